@@ -1,0 +1,29 @@
+# Thin wrapper over CMake + Ninja. `make` builds, `make test` runs every test,
+# `make run` runs the main job on the bundled sample, `make bench` runs the benchmarks.
+BUILD   ?= build
+TYPE    ?= RelWithDebInfo
+JOBS    ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure test run bench clean
+
+all: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) $(CMAKE_FLAGS)
+
+test: all
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+run: all
+	$(BUILD)/bin/asncheck testdata/samples/sample.asn
+
+bench: all
+	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done
+
+clean:
+	rm -rf $(BUILD)

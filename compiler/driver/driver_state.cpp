@@ -1,0 +1,16 @@
+// Definitions of the driver's global state.
+#include "compiler/driver/driver.h"
+
+compiler_context* current_context = nullptr;
+FILE* message_stream = stdout;
+FILE* output_stream = stdout;
+int phase_number = 0;
+bool finish_done = false;
+char banner_text[256] = "";
+
+void write_pending_banner() {
+    if (banner_text[0] != '\0' && message_stream != nullptr) {
+        std::fputs(banner_text, message_stream);
+        banner_text[0] = '\0';
+    }
+}
