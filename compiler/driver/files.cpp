@@ -223,6 +223,7 @@ void close_all_files() {
 }
 
 int file_printf(FILE* stream, const char* format, ...) {
+    if (stream == nullptr || format == nullptr) return -1;
     va_list args;
     va_start(args, format);
     errno = 0;

@@ -61,7 +61,7 @@ void close_input(FILE* stream);
 void close_all_files();
 
 // Formatted write to a compiler stream; an error on the stream is fatal (L0727S).
-// Returns the vfprintf result.
+// Returns the vfprintf result (-1 for a null stream).
 int file_printf(FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Reads one line of at most size - 2 characters into buffer, always terminated. A

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/core/heap.h"
 #include "compiler/driver/command_line_state.h"
 #include "compiler/driver/driver.h"
 #include "compiler/driver/files.h"
@@ -50,14 +51,17 @@ protected:
         files_reset();
         message_stream = stdout;
         output_stream = stdout;
-        std::fclose(captured_);
+        if (captured_) std::fclose(captured_);
         options = option_state{};
         asn1_inputs = nullptr;
         command_file_name = nullptr;
         output_prefix = nullptr;
+        free_all_memory(); // every name and record of the "compilation" lives in the pooled heap
         umask(previous_umask_);
-        std::filesystem::current_path(previous_directory_);
-        std::filesystem::remove_all(directory_);
+        if (!directory_.empty()) {
+            std::filesystem::current_path(previous_directory_);
+            std::filesystem::remove_all(directory_);
+        }
     }
 
     // Everything written to the message stream so far.
