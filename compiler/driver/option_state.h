@@ -55,6 +55,11 @@ struct option_state {
     option_flag_group groups[OPTION_FLAG_GROUPS];
     uint32_t internal;
     int message_format;
+
+    // Option values read by the compiler's files (files.cpp, file_paths.cpp).
+    const char* output_value;    // -output: an output directory or a file-name prefix; null when not given
+    const char* gdmo_input_name; // -gdmoin: the GDMO input, opened without a default extension
+    const char* file_list_name;  // -zfilelist: the produced-files list; null when no list is kept
 };
 
 extern option_state options;
