@@ -6,12 +6,16 @@
 // sits in one global record (`active_heap`) and can be exchanged with a copy kept in a
 // compiler context, so that the memory holding a finished result survives the release
 // of the working memory.
+//
+// The heap is process-global and unlocked: the compiler runs single-threaded and the
+// library entry points hold the process lock around every compilation and heap switch.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 struct compiler_context;
+struct heap_page;
 
 // A link of a circular doubly linked list; the empty list's head points at itself.
 struct heap_links {
@@ -19,17 +23,18 @@ struct heap_links {
     heap_links* prev;
 };
 
-// Header of one size class: its page list and the page last returned into.
+// Header of one size class: its page list and the page last returned into (or null).
 struct heap_class_header {
     heap_links pages;
-    heap_links* hint;
+    heap_page* hint;
 };
 
 constexpr int HEAP_SIZE_CLASSES = 10;
 constexpr uint32_t HEAP_LARGEST_SMALL_REQUEST = 8 * HEAP_SIZE_CLASSES;
 
 // The whole state of one heap. Its list links point at the heads inside `active_heap`,
-// so a copy held elsewhere is inert until it is swapped back in.
+// so a copy held elsewhere is inert until it is swapped back in. An all-zero record
+// (the initial form of a global or of a zero-filled context) is an empty heap.
 struct heap_state {
     heap_links large_blocks;
     heap_class_header classes[HEAP_SIZE_CLASSES]; // index 0 is size class 1
@@ -37,15 +42,28 @@ struct heap_state {
 
 extern heap_state active_heap;
 
+// Returns `size` zero bytes; never null. A request of 0 bytes writes a notice line and
+// returns the shared empty block. Running out of memory is the fatal C0122S.
 void* getmem(uint32_t size);
+// Gives back a block from getmem, reallocmem or dupstr; null and the shared empty block
+// are ignored.
 void freemem(void* block);
+// Returns a block of `size` bytes holding the old contents (as many bytes as fit); the
+// bytes beyond the old contents are zero. A null block is getmem(size).
 void* reallocmem(void* block, uint32_t size);
+// Returns a pooled copy of a 0-terminated text, or null for null.
 char* dupstr(const char* text);
 
+// Releases every block of the active heap and leaves it empty.
 void free_all_memory();
+// Makes the active heap empty without releasing anything.
 void reset_heap();
+// Moves the active heap into the context's kept heap and starts a fresh active heap.
 void save_heap(compiler_context* context);
+// Exchanges the active heap with the context's kept heap.
 void swap_in_heap(compiler_context* context);
+// Swaps the current context's kept heap in or out when it holds the result under
+// construction (CTX_RESULT_HEAP); otherwise does nothing.
 void swap_result_heap();
 
 // Typed convenience over getmem for plain records.
@@ -53,3 +71,23 @@ template <typename T>
 T* new_record() {
     return static_cast<T*>(getmem(sizeof(T)));
 }
+
+// The functions below serve tests and diagnostics; they read the active heap (size
+// classes are numbered 1 to 10) and change nothing, except heap_set_system_limit.
+
+// Number of pages of a size class.
+int heap_class_page_count(int size_class);
+// Blocks handed out from the index-th page of a class, counted from the front of its
+// list (0 is the first page); -1 when there is no such page.
+int heap_page_used(int size_class, int page_index);
+// Position of the class's hint page in its list, or -1 when the class has no hint.
+int heap_hint_page_index(int size_class);
+// Number of blocks on the large-block list.
+size_t heap_large_block_count();
+// Bytes that all heaps of the process hold from the system allocator (pages and large
+// blocks, headers included).
+size_t heap_system_bytes();
+// Makes the heap treat any request that would raise heap_system_bytes() above `limit`
+// as a failure of the system allocator (0: no limit), so that exhaustion can be
+// exercised without exhausting the machine.
+void heap_set_system_limit(size_t limit);
