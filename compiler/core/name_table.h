@@ -63,8 +63,8 @@ uint32_t name_hash(const char* text, size_t length);
 // Allocates the empty buckets and empties the text arena.
 void name_table_init();
 
-// The atom of the text (0-terminated, or the first `length` bytes): the existing one, or
-// a new one holding a copy of the text and no binding.
+// The atom of the text (0-terminated, or the first `length` bytes up to any 0 byte):
+// the existing one, or a new one holding a copy of the text and no binding.
 name_atom* intern_name(const char* text);
 name_atom* intern_name(const char* text, size_t length);
 
