@@ -1,0 +1,144 @@
+// The record of one constraint element (`constraint_node`, element kinds 0-21) and
+// the records its operands point to: range endpoints, WITH COMPONENTS entries
+// (`named_constraint`) and CONSTRAINED BY parameters. Kind 21 is the element that
+// carries local directives; its directive fields follow the operands.
+#pragma once
+
+#include <cstdint>
+
+struct name_atom;
+struct type_node;
+struct value_node;
+struct list_cell;
+struct time_settings;
+struct constraint_node;
+struct named_constraint;
+struct range_endpoint;
+struct user_constraint_parameter;
+
+// Constraint element kinds.
+enum constraint_kind : int32_t {
+    CONSTRAINT_SINGLE_VALUE = 0,        // value
+    CONSTRAINT_CONTAINED_SUBTYPE = 1,   // type (INCLUDES Type, or a type in a constraint)
+    CONSTRAINT_VALUE_RANGE = 2,         // lower endpoint; upper endpoint
+    CONSTRAINT_SIZE = 3,                // constraint
+    CONSTRAINT_FROM = 4,                // constraint (permitted alphabet)
+    CONSTRAINT_WITH_COMPONENT = 5,      // constraint
+    CONSTRAINT_WITH_COMPONENTS = 6,     // first named_constraint; full specification byte
+    CONSTRAINT_ALL_EXCEPT = 7,          // element
+    CONSTRAINT_UNION = 8,               // first element of the list
+    CONSTRAINT_INTERSECTION = 9,        // first element of the list
+    CONSTRAINT_EXCEPT = 10,             // the excluded element (follows what it restricts)
+    CONSTRAINT_PARENTHESISED = 11,      // constraint
+    CONSTRAINT_USER_DEFINED = 12,       // function name text or none; -; parameter list
+    CONSTRAINT_TABLE = 13,              // element ({ObjectSet})
+    CONSTRAINT_COMPONENT_RELATION = 14, // object set element; at-notation list
+    CONSTRAINT_EXTENSIBLE = 15,         // root or none; additions or none
+    CONSTRAINT_EXCEPTION = 16,          // type or none; value
+    CONSTRAINT_TYPE = 17,               // type
+    CONSTRAINT_CONTENTS = 18,           // type or none; value or none
+    CONSTRAINT_PATTERN = 19,            // value
+    CONSTRAINT_SETTINGS = 20,           // property settings of a time type
+    CONSTRAINT_DIRECTIVES = 21,         // three directive value words; TYPENAME text
+};
+constexpr int CONSTRAINT_KIND_COUNT = 22;
+
+// One operand word; which member is meant depends on the kind (see constraint_kind).
+union constraint_operand {
+    void* word;
+    value_node* value;
+    type_node* type;
+    range_endpoint* endpoint;
+    constraint_node* element;
+    named_constraint* named;
+    list_cell* list;
+    user_constraint_parameter* parameters;
+    time_settings* settings;
+    const char* text;
+    uint32_t directive_word;
+    uint8_t full_specification; // kind 6: 1 full, 0 partial ("..." first)
+};
+
+// The directive fields of a kind-21 element (the rest are zero for other kinds, except
+// numeric_value, which is 0 on them and -1 on a new kind-21 element).
+struct constraint_directives {
+    uint32_t given[3];   // the given masks of the three directive value words
+    const char* valname; // the TYPENAME text is in operand 4
+    const char* fieldname;
+    const char* definename;
+    const char* data_callback;
+    const char* info_callback;
+    const char* funcname;
+    uint16_t codeseg;       // 0: none
+    int32_t objectid_arcs;  // 0: none
+    int32_t numeric_value;  // copied into the type_info only when not negative
+    int32_t flagged_number; // copied together with bit 0x8 of the second word
+    uint8_t use_this_present;
+    void* use_this_target;
+    int32_t sample_code_kind; // 2 pdus, 3 values, 4 count, 5 selection
+    int32_t sample_code_count;
+    uint8_t flag_byte; // filled by the directive parsers
+};
+
+struct constraint_node {
+    constraint_node* next; // the following element of a list
+    constraint_kind kind;
+    uint16_t later_3; // 65535 at creation
+    void* later_4;
+    constraint_operand operand[4];
+    constraint_directives directive;
+    uint32_t flags; // 0 at creation
+};
+static_assert(sizeof(constraint_directives) == 112, "constraint_directives layout");
+static_assert(sizeof(constraint_node) == 176, "constraint_node layout");
+
+// Endpoint kinds.
+enum : uint8_t {
+    ENDPOINT_VALUE = 0,
+    ENDPOINT_UNBOUNDED = 1, // MIN as a lower bound, MAX as an upper bound
+};
+
+struct range_endpoint {
+    value_node* value; // none for MIN and MAX
+    uint8_t kind;
+    uint8_t open; // 1 when the bound is excluded, as in 5<..10
+};
+static_assert(sizeof(range_endpoint) == 16, "range_endpoint layout");
+
+// Presence constraints of WITH COMPONENTS.
+enum : int32_t {
+    PRESENCE_NONE = 0,
+    PRESENCE_PRESENT = 1,
+    PRESENCE_ABSENT = 2,
+    PRESENCE_OPTIONAL = 3,
+};
+
+// An entry of WITH COMPONENTS.
+struct named_constraint {
+    named_constraint* next;
+    name_atom* name;             // the component's identifier
+    constraint_node* constraint; // first element of the value constraint, or none
+    void* later_4;
+    int32_t presence;
+    uint8_t later_6;
+};
+static_assert(sizeof(named_constraint) == 40, "named_constraint layout");
+
+// A parameter of CONSTRAINED BY (operand 3 of kind 12).
+struct user_constraint_parameter {
+    user_constraint_parameter* next;
+    type_node* governor; // or none
+    int32_t flag;
+    void* item;
+};
+static_assert(sizeof(user_constraint_parameter) == 32, "user_constraint_parameter layout");
+
+// A constraint element of the kind: next none, later_3 65535, flags 0; a kind-21
+// element's numeric directive value -1.
+constraint_node* new_constraint(constraint_kind kind);
+
+// A range endpoint.
+range_endpoint* new_range_endpoint(uint8_t kind, uint8_t open, value_node* value);
+
+// A zeroed WITH COMPONENTS entry.
+named_constraint* new_named_constraint();

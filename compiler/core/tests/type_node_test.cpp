@@ -1,0 +1,184 @@
+// Tests of the type node constructors, the name of a type for messages and the visit
+// helpers.
+#include <string>
+
+#include "compiler/core/keyword_atoms.h"
+#include "compiler/core/type_node.h"
+#include "compiler/core/value_node.h"
+#include "compiler/driver/recovery.h"
+#include "records_fixture.h"
+
+namespace {
+
+class TypeNodeTest : public RecordsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        current_token.line = 42;
+    }
+
+    type_node* node(type_form form, uint16_t code = 0) {
+        type_node* t = new_type(form);
+        t->payload[0].code = code;
+        return t;
+    }
+    type_node* reference(const char* name) {
+        type_node* t = new_type(FORM_REFERENCE);
+        t->payload[0].name = intern_name(name);
+        return t;
+    }
+};
+
+TEST_F(TypeNodeTest, NewTypeGivesOnlyReferencesFlagsAndLine) {
+    for (int form = 0; form < TYPE_FORM_COUNT; ++form) {
+        SCOPED_TRACE(form);
+        type_node* t = new_type(type_form(form));
+        EXPECT_EQ(t->form, form);
+        EXPECT_EQ(t->flags, form == FORM_REFERENCE ? TYPE_FLAG_REFERENCE | TYPE_FLAG_UNBOUND : 0u);
+        EXPECT_EQ(t->line, form == FORM_REFERENCE ? 42 : 0);
+        EXPECT_EQ(t->module, nullptr); // no module is being read
+        EXPECT_EQ(t->info, nullptr);
+        EXPECT_EQ(t->resolved, nullptr);
+        EXPECT_EQ(t->visit, 0);
+        EXPECT_EQ(t->flags2, 0u);
+        for (const type_payload& p : t->payload)
+            EXPECT_EQ(p.word, nullptr);
+    }
+    EXPECT_EQ(TYPE_FLAG_REFERENCE | TYPE_FLAG_UNBOUND, 3u);
+}
+
+TEST_F(TypeNodeTest, NewComponentIsUnnumberedAtTheCurrentLine) {
+    component_record* c = new_component();
+    EXPECT_EQ(c->index, -1);
+    EXPECT_EQ(c->line, 42);
+    EXPECT_EQ(c->name, nullptr);
+    EXPECT_EQ(c->kind, COMPONENT_NAMED_TYPE);
+    EXPECT_EQ(c->type, nullptr);
+    EXPECT_EQ(c->next, nullptr);
+    EXPECT_EQ(c->default_value, nullptr);
+    EXPECT_EQ(c->version, 0);
+    EXPECT_EQ(c->flags, 0u);
+}
+
+TEST_F(TypeNodeTest, NewTagCarriesClassAndNumberOnly) {
+    value_node* number = new_value(nullptr, nullptr);
+    tag_record* tag = new_tag(TAG_APPLICATION, number);
+    EXPECT_EQ(tag->tag_class, 1);
+    EXPECT_EQ(tag->number, number);
+    EXPECT_EQ(tag->implicit, 0);
+    EXPECT_EQ(tag->given, 0);
+    EXPECT_EQ(tag->automatic, 0);
+}
+
+TEST_F(TypeNodeTest, NewBuiltinReferenceIsBoundToANewNode) {
+    type_node* any = new_builtin_reference("_Any", FORM_ANY);
+    EXPECT_EQ(any->form, FORM_REFERENCE);
+    EXPECT_EQ(any->flags, 0u); // bound: neither "reference" nor "unbound"
+    EXPECT_EQ(any->payload[0].name, intern_name("_Any"));
+    ASSERT_NE(any->payload[1].type, nullptr);
+    EXPECT_EQ(any->payload[1].type->form, FORM_ANY);
+    EXPECT_NE(new_builtin_reference("_Any", FORM_ANY)->payload[1].type, any->payload[1].type);
+}
+
+TEST_F(TypeNodeTest, NameForMessagesPrefersTheLastReference) {
+    struct Case {
+        const char* label;
+        type_node* resolved;
+        type_node* last_reference;
+        const char* expected;
+    } cases[] = {
+        {"named type", node(FORM_INTEGER), reference("Count"), "Count"},
+        {"undefined reference", nullptr, reference("Undefined"), "Undefined"},
+        {"TYPE is passed over", node(FORM_INTEGER), reference("TYPE"), "INTEGER"},
+        {"TYPE, unresolved", nullptr, reference("TYPE"), ""},
+        {"circular, no reference", nullptr, nullptr, ""},
+        {"the same letters as TYPE in another case", node(FORM_INTEGER), reference("Type"), "Type"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(type_name_from_resolution(c.resolved, c.last_reference), c.expected) << c.label;
+}
+
+TEST_F(TypeNodeTest, NameForMessagesGivesTheKeywordOfTheResolvedForm) {
+    struct Case {
+        type_form form;
+        uint16_t code;
+        const char* expected;
+    } cases[] = {
+        {FORM_BOOLEAN, 0, "BOOLEAN"},
+        {FORM_INTEGER, 0, "INTEGER"},
+        {FORM_BIT_STRING, 0, "BIT STRING"},
+        {FORM_OCTET_STRING, 0, "OCTET STRING"},
+        {FORM_NULL, 0, "NULL"},
+        {FORM_SEQUENCE, 0, "SEQUENCE"},
+        {FORM_SEQUENCE_OF, 0, "SEQUENCE OF"},
+        {FORM_SET, 0, "SET"},
+        {FORM_SET_OF, 0, "SET OF"},
+        {FORM_CHOICE, 0, "CHOICE"},
+        {FORM_ANY, 0, "ANY"},
+        {FORM_ANY_DEFINED_BY, 0, "ANY"},
+        {FORM_OBJECT_IDENTIFIER, 0, "OBJECT IDENTIFIER"},
+        {FORM_STRING, 35, "OID-IRI"},
+        {FORM_STRING, 36, "RELATIVE-OID-IRI"},
+        {FORM_STRING, 22, "STRING"},
+        {FORM_STRING, 7, "STRING"},
+        {FORM_ENUMERATED, 0, "ENUMERATED"},
+        {FORM_REAL, 0, "REAL"},
+        {FORM_EXTERNAL, 0, "EXTERNAL"},
+        {FORM_MACRO_INSTANCE, 0, "MACRO INSTANCE"},
+        {FORM_USEFUL_TIME, 24, "TIME"},
+        {FORM_TIME, 31, "TIME"},
+        {FORM_CLASS, 0, "OBJECT CLASS"},
+        {FORM_OPEN_TYPE, 0, "OPEN TYPE"},
+        {FORM_TYPE_FIELD, 0, "TYPE FIELD"},
+        {FORM_VALUE_SET, 0, "VALUE SET"},
+        {FORM_RELATIVE_OID, 0, "RELATIVE-OID"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_STREQ(type_name_from_resolution(node(c.form, c.code), nullptr), c.expected);
+    }
+    EXPECT_EQ(messages(), "");
+}
+
+TEST_F(TypeNodeTest, NameForMessagesOfAFormWithoutKeywordIsACompilerError) {
+    for (type_form form : {FORM_REFERENCE, FORM_SELECTION, FORM_TAGGED, FORM_CONSTRAINED,
+                           FORM_CLASS_FIELD_TYPE, FORM_TYPE_FROM_OBJECT, FORM_PARAMETERIZED,
+                           FORM_DUMMY_REFERENCE, FORM_INSTANCE_OF, FORM_ENCODING_PREFIXED}) {
+        SCOPED_TRACE(form);
+        counters = {};
+        std::string before = messages();
+        const char* name = nullptr;
+        try {
+            name = type_name_from_resolution(node(form), nullptr);
+        } catch (const recovery_jump&) {
+            FAIL() << "an internal inconsistency must not end the check";
+        }
+        EXPECT_STREQ(name, "UNKNOWN TYPE");
+        EXPECT_NE(messages().find("C0216E: COMPILER ERROR #50.", before.size()), std::string::npos);
+    }
+}
+
+TEST_F(TypeNodeTest, VisitOnceMarksEachNodeOncePerPass) {
+    type_node* t = new_type(FORM_SEQUENCE);
+    value_node* v = new_value(nullptr, nullptr);
+    walk_mark = 3;
+    EXPECT_EQ(type_visit_once(&t), 0);
+    EXPECT_EQ(t->visit, 3);
+    EXPECT_EQ(type_visit_once(&t), 1);
+    EXPECT_EQ(value_visit_once(&v), 0);
+    EXPECT_EQ(v->visit, 3);
+    EXPECT_EQ(value_visit_once(&v), 1);
+    walk_mark = 4; // the next pass visits them again
+    EXPECT_EQ(type_visit_once(&t), 0);
+    EXPECT_EQ(value_visit_once(&v), 0);
+    EXPECT_EQ(t->visit, 4);
+
+    type_node* no_type = nullptr;
+    value_node* no_value = nullptr;
+    EXPECT_EQ(type_visit_once(&no_type), 1);
+    EXPECT_EQ(value_visit_once(&no_value), 1);
+    EXPECT_EQ(type_visit_once(nullptr), 1);
+    walk_mark = 0;
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The attribute record of a type (`type_info`): what is not syntax. The effective
+// constraint that the semantic check computes, the representation and encoding
+// directives in force and which of them were set explicitly, the names and
+// representation choices of the generated C code, and the source line.
+//
+// A record is made when the first directive or attribute is attached to a type; a type
+// derived from another (a reference, a tagged, constrained or wrapped version) gets a
+// record derived from its parent's. Each field says whether derivation inherits it.
+// Words "of later phases" are laid out by those phases; they are pointer-sized so that
+// either a pointer or a 32-bit number fits.
+#pragma once
+
+#include <cstdint>
+
+struct type_node;
+struct range_cell;
+struct permitted_alphabet;
+struct constraint_node;
+struct user_constraint_cell;
+struct time_kind_set;
+struct short_array;
+struct user_function_record;
+
+// Directive word 1 bits named by the record's own rules.
+enum : uint32_t {
+    DIRECTIVE1_DLINKED_PLUS = 0x400000,
+    // ONECHAR, VARYING, PADDED, NULLTERM, UNBOUNDED, ARRAY, ENCODED: a type carries at
+    // most one of them through merging.
+    DIRECTIVE1_EXCLUSIVE_REPRESENTATION = 16910212, // 0x1020784
+};
+
+// Bits of type_info::attributes and attributes2.
+enum : uint32_t {
+    TYPE_ATTR_NAME_NOT_C_NAME = 0x20, // the assigned name is not used as a C name
+    // The bits that derivation keeps.
+    TYPE_ATTR_INHERITED = 0x1 | 0x400 | 0x800 | 0x2000 | 0x4000 | 0x100000 | 0x4000000,
+    TYPE_ATTR2_HIDE_C_NAME = 0x10, // find_named_type_info ignores the C name
+};
+
+struct type_info {
+    void* later_1;                          //  1 not inherited
+    range_cell* root_values;                //  2 inherited
+    range_cell* full_values;                //  3 inherited
+    range_cell* excluded_values;            //  4 inherited
+    permitted_alphabet* alphabet;           //  5 inherited
+    range_cell* root_sizes;                 //  6 inherited
+    void* later_7;                          //  7 inherited
+    range_cell* full_sizes;                 //  8 inherited
+    constraint_node* constraints;           //  9 inherited
+    user_constraint_cell* user_constraints; // 10 inherited
+    void* later_11;                         // 11 inherited
+    time_kind_set* time_settings;           // 12 inherited
+    short_array* tags;                      // 13 the caller's extra word on derivation
+    void* later_14;                         // 14 not inherited
+    void* later_15;                         // 15 not inherited
+    char* assigned_name;                    // 16 not inherited
+    void* later_17;                         // 17 inherited
+    type_info* derived_from;                // 18 see derive_type_attributes
+    void* later_19;                         // 19 inherited
+    type_info* base;                        // 20 see derive_type_attributes
+    uint32_t directives[3];                 // 21-23 directive flag words
+    uint32_t alternate_directives[3];       // 24-26 not inherited
+    uint32_t explicit_directives[3];        // 27-29 inherited
+    void* later_30;                         // 30 not inherited
+    void* later_31;                         // 31 not inherited
+    int32_t objectid_arcs;                  // 32 inherited
+    int32_t codeseg;                        // 33 inherited
+    int32_t line;                           // 34 the line current when made or derived
+    int32_t numeric_value;                  // 35 -1: none; inherited except by references
+    char* typename_text;                    // 36 inherited
+    char* valname;                          // 37 inherited
+    char* fieldname;                        // 38 inherited
+    char* definename;                       // 39 inherited
+    char* data_callback;                    // 40 inherited
+    char* info_callback;                    // 41 inherited
+    void* later_42;                         // 42 not inherited
+    void* later_43;                         // 43 not inherited
+    void* later_44;                         // 44 not inherited
+    void* later_45;                         // 45 not inherited
+    void* later_46;                         // 46 inherited
+    void* later_47;                         // 47 inherited
+    void* later_48;                         // 48 inherited
+    void* later_49;                         // 49 not inherited
+    char* c_name;                           // 50 generated C name; not inherited
+    void* later_51;                         // 51 not inherited
+    int32_t flagged_number;                 // 52 value of the directive with bit 0x8 of word 2
+    void* later_53;                         // 53 not inherited
+    void* later_54;                         // 54 not inherited
+    void* later_55;                         // 55 not inherited
+    void* later_56;                         // 56 not inherited
+    void* later_57;                         // 57 not inherited
+    void* type_word;                        // 58 copy of the type node's later_10; not inherited
+    user_function_record* user_functions;   // 59 inherited, then marked as inherited
+    void* use_this;                         // 60 UseThis target; see derive_type_attributes
+    void* later_61;                         // 61 inherited
+    void* later_62;                         // 62 not inherited
+    void* later_63;                         // 63 not inherited
+    void* later_64;                         // 64 not inherited
+    void* later_65;                         // 65 not inherited
+    void* later_66;                         // 66 inherited
+    void* later_67;                         // 67 inherited
+    void* later_68;                         // 68 not inherited
+    void* later_69;                         // 69 inherited
+    int32_t sample_code_flags;              // 70 1 selection, 2 count; inherited
+    int32_t sample_code_count;              // 71 inherited
+    uint32_t attributes;                    // 72 only TYPE_ATTR_INHERITED bits inherited
+    uint32_t attributes2;                   // 73 not inherited
+    uint16_t later_74;                      // 74 inherited
+    uint16_t nesting_level;                 // 74 of SEQUENCE, SET, CHOICE; inherited
+    uint8_t later_75[3];                    // 75 not inherited
+    uint8_t inherited_user_functions;       // 75 the user functions came from the parent
+    void* later_76;                         // 76 not inherited
+};
+static_assert(sizeof(type_info) == 536, "type_info layout");
+
+// A zeroed record with directive word 1 and the OBJECTID arc count set, the numeric
+// directive value -1 and the current line.
+type_info* type_info_new(uint32_t directives1, int32_t objectid_arcs);
+
+// A new record for a type derived from the parent: the inherited fields copied, the
+// tag list from `extra`, the current line; derived-from is the parent when the parent
+// has an assigned name or a derived-from link, else the base link is the parent when it
+// has a base link of its own. The directive words are the parent's alternate words when
+// the first is not 0 (and -compat v4.1typesharing is off). A record derived for a type
+// reference (`node` of form 0) starts its numeric directive value again at -1. A missing
+// parent gives a record as type_info_new(0, 0) makes it, with the tag list from `extra`.
+type_info* derive_type_attributes(const type_info* parent, short_array* extra, const type_node* node);
+
+// Merges directive flags into directive word 1 of the record in the slot, making one
+// (with the flags) when the slot is empty. The record's word is first reduced to its
+// explicitly set bits; a representation of the exclusive group is dropped from the new
+// flags when the record already carries one (or, in helper-names mode, when its explicit
+// word has DLINKED-PLUS); the new flags are added where the record has no explicit
+// setting. The explicit bits are added to the explicit word, and both words keep only
+// the bits of the permitted mask.
+void merge_type_flags(type_info** slot, uint32_t permitted, uint32_t flags, uint32_t explicit_bits);
+
+// Along the derived-from chain (starting with the record): the first record with a
+// non-empty C name not hidden by TYPE_ATTR2_HIDE_C_NAME, or with an assigned name; none
+// when the chain has neither.
+type_info* find_named_type_info(type_info* info);
+
+// Along the derived-from chain: the first record with a C name, or with an assigned
+// name not barred by TYPE_ATTR_NAME_NOT_C_NAME; its C name when that is not empty, else
+// its assigned name; none when the chain has neither.
+const char* type_info_c_name(const type_info* info);

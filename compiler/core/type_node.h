@@ -1,0 +1,287 @@
+// The record of a type in the syntax tree (`type_node`), its type forms and payloads,
+// the named component of SEQUENCE, SET, CHOICE and CLASS types (`component_record`),
+// the tag record, their constructors and the name of a type for messages.
+//
+// Records come zero-filled from the pooled heap and live until it is released; links
+// are plain pointers and nodes are shared freely. Words described as "of later phases"
+// are laid out by those phases; they are pointer-sized so that either a pointer or a
+// 32-bit number fits.
+#pragma once
+
+#include <cstdint>
+
+struct name_atom;
+struct type_info;
+struct short_array;
+struct module_record;
+struct constraint_node;
+struct value_node;
+struct list_cell;
+struct source_position;
+struct macro_instance;
+struct syntax_item;
+struct parameterized_assignment;
+struct dummy_parameter;
+struct component_record;
+struct tag_record;
+struct type_node;
+
+// Type forms: the code in type_node::form.
+enum type_form : int32_t {
+    FORM_REFERENCE = 0, // typereference
+    FORM_SELECTION = 1, // identifier < Type
+    FORM_TAGGED = 2,
+    FORM_CONSTRAINED = 3,
+    FORM_BOOLEAN = 4,
+    FORM_INTEGER = 5,
+    FORM_BIT_STRING = 6,
+    FORM_OCTET_STRING = 7,
+    FORM_NULL = 8,
+    FORM_SEQUENCE = 9,
+    FORM_SEQUENCE_OF = 10,
+    FORM_SET = 11,
+    FORM_SET_OF = 12,
+    FORM_CHOICE = 13,
+    FORM_ANY = 14,
+    FORM_ANY_DEFINED_BY = 15,
+    FORM_OBJECT_IDENTIFIER = 16,
+    FORM_STRING = 17, // character string, ObjectDescriptor, OID-IRI, RELATIVE-OID-IRI
+    FORM_ENUMERATED = 18,
+    FORM_REAL = 19,
+    FORM_EXTERNAL = 20,
+    FORM_MACRO_INSTANCE = 21,
+    FORM_USEFUL_TIME = 22, // UTCTime (code 23), GeneralizedTime (code 24)
+    FORM_CLASS = 23,       // information object class
+    FORM_OPEN_TYPE = 24,
+    FORM_TYPE_FIELD = 25,       // &Type of a class
+    FORM_VALUE_SET = 26,        // value set or object set
+    FORM_CLASS_FIELD_TYPE = 27, // Class.&field
+    FORM_TYPE_FROM_OBJECT = 28, // object.&Type
+    FORM_PARAMETERIZED = 29,    // parameterized type reference
+    FORM_DUMMY_REFERENCE = 30,  // reference to a dummy parameter
+    FORM_INSTANCE_OF = 31,
+    FORM_RELATIVE_OID = 32,
+    FORM_ENCODING_PREFIXED = 33,
+    FORM_TIME = 34, // TIME, DATE, TIME-OF-DAY, DATE-TIME, DURATION
+};
+constexpr int TYPE_FORM_COUNT = 35;
+
+// Bits of type_node::flags.
+enum : uint32_t {
+    TYPE_FLAG_REFERENCE = 1u << 0,     // set on every new reference
+    TYPE_FLAG_UNBOUND = 1u << 1,       // a reference not yet bound
+    TYPE_FLAG_DISTINCT = 1u << 10,     // a reference that is a distinct type
+    TYPE_FLAG_LOOK_THROUGH = 1u << 12, // a reference looked through by the distinct test
+    TYPE_FLAG_ALIAS = 1u << 14,        // made by the assignment dispatcher for an assignment
+};
+// Bits of type_node::flags2.
+enum : uint32_t {
+    TYPE_FLAG2_BUILTIN = 1u << 5, // a type that the compiler made itself
+};
+
+// Values of the visit byte while a walk is inside a node.
+enum : int8_t {
+    VISIT_IDLE = 0,
+    VISIT_COMPONENTS_OF = 2, // COMPONENTS OF or recursion check
+    VISIT_RESOLVING = 4,     // resolve_type
+    VISIT_PROBING = 5,       // a CHOICE probed, two types compared
+};
+
+// Extensibility of SEQUENCE, SET and CHOICE (payload 3).
+enum : int32_t {
+    EXTENSIBILITY_NONE = 0,
+    EXTENSIBILITY_IMPLIED = 1, // the module says EXTENSIBILITY IMPLIED
+    EXTENSIBILITY_MARKER = 2,  // the list has an extension marker
+};
+
+// A cell of a named-number list (INTEGER, BIT STRING and ENUMERATED): the entry's name
+// is the identifier and its payload the number or a value reference.
+struct named_number_cell {
+    named_number_cell* next;
+    value_node* entry;
+};
+
+// One payload word of a type node; which member is meant depends on the form (see the
+// comments of type_node).
+union type_payload {
+    void* word;
+    name_atom* name;
+    type_node* type;
+    tag_record* tag;
+    constraint_node* constraint;
+    component_record* component;
+    named_number_cell* named_numbers;
+    value_node* value;
+    list_cell* list;
+    macro_instance* macro;
+    syntax_item* syntax;
+    parameterized_assignment* assignment;
+    dummy_parameter* dummy;
+    source_position* position;
+    int32_t number; // extensibility; source line
+    uint16_t code;  // string-type or time-type code
+    uint8_t byte;   // payload 3 of a constrained type
+};
+
+struct type_node {
+    type_form form;
+    void* later_2;
+    type_info* info; // the attribute record, or none until one is made
+    void* later_4;
+    void* later_5;
+    void* later_6;
+    short_array* tags;   // tag codes, outermost first (filled by the semantic check)
+    type_node* resolved; // the node with the type's real form (semantic check)
+    void* later_9;
+    void* later_10; // copied into the type_info while its copy is 0
+    void* later_11;
+    void* later_12;
+    module_record* module; // the module holding the line where the node was made
+    void* later_14;
+    uint32_t flags2;
+    int8_t visit; // shared by the walks that must not enter a node twice
+    void* later_17;
+    // Payloads 1-5 by form:
+    //   0 reference: name atom; the type it denotes once bound
+    //   1 selection: identifier atom; base type
+    //   2 tagged: tag record; tagged type
+    //   3 constrained: first constraint element; parent type; byte 0 (1 on a pointer wrapper)
+    //   5, 6, 18: named-number list
+    //   9, 11 SEQUENCE, SET: first component as written; -; extensibility (number);
+    //         the list with COMPONENTS OF expanded
+    //   10, 12 SEQUENCE OF, SET OF: element type; the element's component when named; -; -;
+    //         source line of the element type (number)
+    //   13 CHOICE: first alternative; none; extensibility (number)
+    //   17, 22, 34: the type's code
+    //   21 MACRO instance: the macro instance record
+    //   23 CLASS: first field specification; -; the WITH SYNTAX list or none
+    //   26 value or object set: the set (constraint chain); governing type or class
+    //   27 Class.&field: the class; the resolved type; -; the field path
+    //   28 object.&Type: the object (value); the field path; second field; resolved type
+    //   29 parameterized reference: instance; parameterized assignment; actual parameters;
+    //         values that refer to its components
+    //   30 dummy reference: actual parameter; dummy parameter record; line of the use
+    //   31 INSTANCE OF: the class; the associated SEQUENCE type
+    //   33 encoding-prefixed: encoding reference; source position of the prefix; -; -;
+    //         the prefixed type
+    type_payload payload[5];
+    // Words 23 and 24: SEQUENCE, SET and CHOICE keep their extension state and
+    // automatic-tagging mark here, a parameterized reference its saved source position
+    // and the module reference written.
+    union {
+        uint16_t extension_state; // 1 ends with its marker, 2 a second marker closes it
+        source_position* position;
+        void* word;
+    } word23;
+    union {
+        struct {
+            uint8_t automatic_tagging; // 1 while the module's default is AUTOMATIC
+            uint8_t later;             // CHOICE: 0 from the parser, of later phases
+        } tagging;
+        void* module_reference;
+        void* word;
+    } word24;
+    int32_t line;   // source line of a reference
+    uint32_t flags; // TYPE_FLAG_*
+    void* later_27;
+};
+static_assert(sizeof(type_node) == 200, "type_node layout");
+
+// Component kinds (in a class: the kind of field specification).
+enum : int32_t {
+    COMPONENT_NAMED_TYPE = 0, // also: fixed-type value or object field
+    COMPONENT_COMPONENTS_OF = 1,
+    FIELD_TYPE = 2, // type field
+    FIELD_VARIABLE_TYPE_VALUE = 3,
+    FIELD_FIXED_TYPE_VALUE_SET = 4, // also object set field
+    FIELD_VARIABLE_TYPE_VALUE_SET = 5,
+};
+
+// Bits of component_record::flags.
+enum : uint32_t {
+    COMPONENT_OPTIONAL = 1u << 0,     // OPTIONAL or DEFAULT: may be absent
+    COMPONENT_GROUP_FIRST = 1u << 16, // first of an extension addition group ([[)
+    COMPONENT_GROUP_LAST = 1u << 17,  // last of such a group (]])
+    COMPONENT_EXTENSION_ADDITION = 1u << 19,
+    COMPONENT_UNIQUE = 1u << 23, // UNIQUE class field
+};
+
+struct component_record {
+    name_atom* name; // identifier, or none for an unnamed component
+    int32_t kind;
+    type_node* type; // for COMPONENTS OF, the type whose components are included
+    component_record* next;
+    value_node* default_value;
+    void* field_path; // of a variable-type field of a class (kinds 3 and 5)
+    void* later_7;
+    void* later_8;
+    int32_t index; // -1 until numbered
+    void* later_10;
+    void* later_11;
+    void* later_12;
+    void* later_13;
+    void* later_14;
+    void* later_15;
+    void* later_16;
+    void* later_17;
+    int32_t line; // where the component was made
+    void* later_19;
+    int32_t version; // of the extension addition group, 0 outside groups
+    uint32_t flags;  // COMPONENT_*
+};
+static_assert(sizeof(component_record) == 160, "component_record layout");
+
+// Tag classes.
+enum : int32_t {
+    TAG_UNIVERSAL = 0,
+    TAG_APPLICATION = 1,
+    TAG_CONTEXT = 2,
+    TAG_PRIVATE = 3,
+};
+
+struct tag_record {
+    int32_t tag_class;
+    value_node* number; // a value whose payload is the tag number
+    uint8_t implicit;   // 1 when the tag is implicit
+    uint8_t given;      // 1 when IMPLICIT or EXPLICIT was written
+    uint8_t automatic;  // 1 on a tag that automatic tagging added
+};
+static_assert(sizeof(tag_record) == 24, "tag_record layout");
+
+// The walkers' current pass number, compared with the nodes' visit bytes.
+extern int8_t walk_mark;
+
+// A zeroed node of the form with its module set; a reference (form 0) also gets flags
+// TYPE_FLAG_REFERENCE | TYPE_FLAG_UNBOUND and the current line.
+type_node* new_type(type_form form);
+
+// A zeroed component with index -1 and the current line.
+component_record* new_component();
+
+// A tag record with implicit, given and automatic 0.
+tag_record* new_tag(int32_t tag_class, value_node* number);
+
+// A tagged type (form 2) over a new tag whose number is a new value of the predefined
+// INTEGER type; the tagged type (payload 2) is left for the caller.
+type_node* new_tagged_type(int32_t tag_class, int32_t number, uint8_t implicit);
+
+// A reference named by the interned text, with flags 0 (already bound), bound to a new
+// node of the form.
+type_node* new_builtin_reference(const char* name, type_form form);
+
+// The name of a type for messages: the last reference passed when resolving it, unless
+// that is TYPE (the placeholder of MACRO notation); otherwise the keyword of the resolved
+// form; the empty text when the type does not resolve.
+const char* type_name_for_messages(type_node* type);
+
+// The naming rule of type_name_for_messages, given the outcome of a resolution: the
+// resolved node (none when the type does not resolve) and the last reference passed
+// (none when no reference was passed). A resolved form without a keyword reports
+// "C0216E: COMPILER ERROR #50." and gives "UNKNOWN TYPE".
+const char* type_name_from_resolution(const type_node* resolved, const type_node* last_reference);
+
+// For the walkers: 1 when the node in the slot was already visited in this pass (its
+// visit byte equals walk_mark), else mark it and return 0. An empty slot counts as
+// visited, so that the walk does not descend into it.
+int type_visit_once(type_node** slot);
+int value_visit_once(value_node** slot);

@@ -1,0 +1,121 @@
+// The record of a value in the syntax tree (`value_node`) and the small cells that
+// lists of values are made of: component values of SEQUENCE and SET values
+// (`named_value`) and the cells of value and constraint lists (`list_cell`).
+//
+// Records come zero-filled from the pooled heap and live until the end of the
+// compilation. Words "of later phases" are laid out by those phases; they are
+// pointer-sized so that either a pointer or a 32-bit number fits.
+#pragma once
+
+#include <cstdint>
+
+struct name_atom;
+struct num_value;
+struct type_node;
+struct module_record;
+struct component_record;
+struct real_value;
+struct string_value;
+struct string_piece;
+struct named_value;
+struct list_cell;
+struct value_node;
+
+// Bits of value_node::flags.
+enum : uint32_t {
+    VALUE_FLAG_UNDEFINED = 1u << 1, // names nothing defined (value parsers)
+    VALUE_FLAG_REMOVED = 1u << 3,   // taken away by the Remove directive
+};
+
+// BIT STRING notation kinds (payload 1 of a BIT STRING value).
+enum : int32_t {
+    BIT_STRING_HSTRING = 0,
+    BIT_STRING_BSTRING = 1,
+    BIT_STRING_NAMED_BITS = 2,
+};
+
+// One payload word of a value; which member is meant depends on the form of the
+// value's type:
+//   BOOLEAN: boolean (1 TRUE, 0 FALSE) in payload 1
+//   INTEGER, ENUMERATED, named numbers: number in payload 1
+//   REAL: real in payload 1
+//   BIT STRING: notation kind (number); the text (bstring, hstring) or the list of named
+//     bits; with CONTAINING, payload 2 none, payload 3 the contained value, 4 its type
+//   OCTET STRING: the text; 1 for a bstring (number), none for an hstring; with
+//     CONTAINING, payload 1 none, payload 3 the contained value, 4 its type
+//   CHOICE: the chosen value; the alternative's component; the line of its value
+//   SEQUENCE, SET: the chain of components; SEQUENCE OF, SET OF: the chain of elements;
+//     information objects: the list of field settings
+//   character strings: string in payload 1
+//   a type given as a value: type in payload 1
+//   OBJECT IDENTIFIER components: the identifier's atom or none; -; the number as a
+//     value (or a reference); a further part; the following component
+union value_payload {
+    void* word;
+    uint8_t boolean;
+    int32_t number32;
+    num_value* number;
+    real_value* real;
+    string_piece* text;
+    string_value* string;
+    named_value* components;
+    list_cell* elements;
+    value_node* value;
+    component_record* component;
+    type_node* type;
+    name_atom* name;
+};
+
+struct value_node {
+    type_node* type; // the governor
+    name_atom* name; // valuereference or identifier naming the value, or none
+    void* later_3;
+    value_node* next;      // the following value of a list it belongs to
+    module_record* module; // the module holding the line where the value was made
+    void* later_6;
+    void* later_7;
+    void* later_8;
+    void* later_9;        // cleared at creation
+    int32_t line;         // where the value was made
+    uint32_t check_flags; // marks of the value check
+    void* later_12;
+    uint32_t flags; // VALUE_FLAG_*
+    int8_t visit;   // value check state; the walkers' pass number
+    void* later_15;
+    void* later_16;
+    value_payload payload[5];
+    void* later_22;
+    uint32_t flags2;
+};
+static_assert(sizeof(value_node) == 168, "value_node layout");
+
+// A component value of a SEQUENCE or SET value.
+struct named_value {
+    named_value* next;
+    value_node* value;
+    int32_t line;
+    component_record* component; // the component it belongs to, or none
+};
+static_assert(sizeof(named_value) == 32, "named_value layout");
+
+// A cell of a value list (the elements of a SEQUENCE OF or SET OF value) or of a
+// constraint list. The extra words are given their meaning by the parsers that use them.
+struct list_cell {
+    list_cell* next;
+    void* item;
+    void* later_3;
+    int32_t line;
+    void* extra;
+    uint16_t flags;
+};
+static_assert(sizeof(list_cell) == 48, "list_cell layout");
+
+// A value of the type (none allowed) named by the atom (none allowed), with the current
+// module and line.
+value_node* new_value(type_node* type, name_atom* name);
+
+// A named_value in front of the chain that starts at next.
+named_value* new_named_value(value_node* value, int32_t line, component_record* component, named_value* next);
+
+// A list_cell in front of the chain that starts at next, its other words 0.
+list_cell* new_list_cell(void* item, int32_t line, list_cell* next);
