@@ -13,8 +13,13 @@ const message_row message_catalogue[] = {
 
 const size_t message_catalogue_size = sizeof message_catalogue / sizeof message_catalogue[0];
 
+// Every text begins with its six-character id and ": ", and a message's main wording
+// comes before its variants, so the first row whose text starts with the id followed
+// by ':' is the main one. Anything but a six-character id (null, shorter, longer)
+// finds nothing.
 const message_row* find_message(const char* id) {
+    if (id == nullptr || strnlen(id, 7) != 6) return nullptr;
     for (const message_row& row : message_catalogue)
-        if (std::strncmp(row.text, id, 6) == 0 && std::strlen(id) == 6) return &row;
+        if (std::memcmp(row.text, id, 6) == 0 && row.text[6] == ':') return &row;
     return nullptr;
 }

@@ -1,0 +1,16 @@
+// The loud failure of a service that this build does not have yet.
+#include "compiler/driver/pending_service.h"
+
+#include <cstdio>
+
+#include "compiler/driver/driver.h"
+#include "compiler/driver/messages.h"
+#include "compiler/driver/recovery.h"
+
+void fail_pending_service(const char* service) {
+    const char* format = "\nInternal error: %s is not available in this build.\n";
+    if (message_stream != nullptr && message_stream != stderr) std::fprintf(message_stream, format, service);
+    std::fprintf(stderr, format, service);
+    ++counters.error_count;
+    leave_through_fatal_exit(-1);
+}
