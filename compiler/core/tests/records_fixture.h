@@ -8,33 +8,27 @@
 #include <cstdio>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "compiler/core/heap.h"
 #include "compiler/core/keyword_atoms.h"
 #include "compiler/core/name_table.h"
 #include "compiler/core/option_queries.h"
 #include "compiler/driver/driver.h"
+#include "compiler/driver/message_print.h"
 #include "compiler/driver/messages.h"
+#include "compiler/lex/printed_messages.h"
 #include "compiler/driver/option_state.h"
 #include "compiler/lex/token_state.h"
 
 class RecordsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        // PENDING: pooled heap: records are released only as a whole, with the heap;
-        // the stand-in heap never releases anything, so its blocks are kept out of the
-        // leak check of these tests until the pooled heap replaces it.
-        __lsan_disable();
-#endif
         saved_stream = message_stream;
         captured = std::tmpfile();
         ASSERT_NE(captured, nullptr);
         message_stream = captured;
-        counters = {};
+        messages_reset();
+        message_print_reset();
+        printed_messages_reset();
         options = {};
         option_switches = {};
         current_token = {};
@@ -46,9 +40,6 @@ protected:
         message_stream = saved_stream;
         std::fclose(captured);
         free_all_memory();
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
     }
 
     // Everything written to the message stream so far.

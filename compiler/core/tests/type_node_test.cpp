@@ -145,6 +145,7 @@ TEST_F(TypeNodeTest, NameForMessagesOfAFormWithoutKeywordIsACompilerError) {
                            FORM_CLASS_FIELD_TYPE, FORM_TYPE_FROM_OBJECT, FORM_PARAMETERIZED,
                            FORM_DUMMY_REFERENCE, FORM_INSTANCE_OF, FORM_ENCODING_PREFIXED}) {
         SCOPED_TRACE(form);
+        printed_messages_reset(); // the same message at the same place would be a repeat
         counters = {};
         std::string before = messages();
         const char* name = nullptr;
