@@ -35,8 +35,8 @@ static const char* const short_usage_lines[] = {
 static void flush_held_lines() {}
 
 void print_usage(bool full) {
-    // The library runs without a console: the help goes to the message stream in one
-    // piece, never through a pager and never waiting for a key.
+    // The library runs without a console: the help goes to the message stream whole,
+    // never through a pager and never waiting for a key.
     FILE* out = message_stream;
     write_pending_banner();
     flush_held_lines();

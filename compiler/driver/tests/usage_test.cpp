@@ -56,9 +56,9 @@ std::string read_file(FILE* file) {
     return text;
 }
 
-size_t count_of(const std::string& text, const std::string& piece) {
+size_t count_of(const std::string& text, const std::string& part) {
     size_t n = 0;
-    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++n;
     return n;
 }
@@ -74,7 +74,7 @@ TEST_F(UsageTest, ShortUsageFollowsTheBannerAndFails) {
     EXPECT_EQ(banner_text[0], '\0');
 }
 
-// The library has no console: -help goes to the message stream in one piece, without
+// The library has no console: -help goes to the message stream whole, without
 // the 18-line prompt and without reading the standard input, and ends with success.
 TEST_F(UsageTest, HelpIsPrintedWholeAndSucceeds) {
     std::strcpy(banner_text, "BANNER LINE\n");
