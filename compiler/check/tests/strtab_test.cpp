@@ -10,10 +10,15 @@
 #include <gtest/gtest.h>
 
 #include "compiler/core/heap.h"
+#include "compiler/core/tests/pooled_heap_scope.h"
 
 namespace {
 
-TEST(Strtab, HashIsTheReflected24BitCrc) {
+class Strtab : public ::testing::Test {
+    pooled_heap_scope heap_;
+};
+
+TEST_F(Strtab, HashIsTheReflected24BitCrc) {
     struct {
         const char* text;
         uint32_t hash;
@@ -33,7 +38,7 @@ TEST(Strtab, HashIsTheReflected24BitCrc) {
         EXPECT_LE(strtab_hash(text), 0xFFFFFFu) << text;
 }
 
-TEST(Strtab, InsertingTwiceGivesTheSameKey) {
+TEST_F(Strtab, InsertingTwiceGivesTheSameKey) {
     strtab* table = strtab_new(7);
     char first[] = "alpha";
     char copy[] = "alpha"; // equal bytes, another address
@@ -51,7 +56,7 @@ TEST(Strtab, InsertingTwiceGivesTheSameKey) {
     EXPECT_FALSE(strtab_insert(table, "alpha", nullptr));
 }
 
-TEST(Strtab, SequencesFollowInsertionOrderAndKeysStayStable) {
+TEST_F(Strtab, SequencesFollowInsertionOrderAndKeysStayStable) {
     const char* names[] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta"};
     strtab* table = strtab_new(5);
     std::vector<strtab_key> keys;
@@ -77,7 +82,7 @@ TEST(Strtab, SequencesFollowInsertionOrderAndKeysStayStable) {
     strtab_free(table, false);
 }
 
-TEST(Strtab, EntriesAreAppendedAtTheEndOfTheirChain) {
+TEST_F(Strtab, EntriesAreAppendedAtTheEndOfTheirChain) {
     strtab* table = strtab_new(1);
     for (const char* name : {"one", "two", "three"})
         EXPECT_TRUE(strtab_insert(table, name, nullptr));
@@ -87,7 +92,7 @@ TEST(Strtab, EntriesAreAppendedAtTheEndOfTheirChain) {
     EXPECT_EQ(chain, (std::vector<std::string>{"1one", "2two", "3three"}));
 }
 
-TEST(Strtab, EmptyAndNullStrings) {
+TEST_F(Strtab, EmptyAndNullStrings) {
     strtab* table = strtab_new(3);
     strtab_key key{7, 7};
     EXPECT_TRUE(strtab_insert(table, "", &key));
@@ -101,7 +106,7 @@ TEST(Strtab, EmptyAndNullStrings) {
     EXPECT_EQ(table->count, 1u);
 }
 
-TEST(Strtab, ZeroBucketsAreTakenAsOne) {
+TEST_F(Strtab, ZeroBucketsAreTakenAsOne) {
     strtab* table = strtab_new(0);
     EXPECT_EQ(table->bucket_count, 1u);
     strtab_key a{}, b{};
@@ -112,7 +117,7 @@ TEST(Strtab, ZeroBucketsAreTakenAsOne) {
 }
 
 // Sequence numbers are 32-bit: they keep counting past 65535.
-TEST(Strtab, SequenceNumbersDoNotWrapAt16Bits) {
+TEST_F(Strtab, SequenceNumbersDoNotWrapAt16Bits) {
     constexpr uint32_t N = 70000;
     std::vector<std::string> names(N);
     strtab* table = strtab_new(4096);
@@ -132,7 +137,7 @@ TEST(Strtab, SequenceNumbersDoNotWrapAt16Bits) {
     strtab_free(table, false);
 }
 
-TEST(Strtab, FreeingLeavesTheCallersStringsUnlessAsked) {
+TEST_F(Strtab, FreeingLeavesTheCallersStringsUnlessAsked) {
     char a[] = "first", b[] = "second";
     strtab* table = strtab_new(2);
     strtab_insert(table, a, nullptr);
