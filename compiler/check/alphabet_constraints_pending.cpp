@@ -1,0 +1,13 @@
+// PENDING: permitted alphabets of FROM and PATTERN constraints. Until it is built every service of this
+// header ends the compilation through the fatal exit, naming the missing service.
+#include "compiler/check/alphabet_constraints.h"
+
+#include "compiler/core/unavailable_service.h"
+
+int permitted_alphabet_of(type_node*, constraint_node*, range_list**, const char*) {
+    service_not_available("permitted_alphabet_of");
+}
+
+void check_pattern_constraint(type_node*, constraint_node*, const char*) {
+    service_not_available("check_pattern_constraint");
+}

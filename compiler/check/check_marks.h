@@ -1,0 +1,18 @@
+// Clearing the marks that the semantic checks leave on the syntax tree, so that each
+// later pass finds every node idle.
+#pragma once
+
+struct type_node;
+struct value_node;
+
+// Clears the walk marks that the checks left on a type tree (components, elements,
+// constraint operands and the objects of table constraints included).
+void clear_check_marks(type_node* type);
+
+// Clears the object marks of an information object and of the objects and types that
+// its field settings reach.
+void clear_object_marks(value_node* value);
+
+// Sets the visit byte of every node of a type tree back to 0 (through references, tags,
+// constrained types, list elements, components and alternatives).
+void clear_visit_marks(type_node* type);

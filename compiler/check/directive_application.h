@@ -1,0 +1,14 @@
+// Applying directives to the items they name: while a type is parsed, the directives
+// already filed for the current definition path; for a module, the directives aimed at
+// the module alone.
+#pragma once
+
+struct type_node;
+struct module_record;
+
+// Applies the unapplied directives aimed at the current definition path to a type
+// (also a CLASS); returns the new top of the type.
+type_node* apply_path_directives(type_node* type);
+
+// Applies the directives aimed at the module alone (ASN1VER notes the module's syntax).
+void apply_module_directives(module_record* module);

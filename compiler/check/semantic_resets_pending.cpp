@@ -1,0 +1,22 @@
+// PENDING: the per-compilation resets of files that are not part of this build yet. While
+// a file is missing it has no state to clear, so its reset does nothing; each is replaced by
+// the reset of the file that brings the state.
+#include "compiler/check/semantic_resets.h"
+
+void semantic_reset() {}
+
+void mpass2_reset() {}
+
+void walk_reset() {}
+
+void directives_reset() {}
+
+void name_pairs_reset() {}
+
+void pattern_reset() {}
+
+void alphabet_reset() {}
+
+void constraint_checks_reset() {}
+
+void reference_marking_reset() {}

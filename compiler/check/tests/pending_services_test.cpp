@@ -1,0 +1,95 @@
+// The placeholders of services that this build does not have yet: each must end the
+// compilation through the fatal exit and name the missing service, never answer as if
+// it had done its work. The per-compilation resets are the exception: with no state to
+// clear they must do nothing, because the compiler's start-up calls them every time.
+//
+// A row goes when its service is built (the real service would get these empty
+// arguments).
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "compiler/check/constraint_element_checks.h"
+#include "compiler/check/semantic_resets.h"
+#include "compiler/check/type_check.h"
+#include "compiler/codegen/generated_values.h"
+#include "compiler/codegen/representation_builder.h"
+#include "compiler/driver/recovery.h"
+#include "compiler/encoding/encoding_prefixes.h"
+#include "compiler/encoding/exer_analysis.h"
+#include "compiler/naming/name_registry.h"
+#include "compiler/outputs/listing_xml_names.h"
+#include "compiler/outputs/output_resets.h"
+#include "compiler/parse/value_parser.h"
+
+namespace {
+
+struct pending_row {
+    const char* service;
+    std::function<void()> call;
+};
+
+TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
+    const pending_row rows[] = {
+        {"check_type", [] { check_type(nullptr, "T", true); }},
+        {"check_constraint_element",
+         [] {
+             bool user = false;
+             check_constraint_element(nullptr, nullptr, "T", nullptr, true, false, &user, false);
+         }},
+        {"parse_xer_prefixed_type", [] { parse_xer_prefixed_type(nullptr); }},
+        {"concat4", [] { concat4("a", "b", "c", "d"); }},
+        {"codegen_defer_value",
+         [] { codegen_defer_value(nullptr, nullptr, "SingleValue constraint", nullptr, 1); }},
+        {"xml_type_name",
+         [] {
+             bool allocated = false;
+             xml_type_name(nullptr, &allocated, nullptr);
+         }},
+        {"parse_value", [] { parse_value(nullptr); }},
+    };
+    for (const pending_row& row : rows) {
+        SCOPED_TRACE(row.service);
+        testing::internal::CaptureStderr();
+        int exit_value = 0;
+        bool left = false;
+        try {
+            row.call();
+        } catch (const fatal_exit_jump& jump) {
+            left = true;
+            exit_value = jump.value;
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(left);
+        EXPECT_EQ(exit_value, -1);
+        EXPECT_NE(said.find(std::string(row.service) + " is not available in this build"), std::string::npos)
+            << said;
+    }
+}
+
+TEST(PendingServices, ResetsOfMissingFilesDoNothing) {
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW({
+        semantic_reset();
+        mpass2_reset();
+        walk_reset();
+        directives_reset();
+        name_pairs_reset();
+        pattern_reset();
+        alphabet_reset();
+        constraint_checks_reset();
+        reference_marking_reset();
+        exer_reset();
+        exer_keywords_init();
+        naming_file_reset();
+        codegen_reset();
+        listing_reset();
+        ctable_reset();
+        ctable_values_reset();
+        xml_schema_reset();
+    });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+// The TIME constraint algebra that the effective constraints use: sets of time-settings
+// alternatives united and intersected, the TIME slots of two attribute records
+// intersected, TIME range lists intersected, and the duration-subtype test.
+#pragma once
+
+struct type_node;
+struct type_info;
+struct range_cell;
+struct num_value;
+struct list_cell;
+struct time_kind_set; // the alternatives that a TIME type admits, by kind
+
+// slot := slot ∪ set.
+void time_kind_set_union(time_kind_set** slot, time_kind_set* set);
+
+// slot := slot ∩ set; 1 when the slot still holds a value, 0 when it became empty.
+int time_kind_set_intersect(time_kind_set** slot, time_kind_set* set);
+
+// target := target ∩ other over the four TIME constraint slots of the records.
+void time_summary_intersect(type_info* target, type_info* other);
+
+// Adds to `out` the overlaps of the cells of `a` with the cells of `b` that are written
+// in the same shape.
+void time_range_lists_intersect(range_cell* a, range_cell* b, range_cell** out);
+
+// Inserts the number into an ascending list of numbers unless an equal one is there.
+void number_list_insert(num_value* number, list_cell** slot);
+
+// True when the type's settings admit durations and nothing else.
+bool time_type_is_duration_only(type_node* type);

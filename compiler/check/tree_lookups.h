@@ -1,0 +1,55 @@
+// Small look-ups that the checks make all the time: the value that a chain of value
+// references stands for, whether a constraint element contributes to the effective
+// constraint, components and directive elements in the type tree, and wrapper nodes.
+#pragma once
+
+#include <cstdint>
+
+struct type_node;
+struct value_node;
+struct type_info;
+struct constraint_node;
+struct component_record;
+struct name_atom;
+
+// The value that a chain of value references stands for; none after "A0003E" (a value
+// met twice) or "A0052E" (a reference to nothing).
+value_node* resolve_defining_value(value_node* value);
+
+// Records a name that was referenced but never defined, for the closing "A0256W".
+void record_undefined_name(name_atom* name, int32_t line);
+
+// True when the element contributes to the effective constraint (PER-visible); for a
+// union, when every member does.
+bool element_is_effective(type_node* type, constraint_node* element);
+
+// Checks the constraint list of an object set of a CLASS; "A0372E" when it collects no
+// object. Returns the set's attribute record, or none.
+type_info* check_object_set_not_empty(type_node* set_type, const char* name);
+
+// The component of the list that the key (by name, or by type when unnamed) matches,
+// with its 1-based position; none (position 0) when absent or ambiguous.
+component_record* component_lookup(component_record* list, component_record* key, int32_t* position);
+
+// The first directive element (kind 21) that gives one of the bits, along the element
+// list and then the constraint lists of the constrained types below `type`; with
+// `want_off`, one that gives them switched off.
+constraint_node* find_directive_element(constraint_node* elements, type_node* type, uint32_t bits,
+                                        bool want_off);
+
+// True when the record gives the bits explicitly (on, or off with `want_off`), or a
+// directive element does.
+bool directive_bit_given(type_info* info, constraint_node* elements, type_node* type, uint32_t bits,
+                         bool want_off);
+
+// The first directive element down the constrained types whose flag word `word` (0, 1
+// or 2) has the bit; none otherwise.
+constraint_node* find_directive_flag(type_node* type, uint32_t bit, int word);
+
+// The first node reached from the type through tags and encoding prefixes that is
+// neither.
+type_node* skip_tags_and_prefixes(type_node* type);
+
+// False for a type that leads to a CLASS or a value set (and while a class is checked);
+// true otherwise.
+bool type_is_not_class_or_value_set(type_node* type);

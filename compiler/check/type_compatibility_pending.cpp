@@ -1,0 +1,13 @@
+// PENDING: type compatibility of values. Until it is built every service of this header ends the
+// compilation through the fatal exit, naming the missing service.
+#include "compiler/check/type_compatibility.h"
+
+#include "compiler/core/unavailable_service.h"
+
+bool types_compatible(type_node*, type_node*, bool) {
+    service_not_available("types_compatible");
+}
+
+bool enumerations_equal(named_number_cell*, named_number_cell*) {
+    service_not_available("enumerations_equal");
+}

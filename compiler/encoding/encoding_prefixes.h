@@ -1,0 +1,28 @@
+// Encoding control sections and encoding prefixes: the parsers that the module and type
+// parsers hand over to when they meet ENCODING-CONTROL or an encoding prefix.
+#pragma once
+
+struct name_atom;
+struct type_node;
+struct pair_record;
+struct encoding_control_section; // one ENCODING-CONTROL section of a module
+
+// The ENCODING-CONTROL sections read after the assignments ("A1033E" for a repeated
+// encoding reference); entered with ENCODING-CONTROL current.
+encoding_control_section* parse_encoding_control_sections();
+
+// After "[" and an XER reference: reads the instruction, "]" and the prefixed type with
+// its constraints; returns an encoding-prefixed type (form 33).
+type_node* parse_xer_prefixed_type(pair_record* reference);
+
+// After "[" and an unknown encoding reference: warns "A1140W", saves the instruction's
+// position, skips to "]", reads the prefixed type; returns a form-33 node.
+type_node* skip_unknown_prefixed_type(pair_record* reference);
+
+// True when the name's text holds no lower-case letter (the spelling of an encoding
+// reference).
+bool has_no_lowercase(name_atom* name);
+
+// Interns the keywords of the XER encoding instructions and binds TAG and XER as
+// encoding references; run once per compilation after the keyword atoms.
+void exer_keywords_init();

@@ -1,0 +1,12 @@
+// PENDING: the per-compilation resets of files that are not part of this build yet. While
+// a file is missing it has no state to clear, so its reset does nothing; each is replaced by
+// the reset of the file that brings the state.
+#include "compiler/outputs/output_resets.h"
+
+void listing_reset() {}
+
+void ctable_reset() {}
+
+void ctable_values_reset() {}
+
+void xml_schema_reset() {}

@@ -1,0 +1,9 @@
+// PENDING: XML values by type. Until it is built every service of this header ends the
+// compilation through the fatal exit, naming the missing service.
+#include "compiler/parse/xml_values.h"
+
+#include "compiler/core/unavailable_service.h"
+
+void resolve_deferred_xml_value(value_node*, type_node*, bool*) {
+    service_not_available("resolve_deferred_xml_value");
+}
