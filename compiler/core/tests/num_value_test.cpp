@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "compiler/core/tests/pooled_heap_scope.h"
 #include "compiler/driver/driver.h"
 #include "compiler/driver/messages.h"
 #include "compiler/driver/option_state.h"
@@ -83,6 +84,7 @@ protected:
     }
 
 private:
+    pooled_heap_scope heap_;
     FILE* stream_ = nullptr;
     FILE* saved_stream_ = nullptr;
 };

@@ -10,9 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/core/tests/pooled_heap_scope.h"
+
 namespace {
 
 constexpr uint32_t MAX = 4294967295u;
+
+class RangeList : public ::testing::Test {
+    pooled_heap_scope heap_;
+};
 
 using ranges = std::vector<std::pair<uint32_t, uint32_t>>;
 
@@ -47,7 +53,7 @@ range_list* apply(op o, range_list* a, range_list* b, bool free_inputs) {
     return nullptr;
 }
 
-TEST(RangeList, CellsAndTheEveryCharacterCell) {
+TEST_F(RangeList, CellsAndTheEveryCharacterCell) {
     range_list* cell = range_new(10, 20);
     EXPECT_EQ(cells_of(cell), (ranges{{10, 20}}));
     EXPECT_EQ(cells_of(range_new(20, 10)), (ranges{{10, 20}})); // reversed pair: still low <= high
@@ -64,7 +70,7 @@ TEST(RangeList, CellsAndTheEveryCharacterCell) {
     ranges_free(nullptr);
 }
 
-TEST(RangeList, SetOperations) {
+TEST_F(RangeList, SetOperations) {
     struct {
         op o;
         ranges a, b, expected;
@@ -108,7 +114,7 @@ TEST(RangeList, SetOperations) {
 
 // The sweep against a bit set, over the lowest and the highest 40 characters, on lists
 // made by a fixed pseudo-random sequence. Results must be exact, sorted and maximal.
-TEST(RangeList, SetOperationsAgreeWithABitSetOracle) {
+TEST_F(RangeList, SetOperationsAgreeWithABitSetOracle) {
     constexpr int WIDTH = 40;
     uint32_t seed = 12345;
     auto next = [&seed] {
@@ -165,7 +171,7 @@ TEST(RangeList, SetOperationsAgreeWithABitSetOracle) {
     }
 }
 
-TEST(RangeList, Membership) {
+TEST_F(RangeList, Membership) {
     range_list* list = make({{0, 0}, {10, 20}, {MAX, MAX}});
     struct {
         uint32_t c;
@@ -177,7 +183,7 @@ TEST(RangeList, Membership) {
     EXPECT_FALSE(ranges_contain(0, nullptr));
 }
 
-TEST(RangeList, Equality) {
+TEST_F(RangeList, Equality) {
     EXPECT_TRUE(ranges_equal(nullptr, nullptr));
     EXPECT_TRUE(ranges_equal(make({{1, 2}, {5, 9}}), make({{1, 2}, {5, 9}})));
     EXPECT_FALSE(ranges_equal(make({{1, 2}, {5, 9}}), make({{1, 2}})));
@@ -186,7 +192,7 @@ TEST(RangeList, Equality) {
     EXPECT_FALSE(ranges_equal(make({{1, 2}}), nullptr));
 }
 
-TEST(RangeList, Size) {
+TEST_F(RangeList, Size) {
     struct {
         ranges list;
         uint64_t size;
@@ -202,7 +208,7 @@ TEST(RangeList, Size) {
     EXPECT_EQ(ranges_size(all_characters_range()), 4294967296u);
 }
 
-TEST(RangeList, SameRow) {
+TEST_F(RangeList, SameRow) {
     struct {
         ranges list;
         bool same;
@@ -228,7 +234,7 @@ TEST(RangeList, SameRow) {
     }
 }
 
-TEST(RangeList, FirstOutside) {
+TEST_F(RangeList, FirstOutside) {
     struct {
         ranges a, b;
         bool found;
