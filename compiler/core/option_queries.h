@@ -1,6 +1,7 @@
 // Questions about options that the core records ask but that the option table of this
 // build cannot answer yet: the modes of the other programs of the compiler family
-// (-helpernames, -lean, -codefile) and three compatibility flags of -compat.
+// (-helpernames, -lean, -codefile), three compatibility flags of -compat and one word
+// of -allow.
 #pragma once
 
 // Compatibility flags read by the core records.
@@ -20,6 +21,7 @@ struct pending_option_switches {
     bool lean;
     bool codefile;
     bool compat[COMPAT_FLAG_COUNT];
+    bool allow_underscores; // -allow underscoresInAsn1Names
 };
 extern pending_option_switches option_switches;
 
@@ -38,4 +40,8 @@ inline bool codefile_in_force() {
 // The compatibility flag is set.
 inline bool compat_flag_set(compat_flag flag) {
     return flag >= 0 && flag < COMPAT_FLAG_COUNT && option_switches.compat[flag];
+}
+// -allow underscoresInAsn1Names was given.
+inline bool allow_underscores_in_names() {
+    return option_switches.allow_underscores;
 }
