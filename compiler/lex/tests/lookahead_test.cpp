@@ -51,6 +51,16 @@ TEST_F(Lookahead, SlotsAfterTheEndHoldEndOfFile) {
     EXPECT_STREQ(current_token.atom->text, "B");
 }
 
+// A directive comment met while looking ahead is read as an ordinary comment.
+TEST_F(Lookahead, DirectivesAreCommentsWhileLooking) {
+    input.open("A --<PDU>-- B\n");
+    next_token();
+    peek_tokens();
+    EXPECT_EQ(slots(), (std::vector<token_text>{{TK_TYPEREFERENCE, "B"}, {TK_EOF, ""}, {TK_EOF, ""}}));
+    next_token();
+    EXPECT_EQ(current_token.code, TK_DIRECTIVE_START);
+}
+
 // Looking ahead gives no message; reading the token afterwards gives it once.
 TEST_F(Lookahead, NoMessagesWhileLooking) {
     input.open("A 'F'Z 007\n");
