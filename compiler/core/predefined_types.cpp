@@ -273,7 +273,7 @@ void predefined_types_init() {
     bool syntax_1990 = syntax_1990_given();
     predefined_module_name = intern_name("(predefined)");
 
-    // 1. INTEGER, "(unnamed)", ANY, BOOLEAN, OCTET STRING, BIT STRING, helper wrappers.
+    // INTEGER, "(unnamed)", ANY, BOOLEAN, OCTET STRING, BIT STRING, helper wrappers.
     predefined_integer = builtin(FORM_INTEGER);
     predefined_unnamed = new_type(FORM_REFERENCE);
     predefined_unnamed->payload[0].name = intern_name("(unnamed)");
@@ -284,7 +284,7 @@ void predefined_types_init() {
     predefined_bit_string = builtin(FORM_BIT_STRING);
     if (helper_names_in_force()) make_helper_wrappers();
 
-    // 2. NULL, REAL, the list prototypes, UTCTime and GeneralizedTime.
+    // NULL, REAL, the list prototypes, UTCTime and GeneralizedTime.
     predefined_null = builtin(FORM_NULL);
     predefined_real = builtin(FORM_REAL);
     predefined_sequence_of = builtin(FORM_SEQUENCE_OF);
@@ -292,10 +292,10 @@ void predefined_types_init() {
     predefined_utc_time = coded_type(FORM_USEFUL_TIME, 23);
     predefined_generalized_time = coded_type(FORM_USEFUL_TIME, 24);
 
-    // 3. The string and time typereferences.
+    // The string and time typereferences.
     bind_string_and_time_types(syntax_1990);
 
-    // 4. OBJECT IDENTIFIER, the encoding-rule OIDs, RELATIVE-OID, [UNIVERSAL 8].
+    // OBJECT IDENTIFIER, the encoding-rule OIDs, RELATIVE-OID, [UNIVERSAL 8].
     predefined_object_identifier =
         make_bound_reference(c_name(object_identifier_c_name), builtin(FORM_OBJECT_IDENTIFIER));
     encoding_oids_init();
@@ -304,17 +304,18 @@ void predefined_types_init() {
     eight->payload[0].number = num_from_int64(8);
     predefined_external_tag = new_tag(TAG_UNIVERSAL, eight);
     predefined_external_tag->implicit = 1;
+    predefined_external_tag->given = 1;
 
     if (syntax_1990) {
-        // 5. EXTERNAL as X.208 has it.
+        // EXTERNAL as X.208 has it.
         builtin_structures_init_1990();
     } else {
-        // 6. The open type, the type field and the structures of the later syntax.
+        // The open type, the type field and the structures of the later syntax.
         predefined_open_type = builtin(FORM_OPEN_TYPE);
         predefined_type_field = builtin(FORM_TYPE_FIELD);
         builtin_structures_init();
     }
 
-    // 10. The structures of relayed unknown extensions.
+    // The structures of relayed unknown extensions.
     if (flag_on(flag::relaySafe)) relay_safe_structures_init();
 }
