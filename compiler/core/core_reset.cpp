@@ -3,11 +3,21 @@
 #include "compiler/core/core_reset.h"
 
 #include "compiler/core/heap.h"
+#include "compiler/core/num_value.h"
+#include "compiler/core/predefined_types.h"
+#include "compiler/core/target_sizes.h"
+#include "compiler/core/type_resolution.h"
 
-// Besides the heap, this reset is the place for the other start-up values of the core
-// as they are built: the type-resolution trail and flags (the constrained-type probe
-// back to its placeholder), the parser flags and the COMPONENTS OF report switch, the
-// encoding-rule OID list (emptied) and the default representation flag word (3183625).
+// Besides the heap: the type-resolution trail and flags (the constrained-type probe back
+// to its placeholder, the COMPONENTS OF report switch off), the predefined types with
+// the encoding-rule OID list (emptied), the target record and the default
+// representation flag word (3183625), and the integer limit tables that the target
+// overwrites.
 void core_reset() {
     reset_heap();
+    type_resolution_reset();
+    predefined_types_reset();
+    current_target = nullptr;
+    default_representation_flags = DEFAULT_REPRESENTATION_FLAGS;
+    num_limits_reset();
 }

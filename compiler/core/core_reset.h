@@ -2,5 +2,6 @@
 #pragma once
 
 // Brings the core's statics back to their start-up values: the pooled heap becomes
-// empty (without releasing anything; the previous compilation released it).
+// empty (without releasing anything; the previous compilation released it), and every
+// global that points into it or describes the target starts again.
 void core_reset();

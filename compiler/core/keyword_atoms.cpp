@@ -3,6 +3,7 @@
 
 #include "compiler/core/directive_keywords.h"
 #include "compiler/core/name_table.h"
+#include "compiler/core/type_resolution.h"
 
 #define KEYWORD_ATOM(id, text) name_atom* kw_##id = nullptr;
 #include "compiler/core/keyword_atoms.def"
@@ -29,5 +30,5 @@ void keyword_atoms_init() {
     // PENDING: encoding instructions: exer_keywords_init (the XER encoding-instruction
     // keywords and the TAG and XER encoding references) is called here once it exists;
     // nothing reads those atoms before the encoding-instruction parser does.
-    // PENDING: type resolution: its trail is cleared here once it exists.
+    resolution_trail_clear();
 }

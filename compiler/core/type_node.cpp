@@ -5,9 +5,9 @@
 #include "compiler/core/heap.h"
 #include "compiler/core/keyword_atoms.h"
 #include "compiler/core/name_table.h"
+#include "compiler/core/num_value.h"
 #include "compiler/core/predefined_types.h"
 #include "compiler/core/type_resolution.h"
-#include "compiler/core/unavailable_service.h"
 #include "compiler/core/value_node.h"
 #include "compiler/driver/message_catalogue.h"
 #include "compiler/driver/messages.h"
@@ -43,9 +43,7 @@ tag_record* new_tag(int32_t tag_class, value_node* number) {
 
 type_node* new_tagged_type(int32_t tag_class, int32_t number, uint8_t implicit) {
     value_node* number_value = new_value(predefined_integer, nullptr);
-    // PENDING: num_value: the payload becomes the tag number as a num_value.
-    (void)number;
-    service_not_available("multi-limb integers (tag number of new_tagged_type)");
+    number_value->payload[0].number = num_from_int64(number);
     tag_record* tag = new_tag(tag_class, number_value);
     tag->implicit = implicit;
     type_node* t = new_type(FORM_TAGGED);

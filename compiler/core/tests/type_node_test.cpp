@@ -3,6 +3,8 @@
 #include <string>
 
 #include "compiler/core/keyword_atoms.h"
+#include "compiler/core/num_value.h"
+#include "compiler/core/predefined_types.h"
 #include "compiler/core/type_node.h"
 #include "compiler/core/value_node.h"
 #include "compiler/driver/recovery.h"
@@ -25,6 +27,11 @@ protected:
     type_node* reference(const char* name) {
         type_node* t = new_type(FORM_REFERENCE);
         t->payload[0].name = intern_name(name);
+        return t;
+    }
+    type_node* bound(const char* name, type_node* target) {
+        type_node* t = reference(name);
+        t->payload[1].type = target;
         return t;
     }
 };
@@ -70,6 +77,23 @@ TEST_F(TypeNodeTest, NewTagCarriesClassAndNumberOnly) {
     EXPECT_EQ(tag->automatic, 0);
 }
 
+TEST_F(TypeNodeTest, NewTaggedTypeHoldsItsNumberAsAnInteger) {
+    predefined_types_init();
+    type_node* t = new_tagged_type(TAG_CONTEXT, 16383, 1);
+    EXPECT_EQ(t->form, FORM_TAGGED);
+    EXPECT_EQ(t->payload[1].type, nullptr); // left for the caller
+    const tag_record* tag = t->payload[0].tag;
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->tag_class, TAG_CONTEXT);
+    EXPECT_EQ(tag->implicit, 1);
+    EXPECT_EQ(tag->given, 0);
+    ASSERT_NE(tag->number, nullptr);
+    EXPECT_EQ(tag->number->type, predefined_integer);
+    EXPECT_STREQ(num_to_text(tag->number->payload[0].number), "16383");
+    EXPECT_EQ(tag->number->line, 42);
+    predefined_types_reset();
+}
+
 TEST_F(TypeNodeTest, NewBuiltinReferenceIsBoundToANewNode) {
     type_node* any = new_builtin_reference("_Any", FORM_ANY);
     EXPECT_EQ(any->form, FORM_REFERENCE);
@@ -81,21 +105,23 @@ TEST_F(TypeNodeTest, NewBuiltinReferenceIsBoundToANewNode) {
 }
 
 TEST_F(TypeNodeTest, NameForMessagesPrefersTheLastReference) {
+    type_node* loop = new_type(FORM_TAGGED); // a circle that passes no reference
+    loop->payload[1].type = new_type(FORM_TAGGED);
+    loop->payload[1].type->payload[1].type = loop;
     struct Case {
         const char* label;
-        type_node* resolved;
-        type_node* last_reference;
+        type_node* type;
         const char* expected;
     } cases[] = {
-        {"named type", node(FORM_INTEGER), reference("Count"), "Count"},
-        {"undefined reference", nullptr, reference("Undefined"), "Undefined"},
-        {"TYPE is passed over", node(FORM_INTEGER), reference("TYPE"), "INTEGER"},
-        {"TYPE, unresolved", nullptr, reference("TYPE"), ""},
-        {"circular, no reference", nullptr, nullptr, ""},
-        {"the same letters as TYPE in another case", node(FORM_INTEGER), reference("Type"), "Type"},
+        {"named type", bound("Count", node(FORM_INTEGER)), "Count"},
+        {"undefined reference", reference("Undefined"), "Undefined"},
+        {"TYPE is passed over", bound("TYPE", node(FORM_INTEGER)), "INTEGER"},
+        {"TYPE, unresolved", reference("TYPE"), ""},
+        {"circular, no reference", loop, ""},
+        {"the same letters as TYPE in another case", bound("Type", node(FORM_INTEGER)), "Type"},
     };
     for (const Case& c : cases)
-        EXPECT_STREQ(type_name_from_resolution(c.resolved, c.last_reference), c.expected) << c.label;
+        EXPECT_STREQ(type_name_for_messages(c.type), c.expected) << c.label;
 }
 
 TEST_F(TypeNodeTest, NameForMessagesGivesTheKeywordOfTheResolvedForm) {
@@ -135,7 +161,14 @@ TEST_F(TypeNodeTest, NameForMessagesGivesTheKeywordOfTheResolvedForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        EXPECT_STREQ(type_name_from_resolution(node(c.form, c.code), nullptr), c.expected);
+        type_node* t = node(c.form, c.code);
+        // A value set is its own resolution only when it is an object set of a class.
+        if (c.form == FORM_VALUE_SET) t->payload[1].type = node(FORM_CLASS);
+        EXPECT_STREQ(type_name_for_messages(t), c.expected);
+        // Through a tag, which passes no reference, the same.
+        type_node* tagged = new_type(FORM_TAGGED);
+        tagged->payload[1].type = t;
+        EXPECT_STREQ(type_name_for_messages(tagged), c.expected);
     }
     EXPECT_EQ(messages(), "");
 }

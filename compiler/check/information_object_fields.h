@@ -1,0 +1,20 @@
+// The field look-ups of information object classes and objects: the field specification
+// that a field name or path names in a class, and the setting that a field path names in
+// an object.
+#pragma once
+
+struct component_record;
+struct field_name_cell;
+struct value_node;
+
+// The field specification that the path names in the class's field list, following
+// object and object set fields through their classes; none when there is none. With a
+// class name the failures are reported (A0357E, A0358E, A0359E), without one the
+// look-up fails silently. `accept_value_fields` admits a value field at the last step.
+component_record* class_field_lookup(const field_name_cell* path, component_record* fields,
+                                     const char* class_name, bool accept_value_fields);
+
+// The value of the object's setting that the path names (an unset field gives its
+// DEFAULT, or an empty placeholder when it is OPTIONAL), or none; `report` asks for the
+// messages A0395E-A0398E and A0358E.
+value_node* object_field_path_lookup(const field_name_cell* path, value_node* object, bool report);

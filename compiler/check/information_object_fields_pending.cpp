@@ -1,0 +1,15 @@
+// PENDING: information object fields: the field look-ups of the semantic analysis
+// replace these placeholders, which end the compilation instead of answering. Until then
+// only Class.&field and object.&Field types whose resolved type is already attached can
+// be resolved.
+#include "compiler/check/information_object_fields.h"
+
+#include "compiler/core/unavailable_service.h"
+
+component_record* class_field_lookup(const field_name_cell*, component_record*, const char*, bool) {
+    service_not_available("information object fields (class_field_lookup)");
+}
+
+value_node* object_field_path_lookup(const field_name_cell*, value_node*, bool) {
+    service_not_available("information object fields (object_field_path_lookup)");
+}
