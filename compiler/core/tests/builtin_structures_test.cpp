@@ -124,7 +124,7 @@ TEST_F(BuiltinStructuresTest, TypeIdentifierAndAbstractSyntaxHaveTheirFieldsAndS
 }
 
 TEST_F(BuiltinStructuresTest, TheIdFieldIsPointeredInHelperNamesMode) {
-    option_switches.helper_names = true;
+    set_flag(flag::helperNames, true);
     predefined_types_init();
     const component_record* id = components(predefined_type_identifier);
     ASSERT_NE(directives_of(id->type), nullptr);
@@ -370,7 +370,7 @@ TEST_F(BuiltinStructuresTest, RealAndDurationAssociatedTypes) {
 TEST_F(BuiltinStructuresTest, UniqueIndexIsIntUnderLeanAndLongOtherwise) {
     for (bool lean : {false, true}) {
         SCOPED_TRACE(lean);
-        option_switches.lean = lean;
+        set_flag(flag::lean, lean);
         predefined_types_init();
         const component_record* index = predefined_unique_index;
         ASSERT_NE(index, nullptr);

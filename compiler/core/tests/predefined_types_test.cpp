@@ -254,7 +254,7 @@ TEST_F(PredefinedTypesTest, FullNamesChooseTheFirstSpellingOfTheOidTypes) {
 }
 
 TEST_F(PredefinedTypesTest, HelperNamesMakeTheRepresentationWrappers) {
-    option_switches.helper_names = true;
+    set_flag(flag::helperNames, true);
     predefined_types_init();
     struct Case {
         type_node* reference;

@@ -90,7 +90,7 @@ TEST_F(TargetSizesTest, AlignmentRowsAreInterleavedWithPointersAndEightByteTypes
 }
 
 TEST_F(TargetSizesTest, HelperNamesClearTheHelperNamesDefault) {
-    option_switches.helper_names = true;
+    set_flag(flag::helperNames, true);
     EXPECT_EQ(target_sizes_init()->helper_names_default, 0);
 }
 
@@ -130,9 +130,9 @@ TEST_F(TargetSizesTest, RepresentationDefaultsFollowTheOptions) {
         SCOPED_TRACE(c.expected);
         keyword_atoms_init(); // a fresh directive table
         options = {};
-        option_switches = {};
+        set_flag(flag::helperNames, false);
         set_flag(flag::zemulatecompiler, c.emulate);
-        option_switches.lean = c.lean;
+        set_flag(flag::lean, c.lean);
         default_representation_flags = 0;
         representation_defaults_init();
         EXPECT_EQ(default_representation_flags, c.expected);
