@@ -130,7 +130,6 @@ TEST_F(TargetSizesTest, RepresentationDefaultsFollowTheOptions) {
         SCOPED_TRACE(c.expected);
         keyword_atoms_init(); // a fresh directive table
         options = {};
-        set_flag(flag::helperNames, false);
         set_flag(flag::zemulatecompiler, c.emulate);
         set_flag(flag::lean, c.lean);
         default_representation_flags = 0;
