@@ -141,9 +141,7 @@ static bool same_file(const char* a, const char* b) {
     return path_a.lexically_normal() == path_b.lexically_normal();
 }
 
-// True when writing `output` would overwrite the input named `input` (as given, or
-// as it is opened).
-static bool overwrites(const char* output, const char* input) {
+bool output_overwrites(const char* output, const char* input) {
     if (input == nullptr || *input == '\0') return false;
     if (std::strcmp(output, input) == 0 || same_file(output, input)) return true;
     char* opened = input_file_name(input);
@@ -154,9 +152,9 @@ static bool overwrites(const char* output, const char* input) {
 
 bool check_output_name(const char* name) {
     if (name == nullptr || *name == '\0' || is_special_name(name)) return true;
-    bool clash = overwrites(name, command_file_name);
+    bool clash = output_overwrites(name, command_file_name);
     for (const input_file_record* input = asn1_inputs; input != nullptr && !clash; input = input->next)
-        clash = overwrites(name, input->name);
+        clash = output_overwrites(name, input->name);
     if (clash) report_error(ERROR_FATAL, 0, 0, msg::L0230S, name);
     return !clash;
 }

@@ -99,6 +99,10 @@ bool is_directory(const char* path);
 // normalised paths are equal.
 bool check_output_name(const char* name);
 
+// True when writing the output `output` would overwrite the file `input`, named as
+// given or as an ASN.1 input is opened (input_file_name). Reports nothing.
+bool output_overwrites(const char* output, const char* input);
+
 // Clears the state of this file for a new compilation (registry, produced files,
 // current output, output directory, first-file mark). Files are not closed.
 void files_reset();

@@ -102,9 +102,9 @@ bool find_keyword(const char* word, int length, int& row, keyword_table table) {
         return true;
     }
     if (!candidates.empty())
-        report_error(ERROR_FATAL, 0, 0, msg::L0237S, word, candidates.c_str());
+        report_error(ERROR_FATAL, PRINT_NO_LOCATION, 0, msg::L0237S, word, candidates.c_str());
     else
-        report_error(ERROR_FATAL, 0, 0, msg::L0236S, word);
+        report_error(ERROR_FATAL, PRINT_NO_LOCATION, 0, msg::L0236S, word);
     return false;
 }
 

@@ -2,9 +2,13 @@
 // prints.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "compiler/core/heap.h"
+#include "compiler/driver/command_line_state.h"
 #include "compiler/driver/files.h"
+#include "compiler/driver/message_print.h"
+#include "compiler/driver/message_suppression.h"
 #include "compiler/driver/option_flags.h"
 #include "compiler/driver/option_keywords.h"
 #include "compiler/driver/option_state.h"
@@ -62,18 +66,6 @@ private:
     bool listed_ = false;
 };
 
-const char* message_format_word(int format) {
-    // PENDING: message_format_name of the message printer replaces this mapping.
-    switch (format) {
-    case MESSAGE_FORMAT_EMACS:
-        return "emacs";
-    case MESSAGE_FORMAT_MSVC:
-        return "msvc";
-    default:
-        return "vyr";
-    }
-}
-
 // The words of the reserved-words list, newest first, separated by blanks.
 std::string reserved_words_text() {
     std::string text;
@@ -95,7 +87,7 @@ const char* option_value(const option_row& row, const options_summary_sources& s
     case option_code::output:
         return options.output_value;
     case option_code::messageFormat:
-        return message_format_word(options.message_format);
+        return message_format_name(options.message_format);
     case option_code::ignoreError:
         return sources.ignored_errors;
     case option_code::suppress:
@@ -110,6 +102,24 @@ const char* option_value(const option_row& row, const options_summary_sources& s
     default:
         return nullptr;
     }
+}
+
+// The numbers of the user's message list in the order they were given, separated by
+// blanks: the errors to downgrade (-ignoreError) or the messages to suppress (-suppress).
+std::string user_message_numbers(bool downgraded) {
+    std::vector<std::string> numbers;
+    for (const message_number_cell* cell = user_message_list(); cell != nullptr; cell = cell->next) {
+        if ((cell->mark == MESSAGE_MARK_DOWNGRADE) != downgraded) continue;
+        std::string number(cell->number, 4);
+        if (downgraded && number[0] >= '0' + 'A' && number[0] <= '9' + 'A') number[0] = char(number[0] - 'A');
+        numbers.push_back(number);
+    }
+    std::string text;
+    for (auto it = numbers.rbegin(); it != numbers.rend(); ++it) {
+        if (!text.empty()) text += ' ';
+        text += *it;
+    }
+    return text;
 }
 
 bool hidden_option(const char* name) {
@@ -167,10 +177,20 @@ void print_options_summary(FILE* stream, bool listing_style, bool comment_style,
 }
 
 void print_options_used(FILE* stream, bool listing_style, bool comment_style) {
-    // PENDING: the command-line state (the ASN.1 input list and the -zcompat words) and the
-    // message reporter's list of -ignoreError and -suppress numbers replace these empty
-    // sources. Until the command line is read by this build none of them can hold anything.
-    options_summary_sources sources{nullptr, 0, nullptr, 0, nullptr, nullptr};
+    std::vector<const char*> inputs;
+    for (const input_file_record* input = asn1_inputs; input != nullptr; input = input->next)
+        inputs.push_back(input->name);
+    std::vector<const char*> compat;
+    for (const option_word_cell* cell = compat_words; cell != nullptr; cell = cell->next)
+        compat.push_back(cell->word);
+    std::string ignored = user_message_numbers(true);
+    std::string suppressed = user_message_numbers(false);
+    options_summary_sources sources{inputs.data(),
+                                    int(inputs.size()),
+                                    compat.data(),
+                                    int(compat.size()),
+                                    ignored.empty() ? nullptr : ignored.c_str(),
+                                    suppressed.empty() ? nullptr : suppressed.c_str()};
     print_options_summary(stream, listing_style, comment_style, sources);
 }
 

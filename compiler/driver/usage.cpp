@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "compiler/driver/command_line.h"
 #include "compiler/driver/driver.h"
 #include "compiler/driver/files.h"
 #include "compiler/driver/option_table.h"
 #include "compiler/driver/recovery.h"
+#include "compiler/lex/printed_messages.h"
 
 const char option_help_build_date[] = "Jan 18 2016";
 
@@ -30,16 +32,12 @@ static const char* const short_usage_lines[] = {
     "\n\nuse \"-help\" for more information\n\n",
 };
 
-// PENDING: flush_held_lines of the input stack replaces this. Message lines are held back
-// only by the message printer, which is not in this build, so there is nothing to flush.
-static void flush_held_lines() {}
-
 void print_usage(bool full) {
     // The library runs without a console: the help goes to the message stream whole,
     // never through a pager and never waiting for a key.
     FILE* out = message_stream;
     write_pending_banner();
-    flush_held_lines();
+    flush_held_lines(false);
     if (full) {
         print_option_help(out, HELP_UNPAGED);
         leave_through_fatal_exit(-2);
@@ -51,10 +49,7 @@ void print_usage(bool full) {
 
 int print_option_help_row(FILE* stream, const option_row& row) {
     if (row.help == nullptr || row.help[0] == '\0') return 0;
-    std::string text = row.help;
-    static const std::string lang = "$LANG";
-    for (size_t at = text.find(lang); at != std::string::npos; at = text.find(lang, at + 1))
-        text.replace(at, lang.size(), "C");
+    std::string text = replace_all(row.help, "$LANG", "C");
     file_printf(stream, "%s", text.c_str());
     int lines = 0;
     for (char c : text)

@@ -102,11 +102,11 @@ TEST_F(DirectiveTableTest, SupportedDirectivesByMode) {
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.label);
         directive_table_init();
-        option_switches = {};
-        option_switches.helper_names = c.helper;
-        option_switches.lean = c.lean;
-        option_switches.codefile = c.codefile;
-        option_switches.compat[COMPAT_IGNORE_POINTER_DIR_FOR_LEAN] = c.compat_pointer;
+        options = option_state{};
+        set_flag(flag::helperNames, c.helper);
+        set_flag(flag::lean, c.lean);
+        set_flag(flag::codefile, c.codefile);
+        if (c.compat_pointer) set_compat_flag(COMPAT_IGNORE_POINTER_DIR_FOR_LEAN);
         if (c.emulate) directive_modes_emulate_compiler();
         current_token.atom = c.token ? intern_name(c.token) : nullptr;
         int reason = -1;
@@ -179,7 +179,7 @@ TEST_F(DirectiveTableTest, RepresentationKeywords) {
         EXPECT_TRUE(is_representation_keyword(intern_name(word))) << word;
     for (const char* word : {"POINTER", "PADDED", "UNBOUNDED", "LONGLONG", "DLINKED-PLUS", "PDU", "varying"})
         EXPECT_FALSE(is_representation_keyword(intern_name(word))) << word;
-    option_switches.compat[COMPAT_IGNORE_POINTER_DIR_FOR_LEAN] = true;
+    set_compat_flag(COMPAT_IGNORE_POINTER_DIR_FOR_LEAN);
     EXPECT_TRUE(is_representation_keyword(kw_POINTER));
     EXPECT_FALSE(is_representation_keyword(nullptr));
 }

@@ -16,6 +16,7 @@
 #include "compiler/driver/message_print.h"
 #include "compiler/driver/messages.h"
 #include "compiler/lex/printed_messages.h"
+#include "compiler/driver/option_arguments.h"
 #include "compiler/driver/option_state.h"
 #include "compiler/lex/token_state.h"
 
@@ -30,7 +31,6 @@ protected:
         message_print_reset();
         printed_messages_reset();
         options = {};
-        option_switches = {};
         current_token = {};
         name_table_init();
         scope_init();

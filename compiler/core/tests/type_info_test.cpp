@@ -71,7 +71,7 @@ TEST_F(TypeInfoTest, MergingDirectiveFlags) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        option_switches.helper_names = c.helper_names;
+        set_flag(flag::helperNames, c.helper_names);
         type_info* slot = nullptr;
         type_info* record = nullptr;
         if (c.has_record) {
@@ -214,12 +214,12 @@ TEST_F(TypeInfoTest, DerivationTakesTheAlternateDirectiveWords) {
     EXPECT_EQ(d->directives[1], 0x20u);
     EXPECT_EQ(d->directives[2], 0x30u);
 
-    option_switches.compat[COMPAT_V4_1_TYPESHARING] = true;
+    set_compat_flag(COMPAT_V4_1_TYPESHARING);
     d = derive_type_attributes(parent, nullptr, nullptr);
     EXPECT_EQ(d->directives[0], 0x1u);
     EXPECT_EQ(d->directives[2], 0x3u);
 
-    option_switches.compat[COMPAT_V4_1_TYPESHARING] = false;
+    options = option_state{};
     parent->alternate_directives[0] = 0; // the first alternate word decides
     d = derive_type_attributes(parent, nullptr, nullptr);
     EXPECT_EQ(d->directives[0], 0x1u);
@@ -256,7 +256,7 @@ TEST_F(TypeInfoTest, UserFunctionsAndUseThisTarget) {
     d = derive_type_attributes(parent, nullptr, nullptr);
     EXPECT_EQ(d->inherited_user_functions, 0);
     EXPECT_EQ(d->use_this, nullptr); // a named parent keeps its target
-    option_switches.compat[COMPAT_V5_2_SHARING] = true;
+    set_compat_flag(COMPAT_V5_2_SHARING);
     EXPECT_EQ(derive_type_attributes(parent, nullptr, nullptr)->use_this, target);
 }
 
