@@ -3,9 +3,9 @@
 // global check, and the preparation of the type order for code generation.
 #pragma once
 
-struct module_cell;
+struct module_list_cell;
 struct module_record;
-struct assignment_cell;
+struct module_assignment;
 struct name_atom;
 
 // Reads the global directive comments before the first module of an input file, from
@@ -29,10 +29,10 @@ void drop_root_directives(name_atom* module_name);
 bool generated_type_directives_pending();
 
 // Applies the pending path directives to the types they target.
-void apply_directives_to_generated_types(module_cell* modules);
+void apply_directives_to_generated_types(module_list_cell* modules);
 
 // The second-pass walks over the assignments of one module or of the whole set.
-void mpass2_phase(assignment_cell* assignments, bool whole_set);
+void mpass2_phase(module_assignment* assignments, bool whole_set);
 
 // The global semantic check of the working set.
 void pass2_phase(module_record* combined);

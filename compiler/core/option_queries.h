@@ -30,3 +30,7 @@ inline bool codefile_in_force() {
 inline bool compat_flag_set(compat_flag value) {
     return compat_flag_on(value);
 }
+// -allow underscoresInAsn1Names was given.
+inline bool allow_underscores_in_names() {
+    return ((options.allow_bits >> allow::underscoresInAsn1Names) & 1u) != 0;
+}

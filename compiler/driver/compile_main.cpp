@@ -25,11 +25,13 @@
 #include "compiler/encoding/encoding_instructions.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/outline.h"
+#include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
 #include "compiler/naming/naming.h"
 #include "compiler/outputs/outputs.h"
 #include "compiler/parse/imports_exports.h"
 #include "compiler/parse/module_parser.h"
+#include "compiler/parse/module_record.h"
 #include "compiler/parse/parameter_substitution.h"
 
 int progress_percent = 5;
@@ -82,7 +84,7 @@ template <typename Phase>
 void with_last_input_open(Phase phase) {
     input_file_record* last = last_input_file();
     FILE* stream = last != nullptr ? open_input_file(input_name(last)) : nullptr;
-    if (stream != nullptr) lexer_open_input(stream, input_name(last));
+    if (stream != nullptr) set_current_input(stream, input_name(last));
     phase();
     close_input(stream);
 }
@@ -117,29 +119,31 @@ bool global_directives_allowed() {
 // up to "end of directives" (or the end of the file) and one token more.
 void skip_misplaced_directives() {
     report_error(ERROR_PLAIN, 0, current_token.line, "%s", msg::C0317E);
-    while (current_token.code != TOKEN_END_OF_DIRECTIVES && current_token.code != TOKEN_EOF)
+    while (current_token.code != TK_DIRECTIVE_END && current_token.code != TK_EOF)
         next_token();
     next_token();
 }
 
+// Appends a module to the module list unless it is there already (a record that a
+// reference made before its definition was read).
 void append_module(module_record* module) {
-    module_cell* cell = new_record<module_cell>();
+    module_list_cell** link = &module_list;
+    for (; *link != nullptr; link = &(*link)->next)
+        if ((*link)->module == module) return;
+    module_list_cell* cell = new_record<module_list_cell>();
     cell->module = module;
-    module_cell** link = &module_list;
-    while (*link != nullptr)
-        link = &(*link)->next;
     *link = cell;
 }
 
 // A module returned by parse_module: its end line, and, while no error was counted, its
 // place in the module list, its own second pass and its listing.
 void take_parsed_module(module_record* module) {
-    set_module_end_line(module, current_token.line);
+    module->end_line = current_token.line;
     last_module = module;
     if (!no_errors()) return;
     append_module(module);
     trace("mpass2 on individual module\n");
-    mpass2_phase(module_assignments(module), false);
+    mpass2_phase(module->assignments, false);
     bool gdmo_first = module_list->module == module && is_gdmo_referenced_module(module);
     if (flag_on(flag::modlistingfile) && !gdmo_first) {
         trace("printasn on individual module\n");
@@ -170,14 +174,14 @@ void pass1(compiler_context* context) {
         }
         ++input_counter;
         FILE* stream = open_input_file(input_name(input));
-        lexer_open_input(stream, input_name(input));
+        set_current_input(stream, input_name(input));
         if (flag_on(flag::verbose)) report_warning(PRINT_NO_LOCATION, 0, msg::C0284I, input_name(input));
         report_input_progress(context, input, total);
         input->outline = outline_begin(0);
         next_token();
 
         bool directives_read = false;
-        while (current_token.code == TOKEN_START_OF_DIRECTIVES) {
+        while (current_token.code == TK_DIRECTIVE_START) {
             if (global_directives_allowed()) {
                 parse_global_directive_comments();
                 directives_read = true;
@@ -187,15 +191,15 @@ void pass1(compiler_context* context) {
         }
         if (directives_read) apply_target_to_predefined();
 
-        while (current_token.code != TOKEN_EOF) {
+        while (current_token.code != TK_EOF) {
             phase_number = PHASE_PASS1;
             trace("pass1    phase\n");
             module_record* module = parse_module(input->next == nullptr);
             if (module != nullptr) {
                 take_parsed_module(module);
-            } else if (current_token.code == TOKEN_EOF && last_module != nullptr &&
-                       !module_is_root(last_module) && root_list == nullptr) {
-                mark_module_root(last_module);
+            } else if (current_token.code == TK_EOF && last_module != nullptr && !last_module->root &&
+                       root_list == nullptr) {
+                last_module->root = 1;
             }
         }
 
@@ -213,8 +217,8 @@ void drop_unparsed_roots() {
     for (root_cell** link = &root_list; *link != nullptr;) {
         root_cell* cell = *link;
         bool parsed = false;
-        for (module_cell* m = module_list; m != nullptr && !parsed; m = m->next)
-            parsed = module_name(m->module) == cell->name;
+        for (module_list_cell* m = module_list; m != nullptr && !parsed; m = m->next)
+            parsed = m->module->name == cell->name;
         if (parsed) {
             link = &cell->next;
             continue;
@@ -224,16 +228,16 @@ void drop_unparsed_roots() {
         freemem(cell);
         dropped = true;
     }
-    if (dropped && root_list == nullptr && last_module != nullptr) mark_module_root(last_module);
+    if (dropped && root_list == nullptr && last_module != nullptr) last_module->root = 1;
 }
 
 // The ROOT list made of every parsed module (for -pedantic and -root).
 root_cell* roots_of_all_modules() {
     root_cell* head = nullptr;
     root_cell** link = &head;
-    for (module_cell* m = module_list; m != nullptr; m = m->next) {
+    for (module_list_cell* m = module_list; m != nullptr; m = m->next) {
         *link = new_record<root_cell>();
-        (*link)->name = module_name(m->module);
+        (*link)->name = m->module->name;
         link = &(*link)->next;
     }
     return head;
@@ -358,7 +362,8 @@ int run_phases(compiler_context* context) {
     }
     if (flag_on(flag::verbose)) report_warning(PRINT_NO_LOCATION, 0, "%s", msg::C0285I);
     report_phase_progress(context, msg::C0285I);
-    combined_module = copy_module_record(last_module);
+    combined_module = new_record<module_record>();
+    *combined_module = *last_module;
     bool all_modules_are_roots = flag_on(flag::pedantic) || flag_on(flag::root);
     mark_root_modules(module_list, all_modules_are_roots, combined_module);
     if (!no_errors()) return end_failed();
@@ -366,7 +371,7 @@ int run_phases(compiler_context* context) {
     if (flag_on(flag::splitForSharing)) mark_module_dependencies();
     trace("mpass2   phase\n");
     phase_number = PHASE_MPASS2;
-    mpass2_phase(module_assignments(combined_module), true);
+    mpass2_phase(combined_module->assignments, true);
     if (!no_errors()) return end_failed();
 
     trace("pass2    phase\n");

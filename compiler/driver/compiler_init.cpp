@@ -22,6 +22,8 @@
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/lexer_view.h"
 #include "compiler/lex/printed_messages.h"
+#include "compiler/lex/reserved_words.h"
+#include "compiler/parse/module_record.h"
 
 // The start time as ctime gives it, without its line feed.
 static void take_time_stamp() {
@@ -44,7 +46,7 @@ static void reset_driver_state(int word_count, char** words) {
     sample_value_size_limit = 1024;
     sample_value_depth_limit = 1;
     program_name = word_count > 0 && words[0] != nullptr ? words[0] : "";
-    module_list = nullptr;
+    module_list_reset();
     root_list = nullptr;
     last_module = nullptr;
     combined_module = nullptr;

@@ -28,6 +28,7 @@
 #include "compiler/lex/lexer_view.h"
 #include "compiler/outputs/outputs.h"
 #include "compiler/parse/module_parser.h"
+#include "compiler/parse/module_record.h"
 #include "platform/process_lock.h"
 
 namespace {
@@ -96,16 +97,22 @@ int compile_status(const compiler_context* context, int failed) {
     return COMPILER_STATUS_FAILED;
 }
 
+// A module's position in the module list (0 for the first), or -1.
+int32_t module_index(const module_record* module) {
+    int32_t index = 0;
+    for (module_list_cell* cell = module_list; cell != nullptr; cell = cell->next, ++index)
+        if (cell->module == module) return index;
+    return -1;
+}
+
 // The index of the module of a global line: the first module whose end line is 0 or
 // not before the line, else the last module.
 int32_t module_index_of_line(int32_t line) {
-    module_record* last = nullptr;
-    for (module_cell* cell = module_list; cell != nullptr; cell = cell->next) {
-        int32_t end = module_end_line(cell->module);
-        if (end == 0 || end >= line) return module_index(cell->module);
-        last = cell->module;
-    }
-    return last != nullptr ? module_index(last) : 0;
+    int32_t index = 0;
+    for (module_list_cell* cell = module_list; cell != nullptr; cell = cell->next, ++index)
+        if (cell->module->end_line == 0 || cell->module->end_line >= line || cell->next == nullptr)
+            return index;
+    return 0;
 }
 
 // A zeroed array of `count` rows from the active heap; null for no rows.
@@ -119,19 +126,20 @@ T* new_rows(int64_t count) {
 
 void fill_module_rows(compiler_context* context) {
     int32_t count = 0;
-    for (module_cell* cell = module_list; cell != nullptr; cell = cell->next)
-        set_module_index(cell->module, count++);
+    for (module_list_cell* cell = module_list; cell != nullptr; cell = cell->next)
+        ++count;
     context->module_count = count;
     context->module_rows = new_rows<compiler_module_row>(count);
     int32_t i = 0;
-    for (module_cell* cell = module_list; cell != nullptr; cell = cell->next, ++i) {
+    for (module_list_cell* cell = module_list; cell != nullptr; cell = cell->next, ++i) {
         compiler_module_row& row = context->module_rows[i];
         row.name = dupstr(module_name_text(cell->module));
         if (const char* oid = module_oid_text(cell->module)) {
             std::string braced = std::string("{") + oid + "}";
             row.oid_text = dupstr(braced.c_str());
         }
-        const char* file = file_name_at_line(module_first_line(cell->module));
+        // A module lies within one file: the file of its end line holds its first line.
+        const char* file = file_name_at_line(cell->module->end_line);
         if (file != nullptr && file[0] != '\0') row.file_name = dupstr(file);
     }
 }

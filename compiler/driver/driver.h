@@ -1,7 +1,8 @@
 // Global state of the compiler driver that the rest of the compiler reads: the context
 // of the running compilation, the message and output streams, the phase number, the
-// version banner that is printed before the first message, and the lists that pass 1
-// builds and the later phases work from. compile_main and compiler_init clear all of it
+// version banner that is printed before the first message, and the state that pass 1
+// builds and the later phases work from (the module list itself is in
+// compiler/parse/module_record.h). compile_main and compiler_init clear all of it
 // at the start of every compilation.
 #pragma once
 
@@ -36,12 +37,6 @@ enum : int {
     PHASE_CODEGEN = 9,
 };
 
-// One cell of the parsed-module list.
-struct module_cell {
-    module_record* module;
-    module_cell* next;
-};
-
 // One cell of the ROOT module list (filled by the ROOT directive).
 struct root_cell {
     name_atom* name;
@@ -52,7 +47,6 @@ extern char time_stamp[32];                  // the start time as ctime gives it
 extern bool handlers_installed;              // signal handlers are installed (never, in the library)
 extern const char* program_name;             // the first word of the command line (may be empty)
 extern int32_t input_counter;                // input files opened so far in pass 1
-extern module_cell* module_list;             // modules parsed without error, in input order
 extern root_cell* root_list;                 // the ROOT module list
 extern module_record* last_module;           // the last module that parse_module returned
 extern module_record* combined_module;       // copy of the last module's record holding the working set

@@ -12,7 +12,6 @@ char time_stamp[32] = "";
 bool handlers_installed = false;
 const char* program_name = "";
 int32_t input_counter = 0;
-module_cell* module_list = nullptr;
 root_cell* root_list = nullptr;
 module_record* last_module = nullptr;
 module_record* combined_module = nullptr;

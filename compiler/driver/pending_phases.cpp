@@ -32,41 +32,8 @@ namespace {
 module_record* parse_module(bool) {
     phase_not_available("parse_module");
 }
-void set_module_end_line(module_record*, int32_t) {
-    phase_not_available("module records");
-}
-bool module_is_root(const module_record*) {
-    phase_not_available("module records");
-}
-void mark_module_root(module_record*) {
-    phase_not_available("module records");
-}
-name_atom* module_name(const module_record*) {
-    phase_not_available("module records");
-}
-const char* module_name_text(const module_record*) {
-    phase_not_available("module records");
-}
-assignment_cell* module_assignments(module_record*) {
-    phase_not_available("module records");
-}
-void set_module_index(module_record*, int32_t) {
-    phase_not_available("module records");
-}
-int32_t module_index(const module_record*) {
-    phase_not_available("module records");
-}
-int32_t module_end_line(const module_record*) {
-    phase_not_available("module records");
-}
-int32_t module_first_line(const module_record*) {
-    phase_not_available("module records");
-}
 const char* module_oid_text(const module_record*) {
-    phase_not_available("module records");
-}
-module_record* copy_module_record(const module_record*) {
-    phase_not_available("module records");
+    phase_not_available("OBJECT IDENTIFIER values");
 }
 
 // PENDING: imports and exports resolution (parse/imports_exports.h).
@@ -79,7 +46,7 @@ void mark_gdmo_imported_types(module_record*) {
 }
 
 // PENDING: parameter substitution (parse/parameter_substitution.h).
-void parameter_substitution_phase(module_cell*) {
+void parameter_substitution_phase(module_list_cell*) {
     phase_not_available("parameter substitution");
 }
 void release_instance_lists() {
@@ -105,10 +72,10 @@ void drop_root_directives(name_atom*) {
 bool generated_type_directives_pending() {
     return false; // no directive can be read yet
 }
-void apply_directives_to_generated_types(module_cell*) {
+void apply_directives_to_generated_types(module_list_cell*) {
     phase_not_available("applying directives to generated types");
 }
-void mpass2_phase(assignment_cell*, bool) {
+void mpass2_phase(module_assignment*, bool) {
     phase_not_available("mpass2");
 }
 void pass2_phase(module_record*) {
@@ -125,7 +92,7 @@ void prepare_constraint_values() {
 }
 
 // PENDING: encoding instructions (encoding/encoding_instructions.h).
-void gather_encoding_instructions(module_cell*) {
+void gather_encoding_instructions(module_list_cell*) {
     phase_not_available("gathering encoding instructions");
 }
 
@@ -211,7 +178,7 @@ const ctable_type_locations* ctable_type_location_table() {
 }
 
 // PENDING: working set and ROOT modules (driver/working_set.h).
-void mark_root_modules(module_cell*, bool, module_record*) {
+void mark_root_modules(module_list_cell*, bool, module_record*) {
     phase_not_available("mark_root_modules");
 }
 void mark_module_dependencies() {

@@ -2,12 +2,12 @@
 // see, gathered into the combined module.
 #pragma once
 
-struct module_cell;
+struct module_list_cell;
 struct module_record;
 
 // Marks the ROOT modules (every parsed module with `all_modules`, else those of the ROOT
 // list) and gathers the working set into `combined`.
-void mark_root_modules(module_cell* modules, bool all_modules, module_record* combined);
+void mark_root_modules(module_list_cell* modules, bool all_modules, module_record* combined);
 
 // -splitForSharing: marks the dependencies of the modules, and checks the split headers.
 void mark_module_dependencies();

@@ -1,8 +1,79 @@
-// The input stack's view of where the compiler is reading: which module holds the
-// current line.
+// The input stack and saved source positions.
+//
+// The compiler reads ASN.1 text forwards but often comes back: a value whose type is not
+// known yet is skipped and parsed later, parameterized definitions are re-read when they
+// are instantiated, later phases re-read module text, and the VYR INCLUDES directive
+// reads another file in the middle of a module. A re-read is always bracketed:
+// save_position (or defer_value) when the text is first met; later restore_position,
+// the parse, end_input. Each restore outside pass2 and printasn, and each INCLUDES read,
+// suspends the current input on the stack (push_input) until it ends (pop_input).
 #pragma once
+
+#include <cstdint>
+
+// The module that holds the current line (current_module) and the other mappings of
+// global lines are declared with the source-line services.
+#include "compiler/lex/source_lines.h"
 
 struct module_record;
 
-// The module record that holds the current line; none while no module has been read.
-module_record* current_module();
+// A saved place in the source: the current token of the moment.
+struct source_position {
+    int32_t line;           // global line of the token
+    const char* file_name;  // the name the input was opened under
+    int32_t column;         // offset of the token's first character in its line
+    int64_t file_offset;    // offset of the line's start in the input file
+    int32_t token_code;     // the token there; defer_value puts the following token's here
+    int32_t simple_value;   // defer_value's simple-value flag (0 when saved)
+    void* dummy_list;       // the dummy-parameter list in force
+    void* dummy_mark;       // its scope mark
+    module_record* module;  // the module being parsed
+    uint8_t defer_flag;     // defer_value's byte flag (0 when saved)
+    uint8_t comment_switch; // comment collection on
+};
+
+// The parameterization state that positions carry: the dummy-parameter list in force
+// and its scope mark, set by the parser of parameterized assignments.
+extern void* current_dummy_list;
+extern void* current_dummy_mark;
+
+// A new position for the current token (for a cstring that continued over lines, the
+// position of its opening quote). An input whose offset cannot be had (ftell fails, as
+// on a pipe) cannot be re-read: that is the fatal A0273S.
+source_position* save_position();
+
+// Resumes lexing at a position: outside pass2 and printasn the current input is
+// suspended first (push_input with the position's module); the input file is opened
+// again when it is not the current one (and always in pass2 and printasn; C0104S when
+// it cannot be), the line is read from its start and the token at the column is read.
+// The caller parses and then calls end_input.
+void restore_position(const source_position* position);
+
+// Ends a re-read: closes an input file opened for it and resumes the suspended input
+// (in pass2 and printasn: closes the file and leaves no current line).
+void end_input();
+
+// Most inputs that may be suspended at once; one more is the fatal C0103S.
+constexpr int INPUT_DEPTH_LIMIT = 7;
+
+// Suspends the whole lexer state and makes an empty input current (line 1, no line,
+// token code 0, no directive, comment collection cleared); the current file stays open
+// and current. With a module that is not the module being parsed, the names bound for
+// the module being parsed are unbound, the module's own names bound, and it becomes the
+// module being parsed.
+void push_input(module_record* module);
+
+// Resumes the most recently suspended input: every saved field, the module and its
+// names, and the file's offset (a failed seek is the fatal A0273S).
+void pop_input();
+
+// Number of suspended inputs.
+int input_depth();
+
+// True while the innermost suspended input was suspended for something other than a
+// restore_position (an INCLUDES read).
+bool input_stack_in_include();
+
+// Drops every suspended input (their memory belongs to the pooled heap); part of
+// lexer_reset.
+void input_stack_reset();

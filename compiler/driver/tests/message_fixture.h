@@ -1,6 +1,7 @@
 // Test fixture for message reporting and printing: every test starts from zeroed
-// options, counters and recovery state, no open input, no pending banner, and a
-// temporary file as the message stream whose whole text the test can read back.
+// options, counters and recovery state, a reset lexer without input, no pending banner,
+// and a temporary file as the message stream whose whole text the test can read back.
+// Inputs are real texts read by the lexer (lexer_test_input.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,13 +9,16 @@
 #include <cstdio>
 #include <string>
 
+#include "compiler/core/heap.h"
+#include "compiler/core/name_table.h"
 #include "compiler/driver/compiler_context.h"
 #include "compiler/driver/driver.h"
 #include "compiler/driver/message_print.h"
 #include "compiler/driver/messages.h"
 #include "compiler/driver/option_state.h"
-#include "compiler/lex/lexer_view_placeholder.h"
+#include "compiler/lex/lexer.h"
 #include "compiler/lex/printed_messages.h"
+#include "compiler/lex/tests/lexer_test_input.h"
 
 class message_test : public ::testing::Test {
 protected:
@@ -27,9 +31,11 @@ protected:
     }
 
     void TearDown() override {
+        input_.close();
         message_stream = saved_stream_;
         std::fclose(stream_);
         clear_state();
+        free_all_memory();
     }
 
     // Everything written to the message stream so far.
@@ -45,22 +51,32 @@ protected:
         return text;
     }
 
-    // An input at `line` of file `file` in module `module`; with a line text the
-    // current token is at `offset` in it, without one the input is at its end.
+    // An input read to `line` of file `file` in module `module`: with a line text, that
+    // text is line `line` (after empty lines) and the current token is the one at
+    // `offset` in it; without one, the input is read to its end at line `line`.
     void open_input(const std::string& file, const std::string& module, int32_t line,
                     const char* line_text = nullptr, int32_t offset = 0) {
-        placeholder_input input;
-        input.file_name = file;
-        input.module_name = module;
-        input.current_line = line;
-        if (line_text != nullptr) {
-            input.has_line = true;
-            input.line_text = line_text;
-            input.token_offset = offset;
-            input.at_end = false;
-        }
-        placeholder_set_input(input);
+        std::string text(size_t(line > 1 ? line - 1 : 0), '\n');
+        if (line_text != nullptr) text += line_text;
+        open_text(file, module, text);
+        if (line_text != nullptr)
+            ASSERT_TRUE(input_.read_to_token(line, offset)) << "no token at offset " << offset;
+        else
+            input_.read_to_end();
     }
+
+    // The whole text of an input read to the token at `offset` on `line`.
+    void open_text_at(const std::string& file, const std::string& module, const std::string& text,
+                      int32_t line, int32_t offset) {
+        open_text(file, module, text);
+        ASSERT_TRUE(input_.read_to_token(line, offset)) << "no token at offset " << offset;
+    }
+
+    void open_text(const std::string& file, const std::string& module, const std::string& text) {
+        input_.open(text, file, module);
+    }
+
+    lexer_test_input input_;
 
 private:
     static void clear_state() {
@@ -68,7 +84,9 @@ private:
         messages_reset();
         message_print_reset();
         printed_messages_reset();
-        placeholder_reset_input();
+        name_table_init();
+        scope_init();
+        lexer_reset();
         banner_text[0] = '\0';
         current_context = nullptr;
     }

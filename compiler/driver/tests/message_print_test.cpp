@@ -9,6 +9,7 @@
 
 #include "compiler/driver/message_catalogue.h"
 #include "compiler/driver/recovery.h"
+#include "compiler/lex/lexer.h"
 #include "compiler/lex/lexer_view.h"
 #include "message_fixture.h"
 
@@ -148,21 +149,24 @@ TEST_F(printing, AddedExtension) {
 // The vyr style shows the current source line and a caret under the token's column.
 TEST_F(printing, VyrSourceAndCaretLines) {
     struct {
-        const char* line_text;
+        const char* text; // the file, read to the token at `offset` on the case's line
         int32_t offset;
         const char* source;
         const char* caret;
     } cases[] = {
-        {"\tfoo ::= BAR\n", 8, "\tfoo ::= BAR\n", "\t       ^\n"},
-        {"a\ab c\n", 4, "a?b c\n", "    ^\n"},
-        {"abc\r\n", 1, "abc\n", " ^\n"},
-        {"ab\n", 10, "ab\n", "  ^\n"},
-        {"no line end", 3, "no line end\n", "   ^\n"},
+        {"\tfoo ::= BAR\n", 5, "\tfoo ::= BAR\n", "\t    ^\n"},
+        {"\na\ab c\n", 4, "a?b c\n", "    ^\n"},
+        // The line reader turns CR LF into LF: no carriage return reaches the line.
+        {"\n\nabc\r\n", 0, "abc\n", "^\n"},
+        // A cstring from line 3 to line 4: the token starts beyond the end of line 4,
+        // and the caret stands under that line's last character.
+        {"\n\n          \"x\na\"\n", 10, "a\"\n", "  ^\n"},
+        {"\n\n\n\nno line end", 3, "no line end\n", "   ^\n"},
     };
     int line = 1;
     std::string expected;
     for (const auto& c : cases) {
-        open_input("spec.asn", "M", line, c.line_text, c.offset);
+        open_text_at("spec.asn", "M", c.text, line, c.offset);
         report_error(ERROR_PLAIN, 0, line, msg::A0003E, "T");
         expected += "\n\"spec.asn\", line " + std::to_string(line) +
                     " (M): A0003E: 'T' contains a circular "
@@ -182,35 +186,27 @@ TEST_F(printing, VyrSourceAndCaretLines) {
     EXPECT_EQ(output(), expected);
 }
 
+// A cstring from line 2 to line 3 leaves its token's start (offset 10) beyond the end
+// of the current line: the column is that of the line's last character.
 TEST_F(printing, ColumnOfATokenBeyondTheLineEnd) {
     options.message_format = MESSAGE_FORMAT_MSVC;
-    open_input("spec.asn", "M", 3, "ab\n", 10);
+    open_text_at("spec.asn", "M", "\n          \"x\na\"\n", 3, 10);
     print_message(0, 3, "A0003E: x");
-    open_input("spec.asn", "M", 3, "ab\n", 10);
     print_message(PRINT_NO_COLUMN, 3, "A0003E: y");
     EXPECT_EQ(output(), "\nspec.asn(3,3) : M: error A0003E: x\n"
                         "\nspec.asn(3) : M: error A0003E: y\n");
 }
 
 TEST_F(printing, MessageAtThePreviousTokensLine) {
-    placeholder_input input;
-    input.file_name = "spec.asn";
-    input.module_name = "M";
-    input.current_line = 5;
-    input.has_line = true;
-    input.line_text = "current line\n";
-    input.token_offset = 0;
-    input.at_end = false;
-    input.previous_line = 4;
-    input.previous_line_text = "prev ::= line\n";
-    input.previous_offset = 5;
-    placeholder_set_input(input);
+    // The previous token is "::=" at offset 5 of line 4; the current one starts line 5.
+    open_text_at("spec.asn", "M", "\n\n\nprev ::=\ncurrent line\n", 5, 0);
     report_error(ERROR_PLAIN, PRINT_AT_PREVIOUS_TOKEN, 5, msg::A0003E, "T");
     EXPECT_EQ(output(), "\n\"spec.asn\", line 4 (M): A0003E: 'T' contains a circular definition.\n"
-                        "prev ::= line\n"
+                        "prev ::=\n"
                         "     ^\n");
     EXPECT_EQ(lexer_current_line(), 5);
     EXPECT_STREQ(lexer_line_text(), "current line\n");
+    EXPECT_EQ(lexer_token_offset(), 0);
 }
 
 TEST_F(printing, SameErrorTwiceIsPrintedOnce) {
@@ -275,9 +271,7 @@ TEST_F(printing, OutlineOnlyPrintsNothingAndMutedLexerPrintsNothingButCounts) {
     EXPECT_EQ(counters.errors_issued, 0);
     EXPECT_EQ(counters.error_count, 1);
     set_flag(flag::zoutlineOnly, false);
-    placeholder_input muted;
-    muted.reporting_off = true;
-    placeholder_set_input(muted);
+    lexer_mode.reporting = false; // the lexer mutes messages
     report_error(ERROR_PLAIN, PRINT_NO_LOCATION, 0, msg::A0003E, "T");
     EXPECT_EQ(counters.errors_issued, 1);
     EXPECT_EQ(output(), "");

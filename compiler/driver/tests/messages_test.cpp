@@ -10,6 +10,7 @@
 
 #include "compiler/driver/message_catalogue.h"
 #include "compiler/driver/recovery.h"
+#include "compiler/lex/lexer.h"
 #include "compiler/lex/lexer_view.h"
 #include "message_fixture.h"
 
@@ -358,9 +359,7 @@ TEST_F(reporting, WarningsAreDroppedWhileDisabledOrWhileADirectiveIsSkipped) {
     set_warnings_enabled(false);
     report_warning(PRINT_NO_LOCATION, 0, msg::A0001W, "X");
     set_warnings_enabled(true);
-    placeholder_input input;
-    input.skipping_directive = true;
-    placeholder_set_input(input);
+    lexer_mode.recovery_scan = true; // the lexer's directive-skipping mode
     report_warning(PRINT_NO_LOCATION, 0, msg::A0001W, "X");
     EXPECT_EQ(output(), "");
     EXPECT_EQ(counters.warnings_issued + counters.warnings_suppressed, 0);

@@ -1,0 +1,11 @@
+// The parsers of directive comments that the lexer hands over to: after "--<ASN1." and
+// after "--<VYR." the lexer sets its directive flag and calls the parser of that scope,
+// which reads one directive up to, not including, "end of directives".
+#pragma once
+
+// Reads one directive of the ASN.1 scope ("--<ASN1." ... ">--").
+void parse_asn1_scope_directive();
+
+// Reads one directive of the VYR scope ("--<VYR." ... ">--"); also called while a value
+// is skipped for deferred parsing, for CommentPreservation.
+void parse_vyr_scope_directive();

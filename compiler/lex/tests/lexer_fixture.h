@@ -1,0 +1,146 @@
+// Fixture of the lexer tests: a fresh compilation state (options off, empty name table,
+// reset lexer, no modules, phase 0), messages captured in a temporary file, syntax errors
+// that return instead of recovering, and helpers that read a text as tokens.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "compiler/core/heap.h"
+#include "compiler/core/name_table.h"
+#include "compiler/core/num_value.h"
+#include "compiler/core/option_queries.h"
+#include "compiler/core/string_pieces.h"
+#include "compiler/driver/driver.h"
+#include "compiler/driver/files.h"
+#include "compiler/driver/messages.h"
+#include "compiler/driver/option_state.h"
+#include "compiler/driver/recovery.h"
+#include "compiler/lex/lexer.h"
+#include "compiler/lex/printed_messages.h"
+#include "compiler/lex/reserved_words.h"
+#include "compiler/lex/tests/lexer_test_input.h"
+#include "compiler/lex/token_codes.h"
+#include "compiler/lex/token_state.h"
+#include "compiler/parse/module_record.h"
+
+// A token as the tests compare it: its code and its text (a name's atom, a number's
+// digits, a real's text, a bit or hex string's characters, a cstring's pieces joined by
+// "|"; empty otherwise).
+using token_text = std::pair<int32_t, std::string>;
+
+inline std::string text_of_current_token() {
+    const token_state& t = current_token;
+    switch (t.code) {
+    case TK_NUMBER:
+        return num_to_text(&t.number);
+    case TK_REALNUMBER:
+        return t.real_text != nullptr ? t.real_text : "";
+    case TK_BSTRING:
+    case TK_HSTRING:
+        return t.bit_string != nullptr ? piece_bytes(t.bit_string) : "";
+    case TK_CSTRING: {
+        std::string text;
+        for (const string_pieces* cell = t.cstring; cell != nullptr; cell = cell->next) {
+            if (cell != t.cstring) text += '|';
+            text += piece_bytes(cell->piece);
+        }
+        return text;
+    }
+    default:
+        return t.atom != nullptr ? t.atom->text : "";
+    }
+}
+
+class LexerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_stream_ = message_stream;
+        captured_ = std::tmpfile();
+        ASSERT_NE(captured_, nullptr);
+        message_stream = captured_;
+        options = option_state{};
+        messages_reset();
+        message_print_reset();
+        recovery_state.continue_on_error = true; // syntax errors return to the test
+        phase_number = 0;
+        name_table_init();
+        scope_init();
+        lexer_reset();
+        module_list_reset();
+    }
+
+    void TearDown() override {
+        input.close();
+        message_stream = saved_stream_;
+        std::fclose(captured_);
+        messages_reset();
+        lexer_reset();
+        module_list_reset();
+        free_all_memory();
+    }
+
+    // Sets the syntax option: "-1990" (false) or "-2008" (true), given explicitly.
+    static void give_syntax_option(bool later) {
+        set_flag(flag::syntax2008, later);
+        options.groups[flag::syntax2008 / 32].explicit_bits |= 1u << (flag::syntax2008 % 32);
+    }
+
+    // Every token of `text` up to the end of the file (not included).
+    std::vector<token_text> tokens_of(const std::string& text) {
+        input.open(text);
+        std::vector<token_text> tokens;
+        for (int guard = 0; guard < 10000; ++guard) {
+            next_token();
+            if (current_token.code == TK_EOF) break;
+            tokens.emplace_back(current_token.code, text_of_current_token());
+        }
+        return tokens;
+    }
+
+    // Everything written to the message stream so far.
+    std::string messages() {
+        std::fflush(captured_);
+        std::rewind(captured_);
+        std::string text;
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, captured_)) > 0)
+            text.append(buffer, n);
+        std::fseek(captured_, 0, SEEK_END);
+        return text;
+    }
+
+    // The message ids written so far ("A0191E" ...), in order.
+    std::vector<std::string> message_ids() {
+        std::vector<std::string> ids;
+        std::string text = messages();
+        static const std::regex id("[ACL][0-9]{4}[IWES]:");
+        for (std::sregex_iterator it(text.begin(), text.end(), id), end; it != end; ++it)
+            ids.push_back(it->str().substr(0, 6));
+        return ids;
+    }
+
+    // Forgets the messages written so far.
+    void clear_messages() {
+        std::fflush(captured_);
+        std::fclose(captured_);
+        captured_ = std::tmpfile();
+        message_stream = captured_;
+        messages_reset();
+        recovery_state.continue_on_error = true;
+        message_print_reset();
+        printed_messages_reset();
+    }
+
+    lexer_test_input input;
+
+private:
+    FILE* saved_stream_ = nullptr;
+    FILE* captured_ = nullptr;
+};
