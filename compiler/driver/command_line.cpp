@@ -181,8 +181,6 @@ void read_command_line(int word_count, const char* const* words) {
     // Every input is known now: the error file can be checked and opened.
     settle_error_file();
 
-    if (compat_flag_on(compat::novalues) && compat_flag_on(compat::noconstdeclarations))
-        clear_compat_flag(compat::novalues);
     if (flag_on(flag::commandLine) || flag_on(flag::zcommandLine)) echo_command_line(word_count, words);
     for (int k = 0; k <= flag::syntax_companion_last - flag::syntax_companion_first; ++k) {
         int companion = flag::syntax_companion_first + k;
@@ -309,6 +307,10 @@ void apply_option_defaults() {
 
 void finish_option_lists() {
     resolve_compat_words();
+    // Without constant declarations there are no values to leave out. The -zcompat words
+    // are resolved only here, so the relation is settled here too.
+    if (compat_flag_on(compat::novalues) && compat_flag_on(compat::noconstdeclarations))
+        clear_compat_flag(compat::novalues);
     resolve_allow_words();
     if (!flag_on(flag::helperNames)) {
         if (flag_on(flag::helperDefineNames))

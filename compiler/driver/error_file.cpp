@@ -23,6 +23,7 @@ namespace {
 const char* pending_name = nullptr;     // the error file named, not yet opened
 const char* pending_argument = nullptr; // the word it was named by
 FILE* hold_stream = nullptr;            // the messages issued since it was named
+FILE* previous_stream = nullptr;        // the message stream before it was named
 int watched_count = 0;
 const char* const* watched_words = nullptr;
 
@@ -89,6 +90,11 @@ bool names_a_read_file() {
     return false;
 }
 
+// Where the messages go when the error file is refused.
+FILE* fallback_stream() {
+    return previous_stream != nullptr ? previous_stream : stdout;
+}
+
 bool special_name(const char* name) {
     return std::strcmp(name, STDOUT_NAME) == 0 || std::strcmp(name, STDERR_NAME) == 0;
 }
@@ -103,6 +109,7 @@ void watch_command_words(int word_count, const char* const* words) {
 void name_error_file(const char* name, const char* argument_word) {
     if (name == nullptr) return;
     if (hold_stream == nullptr) {
+        previous_stream = message_stream;
         hold_stream = make_hold_stream();
         message_stream = hold_stream;
         output_stream = hold_stream;
@@ -120,18 +127,18 @@ void settle_error_file() {
     const char* name = pending_name;
     FILE* target = nullptr;
     try {
-        // Failures are reported into the held messages, which then go to the standard
-        // output as a whole.
+        // Failures are reported into the held messages, which then go where the messages
+        // went before the error file was named.
         if (!special_name(name) && names_a_read_file())
             report_error(ERROR_FATAL, PRINT_NO_LOCATION, 0, msg::L0230S, name);
         target = open_output_file(name);
     } catch (...) {
         pending_name = nullptr;
-        release_hold(stdout);
+        release_hold(fallback_stream());
         throw;
     }
     pending_name = nullptr;
-    release_hold(target != nullptr ? target : stdout);
+    release_hold(target != nullptr ? target : fallback_stream());
 }
 
 void error_file_reset() {
@@ -143,6 +150,7 @@ void error_file_reset() {
     }
     pending_name = nullptr;
     pending_argument = nullptr;
+    previous_stream = nullptr;
     watched_count = 0;
     watched_words = nullptr;
 }

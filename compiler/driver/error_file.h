@@ -22,7 +22,8 @@ bool error_file_pending();
 // Settles a pending error file: checks it against the inputs, opens it and makes it the
 // message stream and the output stream, with the held messages written first. A clash
 // is the fatal L0230S and an open failure the fatal L0272S; either way the held messages
-// and the fatal message go to the standard output.
+// and the fatal message go where the messages went before the error file was named (the
+// standard output).
 void settle_error_file();
 
 // Forgets a pending error file (releasing the held messages) for a new compilation.

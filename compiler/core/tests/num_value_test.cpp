@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "compiler/testing/message_capture.h"
+
 #include "compiler/core/tests/pooled_heap_scope.h"
 #include "compiler/driver/driver.h"
 #include "compiler/driver/messages.h"
@@ -60,7 +62,7 @@ protected:
         stream_ = std::tmpfile();
         ASSERT_NE(stream_, nullptr);
         message_stream = stream_;
-        counters = {};
+        message_capture::reset_message_state();
         options = {};
         num_limits_reset();
     }
@@ -206,7 +208,7 @@ TEST_F(NumValueTest, SumsBeyond64BitsAreReportedAndSaturate) {
         {num_subtract(&max, &minus_max), false, "36893488147419103230"},
         {num_subtract(&minus_max, &two), true, "-18446744073709551617"},
     };
-    EXPECT_EQ(counters.errors_issued, 4);
+    EXPECT_EQ(counters.error_count, 4); // two are the same message: it is printed once
     std::string text = messages();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

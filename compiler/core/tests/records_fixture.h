@@ -15,9 +15,9 @@
 #include "compiler/driver/driver.h"
 #include "compiler/driver/message_print.h"
 #include "compiler/driver/messages.h"
-#include "compiler/lex/printed_messages.h"
 #include "compiler/driver/option_arguments.h"
 #include "compiler/driver/option_state.h"
+#include "compiler/lex/printed_messages.h"
 #include "compiler/lex/token_state.h"
 
 class RecordsTest : public ::testing::Test {

@@ -1,0 +1,55 @@
+// Test helper shared by the compiler's tests: while it lives, compiler messages go to a
+// temporary file whose whole text the test can read back, starting from a clean message
+// state (counters, suppression lists, recovery flags, repeat filter, held lines, banner).
+#pragma once
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "compiler/driver/driver.h"
+#include "compiler/driver/message_print.h"
+#include "compiler/driver/messages.h"
+#include "compiler/lex/printed_messages.h"
+
+class message_capture {
+public:
+    message_capture() {
+        reset_message_state();
+        saved_ = message_stream;
+        stream_ = std::tmpfile();
+        if (stream_ == nullptr) throw std::runtime_error("tmpfile failed");
+        message_stream = stream_;
+    }
+    ~message_capture() {
+        message_stream = saved_;
+        std::fclose(stream_);
+        reset_message_state();
+    }
+    message_capture(const message_capture&) = delete;
+    message_capture& operator=(const message_capture&) = delete;
+
+    // Everything written to the message stream so far.
+    std::string text() const {
+        std::fflush(stream_);
+        std::rewind(stream_);
+        std::string all;
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, stream_)) > 0)
+            all.append(buffer, n);
+        std::fseek(stream_, 0, SEEK_END);
+        return all;
+    }
+
+    static void reset_message_state() {
+        messages_reset();
+        message_print_reset();
+        printed_messages_reset();
+        banner_text[0] = '\0';
+    }
+
+private:
+    FILE* saved_ = nullptr;
+    FILE* stream_ = nullptr;
+};
