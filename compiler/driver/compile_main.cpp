@@ -175,7 +175,7 @@ void pass1(compiler_context* context) {
         ++input_counter;
         FILE* stream = open_input_file(input_name(input));
         set_current_input(stream, input_name(input));
-        if (flag_on(flag::verbose)) report_warning(PRINT_NO_LOCATION, 0, msg::C0284I, input_name(input));
+        if (flag_on(flag::verbose)) report_warning(DRIVER_MESSAGE_FLAGS, 0, msg::C0284I, input_name(input));
         report_input_progress(context, input, total);
         input->outline = outline_begin(0);
         next_token();
@@ -357,10 +357,10 @@ int run_phases(compiler_context* context) {
 
     phase_number = PHASE_GLOBAL_CHECKS;
     if (module_list == nullptr) {
-        report_warning(PRINT_NO_LOCATION, 0, msg::C0336I, input_file_count() > 1 ? "s" : "");
+        report_warning(DRIVER_MESSAGE_FLAGS, 0, msg::C0336I, input_file_count() > 1 ? "s" : "");
         return end_failed();
     }
-    if (flag_on(flag::verbose)) report_warning(PRINT_NO_LOCATION, 0, "%s", msg::C0285I);
+    if (flag_on(flag::verbose)) report_warning(DRIVER_MESSAGE_FLAGS, 0, "%s", msg::C0285I);
     report_phase_progress(context, msg::C0285I);
     combined_module = new_record<module_record>();
     *combined_module = *last_module;

@@ -3,7 +3,15 @@
 // fixed order and each only while no error has been counted.
 #pragma once
 
+#include <cstdint>
+
+#include "compiler/driver/message_print.h"
+
 struct compiler_context;
+
+// Print flags of the driver's own messages (progress, summary, missing phases), which
+// belong to no place in the source: no location and no source line.
+constexpr uint32_t DRIVER_MESSAGE_FLAGS = PRINT_NO_LOCATION | PRINT_NO_COLUMN;
 
 // Runs one compilation. words[0] is the program-name slot; words 1 to word_count - 1 are
 // the command line. Returns 1 when the compilation failed (errors counted, no module

@@ -91,7 +91,7 @@ void compiler_init(compiler_context* context, int word_count, char** words) {
     reset_source_files();
 
     if (context != nullptr && context->command_text != nullptr)
-        report_warning(PRINT_NO_LOCATION, 0, msg::L1244I, context->command_text);
+        report_warning(DRIVER_MESSAGE_FLAGS, 0, msg::L1244I, context->command_text);
 
     process_command_line(word_count, words);
 

@@ -20,7 +20,7 @@ const char* plural(int32_t count) {
 void issue_summary() {
     const message_counters& c = counters;
     if (flag_on(flag::relaxedMode) && c.errors_issued == 0 && c.relaxed_suppression_seen)
-        report_warning(PRINT_NO_LOCATION, 0, "%s", msg::C1310I);
+        report_warning(DRIVER_MESSAGE_FLAGS, 0, "%s", msg::C1310I);
     bool suppressed = c.warnings_suppressed != 0 || c.infos_suppressed != 0;
     if (suppressed || c.errors_ignored != 0) {
         std::string tail;
@@ -28,14 +28,14 @@ void issue_summary() {
             tail = ", " + std::to_string(c.errors_ignored) + " error message" + plural(c.errors_ignored) +
                    " ignored";
         if (suppressed) tail += ".\nTo see the suppressed messages use the option -warningMessages";
-        report_warning(PRINT_NO_LOCATION, 0, msg::C0245I, c.warnings_suppressed,
+        report_warning(DRIVER_MESSAGE_FLAGS, 0, msg::C0245I, c.warnings_suppressed,
                        plural(c.warnings_suppressed), c.infos_suppressed, plural(c.infos_suppressed),
                        tail.c_str());
     }
-    report_warning(PRINT_NO_LOCATION, 0, msg::C0043I, c.errors_issued, plural(c.errors_issued),
+    report_warning(DRIVER_MESSAGE_FLAGS, 0, msg::C0043I, c.errors_issued, plural(c.errors_issued),
                    c.warnings_issued, plural(c.warnings_issued), c.infos_issued, plural(c.infos_issued));
     if (!ide_mode() && c.errors_issued > 0 && phase_number != PHASE_START)
-        report_warning(PRINT_NO_LOCATION, 0, "%s", msg::C0330I);
+        report_warning(DRIVER_MESSAGE_FLAGS, 0, "%s", msg::C0330I);
 }
 
 // -zfilelist: the names of the produced files, written to the named list file when no

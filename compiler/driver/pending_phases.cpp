@@ -15,6 +15,7 @@
 #include "compiler/parse/module_parser.h"
 #include "compiler/parse/parameter_substitution.h"
 
+#include "compiler/driver/compile_main.h"
 #include "compiler/driver/message_catalogue.h"
 #include "compiler/driver/messages.h"
 #include "compiler/driver/recovery.h"
@@ -22,7 +23,7 @@
 namespace {
 
 [[noreturn]] void phase_not_available(const char* phase) {
-    report_error(ERROR_FATAL, PRINT_NO_LOCATION, 0, msg::C1330S, phase);
+    report_error(ERROR_FATAL, DRIVER_MESSAGE_FLAGS, 0, msg::C1330S, phase);
     leave_through_fatal_exit(-1); // not reached: a fatal report does not return
 }
 

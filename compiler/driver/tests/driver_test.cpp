@@ -77,9 +77,14 @@ TEST_F(DriverTest, HelpEndsWithSuccessAndWithoutWaiting) {
 TEST_F(DriverTest, ZdebugTracesTheInputFilesOnTheStandardOutput) {
     write_file("x.asn", "");
     run_outcome run = run_driver(nullptr, {"-zdebug", "x.asn"});
-    EXPECT_TRUE(contains(run.output, "new input file: x.asn\n")) << run.output;
+    size_t input = run.output.find("new input file: x.asn\n");
+    size_t working_set = run.output.find("fix working set phase\n");
+    ASSERT_NE(input, std::string::npos) << run.output;
+    ASSERT_NE(working_set, std::string::npos) << run.output;
+    EXPECT_LT(input, working_set);
     run = run_driver(nullptr, {"x.asn"});
     EXPECT_FALSE(contains(run.output, "new input file")) << run.output;
+    EXPECT_FALSE(contains(run.output, "phase\n")) << run.output;
 }
 
 TEST_F(DriverTest, NoCompilationInstallsSignalHandlers) {

@@ -398,3 +398,41 @@ TEST_F(LibraryTest, ANonZeroProgressAnswerLeavesThroughTheFatalExit) {
     EXPECT_TRUE(finish_done);
     finish_done = false;
 }
+
+// Pass 1 over empty input files: one progress report per file, then the first report of
+// the global checks.
+TEST_F(LibraryTest, ProgressPercentagesOfPassOne) {
+    struct row {
+        int files;
+        std::vector<int> pass1; // one per file
+        int global_check;       // the C0285I report after pass 1
+    } rows[] = {
+        {3, {5, 10, 15}, 20},
+        {1, {5}, 10},
+        {50, {}, 46},
+    };
+    for (int i = 5; i <= 44; ++i)
+        rows[2].pass1.push_back(i);
+    rows[2].pass1.insert(rows[2].pass1.end(), 10, 45);
+
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.files);
+        std::string options;
+        for (int i = 1; i <= r.files; ++i) {
+            std::string name = "f" + std::to_string(i) + ".asn";
+            write_file(name, "");
+            options += name + " ";
+        }
+        progress_log log;
+        compiler_set_progress(context, &log, log_progress);
+        outcome out = compile(options);
+        EXPECT_NE(out.status, 0) << "inputs without modules cannot compile";
+        ASSERT_EQ(log.percents.size(), size_t(r.files) + 1) << out.messages;
+        EXPECT_EQ(std::vector<int>(log.percents.begin(), log.percents.end() - 1), r.pass1);
+        EXPECT_EQ(log.percents.back(), r.global_check);
+        EXPECT_EQ(log.texts.front(), "Syntax checking file 'f1.asn'...");
+        EXPECT_EQ(log.texts[size_t(r.files) - 1],
+                  "Syntax checking file 'f" + std::to_string(r.files) + ".asn'...");
+        EXPECT_EQ(log.texts.back(), "Global checking abstract syntax...");
+    }
+}
