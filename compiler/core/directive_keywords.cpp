@@ -6,6 +6,7 @@
 #include "compiler/core/name_table.h"
 #include "compiler/core/option_queries.h"
 #include "compiler/driver/option_state.h"
+#include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
 
 directive_row directive_table[DIRECTIVE_TABLE_ROWS];
@@ -159,14 +160,6 @@ const directive_data directive_rows[DIRECTIVE_TABLE_ROWS] = {
     /* 138 */ {"UserClass", 0},
     /* 139 */ {"PACKAGE", 0},
 };
-
-// PENDING: token codes: the lexer's token-code table replaces these four codes.
-enum : int32_t {
-    TOKEN_TYPEREFERENCE = 32,
-    TOKEN_IDENTIFIER = 33,
-    TOKEN_INCLUDES = 88,
-    TOKEN_ENCODED = 123,
-};
 } // namespace
 
 const char* directive_keyword_text(int row) {
@@ -233,10 +226,10 @@ int directive_unsupported(const name_atom* atom, int* reason) {
 
 int current_directive_unsupported(int* reason) {
     switch (current_token.code) {
-    case TOKEN_TYPEREFERENCE:
-    case TOKEN_IDENTIFIER:
-    case TOKEN_INCLUDES:
-    case TOKEN_ENCODED:
+    case TK_TYPEREFERENCE:
+    case TK_VALUEREFERENCE:
+    case TK_INCLUDES:
+    case TK_ENCODED:
         return directive_unsupported(current_token.atom, reason);
     default:
         if (reason) *reason = DIRECTIVE_REASON_NONE;

@@ -176,9 +176,9 @@ void push_input(module_record* module) {
 
     if (module != nullptr && module != module_being_parsed) {
         s->switched_module = true;
-        // The names of the module being parsed are taken off; without a module there is
-        // no mark to stop at, and nothing is taken off.
-        if (module_being_parsed != nullptr && module_scope_mark != nullptr) {
+        // The names of the module being parsed are taken off; without a module being
+        // parsed nothing is.
+        if (module_being_parsed != nullptr) {
             collecting = nullptr;
             pop_scope(module_scope_mark, hold_popped, nullptr);
             s->held = collecting;

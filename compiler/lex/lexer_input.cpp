@@ -289,6 +289,7 @@ void lexer_reset() {
     printed_messages_reset();
     clear_comment_state();
     input_stack_reset();
+    source_lines_reset();
     module_being_parsed = nullptr;
     syntax_version_reset();
     set_directive_flag(false);

@@ -75,8 +75,9 @@ extern module_list_cell* module_list;
 // of messages while it is set.
 extern module_record* module_being_parsed;
 
-// The binding at the head of the scope chain when the module being parsed began: the
-// names bound after it are the module's own. Set by the module parser.
+// The binding at the head of the scope chain when the module being parsed began (none:
+// the scope was empty): the names bound after it are the module's own. Set by the module
+// parser whenever it sets module_being_parsed.
 extern name_binding* module_scope_mark;
 
 // The name text of a module for messages: its name_text, else its atom's text, else "".

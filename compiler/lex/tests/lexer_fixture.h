@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "compiler/core/string_pieces.h"
 #include "compiler/driver/driver.h"
 #include "compiler/driver/files.h"
+#include "compiler/driver/message_catalogue.h"
 #include "compiler/driver/messages.h"
 #include "compiler/driver/option_state.h"
 #include "compiler/driver/recovery.h"
@@ -116,13 +116,18 @@ protected:
         return text;
     }
 
-    // The message ids written so far ("A0191E" ...), in order.
+    // The message ids written so far ("A0191E" ...), in order: a letter A, C or L,
+    // four digits, a severity letter and a colon.
     std::vector<std::string> message_ids() {
         std::vector<std::string> ids;
         std::string text = messages();
-        static const std::regex id("[ACL][0-9]{4}[IWES]:");
-        for (std::sregex_iterator it(text.begin(), text.end(), id), end; it != end; ++it)
-            ids.push_back(it->str().substr(0, 6));
+        auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        for (size_t i = 0; i + 6 < text.size(); ++i) {
+            const char* p = text.c_str() + i;
+            if ((p[0] == 'A' || p[0] == 'C' || p[0] == 'L') && digit(p[1]) && digit(p[2]) && digit(p[3]) &&
+                digit(p[4]) && std::string("IWES").find(p[5]) != std::string::npos && p[6] == ':')
+                ids.emplace_back(p, 6);
+        }
         return ids;
     }
 
