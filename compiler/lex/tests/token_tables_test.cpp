@@ -231,7 +231,7 @@ TEST_F(TokenTables, UnderscoresOnlyWhereAdmitted) {
     EXPECT_TRUE(underscore_used);
     set_flag(flag::relaxedMode, false);
     underscore_used = false;
-    option_switches.allow_underscores = true;
+    options.allow_bits |= 1u << allow::underscoresInAsn1Names;
     EXPECT_TRUE(is_upper_word("A_B"));
     EXPECT_TRUE(is_upper_word_or_digits("A_1"));
     EXPECT_TRUE(underscore_used);
