@@ -32,5 +32,5 @@ inline bool compat_flag_set(compat_flag value) {
 }
 // -allow underscoresInAsn1Names was given.
 inline bool allow_underscores_in_names() {
-    return (options.allow_bits >> allow::underscoresInAsn1Names) & 1u;
+    return ((options.allow_bits >> allow::underscoresInAsn1Names) & 1u) != 0;
 }

@@ -1,0 +1,46 @@
+// The preparation of code generation: the generated-type model of the working set, the
+// order of its types and values, their layout for the C target and their numbering.
+#pragma once
+
+#include <cstdint>
+
+struct module_record;
+struct codegen_model;
+
+// Builds the generated-type model (types, PDUs, values, object sets) of the working set.
+codegen_model* codegen_phase(module_record* combined);
+
+// The order of the generated types: as defined (nosort_order) or with every type after
+// the types it needs (sort_phase, which reports an impossible order), then the first
+// order list made from it.
+void nosort_order(codegen_model* model);
+void sort_phase(codegen_model* model);
+void build_order_list(codegen_model* model);
+
+// Lays the generated types out for the C target.
+void align_phase(codegen_model* model);
+
+// Builds the order of the generated values, and completes the numbering of the types
+// and values once the order is fixed.
+void build_value_order(codegen_model* model);
+void number_types_and_values(codegen_model* model);
+
+// Whether the model asks for sample code.
+bool codegen_wants_sample_code(const codegen_model* model);
+
+// One PDU and one value of the model, as the library's result rows read them.
+struct codegen_pdu_entry {
+    module_record* module; // may be null
+    int32_t type_number;   // in the control table
+    int32_t definition_line;
+    uint32_t flags; // bit 19 goes into the PDU row
+};
+struct codegen_value_entry {
+    module_record* module;
+    int32_t line;
+    int32_t value_number; // -1 when the value has no control-table entry
+};
+int32_t codegen_pdu_count(const codegen_model* model);
+const codegen_pdu_entry* codegen_pdu(const codegen_model* model, int32_t index);
+int32_t codegen_value_count(const codegen_model* model);
+const codegen_value_entry* codegen_value(const codegen_model* model, int32_t index);

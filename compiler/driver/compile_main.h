@@ -1,0 +1,42 @@
+// The compiler driver: one compilation from a word list, from the reset of every source
+// file through pass 1 (parsing every input file) to the later phases, which run in a
+// fixed order and each only while no error has been counted.
+#pragma once
+
+#include <cstdint>
+
+#include "compiler/driver/message_print.h"
+
+struct compiler_context;
+
+// Print flags of the driver's own messages (progress, summary, missing phases), which
+// belong to no place in the source: no location and no source line.
+constexpr uint32_t DRIVER_MESSAGE_FLAGS = PRINT_NO_LOCATION | PRINT_NO_COLUMN;
+
+// Runs one compilation. words[0] is the program-name slot; words 1 to word_count - 1 are
+// the command line. Returns 1 when the compilation failed (errors counted, no module
+// found, or a fatal exit), 0 otherwise (including a command line that asked only for the
+// help). `context` may be null outside the library (no progress, no result).
+//
+// Every fatal message, the error limit, a cancel from the progress callback and the
+// usage text leave through the fatal-exit recovery point that compile_main holds.
+int compile_main(compiler_context* context, int word_count, char** words);
+
+// The start of a compilation: resets every source file of the compiler in a fixed
+// order, formats the banner, reads the command line and prepares the predefined state.
+void compiler_init(compiler_context* context, int word_count, char** words);
+
+// Turns SIGFPE, SIGSEGV and SIGILL into the fatal "C0243S: COMPILER ERROR #22.". The
+// library never installs it: a program that wants crashes reported this way installs
+// it itself, and only for signals raised synchronously by the compiler's own code.
+void compiler_signal_handler(int signal_number);
+
+// With `finish`, finish_compile; otherwise only the release of the pooled heap.
+void end_compile(bool finish);
+
+// The closing summary (C1310I, C0245I, C0043I, C0330I; skipped when finish_done is set
+// or once it has been issued), then the clean-up: files closed, heap released.
+void finish_compile();
+
+// The progress counter of a compilation: the percentage of the next report.
+extern int progress_percent;

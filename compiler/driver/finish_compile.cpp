@@ -1,0 +1,76 @@
+// The end of a compilation: the closing summary and the release of its files and memory.
+#include <string>
+
+#include "compiler/core/heap.h"
+#include "compiler/driver/compile_main.h"
+#include "compiler/driver/driver.h"
+#include "compiler/driver/files.h"
+#include "compiler/driver/message_catalogue.h"
+#include "compiler/driver/messages.h"
+#include "compiler/driver/option_state.h"
+#include "compiler/lex/lexer_view.h"
+
+namespace {
+
+const char* plural(int32_t count) {
+    return count == 1 ? "" : "s";
+}
+
+// C1310I, C0245I, C0043I and C0330I, each when it applies.
+void issue_summary() {
+    const message_counters& c = counters;
+    if (flag_on(flag::relaxedMode) && c.errors_issued == 0 && c.relaxed_suppression_seen)
+        report_warning(DRIVER_MESSAGE_FLAGS, 0, "%s", msg::C1310I);
+    bool suppressed = c.warnings_suppressed != 0 || c.infos_suppressed != 0;
+    if (suppressed || c.errors_ignored != 0) {
+        std::string tail;
+        if (c.errors_ignored != 0)
+            tail = ", " + std::to_string(c.errors_ignored) + " error message" + plural(c.errors_ignored) +
+                   " ignored";
+        if (suppressed) tail += ".\nTo see the suppressed messages use the option -warningMessages";
+        report_warning(DRIVER_MESSAGE_FLAGS, 0, msg::C0245I, c.warnings_suppressed,
+                       plural(c.warnings_suppressed), c.infos_suppressed, plural(c.infos_suppressed),
+                       tail.c_str());
+    }
+    report_warning(DRIVER_MESSAGE_FLAGS, 0, msg::C0043I, c.errors_issued, plural(c.errors_issued),
+                   c.warnings_issued, plural(c.warnings_issued), c.infos_issued, plural(c.infos_issued));
+    if (!ide_mode() && c.errors_issued > 0 && phase_number != PHASE_START)
+        report_warning(DRIVER_MESSAGE_FLAGS, 0, "%s", msg::C0330I);
+}
+
+// -zfilelist: the names of the produced files, written to the named list file when no
+// error was issued. The list is released in any case.
+void write_file_list() {
+    FILE* list = nullptr;
+    if (counters.errors_issued == 0 && options.file_list_name != nullptr) {
+        list = open_output_file(options.file_list_name);
+        for (produced_file* f = produced_files; list != nullptr && f != nullptr && f->next != nullptr;
+             f = f->next)
+            file_printf(list, "%s\n", f->name);
+    }
+    free_produced_files();
+    if (list != nullptr) close_file(list);
+}
+
+} // namespace
+
+void finish_compile() {
+    if (!finish_done) {
+        finish_done = true;
+        set_warnings_enabled(true);
+        issue_summary();
+    }
+    // PENDING: XML value notation parser: its buffers are released here.
+    if (flag_on(flag::zfilelist)) write_file_list();
+    close_all_files();
+    // The library never installs signal handlers, so there are none to put back.
+    handlers_installed = false;
+    free_all_memory();
+}
+
+void end_compile(bool finish) {
+    if (finish)
+        finish_compile();
+    else
+        free_all_memory();
+}

@@ -1,0 +1,187 @@
+// PENDING: the phases of a compilation that come after the command line and the lexer:
+// the module parser, imports and exports, parameter substitution, the semantic phases,
+// encoding instructions, code generation, naming and the outputs. Each placeholder
+// replaces the function of the header named above it until its subsystem is built; it
+// stops the compilation with "C1330S: The compiler phase '%s' is not available in this
+// build." (a fatal message, so compiler_compile returns a non-zero status). Queries
+// answer what is true while nothing they ask about can exist.
+#include "compiler/check/semantic_phases.h"
+#include "compiler/codegen/codegen_phase.h"
+#include "compiler/driver/working_set.h"
+#include "compiler/encoding/encoding_instructions.h"
+#include "compiler/naming/naming.h"
+#include "compiler/outputs/outputs.h"
+#include "compiler/parse/imports_exports.h"
+#include "compiler/parse/module_parser.h"
+#include "compiler/parse/parameter_substitution.h"
+
+#include "compiler/driver/compile_main.h"
+#include "compiler/driver/message_catalogue.h"
+#include "compiler/driver/messages.h"
+#include "compiler/driver/recovery.h"
+
+namespace {
+
+[[noreturn]] void phase_not_available(const char* phase) {
+    report_error(ERROR_FATAL, DRIVER_MESSAGE_FLAGS, 0, msg::C1330S, phase);
+    leave_through_fatal_exit(-1); // not reached: a fatal report does not return
+}
+
+} // namespace
+
+// PENDING: module parser (parse/module_parser.h). No module record can exist before it.
+module_record* parse_module(bool) {
+    phase_not_available("parse_module");
+}
+const char* module_oid_text(const module_record*) {
+    phase_not_available("OBJECT IDENTIFIER values");
+}
+
+// PENDING: imports and exports resolution (parse/imports_exports.h).
+void checkfwd(bool) {
+    phase_not_available("checkfwd");
+}
+
+void mark_gdmo_imported_types(module_record*) {
+    phase_not_available("GDMO imports");
+}
+
+// PENDING: parameter substitution (parse/parameter_substitution.h).
+void parameter_substitution_phase(module_list_cell*) {
+    phase_not_available("parameter substitution");
+}
+void release_instance_lists() {
+    phase_not_available("parameter substitution");
+}
+
+// PENDING: semantic analysis (check/semantic_phases.h).
+void parse_global_directive_comments() {
+    phase_not_available("global directives");
+}
+void fix_working_set() {
+    phase_not_available("fix working set");
+}
+bool global_short_names_requested() {
+    return false; // no global directive can be read yet
+}
+void drop_root_directives(name_atom*) {
+    phase_not_available("directives");
+}
+bool generated_type_directives_pending() {
+    return false; // no directive can be read yet
+}
+void apply_directives_to_generated_types(module_list_cell*) {
+    phase_not_available("applying directives to generated types");
+}
+void mpass2_phase(module_assignment*, bool) {
+    phase_not_available("mpass2");
+}
+void pass2_phase(module_record*) {
+    phase_not_available("pass2");
+}
+bool schema_output_requested_by_directives() {
+    return false; // no directive can be read yet
+}
+void prepare_type_order() {
+    phase_not_available("type order");
+}
+void prepare_constraint_values() {
+    phase_not_available("constraint values");
+}
+
+// PENDING: encoding instructions (encoding/encoding_instructions.h).
+void gather_encoding_instructions(module_list_cell*) {
+    phase_not_available("gathering encoding instructions");
+}
+
+// PENDING: code-generation preparation (codegen/codegen_phase.h).
+codegen_model* codegen_phase(module_record*) {
+    phase_not_available("codegen");
+}
+void nosort_order(codegen_model*) {
+    phase_not_available("nosort");
+}
+void sort_phase(codegen_model*) {
+    phase_not_available("sort");
+}
+void build_order_list(codegen_model*) {
+    phase_not_available("sort");
+}
+void align_phase(codegen_model*) {
+    phase_not_available("align");
+}
+void build_value_order(codegen_model*) {
+    phase_not_available("value order");
+}
+void number_types_and_values(codegen_model*) {
+    phase_not_available("numbering");
+}
+bool codegen_wants_sample_code(const codegen_model*) {
+    return false; // no model can be built yet
+}
+int32_t codegen_pdu_count(const codegen_model*) {
+    return 0; // no model can be built yet
+}
+const codegen_pdu_entry* codegen_pdu(const codegen_model*, int32_t) {
+    return nullptr;
+}
+int32_t codegen_value_count(const codegen_model*) {
+    return 0;
+}
+const codegen_value_entry* codegen_value(const codegen_model*, int32_t) {
+    return nullptr;
+}
+
+// PENDING: naming (naming/naming.h).
+void fix_name_phase(codegen_model*) {
+    phase_not_available("fix name");
+}
+void settle_generated_types(codegen_model*) {
+    phase_not_available("fix name");
+}
+
+// PENDING: outputs (outputs/outputs.h).
+void outline_write() {
+    phase_not_available("outline");
+}
+void print_module_asn1(module_record*, bool, bool) {
+    phase_not_available("printasn");
+}
+void print_dtd(module_record*) {
+    phase_not_available("printdtd");
+}
+void print_xsl(module_record*) {
+    phase_not_available("printxsl");
+}
+void print_xsd(module_record*) {
+    phase_not_available("printxsd");
+}
+void print_exsd(module_record*, codegen_model*) {
+    phase_not_available("printexsd");
+}
+void print_gen_file(codegen_model*) {
+    phase_not_available("print .gen file");
+}
+void print_spl_file(codegen_model*) {
+    phase_not_available("print .spl file");
+}
+void prepare_helper_type_list(codegen_model*) {
+    phase_not_available("helper names");
+}
+void printtbl_phase(compiler_context*, module_record*, codegen_model*) {
+    phase_not_available("printtbl");
+}
+const ctable_type_locations* ctable_type_location_table() {
+    return nullptr; // no control table can be built yet
+}
+
+// PENDING: working set and ROOT modules (driver/working_set.h).
+void mark_root_modules(module_list_cell*, bool, module_record*) {
+    phase_not_available("mark_root_modules");
+}
+void mark_module_dependencies() {
+    phase_not_available("split for sharing");
+}
+void check_split_headers() {
+    phase_not_available("split for sharing");
+}

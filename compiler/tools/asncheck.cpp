@@ -1,0 +1,128 @@
+// asncheck: checks ASN.1 specifications from the console with the compiler library. Its
+// arguments are the compiler's command line (options and input files); the compiler's
+// messages, written to a temporary error file, are copied to the standard output, and
+// the exit status is the library's status.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unistd.h>
+
+#include "compiler/driver/compile_main.h"
+#include "compiler/driver/compiler_library.h"
+#include "platform/process_lock.h"
+
+namespace {
+
+// Exit statuses of asncheck itself.
+constexpr int EXIT_ASNCHECK_FAILED = 1;
+constexpr int EXIT_USAGE = 2;
+
+const char usage_text[] =
+    "\nusage: asncheck [option ...] file ...\n"
+    "  Checks the ASN.1 files with the compiler library. The options are the compiler's\n"
+    "  (above; \"asncheck -help\" lists them all); its messages go to the standard output.\n"
+    "\nexit status: the library's status:\n"
+    "    0    the compilation ended without errors\n"
+    "    6    the library was called with a missing argument\n"
+    "  105    the compilation ended with errors\n"
+    "  106    too many words (at most 508 arguments)\n"
+    "  116    the compilation was cancelled\n"
+    "  132    a file could not be opened, read, written or created\n"
+    "  (a status beyond 255 is reported as 255);\n"
+    "  1 when asncheck itself failed (no temporary file), 2 after this usage.\n";
+
+// The compiler's short usage, as the compiler prints it for an empty command line, and
+// then this program's own.
+int print_usage() {
+    {
+        std::lock_guard<std::recursive_mutex> lock(process_lock());
+        char program_slot[] = "";
+        char* words[] = {program_slot, nullptr};
+        compile_main(nullptr, 1, words);
+    }
+    std::fputs(usage_text, stdout);
+    return EXIT_USAGE;
+}
+
+bool has_blank(const char* word) {
+    return std::strpbrk(word, " \t\r\n") != nullptr;
+}
+
+// The arguments as one option text: an argument with a blank (or an empty one) goes in
+// double quotes so that it stays one word. Such an argument cannot also hold a double
+// quote; false then.
+bool join_arguments(int argc, char** argv, std::string& text) {
+    for (int i = 1; i < argc; ++i) {
+        const char* word = argv[i];
+        bool quote = word[0] == '\0' || has_blank(word);
+        if (quote && std::strchr(word, '"') != nullptr) {
+            std::fprintf(stderr, "asncheck: an argument cannot hold both a blank and a double quote: %s\n",
+                         word);
+            return false;
+        }
+        if (!text.empty()) text += ' ';
+        if (quote) text += '"';
+        text += word;
+        if (quote) text += '"';
+    }
+    return true;
+}
+
+// Makes an empty temporary file in $TMPDIR (or /tmp) and returns its name, or "". The
+// name ends with ".err", so that the compiler writes to it under that very name (it
+// gives an error-file name without an extension the extension ".err").
+std::string make_error_file() {
+    static const char suffix[] = ".err";
+    const char* directory = std::getenv("TMPDIR");
+    if (directory == nullptr || directory[0] == '\0') directory = "/tmp";
+    std::string pattern = std::string(directory) + "/asncheck-XXXXXX" + suffix;
+    int fd = mkstemps(pattern.data(), int(sizeof suffix - 1));
+    if (fd < 0) return "";
+    close(fd);
+    return pattern;
+}
+
+// Copies the file to the standard output.
+void copy_to_stdout(const std::string& name) {
+    FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) return;
+    char buffer[8192];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        std::fwrite(buffer, 1, n, stdout);
+    std::fclose(file);
+    std::fflush(stdout);
+}
+
+int exit_status(int status) {
+    return status >= 0 && status <= 255 ? status : 255;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return print_usage();
+    std::string options;
+    if (!join_arguments(argc, argv, options)) return EXIT_USAGE;
+    std::string error_file = make_error_file();
+    if (error_file.empty()) {
+        std::perror("asncheck: cannot make a temporary file");
+        return EXIT_ASNCHECK_FAILED;
+    }
+    compiler_context* context = compiler_new_context(nullptr, nullptr, nullptr);
+    if (context == nullptr) {
+        std::remove(error_file.c_str());
+        std::fputs("asncheck: out of memory\n", stderr);
+        return EXIT_ASNCHECK_FAILED;
+    }
+    void* result = nullptr;
+    int status = compiler_compile(context, options.c_str(), error_file.c_str(), &result);
+    std::fflush(stdout);
+    copy_to_stdout(error_file);
+    if (result != nullptr) compiler_release_result(context, result);
+    compiler_free_context(context);
+    std::remove(error_file.c_str());
+    return exit_status(status);
+}

@@ -1,0 +1,106 @@
+// The asncheck program run as a process: its usage, the compiler's messages on its
+// standard output, its exit status, and the temporary error file it leaves behind (none).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+struct run_outcome {
+    int status;
+    std::string output;
+};
+
+// Runs asncheck with the arguments (each quoted for the shell) in `directory`, with
+// TMPDIR set to `tmpdir`.
+run_outcome run_asncheck(const std::vector<std::string>& arguments, const std::string& directory,
+                         const std::string& tmpdir) {
+    std::string command = "cd '" + directory + "' && TMPDIR='" + tmpdir + "' '" ASNCHECK_PATH "'";
+    for (const std::string& argument : arguments)
+        command += " '" + argument + "'";
+    command += " </dev/null 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    run_outcome out{-1, ""};
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.output.append(buffer, n);
+    int status = pclose(pipe);
+    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+class AsncheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/asncheck_test_XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
+        directory_ = buffer.data();
+        tmpdir_ = directory_ + "/tmp dir";
+        std::filesystem::create_directory(tmpdir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(directory_); }
+
+    run_outcome run(const std::vector<std::string>& arguments) {
+        run_outcome out = run_asncheck(arguments, directory_, tmpdir_);
+        EXPECT_TRUE(std::filesystem::is_empty(tmpdir_)) << "the temporary error file was left behind";
+        return out;
+    }
+
+    bool contains(const run_outcome& out, const std::string& text) {
+        return out.output.find(text) != std::string::npos;
+    }
+
+    std::string directory_;
+    std::string tmpdir_; // with a blank, so that the error file's name needs quotes
+};
+
+TEST_F(AsncheckTest, WithoutArgumentsPrintsTheUsage) {
+    run_outcome out = run({});
+    EXPECT_EQ(out.status, 2);
+    EXPECT_TRUE(contains(out, "Vyr Sornal Library <infile(s)>")) << out.output;
+    EXPECT_TRUE(contains(out, "usage: asncheck")) << out.output;
+    EXPECT_TRUE(contains(out, "exit status")) << out.output;
+}
+
+TEST_F(AsncheckTest, PrintsTheMessagesAndExitsWithTheLibrarysStatus) {
+    std::ofstream(directory_ + "/empty spec.asn").close();
+    struct row {
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;
+    } rows[] = {
+        {{"-verbose"}, 105, "C1096E: No input files specified."},
+        {{"/verbose", "-VERBOSE"}, 105, "C1096E: No input files specified."},
+        {{"-nosuch"}, 105, "L0236S: Unrecognized keyword, -nosuch."},
+        {{"nofile.asn"}, 132, "L0271S: Error opening input file, nofile.asn."},
+        {{"-help"}, 0, "Compiler parameters: (.D. indicates default)"},
+        {{"no such.asn"}, 132, "L0271S: Error opening input file, no such.asn."},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.arguments.front());
+        run_outcome out = run(r.arguments);
+        EXPECT_EQ(out.status, r.status);
+        EXPECT_TRUE(contains(out, r.message)) << out.output;
+    }
+}
+
+TEST_F(AsncheckTest, TooManyArgumentsAre106) {
+    std::vector<std::string> arguments(509, "-verbose");
+    EXPECT_EQ(run(arguments).status, 106);
+    arguments.pop_back();
+    EXPECT_EQ(run(arguments).status, 105);
+}
+
+} // namespace
