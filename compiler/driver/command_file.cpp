@@ -29,9 +29,6 @@ bool separates_items(char c) {
     return c == ' ' || c == '\r' || c == '\t' || c == '\n';
 }
 
-bool begins_option(const char* word) {
-    return word[0] == '-' || word[0] == '/';
-}
 
 // Clears the command-file mark on every way out of reading one.
 class command_file_mark {

@@ -50,19 +50,6 @@ const char* skip_blanks(const char* text) {
     return text;
 }
 
-// The spelling of the error-file name on the command line. The command line takes a
-// word that begins with '/' for an option, so an absolute name is spelled relative to
-// the current directory; it names the same file.
-std::string error_file_word(const char* name) {
-    if (name[0] != '/') return name;
-    std::error_code error;
-    std::filesystem::path here = std::filesystem::current_path(error);
-    if (error) return name;
-    std::filesystem::path relative = std::filesystem::path(name).lexically_relative(here);
-    if (relative.empty() || relative.native()[0] == '/') return name;
-    return relative.native();
-}
-
 // The heaps of a compilation: on entry the library's active heap is moved into the
 // kept heap and a fresh one becomes active; `restore` puts the entry heap back as the
 // active heap and leaves in the kept heap the heap that owns the result, or an empty
@@ -235,7 +222,7 @@ int compiler_compile(compiler_context* context, const char* option_text, const c
     std::lock_guard<std::recursive_mutex> lock(process_lock());
     compile_heaps heaps(context);
 
-    std::string error_file = error_file_word(error_file_name);
+    std::string error_file = error_file_name;
     size_t capacity = command_text_capacity(option_text, error_file.c_str());
     char* text = capacity <= UINT32_MAX ? static_cast<char*>(context->allocate(uint32_t(capacity))) : nullptr;
     if (text == nullptr) {

@@ -34,9 +34,6 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool begins_option(const char* word) {
-    return word[0] == '-' || word[0] == '/';
-}
 
 // The arguments that an option may take from the word after it.
 class next_word {

@@ -3,6 +3,7 @@
 #include "compiler/driver/option_matching.h"
 
 #include <cstring>
+#include <sys/stat.h>
 #include <string>
 
 #include "compiler/driver/message_catalogue.h"
@@ -158,4 +159,12 @@ int find_row_by_name(const char* name) {
         if (row_for_this_program(row) && std::strcmp(row.name, name) == 0) return i;
     }
     return -1;
+}
+
+bool begins_option(const char* word) {
+    if (word[0] == '-') return true;
+    if (word[0] != '/') return false;
+    if (std::strchr(word + 1, '/') != nullptr) return false;
+    struct stat info;
+    return stat(word, &info) != 0;
 }

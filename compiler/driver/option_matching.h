@@ -49,3 +49,8 @@ int find_option_row(const char* word);
 
 // The first row of the running program whose name is exactly `name`, or -1.
 int find_row_by_name(const char* name);
+
+// Whether a word of the command line is an option word. Options begin with '-' or '/';
+// on this platform '/' also begins every absolute path, so a word that begins with '/'
+// is a path, not an option, when it holds another '/' or names an existing file.
+bool begins_option(const char* word);

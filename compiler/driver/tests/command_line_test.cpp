@@ -125,6 +125,18 @@ TEST_F(CommandLineTest, InputWordsAreSortedBySuffix) {
     }
 }
 
+// '/' leads options as '-' does, but it also begins every absolute path: a word that
+// holds another '/' or names an existing file is an input, any other an option.
+TEST_F(CommandLineTest, SlashWordsAreOptionsUnlessTheyArePaths) {
+    std::string absolute = directory_ + "/spec.asn";
+    write_file("spec.asn", "");
+    run({"/verbose", absolute, "sub/other.asn"});
+    EXPECT_TRUE(flag_on(flag::verbose));
+    EXPECT_THAT(input_names(), ElementsAre(absolute, "sub/other.asn"));
+    EXPECT_NE(run_fatal({"/nosuchoption", "spec.asn"}), 0);
+    EXPECT_THAT(messages(), HasSubstr("L0236S: Unrecognized keyword, /nosuchoption."));
+}
+
 TEST_F(CommandLineTest, OnlyOneXslAndOneDtdFileIsKept) {
     run({"-norelaxedMode", "a.xsl", "spec.asn", "b.xsl", "c.dtd", "d.pdtd", "e.DTD"});
     std::vector<std::string> kept;
