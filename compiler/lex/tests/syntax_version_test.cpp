@@ -206,6 +206,29 @@ TEST_F(SyntaxVersion, DefaultRecordIsTakenOverByTheNextModule) {
     module_being_parsed = nullptr;
 }
 
+TEST_F(SyntaxVersion, FinishedModuleKeepsItsRecordWhenTextIsReadAgain) {
+    // M (lines 1-2) was fixed to 1990 syntax; the line after it belongs to no module.
+    open("x\ny\nz\nw");
+    module_record module{};
+    module.name_text = "M";
+    module.end_line = 2;
+    module.syntax_fixed = 1;
+    module.syntax_recorded = 1;
+    module.syntax_kind = SYNTAX_1990;
+    module.syntax_text = "ASN1VER 1990 directive";
+    module_list_cell cell{&module, nullptr};
+    module_list = &cell;
+    while (current_token.line < 3)
+        next_token();
+    EXPECT_TRUE(using_2008_syntax()); // no module: the default record, now pending
+    // A later phase reads the module's text again.
+    current_token.line = 1;
+    EXPECT_FALSE(using_2008_syntax());
+    EXPECT_EQ(module.syntax_kind, SYNTAX_1990);
+    EXPECT_STREQ(module.syntax_text, "ASN1VER 1990 directive");
+    module_list = nullptr;
+}
+
 TEST_F(SyntaxVersion, ClearingKeepsTheExternalLine) {
     open_at_first_token("EXTERNAL x\nANY", "M");
     next_token();
