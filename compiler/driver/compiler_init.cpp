@@ -31,6 +31,7 @@
 #include "compiler/lex/printed_messages.h"
 #include "compiler/lex/reserved_words.h"
 #include "compiler/parse/module_record.h"
+#include "compiler/parse/parameterized_assignments.h"
 
 // The start time as ctime gives it, without its line feed.
 static void take_time_stamp() {
@@ -79,7 +80,7 @@ static void reset_source_files() {
     naming_file_reset();
     files_reset();
     constraint_checks_reset();
-    // PENDING: parameterization_reset belongs here.
+    parameterization_reset();
     listing_reset();
     ctable_reset();
     ctable_values_reset();

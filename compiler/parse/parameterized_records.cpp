@@ -1,0 +1,87 @@
+// The records of parameterized assignments and references: their constructors, the
+// reading of the reference records that values carry, the compilation-wide flags, and
+// the reset of the whole parameterization state.
+#include "compiler/core/constraint_node.h"
+#include "compiler/core/heap.h"
+#include "compiler/core/name_table.h"
+#include "compiler/core/type_node.h"
+#include "compiler/core/value_node.h"
+#include "compiler/driver/message_catalogue.h"
+#include "compiler/driver/messages.h"
+#include "compiler/lex/input_stack.h"
+#include "compiler/lex/token_state.h"
+#include "compiler/parse/dummy_scopes.h"
+#include "compiler/parse/parameter_substitution.h"
+#include "compiler/parse/parameterized_assignments.h"
+
+bool parameterized_assignments_present = false;
+bool parameterized_references_present = false;
+bool value_from_object_present = false;
+bool dummy_values_used = false;
+
+parameterized_assignment* new_parameterized_assignment(int32_t kind, name_atom* name, module_record* module) {
+    parameterized_assignment* record = new_record<parameterized_assignment>();
+    record->kind = kind;
+    record->name = name;
+    record->module = module;
+    record->line = current_token.line;
+    return record;
+}
+
+value_reference_head* value_reference_of(const value_node* value) {
+    if (value == nullptr || value->name == nullptr) return nullptr;
+    return static_cast<value_reference_head*>(value->payload[3].word);
+}
+
+parameterized_value_reference* parameterized_reference_of(const value_node* value) {
+    value_reference_head* head = value_reference_of(value);
+    if (head == nullptr || head->kind != VALUE_REFERENCE_PARAMETERIZED) return nullptr;
+    return reinterpret_cast<parameterized_value_reference*>(head);
+}
+
+dummy_parameter* dummy_of_value(const value_node* value) {
+    value_reference_head* head = value_reference_of(value);
+    if (head == nullptr || head->kind != VALUE_REFERENCE_TO_DUMMY) return nullptr;
+    return static_cast<dummy_parameter*>(head->target);
+}
+
+type_node* dummy_type_reference(name_binding* dummy) {
+    type_node* node = new_type(FORM_DUMMY_REFERENCE);
+    dummy_parameter* parameter =
+        dummy != nullptr ? static_cast<dummy_parameter*>(dummy->definition) : nullptr;
+    node->payload[1].dummy = parameter;
+    node->payload[2].number = current_token.line;
+    if (parameter != nullptr) parameter->used = 1;
+    return node;
+}
+
+pending_reference* list_append_item(void* item, parameterized_assignment* record) {
+    pending_reference* cell = new_record<pending_reference>();
+    cell->item = item;
+    pending_reference** tail = &record->pending;
+    while (*tail != nullptr)
+        tail = &(*tail)->next;
+    *tail = cell;
+    return cell;
+}
+
+void check_dummy_object_set(constraint_node* elements) {
+    if (elements == nullptr || elements->kind != CONSTRAINT_CONTAINED_SUBTYPE) return;
+    type_node* type = elements->operand[0].type;
+    if (type == nullptr || type->form != FORM_DUMMY_REFERENCE) return;
+    dummy_parameter* dummy = type->payload[1].dummy;
+    if (dummy == nullptr || dummy->governor != nullptr) return;
+    report_error(ERROR_PLAIN, 0, type->payload[2].number != 0 ? type->payload[2].number : current_token.line,
+                 msg::A0935E, dummy->name != nullptr ? dummy->name->text : "");
+}
+
+void parameterization_reset() {
+    current_dummy_list = nullptr;
+    current_dummy_mark = nullptr;
+    dummy_scopes_reset();
+    parameterized_assignments_present = false;
+    parameterized_references_present = false;
+    value_from_object_present = false;
+    dummy_values_used = false;
+    parameter_substitution_reset();
+}

@@ -1,0 +1,273 @@
+// Parameterized references and their actual parameter lists: the type (form 29) and
+// value references, the binding of a reference to its assignment (a placeholder record
+// when the assignment is not defined yet), the reading of actual parameters by their
+// dummies (or as saved text while the dummies are not known), and the re-reading of the
+// lists saved before the assignment was defined.
+#include "compiler/check/constraint_parser.h"
+#include "compiler/check/deferred_values.h"
+#include "compiler/core/heap.h"
+#include "compiler/core/name_table.h"
+#include "compiler/core/token_expectation.h"
+#include "compiler/core/type_node.h"
+#include "compiler/core/value_node.h"
+#include "compiler/driver/message_catalogue.h"
+#include "compiler/driver/messages.h"
+#include "compiler/driver/recovery.h"
+#include "compiler/lex/input_stack.h"
+#include "compiler/lex/lexer.h"
+#include "compiler/lex/syntax_version.h"
+#include "compiler/lex/token_codes.h"
+#include "compiler/lex/token_state.h"
+#include "compiler/parse/module_record.h"
+#include "compiler/parse/parameter_substitution.h"
+#include "compiler/parse/parameter_text_reread.h"
+#include "compiler/parse/parameterized_assignments.h"
+#include "compiler/parse/type_parser.h"
+#include "compiler/parse/value_parser.h"
+
+#include "compiler/core/unavailable_service.h"
+
+namespace {
+
+// Whether the name of a dummy begins with a lowercase letter (a value or object).
+bool names_a_value(const dummy_parameter* dummy) {
+    return dummy->name != nullptr && dummy->name->text[0] >= 'a' && dummy->name->text[0] <= 'z';
+}
+
+// The module name text of the module being parsed, for messages.
+const char* current_module_text() {
+    return module_being_parsed != nullptr ? module_name_text(module_being_parsed) : "";
+}
+
+// Whether the binding was made by an import: it belongs to another module than the one
+// being parsed.
+bool bound_by_import(const name_binding* binding) {
+    return binding->module != nullptr && module_being_parsed != nullptr &&
+           binding->module != module_being_parsed->name;
+}
+
+// Whether the name is bound as a parameterized typereference by imports from more than
+// one module.
+bool imported_more_than_once(const name_atom* name) {
+    const name_atom* first_module = nullptr;
+    for (const name_binding* b = name->binding; b != nullptr; b = b->shadowed) {
+        if (b->kind != BIND_PARAMETERIZED_TYPEREFERENCE) continue;
+        auto* record = static_cast<const parameterized_assignment*>(b->definition);
+        if (record == nullptr || !(record->flags & PARAMETERIZED_IMPORTED)) continue;
+        if (first_module == nullptr)
+            first_module = b->module;
+        else if (b->module != first_module)
+            return true;
+    }
+    return false;
+}
+
+// A new placeholder record of the kind bound to the name in the current scope.
+name_binding* bind_placeholder(name_atom* name, int32_t kind) {
+    name_binding* binding = bind_name(name, static_cast<binding_kind>(kind));
+    binding->definition = new_parameterized_assignment(kind, name, module_being_parsed);
+    binding->module = module_being_parsed != nullptr ? module_being_parsed->name : nullptr;
+    return binding;
+}
+
+// Skips the text of one actual parameter up to the "," or "}" that ends it at its level;
+// "A0270E" (a syntax error) when "::=", END, ENCODING-CONTROL or the end of the file
+// comes first.
+void skip_actual_parameter_text() {
+    int32_t depth = 0;
+    for (;;) {
+        int32_t code = current_token.code;
+        if (code == TK_ASSIGNMENT || code == TK_END || code == TK_ENCODING_CONTROL || code == TK_EOF) {
+            report_error(ERROR_SYNTAX, 0, current_token.line, "%s", msg::A0270E);
+            return;
+        }
+        if (depth == 0 && (code == TK_COMMA || code == TK_RBRACE)) return;
+        if (code == TK_LBRACE) ++depth;
+        if (code == TK_RBRACE) --depth;
+        {
+            scoped_recovery_flag quiet(lexer_mode.reporting, false);
+            next_token();
+        }
+    }
+}
+
+// A parameter saved as text: its position and the dummy list in force, then skipped.
+void save_parameter_text(actual_parameter* cell) {
+    cell->kind = ACTUAL_NOT_READ;
+    cell->type = nullptr;
+    cell->value = nullptr;
+    skip_actual_parameter_text();
+}
+
+// One actual parameter for the dummy.
+void read_actual_parameter(actual_parameter* cell, dummy_parameter* dummy) {
+    cell->position = save_position();
+    cell->dummies = static_cast<dummy_parameter*>(current_dummy_list);
+    if (dummy == nullptr) {
+        save_parameter_text(cell);
+    } else if (dummy->governor == nullptr) {
+        cell->kind = ACTUAL_TYPE;
+        cell->type = parse_type_with_constraints();
+    } else if (!type_is_parameter_free(dummy->governor)) {
+        save_parameter_text(cell);
+    } else if (names_a_value(dummy)) {
+        cell->kind = ACTUAL_VALUE;
+        cell->value = parse_value(dummy->governor);
+    } else {
+        cell->kind = ACTUAL_TYPE;
+        type_node* set = new_type(FORM_VALUE_SET);
+        set->payload[1].type = dummy->governor;
+        set->payload[0].constraint = parse_value_set(dummy->governor);
+        check_dummy_object_set(set->payload[0].constraint);
+        cell->type = set;
+    }
+}
+
+// The cell at the slot, made when there is none; an existing cell must not have been
+// read already (the fatal "C0414S").
+actual_parameter* cell_at(actual_parameter** slot) {
+    if (*slot == nullptr) {
+        *slot = new_record<actual_parameter>();
+        return *slot;
+    }
+    if ((*slot)->kind != ACTUAL_NOT_READ) report_error(ERROR_FATAL, 0, current_token.line, "%s", msg::C0414S);
+    return *slot;
+}
+
+// The slot of the actual parameter list of a reference node of the record's kind.
+actual_parameter** actuals_slot(const parameterized_assignment* record, void* node) {
+    if (record->kind == BIND_PARAMETERIZED_TYPEREFERENCE) {
+        auto* type = static_cast<type_node*>(node);
+        return reinterpret_cast<actual_parameter**>(&type->payload[2].word);
+    }
+    parameterized_value_reference* reference = parameterized_reference_of(static_cast<value_node*>(node));
+    return reference != nullptr ? &reference->actuals : nullptr;
+}
+
+} // namespace
+
+actual_parameter* parse_actual_parameter_list(actual_parameter* list, dummy_parameter* dummies) {
+    match_token(TK_LBRACE);
+    // PENDING: definition paths (check/definition_paths.h): the step "(ACTUAL_PARAMLIST)"
+    // and one step per dummy aim directives at the parameters; no directive can be read in
+    // this build.
+    actual_parameter** slot = &list;
+    if (dummies != nullptr) {
+        for (dummy_parameter* dummy = dummies; dummy != nullptr; dummy = dummy->next) {
+            actual_parameter* cell = cell_at(slot);
+            read_actual_parameter(cell, dummy);
+            slot = &cell->next;
+            if (dummy->next == nullptr) break;
+            match_token(TK_COMMA);
+        }
+    } else {
+        while (current_token.code != TK_RBRACE && current_token.code != TK_EOF) {
+            actual_parameter* cell = cell_at(slot);
+            read_actual_parameter(cell, nullptr);
+            slot = &cell->next;
+            if (current_token.code != TK_COMMA) break;
+            next_token();
+        }
+    }
+    match_token(TK_RBRACE);
+    return list;
+}
+
+void read_actual_parameters(name_binding* binding, void* node) {
+    auto* record = static_cast<parameterized_assignment*>(binding->definition);
+    actual_parameter** slot = actuals_slot(record, node);
+    if (slot == nullptr) return;
+    if (record->flags & PARAMETERIZED_DEFINED) {
+        *slot = parse_actual_parameter_list(*slot, record->dummies);
+        return;
+    }
+    pending_reference* cell = list_append_item(node, record);
+    cell->position = save_position();
+    *slot = parse_actual_parameter_list(*slot, nullptr);
+}
+
+void reread_pending_references(parameterized_assignment* record) {
+    pending_reference* cell = record->pending;
+    record->pending = nullptr;
+    for (; cell != nullptr; cell = cell->next) {
+        if (cell->position == nullptr) {
+            bool stop = false;
+            complete_deferred_reference(reinterpret_cast<value_node**>(&cell->item), record->right_side,
+                                        &stop);
+            if (stop) break;
+            continue;
+        }
+        actual_parameter** slot = actuals_slot(record, cell->item);
+        if (slot == nullptr) continue;
+        bool read = reread_parameter_text(
+            cell->position, [&] { *slot = parse_actual_parameter_list(*slot, record->dummies); });
+        if (!read) break;
+    }
+}
+
+type_node* parse_parameterized_type_reference(name_atom* name, name_atom* module_reference) {
+    type_node* node = new_type(FORM_PARAMETERIZED);
+    parameterized_references_present = true;
+    check_syntax_version(SYNTAX_LATER, "ParameterizedReference");
+    node->word23.position = save_position();
+    node->word24.module_reference = module_reference;
+    node->line = current_token.line;
+    name_binding* binding = nullptr;
+    if (module_reference != nullptr) {
+        // PENDING: imports and exports (parse/imports_exports.h): the external reference
+        // «Module.Name» is looked up there ("A0147E" when it is not a parameterized
+        // typereference).
+        service_not_available("external parameterized type references");
+    }
+    name_binding* existing = name->binding;
+    if (existing != nullptr && existing->kind == BIND_PARAMETERIZED_TYPEREFERENCE) {
+        binding = existing;
+        if (imported_more_than_once(name))
+            report_error(ERROR_SYNTAX, 0, current_token.line, msg::A0765E, name->text, current_module_text());
+    } else {
+        if (existing != nullptr && existing->kind == BIND_TYPEREFERENCE) {
+            auto* earlier = static_cast<type_node*>(existing->definition);
+            bool placeholder = earlier != nullptr && earlier->form == FORM_REFERENCE &&
+                               (earlier->flags & TYPE_FLAG_UNBOUND) && earlier->payload[1].type == nullptr;
+            if (placeholder)
+                earlier->flags |= TYPE_FLAG_SUPERSEDED;
+            else if (!bound_by_import(existing))
+                report_error(ERROR_PLAIN, 0, current_token.line, msg::A0149E, name->text);
+        }
+        binding = bind_placeholder(name, BIND_PARAMETERIZED_TYPEREFERENCE);
+    }
+    node->payload[1].assignment = static_cast<parameterized_assignment*>(binding->definition);
+    read_actual_parameters(binding, node);
+    return node;
+}
+
+value_node* parse_parameterized_value_reference(name_atom* name, type_node* type,
+                                                name_atom* module_reference) {
+    parameterized_references_present = true;
+    check_syntax_version(SYNTAX_LATER, "ParameterizedReference");
+    source_position* position = save_position();
+    if (module_reference != nullptr) {
+        // PENDING: imports and exports (parse/imports_exports.h): the external reference
+        // «Module.name» is looked up there ("A0161E" when it is not a parameterized
+        // valuereference).
+        service_not_available("external parameterized value references");
+    }
+    name_binding* binding = name->binding;
+    if (binding == nullptr || binding->kind != BIND_PARAMETERIZED_VALUEREFERENCE) {
+        if (binding != nullptr && binding->kind == BIND_VALUEREFERENCE) {
+            auto* earlier = static_cast<value_node*>(binding->definition);
+            if (earlier != nullptr && earlier->payload[0].value != nullptr)
+                report_error(ERROR_PLAIN, 0, current_token.line, msg::A0149E, name->text);
+        }
+        binding = bind_placeholder(name, BIND_PARAMETERIZED_VALUEREFERENCE);
+    }
+    value_node* value = new_value(type, name);
+    parameterized_value_reference* reference = new_record<parameterized_value_reference>();
+    reference->kind = VALUE_REFERENCE_PARAMETERIZED;
+    reference->assignment = static_cast<parameterized_assignment*>(binding->definition);
+    reference->position = position;
+    reference->module_reference = module_reference;
+    value->payload[3].word = reference;
+    read_actual_parameters(binding, value);
+    return value;
+}
