@@ -1,6 +1,7 @@
 // The records of parameterized assignments and references: their constructors, the
 // reading of the reference records that values carry, the compilation-wide flags, and
 // the reset of the whole parameterization state.
+#include "compiler/check/walked_parser_records.h"
 #include "compiler/core/constraint_node.h"
 #include "compiler/core/heap.h"
 #include "compiler/core/name_table.h"
@@ -53,6 +54,15 @@ type_node* dummy_type_reference(name_binding* dummy) {
     node->payload[2].number = current_token.line;
     if (parameter != nullptr) parameter->used = 1;
     return node;
+}
+
+const char* parameterized_reference_name(const type_node* reference) {
+    const parameterized_assignment* assignment = reference != nullptr ? reference->payload[1].assignment : nullptr;
+    return assignment != nullptr && assignment->name != nullptr ? assignment->name->text : "";
+}
+
+const char* dummy_parameter_name(const dummy_parameter* dummy) {
+    return dummy != nullptr && dummy->name != nullptr ? dummy->name->text : "";
 }
 
 pending_reference* list_append_item(void* item, parameterized_assignment* record) {
