@@ -9,6 +9,10 @@
 struct name_atom;
 struct def_path; // {first item (the module name), first step}
 
+// The path of the item that the parsers are reading, which directives are aimed at;
+// none until the definition-path service makes it.
+extern def_path* current_definition_path;
+
 // Step kinds.
 enum : uint32_t {
     PATH_STEP_NAME = 0,
@@ -23,6 +27,10 @@ void path_push(def_path* path, uint32_t kind, uint32_t level, name_atom* name, i
 
 // Removes the last step; with no step, clears the module name.
 void path_pop(def_path* path);
+
+// The last step of the path, or none (the path names only its module, or nothing).
+struct path_step;
+path_step* path_last_step(def_path* path);
 
 // A new heap text of the path in the given mode (0-4: with or without the module name,
 // "." or "-" between steps, stopping at a removable step or after the first step);

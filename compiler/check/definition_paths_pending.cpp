@@ -4,12 +4,21 @@
 
 #include "compiler/core/unavailable_service.h"
 
+// PENDING: definition paths: the current path is made with the records of this file.
+// Until then it stays none, and the parsers push no steps on it: no directive can be
+// filed in this build, so nothing compares a path with a target.
+def_path* current_definition_path = nullptr;
+
 void path_push(def_path*, uint32_t, uint32_t, name_atom*, int32_t) {
     service_not_available("path_push");
 }
 
 void path_pop(def_path*) {
     service_not_available("path_pop");
+}
+
+path_step* path_last_step(def_path*) {
+    service_not_available("path_last_step");
 }
 
 char* path_to_text(def_path*, int) {

@@ -25,6 +25,8 @@ struct value_node;
 enum : uint32_t {
     VALUE_FLAG_UNDEFINED = 1u << 1, // names nothing defined (value parsers)
     VALUE_FLAG_REMOVED = 1u << 3,   // taken away by the Remove directive
+    VALUE_FLAG_IMPORTED = 1u << 4,  // bound by an IMPORTS clause: payload 1 is the exporting
+                                    // module's value, or the placeholder that stands for it
 };
 
 // BIT STRING notation kinds (payload 1 of a BIT STRING value).

@@ -2,6 +2,17 @@
 #pragma once
 
 struct constraint_node;
+struct name_atom;
+struct name_binding;
+struct module_record;
+
+// A parameterized type, class or object-set assignment after its name (the current token
+// is "{"): the parameter list, the right side, the binding (or none when a redefinition
+// is ignored).
+name_binding* parse_parameterized_type_assignment(name_atom* name, module_record* module);
+
+// A parameterized value, object or value-set assignment after its name.
+name_binding* parse_parameterized_value_assignment(name_atom* name, module_record* module);
 
 // "A0935E" for a value set whose only element is a dummy used as an object set without
 // a governor.

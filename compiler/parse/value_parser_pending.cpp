@@ -12,6 +12,18 @@ value_node* parse_oid_value(type_node*, bool) {
     service_not_available("parse_oid_value");
 }
 
+value_node* parse_defined_value(type_node*) {
+    service_not_available("parse_defined_value");
+}
+
+value_node* new_forward_value(type_node*, name_atom*) {
+    service_not_available("new_forward_value");
+}
+
+name_binding* parse_value_assignment(name_atom*, int32_t, module_record*) {
+    service_not_available("parse_value_assignment");
+}
+
 value_node* parse_real_value(type_node*) {
     service_not_available("parse_real_value");
 }
