@@ -30,6 +30,7 @@
 #include "compiler/lex/lexer_view.h"
 #include "compiler/lex/printed_messages.h"
 #include "compiler/lex/reserved_words.h"
+#include "compiler/parse/module_parser.h"
 #include "compiler/parse/module_record.h"
 
 // The start time as ctime gives it, without its line feed.
@@ -68,7 +69,8 @@ static void reset_source_files() {
     lexer_reset();
     scope_init();
     name_table_init();
-    // PENDING: module_parser_reset, macro_reset and macro_stack_reset belong here.
+    module_parser_reset();
+    // PENDING: macro_reset and macro_stack_reset belong here.
     semantic_reset();
     codegen_reset();
     // PENDING: xml_parser_reset belongs here.
