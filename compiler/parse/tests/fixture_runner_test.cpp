@@ -25,10 +25,10 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "compiler/driver/compile_through_imports.h"
+#include "compiler/parse/tests/captured_compilation.h"
 
 namespace {
 
@@ -145,34 +145,6 @@ std::string listing(const std::vector<placed_message>& messages, const std::vect
         text += "  " + file + ":" + std::to_string(m.line) + " " + m.id + "\n";
     }
     return text.empty() ? "  (none)\n" : text;
-}
-
-// Runs the compilation with the standard error stream captured (placeholders of missing
-// services write there).
-struct captured_run {
-    imports_check_result result;
-    std::string error_text;
-};
-
-captured_run run_with_stderr_captured(const std::vector<std::string>& words) {
-    captured_run run;
-    std::fflush(stderr);
-    FILE* capture = std::tmpfile();
-    int saved = dup(fileno(stderr));
-    if (capture != nullptr && saved >= 0) dup2(fileno(capture), fileno(stderr));
-    run.result = compile_through_imports(words);
-    std::fflush(stderr);
-    if (capture != nullptr && saved >= 0) {
-        dup2(saved, fileno(stderr));
-        close(saved);
-        std::rewind(capture);
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, capture)) > 0)
-            run.error_text.append(buffer, n);
-    }
-    if (capture != nullptr) std::fclose(capture);
-    return run;
 }
 
 // The service that a placeholder named, when the output says one was reached.
