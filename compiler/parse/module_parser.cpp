@@ -80,11 +80,11 @@ bool header_follows() {
 }
 
 void push_module_path(name_atom* name) {
-    if (current_definition_path != nullptr) path_push(current_definition_path, PATH_STEP_NAME, 1, name, 0);
+    path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_MODULE, name, 0);
 }
 
 void pop_module_path() {
-    if (current_definition_path != nullptr) path_pop(current_definition_path);
+    path_pop(current_path);
 }
 
 // The binding at the head of the scope chain now: the mark to which a scope opened now
