@@ -27,7 +27,7 @@
 #include "compiler/parse/module_record.h"
 #include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/type_parser.h"
-#include "compiler/parse/value_parser.h"
+#include "compiler/parse/value_assignment.h"
 #include "compiler/parse/xml_values.h"
 
 namespace {
@@ -238,6 +238,7 @@ name_binding* dispatch_assignment(name_atom* name, bool type_name, module_record
         check_syntax_version(SYNTAX_1990, "Macro definition");
         if (syntax_2008_given()) report_warning(0, current_token.line, msg::A0433W, "MACRO");
         flags |= ASSIGNMENT_ITEM_MACRO;
+        scoped_recovery_flag macro(in_macro_definition, true);
         return parse_macro_definition(name);
     }
     if (type_name) {
@@ -255,7 +256,7 @@ name_binding* dispatch_assignment(name_atom* name, bool type_name, module_record
                      "valuereference or objectreference");
     }
     flags |= ASSIGNMENT_ITEM_VALUE;
-    return parse_value_assignment(name, 0, module);
+    return parse_value_assignment(name, false, module);
 }
 
 // Where the lexer stands, to tell whether a recovery moved on.

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "compiler/check/deferred_values.h"
 #include "compiler/check/definition_paths.h"
 #include "compiler/check/directive_application.h"
 #include "compiler/check/directive_parser.h"
@@ -432,9 +433,7 @@ void parse_module_body(module_record* module, bool last_input_file, name_binding
     while (*tail != nullptr)
         tail = &(*tail)->next;
     parse_assignments(tail, module);
-    // PENDING: values awaiting imported types: the values queued on the imported type
-    // references of this module are read again here (resolve_deferred_values) once the
-    // value parsers queue them.
+    resolve_module_values(module);
     in_module_body = false;
 
     if (current_token.code == TK_ENCODING_CONTROL) {
