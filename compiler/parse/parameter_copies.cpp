@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr uint32_t VALUE_FLAG_DEFERRED_TEXT = 1u << 1; // payload 1 holds the saved position
-
 // The state of one copy: the lists that bind the dummies, the constraint elements
 // copied so far (a constrained INSTANCE OF shares its table constraint with the
 // associated SEQUENCE), the nodes being copied (a cycle is shared, not followed), and
@@ -117,7 +115,7 @@ actual_parameter* actual_for(const copy_context& ctx, const dummy_parameter* dum
 }
 
 bool is_deferred(const value_node* value) {
-    return (value->flags & VALUE_FLAG_DEFERRED_TEXT) != 0 && value->payload[0].word != nullptr;
+    return (value->flags & VALUE_FLAG_DEFERRED) != 0 && value->payload[0].word != nullptr;
 }
 
 // Whether a value's own type is a real type for copy_value: not a reference, a type
@@ -330,11 +328,11 @@ type_node* copy_type_in(copy_context& ctx, type_node* type) {
 // read, or none while the type still depends on parameters (or the text did not read).
 value_node* read_deferred_copy(copy_context& ctx, value_node* value, type_node** type_out) {
     type_node* type = value->type;
-    if (!type_is_parameter_free(type)) type = copy_type_in(ctx, type);
-    if (!type_is_parameter_free(type) && walk_visitors.on_type == parameter_reference_visitor)
+    if (!type_is_parameter_free(type, true)) type = copy_type_in(ctx, type);
+    if (!type_is_parameter_free(type, true) && walk_visitors.on_type == parameter_reference_visitor)
         walk_type(&type);
     *type_out = type;
-    if (!type_is_parameter_free(type)) return nullptr;
+    if (!type_is_parameter_free(type, true)) return nullptr;
     value_node* result = nullptr;
     // PENDING: definition paths (check/definition_paths.h): the path saved with the
     // position becomes current while the text is read; paths only aim directives, which
@@ -493,13 +491,13 @@ value_node* copy_value_in(copy_context& ctx, value_node* value, type_node* expec
     copy->visit = 0;
     copy->type = expected != nullptr && is_real_type(value->type) ? expected : copy_type_in(ctx, value->type);
     if (is_deferred(copy)) return copy;
-    if (value_reference_head* reference = value_reference_of(value)) {
+    if (value_reference_record* reference = value_reference_of(value)) {
         if (value->payload[0].value != nullptr) {
             copy->payload[0].value = copy_value_in(ctx, value->payload[0].value, nullptr);
             return copy;
         }
         switch (reference->kind) {
-        case VALUE_REFERENCE_TO_DUMMY: {
+        case VALUE_REFERENCE_DUMMY: {
             actual_parameter* actual = actual_for(ctx, static_cast<dummy_parameter*>(reference->target));
             if (actual->value == nullptr) return copy;
             return copy_value_in(ctx, actual->value, nullptr);
@@ -510,11 +508,11 @@ value_node* copy_value_in(copy_context& ctx, value_node* value, type_node* expec
             copy->payload[3].word = record;
             return copy;
         }
-        case VALUE_REFERENCE_TO_OBJECT_FIELD: {
+        case VALUE_REFERENCE_FROM_OBJECT: {
             // The record of a ValueFromObject: kind, the object, the field path, the
             // position of the first field.
             struct object_field_reference {
-                value_reference_head head;
+                value_reference_record head;
                 void* field_path;
                 source_position* position;
             };

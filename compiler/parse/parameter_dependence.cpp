@@ -20,10 +20,11 @@
 
 namespace {
 
-constexpr uint32_t VALUE_FLAG_DEFERRED_TEXT = 1u << 1; // the value's text is saved for later
-
 class dependence_scan {
 public:
+    // With `strict`, value references that have no value yet count as dependence too.
+    explicit dependence_scan(bool strict) : strict_(strict) {}
+
     // Whether anything reached from the roots pushed so far depends on parameters.
     bool depends() {
         while (!work_.empty()) {
@@ -119,12 +120,12 @@ private:
     }
 
     bool value_depends(value_node* value) {
-        if (value->flags & VALUE_FLAG_DEFERRED_TEXT) {
+        if (value->flags & VALUE_FLAG_DEFERRED) {
             push_type(value->type);
             return false;
         }
         if (value->name != nullptr) {
-            value_reference_head* reference = value_reference_of(value);
+            value_reference_record* reference = value_reference_of(value);
             if (reference == nullptr) {
                 // A reference to a defined value is not followed; a generated name such as
                 // "(ValueFromObject)" stands for its payload.
@@ -133,11 +134,11 @@ private:
             }
             switch (reference->kind) {
             case VALUE_REFERENCE_PARAMETERIZED:
-            case VALUE_REFERENCE_TO_DUMMY:
-                if (value->payload[0].value == nullptr) return true;
+            case VALUE_REFERENCE_DUMMY:
+                if (value->payload[0].value == nullptr) return strict_;
                 push_value(value->payload[0].value);
                 return false;
-            case VALUE_REFERENCE_TO_OBJECT_FIELD:
+            case VALUE_REFERENCE_FROM_OBJECT:
                 push_value(static_cast<value_node*>(reference->target));
                 push_value(value->payload[0].value);
                 return false;
@@ -257,20 +258,21 @@ private:
         return false;
     }
 
+    bool strict_;
     std::vector<item> work_;
     std::unordered_set<const void*> seen_;
 };
 
 } // namespace
 
-bool type_is_parameter_free(type_node* type) {
-    dependence_scan scan;
+bool type_is_parameter_free(type_node* type, bool strict) {
+    dependence_scan scan(strict);
     scan.push_type(type);
     return !scan.depends();
 }
 
 bool value_is_parameter_free(value_node* value) {
-    dependence_scan scan;
+    dependence_scan scan(true);
     scan.push_value(value);
     return !scan.depends();
 }

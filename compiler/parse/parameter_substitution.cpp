@@ -40,8 +40,7 @@ namespace {
 // The walk mark of the phase's own walks and of the reporting walk.
 constexpr int8_t SUBSTITUTION_MARK = 1;
 
-constexpr uint32_t VALUE_FLAG_DEFERRED_TEXT = 1u << 1; // payload 1 holds the saved position
-constexpr uint32_t VALUE_FLAG_XML_TEXT = 1u << 9;      // the saved text is XML value notation
+constexpr uint32_t VALUE_FLAG_XML_TEXT = 1u << 9; // the saved text is XML value notation
 
 // Bits of the first directive word of a local-directive element.
 constexpr uint32_t DIRECTIVE_EXTRACT_TYPE = 0x40000000;
@@ -93,7 +92,7 @@ int32_t value_reference_line(const value_node* value) {
 }
 
 bool is_deferred(const value_node* value) {
-    return (value->flags & VALUE_FLAG_DEFERRED_TEXT) != 0 && value->payload[0].word != nullptr;
+    return (value->flags & VALUE_FLAG_DEFERRED) != 0 && value->payload[0].word != nullptr;
 }
 
 // "A0413E" (or, with -ignoreIncompleteItems, "A0413W"), once per assignment.
@@ -139,7 +138,7 @@ bool complete_actual_parameters(parameterized_assignment* assignment, actual_par
                 report_error(ERROR_FATAL, 0, current_token.line, "%s", msg::C0411S);
             type_node* governor = copy_type(dummy->governor, actuals, assignment->dummies);
             walk_type(&governor);
-            if (!type_is_parameter_free(governor)) {
+            if (!type_is_parameter_free(governor, true)) {
                 pending = true;
             } else {
                 bool set =
@@ -172,6 +171,12 @@ bool complete_actual_parameters(parameterized_assignment* assignment, actual_par
 }
 
 // --- Recursive instantiations -----------------------------------------------------------
+
+// Whether two records stand for one assignment: the same record, or an import's
+// placeholder that took the fields of the definition (they share its dummies).
+bool same_assignment(const parameterized_assignment* a, const parameterized_assignment* b) {
+    return a == b || (a != nullptr && b != nullptr && a->dummies != nullptr && a->dummies == b->dummies);
+}
 
 // Whether the assignment is a type (or class) assignment, not a value set or object set.
 bool is_type_assignment(const parameterized_assignment* assignment) {
@@ -237,7 +242,7 @@ type_node* find_recursive_type_instance(type_node* reference) {
         instantiation_entry* entry = instantiation_entry_at(i);
         if (entry->kind != INSTANTIATION_TYPE) continue;
         auto* outer = static_cast<type_node*>(entry->reference);
-        if (outer->payload[1].assignment != assignment) continue;
+        if (!same_assignment(outer->payload[1].assignment, assignment)) continue;
         if (!actual_parameters_equal(static_cast<actual_parameter*>(outer->payload[2].word), actuals))
             continue;
         if (entry->created != nullptr) return entry->created;
@@ -259,7 +264,7 @@ bool find_recursive_value_instance(value_node* value, parameterized_value_refere
         if (entry->kind != INSTANTIATION_VALUE) continue;
         parameterized_value_reference* outer =
             parameterized_reference_of(static_cast<value_node*>(entry->reference));
-        if (outer == nullptr || outer->assignment != reference->assignment) continue;
+        if (outer == nullptr || !same_assignment(outer->assignment, reference->assignment)) continue;
         if (!actual_parameters_equal(outer->actuals, reference->actuals)) continue;
         parameterized_assignment* assignment = reference->assignment;
         if (!(assignment->flags & PARAMETERIZED_RECURSION_REPORTED)) {
@@ -282,11 +287,11 @@ type_node* deferred_value_set_instance(parameterized_assignment* assignment, act
                                        bool* shared) {
     *shared = false;
     walk_type(&assignment->governor);
-    bool common = type_is_parameter_free(assignment->governor);
+    bool common = type_is_parameter_free(assignment->governor, true);
     type_node* governor =
         common ? assignment->governor : copy_type(assignment->governor, actuals, assignment->dummies);
     if (!common) walk_type(&governor);
-    if (!type_is_parameter_free(governor)) return nullptr;
+    if (!type_is_parameter_free(governor, true)) return nullptr;
     constraint_node* set = nullptr;
     bool read = reread_parameter_text(assignment->deferred, [&] { set = parse_value_set(governor); });
     if (!read) return nullptr;
@@ -331,9 +336,9 @@ value_node* instantiate_value(parameterized_assignment* assignment,
                               parameterized_value_reference* reference) {
     if (assignment->value == nullptr && assignment->deferred != nullptr) {
         walk_type(&assignment->governor);
-        if (type_is_parameter_free(assignment->governor)) {
+        if (type_is_parameter_free(assignment->governor, true)) {
             value_node* stand_in = new_value(assignment->governor, nullptr);
-            stand_in->flags |= VALUE_FLAG_DEFERRED_TEXT;
+            stand_in->flags |= VALUE_FLAG_DEFERRED;
             stand_in->payload[0].word = assignment->deferred;
             value_node* read = read_saved_value(stand_in, assignment->governor);
             if (read == nullptr) return nullptr;
@@ -343,7 +348,7 @@ value_node* instantiate_value(parameterized_assignment* assignment,
             // The governor depends on the dummies: the text is read for each reference,
             // with the type instantiated by its parameters (copy_value of a deferred value).
             value_node* stand_in = new_value(assignment->governor, nullptr);
-            stand_in->flags |= VALUE_FLAG_DEFERRED_TEXT;
+            stand_in->flags |= VALUE_FLAG_DEFERRED;
             stand_in->payload[0].word = assignment->deferred;
             value_node* instance = copy_value(stand_in, reference->actuals, assignment->dummies, nullptr);
             return instance != nullptr && !is_deferred(instance) ? instance : nullptr;
@@ -508,10 +513,10 @@ const char* first_field_name(const void* path) {
     return path != nullptr ? text_of(static_cast<const field_cell_view*>(path)->name) : "";
 }
 
-void report_value_from_object(value_node* value, value_reference_head* reference) {
+void report_value_from_object(value_node* value, value_reference_record* reference) {
     // The record of a ValueFromObject: kind, the object, the field path, the position.
     struct object_field_reference {
-        value_reference_head head;
+        value_reference_record head;
         const field_name_cell* field_path;
         source_position* position;
     };
@@ -539,17 +544,17 @@ int report_unresolved_value_parameters(value_node** slot) {
     if (value == nullptr || value->visit == walk_mark) return 1;
     value->visit = walk_mark;
     if (value->name == nullptr) return 0;
-    value_reference_head* reference = value_reference_of(value);
+    value_reference_record* reference = value_reference_of(value);
     if (reference == nullptr) return value->name->text[0] == '(' ? 0 : 1;
     if (value->payload[0].value != nullptr) return 0;
     switch (reference->kind) {
     case VALUE_REFERENCE_PARAMETERIZED:
         report_not_processed(value_reference_line(value), "ParameterizedValue");
         break;
-    case VALUE_REFERENCE_TO_DUMMY:
+    case VALUE_REFERENCE_DUMMY:
         report_not_processed(value->line, "DummyReference");
         break;
-    case VALUE_REFERENCE_TO_OBJECT_FIELD:
+    case VALUE_REFERENCE_FROM_OBJECT:
         report_value_from_object(value, reference);
         break;
     default:
@@ -590,7 +595,7 @@ void substitute_value_assignment(name_binding* binding) {
     if (assigned != nullptr && is_deferred(assigned)) {
         instance_context_name = "DummyType";
         walk_type(&assigned->type);
-        if (!type_is_parameter_free(assigned->type)) return;
+        if (!type_is_parameter_free(assigned->type, true)) return;
         node->type = assigned->type;
         value_node* read = read_saved_value(assigned, assigned->type);
         if (read == nullptr) return;
@@ -612,7 +617,7 @@ void substitute_type_assignment(name_binding* binding, name_atom* name) {
     walk_root_type = nullptr;
     auto* reference = static_cast<type_node*>(binding->definition);
     if (reference->form == FORM_REFERENCE && reference->payload[2].word != nullptr &&
-        type_is_parameter_free(*slot))
+        type_is_parameter_free(*slot, true))
         resolve_deferred_values(reference);
 }
 
@@ -722,7 +727,7 @@ int substitute_value_parameters(value_node** slot) {
     if (value == nullptr || value->visit == walk_mark) return 1;
     if (is_deferred(value)) {
         walk_type(&value->type);
-        if (!type_is_parameter_free(value->type)) return 1;
+        if (!type_is_parameter_free(value->type, true)) return 1;
         value_node* read = read_saved_value(value, value->type);
         if (read == nullptr) return 1;
         *slot = read;
@@ -733,7 +738,7 @@ int substitute_value_parameters(value_node** slot) {
         value->visit = walk_mark;
         return 0;
     }
-    value_reference_head* head = value_reference_of(value);
+    value_reference_record* head = value_reference_of(value);
     if (head == nullptr) {
         if (value->name->text[0] != '(') return 1; // a reference to a defined value
         value->visit = walk_mark;

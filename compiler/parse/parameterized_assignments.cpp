@@ -341,7 +341,7 @@ name_binding* parse_parameterized_type_assignment(name_atom* name, module_record
             record->right_side = parse_class_definition(name);
         else
             record->right_side = parse_type_with_constraints();
-    } else if (type_is_parameter_free(record->governor)) {
+    } else if (type_is_parameter_free(record->governor, true)) {
         type_node* set = new_type(FORM_VALUE_SET);
         set->payload[1].type = record->governor;
         set->payload[0].constraint = parse_value_set(record->governor);
@@ -370,7 +370,7 @@ name_binding* parse_parameterized_value_assignment(name_atom* name, module_recor
     dummy_context_guard context;
     name_binding* mark = nullptr;
     parse_list_and_governor(record, true, &mark);
-    if (type_is_parameter_free(record->governor))
+    if (type_is_parameter_free(record->governor, true))
         record->value = parse_value(record->governor);
     else
         record->deferred = defer_value(current_token.code == TK_LBRACE, true, 0);

@@ -22,6 +22,7 @@ struct name_binding;
 struct source_position;
 struct type_node;
 struct value_node;
+struct value_reference_record;
 struct dummy_parameter;
 struct actual_parameter;
 struct instance_entry;
@@ -97,8 +98,8 @@ struct actual_parameter {
 
 // The reference record (payload 4) of a parameterized value reference: a value node
 // named by the reference, of the expected type, whose payload 1 the substitution fills
-// with the instance. Its first words are laid out as those of the other reference
-// records of values (kind, target, -, position).
+// with the instance. Its kind, target and position words lie where those of the other
+// reference records of values do (value_reference_record of value_node.h).
 enum : int32_t {
     VALUE_REFERENCE_PARAMETERIZED = 0,
 };
@@ -111,20 +112,8 @@ struct parameterized_value_reference {
 };
 static_assert(sizeof(parameterized_value_reference) == 40, "parameterized_value_reference layout");
 
-// The other reference records of values begin with these two words: kind 1 is a dummy
-// parameter used as a value (target: its dummy_parameter), kind 2 a ValueFromObject
-// (target: the object's value node).
-enum : int32_t {
-    VALUE_REFERENCE_TO_DUMMY = 1,
-    VALUE_REFERENCE_TO_OBJECT_FIELD = 2,
-};
-struct value_reference_head {
-    int32_t kind;
-    void* target;
-};
-
-// The reference record of a value (payload 4 of a named value), or none.
-value_reference_head* value_reference_of(const value_node* value);
+// The reference record of a named value (payload 4), or none.
+value_reference_record* value_reference_of(const value_node* value);
 // The parameterized value reference record of a value, or none when it is not one.
 parameterized_value_reference* parameterized_reference_of(const value_node* value);
 // The dummy parameter that a value stands for (a reference record of kind 1), or none.
@@ -134,8 +123,8 @@ dummy_parameter* dummy_of_value(const value_node* value);
 
 extern bool parameterized_assignments_present;
 extern bool parameterized_references_present;
-extern bool value_from_object_present; // set by the reader of ValueFromObject
-extern bool dummy_values_used;         // a dummy parameter was used as a value
+extern bool dummy_values_used; // a dummy parameter was used as a value
+// (value_from_object_present, set by the reader of ValueFromObject, is the value parser's.)
 
 // --- Assignments -------------------------------------------------------------------------
 
@@ -194,10 +183,20 @@ void check_dummy_object_set(constraint_node* elements);
 // for later when the assignment is not defined yet.
 type_node* parse_parameterized_type_reference(name_atom* name, name_atom* module_reference);
 
-// A parameterized value reference of the expected type: a value node named by the name
-// whose reference record holds the assignment and the actual parameters.
-value_node* parse_parameterized_value_reference(name_atom* name, type_node* type,
-                                                name_atom* module_reference);
+// A parameterized value (or object) reference at the current "{" after [module "."]
+// name: a value of the expected type (none allowed) named by the name, whose reference
+// record holds the assignment and the actual parameters.
+value_node* parse_parameterized_value_reference(name_atom* module_reference, name_atom* name,
+                                                type_node* type);
+
+// A dummy parameter used as a value: a value of the type named by the dummy whose
+// reference record (kind 1) names the dummy parameter; the dummy is marked used.
+value_node* dummy_value_reference(name_binding* dummy_binding, type_node* type, name_atom* name);
+
+// For a parameterized reference (form 29) whose values are read before it is
+// instantiated: the type that decides what its values look like (the right-hand type of
+// its assignment, or a value parameter's governor), or none.
+type_node* parameterized_value_governor(type_node* reference);
 
 // Reads the actual parameter list of a reference (a form-29 node or a parameterized value
 // reference) at the current "{": with the assignment's dummies when it is defined,
@@ -212,6 +211,11 @@ actual_parameter* parse_actual_parameter_list(actual_parameter* list, dummy_para
 // Appends a cell {next, no position, item} to the pending list of the record (a value
 // read before the parameterized type it waits for was defined); the cell.
 pending_reference* list_append_item(void* item, parameterized_assignment* record);
+
+// checkfwd: the placeholder that an import of a module not read yet made takes the
+// fields of the exporting module's record (its pending references are then read again).
+void link_parameterized_placeholder(parameterized_assignment* placeholder,
+                                    parameterized_assignment* definition);
 
 // Re-reads the actual parameter lists of the references recorded before the assignment
 // was defined (values queued by list_append_item go to complete_deferred_reference);

@@ -17,7 +17,6 @@
 
 bool parameterized_assignments_present = false;
 bool parameterized_references_present = false;
-bool value_from_object_present = false;
 bool dummy_values_used = false;
 
 parameterized_assignment* new_parameterized_assignment(int32_t kind, name_atom* name, module_record* module) {
@@ -29,21 +28,35 @@ parameterized_assignment* new_parameterized_assignment(int32_t kind, name_atom* 
     return record;
 }
 
-value_reference_head* value_reference_of(const value_node* value) {
+value_reference_record* value_reference_of(const value_node* value) {
     if (value == nullptr || value->name == nullptr) return nullptr;
-    return static_cast<value_reference_head*>(value->payload[3].word);
+    return value->payload[3].reference;
 }
 
 parameterized_value_reference* parameterized_reference_of(const value_node* value) {
-    value_reference_head* head = value_reference_of(value);
+    value_reference_record* head = value_reference_of(value);
     if (head == nullptr || head->kind != VALUE_REFERENCE_PARAMETERIZED) return nullptr;
     return reinterpret_cast<parameterized_value_reference*>(head);
 }
 
 dummy_parameter* dummy_of_value(const value_node* value) {
-    value_reference_head* head = value_reference_of(value);
-    if (head == nullptr || head->kind != VALUE_REFERENCE_TO_DUMMY) return nullptr;
+    value_reference_record* head = value_reference_of(value);
+    if (head == nullptr || head->kind != VALUE_REFERENCE_DUMMY) return nullptr;
     return static_cast<dummy_parameter*>(head->target);
+}
+
+value_node* dummy_value_reference(name_binding* dummy_binding, type_node* type, name_atom* name) {
+    value_node* value = new_value(type, name);
+    auto* dummy =
+        dummy_binding != nullptr ? static_cast<dummy_parameter*>(dummy_binding->definition) : nullptr;
+    value_reference_record* reference = new_record<value_reference_record>();
+    reference->kind = VALUE_REFERENCE_DUMMY;
+    reference->target = dummy;
+    reference->position = save_position();
+    value->payload[3].reference = reference;
+    if (dummy != nullptr) dummy->used = 1;
+    dummy_values_used = true;
+    return value;
 }
 
 type_node* dummy_type_reference(name_binding* dummy) {
@@ -57,7 +70,8 @@ type_node* dummy_type_reference(name_binding* dummy) {
 }
 
 const char* parameterized_reference_name(const type_node* reference) {
-    const parameterized_assignment* assignment = reference != nullptr ? reference->payload[1].assignment : nullptr;
+    const parameterized_assignment* assignment =
+        reference != nullptr ? reference->payload[1].assignment : nullptr;
     return assignment != nullptr && assignment->name != nullptr ? assignment->name->text : "";
 }
 
@@ -91,7 +105,20 @@ void parameterization_reset() {
     dummy_scopes_reset();
     parameterized_assignments_present = false;
     parameterized_references_present = false;
-    value_from_object_present = false;
     dummy_values_used = false;
     parameter_substitution_reset();
+}
+
+void link_parameterized_placeholder(parameterized_assignment* placeholder,
+                                    parameterized_assignment* definition) {
+    if (placeholder == nullptr || definition == nullptr || placeholder == definition) return;
+    pending_reference* pending = placeholder->pending;
+    instance_entry* instances = placeholder->instances;
+    uint32_t kept = placeholder->flags & (PARAMETERIZED_FOR_IMPORTED_NAME | PARAMETERIZED_IMPORTED);
+    *placeholder = *definition;
+    placeholder->pending = pending;
+    placeholder->instances = instances;
+    placeholder->flags =
+        (definition->flags & ~(PARAMETERIZED_UNDEFINED_REPORTED | PARAMETERIZED_RECURSION_REPORTED)) | kept;
+    if (placeholder->flags & PARAMETERIZED_DEFINED) reread_pending_references(placeholder);
 }

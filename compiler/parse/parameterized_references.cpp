@@ -18,14 +18,13 @@
 #include "compiler/lex/syntax_version.h"
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
+#include "compiler/parse/imports_exports.h"
 #include "compiler/parse/module_record.h"
 #include "compiler/parse/parameter_substitution.h"
 #include "compiler/parse/parameter_text_reread.h"
 #include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/type_parser.h"
 #include "compiler/parse/value_parser.h"
-
-#include "compiler/core/unavailable_service.h"
 
 namespace {
 
@@ -51,9 +50,7 @@ bool bound_by_import(const name_binding* binding) {
 bool imported_more_than_once(const name_atom* name) {
     const name_atom* first_module = nullptr;
     for (const name_binding* b = name->binding; b != nullptr; b = b->shadowed) {
-        if (b->kind != BIND_PARAMETERIZED_TYPEREFERENCE) continue;
-        auto* record = static_cast<const parameterized_assignment*>(b->definition);
-        if (record == nullptr || !(record->flags & PARAMETERIZED_IMPORTED)) continue;
+        if (b->kind != BIND_PARAMETERIZED_TYPEREFERENCE || !bound_by_import(b)) continue;
         if (first_module == nullptr)
             first_module = b->module;
         else if (b->module != first_module)
@@ -68,6 +65,21 @@ name_binding* bind_placeholder(name_atom* name, int32_t kind) {
     binding->definition = new_parameterized_assignment(kind, name, module_being_parsed);
     binding->module = module_being_parsed != nullptr ? module_being_parsed->name : nullptr;
     return binding;
+}
+
+// The value that a parameterized value reference stands for: named by the name, of the
+// type, its reference record naming the binding's record; its actual parameters are read.
+value_node* new_value_reference(name_binding* binding, name_atom* name, type_node* type,
+                                source_position* position, name_atom* module_reference) {
+    value_node* value = new_value(type, name);
+    parameterized_value_reference* reference = new_record<parameterized_value_reference>();
+    reference->kind = VALUE_REFERENCE_PARAMETERIZED;
+    reference->assignment = static_cast<parameterized_assignment*>(binding->definition);
+    reference->position = position;
+    reference->module_reference = module_reference;
+    value->payload[3].word = reference;
+    read_actual_parameters(binding, value);
+    return value;
 }
 
 // Skips the text of one actual parameter up to the "," or "}" that ends it at its level;
@@ -108,7 +120,7 @@ void read_actual_parameter(actual_parameter* cell, dummy_parameter* dummy) {
     } else if (dummy->governor == nullptr) {
         cell->kind = ACTUAL_TYPE;
         cell->type = parse_type_with_constraints();
-    } else if (!type_is_parameter_free(dummy->governor)) {
+    } else if (!type_is_parameter_free(dummy->governor, true)) {
         save_parameter_text(cell);
     } else if (names_a_value(dummy)) {
         cell->kind = ACTUAL_VALUE;
@@ -214,10 +226,16 @@ type_node* parse_parameterized_type_reference(name_atom* name, name_atom* module
     node->line = current_token.line;
     name_binding* binding = nullptr;
     if (module_reference != nullptr) {
-        // PENDING: imports and exports (parse/imports_exports.h): the external reference
-        // «Module.Name» is looked up there ("A0147E" when it is not a parameterized
-        // typereference).
-        service_not_available("external parameterized type references");
+        binding = external_reference(module_reference, name, BIND_PARAMETERIZED_TYPEREFERENCE, nullptr,
+                                     current_token.line);
+        if (binding->kind != BIND_PARAMETERIZED_TYPEREFERENCE) {
+            report_error(ERROR_SYNTAX, 0, current_token.line, msg::A0147E, module_reference->text,
+                         name->text);
+            return node;
+        }
+        node->payload[1].assignment = static_cast<parameterized_assignment*>(binding->definition);
+        read_actual_parameters(binding, node);
+        return node;
     }
     name_binding* existing = name->binding;
     if (existing != nullptr && existing->kind == BIND_PARAMETERIZED_TYPEREFERENCE) {
@@ -241,16 +259,20 @@ type_node* parse_parameterized_type_reference(name_atom* name, name_atom* module
     return node;
 }
 
-value_node* parse_parameterized_value_reference(name_atom* name, type_node* type,
-                                                name_atom* module_reference) {
+value_node* parse_parameterized_value_reference(name_atom* module_reference, name_atom* name,
+                                                type_node* type) {
     parameterized_references_present = true;
     check_syntax_version(SYNTAX_LATER, "ParameterizedReference");
     source_position* position = save_position();
     if (module_reference != nullptr) {
-        // PENDING: imports and exports (parse/imports_exports.h): the external reference
-        // «Module.name» is looked up there ("A0161E" when it is not a parameterized
-        // valuereference).
-        service_not_available("external parameterized value references");
+        name_binding* external = external_reference(module_reference, name, BIND_PARAMETERIZED_VALUEREFERENCE,
+                                                    nullptr, current_token.line);
+        if (external->kind != BIND_PARAMETERIZED_VALUEREFERENCE) {
+            report_error(ERROR_SYNTAX, 0, current_token.line, msg::A0161E, module_reference->text,
+                         name->text);
+            return nullptr;
+        }
+        return new_value_reference(external, name, type, position, module_reference);
     }
     name_binding* binding = name->binding;
     if (binding == nullptr || binding->kind != BIND_PARAMETERIZED_VALUEREFERENCE) {
@@ -261,13 +283,60 @@ value_node* parse_parameterized_value_reference(name_atom* name, type_node* type
         }
         binding = bind_placeholder(name, BIND_PARAMETERIZED_VALUEREFERENCE);
     }
-    value_node* value = new_value(type, name);
-    parameterized_value_reference* reference = new_record<parameterized_value_reference>();
-    reference->kind = VALUE_REFERENCE_PARAMETERIZED;
-    reference->assignment = static_cast<parameterized_assignment*>(binding->definition);
-    reference->position = position;
-    reference->module_reference = module_reference;
-    value->payload[3].word = reference;
-    read_actual_parameters(binding, value);
-    return value;
+    return new_value_reference(binding, name, type, position, nullptr);
+}
+
+namespace {
+
+// A type followed through references, selections, tags, constraints, field types and
+// bound DummyReferences, stopping at a parameterized reference.
+type_node* strip_to_parameterized(type_node* type) {
+    constexpr int STEP_LIMIT = 1024;
+    for (int steps = 0; type != nullptr && steps < STEP_LIMIT; ++steps) {
+        type_node* next = nullptr;
+        switch (type->form) {
+        case FORM_REFERENCE:
+        case FORM_SELECTION:
+        case FORM_TAGGED:
+        case FORM_CONSTRAINED:
+        case FORM_CLASS_FIELD_TYPE:
+            next = type->payload[1].type;
+            break;
+        case FORM_DUMMY_REFERENCE:
+            next = type->payload[0].type;
+            break;
+        default:
+            break;
+        }
+        if (next == nullptr) return type;
+        type = next;
+    }
+    return type;
+}
+
+// The type of a reference's only actual parameter (a value parameter's value type), or
+// none when the reference has not exactly one.
+type_node* single_actual_type(const type_node* reference) {
+    auto* actuals = static_cast<actual_parameter*>(reference->payload[2].word);
+    if (actuals == nullptr || actuals->next != nullptr) return nullptr;
+    if (actuals->kind == ACTUAL_TYPE) return actuals->type;
+    if (actuals->kind == ACTUAL_VALUE && actuals->value != nullptr) return actuals->value->type;
+    return nullptr;
+}
+
+} // namespace
+
+type_node* parameterized_value_governor(type_node* reference) {
+    if (reference == nullptr || reference->form != FORM_PARAMETERIZED) return nullptr;
+    parameterized_assignment* assignment = reference->payload[1].assignment;
+    if (assignment != nullptr && (assignment->flags & PARAMETERIZED_DEFINED) &&
+        assignment->right_side != nullptr) {
+        type_node* right_side = strip_to_parameterized(assignment->right_side);
+        if (right_side->form == FORM_PARAMETERIZED) {
+            if (type_node* decided = single_actual_type(right_side)) return decided;
+        } else if (right_side->form != FORM_DUMMY_REFERENCE) {
+            return right_side;
+        }
+    }
+    return single_actual_type(reference);
 }

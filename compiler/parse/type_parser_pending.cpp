@@ -7,3 +7,11 @@
 type_node* parse_type_with_constraints() {
     service_not_available("parse_type_with_constraints");
 }
+
+name_binding* parse_type_assignment(name_atom*, int32_t, module_record*) {
+    service_not_available("parse_type_assignment");
+}
+
+name_binding* parse_value_set_assignment(name_atom*, int32_t, module_record*) {
+    service_not_available("parse_value_set_assignment");
+}
