@@ -46,9 +46,12 @@ extern int progress_percent;
 // with `after_imports_check`, a compilation runs pass 1 (without the per-module second
 // pass and listing) and the imports check, reports "C0336I" when no module was found,
 // and finishes; with `messages`, the message and output streams start there instead of
-// the standard output. Cleared, nothing changes.
+// the standard output. With `with_parameter_substitution` as well, the parameter
+// substitution phase runs after an imports check without errors (the phases between them
+// are skipped) before the compilation finishes. Cleared, nothing changes.
 struct compile_stop_request {
     bool after_imports_check;
     FILE* messages;
+    bool with_parameter_substitution;
 };
 extern compile_stop_request compile_stop;

@@ -16,6 +16,8 @@ struct imports_check_result {
 };
 
 // Runs compile_main on the command-line words (options and input files, without the
-// program-name slot) under the process lock, through pass 1 and checkfwd, with the
-// messages captured.
-imports_check_result compile_through_imports(const std::vector<std::string>& words);
+// program-name slot) under the process lock, through pass 1 and checkfwd (and, with
+// `with_parameter_substitution`, the parameter substitution phase), with the messages
+// captured.
+imports_check_result compile_through_imports(const std::vector<std::string>& words,
+                                             bool with_parameter_substitution = false);
