@@ -177,7 +177,15 @@ void* parameterized_instances_of(type_node* type) {
 bool actual_parameters_match(actual_parameter* a, actual_parameter* b) {
     if (a == b) return true;
     if (a == nullptr || b == nullptr || a->kind != b->kind) return false;
-    if (a->kind == ACTUAL_TYPE) return a->type == b->type || types_equal(a->type, b->type, false);
+    if (a->kind == ACTUAL_TYPE) {
+        if (a->type == b->type) return true;
+        // Types that resolve to different forms are never equal; the structural
+        // comparison is for the rest.
+        type_node* x = resolve_type(a->type);
+        type_node* y = resolve_type(b->type);
+        if (x != nullptr && y != nullptr && x->form != y->form) return false;
+        return types_equal(a->type, b->type, false);
+    }
     if (a->kind != ACTUAL_VALUE) return false;
     value_node* x = a->value;
     value_node* y = b->value;

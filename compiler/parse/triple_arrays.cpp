@@ -40,7 +40,7 @@ void make_room(triple_array* array) {
 
 triple_entry* append_triple(triple_array* array, void* first, void* second, const char* name) {
     triple_entry* entry = nullptr;
-    for (uint32_t i = 0; i < array->count && entry == nullptr; ++i)
+    for (uint32_t i = 0; array->entries != nullptr && i < array->count && entry == nullptr; ++i)
         if (array->entries[i].first == first && array->entries[i].second == second)
             entry = &array->entries[i];
     if (entry == nullptr) {
