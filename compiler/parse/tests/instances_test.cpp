@@ -34,7 +34,8 @@ TEST_F(InstancesTest, FortyNestedReferencesFitAndTheFortyFirstIsFatal) {
     EXPECT_EQ(instantiation_depth(), 40);
     EXPECT_EQ(messages(), "");
     slots[40] = reference_at(500);
-    EXPECT_THROW(push_instantiation(INSTANTIATION_TYPE, reinterpret_cast<void**>(&slots[40])), fatal_exit_jump);
+    EXPECT_THROW(push_instantiation(INSTANTIATION_TYPE, reinterpret_cast<void**>(&slots[40])),
+                 fatal_exit_jump);
     std::string text = messages();
     EXPECT_NE(text.find("C0458S: ParameterizedReferences are nested more than 40 deep."), std::string::npos)
         << text;
@@ -141,7 +142,8 @@ TEST_F(SharingTest, AssignmentsThatCannotBeSharedSayNo) {
         void (*prepare)(parameterized_assignment*);
     };
     const row rows[] = {
-        {"CONSTRAINED BY in the body", [](parameterized_assignment* r) { r->flags |= PARAMETERIZED_HOLDS_CONSTRAINED_BY; }},
+        {"CONSTRAINED BY in the body",
+         [](parameterized_assignment* r) { r->flags |= PARAMETERIZED_HOLDS_CONSTRAINED_BY; }},
         {"a value set", [](parameterized_assignment* r) { r->right_side = new_type(FORM_VALUE_SET); }},
         {"parameterized references in the body",
          [](parameterized_assignment* r) { r->flags |= PARAMETERIZED_HOLDS_PARAMETERIZED_REFS; }},

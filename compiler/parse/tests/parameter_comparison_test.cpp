@@ -41,7 +41,8 @@ TEST_F(ComparisonTest, TypesAreComparedByTheirForms) {
         {"references by name", [] { return ref("Name"); }, [] { return ref("Name"); }, true},
         {"references of other names", [] { return ref("Name"); }, [] { return ref("Other"); }, false},
         {"BOOLEAN nodes", [] { return new_type(FORM_BOOLEAN); }, [] { return new_type(FORM_BOOLEAN); }, true},
-        {"BOOLEAN and NULL", [] { return new_type(FORM_BOOLEAN); }, [] { return new_type(FORM_NULL); }, false},
+        {"BOOLEAN and NULL", [] { return new_type(FORM_BOOLEAN); }, [] { return new_type(FORM_NULL); },
+         false},
         {"strings of one code", [] { return string_type(22); }, [] { return string_type(22); }, true},
         {"strings of two codes", [] { return string_type(22); }, [] { return string_type(26); }, false},
         {"tags of one number", [] { return tagged(TAG_CONTEXT, 1, predefined_boolean); },
@@ -55,8 +56,14 @@ TEST_F(ComparisonTest, TypesAreComparedByTheirForms) {
         {"lists of other elements", [] { return wrapper(FORM_SEQUENCE_OF, 1, ref("E")); },
          [] { return wrapper(FORM_SEQUENCE_OF, 1, ref("F")); }, false},
         {"one SEQUENCE node", [&] { return structure; }, [&] { return structure; }, true},
-        {"two equal SEQUENCE nodes", [] { return sequence({{"a", predefined_boolean}}); },
-         [] { return sequence({{"a", predefined_boolean}}); }, false},
+        {"two equal SEQUENCE nodes",
+         [] {
+             return sequence({{"a", predefined_boolean}});
+         },
+         [] {
+             return sequence({{"a", predefined_boolean}});
+         },
+         false},
         {"a bound dummy and its actual", [&] { return bound; }, [] { return ref("Name"); }, true},
         {"an instance and its type", [&] { return instantiated; }, [] { return ref("Name"); }, true},
         {"a missing type", [] { return nullptr; }, [] { return ref("Name"); }, false},
@@ -97,7 +104,8 @@ TEST_F(ComparisonTest, ValuesAreComparedByNameOrByContent) {
     EXPECT_FALSE(values_equal_for_parameters(number(5), number(6)));
     EXPECT_TRUE(values_equal_for_parameters(boolean_true, other_true));
     EXPECT_FALSE(values_equal_for_parameters(boolean_true, boolean_false));
-    EXPECT_TRUE(values_equal_for_parameters(new_value(predefined_null, nullptr), new_value(predefined_null, nullptr)));
+    EXPECT_TRUE(values_equal_for_parameters(new_value(predefined_null, nullptr),
+                                            new_value(predefined_null, nullptr)));
     EXPECT_FALSE(values_equal_for_parameters(number(1), boolean_true));
     EXPECT_TRUE(values_equal_for_parameters(defined("x", number(1)), defined("x", number(2))))
         << "named values are equal by their name";
@@ -152,17 +160,24 @@ TEST_F(ComparisonTest, DependenceOnParametersIsFoundWhereverItHides) {
         bool free_loose;
     };
     const row rows[] = {
-        {"a plain SEQUENCE", [] { return sequence({{"a", predefined_boolean}}); }, true, true},
+        {"a plain SEQUENCE",
+         [] {
+             return sequence({{"a", predefined_boolean}});
+         },
+         true, true},
         {"an unbound DummyReference", [&] { return dummy_ref(t); }, false, false},
         {"a bound DummyReference", bound, true, true},
         {"a reference without instance", [&] { return parameterized(record, nullptr); }, false, false},
         {"a reference with its instance", with_instance, true, true},
-        {"a dummy deep in a component", [&] { return sequence({{"a", wrapper(FORM_SET_OF, 1, dummy_ref(t))}}); },
+        {"a dummy deep in a component",
+         [&] {
+             return sequence({{"a", wrapper(FORM_SET_OF, 1, dummy_ref(t))}});
+         },
          false, false},
         {"a reference to a type", [] { return ref("Elsewhere"); }, true, true},
         {"a dummy value in a constraint",
-         [&] { return constrained_by(element(CONSTRAINT_SINGLE_VALUE, dummy_value(n, predefined_integer))); }, false,
-         true},
+         [&] { return constrained_by(element(CONSTRAINT_SINGLE_VALUE, dummy_value(n, predefined_integer))); },
+         false, true},
         {"a dummy type in a contained subtype",
          [&] { return constrained_by(element(CONSTRAINT_CONTAINED_SUBTYPE, dummy_ref(t))); }, false, false},
         {"a value set over a dummy", [&] { return wrapper(FORM_VALUE_SET, 2, dummy_ref(t)); }, false, false},
