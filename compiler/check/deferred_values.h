@@ -39,3 +39,10 @@ void lexer_unwind_saves();
 // The governing type and class field of a ValueFromObject or value field reference
 // ("C0371S" when the field is not a value field of an object, object set or class).
 void type_value_from_object(value_node* value, type_node** type, component_record** field);
+
+// Links a value that waits for its type (a deferred value, or the item of an inner-type
+// constraint whose parent is not known) into the deferred list of the node that can hold
+// it, walking the type through references, tags, constraints and forms 26-30; `owner`
+// is the owning type recorded with it (none: the node reached). True when the value was
+// linked; `resolved` receives the type's defining type when it has one.
+bool collect_deferred_for(type_node* type, value_node* value, type_node* owner, type_node** resolved);

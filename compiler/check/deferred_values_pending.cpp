@@ -35,3 +35,7 @@ void lexer_unwind_saves() {
 void type_value_from_object(value_node*, type_node**, component_record**) {
     service_not_available("type_value_from_object");
 }
+
+bool collect_deferred_for(type_node*, value_node*, type_node*, type_node**) {
+    service_not_available("collect_deferred_for");
+}

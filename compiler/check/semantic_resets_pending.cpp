@@ -3,13 +3,19 @@
 // the reset of the file that brings the state.
 #include "compiler/check/semantic_resets.h"
 
+#include "compiler/check/constraint_parser.h"
+
 void semantic_reset() {}
 
 void mpass2_reset() {}
 
 void walk_reset() {}
 
-void directives_reset() {}
+// The directive application is not built; of the state this reset clears only the
+// constraint parser's exists.
+void directives_reset() {
+    constraint_parser_reset();
+}
 
 void name_pairs_reset() {}
 

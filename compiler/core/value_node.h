@@ -25,6 +25,13 @@ struct value_node;
 enum : uint32_t {
     VALUE_FLAG_UNDEFINED = 1u << 1, // names nothing defined (value parsers)
     VALUE_FLAG_REMOVED = 1u << 3,   // taken away by the Remove directive
+    // The same bit seen from the deferred parsing: the value's text is not read yet and
+    // payload 1 holds its saved source position.
+    VALUE_FLAG_DEFERRED = VALUE_FLAG_UNDEFINED,
+};
+// Bits of value_node::flags2.
+enum : uint32_t {
+    VALUE_FLAG2_PATTERN = 1u << 16, // the value of a PATTERN constraint
 };
 
 // BIT STRING notation kinds (payload 1 of a BIT STRING value).
