@@ -9,8 +9,6 @@ void semantic_reset() {}
 
 void mpass2_reset() {}
 
-void walk_reset() {}
-
 // The directive application is not built; of the state this reset clears only the
 // constraint parser's exists.
 void directives_reset() {
