@@ -11,7 +11,9 @@
 #include "compiler/check/constraint_parser_parts.h"
 #include "compiler/check/definition_paths.h"
 #include "compiler/check/directive_records.h"
+#include "compiler/check/information_object_fields.h"
 #include "compiler/check/property_settings.h"
+#include "compiler/core/class_syntax.h"
 #include "compiler/core/constraint_node.h"
 #include "compiler/core/heap.h"
 #include "compiler/core/keyword_atoms.h"
@@ -102,7 +104,8 @@ bool in_value_set_assignment() {
 void next_member_step() {
     path_pop(current_path);
     ++constraint_parser.value_set_member;
-    path_push(current_path, PATH_STEP_NUMBER, PATH_LEVEL_COMPONENT, nullptr, constraint_parser.value_set_member);
+    path_push(current_path, PATH_STEP_NUMBER, PATH_LEVEL_COMPONENT, nullptr,
+              constraint_parser.value_set_member);
 }
 
 bool resolves_to_form(type_node* type, type_form form) {
@@ -119,7 +122,8 @@ bool constrained_type_is_any(type_node* type) {
 // the INSTANCE OF type, whose only constraint is a table constraint).
 bool constrains_class_field(type_node* type) {
     type_node* stripped = strip_type_wrappers(type);
-    return stripped != nullptr && (stripped->form == FORM_CLASS_FIELD_TYPE || stripped->form == FORM_INSTANCE_OF);
+    return stripped != nullptr &&
+           (stripped->form == FORM_CLASS_FIELD_TYPE || stripped->form == FORM_INSTANCE_OF);
 }
 
 // A value of the constrained type. While the type is a SEQUENCE OF or SET OF whose
@@ -131,7 +135,7 @@ value_node* parse_constraint_value(type_node* type) {
         resolved->payload[0].type == nullptr) {
         value_node* value = new_value(type, nullptr);
         value->flags |= VALUE_FLAG_DEFERRED;
-        value->payload[0].position = defer_value(current_token.code == TK_LBRACE, true, 0);
+        value->payload[0].word = defer_value(current_token.code == TK_LBRACE, true, 0);
         return value;
     }
     return parse_value(type);
@@ -173,9 +177,8 @@ constraint_node* parse_value_or_range(value_node* lower, bool min_given, type_no
         upper = new_range_endpoint(ENDPOINT_VALUE, upper_open, parse_constraint_value(bound_type));
     }
     constraint_node* element = new_constraint(CONSTRAINT_VALUE_RANGE);
-    element->operand[0].endpoint =
-        min_given ? new_range_endpoint(ENDPOINT_UNBOUNDED, lower_open, nullptr)
-                  : new_range_endpoint(ENDPOINT_VALUE, lower_open, lower);
+    element->operand[0].endpoint = min_given ? new_range_endpoint(ENDPOINT_UNBOUNDED, lower_open, nullptr)
+                                             : new_range_endpoint(ENDPOINT_VALUE, lower_open, lower);
     element->operand[1].endpoint = upper;
     if (integer_bounds) element->flags |= CONSTRAINT_FLAG_INTEGER_BOUNDS;
     return element;
@@ -239,8 +242,8 @@ constraint_node* parse_subtype_element(const constraint_context& context) {
     if (code == TK_MINUS_INFINITY || code == TK_PLUS_INFINITY)
         return parse_value_or_range(parse_real_value(type), false, type, false);
     if (!constraint_parser.in_table &&
-        (type_is_open_type(type) ||
-         (constraint_parser.component_type != nullptr && type_is_open_type(constraint_parser.component_type)))) {
+        (type_is_open_type(type) || (constraint_parser.component_type != nullptr &&
+                                     type_is_open_type(constraint_parser.component_type)))) {
         constraint_node* element = new_constraint(CONSTRAINT_TYPE);
         element->operand[0].type = parse_constraint_type();
         return element;
@@ -277,9 +280,8 @@ constraint_node* parse_elements(const constraint_context& context) {
         inner = parse_element_set_spec(context);
     }
     constraint_node* result = inner;
-    if (inner != nullptr &&
-        (inner->next != nullptr || inner->kind == CONSTRAINT_ALL_EXCEPT || inner->kind == CONSTRAINT_UNION ||
-         inner->kind == CONSTRAINT_INTERSECTION)) {
+    if (inner != nullptr && (inner->next != nullptr || inner->kind == CONSTRAINT_ALL_EXCEPT ||
+                             inner->kind == CONSTRAINT_UNION || inner->kind == CONSTRAINT_INTERSECTION)) {
         result = new_constraint(CONSTRAINT_PARENTHESISED);
         result->operand[0].element = inner;
     }
@@ -300,7 +302,8 @@ constraint_node* parse_intersection_elements(const constraint_context& context) 
 // Operands separated by the separator test, made into a list element of the kind when
 // there are several; `between` runs before each operand after the first.
 template <typename Operand, typename Separator, typename Between>
-constraint_node* parse_operand_list(constraint_kind kind, Operand operand, Separator separator, Between between) {
+constraint_node* parse_operand_list(constraint_kind kind, Operand operand, Separator separator,
+                                    Between between) {
     constraint_node* first = operand();
     if (!separator()) return first;
     while (separator()) {
@@ -421,7 +424,8 @@ void finish_user_defined_constraint(constraint_node* element) {
     if (element->operand[0].text == nullptr) {
         for (directive_node* node = path_directives(current_path); node != nullptr; node = node->next_cell) {
             directive_record* directive = node->directive;
-            if (directive == nullptr || (directive->name != kw_FUNCNAME && directive->name != kw_ConstraintFunction))
+            if (directive == nullptr ||
+                (directive->name != kw_FUNCNAME && directive->name != kw_ConstraintFunction))
                 continue;
             element->operand[0].text = directive->value.text;
             directive->state = DIRECTIVE_APPLIED;
@@ -439,15 +443,49 @@ void finish_user_defined_constraint(constraint_node* element) {
 // The exception specification's ExceptionIdentification starts with a type when the
 // token is one of these (or a typereference that is not a value of another module).
 const int32_t exception_type_keywords[] = {
-    TK_LBRACKET,        TK_BOOLEAN,         TK_INTEGER,        TK_BIT,          TK_OCTET,
-    TK_NULL,            TK_SEQUENCE,        TK_SET,            TK_CHOICE,       TK_ANY,
-    TK_EXTERNAL,        TK_OBJECT,          TK_ENUMERATED,     TK_REAL,         TK_INSTANCE,
-    TK_CHARACTER,       TK_EMBEDDED,        TK_GeneralizedTime, TK_GeneralString, TK_GraphicString,
-    TK_IA5String,       TK_ISO646String,    TK_NumericString,  TK_ObjectDescriptor, TK_PrintableString,
-    TK_T61String,       TK_TeletexString,   TK_UniversalString, TK_UTCTime,     TK_VideotexString,
-    TK_VisibleString,   TK_BMPString,       TK_UTF8String,     TK_ABSTRACT_SYNTAX, TK_TYPE_IDENTIFIER,
-    TK_RELATIVE_OID,    TK_DATE,            TK_DATE_TIME,      TK_DURATION,     TK_TIME,
-    TK_TIME_OF_DAY,     TK_OID_IRI,         TK_RELATIVE_OID_IRI,
+    TK_LBRACKET,
+    TK_BOOLEAN,
+    TK_INTEGER,
+    TK_BIT,
+    TK_OCTET,
+    TK_NULL,
+    TK_SEQUENCE,
+    TK_SET,
+    TK_CHOICE,
+    TK_ANY,
+    TK_EXTERNAL,
+    TK_OBJECT,
+    TK_ENUMERATED,
+    TK_REAL,
+    TK_INSTANCE,
+    TK_CHARACTER,
+    TK_EMBEDDED,
+    TK_GeneralizedTime,
+    TK_GeneralString,
+    TK_GraphicString,
+    TK_IA5String,
+    TK_ISO646String,
+    TK_NumericString,
+    TK_ObjectDescriptor,
+    TK_PrintableString,
+    TK_T61String,
+    TK_TeletexString,
+    TK_UniversalString,
+    TK_UTCTime,
+    TK_VideotexString,
+    TK_VisibleString,
+    TK_BMPString,
+    TK_UTF8String,
+    TK_ABSTRACT_SYNTAX,
+    TK_TYPE_IDENTIFIER,
+    TK_RELATIVE_OID,
+    TK_DATE,
+    TK_DATE_TIME,
+    TK_DURATION,
+    TK_TIME,
+    TK_TIME_OF_DAY,
+    TK_OID_IRI,
+    TK_RELATIVE_OID_IRI,
 };
 
 bool starts_exception_type(int32_t code) {
@@ -590,8 +628,9 @@ bool type_is_open_type(type_node* type) {
             if (cls->form != FORM_CLASS) return false;
             component_record* field = class_field_lookup(static_cast<field_name_cell*>(node->payload[3].word),
                                                          cls->payload[0].component, nullptr, true);
-            return field != nullptr && (field->kind == FIELD_TYPE || field->kind == FIELD_VARIABLE_TYPE_VALUE ||
-                                        field->kind == FIELD_VARIABLE_TYPE_VALUE_SET);
+            return field != nullptr &&
+                   (field->kind == FIELD_TYPE || field->kind == FIELD_VARIABLE_TYPE_VALUE ||
+                    field->kind == FIELD_VARIABLE_TYPE_VALUE_SET);
         }
         default:
             return false;

@@ -45,10 +45,10 @@ struct constraint_parser_state {
     // set it when a value or type is a DummyReference; each parenthesised constraint
     // starts it afresh and ORs the outer value back when it ends.
     bool dummy_reference;
-    bool in_table;           // the object set of a table constraint is being read
-    bool in_contents;        // the contained type of a contents constraint is being read
-    bool in_user_constraint; // the parameters of CONSTRAINED BY are being read
-    int32_t value_set_member; // number of the member of the value set being read (0: none)
+    bool in_table;             // the object set of a table constraint is being read
+    bool in_contents;          // the contained type of a contents constraint is being read
+    bool in_user_constraint;   // the parameters of CONSTRAINED BY are being read
+    int32_t value_set_member;  // number of the member of the value set being read (0: none)
     type_node* instance;       // the parameterized instance WITH COMPONENT(S) resolve against
     type_node* component_type; // the type that the enclosing WITH COMPONENT(S) constrains
     bool parent_deferred;      // the parent of the enclosing WITH COMPONENT(S) was deferred
@@ -67,9 +67,9 @@ extern uint8_t user_constraints_mark;
 // this record. A value of that selection type waits on the parent (collect_deferred_for);
 // resolve_deferred_inner_constraint completes the item once the parent is known.
 struct inner_constraint_deferral {
-    constraint_node* element; // the WITH COMPONENT (kind 5) or WITH COMPONENTS (kind 6) element
-    named_constraint* entry;  // the WITH COMPONENTS entry; none for WITH COMPONENT
-    type_node* instance;      // the parameterized instance current when the item was read
+    constraint_node* element;  // the WITH COMPONENT (kind 5) or WITH COMPONENTS (kind 6) element
+    named_constraint* entry;   // the WITH COMPONENTS entry; none for WITH COMPONENT
+    type_node* instance;       // the parameterized instance current when the item was read
     source_position* position; // the token after the identifier: the "(" of the inner constraint
     uint8_t parenthesised;     // a parenthesised inner constraint follows at position
 };

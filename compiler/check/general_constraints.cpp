@@ -206,7 +206,8 @@ constraint_node* parse_user_defined_constraint() {
     match_token(TK_LBRACE);
     constraint_node* element = new_constraint(CONSTRAINT_USER_DEFINED);
     element->operand[3].number = -1;
-    if (!compat_flag_on(compat::multipleuserfunctions)) element->flags |= CONSTRAINT_FLAG_MULTIPLE_USER_FUNCTIONS;
+    if (!compat_flag_on(compat::multipleuserfunctions))
+        element->flags |= CONSTRAINT_FLAG_MULTIPLE_USER_FUNCTIONS;
     restore_on_exit<bool> inside(constraint_parser.in_user_constraint, true);
 
     user_constraint_parameter** tail = &element->operand[2].parameters;

@@ -244,8 +244,8 @@ constraint_node* parse_multiple_type_constraints(type_node* parent) {
         type_node* entry_type = predefined_unnamed;
         bool deferred = false;
         if (components.known && entry->name != nullptr) {
-            component_record* start = components.in_order && previous != nullptr ? previous->next
-                                                                                  : components.components;
+            component_record* start =
+                components.in_order && previous != nullptr ? previous->next : components.components;
             component_record* component = find_component(entry->name, start);
             if (component == nullptr) {
                 report_error(ERROR_PLAIN, 0, line, msg::A0136E, entry->name->text);
@@ -254,7 +254,8 @@ constraint_node* parse_multiple_type_constraints(type_node* parent) {
                 entry_type = component->type;
             }
         } else if (resolved == nullptr) {
-            deferred = entry->name != nullptr && defer_inner_constraint(parent, parent, element, entry, entry->name);
+            deferred =
+                entry->name != nullptr && defer_inner_constraint(parent, parent, element, entry, entry->name);
             if (!deferred) {
                 type_node* selection = new_type(FORM_SELECTION);
                 selection->payload[0].name = entry->name;

@@ -366,7 +366,8 @@ void finish_settings_list(time_settings** list) {
         } else if ((kinds & TIME_KIND_DATE_TIME) || (interval && (first->settings & 0x800))) {
             for (time_settings* record = first; record != nullptr; record = record->next) {
                 if (!(record_kinds(record) & TIME_KIND_DATE) || !(record->given & PROPERTY_DATE)) continue;
-                if (!(record->settings & 0x200)) report_error(ERROR_PLAIN, 0, current_token.line, msg::A1245E);
+                if (!(record->settings & 0x200))
+                    report_error(ERROR_PLAIN, 0, current_token.line, msg::A1245E);
                 break;
             }
         }
@@ -525,7 +526,8 @@ uint32_t parse_property_setting(time_settings** list, uint32_t given) {
     uint32_t bits = read_setting_bits(*property, &number, &reported);
     if (bits == 0) {
         if (!reported) {
-            std::string expected = std::string("a setting of the property '") + property_name + "': " + property->allowed;
+            std::string expected =
+                std::string("a setting of the property '") + property_name + "': " + property->allowed;
             settings_error(expected.c_str());
         }
         next_token();

@@ -14,6 +14,7 @@
 #include "compiler/check/constraint_parser.h"
 #include "compiler/check/definition_paths.h"
 #include "compiler/check/directive_records.h"
+#include "compiler/check/semantic_resets.h"
 #include "compiler/core/core_reset.h"
 #include "compiler/core/heap.h"
 #include "compiler/core/keyword_atoms.h"

@@ -50,7 +50,9 @@ const settings_case settings_cases[] = {
     {"Basic=Date Date=YMD Year=Basic", {{4994, 0x7, -1, 1}}, {}},
     {"Basic=Time Time=HMS Local-or-UTC=L", {{1924, 0x19, -1, 1}}, {}},
     {"Basic=Interval Interval-type=D", {{272, 0x21, -1, 1}}, {}},
-    {"Basic=Date-Time Date=YMD Year=Basic Time=HMS Local-or-UTC=L", {{4994 | 0x8, 0x7, -1, 1}, {1924, 0x18, -1, 0}}, {}},
+    {"Basic=Date-Time Date=YMD Year=Basic Time=HMS Local-or-UTC=L",
+     {{4994 | 0x8, 0x7, -1, 1}, {1924, 0x18, -1, 0}},
+     {}},
     // Without Basic the first record says so (0x1).
     {"Date=YWD", {{0x2 | 0x680 | 0x1, 0x2, -1, 0}}, {}},
     {"Date=C Year=Proleptic", {{0x2 | 0x800 | 0x2000 | 0x1, 0x6, -1, 0}}, {}},
@@ -64,7 +66,9 @@ const settings_case settings_cases[] = {
     {"Recurrence=R5", {{0x20 | 0x1000 | 0x1, 0x80, 5, 0}}, {}},
     {"Recurrence=Unlimited", {{0x20 | 0x1000 | 0x1, 0x80, 0, 0}}, {}},
     // An interval record goes first, before the parts of its points.
-    {"Date=YMD Interval-type=SE SE-point=Date", {{0x10 | 0xC0 | 0x200 | 0x1, 0x60, -1, 0}, {0x2 | 0x380, 0x2, -1, 0}}, {}},
+    {"Date=YMD Interval-type=SE SE-point=Date",
+     {{0x10 | 0xC0 | 0x200 | 0x1, 0x60, -1, 0}, {0x2 | 0x380, 0x2, -1, 0}},
+     {}},
     // A recurrence turns the interval record into a recurring interval.
     {"Interval-type=DE Recurrence=R2", {{0x20 | 0x180 | 0x1000 | 0x1, 0xA0, 2, 0}}, {}},
     // Settings that the Basic value makes meaningless are ignored (A1167W).
@@ -80,7 +84,9 @@ const settings_case settings_cases[] = {
     {"Basic=Interval Interval-type=D SE-point=Date", {{0x10 | 0x100, 0x21, -1, 1}}, {"A1223W"}},
     // A date-time needs a date of full accuracy (A1245E).
     {"Basic=Date-Time Date=YM", {{0x8 | 0x2 | 0x180, 0x3, -1, 1}}, {"A1245E"}},
-    {"Basic=Interval SE-point=Date-Time Date=Y", {{0x10 | 0x800, 0x41, -1, 1}, {0x2 | 0x80, 0x2, -1, 0}}, {"A1245E"}},
+    {"Basic=Interval SE-point=Date-Time Date=Y",
+     {{0x10 | 0x800, 0x41, -1, 1}, {0x2 | 0x80, 0x2, -1, 0}},
+     {"A1245E"}},
     // A repeated property (A1166E) leaves the first setting alone.
     {"Date=YMD Date=YD", {{0x2 | 0x380 | 0x1, 0x2, -1, 0}}, {"A1166E"}},
     // Malformed settings (A0120E) leave nothing behind; the list goes on.
@@ -124,12 +130,12 @@ TEST_F(PropertySettingsTest, MessagesNameThePropertiesValuesAndExpectations) {
         const char* message;
     };
     const message_case cases[] = {
-        {"Basic=Date Time=HMS",
-         "A1167W: A setting for the 'Time' property is ignored because all abstract values with 'Basic=Date' are "
-         "dates only."},
-        {"Basic=Time Date=YMD",
-         "A1167W: A setting for the 'Date' property is ignored because all abstract values with 'Basic=Time' are "
-         "time-of-days only."},
+        {"Basic=Date Time=HMS", "A1167W: A setting for the 'Time' property is ignored because all abstract "
+                                "values with 'Basic=Date' are "
+                                "dates only."},
+        {"Basic=Time Date=YMD", "A1167W: A setting for the 'Date' property is ignored because all abstract "
+                                "values with 'Basic=Time' are "
+                                "time-of-days only."},
         {"Basic=Date-Time SE-point=Date",
          "A1167W: A setting for the 'SE-point' property is ignored because all abstract values with "
          "'Basic=Date-Time' are dates and time-of-days only."},
@@ -139,19 +145,23 @@ TEST_F(PropertySettingsTest, MessagesNameThePropertiesValuesAndExpectations) {
         {"Date=YMD Year=Basic Basic=Time",
          "A1167W: A setting for the 'Date', 'Year' property is ignored because all abstract values with "
          "'Basic=Time' are time-of-days only."},
-        {"Date=YMD Date=YD", "A1166E: The 'PropertySettingsList' contains more than one setting for the property 'Date'."},
+        {"Date=YMD Date=YD",
+         "A1166E: The 'PropertySettingsList' contains more than one setting for the property 'Date'."},
         {"Year=L4", "'Year=Ln' where 'n' is a number from 5 to infinity"},
         {"Time=HMSF0", "the number of fraction digits after 'F'"},
         {"Recurrence=Rx", "'Recurrence=Rn' where 'n' is a number from 1 to infinity"},
         {"Date=XYZ", "a setting of the property 'Date': 'C','Y','YM','YMD','YW','YWD', or 'YD'"},
         {"Interval-type=X", "a setting of the property 'Interval-type': 'SE','SD', 'D', or 'DE'"},
-        {"Basic=Week", "a setting of the property 'Basic': 'Date','Time','Date-Time','Interval', or 'Rec-Interval'"},
+        {"Basic=Week",
+         "a setting of the property 'Basic': 'Date','Time','Date-Time','Interval', or 'Rec-Interval'"},
         {"Colour=Red",
-         "a property name: 'Basic','Date','Year','Time','Local-or-UTC','Interval-type','SE-point','Recurrence', or "
+         "a property name: "
+         "'Basic','Date','Year','Time','Local-or-UTC','Interval-type','SE-point','Recurrence', or "
          "'Midnight'"},
         {"Date=5", "SettingName"},
         {"Basic=Interval Interval-type=D SE-point=Date",
-         "A1223W: The 'PropertySettingsList' restricts the type to be represented as a duration only, settings for "
+         "A1223W: The 'PropertySettingsList' restricts the type to be represented as a duration only, "
+         "settings for "
          "date and/or time properties will be ignored."},
     };
     for (const message_case& c : cases) {
@@ -181,8 +191,8 @@ TEST_F(PropertySettingsTest, TheLexerLeavesTheSettingsModeAfterTheString) {
 TEST_F(PropertySettingsTest, PropertyNamesFollowTableOrder) {
     EXPECT_EQ(property_names(0), "");
     EXPECT_EQ(property_names(PROPERTY_YEAR | PROPERTY_DATE), "Date', 'Year");
-    EXPECT_EQ(property_names(0x1FF),
-              "Basic', 'Date', 'Year', 'Time', 'Local-or-UTC', 'Interval-type', 'SE-point', 'Recurrence', 'Midnight");
+    EXPECT_EQ(property_names(0x1FF), "Basic', 'Date', 'Year', 'Time', 'Local-or-UTC', 'Interval-type', "
+                                     "'SE-point', 'Recurrence', 'Midnight");
     EXPECT_EQ(property_names(0x200), "");
 }
 
@@ -193,18 +203,30 @@ TEST_F(PropertySettingsTest, SettingCodesOfTheLetteredProperties) {
         uint32_t code;
     };
     const code_case cases[] = {
-        {"C", PROPERTY_DATE, 0x800},          {"Y", PROPERTY_DATE, 0x80},
-        {"YM", PROPERTY_DATE, 0x180},         {"YMD", PROPERTY_DATE, 0x380},
-        {"YW", PROPERTY_DATE, 0x480},         {"YWD", PROPERTY_DATE, 0x680},
-        {"YD", PROPERTY_DATE, 0x280},         {"H", PROPERTY_TIME, 0x80},
-        {"HM", PROPERTY_TIME, 0x180},         {"HMS", PROPERTY_TIME, 0x380},
-        {"HF2", PROPERTY_TIME, 0xC0},         {"HMF", PROPERTY_TIME, 0x1C0},
-        {"HMSF12", PROPERTY_TIME, 0x3C0},     {"L", PROPERTY_LOCAL_OR_UTC, 0x400},
-        {"LD", PROPERTY_LOCAL_OR_UTC, 0x1000}, {"Z", PROPERTY_LOCAL_OR_UTC, 0x800},
-        {"SE", PROPERTY_INTERVAL_TYPE, 0xC0}, {"SD", PROPERTY_INTERVAL_TYPE, 0x140},
-        {"D", PROPERTY_INTERVAL_TYPE, 0x100}, {"DE", PROPERTY_INTERVAL_TYPE, 0x180},
-        {"YMD", PROPERTY_TIME, 0},            {"HMS", PROPERTY_DATE, 0},
-        {"YMDX", PROPERTY_DATE, 0},           {"Y", PROPERTY_YEAR, 0},
+        {"C", PROPERTY_DATE, 0x800},
+        {"Y", PROPERTY_DATE, 0x80},
+        {"YM", PROPERTY_DATE, 0x180},
+        {"YMD", PROPERTY_DATE, 0x380},
+        {"YW", PROPERTY_DATE, 0x480},
+        {"YWD", PROPERTY_DATE, 0x680},
+        {"YD", PROPERTY_DATE, 0x280},
+        {"H", PROPERTY_TIME, 0x80},
+        {"HM", PROPERTY_TIME, 0x180},
+        {"HMS", PROPERTY_TIME, 0x380},
+        {"HF2", PROPERTY_TIME, 0xC0},
+        {"HMF", PROPERTY_TIME, 0x1C0},
+        {"HMSF12", PROPERTY_TIME, 0x3C0},
+        {"L", PROPERTY_LOCAL_OR_UTC, 0x400},
+        {"LD", PROPERTY_LOCAL_OR_UTC, 0x1000},
+        {"Z", PROPERTY_LOCAL_OR_UTC, 0x800},
+        {"SE", PROPERTY_INTERVAL_TYPE, 0xC0},
+        {"SD", PROPERTY_INTERVAL_TYPE, 0x140},
+        {"D", PROPERTY_INTERVAL_TYPE, 0x100},
+        {"DE", PROPERTY_INTERVAL_TYPE, 0x180},
+        {"YMD", PROPERTY_TIME, 0},
+        {"HMS", PROPERTY_DATE, 0},
+        {"YMDX", PROPERTY_DATE, 0},
+        {"Y", PROPERTY_YEAR, 0},
         {"S", PROPERTY_TIME, 0},
     };
     for (const code_case& c : cases) {
@@ -218,8 +240,9 @@ TEST_F(PropertySettingsTest, PositiveNumbersAreDigitsAboveZero) {
         const char* text;
         int64_t value; // 0: none
     };
-    const number_case cases[] = {{"5", 5}, {"007", 7}, {"18446744073709551615", -1}, {"0", 0}, {"00", 0},
-                                 {"", 0},  {"12a", 0}, {"-3", 0}, {"18446744073709551616", 0}};
+    const number_case cases[] = {{"5", 5},   {"007", 7}, {"18446744073709551615", -1},
+                                 {"0", 0},   {"00", 0},  {"", 0},
+                                 {"12a", 0}, {"-3", 0},  {"18446744073709551616", 0}};
     for (const number_case& c : cases) {
         SCOPED_TRACE(c.text);
         num_value* n = positive_number_text(c.text);
@@ -227,8 +250,10 @@ TEST_F(PropertySettingsTest, PositiveNumbersAreDigitsAboveZero) {
             EXPECT_EQ(n, nullptr);
         } else {
             ASSERT_NE(n, nullptr);
-            if (c.value > 0) EXPECT_EQ(num_to_int64(n, 0, 0), c.value);
-            else EXPECT_STREQ(num_to_text(n), c.text);
+            if (c.value > 0)
+                EXPECT_EQ(num_to_int64(n, 0, 0), c.value);
+            else
+                EXPECT_STREQ(num_to_text(n), c.text);
         }
     }
 }
