@@ -135,7 +135,7 @@ value_node* parse_constraint_value(type_node* type) {
         resolved->payload[0].type == nullptr) {
         value_node* value = new_value(type, nullptr);
         value->flags |= VALUE_FLAG_DEFERRED;
-        value->payload[0].word = defer_value(current_token.code == TK_LBRACE, true, 0);
+        value->payload[0].position = defer_value(current_token.code == TK_LBRACE, true, 0);
         return value;
     }
     return parse_value(type);

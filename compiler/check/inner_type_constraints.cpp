@@ -77,8 +77,8 @@ bool defer_inner_constraint(type_node* parent, type_node* wait_on, constraint_no
     record->position = save_position();
     selection->payload[2].word = record;
     value_node* item = new_value(selection, nullptr);
-    type_node* resolved = nullptr;
-    if (!collect_deferred_for(wait_on, item, nullptr, &resolved)) {
+    item->payload[0].position = record->position;
+    if (collect_deferred_for(wait_on, item, nullptr) == nullptr) {
         freemem(item);
         freemem(record->position);
         freemem(record);
