@@ -250,10 +250,11 @@ TEST_F(PropertySettingsTest, PositiveNumbersAreDigitsAboveZero) {
             EXPECT_EQ(n, nullptr);
         } else {
             ASSERT_NE(n, nullptr);
-            if (c.value > 0)
+            if (c.value > 0) {
                 EXPECT_EQ(num_to_int64(n, 0, 0), c.value);
-            else
+            } else {
                 EXPECT_STREQ(num_to_text(n), c.text);
+            }
         }
     }
 }
