@@ -113,8 +113,15 @@ bool resolves_to_form(type_node* type, type_form form) {
     return resolved != nullptr && resolved->form == form;
 }
 
+// The questions below about the constrained type stop at an ObjectClassFieldType: the
+// values and types of a table constraint are read for the field type as it stands.
+bool constrained_form_is(type_node* type, type_form form) {
+    type_node* resolved = resolve_type_keep_field_types(type);
+    return resolved != nullptr && resolved->form == form;
+}
+
 bool constrained_type_is_any(type_node* type) {
-    type_node* resolved = resolve_type(type);
+    type_node* resolved = resolve_type_keep_field_types(type);
     return resolved != nullptr && (resolved->form == FORM_ANY || resolved->form == FORM_ANY_DEFINED_BY);
 }
 
@@ -130,7 +137,7 @@ bool constrains_class_field(type_node* type) {
 // element type is not read yet (a constraint between SEQUENCE and OF), the value's text
 // is kept for the type parser to read once the element type is there.
 value_node* parse_constraint_value(type_node* type) {
-    type_node* resolved = resolve_type(type);
+    type_node* resolved = resolve_type_keep_field_types(type);
     if (resolved != nullptr && (resolved->form == FORM_SEQUENCE_OF || resolved->form == FORM_SET_OF) &&
         resolved->payload[0].type == nullptr) {
         value_node* value = new_value(type, nullptr);
@@ -257,7 +264,7 @@ constraint_node* parse_subtype_element(const constraint_context& context) {
         return element;
     }
     if (at_word(TK_SETTINGS)) return parse_property_settings();
-    if (code == TK_NUMBER && resolves_to_form(type, FORM_TIME)) {
+    if (code == TK_NUMBER && constrained_form_is(type, FORM_TIME)) {
         peek_tokens();
         if (lookahead[0].code == TK_RANGE || lookahead[0].code == TK_LESS) {
             // Bounds of a TIME range written as numbers (a recurrence or a year).
