@@ -1,6 +1,6 @@
 // The numbering of ENUMERATED items written without a number (X.680 2008: a root item
 // takes the smallest number not used by another item; an extension addition must also
-// exceed every number of the root).
+// exceed every number of the root and of the additions written before it).
 #include "compiler/check/effective_constraints.h"
 
 #include "compiler/core/num_value.h"
@@ -23,10 +23,13 @@ bool used_by_another(const named_number_cell* items, const named_number_cell* it
 
 void next_enumeration_number(named_number_cell* item, named_number_cell* items, num_value* counter) {
     if ((item->entry->flags & VALUE_FLAG_EXTENSION_ADDITION) != 0) {
+        // Above every root number and every addition written before it.
+        bool before = true;
         for (const named_number_cell* cell = items; cell != nullptr; cell = cell->next) {
+            if (cell == item) before = false;
             const value_node* entry = cell->entry;
-            if ((entry->flags & VALUE_FLAG_EXTENSION_ADDITION) != 0 || entry->payload[0].number == nullptr)
-                continue;
+            bool addition = (entry->flags & VALUE_FLAG_EXTENSION_ADDITION) != 0;
+            if ((addition && !before) || entry->payload[0].number == nullptr) continue;
             if (num_compare(entry->payload[0].number, counter) >= 0) {
                 integer_copy(entry->payload[0].number, counter);
                 num_increment(counter, 1);

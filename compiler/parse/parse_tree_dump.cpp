@@ -71,12 +71,11 @@ std::string value_text(const value_node* value) {
 
 // "name(number)" of a named-number entry; "name(=reference)" for a DefinedValue.
 std::string named_entry_text(const value_node* entry) {
-    std::string text = atom_text(entry->name) + "(";
+    std::string text = atom_text(entry->name);
     if (entry->payload[0].number != nullptr)
-        text += num_to_text(entry->payload[0].number);
+        text += "(" + std::string(num_to_text(entry->payload[0].number)) + ")";
     else if (entry->payload[1].value != nullptr)
-        text += "=" + value_text(entry->payload[1].value);
-    text += ")";
+        text += "(=" + value_text(entry->payload[1].value) + ")";
     if ((entry->flags & VALUE_FLAG_EXTENSION_ADDITION) != 0) text += " addition";
     return text;
 }

@@ -18,7 +18,8 @@
 // "extensible-implied"), non-zero extension state ("state=N") and automatic-tagging mark
 // ("automatic"), then their components; "SEQUENCE OF" and "SET OF" with their element
 // ("element name: type" or "element: type"); INTEGER, BIT STRING and ENUMERATED with
-// their named numbers "name(number)" (a DefinedValue as "name(=reference)"; enumerations
+// their named numbers "name(number)" (a DefinedValue as "name(=reference)", an
+// enumeration without number as its name alone; enumerations
 // after the marker with " addition"; ENUMERATED with "extensible" as SEQUENCE).
 // Component modifiers: OPTIONAL, "DEFAULT value", and the placement "addition vN",
 // "group-first", "group-last", "after-second-marker". The "..." lines are derived from
