@@ -20,6 +20,7 @@
 #include "compiler/lex/syntax_version.h"
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
+#include "compiler/parse/module_parser.h"
 #include "compiler/parse/module_record.h"
 #include "compiler/parse/path_step_guard.h"
 #include "compiler/parse/type_parser.h"
@@ -272,9 +273,9 @@ void parse_braced_list(type_node* node, bool choice) {
         node->payload[2].number = EXTENSIBILITY_MARKER;
         node->word23.extension_state = type_parser.extension_state;
     } else {
-        node->payload[2].number = module_extensibility_implied() ? EXTENSIBILITY_IMPLIED : EXTENSIBILITY_NONE;
+        node->payload[2].number = module_extensibility_implied ? EXTENSIBILITY_IMPLIED : EXTENSIBILITY_NONE;
     }
-    node->word24.tagging.automatic_tagging = module_tagging_default() == 2 ? 1 : 0;
+    node->word24.tagging.automatic_tagging = module_tagging_default == TAGS_AUTOMATIC ? 1 : 0;
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
 #include "compiler/parse/component_lists.h"
+#include "compiler/parse/module_parser.h"
 #include "compiler/parse/path_step_guard.h"
 #include "compiler/parse/type_parser.h"
 #include "compiler/parse/value_parser.h"
@@ -128,9 +129,9 @@ void parse_enumerations(type_node* enumerated) {
                 next_enumeration_number(cell, first, counter);
     }
 
-    int32_t extensibility = markers > 0                      ? EXTENSIBILITY_MARKER
-                            : module_extensibility_implied() ? EXTENSIBILITY_IMPLIED
-                                                             : EXTENSIBILITY_NONE;
+    int32_t extensibility = markers > 0                    ? EXTENSIBILITY_MARKER
+                            : module_extensibility_implied ? EXTENSIBILITY_IMPLIED
+                                                           : EXTENSIBILITY_NONE;
     enumerated->payload[2].number = extensibility;
     if (extensibility != EXTENSIBILITY_NONE) {
         value_node* unknown = new_value(predefined_integer, intern_name(unknown_enumerator_name(first)));

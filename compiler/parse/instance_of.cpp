@@ -56,7 +56,7 @@ type_node* parse_instance_class() {
         name_atom* symbol = current_token.atom;
         int32_t line = current_token.line;
         next_token();
-        name_binding* binding = external_reference(name, symbol, BIND_TYPEREFERENCE, nullptr, line);
+        imported_entry* binding = external_reference(name, symbol, BIND_TYPEREFERENCE, nullptr, line);
         type = binding != nullptr && binding->kind == BIND_TYPEREFERENCE
                    ? static_cast<type_node*>(binding->definition)
                    : nullptr;

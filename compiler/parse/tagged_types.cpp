@@ -17,18 +17,12 @@
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
 #include "compiler/parse/component_checks.h"
+#include "compiler/parse/module_parser.h"
 #include "compiler/parse/module_record.h"
 #include "compiler/parse/type_parser.h"
 #include "compiler/parse/value_parser.h"
 
 namespace {
-
-// Kinds of encoding reference pairs.
-enum : int32_t {
-    ENCODING_REFERENCE_TAG = 0,
-    ENCODING_REFERENCE_XER = 1,
-    ENCODING_REFERENCE_UNKNOWN = 2,
-};
 
 // A new value of the type holding the number.
 value_node* number_value(type_node* type, const num_value& number) {
@@ -106,7 +100,7 @@ type_node* parse_tagged_type() {
             next_token(); // ":"
             written = true;
         }
-        int32_t kind = reference != nullptr ? encoding_reference_kind(reference) : ENCODING_REFERENCE_TAG;
+        int32_t kind = reference != nullptr ? encoding_reference_kind(reference) : 0; // 0: TAG or none
         if (kind == ENCODING_REFERENCE_XER || kind == ENCODING_REFERENCE_UNKNOWN) {
             if (!written) next_token(); // "["
             return kind == ENCODING_REFERENCE_XER ? parse_xer_prefixed_type(reference)
@@ -129,8 +123,8 @@ type_node* parse_tagged_type() {
         tag->given = 1;
         next_token();
     } else {
-        int32_t tagging = module_tagging_default();
-        tag->implicit = tagging == 1 || tagging == 2 ? 1 : 0;
+        int32_t tagging = module_tagging_default;
+        tag->implicit = tagging == TAGS_IMPLICIT || tagging == TAGS_AUTOMATIC ? 1 : 0;
     }
 
     type_node* type = parse_type();

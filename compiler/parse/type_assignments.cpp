@@ -2,6 +2,8 @@
 // in forward placeholders, making imported names local, refusing redefinitions), and
 // the questions that other parsers ask of parsed types (the SEQUENCE OF nesting of a
 // component).
+#include <cstdint>
+
 #include "compiler/check/constraint_parser.h"
 #include "compiler/check/deferred_values.h"
 #include "compiler/check/definition_paths.h"
@@ -84,8 +86,8 @@ int nesting_below(type_node* type, const name_atom* name, int level, int depth) 
 
 } // namespace
 
-name_binding* define_type_name(name_atom* name, type_node* type, module_record* module, int32_t line,
-                               bool* fresh) {
+name_binding* define_type_name(name_atom* name, type_node* type, int32_t flag, module_record* module,
+                               int32_t line, bool* fresh) {
     if (fresh != nullptr) *fresh = false;
     name_binding* binding = name->binding;
     type_node* reference = nullptr;
@@ -122,18 +124,19 @@ name_binding* define_type_name(name_atom* name, type_node* type, module_record* 
     reference->module = module;
     reference->line = line;
     if (module != nullptr) binding->module = module->name;
+    binding->extra = reinterpret_cast<void*>(static_cast<intptr_t>(flag));
     resolve_deferred_values(reference);
     return binding;
 }
 
-name_binding* parse_type_assignment(name_atom* name, module_record* module) {
+name_binding* parse_type_assignment(name_atom* name, int32_t flag, module_record* module) {
     int32_t line = last_token_line();
     match_token(TK_ASSIGNMENT);
     type_node* type =
         current_token.code == TK_CLASS ? parse_class_definition(name) : parse_type_with_constraints();
     if (type == nullptr) return nullptr;
     bool fresh = false;
-    name_binding* binding = define_type_name(name, type, module, line, &fresh);
+    name_binding* binding = define_type_name(name, type, flag, module, line, &fresh);
     if (binding == nullptr) return nullptr;
     if (const char* word = object_set_word(type))
         report_downgradable_error(ERROR_PLAIN, 0, line, msg::A1211E, name->text, word);
@@ -142,7 +145,7 @@ name_binding* parse_type_assignment(name_atom* name, module_record* module) {
     return keep_definition(name, binding, fresh, line);
 }
 
-name_binding* parse_value_set_assignment(name_atom* name, module_record* module) {
+name_binding* parse_value_set_assignment(name_atom* name, int32_t flag, module_record* module) {
     int32_t line = last_token_line();
     // The assignment's path step names a type: the value set's type.
     if (path_step* step = path_last_step(current_path)) {
@@ -156,7 +159,7 @@ name_binding* parse_value_set_assignment(name_atom* name, module_record* module)
     set->payload[1].type = governor;
     set->payload[0].constraint = parse_value_set(governor);
     bool fresh = false;
-    name_binding* binding = define_type_name(name, set, module, line, &fresh);
+    name_binding* binding = define_type_name(name, set, flag, module, line, &fresh);
     return keep_definition(name, binding, fresh, line);
 }
 

@@ -28,14 +28,6 @@ void type_parser_reset() {
     type_parser = type_parser_state{};
 }
 
-int32_t module_tagging_default() {
-    return module_being_parsed != nullptr ? module_being_parsed->tagging_default : 0;
-}
-
-bool module_extensibility_implied() {
-    return module_being_parsed != nullptr && module_being_parsed->extensibility_implied != 0;
-}
-
 type_node* parse_type() {
     if (current_token.code == TK_TYPEREFERENCE) return parse_defined_type();
     if (current_token.code == TK_VALUEREFERENCE && using_2008_syntax()) {

@@ -105,20 +105,22 @@ named_number_cell* parse_named_bits();
 // INSTANCE OF DefinedObjectClass with an optional table constraint, after INSTANCE.
 type_node* parse_instance_of();
 
-// TypeAssignment after the name: "::=" and the type (or a class). Returns the binding
-// of the name, or none when the definition was dropped.
-name_binding* parse_type_assignment(name_atom* name, module_record* module);
+// TypeAssignment after the name (the current token is "::="): the type, or a class
+// definition, bound to the name in the module. Returns the binding of the name, or none
+// when the definition was dropped. `flag` is kept in the binding's user word.
+name_binding* parse_type_assignment(name_atom* name, int32_t flag, module_record* module);
 
-// ValueSetTypeAssignment after the name: the governing type, "::=" and the value set.
-name_binding* parse_value_set_assignment(name_atom* name, module_record* module);
+// ValueSetTypeAssignment after the name: the governing type, "::=" and the value set;
+// the binding, or none.
+name_binding* parse_value_set_assignment(name_atom* name, int32_t flag, module_record* module);
 
 // Binds a typereference to its defined type, defined at `line`: a forward placeholder of
 // the name is filled in, an imported one becomes local (C0214I). `fresh` (none allowed)
 // is set when the binding was made afresh beside an existing definition under
 // -ignoreRedefinedAssignments (the caller then drops the definition). Returns the
-// binding, or none after A0146E.
-name_binding* define_type_name(name_atom* name, type_node* type, module_record* module, int32_t line,
-                               bool* fresh);
+// binding, or none after A0146E. `flag` is kept in the binding's user word.
+name_binding* define_type_name(name_atom* name, type_node* type, int32_t flag, module_record* module,
+                               int32_t line, bool* fresh);
 
 // The SEQUENCE OF / SET OF nesting level (counted from `level`) at which a component
 // named `name` is found below the type, or 0 when there is none.
@@ -127,8 +129,3 @@ int nesting_of_field(type_node* type, const name_atom* name, int level);
 // Parses the deferred single values of a constraint tree as values of the constrained
 // type, from their saved positions.
 void resolve_constraint_values(constraint_node* constraint, type_node* type);
-
-// The module's tagging default for the type parser (0 EXPLICIT, 1 IMPLICIT, 2 AUTOMATIC)
-// and whether it says EXTENSIBILITY IMPLIED; EXPLICIT and no when no module is parsed.
-int32_t module_tagging_default();
-bool module_extensibility_implied();

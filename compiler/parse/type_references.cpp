@@ -99,7 +99,7 @@ type_node* parse_external_type_reference(name_atom* module, outline_item* item) 
     next_token();
     if (current_token.code == TK_LBRACE && using_2008_syntax())
         return parse_parameterized_type_reference(symbol, module);
-    name_binding* binding = external_reference(module, symbol, BIND_TYPEREFERENCE, nullptr, line);
+    imported_entry* binding = external_reference(module, symbol, BIND_TYPEREFERENCE, nullptr, line);
     type_node* type = binding != nullptr && binding->kind == BIND_TYPEREFERENCE
                           ? static_cast<type_node*>(binding->definition)
                           : nullptr;
@@ -157,7 +157,7 @@ type_node* parse_type_after_reference(name_atom* name, outline_item* item) {
         // An object of another module whose field gives the type.
         name_atom* object = current_token.atom;
         int32_t line = current_token.line;
-        name_binding* binding = external_reference(name, object, BIND_VALUEREFERENCE, nullptr, line);
+        imported_entry* binding = external_reference(name, object, BIND_VALUEREFERENCE, nullptr, line);
         value_node* reference = binding != nullptr && binding->kind == BIND_VALUEREFERENCE
                                     ? static_cast<value_node*>(binding->definition)
                                     : nullptr;

@@ -34,14 +34,12 @@
 #include "compiler/lex/tests/lexer_test_input.h"
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
+#include "compiler/parse/module_parser.h"
 #include "compiler/parse/module_record.h"
 #include "compiler/parse/parse_tree_dump.h"
 #include "compiler/parse/type_parser.h"
 #include "compiler/parse/value_parser.h"
 #include "compiler/testing/message_capture.h"
-
-// Tagging defaults of the module.
-enum : int32_t { TAGS_EXPLICIT = 0, TAGS_IMPLICIT = 1, TAGS_AUTOMATIC = 2 };
 
 class TypeParserTest : public ::testing::Test {
 protected:
@@ -100,6 +98,8 @@ protected:
         cell_.module = &module_;
         module_list = &cell_;
         module_being_parsed = &module_;
+        module_tagging_default = tagging;
+        module_extensibility_implied = implied;
         path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_MODULE, module_.name, 0);
         module_assignment** tail = &module_.assignments;
         next_token();
@@ -115,8 +115,8 @@ protected:
                 path_step_guard_here step(name);
                 next_token();
                 name_binding* binding = current_token.code == TK_ASSIGNMENT
-                                            ? parse_type_assignment(name, &module_)
-                                            : parse_value_set_assignment(name, &module_);
+                                            ? parse_type_assignment(name, 0, &module_)
+                                            : parse_value_set_assignment(name, 0, &module_);
                 if (binding != nullptr) {
                     module_assignment* assignment = new_record<module_assignment>();
                     assignment->name = name;
