@@ -89,6 +89,8 @@ static void reset_source_files() {
     ctable_values_reset();
     string_arena_init();
     directives_reset();
+    definition_paths_reset();
+    directive_records_reset();
     reference_marking_reset();
     type_parser_reset();
     values_reset();
