@@ -7,7 +7,12 @@
 #include <cstdint>
 
 struct name_atom;
-struct def_path; // {first item (the module name), first step}
+struct def_path;  // {first item (the module name), first step}
+struct path_step; // one step of a path
+
+// The path of the item being parsed or walked; one for the whole compilation (none
+// until the definition-path service makes it).
+extern def_path* current_path;
 
 // Step kinds.
 enum : uint32_t {
@@ -23,6 +28,9 @@ void path_push(def_path* path, uint32_t kind, uint32_t level, name_atom* name, i
 
 // Removes the last step; with no step, clears the module name.
 void path_pop(def_path* path);
+
+// The last step, or none.
+path_step* path_last_step(const def_path* path);
 
 // A new heap text of the path in the given mode (0-4: with or without the module name,
 // "." or "-" between steps, stopping at a removable step or after the first step);

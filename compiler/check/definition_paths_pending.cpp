@@ -4,12 +4,18 @@
 
 #include "compiler/core/unavailable_service.h"
 
+def_path* current_path = nullptr;
+
 void path_push(def_path*, uint32_t, uint32_t, name_atom*, int32_t) {
     service_not_available("path_push");
 }
 
 void path_pop(def_path*) {
     service_not_available("path_pop");
+}
+
+path_step* path_last_step(const def_path*) {
+    service_not_available("path_last_step");
 }
 
 char* path_to_text(def_path*, int) {

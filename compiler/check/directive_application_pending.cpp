@@ -4,8 +4,11 @@
 
 #include "compiler/core/unavailable_service.h"
 
-type_node* apply_path_directives(type_node*) {
-    service_not_available("apply_path_directives");
+// PENDING: applying directives (apply_path_directives). No directive can be read in
+// this build (the directive parsers are placeholders that stop the compilation), so no
+// directive is aimed at the current path and the type stays as it is.
+type_node* apply_path_directives(type_node* type) {
+    return type;
 }
 
 void apply_module_directives(module_record*) {

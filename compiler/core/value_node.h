@@ -20,11 +20,17 @@ struct string_piece;
 struct named_value;
 struct list_cell;
 struct value_node;
+struct source_position;
 
 // Bits of value_node::flags.
 enum : uint32_t {
-    VALUE_FLAG_UNDEFINED = 1u << 1, // names nothing defined (value parsers)
-    VALUE_FLAG_REMOVED = 1u << 3,   // taken away by the Remove directive
+    // Deferred: the value's text is kept for later (payload 1 holds its saved source
+    // position) because its type was not known when it was met; the value names nothing
+    // defined until it is read again.
+    VALUE_FLAG_DEFERRED = 1u << 1,
+    VALUE_FLAG_UNDEFINED = VALUE_FLAG_DEFERRED,
+    VALUE_FLAG_REMOVED = 1u << 3, // taken away by the Remove directive
+    VALUE_FLAG_ASSIGNED = 1u << 4, // the value of a value assignment: defined
 };
 
 // BIT STRING notation kinds (payload 1 of a BIT STRING value).
@@ -64,6 +70,7 @@ union value_payload {
     component_record* component;
     type_node* type;
     name_atom* name;
+    source_position* position;
 };
 
 struct value_node {
