@@ -87,6 +87,14 @@ enum : int8_t {
     VISIT_PROBING = 5,       // a CHOICE probed, two types compared
 };
 
+// Values of type_node::sharing_state.
+enum : int32_t {
+    SHARING_NONE = 0,
+    SHARING_ASSIGNED = 1,      // the defining type of the assignment being shared
+    SHARING_UNDER_WRAPPER = 2, // below a directive or SIZE constraint wrapper
+    SHARING_UNDER_TAG = 3,
+};
+
 // Extensibility of SEQUENCE, SET and CHOICE (payload 3).
 enum : int32_t {
     EXTENSIBILITY_NONE = 0,
@@ -120,7 +128,7 @@ union type_payload {
     source_position* position;
     int32_t number; // extensibility; source line
     uint16_t code;  // string-type or time-type code
-    uint8_t byte;   // payload 3 of a constrained type
+    uint8_t byte;   // payload 3 of a constrained type, of SEQUENCE OF and SET OF
 };
 
 struct type_node {
@@ -140,7 +148,9 @@ struct type_node {
     void* later_14;
     uint32_t flags2;
     int8_t visit; // shared by the walks that must not enter a node twice
-    void* later_17;
+    // Type sharing of the second pass: SHARING_* (the generic walkers mark the type under
+    // a tag; the sharing walk reads and sets the others).
+    int32_t sharing_state;
     // Payloads 1-5 by form:
     //   0 reference: name atom; the type it denotes once bound
     //   1 selection: identifier atom; base type
@@ -149,7 +159,8 @@ struct type_node {
     //   5, 6, 18: named-number list
     //   9, 11 SEQUENCE, SET: first component as written; -; extensibility (number);
     //         the list with COMPONENTS OF expanded
-    //   10, 12 SEQUENCE OF, SET OF: element type; the element's component when named; -; -;
+    //   10, 12 SEQUENCE OF, SET OF: element type; the element's component when named;
+    //         the linked-plus byte (1: a DLINKED-PLUS list, set by the walkers); -;
     //         source line of the element type (number)
     //   13 CHOICE: first alternative; none; extensibility (number)
     //   17, 22, 34: the type's code

@@ -86,6 +86,8 @@ static void reset_source_files() {
     ctable_values_reset();
     string_arena_init();
     directives_reset();
+    definition_paths_reset();
+    directive_records_reset();
     reference_marking_reset();
     // PENDING: type_parser_reset and values_reset belong here.
     mpass2_reset();

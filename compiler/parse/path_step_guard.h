@@ -1,8 +1,7 @@
 // A step of the current definition path held for the lifetime of a parse: pushed when
 // the parser enters an item (a field specification, a field setting) and popped when it
 // leaves, also when a syntax error leaves through a recovery point, so that the path
-// that directives are aimed at stays balanced. While no current path is kept (none has
-// been made) there is nothing to step into.
+// that directives are aimed at stays balanced.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +13,6 @@ struct name_atom;
 class path_step_guard {
 public:
     path_step_guard(uint32_t kind, uint32_t level, name_atom* name, int32_t number = 0) {
-        if (current_path == nullptr) return;
         path_push(current_path, kind, level, name, number);
         active_ = true;
     }

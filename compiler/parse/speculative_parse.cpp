@@ -33,7 +33,6 @@ void read_forward_to(const token_place& place) {
 
 // Pops the definition-path steps pushed after `last` (none: after the module name).
 void pop_path_to(const path_step* last) {
-    if (current_path == nullptr) return;
     for (path_step* step = path_last_step(current_path); step != nullptr && step != last;
          step = path_last_step(current_path))
         path_pop(current_path);
@@ -53,7 +52,7 @@ void leave_nested_input(int depth) {
 bool speculative_parse_value(type_node* type, value_node** slot) {
     *slot = nullptr;
     message_counters saved_counters = counters;
-    const path_step* saved_step = current_path != nullptr ? path_last_step(current_path) : nullptr;
+    const path_step* saved_step = path_last_step(current_path);
     source_position* start = save_position();
 
     // The nested input: the lexer state suspended, the value's text read again.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/check/semantic_resets.h"
 #include "compiler/core/class_syntax.h"
 #include "compiler/core/name_table.h"
 #include "compiler/core/num_value.h"
@@ -29,10 +30,12 @@ protected:
         default_representation_flags = DEFAULT_REPRESENTATION_FLAGS;
         num_limits_reset();
         predefined_types_init();
+        definition_paths_reset();
         class_reset();
         recovery_state.continue_on_error = true;
     }
     void TearDown() override {
+        definition_paths_reset();
         class_reset();
         predefined_types_reset();
         type_resolution_reset();

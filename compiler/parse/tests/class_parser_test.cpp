@@ -6,6 +6,7 @@
 #include <string>
 
 #include "class_fixture.h"
+#include "compiler/check/definition_paths.h"
 #include "compiler/core/value_node.h"
 
 namespace {
@@ -94,6 +95,7 @@ TEST_F(ClassDefinition, MalformedDefinitionsAreReported) {
         open_at_first_token(c.text);
         parse_class_definition(intern_name(c.name));
         EXPECT_EQ(ids(), c.messages) << messages();
+        EXPECT_EQ(path_last_step(current_path), nullptr); // every field's step was popped
     }
 }
 
