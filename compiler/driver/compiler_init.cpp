@@ -32,6 +32,7 @@
 #include "compiler/lex/reserved_words.h"
 #include "compiler/parse/class_parser.h"
 #include "compiler/parse/module_record.h"
+#include "compiler/parse/value_parser.h"
 
 // The start time as ctime gives it, without its line feed.
 static void take_time_stamp() {
@@ -89,7 +90,8 @@ static void reset_source_files() {
     definition_paths_reset();
     directive_records_reset();
     reference_marking_reset();
-    // PENDING: type_parser_reset and values_reset belong here.
+    // PENDING: type_parser_reset belongs here.
+    values_reset();
     mpass2_reset();
     walk_reset();
     name_pairs_reset();

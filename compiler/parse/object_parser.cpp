@@ -23,6 +23,7 @@
 #include "compiler/lex/token_state.h"
 #include "compiler/parse/class_parser.h"
 #include "compiler/parse/path_step_guard.h"
+#include "compiler/parse/simple_values.h"
 #include "compiler/parse/speculative_parse.h"
 #include "compiler/parse/token_progress.h"
 #include "compiler/parse/value_parser.h"

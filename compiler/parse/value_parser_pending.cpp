@@ -1,15 +1,16 @@
-// PENDING: value-notation parser. Until it is built every service of this header ends the
-// compilation through the fatal exit, naming the missing service.
-#include "compiler/parse/value_parser.h"
-
+// PENDING: the readers of the value notations that other files build (character strings,
+// OBJECT IDENTIFIER, RELATIVE-OID and REAL values; SEQUENCE, SET, CHOICE and list values;
+// MACRO instance values). Until each is built, a value of its form
+// ends the compilation through the fatal exit, naming the missing reader.
 #include "compiler/core/unavailable_service.h"
-
-value_node* parse_value(type_node*) {
-    service_not_available("parse_value");
-}
+#include "compiler/parse/value_parser.h"
 
 value_node* parse_oid_value(type_node*, bool) {
     service_not_available("parse_oid_value");
+}
+
+value_node* parse_relative_oid_value(type_node*, bool) {
+    service_not_available("parse_relative_oid_value");
 }
 
 value_node* parse_real_value(type_node*) {
@@ -20,23 +21,26 @@ value_node* parse_char_string_value(type_node*) {
     service_not_available("parse_char_string_value");
 }
 
+value_node* parse_untyped_cstring() {
+    service_not_available("parse_untyped_cstring");
+}
+
 void decode_cstring_utf8(string_value*) {
     service_not_available("decode_cstring_utf8");
 }
 
-value_node* resolve_value_reference(name_atom*, type_node*) {
-    service_not_available("resolve_value_reference");
+value_node* parse_sequence_or_set_value(type_node*, type_node*, int32_t) {
+    service_not_available("parse_sequence_or_set_value");
 }
 
-value_node* parse_type_as_value(type_node*) {
-    service_not_available("parse_type_as_value");
+value_node* parse_list_value(type_node*, type_node*, int32_t) {
+    service_not_available("parse_list_value");
 }
 
-// The value parser's state for variable-type settings: nothing is pending and no
-// placeholder is made until the value parser exists.
-void* pending_field_settings = nullptr;
-type_node* unparsed_placeholder_type = nullptr;
+value_node* parse_choice_value(type_node*, type_node*) {
+    service_not_available("parse_choice_value");
+}
 
-type_node* unparsed_placeholder() {
-    service_not_available("unparsed_placeholder");
+value_node* macro_instance_value(type_node*, type_node*) {
+    service_not_available("macro_instance_value");
 }

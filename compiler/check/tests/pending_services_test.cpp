@@ -49,7 +49,7 @@ TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
              bool allocated = false;
              xml_type_name(nullptr, &allocated, nullptr);
          }},
-        {"parse_value", [] { parse_value(nullptr); }},
+        {"parse_choice_value", [] { parse_choice_value(nullptr, nullptr); }},
         {"path_of_named_type", [] { path_of_named_type(nullptr); }},
         {"macro_instance_type_slot", [] { macro_instance_type_slot(nullptr); }},
         {"parameterized_reference_name", [] { parameterized_reference_name(nullptr); }},
