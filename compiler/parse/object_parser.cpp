@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "compiler/check/constraint_parser.h"
+#include "compiler/check/deferred_values.h"
 #include "compiler/check/definition_paths.h"
 #include "compiler/core/class_syntax.h"
 #include "compiler/core/heap.h"
@@ -143,7 +144,7 @@ value_node* read_variable_type_setting(component_record* field, int32_t line) {
     type_node* placeholder = unparsed_placeholder();
     value_node* value = parse_value(placeholder);
     // The placeholder's own list of waiting values is not used: the pending list is.
-    placeholder->payload[2].list = nullptr;
+    *deferred_list_slot(placeholder) = nullptr;
     set_pending_settings(new_named_value(value, line, field, pending_settings()));
     return value;
 }

@@ -188,9 +188,11 @@ void complete_value_setting(const named_value* entry, type_node* type) {
                      name_text(path != nullptr ? path->name : nullptr));
     }
     placeholder->payload[1].type = type;
-    placeholder->payload[2].list = new_list_cell(value, value->line, nullptr);
+    list_cell** waiting = deferred_list_slot(placeholder);
+    *waiting = nullptr;
+    append_deferred(placeholder, value, nullptr);
     resolve_deferred_values(placeholder);
-    placeholder->payload[2].list = nullptr;
+    *waiting = nullptr;
     retype_placeholder_values(value, placeholder, type);
     // Without a target again, so that values of enclosing objects read with the same
     // placeholder do not seem to have this Type.
