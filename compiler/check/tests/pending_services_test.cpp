@@ -49,7 +49,6 @@ TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
              bool allocated = false;
              xml_type_name(nullptr, &allocated, nullptr);
          }},
-        {"parse_choice_value", [] { parse_choice_value(nullptr, nullptr); }},
         {"path_of_named_type", [] { path_of_named_type(nullptr); }},
         {"macro_instance_type_slot", [] { macro_instance_type_slot(nullptr); }},
         {"parameterized_reference_name", [] { parameterized_reference_name(nullptr); }},
@@ -57,6 +56,7 @@ TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
         {"stamp_working_set_flag", [] { stamp_working_set_flag(nullptr); }},
         {"parameter_reference_visitor", [] { parameter_reference_visitor(nullptr); }},
         {"parameterized_instances_of", [] { parameterized_instances_of(nullptr); }},
+        {"parse_choice_value", [] { parse_choice_value(nullptr, nullptr); }},
     };
     for (const pending_row& row : rows) {
         SCOPED_TRACE(row.service);
