@@ -35,3 +35,18 @@ void parse_asn1_scope_directive() {
 void parse_vyr_scope_directive() {
     directive_not_available("VYR");
 }
+
+// PENDING: directive parsers (read_module_directive_comments). The module's directive
+// comments are reported as not available, counted as an error, and skipped with their
+// "end of directives".
+void read_module_directive_comments(module_attributes*) {
+    while (current_token.code == TK_DIRECTIVE_START) {
+        const char* format =
+            "\nInternal error: module directives are not available in this build (line %d).\n";
+        if (message_stream != nullptr) std::fprintf(message_stream, format, int(current_token.line));
+        ++counters.error_count;
+        while (current_token.code != TK_DIRECTIVE_END && current_token.code != TK_EOF)
+            next_token();
+        if (current_token.code == TK_DIRECTIVE_END) next_token();
+    }
+}

@@ -30,6 +30,10 @@ inline bool codefile_in_force() {
 inline bool compat_flag_set(compat_flag value) {
     return compat_flag_on(value);
 }
+// -allowbadvalues or -allow BadValues was given: invalid values are reported as warnings.
+inline bool bad_values_allowed() {
+    return flag_on(flag::allowbadvalues) || ((options.allow_bits >> allow::BadValues) & 1u) != 0;
+}
 // -allow underscoresInAsn1Names was given.
 inline bool allow_underscores_in_names() {
     return ((options.allow_bits >> allow::underscoresInAsn1Names) & 1u) != 0;

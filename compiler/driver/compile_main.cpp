@@ -36,6 +36,7 @@
 #include "compiler/parse/parameter_substitution.h"
 
 int progress_percent = 5;
+compile_stop_request compile_stop;
 
 namespace {
 
@@ -143,6 +144,7 @@ void take_parsed_module(module_record* module) {
     last_module = module;
     if (!no_errors()) return;
     append_module(module);
+    if (compile_stop.after_imports_check) return;
     trace("mpass2 on individual module\n");
     mpass2_phase(module->assignments, false);
     bool gdmo_first = module_list->module == module && is_gdmo_referenced_module(module);
@@ -322,15 +324,29 @@ int run_phases(compiler_context* context) {
     }
     report_phase_progress(context, msg::C0285I);
 
-    trace("fix working set phase\n");
-    fix_working_set();
-    if (global_short_names_requested() && !flag_on(flag::shortenNames)) set_flag(flag::shortenNames, true);
+    if (!compile_stop.after_imports_check) {
+        trace("fix working set phase\n");
+        fix_working_set();
+        if (global_short_names_requested() && !flag_on(flag::shortenNames))
+            set_flag(flag::shortenNames, true);
+    }
 
     trace("checkfwd phase\n");
     if (no_errors())
         with_last_input_open([] { checkfwd(true); });
     else
         checkfwd(false);
+
+    if (compile_stop.after_imports_check) {
+        close_listing_file();
+        if (!no_errors()) return end_failed();
+        if (module_list == nullptr) {
+            phase_number = PHASE_GLOBAL_CHECKS;
+            report_warning(DRIVER_MESSAGE_FLAGS, 0, msg::C0336I, input_file_count() > 1 ? "s" : "");
+            return end_failed();
+        }
+        return end_successfully();
+    }
 
     if (no_errors()) {
         trace("gathering encoding instructions\n");
@@ -478,8 +494,8 @@ int compile_main(compiler_context* context, int word_count, char** words) {
         options.internal |= internal_flag::ide_mode;
     current_context = context;
     if (context != nullptr) context->flags &= ~CTX_RESULT_HEAP;
-    message_stream = stdout;
-    output_stream = stdout;
+    message_stream = compile_stop.messages != nullptr ? compile_stop.messages : stdout;
+    output_stream = message_stream;
     phase_number = PHASE_START;
 
     int value;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "compiler/driver/message_print.h"
 
@@ -40,3 +41,14 @@ void finish_compile();
 
 // The progress counter of a compilation: the percentage of the next report.
 extern int progress_percent;
+
+// A request to end compilations early, for tests and tools (compile_through_imports):
+// with `after_imports_check`, a compilation runs pass 1 (without the per-module second
+// pass and listing) and the imports check, reports "C0336I" when no module was found,
+// and finishes; with `messages`, the message and output streams start there instead of
+// the standard output. Cleared, nothing changes.
+struct compile_stop_request {
+    bool after_imports_check;
+    FILE* messages;
+};
+extern compile_stop_request compile_stop;

@@ -30,8 +30,10 @@
 #include "compiler/lex/lexer_view.h"
 #include "compiler/lex/printed_messages.h"
 #include "compiler/lex/reserved_words.h"
+#include "compiler/parse/module_parser.h"
 #include "compiler/parse/module_record.h"
 #include "compiler/parse/value_parser.h"
+#include "compiler/parse/type_parser.h"
 
 // The start time as ctime gives it, without its line feed.
 static void take_time_stamp() {
@@ -69,7 +71,8 @@ static void reset_source_files() {
     lexer_reset();
     scope_init();
     name_table_init();
-    // PENDING: module_parser_reset, macro_reset and macro_stack_reset belong here.
+    module_parser_reset();
+    // PENDING: macro_reset and macro_stack_reset belong here.
     semantic_reset();
     codegen_reset();
     // PENDING: xml_parser_reset belongs here.
@@ -87,7 +90,7 @@ static void reset_source_files() {
     string_arena_init();
     directives_reset();
     reference_marking_reset();
-    // PENDING: type_parser_reset belongs here.
+    type_parser_reset();
     values_reset();
     mpass2_reset();
     walk_reset();

@@ -1,5 +1,5 @@
-// PENDING: the phases of a compilation that come after the command line and the lexer:
-// the module parser, imports and exports, parameter substitution, the semantic phases,
+// PENDING: the phases of a compilation that come after pass 1 and the imports check:
+// GDMO imports, parameter substitution, the semantic phases,
 // encoding instructions, code generation, naming and the outputs. Each placeholder
 // replaces the function of the header named above it until its subsystem is built; it
 // stops the compilation with "C1330S: The compiler phase '%s' is not available in this
@@ -12,7 +12,6 @@
 #include "compiler/naming/naming.h"
 #include "compiler/outputs/outputs.h"
 #include "compiler/parse/imports_exports.h"
-#include "compiler/parse/module_parser.h"
 #include "compiler/parse/parameter_substitution.h"
 
 #include "compiler/driver/compile_main.h"
@@ -29,19 +28,7 @@ namespace {
 
 } // namespace
 
-// PENDING: module parser (parse/module_parser.h). No module record can exist before it.
-module_record* parse_module(bool) {
-    phase_not_available("parse_module");
-}
-const char* module_oid_text(const module_record*) {
-    phase_not_available("OBJECT IDENTIFIER values");
-}
-
-// PENDING: imports and exports resolution (parse/imports_exports.h).
-void checkfwd(bool) {
-    phase_not_available("checkfwd");
-}
-
+// PENDING: GDMO input (parse/imports_exports.h).
 void mark_gdmo_imported_types(module_record*) {
     phase_not_available("GDMO imports");
 }

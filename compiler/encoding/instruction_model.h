@@ -15,6 +15,15 @@ pair_record* pair_new(int32_t first, int32_t second);
 // gets a new binding of kind 2 (unknown).
 pair_record* encoding_reference_of(name_atom* name);
 
+// Kinds of an encoding reference (the second word of its pair).
+enum : int32_t {
+    ENCODING_REFERENCE_XER = 1,
+    ENCODING_REFERENCE_UNKNOWN = 2,
+};
+
+// The kind of the encoding reference of a pair.
+int32_t encoding_reference_kind(const pair_record* pair);
+
 // True when two encoding-prefixed types carry equal encoding instructions (final sets
 // compared strictly, else pending sets, and the prefix instructions).
 bool xer_instructions_equal(type_node* a, type_node* b);

@@ -35,6 +35,17 @@ void set_comment_switch(bool on);
 // places the comments gathered so far.
 void comment_note_token(int32_t previous_code);
 
+// Sets the reference position that comments are placed against: with `previous_token`,
+// the previous token's line and end, otherwise the current token's start.
+void note_comment_reference(bool previous_token);
+
+// Gives the pending comments their places from the reference position, the current
+// position and the token that follows.
+void place_comments(bool from_token_end, int32_t token_code);
+
+// Makes the list the target of the placed comments and moves them there.
+void set_comment_target(void** list);
+
 // Called while the lexer skips a comment: a new comment of the kind starts at the
 // current position; the characters read on the current line are appended; the comment
 // is finished.

@@ -16,6 +16,9 @@ void set_comment_switch(bool on) {
 }
 
 void comment_note_token(int32_t) {}
+void note_comment_reference(bool) {}
+void place_comments(bool, int32_t) {}
+void set_comment_target(void**) {}
 void comment_begin(int32_t) {}
 void comment_append_line() {}
 void comment_finish() {}

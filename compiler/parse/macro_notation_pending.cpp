@@ -4,7 +4,19 @@
 // there is nothing to close.
 #include "compiler/parse/macro_notation.h"
 
+#include "compiler/core/unavailable_service.h"
+
+type_node* macro_instance_type(void*, source_position*) {
+    service_not_available("macro_instance_type");
+}
+
 void close_open_macro_scope() {}
 
 // PENDING: the MACRO notation parser. No MACRO definition is read in this build.
 bool in_macro_definition = false;
+
+// PENDING: the MACRO notation parser (parse_macro_definition). A module that defines a
+// MACRO cannot be compiled in this build.
+name_binding* parse_macro_definition(name_atom*) {
+    service_not_available("parse_macro_definition");
+}

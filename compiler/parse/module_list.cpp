@@ -2,6 +2,7 @@
 #include "compiler/parse/module_record.h"
 
 #include "compiler/core/name_table.h"
+#include "compiler/parse/imports_exports.h"
 
 module_list_cell* module_list = nullptr;
 module_record* module_being_parsed = nullptr;
@@ -16,6 +17,7 @@ const char* module_name_text(const module_record* module) {
 
 void bind_module_names(module_record* module) {
     if (module == nullptr) return;
+    rebind_module_imports(module);
     for (module_assignment* a = module->assignments; a != nullptr; a = a->next) {
         if (a->name == nullptr || a->binding == nullptr) continue;
         name_atom* owner = a->binding->module; // rebind_name clears it

@@ -2,9 +2,8 @@
 //
 // The module parser makes and fills these records; the lexer's input stack reads them
 // to tell which module holds a line and to switch modules when it re-reads text of
-// another module. The fields are laid out in their final order; the module parser
-// completes the types of the fields that are still plain words here (export and import
-// lists, assignments, attributes, comments, encoding control).
+// another module; every later phase works from them. The export and import lists are
+// described with the imports and exports resolution (imports_exports.h).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +12,11 @@ struct name_atom;
 struct name_binding;
 struct outline_item;
 struct value_node;
+struct symbol_cell;
+struct import_group;
+struct module_attributes;
+struct pair_record;
+struct encoding_control_section;
 
 // One assignment of a module, in source order.
 struct module_assignment {
@@ -31,28 +35,28 @@ struct module_record {
     value_node* oid;                // the DefinitiveIdentifier, or none
     value_node* iri;                // the IRI after the object identifier, or none
     int32_t tagging_default;        // 0 EXPLICIT, 1 IMPLICIT, 2 AUTOMATIC
-    void* exports;                  // exported symbols, none for EXPORTS ALL or no clause
-    void* imports;                  // SymbolsFromModule groups
+    symbol_cell* exports;           // exported symbols, none for EXPORTS ALL or no clause
+    import_group* imports;          // SymbolsFromModule groups
     module_assignment* assignments; // in source order
-    void* attributes;               // the module-level directive settings
+    module_attributes* attributes;  // the module-level directive settings
     void* comments;                 // comments attached to the module header
-    void* reexported;               // re-exported imports
+    module_assignment* reexported;  // imports that the module passes on, {symbol, binding}
     outline_item* outline;          // the module's outline item
     // Syntax fields of syntax version tracking.
-    int32_t syntax_kind;      // recorded kind: 1 later syntax, 2 1990 syntax
-    int32_t external_line;    // line of an EXTERNAL treated as the later EXTERNAL
-    int32_t syntax_line;      // line of the recorded construct
-    const char* syntax_text;  // the recorded construct's words
-    uint8_t syntax_recorded;  // a version-specific construct has been recorded
-    uint8_t external_seen;    // an EXTERNAL was parsed as the later EXTERNAL
-    uint8_t syntax_fixed;     // the ASN1VER directive decided the syntax
-    int32_t end_line;         // global line after END; 0 while the module is parsed
-    void* outer_names;        // bindings in scope when the module began
-    const char* name_text;    // the module name's characters, for messages
-    uint32_t flags;           // MODULE_*
-    void* encoding_reference; // the default encoding reference {reference, kind}
-    void* encoding_control;   // the ENCODING-CONTROL sections
-    uint8_t made_from_name;   // made by a reference that gave no object identifier
+    int32_t syntax_kind;                        // recorded kind: 1 later syntax, 2 1990 syntax
+    int32_t external_line;                      // line of an EXTERNAL treated as the later EXTERNAL
+    int32_t syntax_line;                        // line of the recorded construct
+    const char* syntax_text;                    // the recorded construct's words
+    uint8_t syntax_recorded;                    // a version-specific construct has been recorded
+    uint8_t external_seen;                      // an EXTERNAL was parsed as the later EXTERNAL
+    uint8_t syntax_fixed;                       // the ASN1VER directive decided the syntax
+    int32_t end_line;                           // global line after END; 0 while the module is parsed
+    name_binding* outer_names;                  // the binding at the head of the scope when the module began
+    const char* name_text;                      // the module name's characters, for messages
+    uint32_t flags;                             // MODULE_*
+    pair_record* encoding_reference;            // the default encoding reference {reference, kind}
+    encoding_control_section* encoding_control; // the ENCODING-CONTROL sections
+    uint8_t made_from_name;                     // made by a reference that gave no object identifier
     uint8_t extensibility_implied;
     uint8_t exports_all;
     uint8_t imports_present;
@@ -83,8 +87,8 @@ extern name_binding* module_scope_mark;
 // The name text of a module for messages: its name_text, else its atom's text, else "".
 const char* module_name_text(const module_record* module);
 
-// Binds the names that a module defines (its assignments), so that its text can be
-// re-read while another module is being parsed.
+// Binds the names that a module imports and defines (its assignments), so that its text
+// can be re-read while another module is being parsed.
 void bind_module_names(module_record* module);
 
 // Clears the module list and the module being parsed; run at the start of a

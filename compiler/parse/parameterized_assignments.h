@@ -4,8 +4,27 @@
 struct constraint_node;
 struct name_atom;
 struct name_binding;
+struct module_record;
 struct type_node;
 struct value_node;
+
+// A parameterized type reference (form 29) of the name, with the module reference
+// written before it or none; the actual parameter list at the current "{" is read or
+// recorded for later.
+type_node* parse_parameterized_type_reference(name_atom* name, name_atom* module);
+
+// A reference (form 30) to the dummy parameter bound by the binding (kind 9), made at
+// the current line; the dummy is marked used and the assignment being read is noted as
+// one that uses parameters.
+type_node* dummy_type_reference(name_binding* dummy);
+
+// A parameterized type, class or object-set assignment after its name (the current token
+// is "{"): the parameter list, the right side, the binding (or none when a redefinition
+// is ignored).
+name_binding* parse_parameterized_type_assignment(name_atom* name, module_record* module);
+
+// A parameterized value, object or value-set assignment after its name.
+name_binding* parse_parameterized_value_assignment(name_atom* name, module_record* module);
 
 // "A0935E" for a value set whose only element is a dummy used as an object set without
 // a governor.

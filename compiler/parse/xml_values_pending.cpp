@@ -4,6 +4,11 @@
 
 #include "compiler/core/unavailable_service.h"
 
+// PENDING: XML value notation parser (its parse_xml_value_assignment).
+name_binding* parse_xml_value_assignment(name_atom*, int32_t) {
+    service_not_available("parse_xml_value_assignment");
+}
+
 void resolve_deferred_xml_value(value_node*, type_node*, bool*) {
     service_not_available("resolve_deferred_xml_value");
 }

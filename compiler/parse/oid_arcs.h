@@ -1,0 +1,33 @@
+// The arcs of an OBJECT IDENTIFIER value as the module parser compares and prints them.
+//
+// An OBJECT IDENTIFIER value is a chain of component value nodes, handed around by its
+// last component; each component's payload words are {identifier atom or none, the
+// number as a value (an INTEGER value or a defined value), a defined RELATIVE-OID value,
+// the previous component}. A value that began with a defined OBJECT IDENTIFIER value
+// links, through its first component, to the last component of that value. A forward
+// reference (a value not yet defined) and an imported value lead through their first
+// payload word to the value they stand for.
+#pragma once
+
+#include <vector>
+
+#include "compiler/core/num_value.h"
+
+struct name_atom;
+struct value_node;
+
+struct oid_arc {
+    name_atom* name; // the NameForm identifier, or none
+    bool has_number; // the number is known
+    num_value number;
+};
+
+// Appends the arcs of the value, first arc first. False (with what was found appended)
+// when the chain could not be followed to its start: a forward reference that was never
+// given a value, or a chain that comes back to itself.
+bool collect_oid_arcs(value_node* oid, std::vector<oid_arc>& arcs);
+
+// Builders of component values in the layout above, for the compiler's own values and
+// for tests: a component with the identifier (none allowed) and the number (none: a
+// NameForm without number), after `previous` (none for the first).
+value_node* make_oid_component(name_atom* name, const num_value* number, value_node* previous);

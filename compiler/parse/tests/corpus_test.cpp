@@ -1,0 +1,111 @@
+// The corpus test: every module file of the public ASN.1 corpus (CORPUS_DIR/asn1, or the
+// folder named by the environment variable ASN1_CORPUS_DIR) is compiled on its own
+// through pass 1 and the imports check. None may crash the compiler or give an error
+// message, except the files listed below with the reason; a placeholder of a service
+// that this build does not have counts as a failure. Without the corpus the test is
+// skipped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compiler/driver/compile_through_imports.h"
+#include "compiler/parse/tests/captured_compilation.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Files whose modules have a real mistake that a strict compiler reports, with the error
+// messages they give and why.
+struct known_exception {
+    const char* file;
+    std::vector<std::string> errors; // ids of the error messages the file gives
+    const char* reason;
+};
+
+const std::vector<known_exception> known_exceptions = {};
+
+const known_exception* exception_for(const std::string& file) {
+    for (const known_exception& entry : known_exceptions)
+        if (file == entry.file) return &entry;
+    return nullptr;
+}
+
+fs::path corpus_directory() {
+    const char* from_environment = std::getenv("ASN1_CORPUS_DIR");
+    if (from_environment != nullptr && *from_environment != '\0') return fs::path(from_environment);
+    return fs::path(CORPUS_DIR) / "asn1";
+}
+
+std::vector<std::string> corpus_files() {
+    std::vector<std::string> files;
+    std::error_code error;
+    fs::path directory = corpus_directory();
+    if (!fs::is_directory(directory, error)) return files;
+    for (const auto& entry : fs::directory_iterator(directory, error))
+        if (entry.is_regular_file() && entry.path().extension() == ".asn")
+            files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The ids of the error messages (severity E or S) in the output, in order.
+std::vector<std::string> error_ids(const std::string& output) {
+    static const std::regex error_line(R"((?:^|: )([ACL]\d{4}[ES]):)");
+    std::vector<std::string> ids;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (std::regex_search(line, m, error_line)) ids.push_back(m[1].str());
+        if (line.find("not available in this build") != std::string::npos) ids.push_back("placeholder");
+    }
+    return ids;
+}
+
+class CorpusTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CorpusTest, CompilesThroughTheImportsCheckWithoutErrors) {
+    fs::path file = corpus_directory() / GetParam();
+    captured_run run = run_with_stderr_captured({"-messageFormat", "emacs", "-norelaxedMode", file.string()});
+    const imports_check_result& result = run.result;
+    std::vector<std::string> errors = error_ids(result.messages + run.error_text);
+    if (const known_exception* known = exception_for(GetParam())) {
+        EXPECT_EQ(errors, known->errors) << known->reason << "\n" << result.messages << run.error_text;
+        return;
+    }
+    EXPECT_TRUE(errors.empty()) << result.messages << run.error_text;
+    EXPECT_EQ(result.errors, 0) << result.messages << run.error_text;
+    EXPECT_EQ(result.status, 0) << result.messages << run.error_text;
+}
+
+// Without the corpus this test is skipped, so that the missing corpus shows; with it, every
+// known exception must name a file of the corpus (an exception left behind is a stale
+// excuse).
+TEST(CorpusPresence, KnownExceptionsNameCorpusFiles) {
+    std::vector<std::string> files = corpus_files();
+    if (files.empty())
+        GTEST_SKIP() << "the ASN.1 corpus is not present at " << corpus_directory().string()
+                     << " (set ASN1_CORPUS_DIR to its asn1 folder to run the corpus test)";
+    for (const known_exception& entry : known_exceptions)
+        EXPECT_NE(std::find(files.begin(), files.end(), entry.file), files.end()) << entry.file;
+}
+
+std::string file_test_name(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusTest, ::testing::ValuesIn(corpus_files()), file_test_name);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusTest);
+
+} // namespace

@@ -1,0 +1,251 @@
+// The fixture runner: every file testdata/fixtures/<area>/*.asn is compiled through pass
+// 1 and the imports check (compile_through_imports), and the messages the compiler gives
+// are compared with the expectations written in the fixture itself:
+//
+//   -- expect: A0120E A0226E      messages on this line (several ids separated by blanks)
+//   -- expect-next-line: A0120E   messages on the next line (one that cannot carry a comment)
+//   -- expect-no-line: C0336I     messages printed without a line number
+//   -- expect-status: failed      the compilation fails (or: success)
+//   -- options: -1990 -root       more command-line words, before the input files
+//   -- next-file                  what follows is a second input file (lines count from 1)
+//
+// Fixtures are compiled with -norelaxedMode, so that every message shows with its own
+// severity, unless their options say -relaxedMode. Every message the compiler prints must
+// be expected and every expectation met; the closing summary (C0043I, C0330I) is not
+// compared. A fixture that reaches a service
+// this build does not have yet is skipped, naming the service.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compiler/driver/compile_through_imports.h"
+#include "compiler/parse/tests/captured_compilation.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One message at a place: the input file (0 first), the line in it (0: no line) and the
+// message id.
+struct placed_message {
+    int file;
+    int line;
+    std::string id;
+    bool operator<(const placed_message& o) const {
+        return std::tie(file, line, id) < std::tie(o.file, o.line, o.id);
+    }
+};
+
+struct fixture {
+    std::vector<std::string> file_texts;
+    std::vector<std::string> options;
+    std::vector<placed_message> expected;
+    std::string expected_status; // "", "failed" or "success"
+};
+
+std::vector<std::string> words_of(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    std::string word;
+    while (in >> word)
+        words.push_back(word);
+    return words;
+}
+
+// The text after a marker "-- <name>:" on the line, if the line has it.
+bool marker_text(const std::string& line, const std::string& name, std::string& rest) {
+    std::string marker = "-- " + name + ":";
+    size_t at = line.find(marker);
+    if (at == std::string::npos) return false;
+    rest = line.substr(at + marker.size());
+    return true;
+}
+
+fixture read_fixture(const fs::path& path) {
+    fixture f;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::string current;
+    int line_number = 0;
+    int file_index = 0;
+    while (std::getline(in, line)) {
+        if (line.find("-- next-file") != std::string::npos) {
+            f.file_texts.push_back(current);
+            current.clear();
+            line_number = 0;
+            ++file_index;
+            continue;
+        }
+        ++line_number;
+        current += line + "\n";
+        std::string rest;
+        if (marker_text(line, "expect", rest))
+            for (const std::string& id : words_of(rest))
+                f.expected.push_back({file_index, line_number, id});
+        if (marker_text(line, "expect-next-line", rest))
+            for (const std::string& id : words_of(rest))
+                f.expected.push_back({file_index, line_number + 1, id});
+        if (marker_text(line, "expect-no-line", rest))
+            for (const std::string& id : words_of(rest))
+                f.expected.push_back({-1, 0, id});
+        if (marker_text(line, "expect-status", rest)) {
+            std::vector<std::string> w = words_of(rest);
+            if (!w.empty()) f.expected_status = w[0];
+        }
+        if (marker_text(line, "options", rest))
+            for (const std::string& word : words_of(rest))
+                f.options.push_back(word);
+    }
+    f.file_texts.push_back(current);
+    return f;
+}
+
+// The placed messages of the compiler's output in the emacs format ("file:module:line:col:
+// ID: text"); messages without a line ("\"file\" (module): ID: text" or a bare "ID: text")
+// get file -1 and line 0.
+std::vector<placed_message> messages_of(const std::string& output,
+                                        const std::vector<std::string>& file_names) {
+    static const std::regex with_line(
+        R"(^(.+?\.asn)(?::[A-Za-z][^:]*)?:(\d+)(?::\d+)?: ([ACL]\d{4}[IWES]):)");
+    static const std::regex without_line(R"(^(?:"[^"]*" \([^)]*\): )?([ACL]\d{4}[IWES]):)");
+    std::vector<placed_message> found;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (std::regex_search(line, m, with_line)) {
+            std::string file = fs::path(m[1].str()).filename().string();
+            auto at = std::find(file_names.begin(), file_names.end(), file);
+            int index = at == file_names.end() ? -2 : int(at - file_names.begin());
+            found.push_back({index, std::stoi(m[2].str()), m[3].str()});
+        } else if (std::regex_search(line, m, without_line)) {
+            std::string id = m[1].str();
+            if (id == "C0043I" || id == "C0330I") continue;
+            found.push_back({-1, 0, id});
+        }
+    }
+    return found;
+}
+
+std::string listing(const std::vector<placed_message>& messages, const std::vector<std::string>& file_names) {
+    std::string text;
+    for (const placed_message& m : messages) {
+        std::string file = m.file >= 0 && m.file < int(file_names.size()) ? file_names[m.file]
+                           : m.file == -1                                 ? "(no line)"
+                                                                          : "(other file)";
+        text += "  " + file + ":" + std::to_string(m.line) + " " + m.id + "\n";
+    }
+    return text.empty() ? "  (none)\n" : text;
+}
+
+// The service that a placeholder named, when the output says one was reached.
+bool missing_service(const std::string& text, std::string& service) {
+    static const std::regex internal(R"(Internal error: (.*) (?:is|are) not available in this build)");
+    static const std::regex stderr_form(R"(internal: (.*) is not available in this build)");
+    static const std::regex phase(R"(C1330S: The compiler phase '([^']*)' is not available)");
+    std::smatch m;
+    if (std::regex_search(text, m, internal) || std::regex_search(text, m, stderr_form) ||
+        std::regex_search(text, m, phase)) {
+        service = m[1].str();
+        return true;
+    }
+    return false;
+}
+
+fs::path fixtures_root() {
+    return fs::path(TESTDATA_DIR) / "fixtures";
+}
+
+std::vector<fs::path> fixture_files() {
+    std::vector<fs::path> files;
+    std::error_code error;
+    if (!fs::is_directory(fixtures_root(), error)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(fixtures_root(), error))
+        if (entry.is_regular_file() && entry.path().extension() == ".asn") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// A temporary directory for the inputs of one fixture, removed at the end.
+class temporary_directory {
+public:
+    temporary_directory() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/fixture_XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (mkdtemp(buffer.data()) != nullptr) path_ = buffer.data();
+    }
+    ~temporary_directory() {
+        std::error_code error;
+        if (!path_.empty()) fs::remove_all(path_, error);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+class FixtureTest : public ::testing::TestWithParam<fs::path> {};
+
+TEST_P(FixtureTest, MessagesMatchTheExpectations) {
+    const fs::path& source = GetParam();
+    fixture f = read_fixture(source);
+    temporary_directory directory;
+    ASSERT_FALSE(directory.path().empty());
+
+    std::vector<std::string> words = {"-messageFormat", "emacs"};
+    if (std::find(f.options.begin(), f.options.end(), "-relaxedMode") == f.options.end())
+        words.push_back("-norelaxedMode");
+    words.insert(words.end(), f.options.begin(), f.options.end());
+    std::vector<std::string> file_names;
+    for (size_t i = 0; i < f.file_texts.size(); ++i) {
+        std::string name = source.stem().string() + (i == 0 ? "" : "_" + std::to_string(i + 1)) + ".asn";
+        file_names.push_back(name);
+        fs::path input = directory.path() / name;
+        std::ofstream(input, std::ios::binary) << f.file_texts[i];
+        words.push_back(input.string());
+    }
+
+    captured_run run = run_with_stderr_captured(words);
+    std::string service;
+    if (missing_service(run.result.messages, service) || missing_service(run.error_text, service)) {
+        GTEST_SKIP() << source.filename().string() << " needs " << service
+                     << ", which this build does not have yet";
+    }
+
+    std::vector<placed_message> actual = messages_of(run.result.messages, file_names);
+    std::vector<placed_message> expected = f.expected;
+    std::sort(actual.begin(), actual.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listing(actual, file_names), listing(expected, file_names))
+        << "compiler output:" << run.result.messages;
+    if (f.expected_status == "failed") {
+        EXPECT_EQ(run.result.status, 1) << run.result.messages;
+    } else if (f.expected_status == "success") {
+        EXPECT_EQ(run.result.status, 0) << run.result.messages;
+    }
+}
+
+// The test name of a fixture: its path below testdata/fixtures with every character that
+// is not a letter or digit turned into '_'.
+std::string fixture_name(const ::testing::TestParamInfo<fs::path>& info) {
+    std::string name = fs::relative(info.param, fixtures_root()).replace_extension().string();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureTest, ::testing::ValuesIn(fixture_files()), fixture_name);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FixtureTest);
+
+} // namespace
