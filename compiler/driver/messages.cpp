@@ -226,4 +226,5 @@ void messages_reset() {
     counters = message_counters{};
     recovery_state = error_recovery_state{};
     reset_message_suppression();
+    token_recovery_reset();
 }

@@ -7,22 +7,37 @@
 // past, and any "start of directives" is read past too.
 void skip_token_and_directives();
 
-// Skips to the end of the module (past END unless the file ends there), then leaves
-// through the next-assignment recovery point when it is armed.
+// Skips to the end of the module: closes an open MACRO definition scope, reads tokens up
+// to END or the end of the file and, at END, one token more unless the file ends there.
+// Under -zdebug "C0246I: Skipping to line %d." follows. Then leaves through the
+// next-assignment recovery point when it is armed.
 void skip_to_module_end();
 
-// Skips to the first token that can start an assignment, then leaves through the
-// next-assignment recovery point when it is armed.
+// Skips to the first token that looks like the start of an assignment (or to END,
+// ENCODING-CONTROL or the end of the file), tested with up to three tokens of
+// lookahead row by row of the table in token_recovery.cpp. Then marks that a recovery
+// happened, ends an open dummy-parameter scope, clears the lexer's directive-skipping
+// mode, reports C0246I under -zdebug and leaves through the next-assignment recovery
+// point when it is armed.
 void skip_to_next_assignment();
 
 // Reads tokens in the lexer's directive-skipping mode up to "end of directives" or the
-// end of the file, then restores the lexer's mode.
+// end of the file (the current token included: nothing is read when it is one of them),
+// then restores the lexer's mode.
 void skip_rest_of_directive();
 
-// Reads tokens up to END or the end of the file; past END one token more.
+// Reads tokens up to END or the end of the file (the current token included); past END
+// one token more.
 void skip_tokens_past_end();
 
 // True when `token` can begin a type: '{', '[', typereference, BOOLEAN, INTEGER, BIT,
 // OCTET, NULL, SEQUENCE, SET, CHOICE, ANY, EXTERNAL, OBJECT, ENUMERATED, REAL and
 // RELATIVE-OID.
 bool can_begin_type(int token);
+
+// Set by skip_to_next_assignment: a syntax error skipped to the next assignment in this
+// compilation. Cleared by token_recovery_reset.
+extern bool recovery_happened;
+
+// Clears recovery_happened; part of messages_reset.
+void token_recovery_reset();

@@ -3,7 +3,16 @@
 #include "compiler/parse/parameterized_assignments.h"
 
 #include "compiler/core/unavailable_service.h"
+#include "compiler/lex/input_stack.h"
 
 void check_dummy_object_set(constraint_node*) {
     service_not_available("check_dummy_object_set");
+}
+
+// PENDING: parameterized assignments (end_dummy_scope of their parser). No parameterized
+// assignment can be read in this build, so no dummy scope is open and there is nothing to
+// end; a dummy context that is set all the same must not be dropped silently.
+void end_open_dummy_scope() {
+    if (current_dummy_list != nullptr || current_dummy_mark != nullptr)
+        service_not_available("end_dummy_scope");
 }

@@ -350,7 +350,9 @@ TEST_F(Tokens, ReservedWords) {
           {TK_DEFINED, "DEFINED"},
           {TK_UTF8String, "UTF8String"},
           {TK_END, "END"}},
-         {}},
+         // CLASS is recorded as the first construct of the later syntax; the 1990 words
+         // ANY and DEFINED after it are each warned as mixed syntax.
+         {"A0427W", "A0427W"}},
         {"MINUS-INFINITY RELATIVE-OID-IRI Integer",
          {{TK_MINUS_INFINITY, "MINUS-INFINITY"},
           {TK_RELATIVE_OID_IRI, "RELATIVE-OID-IRI"},

@@ -1,0 +1,7 @@
+// MACRO notation as other parts of the compiler meet it.
+#pragma once
+
+// Error recovery that skips to the end of the module: closes the scope of the MACRO
+// definition being parsed, when one is open (its bindings are popped, the local type and
+// value references kept aside and entered again).
+void close_open_macro_scope();

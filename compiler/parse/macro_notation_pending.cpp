@@ -1,0 +1,7 @@
+// PENDING: the MACRO notation parser (close_macro_scope with the scope mark of the
+// definition being parsed) replaces this file. No MACRO definition can be parsed in this
+// build, so no MACRO scope can be open when an error skips to the end of the module, and
+// there is nothing to close.
+#include "compiler/parse/macro_notation.h"
+
+void close_open_macro_scope() {}
