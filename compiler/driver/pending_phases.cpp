@@ -36,6 +36,10 @@ module_record* parse_module(bool) {
 const char* module_oid_text(const module_record*) {
     phase_not_available("OBJECT IDENTIFIER values");
 }
+// No module header is read before the module parser exists.
+bool in_module_header() {
+    return false;
+}
 
 // PENDING: imports and exports resolution (parse/imports_exports.h).
 void checkfwd(bool) {

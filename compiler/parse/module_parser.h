@@ -12,3 +12,7 @@ module_record* parse_module(bool last_input_file);
 // The module's OBJECT IDENTIFIER in its text form (without braces), or null when it has
 // none.
 const char* module_oid_text(const module_record* module);
+
+// True while a module header (from the module identifier up to the end of the IMPORTS
+// clause) is being read.
+bool in_module_header();

@@ -8,18 +8,22 @@ value_node* parse_value(type_node*) {
     service_not_available("parse_value");
 }
 
-value_node* parse_oid_value(type_node*, bool) {
-    service_not_available("parse_oid_value");
+value_node* parse_defined_value(type_node*) {
+    service_not_available("parse_defined_value");
 }
 
-value_node* parse_real_value(type_node*) {
-    service_not_available("parse_real_value");
+bool starts_defined_value() {
+    service_not_available("starts_defined_value");
 }
 
-value_node* parse_char_string_value(type_node*) {
-    service_not_available("parse_char_string_value");
+bool can_start_value() {
+    service_not_available("can_start_value");
 }
 
-void decode_cstring_utf8(string_value*) {
-    service_not_available("decode_cstring_utf8");
+bool push_contents_constraints(type_node*, name_atom*) {
+    service_not_available("push_contents_constraints");
+}
+
+void pop_contents_constraint() {
+    service_not_available("pop_contents_constraint");
 }
