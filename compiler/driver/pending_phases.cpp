@@ -37,9 +37,7 @@ const char* module_oid_text(const module_record*) {
     phase_not_available("OBJECT IDENTIFIER values");
 }
 // No module header is read before the module parser exists.
-bool in_module_header() {
-    return false;
-}
+bool in_module_header = false;
 
 // PENDING: imports and exports resolution (parse/imports_exports.h).
 void checkfwd(bool) {

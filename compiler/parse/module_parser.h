@@ -13,6 +13,6 @@ module_record* parse_module(bool last_input_file);
 // none.
 const char* module_oid_text(const module_record* module);
 
-// True while a module header (from the module identifier up to the end of the IMPORTS
-// clause) is being read.
-bool in_module_header();
+// The module header is being read (from the module name to BEGIN): syntax errors in the
+// header's values then recover through the module parser.
+extern bool in_module_header;

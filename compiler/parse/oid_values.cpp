@@ -134,7 +134,7 @@ value_node* parse_parenthesised_number(const char* construct) {
 // The report kind of "fewer components than needed": a syntax error while a module
 // header is read, an error otherwise.
 int missing_component_kind() {
-    return in_module_header() ? EXPECTING_SYNTAX : EXPECTING_ERROR;
+    return in_module_header ? EXPECTING_SYNTAX : EXPECTING_ERROR;
 }
 
 } // namespace

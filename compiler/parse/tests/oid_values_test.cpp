@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compiler/core/name_table.h"
+#include "compiler/parse/module_parser.h"
 #include "compiler/parse/value_parser.h"
 #include "value_reader_fixture.h"
 
@@ -107,6 +108,20 @@ TEST_F(OidValues, FewerThanTwoComponentsWithoutLeadingValue) {
         EXPECT_EQ(counters.error_count, 1);
         EXPECT_EQ(current_token.code, TK_EOF);
     }
+}
+
+TEST_F(OidValues, TooFewComponentsInAModuleHeaderIsASyntaxError) {
+    // Outside every recovery context a syntax error ends the compilation; a plain error
+    // does not.
+    read("{ 1 }");
+    recovery_state.continue_on_error = false;
+    in_module_header = true;
+    EXPECT_THROW(parse_oid_value(predefined_object_identifier, false), fatal_exit_jump);
+    in_module_header = false;
+    read("{ 1 }");
+    recovery_state.continue_on_error = false;
+    EXPECT_NO_THROW(parse_oid_value(predefined_object_identifier, false));
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"A0120E"});
 }
 
 TEST_F(OidValues, MissingBraceAndBadComponent) {
