@@ -9,6 +9,9 @@
 struct name_atom;
 struct def_path; // {first item (the module name), first step}
 
+// The path of the item being parsed or walked; one for the whole compilation.
+extern def_path* current_path;
+
 // Step kinds.
 enum : uint32_t {
     PATH_STEP_NAME = 0,

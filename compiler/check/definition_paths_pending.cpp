@@ -4,6 +4,8 @@
 
 #include "compiler/core/unavailable_service.h"
 
+def_path* current_path = nullptr;
+
 void path_push(def_path*, uint32_t, uint32_t, name_atom*, int32_t) {
     service_not_available("path_push");
 }

@@ -11,3 +11,8 @@ type_node* apply_path_directives(type_node*) {
 void apply_module_directives(module_record*) {
     service_not_available("apply_module_directives");
 }
+
+// PENDING: applying directives (apply_value_directives). No directive record can be filed
+// in this build (the directive parsers are not built), so no directive can aim at a
+// value's path and there is nothing to apply.
+void apply_value_directives(value_node*) {}

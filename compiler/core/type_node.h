@@ -70,6 +70,7 @@ constexpr int TYPE_FORM_COUNT = 35;
 enum : uint32_t {
     TYPE_FLAG_REFERENCE = 1u << 0,     // set on every new reference
     TYPE_FLAG_UNBOUND = 1u << 1,       // a reference not yet bound
+    TYPE_FLAG_IMPORTED = 1u << 4,      // a reference to a symbol imported from another module
     TYPE_FLAG_DISTINCT = 1u << 10,     // a reference that is a distinct type
     TYPE_FLAG_LOOK_THROUGH = 1u << 12, // a reference looked through by the distinct test
     TYPE_FLAG_ALIAS = 1u << 14,        // made by the assignment dispatcher for an assignment
@@ -142,7 +143,8 @@ struct type_node {
     int8_t visit; // shared by the walks that must not enter a node twice
     void* later_17;
     // Payloads 1-5 by form:
-    //   0 reference: name atom; the type it denotes once bound
+    //   0 reference: name atom; the type it denotes once bound; the list of values that
+    //         wait for its definition (check/deferred_values.h)
     //   1 selection: identifier atom; base type
     //   2 tagged: tag record; tagged type
     //   3 constrained: first constraint element; parent type; byte 0 (1 on a pointer wrapper)

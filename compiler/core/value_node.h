@@ -20,11 +20,26 @@ struct string_piece;
 struct named_value;
 struct list_cell;
 struct value_node;
+struct source_position;
+struct field_trail;
+struct field_name_cell;
+struct value_reference_record;
 
 // Bits of value_node::flags.
 enum : uint32_t {
-    VALUE_FLAG_UNDEFINED = 1u << 1, // names nothing defined (value parsers)
-    VALUE_FLAG_REMOVED = 1u << 3,   // taken away by the Remove directive
+    // Deferred: the value's text is kept for later (payload 1 holds its saved source
+    // position) because its type was not known when it was met; the value names nothing
+    // defined until it is read again.
+    VALUE_FLAG_DEFERRED = 1u << 1,
+    VALUE_FLAG_UNDEFINED = VALUE_FLAG_DEFERRED,
+    VALUE_FLAG_REMOVED = 1u << 3,              // taken away by the Remove directive
+    VALUE_FLAG_ASSIGNED = 1u << 4,             // the value of a value assignment: defined
+    VALUE_FLAG_REDEFINITION_IGNORED = 1u << 5, // a redefinition dropped under -ignoreRedefinedAssignments
+    VALUE_FLAG_FROM_OBJECT = 1u << 6,          // a ValueFromObject reference set aside
+    VALUE_FLAG_IDENTIFIER = 1u << 7,           // a plain identifier whose meaning waits for its type
+    VALUE_FLAG_OWN_TYPE = 1u << 8,             // deferred: read again for its own type, not the target
+    VALUE_FLAG_IN_OBJECT = 1u << 9,            // belongs to an information object (payload 2)
+    VALUE_FLAG_WRAPPED = 1u << 10,             // holds (payload 1) a value read for a type it waits on
 };
 
 // BIT STRING notation kinds (payload 1 of a BIT STRING value).
@@ -50,6 +65,13 @@ enum : int32_t {
 //   a type given as a value: type in payload 1
 //   OBJECT IDENTIFIER components: the identifier's atom or none; -; the number as a
 //     value (or a reference); a further part; the following component
+//   ANY, open type: the inner value in payload 1
+//   a name bound to a value (value assignment, forward placeholder): the value it stands
+//     for in payload 1, the module in payload 2
+//   deferred (VALUE_FLAG_DEFERRED): the saved source position of the text in payload 1;
+//     the object it belongs to in payload 2; the field trail of its type in payload 3
+//   a reference to a dummy parameter or a ValueFromObject: its reference record in
+//     payload 4
 union value_payload {
     void* word;
     uint8_t boolean;
@@ -64,6 +86,10 @@ union value_payload {
     component_record* component;
     type_node* type;
     name_atom* name;
+    module_record* module;
+    source_position* position;
+    field_trail* trail;
+    value_reference_record* reference;
 };
 
 struct value_node {
@@ -72,7 +98,7 @@ struct value_node {
     void* later_3;
     value_node* next;      // the following value of a list it belongs to
     module_record* module; // the module holding the line where the value was made
-    void* later_6;
+    type_node* owner;      // the constructed type within which a component value was read
     void* later_7;
     void* later_8;
     void* later_9;        // cleared at creation
@@ -81,6 +107,7 @@ struct value_node {
     void* later_12;
     uint32_t flags; // VALUE_FLAG_*
     int8_t visit;   // value check state; the walkers' pass number
+    int8_t mark2;   // a second mark byte, cleared when a value assignment is made
     void* later_15;
     void* later_16;
     value_payload payload[5];
@@ -88,6 +115,21 @@ struct value_node {
     uint32_t flags2;
 };
 static_assert(sizeof(value_node) == 168, "value_node layout");
+
+// Kinds of value_reference_record.
+enum : int32_t {
+    VALUE_REFERENCE_DUMMY = 1,       // a dummy parameter used as a value
+    VALUE_REFERENCE_FROM_OBJECT = 2, // a ValueFromObject: object.&field...
+};
+
+// Payload 4 of a value that refers to a dummy parameter or to a field of an object.
+struct value_reference_record {
+    int32_t kind;
+    void* target;                // the dummy parameter record, or the object's value node
+    field_name_cell* field_path; // kind 2: the fields after the object
+    source_position* position;   // where the reference (kind 2: its first field) was written
+};
+static_assert(sizeof(value_reference_record) == 32, "value_reference_record layout");
 
 // A component value of a SEQUENCE or SET value.
 struct named_value {

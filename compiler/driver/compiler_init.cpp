@@ -31,6 +31,7 @@
 #include "compiler/lex/printed_messages.h"
 #include "compiler/lex/reserved_words.h"
 #include "compiler/parse/module_record.h"
+#include "compiler/parse/value_parser.h"
 
 // The start time as ctime gives it, without its line feed.
 static void take_time_stamp() {
@@ -86,7 +87,8 @@ static void reset_source_files() {
     string_arena_init();
     directives_reset();
     reference_marking_reset();
-    // PENDING: type_parser_reset and values_reset belong here.
+    // PENDING: type_parser_reset belongs here.
+    values_reset();
     mpass2_reset();
     walk_reset();
     name_pairs_reset();

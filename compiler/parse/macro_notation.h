@@ -5,3 +5,7 @@
 // definition being parsed, when one is open (its bindings are popped, the local type and
 // value references kept aside and entered again).
 void close_open_macro_scope();
+
+// True while a MACRO definition is being read (set by the assignment dispatcher around
+// it): a lone typereference then counts as a value reference.
+extern bool in_macro_definition;

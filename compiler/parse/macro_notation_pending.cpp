@@ -5,3 +5,6 @@
 #include "compiler/parse/macro_notation.h"
 
 void close_open_macro_scope() {}
+
+// PENDING: the MACRO notation parser. No MACRO definition is read in this build.
+bool in_macro_definition = false;

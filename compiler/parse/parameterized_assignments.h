@@ -2,6 +2,10 @@
 #pragma once
 
 struct constraint_node;
+struct name_atom;
+struct name_binding;
+struct type_node;
+struct value_node;
 
 // "A0935E" for a value set whose only element is a dummy used as an object set without
 // a governor.
@@ -11,3 +15,16 @@ void check_dummy_object_set(constraint_node* elements);
 // parameterized assignment being read, when one is open, and clears the dummy context
 // (current_dummy_list and current_dummy_mark of input_stack.h).
 void end_open_dummy_scope();
+
+// A parameterized value (or object) reference at the current identifier: [module .] name
+// followed by its actual parameter list; the value node, or none.
+value_node* parse_parameterized_value_reference(name_atom* module, name_atom* name, type_node* type);
+
+// A dummy parameter used as a value: a value of the type named by the dummy whose
+// reference record (kind 1) names the dummy parameter; the dummy is marked used.
+value_node* dummy_value_reference(name_binding* dummy_binding, type_node* type, name_atom* name);
+
+// For a parameterized reference (form 29) whose values are read before it is
+// instantiated: the type that decides what its values look like (the right-hand type of
+// its assignment, or a value parameter's governor), or none.
+type_node* parameterized_value_governor(type_node* reference);

@@ -16,3 +16,15 @@ void end_open_dummy_scope() {
     if (current_dummy_list != nullptr || current_dummy_mark != nullptr)
         service_not_available("end_dummy_scope");
 }
+
+value_node* parse_parameterized_value_reference(name_atom*, name_atom*, type_node*) {
+    service_not_available("parse_parameterized_value_reference");
+}
+
+value_node* dummy_value_reference(name_binding*, type_node*, name_atom*) {
+    service_not_available("dummy_value_reference");
+}
+
+type_node* parameterized_value_governor(type_node*) {
+    service_not_available("parameterized_value_governor");
+}

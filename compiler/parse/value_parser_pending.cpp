@@ -1,29 +1,26 @@
-// PENDING: value-notation parser. Until it is built every service of this header ends the
-// compilation through the fatal exit, naming the missing service.
+// PENDING: the readers of the value notations that other files build (character strings,
+// OBJECT IDENTIFIER, RELATIVE-OID and REAL values; SEQUENCE, SET, CHOICE and list values;
+// information objects; MACRO instance values). Until each is built, a value of its form
+// ends the compilation through the fatal exit, naming the missing reader.
+#include "compiler/core/unavailable_service.h"
 #include "compiler/parse/value_parser.h"
 
-#include "compiler/core/unavailable_service.h"
-
-value_node* parse_value(type_node*) {
-    service_not_available("parse_value");
+value_node* parse_sequence_or_set_value(type_node*, type_node*, int32_t) {
+    service_not_available("parse_sequence_or_set_value");
 }
 
-value_node* parse_defined_value(type_node*) {
-    service_not_available("parse_defined_value");
+value_node* parse_list_value(type_node*, type_node*, int32_t) {
+    service_not_available("parse_list_value");
 }
 
-bool starts_defined_value() {
-    service_not_available("starts_defined_value");
+value_node* parse_choice_value(type_node*, type_node*) {
+    service_not_available("parse_choice_value");
 }
 
-bool can_start_value() {
-    service_not_available("can_start_value");
+value_node* parse_object_value(type_node*, type_node*) {
+    service_not_available("parse_object_value");
 }
 
-bool push_contents_constraints(type_node*, name_atom*) {
-    service_not_available("push_contents_constraints");
-}
-
-void pop_contents_constraint() {
-    service_not_available("pop_contents_constraint");
+value_node* macro_instance_value(type_node*, type_node*) {
+    service_not_available("macro_instance_value");
 }

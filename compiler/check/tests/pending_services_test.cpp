@@ -47,7 +47,7 @@ TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
              bool allocated = false;
              xml_type_name(nullptr, &allocated, nullptr);
          }},
-        {"parse_value", [] { parse_value(nullptr); }},
+        {"parse_choice_value", [] { parse_choice_value(nullptr, nullptr); }},
     };
     for (const pending_row& row : rows) {
         SCOPED_TRACE(row.service);
