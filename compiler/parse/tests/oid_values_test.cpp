@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compiler/core/name_table.h"
+#include "compiler/lex/syntax_version.h"
 #include "compiler/parse/module_parser.h"
 #include "compiler/parse/value_parser.h"
 #include "value_reader_fixture.h"
@@ -28,6 +29,13 @@ std::ostream& operator<<(std::ostream& out, const arc& a) {
 
 class OidValues : public ValueReaderTest {
 protected:
+    // Binds a valuereference to a value of the type (a value assignment already read).
+    static value_node* bind(const char* name, type_node* type) {
+        name_atom* atom = intern_name(name);
+        value_node* value = new_value(type, atom);
+        bind_name(atom, BIND_VALUEREFERENCE)->definition = value;
+        return value;
+    }
     // The components from the first to the last.
     static std::vector<arc> arcs_of(const value_node* last) {
         std::vector<arc> arcs;
@@ -161,6 +169,68 @@ TEST_F(OidValues, RelativeOidComponents) {
     read("5 }");
     parse_relative_oid_value(predefined_relative_oid, false);
     EXPECT_TRUE(said("expecting relative-oid value but found NUMBER")) << messages();
+}
+
+TEST_F(OidValues, DefinedValuesInsideAndInFront) {
+    value_node* id_base = bind("id-base", predefined_object_identifier);
+    value_node* n = bind("n", predefined_integer);
+
+    // A defined OBJECT IDENTIFIER in front: one more component is enough, and the first
+    // component leads on to it.
+    read("{ id-base 7 }");
+    value_node* last = parse_oid_value(predefined_object_identifier, false);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(number_text(last->payload[OID_PAYLOAD_NUMBER].value), "7");
+    EXPECT_EQ(last->payload[OID_PAYLOAD_PREVIOUS].value, id_base);
+    EXPECT_TRUE(message_ids().empty()) << messages();
+
+    // A defined INTEGER in front is the first arc itself.
+    read("{ n 5 }");
+    last = parse_oid_value(predefined_object_identifier, false);
+    ASSERT_NE(last, nullptr);
+    value_node* first = last->payload[OID_PAYLOAD_PREVIOUS].value;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->payload[OID_PAYLOAD_NUMBER].value, n);
+    EXPECT_EQ(first->payload[OID_PAYLOAD_PREVIOUS].value, nullptr);
+    EXPECT_TRUE(message_ids().empty()) << messages();
+
+    // After foo(1) no first arc is known, so standard is a defined value; under 0 4 the
+    // letter x is no Recommendation series either.
+    struct Case {
+        const char* text;
+        const char* defined;
+        std::vector<std::string> ids;
+    } cases[] = {{"{ foo(1) standard }", "standard", {"A0218W"}},
+                 {"{ 0 4 x }", "x", {}},
+                 {"{ 2 recommendation }", "recommendation", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        read(c.text);
+        last = parse_oid_value(predefined_object_identifier, false);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->payload[OID_PAYLOAD_NAME].name, nullptr);
+        const value_node* defined = last->payload[OID_PAYLOAD_NUMBER].value;
+        ASSERT_NE(defined, nullptr);
+        ASSERT_NE(defined->name, nullptr);
+        EXPECT_STREQ(defined->name->text, c.defined);
+        EXPECT_EQ(message_ids(), c.ids) << messages();
+    }
+}
+
+TEST_F(OidValues, DefinedValueInADefinitiveIdentifier) {
+    bind("id-base", predefined_object_identifier);
+    read("{ id-base 7 }");
+    parse_oid_value(predefined_object_identifier, true);
+    EXPECT_TRUE(syntax_construct_recorded());
+    EXPECT_EQ(syntax_recorded_kind(), SYNTAX_1990);
+    EXPECT_STREQ(syntax_recorded_text(), "Defined value in module object identifier");
+    EXPECT_TRUE(message_ids().empty()) << messages();
+
+    use_syntax(syntax_option::given_2008);
+    bind("id-base", predefined_object_identifier);
+    read("{ id-base 7 }");
+    parse_oid_value(predefined_object_identifier, true);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"A0324W"}) << messages();
 }
 
 TEST(WellKnownArcs, NamesOfTheFirstAndSecondArcs) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/core/name_table.h"
 #include "compiler/core/string_pieces.h"
 #include "compiler/parse/value_parser.h"
 #include "value_reader_fixture.h"
@@ -163,6 +164,15 @@ TEST_F(StringValues, CharacterStringListItems) {
     EXPECT_EQ(item->next, nullptr);
     EXPECT_TRUE(message_ids().empty()) << messages();
     EXPECT_EQ(current_token.code, TK_EOF);
+
+    // A name is a defined value of the string type.
+    value = read_string("{ \"ab\", greeting }", "UniversalString");
+    ASSERT_NE(value, nullptr);
+    item = value->payload[0].string->first.items->next;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->kind, STRING_ITEM_VALUE);
+    ASSERT_NE(static_cast<value_node*>(item->item)->name, nullptr);
+    EXPECT_STREQ(static_cast<value_node*>(item->item)->name->text, "greeting");
 
     // A braced item must hold numbers.
     read_string("{ \"a\", { x } }", "UniversalString");
