@@ -10,6 +10,12 @@ void semantic_reset();
 void mpass2_reset();
 // The scratch state of the generic tree walkers.
 void walk_reset();
+// The current definition path (emptied; its steps went with the heap) and the marking
+// flag of the paths.
+void definition_paths_reset();
+// The directive tree and the removal tree (emptied), the actual-parameter context and
+// the flags that filing and looking up directives raise.
+void directive_records_reset();
 // The walk state of directive application, the constraint parser's state and the fill
 // mark of the TIME property table.
 void directives_reset();

@@ -13,8 +13,6 @@ void semantic_reset() {
 
 void mpass2_reset() {}
 
-void walk_reset() {}
-
 void directives_reset() {}
 
 void name_pairs_reset() {}

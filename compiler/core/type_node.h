@@ -74,6 +74,9 @@ enum : uint32_t {
     TYPE_FLAG_DISTINCT = 1u << 10,     // a reference that is a distinct type
     TYPE_FLAG_LOOK_THROUGH = 1u << 12, // a reference looked through by the distinct test
     TYPE_FLAG_ALIAS = 1u << 14,        // made by the assignment dispatcher for an assignment
+    TYPE_FLAG_AMBIGUOUS_IMPORT = 1u << 17, // an own placeholder beside several imports of its name
+    TYPE_FLAG_TYPE_ASSIGNMENT = 1u << 18,  // a reference defined by a TypeAssignment
+    TYPE_FLAG_UNNUMBERED_ENUMERATIONS = 1u << 20, // ENUMERATED with enumerations written without number
 };
 // Bits of type_node::flags2.
 enum : uint32_t {
@@ -86,6 +89,14 @@ enum : int8_t {
     VISIT_COMPONENTS_OF = 2, // COMPONENTS OF or recursion check
     VISIT_RESOLVING = 4,     // resolve_type
     VISIT_PROBING = 5,       // a CHOICE probed, two types compared
+};
+
+// Values of type_node::sharing_state.
+enum : int32_t {
+    SHARING_NONE = 0,
+    SHARING_ASSIGNED = 1,      // the defining type of the assignment being shared
+    SHARING_UNDER_WRAPPER = 2, // below a directive or SIZE constraint wrapper
+    SHARING_UNDER_TAG = 3,
 };
 
 // Extensibility of SEQUENCE, SET and CHOICE (payload 3).
@@ -121,7 +132,7 @@ union type_payload {
     source_position* position;
     int32_t number; // extensibility; source line
     uint16_t code;  // string-type or time-type code
-    uint8_t byte;   // payload 3 of a constrained type
+    uint8_t byte;   // payload 3 of a constrained type, of SEQUENCE OF and SET OF
 };
 
 struct type_node {
@@ -141,7 +152,9 @@ struct type_node {
     void* later_14;
     uint32_t flags2;
     int8_t visit; // shared by the walks that must not enter a node twice
-    void* later_17;
+    // Type sharing of the second pass: SHARING_* (the generic walkers mark the type under
+    // a tag; the sharing walk reads and sets the others).
+    int32_t sharing_state;
     // Payloads 1-5 by form:
     //   0 reference: name atom; the type it denotes once bound; the list of values that
     //         wait for its definition (check/deferred_values.h)
@@ -151,7 +164,8 @@ struct type_node {
     //   5, 6, 18: named-number list
     //   9, 11 SEQUENCE, SET: first component as written; -; extensibility (number);
     //         the list with COMPONENTS OF expanded
-    //   10, 12 SEQUENCE OF, SET OF: element type; the element's component when named; -; -;
+    //   10, 12 SEQUENCE OF, SET OF: element type; the element's component when named;
+    //         the linked-plus byte (1: a DLINKED-PLUS list, set by the walkers); -;
     //         source line of the element type (number)
     //   13 CHOICE: first alternative; none; extensibility (number)
     //   17, 22, 34: the type's code

@@ -40,6 +40,7 @@ enum : uint32_t {
     VALUE_FLAG_OWN_TYPE = 1u << 8,             // deferred: read again for its own type, not the target
     VALUE_FLAG_IN_OBJECT = 1u << 9,            // belongs to an information object (payload 2)
     VALUE_FLAG_WRAPPED = 1u << 10,             // holds (payload 1) a value read for a type it waits on
+    VALUE_FLAG_EXTENSION_ADDITION = 1u << 11,  // an enumeration after the extension marker
 };
 
 // BIT STRING notation kinds (payload 1 of a BIT STRING value).

@@ -32,6 +32,7 @@
 #include "compiler/lex/reserved_words.h"
 #include "compiler/parse/module_record.h"
 #include "compiler/parse/value_parser.h"
+#include "compiler/parse/type_parser.h"
 
 // The start time as ctime gives it, without its line feed.
 static void take_time_stamp() {
@@ -87,7 +88,7 @@ static void reset_source_files() {
     string_arena_init();
     directives_reset();
     reference_marking_reset();
-    // PENDING: type_parser_reset belongs here.
+    type_parser_reset();
     values_reset();
     mpass2_reset();
     walk_reset();

@@ -15,6 +15,9 @@ pair_record* pair_new(int32_t first, int32_t second);
 // gets a new binding of kind 2 (unknown).
 pair_record* encoding_reference_of(name_atom* name);
 
+// The kind of an encoding reference pair: 0 TAG, 1 XER, 2 an unknown encoding reference.
+int32_t encoding_reference_kind(const pair_record* reference);
+
 // True when two encoding-prefixed types carry equal encoding instructions (final sets
 // compared strictly, else pending sets, and the prefix instructions).
 bool xer_instructions_equal(type_node* a, type_node* b);

@@ -12,6 +12,10 @@ pair_record* encoding_reference_of(name_atom*) {
     service_not_available("encoding_reference_of");
 }
 
+int32_t encoding_reference_kind(const pair_record*) {
+    service_not_available("encoding_reference_kind");
+}
+
 bool xer_instructions_equal(type_node*, type_node*) {
     service_not_available("xer_instructions_equal");
 }

@@ -20,15 +20,17 @@ module_record default_record;
 // The default record was read or written with no current module.
 bool default_pending = false;
 
-// The record whose syntax fields an access uses: the current module's (after taking
-// over the default record's fields when they are pending), else the default record.
+// The record whose syntax fields an access uses: the current module's, else the
+// default record. A module whose parse is under way first takes over the default
+// record's fields when they are pending; a module whose END has been read keeps its own
+// (what stood in while no module was current belongs to the module that follows).
 module_record* syntax_record() {
     module_record* module = current_module();
     if (module == nullptr) {
         default_pending = true;
         return &default_record;
     }
-    if (default_pending) copy_syntax_fields(module);
+    if (default_pending && module->end_line == 0) copy_syntax_fields(module);
     return module;
 }
 

@@ -5,7 +5,8 @@
 // The fields live in the module record (module_record.h) of the current module
 // (current_module(), the module that holds the current line). While no module is
 // current a default record stands in and a pending mark is set; the next access with a
-// current module first copies the default record's fields into that module.
+// current module whose parse is under way (no END read yet) first copies the default
+// record's fields into that module.
 #pragma once
 
 #include <cstdint>

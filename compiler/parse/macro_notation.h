@@ -1,6 +1,13 @@
 // MACRO notation as other parts of the compiler meet it.
 #pragma once
 
+struct type_node;
+struct source_position;
+
+// A type written as an instance of the macro (the definition of a macroreference
+// binding) whose name has been read; `position` is the saved place of the instance.
+type_node* macro_instance_type(void* macro, source_position* position);
+
 // Error recovery that skips to the end of the module: closes the scope of the MACRO
 // definition being parsed, when one is open (its bindings are popped, the local type and
 // value references kept aside and entered again).

@@ -4,6 +4,12 @@
 // there is nothing to close.
 #include "compiler/parse/macro_notation.h"
 
+#include "compiler/core/unavailable_service.h"
+
+type_node* macro_instance_type(void*, source_position*) {
+    service_not_available("macro_instance_type");
+}
+
 void close_open_macro_scope() {}
 
 // PENDING: the MACRO notation parser. No MACRO definition is read in this build.

@@ -7,6 +7,16 @@ struct name_binding;
 struct type_node;
 struct value_node;
 
+// A parameterized type reference (form 29) of the name, with the module reference
+// written before it or none; the actual parameter list at the current "{" is read or
+// recorded for later.
+type_node* parse_parameterized_type_reference(name_atom* name, name_atom* module);
+
+// A reference (form 30) to the dummy parameter bound by the binding (kind 9), made at
+// the current line; the dummy is marked used and the assignment being read is noted as
+// one that uses parameters.
+type_node* dummy_type_reference(name_binding* dummy);
+
 // "A0935E" for a value set whose only element is a dummy used as an object set without
 // a governor.
 void check_dummy_object_set(constraint_node* elements);

@@ -5,6 +5,14 @@
 #include "compiler/core/unavailable_service.h"
 #include "compiler/lex/input_stack.h"
 
+type_node* parse_parameterized_type_reference(name_atom*, name_atom*) {
+    service_not_available("parse_parameterized_type_reference");
+}
+
+type_node* dummy_type_reference(name_binding*) {
+    service_not_available("dummy_type_reference");
+}
+
 void check_dummy_object_set(constraint_node*) {
     service_not_available("check_dummy_object_set");
 }

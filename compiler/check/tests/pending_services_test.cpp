@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "compiler/check/constraint_element_checks.h"
+#include "compiler/check/definition_paths.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/check/type_check.h"
+#include "compiler/check/walked_parser_records.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/driver/recovery.h"
@@ -47,6 +49,13 @@ TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
              bool allocated = false;
              xml_type_name(nullptr, &allocated, nullptr);
          }},
+        {"path_of_named_type", [] { path_of_named_type(nullptr); }},
+        {"macro_instance_type_slot", [] { macro_instance_type_slot(nullptr); }},
+        {"parameterized_reference_name", [] { parameterized_reference_name(nullptr); }},
+        {"dummy_parameter_name", [] { dummy_parameter_name(nullptr); }},
+        {"stamp_working_set_flag", [] { stamp_working_set_flag(nullptr); }},
+        {"parameter_reference_visitor", [] { parameter_reference_visitor(nullptr); }},
+        {"parameterized_instances_of", [] { parameterized_instances_of(nullptr); }},
         {"parse_choice_value", [] { parse_choice_value(nullptr, nullptr); }},
     };
     for (const pending_row& row : rows) {
@@ -73,7 +82,6 @@ TEST(PendingServices, ResetsOfMissingFilesDoNothing) {
     EXPECT_NO_THROW({
         semantic_reset();
         mpass2_reset();
-        walk_reset();
         directives_reset();
         name_pairs_reset();
         pattern_reset();

@@ -44,10 +44,13 @@ TEST_F(TokenExpectation, MisspelledKeywordsAreAcceptedWithinTheLimits) {
         {"INTEGERS", TK_INTEGER, SPELLING_ACCEPTED}, // one letter more
         {"INTGR", TK_INTEGER, SPELLING_NO_MATCH},    // 7 and 5 letters: more than 5/8 + 1 apart
         {"SAQUENCE", TK_SEQUENCE, SPELLING_ACCEPTED},
-        {"SAQIENSE", TK_SEQUENCE, SPELLING_NO_MATCH},               // third substitution within nine letters
-        {"SQUENXCE", TK_SEQUENCE, SPELLING_ACCEPTED},               // two errors, both texts end together
-        {"SQUENXCEY", TK_SEQUENCE, SPELLING_NO_MATCH},              // two errors, one text goes on
-        {"XeneralizedXimX", TK_GeneralizedTime, SPELLING_ACCEPTED}, // the count restarts after nine letters
+        {"SAQIENSE", TK_SEQUENCE, SPELLING_NO_MATCH},  // third substitution within nine letters
+        {"SQUENXCE", TK_SEQUENCE, SPELLING_ACCEPTED},  // two errors, both texts end together
+        {"SQUENXCEY", TK_SEQUENCE, SPELLING_NO_MATCH}, // two errors, one text goes on
+        // Errors at letters 1, 11 and 15: nine equal letters after the first error start the
+        // count again; eight do not (letters 1, 10 and 15).
+        {"XeneralizeXTimX", TK_GeneralizedTime, SPELLING_ACCEPTED},
+        {"XeneralizXdTimX", TK_GeneralizedTime, SPELLING_NO_MATCH},
         {"XeXeXalizedTime", TK_GeneralizedTime, SPELLING_NO_MATCH},
         {"Choice", TK_SEQUENCE, SPELLING_NO_MATCH},
         {"valuereference", TK_LBRACE, SPELLING_NO_MATCH},
