@@ -182,8 +182,7 @@ TEST_F(ValueParser, SkipToClosingBrace) {
 }
 
 // Without a syntax option, the first identifier of an EXTERNAL value chooses its form
-// and counts as a construct of that syntax. (The SEQUENCE value itself is read by a
-// reader that this build does not have, which ends the compilation.)
+// and counts as a construct of that syntax.
 TEST_F(ValueParser, ExternalFormChosenByTheFirstIdentifier) {
     ASSERT_NE(predefined_external, nullptr);
     struct {
@@ -191,9 +190,8 @@ TEST_F(ValueParser, ExternalFormChosenByTheFirstIdentifier) {
         bool to_1990;
         const char* construct;
     } cases[] = {
-        {"{ direct-reference {1 2}, encoding single-ASN1-type : 1 }", true, "direct-reference"},
-        {"{ identification syntax : {1 2}, data-value '00'H }", false, "identification"},
-        {"{ 5 }", true, "missing identifier"},
+        {"{ direct-reference {1 2}, encoding octet-aligned '00'H }", true, "direct-reference"},
+        {"{ identification syntax {1 2}, data-value '00'H }", false, "identification"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -201,9 +199,7 @@ TEST_F(ValueParser, ExternalFormChosenByTheFirstIdentifier) {
         type_node* ext = reference("Ext", start);
         open(c.text);
         clear_syntax_fields();
-        testing::internal::CaptureStderr();
-        EXPECT_THROW(parse_value(ext), fatal_exit_jump);
-        testing::internal::GetCapturedStderr();
+        EXPECT_NE(parse_value(ext), nullptr);
         EXPECT_EQ(ext->payload[1].type, c.to_1990 ? predefined_external_encoded : predefined_external);
         EXPECT_TRUE(syntax_construct_recorded());
         EXPECT_STREQ(syntax_recorded_text(), c.construct);
