@@ -70,7 +70,7 @@ constexpr int TYPE_FORM_COUNT = 35;
 enum : uint32_t {
     TYPE_FLAG_REFERENCE = 1u << 0,     // set on every new reference
     TYPE_FLAG_UNBOUND = 1u << 1,       // a reference not yet bound
-    TYPE_FLAG_IMPORTED = 1u << 2,      // a reference that an IMPORTS clause bound (or its placeholder)
+    TYPE_FLAG_IMPORTED = 1u << 4,      // a reference that an IMPORTS clause bound (or its placeholder)
     TYPE_FLAG_DISTINCT = 1u << 10,     // a reference that is a distinct type
     TYPE_FLAG_LOOK_THROUGH = 1u << 12, // a reference looked through by the distinct test
     TYPE_FLAG_ALIAS = 1u << 14,        // made by the assignment dispatcher for an assignment

@@ -28,7 +28,6 @@
 #include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/type_parser.h"
 #include "compiler/parse/value_assignment.h"
-#include "compiler/parse/value_parser.h"
 #include "compiler/parse/xml_values.h"
 
 namespace {
@@ -133,17 +132,19 @@ bool at_list_end() {
     return code == TK_END || code == TK_ENCODING_CONTROL || code == TK_EOF;
 }
 
-void push_assignment_path(name_atom* name) {
-    if (current_path != nullptr) path_push(current_path, PATH_STEP_NAME, 2, name, 0);
+// The assignment's step on the current path; a typereference's step is marked as the
+// step of a type, class or object-set assignment.
+void push_assignment_path(name_atom* name, bool type_name) {
+    path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_ASSIGNMENT, name, 0);
+    if (path_step* step = path_last_step(current_path)) step->type_reference_assignment = type_name ? 1 : 0;
 }
 
 void pop_assignment_path() {
-    if (current_path != nullptr) path_pop(current_path);
+    path_pop(current_path);
 }
 
 // After a syntax error: the steps that the abandoned assignment left on the path go.
 void empty_path_to_module_level() {
-    if (current_path == nullptr) return;
     while (path_last_step(current_path) != nullptr)
         path_pop(current_path);
 }
@@ -216,8 +217,6 @@ name_binding* dispatch_assignment(name_atom* name, bool type_name, module_record
         check_syntax_version(SYNTAX_LATER, "Parameterized assignment");
         flags |= ASSIGNMENT_ITEM_PARAMETERIZED;
         if (type_name) {
-            // PENDING: definition paths: the path step of the assignment is marked as a
-            // type once steps carry their assignment flags.
             flags |= ASSIGNMENT_ITEM_TYPE;
             return parse_parameterized_type_assignment(name, module);
         }
@@ -239,6 +238,7 @@ name_binding* dispatch_assignment(name_atom* name, bool type_name, module_record
         check_syntax_version(SYNTAX_1990, "Macro definition");
         if (syntax_2008_given()) report_warning(0, current_token.line, msg::A0433W, "MACRO");
         flags |= ASSIGNMENT_ITEM_MACRO;
+        scoped_recovery_flag macro(in_macro_definition, true);
         return parse_macro_definition(name);
     }
     if (type_name) {
@@ -248,6 +248,7 @@ name_binding* dispatch_assignment(name_atom* name, bool type_name, module_record
                 return nullptr;
             }
             check_syntax_version(SYNTAX_LATER, "Value set assignment");
+            if (path_step* step = path_last_step(current_path)) step->value_set_assignment = 1;
             flags |= ASSIGNMENT_ITEM_VALUE_SET;
             return parse_value_set_assignment(name, 0, module);
         }
@@ -255,7 +256,7 @@ name_binding* dispatch_assignment(name_atom* name, bool type_name, module_record
                      "valuereference or objectreference");
     }
     flags |= ASSIGNMENT_ITEM_VALUE;
-    return parse_value_assignment(name, 0, module);
+    return parse_value_assignment(name, false, module);
 }
 
 // Where the lexer stands, to tell whether a recovery moved on.
@@ -323,7 +324,7 @@ void parse_assignments(module_assignment** tail, module_record* module) {
                 if (!header && code == TK_TYPEREFERENCE && at_module_header()) break;
                 name_atom* name = current_token.atom;
                 bool type_name = code == TK_TYPEREFERENCE;
-                push_assignment_path(name);
+                push_assignment_path(name, type_name);
                 next_token();
                 note_comment_reference(true);
                 uint32_t flags = 0;

@@ -3,6 +3,7 @@
 // references «Module.symbol»; and checkfwd, which links the placeholders after pass 1.
 #include <string>
 
+#include "compiler/check/deferred_values.h"
 #include "compiler/core/heap.h"
 #include "compiler/core/name_table.h"
 #include "compiler/core/type_node.h"
@@ -277,6 +278,11 @@ void checkfwd(bool final) {
             }
         }
     }
+    // The values that waited for imported types whose modules were read later.
+    if (final)
+        for (registered_module* entry = module_register; entry != nullptr; entry = entry->next)
+            if (entry->module != nullptr && module_value_queue(entry->module) != nullptr)
+                resolve_module_values(entry->module);
     // PENDING: information object definitions: the values of type fields whose text was
     // deferred are resolved here (and, with `final`, parsed from their saved positions)
     // once the object parser defers them.

@@ -113,10 +113,12 @@ forward_reference* forward_reference_for(name_atom* module_name, value_node* ass
 // when missing.
 imported_entry* forward_entry(forward_reference* reference, name_atom* symbol, int32_t kind, int32_t line);
 
-// Resolves an external reference «Module.symbol» written in the body of the current
-// module: "A0248E" for the module itself, "A0482E" for a symbol that the IMPORTS clause
-// does not name; then the entry from the imported module, the registered module of that
-// name, or a forward reference. Never null.
+// Resolves an external reference «Module.symbol» of the kind (a binding kind) written in
+// the body of the current module: "A0248E" for the module itself, "A0482E" (A0482W
+// under -ignoreIncompleteItems) for a symbol that the IMPORTS clause does not name; then
+// the entry that the imported module, or the registered module of that name, gives the
+// symbol, or for a module not read yet a placeholder on the module's forward reference
+// (checkfwd links it). The entry's kind is that of the definition found. Never null.
 imported_entry* external_reference(name_atom* module_name, name_atom* symbol, int32_t kind,
                                    value_node* assigned_identifier, int32_t line);
 

@@ -199,7 +199,7 @@ void check_unbound_name(name_atom* atom, name_binding* binding) {
         report_warning(0, type->line, msg::A0256W, "", atom->text);
     } else if (binding->kind == BIND_VALUEREFERENCE) {
         auto* value = static_cast<value_node*>(binding->definition);
-        if ((value->flags & VALUE_FLAG_UNDEFINED) && !(value->flags & VALUE_FLAG_IMPORTED) &&
+        if (!(value->flags & (VALUE_FLAG_ASSIGNED | VALUE_FLAG_IMPORTED | VALUE_FLAG_DEFERRED)) &&
             value->payload[0].value == nullptr)
             report_warning(0, value->line, msg::A0256W, "", atom->text);
     }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "compiler/check/deferred_values.h"
 #include "compiler/check/definition_paths.h"
 #include "compiler/check/directive_application.h"
 #include "compiler/check/directive_parser.h"
@@ -80,11 +81,11 @@ bool header_follows() {
 }
 
 void push_module_path(name_atom* name) {
-    if (current_path != nullptr) path_push(current_path, PATH_STEP_NAME, 1, name, 0);
+    path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_MODULE, name, 0);
 }
 
 void pop_module_path() {
-    if (current_path != nullptr) path_pop(current_path);
+    path_pop(current_path);
 }
 
 // The binding at the head of the scope chain now: the mark to which a scope opened now
@@ -432,9 +433,7 @@ void parse_module_body(module_record* module, bool last_input_file, name_binding
     while (*tail != nullptr)
         tail = &(*tail)->next;
     parse_assignments(tail, module);
-    // PENDING: values awaiting imported types: the values queued on the imported type
-    // references of this module are read again here (resolve_deferred_values) once the
-    // value parsers queue them.
+    resolve_module_values(module);
     in_module_body = false;
 
     if (current_token.code == TK_ENCODING_CONTROL) {

@@ -23,12 +23,13 @@ enum : int {
 // (or a value no module could hold).
 constexpr size_t CHAIN_LIMIT = 4096;
 
-// A forward reference that was given its value, and an imported value, lead to that
-// value; none for one that was never given a value.
+// A named value node stands for a value: the node bound to a valuereference holds the
+// assigned value in its first payload word, as does a forward reference once it is
+// given one and an imported value. Follows such nodes to the value; none for a reference
+// that was never given a value, or for a value whose text was set aside unread.
 value_node* defined_value(value_node* value) {
-    for (size_t steps = 0; value != nullptr && (value->flags & (VALUE_FLAG_UNDEFINED | VALUE_FLAG_IMPORTED));
-         ++steps) {
-        if (steps > CHAIN_LIMIT) return nullptr;
+    for (size_t steps = 0; value != nullptr && value->name != nullptr; ++steps) {
+        if (steps > CHAIN_LIMIT || (value->flags & VALUE_FLAG_DEFERRED)) return nullptr;
         value = value->payload[0].value;
     }
     return value;

@@ -4,6 +4,7 @@
 struct constraint_node;
 struct name_atom;
 struct name_binding;
+struct module_record;
 struct type_node;
 struct value_node;
 
@@ -16,7 +17,6 @@ type_node* parse_parameterized_type_reference(name_atom* name, name_atom* module
 // the current line; the dummy is marked used and the assignment being read is noted as
 // one that uses parameters.
 type_node* dummy_type_reference(name_binding* dummy);
-struct module_record;
 
 // A parameterized type, class or object-set assignment after its name (the current token
 // is "{"): the parameter list, the right side, the binding (or none when a redefinition

@@ -198,6 +198,7 @@ TEST_F(ImportResolutionTest, ExternalReferencesMustNameAnImportedSymbol) {
     module_being_parsed = m;
 
     imported_entry* listed = external_reference(n->name, intern_name("T"), BIND_TYPEREFERENCE, nullptr, 8);
+    EXPECT_EQ(listed->kind, BIND_TYPEREFERENCE);
     EXPECT_EQ(listed->definition, t);
     EXPECT_EQ(message_ids(), "");
     external_reference(n->name, intern_name("U"), BIND_TYPEREFERENCE, nullptr, 9);
@@ -209,7 +210,8 @@ TEST_F(ImportResolutionTest, ExternalReferencesMustNameAnImportedSymbol) {
     EXPECT_EQ(message_ids(), "A0482E A0482E");
     ASSERT_NE(forward_references, nullptr);
     EXPECT_EQ(forward_references->module_name, intern_name("Later"));
-    EXPECT_EQ(forward_references->symbols->entry, later);
+    EXPECT_EQ(forward_references->symbols->entry->definition, later->definition);
+    EXPECT_EQ(later->kind, BIND_TYPEREFERENCE);
     module_being_parsed = nullptr;
 }
 
@@ -247,8 +249,7 @@ TEST_F(ImportResolutionTest, NamesLeftUndefinedAtTheEndOfAModule) {
     type_node* used = new_type(FORM_REFERENCE);
     used->payload[0].name = intern_name("Undefined");
     bind_name(intern_name("Undefined"), BIND_TYPEREFERENCE)->definition = used;
-    value_node* later = new_value(nullptr, intern_name("later"));
-    later->flags |= VALUE_FLAG_UNDEFINED;
+    value_node* later = new_value(nullptr, intern_name("later")); // a forward reference
     bind_name(intern_name("later"), BIND_VALUEREFERENCE)->definition = later;
     bind_imported_symbols(intern_name("N"), symbols({"Imported"}), nullptr, nullptr, 0);
     pop_scope(mark, check_unbound_name, nullptr);

@@ -74,7 +74,6 @@ TEST_F(ModuleRegisterTest, DefinedValuesAndForwardReferencesLeadToTheirArcs) {
     // { base 3 } where base ::= { 1 2 }; and a forward reference that was given { 1 2 }.
     value_node* base = oid({{nullptr, 1}, {nullptr, 2}});
     value_node* placeholder = new_value(nullptr, intern_name("base"));
-    placeholder->flags |= VALUE_FLAG_UNDEFINED;
     placeholder->payload[0].value = base;
     EXPECT_TRUE(compare_module_oids(oid({{nullptr, 3}}, base),
                                     oid({{nullptr, 1}, {nullptr, 2}, {nullptr, 3}}), nullptr, nullptr));
@@ -82,7 +81,6 @@ TEST_F(ModuleRegisterTest, DefinedValuesAndForwardReferencesLeadToTheirArcs) {
                                     oid({{nullptr, 1}, {nullptr, 2}, {nullptr, 3}}), nullptr, nullptr));
     // A forward reference never given a value does not compare.
     value_node* undefined = new_value(nullptr, intern_name("later"));
-    undefined->flags |= VALUE_FLAG_UNDEFINED;
     EXPECT_FALSE(compare_module_oids(oid({{nullptr, 3}}, undefined), oid({{nullptr, 3}}), nullptr, nullptr));
 }
 
