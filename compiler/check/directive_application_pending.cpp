@@ -4,8 +4,11 @@
 
 #include "compiler/core/unavailable_service.h"
 
-type_node* apply_path_directives(type_node*) {
-    service_not_available("apply_path_directives");
+// Directives aimed at definition paths are filed only by the directive parsers, which
+// this build does not have: no directive can be waiting for the type, which stays as it
+// is.
+type_node* apply_path_directives(type_node* type) {
+    return type;
 }
 
 // PENDING: applying directives (apply_module_directives). No directive can be read in

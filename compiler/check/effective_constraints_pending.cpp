@@ -36,10 +36,6 @@ bool bounded_size_ranges(type_info*, bool) {
     service_not_available("bounded_size_ranges");
 }
 
-void next_enumeration_number(named_number_cell*, named_number_cell*, num_value*) {
-    service_not_available("next_enumeration_number");
-}
-
 type_info* derive_constrained_info(type_node*, const char*, uint32_t) {
     service_not_available("derive_constrained_info");
 }

@@ -30,10 +30,12 @@
 #include "compiler/lex/lexer_view.h"
 #include "compiler/lex/printed_messages.h"
 #include "compiler/lex/reserved_words.h"
+#include "compiler/parse/class_parser.h"
 #include "compiler/parse/module_parser.h"
 #include "compiler/parse/module_record.h"
 #include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/value_parser.h"
+#include "compiler/parse/type_parser.h"
 
 // The start time as ctime gives it, without its line feed.
 static void take_time_stamp() {
@@ -79,7 +81,7 @@ static void reset_source_files() {
     exer_reset();
     command_line_reset();
     alphabet_reset();
-    // PENDING: class_reset belongs here.
+    class_reset();
     naming_file_reset();
     files_reset();
     constraint_checks_reset();
@@ -92,7 +94,7 @@ static void reset_source_files() {
     definition_paths_reset();
     directive_records_reset();
     reference_marking_reset();
-    // PENDING: type_parser_reset belongs here.
+    type_parser_reset();
     values_reset();
     mpass2_reset();
     walk_reset();

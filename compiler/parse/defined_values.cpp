@@ -42,7 +42,7 @@ const char* text_of(const name_atom* atom) {
 // The valuereference binding of an external reference Module.name; the bound node gets
 // the type when it has none yet. None after A0161E.
 value_node* external_value(name_atom* module, name_atom* name, type_node* type, int32_t line) {
-    name_binding* binding = external_reference(module, name, BIND_VALUEREFERENCE, nullptr, line);
+    imported_entry* binding = external_reference(module, name, BIND_VALUEREFERENCE, nullptr, line);
     if (binding == nullptr || binding->kind != BIND_VALUEREFERENCE) {
         report_error(ERROR_PLAIN, 0, line, msg::A0161E, text_of(module), text_of(name));
         return nullptr;

@@ -207,8 +207,8 @@ imported_entry* find_exported(name_atom* module_name, name_atom* symbol, int32_t
     return new_entry(kind, new_placeholder(symbol, kind, line));
 }
 
-name_binding* external_reference(name_atom* module_name, name_atom* symbol, int32_t kind,
-                                 value_node* assigned_identifier, int32_t line) {
+imported_entry* external_reference(name_atom* module_name, name_atom* symbol, int32_t kind,
+                                   value_node* assigned_identifier, int32_t line) {
     module_record* current = module_being_parsed;
     if (current != nullptr && module_name == current->name &&
         (assigned_identifier == nullptr || same_identifier(assigned_identifier, current->oid)))
@@ -234,17 +234,8 @@ name_binding* external_reference(name_atom* module_name, name_atom* symbol, int3
     if (identifier == nullptr && group != nullptr) identifier = group->assigned_identifier;
     module_record* exporter = group != nullptr ? group->exporter : nullptr;
     if (exporter == nullptr) exporter = find_registered_module(module_name, identifier);
-    if (exporter != nullptr)
-        if (name_binding* binding = exported_binding(exporter, symbol, kind)) return binding;
-    imported_entry* entry =
-        exporter != nullptr
-            ? find_exported(module_name, symbol, kind, exporter, line)
-            : forward_entry(forward_reference_for(module_name, identifier, line), symbol, kind, line);
-    name_binding* binding = new_record<name_binding>();
-    binding->kind = static_cast<binding_kind>(entry->kind);
-    binding->module = module_name;
-    binding->definition = entry->definition;
-    return binding;
+    if (exporter != nullptr) return find_exported(module_name, symbol, kind, exporter, line);
+    return forward_entry(forward_reference_for(module_name, identifier, line), symbol, kind, line);
 }
 
 void check_forward_references_to(module_record* module) {

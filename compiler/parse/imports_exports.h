@@ -116,12 +116,11 @@ imported_entry* forward_entry(forward_reference* reference, name_atom* symbol, i
 // Resolves an external reference «Module.symbol» of the kind (a binding kind) written in
 // the body of the current module: "A0248E" for the module itself, "A0482E" (A0482W
 // under -ignoreIncompleteItems) for a symbol that the IMPORTS clause does not name; then
-// the symbol's binding in the imported module, in the registered module of that name,
-// or, for a module not read yet, a binding of the kind that holds a placeholder on the
-// module's forward reference (checkfwd links it). Bindings made here are not entered in
-// the scope. Never null.
-name_binding* external_reference(name_atom* module_name, name_atom* symbol, int32_t kind,
-                                 value_node* assigned_identifier, int32_t line);
+// the entry that the imported module, or the registered module of that name, gives the
+// symbol, or for a module not read yet a placeholder on the module's forward reference
+// (checkfwd links it). The entry's kind is that of the definition found. Never null.
+imported_entry* external_reference(name_atom* module_name, name_atom* symbol, int32_t kind,
+                                   value_node* assigned_identifier, int32_t line);
 
 // True when the two object identifier values denote the same identifier, compared arc by
 // arc (value references followed; an arc whose number cannot be found does not compare).

@@ -3,6 +3,13 @@
 
 struct name_atom;
 struct name_binding;
+struct type_node;
+struct source_position;
+
+// A type written as an instance of the macro (the definition of a macroreference
+// binding) whose name has been read; `position` is the saved place of the instance.
+type_node* macro_instance_type(void* macro, source_position* position);
+
 
 // A MACRO definition after its name (the current token is the word MACRO): MACRO, "::="
 // and the MacroSubstance; the macro's binding.

@@ -6,6 +6,10 @@
 
 #include "compiler/core/unavailable_service.h"
 
+type_node* macro_instance_type(void*, source_position*) {
+    service_not_available("macro_instance_type");
+}
+
 void close_open_macro_scope() {}
 
 // PENDING: the MACRO notation parser. No MACRO definition is read in this build.

@@ -372,7 +372,7 @@ void copy_value_parts(copy_context& ctx, value_node* original, value_node* copy)
         for (string_list_cell* cell = text->first.items; cell != nullptr; cell = cell->next) {
             string_list_cell* cell_copy = shallow_copy(cell);
             cell_copy->next = nullptr;
-            if (cell->is_reference)
+            if (cell->kind == STRING_ITEM_VALUE)
                 cell_copy->item = copy_value_in(ctx, static_cast<value_node*>(cell->item), nullptr);
             *tail = cell_copy;
             tail = &cell_copy->next;

@@ -182,7 +182,7 @@ private:
             string_value* text = value->payload[0].string;
             if (text == nullptr || text->kind != STRING_VALUE_LIST) break;
             for (string_list_cell* cell = text->first.items; cell != nullptr; cell = cell->next)
-                if (cell->is_reference) push_value(static_cast<value_node*>(cell->item));
+                if (cell->kind == STRING_ITEM_VALUE) push_value(static_cast<value_node*>(cell->item));
             break;
         }
         case FORM_TYPE_FIELD:

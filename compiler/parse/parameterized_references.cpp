@@ -67,18 +67,20 @@ name_binding* bind_placeholder(name_atom* name, int32_t kind) {
     return binding;
 }
 
+void read_actuals_for(parameterized_assignment* record, void* node);
+
 // The value that a parameterized value reference stands for: named by the name, of the
 // type, its reference record naming the binding's record; its actual parameters are read.
-value_node* new_value_reference(name_binding* binding, name_atom* name, type_node* type,
+value_node* new_value_reference(parameterized_assignment* record, name_atom* name, type_node* type,
                                 source_position* position, name_atom* module_reference) {
     value_node* value = new_value(type, name);
     parameterized_value_reference* reference = new_record<parameterized_value_reference>();
     reference->kind = VALUE_REFERENCE_PARAMETERIZED;
-    reference->assignment = static_cast<parameterized_assignment*>(binding->definition);
+    reference->assignment = record;
     reference->position = position;
     reference->module_reference = module_reference;
     value->payload[3].word = reference;
-    read_actual_parameters(binding, value);
+    read_actuals_for(record, value);
     return value;
 }
 
@@ -185,8 +187,10 @@ actual_parameter* parse_actual_parameter_list(actual_parameter* list, dummy_para
     return list;
 }
 
-void read_actual_parameters(name_binding* binding, void* node) {
-    auto* record = static_cast<parameterized_assignment*>(binding->definition);
+namespace {
+
+// Reads the actual parameter list of a reference to the record (see read_actual_parameters).
+void read_actuals_for(parameterized_assignment* record, void* node) {
     actual_parameter** slot = actuals_slot(record, node);
     if (slot == nullptr) return;
     if (record->flags & PARAMETERIZED_DEFINED) {
@@ -196,6 +200,12 @@ void read_actual_parameters(name_binding* binding, void* node) {
     pending_reference* cell = list_append_item(node, record);
     cell->position = save_position();
     *slot = parse_actual_parameter_list(*slot, nullptr);
+}
+
+} // namespace
+
+void read_actual_parameters(name_binding* binding, void* node) {
+    read_actuals_for(static_cast<parameterized_assignment*>(binding->definition), node);
 }
 
 void reread_pending_references(parameterized_assignment* record) {
@@ -226,15 +236,15 @@ type_node* parse_parameterized_type_reference(name_atom* name, name_atom* module
     node->line = current_token.line;
     name_binding* binding = nullptr;
     if (module_reference != nullptr) {
-        binding = external_reference(module_reference, name, BIND_PARAMETERIZED_TYPEREFERENCE, nullptr,
-                                     current_token.line);
-        if (binding->kind != BIND_PARAMETERIZED_TYPEREFERENCE) {
+        imported_entry* entry = external_reference(module_reference, name, BIND_PARAMETERIZED_TYPEREFERENCE,
+                                                   nullptr, current_token.line);
+        if (entry->kind != BIND_PARAMETERIZED_TYPEREFERENCE) {
             report_error(ERROR_SYNTAX, 0, current_token.line, msg::A0147E, module_reference->text,
                          name->text);
             return node;
         }
-        node->payload[1].assignment = static_cast<parameterized_assignment*>(binding->definition);
-        read_actual_parameters(binding, node);
+        node->payload[1].assignment = static_cast<parameterized_assignment*>(entry->definition);
+        read_actuals_for(node->payload[1].assignment, node);
         return node;
     }
     name_binding* existing = name->binding;
@@ -265,14 +275,15 @@ value_node* parse_parameterized_value_reference(name_atom* module_reference, nam
     check_syntax_version(SYNTAX_LATER, "ParameterizedReference");
     source_position* position = save_position();
     if (module_reference != nullptr) {
-        name_binding* external = external_reference(module_reference, name, BIND_PARAMETERIZED_VALUEREFERENCE,
-                                                    nullptr, current_token.line);
-        if (external->kind != BIND_PARAMETERIZED_VALUEREFERENCE) {
+        imported_entry* entry = external_reference(module_reference, name, BIND_PARAMETERIZED_VALUEREFERENCE,
+                                                   nullptr, current_token.line);
+        if (entry->kind != BIND_PARAMETERIZED_VALUEREFERENCE) {
             report_error(ERROR_SYNTAX, 0, current_token.line, msg::A0161E, module_reference->text,
                          name->text);
             return nullptr;
         }
-        return new_value_reference(external, name, type, position, module_reference);
+        return new_value_reference(static_cast<parameterized_assignment*>(entry->definition), name, type,
+                                   position, module_reference);
     }
     name_binding* binding = name->binding;
     if (binding == nullptr || binding->kind != BIND_PARAMETERIZED_VALUEREFERENCE) {
@@ -283,7 +294,8 @@ value_node* parse_parameterized_value_reference(name_atom* module_reference, nam
         }
         binding = bind_placeholder(name, BIND_PARAMETERIZED_VALUEREFERENCE);
     }
-    return new_value_reference(binding, name, type, position, nullptr);
+    return new_value_reference(static_cast<parameterized_assignment*>(binding->definition), name, type, position,
+                               nullptr);
 }
 
 namespace {

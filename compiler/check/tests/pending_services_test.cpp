@@ -52,7 +52,7 @@ TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
         {"path_of_named_type", [] { path_of_named_type(nullptr); }},
         {"macro_instance_type_slot", [] { macro_instance_type_slot(nullptr); }},
         {"stamp_working_set_flag", [] { stamp_working_set_flag(nullptr); }},
-        {"parse_choice_value", [] { parse_choice_value(nullptr, nullptr); }},
+        {"macro_instance_value", [] { macro_instance_value(nullptr, nullptr); }},
     };
     for (const pending_row& row : rows) {
         SCOPED_TRACE(row.service);

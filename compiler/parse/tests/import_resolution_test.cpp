@@ -197,7 +197,7 @@ TEST_F(ImportResolutionTest, ExternalReferencesMustNameAnImportedSymbol) {
     m->imports->exporter = n;
     module_being_parsed = m;
 
-    name_binding* listed = external_reference(n->name, intern_name("T"), BIND_TYPEREFERENCE, nullptr, 8);
+    imported_entry* listed = external_reference(n->name, intern_name("T"), BIND_TYPEREFERENCE, nullptr, 8);
     EXPECT_EQ(listed->kind, BIND_TYPEREFERENCE);
     EXPECT_EQ(listed->definition, t);
     EXPECT_EQ(message_ids(), "");
@@ -205,7 +205,7 @@ TEST_F(ImportResolutionTest, ExternalReferencesMustNameAnImportedSymbol) {
     EXPECT_EQ(message_ids(), "A0482E");
     // A module that the IMPORTS clause does not name, and that is not read yet: the entry
     // is a placeholder on a forward reference.
-    name_binding* later =
+    imported_entry* later =
         external_reference(intern_name("Later"), intern_name("X"), BIND_TYPEREFERENCE, nullptr, 10);
     EXPECT_EQ(message_ids(), "A0482E A0482E");
     ASSERT_NE(forward_references, nullptr);

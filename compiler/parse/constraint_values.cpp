@@ -1,0 +1,58 @@
+// The single values of a constraint whose text was kept for later (their governing type
+// was not complete when the constraint was read) are read again once it is: the
+// constraint before OF in SEQUENCE OF and SET OF is read before the element type.
+#include "compiler/check/deferred_values.h"
+#include "compiler/core/constraint_node.h"
+#include "compiler/core/type_node.h"
+#include "compiler/core/type_resolution.h"
+#include "compiler/core/value_node.h"
+#include "compiler/parse/type_parser.h"
+
+namespace {
+
+// Most nested constraint levels walked.
+constexpr int CONSTRAINT_DEPTH_LIMIT = 256;
+
+void resolve_elements(constraint_node* element, type_node* type, int depth) {
+    if (depth > CONSTRAINT_DEPTH_LIMIT) return;
+    for (constraint_node* e = element; e != nullptr; e = e->next) {
+        switch (e->kind) {
+        case CONSTRAINT_SINGLE_VALUE: {
+            value_node* value = e->operand[0].value;
+            if (value == nullptr || (value->flags & VALUE_FLAG_DEFERRED) == 0) break;
+            bool failed = false;
+            value_node* parsed = parse_deferred_value_text(value, type, resolve_type(type), &failed);
+            if (parsed != nullptr && !failed) e->operand[0].value = parsed;
+            break;
+        }
+        case CONSTRAINT_SIZE:
+        case CONSTRAINT_FROM:
+        case CONSTRAINT_WITH_COMPONENT:
+        case CONSTRAINT_ALL_EXCEPT:
+        case CONSTRAINT_UNION:
+        case CONSTRAINT_INTERSECTION:
+        case CONSTRAINT_EXCEPT:
+        case CONSTRAINT_PARENTHESISED:
+        case CONSTRAINT_TABLE:
+        case CONSTRAINT_COMPONENT_RELATION:
+            resolve_elements(e->operand[0].element, type, depth + 1);
+            break;
+        case CONSTRAINT_EXTENSIBLE:
+            resolve_elements(e->operand[0].element, type, depth + 1);
+            resolve_elements(e->operand[1].element, type, depth + 1);
+            break;
+        case CONSTRAINT_WITH_COMPONENTS:
+            for (named_constraint* n = e->operand[0].named; n != nullptr; n = n->next)
+                resolve_elements(n->constraint, type, depth + 1);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void resolve_constraint_values(constraint_node* constraint, type_node* type) {
+    resolve_elements(constraint, type, 0);
+}
