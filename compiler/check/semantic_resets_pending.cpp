@@ -3,7 +3,13 @@
 // the reset of the file that brings the state.
 #include "compiler/check/semantic_resets.h"
 
-void semantic_reset() {}
+#include "compiler/check/checker_state.h"
+
+// PENDING: semantic_reset of the global check, which also clears its flags, counters
+// and copies of the target limits; so far only the checker state exists.
+void semantic_reset() {
+    checker_state_reset();
+}
 
 void mpass2_reset() {}
 

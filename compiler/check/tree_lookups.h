@@ -12,11 +12,16 @@ struct constraint_node;
 struct component_record;
 struct name_atom;
 
-// The value that a chain of value references stands for; none after "A0003E" (a value
-// met twice) or "A0052E" (a reference to nothing).
+// The value that a chain of value references stands for (a value without a name ends the
+// chain; a named one leads on to the value it was assigned, its first payload word);
+// none after "A0003E" (a value met twice) or "A0052E" (a reference to nothing). The
+// walk marks the values it passes in their visit byte (2 on the chain) and gives each
+// its start state back; after one of the two messages the chain is left marked 1
+// (reported), and a walk that starts at a value marked 1 reports nothing again.
 value_node* resolve_defining_value(value_node* value);
 
-// Records a name that was referenced but never defined, for the closing "A0256W".
+// Records a name that was referenced but never defined, once per name, with the current
+// assignment, for the closing "A0256W".
 void record_undefined_name(name_atom* name, int32_t line);
 
 // True when the element contributes to the effective constraint (PER-visible); for a
@@ -27,8 +32,11 @@ bool element_is_effective(type_node* type, constraint_node* element);
 // object. Returns the set's attribute record, or none.
 type_info* check_object_set_not_empty(type_node* set_type, const char* name);
 
-// The component of the list that the key (by name, or by type when unnamed) matches,
-// with its 1-based position; none (position 0) when absent or ambiguous.
+// The component of the list that the key matches, with its 1-based position; none
+// (position 0) when absent or ambiguous. The walk ends at the key itself. A named key
+// matches the component of its name; an unnamed key the component with its very type
+// node, else the one whose type is the same node after tags and encoding prefixes are
+// skipped (two such make the answer ambiguous).
 component_record* component_lookup(component_record* list, component_record* key, int32_t* position);
 
 // The first directive element (kind 21) that gives one of the bits, along the element
@@ -53,3 +61,28 @@ type_node* skip_tags_and_prefixes(type_node* type);
 // False for a type that leads to a CLASS or a value set (and while a class is checked);
 // true otherwise.
 bool type_is_not_class_or_value_set(type_node* type);
+
+// True when a constrained layer from the type down carries a directive element with a
+// name text (its fourth operand).
+bool has_name_directive(type_node* type);
+
+// The last reference, tag or constrained node passed when following references, tags,
+// constrained types and encoding prefixes from the type; none when the type is none of
+// these.
+type_node* last_wrapper(type_node* type);
+
+// Whether the type leads to a DummyReference (form 30) through references, constrained
+// types, value sets, class-field types, types from objects, parameterized references,
+// INSTANCE OF and encoding prefixes.
+bool leads_to_form30(type_node* type);
+
+// Whether following references (wrappers stripped) from the type reaches the checker's
+// current top-level type.
+bool refers_to_current_top(type_node* type);
+
+// The size class of a tag number (only its low 14 bits count): 1 below 31, 2 up to
+// 127, 4 above.
+int character_class(int32_t code);
+
+// True for BIT STRING, OCTET STRING, SEQUENCE, SEQUENCE OF, SET, SET OF and CHOICE.
+bool is_string_or_structured_form(int32_t form);

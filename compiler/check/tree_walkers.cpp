@@ -419,7 +419,7 @@ void descend_value(value_node* value) {
         string_value* text = value->payload[0].string;
         if (text == nullptr || text->kind != STRING_VALUE_LIST) break;
         for (string_list_cell* cell = text->first.items; cell != nullptr; cell = cell->next) {
-            if (!cell->is_reference) continue;
+            if (cell->kind != STRING_ITEM_VALUE) continue;
             value_node* item = static_cast<value_node*>(cell->item);
             walk_value(&item);
             cell->item = item;

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "compiler/core/heap.h"
-#include "compiler/core/unavailable_service.h"
+#include "compiler/core/num_value.h"
+#include "compiler/core/predefined_types.h"
+#include "compiler/core/value_node.h"
 
 real_value* new_real_value(int32_t form, value_node* mantissa, value_node* exponent) {
     real_value* r = new_record<real_value>();
@@ -39,14 +41,37 @@ real_text_parts scan_real_text(const char* text, size_t length) {
     return parts;
 }
 
+// A new value of the predefined INTEGER type holding the number.
+static value_node* integer_value(num_value* number) {
+    value_node* value = new_value(predefined_integer, nullptr);
+    value->payload[0].number = number;
+    return value;
+}
+
 real_value* real_from_text(const char* text, size_t length) {
     real_text_parts parts = scan_real_text(text, length);
-    // PENDING: num_value: the exponent digits become a number (num_from_text), the
-    // mantissa digits an integer that loses trailing digits (each raising the exponent)
-    // while the conversion overflows; the exponent is then lowered by the fraction
-    // digits, and both become values of the predefined INTEGER type.
-    (void)parts;
-    service_not_available("multi-limb integers (real_from_text)");
+    // The exponent may carry a sign; num_from_text reads '-' but not '+'.
+    const char* exponent_text = parts.exponent_digits.c_str();
+    if (*exponent_text == '+') ++exponent_text;
+    num_value* exponent = num_from_text(exponent_text);
+    // Digits that do not fit the mantissa are dropped from its end, each one raising the
+    // exponent; at most all of them go, and no digits at all read as zero.
+    std::string digits = parts.mantissa_digits;
+    num_value* mantissa = nullptr;
+    for (;;) {
+        bool fits = true;
+        mantissa = num_from_digits(digits.c_str(), &fits);
+        if (fits || digits.empty()) break;
+        digits.pop_back();
+        exponent = num_add(exponent, &num_one);
+    }
+    if (parts.fraction_digits > 0) {
+        num_value* fraction = num_from_int64(-int64_t(parts.fraction_digits));
+        exponent = num_add(exponent, fraction);
+    }
+    real_value* real = new_real_value(REAL_BASE_10, integer_value(mantissa), integer_value(exponent));
+    real->text = dupstr(parts.text.c_str());
+    return real;
 }
 
 double_parts split_double_text(const char* text) {
@@ -74,8 +99,8 @@ double_parts split_double_text(const char* text) {
 
 real_value* real_from_double_text(const char* text) {
     double_parts parts = split_double_text(text);
-    // PENDING: num_value: mantissa and exponent become values of the predefined INTEGER
-    // type holding them as num_values; form 32; the text is kept in the record.
-    (void)parts;
-    service_not_available("multi-limb integers (real_from_double_text)");
+    real_value* real = new_real_value(REAL_BASE_2, integer_value(num_from_int64(parts.mantissa)),
+                                      integer_value(num_from_int64(parts.exponent)));
+    real->text = dupstr(text);
+    return real;
 }

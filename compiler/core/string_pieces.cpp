@@ -1,5 +1,5 @@
 // Character-string values made of pieces: making one, measuring a piece chain and
-// joining it into one text.
+// joining it into one text; the block of a decoded text.
 #include "compiler/core/string_pieces.h"
 
 #include <cstring>
@@ -14,6 +14,14 @@ string_piece* new_string_piece(const char* bytes, size_t count) {
     if (count) std::memcpy(piece_bytes(piece), bytes, count);
     piece_bytes(piece)[count] = '\0';
     return piece;
+}
+
+string_chars* new_string_chars(uint32_t count) {
+    if (count > STRING_CHARS_MAX || count > uint32_t(INT32_MAX)) return nullptr;
+    auto* chars =
+        static_cast<string_chars*>(getmem(uint32_t(sizeof(string_chars) + count * sizeof(string_char))));
+    chars->count = int32_t(count);
+    return chars;
 }
 
 string_value* make_cstring_value(const char* text) {

@@ -1,6 +1,7 @@
 // The text of character-string values: a string-value record whose text is a chain of
-// pieces (as the lexer reads a cstring, one piece per line or per 1024 characters) or a
-// character list written with braces, and the operations on piece chains.
+// pieces (as the lexer reads a cstring, one piece per line or per 1024 characters), the
+// same text decoded from UTF-8 into four-byte characters, a character list written with
+// braces, a Quadruple or a Tuple; and the operations on piece chains.
 #pragma once
 
 #include <cstddef>
@@ -34,13 +35,51 @@ struct string_pieces {
 };
 static_assert(sizeof(string_pieces) == 24, "string_pieces layout");
 
+// Kinds of the items of a character list written with braces.
+enum : uint8_t {
+    STRING_ITEM_VALUE = 0, // a value node: a defined value, a decoded cstring, a Quadruple or a Tuple
+    STRING_ITEM_TEXT = 1,  // the pieces (string_pieces) of a plain ASCII cstring
+};
+
 // A cell of a character list written with braces.
 struct string_list_cell {
     string_list_cell* next;
-    uint8_t is_reference; // the item is a value reference
+    uint8_t kind; // STRING_ITEM_*
     void* item;
 };
 static_assert(sizeof(string_list_cell) == 24, "string_list_cell layout");
+
+// One character of a decoded text or a Quadruple: the four bytes of its 32-bit code,
+// most significant first (code = group * 2^24 + plane * 2^16 + row * 2^8 + cell).
+struct string_char {
+    uint8_t group;
+    uint8_t plane;
+    uint8_t row;
+    uint8_t cell;
+};
+static_assert(sizeof(string_char) == 4, "string_char layout");
+
+// A decoded text: a 32-bit count, then `count` characters.
+struct string_chars {
+    int32_t count;
+};
+static_assert(sizeof(string_chars) == 4, "string_chars layout");
+
+// The characters of a decoded text (they follow its count).
+inline string_char* string_chars_begin(string_chars* chars) {
+    return reinterpret_cast<string_char*>(chars + 1);
+}
+inline const string_char* string_chars_begin(const string_chars* chars) {
+    return reinterpret_cast<const string_char*>(chars + 1);
+}
+
+// Most characters a decoded text can hold: its block (count and characters) must stay
+// within the 32-bit size of a pooled block.
+constexpr uint32_t STRING_CHARS_MAX = (UINT32_MAX - sizeof(string_chars)) / sizeof(string_char);
+
+// A decoded text of `count` zero characters (count at most STRING_CHARS_MAX and at most
+// INT32_MAX; a larger count is the caller's fault and gives none).
+string_chars* new_string_chars(uint32_t count);
 
 // Kinds of string-value records.
 enum : int32_t {
@@ -56,7 +95,10 @@ struct string_value {
     int32_t kind;
     union {
         string_pieces* pieces;   // kind 0
+        string_chars* chars;     // kind 1
         string_list_cell* items; // kind 2
+        string_char quadruple;   // kind 3: group, plane, row, cell
+        uint8_t tuple[2];        // kind 4: table column, table row
         void* word;
     } first;
 };

@@ -11,8 +11,10 @@
 #include "compiler/check/semantic_resets.h"
 #include "compiler/core/heap.h"
 #include "compiler/core/name_table.h"
+#include "compiler/core/num_value.h"
 #include "compiler/core/string_arena.h"
 #include "compiler/core/tests/types_fixture.h"
+#include "compiler/core/value_node.h"
 #include "compiler/driver/recovery.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/tests/lexer_test_input.h"
@@ -365,13 +367,16 @@ TEST_F(AbsoluteReferences, TheEndOfTheDirectiveCommentGivesNone) {
 }
 
 // A brace after the reference starts the module's OBJECT IDENTIFIER, which the value
-// parser reads; until that parser is part of the build this ends the compilation.
+// parser reads and hands back (its last component).
 TEST_F(AbsoluteReferences, ABraceHandsTheModuleIdentifierToTheValueParser) {
     value_node* oid = nullptr;
     input.open("Mod.T.x {1 2 3}");
-    testing::internal::CaptureStderr();
-    EXPECT_THROW(parse_absolute_reference(&oid, false), fatal_exit_jump);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("parse_oid_value"), std::string::npos);
+    parse_absolute_reference(&oid, false);
+    ASSERT_NE(oid, nullptr);
+    ASSERT_NE(oid->payload[2].value, nullptr);
+    EXPECT_EQ(num_to_text(oid->payload[2].value->payload[0].number), std::string("3"));
+    ASSERT_NE(oid->payload[4].value, nullptr);
+    EXPECT_EQ(num_to_text(oid->payload[4].value->payload[2].value->payload[0].number), std::string("2"));
 }
 
 } // namespace

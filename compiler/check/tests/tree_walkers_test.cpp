@@ -237,9 +237,10 @@ TEST_F(WalkTypes, EveryValueFormReachesItsParts) {
     string_value* items = new_record<string_value>();
     items->kind = STRING_VALUE_LIST;
     string_list_cell* literal = new_record<string_list_cell>();
+    literal->kind = STRING_ITEM_TEXT;
     literal->item = reinterpret_cast<void*>(uintptr_t(0x41)); // a character, not a value
     string_list_cell* reference_cell = new_record<string_list_cell>();
-    reference_cell->is_reference = 1;
+    reference_cell->kind = STRING_ITEM_VALUE;
     reference_cell->item = referenced_chars;
     literal->next = reference_cell;
     items->first.items = literal;
