@@ -5,8 +5,9 @@
 //
 // A re-read restores a saved position and ends it again on every exit (reread below).
 // While a module is parsed and no other re-read is under way the parse is speculative: an
-// error then abandons it without a message, and the text is read once more under the
-// construct recovery point so that what is wrong with it is reported.
+// error then abandons it without a message (the parse that called for the re-read must
+// not be recovered in the middle of saved text), and the text is read once more under
+// the construct recovery point so that what is wrong with it is reported.
 #include <string>
 
 #include "compiler/check/constraint_parser.h"
@@ -101,13 +102,14 @@ Result* reread_text(const source_position* position, bool* failed, Parse parse) 
     try {
         return attempt(true);
     } catch (const speculative_jump&) {}
-    if (failed != nullptr) *failed = true;
-    // Report what is wrong with the text, abandoning it at its first syntax error.
+    // Read it again reporting what is wrong with it: an error that does not stop the
+    // parse leaves its value; a syntax error abandons the text.
     try {
         scoped_recovery_flag in_construct(recovery_state.in_construct, true);
         scoped_recovery_flag armed(recovery_state.construct_armed, true);
-        attempt(false);
+        return attempt(false);
     } catch (const construct_jump&) {}
+    if (failed != nullptr) *failed = true;
     return nullptr;
 }
 
