@@ -342,6 +342,7 @@ int run_phases(compiler_context* context) {
             trace("parameter substitution phase\n");
             with_last_input_open([] { parameter_substitution_phase(module_list); });
         }
+        if (compile_stop.inspect != nullptr) compile_stop.inspect(module_list);
         close_listing_file();
         if (!no_errors()) return end_failed();
         if (module_list == nullptr) {

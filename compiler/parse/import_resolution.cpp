@@ -133,9 +133,11 @@ void link_placeholder(forward_symbol* symbol, name_binding* binding, const modul
             placeholder->payload[1].type = static_cast<type_node*>(binding->definition);
         } else if (binding->kind == BIND_MACROREFERENCE) {
             report_error(ERROR_PLAIN, 0, symbol->line, msg::C0093E, symbol->name->text);
+        } else if (binding->kind == BIND_PARAMETERIZED_TYPEREFERENCE) {
+            // A parameterized definition imported by a name written without "{}".
+            link_parameterized_import(placeholder,
+                                      static_cast<parameterized_assignment*>(binding->definition));
         }
-        // PENDING: parameterized assignments: a parameterized definition reached through a
-        // name without "{}" is linked once their records exist.
         break;
     }
     case BIND_VALUEREFERENCE: {

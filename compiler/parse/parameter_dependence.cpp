@@ -4,8 +4,9 @@
 // its text; the substitution asks it before it reads saved text again.
 //
 // The scan keeps its own work list and its own record of the nodes it has seen, so that
-// it can run while a walk has marked nodes, and never recurses deeply; plain references
-// are not followed (the types they name are scanned where they are defined).
+// it can run while a walk has marked nodes, never recurses deeply and ends on circular
+// types. References are followed to the types they name: a type defined as a
+// parameterized reference depends on parameters until that reference has its instance.
 #include <unordered_set>
 #include <vector>
 
@@ -57,6 +58,9 @@ private:
 
     bool type_depends(type_node* type) {
         switch (type->form) {
+        case FORM_REFERENCE:
+            push_type(type->payload[1].type);
+            break;
         case FORM_PARAMETERIZED:
             if (type->payload[0].type == nullptr) return true;
             push_type(type->payload[0].type);
@@ -113,7 +117,7 @@ private:
         case FORM_ENCODING_PREFIXED:
             push_type(type->payload[4].type);
             break;
-        default: // references and the forms without parts
+        default: // the forms without parts
             break;
         }
         return false;

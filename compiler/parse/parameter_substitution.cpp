@@ -184,11 +184,21 @@ bool is_type_assignment(const parameterized_assignment* assignment) {
            (assignment->right_side == nullptr || assignment->right_side->form != FORM_VALUE_SET);
 }
 
-// A name for a TypeReference that is not bound yet: the base, or the base followed by
-// "-001", "-002" ...
-name_atom* free_type_reference_name(const std::string& base) {
+// Whether the module has an assignment of the name (its names are no longer bound once
+// its text has been read).
+bool module_assigns(const module_record* module, const name_atom* name) {
+    for (const module_assignment* a = module != nullptr ? module->assignments : nullptr; a != nullptr;
+         a = a->next)
+        if (a->name == name) return true;
+    return false;
+}
+
+// A name for a TypeReference that is neither bound nor the name of an assignment of the
+// module: the base, or the base followed by "-001", "-002" ...
+name_atom* free_type_reference_name(const std::string& base, const module_record* module) {
     name_atom* atom = intern_name(base.c_str());
-    for (uint32_t suffix = 1; atom->binding != nullptr && suffix != 0; ++suffix) {
+    for (uint32_t suffix = 1; (atom->binding != nullptr || module_assigns(module, atom)) && suffix != 0;
+         ++suffix) {
         char number[16];
         std::snprintf(number, sizeof number, "-%03u", suffix);
         atom = intern_name((base + number).c_str());
@@ -213,7 +223,7 @@ void append_module_assignment(module_record* module, name_atom* name, name_bindi
 type_node* make_recursive_type_reference(instantiation_entry* outer, parameterized_assignment* assignment) {
     std::string base = std::string(text_of(assignment->name)) + "-" +
                        (instance_context_name != nullptr ? instance_context_name : "");
-    name_atom* name = free_type_reference_name(base);
+    name_atom* name = free_type_reference_name(base, walk_module);
     int32_t line = instantiation_entry_line(outer);
     report_warning(0, line, msg::C0436I, name->text);
     auto* outer_reference = static_cast<type_node*>(outer->reference);

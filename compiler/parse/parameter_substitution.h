@@ -61,7 +61,8 @@ constraint_node* copy_constraint(constraint_node* list, actual_parameter* actual
 // Whether the type holds no parameterized reference without its instance and no
 // DummyReference without its actual parameter (`strict`: no dummy value reference or
 // parameterized value reference without its value either); the parsers then read its
-// values at once instead of keeping their text. Plain references are not followed.
+// values at once instead of keeping their text. References are followed to their
+// definitions.
 bool type_is_parameter_free(type_node* type, bool strict);
 // The same for a value (strictly): it holds no dummy value reference or parameterized
 // value reference without its value, and no type that depends on parameters.

@@ -183,9 +183,9 @@ void check_dummy_object_set(constraint_node* elements);
 // for later when the assignment is not defined yet.
 type_node* parse_parameterized_type_reference(name_atom* name, name_atom* module_reference);
 
-// A parameterized value (or object) reference at the current "{" after [module "."]
-// name: a value of the expected type (none allowed) named by the name, whose reference
-// record holds the assignment and the actual parameters.
+// A parameterized value (or object) reference after [module "."], at its name or at the
+// "{" after the name: a value of the expected type (none allowed) named by the name,
+// whose reference record holds the assignment and the actual parameters.
 value_node* parse_parameterized_value_reference(name_atom* module_reference, name_atom* name,
                                                 type_node* type);
 
@@ -216,6 +216,15 @@ pending_reference* list_append_item(void* item, parameterized_assignment* record
 // fields of the exporting module's record (its pending references are then read again).
 void link_parameterized_placeholder(parameterized_assignment* placeholder,
                                     parameterized_assignment* definition);
+
+// A reference read the name of an import as parameterized (the import named it without
+// "{}"): the record it made stands for the import's placeholder type until checkfwd.
+void note_parameterized_import(type_node* imported_placeholder, parameterized_assignment* record);
+
+// checkfwd: a module imported a parameterized type by a name written without "{}" from a
+// module not read yet, and references read it as parameterized: the records that those
+// references made for the import's placeholder type take the definition's fields.
+void link_parameterized_import(type_node* imported_placeholder, parameterized_assignment* definition);
 
 // Re-reads the actual parameter lists of the references recorded before the assignment
 // was defined (values queued by list_append_item go to complete_deferred_reference);

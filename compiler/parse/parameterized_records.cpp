@@ -19,6 +19,32 @@ bool parameterized_assignments_present = false;
 bool parameterized_references_present = false;
 bool dummy_values_used = false;
 
+namespace {
+
+// A record that a parameterized reference made for a name imported as a plain type from
+// a module not read yet: checkfwd links it when the import turns out parameterized.
+struct imported_name_record {
+    type_node* imported; // the import's placeholder type
+    parameterized_assignment* record;
+    imported_name_record* next;
+};
+imported_name_record* imported_name_records = nullptr;
+
+} // namespace
+
+void note_parameterized_import(type_node* imported_placeholder, parameterized_assignment* record) {
+    imported_name_record* cell = new_record<imported_name_record>();
+    cell->imported = imported_placeholder;
+    cell->record = record;
+    cell->next = imported_name_records;
+    imported_name_records = cell;
+}
+
+void link_parameterized_import(type_node* imported_placeholder, parameterized_assignment* definition) {
+    for (imported_name_record* cell = imported_name_records; cell != nullptr; cell = cell->next)
+        if (cell->imported == imported_placeholder) link_parameterized_placeholder(cell->record, definition);
+}
+
 parameterized_assignment* new_parameterized_assignment(int32_t kind, name_atom* name, module_record* module) {
     parameterized_assignment* record = new_record<parameterized_assignment>();
     record->kind = kind;
@@ -106,6 +132,7 @@ void parameterization_reset() {
     parameterized_assignments_present = false;
     parameterized_references_present = false;
     dummy_values_used = false;
+    imported_name_records = nullptr;
     parameter_substitution_reset();
 }
 

@@ -253,16 +253,32 @@ type_node* parse_parameterized_type_reference(name_atom* name, name_atom* module
         if (imported_more_than_once(name))
             report_error(ERROR_SYNTAX, 0, current_token.line, msg::A0765E, name->text, current_module_text());
     } else {
+        type_node* imported = nullptr;
         if (existing != nullptr && existing->kind == BIND_TYPEREFERENCE) {
             auto* earlier = static_cast<type_node*>(existing->definition);
+            bool by_import =
+                bound_by_import(existing) || (earlier != nullptr && (earlier->flags & TYPE_FLAG_IMPORTED));
             bool placeholder = earlier != nullptr && earlier->form == FORM_REFERENCE &&
                                (earlier->flags & TYPE_FLAG_UNBOUND) && earlier->payload[1].type == nullptr;
-            if (placeholder)
+            if (by_import && earlier != nullptr) {
+                // The import's own placeholder is what checkfwd links.
+                type_node* target = earlier->payload[1].type;
+                imported = target != nullptr && target->form == FORM_REFERENCE &&
+                                   (target->flags & TYPE_FLAG_IMPORTED)
+                               ? target
+                               : earlier;
+            } else if (placeholder) {
                 earlier->flags |= TYPE_FLAG_SUPERSEDED;
-            else if (!bound_by_import(existing))
+            } else {
                 report_error(ERROR_PLAIN, 0, current_token.line, msg::A0149E, name->text);
+            }
         }
         binding = bind_placeholder(name, BIND_PARAMETERIZED_TYPEREFERENCE);
+        if (imported != nullptr) {
+            auto* record = static_cast<parameterized_assignment*>(binding->definition);
+            record->flags |= PARAMETERIZED_FOR_IMPORTED_NAME | PARAMETERIZED_IMPORTED;
+            note_parameterized_import(imported, record);
+        }
     }
     node->payload[1].assignment = static_cast<parameterized_assignment*>(binding->definition);
     read_actual_parameters(binding, node);
@@ -274,6 +290,10 @@ value_node* parse_parameterized_value_reference(name_atom* module_reference, nam
     parameterized_references_present = true;
     check_syntax_version(SYNTAX_LATER, "ParameterizedReference");
     source_position* position = save_position();
+    // The reference is read from its name or from the "{" after it.
+    if ((current_token.code == TK_VALUEREFERENCE || current_token.code == TK_TYPEREFERENCE) &&
+        current_token.atom == name)
+        next_token();
     if (module_reference != nullptr) {
         imported_entry* entry = external_reference(module_reference, name, BIND_PARAMETERIZED_VALUEREFERENCE,
                                                    nullptr, current_token.line);
@@ -294,8 +314,8 @@ value_node* parse_parameterized_value_reference(name_atom* module_reference, nam
         }
         binding = bind_placeholder(name, BIND_PARAMETERIZED_VALUEREFERENCE);
     }
-    return new_value_reference(static_cast<parameterized_assignment*>(binding->definition), name, type, position,
-                               nullptr);
+    return new_value_reference(static_cast<parameterized_assignment*>(binding->definition), name, type,
+                               position, nullptr);
 }
 
 namespace {

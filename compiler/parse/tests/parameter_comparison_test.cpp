@@ -174,7 +174,9 @@ TEST_F(ComparisonTest, DependenceOnParametersIsFoundWhereverItHides) {
              return sequence({{"a", wrapper(FORM_SET_OF, 1, dummy_ref(t))}});
          },
          false, false},
-        {"a reference to a type", [] { return ref("Elsewhere"); }, true, true},
+        {"a reference to a type", [] { return ref("Elsewhere", sequence({})); }, true, true},
+        {"a reference to a type defined by a reference without instance",
+         [&] { return ref("Defined", parameterized(record, nullptr)); }, false, false},
         {"a dummy value in a constraint",
          [&] { return constrained_by(element(CONSTRAINT_SINGLE_VALUE, dummy_value(n, predefined_integer))); },
          false, true},
