@@ -69,6 +69,17 @@ name_binding* bind_placeholder(name_atom* name, int32_t kind) {
 
 void read_actuals_for(parameterized_assignment* record, void* node);
 
+// The entry of an external reference «Module.name» written with actual parameters. A
+// module read already gives the symbol whatever it is (the caller wants it
+// parameterized); for a module not read yet a parameterized placeholder is made, which
+// checkfwd links.
+imported_entry* external_entry(name_atom* module, name_atom* name, int32_t parameterized_kind) {
+    bool read = find_registered_module(module, nullptr) != nullptr;
+    int32_t plain_kind =
+        parameterized_kind == BIND_PARAMETERIZED_TYPEREFERENCE ? BIND_TYPEREFERENCE : BIND_VALUEREFERENCE;
+    return external_reference(module, name, read ? plain_kind : parameterized_kind, nullptr, current_token.line);
+}
+
 // The value that a parameterized value reference stands for: named by the name, of the
 // type, its reference record naming the binding's record; its actual parameters are read.
 value_node* new_value_reference(parameterized_assignment* record, name_atom* name, type_node* type,
@@ -236,8 +247,7 @@ type_node* parse_parameterized_type_reference(name_atom* name, name_atom* module
     node->line = current_token.line;
     name_binding* binding = nullptr;
     if (module_reference != nullptr) {
-        imported_entry* entry = external_reference(module_reference, name, BIND_PARAMETERIZED_TYPEREFERENCE,
-                                                   nullptr, current_token.line);
+        imported_entry* entry = external_entry(module_reference, name, BIND_PARAMETERIZED_TYPEREFERENCE);
         if (entry->kind != BIND_PARAMETERIZED_TYPEREFERENCE) {
             report_error(ERROR_SYNTAX, 0, current_token.line, msg::A0147E, module_reference->text,
                          name->text);
@@ -295,8 +305,7 @@ value_node* parse_parameterized_value_reference(name_atom* module_reference, nam
         current_token.atom == name)
         next_token();
     if (module_reference != nullptr) {
-        imported_entry* entry = external_reference(module_reference, name, BIND_PARAMETERIZED_VALUEREFERENCE,
-                                                   nullptr, current_token.line);
+        imported_entry* entry = external_entry(module_reference, name, BIND_PARAMETERIZED_VALUEREFERENCE);
         if (entry->kind != BIND_PARAMETERIZED_VALUEREFERENCE) {
             report_error(ERROR_SYNTAX, 0, current_token.line, msg::A0161E, module_reference->text,
                          name->text);
