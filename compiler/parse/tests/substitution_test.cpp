@@ -28,6 +28,7 @@ struct inspection {
     std::map<std::string, std::string> values; // value assignments: the assigned value as text
     std::map<std::string, bool> shared;        // parameterized type assignments: their uses agree
     std::map<std::string, bool> published;     // ... and their instance was published
+    std::map<std::string, type_node*> types;   // type assignments: the defined type
 };
 inspection* gathering = nullptr;
 
@@ -45,11 +46,25 @@ std::string value_text_of(const value_node* value, int depth = 0) {
     type_node* type = value->type;
     while (type != nullptr && type->form == FORM_REFERENCE && type->payload[1].type != nullptr)
         type = type->payload[1].type;
+    while (type != nullptr && type->form == FORM_CONSTRAINED && type->payload[1].type != nullptr)
+        type = type->payload[1].type;
     if (type != nullptr && (type->form == FORM_SEQUENCE_OF || type->form == FORM_SET_OF)) {
         std::string text = "{";
         for (list_cell* cell = value->payload[0].elements; cell != nullptr; cell = cell->next)
             text += (text.size() > 1 ? ", " : "") +
                     value_text_of(static_cast<value_node*>(cell->item), depth + 1);
+        return text + "}";
+    }
+    if (type != nullptr && type->form == FORM_CLASS) {
+        std::string text = "{";
+        for (named_value* setting = value->payload[0].components; setting != nullptr;
+             setting = setting->next) {
+            text += text.size() > 1 ? ", " : "";
+            text += setting->component != nullptr && setting->component->name != nullptr
+                        ? setting->component->name->text
+                        : "?";
+            text += " " + value_text_of(setting->value, depth + 1);
+        }
         return text + "}";
     }
     if (value->payload[0].number != nullptr) {
@@ -71,6 +86,7 @@ void gather(module_list_cell* modules) {
             if (binding->kind == BIND_TYPEREFERENCE) {
                 auto* reference = static_cast<type_node*>(binding->definition);
                 gathering->trees[name_of(a)] = type_tree_text(reference->payload[1].type);
+                gathering->types[name_of(a)] = reference->payload[1].type;
             } else if (binding->kind == BIND_VALUEREFERENCE) {
                 auto* node = static_cast<value_node*>(binding->definition);
                 gathering->values[name_of(a)] =
@@ -216,6 +232,60 @@ TEST_F(SubstitutionTest, ParameterizedValuesAreInstantiated) {
     EXPECT_NE(messages.find("A0437W"), std::string::npos) << "the right side of 'same' is only its dummy";
     EXPECT_EQ(result.values["seven"], "{7, 2}");
     EXPECT_EQ(result.values["eight"], "8");
+}
+
+TEST_F(SubstitutionTest, ValueSetsObjectSetsObjectsAndClassesAreInstantiated) {
+    std::string messages = compile(
+        "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+        "MY-CLASS ::= CLASS { &id INTEGER UNIQUE, &Type OPTIONAL } WITH SYNTAX { ID &id [TYPE &Type] }\n"
+        "obj1 MY-CLASS ::= { ID 1 TYPE BOOLEAN }\n"
+        "obj2 MY-CLASS ::= { ID 2 }\n"
+        "Objects {MY-CLASS : extra} MY-CLASS ::= { obj1 | extra }\n"
+        "All MY-CLASS ::= { Objects {obj2} }\n"
+        "object {INTEGER : n} MY-CLASS ::= { ID n }\n"
+        "o3 MY-CLASS ::= object {3}\n"
+        "Small {INTEGER : n} INTEGER ::= { 1 | n }\n"
+        "S ::= Small {5}\n"
+        "Restricted {INTEGER : Allowed} ::= SEQUENCE { a INTEGER (Allowed) }\n"
+        "R ::= Restricted { {1 | 2} }\n"
+        "CLS {T} ::= CLASS { &id INTEGER UNIQUE, &value T }\n"
+        "C ::= CLS {BOOLEAN}\n"
+        "END\n");
+    EXPECT_EQ(messages.find("E:"), std::string::npos) << messages;
+    EXPECT_EQ(tree("All"), "value set of MY-CLASS\n"
+                           "  set\n"
+                           "    includes Objects {obj2}\n"
+                           "      instance value set of MY-CLASS\n"
+                           "        set\n"
+                           "          union\n"
+                           "            value obj1\n"
+                           "            value obj2\n");
+    EXPECT_EQ(result.values["o3"], "{&id 3}");
+    EXPECT_EQ(tree("S"), "Small {5}\n"
+                         "  instance value set of INTEGER\n"
+                         "    set\n"
+                         "      union\n"
+                         "        value 1\n"
+                         "        value 5\n");
+    EXPECT_EQ(tree("R"), "Restricted {value set of INTEGER}\n"
+                         "  instance SEQUENCE automatic\n"
+                         "    a: INTEGER\n"
+                         "      constraint\n"
+                         "        includes dummy Allowed = value set of INTEGER\n"
+                         "          set\n"
+                         "            union\n"
+                         "              value 1\n"
+                         "              value 2\n");
+    type_node* c = result.types["C"];
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->form, FORM_PARAMETERIZED);
+    type_node* instance = c->payload[0].type;
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(instance->form, FORM_CLASS);
+    component_record* value_field = instance->payload[0].component->next;
+    ASSERT_NE(value_field, nullptr);
+    EXPECT_STREQ(value_field->name->text, "&value");
+    EXPECT_EQ(type_tree_text(value_field->type), "dummy T = BOOLEAN\n");
 }
 
 TEST_F(SubstitutionTest, UsesThatAgreeShareOnePublishedInstance) {
