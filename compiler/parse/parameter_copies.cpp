@@ -330,7 +330,7 @@ value_node* read_deferred_copy(copy_context& ctx, value_node* value, type_node**
     type_node* type = value->type;
     if (!type_is_parameter_free(type, true)) type = copy_type_in(ctx, type);
     if (!type_is_parameter_free(type, true) && walk_visitors.on_type == parameter_reference_visitor)
-        walk_type(&type);
+        walk_held_type(type);
     *type_out = type;
     if (!type_is_parameter_free(type, true)) return nullptr;
     value_node* result = nullptr;

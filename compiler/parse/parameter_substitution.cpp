@@ -137,7 +137,7 @@ bool complete_actual_parameters(parameterized_assignment* assignment, actual_par
             if (dummy->governor == nullptr)
                 report_error(ERROR_FATAL, 0, current_token.line, "%s", msg::C0411S);
             type_node* governor = copy_type(dummy->governor, actuals, assignment->dummies);
-            walk_type(&governor);
+            walk_held_type(governor);
             if (!type_is_parameter_free(governor, true)) {
                 pending = true;
             } else {
@@ -300,7 +300,7 @@ type_node* deferred_value_set_instance(parameterized_assignment* assignment, act
     bool common = type_is_parameter_free(assignment->governor, true);
     type_node* governor =
         common ? assignment->governor : copy_type(assignment->governor, actuals, assignment->dummies);
-    if (!common) walk_type(&governor);
+    if (!common) walk_held_type(governor);
     if (!type_is_parameter_free(governor, true)) return nullptr;
     constraint_node* set = nullptr;
     bool read = reread_parameter_text(assignment->deferred, [&] { set = parse_value_set(governor); });
@@ -800,6 +800,13 @@ void parameter_substitution_phase(module_list_cell* modules) {
     if (parameterized_references_present || parameterized_assignments_present || value_from_object_present)
         report_unresolved(modules);
     report_unused_dummies(modules);
+}
+
+void walk_held_type(type_node*& type) {
+    auto** slot = new_record<type_node*>();
+    *slot = type;
+    walk_type(slot);
+    type = *slot;
 }
 
 void parameter_substitution_reset() {

@@ -32,6 +32,11 @@ void parameter_substitution_phase(module_list_cell* modules);
 int parameter_reference_visitor(type_node** slot);
 int substitute_value_parameters(value_node** slot);
 
+// Walks a type that the caller holds in a variable of its own: through a slot in the
+// pooled heap, since the instances made meanwhile record the slots that hold them; the
+// variable gets what the slot holds afterwards.
+void walk_held_type(type_node*& type);
+
 // The name of the assignment being walked, which names a TypeReference made for a
 // recursive instantiation ("DummyType" while the type of a deferred value is walked).
 extern const char* instance_context_name;

@@ -4,6 +4,7 @@
 // with the rules for redefinitions and for records that references made before the
 // definition.
 #include <cstring>
+#include <optional>
 
 #include "compiler/check/constraint_parser.h"
 #include "compiler/core/constraint_node.h"
@@ -14,6 +15,7 @@
 #include "compiler/core/value_node.h"
 #include "compiler/driver/message_catalogue.h"
 #include "compiler/driver/messages.h"
+#include "compiler/driver/option_keywords.h"
 #include "compiler/driver/option_state.h"
 #include "compiler/lex/deferred_values.h"
 #include "compiler/lex/input_stack.h"
@@ -26,6 +28,7 @@
 #include "compiler/parse/module_record.h"
 #include "compiler/parse/parameter_substitution.h"
 #include "compiler/parse/parameterized_assignments.h"
+#include "compiler/parse/path_step_guard.h"
 #include "compiler/parse/type_parser.h"
 #include "compiler/parse/value_parser.h"
 
@@ -75,9 +78,10 @@ bool is_forward_placeholder(const type_node* type) {
 
 // One Parameter: [Governor ":"] DummyReference. The dummy, or none when it was dropped.
 dummy_parameter* parse_parameter(parameterized_assignment* assignment, const name_binding* mark) {
-    // PENDING: definition paths (check/definition_paths.h): unless -compat v4.2nicknames,
-    // a step of kind 4 is pushed for the parameter. Paths aim directives, and no
-    // directive can be read in this build.
+    // A step of its own, which names nothing, so that the Parameter's governor is not
+    // taken for the assignment's type by the directives.
+    std::optional<path_step_guard> step;
+    if (!compat_flag_on(compat::v4_2nicknames)) step.emplace(PATH_STEP_NONE, PATH_LEVEL_NONE, nullptr);
     type_node* governor = nullptr;
     bool has_governor = true;
     if (current_token.code == TK_TYPEREFERENCE) {

@@ -23,6 +23,7 @@
 #include "compiler/parse/parameter_substitution.h"
 #include "compiler/parse/parameter_text_reread.h"
 #include "compiler/parse/parameterized_assignments.h"
+#include "compiler/parse/path_step_guard.h"
 #include "compiler/parse/type_parser.h"
 #include "compiler/parse/value_parser.h"
 
@@ -77,7 +78,8 @@ imported_entry* external_entry(name_atom* module, name_atom* name, int32_t param
     bool read = find_registered_module(module, nullptr) != nullptr;
     int32_t plain_kind =
         parameterized_kind == BIND_PARAMETERIZED_TYPEREFERENCE ? BIND_TYPEREFERENCE : BIND_VALUEREFERENCE;
-    return external_reference(module, name, read ? plain_kind : parameterized_kind, nullptr, current_token.line);
+    return external_reference(module, name, read ? plain_kind : parameterized_kind, nullptr,
+                              current_token.line);
 }
 
 // The value that a parameterized value reference stands for: named by the name, of the
@@ -173,14 +175,21 @@ actual_parameter** actuals_slot(const parameterized_assignment* record, void* no
 
 actual_parameter* parse_actual_parameter_list(actual_parameter* list, dummy_parameter* dummies) {
     match_token(TK_LBRACE);
-    // PENDING: definition paths (check/definition_paths.h): the step "(ACTUAL_PARAMLIST)"
-    // and one step per dummy aim directives at the parameters; no directive can be read in
-    // this build.
+    // Directives aim at the parameters through "(ACTUAL_PARAMLIST)" and the dummy's name
+    // and position; without dummies the list's step names nothing.
+    path_step_guard list_step(dummies != nullptr ? PATH_STEP_NAME : PATH_STEP_NONE,
+                              dummies != nullptr ? PATH_LEVEL_ASSIGNMENT : PATH_LEVEL_NONE,
+                              dummies != nullptr ? intern_name("(ACTUAL_PARAMLIST)") : nullptr);
     actual_parameter** slot = &list;
     if (dummies != nullptr) {
+        int32_t position = 0;
         for (dummy_parameter* dummy = dummies; dummy != nullptr; dummy = dummy->next) {
             actual_parameter* cell = cell_at(slot);
-            read_actual_parameter(cell, dummy);
+            {
+                path_step_guard dummy_step(PATH_STEP_NAMED_POSITION, PATH_LEVEL_COMPONENT, dummy->name,
+                                           ++position);
+                read_actual_parameter(cell, dummy);
+            }
             slot = &cell->next;
             if (dummy->next == nullptr) break;
             match_token(TK_COMMA);
