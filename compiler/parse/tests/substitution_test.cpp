@@ -183,6 +183,17 @@ TEST_F(SubstitutionTest, ValueParametersReachConstraintsAndTypes) {
                          "        range 0..limit\n");
 }
 
+TEST_F(SubstitutionTest, AParameterWhoseGovernorIsAnotherDummyIsReadOnceThatOneIsKnown) {
+    std::string messages = compile("M DEFINITIONS ::= BEGIN\n"
+                                   "Wrapper {T, T : v} ::= SEQUENCE { a T DEFAULT v }\n"
+                                   "W ::= Wrapper {INTEGER, 5}\n"
+                                   "END\n");
+    EXPECT_EQ(messages.find("E:"), std::string::npos) << messages;
+    EXPECT_EQ(tree("W"), "Wrapper {INTEGER, 5}\n"
+                         "  instance SEQUENCE\n"
+                         "    a: dummy T = INTEGER DEFAULT 5\n");
+}
+
 TEST_F(SubstitutionTest, AReferenceBeforeTheDefinitionIsInstantiatedAsWell) {
     std::string messages = compile("M DEFINITIONS ::= BEGIN\n"
                                    "Early ::= Later {BOOLEAN}\n"
