@@ -33,7 +33,8 @@ struct source_position {
 };
 
 // The parameterization state that positions carry: the dummy-parameter list in force
-// and its scope mark, set by the parser of parameterized assignments.
+// (a dummy_parameter list of parameterized_assignments.h) and the binding that its scope
+// is closed down to, set by the parser of parameterized assignments and by re-reads.
 extern void* current_dummy_list;
 extern void* current_dummy_mark;
 
@@ -46,11 +47,15 @@ source_position* save_position();
 // suspended first (push_input with the position's module); the input file is opened
 // again when it is not the current one (and always in pass2 and printasn; C0104S when
 // it cannot be), the line is read from its start and the token at the column is read.
-// The caller parses and then calls end_input.
+// The position's dummy-parameter list becomes current and its dummies are bound in a
+// scope of their own (saved text of a parameterized assignment sees its dummies). The
+// caller parses and then calls end_input.
 void restore_position(const source_position* position);
 
-// Ends a re-read: closes an input file opened for it and resumes the suspended input
-// (in pass2 and printasn: closes the file and leaves no current line).
+// Ends a re-read: unbinds the re-read's dummy-parameter scope, closes an input file
+// opened for it and resumes the suspended input, whose dummies are bound again where the
+// re-read unbound them (in pass2 and printasn: closes the file and leaves no current
+// line).
 void end_input();
 
 // Most inputs that may be suspended at once; one more is the fatal C0103S.

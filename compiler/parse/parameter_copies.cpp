@@ -115,7 +115,7 @@ actual_parameter* actual_for(const copy_context& ctx, const dummy_parameter* dum
 }
 
 bool is_deferred(const value_node* value) {
-    return (value->flags & VALUE_FLAG_DEFERRED) != 0 && value->payload[0].word != nullptr;
+    return is_saved_value(value);
 }
 
 // Whether a value's own type is a real type for copy_value: not a reference, a type
@@ -332,7 +332,7 @@ value_node* read_deferred_copy(copy_context& ctx, value_node* value, type_node**
     if (!type_is_parameter_free(type, true) && walk_visitors.on_type == parameter_reference_visitor)
         walk_held_type(type);
     *type_out = type;
-    if (!type_is_parameter_free(type, true)) return nullptr;
+    if (!saved_value_readable(type)) return nullptr;
     value_node* result = nullptr;
     // PENDING: definition paths (check/definition_paths.h): the path saved with the
     // position becomes current while the text is read; paths only aim directives, which

@@ -31,7 +31,6 @@
 #include "compiler/parse/parameter_text_reread.h"
 #include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/value_parser.h"
-#include "compiler/parse/xml_values.h"
 
 const char* instance_context_name = nullptr;
 
@@ -39,8 +38,6 @@ namespace {
 
 // The walk mark of the phase's own walks and of the reporting walk.
 constexpr int8_t SUBSTITUTION_MARK = 1;
-
-constexpr uint32_t VALUE_FLAG_XML_TEXT = 1u << 9; // the saved text is XML value notation
 
 // Bits of the first directive word of a local-directive element.
 constexpr uint32_t DIRECTIVE_EXTRACT_TYPE = 0x40000000;
@@ -91,10 +88,6 @@ int32_t value_reference_line(const value_node* value) {
     return reference != nullptr && reference->position != nullptr ? reference->position->line : value->line;
 }
 
-bool is_deferred(const value_node* value) {
-    return (value->flags & VALUE_FLAG_DEFERRED) != 0 && value->payload[0].word != nullptr;
-}
-
 // "A0413E" (or, with -ignoreIncompleteItems, "A0413W"), once per assignment.
 void report_undefined_reference(parameterized_assignment* assignment, int32_t line) {
     if (assignment->flags & PARAMETERIZED_UNDEFINED_REPORTED) return;
@@ -105,14 +98,11 @@ void report_undefined_reference(parameterized_assignment* assignment, int32_t li
         report_error(ERROR_PLAIN, 0, line, msg::A0413E, text_of(assignment->name));
 }
 
-// Reads a value from saved text for the type (XML value notation through its own
-// reader); none when the text did not read.
+// Reads a value from saved text for the type; none when the text did not read.
 value_node* read_saved_value(value_node* deferred, type_node* type) {
-    if (deferred->flags & VALUE_FLAG_XML_TEXT) {
-        bool failed = false;
-        resolve_deferred_xml_value(deferred, type, &failed);
-        return failed ? nullptr : deferred;
-    }
+    // PENDING: XML value notation (parse/xml_values.h): a value saved in XML value
+    // notation is read by resolve_deferred_xml_value; the XML value parser, which marks
+    // such values, is not part of this build, so every saved value is ASN.1 notation.
     value_node* result = nullptr;
     reread_parameter_text(saved_text_of(deferred), [&] { result = parse_value(type); });
     return result;
@@ -361,7 +351,7 @@ value_node* instantiate_value(parameterized_assignment* assignment,
             stand_in->flags |= VALUE_FLAG_DEFERRED;
             stand_in->payload[0].word = assignment->deferred;
             value_node* instance = copy_value(stand_in, reference->actuals, assignment->dummies, nullptr);
-            return instance != nullptr && !is_deferred(instance) ? instance : nullptr;
+            return instance != nullptr && !is_saved_value(instance) ? instance : nullptr;
         }
     }
     return copy_value(assignment->value, reference->actuals, assignment->dummies, nullptr);
@@ -602,10 +592,10 @@ void substitute_value_assignment(name_binding* binding) {
         mark_not_shareable(node->type);
     }
     value_node* assigned = node->payload[0].value;
-    if (assigned != nullptr && is_deferred(assigned)) {
+    if (is_saved_value(assigned)) {
         instance_context_name = "DummyType";
         walk_type(&assigned->type);
-        if (!type_is_parameter_free(assigned->type, true)) return;
+        if (!saved_value_readable(assigned->type)) return;
         node->type = assigned->type;
         value_node* read = read_saved_value(assigned, assigned->type);
         if (read == nullptr) return;
@@ -735,9 +725,9 @@ int parameter_reference_visitor(type_node** slot) {
 int substitute_value_parameters(value_node** slot) {
     value_node* value = *slot;
     if (value == nullptr || value->visit == walk_mark) return 1;
-    if (is_deferred(value)) {
+    if (is_saved_value(value)) {
         walk_type(&value->type);
-        if (!type_is_parameter_free(value->type, true)) return 1;
+        if (!saved_value_readable(value->type)) return 1;
         value_node* read = read_saved_value(value, value->type);
         if (read == nullptr) return 1;
         *slot = read;

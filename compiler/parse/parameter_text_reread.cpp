@@ -1,10 +1,12 @@
 // Re-reading saved text of parameterized definitions under the construct recovery point.
 #include "compiler/parse/parameter_text_reread.h"
 
+#include "compiler/core/type_resolution.h"
 #include "compiler/core/value_node.h"
 #include "compiler/driver/messages.h"
 #include "compiler/driver/recovery.h"
 #include "compiler/lex/input_stack.h"
+#include "compiler/parse/parameter_substitution.h"
 
 bool reread_parameter_text(const source_position* position, const std::function<void()>& parse) {
     int depth = input_depth();
@@ -24,4 +26,13 @@ bool reread_parameter_text(const source_position* position, const std::function<
 
 source_position* saved_text_of(const value_node* value) {
     return static_cast<source_position*>(value->payload[0].word);
+}
+
+bool is_saved_value(const value_node* value) {
+    return value != nullptr && (value->flags & VALUE_FLAG_DEFERRED) != 0 &&
+           (value->flags & VALUE_FLAG_IN_OBJECT) == 0 && value->payload[0].position != nullptr;
+}
+
+bool saved_value_readable(type_node* type) {
+    return type_is_parameter_free(type, true) && resolve_type(type) != nullptr;
 }

@@ -7,10 +7,20 @@
 #include <functional>
 
 struct source_position;
+struct type_node;
 struct value_node;
 
 // The saved position of a deferred value (payload 1 of a value whose text was kept).
 source_position* saved_text_of(const value_node* value);
+
+// Whether a value is text saved for later that the substitution reads: a deferred value
+// with its position that does not belong to an information object (those are completed
+// with their object).
+bool is_saved_value(const value_node* value);
+
+// Whether the type of a saved value is known well enough to read the value: it no longer
+// depends on parameters and resolves.
+bool saved_value_readable(type_node* type);
 
 // Resumes lexing at the position, runs `parse` and ends the re-read input. False when a
 // syntax error abandoned the parse (the lexer is then back where it was).

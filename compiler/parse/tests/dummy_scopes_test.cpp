@@ -7,10 +7,16 @@
 #include <string>
 
 #include "compiler/core/name_table.h"
+#include "compiler/core/num_value.h"
+#include "compiler/core/predefined_types.h"
+#include "compiler/core/type_node.h"
+#include "compiler/core/value_node.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/parse/dummy_scopes.h"
 #include "compiler/parse/module_record.h"
+#include "compiler/parse/parameter_substitution.h"
 #include "compiler/parse/parameterized_assignments.h"
+#include "compiler/parse/value_parser.h"
 #include "compiler/testing/parse_input_fixture.h"
 
 namespace {
@@ -181,6 +187,40 @@ TEST_F(DummyScopeTest, ACellReadAlreadyIsTheFatalC0414S) {
     cell->kind = ACTUAL_TYPE;
     EXPECT_THROW(parse_actual_parameter_list(cell, nullptr), fatal_exit_jump);
     EXPECT_NE(messages().find("C0414S"), std::string::npos) << messages();
+}
+
+TEST_F(DummyScopeTest, ADeferredValueIsReadWhenItsTypeNoLongerDependsOnParameters) {
+    predefined_types_init();
+    values_reset();
+    open_at_first_token("x 42 y");
+    next_token();
+    value_node* deferred = new_value(predefined_integer, nullptr);
+    deferred->flags |= VALUE_FLAG_DEFERRED;
+    deferred->payload[0].position = save_position();
+    next_token();
+
+    value_node* read = copy_value(deferred, nullptr, nullptr, nullptr);
+
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->flags & VALUE_FLAG_DEFERRED, 0u);
+    ASSERT_NE(read->payload[0].number, nullptr);
+    EXPECT_EQ(num_to_int64(read->payload[0].number, 0, 0), 42);
+    EXPECT_EQ(current_token.atom, intern_name("y")) << "the lexer is back where it was";
+    EXPECT_EQ(messages(), "");
+
+    parameterized_assignment* undefined =
+        new_parameterized_assignment(BIND_PARAMETERIZED_TYPEREFERENCE, intern_name("Undefined"), nullptr);
+    type_node* waiting = new_type(FORM_PARAMETERIZED);
+    waiting->payload[1].assignment = undefined;
+    deferred->type = waiting;
+    value_node* kept = copy_value(deferred, nullptr, nullptr, nullptr);
+    ASSERT_NE(kept, deferred);
+    EXPECT_NE(kept->flags & VALUE_FLAG_DEFERRED, 0u)
+        << "a type that still depends on parameters keeps the text";
+    ASSERT_NE(kept->payload[0].position, nullptr);
+    EXPECT_NE(kept->payload[0].position, deferred->payload[0].position)
+        << "the copy has a position of its own";
+    EXPECT_EQ(kept->payload[0].position->line, deferred->payload[0].position->line);
 }
 
 } // namespace
