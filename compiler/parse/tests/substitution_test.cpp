@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "compiler/core/constraint_node.h"
+#include "compiler/core/heap.h"
 #include "compiler/core/name_table.h"
 #include "compiler/core/num_value.h"
+#include "compiler/core/string_pieces.h"
 #include "compiler/core/type_node.h"
 #include "compiler/core/value_node.h"
 #include "compiler/parse/module_record.h"
@@ -54,6 +57,26 @@ std::string value_text_of(const value_node* value, int depth = 0) {
             text += (text.size() > 1 ? ", " : "") +
                     value_text_of(static_cast<value_node*>(cell->item), depth + 1);
         return text + "}";
+    }
+    if (type != nullptr && type->form == FORM_STRING && value->payload[0].string != nullptr) {
+        const string_value* text = value->payload[0].string;
+        auto pieces = [](const string_pieces* first) {
+            int allocated = 0;
+            char* joined = join_string_pieces(first, &allocated);
+            std::string quoted = "\"" + std::string(joined != nullptr ? joined : "") + "\"";
+            if (allocated) freemem(joined);
+            return quoted;
+        };
+        if (text->kind == STRING_VALUE_PIECES) return pieces(text->first.pieces);
+        if (text->kind != STRING_VALUE_LIST) return "string";
+        std::string list = "{";
+        for (const string_list_cell* cell = text->first.items; cell != nullptr; cell = cell->next) {
+            list += list.size() > 1 ? ", " : "";
+            list += cell->kind == STRING_ITEM_TEXT
+                        ? pieces(static_cast<const string_pieces*>(cell->item))
+                        : value_text_of(static_cast<const value_node*>(cell->item), depth + 1);
+        }
+        return list + "}";
     }
     if (type != nullptr && type->form == FORM_CLASS) {
         std::string text = "{";
@@ -297,6 +320,59 @@ TEST_F(SubstitutionTest, ValueSetsObjectSetsObjectsAndClassesAreInstantiated) {
     ASSERT_NE(value_field, nullptr);
     EXPECT_STREQ(value_field->name->text, "&value");
     EXPECT_EQ(type_tree_text(value_field->type), "dummy T = BOOLEAN\n");
+}
+
+TEST_F(SubstitutionTest, TheExamplesOfTheParameterizationStandardAreInstantiated) {
+    std::string messages = compile(
+        "X DEFINITIONS ::= BEGIN\n"
+        "PARAMETERIZED-OBJECT-CLASS { TypeParam, INTEGER : valueParam, INTEGER : ValueSetParam } ::= CLASS "
+        "{\n"
+        "    &valueField1    TypeParam,\n"
+        "    &valueField2    INTEGER       DEFAULT valueParam,\n"
+        "    &valueField3    INTEGER       (ValueSetParam),\n"
+        "    &ValueSetField  INTEGER       DEFAULT { ValueSetParam } }\n"
+        "MY-OBJECT-CLASS ::= PARAMETERIZED-OBJECT-CLASS { BIT STRING, 123, { 4 | 5 | 6 } }\n"
+        "genericBirthdayGreeting { IA5String : name } IA5String ::= { \"Happy birthday, \", name, \"!!\" }\n"
+        "greeting1 IA5String ::= genericBirthdayGreeting { \"John\" }\n"
+        "QuestList1 {IA5String : extraQuest} IA5String ::= { \"Jack\" | \"John\" | extraQuest }\n"
+        "Q1 ::= QuestList1 {\"Jill\"}\n"
+        "END\n");
+    EXPECT_EQ(messages.find("E:"), std::string::npos) << messages;
+    EXPECT_EQ(result.values["greeting1"], "{\"Happy birthday, \", \"John\", \"!!\"}");
+    type_node* quests = result.types["Q1"];
+    ASSERT_NE(quests, nullptr);
+    ASSERT_EQ(quests->form, FORM_PARAMETERIZED);
+    ASSERT_NE(quests->payload[0].type, nullptr);
+    const constraint_node* set = quests->payload[0].type->payload[0].constraint;
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->kind, CONSTRAINT_UNION);
+    std::vector<std::string> members;
+    for (const constraint_node* e = set->operand[0].element; e != nullptr; e = e->next)
+        members.push_back(value_text_of(e->operand[0].value));
+    EXPECT_EQ(members, (std::vector<std::string>{"\"Jack\"", "\"John\"", "\"Jill\""}));
+    type_node* defined = result.types["MY-OBJECT-CLASS"];
+    ASSERT_NE(defined, nullptr);
+    ASSERT_EQ(defined->form, FORM_PARAMETERIZED);
+    type_node* instance = defined->payload[0].type;
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(instance->form, FORM_CLASS);
+    component_record* field = instance->payload[0].component;
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(type_tree_text(field->type), "dummy TypeParam = BIT STRING\n");
+    field = field->next;
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->default_value, nullptr);
+    EXPECT_EQ(value_text_of(field->default_value), "123");
+    field = field->next;
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(type_tree_text(field->type), "INTEGER\n"
+                                           "  constraint\n"
+                                           "    includes dummy ValueSetParam = value set of INTEGER\n"
+                                           "      set\n"
+                                           "        union\n"
+                                           "          value 4\n"
+                                           "          value 5\n"
+                                           "          value 6\n");
 }
 
 TEST_F(SubstitutionTest, UsesThatAgreeShareOnePublishedInstance) {
