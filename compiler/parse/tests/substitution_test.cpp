@@ -15,6 +15,7 @@
 #include "compiler/core/num_value.h"
 #include "compiler/core/string_pieces.h"
 #include "compiler/core/type_node.h"
+#include "compiler/core/type_resolution.h"
 #include "compiler/core/value_node.h"
 #include "compiler/parse/module_record.h"
 #include "compiler/parse/parameter_substitution.h"
@@ -27,11 +28,11 @@ namespace {
 
 // What the inspection of a compiled text gathers, by assignment name.
 struct inspection {
-    std::map<std::string, std::string> trees;  // type assignments: the tree of the defined type
-    std::map<std::string, std::string> values; // value assignments: the assigned value as text
-    std::map<std::string, bool> shared;        // parameterized type assignments: their uses agree
-    std::map<std::string, bool> published;     // ... and their instance was published
-    std::map<std::string, type_node*> types;   // type assignments: the defined type
+    std::map<std::string, std::string> trees;   // type assignments: the tree of the defined type
+    std::map<std::string, std::string> values;  // value assignments: the assigned value as text
+    std::map<std::string, bool> shared;         // parameterized type assignments: their uses agree
+    std::map<std::string, bool> published;      // ... and their instance was published
+    std::map<std::string, std::string> details; // type assignments: class fields, value-set members
 };
 inspection* gathering = nullptr;
 
@@ -90,13 +91,45 @@ std::string value_text_of(const value_node* value, int depth = 0) {
         }
         return text + "}";
     }
-    if (value->payload[0].number != nullptr) {
+    if (type != nullptr && (type->form == FORM_INTEGER || type->form == FORM_ENUMERATED) &&
+        value->payload[0].number != nullptr) {
         char digits[32];
         std::snprintf(digits, sizeof digits, "%lld",
                       static_cast<long long>(num_to_int64(value->payload[0].number, 0, 0)));
         return digits;
     }
     return "value";
+}
+
+// What the dump does not show of a type (through an instance): the fields of a class,
+// one a line with its DEFAULT, or the members of a value set that is a union.
+std::string details_of(const type_node* type) {
+    if (type != nullptr && type->form == FORM_PARAMETERIZED) type = type->payload[0].type;
+    if (type == nullptr) return "";
+    std::string text;
+    if (type->form == FORM_CLASS) {
+        for (const component_record* field = type->payload[0].component; field != nullptr;
+             field = field->next) {
+            std::string tree = type_tree_text(field->type);
+            text += std::string(field->name != nullptr ? field->name->text : "?") + ": " + tree;
+            const value_node* given = field->default_value;
+            if (given == nullptr) continue;
+            type_node* kind = resolve_type(given->type);
+            if (kind != nullptr && kind->form == FORM_TYPE_FIELD) {
+                // A value set or a type as the DEFAULT: its tree, indented below.
+                std::string lines = type_tree_text(given->payload[0].type, 4);
+                text += "  DEFAULT\n" + lines;
+            } else {
+                text += "  DEFAULT " + value_text_of(given) + "\n";
+            }
+        }
+    } else if (type->form == FORM_VALUE_SET && type->payload[0].constraint != nullptr &&
+               type->payload[0].constraint->kind == CONSTRAINT_UNION) {
+        for (const constraint_node* e = type->payload[0].constraint->operand[0].element; e != nullptr;
+             e = e->next)
+            text += value_text_of(e->operand[0].value) + "\n";
+    }
+    return text;
 }
 
 // The inspection hook: dumps every assignment of every module.
@@ -109,7 +142,7 @@ void gather(module_list_cell* modules) {
             if (binding->kind == BIND_TYPEREFERENCE) {
                 auto* reference = static_cast<type_node*>(binding->definition);
                 gathering->trees[name_of(a)] = type_tree_text(reference->payload[1].type);
-                gathering->types[name_of(a)] = reference->payload[1].type;
+                gathering->details[name_of(a)] = details_of(reference->payload[1].type);
             } else if (binding->kind == BIND_VALUEREFERENCE) {
                 auto* node = static_cast<value_node*>(binding->definition);
                 gathering->values[name_of(a)] =
@@ -310,16 +343,8 @@ TEST_F(SubstitutionTest, ValueSetsObjectSetsObjectsAndClassesAreInstantiated) {
                          "            union\n"
                          "              value 1\n"
                          "              value 2\n");
-    type_node* c = result.types["C"];
-    ASSERT_NE(c, nullptr);
-    ASSERT_EQ(c->form, FORM_PARAMETERIZED);
-    type_node* instance = c->payload[0].type;
-    ASSERT_NE(instance, nullptr);
-    ASSERT_EQ(instance->form, FORM_CLASS);
-    component_record* value_field = instance->payload[0].component->next;
-    ASSERT_NE(value_field, nullptr);
-    EXPECT_STREQ(value_field->name->text, "&value");
-    EXPECT_EQ(type_tree_text(value_field->type), "dummy T = BOOLEAN\n");
+    EXPECT_EQ(result.details["C"], "&id: INTEGER\n"
+                                   "&value: dummy T = BOOLEAN\n");
 }
 
 TEST_F(SubstitutionTest, TheExamplesOfTheParameterizationStandardAreInstantiated) {
@@ -339,40 +364,31 @@ TEST_F(SubstitutionTest, TheExamplesOfTheParameterizationStandardAreInstantiated
         "END\n");
     EXPECT_EQ(messages.find("E:"), std::string::npos) << messages;
     EXPECT_EQ(result.values["greeting1"], "{\"Happy birthday, \", \"John\", \"!!\"}");
-    type_node* quests = result.types["Q1"];
-    ASSERT_NE(quests, nullptr);
-    ASSERT_EQ(quests->form, FORM_PARAMETERIZED);
-    ASSERT_NE(quests->payload[0].type, nullptr);
-    const constraint_node* set = quests->payload[0].type->payload[0].constraint;
-    ASSERT_NE(set, nullptr);
-    ASSERT_EQ(set->kind, CONSTRAINT_UNION);
-    std::vector<std::string> members;
-    for (const constraint_node* e = set->operand[0].element; e != nullptr; e = e->next)
-        members.push_back(value_text_of(e->operand[0].value));
-    EXPECT_EQ(members, (std::vector<std::string>{"\"Jack\"", "\"John\"", "\"Jill\""}));
-    type_node* defined = result.types["MY-OBJECT-CLASS"];
-    ASSERT_NE(defined, nullptr);
-    ASSERT_EQ(defined->form, FORM_PARAMETERIZED);
-    type_node* instance = defined->payload[0].type;
-    ASSERT_NE(instance, nullptr);
-    ASSERT_EQ(instance->form, FORM_CLASS);
-    component_record* field = instance->payload[0].component;
-    ASSERT_NE(field, nullptr);
-    EXPECT_EQ(type_tree_text(field->type), "dummy TypeParam = BIT STRING\n");
-    field = field->next;
-    ASSERT_NE(field, nullptr);
-    ASSERT_NE(field->default_value, nullptr);
-    EXPECT_EQ(value_text_of(field->default_value), "123");
-    field = field->next;
-    ASSERT_NE(field, nullptr);
-    EXPECT_EQ(type_tree_text(field->type), "INTEGER\n"
-                                           "  constraint\n"
-                                           "    includes dummy ValueSetParam = value set of INTEGER\n"
-                                           "      set\n"
-                                           "        union\n"
-                                           "          value 4\n"
-                                           "          value 5\n"
-                                           "          value 6\n");
+    EXPECT_EQ(result.details["Q1"], "\"Jack\"\n"
+                                    "\"John\"\n"
+                                    "\"Jill\"\n");
+    EXPECT_EQ(result.details["MY-OBJECT-CLASS"],
+              "&valueField1: dummy TypeParam = BIT STRING\n"
+              "&valueField2: INTEGER\n"
+              "  DEFAULT 123\n"
+              "&valueField3: INTEGER\n"
+              "  constraint\n"
+              "    includes dummy ValueSetParam = value set of INTEGER\n"
+              "      set\n"
+              "        union\n"
+              "          value 4\n"
+              "          value 5\n"
+              "          value 6\n"
+              "&ValueSetField: INTEGER\n"
+              "  DEFAULT\n"
+              "    value set of INTEGER\n"
+              "      set\n"
+              "        includes dummy ValueSetParam = value set of INTEGER\n"
+              "          set\n"
+              "            union\n"
+              "              value 4\n"
+              "              value 5\n"
+              "              value 6\n");
 }
 
 TEST_F(SubstitutionTest, UsesThatAgreeShareOnePublishedInstance) {
