@@ -176,6 +176,12 @@ void parse_tag_default(module_record* module) {
     }
 }
 
+// Whether -per or -uper was given on the command line (not merely on by default, when no
+// encoding rule is chosen).
+bool per_option_given() {
+    return (flag_explicit(flag::per) && flag_on(flag::per)) || (flag_explicit(flag::uper) && flag_on(flag::uper));
+}
+
 // EXTENSIBILITY IMPLIED (later syntax).
 void parse_extension_default(module_record* module) {
     if (current_token.code == TK_EXTENSIBILITY) {
@@ -183,7 +189,7 @@ void parse_extension_default(module_record* module) {
         module->extensibility_implied = 1;
         next_token();
         expect_token_assume(TK_IMPLIED);
-        if (flag_on(flag::per) || flag_on(flag::uper))
+        if (per_option_given())
             report_warning(0, current_token.line, msg::C1298W, "EXTENSIBILITY IMPLIED", " for module ",
                            module_name_text(module), "EXTENSIBILITY IMPLIED", "keywords");
     } else if (current_token.code == TK_IMPLIED) {
