@@ -89,6 +89,7 @@ static void reset_source_files() {
     ctable_values_reset();
     string_arena_init();
     directives_reset();
+    definition_paths_reset();
     reference_marking_reset();
     type_parser_reset();
     values_reset();
