@@ -4,6 +4,7 @@
 #include "compiler/check/semantic_resets.h"
 
 #include "compiler/check/checker_state.h"
+#include "compiler/check/constraint_parser.h"
 
 // PENDING: semantic_reset of the global check, which also clears its flags, counters
 // and copies of the target limits; so far only the checker state exists.
@@ -13,7 +14,11 @@ void semantic_reset() {
 
 void mpass2_reset() {}
 
-void directives_reset() {}
+// The directive application is not built; of the state this reset clears only the
+// constraint parser's exists.
+void directives_reset() {
+    constraint_parser_reset();
+}
 
 void name_pairs_reset() {}
 

@@ -15,6 +15,7 @@ struct constraint_node;
 struct named_constraint;
 struct range_endpoint;
 struct user_constraint_parameter;
+struct at_notation;
 
 // Constraint element kinds.
 enum constraint_kind : int32_t {
@@ -30,13 +31,13 @@ enum constraint_kind : int32_t {
     CONSTRAINT_INTERSECTION = 9,        // first element of the list
     CONSTRAINT_EXCEPT = 10,             // the excluded element (follows what it restricts)
     CONSTRAINT_PARENTHESISED = 11,      // constraint
-    CONSTRAINT_USER_DEFINED = 12,       // function name text or none; -; parameter list
+    CONSTRAINT_USER_DEFINED = 12,       // function name text or none; copy; parameter list; -1
     CONSTRAINT_TABLE = 13,              // element ({ObjectSet})
-    CONSTRAINT_COMPONENT_RELATION = 14, // object set element; at-notation list
+    CONSTRAINT_COMPONENT_RELATION = 14, // the kind-13 element; at-notation list
     CONSTRAINT_EXTENSIBLE = 15,         // root or none; additions or none
     CONSTRAINT_EXCEPTION = 16,          // type or none; value
     CONSTRAINT_TYPE = 17,               // type
-    CONSTRAINT_CONTENTS = 18,           // type or none; value or none
+    CONSTRAINT_CONTENTS = 18,           // type or none; value or none; the reference `encoded`
     CONSTRAINT_PATTERN = 19,            // value
     CONSTRAINT_SETTINGS = 20,           // property settings of a time type
     CONSTRAINT_DIRECTIVES = 21,         // three directive value words; TYPENAME text
@@ -54,7 +55,9 @@ union constraint_operand {
     list_cell* list;
     user_constraint_parameter* parameters;
     time_settings* settings;
+    at_notation* at_list; // kind 14
     const char* text;
+    int32_t number;
     uint32_t directive_word;
     uint8_t full_specification; // kind 6: 1 full, 0 partial ("..." first)
 };
@@ -92,6 +95,20 @@ struct constraint_node {
 static_assert(sizeof(constraint_directives) == 112, "constraint_directives layout");
 static_assert(sizeof(constraint_node) == 176, "constraint_node layout");
 
+// Bits of constraint_node::flags that the constraint parser sets, by kind.
+enum : uint32_t {
+    // Kind 1 written without INCLUDES, outside a table constraint, while the constrained
+    // type did not resolve yet.
+    CONSTRAINT_FLAG_PARENT_UNRESOLVED = 0x1,
+    // Kind 2 on a TIME type whose bounds were written as numbers: they are INTEGER values.
+    CONSTRAINT_FLAG_INTEGER_BOUNDS = 0x2,
+    // Kind 12: the constraint may name several user functions (the compatibility flag
+    // multipleuserfunctions clears it).
+    CONSTRAINT_FLAG_MULTIPLE_USER_FUNCTIONS = 0x4,
+    // Kind 14: the table is not a DefinedObjectSet (A0548W was given).
+    CONSTRAINT_FLAG_TABLE_NOT_DEFINED = 0x8,
+};
+
 // Endpoint kinds.
 enum : uint8_t {
     ENDPOINT_VALUE = 0,
@@ -124,14 +141,39 @@ struct named_constraint {
 };
 static_assert(sizeof(named_constraint) == 40, "named_constraint layout");
 
-// A parameter of CONSTRAINED BY (operand 3 of kind 12).
+// A parameter of CONSTRAINED BY (operand 3 of kind 12): "Governor : Value" (governor
+// and value), or a single type or object set (no governor, the type in item, flag 1).
 struct user_constraint_parameter {
     user_constraint_parameter* next;
     type_node* governor; // or none
-    int32_t flag;
-    void* item;
+    int32_t flag;        // 1 when item is a type (the single form)
+    void* item;          // value_node, or type_node with flag 1
 };
 static_assert(sizeof(user_constraint_parameter) == 32, "user_constraint_parameter layout");
+
+// Kinds of at_notation.
+enum : int32_t {
+    AT_NOTATION_RELATIVE = 6, // "@." ... : level is the number of dots after the first
+    AT_NOTATION_ABSOLUTE = 7, // "@" name ...
+};
+
+// One name of an AtNotation.
+struct at_name_cell {
+    name_atom* name;
+    at_name_cell* next;
+    int32_t line;
+    int32_t later_4; // 0 at creation
+};
+static_assert(sizeof(at_name_cell) == 24, "at_name_cell layout");
+
+// One AtNotation of a component relation constraint (operand 2 of kind 14).
+struct at_notation {
+    at_notation* next;
+    int32_t kind; // AT_NOTATION_*
+    int32_t level;
+    at_name_cell* names;
+};
+static_assert(sizeof(at_notation) == 24, "at_notation layout");
 
 // A constraint element of the kind: next none, later_3 65535, flags 0; a kind-21
 // element's numeric directive value -1.

@@ -30,6 +30,7 @@
 #include "compiler/lex/lexer_view.h"
 #include "compiler/lex/printed_messages.h"
 #include "compiler/lex/reserved_words.h"
+#include "compiler/parse/class_parser.h"
 #include "compiler/parse/module_parser.h"
 #include "compiler/parse/module_record.h"
 #include "compiler/parse/value_parser.h"
@@ -79,7 +80,7 @@ static void reset_source_files() {
     exer_reset();
     command_line_reset();
     alphabet_reset();
-    // PENDING: class_reset belongs here.
+    class_reset();
     naming_file_reset();
     files_reset();
     constraint_checks_reset();
@@ -90,6 +91,7 @@ static void reset_source_files() {
     string_arena_init();
     directives_reset();
     definition_paths_reset();
+    directive_records_reset();
     reference_marking_reset();
     type_parser_reset();
     values_reset();

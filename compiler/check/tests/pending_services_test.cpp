@@ -56,7 +56,7 @@ TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
         {"stamp_working_set_flag", [] { stamp_working_set_flag(nullptr); }},
         {"parameter_reference_visitor", [] { parameter_reference_visitor(nullptr); }},
         {"parameterized_instances_of", [] { parameterized_instances_of(nullptr); }},
-        {"parse_object_value", [] { parse_object_value(nullptr, nullptr); }},
+        {"macro_instance_value", [] { macro_instance_value(nullptr, nullptr); }},
     };
     for (const pending_row& row : rows) {
         SCOPED_TRACE(row.service);

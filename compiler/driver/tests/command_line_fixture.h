@@ -14,6 +14,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -31,34 +32,27 @@
 #include "compiler/driver/recovery.h"
 #include "compiler/lex/lexer_view.h"
 #include "compiler/lex/printed_messages.h"
+#include "compiler/testing/message_capture.h"
+#include "compiler/testing/temp_directory.h"
 
 class CommandLineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/command_line_test_XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        directory_ = buffer.data();
-        previous_directory_ = std::filesystem::current_path();
-        std::filesystem::current_path(directory_);
+        temp_ = std::make_unique<temp_directory>("command_line_test");
+        directory_ = temp_->path();
         clear_state();
-        captured_ = std::tmpfile();
-        ASSERT_NE(captured_, nullptr);
-        message_stream = captured_;
-        output_stream = captured_;
+        capture_ = std::make_unique<message_capture>();
+        output_stream = message_stream;
     }
 
     void TearDown() override {
         close_all_files();
         clear_state();
+        capture_.reset();
         message_stream = stdout;
         output_stream = stdout;
-        if (captured_ != nullptr) std::fclose(captured_);
         free_all_memory();
-        std::filesystem::current_path(previous_directory_);
-        std::filesystem::remove_all(directory_);
+        temp_.reset();
     }
 
     // Runs process_command_line on the words (the program slot is added in front).
@@ -88,25 +82,14 @@ protected:
     }
 
     // Everything written to the captured stream (the standard output) so far.
-    std::string messages() {
-        std::fflush(captured_);
-        std::rewind(captured_);
-        std::string text;
-        for (int c; (c = std::fgetc(captured_)) != EOF;)
-            text += char(c);
-        return text;
-    }
+    std::string messages() { return capture_->text(); }
 
     bool messages_contain(const std::string& text) { return messages().find(text) != std::string::npos; }
 
     static void write_file(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
+        temp_directory::write_file(path, bytes);
     }
-
-    static std::string read_file(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static std::string read_file(const std::string& path) { return temp_directory::read_file(path); }
 
     // The names of the ASN.1 input list, in order.
     static std::vector<std::string> input_names() {
@@ -137,18 +120,15 @@ private:
     static void clear_state() {
         options = option_state{};
         this_program = &compiler_library_options;
-        messages_reset();
-        message_print_reset();
-        printed_messages_reset();
+        message_capture::reset_message_state();
         set_warnings_enabled(true);
         files_reset();
         command_line_reset();
-        banner_text[0] = '\0';
         current_context = nullptr;
     }
 
-    std::filesystem::path previous_directory_;
-    FILE* captured_ = nullptr;
+    std::unique_ptr<temp_directory> temp_;
+    std::unique_ptr<message_capture> capture_;
     std::vector<std::string> words_;
     std::vector<const char*> pointers_;
 };

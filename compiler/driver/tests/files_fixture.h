@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -22,57 +23,40 @@
 #include "compiler/driver/messages.h"
 #include "compiler/driver/option_state.h"
 #include "compiler/driver/recovery.h"
+#include "compiler/testing/message_capture.h"
+#include "compiler/testing/temp_directory.h"
 
 class FilesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/files_test_XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        directory_ = buffer.data();
-        previous_directory_ = std::filesystem::current_path();
-        std::filesystem::current_path(directory_);
+        temp_ = std::make_unique<temp_directory>("files_test");
+        directory_ = temp_->path();
         previous_umask_ = umask(022);
         options = option_state{};
-        counters = message_counters{};
         asn1_inputs = nullptr;
         command_file_name = nullptr;
         output_prefix = nullptr;
         files_reset();
-        captured_ = std::tmpfile();
-        ASSERT_NE(captured_, nullptr);
-        message_stream = captured_;
+        capture_ = std::make_unique<message_capture>();
     }
 
     void TearDown() override {
         close_all_files();
         files_reset();
+        capture_.reset();
         message_stream = stdout;
         output_stream = stdout;
-        if (captured_) std::fclose(captured_);
         options = option_state{};
         asn1_inputs = nullptr;
         command_file_name = nullptr;
         output_prefix = nullptr;
         free_all_memory(); // every name and record of the "compilation" lives in the pooled heap
         umask(previous_umask_);
-        if (!directory_.empty()) {
-            std::filesystem::current_path(previous_directory_);
-            std::filesystem::remove_all(directory_);
-        }
+        temp_.reset();
     }
 
     // Everything written to the message stream so far.
-    std::string messages() {
-        std::fflush(captured_);
-        std::rewind(captured_);
-        std::string text;
-        for (int c; (c = std::fgetc(captured_)) != EOF;)
-            text += char(c);
-        return text;
-    }
+    std::string messages() { return capture_->text(); }
 
     bool messages_contain(const std::string& text) { return messages().find(text) != std::string::npos; }
 
@@ -86,20 +70,16 @@ protected:
     }
 
     static void write_file(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
+        temp_directory::write_file(path, bytes);
     }
-
-    static std::string read_file(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static std::string read_file(const std::string& path) { return temp_directory::read_file(path); }
 
     std::string directory_;
 
 private:
-    std::filesystem::path previous_directory_;
+    std::unique_ptr<temp_directory> temp_;
+    std::unique_ptr<message_capture> capture_;
     mode_t previous_umask_ = 022;
-    FILE* captured_ = nullptr;
     std::deque<input_file_record> inputs_;
 };
 

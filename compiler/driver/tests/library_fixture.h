@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,19 +18,14 @@
 #include "compiler/driver/compiler_library.h"
 #include "compiler/driver/driver.h"
 #include "compiler/driver/option_state.h"
+#include "compiler/testing/temp_directory.h"
 #include "platform/process_lock.h"
 
 class LibraryFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/library_test_XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        directory_ = buffer.data();
-        previous_directory_ = std::filesystem::current_path();
-        std::filesystem::current_path(directory_);
+        temp_ = std::make_unique<temp_directory>("library_test");
+        directory_ = temp_->path();
         context = compiler_new_context(nullptr, nullptr, nullptr);
         ASSERT_NE(context, nullptr);
     }
@@ -43,8 +39,7 @@ protected:
         message_stream = stdout;
         output_stream = stdout;
         current_context = nullptr;
-        std::filesystem::current_path(previous_directory_);
-        std::filesystem::remove_all(directory_);
+        temp_.reset();
     }
 
     struct outcome {
@@ -62,13 +57,9 @@ protected:
         return out;
     }
 
-    static std::string read_file(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
+    static std::string read_file(const std::string& path) { return temp_directory::read_file(path); }
     static void write_file(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
+        temp_directory::write_file(path, text);
     }
 
     static bool exists(const std::string& path) { return std::filesystem::exists(path); }
@@ -88,7 +79,7 @@ protected:
     std::string directory_;
 
 private:
-    std::filesystem::path previous_directory_;
+    std::unique_ptr<temp_directory> temp_;
 };
 
 // The summary line that ends every finished compilation with one error.

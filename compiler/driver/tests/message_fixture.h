@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "compiler/core/heap.h"
@@ -19,37 +20,24 @@
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/printed_messages.h"
 #include "compiler/lex/tests/lexer_test_input.h"
+#include "compiler/testing/message_capture.h"
 
 class message_test : public ::testing::Test {
 protected:
     void SetUp() override {
         clear_state();
-        saved_stream_ = message_stream;
-        stream_ = std::tmpfile();
-        ASSERT_NE(stream_, nullptr);
-        message_stream = stream_;
+        capture_ = std::make_unique<message_capture>();
     }
 
     void TearDown() override {
         input_.close();
-        message_stream = saved_stream_;
-        std::fclose(stream_);
+        capture_.reset();
         clear_state();
         free_all_memory();
     }
 
     // Everything written to the message stream so far.
-    std::string output() {
-        std::fflush(stream_);
-        std::rewind(stream_);
-        std::string text;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, stream_)) > 0)
-            text.append(buffer, n);
-        std::fseek(stream_, 0, SEEK_END);
-        return text;
-    }
+    std::string output() { return capture_->text(); }
 
     // An input read to `line` of file `file` in module `module`: with a line text, that
     // text is line `line` (after empty lines) and the current token is the one at
@@ -91,6 +79,5 @@ private:
         current_context = nullptr;
     }
 
-    FILE* saved_stream_ = nullptr;
-    FILE* stream_ = nullptr;
+    std::unique_ptr<message_capture> capture_;
 };

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "compiler/testing/message_capture.h"
 #include "compiler/core/heap.h"
 #include "compiler/core/name_table.h"
 #include "compiler/core/num_value.h"
@@ -60,13 +62,8 @@ inline std::string text_of_current_token() {
 class LexerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_stream_ = message_stream;
-        captured_ = std::tmpfile();
-        ASSERT_NE(captured_, nullptr);
-        message_stream = captured_;
+        capture_ = std::make_unique<message_capture>();
         options = option_state{};
-        messages_reset();
-        message_print_reset();
         recovery_state.continue_on_error = true; // syntax errors return to the test
         phase_number = 0;
         name_table_init();
@@ -77,9 +74,7 @@ protected:
 
     void TearDown() override {
         input.close();
-        message_stream = saved_stream_;
-        std::fclose(captured_);
-        messages_reset();
+        capture_.reset();
         lexer_reset();
         module_list_reset();
         free_all_memory();
@@ -104,17 +99,7 @@ protected:
     }
 
     // Everything written to the message stream so far.
-    std::string messages() {
-        std::fflush(captured_);
-        std::rewind(captured_);
-        std::string text;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, captured_)) > 0)
-            text.append(buffer, n);
-        std::fseek(captured_, 0, SEEK_END);
-        return text;
-    }
+    std::string messages() { return capture_->text(); }
 
     // The message ids written so far ("A0191E" ...), in order: a letter A, C or L,
     // four digits, a severity letter and a colon.
@@ -133,19 +118,13 @@ protected:
 
     // Forgets the messages written so far.
     void clear_messages() {
-        std::fflush(captured_);
-        std::fclose(captured_);
-        captured_ = std::tmpfile();
-        message_stream = captured_;
-        messages_reset();
+        capture_.reset();
+        capture_ = std::make_unique<message_capture>();
         recovery_state.continue_on_error = true;
-        message_print_reset();
-        printed_messages_reset();
     }
 
     lexer_test_input input;
 
 private:
-    FILE* saved_stream_ = nullptr;
-    FILE* captured_ = nullptr;
+    std::unique_ptr<message_capture> capture_;
 };

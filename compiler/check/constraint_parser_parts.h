@@ -1,0 +1,53 @@
+// What the source files of the constraint parser share among themselves: the
+// recognition of keywords, the chaining of elements, the guards that put parser state
+// back on every exit, and the parsers of the general and inner-type constraints that the
+// subtype-element parser hands its keywords to.
+#pragma once
+
+#include <cstdint>
+
+struct type_node;
+struct constraint_node;
+
+// Whether the current token is the keyword `code`, or, where the keyword is not
+// reserved (the later keywords under the 1990 syntax), a name spelled exactly like it.
+bool at_word(int32_t code);
+
+// Appends the element (and whatever is chained behind it) at the end of the chain that
+// starts at `chain`; returns the chain's head (the element when the chain is empty).
+constraint_node* append_to_chain(constraint_node* chain, constraint_node* element);
+
+// The type that `type` denotes through references, tags and constrained types, without
+// resolving class fields: none when a reference is not yet bound.
+type_node* strip_type_wrappers(type_node* type);
+
+// Puts a variable back to the value it had when the guard was made, on every exit.
+template <typename T>
+class restore_on_exit {
+public:
+    explicit restore_on_exit(T& variable) : variable_(variable), saved_(variable) {}
+    restore_on_exit(T& variable, T value) : variable_(variable), saved_(variable) { variable_ = value; }
+    ~restore_on_exit() { variable_ = saved_; }
+    restore_on_exit(const restore_on_exit&) = delete;
+    restore_on_exit& operator=(const restore_on_exit&) = delete;
+    const T& saved() const { return saved_; }
+
+private:
+    T& variable_;
+    T saved_;
+};
+
+// CONSTRAINED BY { parameters }: a kind-12 element; entered with CONSTRAINED current.
+constraint_node* parse_user_defined_constraint();
+
+// CONTAINING Type [ENCODED BY Value] | ENCODED BY Value: a kind-18 element for the
+// constrained type; entered with CONTAINING or ENCODED current.
+constraint_node* parse_contents_constraint(type_node* type);
+
+// {ObjectSet} [{AtNotation, ...}]: a kind-13 element, or a kind-14 element over it;
+// entered with "{" current.
+constraint_node* parse_table_constraint(type_node* type);
+
+// WITH COMPONENT (...) | WITH COMPONENTS {...} for the constrained type; entered with
+// WITH current. None after a reported error.
+constraint_node* parse_inner_type_constraint(type_node* type);
