@@ -394,7 +394,9 @@ field_name_cell* parse_field_name(const component_record* spec) {
 }
 
 type_node* parse_type_from_object(name_atom* name, value_node* object, def_path* path) {
-    // The outline notes the reference from the path of the place where it was written.
+    // PENDING: outline items: the outline notes the object reference under the path of the
+    // place where it was written (no outline is built in this build: asking for one stops
+    // the compilation).
     (void)path;
     type_node* type = new_type(FORM_TYPE_FROM_OBJECT);
     type->payload[0].value = object != nullptr ? object : resolve_value_reference(name, nullptr);
@@ -408,7 +410,8 @@ type_node* parse_type_from_object(name_atom* name, value_node* object, def_path*
     field_name_cell* path_cells = parse_field_name(nullptr);
     type->payload[1].word = path_cells;
     outline_end(item, path_cells);
-    field_name_cell** tail = reinterpret_cast<field_name_cell**>(&type->payload[2].word);
+    field_name_cell* second = nullptr;
+    field_name_cell** tail = &second;
     bool first = true;
     while (current_token.code == TK_DOT) {
         next_token();
@@ -426,5 +429,6 @@ type_node* parse_type_from_object(name_atom* name, value_node* object, def_path*
         outline_end(reference_item, cell);
         first = false;
     }
+    type->payload[2].word = second;
     return type;
 }

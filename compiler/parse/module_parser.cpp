@@ -11,6 +11,7 @@
 #include "compiler/check/directive_application.h"
 #include "compiler/check/directive_parser.h"
 #include "compiler/check/directive_records.h"
+#include "compiler/check/semantic_resets.h"
 #include "compiler/core/heap.h"
 #include "compiler/core/keyword_atoms.h"
 #include "compiler/core/name_table.h"
@@ -532,4 +533,7 @@ void module_parser_reset() {
     dummy_name_counter = 0;
     record_taken_over = false;
     imports_exports_reset();
+    // The parsers' definition path starts empty: steps left by the previous compilation
+    // went with its heap.
+    definition_paths_reset();
 }

@@ -73,6 +73,6 @@ extern bool in_module_body;
 extern int32_t module_tagging_default;
 extern bool module_extensibility_implied;
 
-// Clears the parser state and the lists of imports and exports resolution; run at the
-// start of every compilation.
+// Clears the parser state, the lists of imports and exports resolution and the current
+// definition path; run at the start of every compilation.
 void module_parser_reset();

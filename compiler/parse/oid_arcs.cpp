@@ -9,15 +9,9 @@
 #include "compiler/core/type_node.h"
 #include "compiler/core/type_resolution.h"
 #include "compiler/core/value_node.h"
+#include "compiler/parse/oid_values.h"
 
 namespace {
-
-// Payload words of a component.
-enum : int {
-    COMPONENT_NAME = 0,
-    COMPONENT_NUMBER = 1,
-    COMPONENT_PREVIOUS = 3,
-};
 
 // More components or reference steps than this mean a chain that comes back to itself
 // (or a value no module could hold).
@@ -46,41 +40,62 @@ bool arc_number(value_node* number_value, num_value* out) {
     return true;
 }
 
-} // namespace
-
-bool collect_oid_arcs(value_node* oid, std::vector<oid_arc>& arcs) {
-    std::vector<oid_arc> reversed;
+// The components of the chain that ends at `oid`, first first; false when the chain could
+// not be followed to its start.
+bool chain_components(value_node* oid, std::vector<value_node*>& components) {
     value_node* component = defined_value(oid);
     bool complete = oid != nullptr && component != nullptr;
     while (component != nullptr) {
-        if (reversed.size() > CHAIN_LIMIT) {
+        if (components.size() > CHAIN_LIMIT) {
             complete = false;
             break;
         }
-        oid_arc arc{};
-        arc.name = component->payload[COMPONENT_NAME].name;
-        arc.has_number = arc_number(component->payload[COMPONENT_NUMBER].value, &arc.number);
-        reversed.push_back(arc);
-        value_node* previous = component->payload[COMPONENT_PREVIOUS].value;
+        components.push_back(component);
+        value_node* previous = component->payload[OID_PAYLOAD_PREVIOUS].value;
         if (previous == nullptr) break;
         component = defined_value(previous);
         if (component == nullptr) complete = false;
     }
-    std::reverse(reversed.begin(), reversed.end());
-    arcs.insert(arcs.end(), reversed.begin(), reversed.end());
+    std::reverse(components.begin(), components.end());
     return complete;
+}
+
+// Appends the arcs of the chain; a component that includes a RELATIVE-OID value
+// contributes that value's arcs. `depth` counts the included values being expanded.
+bool collect_arcs(value_node* oid, std::vector<oid_arc>& arcs, int depth) {
+    std::vector<value_node*> components;
+    bool complete = chain_components(oid, components);
+    for (value_node* component : components) {
+        if (arcs.size() > CHAIN_LIMIT) return false;
+        value_node* included = component->payload[OID_PAYLOAD_RELATIVE].value;
+        if (included != nullptr) {
+            if (depth >= 32 || !collect_arcs(included, arcs, depth + 1)) complete = false;
+            continue;
+        }
+        oid_arc arc{};
+        arc.name = component->payload[OID_PAYLOAD_NAME].name;
+        arc.has_number = arc_number(component->payload[OID_PAYLOAD_NUMBER].value, &arc.number);
+        arcs.push_back(arc);
+    }
+    return complete;
+}
+
+} // namespace
+
+bool collect_oid_arcs(value_node* oid, std::vector<oid_arc>& arcs) {
+    return collect_arcs(oid, arcs, 0);
 }
 
 value_node* make_oid_component(name_atom* name, const num_value* number, value_node* previous) {
     value_node* component = new_value(predefined_object_identifier, nullptr);
-    component->payload[COMPONENT_NAME].name = name;
+    component->payload[OID_PAYLOAD_NAME].name = name;
     if (number != nullptr) {
         value_node* number_value = new_value(predefined_integer, nullptr);
         num_value* copy = new_record<num_value>();
         *copy = *number;
         number_value->payload[0].number = copy;
-        component->payload[COMPONENT_NUMBER].value = number_value;
+        component->payload[OID_PAYLOAD_NUMBER].value = number_value;
     }
-    component->payload[COMPONENT_PREVIOUS].value = previous;
+    component->payload[OID_PAYLOAD_PREVIOUS].value = previous;
     return component;
 }

@@ -1,12 +1,13 @@
 // The arcs of an OBJECT IDENTIFIER value as the module parser compares and prints them.
 //
 // An OBJECT IDENTIFIER value is a chain of component value nodes, handed around by its
-// last component; each component's payload words are {identifier atom or none, the
-// number as a value (an INTEGER value or a defined value), a defined RELATIVE-OID value,
-// the previous component}. A value that began with a defined OBJECT IDENTIFIER value
-// links, through its first component, to the last component of that value. A forward
-// reference (a value not yet defined) and an imported value lead through their first
-// payload word to the value they stand for.
+// last component (the payload words are those of oid_values.h): each component has an
+// identifier atom or none, the number as a value (an INTEGER value or a defined value)
+// or a defined RELATIVE-OID value included in its place, and the previous component. A
+// value that began with a defined OBJECT IDENTIFIER value links, through its first
+// component, to that value. A named value node (the value of a valuereference, a
+// forward reference once it is given a value, an imported value) leads through its first
+// payload word to the value it stands for.
 #pragma once
 
 #include <vector>

@@ -279,6 +279,14 @@ TEST_F(Tokens, DirectiveComments) {
           {TK_COLON, ""},
           {TK_DIRECTIVE_END, ""}},
          {}},
+        // A parameter item that fills the item buffer cannot take its ":1": the item keeps
+        // its first 1,024 characters and warns once; nothing is written past it.
+        {("--<X $" + std::string(1023, '7') + ">--").c_str(),
+         {{TK_DIRECTIVE_START, ""},
+          {TK_TYPEREFERENCE, "X"},
+          {TK_DIRECTIVE_PARAMETER, "$" + std::string(1023, '7')},
+          {TK_DIRECTIVE_END, ""}},
+         {"C0177W"}},
         // "1.5" is no real inside a directive.
         {"--<X 1.5>--",
          {{TK_DIRECTIVE_START, ""},

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "compiler/check/definition_paths.h"
 #include "compiler/parse/tests/parse_fixture.h"
 
 namespace {
@@ -124,6 +125,22 @@ TEST_F(ModuleRegisterTest, IdentifierTextShowsNamesAndNumbers) {
     module_record* m = module("M", oid({{"iso", 1}, {nullptr, 2}, {"us", 840}, {"rsadsi", -1}}));
     EXPECT_STREQ(module_oid_text(m), "iso(1) 2 us(840) rsadsi");
     EXPECT_EQ(module_oid_text(module("N")), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A compilation that ends through the fatal exit inside an assignment leaves its steps on
+// the definition path; the steps' memory goes with the heap, so the next compilation must
+// start from an empty path.
+TEST_F(ModuleRegisterTest, TheResetEmptiesTheDefinitionPath) {
+    path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_MODULE, intern_name("M"), 0);
+    path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_ASSIGNMENT, intern_name("T"), 0);
+    ASSERT_NE(path_last_step(current_path), nullptr);
+    module_parser_reset();
+    EXPECT_EQ(path_last_step(current_path), nullptr);
+    EXPECT_EQ(current_path->module, nullptr);
 }
 
 } // namespace
