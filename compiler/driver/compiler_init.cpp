@@ -90,6 +90,8 @@ static void reset_source_files() {
     ctable_reset();
     ctable_values_reset();
     string_arena_init();
+    definition_paths_reset();
+    directive_records_reset();
     directives_reset();
     definition_paths_reset();
     directive_records_reset();
