@@ -55,26 +55,36 @@ TEST_F(DeferredValueResolution, KindsThatDoNotFitAreReportedOncePerKind) {
     EXPECT_EQ(waiting_on(t), std::vector<value_node*>{});
 }
 
-// A number waiting for a REAL type becomes a REAL value; zero the REAL zero. (Numbers
-// other than zero are made from their decimal text by real_from_text.)
-TEST_F(DeferredValueResolution, ZeroBecomesTheRealZero) {
+// A number waiting for a REAL type becomes a REAL value made from its decimal text; zero
+// the REAL zero.
+TEST_F(DeferredValueResolution, NumbersBecomeRealsForARealType) {
     type_node* t = reference("R");
-    open("0, TRUE END");
+    open("3, 0, -25, TRUE END");
     std::vector<value_node*> values = read_values(t);
     define(t, predefined_real);
-    ASSERT_EQ(values.size(), 2u);
+    ASSERT_EQ(values.size(), 4u);
     EXPECT_EQ(values[0]->type, t);
     ASSERT_NE(values[0]->payload[0].real, nullptr);
-    EXPECT_EQ(values[0]->payload[0].real->form, REAL_ZERO);
+    EXPECT_EQ(values[0]->payload[0].real->form, REAL_BASE_10);
+    EXPECT_STREQ(values[0]->payload[0].real->text, "3");
+    EXPECT_EQ(number_text(values[0]->payload[0].real->mantissa), "3");
+    EXPECT_EQ(number_text(values[0]->payload[0].real->exponent), "0");
+    EXPECT_EQ(values[1]->payload[0].real->form, REAL_ZERO);
+    EXPECT_STREQ(values[2]->payload[0].real->text, "-25");
+    EXPECT_EQ(number_text(values[2]->payload[0].real->mantissa), "-25");
     EXPECT_EQ(message_ids(), std::vector<std::string>{"C0116E"});
 }
 
 // Without a type the kinds are guessed from the first tokens.
 TEST_F(DeferredValueResolution, KindsGuessedWithoutAType) {
     type_node* t = reference("U");
-    open("-0, - 3, PLUS-INFINITY, NOT-A-NUMBER, '01'B, 'FF'H, \"text\", NULL, { a 1 } END");
+    open("-0, - 3, PLUS-INFINITY, NOT-A-NUMBER, '01'B, 'FF'H, \"text\", NULL, { a 1 }, 1.5E2, - 2.5 END");
     std::vector<value_node*> values = read_values(t);
-    ASSERT_EQ(values.size(), 9u);
+    ASSERT_EQ(values.size(), 11u);
+    EXPECT_STREQ(values[9]->payload[0].real->text, "1.5E2");
+    EXPECT_EQ(number_text(values[9]->payload[0].real->mantissa), "15");
+    EXPECT_EQ(number_text(values[9]->payload[0].real->exponent), "1");
+    EXPECT_STREQ(values[10]->payload[0].real->text, "-2.5");
     EXPECT_EQ(values[0]->type, predefined_real);
     EXPECT_EQ(values[0]->payload[0].real->form, REAL_MINUS_ZERO);
     EXPECT_EQ(values[1]->type, predefined_integer);
