@@ -69,6 +69,25 @@ private:
     bool saved_;
 };
 
+// Nested constraints and parenthesised element sets, counted so that input nested
+// without end cannot exhaust the stack: one level more than the value parser allows is
+// its fatal C0299S.
+class nesting_guard {
+public:
+    nesting_guard() {
+        if (depth_ >= VALUE_NESTING_LIMIT)
+            report_error(ERROR_FATAL, 0, current_token.line, msg::C0299S, VALUE_NESTING_LIMIT);
+        ++depth_;
+    }
+    ~nesting_guard() { --depth_; }
+    nesting_guard(const nesting_guard&) = delete;
+    nesting_guard& operator=(const nesting_guard&) = delete;
+
+private:
+    static int32_t depth_;
+};
+int32_t nesting_guard::depth_ = 0;
+
 // The path step that a constraint pushes: popped when the constraint ends, or on the
 // way out when an error abandons it.
 class constraint_step {
@@ -280,6 +299,7 @@ constraint_node* parse_element_set_spec(const constraint_context& context);
 // Elements: a parenthesised ElementSetSpec (later syntax) or a SubtypeElement.
 constraint_node* parse_elements(const constraint_context& context) {
     if (current_token.code != TK_LPAREN || !using_2008_syntax()) return parse_subtype_element(context);
+    nesting_guard nesting;
     next_token();
     constraint_node* inner;
     {
@@ -537,6 +557,7 @@ type_node* strip_type_wrappers(type_node* type) {
 
 constraint_node* parse_constraint(type_node* type, bool general, bool value_set) {
     constraint_context context{type, general, value_set};
+    nesting_guard nesting;
     restore_on_exit<int32_t> member(constraint_parser.value_set_member);
     dummy_reference_scope dummy(!value_set);
     constraint_step step;

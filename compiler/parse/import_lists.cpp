@@ -159,8 +159,8 @@ name_binding* bind_symbol(name_atom* module_name, symbol_cell* symbol, imported_
     }
     case BIND_PARAMETERIZED_TYPEREFERENCE:
     case BIND_PARAMETERIZED_VALUEREFERENCE:
-        // PENDING: parameterized assignments: their record carries the imported mark; the
-        // binding holds the exporting module's record (or its placeholder) meanwhile.
+        // The binding holds the exporting module's record, or the placeholder record that
+        // stands for it until checkfwd links it.
         binding = bind_name(symbol->name, static_cast<binding_kind>(entry->kind));
         binding->definition = entry->definition;
         break;
