@@ -86,7 +86,7 @@ user_constraint_parameter* parse_user_constraint_parameter() {
     if (current_token.code == TK_COLON) {
         next_token();
         parameter->governor = type;
-        parameter->item = parse_value(type);
+        parameter->item = note_dummy_value(parse_value(type));
     } else {
         parameter->flag = 1;
         parameter->item = type;
