@@ -234,10 +234,7 @@ constraint_node* parse_table_constraint(type_node* type) {
         restore_on_exit<bool> inside(constraint_parser.in_table, true);
         set = parse_constraint(type, false, true);
     }
-    // Only a dummy parameter used as the whole object set can lack its governor.
-    if (set != nullptr && set->kind == CONSTRAINT_CONTAINED_SUBTYPE && set->operand[0].type != nullptr &&
-        set->operand[0].type->form == FORM_DUMMY_REFERENCE)
-        check_dummy_object_set(set);
+    check_dummy_object_set(set);
     constraint_node* table = new_constraint(CONSTRAINT_TABLE);
     table->operand[0].element = set;
     if (current_token.code != TK_LBRACE) return table;
