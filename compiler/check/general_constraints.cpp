@@ -182,15 +182,15 @@ constraint_node* object_set_root(constraint_node* set) {
     return set;
 }
 
-// A contents constraint of a dummy-parameter type inside a parameterized instance
-// constrains the actual parameter that the instance supplies.
+// A contents constraint of a dummy-parameter type (directly or under a selection) inside
+// a parameterized instance constrains the actual parameter that the instance supplies,
+// the type that the bound DummyReference holds.
 type_node* contents_constrained_type(type_node* type) {
     while (type != nullptr && type->form == FORM_CONSTRAINED)
         type = type->payload[1].type;
     type_node* dummy = type;
     if (dummy != nullptr && dummy->form == FORM_SELECTION) dummy = dummy->payload[1].type;
-    if (constraint_parser.instance != nullptr && dummy != nullptr && dummy->form == FORM_DUMMY_REFERENCE &&
-        dummy->payload[0].type != nullptr)
+    if (dummy != nullptr && dummy->form == FORM_DUMMY_REFERENCE && dummy->payload[0].type != nullptr)
         return dummy->payload[0].type;
     return type;
 }
