@@ -10,9 +10,12 @@
 // the construct recovery point so that what is wrong with it is reported.
 #include <string>
 
+#include "compiler/check/constraint_element_checks.h"
 #include "compiler/check/constraint_parser.h"
+#include "compiler/check/constraint_parser_parts.h"
 #include "compiler/check/deferred_values.h"
 #include "compiler/check/information_object_fields.h"
+#include "compiler/core/builtin_structures.h"
 #include "compiler/core/constraint_node.h"
 #include "compiler/core/heap.h"
 #include "compiler/core/name_table.h"
@@ -298,9 +301,12 @@ bool resolve_cell(resolution& r, list_cell* cell) {
     }
     if (value->type != nullptr && value->type->form == FORM_SELECTION) {
         bool failed = false;
-        if (resolve_deferred_inner_constraint(value->type, value->payload[0].position, &failed) || failed)
-            return !failed;
-        return true;
+        type_node* selection = value->type;
+        bool waits = resolve_deferred_inner_constraint(value, selection, value->payload[0].position, &failed);
+        if (waits || failed || inner_constraint_deferral_of(selection) != nullptr) return !failed;
+        if (type_node* selected = selected_inner_type(selection)) value->type = selected;
+        if (value->payload[0].word == nullptr) return true;
+        owning = value->type;
     }
     if ((value->flags & VALUE_FLAG_IDENTIFIER) != 0) {
         resolve_named_value(value, owning);
@@ -484,7 +490,163 @@ bool resolve_list(type_node* reference, list_cell* cells) {
     return false;
 }
 
+// --- WITH COMPONENT(S) items whose parent was not known -----------------------------------
+
+// Queues the item again on what the type waits for: the node collect_deferred_for finds,
+// else the last reference its resolution passed. False when there is neither.
+bool wait_again(value_node* item, type_node* type) {
+    if (collect_deferred_for(type, item, nullptr) != nullptr) return true;
+    resolve_type(type);
+    type_node* last = resolve_last_reference();
+    if (last == nullptr || deferred_list_slot(last) == nullptr) return false;
+    append_deferred(last, item, nullptr);
+    return true;
+}
+
+// --- The fit test --------------------------------------------------------------------------
+
+// The forms whose values may be written in braces.
+bool braces_can_write(int32_t form) {
+    switch (form) {
+    case FORM_BIT_STRING:
+    case FORM_SEQUENCE:
+    case FORM_SEQUENCE_OF:
+    case FORM_SET:
+    case FORM_SET_OF:
+    case FORM_CHOICE:
+    case FORM_OBJECT_IDENTIFIER:
+    case FORM_STRING:
+    case FORM_REAL:
+    case FORM_CLASS:
+    case FORM_RELATIVE_OID:
+    case FORM_EXTERNAL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool value_fits(const value_node* value, int32_t target, int depth) {
+    if ((value->flags & VALUE_FLAG_IDENTIFIER) != 0) return true; // it may name any value
+    if ((value->flags & VALUE_FLAG_WRAPPED) != 0 && value->payload[0].value != nullptr && depth < 8)
+        return value_fits(value->payload[0].value, target, depth + 1);
+    int32_t kind = value->type != nullptr ? value->type->form : FORM_REFERENCE;
+    if ((value->flags & VALUE_FLAG_DEFERRED) != 0 || kind == FORM_REFERENCE || kind == FORM_SEQUENCE ||
+        kind == FORM_SET || kind == FORM_TYPE_FROM_OBJECT)
+        return braces_can_write(target);
+    switch (kind) {
+    case FORM_NULL:
+    case FORM_BOOLEAN:
+    case FORM_REAL:
+        return target == kind;
+    case FORM_STRING:
+        return target == FORM_STRING || target == FORM_USEFUL_TIME || target == FORM_TIME;
+    case FORM_INTEGER:
+        return target == FORM_INTEGER || target == FORM_REAL || target == FORM_TIME;
+    case FORM_BIT_STRING:
+        return target == FORM_BIT_STRING || target == FORM_OCTET_STRING;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+type_node* selected_inner_type(const type_node* selection) {
+    return selection != nullptr && selection->form == FORM_SELECTION ? selection->payload[3].type : nullptr;
+}
+
+bool resolve_deferred_inner_constraint(value_node* item, type_node* selection, source_position* position,
+                                       bool* failed) {
+    inner_constraint_deferral* record = inner_constraint_deferral_of(selection);
+    type_node* parent = selection->payload[1].type;
+
+    // 1. The parent.
+    type_node* resolved = resolve_type(parent);
+    if (resolved == nullptr) {
+        if (item != nullptr) wait_again(item, parent);
+        return true;
+    }
+
+    // 2. TIME and REAL parents stand for their associated SEQUENCE types.
+    const char* parent_name = name_of(parent);
+    if (resolved->form == FORM_TIME) {
+        if (record != nullptr && record->element == nullptr)
+            report_error(ERROR_FATAL, 0, current_token.line, msg::C0117S);
+        type_node* duration =
+            predefined_duration_equivalent != nullptr ? predefined_duration_equivalent : make_duration_type();
+        if (record != nullptr && record->element->kind == CONSTRAINT_WITH_COMPONENTS)
+            rewrite_duration_components(record->element);
+        resolved = resolve_type(duration);
+        parent_name = "DURATION-EQUIVALENT";
+    } else if (resolved->form == FORM_REAL && predefined_real_sequence != nullptr) {
+        resolved = resolve_type(predefined_real_sequence);
+    }
+    if (resolved == nullptr) return true;
+
+    // 3. The component, or the element of a list.
+    type_node* selected = nullptr;
+    bool list_parent = false;
+    switch (resolved->form) {
+    case FORM_SEQUENCE:
+    case FORM_SET:
+    case FORM_CHOICE: {
+        name_atom* name = selection->payload[0].name;
+        component_record* component = find_component(name, resolved->payload[0].component);
+        if (component == nullptr) {
+            report_error(ERROR_PLAIN, PRINT_AT_PREVIOUS_TOKEN, current_token.line, msg::C0115E,
+                         name != nullptr ? name->text : "", parent_name);
+            return true;
+        }
+        selected = component->type;
+        break;
+    }
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF:
+        selected = resolved->payload[0].type;
+        list_parent = true;
+        break;
+    default:
+        if (record == nullptr) return false;
+        report_error(ERROR_PLAIN, 0, parent->line != 0 ? parent->line : current_token.line, msg::A0547E,
+                     parent_name);
+        record->parenthesised = 0; // the saved constraint is not read
+        return true;
+    }
+
+    // 4. The selected type (kept in payload 4 of the selection type, which the form leaves
+    //    free), and the inner constraint read for it.
+    selection->payload[3].type = selected;
+    if (resolve_type(selected) == nullptr) {
+        if (item != nullptr) wait_again(item, selected);
+        return true;
+    }
+    if (record == nullptr || !record->parenthesised || position == nullptr) return false;
+    constraint_node* constraint = nullptr;
+    {
+        restore_on_exit<type_node*> component(constraint_parser.component_type, selected);
+        restore_on_exit<type_node*> instance(constraint_parser.instance, record->instance);
+        constraint = parse_saved_constraint_text(selected, position, failed);
+    }
+    if (list_parent) {
+        if (record->element != nullptr) record->element->operand[0].element = constraint;
+    } else if (record->entry != nullptr) {
+        record->entry->constraint = constraint;
+    }
+    record->parenthesised = 0;
+    return false;
+}
+
+bool deferred_values_fit(type_node* reference, type_node* type) {
+    type_node* resolved = resolve_type(type);
+    if (resolved == nullptr) return false;
+    list_cell** slot = deferred_list_slot(reference);
+    for (list_cell* cell = slot != nullptr ? *slot : nullptr; cell != nullptr; cell = cell->next) {
+        const value_node* value = static_cast<const value_node*>(cell->item);
+        if (value != nullptr && !value_fits(value, resolved->form, 0)) return false;
+    }
+    return true;
+}
 
 value_node* parse_deferred_value_text(value_node* value, type_node* type, type_node* resolved, bool* failed) {
     source_position* position = value->payload[0].position;

@@ -91,8 +91,21 @@ bool resolve_named_value(value_node* value, type_node* type);
 type_node* defining_type_of(value_node* value);
 
 // Resolves the selection type that the constraint parser makes for a WITH COMPONENT(S)
-// item whose parent type was not known when it was read; true while it still waits.
-bool resolve_deferred_inner_constraint(type_node* selection, source_position* position, bool* failed);
+// item whose parent type was not known when it was read (check/constraint_parser.h),
+// `item` being the value of that type that waits for the parent: the component (or
+// element) type is found, and the item's saved inner constraint is read for it into the
+// element. True while the item still waits (queued again on what it waits for), or after
+// C0115E or A0547E; *failed is set when a speculative read failed.
+bool resolve_deferred_inner_constraint(value_node* item, type_node* selection, source_position* position,
+                                       bool* failed);
+
+// The type that resolve_deferred_inner_constraint selected for a selection type, or none.
+type_node* selected_inner_type(const type_node* selection);
+
+// Whether every value waiting on the reference could take the type: the kinds that values
+// read without their type have, and texts kept for later for the forms that braces can
+// write. Nothing is changed.
+bool deferred_values_fit(type_node* reference, type_node* type);
 
 // Completes a value queued on a parameterized type assignment before it was defined;
 // sets `stop` when the rest of the queue must not be processed.

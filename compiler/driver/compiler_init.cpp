@@ -90,9 +90,9 @@ static void reset_source_files() {
     ctable_reset();
     ctable_values_reset();
     string_arena_init();
-    directives_reset();
     definition_paths_reset();
     directive_records_reset();
+    directives_reset();
     reference_marking_reset();
     type_parser_reset();
     values_reset();

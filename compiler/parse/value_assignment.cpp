@@ -18,6 +18,7 @@
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
 #include "compiler/parse/module_record.h"
+#include "compiler/parse/path_step_guard.h"
 #include "compiler/parse/type_parser.h"
 #include "compiler/parse/value_parser.h"
 
@@ -67,11 +68,12 @@ name_binding* define_value_name(name_atom* name, value_node* value, type_node* t
                     dropped->definition = ignored;
                     return dropped;
                 }
-                report_error(ERROR_PLAIN, 0, current_token.line, msg::A0153E, text_of(name));
+                report_error(ERROR_PLAIN, PRINT_AT_PREVIOUS_TOKEN, current_token.line, msg::A0153E,
+                             text_of(name));
             }
             rebind = true;
         } else if (held->type == node->type) {
-            report_warning(0, current_token.line, msg::C0215I, text_of(name));
+            report_warning(PRINT_AT_PREVIOUS_TOKEN, current_token.line, msg::C0215I, text_of(name));
             rebind = true;
         }
         if (rebind) {
@@ -100,9 +102,11 @@ name_binding* define_value_name(name_atom* name, value_node* value, type_node* t
 
 name_binding* parse_value_assignment(name_atom* name, bool imported, module_record* module) {
     int32_t line = current_token.line;
-    path_push(current_path, PATH_STEP_NONE, 0, nullptr, 0);
-    type_node* type = parse_type_with_constraints();
-    path_pop(current_path);
+    type_node* type = nullptr;
+    {
+        path_step_guard step(PATH_STEP_NONE, 0, nullptr, 0);
+        type = parse_type_with_constraints();
+    }
     match_token(TK_ASSIGNMENT);
 
     value_node* value = parse_value(type);

@@ -78,7 +78,7 @@ bool selection_unresolved(type_node* type) {
 }
 
 void report_forward_selection() {
-    report_error(ERROR_PLAIN, 0, current_token.line, msg::C0221E);
+    report_error(ERROR_SYNTAX, 0, current_token.line, msg::C0221E);
 }
 
 // Step 1 of parse_value: the type passes through an imported reference whose module has

@@ -411,6 +411,98 @@ TEST_F(ConstraintTreeTest, ASkippedInnerConstraintMustBeClosed) {
     EXPECT_EQ(message_ids()[0], "A0270E") << messages();
 }
 
+// An ObjectClassFieldType whose field type is already attached (an INTEGER field), the
+// path of the assignment T (a type assignment) and of the components leading to the
+// constrained one.
+type_node* class_field_type(std::initializer_list<const char*> components) {
+    path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_MODULE, intern_name("M"), 0);
+    path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_ASSIGNMENT, intern_name("T"), 0);
+    path_last_step(current_path)->type_reference_assignment = 1;
+    int32_t position = 1;
+    for (const char* name : components)
+        path_push(current_path, PATH_STEP_NAMED_POSITION, PATH_LEVEL_COMPONENT, intern_name(name),
+                  position++);
+    type_node* field = new_type(FORM_CLASS_FIELD_TYPE);
+    type_node* cls = new_type(FORM_REFERENCE);
+    cls->payload[0].name = intern_name("OP");
+    field->payload[0].type = cls;
+    field->payload[1].type = predefined_integer;
+    return field;
+}
+
+TEST_F(ConstraintTreeTest, TableAndComponentRelationConstraints) {
+    struct table_case {
+        std::initializer_list<const char*> components;
+        const char* text;
+        const char* tree;
+        std::vector<std::string> messages;
+    };
+    const table_case cases[] = {
+        {{"id"}, "({Ops})", "table(includes(Ops))", {}},
+        {{"id"}, "({Ops, ...})", "table(ext(includes(Ops); -))", {}},
+        // Directly inside the SEQUENCE of a type assignment "@id" is relative to it.
+        {{"value"}, "({Ops}{@id})", "relation(table(includes(Ops)); @.id)", {}},
+        {{"value"},
+         "({Ops}{@.id, @..outer.kind})",
+         "relation(table(includes(Ops)); @.id, @..outer.kind)",
+         {}},
+        // An object set written in place is no DefinedObjectSet.
+        {{"value"}, "({op1 | op2}{@id})", "relation(table(union(value(op1) value(op2))); @.id)", {"A0548W"}},
+        // The constrained component itself.
+        {{"id"}, "({Ops}{@id})", "relation(table(includes(Ops)); @.id)", {"A0003E"}},
+    };
+    for (const table_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TearDown();
+        SetUp();
+        type_node* field = class_field_type(c.components);
+        open(c.text);
+        constraint_node* result = parse_constraint(field, true, false);
+        std::string tree = chain_text(result);
+        EXPECT_EQ(tree.substr(0, std::string(c.tree).size()), c.tree);
+        EXPECT_EQ(message_ids(), c.messages) << messages();
+        if (result != nullptr && result->kind == CONSTRAINT_COMPONENT_RELATION) {
+            bool not_defined = c.messages == std::vector<std::string>{"A0548W"};
+            EXPECT_EQ((result->flags & CONSTRAINT_FLAG_TABLE_NOT_DEFINED) != 0, not_defined);
+        }
+    }
+
+    // An AtNotation without identifier after "@" or after ".".
+    const char* malformed[][2] = {{"({Ops}{@5})", "expecting an absolute reference but found NUMBER"},
+                                  {"({Ops}{@a.})", "expecting an identifier but found '}'"}};
+    for (const auto& m : malformed) {
+        SCOPED_TRACE(m[0]);
+        TearDown();
+        SetUp();
+        type_node* field = class_field_type({"value"});
+        open(m[0]);
+        parse_constraint(field, true, false);
+        ASSERT_FALSE(message_ids().empty());
+        EXPECT_EQ(message_ids()[0], "A0120E");
+        EXPECT_NE(messages().find(m[1]), std::string::npos) << messages();
+    }
+}
+
+TEST_F(ConstraintTreeTest, AbsoluteAtNotationsCountTheLevelsBelowTheFirstComponent) {
+    // T.inner.value: "@id" stays absolute, one level below the first component.
+    type_node* field = class_field_type({"inner", "value"});
+    open("({Ops}{@id, @.kind})");
+    constraint_node* result = parse_constraint(field, true, false);
+    EXPECT_TRUE(message_ids().empty()) << messages();
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->kind, CONSTRAINT_COMPONENT_RELATION);
+    const at_notation* at = result->operand[1].at_list;
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at->kind, AT_NOTATION_ABSOLUTE);
+    EXPECT_EQ(at->level, 1);
+    EXPECT_EQ(at->names->name, intern_name("id"));
+    at = at->next;
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at->kind, AT_NOTATION_RELATIVE);
+    EXPECT_EQ(at->level, 0);
+    EXPECT_EQ(at->next, nullptr);
+}
+
 TEST_F(ConstraintTreeTest, OpenTypesAreSeenThroughWrappers) {
     EXPECT_TRUE(type_is_open_type(predefined_open_type));
     type_node* reference = new_type(FORM_REFERENCE);
@@ -441,6 +533,22 @@ TEST_F(ConstraintTreeTest, OpenTypesAreSeenThroughWrappers) {
     first->payload[1].type = second;
     second->payload[1].type = first;
     EXPECT_FALSE(type_is_open_type(first));
+}
+
+TEST_F(ConstraintTreeTest, NestingWithoutEndIsStoppedWithC0299S) {
+    // Well within the limit the nesting is read.
+    open(std::string(100, '(') + "1" + std::string(100, ')'));
+    EXPECT_EQ(chain_text(parse_constraint(predefined_integer, true, false)), "value(1)");
+    EXPECT_TRUE(message_ids().empty()) << messages();
+    // Beyond it the compilation ends.
+    TearDown();
+    SetUp();
+    open(std::string(5000, '(') + "1" + std::string(5000, ')'));
+    EXPECT_THROW(parse_constraint(predefined_integer, true, false), fatal_exit_jump);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"C0299S"});
+    // The count is back at zero: a new constraint reads normally.
+    open("((2))");
+    EXPECT_EQ(chain_text(parse_constraint(predefined_integer, true, false)), "value(2)");
 }
 
 TEST_F(ConstraintTreeTest, SizeAndExceptionSpecificationsReadAlone) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/check/constraint_parser.h"
 #include "compiler/check/deferred_values.h"
 #include "compiler/core/real_value.h"
 #include "compiler/lex/input_stack.h"
@@ -55,26 +56,36 @@ TEST_F(DeferredValueResolution, KindsThatDoNotFitAreReportedOncePerKind) {
     EXPECT_EQ(waiting_on(t), std::vector<value_node*>{});
 }
 
-// A number waiting for a REAL type becomes a REAL value; zero the REAL zero. (Numbers
-// other than zero are made from their decimal text by real_from_text.)
-TEST_F(DeferredValueResolution, ZeroBecomesTheRealZero) {
+// A number waiting for a REAL type becomes a REAL value made from its decimal text; zero
+// the REAL zero.
+TEST_F(DeferredValueResolution, NumbersBecomeRealsForARealType) {
     type_node* t = reference("R");
-    open("0, TRUE END");
+    open("3, 0, -25, TRUE END");
     std::vector<value_node*> values = read_values(t);
     define(t, predefined_real);
-    ASSERT_EQ(values.size(), 2u);
+    ASSERT_EQ(values.size(), 4u);
     EXPECT_EQ(values[0]->type, t);
     ASSERT_NE(values[0]->payload[0].real, nullptr);
-    EXPECT_EQ(values[0]->payload[0].real->form, REAL_ZERO);
+    EXPECT_EQ(values[0]->payload[0].real->form, REAL_BASE_10);
+    EXPECT_STREQ(values[0]->payload[0].real->text, "3");
+    EXPECT_EQ(number_text(values[0]->payload[0].real->mantissa), "3");
+    EXPECT_EQ(number_text(values[0]->payload[0].real->exponent), "0");
+    EXPECT_EQ(values[1]->payload[0].real->form, REAL_ZERO);
+    EXPECT_STREQ(values[2]->payload[0].real->text, "-25");
+    EXPECT_EQ(number_text(values[2]->payload[0].real->mantissa), "-25");
     EXPECT_EQ(message_ids(), std::vector<std::string>{"C0116E"});
 }
 
 // Without a type the kinds are guessed from the first tokens.
 TEST_F(DeferredValueResolution, KindsGuessedWithoutAType) {
     type_node* t = reference("U");
-    open("-0, - 3, PLUS-INFINITY, NOT-A-NUMBER, '01'B, 'FF'H, \"text\", NULL, { a 1 } END");
+    open("-0, - 3, PLUS-INFINITY, NOT-A-NUMBER, '01'B, 'FF'H, \"text\", NULL, { a 1 }, 1.5E2, - 2.5 END");
     std::vector<value_node*> values = read_values(t);
-    ASSERT_EQ(values.size(), 9u);
+    ASSERT_EQ(values.size(), 11u);
+    EXPECT_STREQ(values[9]->payload[0].real->text, "1.5E2");
+    EXPECT_EQ(number_text(values[9]->payload[0].real->mantissa), "15");
+    EXPECT_EQ(number_text(values[9]->payload[0].real->exponent), "1");
+    EXPECT_STREQ(values[10]->payload[0].real->text, "-2.5");
     EXPECT_EQ(values[0]->type, predefined_real);
     EXPECT_EQ(values[0]->payload[0].real->form, REAL_MINUS_ZERO);
     EXPECT_EQ(values[1]->type, predefined_integer);
@@ -238,6 +249,58 @@ TEST_F(DeferredValueResolution, ValuesOfImportedTypesWaitOnTheModule) {
     EXPECT_EQ(message_ids(), (std::vector<std::string>{"A0120E", "A0120E"}));
     EXPECT_NE(messages().find("expecting TRUE or FALSE but found '{'"), std::string::npos) << messages();
     EXPECT_NE(messages().find("expecting an assignment statement or 'END' but found '{'"), std::string::npos);
+}
+
+// A WITH COMPONENTS item on a parent defined later waits on the parent; its inner
+// constraint is read for the component's type once the parent is defined.
+TEST_F(DeferredValueResolution, InnerConstraintOfAParentDefinedLater) {
+    type_node* later = reference("Later");
+    open("(WITH COMPONENTS { ..., b (1..5) }) END");
+    constraint_node* element = parse_constraint(later, true, false);
+    ASSERT_NE(element, nullptr);
+    ASSERT_EQ(element->kind, CONSTRAINT_WITH_COMPONENTS);
+    named_constraint* entry = element->operand[0].named;
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->constraint, nullptr);
+    ASSERT_EQ(waiting_on(later).size(), 1u);
+    type_node* selection = waiting_on(later)[0]->type;
+    EXPECT_EQ(selection->form, FORM_SELECTION);
+    EXPECT_EQ(current_token.code, TK_END);
+
+    component_record* a = new_component();
+    a->name = intern_name("a");
+    a->type = predefined_boolean;
+    component_record* b = new_component();
+    b->name = intern_name("b");
+    b->type = predefined_integer;
+    a->next = b;
+    type_node* sequence = new_type(FORM_SEQUENCE);
+    sequence->payload[0].component = a;
+    define(later, sequence);
+    EXPECT_EQ(selected_inner_type(selection), predefined_integer);
+    ASSERT_NE(entry->constraint, nullptr);
+    EXPECT_EQ(entry->constraint->kind, CONSTRAINT_VALUE_RANGE);
+    EXPECT_EQ(number_text(entry->constraint->operand[1].endpoint->value), "5");
+    EXPECT_EQ(current_token.code, TK_END);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{});
+}
+
+// Whether the values waiting on a reference could take a type (a misspelt built-in type
+// name is taken for the built-in type only then).
+TEST_F(DeferredValueResolution, FitTest) {
+    type_node* t = reference("Integer");
+    open("5, -1, later END");
+    read_values(t);
+    EXPECT_TRUE(deferred_values_fit(t, predefined_integer));
+    EXPECT_TRUE(deferred_values_fit(t, predefined_real));
+    EXPECT_FALSE(deferred_values_fit(t, predefined_boolean));
+    EXPECT_FALSE(deferred_values_fit(t, predefined_null));
+    type_node* u = reference("Boolean");
+    open("TRUE, { 1 } END");
+    read_values(u);
+    EXPECT_FALSE(deferred_values_fit(u, predefined_boolean));
+    EXPECT_FALSE(deferred_values_fit(u, predefined_bit_string));
+    EXPECT_EQ(waiting_on(u).size(), 2u); // nothing changed
 }
 
 TEST_F(DeferredValueResolution, InternalErrors) {
