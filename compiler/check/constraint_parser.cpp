@@ -69,6 +69,25 @@ private:
     bool saved_;
 };
 
+// Nested constraints and parenthesised element sets, counted so that input nested
+// without end cannot exhaust the stack: one level more than the value parser allows is
+// its fatal C0299S.
+class nesting_guard {
+public:
+    nesting_guard() {
+        if (depth_ >= VALUE_NESTING_LIMIT)
+            report_error(ERROR_FATAL, 0, current_token.line, msg::C0299S, VALUE_NESTING_LIMIT);
+        ++depth_;
+    }
+    ~nesting_guard() { --depth_; }
+    nesting_guard(const nesting_guard&) = delete;
+    nesting_guard& operator=(const nesting_guard&) = delete;
+
+private:
+    static int32_t depth_;
+};
+int32_t nesting_guard::depth_ = 0;
+
 // The path step that a constraint pushes: popped when the constraint ends, or on the
 // way out when an error abandons it.
 class constraint_step {
@@ -145,7 +164,7 @@ value_node* parse_constraint_value(type_node* type) {
         value->payload[0].position = defer_value(current_token.code == TK_LBRACE, true, 0);
         return value;
     }
-    return parse_value(type);
+    return note_dummy_value(parse_value(type));
 }
 
 // A type inside a constraint; a DummyReference there is noted for the exception rule.
@@ -199,7 +218,7 @@ constraint_node* parse_pattern_constraint(type_node* type) {
         type_node* universal = string_type_by_name("UniversalString");
         value = parse_value(universal != nullptr ? universal : type);
     } else if (current_token.code == TK_VALUEREFERENCE) {
-        value = parse_value(type);
+        value = note_dummy_value(parse_value(type));
     } else {
         char* path = path_to_text(current_path, PATH_TEXT_NO_MODULE);
         report_error(ERROR_PLAIN, 0, current_token.line, msg::A0907E, path);
@@ -268,7 +287,7 @@ constraint_node* parse_subtype_element(const constraint_context& context) {
         peek_tokens();
         if (lookahead[0].code == TK_RANGE || lookahead[0].code == TK_LESS) {
             // Bounds of a TIME range written as numbers (a recurrence or a year).
-            value_node* lower = parse_value(predefined_integer);
+            value_node* lower = note_dummy_value(parse_value(predefined_integer));
             return parse_value_or_range(lower, false, predefined_integer, true);
         }
     }
@@ -280,6 +299,7 @@ constraint_node* parse_element_set_spec(const constraint_context& context);
 // Elements: a parenthesised ElementSetSpec (later syntax) or a SubtypeElement.
 constraint_node* parse_elements(const constraint_context& context) {
     if (current_token.code != TK_LPAREN || !using_2008_syntax()) return parse_subtype_element(context);
+    nesting_guard nesting;
     next_token();
     constraint_node* inner;
     {
@@ -535,8 +555,18 @@ type_node* strip_type_wrappers(type_node* type) {
     return nullptr;
 }
 
+value_node* note_dummy_value(value_node* value) {
+    if (value == nullptr) return value;
+    const value_reference_record* reference = value->payload[3].reference;
+    if ((value->type != nullptr && value->type->form == FORM_DUMMY_REFERENCE) ||
+        (value->name != nullptr && reference != nullptr && reference->kind == VALUE_REFERENCE_DUMMY))
+        constraint_parser.dummy_reference = true;
+    return value;
+}
+
 constraint_node* parse_constraint(type_node* type, bool general, bool value_set) {
     constraint_context context{type, general, value_set};
+    nesting_guard nesting;
     restore_on_exit<int32_t> member(constraint_parser.value_set_member);
     dummy_reference_scope dummy(!value_set);
     constraint_step step;
@@ -589,7 +619,7 @@ constraint_node* parse_exception_spec() {
         type_node* type = parse_constraint_type();
         expect_token_assume(TK_COLON);
         element->operand[0].type = type;
-        element->operand[1].value = parse_value(type);
+        element->operand[1].value = note_dummy_value(parse_value(type));
         return element;
     }
     bool value_form = code == TK_NUMBER || code == TK_HYPHEN || code == TK_VALUEREFERENCE ||
@@ -598,7 +628,7 @@ constraint_node* parse_exception_spec() {
         report_error(ERROR_PLAIN, 0, current_token.line, msg::A0439E, "an ExceptionIdentification");
         return element;
     }
-    value_node* value = parse_value(predefined_integer);
+    value_node* value = note_dummy_value(parse_value(predefined_integer));
     element->operand[1].value = value;
     if (value != nullptr && !resolves_to_form(value->type, FORM_INTEGER))
         report_error(ERROR_PLAIN, 0, current_token.line, msg::A0036E, "INTEGER");

@@ -8,6 +8,7 @@
 
 struct type_node;
 struct constraint_node;
+struct value_node;
 
 // Whether the current token is the keyword `code`, or, where the keyword is not
 // reserved (the later keywords under the 1990 syntax), a name spelled exactly like it.
@@ -20,6 +21,10 @@ constraint_node* append_to_chain(constraint_node* chain, constraint_node* elemen
 // The type that `type` denotes through references, tags and constrained types, without
 // resolving class fields: none when a reference is not yet bound.
 type_node* strip_type_wrappers(type_node* type);
+
+// Notes a value that is a DummyReference (a dummy parameter used as a value, or a value
+// of a dummy type) in the parser's dummy-reference flag; returns the value.
+value_node* note_dummy_value(value_node* value);
 
 // Puts a variable back to the value it had when the guard was made, on every exit.
 template <typename T>

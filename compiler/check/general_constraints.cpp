@@ -86,7 +86,7 @@ user_constraint_parameter* parse_user_constraint_parameter() {
     if (current_token.code == TK_COLON) {
         next_token();
         parameter->governor = type;
-        parameter->item = parse_value(type);
+        parameter->item = note_dummy_value(parse_value(type));
     } else {
         parameter->flag = 1;
         parameter->item = type;
@@ -182,15 +182,15 @@ constraint_node* object_set_root(constraint_node* set) {
     return set;
 }
 
-// A contents constraint of a dummy-parameter type inside a parameterized instance
-// constrains the actual parameter that the instance supplies.
+// A contents constraint of a dummy-parameter type (directly or under a selection) inside
+// a parameterized instance constrains the actual parameter that the instance supplies,
+// the type that the bound DummyReference holds.
 type_node* contents_constrained_type(type_node* type) {
     while (type != nullptr && type->form == FORM_CONSTRAINED)
         type = type->payload[1].type;
     type_node* dummy = type;
     if (dummy != nullptr && dummy->form == FORM_SELECTION) dummy = dummy->payload[1].type;
-    if (constraint_parser.instance != nullptr && dummy != nullptr && dummy->form == FORM_DUMMY_REFERENCE &&
-        dummy->payload[0].type != nullptr)
+    if (dummy != nullptr && dummy->form == FORM_DUMMY_REFERENCE && dummy->payload[0].type != nullptr)
         return dummy->payload[0].type;
     return type;
 }
@@ -234,10 +234,7 @@ constraint_node* parse_table_constraint(type_node* type) {
         restore_on_exit<bool> inside(constraint_parser.in_table, true);
         set = parse_constraint(type, false, true);
     }
-    // Only a dummy parameter used as the whole object set can lack its governor.
-    if (set != nullptr && set->kind == CONSTRAINT_CONTAINED_SUBTYPE && set->operand[0].type != nullptr &&
-        set->operand[0].type->form == FORM_DUMMY_REFERENCE)
-        check_dummy_object_set(set);
+    check_dummy_object_set(set);
     constraint_node* table = new_constraint(CONSTRAINT_TABLE);
     table->operand[0].element = set;
     if (current_token.code != TK_LBRACE) return table;

@@ -77,6 +77,9 @@ enum : uint32_t {
     TYPE_FLAG_AMBIGUOUS_IMPORT = 1u << 17, // an own placeholder beside several imports of its name
     TYPE_FLAG_TYPE_ASSIGNMENT = 1u << 18,  // a reference defined by a TypeAssignment
     TYPE_FLAG_UNNUMBERED_ENUMERATIONS = 1u << 20, // ENUMERATED with enumerations written without number
+    TYPE_FLAG_SUPERSEDED = 1u << 24,   // a forward placeholder replaced by a parameterized assignment
+    TYPE_FLAG_RECURSIVE_INSTANCE = 1u << 25, // names an instance made for a recursive parameterized type
+    TYPE_FLAG_CREATED = 1u << 26,            // a reference the compiler made for an instance
 };
 // Bits of type_node::flags2.
 enum : uint32_t {

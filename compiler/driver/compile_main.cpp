@@ -338,6 +338,11 @@ int run_phases(compiler_context* context) {
         checkfwd(false);
 
     if (compile_stop.after_imports_check) {
+        if (compile_stop.with_parameter_substitution && no_errors()) {
+            trace("parameter substitution phase\n");
+            with_last_input_open([] { parameter_substitution_phase(module_list); });
+        }
+        if (compile_stop.inspect != nullptr) compile_stop.inspect(module_list);
         close_listing_file();
         if (!no_errors()) return end_failed();
         if (module_list == nullptr) {

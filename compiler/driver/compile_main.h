@@ -9,6 +9,7 @@
 #include "compiler/driver/message_print.h"
 
 struct compiler_context;
+struct module_list_cell;
 
 // Print flags of the driver's own messages (progress, summary, missing phases), which
 // belong to no place in the source: no location and no source line.
@@ -46,9 +47,14 @@ extern int progress_percent;
 // with `after_imports_check`, a compilation runs pass 1 (without the per-module second
 // pass and listing) and the imports check, reports "C0336I" when no module was found,
 // and finishes; with `messages`, the message and output streams start there instead of
-// the standard output. Cleared, nothing changes.
+// the standard output. With `with_parameter_substitution` as well, the parameter
+// substitution phase runs after an imports check without errors (the phases between them
+// are skipped) before the compilation finishes; `inspect`, when set, is then given the
+// module list, before the compilation's memory is released. Cleared, nothing changes.
 struct compile_stop_request {
     bool after_imports_check;
     FILE* messages;
+    bool with_parameter_substitution;
+    void (*inspect)(module_list_cell* modules);
 };
 extern compile_stop_request compile_stop;

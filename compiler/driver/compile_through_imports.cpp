@@ -26,7 +26,10 @@ std::string read_all(FILE* stream) {
 // Puts the stop request back on every exit.
 class stop_request_guard {
 public:
-    explicit stop_request_guard(FILE* messages) : saved_(compile_stop) { compile_stop = {true, messages}; }
+    stop_request_guard(FILE* messages, bool with_parameter_substitution, void (*inspect)(module_list_cell*))
+        : saved_(compile_stop) {
+        compile_stop = {true, messages, with_parameter_substitution, inspect};
+    }
     ~stop_request_guard() { compile_stop = saved_; }
     stop_request_guard(const stop_request_guard&) = delete;
     stop_request_guard& operator=(const stop_request_guard&) = delete;
@@ -37,7 +40,9 @@ private:
 
 } // namespace
 
-imports_check_result compile_through_imports(const std::vector<std::string>& words) {
+imports_check_result compile_through_imports(const std::vector<std::string>& words,
+                                             bool with_parameter_substitution,
+                                             void (*inspect)(module_list_cell* modules)) {
     imports_check_result result{1, "", 0, 0, 0};
     FILE* messages = std::tmpfile();
     if (messages == nullptr) {
@@ -57,7 +62,7 @@ imports_check_result compile_through_imports(const std::vector<std::string>& wor
         FILE* saved_messages = message_stream;
         FILE* saved_output = output_stream;
         {
-            stop_request_guard stop(messages);
+            stop_request_guard stop(messages, with_parameter_substitution, inspect);
             result.status = compile_main(nullptr, int(owned.size()), pointers.data());
         }
         result.errors = counters.errors_issued;

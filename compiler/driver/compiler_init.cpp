@@ -33,6 +33,7 @@
 #include "compiler/parse/class_parser.h"
 #include "compiler/parse/module_parser.h"
 #include "compiler/parse/module_record.h"
+#include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/value_parser.h"
 #include "compiler/parse/type_parser.h"
 
@@ -84,14 +85,14 @@ static void reset_source_files() {
     naming_file_reset();
     files_reset();
     constraint_checks_reset();
-    // PENDING: parameterization_reset belongs here.
+    parameterization_reset();
     listing_reset();
     ctable_reset();
     ctable_values_reset();
     string_arena_init();
-    directives_reset();
     definition_paths_reset();
     directive_records_reset();
+    directives_reset();
     reference_marking_reset();
     type_parser_reset();
     values_reset();

@@ -1,5 +1,5 @@
 // PENDING: the phases of a compilation that come after pass 1 and the imports check:
-// GDMO imports, parameter substitution, the semantic phases,
+// GDMO imports, the semantic phases,
 // encoding instructions, code generation, naming and the outputs. Each placeholder
 // replaces the function of the header named above it until its subsystem is built; it
 // stops the compilation with "C1330S: The compiler phase '%s' is not available in this
@@ -12,7 +12,6 @@
 #include "compiler/naming/naming.h"
 #include "compiler/outputs/outputs.h"
 #include "compiler/parse/imports_exports.h"
-#include "compiler/parse/parameter_substitution.h"
 
 #include "compiler/driver/compile_main.h"
 #include "compiler/driver/message_catalogue.h"
@@ -31,14 +30,6 @@ namespace {
 // PENDING: GDMO input (parse/imports_exports.h).
 void mark_gdmo_imported_types(module_record*) {
     phase_not_available("GDMO imports");
-}
-
-// PENDING: parameter substitution (parse/parameter_substitution.h).
-void parameter_substitution_phase(module_list_cell*) {
-    phase_not_available("parameter substitution");
-}
-void release_instance_lists() {
-    phase_not_available("parameter substitution");
 }
 
 // PENDING: semantic analysis (check/semantic_phases.h).

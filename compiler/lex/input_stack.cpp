@@ -10,11 +10,12 @@
 #include "compiler/driver/files.h"
 #include "compiler/driver/message_catalogue.h"
 #include "compiler/driver/messages.h"
-#include "compiler/driver/pending_service.h"
 #include "compiler/lex/comment_collection.h"
 #include "compiler/lex/lexer_state.h"
 #include "compiler/lex/token_codes.h"
+#include "compiler/parse/dummy_scopes.h"
 #include "compiler/parse/module_record.h"
+#include "compiler/parse/parameterized_assignments.h"
 
 void* current_dummy_list = nullptr;
 void* current_dummy_mark = nullptr;
@@ -99,11 +100,22 @@ void seek_or_fail(FILE* stream, int64_t offset) {
         report_error(ERROR_FATAL, 0, current_token.line, "%s", msg::A0273S);
 }
 
-// PENDING: parameterized assignments: rebinding the names of a dummy-parameter list
-// (and unbinding its scope) belongs to their parser, not built yet; nothing sets a list
-// in this build, and one that is set must not be ignored.
-void require_no_dummy_list(void* list, void* mark) {
-    if (list != nullptr || mark != nullptr) fail_pending_service("rebinding dummy parameters on a re-read");
+// Makes the position's dummy-parameter list current and binds its names in a scope of
+// their own, whose mark is taken now: the mark saved with the position belongs to the
+// parse that saved it, and its bindings may be gone.
+void enter_dummy_scope(const source_position* position) {
+    current_dummy_list = position->dummy_list;
+    current_dummy_mark = nullptr;
+    if (current_dummy_list == nullptr) return;
+    current_dummy_mark = current_scope_mark();
+    rebind_dummy_parameters(static_cast<dummy_parameter*>(current_dummy_list));
+}
+
+// Unbinds the dummy-parameter scope of a re-read that ends.
+void leave_dummy_scope() {
+    if (current_dummy_list != nullptr) end_dummy_scope(static_cast<name_binding*>(current_dummy_mark));
+    current_dummy_list = nullptr;
+    current_dummy_mark = nullptr;
 }
 
 } // namespace
@@ -238,9 +250,7 @@ void restore_position(const source_position* position) {
         push_input(position->module);
         top->reread = true;
     }
-    require_no_dummy_list(position->dummy_list, position->dummy_mark);
-    current_dummy_list = position->dummy_list;
-    current_dummy_mark = position->dummy_mark;
+    enter_dummy_scope(position);
     const char* name = position->file_name;
     if (rereading || lex.stream == nullptr || lex.file_name == nullptr || name == nullptr ||
         std::strcmp(lex.file_name, name) != 0) {
@@ -261,6 +271,7 @@ void restore_position(const source_position* position) {
 }
 
 void end_input() {
+    leave_dummy_scope();
     if (rereading_phase()) {
         if (lex.stream != nullptr) close_file(lex.stream);
         lex.stream = nullptr;
@@ -269,10 +280,11 @@ void end_input() {
         current_token.current_char = ' ';
         return;
     }
-    require_no_dummy_list(current_dummy_list, current_dummy_mark);
     if (top != nullptr && lex.stream != nullptr && lex.stream != top->stream) close_file(lex.stream);
     pop_input();
-    require_no_dummy_list(current_dummy_list, current_dummy_mark);
+    // The suspended input's dummies are bound again where the re-read unbound them.
+    if (current_dummy_list != nullptr)
+        rebind_dummy_parameters(static_cast<dummy_parameter*>(current_dummy_list));
 }
 
 int input_depth() {

@@ -172,17 +172,19 @@ bool guess_choice_alternative(type_node* choice, type_node* value_type, componen
     int32_t number = 0;
     component_record* found = find_alternative(choice, alternatives, resolved_value, &value, &number, probed);
     const char* name = value_name != nullptr ? value_name : "anonymous";
+    // The value's name has just been read: the messages and the CHOICE value take its line.
+    int32_t line = last_token_line();
     if (found == nullptr) {
-        if (report) report_error(ERROR_PLAIN, 0, current_token.line, msg::A0159E, name);
+        if (report) report_error(ERROR_PLAIN, 0, line, msg::A0159E, name);
         return false;
     }
     if (report) {
         if (found->name != nullptr)
-            report_warning(0, current_token.line, msg::A0037W, name, found->name->text);
+            report_warning(0, line, msg::A0037W, name, found->name->text);
         else
-            report_warning(0, current_token.line, msg::A0038W, name, int(number));
+            report_warning(0, line, msg::A0038W, name, int(number));
     }
-    *slot = make_choice_value(choice, value, found, value != nullptr ? value->line : current_token.line);
+    *slot = make_choice_value(choice, value, found, line);
     return true;
 }
 

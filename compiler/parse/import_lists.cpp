@@ -76,9 +76,16 @@ void check_same_name_groups(const module_record* module, const import_group* gro
     }
 }
 
+// A forward reference: a value reference used before anything defined it (it holds no
+// value yet and is neither assigned, imported nor set aside).
+bool forward_value(const value_node* value) {
+    return value != nullptr && value->name != nullptr && value->payload[0].value == nullptr &&
+           (value->flags & (VALUE_FLAG_ASSIGNED | VALUE_FLAG_IMPORTED | VALUE_FLAG_DEFERRED)) == 0;
+}
+
 // A value reference used as AssignedIdentifier that is not defined yet.
 bool identifier_unresolved(const value_node* oid) {
-    return oid != nullptr && (oid->flags & VALUE_FLAG_UNDEFINED) != 0;
+    return forward_value(oid);
 }
 
 void append_group(module_record* module, import_group* group) {
@@ -127,13 +134,21 @@ name_binding* bind_symbol(name_atom* module_name, symbol_cell* symbol, imported_
         binding->definition = entry->definition;
         break;
     case BIND_VALUEREFERENCE: {
+        value_node* target = static_cast<value_node*>(entry->definition);
         name_binding* current = symbol->name->binding;
         if (current != nullptr && current->kind == BIND_VALUEREFERENCE && current->definition != nullptr) {
             value_node* known = static_cast<value_node*>(current->definition);
-            if ((known->flags & VALUE_FLAG_IMPORTED) && known->payload[0].value == entry->definition)
+            if ((known->flags & VALUE_FLAG_IMPORTED) && known->payload[0].value == target) return current;
+            // A forward reference made earlier in the import list (an AssignedIdentifier
+            // written before the group that imports it) becomes the imported value.
+            if (forward_value(known)) {
+                known->flags |= VALUE_FLAG_IMPORTED;
+                known->payload[0].value = target;
+                if (known->type == nullptr && target != nullptr) known->type = target->type;
+                current->module = module_name;
                 return current;
+            }
         }
-        value_node* target = static_cast<value_node*>(entry->definition);
         value_node* value = new_value(target != nullptr ? target->type : nullptr, symbol->name);
         value->flags |= VALUE_FLAG_IMPORTED;
         value->payload[0].value = target;
@@ -144,8 +159,8 @@ name_binding* bind_symbol(name_atom* module_name, symbol_cell* symbol, imported_
     }
     case BIND_PARAMETERIZED_TYPEREFERENCE:
     case BIND_PARAMETERIZED_VALUEREFERENCE:
-        // PENDING: parameterized assignments: their record carries the imported mark; the
-        // binding holds the exporting module's record (or its placeholder) meanwhile.
+        // The binding holds the exporting module's record, or the placeholder record that
+        // stands for it until checkfwd links it.
         binding = bind_name(symbol->name, static_cast<binding_kind>(entry->kind));
         binding->definition = entry->definition;
         break;

@@ -13,6 +13,7 @@
 #include "compiler/driver/option_state.h"
 #include "compiler/parse/imports_exports.h"
 #include "compiler/parse/module_record.h"
+#include "compiler/parse/parameterized_assignments.h"
 
 forward_reference* forward_references = nullptr;
 
@@ -54,14 +55,18 @@ name_binding* exported_binding(const module_record* module, const name_atom* sym
 
 // A placeholder definition of the kind named by the symbol.
 void* new_placeholder(name_atom* symbol, int32_t kind, int32_t line) {
-    if (kind == BIND_VALUEREFERENCE || kind == BIND_PARAMETERIZED_VALUEREFERENCE) {
+    if (kind == BIND_VALUEREFERENCE) {
         value_node* value = new_value(nullptr, symbol);
         value->flags |= VALUE_FLAG_IMPORTED;
         value->line = line;
         return value;
     }
-    // PENDING: parameterized assignments: a parameterized typereference gets the
-    // placeholder record of their parser; a type reference stands in for it meanwhile.
+    if (kind == BIND_PARAMETERIZED_TYPEREFERENCE || kind == BIND_PARAMETERIZED_VALUEREFERENCE) {
+        parameterized_assignment* record = new_parameterized_assignment(kind, symbol, nullptr);
+        record->flags |= PARAMETERIZED_FOR_IMPORTED_NAME | PARAMETERIZED_IMPORTED;
+        record->line = line;
+        return record;
+    }
     type_node* reference = new_type(FORM_REFERENCE);
     reference->payload[0].name = symbol;
     reference->flags |= TYPE_FLAG_IMPORTED;
@@ -128,9 +133,11 @@ void link_placeholder(forward_symbol* symbol, name_binding* binding, const modul
             placeholder->payload[1].type = static_cast<type_node*>(binding->definition);
         } else if (binding->kind == BIND_MACROREFERENCE) {
             report_error(ERROR_PLAIN, 0, symbol->line, msg::C0093E, symbol->name->text);
+        } else if (binding->kind == BIND_PARAMETERIZED_TYPEREFERENCE) {
+            // A parameterized definition imported by a name written without "{}".
+            link_parameterized_import(placeholder,
+                                      static_cast<parameterized_assignment*>(binding->definition));
         }
-        // PENDING: parameterized assignments: a parameterized definition reached through a
-        // name without "{}" is linked once their records exist.
         break;
     }
     case BIND_VALUEREFERENCE: {
@@ -144,8 +151,9 @@ void link_placeholder(forward_symbol* symbol, name_binding* binding, const modul
     }
     case BIND_PARAMETERIZED_TYPEREFERENCE:
     case BIND_PARAMETERIZED_VALUEREFERENCE:
-        // PENDING: parameterized assignments: the placeholder record takes the fields of
-        // the definition's record.
+        if (binding->kind == entry->kind)
+            link_parameterized_placeholder(static_cast<parameterized_assignment*>(entry->definition),
+                                           static_cast<parameterized_assignment*>(binding->definition));
         break;
     default:
         report_error(ERROR_PLAIN, 0, symbol->line, msg::C0451E, symbol->name->text, module_name_text(module));

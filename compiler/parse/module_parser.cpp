@@ -95,13 +95,25 @@ name_binding* scope_mark_now() {
     return scope_head != nullptr ? scope_head->binding : nullptr;
 }
 
-// The record of the new module (step 5 of parse_module): a record made by a reference
-// that matches is taken over; otherwise a new record.
+// The records that references (the ROOT directive) made before their modules were read.
+module_list_cell* reference_records = nullptr;
+
+bool made_by_reference(const module_record* module) {
+    for (const module_list_cell* cell = reference_records; cell != nullptr; cell = cell->next)
+        if (cell->module == module) return true;
+    return false;
+}
+
+// The record of the new module: a record that a reference made for this name and
+// identifier is taken over when no module took it yet; when one did, the reference is
+// ambiguous ("A0306E") and the module gets a record of its own. Modules read before are
+// never taken over: a second module of a name is a redefinition, which the register
+// reports.
 module_record* record_for_module(name_atom* name, value_node* oid) {
     record_taken_over = false;
     for (module_list_cell* cell = module_list; cell != nullptr; cell = cell->next) {
         module_record* known = cell->module;
-        if (known == nullptr || known->name != name) continue;
+        if (known == nullptr || known->name != name || !made_by_reference(known)) continue;
         bool matches = oid != nullptr
                            ? known->made_from_name || (known->oid != nullptr &&
                                                        compare_module_oids(known->oid, oid, nullptr, nullptr))
@@ -109,15 +121,10 @@ module_record* record_for_module(name_atom* name, value_node* oid) {
         if (!matches) continue;
         if (known->assignments == nullptr && known->end_line == 0) {
             if (known->oid == nullptr) known->oid = oid;
-            known->made_from_name = 0;
             record_taken_over = true;
             return known;
         }
-        // A module of this name was read already; only a record that the ROOT directive
-        // made is ambiguous now (another module of the name is a redefinition, which the
-        // register reports).
-        if (known->root != 0 && known->made_from_name == 0 && known->end_line == 0)
-            report_warning(PRINT_AS_WARNING, current_token.line, msg::A0306E, module_name_text(known));
+        report_warning(PRINT_AS_WARNING, current_token.line, msg::A0306E, module_name_text(known));
         break;
     }
     module_record* module = new_record<module_record>();
@@ -176,6 +183,13 @@ void parse_tag_default(module_record* module) {
     }
 }
 
+// Whether -per or -uper was given on the command line (not merely on by default, when no
+// encoding rule is chosen).
+bool per_option_given() {
+    return (flag_explicit(flag::per) && flag_on(flag::per)) ||
+           (flag_explicit(flag::uper) && flag_on(flag::uper));
+}
+
 // EXTENSIBILITY IMPLIED (later syntax).
 void parse_extension_default(module_record* module) {
     if (current_token.code == TK_EXTENSIBILITY) {
@@ -183,7 +197,7 @@ void parse_extension_default(module_record* module) {
         module->extensibility_implied = 1;
         next_token();
         expect_token_assume(TK_IMPLIED);
-        if (flag_on(flag::per) || flag_on(flag::uper))
+        if (per_option_given())
             report_warning(0, current_token.line, msg::C1298W, "EXTENSIBILITY IMPLIED", " for module ",
                            module_name_text(module), "EXTENSIBILITY IMPLIED", "keywords");
     } else if (current_token.code == TK_IMPLIED) {
@@ -482,6 +496,10 @@ module_record* find_or_make_module(module_list_cell** cell_out, name_atom* name,
     cell->module = module;
     *link = cell;
     if (cell_out != nullptr) *cell_out = cell;
+    module_list_cell* reference = new_record<module_list_cell>();
+    reference->module = module;
+    reference->next = reference_records;
+    reference_records = reference;
     return module;
 }
 
@@ -491,7 +509,6 @@ void parse_root_module_list() {
         return;
     }
     for (;;) {
-        int32_t line = current_token.line;
         name_atom* name = parse_module_identifier();
         if (name == nullptr) return;
         value_node* oid =
@@ -499,17 +516,18 @@ void parse_root_module_list() {
         module_list_cell* cell = nullptr;
         module_record* module = find_or_make_module(&cell, name, oid);
         module->root = 1;
-        if (module->end_line == 0 && module->assignments == nullptr) module->end_line = 0;
         root_cell* root = new_record<root_cell>();
         root->name = name;
         root_cell** link = &root_list;
         while (*link != nullptr)
             link = &(*link)->next;
         *link = root;
+        // The module is recorded as a target of the directive: a path naming the module.
+        def_path* path = path_new();
+        path_push(path, PATH_STEP_NAME, PATH_LEVEL_MODULE, name, 0);
         directive_record* target = new_directive();
-        set_directive(target, 1, kw_ROOT, nullptr, oid);
+        set_directive(target, 1, kw_ROOT, path, oid);
         file_directive(target);
-        (void)line;
         if (current_token.code != TK_COMMA) return;
         next_token();
         if (at_directive_end()) {
@@ -532,6 +550,7 @@ void module_parser_reset() {
     module_extensibility_implied = false;
     dummy_name_counter = 0;
     record_taken_over = false;
+    reference_records = nullptr;
     imports_exports_reset();
     // The parsers' definition path starts empty: steps left by the previous compilation
     // went with its heap.

@@ -23,6 +23,7 @@
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
 #include "compiler/parse/class_parser.h"
+#include "compiler/parse/component_checks.h"
 #include "compiler/parse/path_step_guard.h"
 #include "compiler/parse/simple_values.h"
 #include "compiler/parse/speculative_parse.h"
@@ -279,7 +280,7 @@ named_value* parse_field_setting(component_record* fields, uint8_t* seen) {
 
 named_value* parse_default_syntax_object(component_record* fields) {
     field_marks seen(fields);
-    int field_count = class_field_count(fields);
+    int field_count = count_value_components(fields);
     named_value* settings = nullptr;
     named_value** tail = &settings;
     int read = 0;
@@ -310,13 +311,8 @@ named_value* parse_default_syntax_object(component_record* fields) {
             syntax_error_expecting_text("a comma or '}'", EXPECTING_ERROR);
         break;
     }
-    // Mandatory fields without a setting. (A class's fields are all named and none is a
-    // COMPONENTS OF entry or an extension addition, so each position is one field.)
-    int position = 0;
-    for (const component_record* field = fields; field != nullptr; field = field->next, ++position) {
-        if (seen.marks[size_t(position)] || (field->flags & COMPONENT_OPTIONAL)) continue;
-        report_error(ERROR_PLAIN, 0, current_token.line, msg::A0123E, " for '", name_text(field->name), "'");
-    }
+    int counter = 0;
+    check_missing_values(fields, seen.marks.data(), &counter);
     return settings;
 }
 

@@ -12,6 +12,7 @@
 #include "compiler/core/value_node.h"
 #include "compiler/parse/component_lists.h"
 #include "compiler/parse/module_record.h"
+#include "compiler/parse/parameterized_assignments.h"
 
 namespace {
 
@@ -117,6 +118,28 @@ std::string field_path_text(const field_name_cell* cell) {
     return text;
 }
 
+std::string type_head(const type_node* type);
+
+// A parameterized reference as written: "Name {Actual, ...}", a parameter not read yet as
+// "?"; " (undefined)" while its assignment is not defined.
+std::string parameterized_head(const type_node* type) {
+    const parameterized_assignment* assignment = type->payload[1].assignment;
+    std::string text = assignment != nullptr ? atom_text(assignment->name) : std::string("(none)");
+    text += " {";
+    const char* separator = "";
+    for (auto* actual = static_cast<const actual_parameter*>(type->payload[2].word); actual != nullptr;
+         actual = actual->next) {
+        text += separator;
+        separator = ", ";
+        text += actual->kind == ACTUAL_TYPE    ? type_head(actual->type)
+                : actual->kind == ACTUAL_VALUE ? value_text(actual->value)
+                                               : "?";
+    }
+    text += "}";
+    if (assignment == nullptr || (assignment->flags & PARAMETERIZED_DEFINED) == 0) text += " (undefined)";
+    return text;
+}
+
 std::string type_head(const type_node* type) {
     if (type == nullptr) return "(none)";
     if (const char* keyword = shared_type_keyword(type)) return keyword;
@@ -183,9 +206,13 @@ std::string type_head(const type_node* type) {
         return value_text(type->payload[0].value) +
                field_path_text(static_cast<const field_name_cell*>(type->payload[1].word));
     case FORM_PARAMETERIZED:
-        return "parameterized reference";
-    case FORM_DUMMY_REFERENCE:
-        return "dummy reference";
+        return parameterized_head(type);
+    case FORM_DUMMY_REFERENCE: {
+        const dummy_parameter* dummy = type->payload[1].dummy;
+        std::string text = "dummy " + (dummy != nullptr ? atom_text(dummy->name) : std::string("(none)"));
+        if (type->payload[0].type != nullptr) text += " = " + type_head(type->payload[0].type);
+        return text;
+    }
     case FORM_INSTANCE_OF:
         return "INSTANCE OF " + type_head(type->payload[0].type);
     case FORM_RELATIVE_OID:
@@ -286,6 +313,15 @@ void type_children(const type_node* type, int indent, std::string& out, int dept
         break;
     case FORM_ENCODING_PREFIXED:
         type_children(type->payload[4].type, indent, out, depth + 1);
+        break;
+    case FORM_PARAMETERIZED:
+        if (type->payload[0].type != nullptr) {
+            line(out, indent, "instance " + type_head(type->payload[0].type));
+            type_children(type->payload[0].type, indent + 2, out, depth + 1);
+        }
+        break;
+    case FORM_DUMMY_REFERENCE:
+        type_children(type->payload[0].type, indent, out, depth + 1);
         break;
     default:
         break;

@@ -12,7 +12,9 @@
 //
 // Types: shared built-in types by their keyword (BOOLEAN, INTEGER, "OBJECT IDENTIFIER",
 // ANY, EXTERNAL ...); references by their name ("Name (undefined)" while the name is a
-// forward placeholder), never followed; tags as "[CLASS n] IMPLICIT" or "EXPLICIT" when
+// forward placeholder), never followed; parameterized references as "Name {Actual, ...}"
+// with their instance below them ("instance ..."), DummyReferences as "dummy T" and, once
+// bound, "dummy T = Actual"; tags as "[CLASS n] IMPLICIT" or "EXPLICIT" when
 // written, "implicit" or "explicit" when taken from the module's default, followed by
 // the tagged type; SEQUENCE, SET and CHOICE with their extensibility ("extensible",
 // "extensible-implied"), non-zero extension state ("state=N") and automatic-tagging mark

@@ -19,6 +19,7 @@
 #include "compiler/lex/source_lines.h"
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
+#include "compiler/parse/captured_line_view.h"
 #include "compiler/parse/class_parser.h"
 #include "compiler/parse/module_record.h"
 #include "compiler/parse/type_parser.h"
@@ -49,12 +50,14 @@ const char* object_set_word(type_node* type) {
 // The binding that define_type_name made, or none when the definition is dropped: A1270W
 // for a redefinition kept aside under -ignoreRedefinedAssignments (at the line of the
 // first definition).
-name_binding* keep_definition(name_atom* name, name_binding* binding, bool fresh, int32_t line) {
+name_binding* keep_definition(name_atom* name, name_binding* binding, bool fresh, int32_t line,
+                              captured_line* position) {
     if (binding == nullptr) return nullptr;
     if (!fresh) return binding;
     int32_t first_line = 0;
     if (binding->shadowed != nullptr && binding->shadowed->definition != nullptr)
         first_line = static_cast<type_node*>(binding->shadowed->definition)->line;
+    captured_line_view view(position);
     report_warning(0, line, msg::A1270W, name->text, local_line(first_line));
     return nullptr;
 }
@@ -131,6 +134,7 @@ name_binding* define_type_name(name_atom* name, type_node* type, int32_t flag, m
 
 name_binding* parse_type_assignment(name_atom* name, int32_t flag, module_record* module) {
     int32_t line = last_token_line();
+    captured_line* position = capture_line();
     match_token(TK_ASSIGNMENT);
     type_node* type =
         current_token.code == TK_CLASS ? parse_class_definition(name) : parse_type_with_constraints();
@@ -138,15 +142,18 @@ name_binding* parse_type_assignment(name_atom* name, int32_t flag, module_record
     bool fresh = false;
     name_binding* binding = define_type_name(name, type, flag, module, line, &fresh);
     if (binding == nullptr) return nullptr;
-    if (const char* word = object_set_word(type))
+    if (const char* word = object_set_word(type)) {
+        captured_line_view view(position);
         report_downgradable_error(ERROR_PLAIN, 0, line, msg::A1211E, name->text, word);
-    else
+    } else {
         static_cast<type_node*>(binding->definition)->flags |= TYPE_FLAG_TYPE_ASSIGNMENT;
-    return keep_definition(name, binding, fresh, line);
+    }
+    return keep_definition(name, binding, fresh, line, position);
 }
 
 name_binding* parse_value_set_assignment(name_atom* name, int32_t flag, module_record* module) {
     int32_t line = last_token_line();
+    captured_line* position = capture_line();
     // The assignment's path step names a type: the value set's type.
     if (path_step* step = path_last_step(current_path)) {
         step->type_reference_assignment = 1;
@@ -160,7 +167,7 @@ name_binding* parse_value_set_assignment(name_atom* name, int32_t flag, module_r
     set->payload[0].constraint = parse_value_set(governor);
     bool fresh = false;
     name_binding* binding = define_type_name(name, set, flag, module, line, &fresh);
-    return keep_definition(name, binding, fresh, line);
+    return keep_definition(name, binding, fresh, line, position);
 }
 
 int nesting_of_field(type_node* type, const name_atom* name, int level) {

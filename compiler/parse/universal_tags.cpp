@@ -16,6 +16,7 @@
 #include "compiler/driver/option_state.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/token_state.h"
+#include "compiler/parse/captured_line_view.h"
 #include "compiler/parse/component_checks.h"
 
 namespace {
@@ -100,22 +101,6 @@ int64_t tag_number(const tag_record* tag) {
     return int64_t(n->limbs[1]) << 16 | n->limbs[0];
 }
 
-// Shows the tag's line while a message is reported there.
-class tag_line_view {
-public:
-    explicit tag_line_view(captured_line* position) : position_(position) {
-        if (position_ != nullptr) swap_line(position_);
-    }
-    ~tag_line_view() {
-        if (position_ != nullptr) swap_line(position_);
-    }
-    tag_line_view(const tag_line_view&) = delete;
-    tag_line_view& operator=(const tag_line_view&) = delete;
-
-private:
-    captured_line* position_;
-};
-
 bool universal_tags_allowed() {
     return ((options.allow_bits >> allow::universaltags) & 1u) != 0;
 }
@@ -138,13 +123,13 @@ int check_universal_tag(tag_record* tag, type_node** slot, captured_line* positi
         if (octets || characters) {
             int32_t own = octets ? 4 : 29;
             if (number == own) {
-                tag_line_view view(position);
+                captured_line_view view(position);
                 report_warning(0, line, msg::A0307W, int(number), "  The tag will be ignored.");
                 return 1;
             }
             int row = retaggable_row(number);
             if (row >= 0) {
-                tag_line_view view(position);
+                captured_line_view view(position);
                 report_warning(0, line, msg::A1163W, int(number),
                                octets ? "OCTET STRING" : "CHARACTER STRING", string_type_rows[row].name);
                 *slot = string_type_row_reference(row);
@@ -153,13 +138,13 @@ int check_universal_tag(tag_record* tag, type_node** slot, captured_line* positi
         } else {
             int32_t own = own_universal_tag(type);
             if (own < NO_UNIVERSAL_TAG && own == number) {
-                tag_line_view view(position);
+                captured_line_view view(position);
                 report_warning(0, line, msg::A0307W, int(number), "  The tag will be ignored.");
                 return 1;
             }
         }
     }
-    tag_line_view view(position);
+    captured_line_view view(position);
     int kind = bad_values_allowed() ? int(ERROR_AS_RELAXED_WARNING) : int(ERROR_PLAIN);
     report_downgradable_error(kind, 0, line, msg::A0305E);
     return 0;

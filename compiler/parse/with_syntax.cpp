@@ -51,10 +51,16 @@ struct group_head {
 // The group heads, newest last.
 std::vector<group_head> group_heads;
 
+// The deepest nesting of OptionalGroups that a SyntaxList may have: a "[" deeper than
+// this is refused as though "]" had been missing, so that no input can exhaust the
+// stack (objects are matched against the list by the same recursion).
+constexpr int OPTIONAL_GROUP_DEPTH_LIMIT = 64;
+
 // What the reader of one SyntaxList keeps.
 struct syntax_list_reader {
     component_record* fields;
     std::vector<uint8_t> used; // one mark per field, in field order
+    int group_depth = 0;       // OptionalGroups open
 };
 
 const char* name_text(const name_atom* name) {
@@ -222,8 +228,16 @@ syntax_item* parse_syntax_item(syntax_list_reader& reader, bool in_group, compon
         next_token();
         return item;
     }
-    case TK_LBRACKET:
-        return parse_optional_group(reader);
+    case TK_LBRACKET: {
+        if (reader.group_depth >= OPTIONAL_GROUP_DEPTH_LIMIT) {
+            syntax_error_expecting(TK_RBRACKET);
+            return nullptr;
+        }
+        ++reader.group_depth;
+        syntax_item* group = parse_optional_group(reader);
+        --reader.group_depth;
+        return group;
+    }
     case TK_RBRACKET:
         report_error(ERROR_SYNTAX, 0, current_token.line, msg::A0340E, "]");
         return nullptr;

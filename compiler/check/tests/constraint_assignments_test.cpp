@@ -193,6 +193,34 @@ TEST_F(ConstraintAssignmentsTest, ContentsConstraintsKeepTheirParts) {
     EXPECT_EQ(element->operand[1].value->name, intern_name("per"));
 }
 
+TEST_F(ConstraintAssignmentsTest, ValuesBeforeOfAreReadOnceTheElementTypeIsKnown) {
+    parse_module_text("T ::= SEQUENCE ({1, 2} | {}) OF INTEGER");
+    EXPECT_TRUE(message_ids().empty()) << messages();
+    type_node* list = defined_type("T");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->form, FORM_CONSTRAINED);
+    constraint_node* union_element = list->payload[0].constraint;
+    ASSERT_NE(union_element, nullptr);
+    ASSERT_EQ(union_element->kind, CONSTRAINT_UNION);
+    const constraint_node* first = union_element->operand[0].element;
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->kind, CONSTRAINT_SINGLE_VALUE);
+    const value_node* value = first->operand[0].value;
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->flags & VALUE_FLAG_DEFERRED, 0u) << "read again for SEQUENCE OF INTEGER";
+    // {1, 2}: two elements, 1 and 2.
+    const list_cell* element = value->payload[0].elements;
+    std::vector<int64_t> numbers;
+    for (; element != nullptr; element = element->next)
+        numbers.push_back(num_to_int64(static_cast<value_node*>(element->item)->payload[0].number, 0, 0));
+    EXPECT_EQ(numbers, (std::vector<int64_t>{1, 2}));
+    const constraint_node* second = first->next;
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->operand[0].value, nullptr);
+    EXPECT_EQ(second->operand[0].value->flags & VALUE_FLAG_DEFERRED, 0u);
+    EXPECT_EQ(second->operand[0].value->payload[0].elements, nullptr);
+}
+
 TEST_F(ConstraintAssignmentsTest, AContainedSubtypeOfATypeNotYetDefinedIsMarked) {
     parse_module_text("T ::= Later (S)\n"
                       "U ::= INTEGER (INCLUDES S)\n"

@@ -535,6 +535,22 @@ TEST_F(ConstraintTreeTest, OpenTypesAreSeenThroughWrappers) {
     EXPECT_FALSE(type_is_open_type(first));
 }
 
+TEST_F(ConstraintTreeTest, NestingWithoutEndIsStoppedWithC0299S) {
+    // Well within the limit the nesting is read.
+    open(std::string(100, '(') + "1" + std::string(100, ')'));
+    EXPECT_EQ(chain_text(parse_constraint(predefined_integer, true, false)), "value(1)");
+    EXPECT_TRUE(message_ids().empty()) << messages();
+    // Beyond it the compilation ends.
+    TearDown();
+    SetUp();
+    open(std::string(5000, '(') + "1" + std::string(5000, ')'));
+    EXPECT_THROW(parse_constraint(predefined_integer, true, false), fatal_exit_jump);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"C0299S"});
+    // The count is back at zero: a new constraint reads normally.
+    open("((2))");
+    EXPECT_EQ(chain_text(parse_constraint(predefined_integer, true, false)), "value(2)");
+}
+
 TEST_F(ConstraintTreeTest, SizeAndExceptionSpecificationsReadAlone) {
     open("SIZE (0..8) !-3");
     constraint_node* size = parse_size_constraint();

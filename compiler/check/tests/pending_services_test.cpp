@@ -51,11 +51,7 @@ TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
          }},
         {"path_of_named_type", [] { path_of_named_type(nullptr); }},
         {"macro_instance_type_slot", [] { macro_instance_type_slot(nullptr); }},
-        {"parameterized_reference_name", [] { parameterized_reference_name(nullptr); }},
-        {"dummy_parameter_name", [] { dummy_parameter_name(nullptr); }},
         {"stamp_working_set_flag", [] { stamp_working_set_flag(nullptr); }},
-        {"parameter_reference_visitor", [] { parameter_reference_visitor(nullptr); }},
-        {"parameterized_instances_of", [] { parameterized_instances_of(nullptr); }},
         {"macro_instance_value", [] { macro_instance_value(nullptr, nullptr); }},
     };
     for (const pending_row& row : rows) {

@@ -15,13 +15,15 @@ struct captured_run {
     std::string error_text; // what was written to the standard error stream
 };
 
-inline captured_run run_with_stderr_captured(const std::vector<std::string>& words) {
+inline captured_run run_with_stderr_captured(const std::vector<std::string>& words,
+                                             bool with_parameter_substitution = false,
+                                             void (*inspect)(module_list_cell* modules) = nullptr) {
     captured_run run;
     std::fflush(stderr);
     FILE* capture = std::tmpfile();
     int saved = dup(fileno(stderr));
     if (capture != nullptr && saved >= 0) dup2(fileno(capture), fileno(stderr));
-    run.result = compile_through_imports(words);
+    run.result = compile_through_imports(words, with_parameter_substitution, inspect);
     std::fflush(stderr);
     if (capture != nullptr && saved >= 0) {
         dup2(saved, fileno(stderr));

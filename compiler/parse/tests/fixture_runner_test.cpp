@@ -8,6 +8,7 @@
 //   -- expect-status: failed      the compilation fails (or: success)
 //   -- options: -1990 -root       more command-line words, before the input files
 //   -- next-file                  what follows is a second input file (lines count from 1)
+//   -- phases: substitution       the parameter substitution phase runs after the check
 //
 // Fixtures are compiled with -norelaxedMode, so that every message shows with its own
 // severity, unless their options say -relaxedMode. Every message the compiler prints must
@@ -50,6 +51,7 @@ struct fixture {
     std::vector<std::string> options;
     std::vector<placed_message> expected;
     std::string expected_status; // "", "failed" or "success"
+    bool with_parameter_substitution = false;
 };
 
 std::vector<std::string> words_of(const std::string& text) {
@@ -101,6 +103,9 @@ fixture read_fixture(const fs::path& path) {
             std::vector<std::string> w = words_of(rest);
             if (!w.empty()) f.expected_status = w[0];
         }
+        if (marker_text(line, "phases", rest))
+            for (const std::string& word : words_of(rest))
+                if (word == "substitution") f.with_parameter_substitution = true;
         if (marker_text(line, "options", rest))
             for (const std::string& word : words_of(rest))
                 f.options.push_back(word);
@@ -216,7 +221,7 @@ TEST_P(FixtureTest, MessagesMatchTheExpectations) {
         words.push_back(input.string());
     }
 
-    captured_run run = run_with_stderr_captured(words);
+    captured_run run = run_with_stderr_captured(words, f.with_parameter_substitution);
     std::string service;
     if (missing_service(run.result.messages, service) || missing_service(run.error_text, service)) {
         GTEST_SKIP() << source.filename().string() << " needs " << service

@@ -155,6 +155,15 @@ protected:
         return ids;
     }
 
+    // Forgets the messages written so far (the repeat filter too); syntax errors keep
+    // the recovery they had.
+    void forget_messages() {
+        bool continuing = recovery_state.continue_on_error;
+        capture_.reset();
+        capture_ = std::make_unique<message_capture>();
+        recovery_state.continue_on_error = continuing;
+    }
+
     // Everything written to the message stream.
     std::string messages() const { return capture_->text(); }
 

@@ -115,6 +115,30 @@ TEST_F(WithSyntax, OptionalFieldOutsideGroupsWarnsOnlyForDesigners) {
     }
 }
 
+TEST_F(WithSyntax, OptionalGroupsNestAtMost64Deep) {
+    // Groups one per line: "[W" opens one, "]" closes one.
+    auto nested = [](int depth) {
+        std::string text = "{\n";
+        for (int i = 0; i < depth; ++i)
+            text += "[W\n";
+        text += "&a\n";
+        for (int i = 0; i < depth; ++i)
+            text += "]\n";
+        return text + "}";
+    };
+    type_node* class_type = class_of("&a/0o");
+    open_at_first_token(nested(64));
+    parse_with_syntax(class_type);
+    EXPECT_EQ(ids(), "") << messages();
+
+    clear_messages();
+    recovery_state.continue_on_error = false;
+    class_type = class_of("&a/0o");
+    open_at_first_token(nested(100000));
+    EXPECT_THROW(parse_with_syntax(class_type), fatal_exit_jump);
+    EXPECT_NE(messages().find("A0120E: Parsing error: expecting ']' but found '['."), std::string::npos);
+}
+
 TEST_F(WithSyntax, ResetEmptiesTheGroupHeads) {
     // A syntax error that leaves the list inside a group leaves its heads stacked; after
     // the reset the next list is not compared with them.

@@ -1,0 +1,668 @@
+// The copies that make instances of parameterized definitions: copy_type, copy_value
+// and copy_constraint. A copy is deep, except for the nodes that carry nothing an
+// instance could change (references, BOOLEAN, NULL, the string and time types ...) and
+// the references to defined values, which are shared. Each DummyReference of the dummy
+// list is bound to a copy of the actual parameter at the same position, and each dummy
+// value reference is replaced by a copy of its actual value.
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "compiler/check/tree_walkers.h"
+#include "compiler/core/constraint_node.h"
+#include "compiler/core/heap.h"
+#include "compiler/core/name_table.h"
+#include "compiler/core/num_value.h"
+#include "compiler/core/predefined_types.h"
+#include "compiler/core/string_pieces.h"
+#include "compiler/core/type_node.h"
+#include "compiler/core/type_resolution.h"
+#include "compiler/core/value_node.h"
+#include "compiler/driver/message_catalogue.h"
+#include "compiler/driver/messages.h"
+#include "compiler/driver/option_keywords.h"
+#include "compiler/driver/option_state.h"
+#include "compiler/encoding/final_instructions.h"
+#include "compiler/lex/input_stack.h"
+#include "compiler/lex/token_state.h"
+#include "compiler/parse/component_positions.h"
+#include "compiler/parse/parameter_substitution.h"
+#include "compiler/parse/parameter_text_reread.h"
+#include "compiler/parse/parameterized_assignments.h"
+#include "compiler/parse/value_parser.h"
+
+namespace {
+
+// The state of one copy: the lists that bind the dummies, the constraint elements
+// copied so far (a constrained INSTANCE OF shares its table constraint with the
+// associated SEQUENCE), the nodes being copied (a cycle is shared, not followed), and
+// whether a named-number list is being copied.
+struct copy_context {
+    actual_parameter* actuals;
+    dummy_parameter* dummies;
+    std::unordered_map<const constraint_node*, constraint_node*> elements;
+    std::unordered_set<const void*> in_progress;
+    bool named_numbers = false;
+};
+
+type_node* copy_type_in(copy_context& ctx, type_node* type);
+value_node* copy_value_in(copy_context& ctx, value_node* value, type_node* expected);
+constraint_node* copy_constraint_in(copy_context& ctx, constraint_node* list, type_node* constrained);
+
+template <typename T>
+T* shallow_copy(const T* original) {
+    T* copy = new_record<T>();
+    std::memcpy(static_cast<void*>(copy), original, sizeof(T));
+    return copy;
+}
+
+// Marks a node as being copied for the lifetime of the guard.
+class copy_in_progress {
+public:
+    copy_in_progress(copy_context& ctx, const void* node) : ctx_(ctx), node_(node) {
+        entered_ = ctx_.in_progress.insert(node_).second;
+    }
+    ~copy_in_progress() {
+        if (entered_) ctx_.in_progress.erase(node_);
+    }
+    copy_in_progress(const copy_in_progress&) = delete;
+    copy_in_progress& operator=(const copy_in_progress&) = delete;
+
+    // False when the node is already being copied further up: it closes a cycle.
+    bool entered() const { return entered_; }
+
+private:
+    copy_context& ctx_;
+    const void* node_;
+    bool entered_;
+};
+
+// The forms whose nodes are shared by the instances instead of copied.
+bool shared_form(const type_node* type) {
+    switch (type->form) {
+    case FORM_REFERENCE:
+    case FORM_BOOLEAN:
+    case FORM_OCTET_STRING:
+    case FORM_NULL:
+    case FORM_ANY:
+    case FORM_ANY_DEFINED_BY:
+    case FORM_OBJECT_IDENTIFIER:
+    case FORM_STRING:
+    case FORM_USEFUL_TIME:
+    case FORM_REAL:
+    case FORM_EXTERNAL:
+    case FORM_TYPE_FIELD:
+    case FORM_TIME:
+        return true;
+    case FORM_OPEN_TYPE:
+        return type->payload[0].type == nullptr;
+    default:
+        return false;
+    }
+}
+
+// The actual parameter at the position of the dummy in the dummy list; the fatal
+// "C0415S" when the dummy is not in the list or the list of actual parameters is shorter.
+actual_parameter* actual_for(const copy_context& ctx, const dummy_parameter* dummy) {
+    actual_parameter* actual = ctx.actuals;
+    for (dummy_parameter* d = ctx.dummies; d != nullptr; d = d->next) {
+        if (actual == nullptr) break;
+        if (d == dummy) return actual;
+        actual = actual->next;
+    }
+    report_error(ERROR_FATAL, 0, current_token.line, "%s", msg::C0415S);
+    return nullptr; // not reached: a fatal report does not return
+}
+
+bool is_deferred(const value_node* value) {
+    return (value->flags & VALUE_FLAG_DEFERRED) != 0 && value->payload[0].word != nullptr;
+}
+
+// Whether a value's own type is a real type for copy_value: not a reference, a type
+// field, an unbound DummyReference, a parameterized reference or an open type.
+bool is_real_type(const type_node* type) {
+    if (type == nullptr) return false;
+    switch (type->form) {
+    case FORM_REFERENCE:
+    case FORM_TYPE_FIELD:
+    case FORM_PARAMETERIZED:
+    case FORM_OPEN_TYPE:
+        return false;
+    case FORM_DUMMY_REFERENCE:
+        return type->payload[0].type != nullptr;
+    default:
+        return true;
+    }
+}
+
+actual_parameter* copy_actuals(copy_context& ctx, actual_parameter* list) {
+    actual_parameter* first = nullptr;
+    actual_parameter** tail = &first;
+    for (actual_parameter* cell = list; cell != nullptr; cell = cell->next) {
+        actual_parameter* copy = shallow_copy(cell);
+        copy->next = nullptr;
+        copy->type = copy_type_in(ctx, cell->type);
+        copy->value = copy_value_in(ctx, cell->value, nullptr);
+        *tail = copy;
+        tail = &copy->next;
+    }
+    return first;
+}
+
+// A named INTEGER value of a named-number list with a copy of its own (so that the
+// instance can give it a size of its own); a number it holds is copied too, a defined
+// value it refers to is instantiated.
+value_node* copy_named_entry(copy_context& ctx, value_node* entry) {
+    value_node* copy = shallow_copy(entry);
+    copy->visit = 0;
+    if (entry->payload[0].number != nullptr) copy->payload[0].number = num_copy(entry->payload[0].number);
+    if (entry->payload[1].value != nullptr)
+        copy->payload[1].value = copy_value_in(ctx, entry->payload[1].value, nullptr);
+    return copy;
+}
+
+named_number_cell* copy_named_numbers(copy_context& ctx, named_number_cell* list) {
+    bool saved = ctx.named_numbers;
+    ctx.named_numbers = true;
+    named_number_cell* first = nullptr;
+    named_number_cell** tail = &first;
+    for (named_number_cell* cell = list; cell != nullptr; cell = cell->next) {
+        named_number_cell* copy = new_record<named_number_cell>();
+        copy->entry = copy_value_in(ctx, cell->entry, nullptr);
+        *tail = copy;
+        tail = &copy->next;
+    }
+    ctx.named_numbers = saved;
+    return first;
+}
+
+component_record* instantiate_component_list(copy_context& ctx, component_record* list) {
+    component_record* first = nullptr;
+    component_record** tail = &first;
+    for (component_record* component = list; component != nullptr; component = component->next) {
+        component_record* copy = shallow_copy(component);
+        copy->next = nullptr;
+        copy->type = copy_type_in(ctx, component->type);
+        if (value_node* old_default = component->default_value) {
+            // PENDING: component lists (parse/component_lists.h): a DEFAULT that was read
+            // from saved text while its type was a DummyReference goes back to its saved
+            // text when the new component type differs from the DEFAULT's, so that it is
+            // read again with the new type; the kept position is a word of the component
+            // record that the component-list parser lays out.
+            value_node* instance = copy_value_in(ctx, old_default, copy->type);
+            bool takes_new_type =
+                (old_default->type != nullptr && old_default->type->form == FORM_PARAMETERIZED) ||
+                is_deferred(old_default) ||
+                (old_default->name != nullptr && value_reference_of(old_default) == nullptr &&
+                 old_default->type == component->type);
+            if (instance != nullptr && takes_new_type && instance->type != copy->type) {
+                if (instance == old_default) instance = shallow_copy(old_default);
+                instance->type = copy->type;
+            }
+            copy->default_value = instance;
+        }
+        *tail = copy;
+        tail = &copy->next;
+    }
+    return first;
+}
+
+type_node* copy_bound_dummy(copy_context& ctx, const type_node* reference) {
+    actual_parameter* actual = actual_for(ctx, reference->payload[1].dummy);
+    type_node* bound = copy_type_in(ctx, actual->type);
+    bool plain_integer =
+        actual->type == predefined_integer ||
+        (bound != nullptr && bound->form == FORM_INTEGER && bound->payload[0].named_numbers == nullptr &&
+         bound->info == nullptr && predefined_integer != nullptr);
+    return plain_integer ? predefined_integer : bound;
+}
+
+type_node* copy_type_in(copy_context& ctx, type_node* type) {
+    if (type == nullptr) return nullptr;
+    if (shared_form(type)) {
+        type->visit = 0;
+        return type;
+    }
+    copy_in_progress guard(ctx, type);
+    if (!guard.entered()) return type;
+    type_node* copy = shallow_copy(type);
+    copy->visit = 0;
+    switch (type->form) {
+    case FORM_DUMMY_REFERENCE:
+        if (type->payload[0].type == nullptr) copy->payload[0].type = copy_bound_dummy(ctx, type);
+        break;
+    case FORM_PARAMETERIZED:
+        if (type->payload[0].type == nullptr) {
+            auto* actuals = static_cast<actual_parameter*>(type->payload[2].word);
+            copy->payload[2].word = copy_actuals(ctx, actuals);
+            copy->payload[3].word = nullptr;
+        }
+        break;
+    case FORM_SELECTION:
+        copy->payload[1].type = copy_type_in(ctx, type->payload[1].type);
+        break;
+    case FORM_TAGGED: {
+        copy->payload[1].type = copy_type_in(ctx, type->payload[1].type);
+        tag_record* tag = type->payload[0].tag;
+        if (tag != nullptr && tag->number != nullptr && !value_is_parameter_free(tag->number)) {
+            tag_record* tag_copy = shallow_copy(tag);
+            tag_copy->number = copy_value_in(ctx, tag->number, nullptr);
+            copy->payload[0].tag = tag_copy;
+        }
+        break;
+    }
+    case FORM_CONSTRAINED: {
+        type_node* inner = type->payload[1].type;
+        copy->payload[1].type = copy_type_in(ctx, inner);
+        constraint_node* first = type->payload[0].constraint;
+        auto made = first != nullptr ? ctx.elements.find(first) : ctx.elements.end();
+        if (inner != nullptr && inner->form == FORM_INSTANCE_OF && first != nullptr &&
+            first->kind == CONSTRAINT_TABLE && made != ctx.elements.end())
+            copy->payload[0].constraint = made->second;
+        else
+            copy->payload[0].constraint = copy_constraint_in(ctx, first, copy->payload[1].type);
+        break;
+    }
+    case FORM_INTEGER:
+    case FORM_BIT_STRING:
+    case FORM_ENUMERATED:
+        copy->payload[0].named_numbers = copy_named_numbers(ctx, type->payload[0].named_numbers);
+        break;
+    case FORM_SEQUENCE:
+    case FORM_SET:
+    case FORM_CHOICE:
+    case FORM_CLASS:
+        copy->payload[0].component = instantiate_component_list(ctx, type->payload[0].component);
+        if (type->payload[3].component == type->payload[0].component)
+            copy->payload[3].component = copy->payload[0].component;
+        else if (type->payload[3].component != nullptr)
+            copy->payload[3].component = instantiate_component_list(ctx, type->payload[3].component);
+        break;
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF:
+        if (component_record* element = type->payload[1].component) {
+            component_record* element_copy = instantiate_component_list(ctx, element);
+            element_copy->next = nullptr;
+            copy->payload[1].component = element_copy;
+            copy->payload[0].type = element_copy->type;
+        } else {
+            copy->payload[0].type = copy_type_in(ctx, type->payload[0].type);
+        }
+        break;
+    case FORM_CLASS_FIELD_TYPE:
+        copy->payload[0].type = copy_type_in(ctx, type->payload[0].type);
+        copy->payload[1].type = copy_type_in(ctx, type->payload[1].type);
+        break;
+    case FORM_TYPE_FROM_OBJECT:
+        copy->payload[0].value = copy_value_in(ctx, type->payload[0].value, nullptr);
+        break;
+    case FORM_INSTANCE_OF:
+        copy->payload[0].type = copy_type_in(ctx, type->payload[0].type);
+        copy->payload[1].type = copy_type_in(ctx, type->payload[1].type);
+        break;
+    case FORM_ENCODING_PREFIXED:
+        copy->payload[4].type = copy_type_in(ctx, type->payload[4].type);
+        copy_instructions_for_instance(copy, ctx.actuals, ctx.dummies);
+        break;
+    case FORM_OPEN_TYPE:
+        copy->payload[0].type = copy_type_in(ctx, type->payload[0].type);
+        break;
+    case FORM_VALUE_SET:
+        copy->payload[1].type = copy_type_in(ctx, type->payload[1].type);
+        copy->payload[0].constraint =
+            copy_constraint_in(ctx, type->payload[0].constraint, copy->payload[1].type);
+        break;
+    case FORM_MACRO_INSTANCE:
+        // PENDING: MACRO notation (parse/macro_notation.h): the type that the instance
+        // record holds is copied through the accessor of that record, which is not laid
+        // out in this build; the record stays shared.
+        break;
+    default:
+        break;
+    }
+    return copy;
+}
+
+// Reads a deferred value of a parameterized definition: its type is instantiated first
+// and, while the substitution phase runs, its parameterized references too. The value
+// read, or none while the type still depends on parameters (or the text did not read).
+value_node* read_deferred_copy(copy_context& ctx, value_node* value, type_node** type_out) {
+    type_node* type = value->type;
+    if (!type_is_parameter_free(type, true)) type = copy_type_in(ctx, type);
+    if (!type_is_parameter_free(type, true) && walk_visitors.on_type == parameter_reference_visitor)
+        walk_held_type(type);
+    *type_out = type;
+    if (!type_is_parameter_free(type, true)) return nullptr;
+    value_node* result = nullptr;
+    // PENDING: definition paths (check/definition_paths.h): the path saved with the
+    // position becomes current while the text is read; paths only aim directives, which
+    // this build cannot read.
+    reread_parameter_text(saved_text_of(value), [&] { result = parse_value(type); });
+    return result;
+}
+
+void copy_list_cells_as_values(copy_context& ctx, list_cell* first, type_node* element_type,
+                               list_cell** out) {
+    list_cell** tail = out;
+    for (list_cell* cell = first; cell != nullptr; cell = cell->next) {
+        list_cell* copy = shallow_copy(cell);
+        copy->next = nullptr;
+        copy->item = copy_value_in(ctx, static_cast<value_node*>(cell->item), element_type);
+        *tail = copy;
+        tail = &copy->next;
+    }
+}
+
+// The parts of an unnamed value by the form of its own type (step 6).
+void copy_value_parts(copy_context& ctx, value_node* original, value_node* copy) {
+    type_node* resolved = resolve_type(original->type);
+    if (resolved == nullptr) resolved = resolve_type(copy->type);
+    if (resolved == nullptr) return;
+    switch (resolved->form) {
+    case FORM_OBJECT_IDENTIFIER:
+        copy->payload[2].value = copy_value_in(ctx, original->payload[2].value, nullptr);
+        copy->payload[4].value = copy_value_in(ctx, original->payload[4].value, nullptr);
+        break;
+    case FORM_STRING: {
+        string_value* text = original->payload[0].string;
+        if (text == nullptr || text->kind != STRING_VALUE_LIST) break;
+        string_value* text_copy = shallow_copy(text);
+        string_list_cell** tail = &text_copy->first.items;
+        *tail = nullptr;
+        for (string_list_cell* cell = text->first.items; cell != nullptr; cell = cell->next) {
+            string_list_cell* cell_copy = shallow_copy(cell);
+            cell_copy->next = nullptr;
+            if (cell->kind == STRING_ITEM_VALUE)
+                cell_copy->item = copy_value_in(ctx, static_cast<value_node*>(cell->item), nullptr);
+            *tail = cell_copy;
+            tail = &cell_copy->next;
+        }
+        copy->payload[0].string = text_copy;
+        break;
+    }
+    case FORM_SEQUENCE:
+    case FORM_SET:
+    case FORM_CLASS: {
+        named_value** tail = &copy->payload[0].components;
+        *tail = nullptr;
+        for (named_value* setting = original->payload[0].components; setting != nullptr;
+             setting = setting->next) {
+            named_value* setting_copy = shallow_copy(setting);
+            setting_copy->next = nullptr;
+            if (setting->component != nullptr)
+                setting_copy->component =
+                    component_at_same_position(setting->component, original->type, copy->type);
+            type_node* expected =
+                setting_copy->component != nullptr ? setting_copy->component->type : nullptr;
+            setting_copy->value = copy_value_in(ctx, setting->value, expected);
+            *tail = setting_copy;
+            tail = &setting_copy->next;
+        }
+        break;
+    }
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF: {
+        type_node* list = resolve_type(copy->type);
+        type_node* element = list != nullptr && (list->form == FORM_SEQUENCE_OF || list->form == FORM_SET_OF)
+                                 ? list->payload[0].type
+                                 : nullptr;
+        copy->payload[0].elements = nullptr;
+        copy_list_cells_as_values(ctx, original->payload[0].elements, element, &copy->payload[0].elements);
+        break;
+    }
+    case FORM_CHOICE:
+        if (original->payload[1].component != nullptr) {
+            copy->payload[1].component =
+                component_at_same_position(original->payload[1].component, original->type, copy->type);
+            copy->payload[0].value =
+                copy_value_in(ctx, original->payload[0].value, copy->payload[1].component->type);
+        } else {
+            copy->payload[0].value = copy_value_in(ctx, original->payload[0].value, nullptr);
+        }
+        break;
+    case FORM_BIT_STRING:
+        if (original->payload[0].number32 == BIT_STRING_NAMED_BITS) {
+            list_cell** tail = &copy->payload[1].elements;
+            *tail = nullptr;
+            for (list_cell* cell = original->payload[1].elements; cell != nullptr; cell = cell->next) {
+                list_cell* cell_copy = shallow_copy(cell);
+                cell_copy->next = nullptr;
+                *tail = cell_copy;
+                tail = &cell_copy->next;
+            }
+        }
+        [[fallthrough]];
+    case FORM_OCTET_STRING:
+        if (original->payload[2].value != nullptr) {
+            copy->payload[2].value = copy_value_in(ctx, original->payload[2].value, nullptr);
+            copy->payload[3].type = copy_type_in(ctx, original->payload[3].type);
+        }
+        break;
+    case FORM_ANY:
+    case FORM_ANY_DEFINED_BY:
+    case FORM_OPEN_TYPE:
+        copy->payload[0].value = copy_value_in(ctx, original->payload[0].value, nullptr);
+        break;
+    case FORM_TYPE_FIELD:
+        copy->payload[0].type = copy_type_in(ctx, original->payload[0].type);
+        break;
+    default:
+        break;
+    }
+}
+
+// The value at the slot of a deferred value that cannot be read yet: a copy holding a
+// copy of its saved position of its own, of the instantiated type.
+value_node* still_deferred_copy(const value_node* value, type_node* type) {
+    value_node* copy = shallow_copy(value);
+    copy->visit = 0;
+    copy->type = type;
+    copy->payload[0].word = shallow_copy(saved_text_of(value));
+    return copy;
+}
+
+value_node* copy_value_in(copy_context& ctx, value_node* value, type_node* expected) {
+    if (value == nullptr) return nullptr;
+    if (is_deferred(value)) {
+        type_node* type = nullptr;
+        value_node* read = read_deferred_copy(ctx, value, &type);
+        if (read == nullptr) return still_deferred_copy(value, type);
+        value = read;
+    }
+    // Generated names (such as "(unparsed)") stand for their payload; a chain of them
+    // is short, but a circular one must not hang the copy.
+    constexpr int GENERATED_STEP_LIMIT = 64;
+    for (int steps = 0; value->name != nullptr && value_reference_of(value) == nullptr; ++steps) {
+        if (value->name->text[0] != '(') {
+            bool own_copy = ctx.named_numbers && !compat_flag_on(compat::v5_0_0badnamesfornameditems);
+            if (own_copy) {
+                type_node* resolved = resolve_type(value->type);
+                if (resolved != nullptr && resolved->form == FORM_INTEGER)
+                    return copy_named_entry(ctx, value);
+            }
+            return value; // a reference to a defined value is shared
+        }
+        if (value->payload[0].value == nullptr || steps == GENERATED_STEP_LIMIT) return value;
+        value = value->payload[0].value;
+    }
+    copy_in_progress guard(ctx, value);
+    if (!guard.entered()) return value;
+    value_node* copy = shallow_copy(value);
+    copy->visit = 0;
+    copy->type = expected != nullptr && is_real_type(value->type) ? expected : copy_type_in(ctx, value->type);
+    if (is_deferred(copy)) return copy;
+    if (value_reference_record* reference = value_reference_of(value)) {
+        if (value->payload[0].value != nullptr) {
+            copy->payload[0].value = copy_value_in(ctx, value->payload[0].value, nullptr);
+            return copy;
+        }
+        switch (reference->kind) {
+        case VALUE_REFERENCE_DUMMY: {
+            actual_parameter* actual = actual_for(ctx, static_cast<dummy_parameter*>(reference->target));
+            if (actual->value == nullptr) return copy;
+            return copy_value_in(ctx, actual->value, nullptr);
+        }
+        case VALUE_REFERENCE_PARAMETERIZED: {
+            auto* record = shallow_copy(reinterpret_cast<parameterized_value_reference*>(reference));
+            record->actuals = copy_actuals(ctx, record->actuals);
+            copy->payload[3].word = record;
+            return copy;
+        }
+        case VALUE_REFERENCE_FROM_OBJECT: {
+            // The record of a ValueFromObject: kind, the object, the field path, the
+            // position of the first field.
+            struct object_field_reference {
+                value_reference_record head;
+                void* field_path;
+                source_position* position;
+            };
+            auto* record = shallow_copy(reinterpret_cast<object_field_reference*>(reference));
+            record->head.target = copy_value_in(ctx, static_cast<value_node*>(reference->target), nullptr);
+            copy->payload[3].word = record;
+            return copy;
+        }
+        default:
+            return copy;
+        }
+    }
+    copy_value_parts(ctx, value, copy);
+    return copy;
+}
+
+range_endpoint* copy_range_endpoint(copy_context& ctx, range_endpoint* endpoint) {
+    if (endpoint == nullptr) return nullptr;
+    range_endpoint* copy = shallow_copy(endpoint);
+    copy->value = copy_value_in(ctx, endpoint->value, nullptr);
+    if (copy->value == endpoint->value || compat_flag_on(compat::v5_3typesharing)) return copy;
+    // The instance's bound gets INTEGER values of its own along its chain of references,
+    // so that the size raised for one bound does not change another instance's.
+    constexpr int CHAIN_LIMIT = 64;
+    value_node** link = &copy->value;
+    for (int steps = 0; *link != nullptr && steps < CHAIN_LIMIT; ++steps) {
+        type_node* resolved = resolve_type((*link)->type);
+        if (resolved == nullptr || resolved->form != FORM_INTEGER) break;
+        *link = shallow_copy(*link);
+        (*link)->visit = 0;
+        if ((*link)->name == nullptr) break;
+        link = &(*link)->payload[0].value;
+    }
+    return copy;
+}
+
+user_constraint_parameter* copy_user_parameters(copy_context& ctx, user_constraint_parameter* list) {
+    user_constraint_parameter* first = nullptr;
+    user_constraint_parameter** tail = &first;
+    for (user_constraint_parameter* p = list; p != nullptr; p = p->next) {
+        user_constraint_parameter* copy = shallow_copy(p);
+        copy->next = nullptr;
+        copy->governor = copy_type_in(ctx, p->governor);
+        if (p->governor == nullptr || p->flag)
+            copy->item = copy_type_in(ctx, static_cast<type_node*>(p->item));
+        else
+            copy->item = copy_value_in(ctx, static_cast<value_node*>(p->item), nullptr);
+        *tail = copy;
+        tail = &copy->next;
+    }
+    return first;
+}
+
+named_constraint* copy_named_constraints(copy_context& ctx, named_constraint* list, type_node* constrained) {
+    named_constraint* first = nullptr;
+    named_constraint** tail = &first;
+    for (named_constraint* entry = list; entry != nullptr; entry = entry->next) {
+        named_constraint* copy = shallow_copy(entry);
+        copy->next = nullptr;
+        copy->constraint = copy_constraint_in(ctx, entry->constraint, constrained);
+        *tail = copy;
+        tail = &copy->next;
+    }
+    return first;
+}
+
+// A single value of the constrained type: an unnamed SEQUENCE or SET value takes the
+// constrained type.
+value_node* copy_single_value(copy_context& ctx, value_node* value, type_node* constrained) {
+    value_node* copy = copy_value_in(ctx, value, nullptr);
+    if (copy == nullptr || copy == value || copy->name != nullptr || constrained == nullptr) return copy;
+    type_node* resolved = resolve_type(copy->type);
+    if (resolved != nullptr && (resolved->form == FORM_SEQUENCE || resolved->form == FORM_SET))
+        copy->type = constrained;
+    return copy;
+}
+
+constraint_node* copy_constraint_in(copy_context& ctx, constraint_node* list, type_node* constrained) {
+    constraint_node* first = nullptr;
+    constraint_node** tail = &first;
+    for (constraint_node* element = list; element != nullptr; element = element->next) {
+        constraint_node* copy = shallow_copy(element);
+        copy->next = nullptr;
+        ctx.elements[element] = copy;
+        switch (element->kind) {
+        case CONSTRAINT_SINGLE_VALUE:
+            copy->operand[0].value = copy_single_value(ctx, element->operand[0].value, constrained);
+            break;
+        case CONSTRAINT_PATTERN:
+            copy->operand[0].value = copy_value_in(ctx, element->operand[0].value, nullptr);
+            break;
+        case CONSTRAINT_CONTAINED_SUBTYPE:
+        case CONSTRAINT_TYPE:
+            copy->operand[0].type = copy_type_in(ctx, element->operand[0].type);
+            break;
+        case CONSTRAINT_VALUE_RANGE:
+            copy->operand[0].endpoint = copy_range_endpoint(ctx, element->operand[0].endpoint);
+            copy->operand[1].endpoint = copy_range_endpoint(ctx, element->operand[1].endpoint);
+            break;
+        case CONSTRAINT_SIZE:
+        case CONSTRAINT_FROM:
+        case CONSTRAINT_WITH_COMPONENT:
+        case CONSTRAINT_ALL_EXCEPT:
+        case CONSTRAINT_UNION:
+        case CONSTRAINT_INTERSECTION:
+        case CONSTRAINT_EXCEPT:
+        case CONSTRAINT_PARENTHESISED:
+        case CONSTRAINT_TABLE:
+        case CONSTRAINT_COMPONENT_RELATION:
+            copy->operand[0].element = copy_constraint_in(ctx, element->operand[0].element, constrained);
+            break;
+        case CONSTRAINT_EXTENSIBLE:
+            copy->operand[0].element = copy_constraint_in(ctx, element->operand[0].element, constrained);
+            copy->operand[1].element = copy_constraint_in(ctx, element->operand[1].element, constrained);
+            break;
+        case CONSTRAINT_WITH_COMPONENTS:
+            copy->operand[0].named = copy_named_constraints(ctx, element->operand[0].named, constrained);
+            break;
+        case CONSTRAINT_USER_DEFINED:
+            copy->operand[2].parameters = copy_user_parameters(ctx, element->operand[2].parameters);
+            break;
+        case CONSTRAINT_EXCEPTION:
+        case CONSTRAINT_CONTENTS:
+            copy->operand[0].type = copy_type_in(ctx, element->operand[0].type);
+            copy->operand[1].value = copy_value_in(ctx, element->operand[1].value, nullptr);
+            break;
+        default: // SETTINGS and directive elements carry nothing to instantiate
+            break;
+        }
+        *tail = copy;
+        tail = &copy->next;
+    }
+    return first;
+}
+
+} // namespace
+
+type_node* copy_type(type_node* type, actual_parameter* actuals, dummy_parameter* dummies) {
+    copy_context ctx{actuals, dummies, {}, {}};
+    return copy_type_in(ctx, type);
+}
+
+value_node* copy_value(value_node* value, actual_parameter* actuals, dummy_parameter* dummies,
+                       type_node* expected) {
+    copy_context ctx{actuals, dummies, {}, {}};
+    return copy_value_in(ctx, value, expected);
+}
+
+constraint_node* copy_constraint(constraint_node* list, actual_parameter* actuals, dummy_parameter* dummies,
+                                 type_node* constrained) {
+    copy_context ctx{actuals, dummies, {}, {}};
+    return copy_constraint_in(ctx, list, constrained);
+}

@@ -1,0 +1,186 @@
+// Tests of the scopes of dummy parameters: ending a scope drops the dummies and keeps the
+// other names bound meanwhile; saved text of a parameterized assignment rebinds its
+// dummies while it is read again; error recovery ends an open scope; and the reading of
+// ParameterLists and of actual parameter lists whose dummies are not known yet.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "compiler/core/name_table.h"
+#include "compiler/lex/input_stack.h"
+#include "compiler/parse/dummy_scopes.h"
+#include "compiler/parse/module_record.h"
+#include "compiler/parse/parameterized_assignments.h"
+#include "compiler/testing/parse_input_fixture.h"
+
+namespace {
+
+class DummyScopeTest : public ParseInputTest {
+protected:
+    void SetUp() override {
+        ParseInputTest::SetUp();
+        parameterization_reset();
+    }
+    void TearDown() override {
+        parameterization_reset();
+        ParseInputTest::TearDown();
+    }
+
+    static name_binding* bind(const char* name, binding_kind kind) {
+        return bind_name(intern_name(name), kind);
+    }
+    static name_binding* current(const char* name) { return intern_name(name)->binding; }
+    static dummy_parameter* make_dummy(const char* name) {
+        dummy_parameter* d = new_record<dummy_parameter>();
+        d->name = intern_name(name);
+        return d;
+    }
+};
+
+TEST_F(DummyScopeTest, EndingTheScopeDropsTheDummiesAndKeepsTheOtherNames) {
+    name_binding* before = bind("Before", BIND_TYPEREFERENCE);
+    name_binding* mark = current_scope_mark();
+    EXPECT_EQ(mark, before);
+    name_binding* outer_t = bind("T", BIND_TYPEREFERENCE);
+    mark = current_scope_mark();
+    name_binding* t = bind("T", BIND_DUMMY_PARAMETER);
+    name_binding* forward = bind("Forward", BIND_TYPEREFERENCE);
+    name_binding* n = bind("n", BIND_DUMMY_PARAMETER);
+    EXPECT_TRUE(binding_made_since(forward, mark));
+    EXPECT_FALSE(binding_made_since(outer_t, mark));
+
+    end_dummy_scope(mark);
+
+    EXPECT_EQ(current("T"), outer_t) << "the dummy no longer hides the earlier binding";
+    EXPECT_EQ(current("n"), nullptr);
+    EXPECT_EQ(current("Forward"), forward) << "a name bound while the right side was read stays";
+    EXPECT_EQ(current("Before"), before);
+    EXPECT_NE(t, n);
+    // The scope is closed: ending it again changes nothing.
+    end_dummy_scope(t);
+    EXPECT_EQ(current("Forward"), forward);
+}
+
+TEST_F(DummyScopeTest, TheModuleBindingsAreListedOldestFirstAndStayBound) {
+    name_binding* mark = current_scope_mark();
+    name_binding* a = bind("A", BIND_TYPEREFERENCE);
+    name_binding* b = bind("b", BIND_VALUEREFERENCE);
+    name_binding* c = bind("C", BIND_PARAMETERIZED_TYPEREFERENCE);
+
+    module_assignment* list = collect_module_bindings(mark);
+
+    std::string names;
+    for (module_assignment* pair = list; pair != nullptr; pair = pair->next)
+        names += std::string(pair->name->text) + " ";
+    EXPECT_EQ(names, "A b C ");
+    EXPECT_EQ(list->binding, a);
+    EXPECT_EQ(current("A"), a);
+    EXPECT_EQ(current("b"), b);
+    EXPECT_EQ(current("C"), c);
+    EXPECT_EQ(current_scope_mark(), c);
+}
+
+TEST_F(DummyScopeTest, SavedTextOfAnAssignmentRebindsItsDummiesWhileItIsRead) {
+    open_at_first_token("x T y\n");
+    dummy_parameter* t = make_dummy("T");
+    current_dummy_list = t;
+    current_dummy_mark = current_scope_mark();
+    next_token();
+    source_position* position = save_position();
+    current_dummy_list = nullptr;
+    current_dummy_mark = nullptr;
+    ASSERT_EQ(current("T"), nullptr);
+    name_binding* outer = bind("T", BIND_TYPEREFERENCE);
+
+    restore_position(position);
+    ASSERT_NE(current("T"), nullptr);
+    EXPECT_EQ(current("T")->kind, BIND_DUMMY_PARAMETER);
+    EXPECT_EQ(current("T")->definition, t);
+    EXPECT_EQ(current_dummy_list, t);
+    EXPECT_EQ(current_token.atom, intern_name("T"));
+    end_input();
+
+    EXPECT_EQ(current("T"), outer) << "the re-read's dummies are unbound when it ends";
+    EXPECT_EQ(current_dummy_list, nullptr);
+    EXPECT_EQ(current_token.atom, intern_name("T")) << "the lexer is back at the token where it was";
+}
+
+TEST_F(DummyScopeTest, ErrorRecoveryEndsTheOpenScopeAndKeepsWhatWasSetAside) {
+    name_binding* mark = current_scope_mark();
+    current_dummy_mark = mark;
+    name_binding* t = bind("T", BIND_DUMMY_PARAMETER);
+    dummy_parameter* dummy = make_dummy("T");
+    t->definition = dummy;
+    current_dummy_list = dummy;
+    name_binding* forward = bind("Forward", BIND_TYPEREFERENCE);
+    set_aside_bindings_since(mark);
+    EXPECT_EQ(current("T"), nullptr) << "the governing Type is read without the dummies";
+    EXPECT_EQ(current("Forward"), nullptr);
+
+    end_open_dummy_scope();
+
+    EXPECT_EQ(current("T"), nullptr);
+    EXPECT_EQ(current("Forward"), forward);
+    EXPECT_EQ(current_dummy_list, nullptr);
+    EXPECT_EQ(current_dummy_mark, nullptr);
+}
+
+TEST_F(DummyScopeTest, AParameterListBindsItsDummiesInOrder) {
+    open_at_first_token("{ T, Other } ::=");
+    parameterized_assignment* record =
+        new_parameterized_assignment(BIND_PARAMETERIZED_TYPEREFERENCE, intern_name("P"), nullptr);
+    name_binding* mark = current_scope_mark();
+
+    dummy_parameter* list = parse_parameter_list(record);
+
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->next, nullptr);
+    EXPECT_EQ(list->next->next, nullptr);
+    EXPECT_STREQ(list->name->text, "T");
+    EXPECT_STREQ(list->next->name->text, "Other");
+    EXPECT_EQ(list->governor, nullptr);
+    EXPECT_EQ(list->assignment, record);
+    ASSERT_NE(list->position, nullptr);
+    EXPECT_EQ(list->position->line, 1);
+    EXPECT_EQ(current("T")->kind, BIND_DUMMY_PARAMETER);
+    EXPECT_EQ(current("T")->definition, list);
+    EXPECT_EQ(current_dummy_list, list);
+    EXPECT_EQ(current_dummy_mark, mark);
+    EXPECT_EQ(current_token.code, TK_ASSIGNMENT);
+    end_dummy_scope(mark);
+    EXPECT_EQ(current("T"), nullptr);
+}
+
+TEST_F(DummyScopeTest, ActualParametersOfAnUnknownAssignmentAreSavedAsText) {
+    open_at_first_token("{ INTEGER, { 1, { 2 } }, x } next");
+    actual_parameter* list = parse_actual_parameter_list(nullptr, nullptr);
+    int count = 0;
+    for (actual_parameter* cell = list; cell != nullptr; cell = cell->next) {
+        ++count;
+        EXPECT_EQ(cell->kind, ACTUAL_NOT_READ);
+        ASSERT_NE(cell->position, nullptr);
+    }
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(current_token.atom, intern_name("next"));
+    EXPECT_EQ(messages(), "");
+    // The saved text of the second parameter starts at its brace.
+    restore_position(list->next->position);
+    EXPECT_EQ(current_token.code, TK_LBRACE);
+    end_input();
+}
+
+TEST_F(DummyScopeTest, AParameterTextRunningIntoTheNextAssignmentIsA0270E) {
+    open_at_first_token("{ INTEGER ::= x");
+    EXPECT_THROW(parse_actual_parameter_list(nullptr, nullptr), fatal_exit_jump);
+    EXPECT_NE(messages().find("A0270E"), std::string::npos) << messages();
+}
+
+TEST_F(DummyScopeTest, ACellReadAlreadyIsTheFatalC0414S) {
+    open_at_first_token("{ x }");
+    actual_parameter* cell = new_record<actual_parameter>();
+    cell->kind = ACTUAL_TYPE;
+    EXPECT_THROW(parse_actual_parameter_list(cell, nullptr), fatal_exit_jump);
+    EXPECT_NE(messages().find("C0414S"), std::string::npos) << messages();
+}
+
+} // namespace
