@@ -101,15 +101,6 @@ value_node* untyped_containing(type_node* governing) {
     return v;
 }
 
-// A character-string value of a new character string type, from the current CSTRING.
-value_node* untyped_cstring() {
-    type_node* string_type = new_type(FORM_STRING);
-    value_node* v = new_value(string_type, nullptr);
-    v->payload[0].string = token_cstring_value();
-    next_token();
-    return v;
-}
-
 } // namespace
 
 // --- Deferred lists ----------------------------------------------------------------------
@@ -294,7 +285,7 @@ value_node* parse_untyped_value(type_node* type, bool defer) {
             break;
         }
         case TK_CSTRING:
-            v = untyped_cstring();
+            v = parse_untyped_cstring(); // a value of a new character string type
             break;
         case TK_CONTAINING:
             v = untyped_containing(governing);

@@ -142,6 +142,8 @@ constraint_node* contents_constraint_of(type_node* type) {
 }
 
 bool push_contents_constraints(type_node* constructed, const name_atom* component) {
+    if (depth >= CONTENTS_STACK_LIMIT)
+        report_error(ERROR_FATAL, 0, current_token.line, msg::C0299S, int(CONTENTS_STACK_LIMIT));
     contents_entry* list = nullptr;
     if (top != nullptr)
         for (contents_entry* entry = top->entries; entry != nullptr; entry = entry->next)
