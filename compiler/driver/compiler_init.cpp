@@ -93,8 +93,6 @@ static void reset_source_files() {
     definition_paths_reset();
     directive_records_reset();
     directives_reset();
-    definition_paths_reset();
-    directive_records_reset();
     reference_marking_reset();
     type_parser_reset();
     values_reset();
