@@ -148,7 +148,13 @@ type_node* parse_instance_of() {
             type_id->type = constrained(type_id->type, constraint);
             constraint_node* relation = new_constraint(CONSTRAINT_COMPONENT_RELATION);
             relation->operand[0].element = constraint;
-            relation->operand[1].list = new_list_cell(type_id->name, current_token.line, nullptr);
+            at_name_cell* name = new_record<at_name_cell>();
+            name->name = type_id->name;
+            name->line = current_token.line;
+            at_notation* at = new_record<at_notation>();
+            at->kind = AT_NOTATION_ABSOLUTE; // @type-id
+            at->names = name;
+            relation->operand[1].at_list = at;
             tagged_value->payload[1].type = constrained(tagged_value->payload[1].type, relation);
             result = constrained(result, constraint);
         } else {

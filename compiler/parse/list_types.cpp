@@ -3,6 +3,7 @@
 // not) and the 1990 shorthand "SEQUENCE" for "SEQUENCE OF ANY".
 #include "compiler/check/constraint_parser.h"
 #include "compiler/check/module_local_directives.h"
+#include "compiler/core/keyword_atoms.h"
 #include "compiler/core/name_table.h"
 #include "compiler/core/predefined_types.h"
 #include "compiler/core/token_expectation.h"
@@ -39,7 +40,9 @@ constraint_node* parse_constraint_before_of(type_node* list) {
     if (current_token.code == TK_LPAREN) {
         if (!using_2008_syntax()) {
             peek_tokens();
-            if (lookahead[0].code == TK_SIZE) report_warning(0, current_token.line, msg::C0292W);
+            // SIZE is a keyword of the later syntax only; in 1990 syntax it is a name.
+            if (lookahead[0].code == TK_SIZE || lookahead[0].atom == kw_SIZE)
+                report_warning(0, current_token.line, msg::C0292W);
         }
         return parse_constraint(list, true, false);
     }

@@ -393,11 +393,14 @@ void element_lines(const constraint_node* e, int indent, std::string& out, int d
         line(out, indent, "CONSTRAINED BY");
         break;
     case CONSTRAINT_COMPONENT_RELATION: {
-        int count = 0;
-        for (const list_cell* cell = op[1].list; cell != nullptr; cell = cell->next)
-            ++count;
-        line(out, indent,
-             "relation (" + std::to_string(count) + " at-notation item" + (count == 1 ? ")" : "s)"));
+        std::string text = "relation";
+        for (const at_notation* at = op[1].at_list; at != nullptr; at = at->next) {
+            text += at == op[1].at_list ? " @" : ", @";
+            if (at->kind == AT_NOTATION_RELATIVE) text += std::string(size_t(at->level) + 1, '.');
+            for (const at_name_cell* cell = at->names; cell != nullptr; cell = cell->next)
+                text += (cell == at->names ? "" : ".") + atom_text(cell->name);
+        }
+        line(out, indent, text);
         constraint_lines(op[0].element, indent + 2, out, depth + 1);
         break;
     }

@@ -31,8 +31,9 @@
 // "includes T", "range lo..hi" (MIN, MAX, "<" on an open bound), SIZE, FROM,
 // "WITH COMPONENT", "WITH COMPONENTS full|partial" with "name PRESENT|ABSENT|OPTIONAL",
 // "ALL EXCEPT", union, intersection, EXCEPT, parenthesised, "CONSTRAINED BY", table,
-// "relation @name", "extensible" with "root" and "additions", "exception" with its type
-// and value, "type T", "CONTAINING T ENCODED BY v", "PATTERN v", SETTINGS, directives.
+// "relation @a.b, @.c" with its table constraint, "extensible" with "root" and
+// "additions", "exception" with its type and value, "type T", "CONTAINING T ENCODED BY
+// v", "PATTERN v", SETTINGS, directives.
 #pragma once
 
 #include <string>

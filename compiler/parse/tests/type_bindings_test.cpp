@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/check/deferred_values.h"
 #include "compiler/core/builtin_structures.h"
 #include "compiler/core/constraint_node.h"
 #include "compiler/lex/syntax_version.h"
@@ -180,4 +181,55 @@ TEST_F(TypeParserTest, PduDirectiveInsideAComponentIsDropped) {
     drop_component_pdu_directive(builtin, 1);
     EXPECT_EQ(builtin->payload[0].constraint->directive.given[0], 0x2001u);
     EXPECT_EQ(message_ids().size(), 2u);
+}
+
+// A single value of a constraint kept as text (its type was not complete) is read again
+// for the constrained type; other values stay as they are.
+TEST_F(TypeParserTest, DeferredSingleValuesOfAConstraintAreReadAgain) {
+    parse_module_text("Later ::= SEQUENCE OF Undefined\n");
+    type_node* waiting = defined_type("Later")->payload[0].type; // an undefined reference
+    input.open("7 8", "values.asn", "");
+    next_token();
+    value_node* deferred = defer_value_text(waiting, false);
+    ASSERT_NE(deferred, nullptr);
+    ASSERT_NE(deferred->flags & VALUE_FLAG_DEFERRED, 0u);
+    value_node* plain = new_value(predefined_integer, nullptr);
+    plain->payload[0].number = num_from_int64(3);
+    constraint_node* first = new_constraint(CONSTRAINT_SINGLE_VALUE);
+    first->operand[0].value = deferred;
+    constraint_node* second = new_constraint(CONSTRAINT_SINGLE_VALUE);
+    second->operand[0].value = plain;
+    constraint_node* size = new_constraint(CONSTRAINT_SIZE);
+    size->operand[0].element = first;
+    first->next = second;
+    resolve_constraint_values(size, predefined_integer);
+    value_node* read = first->operand[0].value;
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->flags & VALUE_FLAG_DEFERRED, 0u);
+    ASSERT_NE(read->payload[0].number, nullptr);
+    EXPECT_STREQ(num_to_text(read->payload[0].number), "7");
+    EXPECT_EQ(second->operand[0].value, plain);
+    EXPECT_TRUE(message_ids().empty()) << messages();
+}
+
+// INSTANCE OF with a table constraint: type-id takes the table constraint, value a
+// component relation to type-id, and the whole type the table constraint as well.
+TEST_F(TypeParserTest, InstanceOfTableConstraintConstrainsItsComponents) {
+    parse_module_text("Objects TYPE-IDENTIFIER ::= { { INTEGER IDENTIFIED BY { 1 2 3 } } }\n"
+                      "U ::= INSTANCE OF TYPE-IDENTIFIER ({Objects})\n");
+    EXPECT_EQ(dump_of("U"), "U ::= INSTANCE OF TYPE-IDENTIFIER\n"
+                            "  associated SEQUENCE\n"
+                            "    type-id: TYPE-IDENTIFIER.&id\n"
+                            "      constraint\n"
+                            "        table\n"
+                            "          includes Objects\n"
+                            "    value: [0] explicit TYPE-IDENTIFIER.&Type\n"
+                            "      constraint\n"
+                            "        relation @type-id\n"
+                            "          table\n"
+                            "            includes Objects\n"
+                            "  constraint\n"
+                            "    table\n"
+                            "      includes Objects\n");
+    EXPECT_TRUE(message_ids().empty()) << messages();
 }

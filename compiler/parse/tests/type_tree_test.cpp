@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/core/constraint_node.h"
 #include "type_parser_fixture.h"
 
 namespace {
@@ -256,4 +257,65 @@ TEST_F(TypeParserTest, ListTypesReferencesAndSelections) {
     EXPECT_EQ(element->flags & TYPE_FLAG_UNBOUND, 0u);
     EXPECT_EQ(element->payload[1].type, defined_type("Item"));
     EXPECT_EQ(resolve_type(element)->form, FORM_CHOICE);
+}
+
+// Constraints after a type wrap it; the dump shows the element tree below the type.
+TEST_F(TypeParserTest, ConstraintTreesBelowTheirTypes) {
+    parse_module_text(
+        "A ::= INTEGER (1..10)\n"
+        "B ::= INTEGER (1..10, ...)\n"
+        "C ::= IA5String (SIZE(1..4))\n"
+        "D ::= INTEGER (1 | 3)\n"
+        "E ::= SEQUENCE (SIZE(1..4)) OF INTEGER\n"
+        "F ::= INTEGER (MIN..<0)\n"
+        "G ::= INTEGER (0..5 EXCEPT 3)\n"
+        "H ::= SEQUENCE { a [0] INTEGER (1..10) OPTIONAL, b BOOLEAN DEFAULT TRUE, c INTEGER DEFAULT 5 }\n"
+        "I ::= INTEGER (1..10) (2..3)\n");
+    EXPECT_EQ(dump(), "A ::= INTEGER\n"
+                      "  constraint\n"
+                      "    range 1..10\n"
+                      "B ::= INTEGER\n"
+                      "  constraint\n"
+                      "    extensible\n"
+                      "      root\n"
+                      "        range 1..10\n"
+                      "C ::= IA5String\n"
+                      "  constraint\n"
+                      "    SIZE\n"
+                      "      range 1..4\n"
+                      "D ::= INTEGER\n"
+                      "  constraint\n"
+                      "    union\n"
+                      "      value 1\n"
+                      "      value 3\n"
+                      "E ::= SEQUENCE OF\n"
+                      "  element: INTEGER\n"
+                      "  constraint\n"
+                      "    SIZE\n"
+                      "      range 1..4\n"
+                      "F ::= INTEGER\n"
+                      "  constraint\n"
+                      "    range MIN..<0\n"
+                      "G ::= INTEGER\n"
+                      "  constraint\n"
+                      "    range 0..5\n"
+                      "    EXCEPT\n"
+                      "      value 3\n"
+                      "H ::= SEQUENCE\n"
+                      "  a: [0] explicit INTEGER OPTIONAL\n"
+                      "    constraint\n"
+                      "      range 1..10\n"
+                      "  b: BOOLEAN DEFAULT TRUE\n"
+                      "  c: INTEGER DEFAULT 5\n"
+                      "I ::= INTEGER\n"
+                      "  constraint\n"
+                      "    range 1..10\n"
+                      "  constraint\n"
+                      "    range 2..3\n");
+    EXPECT_TRUE(message_ids().empty()) << messages();
+    // SEQUENCE (SIZE ...) OF: the constraint wraps the list type itself.
+    type_node* e = defined_type("E");
+    ASSERT_EQ(e->form, FORM_CONSTRAINED);
+    EXPECT_EQ(e->payload[1].type->form, FORM_SEQUENCE_OF);
+    EXPECT_EQ(e->payload[0].constraint->kind, CONSTRAINT_SIZE);
 }
