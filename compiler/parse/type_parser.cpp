@@ -178,6 +178,7 @@ type_node* later_builtin_type(int32_t second, type_node* type) {
 // GeneralizedTime): the reference bound to the name.
 type_node* type_by_keyword_name() {
     name_atom* name = current_token.atom;
+    type_parser.keyword_line = current_token.line;
     next_token();
     return parse_type_reference(name, true);
 }
