@@ -28,7 +28,26 @@ void type_parser_reset() {
     type_parser = type_parser_state{};
 }
 
+namespace {
+
+// One more type being read inside the others, for the lifetime of the guard; past the
+// limit the compilation ends (the parser's recursion is bounded whatever the input).
+class type_depth_guard {
+public:
+    type_depth_guard() {
+        if (type_parser.depth >= TYPE_NESTING_LIMIT)
+            report_error(ERROR_FATAL, 0, current_token.line, msg::C0299S_types, int(TYPE_NESTING_LIMIT));
+        ++type_parser.depth;
+    }
+    ~type_depth_guard() { --type_parser.depth; }
+    type_depth_guard(const type_depth_guard&) = delete;
+    type_depth_guard& operator=(const type_depth_guard&) = delete;
+};
+
+} // namespace
+
 type_node* parse_type() {
+    type_depth_guard nesting;
     if (current_token.code == TK_TYPEREFERENCE) return parse_defined_type();
     if (current_token.code == TK_VALUEREFERENCE && using_2008_syntax()) {
         peek_tokens();

@@ -32,7 +32,11 @@ struct type_parser_state {
     int32_t missing_identifier_line; // first NamedType without identifier ...
     module_record* missing_identifier_module; // ... in this module
     int32_t keyword_line;                     // line of the current INTEGER keyword or DefinedType
+    int32_t depth;                            // types being read inside one another
 };
+
+// Most types that may be read inside one another; one more is the fatal C0299S.
+constexpr int32_t TYPE_NESTING_LIMIT = 256;
 extern type_parser_state type_parser;
 
 // Clears the parser state; run at the start of a compilation.

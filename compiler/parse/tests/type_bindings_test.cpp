@@ -233,3 +233,23 @@ TEST_F(TypeParserTest, InstanceOfTableConstraintConstrainsItsComponents) {
                             "      includes Objects\n");
     EXPECT_TRUE(message_ids().empty()) << messages();
 }
+
+// The parser's recursion is bounded: 256 types inside one another are read, one more
+// ends the compilation.
+TEST_F(TypeParserTest, TypeNestingIsBounded) {
+    auto nested = [](int levels) {
+        std::string text = "T ::= ";
+        for (int i = 0; i < levels; ++i)
+            text += "SEQUENCE OF ";
+        return text + "INTEGER\n";
+    };
+    parse_module_text(nested(TYPE_NESTING_LIMIT - 1));
+    EXPECT_TRUE(message_ids().empty()) << messages();
+    EXPECT_EQ(type_parser.depth, 0);
+    TearDown();
+    SetUp();
+    EXPECT_THROW(parse_module_text(nested(TYPE_NESTING_LIMIT)), fatal_exit_jump);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"C0299S"});
+    EXPECT_NE(messages().find("Types are nested more than 256 deep."), std::string::npos) << messages();
+    EXPECT_EQ(type_parser.depth, 0);
+}
