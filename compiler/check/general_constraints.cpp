@@ -1,8 +1,6 @@
 // The general constraints of X.682: user-defined constraints (CONSTRAINED BY) with
 // their FUNCNAME directive, table and component relation constraints with their
 // AtNotations, and contents constraints (CONTAINING / ENCODED BY).
-#include <cstring>
-
 #include "compiler/check/constraint_parser.h"
 #include "compiler/check/constraint_parser_parts.h"
 #include "compiler/check/definition_paths.h"
