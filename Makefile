@@ -19,8 +19,12 @@ configure: deps
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The compilation's own status is shown, not turned into a make failure: a specification with
+# errors (status 105) is a result of the job. A crash or a refused run still fails.
 run: all
-	$(BUILD)/bin/asncheck testdata/samples/sample.asn
+	@$(BUILD)/bin/asncheck testdata/samples/sample.asn; status=$$?; \
+	echo "asncheck ended with status $$status"; \
+	[ $$status -eq 0 ] || [ $$status -eq 105 ]
 
 bench: all
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done
