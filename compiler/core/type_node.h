@@ -68,16 +68,16 @@ constexpr int TYPE_FORM_COUNT = 35;
 
 // Bits of type_node::flags.
 enum : uint32_t {
-    TYPE_FLAG_REFERENCE = 1u << 0,     // set on every new reference
-    TYPE_FLAG_UNBOUND = 1u << 1,       // a reference not yet bound
-    TYPE_FLAG_IMPORTED = 1u << 4,      // a reference that an IMPORTS clause bound (or its placeholder)
-    TYPE_FLAG_DISTINCT = 1u << 10,     // a reference that is a distinct type
-    TYPE_FLAG_LOOK_THROUGH = 1u << 12, // a reference looked through by the distinct test
-    TYPE_FLAG_ALIAS = 1u << 14,        // made by the assignment dispatcher for an assignment
+    TYPE_FLAG_REFERENCE = 1u << 0,         // set on every new reference
+    TYPE_FLAG_UNBOUND = 1u << 1,           // a reference not yet bound
+    TYPE_FLAG_IMPORTED = 1u << 4,          // a reference that an IMPORTS clause bound (or its placeholder)
+    TYPE_FLAG_DISTINCT = 1u << 10,         // a reference that is a distinct type
+    TYPE_FLAG_LOOK_THROUGH = 1u << 12,     // a reference looked through by the distinct test
+    TYPE_FLAG_ALIAS = 1u << 14,            // made by the assignment dispatcher for an assignment
     TYPE_FLAG_AMBIGUOUS_IMPORT = 1u << 17, // an own placeholder beside several imports of its name
     TYPE_FLAG_TYPE_ASSIGNMENT = 1u << 18,  // a reference defined by a TypeAssignment
     TYPE_FLAG_UNNUMBERED_ENUMERATIONS = 1u << 20, // ENUMERATED with enumerations written without number
-    TYPE_FLAG_SUPERSEDED = 1u << 24,   // a forward placeholder replaced by a parameterized assignment
+    TYPE_FLAG_SUPERSEDED = 1u << 24,         // a forward placeholder replaced by a parameterized assignment
     TYPE_FLAG_RECURSIVE_INSTANCE = 1u << 25, // names an instance made for a recursive parameterized type
     TYPE_FLAG_CREATED = 1u << 26,            // a reference the compiler made for an instance
 };

@@ -41,8 +41,8 @@ enum : uint32_t {
     VALUE_FLAG_IN_OBJECT = 1u << 9,            // belongs to an information object (payload 2)
     VALUE_FLAG_WRAPPED = 1u << 10,             // holds (payload 1) a value read for a type it waits on
     VALUE_FLAG_EXTENSION_ADDITION = 1u << 11,  // an enumeration after the extension marker
-    VALUE_FLAG_IMPORTED = 1u << 12, // bound by an IMPORTS clause: payload 1 is the exporting
-                                    // module's value, or the placeholder that stands for it
+    VALUE_FLAG_IMPORTED = 1u << 12,            // bound by an IMPORTS clause: payload 1 is the exporting
+                                               // module's value, or the placeholder that stands for it
 };
 // Bits of value_node::flags2.
 enum : uint32_t {

@@ -29,7 +29,6 @@ bool separates_items(char c) {
     return c == ' ' || c == '\r' || c == '\t' || c == '\n';
 }
 
-
 // Clears the command-file mark on every way out of reading one.
 class command_file_mark {
 public:

@@ -59,7 +59,6 @@ const input_suffix input_suffixes[] = {
 const int encoding_rule_flags[] = {flag::ber, flag::per,  flag::uper, flag::der,  flag::xer,  flag::cxer,
                                    flag::cer, flag::exer, flag::oer,  flag::coer, flag::json, flag::csv};
 
-
 // Whether a word of more than three characters selects -norelaxedMode, -znorelaxedMode or
 // -commandfile: the options that the relaxed pre-scan applies.
 bool prescan_option(const char* word) {

@@ -22,7 +22,7 @@ enum : uint32_t {
 
 struct compiler_module_row {
     const char* name;
-    const char* oid_text; // "{...}" or null
+    const char* oid_text;  // "{...}" or null
     const char* file_name; // or null
 };
 

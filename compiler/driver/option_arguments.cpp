@@ -34,7 +34,6 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-
 // The arguments that an option may take from the word after it.
 class next_word {
 public:

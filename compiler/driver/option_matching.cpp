@@ -3,8 +3,8 @@
 #include "compiler/driver/option_matching.h"
 
 #include <cstring>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 
 #include "compiler/driver/message_catalogue.h"
 #include "compiler/driver/messages.h"

@@ -10,7 +10,6 @@ struct source_position;
 // binding) whose name has been read; `position` is the saved place of the instance.
 type_node* macro_instance_type(void* macro, source_position* position);
 
-
 // A MACRO definition after its name (the current token is the word MACRO): MACRO, "::="
 // and the MacroSubstance; the macro's binding.
 name_binding* parse_macro_definition(name_atom* name);

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "compiler/testing/message_capture.h"
 #include "compiler/core/heap.h"
 #include "compiler/core/name_table.h"
 #include "compiler/core/num_value.h"
@@ -30,6 +29,7 @@
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
 #include "compiler/parse/module_record.h"
+#include "compiler/testing/message_capture.h"
 
 // A token as the tests compare it: its code and its text (a name's atom, a number's
 // digits, a real's text, a bit or hex string's characters, a cstring's pieces joined by
