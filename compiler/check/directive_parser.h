@@ -6,7 +6,7 @@
 struct module_attributes;
 
 // Reads one directive of the ASN.1 scope ("--<ASN1." ... ">--").
-void parse_asn1_scope_directive();
+void parse_standard_directive();
 
 // Reads the directive comments that stand between a module's header and "::=" into the
 // module's attribute record: entries separated by "|", then "end of directives"; repeated
@@ -15,4 +15,4 @@ void read_module_directive_comments(module_attributes* record);
 
 // Reads one directive of the VYR scope ("--<VYR." ... ">--"); also called while a value
 // is skipped for deferred parsing, for CommentPreservation.
-void parse_vyr_scope_directive();
+void parse_vendor_directive();

@@ -28,11 +28,11 @@ void directive_not_available(const char* scope) {
 
 } // namespace
 
-void parse_asn1_scope_directive() {
+void parse_standard_directive() {
     directive_not_available("ASN1");
 }
 
-void parse_vyr_scope_directive() {
+void parse_vendor_directive() {
     directive_not_available("VYR");
 }
 

@@ -430,7 +430,7 @@ int run_phases(compiler_context* context) {
         trace("sort phase\n");
         sort_phase(model);
         if (!no_errors()) return end_failed();
-        prepare_constraint_values();
+        prepare_queued_constraint_values();
         build_order_list(model);
         trace("align phase\n");
         align_phase(model);

@@ -63,7 +63,7 @@ bool schema_output_requested_by_directives() {
 void prepare_type_order() {
     phase_not_available("type order");
 }
-void prepare_constraint_values() {
+void prepare_queued_constraint_values() {
     phase_not_available("constraint values");
 }
 

@@ -264,9 +264,9 @@ bool start_directive_comment() {
     t.current_char = next_char();
     if (own_parser) {
         if (name[0] == 'A')
-            parse_asn1_scope_directive();
+            parse_standard_directive();
         else
-            parse_vyr_scope_directive();
+            parse_vendor_directive();
         expect_directive_end();
         return false;
     }
