@@ -13,20 +13,20 @@ struct name_atom;
 void parse_global_directive_comments();
 
 // Settles the working-set mode from -root and the directives given.
-void fix_working_set();
+void working_set_mode();
 
 // Whether the global directives asked for shortened names.
 bool global_short_names_requested();
 
-// Removes the pending directive targets aimed at the module of that name.
-void drop_root_directives(name_atom* module_name);
+// Removes the directives aimed at a module that was never read, with a warning for each.
+void report_absent_module(name_atom* module_name);
 
 // Whether directives aimed at generated types wait to be applied (or a global directive
 // asked for the phase).
 bool generated_type_directives_pending();
 
 // Applies the pending path directives to the types they target.
-void apply_directives_to_generated_types(module_list_cell* modules);
+void apply_directives_phase(module_list_cell* modules);
 
 // The second-pass walks over the assignments of one module or of the whole set.
 void mpass2_phase(module_assignment* assignments, bool whole_set);

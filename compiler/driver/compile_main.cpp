@@ -226,7 +226,7 @@ void drop_unparsed_roots() {
             link = &cell->next;
             continue;
         }
-        drop_root_directives(cell->name);
+        report_absent_module(cell->name);
         *link = cell->next;
         freemem(cell);
         dropped = true;
@@ -326,7 +326,7 @@ int run_phases(compiler_context* context) {
 
     if (!compile_stop.after_imports_check) {
         trace("fix working set phase\n");
-        fix_working_set();
+        working_set_mode();
         if (global_short_names_requested() && !flag_on(flag::shortenNames))
             set_flag(flag::shortenNames, true);
     }
@@ -372,7 +372,7 @@ int run_phases(compiler_context* context) {
     if (generated_type_directives_pending() || flag_on(flag::ignoreIncompleteItems)) {
         with_last_input_open([] {
             scoped_recovery_flag no_recovery(recovery_state.continue_on_error, true);
-            apply_directives_to_generated_types(module_list);
+            apply_directives_phase(module_list);
         });
     }
     if (!no_errors()) return end_failed();

@@ -36,19 +36,19 @@ void mark_gdmo_imported_types(module_record*) {
 void parse_global_directive_comments() {
     phase_not_available("global directives");
 }
-void fix_working_set() {
+void working_set_mode() {
     phase_not_available("fix working set");
 }
 bool global_short_names_requested() {
     return false; // no global directive can be read yet
 }
-void drop_root_directives(name_atom*) {
+void report_absent_module(name_atom*) {
     phase_not_available("directives");
 }
 bool generated_type_directives_pending() {
     return false; // no directive can be read yet
 }
-void apply_directives_to_generated_types(module_list_cell*) {
+void apply_directives_phase(module_list_cell*) {
     phase_not_available("applying directives to generated types");
 }
 void mpass2_phase(module_assignment*, bool) {
