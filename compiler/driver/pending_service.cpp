@@ -12,5 +12,6 @@ void fail_pending_service(const char* service) {
     if (message_stream != nullptr && message_stream != stderr) std::fprintf(message_stream, format, service);
     std::fprintf(stderr, format, service);
     ++counters.error_count;
+    ++counters.errors_issued; // the summary line must not read as a clean run
     leave_through_fatal_exit(-1);
 }
