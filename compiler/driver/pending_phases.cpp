@@ -36,9 +36,10 @@ void mark_gdmo_imported_types(module_record*) {
 void parse_global_directive_comments() {
     phase_not_available("global directives");
 }
-void working_set_mode() {
-    phase_not_available("fix working set");
-}
+// No directive can be read in this build, so the mode is the one of a specification
+// without directives, and what it decides is read only by the phases after the imports
+// check, which stop the compilation. Passing over it lets the imports check run.
+void working_set_mode() {}
 bool global_short_names_requested() {
     return false; // no global directive can be read yet
 }
@@ -51,8 +52,11 @@ bool generated_type_directives_pending() {
 void apply_directives_phase(module_list_cell*) {
     phase_not_available("applying directives to generated types");
 }
-void mpass2_phase(module_assignment*, bool) {
-    phase_not_available("mpass2");
+// The run over one module during pass 1 is passed over, so that every module of every
+// input is still read and checked for syntax; the run over the whole set, which every
+// compilation without errors reaches after pass 1, stops the compilation.
+void mpass2_phase(module_assignment*, bool whole_set) {
+    if (whole_set) phase_not_available("mpass2");
 }
 void pass2_phase(module_record*) {
     phase_not_available("pass2");
