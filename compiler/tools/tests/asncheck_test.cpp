@@ -116,4 +116,22 @@ TEST_F(AsncheckTest, TheBundledSampleReadsWithoutMessages) {
         << out.output;
 }
 
+// Every module of a file is read and the imports check runs before the first missing
+// phase stops the compilation: a syntax error in a second module and an undefined name in
+// the first are both reported.
+TEST_F(AsncheckTest, EveryModuleIsReadAndImportsAreChecked) {
+    std::ofstream(directory_ + "/two.asn") << "A DEFINITIONS ::= BEGIN\n"
+                                              "T ::= SEQUENCE { u Undefined }\n"
+                                              "END\n"
+                                              "B DEFINITIONS ::= BEGIN\n"
+                                              "U ::= INTEGER (1..\n"
+                                              "END\n";
+    run_outcome out = run({"-norelaxedMode", "-warningMessages", "two.asn"});
+    EXPECT_EQ(out.status, 105) << out.output;
+    EXPECT_TRUE(contains(out, "\"two.asn\", line 6 (B): A0120E: ")) << out.output;
+    EXPECT_TRUE(
+        contains(out, "\"two.asn\", line 2 (A): A0256W: 'Undefined' is referenced, but is not defined."))
+        << out.output;
+}
+
 } // namespace
