@@ -73,6 +73,8 @@ value_node* parse_enumeration_item(type_node* enumerated) {
 }
 
 // The first negative number that no item uses, for the unknown enumerator.
+// PENDING: global directives: the number comes from the compilation's global directive
+// settings once they are read; until then no directive can set it.
 num_value* unknown_enumerator_number(named_number_cell* items) {
     num_value* number = num_copy(&num_minus_one);
     while (number_used(items, number))
