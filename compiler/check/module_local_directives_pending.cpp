@@ -4,10 +4,6 @@
 
 #include "compiler/core/unavailable_service.h"
 
-type_node* parse_type_suffix(type_node*) {
-    service_not_available("parse_type_suffix");
-}
-
 type_node* attach_type_directives(type_node*) {
     service_not_available("attach_type_directives");
 }

@@ -1,5 +1,6 @@
 // Tagged types and encoding prefixes ("[" ...), the tag itself, and the SignedNumber
 // and "(number or DefinedValue)" notations that tags and named numbers use.
+#include "compiler/check/module_local_directives.h"
 #include "compiler/core/heap.h"
 #include "compiler/core/keyword_atoms.h"
 #include "compiler/core/name_table.h"
@@ -129,7 +130,7 @@ type_node* parse_tagged_type() {
 
     type_node* type = parse_type();
     if (type == nullptr) return nullptr;
-    type = read_type_suffix(type);
+    type = parse_type_suffix(type);
     if (check_universal_tag(tag, &type, position) != 0) {
         freemem(tag);
         return type;

@@ -1,5 +1,5 @@
 // The entry of the type parser: Type, the built-in types by their keyword, selection
-// types, what follows a type (constraints and directive comments), and the parser state.
+// types, and the parser state.
 #include "compiler/parse/type_parser.h"
 
 #include "compiler/check/constraint_parser.h"
@@ -56,28 +56,10 @@ type_node* parse_type() {
     return parse_builtin_or_selection();
 }
 
-type_node* read_type_suffix(type_node* type) {
-    for (;;) {
-        if (current_token.code == TK_LPAREN) {
-            constraint_node* constraint = parse_constraint(type, true, false);
-            if (constraint == nullptr) continue; // a constraint that yields no element changes nothing
-            type_node* constrained = new_type(FORM_CONSTRAINED);
-            constrained->payload[0].constraint = constraint;
-            constrained->payload[1].type = type;
-            type = constrained;
-        } else if (current_token.code == TK_DIRECTIVE_START) {
-            type = attach_type_directives(type);
-        } else {
-            break;
-        }
-    }
-    return apply_path_directives(type);
-}
-
 type_node* parse_type_with_constraints() {
     type_node* type = parse_type();
     if (type == nullptr) return nullptr;
-    return read_type_suffix(type);
+    return parse_type_suffix(type);
 }
 
 type_node* parse_builtin_or_selection() {

@@ -4,7 +4,7 @@
 // own are the shared predefined nodes; type references are bound through the name table
 // (a forward placeholder when the name is not yet defined); constructed types get their
 // lists from the component-list parser (component_lists.h). Constraints and directive
-// comments that follow a type are read by read_type_suffix.
+// comments that follow a type are read by parse_type_suffix (check/module_local_directives.h).
 //
 // Every function reads from the current token. Syntax errors are reported through
 // report_error and recover as the recovery state says (recovery.h); a function that
@@ -48,11 +48,6 @@ type_node* parse_type();
 
 // A type followed by its constraints and directive comments.
 type_node* parse_type_with_constraints();
-
-// What follows a type: each "(" constraint wraps the type in a constrained type (form
-// 3), each directive comment in the directive wrapper of the directive parser. Returns
-// the outermost node.
-type_node* read_type_suffix(type_node* type);
 
 // A built-in type by the current token; none after the syntax error A0120E "an ASN.1
 // type".
