@@ -52,6 +52,8 @@ void recover_from_syntax_error(outline_item* item, const char* text) {
             scoped_recovery_flag not_armed(state.next_assignment_armed, false);
             if (to_end)
                 skip_to_module_end();
+            else if (state.skip_clause_on_error)
+                skip_to_clause_end();
             else
                 skip_to_next_assignment();
         }

@@ -40,6 +40,7 @@ struct error_recovery_state {
     bool construct_armed;          // the construct's recovery point may be used
     bool skip_to_end_requested;    // one-shot: the next syntax error skips to the end of the module
     bool skip_assignment_on_error; // a syntax error skips to the next assignment
+    bool skip_clause_on_error;     // ... or, inside IMPORTS, past the end of the clause
     bool skip_token_on_error;      // a syntax error skips one token ...
     bool skip_token_blocked;       // ... unless this is set
     bool continue_on_error;        // errors do not recover (the directive-application phase)

@@ -243,6 +243,26 @@ void skip_to_next_assignment() {
     if (recovery_state.next_assignment_armed) leave_through_next_assignment(-1);
 }
 
+void skip_to_clause_end() {
+    int32_t from_line = current_token.line;
+    clear_construct_switches();
+    while (!ends_module_text(current_token.code)) {
+        if (current_token.code == TK_SEMICOLON) {
+            next_token();
+            break;
+        }
+        peek_tokens();
+        bool name = current_token.code == TK_TYPEREFERENCE || current_token.code == TK_VALUEREFERENCE;
+        if (name && lookahead[0].code == TK_ASSIGNMENT) break;
+        skip_token_and_directives();
+    }
+    recovery_happened = true;
+    end_open_dummy_scope();
+    lexer_mode.recovery_scan = false;
+    note_skip(from_line);
+    if (recovery_state.next_assignment_armed) leave_through_next_assignment(-1);
+}
+
 void skip_rest_of_directive() {
     scoped_recovery_flag scanning(lexer_mode.recovery_scan, true);
     while (current_token.code != TK_DIRECTIVE_END && current_token.code != TK_EOF)

@@ -21,6 +21,13 @@ void skip_to_module_end();
 // point when it is armed.
 void skip_to_next_assignment();
 
+// Skips to the end of the clause being read (IMPORTS): past its ";", or to the first
+// token that plainly starts an assignment (a name followed by "::="), or to END,
+// ENCODING-CONTROL or the end of the file when the clause has no ";". Then does what
+// skip_to_next_assignment does after its skip. The import list holds module references
+// with their identifiers, which the general skip would take for assignments.
+void skip_to_clause_end();
+
 // Reads tokens in the lexer's directive-skipping mode up to "end of directives" or the
 // end of the file (the current token included: nothing is read when it is one of them),
 // then restores the lexer's mode.

@@ -254,10 +254,12 @@ void parse_imports_clause(module_record* module) {
     try {
         scoped_recovery_flag armed(recovery_state.next_assignment_armed, true);
         scoped_recovery_flag skip(recovery_state.skip_assignment_on_error, true);
+        scoped_recovery_flag clause(recovery_state.skip_clause_on_error, true);
         if (current_token.code != TK_SEMICOLON) parse_import_list(module);
         expect_token_assume(TK_SEMICOLON);
     } catch (const next_assignment_jump&) {
-        // The error recovery has skipped to what looks like the first assignment.
+        // The error recovery has skipped past the clause's ";" (or to an assignment that
+        // plainly starts when the ";" is missing).
     }
     outline_end(item, nullptr);
 }

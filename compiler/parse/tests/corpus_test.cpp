@@ -36,11 +36,9 @@ const std::vector<known_exception> known_exceptions = {
      "REAL (1...2) is no constraint; [UNIVERSAL 0] uses the reserved UNIVERSAL class; { 1, 2, 3, 4 } is no "
      "IA5String value (a Tuple has two numbers)"},
     {"rfc4210.asn",
-     {"A1162E", "A0151E", "A0151E", "A0151E"},
+     {"A1162E"},
      "imports UTF8String as 1990 modules did (an error unless bad values are allowed, as relaxed mode does); "
-     "the recovery from that syntax error stops at the module reference PKIX1Explicit88 { iso(1) ... } "
-     "further "
-     "down the import list, which then reads as a parameterized assignment"},
+     "the syntax error abandons the rest of the import clause, whose names are then undefined (warnings)"},
     {"rfc5280.asn",
      {"A1162E"},
      "PKIX1Implicit88 imports BMPString and UTF8String as 1990 modules did; the syntax error abandons the "
