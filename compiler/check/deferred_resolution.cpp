@@ -35,7 +35,10 @@
 #include "compiler/parse/contents_constraints.h"
 #include "compiler/parse/module_record.h"
 #include "compiler/parse/parameter_substitution.h"
+#include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/value_parser.h"
+
+bool value_redeferred = false;
 
 namespace {
 
@@ -266,29 +269,68 @@ void resolve_bit_string(resolution& r, value_node* value, type_node* owning, typ
     report_mismatch(r, KIND_BIT_OR_OCTET, value->line);
 }
 
-// A kept text read for the owning type. False when a speculative parse failed.
-bool resolve_kept_text(resolution& r, list_cell* cell, value_node* value, type_node* owning,
-                       constraint_node* contents) {
+// What became of one waiting value.
+enum cell_outcome {
+    CELL_DONE,    // resolved, reported or handed on
+    CELL_STOP,    // a speculative parse failed: the walk stops
+    CELL_REQUEUE, // its text met a value still deferred: tried again after the others
+};
+
+// A kept text read for the owning type.
+cell_outcome resolve_kept_text(resolution& r, list_cell* cell, value_node* value, type_node* owning,
+                               constraint_node* contents) {
     bool failed = false;
-    contents_constraint_current current(contents);
-    value_node* parsed = parse_deferred_value_text(value, owning, r.resolved, &failed);
-    if (failed) return false;
-    if (parsed == nullptr) return true;
+    value_node* parsed = nullptr;
+    {
+        contents_constraint_current current(contents);
+        parsed = parse_deferred_value_text(value, owning, r.resolved, &failed);
+    }
+    if (value_redeferred) {
+        value_redeferred = false;
+        return CELL_REQUEUE;
+    }
+    if (failed) return CELL_STOP;
+    if (parsed == nullptr) return CELL_DONE;
     cell->item = parsed;
     if (resolve_type(defining_type_of(parsed)) == nullptr) {
-        // Its own type is still not known: it waits on the reference that type waits for.
+        // Its own type is still not known: it waits on the reference that type waits for,
+        // or on the object set being defined when there is no such reference.
         type_node* last = resolve_last_reference();
-        if (last == nullptr || last->form != FORM_REFERENCE)
+        if (last != nullptr && last->form == FORM_REFERENCE)
+            append_deferred(last, parsed, owning);
+        else if (current_object_set != nullptr)
+            wait_on_object_set(current_object_set, parsed, owning);
+        else
             report_error(ERROR_FATAL, 0, value->line, msg::C0371S);
-        append_deferred(last, parsed, owning);
     }
-    return true;
+    return CELL_DONE;
 }
 
-// One waiting value. False when the walk must stop (a speculative parse failed).
-bool resolve_cell(resolution& r, list_cell* cell) {
+// The first contents constraint (kind 18) of a constraint list, or none.
+constraint_node* contents_in(constraint_node* list) {
+    for (int hops = 0; list != nullptr && hops < 100000; ++hops, list = list->next)
+        if (list->kind == CONSTRAINT_CONTENTS) return list;
+    return nullptr;
+}
+
+// The inner constraint that resolve_deferred_inner_constraint read for a WITH
+// COMPONENT(S) item, or none.
+constraint_node* inner_constraint_of(const inner_constraint_deferral* record) {
+    if (record == nullptr) return nullptr;
+    if (record->entry != nullptr) return record->entry->constraint;
+    return record->element != nullptr ? record->element->operand[0].element : nullptr;
+}
+
+// A SEQUENCE OF or SET OF whose element type does not resolve yet.
+bool list_element_unresolved(const type_node* resolved) {
+    return (resolved->form == FORM_SEQUENCE_OF || resolved->form == FORM_SET_OF) &&
+           resolved->payload[0].type != nullptr && resolve_type(resolved->payload[0].type) == nullptr;
+}
+
+// One waiting value.
+cell_outcome resolve_cell(resolution& r, list_cell* cell) {
     value_node* value = static_cast<value_node*>(cell->item);
-    if (value == nullptr) return true;
+    if (value == nullptr) return CELL_DONE;
     type_node* owning = cell->extra != nullptr ? static_cast<type_node*>(cell->extra) : r.reference;
     type_node* contents_type = owning;
     constraint_node* contents = nullptr;
@@ -302,15 +344,25 @@ bool resolve_cell(resolution& r, list_cell* cell) {
     if (value->type != nullptr && value->type->form == FORM_SELECTION) {
         bool failed = false;
         type_node* selection = value->type;
+        inner_constraint_deferral* record = inner_constraint_deferral_of(selection);
         bool waits = resolve_deferred_inner_constraint(value, selection, value->payload[0].position, &failed);
-        if (waits || failed || inner_constraint_deferral_of(selection) != nullptr) return !failed;
+        if (!waits && !failed) contents = contents_in(inner_constraint_of(record));
+        if (waits || failed || record != nullptr) return failed ? CELL_STOP : CELL_DONE;
         if (type_node* selected = selected_inner_type(selection)) value->type = selected;
-        if (value->payload[0].word == nullptr) return true;
+        if (value->payload[0].word == nullptr) return CELL_DONE;
         owning = value->type;
     }
     if ((value->flags & VALUE_FLAG_IDENTIFIER) != 0) {
         resolve_named_value(value, owning);
-        return true;
+        return CELL_DONE;
+    }
+    if ((value->flags & VALUE_FLAG_IN_OBJECT) != 0 && list_element_unresolved(r.resolved)) {
+        // The element type of the list is not known yet: the value waits on what it waits for.
+        type_node* last = resolve_last_reference();
+        if (last != nullptr && deferred_list_slot(last) != nullptr) {
+            append_deferred(last, value, owning);
+            return CELL_DONE;
+        }
     }
 
     type_node* kind_type = defining_type_of(value);
@@ -326,19 +378,19 @@ bool resolve_cell(resolution& r, list_cell* cell) {
             value->type = owning;
         else
             report_mismatch(r, KIND_NULL, value->line);
-        return true;
+        return CELL_DONE;
     case FORM_BOOLEAN:
         if (target == FORM_BOOLEAN)
             value->type = owning;
         else
             report_mismatch(r, KIND_BOOLEAN, value->line);
-        return true;
+        return CELL_DONE;
     case FORM_STRING:
         if (target == FORM_STRING || target == FORM_USEFUL_TIME || target == FORM_TIME)
             value->type = owning;
         else
             report_mismatch(r, KIND_CHARACTER_STRING, value->line);
-        return true;
+        return CELL_DONE;
     case FORM_INTEGER:
         if (target == FORM_INTEGER) {
             value->type = owning;
@@ -348,19 +400,19 @@ bool resolve_cell(resolution& r, list_cell* cell) {
         } else if (target != FORM_TIME) {
             report_mismatch(r, KIND_INTEGER, value->line);
         }
-        return true;
+        return CELL_DONE;
     case FORM_REAL:
         if (target == FORM_REAL)
             value->type = owning;
         else
             report_mismatch(r, KIND_REAL, value->line);
-        return true;
+        return CELL_DONE;
     case FORM_BIT_STRING:
         resolve_bit_string(r, value, owning, contents_type);
-        return true;
+        return CELL_DONE;
     default:
         report_error(ERROR_PLAIN, 0, value->line, msg::C0118E, int(kind));
-        return true;
+        return CELL_DONE;
     }
 }
 
@@ -391,6 +443,26 @@ void prepend_cells(type_node* node, list_cell* cells) {
     cells->later_3 = old_tail != nullptr ? old_tail : tail;
 }
 
+// A WITH COMPONENT(S) item waiting on a reference whose target is a parameterized
+// reference: resolved at once when the parameterized definition is known (the mark of
+// the definition is its defined flag), otherwise recorded on the definition's pending
+// list, the item carrying its saved position, until the definition is read. False for
+// any other value or target.
+bool with_components_item_under(type_node* target, value_node* value) {
+    if (target->form != FORM_PARAMETERIZED || value->type == nullptr ||
+        inner_constraint_deferral_of(value->type) == nullptr)
+        return false;
+    parameterized_assignment* definition = target->payload[1].assignment;
+    if (definition == nullptr) return false;
+    if ((definition->flags & PARAMETERIZED_DEFINED) == 0) {
+        list_append_item(value, definition);
+        return true;
+    }
+    bool failed = false;
+    resolve_deferred_inner_constraint(value, value->type, value->payload[0].position, &failed);
+    return true;
+}
+
 // Nesting of resolve_deferred_values calls (a CONTAINING value resolves its own list).
 uint32_t resolution_depth = 0;
 
@@ -413,16 +485,20 @@ bool resolve_list(type_node* reference, list_cell* cells) {
     r.reference = reference;
     r.target = reference->form == FORM_REFERENCE ? reference->payload[1].type : reference->payload[0].type;
 
-    // 1. A target still bound to a parameter: only plain identifiers get their meaning.
+    // 1. A target still bound to a parameter: only WITH COMPONENT(S) items under a
+    //    parameterized reference and plain identifiers are handled now.
     if (r.target != nullptr && !type_is_parameter_free(r.target, false)) {
         list_cell* kept = nullptr;
         list_cell** kept_tail = &kept;
         for (list_cell* cell = cells; cell != nullptr;) {
             list_cell* next = cell->next;
             value_node* value = static_cast<value_node*>(cell->item);
-            if (value != nullptr && (value->flags & VALUE_FLAG_IDENTIFIER) != 0 &&
-                resolve_named_value(value, cell->extra != nullptr ? static_cast<type_node*>(cell->extra)
-                                                                  : reference)) {
+            if (value != nullptr && with_components_item_under(r.target, value)) {
+                freemem(cell);
+            } else if (value != nullptr && (value->flags & VALUE_FLAG_IDENTIFIER) != 0 &&
+                       resolve_named_value(value, cell->extra != nullptr
+                                                      ? static_cast<type_node*>(cell->extra)
+                                                      : reference)) {
                 freemem(cell);
             } else {
                 cell->next = nullptr;
@@ -480,12 +556,36 @@ bool resolve_list(type_node* reference, list_cell* cells) {
         return true;
     }
 
-    // 4. Every waiting value against the kind of the target.
-    for (list_cell* cell = cells; cell != nullptr;) {
-        list_cell* next = cell->next;
-        if (!r.stopped && !resolve_cell(r, cell)) r.stopped = true;
+    // 4. Every waiting value against the kind of the target. A value whose text met a
+    //    value still deferred goes to the end, to be tried after the others; when every
+    //    cell left has been put back since the last one that was settled, the first of
+    //    them counts as the last cell (C0371S) so that the walk ends.
+    int32_t left = 0;
+    for (list_cell* cell = cells; cell != nullptr; cell = cell->next)
+        ++left;
+    int32_t put_back = 0;
+    while (cells != nullptr) {
+        list_cell* cell = cells;
+        cells = cell->next;
+        cell->next = nullptr;
+        cell_outcome outcome = r.stopped ? CELL_DONE : resolve_cell(r, cell);
+        if (outcome == CELL_STOP) r.stopped = true;
+        if (outcome == CELL_REQUEUE) {
+            if (cells == nullptr || put_back >= left - 1) {
+                report_error(ERROR_PLAIN, 0, current_token.line, msg::C0371S);
+            } else {
+                ++put_back;
+                list_cell* tail = cells;
+                while (tail->next != nullptr)
+                    tail = tail->next;
+                tail->next = cell;
+                continue;
+            }
+        } else {
+            put_back = 0;
+        }
+        --left;
         freemem(cell);
-        cell = next;
     }
     return false;
 }
@@ -561,8 +661,21 @@ bool resolve_deferred_inner_constraint(value_node* item, type_node* selection, s
     inner_constraint_deferral* record = inner_constraint_deferral_of(selection);
     type_node* parent = selection->payload[1].type;
 
-    // 1. The parent.
+    // 1. The parent. Under a parameterized reference without instance the parent is the
+    //    right side of its definition, read with that reference as the instance.
     type_node* resolved = resolve_type(parent);
+    if (resolved == nullptr) {
+        type_node* last = resolve_last_node();
+        parameterized_assignment* definition =
+            last != nullptr && last->form == FORM_PARAMETERIZED && last->payload[0].type == nullptr
+                ? last->payload[1].assignment
+                : nullptr;
+        if (definition != nullptr && (definition->flags & PARAMETERIZED_DEFINED) != 0 &&
+            definition->right_side != nullptr) {
+            if (record != nullptr && record->instance == nullptr) record->instance = last;
+            resolved = resolve_type(definition->right_side);
+        }
+    }
     if (resolved == nullptr) {
         if (item != nullptr) wait_again(item, parent);
         return true;
@@ -669,7 +782,7 @@ value_node* parse_deferred_value_text(value_node* value, type_node* type, type_n
         return nullptr;
     }
     value_node* parsed = reread_text<value_node>(position, failed, [&] { return parse_value(read_type); });
-    if (parsed == nullptr) return nullptr;
+    if (parsed == nullptr || value_redeferred) return nullptr; // value_redeferred: tried again later
     deferred_value_parsed = true;
     if (parsed != value) adopt_parsed_value(value, parsed);
     return value;
@@ -733,4 +846,42 @@ void type_value_from_object(value_node* value, type_node** type, component_recor
     deferred_value_parsed = true;
     *field = found;
     *type = found->type;
+}
+
+type_node* resolve_object_field_value(value_node* value, type_node* class_type) {
+    value_reference_record* reference = value->payload[3].reference;
+    field_name_cell* path = reference != nullptr ? reference->field_path : nullptr;
+    type_node* holder = resolve_type(class_type);
+    if (holder == nullptr || path == nullptr ||
+        (holder->form != FORM_CLASS && holder->form != FORM_VALUE_SET && holder->form != FORM_OPEN_TYPE))
+        report_error(ERROR_FATAL, 0, value->line, msg::C0371S);
+    type_node* cls = holder->form == FORM_VALUE_SET ? resolve_type(holder->payload[1].type) : holder;
+    component_record* field = cls != nullptr && cls->form == FORM_CLASS
+                                  ? class_field_lookup(path, cls->payload[0].component, nullptr, true)
+                                  : nullptr;
+    if (field == nullptr || (field->kind != COMPONENT_NAMED_TYPE && field->kind != FIELD_VARIABLE_TYPE_VALUE))
+        report_error(ERROR_FATAL, 0, value->line, msg::C0371S);
+    value->type = field->type;
+    type_node* resolved = resolve_type(field->type);
+    if (resolved == nullptr) attach_to_last_reference(value);
+    return resolved;
+}
+
+void complete_deferred_reference(value_node** slot, type_node* node, bool* stop) {
+    value_node* value = slot != nullptr ? *slot : nullptr;
+    if (value == nullptr) return;
+    if (inner_constraint_deferral_of(value->type) != nullptr) {
+        // A WITH COMPONENT(S) item recorded while the definition was not known.
+        bool failed = false;
+        resolve_deferred_inner_constraint(value, value->type, value->payload[0].position, &failed);
+        if (failed) *stop = true;
+        return;
+    }
+    // Any other value waits on what the definition's right side waits for, or is read now.
+    if (node == nullptr || resolve_type(node) == nullptr) {
+        if (node == nullptr || collect_deferred_for(node, value, nullptr) == nullptr)
+            report_error(ERROR_PLAIN, 0, value->line, msg::C0371S);
+        return;
+    }
+    if ((value->flags & VALUE_FLAG_IDENTIFIER) != 0) resolve_named_value(value, node);
 }

@@ -26,8 +26,13 @@
 #include "compiler/parse/value_parser.h"
 
 bool deferred_value_parsed = false;
+type_node* current_object_set = nullptr;
 
 namespace {
+
+// Values that wait for an object set: cells {item: value, extra: owning type, later_3:
+// the set}, oldest first.
+list_cell* object_set_queue = nullptr;
 
 // The queue of values that waited for imported types: cells {item: value, extra: the
 // reference, later_3: the module}.
@@ -184,6 +189,22 @@ void queue_module_value(module_record* module, value_node* value, type_node* ref
     *tail = cell;
 }
 
+void wait_on_object_set(type_node* set, value_node* value, type_node* owning_type) {
+    list_cell* cell = new_list_cell(value, current_token.line, nullptr);
+    cell->extra = owning_type;
+    cell->later_3 = set;
+    list_cell** tail = &object_set_queue;
+    while (*tail != nullptr)
+        tail = &(*tail)->next;
+    *tail = cell;
+}
+
+list_cell* object_set_waiting_values(const type_node* set) {
+    for (list_cell* cell = object_set_queue; cell != nullptr; cell = cell->next)
+        if (cell->later_3 == set) return cell;
+    return nullptr;
+}
+
 list_cell* module_value_queue(const module_record* module) {
     for (list_cell* cell = module_queue; cell != nullptr; cell = cell->next)
         if (cell->later_3 == module) return cell;
@@ -337,5 +358,7 @@ type_node* defining_type_of(value_node* value) {
 
 void deferred_values_reset() {
     module_queue = nullptr;
+    object_set_queue = nullptr;
+    current_object_set = nullptr;
     deferred_value_parsed = false;
 }

@@ -107,8 +107,11 @@ type_node* selected_inner_type(const type_node* selection);
 // write. Nothing is changed.
 bool deferred_values_fit(type_node* reference, type_node* type);
 
-// Completes a value queued on a parameterized type assignment before it was defined;
-// sets `stop` when the rest of the queue must not be processed.
+// Completes a value queued on a parameterized type assignment (list_append_item) before
+// it was defined, `node` being the definition's right side: a WITH COMPONENT(S) item is
+// resolved with its saved position (a failed speculative read sets `stop`: the rest of
+// the queue must not be processed); a plain identifier gets its meaning; any other value
+// waits on what the right side waits for ("C0371S" when there is nothing to wait on).
 void complete_deferred_reference(value_node** slot, type_node* node, bool* stop);
 
 // Ends every re-read under way: the suspended inputs are resumed down to the outermost
@@ -118,6 +121,24 @@ void lexer_unwind_saves();
 // The governing type and class field of a ValueFromObject or value field reference
 // ("C0371S" when the field is not a value field of an object, object set or class).
 void type_value_from_object(value_node* value, type_node** type, component_record** field);
+
+// Types a value that names a value field through its class type (a CLASS, an object set
+// or an open type; any other form, a missing field path, a field that is not found or is
+// not a value field is the fatal "C0371S"): the value takes the field's type and that type
+// resolved is returned. A field type that does not resolve yet makes the value wait on
+// the last reference its resolution passed, and none is returned.
+type_node* resolve_object_field_value(value_node* value, type_node* class_type);
+
+// --- Values that wait for an object set ---------------------------------------------------
+
+// The object set being defined while its values are read (none outside that); a value
+// read from saved text whose type has no reference to wait on waits on it.
+extern type_node* current_object_set;
+
+// Queues a value on the waiting list of the object set; the values that wait on a set,
+// oldest first, are listed by object_set_waiting_values (none when there are none).
+void wait_on_object_set(type_node* set, value_node* value, type_node* owning_type);
+list_cell* object_set_waiting_values(const type_node* set);
 
 // Set whenever a deferred text was read again (resolve_deferred_values reruns on the
 // cells that arrived meanwhile only then).

@@ -18,3 +18,9 @@ component_record* class_field_lookup(const field_name_cell* path, component_reco
 // DEFAULT, or an empty placeholder when it is OPTIONAL), or none; `report` asks for the
 // messages A0395E-A0398E and A0358E.
 value_node* object_field_path_lookup(const field_name_cell* path, value_node* object, bool report);
+
+// Set by object_field_path_lookup when, while a deferred text is being read again, it
+// meets a value that is itself still deferred; resolve_deferred_values reads it after
+// each such read, puts the value back to be tried after the others, and clears it.
+// (Defined with the resolution of deferred values.)
+extern bool value_redeferred;

@@ -18,6 +18,7 @@
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
 #include "compiler/parse/module_record.h"
+#include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/path_step_guard.h"
 #include "compiler/parse/type_parser.h"
 #include "compiler/parse/value_parser.h"
@@ -33,14 +34,16 @@ name_atom* module_name_atom() {
 }
 
 // The line (within its file) of the earlier definition of a name whose redefinition is
-// dropped.
+// dropped: that of its valuereference, else that of its parameterized value assignment.
 int32_t earlier_definition_line(name_atom* name) {
     if (name_binding* b = find_binding(name, BIND_VALUEREFERENCE)) {
         const value_node* node = static_cast<const value_node*>(b->definition);
-        return node != nullptr ? local_line(node->line) : 0;
+        if (node != nullptr) return local_line(node->line);
     }
-    // PENDING: the parameterized value assignment record (its line) of the parser of
-    // parameterized assignments; none can be read in this build.
+    if (name_binding* b = find_binding(name, BIND_PARAMETERIZED_VALUEREFERENCE)) {
+        const auto* record = static_cast<const parameterized_assignment*>(b->definition);
+        if (record != nullptr) return local_line(record->line);
+    }
     return 0;
 }
 

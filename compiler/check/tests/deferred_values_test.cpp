@@ -7,8 +7,10 @@
 
 #include "compiler/check/constraint_parser.h"
 #include "compiler/check/deferred_values.h"
+#include "compiler/check/information_object_fields.h"
 #include "compiler/core/real_value.h"
 #include "compiler/lex/input_stack.h"
+#include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/tests/value_parser_fixture.h"
 
 namespace {
@@ -301,6 +303,116 @@ TEST_F(DeferredValueResolution, FitTest) {
     EXPECT_FALSE(deferred_values_fit(u, predefined_boolean));
     EXPECT_FALSE(deferred_values_fit(u, predefined_bit_string));
     EXPECT_EQ(waiting_on(u).size(), 2u); // nothing changed
+}
+
+// A value of an object waiting for a SEQUENCE OF whose element type is not known yet
+// waits on the element's reference instead of being read.
+TEST_F(DeferredValueResolution, ObjectValueWaitsForTheListElement) {
+    type_node* list = reference("List");
+    type_node* element = reference("Element");
+    open("{ 1, 2 } END");
+    value_node* v = defer_value_text(list, true);
+    append_deferred(list, v, nullptr);
+    type_node* sequence_of = new_type(FORM_SEQUENCE_OF);
+    sequence_of->payload[0].type = element;
+    define(list, sequence_of);
+    EXPECT_EQ(waiting_on(element), std::vector<value_node*>{v});
+    EXPECT_NE(v->flags & VALUE_FLAG_DEFERRED, 0u);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{});
+}
+
+// A text whose reading met a value still deferred is tried again after the others; the
+// last such cell is C0371S and stays deferred.
+TEST_F(DeferredValueResolution, RedeferredTextsAreTriedAfterTheOthers) {
+    type_node* t = reference("T");
+    open("{ a } , '01'B END");
+    std::vector<value_node*> values = read_values(t);
+    ASSERT_EQ(values.size(), 2u);
+    value_redeferred = true; // as the field look-up sets it while the first text is read
+    define(t, named_type(FORM_BIT_STRING, {{"a", 0}}));
+    EXPECT_FALSE(value_redeferred);
+    EXPECT_EQ(values[1]->type, t);
+    EXPECT_EQ(values[0]->flags & VALUE_FLAG_DEFERRED, 0u); // read on its second turn
+    EXPECT_EQ(message_ids(), std::vector<std::string>{});
+
+    type_node* u = reference("U");
+    open("{ a } END");
+    value_node* last = parse_value(u);
+    value_redeferred = true;
+    define(u, named_type(FORM_BIT_STRING, {{"a", 0}}));
+    EXPECT_NE(last->flags & VALUE_FLAG_DEFERRED, 0u);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"C0371S"});
+}
+
+// A WITH COMPONENTS item waiting on a reference to a parameterized type: recorded on the
+// definition while it is not defined, resolved against its right side once it is.
+TEST_F(DeferredValueResolution, InnerConstraintUnderAParameterizedReference) {
+    parameterized_assignment* definition =
+        new_parameterized_assignment(BIND_PARAMETERIZED_TYPEREFERENCE, intern_name("P"), nullptr);
+    type_node* later = reference("Later");
+    open("(WITH COMPONENTS { ..., b (1..5) }) END");
+    constraint_node* element = parse_constraint(later, true, false);
+    ASSERT_NE(element, nullptr);
+    ASSERT_EQ(waiting_on(later).size(), 1u);
+    value_node* item = waiting_on(later)[0];
+    type_node* instance_ref = new_type(FORM_PARAMETERIZED);
+    instance_ref->payload[1].assignment = definition;
+    define(later, instance_ref);
+    ASSERT_NE(definition->pending, nullptr);
+    EXPECT_EQ(definition->pending->item, item);
+    EXPECT_EQ(definition->pending->position, nullptr);
+
+    component_record* b = new_component();
+    b->name = intern_name("b");
+    b->type = predefined_integer;
+    type_node* sequence = new_type(FORM_SEQUENCE);
+    sequence->payload[0].component = b;
+    definition->right_side = sequence;
+    definition->flags |= PARAMETERIZED_DEFINED;
+    bool stop = false;
+    complete_deferred_reference(reinterpret_cast<value_node**>(&definition->pending->item), sequence, &stop);
+    EXPECT_FALSE(stop);
+    EXPECT_EQ(selected_inner_type(item->type), predefined_integer);
+    named_constraint* entry = element->operand[0].named;
+    ASSERT_NE(entry->constraint, nullptr);
+    EXPECT_EQ(entry->constraint->kind, CONSTRAINT_VALUE_RANGE);
+    EXPECT_EQ(inner_constraint_deferral_of(item->type)->instance, instance_ref);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{});
+}
+
+// A WITH COMPONENTS item under a reference to a parameterized type already defined is
+// resolved at once.
+TEST_F(DeferredValueResolution, InnerConstraintUnderADefinedParameterizedReference) {
+    parameterized_assignment* definition =
+        new_parameterized_assignment(BIND_PARAMETERIZED_TYPEREFERENCE, intern_name("P"), nullptr);
+    component_record* b = new_component();
+    b->name = intern_name("b");
+    b->type = predefined_integer;
+    type_node* sequence = new_type(FORM_SEQUENCE);
+    sequence->payload[0].component = b;
+    definition->right_side = sequence;
+    definition->flags |= PARAMETERIZED_DEFINED;
+    type_node* later = reference("Later");
+    open("(WITH COMPONENTS { ..., b (1..5) }) END");
+    constraint_node* element = parse_constraint(later, true, false);
+    ASSERT_NE(element, nullptr);
+    type_node* instance_ref = new_type(FORM_PARAMETERIZED);
+    instance_ref->payload[1].assignment = definition;
+    define(later, instance_ref);
+    EXPECT_EQ(definition->pending, nullptr);
+    ASSERT_NE(element->operand[0].named->constraint, nullptr);
+    EXPECT_EQ(element->operand[0].named->constraint->kind, CONSTRAINT_VALUE_RANGE);
+    EXPECT_EQ(current_token.code, TK_END);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{});
+}
+
+// A value field named through a type that is no class, object set or open type cannot be
+// typed: the fatal C0371S.
+TEST_F(DeferredValueResolution, ObjectFieldValueOfANonClassIsFatal) {
+    open("END");
+    value_node* v = new_value(nullptr, nullptr);
+    EXPECT_THROW(resolve_object_field_value(v, predefined_integer), fatal_exit_jump);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"C0371S"});
 }
 
 TEST_F(DeferredValueResolution, InternalErrors) {
