@@ -245,10 +245,20 @@ void walk_constrained(type_node* type) {
     }
 }
 
+// The entry of a named-number, named-bit or enumeration list being walked. An entry
+// carries a name like a value reference, but its first payload word is its number, not
+// a referenced value, and its type is the shared INTEGER, so it cannot be told from a
+// reference by its own fields.
+const value_node* named_entry_walked = nullptr;
+
 // Walks the entries of a named-number, named-bit or enumeration list.
 void walk_named_numbers(named_number_cell* first) {
-    for (named_number_cell* cell = first; cell != nullptr; cell = cell->next)
+    const value_node* outer = named_entry_walked;
+    for (named_number_cell* cell = first; cell != nullptr; cell = cell->next) {
+        named_entry_walked = cell->entry;
         walk_value(&cell->entry);
+    }
+    named_entry_walked = outer;
 }
 
 // Walks the component values of a SEQUENCE, SET or information object value.
@@ -377,7 +387,12 @@ void check_removal(const value_node* value) {
 void descend_value(value_node* value) {
     if (value->name != nullptr) {
         if (value_node** object = value_reference_object_slot(value)) walk_value(object);
-        if (!is_named_number_entry(value)) walk_value(&value->payload[0].value);
+        if (value == named_entry_walked || is_named_number_entry(value)) {
+            // An entry numbered by a value reference, "a(first)", holds that reference.
+            walk_value(&value->payload[1].value);
+        } else {
+            walk_value(&value->payload[0].value);
+        }
         return;
     }
     type_node* defining = resolve_type(value->type);

@@ -440,18 +440,36 @@ TEST_F(WalkTypes, ADeferredValueIsVisitedButNotDescended) {
     EXPECT_FALSE(entered(chosen));
 }
 
-// Named numbers hold their number in the payload: walking one does not take the
-// number for a value it refers to.
+// Named numbers, named bits and enumerations hold their number in the payload and are
+// typed by the shared INTEGER, as the parsers make them: walking one does not take the
+// number for a value it refers to. An entry numbered by a value reference, "a(limit)",
+// leads to that reference and what it names.
 TEST_F(WalkTypes, NamedNumbersAreNotFollowedAsReferences) {
-    type_node* integer = T(FORM_INTEGER);
-    value_node* named = V(integer, "two");
-    named->payload[0].number = num_from_int64(2);
-    integer->payload[0].named_numbers = new_record<named_number_cell>();
-    integer->payload[0].named_numbers->entry = named;
-    type_node* slot = integer;
-    walk_and_check_marks(&slot);
-    EXPECT_EQ(entered_values.size(), 1u);
-    EXPECT_EQ(event_for('v', named).item, "two");
+    for (type_form form : {FORM_INTEGER, FORM_ENUMERATED, FORM_BIT_STRING}) {
+        SCOPED_TRACE(int(form));
+        entered_values.clear();
+        type_node* owner = T(form);
+        value_node* two = V(predefined_integer, "two");
+        two->payload[0].number = num_from_int64(2);
+        value_node* number = V(predefined_integer);
+        number->payload[0].number = num_from_int64(7);
+        value_node* limit = V(predefined_integer, "limit");
+        limit->payload[0].value = number;
+        value_node* three = V(predefined_integer, "three");
+        three->payload[1].value = limit;
+        named_number_cell* second = new_record<named_number_cell>();
+        second->entry = three;
+        owner->payload[0].named_numbers = new_record<named_number_cell>();
+        owner->payload[0].named_numbers->entry = two;
+        owner->payload[0].named_numbers->next = second;
+        type_node* slot = owner;
+        walk_and_check_marks(&slot);
+        EXPECT_EQ(entered_values.size(), 4u);
+        EXPECT_EQ(event_for('v', two).item, "two");
+        EXPECT_EQ(event_for('v', three).item, "three");
+        EXPECT_EQ(event_for('v', limit).item, "limit");
+        EXPECT_TRUE(entered(number));
+    }
 }
 
 TEST_F(WalkTypes, ATagPutsItsInnerTypeUnderTagSharingUnlessV41TypeSharing) {
