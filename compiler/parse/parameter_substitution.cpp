@@ -625,6 +625,11 @@ void substitution_pass(module_list_cell* modules) {
     for (module_list_cell* cell = modules; cell != nullptr; cell = cell->next) {
         walk_module = cell->module;
         if (walk_module == nullptr) continue;
+        // The module's names are bound once for the whole walk: every saved text of the
+        // module read again during it then finds them in place, instead of binding and
+        // unbinding all of them for each read. (A fatal exit leaves the input pushed; the
+        // next compilation starts with an empty input stack.)
+        push_input(walk_module);
         // Assignments appended during the pass (TypeReferences of recursive types) are
         // reached when the walk comes to them.
         for (module_assignment* assignment = walk_module->assignments; assignment != nullptr;
@@ -634,6 +639,7 @@ void substitution_pass(module_list_cell* modules) {
             if (binding->kind == BIND_VALUEREFERENCE) substitute_value_assignment(binding);
             if (binding->kind == BIND_TYPEREFERENCE) substitute_type_assignment(binding, assignment->name);
         }
+        pop_input();
     }
     walk_module = nullptr;
 }
