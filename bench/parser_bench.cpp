@@ -1,6 +1,7 @@
 // Speed of the whole front end (lexer, type, value, class, object and parameterization
 // parsers, the imports check and parameter substitution) over a large generated
-// specification of typical protocol assignments.
+// specification of typical protocol assignments: every block uses one shared instance of
+// a parameterized type and one instance of its own.
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,6 +30,7 @@ public:
                             "    flags BIT STRING { a(0), b(1), c(2) } DEFAULT { a, c },\n"
                             "    kind ENUMERATED { small, medium, large, ... } DEFAULT medium,\n"
                             "    label Labelled { IA5String },\n"
+                            "    tag Labelled { IA5String (SIZE (1..%d)) } OPTIONAL,\n"
                             "    choice CHOICE { n NULL, r REAL, o OBJECT IDENTIFIER },\n"
                             "    items SEQUENCE (SIZE (0..16)) OF INTEGER OPTIONAL,\n"
                             "    ...\n"
@@ -43,7 +45,7 @@ public:
         FILE* out = fdopen(fd, "w");
         std::fputs(header, out);
         for (int i = 0; i < count; ++i)
-            std::fprintf(out, block, i, i, i, i, i, i, i, i);
+            std::fprintf(out, block, i, i + 1, i, i, i, i, i, i, i);
         std::fputs("END\n", out);
         std::fclose(out);
     }

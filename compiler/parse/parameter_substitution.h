@@ -112,6 +112,7 @@ struct instance_entry {
     uint8_t all_uses_agree;               // cleared when a use must keep an instance of its own
     uint8_t busy;                         // instances_share_parameters runs for it
     instance_use* uses;                   // in the order they were recorded
+    instance_use** uses_tail;             // where the next use goes (none before the first)
     instance_entry* next;                 // the table
 };
 

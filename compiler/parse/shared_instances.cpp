@@ -157,10 +157,9 @@ void register_instance(type_node** slot) {
     instance_use* use = new_record<instance_use>();
     use->slot = slot;
     use->actuals = static_cast<actual_parameter*>(reference->payload[2].word);
-    instance_use** tail = &entry->uses;
-    while (*tail != nullptr)
-        tail = &(*tail)->next;
+    instance_use** tail = entry->uses_tail != nullptr ? entry->uses_tail : &entry->uses;
     *tail = use;
+    entry->uses_tail = &use->next;
 }
 
 void* parameterized_instances_of(type_node* type) {
