@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -44,6 +45,30 @@ const std::vector<known_exception> known_exceptions = {
      "PKIX1Implicit88 imports BMPString and UTF8String as 1990 modules did; the syntax error abandons the "
      "rest "
      "of the import clause, whose names are then undefined (warnings)"},
+};
+
+// The warnings each file gets (how many of each id), all deserved: A0204W for modules
+// imported from outside the file, A0427W where a module mixes 1990 and later notation
+// (ANY DEFINED BY next to UTF8String and the like), A0256W for names the text never
+// defines (C0 and C1 in x680.asn, A in all_types.asn) or that an abandoned import clause
+// left undefined. A file not listed gets none.
+struct expected_warnings {
+    const char* file;
+    std::map<std::string, int> counts;
+};
+
+const std::vector<expected_warnings> corpus_warnings = {
+    {"all_types.asn", {{"A0256W", 1}, {"A0427W", 1}}},
+    {"rfc1157.asn", {{"A0204W", 1}}},
+    {"rfc2986.asn", {{"A0204W", 3}}},
+    {"rfc3161.asn", {{"A0204W", 4}}},
+    {"rfc3281.asn", {{"A0204W", 2}, {"A0427W", 2}}},
+    {"rfc3447.asn", {{"A0204W", 1}}},
+    {"rfc3852.asn", {{"A0204W", 3}}},
+    {"rfc4210.asn", {{"A0256W", 12}, {"A0427W", 2}}},
+    {"rfc4211.asn", {{"A0204W", 3}, {"A0427W", 4}}},
+    {"rfc5280.asn", {{"A0256W", 10}, {"A0427W", 31}}},
+    {"x680.asn", {{"A0256W", 2}}},
 };
 
 const known_exception* exception_for(const std::string& file) {
@@ -100,6 +125,28 @@ TEST_P(CorpusTest, CompilesThroughTheImportsCheckWithoutErrors) {
     EXPECT_EQ(result.status, 0) << result.messages << run.error_text;
 }
 
+// How many warnings of each id the output holds.
+std::map<std::string, int> warning_counts(const std::string& output) {
+    static const std::regex warning_line(R"((?:^|: )([ACL]\d{4}W):)");
+    std::map<std::string, int> counts;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (std::regex_search(line, m, warning_line)) ++counts[m[1].str()];
+    }
+    return counts;
+}
+
+TEST_P(CorpusTest, GetsOnlyTheWarningsItDeserves) {
+    fs::path file = corpus_directory() / GetParam();
+    captured_run run = run_with_stderr_captured({"-messageFormat", "emacs", "-norelaxedMode", file.string()});
+    std::map<std::string, int> expected;
+    for (const expected_warnings& entry : corpus_warnings)
+        if (GetParam() == entry.file) expected = entry.counts;
+    EXPECT_EQ(warning_counts(run.result.messages), expected) << run.result.messages;
+}
+
 // Without the corpus this test is skipped, so that the missing corpus shows; with it, every
 // known exception must name a file of the corpus (an exception left behind is a stale
 // excuse).
@@ -109,6 +156,8 @@ TEST(CorpusPresence, KnownExceptionsNameCorpusFiles) {
         GTEST_SKIP() << "the ASN.1 corpus is not present at " << corpus_directory().string()
                      << " (set ASN1_CORPUS_DIR to its asn1 folder to run the corpus test)";
     for (const known_exception& entry : known_exceptions)
+        EXPECT_NE(std::find(files.begin(), files.end(), entry.file), files.end()) << entry.file;
+    for (const expected_warnings& entry : corpus_warnings)
         EXPECT_NE(std::find(files.begin(), files.end(), entry.file), files.end()) << entry.file;
 }
 
