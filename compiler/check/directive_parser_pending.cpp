@@ -21,6 +21,7 @@ void directive_not_available(const char* scope) {
                          "(line %d).\n";
     if (message_stream != nullptr) std::fprintf(message_stream, format, scope, int(current_token.line));
     ++counters.error_count;
+    ++counters.errors_issued;
     next_token();
     while (current_token.code != TK_DIRECTIVE_END && current_token.code != TK_EOF)
         next_token();
@@ -45,6 +46,7 @@ void read_module_directive_comments(module_attributes*) {
             "\nInternal error: module directives are not available in this build (line %d).\n";
         if (message_stream != nullptr) std::fprintf(message_stream, format, int(current_token.line));
         ++counters.error_count;
+        ++counters.errors_issued;
         while (current_token.code != TK_DIRECTIVE_END && current_token.code != TK_EOF)
             next_token();
         if (current_token.code == TK_DIRECTIVE_END) next_token();
