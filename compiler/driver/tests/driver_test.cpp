@@ -144,6 +144,19 @@ TEST_F(DriverTest, AMissingServiceIsAnIssuedError) {
     EXPECT_TRUE(contains(run.output, "C0043I: 1 error message, ")) << run.output;
 }
 
+// Directive comments cannot be read yet: each one, after a type or after the module
+// header, is an issued error, so the compilation fails and the summary says so.
+TEST_F(DriverTest, UnreadableDirectiveCommentsAreIssuedErrors) {
+    write_file("x.asn", "M DEFINITIONS --<VYR.PDU>-- ::= BEGIN\n"
+                        "T ::= INTEGER --<ASN1.PDU>--\n"
+                        "END\n");
+    run_outcome run = run_driver(nullptr, {"x.asn"});
+    EXPECT_EQ(run.result, 1);
+    EXPECT_TRUE(contains(run.output, "directives of the ASN1 scope are not available in this build (line 2)"))
+        << run.output;
+    EXPECT_TRUE(contains(run.output, "C0043I: 2 error messages, ")) << run.output;
+}
+
 // The closing summary, with the counters set as a compilation leaves them.
 class FinishCompileTest : public message_test {};
 
