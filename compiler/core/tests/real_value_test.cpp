@@ -46,7 +46,7 @@ TEST(RealText, DoubleConstantsSplitIntoMantissaAndBase2Exponent) {
         {"6", 3, 1},       // 3 * 2^1
         {"-0.75", -3, -2}, // the sign stays with the mantissa
         {"1024", 1, 10},   // 0.1 = 0.8 * 2^-3 has no finite binary fraction: the doubling stops at
-        // 0.8 * 2^26 = 53687091.2, whose fractional part 0.2 is below 1e-8 of it (0.54).
+        // 0.8 * 2^26 = 53687091.2, whose fraction 0.2 is below 1e-8 of the whole (0.54).
         {"0.1", 53687091, -29},
         // truncated
         {"0", 0, -32},
