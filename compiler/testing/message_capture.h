@@ -6,11 +6,26 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "compiler/driver/driver.h"
 #include "compiler/driver/message_print.h"
 #include "compiler/driver/messages.h"
 #include "compiler/lex/printed_messages.h"
+
+// The message ids in a text of messages ("A0120E" ...), in order: a letter A, C or L,
+// four digits, a severity letter and a colon.
+inline std::vector<std::string> message_ids_in(const std::string& text) {
+    std::vector<std::string> ids;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (size_t i = 0; i + 6 < text.size(); ++i) {
+        const char* p = text.c_str() + i;
+        if ((p[0] == 'A' || p[0] == 'C' || p[0] == 'L') && digit(p[1]) && digit(p[2]) && digit(p[3]) &&
+            digit(p[4]) && std::string("IWES").find(p[5]) != std::string::npos && p[6] == ':')
+            ids.emplace_back(p, 6);
+    }
+    return ids;
+}
 
 class message_capture {
 public:

@@ -71,18 +71,7 @@ protected:
     }
 
     // The message ids written so far ("A0120E" ...), in order.
-    std::vector<std::string> message_ids() const {
-        std::vector<std::string> ids;
-        std::string text = capture_->text();
-        auto digit = [](char c) { return c >= '0' && c <= '9'; };
-        for (size_t i = 0; i + 6 < text.size(); ++i) {
-            const char* p = text.c_str() + i;
-            if ((p[0] == 'A' || p[0] == 'C' || p[0] == 'L') && digit(p[1]) && digit(p[2]) && digit(p[3]) &&
-                digit(p[4]) && std::string("IWES").find(p[5]) != std::string::npos && p[6] == ':')
-                ids.emplace_back(p, 6);
-        }
-        return ids;
-    }
+    std::vector<std::string> message_ids() const { return message_ids_in(capture_->text()); }
 
     // Everything written to the message stream so far.
     std::string messages() const { return capture_->text(); }

@@ -16,6 +16,7 @@
 #include "compiler/parse/module_parser.h"
 #include "compiler/parse/module_record.h"
 #include "compiler/parse/oid_arcs.h"
+#include "compiler/testing/message_capture.h"
 
 class ParseTest : public TypesTest {
 public:
@@ -57,15 +58,9 @@ protected:
 
     // The ids of the messages printed so far, in order, separated by blanks.
     std::string message_ids() {
-        std::string text = messages();
         std::string ids;
-        for (size_t at = 0; (at = text.find(": ", at)) != std::string::npos; at += 2) {
-            if (at < 6) continue;
-            std::string id = text.substr(at - 6, 6);
-            bool looks_like_id = (id[0] == 'A' || id[0] == 'C' || id[0] == 'L') &&
-                                 std::string("IWES").find(id[5]) != std::string::npos;
-            if (looks_like_id) ids += (ids.empty() ? "" : " ") + id;
-        }
+        for (const std::string& id : message_ids_in(messages()))
+            ids += (ids.empty() ? "" : " ") + id;
         return ids;
     }
 };
