@@ -180,6 +180,17 @@ void clear_construct_switches() {
     lexer_mode.settings_mode = false;
 }
 
+// What every skip to an assignment does once it stopped: marks that a recovery happened,
+// ends an open dummy-parameter scope, leaves the lexer's recovery scan, reports the skip
+// under -zdebug and leaves through the next-assignment recovery point when it is armed.
+void end_skip_to_assignment(int32_t from_line) {
+    recovery_happened = true;
+    end_open_dummy_scope();
+    lexer_mode.recovery_scan = false;
+    note_skip(from_line);
+    if (recovery_state.next_assignment_armed) leave_through_next_assignment(-1);
+}
+
 } // namespace
 
 void skip_token_and_directives() {
@@ -236,11 +247,7 @@ void skip_to_next_assignment() {
         }
         skip_token_and_directives(); // row 12
     }
-    recovery_happened = true;
-    end_open_dummy_scope();
-    lexer_mode.recovery_scan = false;
-    note_skip(from_line);
-    if (recovery_state.next_assignment_armed) leave_through_next_assignment(-1);
+    end_skip_to_assignment(from_line);
 }
 
 void skip_to_clause_end() {
@@ -256,11 +263,7 @@ void skip_to_clause_end() {
         if (name && lookahead[0].code == TK_ASSIGNMENT) break;
         skip_token_and_directives();
     }
-    recovery_happened = true;
-    end_open_dummy_scope();
-    lexer_mode.recovery_scan = false;
-    note_skip(from_line);
-    if (recovery_state.next_assignment_armed) leave_through_next_assignment(-1);
+    end_skip_to_assignment(from_line);
 }
 
 void skip_rest_of_directive() {
