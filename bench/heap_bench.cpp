@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "compiler/core/heap.h"
+#include "compiler/basic/heap.h"
 
 namespace {
 

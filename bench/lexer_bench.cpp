@@ -8,10 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "compiler/core/heap.h"
-#include "compiler/core/name_table.h"
+#include "compiler/basic/heap.h"
+#include "compiler/ast/name_table.h"
 #include "compiler/driver/driver.h"
-#include "compiler/driver/files.h"
+#include "compiler/basic/files.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/reserved_words.h"
 #include "compiler/lex/token_codes.h"

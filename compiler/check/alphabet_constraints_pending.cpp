@@ -2,7 +2,7 @@
 // header ends the compilation through the fatal exit, naming the missing service.
 #include "compiler/check/alphabet_constraints.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 int permitted_alphabet_of(type_node*, constraint_node*, range_list**, const char*) {
     service_not_available("permitted_alphabet_of");

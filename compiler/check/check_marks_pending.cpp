@@ -2,7 +2,7 @@
 // this header ends the compilation through the fatal exit, naming the missing service.
 #include "compiler/check/check_marks.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 void clear_check_marks(type_node*) {
     service_not_available("clear_check_marks");

@@ -2,7 +2,7 @@
 // this header ends the compilation through the fatal exit, naming the missing service.
 #include "compiler/check/component_constraints.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 void check_with_components(type_node*, uint32_t, named_constraint*, component_record*, const char*, bool,
                            type_node*, type_node*) {

@@ -2,7 +2,7 @@
 // compilation through the fatal exit, naming the missing service.
 #include "compiler/check/constraint_element_checks.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 bool check_constraint_list(type_node*, const char*, bool) {
     service_not_available("check_constraint_list");

@@ -2,7 +2,7 @@
 // header ends the compilation through the fatal exit, naming the missing service.
 #include "compiler/check/effective_constraints.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 range_cell* range_cell_new(value_node*, value_node*, uint16_t, type_node*, const char*) {
     service_not_available("range_cell_new");

@@ -3,9 +3,9 @@
 // exceed every number of the root and of the additions written before it).
 #include "compiler/check/effective_constraints.h"
 
-#include "compiler/core/num_value.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/value_node.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/value_node.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // header ends the compilation through the fatal exit, naming the missing service.
 #include "compiler/check/generated_model_allocators.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 gen_type* gen_type_new(type_info*) {
     service_not_available("gen_type_new");

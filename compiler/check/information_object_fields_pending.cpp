@@ -4,7 +4,7 @@
 // be resolved.
 #include "compiler/check/information_object_fields.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 component_record* class_field_lookup(const field_name_cell*, component_record*, const char*, bool) {
     service_not_available("information object fields (class_field_lookup)");

@@ -2,7 +2,7 @@
 // compilation through the fatal exit, naming the missing service.
 #include "compiler/check/iso_time_values.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 time_settings* parse_time_value(const char**, int32_t*, const char*, const char*) {
     service_not_available("parse_time_value");

@@ -2,7 +2,7 @@
 // ends the compilation through the fatal exit, naming the missing service.
 #include "compiler/check/pattern_expressions.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 int compile_pattern(const uint32_t*, int32_t, pattern_state**, bool, int32_t, const char*, bool*) {
     service_not_available("compile_pattern");

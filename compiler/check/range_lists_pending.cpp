@@ -2,7 +2,7 @@
 // compilation through the fatal exit, naming the missing service.
 #include "compiler/check/range_lists.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 void apply_value_range(range_cell**, range_cell*, int32_t, constraint_node*) {
     service_not_available("apply_value_range");

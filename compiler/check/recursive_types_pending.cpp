@@ -2,7 +2,7 @@
 // this header ends the compilation through the fatal exit, naming the missing service.
 #include "compiler/check/recursive_types.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 bool check_recursion(type_node*, int32_t, int32_t) {
     service_not_available("check_recursion");

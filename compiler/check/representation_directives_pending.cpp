@@ -2,7 +2,7 @@
 // compilation through the fatal exit, naming the missing service.
 #include "compiler/check/representation_directives.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 void apply_representation_defaults(type_node*, const char*, bool) {
     service_not_available("apply_representation_defaults");

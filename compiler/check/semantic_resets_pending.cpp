@@ -4,7 +4,7 @@
 #include "compiler/check/semantic_resets.h"
 
 #include "compiler/check/checker_state.h"
-#include "compiler/check/constraint_parser.h"
+#include "compiler/parse/constraint_parser.h"
 
 // PENDING: semantic_reset of the global check, which also clears its flags, counters
 // and copies of the target limits; so far only the checker state exists.

@@ -2,7 +2,7 @@
 // ends the compilation through the fatal exit, naming the missing service.
 #include "compiler/check/size_constraints.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 void check_size_value(value_node*, const char*) {
     service_not_available("check_size_value");

@@ -2,7 +2,7 @@
 // ends the compilation through the fatal exit, naming the missing service.
 #include "compiler/check/string_values.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 void string_value_chars(string_value*, uint32_t**, int32_t*) {
     service_not_available("string_value_chars");

@@ -2,7 +2,7 @@
 // of this header ends the compilation through the fatal exit, naming the missing service.
 #include "compiler/check/tags_and_identifiers.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 type_info* type_info_for(type_node*, uint32_t) {
     service_not_available("type_info_for");

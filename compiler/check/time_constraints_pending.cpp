@@ -2,7 +2,7 @@
 // of this header ends the compilation through the fatal exit, naming the missing service.
 #include "compiler/check/time_constraints.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 void time_kind_set_union(time_kind_set**, time_kind_set*) {
     service_not_available("time_kind_set_union");

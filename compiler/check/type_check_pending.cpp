@@ -2,7 +2,7 @@
 // compilation through the fatal exit, naming the missing service.
 #include "compiler/check/type_check.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 type_info* check_type(type_node*, const char*, bool) {
     service_not_available("check_type");

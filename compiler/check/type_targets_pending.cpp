@@ -2,7 +2,7 @@
 // compilation through the fatal exit, naming the missing service.
 #include "compiler/check/type_targets.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 type_node* type_strip_all(type_node*) {
     service_not_available("type_strip_all");

@@ -5,7 +5,7 @@
 // service.
 #include "compiler/check/walked_parser_records.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 type_node** macro_instance_type_slot(macro_instance*) {
     service_not_available("macro_instance_type_slot");

@@ -2,7 +2,7 @@
 // compilation through the fatal exit, naming the missing service.
 #include "compiler/codegen/generated_values.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 void codegen_defer_value(value_node*, gen_value**, const char*, type_node*, int32_t) {
     service_not_available("codegen_defer_value");

@@ -5,19 +5,19 @@
 
 #include <cstring>
 
-#include "compiler/core/heap.h"
-#include "compiler/driver/command_line_state.h"
+#include "compiler/basic/heap.h"
+#include "compiler/basic/command_line_state.h"
 #include "compiler/driver/error_file.h"
-#include "compiler/driver/file_paths.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
+#include "compiler/basic/file_paths.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/driver/option_arguments.h"
 #include "compiler/driver/option_flags.h"
 #include "compiler/driver/option_keywords.h"
 #include "compiler/driver/option_matching.h"
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/driver/option_table.h"
-#include "compiler/driver/recovery.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/driver/usage.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "compiler/driver/command_line_state.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
+#include "compiler/basic/command_line_state.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/driver/option_arguments.h"
 #include "compiler/driver/option_keywords.h"
 #include "compiler/driver/option_matching.h"
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/option_state.h"
 
 namespace {
 

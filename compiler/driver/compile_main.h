@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "compiler/driver/message_print.h"
+#include "compiler/basic/message_print.h"
 
 struct compiler_context;
 struct module_list_cell;

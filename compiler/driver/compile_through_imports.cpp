@@ -7,7 +7,7 @@
 
 #include "compiler/driver/compile_main.h"
 #include "compiler/driver/driver.h"
-#include "compiler/driver/messages.h"
+#include "compiler/basic/messages.h"
 #include "platform/process_lock.h"
 
 namespace {

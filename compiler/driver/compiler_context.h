@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "compiler/core/heap.h"
+#include "compiler/basic/heap.h"
 
 using compiler_allocate_fn = void* (*)(uint32_t size);
 using compiler_reallocate_fn = void* (*)(void* block, uint32_t size);

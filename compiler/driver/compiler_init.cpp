@@ -6,33 +6,33 @@
 
 #include "compiler/check/semantic_resets.h"
 #include "compiler/codegen/representation_builder.h"
-#include "compiler/core/core_reset.h"
-#include "compiler/core/keyword_atoms.h"
-#include "compiler/core/name_table.h"
-#include "compiler/core/predefined_types.h"
-#include "compiler/core/string_arena.h"
-#include "compiler/core/target_sizes.h"
+#include "compiler/ast/ast_reset.h"
+#include "compiler/ast/keyword_atoms.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/predefined_types.h"
+#include "compiler/basic/string_arena.h"
+#include "compiler/ast/target_sizes.h"
 #include "compiler/driver/command_line.h"
-#include "compiler/driver/command_line_state.h"
+#include "compiler/basic/command_line_state.h"
 #include "compiler/driver/compile_main.h"
 #include "compiler/driver/compiler_context.h"
 #include "compiler/driver/compiler_library.h"
 #include "compiler/driver/driver.h"
-#include "compiler/driver/files.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/message_print.h"
-#include "compiler/driver/messages.h"
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/files.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/message_print.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/encoding/exer_analysis.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/lexer_view.h"
-#include "compiler/lex/printed_messages.h"
+#include "compiler/basic/printed_messages.h"
 #include "compiler/lex/reserved_words.h"
 #include "compiler/naming/name_registry.h"
 #include "compiler/outputs/output_resets.h"
 #include "compiler/parse/class_parser.h"
 #include "compiler/parse/module_parser.h"
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 #include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/type_parser.h"
 #include "compiler/parse/value_parser.h"
@@ -110,7 +110,7 @@ void compiler_init(compiler_context* context, int word_count, char** words) {
     take_time_stamp();
     reset_driver_state(word_count, words);
 
-    core_reset();
+    ast_reset();
     pattern_reset();
     report_warning(WARNING_CLEAR_SUPPRESSED, 0, "%s", "");
     message_print_reset();

@@ -16,19 +16,19 @@
 #include <string>
 
 #include "compiler/codegen/codegen_phase.h"
-#include "compiler/core/heap.h"
+#include "compiler/basic/heap.h"
 #include "compiler/driver/command_text.h"
 #include "compiler/driver/compile_main.h"
 #include "compiler/driver/driver.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/message_text.h"
-#include "compiler/driver/messages.h"
-#include "compiler/driver/option_state.h"
-#include "compiler/driver/recovery.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/message_text.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/lex/lexer_view.h"
 #include "compiler/outputs/outputs.h"
 #include "compiler/parse/module_parser.h"
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 #include "platform/process_lock.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "compiler/driver/command_line_state.h"
+#include "compiler/basic/command_line_state.h"
 #include "compiler/driver/driver.h"
-#include "compiler/driver/file_paths.h"
-#include "compiler/driver/files.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
+#include "compiler/basic/file_paths.h"
+#include "compiler/basic/files.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The end of a compilation: the closing summary and the release of its files and memory.
 #include <string>
 
-#include "compiler/core/heap.h"
+#include "compiler/basic/heap.h"
 #include "compiler/driver/compile_main.h"
 #include "compiler/driver/driver.h"
-#include "compiler/driver/files.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/files.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/lex/lexer_view.h"
 
 namespace {

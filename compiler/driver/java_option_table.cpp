@@ -3,7 +3,7 @@
 // -splitbigenums, -limitbigenums and three rows of the C# code generator), with the help
 // texts that the Java compiler shows. The Java compiler accepts the rows that carry
 // PROGRAM_JAVA_COMPILER.
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/driver/option_table.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/driver/option_table.h"
 
 // Receives the writes meant for rows without a usable flag; nothing reads it.

@@ -6,8 +6,8 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/driver/option_keywords.h"
 #include "compiler/driver/option_table.h"
 

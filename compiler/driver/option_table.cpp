@@ -4,7 +4,7 @@
 // help text stands for the generated language's name.
 #include "compiler/driver/option_table.h"
 
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/option_state.h"
 
 namespace {
 constexpr uint32_t LIB = PROGRAM_COMPILER_LIBRARY;

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/heap.h"
-#include "compiler/driver/command_line_state.h"
-#include "compiler/driver/files.h"
-#include "compiler/driver/message_print.h"
-#include "compiler/driver/message_suppression.h"
+#include "compiler/basic/heap.h"
+#include "compiler/basic/command_line_state.h"
+#include "compiler/basic/files.h"
+#include "compiler/basic/message_print.h"
+#include "compiler/basic/message_suppression.h"
 #include "compiler/driver/option_flags.h"
 #include "compiler/driver/option_keywords.h"
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/driver/option_table.h"
 #include "compiler/driver/usage.h"
 

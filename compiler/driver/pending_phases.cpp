@@ -14,9 +14,9 @@
 #include "compiler/parse/imports_exports.h"
 
 #include "compiler/driver/compile_main.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
-#include "compiler/driver/recovery.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/recovery.h"
 
 namespace {
 

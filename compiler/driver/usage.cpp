@@ -5,10 +5,10 @@
 
 #include "compiler/driver/command_line.h"
 #include "compiler/driver/driver.h"
-#include "compiler/driver/files.h"
+#include "compiler/basic/files.h"
 #include "compiler/driver/option_table.h"
-#include "compiler/driver/recovery.h"
-#include "compiler/lex/printed_messages.h"
+#include "compiler/basic/recovery.h"
+#include "compiler/basic/printed_messages.h"
 
 const char option_help_build_date[] = "Jan 18 2016";
 

@@ -2,7 +2,7 @@
 // ends the compilation through the fatal exit, naming the missing service.
 #include "compiler/encoding/encoding_prefixes.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 encoding_control_section* parse_encoding_control_sections() {
     service_not_available("parse_encoding_control_sections");

@@ -2,7 +2,7 @@
 // ends the compilation through the fatal exit, naming the missing service.
 #include "compiler/encoding/final_instructions.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 void check_final_instructions(type_node*, const char*) {
     service_not_available("check_final_instructions");

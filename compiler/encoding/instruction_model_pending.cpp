@@ -2,7 +2,7 @@
 // compilation through the fatal exit, naming the missing service.
 #include "compiler/encoding/instruction_model.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 pair_record* pair_new(int32_t, int32_t) {
     service_not_available("pair_new");

@@ -1,9 +1,9 @@
 // Skipping values for deferred parsing.
 #include "compiler/lex/deferred_values.h"
 
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
-#include "compiler/driver/recovery.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/lex/comment_collection.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/lex/lexer.h"

@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "compiler/core/heap.h"
-#include "compiler/core/name_table.h"
+#include "compiler/basic/heap.h"
+#include "compiler/ast/name_table.h"
 #include "compiler/driver/driver.h"
-#include "compiler/driver/files.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
+#include "compiler/basic/files.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/lex/comment_collection.h"
 #include "compiler/lex/lexer_state.h"
 #include "compiler/lex/token_codes.h"
 #include "compiler/parse/dummy_scopes.h"
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 #include "compiler/parse/parameterized_assignments.h"
 
 void* current_dummy_list = nullptr;

@@ -2,10 +2,10 @@
 // character class. Numbers, strings and comments are read in their own files.
 #include <cstring>
 
-#include "compiler/core/heap.h"
-#include "compiler/core/name_table.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
+#include "compiler/basic/heap.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/lex/char_class.h"
 #include "compiler/lex/comment_collection.h"
 #include "compiler/lex/lexer_scan.h"

@@ -2,11 +2,11 @@
 // comments, and directive comments "--<" ... ">--" with their scopes.
 #include <cstring>
 
-#include "compiler/check/directive_parser.h"
-#include "compiler/core/name_table.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
-#include "compiler/driver/recovery.h"
+#include "compiler/directives/directive_parser.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/lex/char_class.h"
 #include "compiler/lex/comment_collection.h"
 #include "compiler/lex/lexer_scan.h"

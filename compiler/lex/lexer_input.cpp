@@ -4,21 +4,21 @@
 #include <cstring>
 #include <utility>
 
-#include "compiler/core/heap.h"
-#include "compiler/core/num_value.h"
-#include "compiler/driver/files.h"
-#include "compiler/driver/recovery.h"
+#include "compiler/basic/heap.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/basic/files.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/lex/comment_collection.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/lex/lexer_state.h"
 #include "compiler/lex/lexer_view.h"
 #include "compiler/lex/name_text.h"
-#include "compiler/lex/printed_messages.h"
+#include "compiler/basic/printed_messages.h"
 #include "compiler/lex/reserved_words.h"
 #include "compiler/lex/source_lines.h"
 #include "compiler/lex/syntax_version.h"
 #include "compiler/lex/token_codes.h"
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // lets END follow a number directly.
 #include <string>
 
-#include "compiler/core/heap.h"
-#include "compiler/core/num_value.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
+#include "compiler/basic/heap.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/lex/char_class.h"
 #include "compiler/lex/lexer_scan.h"
 #include "compiler/lex/lexer_state.h"

@@ -6,10 +6,10 @@
 // dropped.
 #include <cstring>
 
-#include "compiler/core/heap.h"
-#include "compiler/core/string_pieces.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
+#include "compiler/basic/heap.h"
+#include "compiler/ast/string_pieces.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/lex/char_class.h"
 #include "compiler/lex/lexer_scan.h"
 #include "compiler/lex/lexer_state.h"

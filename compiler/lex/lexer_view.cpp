@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/lex/lexer_state.h"
 #include "compiler/lex/token_codes.h"
 

@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "compiler/core/heap.h"
-#include "compiler/core/string_pieces.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
-#include "compiler/driver/recovery.h"
+#include "compiler/basic/heap.h"
+#include "compiler/ast/string_pieces.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/lex/lexer_state.h"
 #include "compiler/lex/token_codes.h"
 

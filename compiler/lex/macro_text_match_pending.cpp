@@ -3,7 +3,7 @@
 // stops the compilation rather than answer "no match".
 #include "compiler/lex/macro_text_match.h"
 
-#include "compiler/driver/pending_service.h"
+#include "compiler/basic/pending_service.h"
 
 int macro_match_text(const macro_literal_table*) {
     fail_pending_service("matching MACRO notation text");

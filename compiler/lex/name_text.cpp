@@ -1,8 +1,8 @@
 // Name-text validators and the admission of underscores.
 #include "compiler/lex/name_text.h"
 
-#include "compiler/core/option_queries.h"
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/option_queries.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/lex/char_class.h"
 
 bool underscore_used = false;

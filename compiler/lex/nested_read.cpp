@@ -4,7 +4,7 @@
 // text in place, where end_input closes the file it opened instead).
 #include "compiler/lex/nested_read.h"
 
-#include "compiler/core/heap.h"
+#include "compiler/basic/heap.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/lex/lexer.h"
 

@@ -1,8 +1,8 @@
 // PENDING: outline items. Without an outline request no item is ever made, which is
 // the right answer; a compilation that asks for the outline stops with an internal
 // error, since the outline cannot be built yet.
-#include "compiler/driver/option_state.h"
-#include "compiler/driver/pending_service.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/basic/pending_service.h"
 #include "compiler/lex/outline.h"
 
 outline_item* outline_begin(int) {

@@ -1,9 +1,9 @@
 // The reserved-word table and the registration of the words in the name table.
 #include "compiler/lex/reserved_words.h"
 
-#include "compiler/core/heap.h"
-#include "compiler/core/name_table.h"
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/heap.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/lex/source_lines.h"
 #include "compiler/lex/syntax_version.h"
 #include "compiler/lex/token_codes.h"

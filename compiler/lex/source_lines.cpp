@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "compiler/driver/command_line_state.h"
+#include "compiler/basic/command_line_state.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/lex/lexer_state.h"
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 // one edition only, and the warnings for a module that mixes the editions.
 #include "compiler/lex/syntax_version.h"
 
-#include "compiler/core/heap.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/heap.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/lexer_view.h"
 #include "compiler/lex/reserved_words.h"
 #include "compiler/lex/source_lines.h"
 #include "compiler/lex/token_state.h"
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 
 namespace {
 

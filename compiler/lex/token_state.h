@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "compiler/core/num_value.h"
+#include "compiler/basic/num_value.h"
 
 struct name_atom;
 struct string_piece;

@@ -2,7 +2,7 @@
 // calls it in this build; a call stops the compilation rather than skip nothing.
 #include "compiler/lex/xml_value_skip.h"
 
-#include "compiler/driver/pending_service.h"
+#include "compiler/basic/pending_service.h"
 
 void skip_xml_value() {
     fail_pending_service("skipping an XML value");

@@ -2,7 +2,7 @@
 // compilation through the fatal exit, naming the missing service.
 #include "compiler/naming/name_registry.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 char* c_identifier_in_arena(const char*) {
     service_not_available("c_identifier_in_arena");

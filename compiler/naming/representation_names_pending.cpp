@@ -2,7 +2,7 @@
 // compilation through the fatal exit, naming the missing service.
 #include "compiler/naming/representation_names.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 void representation_names_init() {
     service_not_available("representation_names_init");

@@ -4,13 +4,13 @@
 // wrapping of a value reached through unnamed CHOICE components.
 #include <vector>
 
-#include "compiler/core/name_table.h"
-#include "compiler/core/token_expectation.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/type_resolution.h"
-#include "compiler/core/value_node.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/parse/token_expectation.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/syntax_version.h"
 #include "compiler/lex/token_codes.h"

@@ -4,15 +4,15 @@
 // that got no value. (The ruling on UNIVERSAL tags is in universal_tags.cpp.)
 #include "compiler/parse/component_checks.h"
 
-#include "compiler/core/name_table.h"
-#include "compiler/core/token_expectation.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/type_resolution.h"
-#include "compiler/core/value_node.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/parse/token_expectation.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/driver/option_keywords.h"
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
 

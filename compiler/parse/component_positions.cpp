@@ -1,8 +1,8 @@
 // Matching components by position between two versions of one type.
 #include "compiler/parse/component_positions.h"
 
-#include "compiler/core/type_node.h"
-#include "compiler/core/type_resolution.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
 
 component_record* resolved_components(type_node* type) {
     type_node* resolved = resolve_type(type);

@@ -1,11 +1,11 @@
 // The single values of a constraint whose text was kept for later (their governing type
 // was not complete when the constraint was read) are read again once it is: the
 // constraint before OF in SEQUENCE OF and SET OF is read before the element type.
-#include "compiler/check/deferred_values.h"
-#include "compiler/core/constraint_node.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/type_resolution.h"
-#include "compiler/core/value_node.h"
+#include "compiler/parse/deferred_values.h"
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/parse/type_parser.h"
 
 namespace {

@@ -5,12 +5,12 @@
 // so that popping it puts the outer state back exactly.
 #include "compiler/parse/contents_constraints.h"
 
-#include "compiler/core/constraint_node.h"
-#include "compiler/core/heap.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/type_resolution.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
+#include "compiler/ast/constraint_node.h"
+#include "compiler/basic/heap.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/lex/token_state.h"
 #include "compiler/parse/value_parser.h"
 

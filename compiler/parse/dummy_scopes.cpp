@@ -7,10 +7,10 @@
 
 #include <unordered_map>
 
-#include "compiler/core/heap.h"
-#include "compiler/core/name_table.h"
+#include "compiler/basic/heap.h"
+#include "compiler/ast/name_table.h"
 #include "compiler/lex/input_stack.h"
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 #include "compiler/parse/parameterized_assignments.h"
 
 namespace {

@@ -3,15 +3,15 @@
 // to a placeholder that checkfwd links later.
 #include <cctype>
 
-#include "compiler/core/heap.h"
-#include "compiler/core/name_table.h"
-#include "compiler/core/option_queries.h"
-#include "compiler/core/token_expectation.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/value_node.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/heap.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/basic/option_queries.h"
+#include "compiler/parse/token_expectation.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/outline.h"
 #include "compiler/lex/syntax_version.h"
@@ -19,7 +19,7 @@
 #include "compiler/lex/token_state.h"
 #include "compiler/parse/imports_exports.h"
 #include "compiler/parse/module_parser.h"
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 
 namespace {
 

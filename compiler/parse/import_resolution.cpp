@@ -3,16 +3,16 @@
 // references «Module.symbol»; and checkfwd, which links the placeholders after pass 1.
 #include <string>
 
-#include "compiler/check/deferred_values.h"
-#include "compiler/core/heap.h"
-#include "compiler/core/name_table.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/value_node.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
-#include "compiler/driver/option_state.h"
+#include "compiler/parse/deferred_values.h"
+#include "compiler/basic/heap.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/parse/imports_exports.h"
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 #include "compiler/parse/parameterized_assignments.h"
 
 forward_reference* forward_references = nullptr;

@@ -2,10 +2,10 @@
 // references nested in one another, checked before an entry is written.
 #include "compiler/parse/instantiation_stack.h"
 
-#include "compiler/core/type_node.h"
-#include "compiler/core/value_node.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/lex/token_state.h"
 #include "compiler/parse/parameter_substitution.h"

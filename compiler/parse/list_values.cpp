@@ -1,13 +1,13 @@
 // SEQUENCE OF and SET OF values: the elements in braces, each with the element's
 // identifier when the list type names it; a braced value whose element type is not
 // known yet is kept as text for later.
-#include "compiler/core/name_table.h"
-#include "compiler/core/token_expectation.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/type_resolution.h"
-#include "compiler/core/value_node.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/parse/token_expectation.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/lex/deferred_values.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/lex/lexer.h"

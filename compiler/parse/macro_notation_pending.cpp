@@ -4,7 +4,7 @@
 // there is nothing to close.
 #include "compiler/parse/macro_notation.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 type_node* macro_instance_type(void*, source_position*) {
     service_not_available("macro_instance_type");

@@ -4,20 +4,20 @@
 // scope is closed.
 #include <string>
 
-#include "compiler/core/heap.h"
-#include "compiler/core/name_table.h"
-#include "compiler/core/predefined_types.h"
-#include "compiler/core/token_expectation.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/value_node.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
+#include "compiler/basic/heap.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/predefined_types.h"
+#include "compiler/parse/token_expectation.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/driver/option_keywords.h"
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/lex/reserved_words.h"
 #include "compiler/lex/syntax_version.h"
 #include "compiler/parse/imports_exports.h"
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 
 namespace {
 

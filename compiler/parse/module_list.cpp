@@ -1,7 +1,7 @@
 // The module list, the module being parsed and the binding of a module's names.
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 
-#include "compiler/core/name_table.h"
+#include "compiler/ast/name_table.h"
 #include "compiler/parse/imports_exports.h"
 
 module_list_cell* module_list = nullptr;

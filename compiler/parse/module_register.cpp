@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/heap.h"
-#include "compiler/core/name_table.h"
-#include "compiler/core/num_value.h"
-#include "compiler/core/value_node.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
+#include "compiler/basic/heap.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
 #include "compiler/parse/imports_exports.h"
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 #include "compiler/parse/oid_arcs.h"
 
 registered_module* module_register = nullptr;

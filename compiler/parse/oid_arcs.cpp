@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "compiler/core/heap.h"
-#include "compiler/core/predefined_types.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/type_resolution.h"
-#include "compiler/core/value_node.h"
+#include "compiler/basic/heap.h"
+#include "compiler/ast/predefined_types.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/parse/oid_values.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "compiler/core/num_value.h"
+#include "compiler/basic/num_value.h"
 
 struct name_atom;
 struct value_node;

@@ -2,10 +2,10 @@
 // instantiation of an assignment with the same parameters (a recursive use). The test
 // is structural for the types that carry nothing but their form, and identity for the
 // constructed and constrained types.
-#include "compiler/core/num_value.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/type_resolution.h"
-#include "compiler/core/value_node.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/parse/parameterized_assignments.h"
 
 namespace {

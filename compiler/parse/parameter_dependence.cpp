@@ -10,12 +10,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "compiler/core/constraint_node.h"
-#include "compiler/core/name_table.h"
-#include "compiler/core/string_pieces.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/type_resolution.h"
-#include "compiler/core/value_node.h"
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/string_pieces.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/parse/parameter_substitution.h"
 #include "compiler/parse/parameterized_assignments.h"
 

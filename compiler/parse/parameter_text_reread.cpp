@@ -1,10 +1,10 @@
 // Re-reading saved text of parameterized definitions under the construct recovery point.
 #include "compiler/parse/parameter_text_reread.h"
 
-#include "compiler/core/type_resolution.h"
-#include "compiler/core/value_node.h"
-#include "compiler/driver/messages.h"
-#include "compiler/driver/recovery.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/parse/parameter_substitution.h"
 

@@ -1,17 +1,17 @@
 // The parse tree as indented text (format in parse_tree_dump.h).
 #include "compiler/parse/parse_tree_dump.h"
 
-#include "compiler/core/builtin_structures.h"
-#include "compiler/core/class_syntax.h"
-#include "compiler/core/constraint_node.h"
-#include "compiler/core/name_table.h"
-#include "compiler/core/num_value.h"
-#include "compiler/core/predefined_types.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/type_resolution.h"
-#include "compiler/core/value_node.h"
+#include "compiler/ast/builtin_structures.h"
+#include "compiler/ast/class_syntax.h"
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/ast/predefined_types.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/parse/component_lists.h"
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 #include "compiler/parse/parameterized_assignments.h"
 
 namespace {

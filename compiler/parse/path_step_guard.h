@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "compiler/check/definition_paths.h"
+#include "compiler/directives/definition_paths.h"
 
 struct name_atom;
 

@@ -2,7 +2,7 @@
 // the re-read suspended ended on every way out.
 #include "compiler/parse/saved_text_reread.h"
 
-#include "compiler/driver/recovery.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/lex/input_stack.h"
 
 void end_inputs_above(int depth) {

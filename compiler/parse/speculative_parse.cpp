@@ -6,10 +6,10 @@
 // the token where the value ended, so that the parse goes on in its own input.
 #include "compiler/parse/speculative_parse.h"
 
-#include "compiler/check/definition_paths.h"
-#include "compiler/core/heap.h"
-#include "compiler/driver/messages.h"
-#include "compiler/driver/recovery.h"
+#include "compiler/directives/definition_paths.h"
+#include "compiler/basic/heap.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/token_codes.h"

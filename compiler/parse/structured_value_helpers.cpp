@@ -1,9 +1,9 @@
 // Pieces shared by the readers of SEQUENCE, SET, CHOICE and list values.
 #include "compiler/parse/structured_value_helpers.h"
 
-#include "compiler/core/name_table.h"
-#include "compiler/core/type_resolution.h"
-#include "compiler/core/value_node.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/outline.h"
 #include "compiler/lex/token_codes.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "compiler/core/type_node.h"
+#include "compiler/ast/type_node.h"
 
 struct value_node;
 

@@ -2,9 +2,9 @@
 // listing writer to collect the names under which an item appears.
 #include <cstring>
 
-#include "compiler/core/heap.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
+#include "compiler/basic/heap.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/parse/parameter_substitution.h"
 
 namespace {

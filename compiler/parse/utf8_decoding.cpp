@@ -2,10 +2,10 @@
 // whole cstring payload into four-byte characters when it holds non-ASCII bytes.
 #include "compiler/parse/utf8_decoding.h"
 
-#include "compiler/core/heap.h"
-#include "compiler/core/string_pieces.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/messages.h"
+#include "compiler/basic/heap.h"
+#include "compiler/ast/string_pieces.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/lex/token_state.h"
 #include "compiler/parse/value_options.h"
 #include "compiler/parse/value_parser.h"

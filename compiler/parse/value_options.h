@@ -4,7 +4,7 @@
 #pragma once
 
 #include "compiler/driver/option_keywords.h"
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/option_state.h"
 
 // -allowbadvalues or -allow BadValues is in force.
 inline bool bad_values_allowed() {

@@ -1,7 +1,7 @@
 // PENDING: the readers of the value notations that other files build (MACRO instance
 // values). Until each is built, a value of its form ends the compilation through the
 // fatal exit, naming the missing reader.
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 #include "compiler/parse/value_parser.h"
 
 value_node* macro_instance_value(type_node*, type_node*) {

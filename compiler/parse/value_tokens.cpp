@@ -1,8 +1,8 @@
 // The look-ahead questions that the value parser and the other parsers ask about the
 // value at the current token: does it start a DefinedValue, can it start a value at all,
 // does it begin with a Type, and what would a value of a given type start with.
-#include "compiler/core/token_expectation.h"
-#include "compiler/core/type_node.h"
+#include "compiler/parse/token_expectation.h"
+#include "compiler/ast/type_node.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"

@@ -2,7 +2,7 @@
 // compilation through the fatal exit, naming the missing service.
 #include "compiler/parse/xml_values.h"
 
-#include "compiler/core/unavailable_service.h"
+#include "compiler/basic/unavailable_service.h"
 
 // PENDING: XML value notation parser (its parse_xml_value_assignment).
 name_binding* parse_xml_value_assignment(name_atom*, int32_t) {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "compiler/driver/driver.h"
-#include "compiler/driver/message_print.h"
-#include "compiler/driver/messages.h"
-#include "compiler/lex/printed_messages.h"
+#include "compiler/basic/message_print.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/printed_messages.h"
 
 // The message ids in a text of messages ("A0120E" ...), in order: a letter A, C or L,
 // four digits, a severity letter and a colon.

@@ -13,19 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/heap.h"
-#include "compiler/core/keyword_atoms.h"
-#include "compiler/core/name_table.h"
+#include "compiler/basic/heap.h"
+#include "compiler/ast/keyword_atoms.h"
+#include "compiler/ast/name_table.h"
 #include "compiler/driver/driver.h"
-#include "compiler/driver/messages.h"
-#include "compiler/driver/option_state.h"
-#include "compiler/driver/recovery.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/reserved_words.h"
 #include "compiler/lex/tests/lexer_test_input.h"
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 #include "compiler/testing/message_capture.h"
 
 // The syntax options of a test.

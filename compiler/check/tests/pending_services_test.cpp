@@ -11,13 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "compiler/check/constraint_element_checks.h"
-#include "compiler/check/definition_paths.h"
+#include "compiler/directives/definition_paths.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/check/type_check.h"
 #include "compiler/check/walked_parser_records.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/representation_builder.h"
-#include "compiler/driver/recovery.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/encoding/encoding_prefixes.h"
 #include "compiler/encoding/exer_analysis.h"
 #include "compiler/naming/name_registry.h"

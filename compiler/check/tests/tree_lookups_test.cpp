@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "compiler/check/checker_state.h"
-#include "compiler/core/constraint_node.h"
-#include "compiler/core/heap.h"
-#include "compiler/core/keyword_atoms.h"
-#include "compiler/core/name_table.h"
-#include "compiler/core/predefined_types.h"
-#include "compiler/core/type_info.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/type_resolution.h"
-#include "compiler/core/value_node.h"
+#include "compiler/ast/constraint_node.h"
+#include "compiler/basic/heap.h"
+#include "compiler/ast/keyword_atoms.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/predefined_types.h"
+#include "compiler/ast/type_info.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/driver/option_keywords.h"
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/testing/message_capture.h"
 
 namespace {

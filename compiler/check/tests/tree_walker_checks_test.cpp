@@ -4,9 +4,9 @@
 // the reset of the walkers' scratch state.
 #include <gtest/gtest.h>
 
-#include "compiler/core/string_arena.h"
+#include "compiler/basic/string_arena.h"
 #include "compiler/driver/option_keywords.h"
-#include "walk_fixture.h"
+#include "compiler/ast/tests/walk_fixture.h"
 
 namespace {
 

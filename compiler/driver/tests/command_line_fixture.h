@@ -19,19 +19,19 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "compiler/core/heap.h"
+#include "compiler/basic/heap.h"
 #include "compiler/driver/command_line.h"
-#include "compiler/driver/command_line_state.h"
+#include "compiler/basic/command_line_state.h"
 #include "compiler/driver/driver.h"
-#include "compiler/driver/files.h"
-#include "compiler/driver/message_print.h"
-#include "compiler/driver/messages.h"
+#include "compiler/basic/files.h"
+#include "compiler/basic/message_print.h"
+#include "compiler/basic/messages.h"
 #include "compiler/driver/option_arguments.h"
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/driver/option_table.h"
-#include "compiler/driver/recovery.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/lex/lexer_view.h"
-#include "compiler/lex/printed_messages.h"
+#include "compiler/basic/printed_messages.h"
 #include "compiler/testing/message_capture.h"
 #include "compiler/testing/temp_directory.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/driver/file_paths.h"
-#include "compiler/driver/message_suppression.h"
+#include "compiler/basic/file_paths.h"
+#include "compiler/basic/message_suppression.h"
 #include "compiler/driver/option_keywords.h"
 #include "compiler/driver/tests/command_line_fixture.h"
 #include "compiler/driver/usage.h"

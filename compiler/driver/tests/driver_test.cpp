@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/heap.h"
+#include "compiler/basic/heap.h"
 #include "compiler/driver/compile_main.h"
 #include "compiler/driver/compiler_library.h"
-#include "compiler/driver/files.h"
-#include "compiler/driver/recovery.h"
+#include "compiler/basic/files.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/driver/tests/library_fixture.h"
-#include "compiler/driver/tests/message_fixture.h"
+#include "compiler/basic/tests/message_fixture.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "compiler/core/heap.h"
+#include "compiler/basic/heap.h"
 #include "compiler/driver/compiler_library.h"
 #include "compiler/driver/driver.h"
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/testing/temp_directory.h"
 #include "platform/process_lock.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "compiler/driver/compile_main.h"
-#include "compiler/driver/recovery.h"
+#include "compiler/basic/recovery.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "compiler/driver/file_paths.h"
-#include "compiler/driver/message_catalogue.h"
-#include "compiler/driver/message_suppression.h"
+#include "compiler/basic/file_paths.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/message_suppression.h"
 #include "compiler/driver/option_keywords.h"
 #include "compiler/driver/tests/command_line_fixture.h"
 

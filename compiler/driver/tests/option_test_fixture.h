@@ -9,10 +9,10 @@
 #include <string>
 
 #include "compiler/driver/driver.h"
-#include "compiler/driver/messages.h"
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/driver/option_table.h"
-#include "compiler/driver/recovery.h"
+#include "compiler/basic/recovery.h"
 
 class OptionFixture : public ::testing::Test {
 protected:

@@ -12,14 +12,14 @@
 #include <memory>
 #include <string>
 
-#include "compiler/driver/command_line_state.h"
-#include "compiler/driver/files.h"
+#include "compiler/basic/command_line_state.h"
+#include "compiler/basic/files.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/lexer_view.h"
 #include "compiler/lex/source_lines.h"
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 
 // A temporary file holding a text, made with mkstemps in $TMPDIR (or /tmp) and removed
 // when the object goes.

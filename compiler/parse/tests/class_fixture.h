@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "compiler/check/semantic_resets.h"
-#include "compiler/core/class_syntax.h"
-#include "compiler/core/name_table.h"
-#include "compiler/core/num_value.h"
-#include "compiler/core/predefined_types.h"
-#include "compiler/core/target_sizes.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/type_resolution.h"
+#include "compiler/ast/class_syntax.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/ast/predefined_types.h"
+#include "compiler/ast/target_sizes.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
 #include "compiler/parse/class_parser.h"
 #include "compiler/testing/parse_input_fixture.h"
 

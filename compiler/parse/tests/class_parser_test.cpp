@@ -6,8 +6,8 @@
 #include <string>
 
 #include "class_fixture.h"
-#include "compiler/check/definition_paths.h"
-#include "compiler/core/value_node.h"
+#include "compiler/directives/definition_paths.h"
+#include "compiler/ast/value_node.h"
 
 namespace {
 

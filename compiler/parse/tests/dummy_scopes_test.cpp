@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "compiler/core/name_table.h"
-#include "compiler/core/num_value.h"
-#include "compiler/core/predefined_types.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/value_node.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/ast/predefined_types.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/parse/dummy_scopes.h"
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 #include "compiler/parse/parameter_substitution.h"
 #include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/value_parser.h"

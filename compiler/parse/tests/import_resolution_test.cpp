@@ -3,9 +3,9 @@
 // references, the export list checks and the names left undefined at the end of a module.
 #include <gtest/gtest.h>
 
-#include "compiler/core/name_table.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/value_node.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/driver/option_keywords.h"
 #include "compiler/parse/tests/parse_fixture.h"
 

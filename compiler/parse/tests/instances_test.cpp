@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "compiler/driver/option_keywords.h"
-#include "compiler/driver/recovery.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/parse/instantiation_stack.h"
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 #include "compiler/parse/tests/parameter_fixture.h"
 
 namespace {

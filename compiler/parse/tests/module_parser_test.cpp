@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/predefined_types.h"
+#include "compiler/ast/predefined_types.h"
 #include "compiler/parse/module_parser.h"
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 #include "compiler/parse/tests/parse_fixture.h"
 #include "compiler/testing/parse_input_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "compiler/check/definition_paths.h"
+#include "compiler/directives/definition_paths.h"
 #include "compiler/parse/tests/parse_fixture.h"
 
 namespace {

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "compiler/core/class_syntax.h"
-#include "compiler/core/name_table.h"
-#include "compiler/core/num_value.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/type_resolution.h"
-#include "compiler/core/value_node.h"
+#include "compiler/ast/class_syntax.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/parse/assignment_dispatch.h"
 #include "compiler/parse/class_parser.h"
 #include "type_parser_fixture.h"

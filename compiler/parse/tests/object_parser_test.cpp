@@ -6,7 +6,7 @@
 #include <string>
 
 #include "class_fixture.h"
-#include "compiler/core/value_node.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/parse/object_parser.h"
 #include "compiler/parse/value_parser.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "class_fixture.h"
-#include "compiler/core/predefined_types.h"
+#include "compiler/ast/predefined_types.h"
 #include "compiler/parse/value_parser.h"
 #include "object_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/name_table.h"
+#include "compiler/ast/name_table.h"
 #include "compiler/lex/syntax_version.h"
 #include "compiler/parse/module_parser.h"
 #include "compiler/parse/value_parser.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/driver/option_keywords.h"
-#include "compiler/driver/recovery.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/parse/tests/parameter_fixture.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <initializer_list>
 #include <utility>
 
-#include "compiler/core/constraint_node.h"
-#include "compiler/core/heap.h"
-#include "compiler/core/num_value.h"
-#include "compiler/core/predefined_types.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/value_node.h"
+#include "compiler/ast/constraint_node.h"
+#include "compiler/basic/heap.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/ast/predefined_types.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/parse/parameter_substitution.h"
 #include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/tests/parse_fixture.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <utility>
 
-#include "compiler/core/num_value.h"
-#include "compiler/core/predefined_types.h"
-#include "compiler/core/tests/types_fixture.h"
-#include "compiler/core/value_node.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/ast/predefined_types.h"
+#include "compiler/ast/tests/types_fixture.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/parse/imports_exports.h"
 #include "compiler/parse/module_parser.h"
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 #include "compiler/parse/oid_arcs.h"
 #include "compiler/testing/message_capture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/real_value.h"
+#include "compiler/ast/real_value.h"
 #include "compiler/lex/syntax_version.h"
 #include "compiler/parse/value_parser.h"
 #include "value_reader_fixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/string_pieces.h"
+#include "compiler/ast/string_pieces.h"
 #include "value_parser_fixture.h"
 
 namespace {

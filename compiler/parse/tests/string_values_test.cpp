@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/name_table.h"
-#include "compiler/core/string_pieces.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/string_pieces.h"
 #include "compiler/parse/value_parser.h"
 #include "value_reader_fixture.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/check/deferred_values.h"
-#include "compiler/core/name_table.h"
+#include "compiler/parse/deferred_values.h"
+#include "compiler/ast/name_table.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/lex/syntax_version.h"
 #include "compiler/parse/value_parser.h"

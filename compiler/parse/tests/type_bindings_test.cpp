@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "compiler/check/deferred_values.h"
-#include "compiler/core/builtin_structures.h"
-#include "compiler/core/constraint_node.h"
+#include "compiler/parse/deferred_values.h"
+#include "compiler/ast/builtin_structures.h"
+#include "compiler/ast/constraint_node.h"
 #include "compiler/lex/syntax_version.h"
 #include "compiler/parse/component_lists.h"
 #include "type_parser_fixture.h"

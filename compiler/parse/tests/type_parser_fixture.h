@@ -12,30 +12,30 @@
 #include <string>
 #include <vector>
 
-#include "compiler/check/definition_paths.h"
+#include "compiler/directives/definition_paths.h"
 #include "compiler/check/semantic_resets.h"
-#include "compiler/core/core_reset.h"
-#include "compiler/core/heap.h"
-#include "compiler/core/keyword_atoms.h"
-#include "compiler/core/name_table.h"
-#include "compiler/core/num_value.h"
-#include "compiler/core/predefined_types.h"
-#include "compiler/core/token_expectation.h"
-#include "compiler/core/type_node.h"
-#include "compiler/core/type_resolution.h"
-#include "compiler/core/value_node.h"
+#include "compiler/ast/ast_reset.h"
+#include "compiler/basic/heap.h"
+#include "compiler/ast/keyword_atoms.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/ast/predefined_types.h"
+#include "compiler/parse/token_expectation.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/driver/driver.h"
-#include "compiler/driver/messages.h"
+#include "compiler/basic/messages.h"
 #include "compiler/driver/option_keywords.h"
-#include "compiler/driver/option_state.h"
-#include "compiler/driver/recovery.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/reserved_words.h"
 #include "compiler/lex/tests/lexer_test_input.h"
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
 #include "compiler/parse/module_parser.h"
-#include "compiler/parse/module_record.h"
+#include "compiler/ast/module_record.h"
 #include "compiler/parse/parse_tree_dump.h"
 #include "compiler/parse/type_parser.h"
 #include "compiler/parse/value_parser.h"
@@ -47,7 +47,7 @@ protected:
         options = option_state{};
         phase_number = 0;
         capture_ = std::make_unique<message_capture>();
-        core_reset();
+        ast_reset();
         name_table_init();
         scope_init();
         keyword_atoms_init();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/constraint_node.h"
+#include "compiler/ast/constraint_node.h"
 #include "type_parser_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/heap.h"
-#include "compiler/core/string_pieces.h"
+#include "compiler/basic/heap.h"
+#include "compiler/ast/string_pieces.h"
 #include "compiler/driver/option_keywords.h"
 #include "compiler/parse/value_parser.h"
 #include "value_reader_fixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/builtin_structures.h"
+#include "compiler/ast/builtin_structures.h"
 #include "compiler/lex/syntax_version.h"
 #include "compiler/parse/value_assignment.h"
 #include "value_parser_fixture.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/num_value.h"
-#include "compiler/core/predefined_types.h"
-#include "compiler/core/type_resolution.h"
-#include "compiler/core/value_node.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/ast/predefined_types.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/lex/syntax_version.h"
 #include "compiler/testing/parse_input_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "class_fixture.h"
-#include "compiler/driver/option_state.h"
+#include "compiler/basic/option_state.h"
 
 namespace {
 

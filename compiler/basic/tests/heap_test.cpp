@@ -1,0 +1,505 @@
+// Tests of the pooled heap: size classes and page geometry, zero fill, page order and
+// release, reallocation, heap switching, the notice lines and exhaustion.
+#include "compiler/basic/heap.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "compiler/driver/compiler_context.h"
+#include "compiler/driver/driver.h"
+#include "compiler/basic/recovery.h"
+
+namespace {
+
+const int BLOCKS_PER_PAGE[HEAP_SIZE_CLASSES + 1] = {0, 500, 1000, 500, 500, 500, 1500, 250, 166, 100, 100};
+
+// Bytes of one page of class n on a 64-bit machine: four header words, then blocks of
+// 8n bytes each behind two header words.
+size_t page_size(int n) {
+    return 32 + size_t(BLOCKS_PER_PAGE[n]) * (8 * n + 16);
+}
+
+// Sends the message stream to a temporary file for the lifetime of the object.
+class captured_messages {
+public:
+    captured_messages() : file_(std::tmpfile()), saved_(message_stream) { message_stream = file_; }
+    ~captured_messages() {
+        message_stream = saved_;
+        std::fclose(file_);
+    }
+    std::string text() {
+        std::fflush(file_);
+        std::rewind(file_);
+        std::string out;
+        for (int c; (c = std::fgetc(file_)) != EOF;)
+            out += char(c);
+        return out;
+    }
+
+private:
+    FILE* file_;
+    FILE* saved_;
+};
+
+bool all_bytes(const void* block, size_t n, unsigned char value) {
+    const auto* p = static_cast<const unsigned char*>(block);
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != value) return false;
+    return true;
+}
+
+void fill_pattern(void* block, size_t n) {
+    auto* p = static_cast<unsigned char*>(block);
+    for (size_t i = 0; i < n; ++i)
+        p[i] = static_cast<unsigned char>(i % 251 + 1);
+}
+
+bool has_pattern(const void* block, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(block);
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != static_cast<unsigned char>(i % 251 + 1)) return false;
+    return true;
+}
+
+// Page counts of all ten classes, for "nothing else was touched" checks.
+std::vector<int> page_counts() {
+    std::vector<int> counts;
+    for (int n = 1; n <= HEAP_SIZE_CLASSES; ++n)
+        counts.push_back(heap_class_page_count(n));
+    return counts;
+}
+
+class Heap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        free_all_memory();
+        heap_set_system_limit(0);
+        baseline_ = heap_system_bytes();
+    }
+    void TearDown() override {
+        heap_set_system_limit(0);
+        free_all_memory();
+        EXPECT_EQ(heap_system_bytes(), baseline_);
+    }
+    size_t baseline_ = 0;
+};
+
+TEST_F(Heap, ZeroByteRequestGetsTheSharedEmptyBlockAndOneNoticeLine) {
+    captured_messages messages;
+    void* a = getmem(0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(messages.text(), "getmem(): CALLED WITH A REQUEST TO ALLOCATE 0 BYTES OF MEMORY\n");
+    void* b = getmem(0);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(page_counts(), std::vector<int>(HEAP_SIZE_CLASSES, 0));
+    EXPECT_EQ(heap_large_block_count(), 0u);
+
+    freemem(a); // does nothing and writes nothing
+    EXPECT_EQ(messages.text(), "getmem(): CALLED WITH A REQUEST TO ALLOCATE 0 BYTES OF MEMORY\n"
+                               "getmem(): CALLED WITH A REQUEST TO ALLOCATE 0 BYTES OF MEMORY\n");
+    EXPECT_EQ(getmem(0), a);
+
+    // Growing the shared block gives a real, zeroed block without another notice.
+    std::string before = messages.text();
+    auto* grown = static_cast<unsigned char*>(reallocmem(a, 24));
+    EXPECT_NE(grown, a);
+    EXPECT_TRUE(all_bytes(grown, 24, 0));
+    EXPECT_EQ(heap_class_page_count(3), 1);
+    EXPECT_EQ(messages.text(), before);
+}
+
+TEST_F(Heap, RequestSizeChoosesSizeClassOrLargeBlock) {
+    struct row {
+        uint32_t size;
+        int size_class; // 0: large block
+    } rows[] = {{1, 1},  {8, 1},   {9, 2},   {16, 2}, {17, 3}, {24, 3},   {25, 4},
+                {40, 5}, {41, 6},  {48, 6},  {56, 7}, {57, 8}, {64, 8},   {65, 9},
+                {72, 9}, {73, 10}, {80, 10}, {81, 0}, {88, 0}, {4096, 0}, {100000, 0}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.size);
+        free_all_memory();
+        auto* block = static_cast<unsigned char*>(getmem(r.size));
+        EXPECT_TRUE(all_bytes(block, r.size, 0));
+        std::memset(block, 0x5A, r.size); // the whole request is writable
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 8, 0u);
+        if (r.size_class == 0) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+        }
+        std::vector<int> expected(HEAP_SIZE_CLASSES, 0);
+        if (r.size_class != 0) expected[r.size_class - 1] = 1;
+        EXPECT_EQ(page_counts(), expected);
+        EXPECT_EQ(heap_large_block_count(), r.size_class == 0 ? 1u : 0u);
+        EXPECT_EQ(heap_system_bytes() - baseline_,
+                  r.size_class == 0 ? size_t(r.size) + 32 : page_size(r.size_class));
+    }
+}
+
+TEST_F(Heap, PagesHoldTheirClassCapacityInAddressOrderAndFullPagesGoToTheFront) {
+    for (int n = 1; n <= HEAP_SIZE_CLASSES; ++n) {
+        SCOPED_TRACE(n);
+        free_all_memory();
+        const uint32_t size = 8 * n;
+        std::vector<char*> blocks;
+        for (int i = 0; i < BLOCKS_PER_PAGE[n]; ++i)
+            blocks.push_back(static_cast<char*>(getmem(size)));
+        EXPECT_EQ(heap_class_page_count(n), 1);
+        EXPECT_EQ(heap_page_used(n, 0), BLOCKS_PER_PAGE[n]);
+        EXPECT_EQ(heap_system_bytes() - baseline_, page_size(n));
+        EXPECT_EQ(blocks[1] - blocks[0], 8 * n + 16);
+        EXPECT_EQ(blocks.back() - blocks.front(), ptrdiff_t(BLOCKS_PER_PAGE[n] - 1) * (8 * n + 16));
+
+        getmem(size); // the first page is full: a second page, behind it
+        EXPECT_EQ(heap_class_page_count(n), 2);
+        EXPECT_EQ(heap_page_used(n, 0), BLOCKS_PER_PAGE[n]);
+        EXPECT_EQ(heap_page_used(n, 1), 1);
+        EXPECT_EQ(heap_system_bytes() - baseline_, 2 * page_size(n));
+    }
+}
+
+TEST_F(Heap, BlocksAreZeroedWhenReused) {
+    void* keep = getmem(24); // keeps the page alive
+    void* a = getmem(24);
+    std::memset(a, 0xAB, 24);
+    freemem(a);
+    void* b = getmem(24);
+    EXPECT_EQ(b, a);
+    EXPECT_TRUE(all_bytes(b, 24, 0));
+
+    // A shorter request in the same class gets its whole capacity zeroed, so stale
+    // bytes behind the request never resurface through reallocmem.
+    std::memset(b, 0xCD, 24);
+    freemem(b);
+    void* c = getmem(17);
+    EXPECT_EQ(c, a);
+    auto* grown = static_cast<unsigned char*>(reallocmem(c, 300));
+    EXPECT_TRUE(all_bytes(grown, 300, 0));
+
+    void* large = getmem(500);
+    std::memset(large, 0xEF, 500);
+    freemem(large);
+    EXPECT_TRUE(all_bytes(getmem(500), 500, 0));
+    freemem(keep);
+}
+
+TEST_F(Heap, PageIsGivenBackWhenItsLastBlockReturns) {
+    void* a = getmem(80);
+    void* b = getmem(80);
+    void* c = getmem(80);
+    EXPECT_EQ(heap_page_used(10, 0), 3);
+    freemem(b);
+    freemem(a);
+    EXPECT_EQ(heap_page_used(10, 0), 1);
+    EXPECT_EQ(heap_hint_page_index(10), 0);
+    freemem(c);
+    EXPECT_EQ(heap_class_page_count(10), 0);
+    EXPECT_EQ(heap_hint_page_index(10), -1);
+    EXPECT_EQ(heap_system_bytes(), baseline_);
+
+    getmem(80); // the next request makes a new page
+    EXPECT_EQ(heap_class_page_count(10), 1);
+    EXPECT_EQ(heap_page_used(10, 0), 1);
+}
+
+// Class 10 holds 100 blocks per page; blocks[100 * p + i] lies in the p-th page made.
+class HeapPageOrder : public Heap {
+protected:
+    std::vector<void*> allocate(int count) {
+        std::vector<void*> blocks;
+        for (int i = 0; i < count; ++i)
+            blocks.push_back(getmem(80));
+        return blocks;
+    }
+    std::vector<int> used() {
+        std::vector<int> out;
+        for (int i = 0; i < heap_class_page_count(10); ++i)
+            out.push_back(heap_page_used(10, i));
+        return out;
+    }
+};
+
+TEST_F(HeapPageOrder, ReleasingTheLastPageClearsTheHintAndAFreedFullPageMovesBehindFullPages) {
+    std::vector<void*> blocks = allocate(250); // pages A and B full, C with 50
+    EXPECT_EQ(used(), (std::vector<int>{100, 100, 50}));
+    for (int i = 200; i < 250; ++i)
+        freemem(blocks[i]);
+    EXPECT_EQ(used(), (std::vector<int>{100, 100}));
+    EXPECT_EQ(heap_hint_page_index(10), -1);
+
+    freemem(blocks[5]); // page A
+    EXPECT_EQ(used(), (std::vector<int>{100, 99}));
+    EXPECT_EQ(heap_hint_page_index(10), 1);
+
+    // Allocation takes from the last page; filled, it moves to the front.
+    EXPECT_EQ(getmem(80), blocks[5]);
+    EXPECT_EQ(used(), (std::vector<int>{100, 100}));
+
+    freemem(blocks[7]);   // A again, behind B
+    freemem(blocks[150]); // B: already in front of A, which has a free block
+    EXPECT_EQ(used(), (std::vector<int>{99, 99}));
+    EXPECT_EQ(heap_hint_page_index(10), 0);
+    freemem(blocks[8]); // A, found by the walk from the tail, stays the last
+    EXPECT_EQ(used(), (std::vector<int>{99, 98}));
+    EXPECT_EQ(heap_hint_page_index(10), 1);
+}
+
+TEST_F(HeapPageOrder, ReturningIntoAFullHintPageMovesItBehindEveryFullPage) {
+    std::vector<void*> blocks = allocate(300); // A, B, C full
+    freemem(blocks[0]);                        // A goes to the tail and becomes the hint
+    EXPECT_EQ(used(), (std::vector<int>{100, 100, 99}));
+    EXPECT_EQ(heap_hint_page_index(10), 2);
+    EXPECT_EQ(getmem(80), blocks[0]); // A full again, in front; still the hint
+    EXPECT_EQ(used(), (std::vector<int>{100, 100, 100}));
+    EXPECT_EQ(heap_hint_page_index(10), 0);
+
+    freemem(blocks[1]); // through the hint: A passes both full pages
+    EXPECT_EQ(used(), (std::vector<int>{100, 100, 99}));
+    EXPECT_EQ(heap_hint_page_index(10), 2);
+    freemem(blocks[250]); // C: moves behind B, in front of A
+    EXPECT_EQ(used(), (std::vector<int>{100, 99, 99}));
+    EXPECT_EQ(heap_hint_page_index(10), 1);
+    freemem(blocks[100]); // B: joins the pages with free blocks, in front of them
+    EXPECT_EQ(used(), (std::vector<int>{99, 99, 99}));
+    EXPECT_EQ(heap_hint_page_index(10), 0);
+}
+
+TEST_F(Heap, BlockOutsideEveryPageIsLeftAloneWithANoticeLine) {
+    const std::string notice = "freemem(): ATTEMPT MADE TO FREE A NODE WRONGLY ATTRIBUTED TO SMALL BLOCKS!\n";
+    void* a = getmem(16);
+    auto* b = static_cast<intptr_t*>(getmem(16));
+    freemem(getmem(16)); // the page becomes the class's hint
+    std::vector<int> counts = page_counts();
+
+    captured_messages messages;
+    alignas(16) intptr_t foreign[4] = {0, -3, 0, 0}; // a class-2 header outside every page
+    freemem(&foreign[2]);
+    EXPECT_EQ(messages.text(), notice);
+
+    // A pointer into the middle of a block whose bytes look like a class mark.
+    b[0] = -3;
+    freemem(reinterpret_cast<char*>(b) + 8);
+    EXPECT_EQ(messages.text(), notice + notice);
+
+    EXPECT_EQ(page_counts(), counts);
+    EXPECT_EQ(heap_page_used(2, 0), 2);
+    freemem(a);
+    freemem(b);
+    EXPECT_EQ(heap_class_page_count(2), 0);
+}
+
+TEST_F(Heap, ReallocKeepsContentsAndZeroFillsTheGrownTail) {
+    struct row {
+        uint32_t from, to;
+        uint32_t copied; // bytes of the old block that the new one holds
+        int new_class;   // 0: large block
+    } rows[] = {
+        {10, 20, 16, 3},     // small to small: the old capacity (16) moves
+        {20, 5, 5, 1},       // small to smaller small
+        {40, 200, 40, 0},    // small to large: 40 bytes, the old capacity
+        {33, 100, 40, 0},    // capacity 40, of which bytes 33..39 were zero
+        {200, 16, 16, 2},    // large to small
+        {100, 3000, 100, 0}, // large to large, growing
+        {5000, 300, 300, 0}, // large to large, shrinking
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.from) + " -> " + std::to_string(r.to));
+        free_all_memory();
+        void* old_block = getmem(r.from);
+        fill_pattern(old_block, r.from);
+        auto* block = static_cast<unsigned char*>(reallocmem(old_block, r.to));
+        uint32_t kept = std::min(r.copied, r.from);
+        EXPECT_TRUE(has_pattern(block, kept));
+        EXPECT_TRUE(all_bytes(block + kept, r.to - kept, 0));
+        std::vector<int> expected(HEAP_SIZE_CLASSES, 0);
+        if (r.new_class != 0) expected[r.new_class - 1] = 1;
+        EXPECT_EQ(page_counts(), expected); // the old block was given back
+        EXPECT_EQ(heap_large_block_count(), r.new_class == 0 ? 1u : 0u);
+    }
+}
+
+TEST_F(Heap, LargeBlockGrownAgainAfterShrinkingHasAZeroTail) {
+    void* block = getmem(5000);
+    std::memset(block, 0x77, 5000);
+    block = reallocmem(block, 100);
+    block = reallocmem(block, 5000);
+    EXPECT_TRUE(all_bytes(block, 100, 0x77));
+    EXPECT_TRUE(all_bytes(static_cast<char*>(block) + 100, 4900, 0));
+    EXPECT_EQ(heap_large_block_count(), 1u);
+    EXPECT_EQ(heap_system_bytes() - baseline_, 5000u + 32);
+    freemem(block);
+    EXPECT_EQ(heap_large_block_count(), 0u);
+    EXPECT_EQ(heap_system_bytes(), baseline_);
+}
+
+TEST_F(Heap, NullArgumentsAndDupstr) {
+    freemem(nullptr);
+    auto* fresh = static_cast<unsigned char*>(reallocmem(nullptr, 90));
+    EXPECT_TRUE(all_bytes(fresh, 90, 0));
+    EXPECT_EQ(heap_large_block_count(), 1u);
+
+    EXPECT_EQ(dupstr(nullptr), nullptr);
+    captured_messages messages;
+    char* empty = dupstr("");
+    EXPECT_STREQ(empty, "");
+    EXPECT_EQ(heap_class_page_count(1), 1); // one byte, the terminator
+    const char* text = "a text longer than eighty bytes, so that its copy is a large block of its own....";
+    char* copy = dupstr(text);
+    EXPECT_STREQ(copy, text);
+    EXPECT_NE(copy, text);
+    EXPECT_EQ(heap_large_block_count(), 2u);
+    EXPECT_EQ(messages.text(), "");
+}
+
+TEST_F(Heap, FreeAllMemoryReleasesEverythingAndOnAnEmptyHeapOnlyResets) {
+    free_all_memory();
+    EXPECT_EQ(heap_system_bytes(), baseline_);
+    EXPECT_EQ(page_counts(), std::vector<int>(HEAP_SIZE_CLASSES, 0));
+
+    for (uint32_t size = 1; size <= 400; size += 3)
+        getmem(size);
+    freemem(getmem(72)); // leaves a hint in class 9
+    EXPECT_GT(heap_large_block_count(), 0u);
+    free_all_memory();
+    EXPECT_EQ(heap_system_bytes(), baseline_);
+    EXPECT_EQ(page_counts(), std::vector<int>(HEAP_SIZE_CLASSES, 0));
+    EXPECT_EQ(heap_large_block_count(), 0u);
+    for (int n = 1; n <= HEAP_SIZE_CLASSES; ++n)
+        EXPECT_EQ(heap_hint_page_index(n), -1);
+
+    EXPECT_TRUE(all_bytes(getmem(64), 64, 0)); // usable afterwards
+}
+
+TEST_F(Heap, SavedHeapSurvivesWorkOnAFreshHeapAndSwapsBackAndForth) {
+    compiler_context context{};
+    auto* kept_small = static_cast<char*>(getmem(24));
+    auto* kept_large = static_cast<char*>(getmem(300));
+    std::strcpy(kept_small, "kept");
+    fill_pattern(kept_large, 300);
+    EXPECT_EQ(heap_system_bytes() - baseline_, page_size(3) + (300 + 32));
+
+    save_heap(&context);
+    EXPECT_EQ(page_counts(), std::vector<int>(HEAP_SIZE_CLASSES, 0));
+    EXPECT_EQ(heap_large_block_count(), 0u);
+
+    auto* work = static_cast<char*>(getmem(24));
+    std::strcpy(work, "work");
+    getmem(24);
+    getmem(1000);
+    getmem(2000);
+
+    swap_in_heap(&context); // the kept heap is active
+    EXPECT_EQ(heap_page_used(3, 0), 1);
+    EXPECT_EQ(heap_large_block_count(), 1u);
+    EXPECT_STREQ(kept_small, "kept");
+    EXPECT_TRUE(has_pattern(kept_large, 300));
+    void* extra = getmem(24); // allocations go to the kept heap now
+    EXPECT_EQ(heap_page_used(3, 0), 2);
+    freemem(extra);
+
+    heap_state active_before = active_heap;
+    heap_state kept_before = context.kept_heap;
+    swap_in_heap(&context);
+    EXPECT_EQ(heap_page_used(3, 0), 2);
+    EXPECT_EQ(heap_large_block_count(), 2u);
+    EXPECT_STREQ(work, "work");
+    swap_in_heap(&context);
+    EXPECT_EQ(std::memcmp(&active_heap, &active_before, sizeof(heap_state)), 0);
+    EXPECT_EQ(std::memcmp(&context.kept_heap, &kept_before, sizeof(heap_state)), 0);
+
+    // Release the kept heap (active now) the way the library releases a result, then
+    // the work heap: one page and two large blocks remain after the first release.
+    free_all_memory();
+    EXPECT_EQ(heap_system_bytes() - baseline_, page_size(3) + (1000 + 32) + (2000 + 32));
+    swap_in_heap(&context);
+    EXPECT_STREQ(work, "work");
+    free_all_memory();
+    EXPECT_EQ(heap_system_bytes(), baseline_);
+}
+
+TEST_F(Heap, ZeroFilledContextHoldsAnEmptyHeap) {
+    void* mine = getmem(24);
+    std::strcpy(static_cast<char*>(mine), "mine");
+    compiler_context context{}; // its kept heap is all zero
+    swap_in_heap(&context);
+    EXPECT_EQ(page_counts(), std::vector<int>(HEAP_SIZE_CLASSES, 0));
+    EXPECT_TRUE(all_bytes(getmem(24), 24, 0));
+    EXPECT_EQ(heap_page_used(3, 0), 1);
+    free_all_memory();
+    swap_in_heap(&context);
+    EXPECT_STREQ(static_cast<char*>(mine), "mine");
+    EXPECT_EQ(heap_page_used(3, 0), 1);
+}
+
+TEST_F(Heap, SwapResultHeapActsOnlyForAResultHeapContext) {
+    compiler_context context{};
+    compiler_context* saved_context = current_context;
+    getmem(24);
+    save_heap(&context); // the context keeps the class-3 page
+
+    struct row {
+        bool set_context;
+        uint32_t flags;
+        bool swaps;
+    } rows[] = {{false, CTX_RESULT_HEAP, false},
+                {true, 0, false},
+                {true, CTX_IDE_MODE, false},
+                {true, CTX_RESULT_HEAP, true}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(int(&r - rows));
+        current_context = r.set_context ? &context : nullptr;
+        context.flags = r.flags;
+        swap_result_heap();
+        EXPECT_EQ(heap_class_page_count(3), r.swaps ? 1 : 0);
+        swap_result_heap();
+        EXPECT_EQ(heap_class_page_count(3), 0);
+    }
+    current_context = saved_context;
+    swap_in_heap(&context);
+    free_all_memory();
+}
+
+TEST_F(Heap, ExhaustionIsTheFatalOutOfMemoryMessage) {
+    void* large = getmem(100);
+    fill_pattern(large, 100);
+    // Each request fails because the system allocator may hand out only `room` more
+    // bytes; a request that wrapped round to a small size would fit in a megabyte.
+    const size_t MB = size_t(1) << 20;
+    struct row {
+        const char* what;
+        void* block;
+        uint32_t size;
+        size_t room;
+    } rows[] = {
+        {"largest request", nullptr, UINT32_MAX, MB},
+        {"request whose rounding would wrap", nullptr, UINT32_MAX - 6, MB},
+        {"new page", nullptr, 8, 0},
+        {"large block", nullptr, 81, 0},
+        {"large block grown", large, 100000, 0},
+        {"grown to the largest size", large, UINT32_MAX, MB},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        captured_messages messages;
+        heap_set_system_limit(heap_system_bytes() + r.room);
+        bool fatal = false;
+        try {
+            r.block ? reallocmem(r.block, r.size) : getmem(r.size);
+        } catch (const fatal_exit_jump&) {
+            fatal = true;
+        }
+        heap_set_system_limit(0);
+        EXPECT_TRUE(fatal);
+        EXPECT_NE(messages.text().find("C0122S: Out Of Memory."), std::string::npos);
+    }
+    // The block whose growth failed is still owned by the heap and intact.
+    EXPECT_EQ(heap_large_block_count(), 1u);
+    EXPECT_TRUE(has_pattern(large, 100));
+    EXPECT_EQ(page_counts(), std::vector<int>(HEAP_SIZE_CLASSES, 0));
+}
+
+} // namespace

@@ -1,8 +1,0 @@
-// Loud failure of placeholders for services that are not part of this build.
-#include "compiler/core/unavailable_service.h"
-
-#include "compiler/driver/pending_service.h"
-
-void service_not_available(const char* service) {
-    fail_pending_service(service);
-}
