@@ -11,6 +11,7 @@
 #include "compiler/basic/heap.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/driver/driver.h"
+#include "compiler/driver/layer_hooks.h"
 #include "compiler/basic/files.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/reserved_words.h"
@@ -47,6 +48,7 @@ private:
 
 // Prepares a compilation state with the reserved words and opens the module.
 FILE* open_module(const sample_module& module) {
+    install_layer_hooks();
     free_all_memory();
     name_table_init();
     scope_init();

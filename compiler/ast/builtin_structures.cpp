@@ -15,7 +15,7 @@
 #include "compiler/ast/predefined_types.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/value_node.h"
-#include "compiler/driver/option_keywords.h"
+#include "compiler/basic/compat_flags.h"
 #include "compiler/basic/option_state.h"
 
 type_node* predefined_external_encoded = nullptr;

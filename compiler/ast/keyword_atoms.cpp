@@ -1,7 +1,6 @@
 // Interning of the keyword atoms at start-up.
 #include "compiler/ast/keyword_atoms.h"
 
-#include "compiler/directives/directive_keywords.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/type_resolution.h"
 
@@ -26,7 +25,6 @@ static_assert(sizeof keyword_rows / sizeof keyword_rows[0] == KEYWORD_ATOM_COUNT
 void keyword_atoms_init() {
     for (const keyword_row& row : keyword_rows)
         *row.slot = intern_name(row.text);
-    directive_table_init();
     // PENDING: encoding instructions: exer_keywords_init (the XER encoding-instruction
     // keywords and the TAG and XER encoding references) is called here once it exists;
     // nothing reads those atoms before the encoding-instruction parser does.

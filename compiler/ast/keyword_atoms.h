@@ -11,6 +11,5 @@ struct name_atom;
 
 constexpr int KEYWORD_ATOM_COUNT = 194;
 
-// Interns every keyword into its global, in table order, and fills the atoms of the
-// directive keyword table. Runs after name_table_init.
+// Interns every keyword into its global, in table order. Runs after name_table_init.
 void keyword_atoms_init();

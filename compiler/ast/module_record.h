@@ -84,12 +84,17 @@ extern module_record* module_being_parsed;
 // parser whenever it sets module_being_parsed.
 extern name_binding* module_scope_mark;
 
+// One cell of the ROOT module list (filled by the ROOT directive).
+struct root_cell {
+    name_atom* name;
+    root_cell* next;
+};
+
+// The ROOT module list: the modules that a ROOT directive names, none without one.
+extern root_cell* root_list;
+
 // The name text of a module for messages: its name_text, else its atom's text, else "".
 const char* module_name_text(const module_record* module);
-
-// Binds the names that a module imports and defines (its assignments), so that its text
-// can be re-read while another module is being parsed.
-void bind_module_names(module_record* module);
 
 // Clears the module list and the module being parsed; run at the start of a
 // compilation.

@@ -9,7 +9,7 @@
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
-#include "compiler/lex/token_state.h"
+#include "compiler/ast/token_place.h"
 
 name_atom** name_buckets = nullptr;
 name_atom* scope_head = nullptr;
@@ -115,7 +115,7 @@ name_binding* find_binding(const name_atom* atom, binding_kind kind) {
 name_binding* lookup_binding_or_error(const name_atom* atom, binding_kind kind) {
     name_binding* b = find_binding(atom, kind);
     if (!b)
-        report_error(ERROR_SYNTAX, 8, current_token.line, msg::A0097E, binding_kind_name(kind), atom->text);
+        report_error(ERROR_SYNTAX, 8, current_token_line(), msg::A0097E, binding_kind_name(kind), atom->text);
     return b;
 }
 

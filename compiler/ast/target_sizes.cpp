@@ -3,14 +3,13 @@
 // tables and the predefined types.
 #include "compiler/ast/target_sizes.h"
 
-#include "compiler/directives/directive_keywords.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_queries.h"
 #include "compiler/ast/predefined_types.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/basic/message_suppression.h"
-#include "compiler/driver/option_keywords.h"
+#include "compiler/basic/compat_flags.h"
 #include "compiler/basic/option_state.h"
 
 uint32_t default_representation_flags = DEFAULT_REPRESENTATION_FLAGS;
@@ -160,7 +159,6 @@ target_sizes* target_sizes_init() {
 void representation_defaults_init() {
     if (flag_on(flag::zemulatecompiler)) {
         default_representation_flags = DEFAULT_REPRESENTATION_FLAGS;
-        directive_modes_emulate_compiler();
     } else {
         default_representation_flags =
             lean_in_force() ? DEFAULT_REPRESENTATION_FLAGS_LEAN : DEFAULT_REPRESENTATION_FLAGS_FULL;

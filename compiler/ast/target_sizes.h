@@ -160,8 +160,7 @@ target_sizes* target_sizes_init();
 void target_defaults(target_sizes* target);
 
 // Recomputes default_representation_flags from the options: 3183625 under
-// -zemulatecompiler (which also copies mode bit DIR_C into DIR_OWN in every row of the
-// directive keyword table), otherwise 3150857 under -lean and 3150889 without it.
+// -zemulatecompiler, otherwise 3150857 under -lean and 3150889 without it.
 void representation_defaults_init();
 
 // The alignment at a position (0-13) in row 0 or 1 of the target; 0 for a position or

@@ -7,25 +7,23 @@
 #include <cstdio>
 #include <cstring>
 
-#include "compiler/parse/constraint_parser.h"
-#include "compiler/check/semantic_resets.h"
-#include "compiler/check/walked_parser_records.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/basic/heap.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/basic/option_queries.h"
 #include "compiler/ast/predefined_types.h"
+#include "compiler/ast/source_position.h"
 #include "compiler/ast/string_pieces.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
-#include "compiler/driver/driver.h"
+#include "compiler/basic/compile_state.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
-#include "compiler/lex/input_stack.h"
-#include "compiler/lex/token_state.h"
+#include "compiler/ast/token_place.h"
 
 walk_visitor walk_visitors = {};
+walk_hooks_table walk_hooks{};
 const char* current_item_name = nullptr;
 uint16_t walk_context = WALK_CONTEXT_PLAIN;
 uint8_t sharing_walk = 0;
@@ -37,6 +35,28 @@ uint32_t helper_flags_1 = 0;
 uint32_t helper_flags_2 = 0;
 
 namespace {
+
+type_node** macro_instance_type_slot(macro_instance* instance) {
+    return walk_hooks.macro_instance_type_slot != nullptr ? walk_hooks.macro_instance_type_slot(instance) : nullptr;
+}
+
+const char* parameterized_reference_name(const type_node* reference) {
+    return walk_hooks.parameterized_reference_name != nullptr ? walk_hooks.parameterized_reference_name(reference)
+                                                              : "";
+}
+
+const char* dummy_parameter_name(const dummy_parameter* dummy) {
+    return walk_hooks.dummy_parameter_name != nullptr ? walk_hooks.dummy_parameter_name(dummy) : "";
+}
+
+value_node** value_reference_object_slot(value_node* value) {
+    return walk_hooks.value_reference_object_slot != nullptr ? walk_hooks.value_reference_object_slot(value)
+                                                             : nullptr;
+}
+
+void stamp_working_set_flag(type_node* instance) {
+    if (walk_hooks.stamp_working_set_flag != nullptr) walk_hooks.stamp_working_set_flag(instance);
+}
 
 // The driver's phase number while directives are applied to their targets.
 constexpr int DIRECTIVE_PHASE = 5;
@@ -98,7 +118,7 @@ type_node* chain_end(type_node* start, Next next) {
 class walk_position {
 public:
     explicit walk_position(bool with_context)
-        : line_(current_token.line), name_(current_item_name), context_(walk_context),
+        : line_(current_token_line()), name_(current_item_name), context_(walk_context),
           with_context_(with_context) {}
     ~walk_position() {
         restore_line_and_name();
@@ -108,7 +128,7 @@ public:
     walk_position& operator=(const walk_position&) = delete;
 
     void restore_line_and_name() const {
-        current_token.line = line_;
+        set_current_token_line(line_);
         current_item_name = name_;
     }
 
@@ -145,15 +165,15 @@ const char* unnamed_field_name(int position) {
 void set_position_from_type(const type_node* type) {
     switch (type->form) {
     case FORM_REFERENCE:
-        if (type->line != 0) current_token.line = type->line;
+        if (type->line != 0) set_current_token_line(type->line);
         if (type->payload[0].name != nullptr) current_item_name = type->payload[0].name->text;
         break;
     case FORM_PARAMETERIZED:
-        if (type->word23.position != nullptr) current_token.line = type->word23.position->line;
+        if (type->word23.position != nullptr) set_current_token_line(type->word23.position->line);
         current_item_name = parameterized_reference_name(type);
         break;
     case FORM_DUMMY_REFERENCE:
-        current_token.line = type->payload[2].number;
+        set_current_token_line(type->payload[2].number);
         if (type->payload[1].dummy != nullptr)
             current_item_name = dummy_parameter_name(type->payload[1].dummy);
         break;
@@ -228,7 +248,7 @@ void walk_constrained(type_node* type) {
     if (helper_names_in_force() && directives != nullptr && (word_a(directives) & WORD_A_DLINKED_PLUS))
         linked_plus_scope = 1;
     if (directives != nullptr && directives->directive.objectid_arcs == 1 && object_identifier_below(type)) {
-        report_error(ERROR_PLAIN, 0, current_token.line, msg::C0260E, "value that is equal to 2 or greater");
+        report_error(ERROR_PLAIN, 0, current_token_line(), msg::C0260E, "value that is equal to 2 or greater");
         directives->directive.objectid_arcs = -1;
     }
     walk_type(&type->payload[1].type);
@@ -318,7 +338,9 @@ void descend_type(type_node* type) {
         if (helper) walk_type(helper_type_for_string(type->payload[0].code));
         break;
     case FORM_MACRO_INSTANCE:
-        if (type->payload[0].macro != nullptr) walk_type(macro_instance_type_slot(type->payload[0].macro));
+        if (type->payload[0].macro != nullptr) {
+            if (type_node** slot = macro_instance_type_slot(type->payload[0].macro)) walk_type(slot);
+        }
         break;
     case FORM_OPEN_TYPE:
     case FORM_CLASS_FIELD_TYPE:
@@ -375,9 +397,9 @@ void check_removal(const value_node* value) {
             current_item_name != nullptr && current_item_name[0] >= 'A' && current_item_name[0] <= 'Z'
                 ? current_item_name
                 : "unnamed";
-        report_warning(0, current_token.line, msg::C0532W, item, type_name);
+        report_warning(0, current_token_line(), msg::C0532W, item, type_name);
     } else if (value->flags & VALUE_FLAG_REMOVED) {
-        report_error(ERROR_SYNTAX, 0, current_token.line, msg::C0529E,
+        report_error(ERROR_SYNTAX, 0, current_token_line(), msg::C0529E,
                      current_item_name != nullptr ? current_item_name : "");
     }
 }
@@ -563,7 +585,7 @@ void walk_value(value_node** slot) {
     walk_position position(false);
     if (slot == nullptr || *slot == nullptr) return;
     value_node* value = *slot;
-    if (value->line != 0) current_token.line = value->line;
+    if (value->line != 0) set_current_token_line(value->line);
     if (value->name != nullptr) current_item_name = value->name->text;
     if (walk_visitors.on_value == nullptr || walk_visitors.on_value(slot) != 0) return;
     value = *slot;
@@ -585,14 +607,12 @@ void walk_component_list(component_record* first) {
     for (component_record* component = first; component != nullptr; component = component->next) {
         ++count;
         position.restore_line_and_name();
-        if (component->line > 1) current_token.line = component->line;
+        if (component->line > 1) set_current_token_line(component->line);
         current_item_name = component->name != nullptr ? component->name->text : unnamed_field_name(count);
         if (component->kind == COMPONENT_COMPONENTS_OF && sharing_walk)
             walk_context = WALK_CONTEXT_COMPONENTS_OF_TYPE;
         walk_type(&component->type);
-        if (walk_visitors.on_type == parameter_reference_visitor && component->type != nullptr &&
-            component->type->form == FORM_PARAMETERIZED && component->default_value != nullptr)
-            parameterized_instances_of(component->type);
+        if (walk_visitors.after_component_type != nullptr) walk_visitors.after_component_type(component);
         walk_context = context;
         walk_value(&component->default_value);
     }

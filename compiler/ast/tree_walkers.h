@@ -6,15 +6,15 @@
 // Trees are not trees: references lead back to their definitions and recursive types
 // close cycles. The walkers do not guard against that themselves; a visitor stops at
 // a node it has already entered (type_visit_once and value_visit_once of
-// core/type_node.h mark nodes with the pass number, clear_type_walk_mark and
+// type_node.h mark nodes with the pass number, clear_type_walk_mark and
 // clear_value_walk_mark take the marks away again as the walk leaves the nodes). The
 // pass number in walk_mark must differ from the visit values that resolution and the
-// checks put into a node while they are inside it (VISIT_* of core/type_node.h), or
+// checks put into a node while they are inside it (VISIT_* of type_node.h), or
 // the value walks, which resolve types, take the marked nodes for unresolvable ones.
 //
 // While a walk runs, the walkers keep the position that messages print: the current
-// line (current_token.line, the line the compiler reports at and makes new records
-// with) and current_item_name. Each walker call puts both back on every exit, so a
+// line (current_token_line() of token_place.h, the line the compiler reports at and
+// makes new records with) and current_item_name. Each walker call puts both back on every exit, so a
 // callback always sees the position of the node it was given.
 #pragma once
 
@@ -37,8 +37,11 @@ struct walk_visitor {
     type_node* (*after_type)(type_node** slot);
     int (*on_value)(value_node** slot);
     value_node* (*after_value)(value_node** slot);
+    // Optional: called for each component of a component list once its type has been
+    // walked, before its DEFAULT value is.
+    void (*after_component_type)(component_record* component);
 };
-static_assert(sizeof(walk_visitor) == 4 * sizeof(void*), "walk_visitor layout");
+static_assert(sizeof(walk_visitor) == 5 * sizeof(void*), "walk_visitor layout");
 extern walk_visitor walk_visitors;
 
 // The name that messages print as the item being examined: an assignment, reference,
@@ -91,3 +94,30 @@ void mark_linked_plus_list(type_node* type);
 type_node* clear_type_walk_mark(type_node** slot);
 // The same for values.
 value_node* clear_value_walk_mark(value_node** slot);
+
+struct macro_instance;
+struct dummy_parameter;
+
+// What the walkers read from records that the parsers own (MACRO instances,
+// parameterized references, dummy parameters, value reference records), and the
+// working-set flag that the directive phase's walk stamps on parameterized instances.
+// Those records and services lie above the syntax-tree tier; their owners install these
+// functions at start-up (install_layer_hooks). With a slot empty the walkers see no
+// MACRO instance type and no object behind a value reference, print "" for the names,
+// and stamp nothing.
+struct walk_hooks_table {
+    // The slot of the type that a MACRO instance record holds.
+    type_node** (*macro_instance_type_slot)(macro_instance* instance);
+    // The name that messages print for a parameterized reference (form 29).
+    const char* (*parameterized_reference_name)(const type_node* reference);
+    // The name of a dummy parameter.
+    const char* (*dummy_parameter_name)(const dummy_parameter* dummy);
+    // The slot of the object that a named value's reference record names, or none.
+    value_node** (*value_reference_object_slot)(value_node* value);
+    // Copies the current working-set flag into a parameterized instance.
+    void (*stamp_working_set_flag)(type_node* instance);
+};
+extern walk_hooks_table walk_hooks;
+
+// Clears the walkers' scratch state and visitor; run at the start of a compilation.
+void walk_reset();

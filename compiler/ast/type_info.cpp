@@ -5,14 +5,14 @@
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_queries.h"
 #include "compiler/ast/type_node.h"
-#include "compiler/lex/token_state.h"
+#include "compiler/ast/token_place.h"
 
 type_info* type_info_new(uint32_t directives1, int32_t objectid_arcs) {
     type_info* info = new_record<type_info>();
     info->directives[0] = directives1;
     info->objectid_arcs = objectid_arcs;
     info->numeric_value = -1;
-    info->line = current_token.line;
+    info->line = current_token_line();
     return info;
 }
 
@@ -60,7 +60,7 @@ type_info* derive_type_attributes(const type_info* parent, short_array* extra, c
     info->nesting_level = parent->nesting_level;
 
     info->tags = extra;
-    info->line = current_token.line;
+    info->line = current_token_line();
 
     if (parent->assigned_name || parent->derived_from)
         info->derived_from = const_cast<type_info*>(parent);

@@ -9,7 +9,7 @@
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
-#include "compiler/lex/token_state.h"
+#include "compiler/ast/token_place.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ component_record* find_component(const name_atom* name, component_record* list) 
             extension_owner = components_of_name(c->type);
     }
     if (extension_owner)
-        report_error(ERROR_PLAIN, 0, current_token.line, msg::A0514E, name->text, extension_owner);
+        report_error(ERROR_PLAIN, 0, current_token_line(), msg::A0514E, name->text, extension_owner);
     return nullptr;
 }
 
@@ -129,17 +129,17 @@ type_node* resolve_selection_type(type_node* selection, const char* name) {
     if (!name) name = "";
     type_node* base = selection ? resolve_type(selection->payload[1].type) : nullptr;
     if (!base) {
-        report_error(ERROR_PLAIN, 0, current_token.line, msg::C0053E, name);
+        report_error(ERROR_PLAIN, 0, current_token_line(), msg::C0053E, name);
         return nullptr;
     }
     if (base->form != FORM_CHOICE) {
-        report_error(ERROR_PLAIN, 0, current_token.line, msg::A0247E, name);
+        report_error(ERROR_PLAIN, 0, current_token_line(), msg::A0247E, name);
         return nullptr;
     }
     const name_atom* identifier = selection->payload[0].name;
     component_record* alternative = find_component(identifier, base->payload[0].component);
     if (!alternative) {
-        report_error(ERROR_PLAIN, 0, current_token.line, msg::A0126S, name,
+        report_error(ERROR_PLAIN, 0, current_token_line(), msg::A0126S, name,
                      identifier ? identifier->text : "");
         return nullptr;
     }

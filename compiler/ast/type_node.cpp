@@ -11,18 +11,17 @@
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
-#include "compiler/lex/input_stack.h"
-#include "compiler/lex/token_state.h"
+#include "compiler/ast/token_place.h"
 
 int8_t walk_mark = 0;
 
 type_node* new_type(type_form form) {
     type_node* t = new_record<type_node>();
     t->form = form;
-    t->module = current_module();
+    t->module = current_token_module();
     if (form == FORM_REFERENCE) {
         t->flags = TYPE_FLAG_REFERENCE | TYPE_FLAG_UNBOUND;
-        t->line = current_token.line;
+        t->line = current_token_line();
     }
     return t;
 }
@@ -30,7 +29,7 @@ type_node* new_type(type_form form) {
 component_record* new_component() {
     component_record* c = new_record<component_record>();
     c->index = -1;
-    c->line = current_token.line;
+    c->line = current_token_line();
     return c;
 }
 
@@ -122,7 +121,7 @@ const char* type_name_from_resolution(const type_node* resolved, const type_node
     case FORM_RELATIVE_OID:
         return "RELATIVE-OID";
     default:
-        report_error(ERROR_PLAIN, 0, current_token.line, "%s", msg::C0216E);
+        report_error(ERROR_PLAIN, 0, current_token_line(), "%s", msg::C0216E);
         return "UNKNOWN TYPE";
     }
 }

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "compiler/check/information_object_fields.h"
 #include "compiler/ast/class_syntax.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/basic/heap.h"
@@ -19,9 +18,19 @@
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
-#include "compiler/lex/token_state.h"
+#include "compiler/ast/token_place.h"
+
+field_lookup_hooks_table field_lookup_hooks{};
 
 namespace {
+
+component_record* lookup_class_field(const field_name_cell* path, component_record* fields) {
+    return field_lookup_hooks.class_field != nullptr ? field_lookup_hooks.class_field(path, fields) : nullptr;
+}
+
+value_node* lookup_object_field(const field_name_cell* path, value_node* object) {
+    return field_lookup_hooks.object_field != nullptr ? field_lookup_hooks.object_field(path, object) : nullptr;
+}
 
 struct resolution_trail {
     type_node* first_reference;
@@ -145,7 +154,7 @@ type_node* class_field_type(type_node* t) {
         from_object_set = true;
     }
     if (!cls || cls->form != FORM_CLASS) return nullptr;
-    component_record* field = class_field_lookup(path, cls->payload[0].component, nullptr, true);
+    component_record* field = lookup_class_field(path, cls->payload[0].component);
     if (!field) return nullptr;
     type_node* field_type = walk(field->type, 1);
     if (field_type && field_type->form == FORM_TYPE_FIELD && !from_object_set) return predefined_open_type;
@@ -160,12 +169,12 @@ type_node* object_field_type(type_node* t) {
     trail.fields.field = path;
     trail.fields.object = object;
     if (!cls || cls->form != FORM_CLASS) return nullptr;
-    value_node* setting = object_field_path_lookup(path, object, false);
+    value_node* setting = lookup_object_field(path, object);
     if (!setting) return nullptr;
     type_node* held = setting->payload[0].type;
     field_name_cell* second = field_path_of(t->payload[2]);
     if (!second) {
-        component_record* field = class_field_lookup(path, cls->payload[0].component, nullptr, true);
+        component_record* field = lookup_class_field(path, cls->payload[0].component);
         if (!field) return nullptr;
         type_node* field_type = walk(field->type, 1);
         if (!field_type || field_type->form != FORM_TYPE_FIELD) return nullptr;
@@ -176,7 +185,7 @@ type_node* object_field_type(type_node* t) {
     type_node* set_class = walk(set->payload[1].type, 1);
     if (!set_class || set_class->form != FORM_CLASS) return nullptr;
     trail.fields.second_field = second;
-    component_record* field = class_field_lookup(second, set_class->payload[0].component, nullptr, true);
+    component_record* field = lookup_class_field(second, set_class->payload[0].component);
     return field ? field->type : nullptr;
 }
 
@@ -316,7 +325,7 @@ type_node* resolve_type_or_die(type_node* type) {
         const type_node* named = trail.first_reference;
         if (!named && type && type->form == FORM_REFERENCE) named = type;
         const char* name = named && named->payload[0].name ? named->payload[0].name->text : "";
-        report_error(ERROR_FATAL, 0, current_token.line, msg::C0119S, name);
+        report_error(ERROR_FATAL, 0, current_token_line(), msg::C0119S, name);
     }
     return resolved;
 }
@@ -325,9 +334,9 @@ type_node* expect_type_form(type_node* type, type_form form) {
     type_node* resolved = resolve_type_or_die(type);
     if (resolved && resolved->form != form) {
         if (type->form == FORM_REFERENCE && type->payload[0].name)
-            report_error(ERROR_FATAL, 0, current_token.line, msg::A0124S, type->payload[0].name->text);
+            report_error(ERROR_FATAL, 0, current_token_line(), msg::A0124S, type->payload[0].name->text);
         else
-            report_error(ERROR_FATAL, 0, current_token.line, "%s", msg::A0125S);
+            report_error(ERROR_FATAL, 0, current_token_line(), "%s", msg::A0125S);
     }
     return resolved;
 }
@@ -342,4 +351,45 @@ void type_resolution_reset() {
     stop_at_field_types = false;
     probe = &probe_idle_placeholder;
     find_component_reports_extensions = false;
+}
+
+bool type_is_open_type(type_node* type) {
+    constexpr int STEP_LIMIT = 10000;
+    type_node* node = type;
+    for (int step = 0; node != nullptr && step < STEP_LIMIT; ++step) {
+        if (step > 0 && node == type) return false; // back at the start: a cycle
+        switch (node->form) {
+        case FORM_REFERENCE:
+        case FORM_TAGGED:
+        case FORM_CONSTRAINED:
+            node = node->payload[1].type;
+            break;
+        case FORM_DUMMY_REFERENCE:
+            node = node->payload[0].type; // the actual parameter, once bound
+            break;
+        case FORM_ENCODING_PREFIXED:
+            node = node->payload[4].type;
+            break;
+        case FORM_OPEN_TYPE:
+            return true;
+        case FORM_CLASS_FIELD_TYPE: {
+            // A field type already settled is followed; otherwise the field decides.
+            if (node->payload[1].type != nullptr) {
+                node = node->payload[1].type;
+                break;
+            }
+            type_node* cls = resolve_type(node->payload[0].type);
+            if (cls == nullptr) return true;
+            if (cls->form != FORM_CLASS) return false;
+            component_record* field =
+                lookup_class_field(static_cast<field_name_cell*>(node->payload[3].word), cls->payload[0].component);
+            return field != nullptr &&
+                   (field->kind == FIELD_TYPE || field->kind == FIELD_VARIABLE_TYPE_VALUE ||
+                    field->kind == FIELD_VARIABLE_TYPE_VALUE_SET);
+        }
+        default:
+            return false;
+        }
+    }
+    return false;
 }

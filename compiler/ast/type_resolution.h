@@ -96,9 +96,29 @@ bool is_distinct_type_reference(const type_node* type);
 // looked through or comes back on itself first, and none when the start is the target.
 type_node** type_slot_of(type_node* start, type_node* target);
 
+// True when the type is an open type: through references, tags, constrained types,
+// dummy references and encoding prefixes it reaches an open type (form 24), or an
+// ObjectClassFieldType whose class does not resolve yet or whose field is a type field
+// or a variable-type value (set) field. False for anything else and on a cycle.
+bool type_is_open_type(type_node* type);
+
 // Clears the trail (run by keyword_atoms_init).
 void resolution_trail_clear();
 
 // The start-up state: trail cleared, no resolution in progress, no stop at field types,
 // the constrained-type probe disarmed, the A0514E switch off.
 void type_resolution_reset();
+
+struct component_record;
+
+// The look-ups of information object classes and objects that resolution needs to go
+// through a field reference (Class.&field, object.&Field). They belong to the semantic
+// analysis, which installs them at start-up (install_layer_hooks); with a slot empty a
+// field reference resolves to nothing.
+struct field_lookup_hooks_table {
+    // The field specification that the path names among a class's fields (quietly).
+    component_record* (*class_field)(const field_name_cell* path, component_record* fields);
+    // The setting of an object that the path names (quietly).
+    value_node* (*object_field)(const field_name_cell* path, value_node* object);
+};
+extern field_lookup_hooks_table field_lookup_hooks;

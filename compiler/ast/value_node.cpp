@@ -2,15 +2,14 @@
 #include "compiler/ast/value_node.h"
 
 #include "compiler/basic/heap.h"
-#include "compiler/lex/input_stack.h"
-#include "compiler/lex/token_state.h"
+#include "compiler/ast/token_place.h"
 
 value_node* new_value(type_node* type, name_atom* name) {
     value_node* v = new_record<value_node>();
     v->type = type;
     v->name = name;
-    v->module = current_module();
-    v->line = current_token.line;
+    v->module = current_token_module();
+    v->line = current_token_line();
     return v;
 }
 

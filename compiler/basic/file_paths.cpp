@@ -192,3 +192,8 @@ const char* header_name_of_module(const char* module_base_name, char** kept_name
     if (*kept_name == nullptr) *kept_name = apply_default_extension(module_base_name, "h", false, false);
     return *kept_name;
 }
+
+bool is_gdmo_input_file(const char* name) {
+    return name != nullptr && options.gdmo_input_name != nullptr &&
+           std::strcmp(name, options.gdmo_input_name) == 0;
+}

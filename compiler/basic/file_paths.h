@@ -82,3 +82,6 @@ void set_output_directory();
 // the given name.
 const char* header_name_of_module(const char* module_base_name, char** kept_name, const char* given,
                                   bool split_for_sharing);
+
+// True when `name` is the GDMO input file (-gdmoin); such a name is shown as it is.
+bool is_gdmo_input_file(const char* name);

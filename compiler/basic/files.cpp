@@ -13,7 +13,7 @@
 
 #include "compiler/basic/heap.h"
 #include "compiler/basic/command_line_state.h"
-#include "compiler/driver/driver.h"
+#include "compiler/basic/compile_state.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"

@@ -12,8 +12,7 @@
 #include <cstring>
 #include <utility>
 
-#include "compiler/driver/compiler_context.h"
-#include "compiler/driver/driver.h"
+#include "compiler/basic/compile_state.h"
 #include "compiler/basic/files.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
@@ -378,20 +377,15 @@ void reset_heap() {
     }
 }
 
-void save_heap(compiler_context* context) {
-    if (context == nullptr) return;
-    context->kept_heap = active_heap;
+void save_heap(heap_state* kept) {
+    if (kept == nullptr) return;
+    *kept = active_heap;
     reset_heap();
 }
 
-void swap_in_heap(compiler_context* context) {
-    if (context == nullptr) return;
-    std::swap(active_heap, context->kept_heap);
-}
-
-void swap_result_heap() {
-    if (current_context != nullptr && (current_context->flags & CTX_RESULT_HEAP) != 0)
-        swap_in_heap(current_context);
+void swap_in_heap(heap_state* kept) {
+    if (kept == nullptr) return;
+    std::swap(active_heap, *kept);
 }
 
 int heap_class_page_count(int size_class) {

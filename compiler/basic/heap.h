@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 
-struct compiler_context;
 struct heap_page;
 
 // A link of a circular doubly linked list; the empty list's head points at itself.
@@ -58,13 +57,11 @@ char* dupstr(const char* text);
 void free_all_memory();
 // Makes the active heap empty without releasing anything.
 void reset_heap();
-// Moves the active heap into the context's kept heap and starts a fresh active heap.
-void save_heap(compiler_context* context);
-// Exchanges the active heap with the context's kept heap.
-void swap_in_heap(compiler_context* context);
-// Swaps the current context's kept heap in or out when it holds the result under
-// construction (CTX_RESULT_HEAP); otherwise does nothing.
-void swap_result_heap();
+// Moves the active heap into `kept` (a library context's kept heap) and starts a fresh
+// active heap. A null `kept` does nothing.
+void save_heap(heap_state* kept);
+// Exchanges the active heap with `kept`. A null `kept` does nothing.
+void swap_in_heap(heap_state* kept);
 
 // Typed convenience over getmem for plain records.
 template <typename T>

@@ -5,17 +5,48 @@
 #include <cstdio>
 #include <cstring>
 
-#include "compiler/driver/driver.h"
+#include "compiler/basic/compile_state.h"
+#include "compiler/basic/file_paths.h"
 #include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/message_hooks.h"
 #include "compiler/basic/message_text.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
-#include "compiler/lex/lexer_view.h"
 #include "compiler/basic/printed_messages.h"
 
 namespace {
 
 bool plain_output_on = false;
+
+// The lexer's answers through the message hooks, as if no input were open when a slot
+// is empty.
+bool lexer_reporting_off() {
+    return message_hooks.reporting_off != nullptr && message_hooks.reporting_off();
+}
+
+bool lexer_at_end_of_input() {
+    return message_hooks.at_end_of_input == nullptr || message_hooks.at_end_of_input();
+}
+
+const char* lexer_line_text() {
+    return message_hooks.line_text != nullptr ? message_hooks.line_text() : nullptr;
+}
+
+int32_t lexer_token_offset() {
+    return message_hooks.token_offset != nullptr ? message_hooks.token_offset() : 0;
+}
+
+int32_t local_line(int32_t global_line) {
+    return message_hooks.local_line != nullptr ? message_hooks.local_line(global_line) : global_line;
+}
+
+const char* file_name_at_line(int32_t global_line) {
+    return message_hooks.file_name_at_line != nullptr ? message_hooks.file_name_at_line(global_line) : "";
+}
+
+const char* module_name_at_line(int32_t global_line) {
+    return message_hooks.module_name_at_line != nullptr ? message_hooks.module_name_at_line(global_line) : "";
+}
 
 // The version banner is out once its text has been written and cleared.
 bool banner_is_out() {
@@ -26,11 +57,14 @@ bool banner_is_out() {
 class previous_token_line_guard {
 public:
     ~previous_token_line_guard() {
-        if (active_) lexer_restore_line_state();
+        if (active_) message_hooks.restore_line_state();
     }
-    int32_t use() {
+    // The previous token's line made current, or `line` when the lexer cannot show it.
+    int32_t use(int32_t line) {
+        if (message_hooks.use_previous_token_line == nullptr || message_hooks.restore_line_state == nullptr)
+            return line;
         active_ = true;
-        return lexer_use_previous_token_line();
+        return message_hooks.use_previous_token_line();
     }
 
 private:
@@ -122,7 +156,7 @@ int print_message(uint32_t flags, int32_t line, const char* text) {
     if (lexer_reporting_off()) return 1;
 
     previous_token_line_guard previous_line;
-    if ((flags & PRINT_AT_PREVIOUS_TOKEN) && !lexer_at_end_of_input()) line = previous_line.use();
+    if ((flags & PRINT_AT_PREVIOUS_TOKEN) && !lexer_at_end_of_input()) line = previous_line.use(line);
 
     const char* line_text = lexer_at_end_of_input() ? nullptr : lexer_line_text();
     int32_t column = line_text != nullptr && !(flags & PRINT_NO_COLUMN) ? token_column(line_text) : -1;

@@ -159,3 +159,15 @@ void reset_message_suppression() {
     module_list = nullptr;
     global_list = nullptr;
 }
+
+namespace {
+bool warnings_on = true;
+} // namespace
+
+bool warnings_enabled() {
+    return warnings_on;
+}
+
+void set_warnings_enabled(bool on) {
+    warnings_on = on;
+}

@@ -64,5 +64,10 @@ bool is_downgradable_error(const char* number);
 // The number text of entry `index` (0-13); any other index gives the empty end entry "".
 const char* downgradable_error_at(int index);
 
+// Warning-class messages are dropped while this is off; every compilation starts with
+// it on.
+bool warnings_enabled();
+void set_warnings_enabled(bool on);
+
 // Empties the user's list and the relaxed-mode list and forgets the SUPPRESS lists.
 void reset_message_suppression();

@@ -6,15 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "compiler/driver/compiler_context.h"
-#include "compiler/driver/driver.h"
+#include "compiler/basic/compile_state.h"
 #include "compiler/basic/files.h"
+#include "compiler/basic/message_hooks.h"
 #include "compiler/basic/message_print.h"
+#include "compiler/basic/message_suppression.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/recovery.h"
-#include "compiler/parse/token_recovery.h"
-#include "compiler/lex/lexer_view.h"
-#include "compiler/lex/outline.h"
 
 message_counters counters;
 error_recovery_state recovery_state;
@@ -35,56 +33,41 @@ bool number_listed(const char* number, const char* const (&list)[N]) {
     return false;
 }
 
-// After a syntax error: resumes at the place that the recovery state chooses, or
-// leaves through a recovery point. `item` is the error's outline item.
+// The hooks of the tiers above, with the answers of "no input open" for an empty slot.
+int32_t current_source_line() {
+    return message_hooks.current_line != nullptr ? message_hooks.current_line() : 0;
+}
+
+bool skipping_directive() {
+    return message_hooks.skipping_directive != nullptr && message_hooks.skipping_directive();
+}
+
+outline_item* error_outline_item() {
+    return message_hooks.outline_begin_error != nullptr ? message_hooks.outline_begin_error() : nullptr;
+}
+
+void end_outline_item(outline_item* item, const char* text) {
+    if (message_hooks.outline_end != nullptr) message_hooks.outline_end(item, text);
+}
+
+// After a syntax error: the parsers resume at a safe place, or, without them, the
+// compilation ends.
 void recover_from_syntax_error(outline_item* item, const char* text) {
-    error_recovery_state& state = recovery_state;
-    if (state.in_construct) {
-        if (!state.construct_armed) leave_through_fatal_exit(-1);
-        outline_end(item, text);
-        leave_through_construct(-1);
-    }
-    if (state.skip_to_end_requested || state.skip_assignment_on_error) {
-        bool to_end = state.skip_to_end_requested;
-        state.skip_to_end_requested = false;
-        bool armed = state.next_assignment_armed;
-        {
-            scoped_recovery_flag not_armed(state.next_assignment_armed, false);
-            if (to_end)
-                skip_to_module_end();
-            else if (state.skip_clause_on_error)
-                skip_to_clause_end();
-            else
-                skip_to_next_assignment();
-        }
-        outline_end(item, text);
-        if (armed) leave_through_next_assignment(-1);
+    if (message_hooks.recover_from_syntax_error != nullptr) {
+        message_hooks.recover_from_syntax_error(item, text);
         return;
     }
-    if (state.skip_token_on_error && !state.skip_token_blocked) {
-        skip_token_and_directives();
-        outline_end(item, text);
-        return;
-    }
-    if (state.continue_on_error) {
-        outline_end(item, text);
-        return;
-    }
-    if (!state.in_directive && !lexer_token_is_end_of_directives()) {
-        outline_end(item, text);
-        leave_through_fatal_exit(-1);
-    }
-    skip_rest_of_directive();
-    outline_end(item, text);
+    end_outline_item(item, text);
+    leave_through_fatal_exit(-1);
 }
 
 // report_error on a finished text.
 void report_error_text(int kind, uint32_t flags, int32_t line, const std::string& message) {
     const char* text = message.c_str();
     int number_at = message_number_index(text);
-    if (current_context != nullptr && !recovery_state.messages_silenced && current_context->status == 0 &&
-        number_at >= 0 && number_listed(text + number_at, file_error_numbers))
-        current_context->status = 132;
+    if (!recovery_state.messages_silenced && number_at >= 0 && number_listed(text + number_at, file_error_numbers) &&
+        message_hooks.note_file_error != nullptr)
+        message_hooks.note_file_error();
     if (recovery_state.messages_silenced || message_stream == nullptr) {
         // Not shown, but a fatal error still ends the compilation: its caller relies
         // on not coming back.
@@ -95,22 +78,22 @@ void report_error_text(int kind, uint32_t flags, int32_t line, const std::string
         return;
     }
     if (kind == ERROR_FATAL) write_pending_banner();
-    if (line == 0 && message_has_id(text, "C0267E")) line = lexer_current_line();
+    if (line == 0 && message_has_id(text, "C0267E")) line = current_source_line();
     if (!(flags & REPORT_KEEP_OUTPUT)) discard_output_file();
     if (recovery_state.speculative_active) leave_through_speculative(-1);
     if (print_message(flags, line, text)) ++counters.errors_issued;
-    outline_item* item = outline_begin(OUTLINE_KIND_ERROR_MESSAGE);
+    outline_item* item = error_outline_item();
     ++counters.error_count;
     if (counters.error_count > ERROR_LIMIT || kind == ERROR_FATAL) {
         if (flags & REPORT_KEEP_OUTPUT) discard_output_file();
-        outline_end(item, text);
+        end_outline_item(item, text);
         leave_through_fatal_exit(-1);
     }
     if (kind == ERROR_SYNTAX) {
         recover_from_syntax_error(item, text);
         return;
     }
-    outline_end(item, text);
+    end_outline_item(item, text);
 }
 
 // report_warning on a finished text.
@@ -123,7 +106,7 @@ void report_warning_text(uint32_t flags, int32_t line, const char* text) {
     if (text == nullptr) text = "";
     if (flag_on(flag::relaxedMode) && strnlen(text, 5) == 5 && number_listed(text + 1, relaxed_noted_numbers))
         counters.relaxed_suppression_seen = true;
-    if (warnings_enabled() && !lexer_skipping_directive()) {
+    if (warnings_enabled() && !skipping_directive()) {
         bool continuation = flags & WARNING_CONTINUATION;
         bool uncounted = continuation && (flags & WARNING_NOT_COUNTED);
         bool informatory = message_severity(text) == 'I';
@@ -138,7 +121,8 @@ void report_warning_text(uint32_t flags, int32_t line, const char* text) {
                 (informatory ? counters.infos_issued : counters.warnings_issued) += printed;
         }
     }
-    if (flags & WARNING_SKIP_TO_END) skip_tokens_past_end();
+    if ((flags & WARNING_SKIP_TO_END) && message_hooks.skip_tokens_past_end != nullptr)
+        message_hooks.skip_tokens_past_end();
 }
 
 // The ten arguments of a repeating reporter.
@@ -228,5 +212,4 @@ void messages_reset() {
     counters = message_counters{};
     recovery_state = error_recovery_state{};
     reset_message_suppression();
-    token_recovery_reset();
 }

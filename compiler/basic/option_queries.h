@@ -1,13 +1,13 @@
-// Questions about options that the core records ask: the modes of the other programs of
-// the compiler family (-helpernames, -lean, -codefile), which no option of the compiler
-// library sets, so that they stay off in it, and three compatibility flags of -zcompat.
-// All of them read the option state.
+// Questions about options that the syntax-tree records ask: the modes of the other
+// programs of the compiler family (-helpernames, -lean, -codefile), which no option of
+// the compiler library sets, so that they stay off in it, and three compatibility flags
+// of -zcompat. All of them read the option state.
 #pragma once
 
-#include "compiler/driver/option_keywords.h"
+#include "compiler/basic/compat_flags.h"
 #include "compiler/basic/option_state.h"
 
-// Compatibility flags read by the core records (values of the -zcompat keywords).
+// Compatibility flags read by the syntax-tree records (values of the -zcompat keywords).
 enum compat_flag : int {
     COMPAT_V4_1_TYPESHARING = compat::v4_1typesharing,
     COMPAT_V5_2_SHARING = compat::v5_2sharing,

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "compiler/driver/driver.h"
+#include "compiler/basic/compile_state.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/recovery.h"
 

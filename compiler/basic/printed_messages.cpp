@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "compiler/basic/heap.h"
-#include "compiler/driver/driver.h"
+#include "compiler/basic/compile_state.h"
 #include "compiler/basic/files.h"
 
 namespace {

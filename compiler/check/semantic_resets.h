@@ -8,8 +8,6 @@
 void semantic_reset();
 // The second-pass walks: the sharing buckets, the circularity counters and flags.
 void mpass2_reset();
-// The scratch state of the generic tree walkers.
-void walk_reset();
 // The current definition path (emptied; its steps went with the heap) and the marking
 // flag of the paths.
 void definition_paths_reset();

@@ -37,11 +37,11 @@ extern directive_row directive_table[DIRECTIVE_TABLE_ROWS];
 const char* directive_keyword_text(int row);
 
 // Fills the table from its data: the atoms are interned, the masks are the built-in
-// ones. Run by keyword_atoms_init.
+// ones. Run by compiler_init after keyword_atoms_init.
 void directive_table_init();
 
-// Copies mode bit DIR_C into DIR_OWN in every row (under -zemulatecompiler, when the
-// representation defaults are computed from the options).
+// Copies mode bit DIR_C into DIR_OWN in every row (under -zemulatecompiler, once the
+// table is filled).
 void directive_modes_emulate_compiler();
 
 // The row of a directive keyword atom, or none.

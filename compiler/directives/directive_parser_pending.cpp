@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "compiler/driver/driver.h"
+#include "compiler/basic/compile_state.h"
 #include "compiler/basic/messages.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/token_codes.h"

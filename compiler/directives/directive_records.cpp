@@ -10,7 +10,7 @@
 #include "compiler/basic/heap.h"
 #include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/name_table.h"
-#include "compiler/driver/driver.h"
+#include "compiler/basic/compile_state.h"
 #include "compiler/lex/token_state.h"
 
 directive_node* directive_tree = nullptr;

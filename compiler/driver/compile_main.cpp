@@ -290,7 +290,7 @@ void build_control_table(compiler_context* context, codegen_model* model) {
     trace("printtbl phase\n");
     report_phase_progress(context, msg::C0287I);
     if (context == nullptr) return; // outside the library there is nobody to take a table
-    save_heap(context);
+    save_heap(kept_heap_of(context));
     context->flags |= CTX_RESULT_HEAP;
     printtbl_phase(context, combined_module, model);
     if (no_errors() && context->result != nullptr) {
@@ -299,7 +299,7 @@ void build_control_table(compiler_context* context, codegen_model* model) {
     }
     free_all_memory();
     context->result = nullptr;
-    swap_in_heap(context);
+    swap_in_heap(kept_heap_of(context));
     context->flags &= ~CTX_RESULT_HEAP;
 }
 
@@ -475,7 +475,7 @@ void recover_from_fatal_exit(compiler_context* context) {
     if (context != nullptr && (context->flags & CTX_RESULT_HEAP)) {
         free_all_memory();
         context->result = nullptr;
-        swap_in_heap(context);
+        swap_in_heap(kept_heap_of(context));
         context->flags &= ~CTX_RESULT_HEAP;
     }
     // PENDING: outline items: outline_flush_on_error closes the last error item and

@@ -68,3 +68,8 @@ struct compiler_context {
     compiler_value_row* value_rows;
     compiler_type_row* type_rows;
 };
+
+// The kept heap of a context, or none without a context (for save_heap and swap_in_heap).
+inline heap_state* kept_heap_of(compiler_context* context) {
+    return context != nullptr ? &context->kept_heap : nullptr;
+}

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "compiler/ast/tree_walkers.h"
+#include "compiler/directives/directive_keywords.h"
+#include "compiler/driver/layer_hooks.h"
+#include "compiler/parse/token_recovery.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/ast/ast_reset.h"
@@ -49,6 +53,7 @@ static void take_time_stamp() {
 // The driver's own state, which the pooled heap of the previous compilation took with it.
 static void reset_driver_state(int word_count, char** words) {
     messages_reset(); // error and message counters, recovery flags, suppression lists
+    token_recovery_reset();
     finish_done = false;
     set_warnings_enabled(true);
     listing_file = nullptr;
@@ -106,6 +111,7 @@ static void reset_source_files() {
 }
 
 void compiler_init(compiler_context* context, int word_count, char** words) {
+    install_layer_hooks();
     handlers_installed = false;
     take_time_stamp();
     reset_driver_state(word_count, words);
@@ -137,6 +143,8 @@ void compiler_init(compiler_context* context, int word_count, char** words) {
     // PENDING: c_type_names_init belongs here.
     register_reserved_words(asn1_inputs);
     keyword_atoms_init();
+    directive_table_init();
+    if (flag_on(flag::zemulatecompiler)) directive_modes_emulate_compiler();
     predefined_types_init();
     // PENDING: the clearing of the module-walk state and the record of directive targets for
     // generated types belong here.

@@ -57,7 +57,7 @@ const char* skip_blanks(const char* text) {
 class compile_heaps {
 public:
     explicit compile_heaps(compiler_context* context) : context_(context) {
-        save_heap(context_);
+        save_heap(kept_heap_of(context_));
         old_result_ = context_->result;
         context_->result = nullptr;
         entry_ = context_->kept_heap;
@@ -65,7 +65,7 @@ public:
     void restore(bool result_taken) {
         heap_state taken = context_->kept_heap; // the result heap when one was taken
         context_->kept_heap = entry_;
-        swap_in_heap(context_);
+        swap_in_heap(kept_heap_of(context_));
         context_->result = old_result_;
         context_->kept_heap = result_taken ? taken : heap_state{};
     }
@@ -247,7 +247,7 @@ int compiler_compile(compiler_context* context, const char* option_text, const c
     if (context->result != nullptr && status == COMPILER_STATUS_OK) {
         if (result != nullptr) *result = context->result;
         result_taken = true;
-        swap_in_heap(context);
+        swap_in_heap(kept_heap_of(context));
         end_compile(true);
     }
     heaps.restore(result_taken);
@@ -259,9 +259,9 @@ int compiler_compile(compiler_context* context, const char* option_text, const c
 void compiler_release_result(compiler_context* context, void*) {
     if (context == nullptr) return;
     std::lock_guard<std::recursive_mutex> lock(process_lock());
-    swap_in_heap(context);
+    swap_in_heap(kept_heap_of(context));
     free_all_memory();
-    swap_in_heap(context);
+    swap_in_heap(kept_heap_of(context));
     context->result = nullptr;
     context->option_word = 0;
     context->module_count = 0;
@@ -317,4 +317,9 @@ void fill_compile_result(compiler_context* context, codegen_model* model) {
     fill_pdu_rows(context, model, pdu_count);
     fill_value_rows(context, model);
     fill_type_rows(context);
+}
+
+void swap_result_heap() {
+    if (current_context != nullptr && (current_context->flags & CTX_RESULT_HEAP) != 0)
+        swap_in_heap(kept_heap_of(current_context));
 }

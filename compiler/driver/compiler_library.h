@@ -71,3 +71,7 @@ constexpr size_t PROGRESS_TEXT_CAPACITY = 1024;
 // the control-table builder's type locations, in the active (result) heap. Does nothing
 // when the model has no PDU.
 void fill_compile_result(compiler_context* context, codegen_model* model);
+
+// Swaps the current context's kept heap in or out when it holds the result under
+// construction (CTX_RESULT_HEAP); otherwise does nothing.
+void swap_result_heap();

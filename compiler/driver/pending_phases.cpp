@@ -16,6 +16,7 @@
 #include "compiler/driver/compile_main.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
+#include "compiler/basic/unavailable_service.h"
 #include "compiler/basic/recovery.h"
 
 namespace {
@@ -166,4 +167,7 @@ void mark_module_dependencies() {
 }
 void check_split_headers() {
     phase_not_available("split for sharing");
+}
+void stamp_working_set_flag(type_node*) {
+    service_not_available("stamp_working_set_flag");
 }

@@ -12,3 +12,9 @@ void mark_root_modules(module_list_cell* modules, bool all_modules, module_recor
 // -splitForSharing: marks the dependencies of the modules, and checks the split headers.
 void mark_module_dependencies();
 void check_split_headers();
+
+struct type_node;
+
+// Copies the current working-set flag into a parameterized instance (the instance word
+// of a form-29 node); the directive phase's walk stamps every instance it meets.
+void stamp_working_set_flag(type_node* instance);

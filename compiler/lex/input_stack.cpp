@@ -6,16 +6,16 @@
 
 #include "compiler/basic/heap.h"
 #include "compiler/ast/name_table.h"
-#include "compiler/driver/driver.h"
+#include "compiler/basic/compile_state.h"
 #include "compiler/basic/files.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/lex/comment_collection.h"
 #include "compiler/lex/lexer_state.h"
 #include "compiler/lex/token_codes.h"
-#include "compiler/parse/dummy_scopes.h"
 #include "compiler/ast/module_record.h"
-#include "compiler/parse/parameterized_assignments.h"
+
+reread_scope_hooks_table reread_scope_hooks{};
 
 void* current_dummy_list = nullptr;
 void* current_dummy_mark = nullptr;
@@ -107,13 +107,16 @@ void enter_dummy_scope(const source_position* position) {
     current_dummy_list = position->dummy_list;
     current_dummy_mark = nullptr;
     if (current_dummy_list == nullptr) return;
-    current_dummy_mark = current_scope_mark();
-    rebind_dummy_parameters(static_cast<dummy_parameter*>(current_dummy_list));
+    if (reread_scope_hooks.current_scope_mark == nullptr || reread_scope_hooks.rebind_dummy_parameters == nullptr)
+        return;
+    current_dummy_mark = reread_scope_hooks.current_scope_mark();
+    reread_scope_hooks.rebind_dummy_parameters(static_cast<dummy_parameter*>(current_dummy_list));
 }
 
 // Unbinds the dummy-parameter scope of a re-read that ends.
 void leave_dummy_scope() {
-    if (current_dummy_list != nullptr) end_dummy_scope(static_cast<name_binding*>(current_dummy_mark));
+    if (current_dummy_list != nullptr && reread_scope_hooks.end_dummy_scope != nullptr)
+        reread_scope_hooks.end_dummy_scope(static_cast<name_binding*>(current_dummy_mark));
     current_dummy_list = nullptr;
     current_dummy_mark = nullptr;
 }
@@ -197,7 +200,7 @@ void push_input(module_record* module) {
             collecting = nullptr;
         }
         s->mark_after_unbinding = scope_head_binding();
-        bind_module_names(module);
+        if (reread_scope_hooks.bind_module_names != nullptr) reread_scope_hooks.bind_module_names(module);
         module_being_parsed = module;
         module_scope_mark = s->mark_after_unbinding;
     }
@@ -283,8 +286,8 @@ void end_input() {
     if (top != nullptr && lex.stream != nullptr && lex.stream != top->stream) close_file(lex.stream);
     pop_input();
     // The suspended input's dummies are bound again where the re-read unbound them.
-    if (current_dummy_list != nullptr)
-        rebind_dummy_parameters(static_cast<dummy_parameter*>(current_dummy_list));
+    if (current_dummy_list != nullptr && reread_scope_hooks.rebind_dummy_parameters != nullptr)
+        reread_scope_hooks.rebind_dummy_parameters(static_cast<dummy_parameter*>(current_dummy_list));
 }
 
 int input_depth() {

@@ -15,22 +15,10 @@
 // global lines are declared with the source-line services.
 #include "compiler/lex/source_lines.h"
 
-struct module_record;
+// The record of a saved position, which syntax-tree records hold too.
+#include "compiler/ast/source_position.h"
 
-// A saved place in the source: the current token of the moment.
-struct source_position {
-    int32_t line;           // global line of the token
-    const char* file_name;  // the name the input was opened under
-    int32_t column;         // offset of the token's first character in its line
-    int64_t file_offset;    // offset of the line's start in the input file
-    int32_t token_code;     // the token there; defer_value puts the following token's here
-    int32_t simple_value;   // defer_value's simple-value flag (0 when saved)
-    void* dummy_list;       // the dummy-parameter list in force
-    void* dummy_mark;       // its scope mark
-    module_record* module;  // the module being parsed
-    uint8_t defer_flag;     // defer_value's byte flag (0 when saved)
-    uint8_t comment_switch; // comment collection on
-};
+struct module_record;
 
 // The parameterization state that positions carry: the dummy-parameter list in force
 // (a dummy_parameter list of parameterized_assignments.h) and the binding that its scope
@@ -82,3 +70,19 @@ bool input_stack_in_include();
 // Drops every suspended input (their memory belongs to the pooled heap); part of
 // lexer_reset.
 void input_stack_reset();
+
+struct name_binding;
+struct dummy_parameter;
+
+// What the input stack asks of the parsers when it re-reads saved text: the names of the
+// text's module bound again, and the dummy parameters of the parameterized definition
+// the text belongs to bound in a scope of their own. The parsers own those scopes and
+// install these functions at start-up (install_layer_hooks); with a slot empty the names
+// stay bound as they are.
+struct reread_scope_hooks_table {
+    void (*bind_module_names)(module_record* module);
+    name_binding* (*current_scope_mark)();
+    void (*rebind_dummy_parameters)(dummy_parameter* dummies);
+    void (*end_dummy_scope)(name_binding* mark);
+};
+extern reread_scope_hooks_table reread_scope_hooks;

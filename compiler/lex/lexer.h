@@ -108,3 +108,14 @@ extern num_value* num_six;
 extern num_value* num_ten;
 extern num_value* num_eleven;
 extern num_value* num_twenty_nine;
+
+// The readers of the directive comments of the ASN1 and VYR scopes ("--<ASN1." and
+// "--<VYR."), which the lexer hands the comment to once it has read the scope and its
+// dot; each reads one directive up to, not including, "end of directives". The directive
+// readers lie above the lexer and install themselves at start-up (install_layer_hooks);
+// with a slot empty the directive's text is skipped.
+struct directive_reader_hooks_table {
+    void (*read_standard)();
+    void (*read_vendor)();
+};
+extern directive_reader_hooks_table directive_reader_hooks;

@@ -2,16 +2,18 @@
 // comments, and directive comments "--<" ... ">--" with their scopes.
 #include <cstring>
 
-#include "compiler/directives/directive_parser.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/recovery.h"
 #include "compiler/lex/char_class.h"
 #include "compiler/lex/comment_collection.h"
+#include "compiler/lex/lexer.h"
 #include "compiler/lex/lexer_scan.h"
 #include "compiler/lex/lexer_state.h"
 #include "compiler/lex/token_codes.h"
+
+directive_reader_hooks_table directive_reader_hooks{};
 
 namespace {
 
@@ -262,12 +264,20 @@ bool start_directive_comment() {
     count_skipped('.');
     set_directive_flag(true);
     t.current_char = next_char();
-    if (own_parser) {
-        if (name[0] == 'A')
-            parse_standard_directive();
-        else
-            parse_vendor_directive();
+    void (*reader)() = !own_parser ? nullptr
+                       : name[0] == 'A' ? directive_reader_hooks.read_standard
+                                        : directive_reader_hooks.read_vendor;
+    if (reader != nullptr) {
+        reader();
         expect_directive_end();
+        return false;
+    }
+    if (own_parser) {
+        scoped_recovery_flag quiet(lexer_mode.reporting, false);
+        do {
+            next_token();
+        } while (t.code != TK_DIRECTIVE_END && t.code != TK_EOF);
+        set_directive_flag(false);
         return false;
     }
     if (std::strcmp(name, "FIX") != 0 && lexer_mode.reporting) report_warning(0, t.line, msg::C0066W, name);

@@ -7,6 +7,7 @@
 #include "compiler/basic/heap.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/files.h"
+#include "compiler/basic/message_suppression.h"
 #include "compiler/basic/recovery.h"
 #include "compiler/lex/comment_collection.h"
 #include "compiler/lex/input_stack.h"
@@ -51,7 +52,6 @@ num_value* num_twenty_nine;
 
 namespace {
 
-bool warnings_on = true;
 int32_t last_line_of_token = 0;
 
 // The line state saved by use_previous_token_line.
@@ -262,14 +262,6 @@ void restore_line_state() {
     saved_for_message.active = false;
 }
 
-bool warnings_enabled() {
-    return warnings_on;
-}
-
-void set_warnings_enabled(bool on) {
-    warnings_on = on;
-}
-
 void lexer_reset() {
     fill_reserved_word_texts();
     lex = initial_state();
@@ -283,7 +275,7 @@ void lexer_reset() {
     current_token.line = 1;
     lexer_mode = lexer_switches{};
     lexer_mode.reporting = true;
-    warnings_on = true;
+    set_warnings_enabled(true);
     for (lookahead_slot& slot : lookahead)
         slot = lookahead_slot{};
     printed_messages_reset();

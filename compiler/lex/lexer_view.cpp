@@ -1,9 +1,6 @@
 // The lexer's answers to message reporting and printing (lexer_view.h).
 #include "compiler/lex/lexer_view.h"
 
-#include <cstring>
-
-#include "compiler/basic/option_state.h"
 #include "compiler/lex/lexer_state.h"
 #include "compiler/lex/token_codes.h"
 
@@ -41,9 +38,4 @@ bool lexer_skipping_directive() {
 
 bool lexer_token_is_end_of_directives() {
     return current_token.code == TK_DIRECTIVE_END;
-}
-
-bool is_gdmo_input_file(const char* name) {
-    return name != nullptr && options.gdmo_input_name != nullptr &&
-           std::strcmp(name, options.gdmo_input_name) == 0;
 }

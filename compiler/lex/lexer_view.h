@@ -39,10 +39,6 @@ bool lexer_skipping_directive();
 // True when the current token is "end of directives".
 bool lexer_token_is_end_of_directives();
 
-// Warning-class messages are dropped while this is off.
-bool warnings_enabled();
-void set_warnings_enabled(bool on);
-
 // The line within its file of a global line (the line itself when there is no file
 // list or it lies in the first file).
 int32_t local_line(int32_t global_line);
@@ -52,6 +48,3 @@ const char* file_name_at_line(int32_t global_line);
 
 // The name of the module that holds a global line ("" when there is none).
 const char* module_name_at_line(int32_t global_line);
-
-// True when `name` is the GDMO input file (-gdmoin); such a name is shown as it is.
-bool is_gdmo_input_file(const char* name);

@@ -635,47 +635,6 @@ constraint_node* parse_exception_spec() {
     return element;
 }
 
-bool type_is_open_type(type_node* type) {
-    constexpr int STEP_LIMIT = 10000;
-    type_node* node = type;
-    for (int step = 0; node != nullptr && step < STEP_LIMIT; ++step) {
-        if (step > 0 && node == type) return false; // back at the start: a cycle
-        switch (node->form) {
-        case FORM_REFERENCE:
-        case FORM_TAGGED:
-        case FORM_CONSTRAINED:
-            node = node->payload[1].type;
-            break;
-        case FORM_DUMMY_REFERENCE:
-            node = node->payload[0].type; // the actual parameter, once bound
-            break;
-        case FORM_ENCODING_PREFIXED:
-            node = node->payload[4].type;
-            break;
-        case FORM_OPEN_TYPE:
-            return true;
-        case FORM_CLASS_FIELD_TYPE: {
-            // A field type already settled is followed; otherwise the field decides.
-            if (node->payload[1].type != nullptr) {
-                node = node->payload[1].type;
-                break;
-            }
-            type_node* cls = resolve_type(node->payload[0].type);
-            if (cls == nullptr) return true;
-            if (cls->form != FORM_CLASS) return false;
-            component_record* field = class_field_lookup(static_cast<field_name_cell*>(node->payload[3].word),
-                                                         cls->payload[0].component, nullptr, true);
-            return field != nullptr &&
-                   (field->kind == FIELD_TYPE || field->kind == FIELD_VARIABLE_TYPE_VALUE ||
-                    field->kind == FIELD_VARIABLE_TYPE_VALUE_SET);
-        }
-        default:
-            return false;
-        }
-    }
-    return false;
-}
-
 inner_constraint_deferral* inner_constraint_deferral_of(const type_node* selection) {
     if (selection == nullptr || selection->form != FORM_SELECTION) return nullptr;
     return static_cast<inner_constraint_deferral*>(selection->payload[2].word);

@@ -32,11 +32,6 @@ constraint_node* parse_size_constraint();
 // ExceptionIdentification follows.
 constraint_node* parse_exception_spec();
 
-// True when the type is an open type: through references, tags, constrained types,
-// dummy references and encoding prefixes it reaches an open type (form 24), or an
-// ObjectClassFieldType whose class does not resolve yet or whose field is a type field
-// or a variable-type value (set) field. False for anything else and on a cycle.
-bool type_is_open_type(type_node* type);
 
 // The parser's state across its recursion, saved and restored by the nested parses that
 // change it; cleared by constraint_parser_reset.

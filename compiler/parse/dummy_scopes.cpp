@@ -11,6 +11,7 @@
 #include "compiler/ast/name_table.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/ast/module_record.h"
+#include "compiler/parse/imports_exports.h"
 #include "compiler/parse/parameterized_assignments.h"
 
 namespace {

@@ -298,3 +298,14 @@ void rebind_module_imports(module_record* module) {
             symbol->binding->module = owner;
         }
 }
+
+void bind_module_names(module_record* module) {
+    if (module == nullptr) return;
+    rebind_module_imports(module);
+    for (module_assignment* a = module->assignments; a != nullptr; a = a->next) {
+        if (a->name == nullptr || a->binding == nullptr) continue;
+        name_atom* owner = a->binding->module; // rebind_name clears it
+        rebind_name(a->name, a->binding);
+        a->binding->module = owner;
+    }
+}

@@ -165,6 +165,10 @@ void check_unbound_name(name_atom* atom, name_binding* binding);
 // is being parsed).
 void rebind_module_imports(module_record* module);
 
+// Binds the names that a module imports and defines (its assignments), so that its text
+// can be re-read while another module is being parsed.
+void bind_module_names(module_record* module);
+
 // The resolution phase after pass 1: links every placeholder of a forward reference to
 // the definition that the later module provided and reports what does not match. With
 // `final` false (errors were counted in pass 1) only the linking is done.

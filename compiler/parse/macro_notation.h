@@ -22,3 +22,8 @@ void close_open_macro_scope();
 // True while a MACRO definition is being read (set by the assignment dispatcher around
 // it): a lone typereference then counts as a value reference.
 extern bool in_macro_definition;
+
+struct macro_instance;
+
+// The slot of the type that a MACRO instance record (payload 1 of a form-21 node) holds.
+type_node** macro_instance_type_slot(macro_instance* instance);

@@ -20,3 +20,9 @@ bool in_macro_definition = false;
 name_binding* parse_macro_definition(name_atom*) {
     service_not_available("parse_macro_definition");
 }
+
+// PENDING: the MACRO notation parser (the instance records). No form-21 node exists in
+// this build.
+type_node** macro_instance_type_slot(macro_instance*) {
+    service_not_available("macro_instance_type_slot");
+}

@@ -18,7 +18,6 @@
 #include "compiler/ast/predefined_types.h"
 #include "compiler/ast/target_sizes.h"
 #include "compiler/parse/token_expectation.h"
-#include "compiler/driver/driver.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"

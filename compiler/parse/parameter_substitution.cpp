@@ -22,7 +22,7 @@
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
-#include "compiler/driver/option_keywords.h"
+#include "compiler/basic/compat_flags.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/lex/token_state.h"
@@ -665,11 +665,11 @@ void walk_all_assignments(module_list_cell* modules) {
 void report_unresolved(module_list_cell* modules) {
     {
         visitors_installed reporting(walk_visitor{report_unresolved_type_parameters, nullptr,
-                                                  report_unresolved_value_parameters, nullptr},
+                                                  report_unresolved_value_parameters, nullptr, nullptr},
                                      SUBSTITUTION_MARK);
         walk_all_assignments(modules);
     }
-    visitors_installed clearing(walk_visitor{type_visit_once, nullptr, value_visit_once, nullptr}, 0);
+    visitors_installed clearing(walk_visitor{type_visit_once, nullptr, value_visit_once, nullptr, nullptr}, 0);
     walk_all_assignments(modules);
     // PENDING: encoding instructions (encoding/encoding_instructions.h): when encoding
     // instructions were read, check_module_encoding_instructions runs for each module;
@@ -697,6 +697,14 @@ void report_unused_dummies(module_list_cell* modules) {
                                    msg::A0388W, text_of(dummy->name));
         }
     }
+}
+
+// A component whose type is a parameterized reference and which has a DEFAULT value
+// gets an expansion of its own (the "all uses agree" flag of its entry is cleared).
+void separate_instances_with_default(component_record* component) {
+    if (component->type != nullptr && component->type->form == FORM_PARAMETERIZED &&
+        component->default_value != nullptr)
+        parameterized_instances_of(component->type);
 }
 
 } // namespace
@@ -784,7 +792,8 @@ int substitute_value_parameters(value_node** slot) {
 
 void parameter_substitution_phase(module_list_cell* modules) {
     visitors_installed substitution(walk_visitor{parameter_reference_visitor, after_type_visit,
-                                                 substitute_value_parameters, after_value_visit},
+                                                 substitute_value_parameters, after_value_visit,
+                                                 separate_instances_with_default},
                                     SUBSTITUTION_MARK);
     while (parameterized_references_present) {
         progress = false;

@@ -248,3 +248,10 @@ bool values_equal_for_parameters(value_node* a, value_node* b);
 // Clears the dummy context, the set-aside bindings, the flags, and the instantiation
 // stack and shared-instance table of the substitution; run by compiler_init.
 void parameterization_reset();
+
+// The name that messages print for a parameterized reference (form 29): the name of its
+// parameterized assignment ("" without one).
+const char* parameterized_reference_name(const type_node* reference);
+
+// The name of a dummy parameter (payload 2 of a form-30 node), "" without one.
+const char* dummy_parameter_name(const dummy_parameter* dummy);

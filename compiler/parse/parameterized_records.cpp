@@ -1,7 +1,6 @@
 // The records of parameterized assignments and references: their constructors, the
 // reading of the reference records that values carry, the compilation-wide flags, and
 // the reset of the whole parameterization state.
-#include "compiler/check/walked_parser_records.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/basic/heap.h"
 #include "compiler/ast/name_table.h"

@@ -10,7 +10,7 @@
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
-#include "compiler/driver/option_keywords.h"
+#include "compiler/basic/compat_flags.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/parse/component_positions.h"
 #include "compiler/ast/module_record.h"

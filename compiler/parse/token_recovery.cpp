@@ -15,6 +15,7 @@
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/lexer_view.h"
 #include "compiler/lex/nested_read.h"
+#include "compiler/lex/outline.h"
 #include "compiler/lex/syntax_version.h"
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
@@ -286,4 +287,45 @@ bool can_begin_type(int token) {
 
 void token_recovery_reset() {
     recovery_happened = false;
+}
+
+void recover_from_syntax_error(outline_item* item, const char* text) {
+    error_recovery_state& state = recovery_state;
+    if (state.in_construct) {
+        if (!state.construct_armed) leave_through_fatal_exit(-1);
+        outline_end(item, text);
+        leave_through_construct(-1);
+    }
+    if (state.skip_to_end_requested || state.skip_assignment_on_error) {
+        bool to_end = state.skip_to_end_requested;
+        state.skip_to_end_requested = false;
+        bool armed = state.next_assignment_armed;
+        {
+            scoped_recovery_flag not_armed(state.next_assignment_armed, false);
+            if (to_end)
+                skip_to_module_end();
+            else if (state.skip_clause_on_error)
+                skip_to_clause_end();
+            else
+                skip_to_next_assignment();
+        }
+        outline_end(item, text);
+        if (armed) leave_through_next_assignment(-1);
+        return;
+    }
+    if (state.skip_token_on_error && !state.skip_token_blocked) {
+        skip_token_and_directives();
+        outline_end(item, text);
+        return;
+    }
+    if (state.continue_on_error) {
+        outline_end(item, text);
+        return;
+    }
+    if (!state.in_directive && !lexer_token_is_end_of_directives()) {
+        outline_end(item, text);
+        leave_through_fatal_exit(-1);
+    }
+    skip_rest_of_directive();
+    outline_end(item, text);
 }

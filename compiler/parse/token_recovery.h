@@ -46,5 +46,14 @@ bool can_begin_type(int token);
 // compilation. Cleared by token_recovery_reset.
 extern bool recovery_happened;
 
-// Clears recovery_happened; part of messages_reset.
+struct outline_item;
+
+// After a syntax error has been printed and counted: resumes at the place that the
+// recovery state chooses (the end of the module, of the clause, the next assignment,
+// the next token, the end of the directive comment), or leaves through a recovery
+// point. `item` is the error's outline item, closed with the message text.
+void recover_from_syntax_error(outline_item* item, const char* text);
+
+
+// Clears recovery_happened; run by compiler_init with messages_reset.
 void token_recovery_reset();

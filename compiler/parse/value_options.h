@@ -3,7 +3,7 @@
 // command line.
 #pragma once
 
-#include "compiler/driver/option_keywords.h"
+#include "compiler/basic/compat_flags.h"
 #include "compiler/basic/option_state.h"
 
 // -allowbadvalues or -allow BadValues is in force.

@@ -118,3 +118,8 @@ value_node* parse_object_value(type_node* type, type_node* resolved_class);
 
 // The value of a MACRO instance type (form 21, resolved) written where a value stands.
 value_node* macro_instance_value(type_node* type, type_node* resolved);
+
+// For a value that carries a name: the slot of the information object that its
+// reference record names when that record is a ValueFromObject record (kind 2), else
+// none.
+value_node** value_reference_object_slot(value_node* value);

@@ -7,3 +7,9 @@
 value_node* macro_instance_value(type_node*, type_node*) {
     service_not_available("macro_instance_value");
 }
+
+// PENDING: the value reference records of the value parser. No value parser makes them
+// yet, so no value names an object this way.
+value_node** value_reference_object_slot(value_node*) {
+    return nullptr;
+}

@@ -128,15 +128,12 @@ TEST_F(TargetSizesTest, RepresentationDefaultsFollowTheOptions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        keyword_atoms_init(); // a fresh directive table
         options = {};
         set_flag(flag::zemulatecompiler, c.emulate);
         set_flag(flag::lean, c.lean);
         default_representation_flags = 0;
         representation_defaults_init();
         EXPECT_EQ(default_representation_flags, c.expected);
-        // VARYING is a directive of the C compiler only; emulating it makes it one of ours.
-        EXPECT_EQ((find_directive_row(kw_VARYING)->modes & DIR_OWN) != 0, c.emulate);
         EXPECT_EQ(target_sizes_init()->representation_flags, c.expected);
     }
 }

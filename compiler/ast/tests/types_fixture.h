@@ -11,7 +11,7 @@
 #include "compiler/ast/predefined_types.h"
 #include "compiler/ast/target_sizes.h"
 #include "compiler/ast/type_resolution.h"
-#include "compiler/driver/option_keywords.h"
+#include "compiler/basic/compat_flags.h"
 #include "records_fixture.h"
 
 class TypesTest : public RecordsTest {

@@ -52,7 +52,7 @@ public:
     // Installs the marking visitor, keeping the callbacks that were there.
     void install() {
         saved_visitors = walk_visitors;
-        walk_visitors = {on_type, after_type, on_value, after_value};
+        walk_visitors = {on_type, after_type, on_value, after_value, nullptr};
     }
 
     static int on_type(type_node** slot) {
@@ -92,7 +92,7 @@ public:
     }
     void clear_marks_by_walk(type_node** slot) {
         walk_visitor marking = walk_visitors;
-        walk_visitors = {clear_type_mark, nullptr, clear_value_mark, nullptr};
+        walk_visitors = {clear_type_mark, nullptr, clear_value_mark, nullptr, nullptr};
         walk_type(slot);
         walk_visitors = marking;
     }

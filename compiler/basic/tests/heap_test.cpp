@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/driver/compiler_context.h"
+#include "compiler/driver/compiler_library.h"
 #include "compiler/driver/driver.h"
 #include "compiler/basic/recovery.h"
 
@@ -382,7 +383,7 @@ TEST_F(Heap, SavedHeapSurvivesWorkOnAFreshHeapAndSwapsBackAndForth) {
     fill_pattern(kept_large, 300);
     EXPECT_EQ(heap_system_bytes() - baseline_, page_size(3) + (300 + 32));
 
-    save_heap(&context);
+    save_heap(&context.kept_heap);
     EXPECT_EQ(page_counts(), std::vector<int>(HEAP_SIZE_CLASSES, 0));
     EXPECT_EQ(heap_large_block_count(), 0u);
 
@@ -392,7 +393,7 @@ TEST_F(Heap, SavedHeapSurvivesWorkOnAFreshHeapAndSwapsBackAndForth) {
     getmem(1000);
     getmem(2000);
 
-    swap_in_heap(&context); // the kept heap is active
+    swap_in_heap(&context.kept_heap); // the kept heap is active
     EXPECT_EQ(heap_page_used(3, 0), 1);
     EXPECT_EQ(heap_large_block_count(), 1u);
     EXPECT_STREQ(kept_small, "kept");
@@ -403,11 +404,11 @@ TEST_F(Heap, SavedHeapSurvivesWorkOnAFreshHeapAndSwapsBackAndForth) {
 
     heap_state active_before = active_heap;
     heap_state kept_before = context.kept_heap;
-    swap_in_heap(&context);
+    swap_in_heap(&context.kept_heap);
     EXPECT_EQ(heap_page_used(3, 0), 2);
     EXPECT_EQ(heap_large_block_count(), 2u);
     EXPECT_STREQ(work, "work");
-    swap_in_heap(&context);
+    swap_in_heap(&context.kept_heap);
     EXPECT_EQ(std::memcmp(&active_heap, &active_before, sizeof(heap_state)), 0);
     EXPECT_EQ(std::memcmp(&context.kept_heap, &kept_before, sizeof(heap_state)), 0);
 
@@ -415,7 +416,7 @@ TEST_F(Heap, SavedHeapSurvivesWorkOnAFreshHeapAndSwapsBackAndForth) {
     // the work heap: one page and two large blocks remain after the first release.
     free_all_memory();
     EXPECT_EQ(heap_system_bytes() - baseline_, page_size(3) + (1000 + 32) + (2000 + 32));
-    swap_in_heap(&context);
+    swap_in_heap(&context.kept_heap);
     EXPECT_STREQ(work, "work");
     free_all_memory();
     EXPECT_EQ(heap_system_bytes(), baseline_);
@@ -425,12 +426,12 @@ TEST_F(Heap, ZeroFilledContextHoldsAnEmptyHeap) {
     void* mine = getmem(24);
     std::strcpy(static_cast<char*>(mine), "mine");
     compiler_context context{}; // its kept heap is all zero
-    swap_in_heap(&context);
+    swap_in_heap(&context.kept_heap);
     EXPECT_EQ(page_counts(), std::vector<int>(HEAP_SIZE_CLASSES, 0));
     EXPECT_TRUE(all_bytes(getmem(24), 24, 0));
     EXPECT_EQ(heap_page_used(3, 0), 1);
     free_all_memory();
-    swap_in_heap(&context);
+    swap_in_heap(&context.kept_heap);
     EXPECT_STREQ(static_cast<char*>(mine), "mine");
     EXPECT_EQ(heap_page_used(3, 0), 1);
 }
@@ -439,7 +440,7 @@ TEST_F(Heap, SwapResultHeapActsOnlyForAResultHeapContext) {
     compiler_context context{};
     compiler_context* saved_context = current_context;
     getmem(24);
-    save_heap(&context); // the context keeps the class-3 page
+    save_heap(&context.kept_heap); // the context keeps the class-3 page
 
     struct row {
         bool set_context;
@@ -459,7 +460,7 @@ TEST_F(Heap, SwapResultHeapActsOnlyForAResultHeapContext) {
         EXPECT_EQ(heap_class_page_count(3), 0);
     }
     current_context = saved_context;
-    swap_in_heap(&context);
+    swap_in_heap(&context.kept_heap);
     free_all_memory();
 }
 

@@ -14,8 +14,8 @@
 #include "compiler/directives/definition_paths.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/check/type_check.h"
-#include "compiler/check/walked_parser_records.h"
 #include "compiler/codegen/generated_values.h"
+#include "compiler/driver/working_set.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/basic/recovery.h"
 #include "compiler/encoding/encoding_prefixes.h"
@@ -23,6 +23,7 @@
 #include "compiler/naming/name_registry.h"
 #include "compiler/outputs/listing_xml_names.h"
 #include "compiler/outputs/output_resets.h"
+#include "compiler/parse/macro_notation.h"
 #include "compiler/parse/value_parser.h"
 
 namespace {

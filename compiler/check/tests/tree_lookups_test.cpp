@@ -19,7 +19,7 @@
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
-#include "compiler/driver/option_keywords.h"
+#include "compiler/basic/compat_flags.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/testing/message_capture.h"
 

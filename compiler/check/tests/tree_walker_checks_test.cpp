@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/basic/string_arena.h"
-#include "compiler/driver/option_keywords.h"
+#include "compiler/basic/compat_flags.h"
 #include "compiler/ast/tests/walk_fixture.h"
 
 namespace {

@@ -8,7 +8,14 @@
 
 namespace {
 
-using DirectiveTableTest = RecordsTest;
+// The table is filled after the keyword atoms, as compiler_init does.
+class DirectiveTableTest : public RecordsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        directive_table_init();
+    }
+};
 
 constexpr uint32_t C_OWN_HELPER = 0xC1, C_OWN = 0x41, C_HELPER = 0x81, C_ONLY = 0x01, HELPER_ONLY = 0x80,
                    NONE = 0;

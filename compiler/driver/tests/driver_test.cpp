@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compiler/basic/heap.h"
+#include "compiler/directives/directive_keywords.h"
 #include "compiler/driver/compile_main.h"
 #include "compiler/driver/compiler_library.h"
 #include "compiler/basic/files.h"
@@ -155,6 +156,21 @@ TEST_F(DriverTest, UnreadableDirectiveCommentsAreIssuedErrors) {
     EXPECT_TRUE(contains(run.output, "directives of the ASN1 scope are not available in this build (line 2)"))
         << run.output;
     EXPECT_TRUE(contains(run.output, "C0043I: 2 error messages, ")) << run.output;
+}
+
+// -zemulatecompiler makes the C compiler's directives this compiler's own: the copy is
+// made once the directive table of the compilation is filled, so it lasts.
+TEST_F(DriverTest, EmulatingTheCompilerMakesItsDirectivesOurs) {
+    write_file("x.asn", "");
+    constexpr int VARYING_ROW = 115; // a directive of the C compiler only
+    for (bool emulate : {true, false}) {
+        SCOPED_TRACE(emulate);
+        std::vector<std::string> words{"x.asn"};
+        if (emulate) words.insert(words.begin(), "-zemulatecompiler");
+        run_driver(nullptr, words);
+        EXPECT_STREQ(directive_keyword_text(VARYING_ROW), "VARYING");
+        EXPECT_EQ((directive_table[VARYING_ROW].modes & DIR_OWN) != 0, emulate);
+    }
 }
 
 // The closing summary, with the counters set as a compilation leaves them.

@@ -14,7 +14,7 @@
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/time_settings.h"
-#include "compiler/driver/option_keywords.h"
+#include "compiler/basic/compat_flags.h"
 #include "constraint_parser_fixture.h"
 #include "constraint_tree_text.h"
 

@@ -6,7 +6,7 @@
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/value_node.h"
-#include "compiler/driver/option_keywords.h"
+#include "compiler/basic/compat_flags.h"
 #include "compiler/parse/tests/parse_fixture.h"
 
 namespace {

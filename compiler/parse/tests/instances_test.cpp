@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/driver/option_keywords.h"
+#include "compiler/basic/compat_flags.h"
 #include "compiler/basic/recovery.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/parse/instantiation_stack.h"

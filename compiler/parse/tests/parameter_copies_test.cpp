@@ -4,7 +4,7 @@
 // values stay shared; the template itself is never changed.
 #include <gtest/gtest.h>
 
-#include "compiler/driver/option_keywords.h"
+#include "compiler/basic/compat_flags.h"
 #include "compiler/basic/recovery.h"
 #include "compiler/parse/tests/parameter_fixture.h"
 

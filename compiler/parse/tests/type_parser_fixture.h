@@ -26,7 +26,7 @@
 #include "compiler/ast/value_node.h"
 #include "compiler/driver/driver.h"
 #include "compiler/basic/messages.h"
-#include "compiler/driver/option_keywords.h"
+#include "compiler/basic/compat_flags.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/recovery.h"
 #include "compiler/lex/lexer.h"

@@ -11,7 +11,7 @@
 
 #include "compiler/basic/heap.h"
 #include "compiler/ast/string_pieces.h"
-#include "compiler/driver/option_keywords.h"
+#include "compiler/basic/compat_flags.h"
 #include "compiler/parse/value_parser.h"
 #include "value_reader_fixture.h"
 

@@ -1,0 +1,31 @@
+// Installation of every hook table of the compiler, tier by tier, and of the driver's
+// own hooks.
+#include "compiler/driver/layer_hooks.h"
+
+#include "compiler/ast/tree_walkers.h"
+#include "compiler/basic/message_hooks.h"
+#include "compiler/check/check_hooks.h"
+#include "compiler/directives/directive_hooks.h"
+#include "compiler/driver/compiler_context.h"
+#include "compiler/driver/driver.h"
+#include "compiler/driver/working_set.h"
+#include "compiler/lex/lex_hooks.h"
+#include "compiler/parse/parse_hooks.h"
+
+namespace {
+
+// The first file error of a library compilation makes the library return 132.
+void note_file_error() {
+    if (current_context != nullptr && current_context->status == 0) current_context->status = 132;
+}
+
+} // namespace
+
+void install_layer_hooks() {
+    install_lex_hooks();
+    install_parse_hooks();
+    install_directive_hooks();
+    install_check_hooks();
+    message_hooks.note_file_error = note_file_error;
+    walk_hooks.stamp_working_set_flag = stamp_working_set_flag;
+}
