@@ -2,7 +2,8 @@
 // flag it sets or clears, the code that handles its arguments and the programs that
 // accept it. Each program has its own copy of the table and accepts only the rows that
 // carry its program bit; the compiler library uses `compiler_library_options`, the Java
-// compiler `java_compiler_options`. The row order is the order of the help listing.
+// compiler `java_compiler_options`. Both copies are built from one list of rows
+// (option_table.cpp). The row order is the order of the help listing.
 #pragma once
 
 #include <cstdint>
@@ -105,9 +106,6 @@ enum : uint32_t {
 
 constexpr int COMPILER_LIBRARY_OPTION_ROWS = 370;
 constexpr int JAVA_COMPILER_OPTION_ROWS = 375;
-
-extern const option_row compiler_library_option_table[COMPILER_LIBRARY_OPTION_ROWS];
-extern const option_row java_compiler_option_table[JAVA_COMPILER_OPTION_ROWS];
 
 // One program's copy of the table and the bit that marks the rows it accepts.
 struct option_program {

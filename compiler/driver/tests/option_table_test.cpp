@@ -19,224 +19,58 @@ using ::testing::Not;
 
 namespace {
 
-// The options that the compiler library accepts, in table order.
-const std::vector<std::string> library_option_names = {"syntaxonly",
-                                                       "output",
-                                                       "errorfile",
-                                                       "uniquepdu",
-                                                       "nouniquepdu",
-                                                       "useXmlNames",
-                                                       "zprune",
-                                                       "nozprune",
-                                                       "constraints",
-                                                       "restrictedConstraintChecking",
-                                                       "noconstraints",
-                                                       "debug",
-                                                       "nodebug",
-                                                       "zdebug",
-                                                       "nozdebug",
-                                                       "znospellchk",
-                                                       "warningmessages",
-                                                       "nowarningmessages",
-                                                       "suppress",
-                                                       "ignoresuppress",
-                                                       "verbose",
-                                                       "noverbose",
-                                                       "pedantic",
-                                                       "nopedantic",
-                                                       "relaxedMode",
-                                                       "norelaxedMode",
-                                                       "znorelaxedMode",
-                                                       "informatorymessages",
-                                                       "noinformatorymessages",
-                                                       "ignoreError",
-                                                       "designerWarnings",
-                                                       "ztimestamp",
-                                                       "noztimestamp",
-                                                       "zreport",
-                                                       "nozreport",
-                                                       "zcompat",
-                                                       "allow",
-                                                       "1990",
-                                                       "2008",
-                                                       "2002",
-                                                       "1997",
-                                                       "1993",
-                                                       "1994",
-                                                       "gdmoin",
-                                                       "gdmoout",
-                                                       "per",
-                                                       "uper",
-                                                       "ber",
-                                                       "der",
-                                                       "xer",
-                                                       "cxer",
-                                                       "cer",
-                                                       "exer",
-                                                       "oer",
-                                                       "coer",
-                                                       "zoer",
-                                                       "znoDefaultOER",
-                                                       "json",
-                                                       "zjson",
-                                                       "commandfile",
-                                                       "zfullnames",
-                                                       "nozfullnames",
-                                                       "zrelease",
-                                                       "root",
-                                                       "pdusforopentypes",
-                                                       "nopdusforopentypes",
-                                                       "allowbadvalues",
-                                                       "relaySafe",
-                                                       "norelaySafe",
-                                                       "autoencdec",
-                                                       "messageFormat",
-                                                       "xsl",
-                                                       "dtd",
-                                                       "zxsd",
-                                                       "zexsd",
-                                                       "zemulatecompiler",
-                                                       "assignments",
-                                                       "zreportCircularDefinitions",
-                                                       "pdusforcontainingtypes",
-                                                       "nopdusforcontainingtypes",
-                                                       "ignoreIncompleteItems",
-                                                       "ignoreRedefinedAssignments",
-                                                       "zcommandLine",
-                                                       "commandLine",
-                                                       "zgui",
-                                                       "zNotInUse",
-                                                       "zuseExtensibility",
-                                                       "nosignalhandlers",
-                                                       "truncatePrintedStrings",
-                                                       "zoutlineOnly",
-                                                       "zoutlinePrefix"};
+constexpr uint32_t L = PROGRAM_COMPILER_LIBRARY;
+constexpr uint32_t J = PROGRAM_JAVA_COMPILER;
+constexpr uint32_t LJ = L | J;
 
-// The options that the Java compiler accepts, in table order.
-const std::vector<std::string> java_option_names = {"controlfile",
-                                                    "nocontrolfile",
-                                                    "lean",
-                                                    "soed",
-                                                    "toed",
-                                                    "syntaxonly",
-                                                    "headerfile",
-                                                    "noheaderfile",
-                                                    "output",
-                                                    "nooutput",
-                                                    "errorfile",
-                                                    "path",
-                                                    "listingfile",
-                                                    "nolistingfile",
-                                                    "modlistingfile",
-                                                    "nomodlistingfile",
-                                                    "gendirectives",
-                                                    "uniquepdu",
-                                                    "nouniquepdu",
-                                                    "prefix",
-                                                    "externalname",
-                                                    "zprune",
-                                                    "nozprune",
-                                                    "constraints",
-                                                    "noconstraints",
-                                                    "userconstraints",
-                                                    "nouserconstraints",
-                                                    "valuerefs",
-                                                    "novaluerefs",
-                                                    "encodeonly",
-                                                    "decodeonly",
-                                                    "ztest",
-                                                    "noztest",
-                                                    "test",
-                                                    "wtest",
-                                                    "notest",
-                                                    "debug",
-                                                    "nodebug",
-                                                    "zdebug",
-                                                    "nozdebug",
-                                                    "znospellchk",
-                                                    "warningmessages",
-                                                    "nowarningmessages",
-                                                    "suppress",
-                                                    "ignoresuppress",
-                                                    "verbose",
-                                                    "noverbose",
-                                                    "pedantic",
-                                                    "nopedantic",
-                                                    "relaxedMode",
-                                                    "norelaxedMode",
-                                                    "znorelaxedMode",
-                                                    "informatorymessages",
-                                                    "noinformatorymessages",
-                                                    "ignoreError",
-                                                    "designerWarnings",
-                                                    "ztimestamp",
-                                                    "noztimestamp",
-                                                    "zreport",
-                                                    "nozreport",
-                                                    "compat",
-                                                    "allow",
-                                                    "1990",
-                                                    "2008",
-                                                    "2002",
-                                                    "1997",
-                                                    "1993",
-                                                    "1994",
-                                                    "gdmoin",
-                                                    "gdmoout",
-                                                    "per",
-                                                    "uper",
-                                                    "ber",
-                                                    "der",
-                                                    "xer",
-                                                    "cxer",
-                                                    "cer",
-                                                    "exer",
-                                                    "oer",
-                                                    "coer",
-                                                    "znoDefaultOER",
-                                                    "json",
-                                                    "commandfile",
-                                                    "minimize",
-                                                    "zfullnames",
-                                                    "nozfullnames",
-                                                    "zrelease",
-                                                    "root",
-                                                    "keepnames",
-                                                    "pdusforopentypes",
-                                                    "nopdusforopentypes",
-                                                    "allowbadvalues",
-                                                    "sampleCode",
-                                                    "noSampleCode",
-                                                    "relaySafe",
-                                                    "norelaySafe",
-                                                    "zloadable",
-                                                    "nozloadable",
-                                                    "spartan",
-                                                    "makeinpath",
-                                                    "paramtypesuperclass",
-                                                    "noparamtypesuperclass",
-                                                    "splitvalues",
-                                                    "jiaapi",
-                                                    "autoencdec",
-                                                    "noautoencdec",
-                                                    "messageFormat",
-                                                    "limitcons",
-                                                    "splitbigenums",
-                                                    "limitbigenums",
-                                                    "xsl",
-                                                    "dtd",
-                                                    "splittypeinfo",
-                                                    "limitmethodsize",
-                                                    "splitsamplecode",
-                                                    "indexinfoobjectsets",
-                                                    "assignments",
-                                                    "zreportCircularDefinitions",
-                                                    "ignoreIncompleteItems",
-                                                    "ignoreRedefinedAssignments",
-                                                    "reservedWords",
-                                                    "microedition",
-                                                    "zNotInUse",
-                                                    "zfilelist"};
+// The options that each program accepts, in the order of its table: L the compiler
+// library, J the Java compiler, LJ both.
+struct accepted_option {
+    const char* name;
+    uint32_t programs;
+};
+// clang-format off
+const accepted_option accepted_options[] = {
+    {"controlfile", J}, {"nocontrolfile", J}, {"lean", J}, {"soed", J}, {"toed", J}, {"syntaxonly", LJ},
+    {"headerfile", J}, {"noheaderfile", J}, {"output", LJ}, {"nooutput", J}, {"errorfile", LJ}, {"path", J},
+    {"listingfile", J}, {"nolistingfile", J}, {"modlistingfile", J}, {"nomodlistingfile", J},
+    {"gendirectives", J}, {"uniquepdu", LJ}, {"nouniquepdu", LJ}, {"useXmlNames", L}, {"prefix", J},
+    {"externalname", J}, {"zprune", LJ}, {"nozprune", LJ}, {"constraints", LJ},
+    {"restrictedConstraintChecking", L}, {"noconstraints", LJ}, {"userconstraints", J},
+    {"nouserconstraints", J}, {"valuerefs", J}, {"novaluerefs", J}, {"encodeonly", J}, {"decodeonly", J},
+    {"ztest", J}, {"noztest", J}, {"test", J}, {"wtest", J}, {"notest", J}, {"debug", LJ}, {"nodebug", LJ},
+    {"zdebug", LJ}, {"nozdebug", LJ}, {"znospellchk", LJ}, {"warningmessages", LJ},
+    {"nowarningmessages", LJ}, {"suppress", LJ}, {"ignoresuppress", LJ}, {"verbose", LJ}, {"noverbose", LJ},
+    {"pedantic", LJ}, {"nopedantic", LJ}, {"relaxedMode", LJ}, {"norelaxedMode", LJ}, {"znorelaxedMode", LJ},
+    {"informatorymessages", LJ}, {"noinformatorymessages", LJ}, {"ignoreError", LJ},
+    {"designerWarnings", LJ}, {"ztimestamp", LJ}, {"noztimestamp", LJ}, {"zreport", LJ}, {"nozreport", LJ},
+    {"zcompat", L}, {"compat", J}, {"allow", LJ}, {"1990", LJ}, {"2008", LJ}, {"2002", LJ}, {"1997", LJ},
+    {"1993", LJ}, {"1994", LJ}, {"gdmoin", LJ}, {"gdmoout", LJ}, {"per", LJ}, {"uper", LJ}, {"ber", LJ},
+    {"der", LJ}, {"xer", LJ}, {"cxer", LJ}, {"cer", LJ}, {"exer", LJ}, {"oer", LJ}, {"coer", LJ},
+    {"zoer", L}, {"znoDefaultOER", LJ}, {"json", LJ}, {"zjson", L}, {"commandfile", LJ}, {"minimize", J},
+    {"zfullnames", LJ}, {"nozfullnames", LJ}, {"zrelease", LJ}, {"root", LJ}, {"keepnames", J},
+    {"pdusforopentypes", LJ}, {"nopdusforopentypes", LJ}, {"allowbadvalues", LJ}, {"sampleCode", J},
+    {"noSampleCode", J}, {"relaySafe", LJ}, {"norelaySafe", LJ}, {"zloadable", J}, {"nozloadable", J},
+    {"spartan", J}, {"makeinpath", J}, {"paramtypesuperclass", J}, {"noparamtypesuperclass", J},
+    {"splitvalues", J}, {"jiaapi", J}, {"autoencdec", LJ}, {"noautoencdec", J}, {"messageFormat", LJ},
+    {"limitcons", J}, {"splitbigenums", J}, {"limitbigenums", J}, {"xsl", LJ}, {"dtd", LJ}, {"zxsd", L},
+    {"zexsd", L}, {"zemulatecompiler", L}, {"splittypeinfo", J}, {"limitmethodsize", J},
+    {"splitsamplecode", J}, {"indexinfoobjectsets", J}, {"assignments", LJ},
+    {"zreportCircularDefinitions", LJ}, {"pdusforcontainingtypes", L}, {"nopdusforcontainingtypes", L},
+    {"ignoreIncompleteItems", LJ}, {"ignoreRedefinedAssignments", LJ}, {"zcommandLine", L},
+    {"commandLine", L}, {"zgui", L}, {"reservedWords", J}, {"microedition", J}, {"zNotInUse", LJ},
+    {"zuseExtensibility", L}, {"nosignalhandlers", L}, {"truncatePrintedStrings", L}, {"zoutlineOnly", L},
+    {"zoutlinePrefix", L}, {"zfilelist", J},
+};
+// clang-format on
+
+// The names of accepted_options that the program with `program_bit` accepts.
+std::vector<std::string> listed_names(uint32_t program_bit) {
+    std::vector<std::string> names;
+    for (const accepted_option& option : accepted_options)
+        if (option.programs & program_bit) names.push_back(option.name);
+    return names;
+}
 
 // Names of the program's rows in table order, first occurrences, delimiters left out.
 std::vector<std::string> accepted_names(const option_program& program) {
@@ -290,8 +124,56 @@ TEST_F(OptionTableTest, TablesHaveTheirSizesAndRowFormat) {
 }
 
 TEST_F(OptionTableTest, EachProgramAcceptsItsOptionsInListedOrder) {
-    EXPECT_EQ(accepted_names(compiler_library_options), library_option_names);
-    EXPECT_EQ(accepted_names(java_compiler_options), java_option_names);
+    for (const option_program* program : {&compiler_library_options, &java_compiler_options})
+        EXPECT_EQ(accepted_names(*program), listed_names(program->program_bit)) << program->program_bit;
+}
+
+// Code and tests refer to rows by number, and help and matching go by table order: these
+// rows stand at their numbers in each table (-1: the table has no row of that name), and
+// the options of both programs show the same help unless the Java compiler has its own.
+TEST_F(OptionTableTest, NamedRowsStandAtTheirNumbersInEachTable) {
+    struct placed {
+        const char* name;
+        int library_row;
+        int java_row;
+        bool same_help;
+    };
+    const placed rows[] = {
+        {"lean", 9, 9, false},
+        {"syntaxonly", 12, 12, false},
+        {"output", 16, 16, false},
+        {"errorfile", 18, 18, true},
+        {"useXmlNames", 54, 54, true},
+        {"nodebug", 93, 93, false},
+        {"pedantic", 105, 105, false},
+        {"zcompat", 118, 119, true},
+        {"compat", 119, 118, false},
+        {"allow", 120, 120, true},
+        {"autoencdec", 174, 174, false},
+        {"limitcons", 177, 177, false},
+        {"splitbigenums", -1, 178, false},
+        {"limitbigenums", -1, 179, false},
+        {"xsl", 178, 180, true},
+        {"zemulatecompiler", 186, 188, true},
+        {"truncatePrintedStrings", 201, 203, true},
+        {"zfilelist", 204, 206, true},
+        {"signAssembly", 358, 360, true},
+        {"noNamesForVB", 369, 371, true},
+        {"java", -1, 374, false},
+    };
+    auto row_number = [](const option_program& program, const char* name) {
+        for (int i = 0; i < program.row_count; ++i)
+            if (std::strcmp(program.rows[i].name, name) == 0) return i;
+        return -1;
+    };
+    for (const placed& expected : rows) {
+        EXPECT_EQ(row_number(compiler_library_options, expected.name), expected.library_row) << expected.name;
+        EXPECT_EQ(row_number(java_compiler_options, expected.name), expected.java_row) << expected.name;
+        if (expected.library_row < 0) continue;
+        const char* library_help = compiler_library_options.rows[expected.library_row].help;
+        const char* java_help = java_compiler_options.rows[expected.java_row].help;
+        EXPECT_EQ(std::strcmp(library_help, java_help) == 0, expected.same_help) << expected.name;
+    }
 }
 
 TEST_F(OptionTableTest, TellingRowsCarryTheirFlagAndCode) {
@@ -556,7 +438,7 @@ TEST_F(OptionTableTest, AmbiguityAmongHiddenOptionsIsUnrecognized) {
 TEST_F(OptionTableTest, EmptyWordListsEveryVisibleOption) {
     // The empty word (a lone "-") begins every name of the program.
     std::string expected;
-    for (const std::string& name : library_option_names) {
+    for (const std::string& name : listed_names(PROGRAM_COMPILER_LIBRARY)) {
         if (name[0] == 'z' || name.rfind("noz", 0) == 0) continue;
         std::string item = (expected.empty() ? "'" : ", '") + name + "'";
         if (expected.size() + item.size() > 947) {
