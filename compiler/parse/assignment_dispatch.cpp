@@ -120,13 +120,6 @@ const builtin_string_redefinition string_redefinitions[] = {
     /* 2 */ {TK_UniversalString, 28},
 };
 
-template <size_t N>
-bool listed(int32_t code, const int32_t (&codes)[N]) {
-    for (int32_t c : codes)
-        if (c == code) return true;
-    return false;
-}
-
 bool at_list_end() {
     int32_t code = current_token.code;
     return code == TK_END || code == TK_ENCODING_CONTROL || code == TK_EOF;
@@ -293,13 +286,13 @@ void add_unique(number_set_cell** set, int32_t number) {
 }
 
 bool starts_builtin_type() {
-    return listed(current_token.code, builtin_type_keywords);
+    return code_in(current_token.code, builtin_type_keywords);
 }
 
 bool xml_value_follows() {
     peek_tokens();
     if (lookahead[0].code != TK_LESS) return false;
-    return lookahead[1].code == TK_TYPEREFERENCE || listed(lookahead[1].code, xml_type_words);
+    return lookahead[1].code == TK_TYPEREFERENCE || code_in(lookahead[1].code, xml_type_words);
 }
 
 void parse_assignments(module_assignment** tail, module_record* module) {

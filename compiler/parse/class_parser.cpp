@@ -44,63 +44,10 @@ constexpr int OUTLINE_KIND_FIELD_REFERENCE = 15;
 // The level of the definition-path step around each FieldSpec.
 constexpr uint32_t FIELD_SPEC_PATH_LEVEL = 3;
 
-// The type keywords that start the Type of a FieldSpec besides "[" and a typereference.
-const int32_t field_type_keywords[] = {
-    TK_BOOLEAN,
-    TK_INTEGER,
-    TK_BIT,
-    TK_OCTET,
-    TK_NULL,
-    TK_SEQUENCE,
-    TK_SET,
-    TK_CHOICE,
-    TK_ANY,
-    TK_EXTERNAL,
-    TK_OBJECT,
-    TK_ENUMERATED,
-    TK_REAL,
-    TK_INSTANCE,
-    TK_CHARACTER,
-    TK_EMBEDDED,
-    TK_RELATIVE_OID,
-    TK_GeneralizedTime,
-    TK_UTCTime,
-    TK_ObjectDescriptor,
-    TK_GeneralString,
-    TK_GraphicString,
-    TK_IA5String,
-    TK_ISO646String,
-    TK_NumericString,
-    TK_PrintableString,
-    TK_T61String,
-    TK_TeletexString,
-    TK_UniversalString,
-    TK_VideotexString,
-    TK_VisibleString,
-    TK_BMPString,
-    TK_UTF8String,
-    TK_DATE,
-    TK_DATE_TIME,
-    TK_DURATION,
-    TK_TIME,
-    TK_TIME_OF_DAY,
-    TK_OID_IRI,
-    TK_RELATIVE_OID_IRI,
-    TK_TYPE_IDENTIFIER,
-    TK_ABSTRACT_SYNTAX,
-};
-
-bool is_field_reference(int32_t code) {
-    return code == TK_TYPEFIELDREFERENCE || code == TK_VALUEFIELDREFERENCE;
-}
-
 // Whether the current token begins the Type of a FieldSpec.
 bool field_type_follows() {
     int32_t code = current_token.code;
-    if (code == TK_LBRACKET || code == TK_TYPEREFERENCE) return true;
-    for (int32_t keyword : field_type_keywords)
-        if (code == keyword) return true;
-    return false;
+    return code == TK_LBRACKET || code == TK_TYPEREFERENCE || is_type_keyword(code);
 }
 
 const char* name_text(const name_atom* name) {

@@ -6,8 +6,6 @@
 // general_constraints.cpp and inner_type_constraints.cpp.
 #include "compiler/parse/constraint_parser.h"
 
-#include <cstring>
-
 #include "compiler/parse/constraint_parser_parts.h"
 #include "compiler/directives/definition_paths.h"
 #include "compiler/directives/directive_records.h"
@@ -371,10 +369,7 @@ constraint_node* parse_unions(const constraint_context& context) {
 constraint_node* parse_element_set_spec(const constraint_context& context) {
     if (!at_word(TK_ALL)) return parse_unions(context);
     next_token();
-    if (at_word(TK_EXCEPT))
-        next_token();
-    else
-        syntax_error_expecting(TK_EXCEPT);
+    match_at_word(TK_EXCEPT);
     constraint_node* element = new_constraint(CONSTRAINT_ALL_EXCEPT);
     element->operand[0].element = parse_elements(context);
     return element;
@@ -467,67 +462,7 @@ void finish_user_defined_constraint(constraint_node* element) {
     element->operand[1].element = copy;
 }
 
-// The exception specification's ExceptionIdentification starts with a type when the
-// token is one of these (or a typereference that is not a value of another module).
-const int32_t exception_type_keywords[] = {
-    TK_LBRACKET,
-    TK_BOOLEAN,
-    TK_INTEGER,
-    TK_BIT,
-    TK_OCTET,
-    TK_NULL,
-    TK_SEQUENCE,
-    TK_SET,
-    TK_CHOICE,
-    TK_ANY,
-    TK_EXTERNAL,
-    TK_OBJECT,
-    TK_ENUMERATED,
-    TK_REAL,
-    TK_INSTANCE,
-    TK_CHARACTER,
-    TK_EMBEDDED,
-    TK_GeneralizedTime,
-    TK_GeneralString,
-    TK_GraphicString,
-    TK_IA5String,
-    TK_ISO646String,
-    TK_NumericString,
-    TK_ObjectDescriptor,
-    TK_PrintableString,
-    TK_T61String,
-    TK_TeletexString,
-    TK_UniversalString,
-    TK_UTCTime,
-    TK_VideotexString,
-    TK_VisibleString,
-    TK_BMPString,
-    TK_UTF8String,
-    TK_ABSTRACT_SYNTAX,
-    TK_TYPE_IDENTIFIER,
-    TK_RELATIVE_OID,
-    TK_DATE,
-    TK_DATE_TIME,
-    TK_DURATION,
-    TK_TIME,
-    TK_TIME_OF_DAY,
-    TK_OID_IRI,
-    TK_RELATIVE_OID_IRI,
-};
-
-bool starts_exception_type(int32_t code) {
-    for (int32_t keyword : exception_type_keywords)
-        if (keyword == code) return true;
-    return false;
-}
-
 } // namespace
-
-bool at_word(int32_t code) {
-    if (current_token.code == code) return true;
-    return current_token.code == TK_TYPEREFERENCE && current_token.atom != nullptr &&
-           std::strcmp(current_token.atom->text, token_name(code)) == 0;
-}
 
 constraint_node* append_to_chain(constraint_node* chain, constraint_node* element) {
     if (chain == nullptr) return element;
@@ -613,7 +548,9 @@ constraint_node* parse_exception_spec() {
     int32_t code = current_token.code;
     constraint_node* element = new_constraint(CONSTRAINT_EXCEPTION);
     bool dotted = lookahead[0].code == TK_DOT;
-    bool type_form = starts_exception_type(code) ||
+    // The ExceptionIdentification starts with a type at '[', at any type keyword, or at a
+    // typereference that is not a value of another module.
+    bool type_form = code == TK_LBRACKET || is_type_keyword(code) ||
                      (code == TK_TYPEREFERENCE && !(dotted && lookahead[1].code != TK_TYPEREFERENCE));
     if (type_form) {
         type_node* type = parse_constraint_type();

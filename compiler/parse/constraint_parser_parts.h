@@ -1,7 +1,7 @@
-// What the source files of the constraint parser share among themselves: the
-// recognition of keywords, the chaining of elements, the guards that put parser state
-// back on every exit, and the parsers of the general and inner-type constraints that the
-// subtype-element parser hands its keywords to.
+// What the source files of the constraint parser share among themselves: the chaining
+// of elements, the guards that put parser state back on every exit, and the parsers of
+// the general and inner-type constraints that the subtype-element parser hands its
+// keywords to. Their keywords are recognised by at_word (token_expectation.h).
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,6 @@
 struct type_node;
 struct constraint_node;
 struct value_node;
-
-// Whether the current token is the keyword `code`, or, where the keyword is not
-// reserved (the later keywords under the 1990 syntax), a name spelled exactly like it.
-bool at_word(int32_t code);
 
 // Appends the element (and whatever is chained behind it) at the end of the chain that
 // starts at `chain`; returns the chain's head (the element when the chain is empty).

@@ -46,10 +46,7 @@ bool number_used(named_number_cell* items, const num_value* number) {
 
 // One enumeration at the current identifier; none after a syntax error that returned.
 value_node* parse_enumeration_item(type_node* enumerated) {
-    if (current_token.code != TK_VALUEREFERENCE) {
-        syntax_error_expecting_text("an identifier", EXPECTING_SYNTAX);
-        return nullptr;
-    }
+    if (!expect_current_code(TK_VALUEREFERENCE, "an identifier")) return nullptr;
     outline_item* item = outline_begin(OUTLINE_ENUMERATION);
     name_atom* name = current_token.atom;
     int32_t line = current_token.line;

@@ -129,10 +129,7 @@ name_atom* innermost_component_name() {
 // One name of an AtNotation with its outline item; none (after A0120E) when the current
 // token is no identifier.
 at_name_cell* parse_at_name(const char* expected) {
-    if (current_token.code != TK_VALUEREFERENCE) {
-        syntax_error_expecting_text(expected, EXPECTING_SYNTAX);
-        return nullptr;
-    }
+    if (!expect_current_code(TK_VALUEREFERENCE, expected)) return nullptr;
     outline_item* item = outline_begin(OUTLINE_IDENTIFIER_USE);
     at_name_cell* cell = new_record<at_name_cell>();
     cell->name = current_token.atom;
@@ -197,10 +194,7 @@ type_node* contents_constrained_type(type_node* type) {
 
 constraint_node* parse_user_defined_constraint() {
     next_token(); // past CONSTRAINED
-    if (at_word(TK_BY))
-        next_token();
-    else
-        syntax_error_expecting(TK_BY);
+    match_at_word(TK_BY);
     match_token(TK_LBRACE);
     constraint_node* element = new_constraint(CONSTRAINT_USER_DEFINED);
     element->operand[3].number = -1;
@@ -284,10 +278,7 @@ constraint_node* parse_contents_constraint(type_node* type) {
     }
     if (at_word(TK_ENCODED)) {
         next_token();
-        if (at_word(TK_BY))
-            next_token();
-        else
-            syntax_error_expecting(TK_BY);
+        match_at_word(TK_BY);
         element->operand[1].value = parse_value(predefined_object_identifier);
     }
     contents_constraint_mark = 1;

@@ -31,10 +31,6 @@ enum : int {
     OUTLINE_MODULE_REFERENCE = 12,
 };
 
-bool is_name(int32_t code) {
-    return code == TK_TYPEREFERENCE || code == TK_VALUEREFERENCE;
-}
-
 // The built-in string types that 1990 modules imported from elsewhere.
 bool is_imported_string_type(int32_t code) {
     return code == TK_UTF8String || code == TK_BMPString || code == TK_UniversalString;
@@ -189,7 +185,7 @@ symbol_cell* parse_symbol_list(bool exports) {
         if (is_imported_string_type(current_token.code)) {
             report_redefined_builtin(exports ? ERROR_PLAIN : ERROR_SYNTAX);
             next_token();
-        } else if (is_name(current_token.code)) {
+        } else if (is_name_code(current_token.code)) {
             outline_item* item = outline_begin(exports ? OUTLINE_EXPORTED_SYMBOL : OUTLINE_IMPORTED_SYMBOL);
             symbol_cell* symbol = new_record<symbol_cell>();
             symbol->name = current_token.atom;
@@ -224,7 +220,7 @@ symbol_cell* parse_symbol_list(bool exports) {
 import_group* parse_import_list(module_record* module) {
     parse_leading_string_types();
     import_group* first_new = nullptr;
-    while (is_name(current_token.code)) {
+    while (is_name_code(current_token.code)) {
         outline_item* item = outline_begin(OUTLINE_IMPORT_GROUP);
         import_group* group = new_record<import_group>();
         group->line = current_token.line;

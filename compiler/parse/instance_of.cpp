@@ -36,10 +36,7 @@ type_node* parse_instance_class() {
         next_token();
         return parse_type_reference(name, true);
     }
-    if (current_token.code != TK_TYPEREFERENCE) {
-        syntax_error_expecting_text("an objectclassreference", EXPECTING_SYNTAX);
-        return nullptr;
-    }
+    if (!expect_current_code(TK_TYPEREFERENCE, "an objectclassreference")) return nullptr;
     outline_item* item = outline_begin(OUTLINE_TYPE_REFERENCE);
     name_atom* name = current_token.atom;
     type_parser.keyword_line = current_token.line;
@@ -49,8 +46,7 @@ type_node* parse_instance_class() {
         next_token();
         if (current_token.code != TK_TYPEREFERENCE) {
             report_error(ERROR_SYNTAX, 0, current_token.line, msg::A0147E, name->text,
-                         current_token.atom != nullptr ? current_token.atom->text
-                                                       : token_name(current_token.code));
+                         current_atom_or_code_text());
             return nullptr;
         }
         name_atom* symbol = current_token.atom;

@@ -60,10 +60,6 @@ bool record_taken_over = false;
 
 const char NO_MODULE_NAME[] = "NoModuleName";
 
-bool is_name(int32_t code) {
-    return code == TK_TYPEREFERENCE || code == TK_VALUEREFERENCE;
-}
-
 // A typereference that spells one of the words (exactly or as an accepted misspelling).
 bool spells_word(name_atom* atom, name_atom* word) {
     if (atom == nullptr || word == nullptr) return false;
@@ -137,7 +133,8 @@ void parse_encoding_reference_default(module_record* module) {
     peek_tokens();
     bool instructions_next =
         lookahead[0].code == TK_INSTRUCTIONS ||
-        (is_name(lookahead[0].code) && lookahead[0].atom != nullptr && lookahead[0].atom->text != nullptr &&
+        (is_name_code(lookahead[0].code) && lookahead[0].atom != nullptr &&
+         lookahead[0].atom->text != nullptr &&
          spelling_match(token_name(TK_INSTRUCTIONS), lookahead[0].atom->text, false) != SPELLING_NO_MATCH);
     if (instructions_next) {
         if (current_token.code != TK_TYPEREFERENCE || !has_no_lowercase(current_token.atom)) {

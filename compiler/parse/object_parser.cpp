@@ -90,10 +90,6 @@ const char* name_text(const name_atom* name) {
     return name != nullptr && name->text != nullptr ? name->text : "";
 }
 
-bool is_field_reference(int32_t code) {
-    return code == TK_TYPEFIELDREFERENCE || code == TK_VALUEFIELDREFERENCE;
-}
-
 // The pending list of variable-type settings (newest first), kept by the value parser.
 named_value* pending_settings() {
     return static_cast<named_value*>(pending_field_settings);
@@ -119,8 +115,7 @@ private:
 // token's name.
 const char* current_token_text() {
     int32_t code = current_token.code;
-    if ((code == TK_TYPEREFERENCE || code == TK_VALUEREFERENCE || is_field_reference(code)) &&
-        current_token.atom != nullptr)
+    if ((is_name_code(code) || is_field_reference(code)) && current_token.atom != nullptr)
         return name_text(current_token.atom);
     return token_name(code);
 }
@@ -128,10 +123,7 @@ const char* current_token_text() {
 // Whether the current token can be a Literal word of a defined syntax.
 bool current_is_literal_word() {
     int32_t code = current_token.code;
-    if (code == TK_TYPEREFERENCE) return true;
-    for (int32_t word : literal_word_codes)
-        if (code == word) return true;
-    return false;
+    return code == TK_TYPEREFERENCE || code_in(code, literal_word_codes);
 }
 
 // The setting of a variable-type field: read with the "(unparsed)" placeholder as its

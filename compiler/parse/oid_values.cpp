@@ -31,10 +31,6 @@ bool current_is_identifier() {
     return current_token.code == TK_VALUEREFERENCE && current_token.atom != nullptr;
 }
 
-bool current_is_name() {
-    return current_token.code == TK_VALUEREFERENCE || current_token.code == TK_TYPEREFERENCE;
-}
-
 // Whether the token after the current one has the code.
 bool next_token_is(int32_t code) {
     peek_tokens();
@@ -76,7 +72,7 @@ value_node* parse_oid_component(const char* construct) {
         next_token();
         return number;
     }
-    if (current_is_name() && starts_defined_value()) {
+    if (current_is_name_token() && starts_defined_value()) {
         if (construct != nullptr) report_definitive_defined_value(construct);
         return parse_defined_value(predefined_integer);
     }

@@ -1,7 +1,7 @@
 // Token expectation: the operations through which the parsers consume the current
 // token, the misspelling tolerance of keywords, the syntax error A0120E and the missing
-// symbol A0226E, and the look-ahead classifiers of types, field references and module
-// headers.
+// symbol A0226E, the classifiers of token codes, and the look-ahead classifiers of
+// types, field references and module headers.
 #include "compiler/parse/token_expectation.h"
 
 #include <cstdlib>
@@ -19,14 +19,6 @@
 #include "compiler/lex/token_state.h"
 
 namespace {
-
-bool is_name_code(int32_t code) {
-    return code == TK_TYPEREFERENCE || code == TK_VALUEREFERENCE;
-}
-
-bool current_is_name_token() {
-    return is_name_code(current_token.code);
-}
 
 const char* atom_text(const name_atom* atom) {
     return atom != nullptr && atom->text != nullptr ? atom->text : "";
@@ -68,53 +60,51 @@ bool same_letter(char a, char b) {
     return fold(a) == fold(b);
 }
 
-// The type keywords that begin a type notation (with '['), one per row.
+// The keywords that begin a built-in type or name a built-in class (is_type_keyword).
 const int32_t type_keyword_codes[] = {
-    /*  0 */ TK_BOOLEAN,
-    /*  1 */ TK_INTEGER,
-    /*  2 */ TK_BIT,
-    /*  3 */ TK_OCTET,
-    /*  4 */ TK_NULL,
-    /*  5 */ TK_SEQUENCE,
-    /*  6 */ TK_SET,
-    /*  7 */ TK_CHOICE,
-    /*  8 */ TK_EXTERNAL,
-    /*  9 */ TK_OBJECT,
-    /* 10 */ TK_ENUMERATED,
-    /* 11 */ TK_REAL,
-    /* 12 */ TK_INSTANCE,
-    /* 13 */ TK_CHARACTER,
-    /* 14 */ TK_EMBEDDED,
-    /* 15 */ TK_GeneralizedTime,
-    /* 16 */ TK_GeneralString,
-    /* 17 */ TK_IA5String,
-    /* 18 */ TK_ISO646String,
-    /* 19 */ TK_NumericString,
-    /* 20 */ TK_ObjectDescriptor,
-    /* 21 */ TK_PrintableString,
-    /* 22 */ TK_T61String,
-    /* 23 */ TK_TeletexString,
-    /* 24 */ TK_UniversalString,
-    /* 25 */ TK_UTCTime,
-    /* 26 */ TK_VideotexString,
-    /* 27 */ TK_VisibleString,
-    /* 28 */ TK_BMPString,
-    /* 29 */ TK_UTF8String,
-    /* 30 */ TK_RELATIVE_OID,
-    /* 31 */ TK_DATE,
-    /* 32 */ TK_DATE_TIME,
-    /* 33 */ TK_DURATION,
-    /* 34 */ TK_TIME,
-    /* 35 */ TK_TIME_OF_DAY,
-    /* 36 */ TK_OID_IRI,
-    /* 37 */ TK_RELATIVE_OID_IRI,
+    TK_BOOLEAN,
+    TK_INTEGER,
+    TK_BIT,
+    TK_OCTET,
+    TK_NULL,
+    TK_SEQUENCE,
+    TK_SET,
+    TK_CHOICE,
+    TK_ANY,
+    TK_EXTERNAL,
+    TK_OBJECT,
+    TK_ENUMERATED,
+    TK_REAL,
+    TK_INSTANCE,
+    TK_CHARACTER,
+    TK_EMBEDDED,
+    TK_GeneralizedTime,
+    TK_GeneralString,
+    TK_GraphicString,
+    TK_IA5String,
+    TK_ISO646String,
+    TK_NumericString,
+    TK_ObjectDescriptor,
+    TK_PrintableString,
+    TK_T61String,
+    TK_TeletexString,
+    TK_UniversalString,
+    TK_UTCTime,
+    TK_VideotexString,
+    TK_VisibleString,
+    TK_BMPString,
+    TK_UTF8String,
+    TK_RELATIVE_OID,
+    TK_DATE,
+    TK_DATE_TIME,
+    TK_DURATION,
+    TK_TIME,
+    TK_TIME_OF_DAY,
+    TK_OID_IRI,
+    TK_RELATIVE_OID_IRI,
+    TK_TYPE_IDENTIFIER,
+    TK_ABSTRACT_SYNTAX,
 };
-
-bool is_type_keyword(int32_t code) {
-    for (int32_t keyword : type_keyword_codes)
-        if (keyword == code) return true;
-    return false;
-}
 
 // The words that introduce a module body after its name, spelled loosely.
 const char* const module_header_words[] = {"DEFINITIONS", "ENCODING-DEFINITIONS", "LINK-DEFINITIONS"};
@@ -127,6 +117,45 @@ bool spells_module_header_word(const name_atom* atom) {
 }
 
 } // namespace
+
+bool is_name_code(int32_t code) {
+    return code == TK_TYPEREFERENCE || code == TK_VALUEREFERENCE;
+}
+
+bool current_is_name_token() {
+    return is_name_code(current_token.code);
+}
+
+bool is_field_reference(int32_t code) {
+    return code == TK_TYPEFIELDREFERENCE || code == TK_VALUEFIELDREFERENCE;
+}
+
+bool is_type_keyword(int32_t code) {
+    return code_in(code, type_keyword_codes);
+}
+
+bool at_word(int32_t code) {
+    if (current_token.code == code) return true;
+    return current_token.code == TK_TYPEREFERENCE && current_token.atom != nullptr &&
+           std::strcmp(current_token.atom->text, token_name(code)) == 0;
+}
+
+void match_at_word(int32_t code) {
+    if (at_word(code))
+        next_token();
+    else
+        syntax_error_expecting(code);
+}
+
+bool expect_current_code(int32_t code, const char* expected) {
+    if (current_token.code == code) return true;
+    syntax_error_expecting_text(expected, EXPECTING_SYNTAX);
+    return false;
+}
+
+const char* current_atom_or_code_text() {
+    return current_token.atom != nullptr ? current_token.atom->text : token_name(current_token.code);
+}
 
 void match_token(int32_t code) {
     if (current_token.code == code)
@@ -331,7 +360,9 @@ int field_reference_kind(bool positioned) {
 
 bool starts_type_notation() {
     int32_t code = current_token.code;
-    if (code == TK_LBRACKET || is_type_keyword(code)) return true;
+    if (code == TK_LBRACKET) return true;
+    if (is_type_keyword(code))
+        return !code_in(code, {TK_ANY, TK_GraphicString, TK_TYPE_IDENTIFIER, TK_ABSTRACT_SYNTAX});
     if (!is_name_code(code)) return false;
     switch (field_reference_kind(false)) {
     case 1:

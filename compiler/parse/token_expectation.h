@@ -1,14 +1,17 @@
 // How the recursive-descent parsers consume the current token: expecting a token or a
 // word, tolerating a misspelled keyword, assuming a missing symbol when the token that
 // follows shows where the parse is, and reporting the standard syntax error
-// "A0120E: Parsing error: expecting %s but found %s.". Also the look-ahead questions
-// that tell a type from a value and find the start of a module.
+// "A0120E: Parsing error: expecting %s but found %s.". Also the classifiers of token
+// codes that every parser shares (names, field references, the type keywords, a code
+// among a list) and the look-ahead questions that tell a type from a value and find the
+// start of a module.
 //
 // Everything here acts on the lexer's current token (token_state.h) and its lookahead
 // slots; names are typereferences and identifiers (token codes 32 and 33).
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 struct name_atom;
 
@@ -32,6 +35,49 @@ enum : int {
     EXPECTING_SYNTAX = 1, // a syntax error: the recovery of the error reporter takes over
     EXPECTING_FATAL = 2,  // ends the compilation
 };
+
+// Whether the code is one of the listed codes: a constant table or a braced list.
+template <typename Codes>
+bool code_in(int32_t code, const Codes& codes) {
+    for (int32_t listed : codes)
+        if (listed == code) return true;
+    return false;
+}
+inline bool code_in(int32_t code, std::initializer_list<int32_t> codes) {
+    return code_in<std::initializer_list<int32_t>>(code, codes);
+}
+
+// Whether the code is a name: a typereference or an identifier.
+bool is_name_code(int32_t code);
+
+// Whether the current token is a name (is_name_code).
+bool current_is_name_token();
+
+// Whether the code is a field reference: a typefieldreference (&Type) or a
+// valuefieldreference (&value).
+bool is_field_reference(int32_t code);
+
+// Whether the code is a keyword that begins a built-in type (BOOLEAN to RELATIVE-OID-IRI,
+// ANY, NULL, EMBEDDED and GraphicString among them) or names one of the built-in classes
+// TYPE-IDENTIFIER and ABSTRACT-SYNTAX. Neither '[' nor a name is one. Each parser that
+// asks leaves out the keywords its own notation does not admit at that place.
+bool is_type_keyword(int32_t code);
+
+// Whether the current token is the keyword `code`, or, where the keyword is not
+// reserved (the later keywords under the 1990 syntax), a typereference spelled exactly
+// like it. No misspelling is accepted.
+bool at_word(int32_t code);
+
+// When at_word (code) holds, reads the next token; otherwise the syntax error A0120E
+// (syntax_error_expecting).
+void match_at_word(int32_t code);
+
+// True when the current token has the code (nothing is read); otherwise the syntax
+// error A0120E naming the expected text and the current code's text, and false.
+bool expect_current_code(int32_t code, const char* expected);
+
+// The current token's own text where the lexer gave it an atom, else its code's text.
+const char* current_atom_or_code_text();
 
 // When the current token has the code, reads the next token; otherwise the syntax error
 // A0120E (syntax_error_expecting).
@@ -118,10 +164,10 @@ int skip_braces();
 // token on return.
 int field_reference_kind(bool positioned);
 
-// Whether the current token can begin a type: '[', the type keywords (not ANY and not
-// GraphicString), a typereference that is not followed by '.' and a non-typereference,
-// a field reference that denotes a type, or a selection type (identifier '<' followed
-// by a name or CHOICE). Nothing is consumed.
+// Whether the current token can begin a type: '[', the type keywords (is_type_keyword)
+// but ANY, GraphicString, TYPE-IDENTIFIER and ABSTRACT-SYNTAX, a typereference that is
+// not followed by '.' and a non-typereference, a field reference that denotes a type, or
+// a selection type (identifier '<' followed by a name or CHOICE). Nothing is consumed.
 bool starts_type_notation();
 
 // Whether a module definition starts at the current name: it is followed by '{' or

@@ -21,6 +21,7 @@
 #include "compiler/lex/token_state.h"
 #include "compiler/parse/macro_notation.h"
 #include "compiler/parse/parameterized_assignments.h"
+#include "compiler/parse/token_expectation.h"
 
 bool recovery_happened = false;
 
@@ -80,12 +81,6 @@ struct token_view {
     const name_atom* atom;
 };
 
-bool one_of(int32_t code, std::initializer_list<int32_t> codes) {
-    for (int32_t c : codes)
-        if (c == code) return true;
-    return false;
-}
-
 bool matches(tok pattern, const token_view& t, bool later_syntax) {
     switch (pattern) {
     case tok::any:
@@ -99,17 +94,17 @@ bool matches(tok pattern, const token_view& t, bool later_syntax) {
     case tok::begin:
         return t.code == TK_BEGIN;
     case tok::leftover:
-        return one_of(t.code,
-                      {TK_LBRACE, TK_RBRACE, TK_GREATER, TK_RPAREN, TK_SEMICOLON, TK_TYPEREFERENCE, TK_NUMBER,
-                       TK_BSTRING, TK_HSTRING, TK_CSTRING, TK_BOOLEAN, TK_INTEGER, TK_STRING, TK_NULL, TK_ANY,
-                       TK_EXTERNAL, TK_IDENTIFIER, TK_ENUMERATED, TK_REAL});
+        return code_in(t.code,
+                       {TK_LBRACE, TK_RBRACE, TK_GREATER, TK_RPAREN, TK_SEMICOLON, TK_TYPEREFERENCE,
+                        TK_NUMBER, TK_BSTRING, TK_HSTRING, TK_CSTRING, TK_BOOLEAN, TK_INTEGER, TK_STRING,
+                        TK_NULL, TK_ANY, TK_EXTERNAL, TK_IDENTIFIER, TK_ENUMERATED, TK_REAL});
     case tok::plain_typeref:
         return t.code == TK_TYPEREFERENCE && !is_builtin_string_type_name(t.atom);
     case tok::value_name:
         return t.code == TK_VALUEREFERENCE || (later_syntax && t.code == TK_TYPEREFERENCE);
     case tok::builtin_type_word:
-        return one_of(t.code, {TK_BOOLEAN, TK_INTEGER, TK_NULL, TK_ENUMERATED, TK_SEQUENCE, TK_SET, TK_CHOICE,
-                               TK_ANY, TK_EXTERNAL, TK_LBRACKET, TK_REAL}) ||
+        return code_in(t.code, {TK_BOOLEAN, TK_INTEGER, TK_NULL, TK_ENUMERATED, TK_SEQUENCE, TK_SET,
+                                TK_CHOICE, TK_ANY, TK_EXTERNAL, TK_LBRACKET, TK_REAL}) ||
                is_builtin_string_type_name(t.atom);
     case tok::valueref:
         return t.code == TK_VALUEREFERENCE;
@@ -124,7 +119,7 @@ bool matches(tok pattern, const token_view& t, bool later_syntax) {
     case tok::relative_oid:
         return t.code == TK_RELATIVE_OID;
     case tok::value_start:
-        return one_of(t.code, {TK_LBRACE, TK_VALUEREFERENCE, TK_NUMBER, TK_BSTRING, TK_HSTRING, TK_CSTRING});
+        return code_in(t.code, {TK_LBRACE, TK_VALUEREFERENCE, TK_NUMBER, TK_BSTRING, TK_HSTRING, TK_CSTRING});
     case tok::type_start:
         return can_begin_type(t.code);
     }
@@ -280,9 +275,9 @@ void skip_tokens_past_end() {
 }
 
 bool can_begin_type(int token) {
-    return one_of(token, {TK_LBRACE, TK_LBRACKET, TK_TYPEREFERENCE, TK_BOOLEAN, TK_INTEGER, TK_BIT, TK_OCTET,
-                          TK_NULL, TK_SEQUENCE, TK_SET, TK_CHOICE, TK_ANY, TK_EXTERNAL, TK_OBJECT,
-                          TK_ENUMERATED, TK_REAL, TK_RELATIVE_OID});
+    return code_in(token, {TK_LBRACE, TK_LBRACKET, TK_TYPEREFERENCE, TK_BOOLEAN, TK_INTEGER, TK_BIT, TK_OCTET,
+                           TK_NULL, TK_SEQUENCE, TK_SET, TK_CHOICE, TK_ANY, TK_EXTERNAL, TK_OBJECT,
+                           TK_ENUMERATED, TK_REAL, TK_RELATIVE_OID});
 }
 
 void token_recovery_reset() {

@@ -145,10 +145,7 @@ type_node* parse_any_type() {
         syntax_error_expecting(TK_BY);
     if (type_parser.component_depth == 0)
         report_error(ERROR_PLAIN, PRINT_AT_PREVIOUS_TOKEN, line, msg::A0150E);
-    if (current_token.code != TK_VALUEREFERENCE) {
-        syntax_error_expecting_text("an identifier", EXPECTING_SYNTAX);
-        return nullptr;
-    }
+    if (!expect_current_code(TK_VALUEREFERENCE, "an identifier")) return nullptr;
     type_node* any = new_type(FORM_ANY_DEFINED_BY);
     any->payload[0].name = current_token.atom;
     next_token();

@@ -34,11 +34,6 @@ enum : int {
     OUTLINE_IDENTIFIER = 16,
 };
 
-// Whether the token code is a field reference (&Type or &value).
-bool is_field_reference(int32_t code) {
-    return code == TK_TYPEFIELDREFERENCE || code == TK_VALUEFIELDREFERENCE;
-}
-
 // The name atom of the module being parsed, or none.
 name_atom* current_module_name() {
     return module_being_parsed != nullptr ? module_being_parsed->name : nullptr;
@@ -169,8 +164,7 @@ type_node* parse_type_after_reference(name_atom* name, outline_item* item) {
         return parse_type_from_object(object, reference, current_path);
     }
     if (current_token.code == TK_TYPEREFERENCE) return parse_external_type_reference(name, item);
-    report_error(ERROR_SYNTAX, 0, current_token.line, msg::A0147E, name->text,
-                 current_token.atom != nullptr ? current_token.atom->text : token_name(current_token.code));
+    report_error(ERROR_SYNTAX, 0, current_token.line, msg::A0147E, name->text, current_atom_or_code_text());
     return nullptr;
 }
 

@@ -9,55 +9,6 @@
 #include "compiler/parse/macro_notation.h"
 #include "compiler/parse/value_parser.h"
 
-namespace {
-
-// Keywords with which a value written as Type ":" Value (or Type Value) may begin.
-// EMBEDDED is not among them.
-const int32_t type_keywords[] = {
-    TK_BOOLEAN,
-    TK_INTEGER,
-    TK_BIT,
-    TK_OCTET,
-    TK_SEQUENCE,
-    TK_SET,
-    TK_CHOICE,
-    TK_ANY,
-    TK_EXTERNAL,
-    TK_OBJECT,
-    TK_ENUMERATED,
-    TK_REAL,
-    TK_INSTANCE,
-    TK_CHARACTER,
-    TK_GeneralizedTime,
-    TK_GeneralString,
-    TK_GraphicString,
-    TK_IA5String,
-    TK_ISO646String,
-    TK_NumericString,
-    TK_ObjectDescriptor,
-    TK_PrintableString,
-    TK_T61String,
-    TK_TeletexString,
-    TK_UniversalString,
-    TK_UTCTime,
-    TK_VideotexString,
-    TK_VisibleString,
-    TK_ABSTRACT_SYNTAX,
-    TK_BMPString,
-    TK_TYPE_IDENTIFIER,
-    TK_UTF8String,
-    TK_RELATIVE_OID,
-    TK_DATE,
-    TK_DATE_TIME,
-    TK_DURATION,
-    TK_TIME,
-    TK_TIME_OF_DAY,
-    TK_OID_IRI,
-    TK_RELATIVE_OID_IRI,
-};
-
-} // namespace
-
 bool starts_defined_value() {
     int32_t code = current_token.code;
     if (code != TK_VALUEREFERENCE && code != TK_TYPEREFERENCE) return false;
@@ -101,8 +52,8 @@ bool can_start_value() {
 bool value_begins_with_type() {
     int32_t code = current_token.code;
     if (code == TK_LBRACKET) return true;
-    for (int32_t keyword : type_keywords)
-        if (code == keyword) return true;
+    // EMBEDDED does not begin such a value; NULL does only when ':' follows.
+    if (is_type_keyword(code) && code != TK_NULL && code != TK_EMBEDDED) return true;
     if (code == TK_NULL) {
         peek_tokens();
         return lookahead[0].code == TK_COLON;

@@ -67,12 +67,6 @@ const char* name_text(const name_atom* name) {
     return name != nullptr && name->text != nullptr ? name->text : "";
 }
 
-bool is_refused_literal_word(int32_t code) {
-    for (int32_t word : refused_literal_words)
-        if (code == word) return true;
-    return false;
-}
-
 // Whether the current token is a word: a typereference or a reserved word.
 bool current_is_word_token() {
     if (current_token.code == TK_TYPEREFERENCE) return current_token.atom != nullptr;
@@ -247,7 +241,7 @@ syntax_item* parse_syntax_item(syntax_list_reader& reader, bool in_group, compon
     default:
         break;
     }
-    if (is_refused_literal_word(code)) {
+    if (code_in(code, refused_literal_words)) {
         report_error(ERROR_PLAIN, 0, current_token.line, msg::A0340E, token_name(code));
         return literal_item();
     }

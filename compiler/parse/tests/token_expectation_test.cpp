@@ -354,6 +354,8 @@ TEST_F(TokenExpectation, TypeNotationStarts) {
         {"INSTANCE OF", 1},
         {"ANY", 0},
         {"GraphicString", 0},
+        {"TYPE-IDENTIFIER", 0},
+        {"ABSTRACT-SYNTAX", 0},
         {"{ a }", 0},
         {"123", 0},
         {"T", 1},
