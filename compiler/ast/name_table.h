@@ -21,6 +21,11 @@ struct name_atom {
 };
 static_assert(sizeof(name_atom) == 32, "name_atom layout");
 
+// The text of an atom for messages and listings: "" for none.
+inline const char* atom_text(const name_atom* atom) {
+    return atom != nullptr && atom->text != nullptr ? atom->text : "";
+}
+
 // Binding kinds; binding_kind_name gives their words in messages.
 enum binding_kind : int32_t {
     BIND_RESERVED_WORD = 0,

@@ -44,10 +44,6 @@ const char* assignment_text() {
     return checker.assignment_name != nullptr ? checker.assignment_name : "";
 }
 
-const char* name_text(const name_atom* name) {
-    return name != nullptr ? name->text : "";
-}
-
 // Follows a chain of type nodes from `type`: `step` gives the node after one (none at
 // the end of the chain), `stop` tells whether the walk ends at a node. Returns the node
 // where `stop` held, or none when the chain ended or came back to a node already passed.
@@ -137,7 +133,7 @@ value_node* resolve_defining_value(value_node* value) {
         }
         if (v->visit == MARK_ON_CHAIN) {
             if (start != MARK_REPORTED && checker.object_context) {
-                report_error(ERROR_PLAIN, 0, checker.line, msg::A0003E, name_text(value->name));
+                report_error(ERROR_PLAIN, 0, checker.line, msg::A0003E, atom_text(value->name));
                 reported = true;
             }
             break;
@@ -151,7 +147,7 @@ value_node* resolve_defining_value(value_node* value) {
         if (target == nullptr) {
             record_undefined_name(v->name, v->line);
             if (start != MARK_REPORTED && checker.object_context) {
-                report_error(ERROR_PLAIN, 0, checker.line, msg::A0052E, name_text(v->name));
+                report_error(ERROR_PLAIN, 0, checker.line, msg::A0052E, atom_text(v->name));
                 reported = true;
             }
             break;

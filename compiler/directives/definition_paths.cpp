@@ -26,10 +26,6 @@ std::string number_text(int32_t number) {
     return std::string(digits, result.ptr);
 }
 
-const char* name_text(const name_atom* name) {
-    return name != nullptr ? name->text : "";
-}
-
 } // namespace
 
 def_path* current_path = &current_path_record;
@@ -114,14 +110,14 @@ void path_release(def_path* path) {
 }
 
 char* path_text_arena(const def_path* path) {
-    std::string text = path != nullptr ? name_text(path->module) : "";
+    std::string text = path != nullptr ? atom_text(path->module) : "";
     for (const path_step* step = path != nullptr ? path->first : nullptr; step != nullptr;
          step = step->next) {
         switch (step->kind) {
         case PATH_STEP_NAME:
         case PATH_STEP_NAMED_POSITION:
             text += '.';
-            text += name_text(step->name);
+            text += atom_text(step->name);
             break;
         case PATH_STEP_NUMBER:
             text += '.';
@@ -153,7 +149,7 @@ char* path_to_text(const def_path* path, int mode) {
         return nullptr;
     const char separator = name_mode ? '-' : '.';
     bool with_module = mode != PATH_TEXT_NAME && mode != PATH_TEXT_NO_MODULE;
-    std::string text = with_module ? name_text(path->module) : "";
+    std::string text = with_module ? atom_text(path->module) : "";
     // Without the module name the first thing written takes no separator.
     bool need_separator = with_module;
     uint32_t last_kind = PATH_STEP_NONE;
@@ -163,7 +159,7 @@ char* path_to_text(const def_path* path, int mode) {
         case PATH_STEP_NAME:
         case PATH_STEP_NAMED_POSITION:
             if (need_separator) text += separator;
-            text += name_text(step->name);
+            text += atom_text(step->name);
             need_separator = true;
             break;
         case PATH_STEP_NUMBER:

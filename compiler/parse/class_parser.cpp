@@ -50,10 +50,6 @@ bool field_type_follows() {
     return code == TK_LBRACKET || code == TK_TYPEREFERENCE || is_type_keyword(code);
 }
 
-const char* name_text(const name_atom* name) {
-    return name != nullptr && name->text != nullptr ? name->text : "";
-}
-
 // A new field_name_cell for the current field reference.
 field_name_cell* field_name_from_token() {
     field_name_cell* cell = static_cast<field_name_cell*>(getmem(sizeof(field_name_cell)));
@@ -79,7 +75,7 @@ type_node* default_type_of(const component_record* type_field) {
 // read when the report left it current.
 void refuse_unique(const component_record* spec) {
     if (current_token.code != TK_UNIQUE) return;
-    report_error(ERROR_SYNTAX, 0, current_token.line, msg::A1074E, name_text(spec->name));
+    report_error(ERROR_SYNTAX, 0, current_token.line, msg::A1074E, atom_text(spec->name));
     if (current_token.code == TK_UNIQUE) next_token();
 }
 
@@ -169,7 +165,7 @@ value_node* read_field_default(component_record* spec, component_record* fields,
         type_node* governor = default_type_of(type_field);
         if (type_field->default_value == nullptr)
             report_error(ERROR_PLAIN, REPORT_KEEP_OUTPUT, current_token.line, msg::A0738E,
-                         name_text(type_field->name), name_text(spec->name));
+                         atom_text(type_field->name), atom_text(spec->name));
         if (governor == nullptr) governor = spec->type;
         return spec->kind == FIELD_VARIABLE_TYPE_VALUE ? parse_value(governor)
                                                        : parse_value_set_setting(governor);
@@ -189,7 +185,7 @@ void read_optionality(component_record* spec, component_record* fields, bool* de
     }
     if (current_token.code == TK_DEFAULT) {
         if (spec->flags & COMPONENT_UNIQUE)
-            report_error(ERROR_PLAIN, 0, current_token.line, msg::A0585E, name_text(spec->name));
+            report_error(ERROR_PLAIN, 0, current_token.line, msg::A0585E, atom_text(spec->name));
         next_token();
         spec->flags |= COMPONENT_OPTIONAL;
         spec->default_value = read_field_default(spec, fields, deferred);
@@ -208,7 +204,7 @@ component_record* read_field_spec(component_record* fields, bool* deferred) {
     outline_item* item = outline_begin(OUTLINE_KIND_FIELD_SPEC);
     name_atom* name = current_token.atom;
     if (find_component(name, fields) != nullptr)
-        report_error(ERROR_PLAIN, 0, current_token.line, msg::A0149E, name_text(name));
+        report_error(ERROR_PLAIN, 0, current_token.line, msg::A0149E, atom_text(name));
     component_record* spec = new_component();
     spec->name = name;
     spec->line = current_token.line;
@@ -234,12 +230,12 @@ void settle_deferred_defaults(component_record* fields, const std::vector<compon
         const field_name_cell* path = static_cast<const field_name_cell*>(spec->field_path);
         component_record* type_field = path != nullptr ? type_field_named(fields, path->name) : nullptr;
         if (type_field == nullptr) {
-            report_error(ERROR_PLAIN, 0, spec->line, msg::A0344E, name_text(spec->name));
+            report_error(ERROR_PLAIN, 0, spec->line, msg::A0344E, atom_text(spec->name));
             continue;
         }
         if (type_field->default_value == nullptr) {
-            report_error(ERROR_PLAIN, 0, spec->line, msg::A0738E, name_text(type_field->name),
-                         name_text(spec->name));
+            report_error(ERROR_PLAIN, 0, spec->line, msg::A0738E, atom_text(type_field->name),
+                         atom_text(spec->name));
             continue;
         }
         type_node* governor = default_type_of(type_field);
@@ -280,7 +276,7 @@ component_record* parse_field_spec(component_record* fields) {
 
 type_node* parse_class_definition(name_atom* name) {
     if (name != nullptr && !is_upper_word_or_digits(name->text))
-        report_error(ERROR_PLAIN, 0, current_token.line, msg::A0338E, name_text(name));
+        report_error(ERROR_PLAIN, 0, current_token.line, msg::A0338E, atom_text(name));
     type_node* class_type = new_type(FORM_CLASS);
     match_token(TK_CLASS);
     match_token(TK_LBRACE);
@@ -335,7 +331,7 @@ field_name_cell* parse_field_name(const component_record* spec) {
             report_error(ERROR_PLAIN, REPORT_KEEP_OUTPUT, current_token.line, "%s", msg::A0401E);
         else
             report_error(ERROR_PLAIN, REPORT_KEEP_OUTPUT, current_token.line, msg::A0344E,
-                         name_text(spec->name));
+                         atom_text(spec->name));
     }
     return first;
 }

@@ -86,10 +86,6 @@ const int32_t literal_word_codes[] = {
     TK_ENCODED,
 };
 
-const char* name_text(const name_atom* name) {
-    return name != nullptr && name->text != nullptr ? name->text : "";
-}
-
 // The pending list of variable-type settings (newest first), kept by the value parser.
 named_value* pending_settings() {
     return static_cast<named_value*>(pending_field_settings);
@@ -116,7 +112,7 @@ private:
 const char* current_token_text() {
     int32_t code = current_token.code;
     if ((is_name_code(code) || is_field_reference(code)) && current_token.atom != nullptr)
-        return name_text(current_token.atom);
+        return atom_text(current_token.atom);
     return token_name(code);
 }
 
@@ -168,7 +164,7 @@ bool match_field_setting(defined_syntax_match* match, const syntax_item* item, b
     if (field == nullptr) return false; // the class reported it (A0346E)
     int position = class_field_position(match->fields, field);
     if (match->seen[position])
-        report_error(ERROR_PLAIN, 0, current_token.line, msg::C0352E, name_text(field->name));
+        report_error(ERROR_PLAIN, 0, current_token.line, msg::C0352E, atom_text(field->name));
     match->seen[position] = 1;
     close_literal_item(match, field);
     int32_t line = current_token.line;
@@ -242,11 +238,11 @@ named_value* parse_field_setting(component_record* fields, uint8_t* seen) {
     }
     component_record* field = find_component(current_token.atom, fields);
     if (field == nullptr) {
-        report_error(ERROR_PLAIN, 0, current_token.line, msg::A0353E, name_text(current_token.atom));
+        report_error(ERROR_PLAIN, 0, current_token.line, msg::A0353E, atom_text(current_token.atom));
         return nullptr;
     }
     int position = class_field_position(fields, field);
-    if (seen[position]) report_error(ERROR_PLAIN, 0, current_token.line, msg::A0156E, name_text(field->name));
+    if (seen[position]) report_error(ERROR_PLAIN, 0, current_token.line, msg::A0156E, atom_text(field->name));
     int32_t line = current_token.line;
     outline_item* item = outline_begin(OUTLINE_KIND_OBJECT_WORD);
     next_token();
@@ -329,7 +325,7 @@ bool match_syntax_item(defined_syntax_match* match, const syntax_item* item, boo
             next_token();
             return true;
         }
-        return literal_missing(name_text(item->datum.name), optional);
+        return literal_missing(atom_text(item->datum.name), optional);
     case SYNTAX_COMMA:
         if (current_token.code == TK_COMMA) {
             next_token();

@@ -29,7 +29,8 @@ void line(std::string& out, int indent, const std::string& text) {
     out += '\n';
 }
 
-std::string atom_text(const name_atom* atom) {
+// An atom's text, or "(none)".
+std::string atom_or_none(const name_atom* atom) {
     return atom != nullptr ? atom->text : "(none)";
 }
 
@@ -72,7 +73,7 @@ std::string value_text(const value_node* value) {
 
 // "name(number)" of a named-number entry; "name(=reference)" for a DefinedValue.
 std::string named_entry_text(const value_node* entry) {
-    std::string text = atom_text(entry->name);
+    std::string text = atom_or_none(entry->name);
     if (entry->payload[0].number != nullptr)
         text += "(" + std::string(num_to_text(entry->payload[0].number)) + ")";
     else if (entry->payload[1].value != nullptr)
@@ -114,7 +115,7 @@ std::string list_attributes(const type_node* type) {
 std::string field_path_text(const field_name_cell* cell) {
     std::string text;
     for (; cell != nullptr; cell = cell->next)
-        text += "." + atom_text(cell->name);
+        text += "." + atom_or_none(cell->name);
     return text;
 }
 
@@ -124,7 +125,7 @@ std::string type_head(const type_node* type);
 // "?"; " (undefined)" while its assignment is not defined.
 std::string parameterized_head(const type_node* type) {
     const parameterized_assignment* assignment = type->payload[1].assignment;
-    std::string text = assignment != nullptr ? atom_text(assignment->name) : std::string("(none)");
+    std::string text = assignment != nullptr ? atom_or_none(assignment->name) : std::string("(none)");
     text += " {";
     const char* separator = "";
     for (auto* actual = static_cast<const actual_parameter*>(type->payload[2].word); actual != nullptr;
@@ -145,10 +146,10 @@ std::string type_head(const type_node* type) {
     if (const char* keyword = shared_type_keyword(type)) return keyword;
     switch (type->form) {
     case FORM_REFERENCE:
-        return atom_text(type->payload[0].name) +
+        return atom_or_none(type->payload[0].name) +
                ((type->flags & TYPE_FLAG_UNBOUND) != 0 ? " (undefined)" : "");
     case FORM_SELECTION:
-        return atom_text(type->payload[0].name) + " < " + type_head(type->payload[1].type);
+        return atom_or_none(type->payload[0].name) + " < " + type_head(type->payload[1].type);
     case FORM_TAGGED:
         return tag_text(type->payload[0].tag) + " " + type_head(type->payload[1].type);
     case FORM_CONSTRAINED:
@@ -176,7 +177,7 @@ std::string type_head(const type_node* type) {
     case FORM_ANY:
         return "ANY";
     case FORM_ANY_DEFINED_BY:
-        return "ANY DEFINED BY " + atom_text(type->payload[0].name);
+        return "ANY DEFINED BY " + atom_or_none(type->payload[0].name);
     case FORM_OBJECT_IDENTIFIER:
         return "OBJECT IDENTIFIER";
     case FORM_STRING:
@@ -209,7 +210,7 @@ std::string type_head(const type_node* type) {
         return parameterized_head(type);
     case FORM_DUMMY_REFERENCE: {
         const dummy_parameter* dummy = type->payload[1].dummy;
-        std::string text = "dummy " + (dummy != nullptr ? atom_text(dummy->name) : std::string("(none)"));
+        std::string text = "dummy " + (dummy != nullptr ? atom_or_none(dummy->name) : std::string("(none)"));
         if (type->payload[0].type != nullptr) text += " = " + type_head(type->payload[0].type);
         return text;
     }
@@ -298,7 +299,7 @@ void type_children(const type_node* type, int indent, std::string& out, int dept
     case FORM_SEQUENCE_OF:
     case FORM_SET_OF: {
         const component_record* element = type->payload[1].component;
-        std::string name = element != nullptr ? " " + atom_text(element->name) : "";
+        std::string name = element != nullptr ? " " + atom_or_none(element->name) : "";
         line(out, indent, "element" + name + ": " + type_head(type->payload[0].type));
         type_children(type->payload[0].type, indent + 2, out, depth + 1);
         break;
@@ -385,7 +386,7 @@ void element_lines(const constraint_node* e, int indent, std::string& out, int d
         line(out, indent,
              std::string("WITH COMPONENTS ") + (op[1].full_specification != 0 ? "full" : "partial"));
         for (const named_constraint* n = op[0].named; n != nullptr; n = n->next) {
-            line(out, indent + 2, atom_text(n->name) + presence_word(n->presence));
+            line(out, indent + 2, atom_or_none(n->name) + presence_word(n->presence));
             constraint_lines(n->constraint, indent + 4, out, depth + 1);
         }
         break;
@@ -398,7 +399,7 @@ void element_lines(const constraint_node* e, int indent, std::string& out, int d
             text += at == op[1].at_list ? " @" : ", @";
             if (at->kind == AT_NOTATION_RELATIVE) text += std::string(size_t(at->level) + 1, '.');
             for (const at_name_cell* cell = at->names; cell != nullptr; cell = cell->next)
-                text += (cell == at->names ? "" : ".") + atom_text(cell->name);
+                text += (cell == at->names ? "" : ".") + atom_or_none(cell->name);
         }
         line(out, indent, text);
         constraint_lines(op[0].element, indent + 2, out, depth + 1);
@@ -459,7 +460,7 @@ std::string assignment_text(const name_atom* name, const type_node* reference) {
     std::string out;
     const type_node* type =
         reference != nullptr && reference->form == FORM_REFERENCE ? reference->payload[1].type : reference;
-    line(out, 0, atom_text(name) + " ::= " + type_head(type));
+    line(out, 0, atom_or_none(name) + " ::= " + type_head(type));
     type_children(type, 2, out, 0);
     return out;
 }
@@ -481,7 +482,7 @@ std::string constraint_tree_text(const constraint_node* constraint, int indent) 
 
 std::string type_assignment_text(const name_atom* name) {
     const name_binding* binding = name != nullptr ? find_binding(name, BIND_TYPEREFERENCE) : nullptr;
-    if (binding == nullptr) return atom_text(name) + " ::= (not a type)\n";
+    if (binding == nullptr) return atom_or_none(name) + " ::= (not a type)\n";
     return assignment_text(name, static_cast<const type_node*>(binding->definition));
 }
 

@@ -20,10 +20,6 @@
 
 namespace {
 
-const char* atom_text(const name_atom* atom) {
-    return atom != nullptr && atom->text != nullptr ? atom->text : "";
-}
-
 // What was found, for A0120E: the current name's text for a name, else the code's text.
 const char* found_text() {
     return current_is_name_token() ? atom_text(current_token.atom) : token_name(current_token.code);

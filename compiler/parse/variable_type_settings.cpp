@@ -29,10 +29,6 @@ namespace {
 // The visit mark that the retyping walk sets on the values it passes.
 constexpr int8_t RETYPE_MARK = 6;
 
-const char* name_text(const name_atom* name) {
-    return name != nullptr && name->text != nullptr ? name->text : "";
-}
-
 // The value that the object's settings give the field, or none.
 value_node* setting_of(named_value* settings, const component_record* field) {
     for (named_value* setting = settings; setting != nullptr; setting = setting->next)
@@ -74,15 +70,15 @@ type_node* type_named_by_path(type_node* class_type, named_value* settings, cons
     for (const field_name_cell* cell = path; cell != nullptr; cell = cell->next) {
         component_record* step = find_component(cell->name, fields);
         if (step == nullptr) {
-            report_error(ERROR_SYNTAX, 0, entry->line, msg::A0422E, name_text(path->name),
-                         name_text(field->name));
+            report_error(ERROR_SYNTAX, 0, entry->line, msg::A0422E, atom_text(path->name),
+                         atom_text(field->name));
             return nullptr;
         }
         value_node* value = setting_of(settings, step);
         if (value == nullptr) value = step->default_value;
         if (value == nullptr) {
-            report_error(ERROR_SYNTAX, 0, entry->line, msg::A0423E, name_text(cell->name),
-                         name_text(field->name));
+            report_error(ERROR_SYNTAX, 0, entry->line, msg::A0423E, atom_text(cell->name),
+                         atom_text(field->name));
             return nullptr;
         }
         if (cell->next == nullptr) {
@@ -91,7 +87,7 @@ type_node* type_named_by_path(type_node* class_type, named_value* settings, cons
             return value->payload[0].type;
         }
         // A link field: an object field whose class gives the next field.
-        const char* next_name = name_text(cell->next->name);
+        const char* next_name = atom_text(cell->next->name);
         if (step->kind != COMPONENT_NAMED_TYPE) {
             report_error(ERROR_SYNTAX, 0, entry->line, msg::A0079E, next_name);
             return nullptr;
@@ -100,8 +96,8 @@ type_node* type_named_by_path(type_node* class_type, named_value* settings, cons
         if (linked_class == nullptr) {
             type_node* reference = resolve_last_reference();
             if (reference != nullptr)
-                report_error(ERROR_SYNTAX, 0, entry->line, msg::C0478E, name_text(reference->payload[0].name),
-                             name_text(step->name));
+                report_error(ERROR_SYNTAX, 0, entry->line, msg::C0478E, atom_text(reference->payload[0].name),
+                             atom_text(step->name));
             else
                 report_error(ERROR_SYNTAX, 0, entry->line, msg::A0079E, next_name);
             return nullptr;
@@ -112,8 +108,8 @@ type_node* type_named_by_path(type_node* class_type, named_value* settings, cons
         }
         value_node* object = object_of(value);
         if (object == nullptr) {
-            report_error(ERROR_SYNTAX, 0, entry->line, msg::A0423E, name_text(cell->name),
-                         name_text(field->name));
+            report_error(ERROR_SYNTAX, 0, entry->line, msg::A0423E, atom_text(cell->name),
+                         atom_text(field->name));
             return nullptr;
         }
         type_node* object_class = resolve_type(object->type);
@@ -184,8 +180,8 @@ void complete_value_setting(const named_value* entry, type_node* type) {
     if (value_type != nullptr && resolved != nullptr && value_type->form != resolved->form &&
         !form_difference_allowed(value_type, resolved)) {
         const field_name_cell* path = static_cast<const field_name_cell*>(entry->component->field_path);
-        report_error(ERROR_SYNTAX, 0, value->line, msg::A0739E, name_text(entry->component->name),
-                     name_text(path != nullptr ? path->name : nullptr));
+        report_error(ERROR_SYNTAX, 0, value->line, msg::A0739E, atom_text(entry->component->name),
+                     atom_text(path != nullptr ? path->name : nullptr));
     }
     placeholder->payload[1].type = type;
     list_cell** waiting = deferred_list_slot(placeholder);
@@ -256,5 +252,5 @@ void resolve_variable_type_settings(type_node* class_type, named_value* settings
         freemem(entry);
         entry = next;
     }
-    if (held_back) report_error(ERROR_SYNTAX, 0, last_line, msg::A0424E, name_text(last_field->name));
+    if (held_back) report_error(ERROR_SYNTAX, 0, last_line, msg::A0424E, atom_text(last_field->name));
 }

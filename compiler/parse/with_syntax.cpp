@@ -63,10 +63,6 @@ struct syntax_list_reader {
     int group_depth = 0;       // OptionalGroups open
 };
 
-const char* name_text(const name_atom* name) {
-    return name != nullptr && name->text != nullptr ? name->text : "";
-}
-
 // Whether the current token is a word: a typereference or a reserved word.
 bool current_is_word_token() {
     if (current_token.code == TK_TYPEREFERENCE) return current_token.atom != nullptr;
@@ -108,7 +104,7 @@ void check_literal_order(const syntax_item* item, const component_record* field)
         case SYNTAX_LITERAL:
             if (head->kind == SYNTAX_LITERAL && head->atom == item->datum.name)
                 report_error(ERROR_PLAIN, REPORT_KEEP_OUTPUT, current_token.line, msg::A0202E,
-                             name_text(item->datum.name));
+                             atom_text(item->datum.name));
             break;
         case SYNTAX_COMMA:
             if (head->kind == SYNTAX_COMMA)
@@ -120,8 +116,8 @@ void check_literal_order(const syntax_item* item, const component_record* field)
                 return;
             }
             if (field != nullptr && head->field != nullptr && settings_ambiguous(field, head->field))
-                report_error(ERROR_PLAIN, 0, current_token.line, msg::A0349E, name_text(field->name),
-                             name_text(head->field->name));
+                report_error(ERROR_PLAIN, 0, current_token.line, msg::A0349E, atom_text(field->name),
+                             atom_text(head->field->name));
             break;
         default:
             break;
@@ -146,18 +142,18 @@ syntax_item* field_name_item(syntax_list_reader& reader, bool in_group, componen
     name_atom* name = current_token.atom;
     component_record* field = find_component(name, reader.fields);
     if (field == nullptr) {
-        report_error(ERROR_SYNTAX, 0, current_token.line, msg::A0346E, name_text(name));
+        report_error(ERROR_SYNTAX, 0, current_token.line, msg::A0346E, atom_text(name));
         return nullptr;
     }
     int position = class_field_position(reader.fields, field);
     if (reader.used[size_t(position)])
-        report_error(ERROR_PLAIN, 0, current_token.line, msg::A0347E, name_text(name));
+        report_error(ERROR_PLAIN, 0, current_token.line, msg::A0347E, atom_text(name));
     reader.used[size_t(position)] = 1;
     bool absent_allowed = (field->flags & COMPONENT_OPTIONAL) != 0;
     if (!in_group && absent_allowed && flag_on(flag::designerWarnings))
-        report_warning(0, current_token.line, msg::A0587W, name_text(name));
+        report_warning(0, current_token.line, msg::A0587W, atom_text(name));
     if (in_group && !absent_allowed)
-        report_error(ERROR_PLAIN, 0, current_token.line, msg::A0348E, name_text(name));
+        report_error(ERROR_PLAIN, 0, current_token.line, msg::A0348E, atom_text(name));
     syntax_item* item = new_syntax_item(SYNTAX_FIELD_NAME);
     item->datum.name = name;
     check_literal_order(item, field);
@@ -247,7 +243,7 @@ syntax_item* parse_syntax_item(syntax_list_reader& reader, bool in_group, compon
     }
     if (current_is_word_token()) {
         if (is_upper_word(current_token.atom->text)) return literal_item();
-        report_error(ERROR_SYNTAX, 0, current_token.line, msg::A0340E, name_text(current_token.atom));
+        report_error(ERROR_SYNTAX, 0, current_token.line, msg::A0340E, atom_text(current_token.atom));
         return nullptr;
     }
     syntax_error_expecting_text("'[', ']', a Literal, or a PrimitiveFieldName", EXPECTING_SYNTAX);
@@ -290,9 +286,9 @@ syntax_item* parse_with_syntax(type_node* class_type) {
     for (component_record* field = reader.fields; field != nullptr; field = field->next, ++position) {
         if (reader.used[size_t(position)]) continue;
         if (field->flags & COMPONENT_OPTIONAL)
-            report_warning(0, current_token.line, msg::A0536W, name_text(field->name));
+            report_warning(0, current_token.line, msg::A0536W, atom_text(field->name));
         else
-            report_error(ERROR_PLAIN, 0, current_token.line, msg::A0345E, name_text(field->name));
+            report_error(ERROR_PLAIN, 0, current_token.line, msg::A0345E, atom_text(field->name));
     }
     match_token(TK_RBRACE);
     return first;
