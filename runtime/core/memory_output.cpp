@@ -84,6 +84,7 @@ void stream_piece(VyrGlobal* w, const VyrMmOutputList* list, const unsigned char
     VyrMemoryState& mm = w->mm;
     if (forward(list)) {
         write_or_raise(w, mm.targetStream, data, n);
+        mm.streamedOctets += n;
     } else {
         write_or_raise(w, mm.spoolStream, data, n);
         write_or_raise(w, mm.spoolStream, &n, sizeof n);
@@ -149,6 +150,7 @@ unsigned char* mm_begin_encode_output(VyrGlobal* w, unsigned char** buffer, int3
     if (w->encodingFlags & DETERMINE_ENC_LENGTH)
         return nullptr;
     mm_release_output(w);
+    mm.streamedOctets = 0;
     uint32_t dir = fwd ? uint32_t(OL_FORWARD) : 0u;
     unsigned char* start = buffer ? *buffer : nullptr;
     if (VyrMark* mark = mm_live_mark(w, reinterpret_cast<VyrHandle>(start))) {
@@ -298,7 +300,7 @@ int32_t mm_end_encode_output(VyrGlobal* w, uint32_t used, unsigned char** buffer
     if (streaming(w)) {
         for (uint32_t i = 0; i < list->count; ++i)
             stream_piece(w, list, used_part(list, list->entries[i]), list->entries[i].used);
-        uint64_t written = total;
+        uint64_t written = mm.streamedOctets;
         if (!forward(list)) {
             // Read the spool back from its end: each piece is followed by its length.
             long at = std::ftell(mm.spoolStream);
@@ -519,6 +521,7 @@ unsigned char* mm_write_segments(VyrGlobal* w, VyrMmOutputList** list_out, uintp
         copy_in_order(target, joined);
         if (fwd) {
             write_or_raise(w, mm.targetStream, joined, size_t(total));
+            mm.streamedOctets += uint32_t(total);
         } else {
             uint32_t n = uint32_t(total);
             write_or_raise(w, mm.spoolStream, joined, n);

@@ -77,6 +77,7 @@ struct VyrMemoryState {
     FILE* spoolStream;              // backward encodings spooled block by block
     char* spoolName;
     int32_t targetOwned;            // the target was opened by begin-encode and is closed at end
+    uint32_t streamedOctets;        // octets of a forward encoding written to the target so far
     int32_t errorSubCode;
     // the world's allocate and free, captured at install
     void* (*rawAllocate)(size_t);
