@@ -242,6 +242,8 @@ unsigned char* mm_append_output(VyrGlobal* w, const void* source, VyrMmOutputLis
     VyrMemoryState& mm = w->mm;
     if (!list)
         list = mm.outputList;
+    // PENDING: appending to an encoding written from its end (the backward encoders that need
+    // it); such an append is refused as an unrecognised memory object.
     if (!list || !forward(list))
         mm_raise(w, MMK_UNRECOGNIZED, 3);
     auto put = [&](const unsigned char* data, uint32_t n) {

@@ -124,17 +124,20 @@ TEST(DecoderInput, BracketAndPendingInput) {
     unsigned char octets[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     unsigned char* data = octets;
     int32_t length = 8;
+    // Compressed input is kept for the caller, and refused until compression is linked.
     world->decodingFlags |= COMPRESS;
-    EXPECT_EQ(decoder_input_begin(world.get(), &data, &length), octets);
+    EXPECT_EQ(world.call([&] { decoder_input_begin(world.get(), &data, &length); }), 115);
+    EXPECT_EQ(world.message(), "E0254S: Compression/decompression code not linked or initialized.\n");
     EXPECT_EQ(world->inner->call.savedInput, octets);
     EXPECT_EQ(world->inner->call.savedInputLength, 8);
+    world->decodingFlags &= ~COMPRESS;
+    EXPECT_EQ(decoder_input_begin(world.get(), &data, &length), octets);
     EXPECT_TRUE(world->inner->containedValueBits & CV_INPUT_OPEN);
     EXPECT_EQ(decoder_input_end(world.get(), &data, 5), 3);
     EXPECT_EQ(data, octets + 5);
     EXPECT_FALSE(world->inner->containedValueBits & CV_INPUT_OPEN);
     // A contained-value decode left an input to hand back.
     unsigned char pending[2] = {9, 9};
-    world->decodingFlags &= ~COMPRESS;
     data = octets;
     length = 8;
     decoder_input_begin(world.get(), &data, &length);
