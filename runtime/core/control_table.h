@@ -21,7 +21,8 @@ struct VyrGlobal;
 // The only format version that the run-time accepts.
 constexpr uint16_t CT_FORMAT_VERSION = 15;
 
-// The PDU table's marker for a number that names no type.
+// The PDU table's marker for a number that names no type: the builder writes it wherever a
+// PDU number has no type entry, and every reader tests it before indexing the type table.
 constexpr uint16_t CT_NO_TYPE = 0xFFFF;
 
 // An aux-table word: a number, or the address of a value, a name or an array.

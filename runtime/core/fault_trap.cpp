@@ -163,6 +163,11 @@ int32_t run_trapped(VyrGlobal* world, uint32_t flags, int32_t (*body)(VyrGlobal*
         rc = trapped_body(world, body, argument);
     } catch (const VyrError& e) {
         rc = e.code;
+    } catch (...) {
+        // The entry lies in this frame: it leaves the list on every way out.
+        thread_world_register(nullptr, &entry, &vyr_trap_list);
+        world->errorJump = outer_jump;
+        throw;
     }
     thread_world_register(nullptr, &entry, &vyr_trap_list);
     world->errorJump = outer_jump;

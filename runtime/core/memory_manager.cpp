@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/free_value.h"
@@ -629,7 +630,10 @@ void mm_get_memory_functions(VyrGlobal* w, VyrBlockAllocateFn* allocate, VyrBloc
 
 } // namespace mmops
 
-int32_t install_memory_manager(VyrGlobal* world) {
+namespace {
+
+// Fills the process-wide table; every install would write the same values, so it is done once.
+void fill_table() {
     using namespace mmops;
     VyrMemoryManager& t = vyr_memory_manager;
     t.mm_install = mm_install;
@@ -687,6 +691,14 @@ int32_t install_memory_manager(VyrGlobal* world) {
     t.mm_install_52 = mm_install;
     t.mm_install_53 = mm_install;
     t.kind = 1;
+}
+
+std::once_flag table_once;
+
+} // namespace
+
+int32_t install_memory_manager(VyrGlobal* world) {
+    std::call_once(table_once, fill_table);
     if (!world)
         return 6;
 

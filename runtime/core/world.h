@@ -345,7 +345,7 @@ struct VyrInnerGlobal {
     int32_t nestingLimitStrings;
     int32_t nestingLimitValues;
     uint32_t containedValueBits;
-    void* exerParserState;
+    void* exerParserState;          // the E-XER parser's state; it starts with {i32 line; i32 column}
     void* exerTables;
     uintptr_t* namespacePrefixes;
     void* valueCopyHook;

@@ -61,6 +61,13 @@ TEST(FaultTrap, ArmedCallRegistersWhileItRuns) {
     EXPECT_EQ(registered_count(), 0);
 }
 
+TEST(FaultTrap, OtherExceptionsLeaveTheRegistryClean) {
+    TestWorld world;
+    auto throwing = [](VyrGlobal*, void*) -> int32_t { throw VyrApiError{47}; };
+    EXPECT_THROW(run_trapped(world.get(), ARM_TRAP, throwing, nullptr), VyrApiError);
+    EXPECT_EQ(registered_count(), 0);
+}
+
 TEST(FaultTrap, FaultBecomesCodeFourteen) {
     TestWorld world;
     world->direction = 1;
