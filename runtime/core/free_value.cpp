@@ -1,0 +1,365 @@
+// The free walk: releases the blocks of a decoded value by its type entries. Every block goes
+// through the memory manager's block-address operation and the walk's per-pointer function.
+#include "runtime/core/free_value.h"
+
+#include <cstring>
+
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/value_layout.h"
+
+namespace {
+
+constexpr int32_t FREE_NO_TYPE = 33;
+constexpr int32_t FREE_UNKNOWN_KIND = 18;
+
+void* pointer_at(const unsigned char* address) {
+    void* p;
+    std::memcpy(&p, address, sizeof p);
+    return p;
+}
+
+// Releases one block (unless the shared check finds it shared).
+void release(VyrGlobal* world, void* block) {
+    if (!block)
+        return;
+    if (world->mm.sharedCheck && value_block_is_shared(world, block))
+        return;
+    void* address = world->memoryManager ? world->memoryManager->mm_block_address(world, block) : block;
+    if (world->mm.freePointer)
+        world->mm.freePointer(world, address);
+}
+
+const ct_type_entry& type_at(const VyrGlobal* world, uint32_t index) {
+    return world->typeTable->type_table[index];
+}
+
+// Whether a type's values may carry marked objects in this call (the marked-object mode).
+bool marked_mode(const VyrGlobal* world, const ct_type_entry* type) {
+    if (!(type->type_flags & TF_MARKED_OBJECTS))
+        return false;
+    if (world->inner && (world->inner->containedValueBits & CV_CONTAINED))
+        return false;
+    if (world->decodingFlags & COMPRESS)
+        return false;
+    int32_t rules = world->encodingRules;
+    if (rules == VYR_PER_ALIGNED || rules == VYR_PER_UNALIGNED || rules == VYR_EXER || rules == VYR_OER ||
+        rules == VYR_COER || rules == VYR_JSON)
+        return false;
+    return type->kind == K_ANY_10 || type->kind == K_OPEN_TYPE_51 || (rules != VYR_XER && rules != VYR_CXER);
+}
+
+// Sets SMART_POINTER (and OBJECT_HANDLE unless the extended flags say otherwise) in marked-
+// object mode, clears it otherwise.
+void set_marked_bits(VyrGlobal* world, bool mode) {
+    if (mode) {
+        world->decodingFlags |= SMART_POINTER;
+        uint32_t x = world->extendedFlags;
+        if (!((x & XF_MARKED_HANDLING_400) || ((x & XF_TYPE_INDEX) && (x & XF_MARKED_HANDLING_4))))
+            world->decodingFlags |= OBJECT_HANDLE;
+    } else {
+        world->decodingFlags &= ~SMART_POINTER;
+    }
+}
+
+void clear_marked_bits(VyrGlobal* world, bool mode) {
+    if (mode)
+        world->decodingFlags &= ~(SMART_POINTER | OBJECT_HANDLE);
+}
+
+int32_t walk(VyrGlobal* world, const ct_type_entry* type, unsigned char* base, size_t offset);
+
+// The fields of a SET, SEQUENCE, CLASS, EMBEDDED PDV or CHARACTER STRING value.
+int32_t walk_fields(VyrGlobal* world, const ct_type_entry* type, unsigned char* base, size_t offset) {
+    unsigned char* value = base + offset;
+    uint32_t width = type->aux_word;
+    if (width >= 1 && width <= 4) {
+        // The presence mask becomes a big-endian octet string, read as a native integer.
+        uint64_t mask = get_uint_sized(value, width == 3 ? 2 : width);
+        if (width == 3) {
+            uint8_t third = value[2];
+            mask |= uint64_t(third) << 16;
+        }
+        for (uint32_t i = 0; i < width; ++i)
+            value[i] = uint8_t(mask >> (8 * (width - 1 - i)));
+    }
+    const control_table* table = world->typeTable;
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry& field = table->field_table[type->first_index + i];
+        const ct_type_entry& ftype = type_at(world, field.type_index);
+        uint16_t flags = field.field_flags;
+        if (type->kind == K_CLASS && (((ftype.kind == K_CLASS) && (flags & FF_GROUP_MEMBER)) || (flags & FF_EXTENSION)))
+            continue;
+        if ((flags & FF_DEFAULT) && !(flags & FF_OPTIONAL))
+            continue;
+        if ((flags & (FF_OPTIONAL | FF_EXTENSION)) && field.presence_bit != -1) {
+            uint32_t bit = uint32_t(field.presence_bit);
+            if (!(value[bit / 8] & (0x80u >> (bit % 8))))
+                continue;
+        }
+        int32_t rc = walk(world, &ftype, base, offset + field.offset);
+        if (rc)
+            return rc;
+    }
+    return 0;
+}
+
+// An open type: its encoding's octets and its decoded value.
+int32_t walk_open_type(VyrGlobal* world, const ct_type_entry* type, unsigned char* value, bool mode) {
+    size_t pdu_width = 4, encoding_at = offsetof(VyrOpenType, encoded), decoded_at = offsetof(VyrOpenType, decoded);
+    if (type->count != 0) {
+        pdu_width = type->count & 0xFF;
+        encoding_at = (type->count >> 8) & 0xFF;
+        decoded_at = (type->count >> 16) & 0xFF;
+    }
+    int32_t pdu = int32_t(get_int_sized(value, uint32_t(pdu_width)));
+    int32_t length;
+    std::memcpy(&length, value + encoding_at, sizeof length);
+    void* encoding = pointer_at(value + encoding_at + offsetof(VyrBuf, value));
+    bool keep = type->kind == K_OPEN_TYPE_65 && world->encodingRules != VYR_XER &&
+                world->encodingRules != VYR_CXER && !(world->extendedFlags & XF_FREE_OPEN_ENCODINGS);
+    if (length != 0 && encoding && !keep) {
+        release(world, encoding);
+    } else if (mode && encoding && world->memoryManager &&
+               world->memoryManager->mm_marked_kind(world, reinterpret_cast<VyrHandle>(encoding)) == MARK_MEMORY_BLOCK) {
+        world->memoryManager->mm_unmark(world, reinterpret_cast<VyrHandle>(encoding));
+    }
+    void* decoded = pointer_at(value + decoded_at);
+    if (decoded && world->memoryManager) {
+        uint32_t decoding = world->decodingFlags;
+        uint32_t extended = world->extendedFlags;
+        const control_table* types = world->typeTable;
+        VyrFreePointerFn fn = world->mm.freePointer;
+        int32_t shared = world->mm.sharedCheck;
+        world->decodingFlags &= ~OBJECT_HANDLE;
+        world->extendedFlags &= ~XF_TYPE_INDEX;
+        int32_t rc = world->memoryManager->mm_free_pdu(world, pdu, decoded, world->controlTable);
+        world->decodingFlags = decoding;
+        world->extendedFlags = extended;
+        world->typeTable = types;
+        world->mm.freePointer = fn;
+        world->mm.sharedCheck = shared;
+        if (rc != 0)
+            return FREE_UNKNOWN_KIND;
+    }
+    return 0;
+}
+
+// A contents-constrained value: the encoding, then the contained value under its own rules.
+int32_t walk_contents(VyrGlobal* world, const ct_type_entry* type, unsigned char* base, size_t offset) {
+    const control_table* table = world->typeTable;
+    const ct_field_entry& first = table->field_table[type->first_index];
+    int32_t rc = walk(world, &type_at(world, first.type_index), base, offset + first.offset);
+    if (rc || type->count <= 1)
+        return rc;
+    const ct_field_entry& second = table->field_table[type->first_index + 1];
+    unsigned char* slot = base + offset + second.offset;
+    void* contained = pointer_at(slot);
+    if (!contained)
+        return 0;
+    int32_t rules = world->encodingRules;
+    uint32_t bits = world->inner ? world->inner->containedValueBits : 0;
+    if (world->inner)
+        world->inner->containedValueBits |= CV_CONTAINED;
+    if (type->upper_bound != 0xFFFFFFFFu)
+        world->encodingRules = int32_t(type->upper_bound);
+    rc = walk(world, &type_at(world, second.type_index), static_cast<unsigned char*>(contained), 0);
+    if (rc == 0)
+        release(world, contained);
+    world->encodingRules = rules;
+    if (world->inner)
+        world->inner->containedValueBits = bits;
+    return rc;
+}
+
+int32_t walk_kind(VyrGlobal* world, const ct_type_entry* type, unsigned char* base, size_t offset, bool mode) {
+    unsigned char* value = base + offset;
+    uint32_t kind = type->kind;
+    switch (kind) {
+    case 0: case 1: case 2: case 4: case 5: case 6: case 7: case 8: case 21: case 22: case 23: case 24:
+    case 26: case 29: case 30: case 50: case 55: case 58: case 59: case 68: case 78:
+        return 0;
+    case 63: case 74:
+        if (type->upper_bound != 0xFFFFFFFFu)
+            return 0;
+        [[fallthrough]];
+    case 3: case 10: case 20: case 25: case 28: case 53: case 54: case 62:
+        release(world, pointer_at(value + type->optional_count));
+        return 0;
+    case K_SET: case K_SEQUENCE: case K_CLASS: case K_EMBEDDED_PDV: case K_CHARACTER_STRING:
+        return walk_fields(world, type, base, offset);
+    case K_CHOICE: {
+        uint64_t selector = get_uint_sized(value, type->aux_word);
+        if (selector == 0 || selector > type->count)
+            return 0;
+        const ct_field_entry& field = world->typeTable->field_table[type->first_index + selector - 1];
+        if ((field.field_flags & FF_DEFAULT) && !(field.field_flags & FF_OPTIONAL))
+            return 0;
+        return walk(world, &type_at(world, field.type_index), base, offset + type->optional_count);
+    }
+    case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: {
+        uint64_t n = get_uint_sized(value, type->aux_word);
+        const ct_type_entry& element = type_at(world, type->first_index);
+        for (uint64_t i = 0; i < n; ++i) {
+            int32_t rc = walk(world, &element, base, offset + type->optional_count + size_t(i) * type->count);
+            if (rc)
+                return rc;
+        }
+        return 0;
+    }
+    case K_SET_OF_ARRAY: case K_SEQUENCE_OF_ARRAY: {
+        uint64_t n = get_uint_sized(value, type->aux_word);
+        auto* array = static_cast<unsigned char*>(pointer_at(value + type->optional_count));
+        if (!array || (world->mm.sharedCheck && value_block_is_shared(world, array)))
+            return 0;
+        const ct_type_entry& element = type_at(world, type->first_index);
+        for (uint64_t i = 0; i < n; ++i) {
+            int32_t rc = walk(world, &element, array, size_t(i) * type->count);
+            if (rc)
+                return rc;
+        }
+        release(world, array);
+        return 0;
+    }
+    case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
+    case K_SET_OF_76: case K_SEQUENCE_OF_77: {
+        const ct_type_entry& element = type_at(world, type->first_index);
+        auto* node = static_cast<unsigned char*>(pointer_at(value));
+        while (node) {
+            int32_t rc = walk(world, &element, node, type->optional_count);
+            if (rc)
+                return rc;
+            auto* next = static_cast<unsigned char*>(pointer_at(node));
+            release(world, node);
+            node = next;
+        }
+        return 0;
+    }
+    case 27: case 31: case 32: case 33: case 34: case 35: case 36: case 37: case 38: case 39: case 40:
+    case 41: case 42: case 43: case 44: case 45: case 46: {
+        auto* node = static_cast<unsigned char*>(pointer_at(value));
+        if (node && world->mm.sharedCheck && value_block_is_shared(world, node))
+            return 0;
+        bool data_owned = kind == 31 || kind == 33 || kind == 37 || kind == 38 || kind == 40 || kind == 44 ||
+                          kind == 45 || kind == 46;
+        while (node) {
+            auto* next = static_cast<unsigned char*>(pointer_at(node));
+            if (data_owned) {
+                void* data = pointer_at(node + type->optional_count);
+                if (data) {
+                    set_marked_bits(world, mode);
+                    release(world, data);
+                    clear_marked_bits(world, mode);
+                }
+            }
+            release(world, node);
+            node = next;
+        }
+        return 0;
+    }
+    case K_OPEN_TYPE_51: case K_OPEN_TYPE_64: case K_OPEN_TYPE_65:
+        return walk_open_type(world, type, value, mode);
+    case K_CONTENTS_CONSTRAINED:
+        return walk_contents(world, type, base, offset);
+    case K_REAL_MIXED:
+        if (get_uint_sized(value, type->aux_word) == 1)
+            release(world, pointer_at(value + type->optional_count));
+        return 0;
+    default:
+        return FREE_UNKNOWN_KIND;
+    }
+}
+
+// One step of the walk: follows a pointer-held value, then frees what the kind owns.
+int32_t walk(VyrGlobal* world, const ct_type_entry* type, unsigned char* base, size_t offset) {
+    if (!base)
+        return 0;
+    void* held = nullptr;
+    if (type->type_flags & TF_POINTER) {
+        held = pointer_at(base + offset);
+        if (!held || (world->mm.sharedCheck && value_block_is_shared(world, held)))
+            return 0;
+        base = static_cast<unsigned char*>(held);
+        offset = 0;
+    }
+    bool mode = marked_mode(world, type);
+    set_marked_bits(world, mode);
+    int32_t rc = walk_kind(world, type, base, offset, mode);
+    clear_marked_bits(world, mode);
+    if (held && rc == 0)
+        release(world, held);
+    return rc;
+}
+
+} // namespace
+
+bool value_block_is_shared(VyrGlobal* world, const void* block) {
+    return world && world->valueApi.isSharedBlock && world->valueApi.isSharedBlock(world, block);
+}
+
+uint32_t world_input_offset(const VyrGlobal* world) {
+    return world ? world->inputOffset : 0;
+}
+
+const ct_type_entry* pdu_type_entry(const VyrGlobal* world, const control_table* table, int32_t pdu) {
+    if (!table || !table->type_table)
+        return nullptr;
+    if (world && (world->extendedFlags & XF_TYPE_INDEX)) {
+        if (pdu < 0 || pdu >= table->type_count)
+            return nullptr;
+        return &table->type_table[pdu];
+    }
+    if (pdu < 1 || pdu > table->pdu_count || !table->pdu_table)
+        return nullptr;
+    uint16_t index = table->pdu_table[pdu - 1];
+    if (index == CT_NO_TYPE || index >= table->type_count)
+        return nullptr;
+    return &table->type_table[index];
+}
+
+int32_t free_value_walk(VyrGlobal* world, const ct_type_entry* type, unsigned char* base, intptr_t offset) {
+    if (offset >= 0)
+        return walk(world, type, base, size_t(offset));
+    int32_t saved = world->mm.sharedCheck;
+    world->mm.sharedCheck = 1;
+    int32_t rc = walk(world, type, base, 0);
+    world->mm.sharedCheck = saved;
+    return rc;
+}
+
+int32_t free_pdu(VyrGlobal* world, int32_t pdu, void* value, const control_table* table, VyrFreePointerFn fn) {
+    if (!world)
+        return free_pdu_without_world(pdu, value, table, fn);
+    world->typeTable = table;
+    world->mm.freePointer = fn;
+    const ct_type_entry* type = pdu_type_entry(world, table, pdu);
+    if (!type)
+        return FREE_NO_TYPE;
+    if (!value)
+        return 0;
+    try {
+        int32_t rc = free_value_walk(world, type, static_cast<unsigned char*>(value),
+                                     (world->decodingFlags & IGNORE_PDU_TAG) ? -1 : 0);
+        if (rc == 0 && fn) {
+            void* address = world->memoryManager ? world->memoryManager->mm_block_address(world, value) : value;
+            fn(world, address);
+        }
+        return rc;
+    } catch (const VyrError& e) {
+        return e.code;
+    }
+}
+
+int32_t free_pdu_without_world(int32_t pdu, void* value, const control_table* table, VyrFreePointerFn fn) {
+    VyrGlobal world{};
+    world.memoryManager = &vyr_memory_manager;
+    int32_t rc = install_memory_manager(&world);
+    if (rc == 0) {
+        world.controlTable = table;
+        world.errorHandler = raise_error;
+        rc = free_pdu(&world, pdu, value, table, fn);
+    }
+    vyr_memory_manager.mm_term(&world);
+    return rc;
+}

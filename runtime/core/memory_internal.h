@@ -1,0 +1,129 @@
+// Records that the memory manager's source files share (not part of the public interface).
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/core/memory_manager.h"
+
+// The list of blocks handed out for decoded values outside caller-buffer mode.
+struct VyrMmAllocList {
+    uint32_t count;
+    uint32_t power;                 // capacity is 1 << power entries
+    struct Entry {
+        void* block;
+        size_t size;
+    } entries[1];
+};
+
+// One block of an output list: its start, size and the octets written in it.
+struct VyrMmOutputEntry {
+    unsigned char* block;
+    uint32_t size;
+    uint32_t used;
+};
+
+// An output list. Lists stack in front of each other while SET OF elements are encoded into
+// segments; `front` is the word that points at this list (the world's current-list word for
+// the innermost list), so that a grown copy can be relinked.
+struct VyrMmOutputList {
+    VyrMmOutputList* enclosing;
+    VyrMmOutputList** front;
+    uint32_t count;
+    uint32_t capExp;
+    uint32_t flags;                 // OL_* bits
+    VyrMmOutputEntry entries[1];
+};
+enum : uint32_t { OL_FORWARD = 0x1, OL_OWNS_BLOCKS = 0x2 };
+
+// The deferred-value record: octets gathered in memory or in a temporary file.
+struct VyrMmDeferred {
+    unsigned char* data;
+    uint32_t length;
+    uint32_t capacity;
+    FILE* file;
+    char* fileName;
+};
+
+// Names of temporary files that the manager made and whose marks were removed, so that such
+// a file marked again is known as the manager's own (a ring of 64 names).
+struct VyrMmTempNames {
+    char* names[64];
+    uint32_t next;
+};
+
+// Allocates an output list with room for 1 << cap_exp entries (raises on failure).
+VyrMmOutputList* mm_new_output_list(VyrGlobal* world, uint32_t cap_exp, uint32_t flags);
+// Frees an output list, with its blocks when it owns them.
+void mm_free_output_list(VyrGlobal* world, VyrMmOutputList* list);
+// Takes the block sizes from `vyrblock`: output, input and spool blocks of mm_block_size; work-
+// stack blocks of `vyrblock` rounded down to a multiple of 32 (4064 when it is 0), holding
+// that size over the size of a pointer.
+void mm_set_block_sizes(VyrGlobal* world);
+// Allocates a block with blockAllocate, raising kind 4 on failure.
+unsigned char* mm_get_block(VyrGlobal* world, size_t size);
+// Frees the deferred-value record's gathered octets and closes its file.
+void mm_reset_deferred(VyrGlobal* world, bool remove_file);
+// Closes and removes the spool file, closes an owned target, frees the output lists.
+void mm_release_output(VyrGlobal* world);
+// Remembers the name of a temporary file whose mark was removed (takes the name).
+void mm_remember_temp_name(VyrGlobal* world, char* name);
+// True (and forgets it) when `name` is one the manager made and remembered.
+bool mm_take_temp_name(VyrGlobal* world, const char* name);
+
+// The operations of the table, by slot name; memory_manager.cpp fills the table with them.
+namespace mmops {
+int32_t mm_install(VyrGlobal* w);
+unsigned char* mm_begin_decode_input(VyrGlobal* w, unsigned char* input, int32_t* length);
+int32_t mm_end_decode_input(VyrGlobal* w, unsigned char** data, int32_t consumed);
+unsigned char* mm_next_input_block(VyrGlobal* w, void* state, int32_t* size);
+void* mm_begin_decode_output(VyrGlobal* w, unsigned char* buffer, uint32_t length, uint32_t limit);
+unsigned char* mm_defer_value(VyrGlobal* w, void* value, unsigned char** buffer, uint32_t* offset, uint32_t* length);
+unsigned char* mm_deferred_position(VyrGlobal* w, unsigned char* input, uintptr_t* position, uint32_t* offset,
+                                   uint32_t* length, uintptr_t* file_position);
+int32_t mm_finish_deferred(VyrGlobal* w, void** value);
+uint32_t mm_end_decode_output(VyrGlobal* w, uint32_t* used);
+void* mm_alloc_value(VyrGlobal* w, size_t size, uintptr_t ignored);
+void* mm_init_blocks(VyrGlobal* w);
+void* mm_push_pointer(VyrGlobal* w, void* pointer);
+void* mm_pop_pointer(VyrGlobal* w, void** out, uintptr_t ignored);
+void mm_free_all_blocks(VyrGlobal* w);
+void* mm_alloc_tracked(VyrGlobal* w, size_t size);
+void* mm_block_address(VyrGlobal* w, void* block);
+void mm_free_tracked(VyrGlobal* w, void* block, int32_t release);
+int32_t mm_free_pointer(VyrGlobal* w, void* pointer);
+int32_t mm_free_pdu(VyrGlobal* w, int32_t pdu, void* value, const control_table* table);
+void mm_free_value_lists(VyrGlobal* w, uintptr_t, uintptr_t, uintptr_t);
+void* mm_map_value(VyrGlobal* w, void* value, size_t size);
+void* mm_map_address(VyrGlobal* w, uintptr_t word, void* address, size_t size);
+void mm_release_mapping(VyrGlobal* w, void* address);
+unsigned char* mm_begin_encode_output(VyrGlobal* w, unsigned char** buffer, int32_t* length, int32_t forward);
+unsigned char* mm_next_output_block(VyrGlobal* w, VyrMmOutputList* list, uint32_t used, uint32_t* size);
+unsigned char* mm_append_output(VyrGlobal* w, const void* source, VyrMmOutputList* list, uint32_t* used,
+                                uint32_t count);
+int32_t mm_end_encode_output(VyrGlobal* w, uint32_t used, unsigned char** buffer, int32_t* length, uintptr_t);
+void mm_release_encode_output(VyrGlobal* w);
+unsigned char* mm_push_segment(VyrGlobal* w, VyrMmOutputList** list, uint32_t used, uint32_t* size);
+unsigned char* mm_join_segment(VyrGlobal* w, uintptr_t, uint32_t used, uint32_t* size);
+VyrMmOutputList* mm_collect_segment(VyrGlobal* w, uintptr_t, uint32_t used);
+unsigned char* mm_write_segments(VyrGlobal* w, VyrMmOutputList** list, uintptr_t, uint32_t* size);
+int32_t mm_sort_triples(VyrGlobal* w, VyrMmOutputList* list, uint8_t mask);
+void mm_free_buffer(VyrGlobal* w, void* pointer);
+int32_t mm_byte_at(VyrGlobal* w, const void* pointer, uint32_t offset);
+VyrHandle mm_mark(VyrGlobal* w, int32_t kind, void* data);
+void* mm_unmark(VyrGlobal* w, VyrHandle handle);
+void* mm_marked_data(VyrGlobal* w, VyrHandle handle);
+int32_t mm_marked_kind(VyrGlobal* w, VyrHandle handle);
+void mm_release_marks(VyrGlobal* w);
+void mm_term(VyrGlobal* w);
+void mm_nothing(VyrGlobal* w, uintptr_t, uintptr_t);
+int32_t mm_take_trailing_buffer(VyrGlobal* w, VyrTrailingBuffer* out);
+int32_t mm_set_initial_buffer(VyrGlobal* w, const VyrTrailingBuffer* buffer);
+int32_t mm_open_input_file(VyrGlobal* w, const char* name);
+int32_t mm_close_input_file(VyrGlobal* w);
+int32_t mm_open_output_file(VyrGlobal* w, const char* name);
+int32_t mm_close_output_file(VyrGlobal* w);
+uint32_t mm_set_size_limit(VyrGlobal* w, uint32_t size);
+uint32_t mm_get_size_limit(VyrGlobal* w);
+void mm_set_memory_functions(VyrGlobal* w, VyrBlockAllocateFn, VyrBlockFreeFn, VyrBlockReallocateFn);
+void mm_get_memory_functions(VyrGlobal* w, VyrBlockAllocateFn*, VyrBlockFreeFn*, VyrBlockReallocateFn*);
+} // namespace mmops

@@ -1,0 +1,163 @@
+// The memory manager: the one operation table (54 slots and a kind word) through which the
+// run-time allocates decoded values, encoder output and work lists, uses files as encoder
+// output and decoder input, and hands out marked objects. The world points at the table in
+// use (`memoryManager`); codecs call its operations by name. Every operation takes the world
+// first and reports failures through the world's error function (it does not return then).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/core/world.h"
+
+struct VyrMmOutputList;
+
+// A marked-object handle: a 1-based index into the world's marked-object table. It travels
+// in place of a pointer (VyrBuf::value, a decoded field), so it is pointer-sized.
+using VyrHandle = intptr_t;
+
+// Marked-object kinds.
+enum : int32_t { MARK_FILE = 1, MARK_BUFFER_CHAIN = 3, MARK_TEMP_FILE = 4, MARK_MEMORY_BLOCK = 5 };
+
+// The initial-buffer record of slots 42 and 43.
+struct VyrTrailingBuffer {
+    int32_t length;
+    unsigned char* pointer;
+    uint32_t position;
+};
+
+struct VyrMemoryManager {
+    /*  0 */ int32_t (*mm_install)(VyrGlobal* w);
+    /*  1 */ unsigned char* (*mm_begin_decode_input)(VyrGlobal* w, unsigned char* input, int32_t* length);
+    /*  2 */ int32_t (*mm_end_decode_input)(VyrGlobal* w, unsigned char** data, int32_t consumed);
+    /*  3 */ unsigned char* (*mm_next_input_block)(VyrGlobal* w, void* state, int32_t* size);
+    /*  4 */ void* (*mm_begin_decode_output)(VyrGlobal* w, unsigned char* buffer, uint32_t length, uint32_t limit);
+    /*  5 */ unsigned char* (*mm_defer_value)(VyrGlobal* w, void* value, unsigned char** buffer, uint32_t* offset,
+                                             uint32_t* length);
+    /*  6 */ unsigned char* (*mm_deferred_position)(VyrGlobal* w, unsigned char* input, uintptr_t* position,
+                                                   uint32_t* offset, uint32_t* length, uintptr_t* file_position);
+    /*  7 */ int32_t (*mm_finish_deferred)(VyrGlobal* w, void** value);
+    /*  8 */ uint32_t (*mm_end_decode_output)(VyrGlobal* w, uint32_t* used);
+    /*  9 */ void* (*mm_alloc_value)(VyrGlobal* w, size_t size, uintptr_t ignored);
+    /* 10 */ void* (*mm_init_blocks)(VyrGlobal* w);
+    /* 11 */ void* (*mm_push_pointer)(VyrGlobal* w, void* pointer);
+    /* 12 */ void* (*mm_pop_pointer)(VyrGlobal* w, void** out, uintptr_t ignored);
+    /* 13 */ void (*mm_free_all_blocks)(VyrGlobal* w);
+    /* 14 */ void* (*mm_alloc_tracked)(VyrGlobal* w, size_t size);
+    /* 15 */ void* (*mm_block_address)(VyrGlobal* w, void* block);
+    /* 16 */ void (*mm_free_tracked)(VyrGlobal* w, void* block, int32_t release);
+    /* 17 */ int32_t (*mm_free_pointer)(VyrGlobal* w, void* pointer);
+    /* 18 */ int32_t (*mm_free_pdu)(VyrGlobal* w, int32_t pdu, void* value, const control_table* table);
+    /* 19 */ void (*mm_free_value_lists)(VyrGlobal* w, uintptr_t, uintptr_t, uintptr_t);
+    /* 20 */ void* (*mm_map_value)(VyrGlobal* w, void* value, size_t size);
+    /* 21 */ void* (*mm_map_address)(VyrGlobal* w, uintptr_t word, void* address, size_t size);
+    /* 22 */ void (*mm_release_mapping)(VyrGlobal* w, void* address);
+    /* 23 */ unsigned char* (*mm_begin_encode_output)(VyrGlobal* w, unsigned char** buffer, int32_t* length,
+                                                     int32_t forward);
+    /* 24 */ unsigned char* (*mm_next_output_block)(VyrGlobal* w, VyrMmOutputList* list, uint32_t used,
+                                                   uint32_t* size);
+    /* 25 */ unsigned char* (*mm_append_output)(VyrGlobal* w, const void* source, VyrMmOutputList* list,
+                                               uint32_t* used, uint32_t count);
+    /* 26 */ int32_t (*mm_end_encode_output)(VyrGlobal* w, uint32_t used, unsigned char** buffer,
+                                             int32_t* length, uintptr_t);
+    /* 27 */ void (*mm_release_encode_output)(VyrGlobal* w);
+    /* 28 */ unsigned char* (*mm_push_segment)(VyrGlobal* w, VyrMmOutputList** list, uint32_t used, uint32_t* size);
+    /* 29 */ unsigned char* (*mm_join_segment)(VyrGlobal* w, uintptr_t, uint32_t used, uint32_t* size);
+    /* 30 */ VyrMmOutputList* (*mm_collect_segment)(VyrGlobal* w, uintptr_t, uint32_t used);
+    /* 31 */ unsigned char* (*mm_write_segments)(VyrGlobal* w, VyrMmOutputList** list, uintptr_t, uint32_t* size);
+    /* 32 */ int32_t (*mm_sort_triples)(VyrGlobal* w, VyrMmOutputList* list, uint8_t mask);
+    /* 33 */ void (*mm_free_buffer)(VyrGlobal* w, void* pointer);
+    /* 34 */ int32_t (*mm_byte_at)(VyrGlobal* w, const void* pointer, uint32_t offset);
+    /* 35 */ VyrHandle (*mm_mark)(VyrGlobal* w, int32_t kind, void* data);
+    /* 36 */ void* (*mm_unmark)(VyrGlobal* w, VyrHandle handle);
+    /* 37 */ void* (*mm_marked_data)(VyrGlobal* w, VyrHandle handle);
+    /* 38 */ int32_t (*mm_marked_kind)(VyrGlobal* w, VyrHandle handle);
+    /* 39 */ void (*mm_release_marks)(VyrGlobal* w);
+    /* 40 */ void (*mm_term)(VyrGlobal* w);
+    /* 41 */ void (*mm_nothing)(VyrGlobal* w, uintptr_t, uintptr_t);
+    /* 42 */ int32_t (*mm_take_trailing_buffer)(VyrGlobal* w, VyrTrailingBuffer* out);
+    /* 43 */ int32_t (*mm_set_initial_buffer)(VyrGlobal* w, const VyrTrailingBuffer* buffer);
+    /* 44 */ int32_t (*mm_open_input_file)(VyrGlobal* w, const char* name);
+    /* 45 */ int32_t (*mm_close_input_file)(VyrGlobal* w);
+    /* 46 */ int32_t (*mm_open_output_file)(VyrGlobal* w, const char* name);
+    /* 47 */ int32_t (*mm_close_output_file)(VyrGlobal* w);
+    /* 48 */ uint32_t (*mm_set_size_limit)(VyrGlobal* w, uint32_t size);
+    /* 49 */ uint32_t (*mm_get_size_limit)(VyrGlobal* w);
+    /* 50 */ void (*mm_set_memory_functions)(VyrGlobal* w, VyrBlockAllocateFn, VyrBlockFreeFn, VyrBlockReallocateFn);
+    /* 51 */ void (*mm_get_memory_functions)(VyrGlobal* w, VyrBlockAllocateFn*, VyrBlockFreeFn*,
+                                            VyrBlockReallocateFn*);
+    /* 52 */ int32_t (*mm_install_52)(VyrGlobal* w);
+    /* 53 */ int32_t (*mm_install_53)(VyrGlobal* w);
+    uint32_t kind;                   // 1: this manager; 4: marks also include buffer chains and blocks
+};
+static_assert(offsetof(VyrMemoryManager, mm_install_53) == 53 * sizeof(void*) &&
+              offsetof(VyrMemoryManager, kind) == 54 * sizeof(void*), "54 operation slots, then the kind word");
+
+// The process-wide table of this manager.
+extern VyrMemoryManager vyr_memory_manager;
+
+// Installs the memory manager into a world (slot 0): fills the process-wide table, the world's
+// memory functions and defaults, and the manager's records. 0, or 8 when an allocation fails.
+int32_t install_memory_manager(VyrGlobal* world);
+
+// Process defaults that install copies into a world.
+extern VyrPrintFn vyr_default_print_function;
+extern FILE* vyr_default_print_stream;
+extern uint32_t vyr_default_chop_length;
+extern uint32_t vyr_default_vyrblock;
+extern int32_t vyr_default_file_stream_option;
+// The process allocator and release function behind defaultAllocate and defaultFree.
+extern void* (*vyr_process_allocate)(size_t);
+extern void (*vyr_process_free)(void*);
+void* defaultAllocate(size_t size);
+void defaultFree(void* block);
+void* defaultReallocate(void* block, size_t size);
+
+// Public memory functions of the run-time.
+void vyrGetMemoryFunctions(VyrGlobal* world, VyrBlockAllocateFn* allocate, VyrBlockFreeFn* free,
+                           VyrBlockReallocateFn* reallocate);
+void vyrSetMemoryFunctions(VyrGlobal* world, VyrBlockAllocateFn allocate, VyrBlockFreeFn free,
+                           VyrBlockReallocateFn reallocate);
+void* vyrGetMemory(VyrGlobal* world, size_t size);
+void vyrFreeMemory(VyrGlobal* world, void* block);
+void* world_alloc(VyrGlobal* world, size_t size);
+void* world_alloc_zeroed(VyrGlobal* world, size_t size);
+void world_free(VyrGlobal* world, void* block);
+VyrHandle vyrMarkObject(VyrGlobal* world, int32_t kind, void* data);
+void* vyrUnmarkObject(VyrGlobal* world, VyrHandle handle);
+int32_t vyrOpenDecoderInputFile(VyrGlobal* world, const char* name);
+int32_t vyrCloseDecoderInputFile(VyrGlobal* world);
+int32_t vyrOpenEncoderOutputFile(VyrGlobal* world, const char* name);
+int32_t vyrCloseEncoderOutputFile(VyrGlobal* world);
+void vyrFreeBuf(VyrGlobal* world, void* buffer);
+
+// Raises memory-manager failure `kind` with its argument (a number, or a file name for kinds 7
+// and 8) through the world's error function. Does not return.
+[[noreturn]] void mm_raise(VyrGlobal* world, int32_t kind, uintptr_t argument);
+
+// Failure kinds of mm_raise and the file-error sub-codes of kind 12.
+enum : int32_t {
+    MMK_END_OF_INPUT = 0, MMK_BUFFER_TOO_SMALL = 1, MMK_ZERO_BYTES = 2, MMK_ABOVE_VYRBLOCK = 3,
+    MMK_OUT_OF_MEMORY = 4, MMK_UNRECOGNIZED = 5, MMK_UNDEFINED = 6, MMK_END_OF_FILE = 7,
+    MMK_CANNOT_OPEN_INPUT = 8, MMK_COMPRESSION_NOT_LINKED = 9, MMK_COMPRESSION_ERROR = 10,
+    MMK_MISENCODED = 11, MMK_FILE_ERROR = 12,
+};
+enum : int32_t {
+    MMS_END_OF_INPUT = 1, MMS_CLOSE_INPUT = 2, MMS_OPEN_OUTPUT = 3, MMS_CLOSE_OUTPUT = 4, MMS_WRITE = 5,
+    MMS_READ = 6, MMS_OPEN_TEMP = 7, MMS_UNKNOWN_MARK = 10, MMS_DEFERRED_IN_INITIAL = 11,
+    MMS_BAD_DEFERRED = 12, MMS_END_OF_FILE_NO_NAME = 13,
+};
+// Raises a file error with the given sub-code (kind 12).
+[[noreturn]] void mm_raise_file_error(VyrGlobal* world, int32_t sub_code);
+
+// The size of the blocks of encoder output, decoder input and spool buffers: `vyrblock`, or
+// 4064 when it is 0.
+uint32_t mm_block_size(const VyrGlobal* world);
+
+// Live mark of a handle, or null when the value is no live handle.
+VyrMark* mm_live_mark(VyrGlobal* world, VyrHandle handle);
+// Makes a temporary file with mkstemp (mode 0600) under $TMPDIR or /tmp, opened "w+b", and
+// stores its name (allocated with the raw allocate) in *name. Null when it cannot be made.
+FILE* mm_make_temp_file(VyrGlobal* world, char** name);
+// The octets of a marked file's name or a memory source as the output operations see it.
+char* mm_copy_name(VyrGlobal* world, const char* name);

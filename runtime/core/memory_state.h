@@ -1,0 +1,91 @@
+// The memory manager's state inside a world: one sub-record of VyrGlobal that only the memory
+// manager (memory_manager*.cpp) and the free walk touch. Kept apart so that the world record
+// lists it as one group.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+struct VyrGlobal;
+struct VyrMmAllocList;
+struct VyrMmOutputList;
+struct VyrMmDeferred;
+struct VyrMmTempNames;
+
+// One marked object: kind, use count (or free-list link) and data (a file name).
+struct VyrMark {
+    uint32_t kind;
+    uint32_t useCount;
+    uintptr_t data;
+};
+
+// The undecoded rest of an input that the next decode starts from.
+struct VyrInitialBuffer {
+    int32_t length;
+    unsigned char* pointer;
+    uint32_t position;
+    unsigned char* ownBuffer;       // the manager's own buffer (freed with the raw free)
+    uint32_t ownSize;
+};
+
+// An open file of the manager: the decoder input file or the encoder output file.
+struct VyrMmFile {
+    FILE* stream;
+    uint32_t size;                  // input: the file's size
+    uint32_t nameCapacity;
+    char* name;
+};
+
+struct VyrMemoryState {
+    // caller-buffer mode of decoded values
+    unsigned char* callerCursor;
+    uint32_t callerMode;            // non-zero: values are carved from the caller's buffer
+    uint32_t callerLength;
+    uint32_t sizeLimit;             // size limit of in-memory deferred values (slot 48)
+    uint32_t used;                  // octets handed out for the current decode
+    uint32_t valueAlignment;        // 8
+    uint32_t trackedHeader;         // octets in front of a tracked block
+    // tracked blocks (slot 14)
+    void** trackedBlocks;
+    uint32_t trackedCount;
+    uint32_t trackedCapacity;
+    // work stack (slots 11, 12) and the block size of output, input and spool blocks
+    uint32_t workBlockSize;
+    uint32_t workPointersPerBlock;
+    void** workBlock;               // current block; slot 0 links the block below
+    uint32_t workIndex;             // next free slot of the current block
+    uint32_t outputBlockSize;
+    VyrMmOutputList* outputList;    // the list being written
+    // marked objects
+    VyrMark* marks;
+    uint32_t markCapacity;
+    // decoder input
+    uint32_t inputPosition;
+    uint32_t inputSize;
+    FILE* inputStream;              // a marked file being decoded
+    char* inputName;
+    unsigned char* inputBlock;
+    uint32_t inputBlockLength;      // octets in the current input block
+    uint32_t inputFromFile;         // the decode reads the decoder input file
+    VyrInitialBuffer initial;
+    uint32_t initialSet;
+    VyrMmFile inputFile;
+    VyrMmFile outputFile;
+    // encoder output streams
+    FILE* targetStream;             // where the finished encoding goes
+    FILE* spoolStream;              // backward encodings spooled block by block
+    char* spoolName;
+    int32_t targetOwned;            // the target was opened by begin-encode and is closed at end
+    uint32_t streamedOctets;        // octets of a forward encoding written to the target so far
+    int32_t errorSubCode;
+    // the world's allocate and free, captured at install
+    void* (*rawAllocate)(size_t);
+    void (*rawFree)(void*);
+    VyrMmDeferred* deferred;
+    VyrMmTempNames* tempNames;
+    VyrMmAllocList* allocList;
+    // the free walk
+    int32_t (*freePointer)(VyrGlobal* world, void* pointer);
+    int32_t sharedCheck;
+};

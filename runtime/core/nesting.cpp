@@ -1,0 +1,128 @@
+// Nesting limits, temporary values, deferred regions and the decoder-input bracket.
+#include "runtime/core/nesting.h"
+
+#include <cstring>
+
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/memory_manager.h"
+
+void string_nesting_enter(VyrGlobal* world) {
+    VyrInnerGlobal* inner = world->inner;
+    if (!inner || inner->nestingLimitStrings == 0)
+        return;
+    if (++inner->call.stringNestingDepth > inner->nestingLimitStrings)
+        raise_error(world, MSG_STRING_NESTING, nullptr);
+}
+
+void string_nesting_leave(VyrGlobal* world) {
+    VyrInnerGlobal* inner = world->inner;
+    if (inner && inner->nestingLimitStrings != 0)
+        inner->call.stringNestingDepth--;
+}
+
+bool nesting_enter(VyrGlobal* world, uint32_t kind) {
+    VyrInnerGlobal* inner = world->inner;
+    if (!inner || inner->nestingLimitValues == 0 || !kind_is_structured(kind))
+        return false;
+    if (++inner->call.valueNestingDepth > inner->nestingLimitValues)
+        raise_error(world, MSG_VALUE_NESTING, nullptr);
+    return true;
+}
+
+void nesting_leave(VyrGlobal* world) {
+    VyrInnerGlobal* inner = world->inner;
+    if (inner && inner->nestingLimitValues != 0)
+        inner->call.valueNestingDepth--;
+}
+
+void nesting_reset(VyrGlobal* world) {
+    VyrInnerGlobal* inner = world->inner;
+    if (!inner)
+        return;
+    inner->call.stringNestingDepth = 0;
+    inner->call.valueNestingDepth = inner->call.valueNestingBase;
+    inner->call.valueNestingBase = 0;
+}
+
+int32_t temp_value_add(VyrGlobal* world, int32_t number, void* value) {
+    auto* node = static_cast<VyrTempValue*>(vyrGetMemory(world, sizeof(VyrTempValue)));
+    if (!node)
+        return 8;
+    node->next = world->temporaryValues;
+    node->pduNumber = number;
+    node->value = value;
+    world->temporaryValues = node;
+    return 0;
+}
+
+void free_temp_values(VyrGlobal* world, bool free_contents) {
+    const VyrMemoryManager* mm = world->memoryManager;
+    while (VyrTempValue* node = world->temporaryValues) {
+        if (free_contents && node->value && mm) {
+            uint32_t flags = world->decodingFlags;
+            if (node->pduNumber == -1) {
+                world->decodingFlags |= SMART_POINTER;
+                if (world->operation != OP_ENCODE)
+                    mm->mm_free_pointer(world, node->value);
+                else
+                    mm->mm_free_buffer(world, node->value);
+            } else {
+                world->decodingFlags &= ~SMART_POINTER;
+                mm->mm_free_buffer(world, node->value);
+            }
+            world->decodingFlags = flags;
+        }
+        world->temporaryValues = node->next;
+        vyrFreeMemory(world, node);
+    }
+}
+
+void free_deferred_values(VyrGlobal* world) {
+    VyrInnerGlobal* inner = world->inner;
+    if (!inner)
+        return;
+    const VyrMemoryManager* mm = world->memoryManager;
+    for (VyrDeferredRegion* node = inner->call.deferredRegions; node;) {
+        VyrDeferredRegion* next = node->next;
+        if (node->data && node->length)
+            std::memset(static_cast<unsigned char*>(node->data) + node->offset, 0, node->length);
+        if (mm) {
+            // Keep flag 0: the blocks stay with the memory manager.
+            mm->mm_free_tracked(world, node->data, 0);
+            mm->mm_free_tracked(world, node, 0);
+        }
+        node = next;
+    }
+    inner->call.deferredRegions = nullptr;
+    inner->containedValueBits &= ~(CV_DEFER_STATE_1 | CV_CONTAINED | CV_DEFER_STATE_10000);
+}
+
+unsigned char* decoder_input_begin(VyrGlobal* world, unsigned char** data, int32_t* length) {
+    VyrInnerGlobal* inner = world->inner;
+    if (inner && !inner->nestedCall && (world->decodingFlags & COMPRESS)) {
+        inner->call.savedInput = *data;
+        inner->call.savedInputLength = *length;
+    }
+    if (inner)
+        inner->containedValueBits |= CV_INPUT_OPEN;
+    return world->memoryManager->mm_begin_decode_input(world, *data, length);
+}
+
+int32_t decoder_input_end(VyrGlobal* world, unsigned char** data, int32_t consumed) {
+    VyrInnerGlobal* inner = world->inner;
+    int32_t result = consumed;
+    bool called = false;
+    if (inner && (inner->containedValueBits & CV_INPUT_OPEN)) {
+        inner->containedValueBits &= ~CV_INPUT_OPEN;
+        result = world->memoryManager->mm_end_decode_input(world, data, consumed);
+        called = true;
+    }
+    if (inner && !inner->nestedCall && inner->call.pendingInput) {
+        if (called)
+            world->decodingFlags |= COMPRESS;
+        *data = inner->call.pendingInput;
+        inner->call.pendingInput = nullptr;
+        result = inner->call.pendingInputLength;
+    }
+    return result;
+}

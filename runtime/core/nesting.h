@@ -1,0 +1,31 @@
+// Per-call bookkeeping of the codecs: the nesting limits of constructed strings and of
+// structured values, the list of temporary values freed when a call ends, the deferred regions
+// cleared at the end of a decode, and the bracket around the decoder input.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/core/world.h"
+
+// Counts one more level of a constructed string encoding; past the limit raises row 181.
+void string_nesting_enter(VyrGlobal* world);
+void string_nesting_leave(VyrGlobal* world);
+// Counts one more structured level for the kinds that count (SET, SEQUENCE, CHOICE and the
+// list forms) and returns true (the caller then leaves it); past the limit raises row 182.
+// False when the kind does not count or counting is off.
+bool nesting_enter(VyrGlobal* world, uint32_t kind);
+void nesting_leave(VyrGlobal* world);
+// Starts the counters of a call (a nested call starts at the enclosing call's depth).
+void nesting_reset(VyrGlobal* world);
+
+// Adds a temporary value of the call in progress (number -1: a marked object). 0, or 8.
+int32_t temp_value_add(VyrGlobal* world, int32_t number, void* value);
+// Frees the temporary values' nodes, and with `free_contents` the values too.
+void free_temp_values(VyrGlobal* world, bool free_contents);
+// Clears the recorded deferred regions and the deferred-decoding state bits.
+void free_deferred_values(VyrGlobal* world);
+
+// Opens the decoder input through the memory manager; returns the data to decode.
+unsigned char* decoder_input_begin(VyrGlobal* world, unsigned char** data, int32_t* length);
+// Closes it after `consumed` octets; returns the unread length to report.
+int32_t decoder_input_end(VyrGlobal* world, unsigned char** data, int32_t consumed);

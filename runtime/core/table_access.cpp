@@ -1,0 +1,349 @@
+// Control-table access operations shared by the codecs, printers and the value API: name
+// prefixes, sized integers and presence bits, UTF-8 characters and DEFAULT filling.
+#include "runtime/core/table_access.h"
+
+#include <cstring>
+
+#include "runtime/core/diagnostics.h"
+
+namespace {
+
+// Raises a message through the world's error function (raise_error when none is set).
+void raise_through(VyrGlobal* world, int32_t message, const void* argument) {
+    if (world && world->errorHandler)
+        world->errorHandler(world, message, argument);
+    else if (world)
+        raise_error(world, message, argument);
+}
+
+// Counts the attribute flags of a flag prefix whose number is below `limit` (all of them for
+// a negative limit) and returns the address after the flag bytes.
+const unsigned char* scan_flags(const unsigned char* p, int limit, int* count) {
+    int flag = 0;
+    *count = 0;
+    unsigned char first = *p++;
+    for (unsigned bit = 0x08; bit != 0; bit >>= 1, ++flag)
+        if ((first & bit) && (limit < 0 || flag < limit))
+            ++*count;
+    bool more = (first & 0x10) != 0;
+    while (more) {
+        unsigned char byte = *p++;
+        for (unsigned bit = 0x40; bit != 0; bit >>= 1, ++flag)
+            if ((byte & bit) && (limit < 0 || flag < limit))
+                ++*count;
+        more = (byte & 0x80) != 0;
+    }
+    return p;
+}
+
+// Skips one base-128 number (it ends with the first octet below 0x80).
+const unsigned char* skip_number(const unsigned char* p) {
+    while (*p & 0x80)
+        ++p;
+    return p + 1;
+}
+
+} // namespace
+
+const char* name_prefix_skip(const char* name) {
+    if (!name)
+        return "<anonymous>";
+    auto p = reinterpret_cast<const unsigned char*>(name);
+    if (p[0] & 0x80)
+        return name + 1;
+    if (p[0] == 0 || p[0] >= 32)
+        return name;
+    int count = 0;
+    p = scan_flags(p, -1, &count);
+    while (count-- > 0)
+        p = skip_number(p);
+    return reinterpret_cast<const char*>(p);
+}
+
+uintptr_t name_prefix_value(const VyrGlobal* world, const char* name, int16_t n) {
+    const uintptr_t* list = world && world->inner ? world->inner->namePrefixes : nullptr;
+    if (!list || !name)
+        return 0;
+    auto p = reinterpret_cast<const unsigned char*>(name);
+    if (p[0] & 0x80)
+        return list[p[0] & 0x7F];
+    if (p[0] == 0 || p[0] >= 32)
+        return 0;
+    int before = 0;
+    p = scan_flags(p, n, &before);
+    while (before-- > 0)
+        p = skip_number(p);
+    uint64_t number = 0;
+    while (*p & 0x80)
+        number = (number << 7) | (*p++ & 0x7F);
+    number = (number << 7) | *p;
+    return list[number];
+}
+
+int name_prefix_bit(const char* name, int16_t n) {
+    if (!name || n < 0)
+        return 0;
+    auto p = reinterpret_cast<const unsigned char*>(name);
+    if (p[0] >= 0x80)
+        return 1;
+    if (p[0] >= 32)
+        return 0;
+    if (n < 4)
+        return (p[0] & (0x08 >> n)) ? 1 : 0;
+    if (!(p[0] & 0x10))
+        return 0;
+    int index = 1 + (n - 4) / 7;
+    for (int k = 1; k < index; ++k)
+        if (!(p[k] & 0x80))
+            return 0;
+    return (p[index] & (1u << (6 - (n - 4) % 7))) ? 1 : 0;
+}
+
+uint64_t get_uint_sized(const void* address, uint32_t width) {
+    if (width < 2)
+        return *static_cast<const uint8_t*>(address);
+    if (width < 4) {
+        uint16_t v;
+        std::memcpy(&v, address, sizeof v);
+        return v;
+    }
+    if (width < 8) {
+        uint32_t v;
+        std::memcpy(&v, address, sizeof v);
+        return v;
+    }
+    uint64_t v;
+    std::memcpy(&v, address, sizeof v);
+    return v;
+}
+
+int64_t get_int_sized(const void* address, uint32_t width) {
+    if (width < 2)
+        return *static_cast<const int8_t*>(address);
+    if (width < 4) {
+        int16_t v;
+        std::memcpy(&v, address, sizeof v);
+        return v;
+    }
+    if (width < 8) {
+        int32_t v;
+        std::memcpy(&v, address, sizeof v);
+        return v;
+    }
+    int64_t v;
+    std::memcpy(&v, address, sizeof v);
+    return v;
+}
+
+void store_uint_sized(VyrGlobal* world, void* destination, uint32_t width, uint64_t value, int32_t message) {
+    switch (width) {
+    case 8:
+        std::memcpy(destination, &value, 8);
+        return;
+    case 4: {
+        if (value > 0xFFFFFFFFu)
+            raise_through(world, message, &value);
+        uint32_t v = uint32_t(value);
+        std::memcpy(destination, &v, 4);
+        return;
+    }
+    case 2: {
+        if (value > 0xFFFFu)
+            raise_through(world, message, &value);
+        uint16_t v = uint16_t(value);
+        std::memcpy(destination, &v, 2);
+        return;
+    }
+    case 1:
+        if (value > 0xFFu)
+            raise_through(world, message, &value);
+        *static_cast<uint8_t*>(destination) = uint8_t(value);
+        return;
+    default: {
+        int64_t w = width;
+        raise_through(world, MSG_UNKNOWN_SIZE, &w);
+        return;
+    }
+    }
+}
+
+int test_bit_sized(const void* address, uint32_t n, uint32_t width) {
+    if (width == 1 || width == 2 || width == 4) {
+        if (n >= width * 8)
+            return 0;
+        uint64_t v = get_uint_sized(address, width);
+        return int((v >> (width * 8 - 1 - n)) & 1);
+    }
+    return (static_cast<const uint8_t*>(address)[n / 8] & (0x80u >> (n % 8))) ? 1 : 0;
+}
+
+void set_bit_sized(void* address, uint32_t n, uint32_t width) {
+    if (width == 1 || width == 2 || width == 4) {
+        if (n >= width * 8)
+            return;
+        uint32_t v = uint32_t(get_uint_sized(address, width));
+        v |= 1u << (width * 8 - 1 - n);
+        if (width == 1) {
+            *static_cast<uint8_t*>(address) = uint8_t(v);
+        } else if (width == 2) {
+            uint16_t s = uint16_t(v);
+            std::memcpy(address, &s, 2);
+        } else {
+            std::memcpy(address, &v, 4);
+        }
+        return;
+    }
+    static_cast<uint8_t*>(address)[n / 8] |= uint8_t(0x80u >> (n % 8));
+}
+
+int rt_utf8_decode_char(VyrGlobal* world, void* destination, const unsigned char* input, size_t available,
+                        uint32_t width, uint32_t* length) {
+    if (length)
+        *length = 0;
+    if (!input || available == 0)
+        return 0;
+    unsigned char lead = input[0];
+    uint32_t ones = 0;
+    while (ones < 8 && (lead & (0x80u >> ones)))
+        ++ones;
+    if (ones == 1 || ones > 6)
+        return 0;
+    uint32_t n = ones == 0 ? 1 : ones;
+    if (n > available)
+        return 0;
+    uint32_t code = ones == 0 ? lead : (lead & (0xFFu >> (ones + 1)));
+    for (uint32_t i = 1; i < n; ++i) {
+        if ((input[i] & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (input[i] & 0x3F);
+    }
+    if (!destination)
+        return 0;
+    uint64_t wide = code;
+    switch (width) {
+    case 4:
+        std::memcpy(destination, &code, 4);
+        break;
+    case 2: {
+        if (code > 0xFFFF)
+            raise_through(world, MSG_CHARACTER_TOO_LONG, &wide);
+        uint16_t v = uint16_t(code);
+        std::memcpy(destination, &v, 2);
+        break;
+    }
+    case 1:
+        if (code > 0xFF)
+            raise_through(world, MSG_CHARACTER_TOO_LONG, &wide);
+        *static_cast<uint8_t*>(destination) = uint8_t(code);
+        break;
+    default: {
+        int64_t w = width;
+        raise_through(world, MSG_UNKNOWN_SIZE, &w);
+        return 0;
+    }
+    }
+    if (length)
+        *length = n;
+    return 1;
+}
+
+uint32_t utf8_char_count(const unsigned char* text, size_t length) {
+    if (!text || length == 0)
+        return 0;
+    uint32_t count = 0;
+    size_t i = 0;
+    while (i < length) {
+        unsigned char lead = text[i];
+        size_t n;
+        if (!(lead & 0x80)) {
+            n = 1;
+        } else if (!(lead & 0x40)) {
+            return 0;
+        } else {
+            n = 0;
+            while (n < 8 && (lead & (0x80u >> n)))
+                ++n;
+            if (n < 2 || n > 6)
+                return 0;
+        }
+        if (n > length - i)
+            return 0;
+        for (size_t k = 1; k < n; ++k)
+            if ((text[i + k] & 0xC0) != 0x80)
+                return 0;
+        i += n;
+        ++count;
+    }
+    return count;
+}
+
+void fill_default_values(VyrGlobal* world, const ct_type_entry* type, void* value, int mask_is_octets) {
+    const control_table* table = world->typeTable ? world->typeTable : world->controlTable;
+    if (!table || !type || !value)
+        return;
+    auto* base = static_cast<unsigned char*>(value);
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry& field = table->field_table[type->first_index + i];
+        if ((field.field_flags & (FF_OPTIONAL | FF_DEFAULT)) != (FF_OPTIONAL | FF_DEFAULT))
+            continue;
+        unsigned char* slot = base + field.offset;
+        bool present;
+        if (field.presence_bit < 0) {
+            uint32_t word;
+            std::memcpy(&word, slot, sizeof word);
+            present = word != 0;
+        } else if (mask_is_octets) {
+            present = test_bit_sized(base, uint32_t(field.presence_bit), 0) != 0;
+        } else {
+            present = test_bit_sized(base, uint32_t(field.presence_bit), type->aux_word) != 0;
+        }
+        if (present)
+            continue;
+        uint32_t at = field.aux_index + ((field.field_flags & FF_NAME_FIRST) ? 1 : 0);
+        const void* def = reinterpret_cast<const void*>(table->aux_table[at]);
+        const ct_type_entry& ct = table->type_table[field.type_index];
+        if (ct.type_flags & TF_POINTER) {
+            std::memcpy(slot, &def, sizeof def);
+            continue;
+        }
+        if (!def)
+            continue;
+        auto* src = static_cast<const unsigned char*>(def);
+        bool bounded = int32_t(ct.upper_bound) >= 0;
+        size_t bytes;
+        switch (ct.kind) {
+        case K_CHAR_STRING_24:
+            bytes = std::strlen(reinterpret_cast<const char*>(src)) + 1;
+            break;
+        case K_BIT_STRING_4: case K_ANY_9: case K_OCTET_STRING_21: case K_CHAR_STRING_23: {
+            uint64_t n = bounded ? ct.upper_bound : get_uint_sized(src, ct.aux_word);
+            if (ct.kind == K_BIT_STRING_4)
+                n = (n + 7) / 8;
+            bytes = ct.optional_count + size_t(n);
+            break;
+        }
+        case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: {
+            uint64_t n = bounded ? ct.upper_bound : get_uint_sized(src, ct.aux_word);
+            bytes = ct.optional_count + size_t(ct.count) * size_t(n);
+            break;
+        }
+        case K_OID_26: {
+            uint64_t n = bounded ? ct.upper_bound : get_uint_sized(src, 2);
+            bytes = ct.optional_count + size_t(ct.aux_word) * size_t(n);
+            break;
+        }
+        case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_OID_27: case K_SET_OF_DLINKED:
+        case K_SEQUENCE_OF_DLINKED: {
+            // The component refers to the shared DEFAULT value itself.
+            size_t n = ct.c_size < sizeof def ? ct.c_size : sizeof def;
+            std::memcpy(slot, &def, n);
+            continue;
+        }
+        default:
+            bytes = ct.c_size;
+            break;
+        }
+        if (bytes)
+            std::memcpy(slot, src, bytes);
+    }
+}

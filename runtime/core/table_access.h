@@ -1,0 +1,43 @@
+// Small operations over the control table and the C values it describes: name prefixes,
+// integers and presence bits of run-time widths, UTF-8 characters, and the filling of absent
+// DEFAULT components after a decode.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/core/world.h"
+
+// The name text behind a type name's prefix; "<anonymous>" for a null name.
+const char* name_prefix_skip(const char* name);
+// The prefix value that attribute flag `n` of the name's prefix designates (from the world's
+// prefix value list); 0 when the world has no list.
+uintptr_t name_prefix_value(const VyrGlobal* world, const char* name, int16_t n);
+// Non-zero when attribute flag `n` is set in the name's prefix.
+int name_prefix_bit(const char* name, int16_t n);
+
+// Integers of a width given at run time: below 2 one octet, 2-3 16 bits, 4-7 32 bits, 8 and
+// above 64 bits.
+uint64_t get_uint_sized(const void* address, uint32_t width);
+int64_t get_int_sized(const void* address, uint32_t width);
+// Stores a value in 1, 2, 4 or 8 octets; a value too wide raises `message` with the value (the
+// low part is stored when the error function returns); another width raises row 101.
+void store_uint_sized(VyrGlobal* world, void* destination, uint32_t width, uint64_t value, int32_t message);
+
+// Bit n of a mask held in a 1-, 2- or 4-octet integer (bit 0 its most significant bit) or,
+// for other widths, in an octet array (bit 0 the most significant bit of the first octet).
+int test_bit_sized(const void* address, uint32_t n, uint32_t width);
+void set_bit_sized(void* address, uint32_t n, uint32_t width);
+
+// Decodes one UTF-8 character of `input` (`available` octets) into a destination of `width`
+// octets (1, 2 or 4). Returns 1, or 0 on a malformed or truncated sequence or without a
+// destination; `*length` receives the sequence length. A code too wide for the destination
+// raises row 258; another width raises row 101.
+int rt_utf8_decode_char(VyrGlobal* world, void* destination, const unsigned char* input, size_t available,
+                        uint32_t width, uint32_t* length);
+// The number of UTF-8 characters of a text; 0 for an empty or ill-formed text.
+uint32_t utf8_char_count(const unsigned char* text, size_t length);
+
+// After a decode: copies the DEFAULT value of every absent component that has one into the
+// value of a SET or SEQUENCE type. `mask_is_octets` says that the presence mask is an octet array.
+void fill_default_values(VyrGlobal* world, const ct_type_entry* type, void* value, int mask_is_octets);

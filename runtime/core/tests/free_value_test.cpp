@@ -1,0 +1,390 @@
+// Tests of freeing decoded values: a value that holds every kind of block the walk knows is
+// freed without a leak (blocks counted through the process allocator, and under ASan), and
+// the walk leaves alone what it must not touch.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/core/free_value.h"
+#include "runtime/core/tests/table_builder.h"
+#include "runtime/core/tests/test_world.h"
+#include "runtime/core/value_layout.h"
+
+namespace {
+
+int live_blocks = 0;
+void* counting_allocate(size_t n) {
+    ++live_blocks;
+    return std::malloc(n);
+}
+void counting_free(void* p) {
+    if (p)
+        --live_blocks;
+    std::free(p);
+}
+
+// Counts the blocks of the process allocator while a test runs.
+struct CountingAllocator {
+    CountingAllocator() {
+        live_blocks = 0;
+        vyr_process_allocate = counting_allocate;
+        vyr_process_free = counting_free;
+    }
+    ~CountingAllocator() {
+        vyr_process_allocate = nullptr;
+        vyr_process_free = nullptr;
+    }
+};
+
+struct OctetString {
+    uint32_t length;
+    unsigned char* value;
+};
+struct ChoiceValue {
+    uint16_t selector;
+    OctetString alternative;   // the union
+};
+struct InlineList {
+    uint32_t count;
+    OctetString items[2];
+};
+struct ArrayList {
+    uint32_t count;
+    OctetString* items;
+};
+struct Node {
+    Node* next;
+    OctetString item;
+};
+struct DNode {
+    DNode* next;
+    DNode* prev;
+    OctetString item;
+};
+struct PNode {
+    PNode* next;
+    uint32_t length;
+    unsigned char* data;
+};
+struct Mixed {
+    uint32_t form;
+    char* text;
+};
+struct Contents {
+    OctetString encoding;
+    void* decoded;
+};
+struct Inner {
+    OctetString s;
+};
+struct Everything {
+    uint16_t mask;
+    int32_t number;
+    int32_t* boxed;
+    OctetString octets;
+    ChoiceValue choice;
+    InlineList inline_list;
+    ArrayList array_list;
+    Node* linked;
+    DNode* dlinked;
+    PNode* plist;
+    VyrOpenType open;
+    Contents contents;
+    Mixed mixed;
+    Node* linked76;
+    OctetString absent;     // OPTIONAL, presence bit clear
+    OctetString skipped;    // a component without representation
+    uint32_t oid[4];        // inline OBJECT IDENTIFIER
+    OctetString bmp;
+};
+
+// The control table of Everything (PDU 1) and Inner (PDU 2).
+struct Fixture {
+    TableBuilder tb;
+    uint16_t integer, boxed, octets, choice, inline_list, array_list, linked, dlinked, plist, open, contents,
+        mixed, linked76, oid, bmp, inner, everything;
+    const control_table* table;
+
+    Fixture() {
+        integer = tb.add_type(with(TableBuilder::entry(K_INTEGER, 4, "INTEGER"), 4, 0));
+        boxed = tb.add_type(with(TableBuilder::entry(K_INTEGER, 4, "INTEGER"), 4, 0));
+        tb.type(boxed).type_flags |= TF_POINTER;
+        octets = tb.add_type(with(TableBuilder::entry(K_OCTET_STRING_20, 16, "OCTET STRING"), 4, 8));
+        uint16_t alternatives = tb.add_fields({TableBuilder::field(0, integer), TableBuilder::field(0, octets)});
+        choice = tb.add_type(list_like(K_CHOICE, sizeof(ChoiceValue), 2, offsetof(ChoiceValue, alternative), 2));
+        tb.type(choice).first_index = alternatives;
+        inline_list = tb.add_type(list_like(K_SEQUENCE_OF_INLINE, sizeof(InlineList), 4, 8, sizeof(OctetString)));
+        tb.type(inline_list).first_index = octets;
+        array_list = tb.add_type(list_like(K_SEQUENCE_OF_ARRAY, sizeof(ArrayList), 4, 8, sizeof(OctetString)));
+        tb.type(array_list).first_index = octets;
+        linked = tb.add_type(list_like(K_SEQUENCE_OF_LINKED, sizeof(void*), 0, offsetof(Node, item), 0));
+        tb.type(linked).first_index = octets;
+        dlinked = tb.add_type(list_like(K_SEQUENCE_OF_DLINKED, sizeof(void*), 0, offsetof(DNode, item), 0));
+        tb.type(dlinked).first_index = octets;
+        plist = tb.add_type(list_like(K_OCTET_STRING_PTR_31, sizeof(void*), 0, offsetof(PNode, data), 0));
+        open = tb.add_type(list_like(K_OPEN_TYPE_51, sizeof(VyrOpenType), 0, 0, 0));
+        uint16_t inner_fields = tb.add_fields({TableBuilder::field(offsetof(Inner, s), octets)});
+        inner = tb.add_type(list_like(K_SEQUENCE, sizeof(Inner), 0, 0, 1));
+        tb.type(inner).first_index = inner_fields;
+        uint16_t contents_fields = tb.add_fields(
+            {TableBuilder::field(offsetof(Contents, encoding), octets), TableBuilder::field(offsetof(Contents, decoded), inner)});
+        contents = tb.add_type(list_like(K_CONTENTS_CONSTRAINED, sizeof(Contents), 0, 0, 2));
+        tb.type(contents).first_index = contents_fields;
+        mixed = tb.add_type(list_like(K_REAL_MIXED, sizeof(Mixed), 4, offsetof(Mixed, text), 0));
+        linked76 = tb.add_type(list_like(K_SEQUENCE_OF_77, sizeof(void*), 0, offsetof(Node, item), 0));
+        tb.type(linked76).first_index = octets;
+        oid = tb.add_type(list_like(K_OID_63, 16, 2, 4, 0));
+        tb.type(oid).upper_bound = 3;
+        bmp = tb.add_type(with(TableBuilder::entry(K_BMP_STRING, 16, "BMPString"), 4, 8));
+        uint16_t fields = tb.add_fields({
+            TableBuilder::field(offsetof(Everything, number), integer),
+            TableBuilder::field(offsetof(Everything, boxed), boxed),
+            TableBuilder::field(offsetof(Everything, octets), octets),
+            TableBuilder::field(offsetof(Everything, choice), choice),
+            TableBuilder::field(offsetof(Everything, inline_list), inline_list),
+            TableBuilder::field(offsetof(Everything, array_list), array_list),
+            TableBuilder::field(offsetof(Everything, linked), linked),
+            TableBuilder::field(offsetof(Everything, dlinked), dlinked),
+            TableBuilder::field(offsetof(Everything, plist), plist),
+            TableBuilder::field(offsetof(Everything, open), open),
+            TableBuilder::field(offsetof(Everything, contents), contents),
+            TableBuilder::field(offsetof(Everything, mixed), mixed),
+            TableBuilder::field(offsetof(Everything, linked76), linked76),
+            TableBuilder::field(offsetof(Everything, absent), octets, 0, FF_OPTIONAL),
+            TableBuilder::field(offsetof(Everything, skipped), octets, -1, FF_DEFAULT),
+            TableBuilder::field(offsetof(Everything, oid), oid),
+            TableBuilder::field(offsetof(Everything, bmp), bmp, 1, FF_OPTIONAL),
+        });
+        everything = tb.add_type(list_like(K_SEQUENCE, sizeof(Everything), 2, 0, 17));
+        tb.type(everything).first_index = fields;
+        tb.add_pdu(everything);
+        tb.add_pdu(inner);
+        table = tb.build();
+    }
+    static ct_type_entry with(ct_type_entry e, uint16_t aux_word, uint16_t data_offset) {
+        e.aux_word = aux_word;
+        e.optional_count = data_offset;
+        return e;
+    }
+    static ct_type_entry list_like(uint32_t kind, uint32_t c_size, uint16_t aux_word, uint16_t data_offset,
+                                   uint32_t count) {
+        ct_type_entry e = TableBuilder::entry(kind, c_size);
+        e.aux_word = aux_word;
+        e.optional_count = data_offset;
+        e.count = count;
+        return e;
+    }
+};
+
+// Builds a value with every kind filled, from blocks of the world's memory functions.
+struct ValueBuilder {
+    VyrGlobal* w;
+    template <class T>
+    T* block(size_t count = 1) {
+        void* p = vyrGetMemory(w, sizeof(T) * count);
+        std::memset(p, 0, sizeof(T) * count);
+        return static_cast<T*>(p);
+    }
+    OctetString octets(const char* text) {
+        OctetString s{uint32_t(std::strlen(text)), block<unsigned char>(std::strlen(text) + 1)};
+        std::memcpy(s.value, text, s.length);
+        return s;
+    }
+    Inner* inner(const char* text) {
+        Inner* v = block<Inner>();
+        v->s = octets(text);
+        return v;
+    }
+};
+
+Everything* make_everything(VyrGlobal* w) {
+    ValueBuilder b{w};
+    auto* v = b.block<Everything>();
+    v->mask = 0x4000;   // bit 1 (bmp) present, bit 0 (absent) clear
+    v->number = 7;
+    v->boxed = b.block<int32_t>();
+    *v->boxed = 9;
+    v->octets = b.octets("abc");
+    v->choice.selector = 2;
+    v->choice.alternative = b.octets("alt");
+    v->inline_list.count = 2;
+    v->inline_list.items[0] = b.octets("i0");
+    v->inline_list.items[1] = b.octets("i1");
+    v->array_list.count = 3;
+    v->array_list.items = b.block<OctetString>(3);
+    for (int i = 0; i < 3; ++i)
+        v->array_list.items[i] = b.octets("a");
+    for (int i = 0; i < 3; ++i) {
+        Node* n = b.block<Node>();
+        n->item = b.octets("node");
+        n->next = v->linked;
+        v->linked = n;
+        Node* m = b.block<Node>();
+        m->item = b.octets("n76");
+        m->next = v->linked76;
+        v->linked76 = m;
+        DNode* d = b.block<DNode>();
+        d->item = b.octets("dnode");
+        d->next = v->dlinked;
+        if (v->dlinked)
+            v->dlinked->prev = d;
+        v->dlinked = d;
+        PNode* p = b.block<PNode>();
+        p->length = 2;
+        p->data = i == 1 ? nullptr : b.block<unsigned char>(2);
+        p->next = v->plist;
+        v->plist = p;
+    }
+    v->open.pduNum = 2;
+    v->open.encoded.length = 3;
+    v->open.encoded.value = b.block<unsigned char>(3);
+    v->open.decoded = b.inner("opened");
+    v->contents.encoding = b.octets("\x04\x01x");
+    v->contents.decoded = b.inner("contained");
+    v->mixed.form = 1;
+    v->mixed.text = b.block<char>(8);
+    v->absent.length = 4;
+    v->absent.value = reinterpret_cast<unsigned char*>(uintptr_t(0xDEADBEEF));
+    v->skipped.value = reinterpret_cast<unsigned char*>(uintptr_t(0xBADF00D));
+    v->oid[0] = 3;
+    v->bmp = b.octets("bmp");
+    return v;
+}
+
+TEST(FreeValue, EveryKindIsFreedWithoutLeaks) {
+    CountingAllocator counting;
+    Fixture f;
+    TestWorld world(f.table);
+    int baseline = live_blocks;
+    Everything* v = make_everything(world.get());
+    EXPECT_GT(live_blocks, baseline + 30);
+    EXPECT_EQ(VyrFreePDU(world.get(), 1, v), 0);
+    EXPECT_EQ(live_blocks, baseline);
+}
+
+TEST(FreeValue, WithoutAWorld) {
+    CountingAllocator counting;
+    Fixture f;
+    Everything* v = nullptr;
+    {
+        TestWorld world(f.table);
+        v = make_everything(world.get());
+    }
+    int before = live_blocks;
+    EXPECT_GT(before, 30);
+    EXPECT_EQ(free_pdu(nullptr, 1, v, f.table, vyr_memory_manager.mm_free_pointer), 0);
+    EXPECT_EQ(live_blocks, 0);
+}
+
+TEST(FreeValue, PduNumbersAndTypeIndexes) {
+    CountingAllocator counting;
+    Fixture f;
+    TestWorld world(f.table);
+    int baseline = live_blocks;
+    Inner* v = ValueBuilder{world.get()}.inner("x");
+    EXPECT_EQ(VyrFreePDU(world.get(), 0, v), 33);
+    EXPECT_EQ(VyrFreePDU(world.get(), 3, v), 33);
+    EXPECT_EQ(VyrFreePDU(world.get(), -1, v), 33);
+    EXPECT_EQ(live_blocks, baseline + 2);
+    EXPECT_EQ(VyrFreePDU(world.get(), 1, nullptr), 0);
+    world->extendedFlags |= XF_TYPE_INDEX;
+    EXPECT_EQ(VyrFreePDU(world.get(), f.table->type_count, v), 33);
+    EXPECT_EQ(VyrFreePDU(world.get(), f.inner, v), 0);
+    EXPECT_EQ(live_blocks, baseline);
+}
+
+TEST(FreeValue, NoTypeMarkerInThePduTable) {
+    TableBuilder tb;
+    tb.add_type(TableBuilder::entry(K_INTEGER, 4));
+    int32_t pdu = tb.add_pdu_without_type();
+    TestWorld world(tb.build());
+    int32_t value = 0;
+    EXPECT_EQ(VyrFreePDU(world.get(), pdu, &value), 33);
+}
+
+TEST(FreeValue, ChoiceWithSelectorZeroFreesOnlyTheTopBlock) {
+    CountingAllocator counting;
+    Fixture f;
+    TestWorld world(f.table);
+    int baseline = live_blocks;
+    world->extendedFlags |= XF_TYPE_INDEX;
+    ValueBuilder b{world.get()};
+    auto* c = b.block<ChoiceValue>();
+    c->alternative.value = reinterpret_cast<unsigned char*>(uintptr_t(0xDEADBEEF));   // not a value
+    EXPECT_EQ(VyrFreePDU(world.get(), f.choice, c), 0);
+    EXPECT_EQ(live_blocks, baseline);
+    auto* d = b.block<ChoiceValue>();
+    d->selector = 3;   // above the count: nothing inside
+    d->alternative.value = reinterpret_cast<unsigned char*>(uintptr_t(0xDEADBEEF));
+    EXPECT_EQ(VyrFreePDU(world.get(), f.choice, d), 0);
+    EXPECT_EQ(live_blocks, baseline);
+}
+
+TEST(FreeValue, EmptyPointerArrayFreesArrayAndTop) {
+    CountingAllocator counting;
+    Fixture f;
+    TestWorld world(f.table);
+    int baseline = live_blocks;
+    world->extendedFlags |= XF_TYPE_INDEX;
+    ValueBuilder b{world.get()};
+    auto* list = b.block<ArrayList>();
+    list->items = b.block<OctetString>(1);
+    EXPECT_EQ(VyrFreePDU(world.get(), f.array_list, list), 0);
+    EXPECT_EQ(live_blocks, baseline);
+}
+
+TEST(FreeValue, SharedBlocksStayWithIgnorePduTag) {
+    CountingAllocator counting;
+    Fixture f;
+    TestWorld world(f.table);
+    int baseline = live_blocks;
+    ValueBuilder b{world.get()};
+    Inner* v = b.inner("shared");
+    static void* shared = nullptr;
+    shared = v->s.value;
+    world->valueApi.isSharedBlock = [](VyrGlobal*, const void* block) { return block == shared; };
+    world->decodingFlags |= IGNORE_PDU_TAG;
+    EXPECT_EQ(VyrFreePDU(world.get(), 2, v), 0);
+    EXPECT_EQ(live_blocks, baseline + 1);
+    vyrFreeMemory(world.get(), shared);
+    // Without IGNORE_PDU_TAG the check is off and the block is freed.
+    world->decodingFlags &= ~IGNORE_PDU_TAG;
+    Inner* w = b.inner("again");
+    shared = w->s.value;
+    EXPECT_EQ(VyrFreePDU(world.get(), 2, w), 0);
+    EXPECT_EQ(live_blocks, baseline);
+}
+
+TEST(FreeValue, UnknownKindStopsTheWalk) {
+    CountingAllocator counting;
+    TableBuilder tb;
+    uint16_t bad = tb.add_type(TableBuilder::entry(K_UNUSED_61, 4));
+    uint16_t fields = tb.add_fields({TableBuilder::field(0, bad)});
+    ct_type_entry seq = TableBuilder::entry(K_SEQUENCE, 8);
+    seq.count = 1;
+    seq.first_index = fields;
+    tb.add_pdu(tb.add_type(seq));
+    TestWorld world(tb.build());
+    int baseline = live_blocks;
+    void* v = vyrGetMemory(world.get(), 8);
+    std::memset(v, 0, 8);
+    EXPECT_EQ(VyrFreePDU(world.get(), 1, v), 18);
+    EXPECT_EQ(live_blocks, baseline + 1);   // the top block is not freed
+    vyrFreeMemory(world.get(), v);
+}
+
+TEST(FreeValue, MarkedFileInAValueIsUnmarkedNotDeleted) {
+    Fixture f;
+    TestWorld world(f.table);
+    world->extendedFlags |= XF_TYPE_INDEX;
+    char name[] = "/nonexistent/caller-file";
+    VyrHandle h = vyrMarkObject(world.get(), MARK_FILE, name);
+    auto* s = static_cast<OctetString*>(vyrGetMemory(world.get(), sizeof(OctetString)));
+    s->length = 10;
+    s->value = reinterpret_cast<unsigned char*>(h);
+    EXPECT_EQ(VyrFreePDU(world.get(), f.octets, s), 0);
+    EXPECT_EQ(vyrGetMarkedObjectKind(world.get(), h), 0);
+}
+
+} // namespace

@@ -1,0 +1,413 @@
+// Tests of the memory manager's memory side: the table, decoded-value pieces, tracked blocks,
+// the work stack, marked objects, encoder output lists and SET OF segments.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/core/memory_internal.h"
+#include "runtime/core/tests/test_world.h"
+
+namespace {
+
+TEST(MemoryManagerTable, InstallFillsTheTableAndTheWorld) {
+    TestWorld world;
+    const VyrMemoryManager& mm = world.mm();
+    EXPECT_EQ(mm.kind, 1u);
+    EXPECT_EQ(mm.mm_install, mm.mm_install_52);
+    EXPECT_EQ(mm.mm_install, mm.mm_install_53);
+    const void* const* slots = reinterpret_cast<const void* const*>(&mm);
+    for (int slot = 0; slot < 54; ++slot)
+        EXPECT_NE(slots[slot], nullptr) << slot;
+    EXPECT_EQ(world->allocate, defaultAllocate);
+    EXPECT_EQ(world->chopLength, 35u);
+    EXPECT_EQ(world->vyrblock, 0u);
+    EXPECT_EQ(world->printStream, stdout);
+    EXPECT_EQ(world->mm.markCapacity, 64u);
+    EXPECT_NE(world->mm.deferred, nullptr);
+    EXPECT_EQ(defaultReallocate(nullptr, 8), nullptr);
+}
+
+TEST(MemoryFunctions, GetSetAndWorldAllocation) {
+    TestWorld world;
+    VyrBlockAllocateFn a = nullptr;
+    VyrBlockFreeFn f = nullptr;
+    VyrBlockReallocateFn r = nullptr;
+    vyrGetMemoryFunctions(world.get(), &a, &f, &r);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(f, nullptr);
+    vyrGetMemoryFunctions(world.get(), nullptr, nullptr, nullptr);
+    static int allocations = 0;
+    vyrSetMemoryFunctions(
+        world.get(),
+        [](VyrGlobal* w, size_t n) -> void* {
+            ++allocations;
+            return w->mm.rawAllocate(n);
+        },
+        f, r);
+    void* block = vyrGetMemory(world.get(), 10);
+    EXPECT_EQ(allocations, 1);
+    vyrFreeMemory(world.get(), block);
+    auto* zeroed = static_cast<unsigned char*>(world_alloc_zeroed(world.get(), 16));
+    ASSERT_NE(zeroed, nullptr);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(zeroed[i], 0);
+    world_free(world.get(), zeroed);
+    EXPECT_EQ(allocations, 2);
+    vyrSetMemoryFunctions(world.get(), a, f, r);
+    EXPECT_EQ(vyrGetMemory(nullptr, 4), nullptr);
+    EXPECT_EQ(world_alloc(nullptr, 4), nullptr);
+}
+
+TEST(DecodedValues, CallerBufferOverflowReportsItsSize) {
+    TestWorld world;
+    world->direction = 1;
+    alignas(8) unsigned char buffer[100];
+    const VyrMemoryManager& mm = world.mm();
+    mm.mm_begin_decode_output(world.get(), buffer, sizeof buffer, 0);
+    void* first = nullptr;
+    EXPECT_EQ(world.call([&] { first = mm.mm_alloc_value(world.get(), 40, 0); }), 0);
+    EXPECT_EQ(first, buffer);
+    EXPECT_EQ(world.call([&] { mm.mm_alloc_value(world.get(), 37, 0); }), 0);   // rounded to 40
+    EXPECT_EQ(world.call([&] { mm.mm_alloc_value(world.get(), 24, 0); }), 1);   // needs 104
+    EXPECT_EQ(world.message(), "D0001S: Output buffer too small; total buffer size: 100.\n");
+    uint32_t used = 0;
+    EXPECT_EQ(mm.mm_end_decode_output(world.get(), &used), 80u);
+    EXPECT_EQ(used, 80u);
+}
+
+TEST(DecodedValues, AllocationRules) {
+    TestWorld world;
+    const VyrMemoryManager& mm = world.mm();
+    mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
+    EXPECT_EQ(world.call([&] { mm.mm_alloc_value(world.get(), 0, 0); }), 18);
+    EXPECT_EQ(world.message(), "E0083S: Zero bytes of memory requested.\n");
+    world->vyrblock = 64;
+    EXPECT_EQ(world.call([&] { mm.mm_alloc_value(world.get(), 65, 0); }), 18);
+    EXPECT_EQ(world.message(),
+              "E0084S: Attempt made to allocate a block of memory greater than 'vyrblock'; bytes requested = 65.\n");
+    world->vyrblock = 0;
+    // Pieces are zeroed and recorded; the lists free them when a decode fails.
+    std::vector<unsigned char*> pieces;
+    for (int i = 0; i < 9; ++i) {
+        auto* p = static_cast<unsigned char*>(mm.mm_alloc_value(world.get(), 24, 0));
+        for (int k = 0; k < 24; ++k)
+            ASSERT_EQ(p[k], 0);
+        std::memset(p, 0xAB, 24);
+        pieces.push_back(p);
+    }
+    EXPECT_EQ(world->mm.used, 9u * 24u);
+    EXPECT_EQ(world->mm.allocList->count, 9u);
+    mm.mm_free_value_lists(world.get(), 0, 0, 0);
+    EXPECT_EQ(world->mm.used, 0u);
+    mm.mm_end_decode_output(world.get(), nullptr);
+    // A size limit bounds the pieces of one decode.
+    mm.mm_begin_decode_output(world.get(), nullptr, 0, 32);
+    void* kept = mm.mm_alloc_value(world.get(), 16, 0);
+    EXPECT_EQ(world.call([&] { mm.mm_alloc_value(world.get(), 24, 0); }), 1);
+    EXPECT_EQ(world.message(), "E0001S: Output buffer too small; total buffer size: 32.\n");
+    mm.mm_end_decode_output(world.get(), nullptr);
+    world->blockFree(world.get(), kept);
+}
+
+TEST(TrackedBlocks, AllocateFreeAndFreeAll) {
+    TestWorld world;
+    const VyrMemoryManager& mm = world.mm();
+    mm.mm_init_blocks(world.get());
+    EXPECT_EQ(world->mm.valueAlignment, 8u);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 40; ++i) {
+        void* b = mm.mm_alloc_tracked(world.get(), 12);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % 8, 0u);
+        blocks.push_back(b);
+    }
+    mm.mm_free_tracked(world.get(), blocks[3], 1);
+    mm.mm_free_tracked(world.get(), blocks[4], 0);   // kept: the flag is clear
+    EXPECT_EQ(world->mm.trackedBlocks[3], nullptr);
+    EXPECT_NE(world->mm.trackedBlocks[4], nullptr);
+    EXPECT_EQ(mm.mm_block_address(world.get(), blocks[5]), blocks[5]);
+    EXPECT_EQ(world.call([&] { mm.mm_alloc_tracked(world.get(), 0); }), 18);
+    mm.mm_free_all_blocks(world.get());
+    EXPECT_EQ(world->mm.trackedBlocks, nullptr);
+}
+
+TEST(WorkStack, BlockSizesFollowVyrblock) {
+    {
+        TestWorld world;
+        world->vyrblock = 1000;
+        const VyrMemoryManager& mm = world.mm();
+        int values[300];
+        for (int& v : values)
+            mm.mm_push_pointer(world.get(), &v);
+        EXPECT_EQ(world->mm.workBlockSize, 992u);
+        EXPECT_EQ(world->mm.workPointersPerBlock, 992u / sizeof(void*));
+        for (int i = 299; i >= 0; --i) {
+            void* out = nullptr;
+            EXPECT_EQ(mm.mm_pop_pointer(world.get(), &out, 0), &values[i]);
+            EXPECT_EQ(out, &values[i]);
+        }
+        EXPECT_EQ(world.call([&] { mm.mm_pop_pointer(world.get(), nullptr, 0); }), 18);
+        EXPECT_EQ(world.message(), "E0086S: Unrecognized memory object, address = 4.\n");
+    }
+    {
+        TestWorld world;
+        int v = 0;
+        world.mm().mm_push_pointer(world.get(), &v);
+        EXPECT_EQ(world->mm.workBlockSize, 4064u);
+        EXPECT_EQ(world->mm.workPointersPerBlock, 4064u / sizeof(void*));
+        EXPECT_EQ(world.mm().mm_push_pointer(world.get(), nullptr), nullptr);
+        EXPECT_EQ(world.mm().mm_pop_pointer(world.get(), nullptr, 0), nullptr);   // an empty top slot
+    }
+}
+
+TEST(MarkedObjects, SixtyFourthMarkGrowsTheTable) {
+    TestWorld world;
+    char data[] = "file";
+    std::vector<VyrHandle> handles;
+    for (int i = 0; i < 63; ++i)
+        handles.push_back(vyrMarkObject(world.get(), MARK_FILE, data));
+    EXPECT_EQ(world->mm.markCapacity, 64u);
+    VyrHandle sixty_fourth = vyrMarkObject(world.get(), MARK_FILE, data);
+    EXPECT_EQ(world->mm.markCapacity, 128u);
+    handles.push_back(sixty_fourth);
+    for (size_t i = 0; i < handles.size(); ++i) {
+        EXPECT_GT(handles[i], 0);
+        for (size_t k = 0; k < i; ++k)
+            ASSERT_NE(handles[i], handles[k]);
+        EXPECT_EQ(vyrGetMarkedObjectKind(world.get(), handles[i]), MARK_FILE);
+    }
+    // A released handle is given out again before the table grows further.
+    EXPECT_EQ(vyrUnmarkObject(world.get(), handles[10]), data);
+    EXPECT_EQ(vyrGetMarkedObjectKind(world.get(), handles[10]), 0);
+    EXPECT_EQ(vyrMarkObject(world.get(), MARK_FILE, data), handles[10]);
+}
+
+TEST(MarkedObjects, RefusedKindsAndData) {
+    TestWorld world;
+    uintptr_t head = world->mm.marks[0].data;
+    char data[] = "x";
+    EXPECT_EQ(vyrMarkObject(world.get(), MARK_BUFFER_CHAIN, data), -1);
+    EXPECT_EQ(vyrMarkObject(world.get(), MARK_MEMORY_BLOCK, data), -1);
+    EXPECT_EQ(world->mm.marks[0].data, head);
+    VyrHandle h = vyrMarkObject(world.get(), MARK_FILE, data);
+    EXPECT_EQ(world.mm().mm_marked_data(world.get(), h), data);
+    world->decodingFlags |= OBJECT_HANDLE;
+    EXPECT_EQ(world.mm().mm_marked_data(world.get(), h), reinterpret_cast<void*>(uintptr_t(1)));
+    EXPECT_EQ(world->mm.marks[h].useCount, 1u);
+    // With a use left, freeing the pointer only counts it down.
+    world.mm().mm_free_pointer(world.get(), reinterpret_cast<void*>(h));
+    EXPECT_EQ(vyrGetMarkedObjectKind(world.get(), h), MARK_FILE);
+    world.mm().mm_free_pointer(world.get(), reinterpret_cast<void*>(h));
+    EXPECT_EQ(vyrGetMarkedObjectKind(world.get(), h), 0);
+    EXPECT_EQ(vyrUnmarkObject(world.get(), 9999), nullptr);
+    EXPECT_EQ(vyrGetMarkedObjectKind(world.get(), -1), 0);
+}
+
+TEST(SizeLimit, BoundedByVyrblock) {
+    TestWorld world;
+    EXPECT_EQ(world.mm().mm_set_size_limit(world.get(), 5000), 5000u);
+    world->vyrblock = 1000;
+    EXPECT_EQ(world.mm().mm_set_size_limit(world.get(), 5000), 1000u);
+    EXPECT_EQ(world.mm().mm_get_size_limit(world.get()), 1000u);
+}
+
+// Writes `n` octets 0, 1, 2, ... into the output, block by block, front to back.
+void write_forward(TestWorld& world, unsigned char* block, uint32_t size, uint32_t n) {
+    uint32_t used = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (used == size) {
+            block = world.mm().mm_next_output_block(world.get(), nullptr, used, &size);
+            used = 0;
+        }
+        block[used++] = uint8_t(i);
+    }
+    world->mm.outputList->entries[world->mm.outputList->count - 1].used = used;
+}
+
+TEST(EncoderOutput, VyrblockGivesBlocksOfThatSize) {
+    TestWorld world;
+    world->vyrblock = 1000;
+    unsigned char* buffer = nullptr;
+    int32_t length = 0;
+    unsigned char* block = world.mm().mm_begin_encode_output(world.get(), &buffer, &length, 1);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(length, 1000);
+    uint32_t size = 0;
+    unsigned char* second = world.mm().mm_next_output_block(world.get(), nullptr, 1000, &size);
+    EXPECT_EQ(size, 1000u);
+    EXPECT_NE(second, block);
+    world.mm().mm_release_encode_output(world.get());
+    world->vyrblock = 0;
+    length = 0;
+    world.mm().mm_begin_encode_output(world.get(), &buffer, &length, 1);
+    EXPECT_EQ(length, 4064);
+    world.mm().mm_release_encode_output(world.get());
+}
+
+TEST(EncoderOutput, ForwardBlocksJoinInOrder) {
+    TestWorld world;
+    world->vyrblock = 1000;
+    unsigned char* buffer = nullptr;
+    int32_t length = 0;
+    unsigned char* block = world.mm().mm_begin_encode_output(world.get(), &buffer, &length, 1);
+    write_forward(world, block, uint32_t(length), 2500);
+    uint32_t used = world->mm.outputList->entries[world->mm.outputList->count - 1].used;
+    EXPECT_EQ(world->mm.outputList->count, 3u);
+    ASSERT_EQ(world.mm().mm_end_encode_output(world.get(), used, &buffer, &length, 0), 0);
+    ASSERT_EQ(length, 2500);
+    for (int i = 0; i < 2500; ++i)
+        ASSERT_EQ(buffer[i], uint8_t(i)) << i;
+    vyrFreeBuf(world.get(), buffer);
+}
+
+TEST(EncoderOutput, BackwardBlocksReadFromTheLast) {
+    TestWorld world;
+    world->vyrblock = 1000;
+    unsigned char* buffer = nullptr;
+    int32_t length = 0;
+    unsigned char* block = world.mm().mm_begin_encode_output(world.get(), &buffer, &length, 0);
+    // The encoder writes the encoding 0..2499 from its end: octet 2499 first.
+    uint32_t size = uint32_t(length), used = 0;
+    for (int i = 2499; i >= 0; --i) {
+        if (used == size) {
+            block = world.mm().mm_next_output_block(world.get(), nullptr, used, &size);
+            used = 0;
+        }
+        block[size - 1 - used] = uint8_t(i);
+        ++used;
+    }
+    ASSERT_EQ(world.mm().mm_end_encode_output(world.get(), used, &buffer, &length, 0), 0);
+    ASSERT_EQ(length, 2500);
+    for (int i = 0; i < 2500; ++i)
+        ASSERT_EQ(buffer[i], uint8_t(i)) << i;
+    vyrFreeBuf(world.get(), buffer);
+}
+
+TEST(EncoderOutput, CallerBuffer) {
+    TestWorld world;
+    unsigned char area[16];
+    unsigned char* buffer = area;
+    int32_t length = sizeof area;
+    unsigned char* block = world.mm().mm_begin_encode_output(world.get(), &buffer, &length, 0);
+    EXPECT_EQ(block, area);
+    std::memcpy(area + 12, "\x30\x02\x05\x00", 4);
+    ASSERT_EQ(world.mm().mm_end_encode_output(world.get(), 4, &buffer, &length, 0), 0);
+    EXPECT_EQ(buffer, area + 12);
+    EXPECT_EQ(length, 4);
+    // A full caller buffer cannot be continued.
+    buffer = area;
+    length = sizeof area;
+    world.mm().mm_begin_encode_output(world.get(), &buffer, &length, 1);
+    uint32_t size = 0;
+    EXPECT_EQ(world.call([&] { world.mm().mm_next_output_block(world.get(), nullptr, 16, &size); }), 1);
+    EXPECT_EQ(world.message(), "E0001S: Output buffer too small; total buffer size: 16.\n");
+    world.mm().mm_release_encode_output(world.get());
+    // A pointer without a length, or a length without a pointer, is refused.
+    buffer = area;
+    length = 0;
+    EXPECT_EQ(world.call([&] { world.mm().mm_begin_encode_output(world.get(), &buffer, &length, 1); }), 18);
+    EXPECT_EQ(world.message(), "E0086S: Unrecognized memory object, address = 3.\n");
+    buffer = nullptr;
+    length = 5;
+    EXPECT_EQ(world.call([&] { world.mm().mm_begin_encode_output(world.get(), &buffer, &length, 1); }), 18);
+}
+
+// Encodes elements into segments, sorts them and writes them back; returns the encoding.
+std::string encode_sorted(TestWorld& world, bool forward, unsigned char* area, int32_t area_size,
+                          const std::vector<std::string>& elements) {
+    const VyrMemoryManager& mm = world.mm();
+    unsigned char* buffer = area;
+    int32_t length = area_size;
+    unsigned char* block = mm.mm_begin_encode_output(world.get(), &buffer, &length, forward ? 1 : 0);
+    // A leading octet before the SET OF.
+    uint32_t size = uint32_t(length);
+    uint32_t used = 1;
+    if (forward)
+        block[0] = 0x31;
+    else
+        block[size - 1] = 0x31;
+    VyrMmOutputList* element_list = nullptr;
+    block = mm.mm_push_segment(world.get(), &element_list, used, &size);
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const std::string& e = elements[i];
+        if (forward)
+            std::memcpy(block, e.data(), e.size());
+        else
+            std::memcpy(block + size - e.size(), e.data(), e.size());
+        if (i + 1 < elements.size())
+            block = mm.mm_join_segment(world.get(), 0, uint32_t(e.size()), &size);
+        else
+            mm.mm_collect_segment(world.get(), 0, uint32_t(e.size()));
+    }
+    EXPECT_EQ(mm.mm_sort_triples(world.get(), nullptr, 0), int32_t(elements.size()));
+    VyrMmOutputList* list = nullptr;
+    mm.mm_write_segments(world.get(), &list, 0, &size);
+    EXPECT_EQ(list, world->mm.outputList);
+    uint32_t last_used = list->entries[list->count - 1].used;
+    EXPECT_EQ(mm.mm_end_encode_output(world.get(), last_used, &buffer, &length, 0), 0);
+    std::string out(reinterpret_cast<char*>(buffer), size_t(length));
+    if (!area)
+        vyrFreeBuf(world.get(), buffer);
+    return out;
+}
+
+TEST(Segments, SetOfElementsComeOutSorted) {
+    const std::vector<std::string> elements = {"\x04\x01" "C", "\x04\x01" "A", "\x04\x02" "AB", "\x04\x01" "B"};
+    // The elements by their octets; the octet written before them comes first when the output
+    // is written front to back, last when it is written from its end.
+    const std::string sorted = std::string("\x04\x01" "A" "\x04\x01" "B" "\x04\x01" "C" "\x04\x02" "AB");
+    const std::string expected = "\x31" + sorted;
+    {
+        TestWorld world;
+        EXPECT_EQ(encode_sorted(world, true, nullptr, 0, elements), expected);
+    }
+    {
+        TestWorld world;
+        EXPECT_EQ(encode_sorted(world, false, nullptr, 0, elements), sorted + "\x31");
+    }
+    {
+        TestWorld world;
+        unsigned char area[64];
+        EXPECT_EQ(encode_sorted(world, true, area, sizeof area, elements), expected);
+    }
+    {
+        TestWorld world;
+        unsigned char area[6];
+        EXPECT_EQ(world.call([&] { encode_sorted(world, true, area, sizeof area, elements); }), 1);
+        world.mm().mm_release_encode_output(world.get());
+    }
+}
+
+TEST(Segments, ManyElementsGrowTheCollector) {
+    TestWorld world;
+    std::vector<std::string> elements;
+    std::string expected = "\x31";
+    for (int i = 99; i >= 0; --i)
+        elements.push_back(std::string(1, char(i)) + "x");
+    for (int i = 0; i < 100; ++i)
+        expected += std::string(1, char(i)) + "x";
+    EXPECT_EQ(encode_sorted(world, true, nullptr, 0, elements), expected);
+}
+
+TEST(SortTriples, PrefixFirstAndMask) {
+    TestWorld world;
+    VyrMmOutputList* list = mm_new_output_list(world.get(), 2, OL_FORWARD);
+    unsigned char a[] = {0x20, 0x01}, b[] = {0x20}, c[] = {0x00, 0x05};
+    list->entries[0] = {a, 2, 2};
+    list->entries[1] = {b, 1, 1};
+    list->entries[2] = {c, 2, 2};
+    list->count = 3;
+    EXPECT_EQ(world.mm().mm_sort_triples(world.get(), list, 0), 3);
+    EXPECT_EQ(list->entries[0].block, c);
+    EXPECT_EQ(list->entries[1].block, b);
+    EXPECT_EQ(list->entries[2].block, a);
+    // With the mask 0x20 set into both first octets, c (0x00|0x20, 0x05) sorts after a (0x20, 0x01).
+    EXPECT_EQ(world.mm().mm_sort_triples(world.get(), list, 0x20), 3);
+    EXPECT_EQ(list->entries[0].block, b);
+    EXPECT_EQ(list->entries[1].block, a);
+    EXPECT_EQ(list->entries[2].block, c);
+    world->blockFree(world.get(), list);
+}
+
+} // namespace

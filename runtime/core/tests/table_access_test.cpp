@@ -1,0 +1,205 @@
+// Tests of the control-table access operations: name prefixes, sized integers and bits,
+// UTF-8 characters and the filling of DEFAULT values.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "runtime/core/tests/table_builder.h"
+#include "runtime/core/tests/test_world.h"
+#include "runtime/core/table_access.h"
+
+namespace {
+
+TEST(NamePrefix, SkipCases) {
+    struct Case {
+        std::string name;
+        size_t skipped;
+    };
+    const Case cases[] = {
+        {"ABC", 0},                                     // no prefix
+        {" lead", 0},                                   // first byte 0x20: no prefix
+        {std::string("\x81Name"), 1},                  // one-byte prefix
+        {std::string("\x08\x05Name"), 2},             // flag 0, one value
+        {std::string("\x09\x85\x03\x02Name"), 4},  // flags 0 and 3: values 0x85 0x03 and 0x02
+        {std::string("\x18\x40\x07\x03Name"), 4},  // flag 0, a further byte with flag 4: two values
+    };
+    for (const Case& c : cases) {
+        const char* name = c.name.c_str();
+        EXPECT_EQ(name_prefix_skip(name), name + c.skipped) << c.name;
+        EXPECT_STREQ(name_prefix_skip(name), c.name.c_str() + c.skipped);
+    }
+    EXPECT_STREQ(name_prefix_skip(nullptr), "<anonymous>");
+    const char* empty = "";
+    EXPECT_EQ(name_prefix_skip(empty), empty);
+}
+
+TEST(NamePrefix, FlagsAcrossFurtherBytes) {
+    // First byte: flag 1 (0x04) and the more bit; further byte 1: flag 4 (0x40) and flag 10
+    // (0x01) with its more bit; further byte 2: flag 11 (0x40).
+    const char name[] = "\x14\xC1\x40\x01\x02\x03\x04Text";
+    EXPECT_EQ(name_prefix_bit(name, 0), 0);
+    EXPECT_EQ(name_prefix_bit(name, 1), 1);
+    EXPECT_EQ(name_prefix_bit(name, 4), 1);
+    EXPECT_EQ(name_prefix_bit(name, 5), 0);
+    EXPECT_EQ(name_prefix_bit(name, 10), 1);
+    EXPECT_EQ(name_prefix_bit(name, 11), 1);
+    EXPECT_EQ(name_prefix_bit(name, 12), 0);
+    EXPECT_STREQ(name_prefix_skip(name), "Text");
+    // Without the more bit in the first byte no further flag counts.
+    EXPECT_EQ(name_prefix_bit("\x04\x40\x01Text", 4), 0);
+    EXPECT_EQ(name_prefix_bit("\x85Text", 9), 1);
+    EXPECT_EQ(name_prefix_bit("Text", 0), 0);
+    EXPECT_EQ(name_prefix_bit(nullptr, 0), 0);
+}
+
+TEST(NamePrefix, ValuesIndexThePrefixList) {
+    TestWorld world;
+    const uintptr_t list[] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115,
+                              116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131,
+                              132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147,
+                              148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 163,
+                              164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178, 179,
+                              180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193, 194, 195,
+                              196, 197, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211,
+                              212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225, 226, 227,
+                              228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239, 240, 241, 242, 243};
+    world->inner->namePrefixes = list;
+    // Flags 0 and 3 set: values 2 and 0x81 0x05 (= 133).
+    const char name[] = "\x09\x02\x81\x05Name";
+    EXPECT_EQ(name_prefix_value(world.get(), name, 0), 102u);
+    EXPECT_EQ(name_prefix_value(world.get(), name, 3), 233u);
+    EXPECT_EQ(name_prefix_value(world.get(), "\x85Name", 7), 105u);
+}
+
+TEST(SizedIntegers, WidthsReadAndSignExtend) {
+    const unsigned char bytes[8] = {0xFE, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x80};
+    EXPECT_EQ(get_uint_sized(bytes, 0), 0xFEu);
+    EXPECT_EQ(get_uint_sized(bytes, 1), 0xFEu);
+    EXPECT_EQ(get_uint_sized(bytes, 2), 0xFFFEu);
+    EXPECT_EQ(get_uint_sized(bytes, 3), 0xFFFEu);
+    EXPECT_EQ(get_uint_sized(bytes, 4), 0xFFFFFFFEu);
+    EXPECT_EQ(get_uint_sized(bytes, 7), 0xFFFFFFFEu);
+    EXPECT_EQ(get_uint_sized(bytes, 8), 0x80000001FFFFFFFEull);
+    EXPECT_EQ(get_int_sized(bytes, 1), -2);
+    EXPECT_EQ(get_int_sized(bytes, 3), -2);
+    EXPECT_EQ(get_int_sized(bytes, 4), -2);
+    EXPECT_EQ(get_int_sized(bytes, 8), int64_t(0x80000001FFFFFFFEull));
+}
+
+TEST(SizedIntegers, StoreChecksTheWidth) {
+    TestWorld world;
+    uint64_t out = 0;
+    EXPECT_EQ(world.call([&] { store_uint_sized(world.get(), &out, 8, 0x123456789ull, 10); }), 0);
+    EXPECT_EQ(out, 0x123456789ull);
+    out = 0;
+    EXPECT_EQ(world.call([&] { store_uint_sized(world.get(), &out, 2, 65535, 10); }), 0);
+    EXPECT_EQ(out, 65535u);
+    EXPECT_EQ(world.call([&] { store_uint_sized(world.get(), &out, 2, 65536, 10); }), 10);
+    EXPECT_EQ(world.message().rfind("E0023E: Integer or enumerated value too long: ", 0), 0u) << world.message();
+    EXPECT_EQ(world.call([&] { store_uint_sized(world.get(), &out, 1, 256, 10); }), 10);
+    EXPECT_EQ(world.call([&] { store_uint_sized(world.get(), &out, 4, 0x100000000ull, 10); }), 10);
+    EXPECT_EQ(world.call([&] { store_uint_sized(world.get(), &out, 3, 1, 10); }), 15);
+    EXPECT_EQ(world.message(), "E0030S: Unknown size 3.\n");
+}
+
+TEST(SizedBits, IntegerMasksAndOctetArrays) {
+    uint16_t mask16 = 0x8000;
+    EXPECT_EQ(test_bit_sized(&mask16, 0, 2), 1);
+    EXPECT_EQ(test_bit_sized(&mask16, 1, 2), 0);
+    uint32_t mask32 = 0;
+    set_bit_sized(&mask32, 31, 4);
+    EXPECT_EQ(mask32, 1u);
+    set_bit_sized(&mask32, 0, 4);
+    EXPECT_EQ(mask32, 0x80000001u);
+    uint8_t octets[3] = {0, 0, 0};
+    set_bit_sized(octets, 9, 3);
+    EXPECT_EQ(octets[1], 0x40);
+    EXPECT_EQ(test_bit_sized(octets, 9, 3), 1);
+    EXPECT_EQ(test_bit_sized(octets, 8, 3), 0);
+    uint8_t one = 0x01;
+    EXPECT_EQ(test_bit_sized(&one, 7, 1), 1);
+}
+
+TEST(Utf8, CountCharacters) {
+    const unsigned char e_acute_a[] = {0xC3, 0xA9, 0x41};
+    EXPECT_EQ(utf8_char_count(e_acute_a, 3), 2u);
+    const unsigned char stray[] = {0x80};
+    EXPECT_EQ(utf8_char_count(stray, 1), 0u);
+    EXPECT_EQ(utf8_char_count(e_acute_a, 0), 0u);
+    EXPECT_EQ(utf8_char_count(e_acute_a, 1), 0u);   // truncated sequence
+    const unsigned char bad_follow[] = {0xC3, 0x41};
+    EXPECT_EQ(utf8_char_count(bad_follow, 2), 0u);
+    const unsigned char smile[] = {0xF0, 0x9F, 0x98, 0x80, 'x'};
+    EXPECT_EQ(utf8_char_count(smile, 5), 2u);
+    const unsigned char eight_ones[] = {0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+    EXPECT_EQ(utf8_char_count(eight_ones, 8), 0u);
+}
+
+TEST(Utf8, DecodeOneCharacter) {
+    TestWorld world;
+    const unsigned char smile[] = {0xF0, 0x9F, 0x98, 0x80};
+    uint32_t wide = 0, length = 0;
+    EXPECT_EQ(rt_utf8_decode_char(world.get(), &wide, smile, 4, 4, &length), 1);
+    EXPECT_EQ(wide, 0x1F600u);
+    EXPECT_EQ(length, 4u);
+    EXPECT_EQ(rt_utf8_decode_char(world.get(), &wide, smile, 3, 4, &length), 0);
+    uint16_t narrow = 0;
+    EXPECT_EQ(world.call([&] { rt_utf8_decode_char(world.get(), &narrow, smile, 4, 2, &length); }), 10);
+    EXPECT_EQ(world.message(), "E0261E: Character code too long: 128512.\n");
+    const unsigned char e_acute[] = {0xC3, 0xA9};
+    uint8_t byte = 0;
+    EXPECT_EQ(rt_utf8_decode_char(world.get(), &byte, e_acute, 2, 1, &length), 1);
+    EXPECT_EQ(byte, 0xE9);
+    EXPECT_EQ(length, 2u);
+    EXPECT_EQ(rt_utf8_decode_char(world.get(), nullptr, e_acute, 2, 1, &length), 0);
+    const unsigned char bad[] = {0xC3, 0x41};
+    EXPECT_EQ(rt_utf8_decode_char(world.get(), &byte, bad, 2, 1, &length), 0);
+    EXPECT_EQ(length, 0u);
+}
+
+// Outer ::= SEQUENCE { a INTEGER, b INTEGER DEFAULT 5, c INTEGER DEFAULT 7 } with a one-octet
+// presence mask: bit 0 for b, bit 1 for c.
+struct OuterValue {
+    uint8_t mask;
+    int32_t a;
+    int32_t b;
+    int32_t c;
+};
+
+TEST(FillDefaults, AbsentDefaultIntegerGetsItsValue) {
+    static const int32_t five = 5, seven = 7;
+    TableBuilder tb;
+    uint16_t integer = tb.add_type(TableBuilder::entry(K_INTEGER, 4, "INTEGER"));
+    tb.type(integer).aux_word = 4;
+    uint16_t aux_b = tb.add_aux({reinterpret_cast<ct_aux_word>("b"), reinterpret_cast<ct_aux_word>(&five)});
+    uint16_t aux_c = tb.add_aux({reinterpret_cast<ct_aux_word>(&seven)});
+    uint16_t first = tb.add_fields({
+        TableBuilder::field(offsetof(OuterValue, a), integer),
+        TableBuilder::field(offsetof(OuterValue, b), integer, 0, FF_OPTIONAL | FF_DEFAULT | FF_NAME_FIRST, aux_b),
+        TableBuilder::field(offsetof(OuterValue, c), integer, 1, FF_OPTIONAL | FF_DEFAULT, aux_c),
+    });
+    ct_type_entry outer = TableBuilder::entry(K_SEQUENCE, sizeof(OuterValue), "Outer");
+    outer.count = 3;
+    outer.first_index = first;
+    outer.aux_word = 1;
+    uint16_t outer_index = tb.add_type(outer);
+    tb.add_pdu(outer_index);
+    TestWorld world(tb.build());
+
+    OuterValue v{};
+    v.a = 1;
+    v.mask = 0x40;   // c present
+    v.c = 99;
+    fill_default_values(world.get(), &tb.type(outer_index), &v, 0);
+    EXPECT_EQ(v.a, 1);
+    EXPECT_EQ(v.b, 5);
+    EXPECT_EQ(v.c, 99);
+
+    OuterValue w{};
+    fill_default_values(world.get(), &tb.type(outer_index), &w, 1);
+    EXPECT_EQ(w.b, 5);
+    EXPECT_EQ(w.c, 7);
+}
+
+} // namespace

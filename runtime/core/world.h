@@ -1,0 +1,424 @@
+// The run-time context: the world (VyrGlobal) that every public run-time function takes
+// first, and its inner record (VyrInnerGlobal) that vyrinit hangs off it. Also the codec entry
+// signatures, the encoded-data buffer VyrBuf, the encoding-rule ids, the rule-availability
+// bits, the named flag bits and the return codes.
+//
+// The fields named by the core are members in their fixed order. What the codecs, the XML
+// decoders, the tracer and the value interface keep in the world are sub-records (the
+// Vyr*Fields structs below); each of those subsystems adds its fields to its own sub-record,
+// so that no field of the core moves when they do.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+
+#include "runtime/core/control_table.h"
+#include "runtime/core/memory_state.h"
+
+struct VyrGlobal;
+struct VyrMemoryManager;
+struct VyrPositionContext;
+struct error_context_node;
+
+// The encoded-data buffer that encode and decode exchange with the caller.
+struct VyrBuf {
+    int32_t length;
+    unsigned char* value;
+};
+static_assert(sizeof(VyrBuf) == 16 && offsetof(VyrBuf, value) == 8);
+
+using VyrAllocateFn = void* (*)(size_t size);
+using VyrReallocateFn = void* (*)(void* block, size_t size);
+using VyrFreeFn = void (*)(void* block);
+using VyrPrintFn = int (*)(FILE* stream, const char* format, ...);
+using VyrBlockAllocateFn = void* (*)(VyrGlobal* world, size_t size);
+using VyrBlockFreeFn = void (*)(VyrGlobal* world, void* block);
+using VyrBlockReallocateFn = void* (*)(VyrGlobal* world, void* block, size_t size);
+using VyrErrorHandler = void (*)(VyrGlobal* world, int32_t message, const void* argument);
+using VyrPrintHook = int (*)(VyrGlobal* world, const char* text);
+using VyrTermHook = void (*)(VyrGlobal* world);
+
+// Codec entry points.
+using VyrEncodeEntry = int32_t (*)(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, uint32_t flags);
+using VyrDecodeEntry = int32_t (*)(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output,
+                                   uint32_t flags);
+
+// Encoding-rule identifiers (`encodingRules`).
+enum : int32_t {
+    VYR_BER = 0, VYR_PER_ALIGNED = 1, VYR_PER_UNALIGNED = 2, VYR_DER = 3, VYR_ECN = 4, VYR_XER = 5,
+    VYR_CXER = 6, VYR_CER = 7, VYR_EXER = 8, VYR_OER = 9, VYR_COER = 10, VYR_JSON = 11,
+};
+constexpr int32_t VYR_RULE_COUNT = 12;
+// The name of a rule id in messages, or null outside 0-11.
+const char* encoding_rule_name(int32_t rules);
+
+// Rule-availability bit numbers (`ruleMask`).
+enum : int32_t {
+    RB_BER = 0, RB_PER_ALIGNED = 1, RB_PER_UNALIGNED = 2, RB_DER = 3, RB_XER = 4, RB_CXER = 5, RB_CER = 7,
+    RB_EXER = 8, RB_PER_SECOND = 10, RB_OER = 12, RB_COER = 13, RB_JSON = 14,
+};
+
+// Encoder and decoder flag words (`encodingFlags`, `decodingFlags`).
+enum : uint32_t {
+    IGNORE_PDU_TAG = 0x1,
+    DEBUGPDU = 0x2,
+    BUFFER_PROVIDED = 0x4,
+    RESTRAIN = 0x8,
+    DEFINITE = 0x10,
+    INDEFINITE = 0x20,
+    DETERMINE_ENC_LENGTH = 0x40,
+    FRONT_ALIGN = 0x80,
+    BACK_ALIGN = 0x100,
+    TRAPPING = 0x200,
+    VYR_RELAXED = 0x400,
+    CONSTRAIN = 0x800,
+    OBJECT_HANDLE = 0x1000,
+    AUTOMATIC_ENCDEC = 0x2000,
+    ARM_TRAP = 0x20000,
+    DONT_FREE_ENCODED = 0x40000,
+    DONT_DO_ENCODED = 0x80000,
+    DONT_DO_DECODED = 0x100000,
+    SMART_POINTER = 0x200000,
+    DEFER = 0x400000,
+    IGNORE_DEFER_DECODING = DEFER,
+    STRICT_CONSTRAINT_CHECKING = 0x800000,
+    VYR_AUTO_ENCODE_WITHOUT_CHECKING_CONSTRAINT = 0x1000000,
+    COMPACT_XER_ENCODING = 0x2000000,
+    _XML_DECLARATION = 0x4000000,
+    STRICT_PER_ENCODING_OF_DEFAULT_VALUES = 0x8000000,
+    STRICT_ENCODING_DECODING_RULES = 0x20000000,
+    COMPRESS = 0x40000000,
+};
+
+// `internalFlags` bits.
+enum : uint32_t {
+    IF_FAULT_HANDLED = 0x2,          // a memory-violation fault is being handled
+    IF_HANDLER_INSTALLED = 0x4,      // the entry armed the fault trap
+    IF_TRACING = 0x8,
+    IF_PRINT_DIAGNOSTICS = 0x10,
+    IF_FRONT_TO_BACK = 0x20,
+    IF_RELAXED = 0x400,
+    IF_DER_THROUGH_BER = 0x1000,
+    IF_CHECKER_RUNNING = 0x2000,
+    IF_OBJECT_SETS_LINKED = 0x4000,
+    IF_WORLD_COPY = 0x20000,
+    IF_DER_LINKED = 0x40000,
+    IF_CER_LINKED = 0x80000,
+    IF_NESTED_COMPARE = 0x100000,
+    IF_OID_IRI_NO_EXCERPT = 0x200000,
+};
+
+// `extendedFlags` bits.
+enum : uint32_t {
+    XF_NEGATIVE_PDU = 0x1,
+    XF_TYPE_INDEX = 0x2,             // the PDU number given to free/compare/copy is a 0-based type index
+    XF_MARKED_HANDLING_4 = 0x4,
+    XF_FREE_OPEN_ENCODINGS = 0x8,
+    XF_CHECK_PATHS = 0x10,
+    XF_MARKED_HANDLING_400 = 0x400,
+};
+
+// `containedValueBits` of the inner record.
+enum : uint32_t {
+    CV_DEFER_STATE_1 = 0x1,
+    CV_CONTAINED = 0x2,              // deferred state; also while a contained value is freed/compared
+    CV_INPUT_OPEN = 0x8000,
+    CV_DEFER_STATE_10000 = 0x10000,
+};
+
+// `operation` values.
+enum : int32_t { OP_ENCODE = 0, OP_DECODE = 1, OP_CHECK = 2, OP_COMPARE = 3, OP_COPY = 4 };
+
+// `behaviourFlags` bit that keeps the memory manager's temporary files at the end.
+constexpr uint32_t BF_KEEP_TEMP_FILES = 0x10000;
+constexpr uint32_t BF_SOCKET_AS_UNDEFINED = 0x400000;
+
+constexpr size_t VYR_MESSAGE_SIZE = 512;
+
+// A temporary value of the call in progress (`temporaryValues`).
+struct VyrTempValue {
+    VyrTempValue* next;
+    int32_t pduNumber;              // -1: a marked object of the memory manager
+    void* value;
+};
+
+// A deferred region of the decode in progress (`deferredRegions`).
+struct VyrDeferredRegion {
+    VyrDeferredRegion* next;
+    void* data;
+    uintptr_t offset;
+    uintptr_t length;
+};
+
+// The encoding-details tracer's hooks; its first operation sees every diagnostic first.
+struct VyrTracerHooks {
+    void (*onError)(VyrGlobal* world, int32_t message, const void* argument);
+};
+
+// --- Sub-records of the world, one per subsystem that keeps fields in it ---
+
+// Fields of the codecs (BER, PER, XER, OER, JSON entries).
+struct VyrCodecFields {
+    void* workState;
+};
+// Fields of the XML decoders.
+struct VyrXmlDecoderFields {
+    void* parser;
+};
+// Trace fields: encoded length in bits, value text buffer, value text present.
+struct VyrTraceFields {
+    uint32_t encodedBits;
+    char* valueText;
+    int32_t valueTextPresent;
+};
+// Input buffer fields of the codecs.
+struct VyrInputFields {
+    const unsigned char* data;
+    uint32_t length;
+};
+// Decoder counters that a nested decode keeps.
+struct VyrDecoderCounters {
+    int32_t word[3];
+};
+// PER value base and offset.
+struct VyrPerValueFields {
+    void* base;
+    uint32_t offset;
+};
+// Fields of the value interface: option bits, error callback, cached data, recovery point and
+// the query that tells whether a block is shared with the interface's cache.
+struct VyrValueApiFields {
+    uint32_t optionBits;
+    int32_t (*errorCallback)(VyrGlobal* world, int32_t code, const void* detail1, const void* detail2);
+    void* cachedData;
+    int32_t recoveryArmed;          // api_raise_error throws VyrApiError when set (option 0x80)
+    bool (*isSharedBlock)(VyrGlobal* world, const void* block);
+};
+// Value-interface option bits.
+enum : uint32_t {
+    API_JUMP_ON_FATAL = 0x80,
+    API_QUIET = 0x100,
+    API_NO_CALLBACK_A = 0x800000,
+    API_NO_CALLBACK_B = 0x1000000,
+};
+
+// The world.
+struct VyrGlobal {
+    VyrAllocateFn allocate;
+    VyrReallocateFn reallocate;
+    VyrFreeFn free;
+    uint32_t chopLength;
+    uint32_t vyrblock;
+    int32_t fileStreamOption;
+    FILE* printStream;
+    VyrPrintFn printFunction;
+    FILE* fileStream;
+    VyrCodecFields codecs;
+    const control_table* controlTable;
+    int32_t encodingRules;
+    uint32_t encodingFlags;
+    uint32_t decodingFlags;
+    int32_t decodingLength;
+    char message[VYR_MESSAGE_SIZE];
+    uint32_t inputOffset;
+    uint32_t extendedFlags;
+    VyrBlockAllocateFn blockAllocate;
+    VyrBlockFreeFn blockFree;
+    VyrBlockReallocateFn blockReallocate;
+    VyrMemoryState mm;
+    VyrXmlDecoderFields xmlDecoders;
+    VyrErrorHandler errorHandler;
+    void* errorJump;                // sigjmp_buf of the innermost trapped call (fault trap)
+    error_context_node* contextChain;
+    char* currentMessage;
+    uint32_t operationFlags;
+    VyrTempValue* temporaryValues;
+    ct_object_set_entry* objectSetEntries;
+    int32_t operation;
+    double errorRealValue;
+    VyrTraceFields trace;
+    const control_table* typeTable;
+    VyrInputFields input;
+    int32_t pduNumber;
+    uint32_t internalFlags;
+    void* realJump;
+    VyrDecoderCounters decoderCounters;
+    int32_t lastReturnCode;
+    int32_t decodedByteCount;
+    int32_t memoryErrorCode;
+    const void* errorValuePointer;
+    void* relationFrames;
+    int32_t direction;
+    VyrPerValueFields perValue;
+    int32_t perFirstError;
+    error_context_node* savedContextChain;
+    VyrTracerHooks* tracerHooks;
+    VyrValueApiFields valueApi;
+    uint32_t behaviourFlags;
+    uint16_t stateBits;
+    FILE* savedPrintStream;
+    VyrPrintFn initialPrintFunction;
+    VyrPrintHook printHook;
+    std::recursive_mutex* criticalSection;
+    void* messageWindow;
+    FILE* traceTempFile;
+    char* traceTempName;
+    const VyrMemoryManager* memoryManager;
+    const uint16_t* objectSetFlags;
+    VyrAllocateFn innerAllocate;
+    VyrFreeFn innerFree;
+    struct VyrInnerGlobal* inner;
+};
+
+// --- Sub-records of the inner record ---
+
+// Constraint-checker entry and the release routine of the relation bookkeeping.
+struct VyrCheckerHooks {
+    int32_t (*check)(VyrGlobal* world, int32_t pdu, void* value, const control_table* table);
+    void (*releaseRelations)(VyrGlobal* world);
+};
+// Per-type-kind tables of the XER, E-XER, OER and JSON codecs and the link tables.
+struct VyrLinkTables {
+    void* xerTables[2];
+    void* exerTables[2];
+    void* oerTables[2];
+    void* jsonTables[2];
+    void* linkTables;
+};
+// The per-call bookkeeping of nesting and decoder input.
+struct VyrCallBookkeeping {
+    int32_t stringNestingDepth;
+    int32_t valueNestingBase;
+    int32_t valueNestingDepth;
+    VyrDeferredRegion* deferredRegions;
+    unsigned char* savedInput;
+    int32_t savedInputLength;
+    unsigned char* pendingInput;
+    int32_t pendingInputLength;
+};
+// Relation bookkeeping and contained values.
+struct VyrRelationFields {
+    int32_t relationFrameCounter;
+    void* relationMarker;
+    void* lastPoppedFrame;
+    int32_t outerPduNumber;
+    void* lastContainedEncoding;
+};
+// The trace record and its items.
+struct VyrTraceRecordFields {
+    void* traceRecord;
+    void* traceRecordBlock;
+    char* traceText;
+    uint32_t traceTextCapacity;
+    int32_t traceLevel;
+    void* tracePendingPairs;
+    void* tracePairsBlock;
+};
+
+// The inner record.
+struct VyrInnerGlobal {
+    const uintptr_t* namePrefixes;
+    void (*userPrintFunction)(VyrGlobal* world, const char* text);
+    VyrTermHook termHook;
+    VyrCheckerHooks checker;
+    uint32_t traceBlockSize;
+    uint32_t decoderState;
+    void* firstRelationFrame;
+    uint8_t tracerActive;
+    uint16_t tableFlags;
+    uint8_t nestedCall;
+    void* deferredValues;
+    error_context_node* outerContextChain;
+    int32_t ruleBitCount;
+    uint8_t ruleMask[4];
+    uint8_t* ruleMaskPointer;
+    VyrLinkTables linkTables;
+    int32_t errorLine;
+    int32_t errorPosition;
+    const void* const* extensionWords;
+    void* realBoundCheck;
+    void* formatHook;
+    void* realDisplayText;
+    void* patternMatcher;
+    int32_t nestingLimitStrings;
+    int32_t nestingLimitValues;
+    uint32_t containedValueBits;
+    void* exerParserState;          // the E-XER parser's state; it starts with {i32 line; i32 column}
+    void* exerTables;
+    uintptr_t* namespacePrefixes;
+    void* valueCopyHook;
+    void* memoryHooks[3];
+    void* compressionHooks[2];
+    uint32_t apiStateBits;
+    int32_t lastApiError;
+    uint32_t valueEditState;
+    uint32_t reportFlags;
+    uint32_t reportState;
+    void* printPduHook;
+    void* hexDumpHook;
+    void* textDumpHook;
+    int32_t lastMessageNumber;
+    void* exerDecoderTables;
+    void* timeSettings;
+    const ct_type_entry* currentTimeType;
+    void* perTimeEncoders;
+    void* perTimeDecoders;
+    char* longMessage;
+    VyrPositionContext* positionContext;
+    VyrEncodeEntry berEncode;
+    VyrDecodeEntry berDecode;
+    VyrEncodeEntry perEncode;
+    VyrDecodeEntry perDecode;
+    VyrEncodeEntry exerEncode;
+    VyrDecodeEntry exerDecode;
+    VyrEncodeEntry xerEncode;
+    VyrDecodeEntry xerDecode;
+    VyrEncodeEntry oerEncode;
+    VyrDecodeEntry oerDecode;
+    VyrEncodeEntry jsonEncode;
+    VyrDecodeEntry jsonDecode;
+    void* oerJsonTables[4];
+    void* oerTimeEncoders;
+    void* oerTimeDecoders;
+    void (*reportEncoderEnd)(VyrGlobal*);
+    void (*reportDecoderEnd)(VyrGlobal*);
+    void (*reportEncoderBegin)(VyrGlobal*);
+    void (*reportDecoderBegin)(VyrGlobal*);
+    // the per-call bookkeeping (nesting, deferred regions, decoder input)
+    VyrCallBookkeeping call;
+    VyrRelationFields relations;
+    VyrTraceRecordFields traceRecords;
+};
+
+// `apiStateBits`: a premature end of the encoding is tolerated.
+constexpr uint32_t API_STATE_PREMATURE_END_OK = 0x2;
+// `reportFlags` bits read by the diagnostics.
+constexpr uint32_t RF_PRINT_EVERY_DIAGNOSTIC = 0x40;
+constexpr uint32_t RF_FORMATTED_HEX = 0x80;
+
+// The fixed order of the world's fields: a field that the core fixes never moves behind a
+// later one, whatever the sub-records hold.
+static_assert(offsetof(VyrGlobal, allocate) < offsetof(VyrGlobal, free) &&
+              offsetof(VyrGlobal, free) < offsetof(VyrGlobal, chopLength) &&
+              offsetof(VyrGlobal, fileStream) < offsetof(VyrGlobal, codecs) &&
+              offsetof(VyrGlobal, codecs) < offsetof(VyrGlobal, controlTable) &&
+              offsetof(VyrGlobal, decodingLength) < offsetof(VyrGlobal, message) &&
+              offsetof(VyrGlobal, extendedFlags) < offsetof(VyrGlobal, mm) &&
+              offsetof(VyrGlobal, mm) < offsetof(VyrGlobal, errorHandler) &&
+              offsetof(VyrGlobal, operation) < offsetof(VyrGlobal, typeTable) &&
+              offsetof(VyrGlobal, pduNumber) < offsetof(VyrGlobal, internalFlags) &&
+              offsetof(VyrGlobal, perFirstError) < offsetof(VyrGlobal, valueApi) &&
+              offsetof(VyrGlobal, valueApi) < offsetof(VyrGlobal, behaviourFlags) &&
+              offsetof(VyrGlobal, memoryManager) < offsetof(VyrGlobal, inner));
+static_assert(sizeof(((VyrGlobal*)nullptr)->message) == 512);
+static_assert(offsetof(VyrInnerGlobal, namePrefixes) == 0 &&
+              offsetof(VyrInnerGlobal, ruleMask) < offsetof(VyrInnerGlobal, ruleMaskPointer) &&
+              offsetof(VyrInnerGlobal, nestingLimitStrings) < offsetof(VyrInnerGlobal, nestingLimitValues) &&
+              offsetof(VyrInnerGlobal, longMessage) < offsetof(VyrInnerGlobal, positionContext) &&
+              offsetof(VyrInnerGlobal, berEncode) < offsetof(VyrInnerGlobal, jsonDecode));
+
+// The fixed English text of a return code (0-147), or null. Codes 9 and 10 depend on the
+// world's `operation`; a null world gives their combined text.
+const char* vyrReturnCodeText(const VyrGlobal* world, int32_t code);
