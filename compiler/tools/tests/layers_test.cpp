@@ -1,6 +1,7 @@
 // The compiler's folders are tiers: a source file may include its own tier and the tiers
-// below it, never one above. Tests and the testing helpers are exempt. This test reads
-// every source file of compiler/ and checks each include of another compiler folder.
+// below it, never one above. Tests and the testing helpers are exempt. These tests read
+// every source file of compiler/ and check each include of another compiler folder, and
+// check that the run-time includes nothing of the compiler.
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -65,6 +66,29 @@ TEST(LayersTest, NoFileIncludesAHigherTier) {
     EXPECT_GT(files_read, 100);
     for (const std::string& offence : offences)
         ADD_FAILURE() << offence;
+}
+
+// The run-time is a library of its own: the TLV print utility builds it without the
+// compiler, so nothing under runtime/ may include a header of the compiler.
+TEST(LayersTest, TheRuntimeIncludesNothingOfTheCompiler) {
+    const std::regex include_line(R"(^\s*#\s*include\s*"compiler/)");
+    fs::path runtime_root = compiler_root().parent_path() / "runtime";
+    if (!fs::exists(runtime_root)) GTEST_SKIP() << "no runtime folder";
+    int files_read = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(runtime_root)) {
+        std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp" && extension != ".def")) continue;
+        ++files_read;
+        std::ifstream in(entry.path());
+        std::string line;
+        int line_number = 0;
+        while (std::getline(in, line)) {
+            ++line_number;
+            if (std::regex_search(line, include_line))
+                ADD_FAILURE() << fs::relative(entry.path(), runtime_root).string() << ":" << line_number << ": " << line;
+        }
+    }
+    EXPECT_GT(files_read, 10);
 }
 
 } // namespace
