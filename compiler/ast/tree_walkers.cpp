@@ -12,6 +12,7 @@
 #include "compiler/ast/name_table.h"
 #include "compiler/basic/option_queries.h"
 #include "compiler/ast/predefined_types.h"
+#include "compiler/ast/record_children.h"
 #include "compiler/ast/source_position.h"
 #include "compiler/ast/string_pieces.h"
 #include "compiler/ast/type_node.h"
@@ -241,7 +242,10 @@ void retype_contained_subtype(type_node* constrained) {
     freemem(first);
 }
 
-// The eight steps of a constrained type.
+// The eight steps of a constrained type. Its two children (the parent type of payload 2,
+// then the constraints of payload 1) are named here rather than taken from
+// children_of_type, because the steps of the helper mode and the directive phase come
+// before, between and after them.
 void walk_constrained(type_node* type) {
     saved_byte linked_plus(linked_plus_scope);
     constraint_node* directives = directive_element_of(type);
@@ -281,90 +285,117 @@ void walk_named_numbers(named_number_cell* first) {
     named_entry_walked = outer;
 }
 
-// Walks the component values of a SEQUENCE, SET or information object value.
-void walk_named_values(named_value* first) {
-    for (named_value* cell = first; cell != nullptr; cell = cell->next)
-        walk_value(&cell->value);
+// Walks the value held in a plain item word of a list: the walk gets a slot of its own,
+// whose content goes back into the word.
+void walk_value_item(void*& item) {
+    value_node* value = static_cast<value_node*>(item);
+    walk_value(&value);
+    item = value;
 }
 
-// The children of a type node by its form.
+// Whether the walkers enter a child. They leave alone the children that repeat another
+// one (the expanded component list, the component of a named SEQUENCE OF element), the
+// types derived from a class (the SEQUENCE of INSTANCE OF, the resolved type of
+// Class.&field), a tag's number, and a parameterized reference's actual parameters (the
+// substitution walks them as it completes them).
+bool walker_enters(const record_child& child) {
+    constexpr uint32_t skipped_roles = 1u << ROLE_EXPANDED_COMPONENTS | 1u << ROLE_ELEMENT_COMPONENT |
+                                       1u << ROLE_ASSOCIATED_TYPE | 1u << ROLE_RESOLVED_FIELD_TYPE;
+    constexpr uint32_t skipped_kinds = 1u << CHILD_TAG | 1u << CHILD_ACTUAL_PARAMETERS;
+    return !(skipped_roles >> child.role & 1) && !(skipped_kinds >> child.kind & 1);
+}
+
+// The walkers at the types, values and constraint chains that a child holds.
+const child_leaf_visitor walker_leaves = {
+    nullptr,
+    [](void*, type_node** slot) { walk_type(slot); },
+    [](void*, value_node** slot) { walk_value(slot); },
+    [](void*, constraint_node** slot) { walk_constraint_list(*slot); },
+};
+
+// Walks what one child slot holds, when the walkers enter it: a type, value or chain at
+// once, component lists and named numbers by their own walks (item names and contexts,
+// entries told from references), a MACRO instance's type through its record, and the
+// rest leaf by leaf.
+void walk_child(const record_child& child) {
+    if (!walker_enters(child)) return;
+    switch (child.kind) {
+    case CHILD_TYPE:
+        walk_type(child.slot.type);
+        break;
+    case CHILD_VALUE:
+        walk_value(child.slot.value);
+        break;
+    case CHILD_CONSTRAINTS:
+        walk_constraint_list(*child.slot.constraints);
+        break;
+    case CHILD_COMPONENTS:
+        walk_component_list(*child.slot.components);
+        break;
+    case CHILD_NAMED_NUMBERS:
+        walk_named_numbers(*child.slot.named_numbers);
+        break;
+    case CHILD_MACRO_INSTANCE:
+        if (*child.slot.macro != nullptr) {
+            if (type_node** slot = macro_instance_type_slot(*child.slot.macro)) walk_type(slot);
+        }
+        break;
+    default:
+        visit_child_leaves(child, walker_leaves);
+        break;
+    }
+}
+
+// The children of a type node by its form, with what the walk does before and after
+// them: the walk context of list elements and class fields, the linked-plus scope, the
+// sharing state under a tag, the working-set flag of instances and the helper types.
 void descend_type(type_node* type) {
+    if (type->form == FORM_CONSTRAINED) {
+        walk_constrained(type);
+        return;
+    }
     bool helper = helper_names_in_force();
     switch (type->form) {
     case FORM_TAGGED:
         if (!compat_flag_set(COMPAT_V4_1_TYPESHARING) && type->payload[1].type != nullptr)
             type->payload[1].type->sharing_state = SHARING_UNDER_TAG;
-        walk_type(&type->payload[1].type);
-        break;
-    case FORM_REFERENCE:
-    case FORM_SELECTION:
-        walk_type(&type->payload[1].type);
-        break;
-    case FORM_CONSTRAINED:
-        walk_constrained(type);
-        break;
-    case FORM_INTEGER:
-    case FORM_ENUMERATED:
-        walk_named_numbers(type->payload[0].named_numbers);
-        break;
-    case FORM_BIT_STRING:
-        walk_named_numbers(type->payload[0].named_numbers);
-        if (helper) walk_type(&predefined_helper_bit_string);
-        break;
-    case FORM_OCTET_STRING:
-        if (helper) walk_type(&predefined_helper_octet_string);
-        break;
-    case FORM_SEQUENCE:
-    case FORM_SET:
-    case FORM_CHOICE:
-        walk_component_list(type->payload[0].component);
         break;
     case FORM_CLASS:
         walk_context = WALK_CONTEXT_ELEMENT;
-        walk_component_list(type->payload[0].component);
         break;
     case FORM_SEQUENCE_OF:
     case FORM_SET_OF:
         walk_context = WALK_CONTEXT_ELEMENT;
         type->payload[2].byte = linked_plus_scope;
         linked_plus_scope = 0;
-        walk_type(&type->payload[0].type);
-        linked_plus_scope = type->payload[2].byte;
-        break;
-    case FORM_ANY_DEFINED_BY:
-        walk_type(&predefined_any);
-        break;
-    case FORM_STRING:
-        if (helper) walk_type(helper_type_for_string(type->payload[0].code));
-        break;
-    case FORM_MACRO_INSTANCE:
-        if (type->payload[0].macro != nullptr) {
-            if (type_node** slot = macro_instance_type_slot(type->payload[0].macro)) walk_type(slot);
-        }
-        break;
-    case FORM_OPEN_TYPE:
-    case FORM_CLASS_FIELD_TYPE:
-    case FORM_DUMMY_REFERENCE:
-    case FORM_INSTANCE_OF:
-        walk_type(&type->payload[0].type);
-        break;
-    case FORM_VALUE_SET:
-        walk_type(&type->payload[1].type);
-        walk_constraint_list(type->payload[0].constraint);
-        break;
-    case FORM_TYPE_FROM_OBJECT:
-        walk_value(&type->payload[0].value);
         break;
     case FORM_PARAMETERIZED:
         if (in_directive_phase() && type->payload[0].type != nullptr)
             stamp_working_set_flag(type->payload[0].type);
-        walk_type(&type->payload[0].type);
         break;
-    case FORM_ENCODING_PREFIXED:
-        walk_type(&type->payload[4].type);
+    default:
         break;
-    default: // BOOLEAN, NULL, ANY, OBJECT IDENTIFIER, REAL, EXTERNAL, the time types,
-             // type fields, RELATIVE-OID and every form above: no children
+    }
+    for (const record_child& child : children_of_type(type))
+        walk_child(child);
+    switch (type->form) {
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF:
+        linked_plus_scope = type->payload[2].byte;
+        break;
+    case FORM_BIT_STRING:
+        if (helper) walk_type(&predefined_helper_bit_string);
+        break;
+    case FORM_OCTET_STRING:
+        if (helper) walk_type(&predefined_helper_octet_string);
+        break;
+    case FORM_STRING:
+        if (helper) walk_type(helper_type_for_string(type->payload[0].code));
+        break;
+    case FORM_ANY_DEFINED_BY: // walked as the ANY type it stands for
+        walk_type(&predefined_any);
+        break;
+    default:
         break;
     }
 }
@@ -419,138 +450,24 @@ void descend_value(value_node* value) {
     }
     type_node* defining = resolve_type(value->type);
     if (defining == nullptr) return;
-    switch (defining->form) {
-    case FORM_BIT_STRING:
-        if (value->payload[2].value != nullptr) {
-            walk_value(&value->payload[2].value);
-            walk_type(&value->payload[3].type);
-        } else if (value->payload[0].number32 == BIT_STRING_NAMED_BITS) {
-            walk_value_list(value->payload[1].elements);
-        }
-        break;
-    case FORM_OCTET_STRING:
-        if (value->payload[2].value != nullptr) {
-            walk_value(&value->payload[2].value);
-            walk_type(&value->payload[3].type);
-        }
-        break;
-    case FORM_SEQUENCE:
-    case FORM_SET:
-    case FORM_CLASS:
-        walk_named_values(value->payload[0].components);
-        break;
-    case FORM_SEQUENCE_OF:
-    case FORM_SET_OF:
-        walk_value_list(value->payload[0].elements);
-        break;
-    case FORM_CHOICE:
-    case FORM_ANY:
-    case FORM_OPEN_TYPE:
-        walk_value(&value->payload[0].value);
-        break;
-    case FORM_OBJECT_IDENTIFIER: // the following arcs, then the arc's number or value
-        walk_value(&value->payload[4].value);
-        walk_value(&value->payload[2].value);
-        break;
-    case FORM_STRING: {
-        string_value* text = value->payload[0].string;
-        if (text == nullptr || text->kind != STRING_VALUE_LIST) break;
-        for (string_list_cell* cell = text->first.items; cell != nullptr; cell = cell->next) {
-            if (cell->kind != STRING_ITEM_VALUE) continue;
-            value_node* item = static_cast<value_node*>(cell->item);
-            walk_value(&item);
-            cell->item = item;
-        }
-        break;
-    }
-    case FORM_TYPE_FIELD:
-        walk_type(&value->payload[0].type);
-        break;
-    default:
-        break;
-    }
+    // The walkers leave the inner value of an ANY DEFINED BY value alone, unlike the
+    // other walks over values.
+    if (defining->form == FORM_ANY_DEFINED_BY) return;
+    for (const record_child& child : children_of_value(value, defining->form))
+        walk_child(child);
 }
 
-// Walks the element of a list held in a plain item word (a type or a value, as the
-// list says): the walk gets a slot of its own, whose content goes back into the word.
-void walk_type_item(void*& item) {
-    type_node* type = static_cast<type_node*>(item);
-    walk_type(&type);
-    item = type;
-}
-void walk_value_item(void*& item) {
-    value_node* value = static_cast<value_node*>(item);
-    walk_value(&value);
-    item = value;
-}
-
-// The operands of one constraint element.
+// The operands of one constraint element, with the helper mode's steps: the unbounded
+// string helper of an extensible constraint and the directive words collected.
 void walk_element(constraint_node* element) {
-    switch (element->kind) {
-    case CONSTRAINT_SINGLE_VALUE:
-    case CONSTRAINT_PATTERN:
-        walk_value(&element->operand[0].value);
-        break;
-    case CONSTRAINT_CONTAINED_SUBTYPE:
-    case CONSTRAINT_TYPE:
-        walk_type(&element->operand[0].type);
-        break;
-    case CONSTRAINT_VALUE_RANGE:
-        for (int end = 0; end < 2; ++end)
-            if (range_endpoint* endpoint = element->operand[end].endpoint) walk_value(&endpoint->value);
-        break;
-    case CONSTRAINT_SIZE:
-    case CONSTRAINT_FROM:
-    case CONSTRAINT_WITH_COMPONENT:
-    case CONSTRAINT_ALL_EXCEPT:
-    case CONSTRAINT_UNION:
-    case CONSTRAINT_INTERSECTION:
-    case CONSTRAINT_EXCEPT:
-    case CONSTRAINT_PARENTHESISED:
-    case CONSTRAINT_TABLE:
-    case CONSTRAINT_COMPONENT_RELATION:
-        walk_constraint_list(element->operand[0].element);
-        break;
-    case CONSTRAINT_WITH_COMPONENTS:
-        for (named_constraint* entry = element->operand[0].named; entry != nullptr; entry = entry->next)
-            if (entry->constraint != nullptr) walk_constraint_list(entry->constraint);
-        break;
-    case CONSTRAINT_USER_DEFINED:
-        for (user_constraint_parameter* p = element->operand[2].parameters; p != nullptr; p = p->next) {
-            if (p->governor == nullptr) {
-                walk_type_item(p->item);
-                continue;
-            }
-            walk_type(&p->governor);
-            if (p->flag)
-                walk_type_item(p->item);
-            else
-                walk_value_item(p->item);
-        }
-        break;
-    case CONSTRAINT_EXTENSIBLE:
-        if (helper_names_in_force()) walk_type(&predefined_helper_unbounded_string);
-        if (element->operand[0].element != nullptr) walk_constraint_list(element->operand[0].element);
-        if (element->operand[1].element != nullptr) walk_constraint_list(element->operand[1].element);
-        break;
-    case CONSTRAINT_EXCEPTION:
-        if (element->operand[0].type != nullptr) walk_type(&element->operand[0].type);
-        if (element->operand[1].value != nullptr) walk_value(&element->operand[1].value);
-        break;
-    case CONSTRAINT_CONTENTS:
-        walk_type(&element->operand[2].type);
-        walk_type(&element->operand[0].type);
-        walk_value(&element->operand[1].value);
-        break;
-    case CONSTRAINT_DIRECTIVES:
-        if (helper_names_in_force()) {
-            helper_flags_1 |= word_a(element);
-            helper_flags_2 |= word_b(element);
-        }
-        break;
-    default: // SETTINGS and anything else: no operands to walk
-        break;
+    if (element->kind == CONSTRAINT_EXTENSIBLE && helper_names_in_force())
+        walk_type(&predefined_helper_unbounded_string);
+    if (element->kind == CONSTRAINT_DIRECTIVES && helper_names_in_force()) {
+        helper_flags_1 |= word_a(element);
+        helper_flags_2 |= word_b(element);
     }
+    for (const record_child& child : children_of_element(element))
+        walk_child(child);
 }
 
 } // namespace

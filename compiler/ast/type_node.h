@@ -22,6 +22,7 @@ struct macro_instance;
 struct syntax_item;
 struct parameterized_assignment;
 struct dummy_parameter;
+struct actual_parameter;
 struct component_record;
 struct tag_record;
 struct type_node;
@@ -132,6 +133,7 @@ union type_payload {
     syntax_item* syntax;
     parameterized_assignment* assignment;
     dummy_parameter* dummy;
+    actual_parameter* actuals; // of a parameterized reference
     source_position* position;
     int32_t number; // extensibility; source line
     uint16_t code;  // string-type or time-type code

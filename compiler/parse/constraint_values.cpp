@@ -3,6 +3,7 @@
 // constraint before OF in SEQUENCE OF and SET OF is read before the element type.
 #include "compiler/parse/deferred_values.h"
 #include "compiler/ast/constraint_node.h"
+#include "compiler/ast/record_children.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
@@ -25,27 +26,17 @@ void resolve_elements(constraint_node* element, type_node* type, int depth) {
             if (parsed != nullptr && !failed) e->operand[0].value = parsed;
             break;
         }
-        case CONSTRAINT_SIZE:
-        case CONSTRAINT_FROM:
-        case CONSTRAINT_WITH_COMPONENT:
-        case CONSTRAINT_ALL_EXCEPT:
-        case CONSTRAINT_UNION:
-        case CONSTRAINT_INTERSECTION:
-        case CONSTRAINT_EXCEPT:
-        case CONSTRAINT_PARENTHESISED:
-        case CONSTRAINT_TABLE:
-        case CONSTRAINT_COMPONENT_RELATION:
-            resolve_elements(e->operand[0].element, type, depth + 1);
-            break;
-        case CONSTRAINT_EXTENSIBLE:
-            resolve_elements(e->operand[0].element, type, depth + 1);
-            resolve_elements(e->operand[1].element, type, depth + 1);
-            break;
-        case CONSTRAINT_WITH_COMPONENTS:
-            for (named_constraint* n = e->operand[0].named; n != nullptr; n = n->next)
-                resolve_elements(n->constraint, type, depth + 1);
-            break;
         default:
+            // Single values nested in other elements: their chains, and the chains of
+            // WITH COMPONENTS entries.
+            for (const record_child& child : children_of_element(e)) {
+                if (child.kind == CHILD_CONSTRAINTS) {
+                    resolve_elements(*child.slot.constraints, type, depth + 1);
+                } else if (child.kind == CHILD_NAMED_CONSTRAINTS) {
+                    for (named_constraint* n = *child.slot.named_constraints; n != nullptr; n = n->next)
+                        resolve_elements(n->constraint, type, depth + 1);
+                }
+            }
             break;
         }
     }

@@ -4,6 +4,7 @@
 // the references to defined values, which are shared. Each DummyReference of the dummy
 // list is bound to a copy of the actual parameter at the same position, and each dummy
 // value reference is replaced by a copy of its actual value.
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,6 +15,7 @@
 #include "compiler/ast/name_table.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/ast/predefined_types.h"
+#include "compiler/ast/record_children.h"
 #include "compiler/ast/string_pieces.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
@@ -48,6 +50,7 @@ struct copy_context {
 type_node* copy_type_in(copy_context& ctx, type_node* type);
 value_node* copy_value_in(copy_context& ctx, value_node* value, type_node* expected);
 constraint_node* copy_constraint_in(copy_context& ctx, constraint_node* list, type_node* constrained);
+void copy_child(copy_context& ctx, const record_child& child, type_node* constrained);
 
 template <typename T>
 T* shallow_copy(const T* original) {
@@ -217,6 +220,18 @@ type_node* copy_bound_dummy(copy_context& ctx, const type_node* reference) {
     return plain_integer ? predefined_integer : bound;
 }
 
+// The table constraint of a constrained INSTANCE OF when the copy of its associated
+// SEQUENCE has already copied it (the two share it), or none.
+constraint_node* shared_table_constraint(const copy_context& ctx, const type_node* constrained) {
+    const type_node* inner = constrained->payload[1].type;
+    constraint_node* first = constrained->payload[0].constraint;
+    if (inner == nullptr || inner->form != FORM_INSTANCE_OF || first == nullptr ||
+        first->kind != CONSTRAINT_TABLE)
+        return nullptr;
+    auto made = ctx.elements.find(first);
+    return made != ctx.elements.end() ? made->second : nullptr;
+}
+
 type_node* copy_type_in(copy_context& ctx, type_node* type) {
     if (type == nullptr) return nullptr;
     if (shared_form(type)) {
@@ -227,99 +242,56 @@ type_node* copy_type_in(copy_context& ctx, type_node* type) {
     if (!guard.entered()) return type;
     type_node* copy = shallow_copy(type);
     copy->visit = 0;
-    switch (type->form) {
-    case FORM_DUMMY_REFERENCE:
-        if (type->payload[0].type == nullptr) copy->payload[0].type = copy_bound_dummy(ctx, type);
-        break;
-    case FORM_PARAMETERIZED:
-        if (type->payload[0].type == nullptr) {
-            auto* actuals = static_cast<actual_parameter*>(type->payload[2].word);
-            copy->payload[2].word = copy_actuals(ctx, actuals);
-            copy->payload[3].word = nullptr;
+    // A named SEQUENCE OF or SET OF element: the element type is the type of the copy of
+    // its component.
+    bool named_element = (type->form == FORM_SEQUENCE_OF || type->form == FORM_SET_OF) &&
+                         type->payload[1].component != nullptr;
+    for (const record_child& child : children_of_type(copy)) {
+        switch (child.role) {
+        case ROLE_INSTANCE:
+            // An instance already made is shared; a DummyReference not bound yet is bound
+            // to a copy of its actual parameter.
+            if (copy->form == FORM_DUMMY_REFERENCE && *child.slot.type == nullptr)
+                *child.slot.type = copy_bound_dummy(ctx, type);
+            break;
+        case ROLE_EXPANDED_COMPONENTS:
+            // The expanded list is the written one unless COMPONENTS OF made one of its own.
+            if (*child.slot.components == type->payload[0].component)
+                *child.slot.components = copy->payload[0].component;
+            else
+                copy_child(ctx, child, nullptr);
+            break;
+        case ROLE_ELEMENT_COMPONENT:
+            if (named_element) {
+                component_record* element = instantiate_component_list(ctx, *child.slot.components);
+                element->next = nullptr;
+                *child.slot.components = element;
+                copy->payload[0].type = element->type;
+            }
+            break;
+        default:
+            if (named_element && child.kind == CHILD_TYPE) break; // comes with its component
+            if (child.kind == CHILD_ACTUAL_PARAMETERS) {
+                // A reference with its instance keeps the parameters it was made with; one
+                // without gets copies, and no values refer to its components yet.
+                if (type->payload[0].type != nullptr) break;
+                copy_child(ctx, child, nullptr);
+                copy->payload[3].word = nullptr;
+                break;
+            }
+            if (child.kind == CHILD_CONSTRAINTS && copy->form == FORM_CONSTRAINED) {
+                if (constraint_node* shared = shared_table_constraint(ctx, type)) {
+                    *child.slot.constraints = shared;
+                    break;
+                }
+            }
+            // The constraints of a constrained type or value set constrain the type of
+            // its payload 2, which is copied before them.
+            copy_child(ctx, child, copy->payload[1].type);
+            break;
         }
-        break;
-    case FORM_SELECTION:
-        copy->payload[1].type = copy_type_in(ctx, type->payload[1].type);
-        break;
-    case FORM_TAGGED: {
-        copy->payload[1].type = copy_type_in(ctx, type->payload[1].type);
-        tag_record* tag = type->payload[0].tag;
-        if (tag != nullptr && tag->number != nullptr && !value_is_parameter_free(tag->number)) {
-            tag_record* tag_copy = shallow_copy(tag);
-            tag_copy->number = copy_value_in(ctx, tag->number, nullptr);
-            copy->payload[0].tag = tag_copy;
-        }
-        break;
     }
-    case FORM_CONSTRAINED: {
-        type_node* inner = type->payload[1].type;
-        copy->payload[1].type = copy_type_in(ctx, inner);
-        constraint_node* first = type->payload[0].constraint;
-        auto made = first != nullptr ? ctx.elements.find(first) : ctx.elements.end();
-        if (inner != nullptr && inner->form == FORM_INSTANCE_OF && first != nullptr &&
-            first->kind == CONSTRAINT_TABLE && made != ctx.elements.end())
-            copy->payload[0].constraint = made->second;
-        else
-            copy->payload[0].constraint = copy_constraint_in(ctx, first, copy->payload[1].type);
-        break;
-    }
-    case FORM_INTEGER:
-    case FORM_BIT_STRING:
-    case FORM_ENUMERATED:
-        copy->payload[0].named_numbers = copy_named_numbers(ctx, type->payload[0].named_numbers);
-        break;
-    case FORM_SEQUENCE:
-    case FORM_SET:
-    case FORM_CHOICE:
-    case FORM_CLASS:
-        copy->payload[0].component = instantiate_component_list(ctx, type->payload[0].component);
-        if (type->payload[3].component == type->payload[0].component)
-            copy->payload[3].component = copy->payload[0].component;
-        else if (type->payload[3].component != nullptr)
-            copy->payload[3].component = instantiate_component_list(ctx, type->payload[3].component);
-        break;
-    case FORM_SEQUENCE_OF:
-    case FORM_SET_OF:
-        if (component_record* element = type->payload[1].component) {
-            component_record* element_copy = instantiate_component_list(ctx, element);
-            element_copy->next = nullptr;
-            copy->payload[1].component = element_copy;
-            copy->payload[0].type = element_copy->type;
-        } else {
-            copy->payload[0].type = copy_type_in(ctx, type->payload[0].type);
-        }
-        break;
-    case FORM_CLASS_FIELD_TYPE:
-        copy->payload[0].type = copy_type_in(ctx, type->payload[0].type);
-        copy->payload[1].type = copy_type_in(ctx, type->payload[1].type);
-        break;
-    case FORM_TYPE_FROM_OBJECT:
-        copy->payload[0].value = copy_value_in(ctx, type->payload[0].value, nullptr);
-        break;
-    case FORM_INSTANCE_OF:
-        copy->payload[0].type = copy_type_in(ctx, type->payload[0].type);
-        copy->payload[1].type = copy_type_in(ctx, type->payload[1].type);
-        break;
-    case FORM_ENCODING_PREFIXED:
-        copy->payload[4].type = copy_type_in(ctx, type->payload[4].type);
-        copy_instructions_for_instance(copy, ctx.actuals, ctx.dummies);
-        break;
-    case FORM_OPEN_TYPE:
-        copy->payload[0].type = copy_type_in(ctx, type->payload[0].type);
-        break;
-    case FORM_VALUE_SET:
-        copy->payload[1].type = copy_type_in(ctx, type->payload[1].type);
-        copy->payload[0].constraint =
-            copy_constraint_in(ctx, type->payload[0].constraint, copy->payload[1].type);
-        break;
-    case FORM_MACRO_INSTANCE:
-        // PENDING: MACRO notation (parse/macro_notation.h): the type that the instance
-        // record holds is copied through the accessor of that record, which is not laid
-        // out in this build; the record stays shared.
-        break;
-    default:
-        break;
-    }
+    if (type->form == FORM_ENCODING_PREFIXED) copy_instructions_for_instance(copy, ctx.actuals, ctx.dummies);
     return copy;
 }
 
@@ -341,9 +313,10 @@ value_node* read_deferred_copy(copy_context& ctx, value_node* value, type_node**
     return result;
 }
 
-void copy_list_cells_as_values(copy_context& ctx, list_cell* first, type_node* element_type,
-                               list_cell** out) {
-    list_cell** tail = out;
+// The element values of a SEQUENCE OF or SET OF value, in cells of their own.
+list_cell* copy_elements(copy_context& ctx, list_cell* first, type_node* element_type) {
+    list_cell* copied = nullptr;
+    list_cell** tail = &copied;
     for (list_cell* cell = first; cell != nullptr; cell = cell->next) {
         list_cell* copy = shallow_copy(cell);
         copy->next = nullptr;
@@ -351,6 +324,65 @@ void copy_list_cells_as_values(copy_context& ctx, list_cell* first, type_node* e
         *tail = copy;
         tail = &copy->next;
     }
+    return copied;
+}
+
+// The named bits of a BIT STRING value, in cells of their own that name the same
+// entries of the type's named-bit list.
+list_cell* copy_named_bits(list_cell* first) {
+    list_cell* copied = nullptr;
+    list_cell** tail = &copied;
+    for (list_cell* cell = first; cell != nullptr; cell = cell->next) {
+        list_cell* copy = shallow_copy(cell);
+        copy->next = nullptr;
+        *tail = copy;
+        tail = &copy->next;
+    }
+    return copied;
+}
+
+// A character string written as a list, with copies of its value items.
+string_value* copy_string_items(copy_context& ctx, string_value* text) {
+    string_value* text_copy = shallow_copy(text);
+    string_list_cell** tail = &text_copy->first.items;
+    *tail = nullptr;
+    for (string_list_cell* cell = text->first.items; cell != nullptr; cell = cell->next) {
+        string_list_cell* cell_copy = shallow_copy(cell);
+        cell_copy->next = nullptr;
+        if (cell->kind == STRING_ITEM_VALUE)
+            cell_copy->item = copy_value_in(ctx, static_cast<value_node*>(cell->item), nullptr);
+        *tail = cell_copy;
+        tail = &cell_copy->next;
+    }
+    return text_copy;
+}
+
+// The component values of a SEQUENCE, SET or object value: each belongs to the
+// component at the same position of the copy's type and is read for its type.
+named_value* copy_settings(copy_context& ctx, const value_node* original, const value_node* copy) {
+    named_value* copied = nullptr;
+    named_value** tail = &copied;
+    for (named_value* setting = original->payload[0].components; setting != nullptr;
+         setting = setting->next) {
+        named_value* setting_copy = shallow_copy(setting);
+        setting_copy->next = nullptr;
+        if (setting->component != nullptr)
+            setting_copy->component =
+                component_at_same_position(setting->component, original->type, copy->type);
+        type_node* expected = setting_copy->component != nullptr ? setting_copy->component->type : nullptr;
+        setting_copy->value = copy_value_in(ctx, setting->value, expected);
+        *tail = setting_copy;
+        tail = &setting_copy->next;
+    }
+    return copied;
+}
+
+// The element type of a SEQUENCE OF or SET OF type, or none.
+type_node* element_type_of(type_node* type) {
+    type_node* list = resolve_type(type);
+    return list != nullptr && (list->form == FORM_SEQUENCE_OF || list->form == FORM_SET_OF)
+               ? list->payload[0].type
+               : nullptr;
 }
 
 // The parts of an unnamed value by the form of its own type (step 6).
@@ -358,96 +390,35 @@ void copy_value_parts(copy_context& ctx, value_node* original, value_node* copy)
     type_node* resolved = resolve_type(original->type);
     if (resolved == nullptr) resolved = resolve_type(copy->type);
     if (resolved == nullptr) return;
-    switch (resolved->form) {
-    case FORM_OBJECT_IDENTIFIER:
-        copy->payload[2].value = copy_value_in(ctx, original->payload[2].value, nullptr);
-        copy->payload[4].value = copy_value_in(ctx, original->payload[4].value, nullptr);
-        break;
-    case FORM_STRING: {
-        string_value* text = original->payload[0].string;
-        if (text == nullptr || text->kind != STRING_VALUE_LIST) break;
-        string_value* text_copy = shallow_copy(text);
-        string_list_cell** tail = &text_copy->first.items;
-        *tail = nullptr;
-        for (string_list_cell* cell = text->first.items; cell != nullptr; cell = cell->next) {
-            string_list_cell* cell_copy = shallow_copy(cell);
-            cell_copy->next = nullptr;
-            if (cell->kind == STRING_ITEM_VALUE)
-                cell_copy->item = copy_value_in(ctx, static_cast<value_node*>(cell->item), nullptr);
-            *tail = cell_copy;
-            tail = &cell_copy->next;
-        }
-        copy->payload[0].string = text_copy;
-        break;
-    }
-    case FORM_SEQUENCE:
-    case FORM_SET:
-    case FORM_CLASS: {
-        named_value** tail = &copy->payload[0].components;
-        *tail = nullptr;
-        for (named_value* setting = original->payload[0].components; setting != nullptr;
-             setting = setting->next) {
-            named_value* setting_copy = shallow_copy(setting);
-            setting_copy->next = nullptr;
-            if (setting->component != nullptr)
-                setting_copy->component =
-                    component_at_same_position(setting->component, original->type, copy->type);
-            type_node* expected =
-                setting_copy->component != nullptr ? setting_copy->component->type : nullptr;
-            setting_copy->value = copy_value_in(ctx, setting->value, expected);
-            *tail = setting_copy;
-            tail = &setting_copy->next;
-        }
-        break;
-    }
-    case FORM_SEQUENCE_OF:
-    case FORM_SET_OF: {
-        type_node* list = resolve_type(copy->type);
-        type_node* element = list != nullptr && (list->form == FORM_SEQUENCE_OF || list->form == FORM_SET_OF)
-                                 ? list->payload[0].type
-                                 : nullptr;
-        copy->payload[0].elements = nullptr;
-        copy_list_cells_as_values(ctx, original->payload[0].elements, element, &copy->payload[0].elements);
-        break;
-    }
-    case FORM_CHOICE:
-        if (original->payload[1].component != nullptr) {
-            copy->payload[1].component =
-                component_at_same_position(original->payload[1].component, original->type, copy->type);
-            copy->payload[0].value =
-                copy_value_in(ctx, original->payload[0].value, copy->payload[1].component->type);
-        } else {
-            copy->payload[0].value = copy_value_in(ctx, original->payload[0].value, nullptr);
-        }
-        break;
-    case FORM_BIT_STRING:
-        if (original->payload[0].number32 == BIT_STRING_NAMED_BITS) {
-            list_cell** tail = &copy->payload[1].elements;
-            *tail = nullptr;
-            for (list_cell* cell = original->payload[1].elements; cell != nullptr; cell = cell->next) {
-                list_cell* cell_copy = shallow_copy(cell);
-                cell_copy->next = nullptr;
-                *tail = cell_copy;
-                tail = &cell_copy->next;
+    record_children children = children_of_value(copy, resolved->form);
+    // An OBJECT IDENTIFIER component is copied number first, then the components after it.
+    if (resolved->form == FORM_OBJECT_IDENTIFIER)
+        std::reverse(children.child, children.child + children.count);
+    for (const record_child& child : children) {
+        switch (child.kind) {
+        case CHILD_NAMED_VALUES:
+            *child.slot.named_values = copy_settings(ctx, original, copy);
+            break;
+        case CHILD_VALUE_CELLS:
+            if (resolved->form == FORM_BIT_STRING)
+                *child.slot.cells = copy_named_bits(*child.slot.cells);
+            else
+                *child.slot.cells = copy_elements(ctx, *child.slot.cells, element_type_of(copy->type));
+            break;
+        case CHILD_VALUE:
+            // A chosen alternative is the component at the same position of the copy's type.
+            if (resolved->form == FORM_CHOICE && original->payload[1].component != nullptr) {
+                copy->payload[1].component =
+                    component_at_same_position(original->payload[1].component, original->type, copy->type);
+                *child.slot.value = copy_value_in(ctx, *child.slot.value, copy->payload[1].component->type);
+                break;
             }
+            copy_child(ctx, child, nullptr);
+            break;
+        default:
+            copy_child(ctx, child, nullptr);
+            break;
         }
-        [[fallthrough]];
-    case FORM_OCTET_STRING:
-        if (original->payload[2].value != nullptr) {
-            copy->payload[2].value = copy_value_in(ctx, original->payload[2].value, nullptr);
-            copy->payload[3].type = copy_type_in(ctx, original->payload[3].type);
-        }
-        break;
-    case FORM_ANY:
-    case FORM_ANY_DEFINED_BY:
-    case FORM_OPEN_TYPE:
-        copy->payload[0].value = copy_value_in(ctx, original->payload[0].value, nullptr);
-        break;
-    case FORM_TYPE_FIELD:
-        copy->payload[0].type = copy_type_in(ctx, original->payload[0].type);
-        break;
-    default:
-        break;
     }
 }
 
@@ -556,7 +527,7 @@ user_constraint_parameter* copy_user_parameters(copy_context& ctx, user_constrai
         user_constraint_parameter* copy = shallow_copy(p);
         copy->next = nullptr;
         copy->governor = copy_type_in(ctx, p->governor);
-        if (p->governor == nullptr || p->flag)
+        if (user_parameter_item_is_type(p))
             copy->item = copy_type_in(ctx, static_cast<type_node*>(p->item));
         else
             copy->item = copy_value_in(ctx, static_cast<value_node*>(p->item), nullptr);
@@ -590,6 +561,66 @@ value_node* copy_single_value(copy_context& ctx, value_node* value, type_node* c
     return copy;
 }
 
+// A tag whose number depends on the parameters gets a copy of its own; other tags are
+// shared.
+tag_record* copy_tag(copy_context& ctx, tag_record* tag) {
+    if (tag == nullptr || tag->number == nullptr || value_is_parameter_free(tag->number)) return tag;
+    tag_record* copy = shallow_copy(tag);
+    copy->number = copy_value_in(ctx, tag->number, nullptr);
+    return copy;
+}
+
+// Copies the child that a slot of a copy holds (the slot still holds the original's
+// child) where the copy does not depend on where the child stands: types and values in
+// full (values without an expected type), lists cell by cell, constraint chains for the
+// constrained type given.
+void copy_child(copy_context& ctx, const record_child& child, type_node* constrained) {
+    switch (child.kind) {
+    case CHILD_TYPE:
+        *child.slot.type = copy_type_in(ctx, *child.slot.type);
+        break;
+    case CHILD_VALUE:
+        *child.slot.value = copy_value_in(ctx, *child.slot.value, nullptr);
+        break;
+    case CHILD_CONSTRAINTS:
+        *child.slot.constraints = copy_constraint_in(ctx, *child.slot.constraints, constrained);
+        break;
+    case CHILD_COMPONENTS:
+        *child.slot.components = instantiate_component_list(ctx, *child.slot.components);
+        break;
+    case CHILD_NAMED_NUMBERS:
+        *child.slot.named_numbers = copy_named_numbers(ctx, *child.slot.named_numbers);
+        break;
+    case CHILD_STRING_ITEMS:
+        *child.slot.string = copy_string_items(ctx, *child.slot.string);
+        break;
+    case CHILD_TAG:
+        *child.slot.tag = copy_tag(ctx, *child.slot.tag);
+        break;
+    case CHILD_ENDPOINT:
+        *child.slot.endpoint = copy_range_endpoint(ctx, *child.slot.endpoint);
+        break;
+    case CHILD_NAMED_CONSTRAINTS:
+        *child.slot.named_constraints =
+            copy_named_constraints(ctx, *child.slot.named_constraints, constrained);
+        break;
+    case CHILD_USER_PARAMETERS:
+        *child.slot.parameters = copy_user_parameters(ctx, *child.slot.parameters);
+        break;
+    case CHILD_ACTUAL_PARAMETERS:
+        *child.slot.actuals = copy_actuals(ctx, *child.slot.actuals);
+        break;
+    case CHILD_NAMED_VALUES: // copied by copy_value_parts, which knows both types
+    case CHILD_VALUE_CELLS:
+        break;
+    case CHILD_MACRO_INSTANCE:
+        // PENDING: MACRO notation (parse/macro_notation.h): the type that the instance
+        // record holds is copied through the accessor of that record, which is not laid
+        // out in this build; the record stays shared.
+        break;
+    }
+}
+
 constraint_node* copy_constraint_in(copy_context& ctx, constraint_node* list, type_node* constrained) {
     constraint_node* first = nullptr;
     constraint_node** tail = &first;
@@ -597,50 +628,12 @@ constraint_node* copy_constraint_in(copy_context& ctx, constraint_node* list, ty
         constraint_node* copy = shallow_copy(element);
         copy->next = nullptr;
         ctx.elements[element] = copy;
-        switch (element->kind) {
-        case CONSTRAINT_SINGLE_VALUE:
-            copy->operand[0].value = copy_single_value(ctx, element->operand[0].value, constrained);
-            break;
-        case CONSTRAINT_PATTERN:
-            copy->operand[0].value = copy_value_in(ctx, element->operand[0].value, nullptr);
-            break;
-        case CONSTRAINT_CONTAINED_SUBTYPE:
-        case CONSTRAINT_TYPE:
-            copy->operand[0].type = copy_type_in(ctx, element->operand[0].type);
-            break;
-        case CONSTRAINT_VALUE_RANGE:
-            copy->operand[0].endpoint = copy_range_endpoint(ctx, element->operand[0].endpoint);
-            copy->operand[1].endpoint = copy_range_endpoint(ctx, element->operand[1].endpoint);
-            break;
-        case CONSTRAINT_SIZE:
-        case CONSTRAINT_FROM:
-        case CONSTRAINT_WITH_COMPONENT:
-        case CONSTRAINT_ALL_EXCEPT:
-        case CONSTRAINT_UNION:
-        case CONSTRAINT_INTERSECTION:
-        case CONSTRAINT_EXCEPT:
-        case CONSTRAINT_PARENTHESISED:
-        case CONSTRAINT_TABLE:
-        case CONSTRAINT_COMPONENT_RELATION:
-            copy->operand[0].element = copy_constraint_in(ctx, element->operand[0].element, constrained);
-            break;
-        case CONSTRAINT_EXTENSIBLE:
-            copy->operand[0].element = copy_constraint_in(ctx, element->operand[0].element, constrained);
-            copy->operand[1].element = copy_constraint_in(ctx, element->operand[1].element, constrained);
-            break;
-        case CONSTRAINT_WITH_COMPONENTS:
-            copy->operand[0].named = copy_named_constraints(ctx, element->operand[0].named, constrained);
-            break;
-        case CONSTRAINT_USER_DEFINED:
-            copy->operand[2].parameters = copy_user_parameters(ctx, element->operand[2].parameters);
-            break;
-        case CONSTRAINT_EXCEPTION:
-        case CONSTRAINT_CONTENTS:
-            copy->operand[0].type = copy_type_in(ctx, element->operand[0].type);
-            copy->operand[1].value = copy_value_in(ctx, element->operand[1].value, nullptr);
-            break;
-        default: // SETTINGS and directive elements carry nothing to instantiate
-            break;
+        for (const record_child& child : children_of_element(copy)) {
+            if (child.role == ROLE_ENCODED_REFERENCE) continue; // stays bound to the original
+            if (copy->kind == CONSTRAINT_SINGLE_VALUE)
+                *child.slot.value = copy_single_value(ctx, *child.slot.value, constrained);
+            else
+                copy_child(ctx, child, constrained);
         }
         *tail = copy;
         tail = &copy->next;

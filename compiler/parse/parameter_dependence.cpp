@@ -12,6 +12,7 @@
 
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/name_table.h"
+#include "compiler/ast/record_children.h"
 #include "compiler/ast/string_pieces.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
@@ -56,70 +57,68 @@ private:
         work_.push_back({kind, node});
     }
 
-    bool type_depends(type_node* type) {
-        switch (type->form) {
-        case FORM_REFERENCE:
-            push_type(type->payload[1].type);
+    // Whether the scan follows a child. It leaves out the children that repeat another
+    // one (the expanded component list, the component of a named element), the resolved
+    // type of Class.&field, the type of a CONTAINING value, the reference `encoded` of a
+    // contents constraint (bound to the constrained type), MACRO instances, and actual
+    // parameters: a reference depends on them until it has its instance.
+    static bool follows(const record_child& child) {
+        switch (child.role) {
+        case ROLE_EXPANDED_COMPONENTS:
+        case ROLE_ELEMENT_COMPONENT:
+        case ROLE_RESOLVED_FIELD_TYPE:
+        case ROLE_CONTAINED_TYPE:
+        case ROLE_ENCODED_REFERENCE:
+            return false;
+        default:
+            return child.kind != CHILD_MACRO_INSTANCE && child.kind != CHILD_ACTUAL_PARAMETERS;
+        }
+    }
+
+    static void push_leaf_type(void* scan, type_node** slot) {
+        static_cast<dependence_scan*>(scan)->push_type(*slot);
+    }
+    static void push_leaf_value(void* scan, value_node** slot) {
+        static_cast<dependence_scan*>(scan)->push_value(*slot);
+    }
+    static void push_leaf_chain(void* scan, constraint_node** slot) {
+        static_cast<dependence_scan*>(scan)->push_constraints(*slot);
+    }
+
+    // Pushes the types, values and chains that one child holds; a named-number entry
+    // depends through the value it is numbered by.
+    void push_child(const record_child& child) {
+        switch (child.kind) {
+        case CHILD_TYPE:
+            push_type(*child.slot.type);
             break;
-        case FORM_PARAMETERIZED:
-            if (type->payload[0].type == nullptr) return true;
-            push_type(type->payload[0].type);
+        case CHILD_VALUE:
+            push_value(*child.slot.value);
             break;
-        case FORM_DUMMY_REFERENCE:
-            if (type->payload[0].type == nullptr) return true;
-            push_type(type->payload[0].type);
+        case CHILD_CONSTRAINTS:
+            push_constraints(*child.slot.constraints);
             break;
-        case FORM_SELECTION:
-            push_type(type->payload[1].type);
-            break;
-        case FORM_TAGGED:
-            push_type(type->payload[1].type);
-            if (type->payload[0].tag != nullptr) push_value(type->payload[0].tag->number);
-            break;
-        case FORM_CONSTRAINED:
-            push_type(type->payload[1].type);
-            push_constraints(type->payload[0].constraint);
-            break;
-        case FORM_INTEGER:
-        case FORM_BIT_STRING:
-        case FORM_ENUMERATED:
-            for (named_number_cell* cell = type->payload[0].named_numbers; cell != nullptr; cell = cell->next)
+        case CHILD_NAMED_NUMBERS:
+            for (named_number_cell* cell = *child.slot.named_numbers; cell != nullptr; cell = cell->next)
                 if (cell->entry != nullptr) push_value(cell->entry->payload[1].value);
             break;
-        case FORM_SEQUENCE:
-        case FORM_SET:
-        case FORM_CHOICE:
-        case FORM_CLASS:
-            for (component_record* c = type->payload[0].component; c != nullptr; c = c->next) {
-                push_type(c->type);
-                push_value(c->default_value);
-            }
-            break;
-        case FORM_SEQUENCE_OF:
-        case FORM_SET_OF:
-        case FORM_OPEN_TYPE:
-            push_type(type->payload[0].type);
-            break;
-        case FORM_VALUE_SET:
-            push_type(type->payload[1].type);
-            push_constraints(type->payload[0].constraint);
-            break;
-        case FORM_CLASS_FIELD_TYPE:
-            push_type(type->payload[0].type);
-            break;
-        case FORM_TYPE_FROM_OBJECT:
-            push_value(type->payload[0].value);
-            break;
-        case FORM_INSTANCE_OF:
-            push_type(type->payload[0].type);
-            push_type(type->payload[1].type);
-            break;
-        case FORM_ENCODING_PREFIXED:
-            push_type(type->payload[4].type);
-            break;
-        default: // the forms without parts
+        default:
+            visit_child_leaves(child, child_leaf_visitor{this, push_leaf_type, push_leaf_value, push_leaf_chain});
             break;
         }
+    }
+
+    void push_children(const record_children& children) {
+        for (const record_child& child : children)
+            if (follows(child)) push_child(child);
+    }
+
+    bool type_depends(type_node* type) {
+        record_children children = children_of_type(type);
+        // A parameterized reference without its instance, or a DummyReference not bound.
+        for (const record_child& child : children)
+            if (child.role == ROLE_INSTANCE && *child.slot.type == nullptr) return true;
+        push_children(children);
         return false;
     }
 
@@ -151,114 +150,13 @@ private:
             }
         }
         type_node* resolved = resolve_type(value->type);
-        if (resolved == nullptr) return false;
-        switch (resolved->form) {
-        case FORM_BIT_STRING:
-            if (value->payload[2].value != nullptr)
-                push_value(value->payload[2].value);
-            else if (value->payload[0].number32 == BIT_STRING_NAMED_BITS)
-                push_cells(value->payload[1].elements);
-            break;
-        case FORM_OCTET_STRING:
-            push_value(value->payload[2].value);
-            break;
-        case FORM_SEQUENCE:
-        case FORM_SET:
-        case FORM_CLASS:
-            for (named_value* cell = value->payload[0].components; cell != nullptr; cell = cell->next)
-                push_value(cell->value);
-            break;
-        case FORM_SEQUENCE_OF:
-        case FORM_SET_OF:
-            push_cells(value->payload[0].elements);
-            break;
-        case FORM_CHOICE:
-        case FORM_ANY:
-        case FORM_ANY_DEFINED_BY:
-        case FORM_OPEN_TYPE:
-            push_value(value->payload[0].value);
-            break;
-        case FORM_OBJECT_IDENTIFIER:
-            push_value(value->payload[4].value);
-            push_value(value->payload[2].value);
-            break;
-        case FORM_STRING: {
-            string_value* text = value->payload[0].string;
-            if (text == nullptr || text->kind != STRING_VALUE_LIST) break;
-            for (string_list_cell* cell = text->first.items; cell != nullptr; cell = cell->next)
-                if (cell->kind == STRING_ITEM_VALUE) push_value(static_cast<value_node*>(cell->item));
-            break;
-        }
-        case FORM_TYPE_FIELD:
-            push_type(value->payload[0].type);
-            break;
-        default:
-            break;
-        }
+        if (resolved != nullptr) push_children(children_of_value(value, resolved->form));
         return false;
     }
 
-    void push_cells(list_cell* first) {
-        for (list_cell* cell = first; cell != nullptr; cell = cell->next)
-            push_value(static_cast<value_node*>(cell->item));
-    }
-
     bool constraints_depend(constraint_node* list) {
-        for (constraint_node* element = list; element != nullptr; element = element->next) {
-            switch (element->kind) {
-            case CONSTRAINT_SINGLE_VALUE:
-            case CONSTRAINT_PATTERN:
-                push_value(element->operand[0].value);
-                break;
-            case CONSTRAINT_CONTAINED_SUBTYPE:
-            case CONSTRAINT_TYPE:
-                push_type(element->operand[0].type);
-                break;
-            case CONSTRAINT_VALUE_RANGE:
-                for (int end = 0; end < 2; ++end)
-                    if (element->operand[end].endpoint != nullptr)
-                        push_value(element->operand[end].endpoint->value);
-                break;
-            case CONSTRAINT_SIZE:
-            case CONSTRAINT_FROM:
-            case CONSTRAINT_WITH_COMPONENT:
-            case CONSTRAINT_ALL_EXCEPT:
-            case CONSTRAINT_UNION:
-            case CONSTRAINT_INTERSECTION:
-            case CONSTRAINT_EXCEPT:
-            case CONSTRAINT_PARENTHESISED:
-            case CONSTRAINT_TABLE:
-            case CONSTRAINT_COMPONENT_RELATION:
-                push_constraints(element->operand[0].element);
-                break;
-            case CONSTRAINT_EXTENSIBLE:
-                push_constraints(element->operand[0].element);
-                push_constraints(element->operand[1].element);
-                break;
-            case CONSTRAINT_WITH_COMPONENTS:
-                for (named_constraint* entry = element->operand[0].named; entry != nullptr;
-                     entry = entry->next)
-                    push_constraints(entry->constraint);
-                break;
-            case CONSTRAINT_USER_DEFINED:
-                for (user_constraint_parameter* p = element->operand[2].parameters; p != nullptr;
-                     p = p->next) {
-                    push_type(p->governor);
-                    if (p->governor == nullptr || p->flag)
-                        push_type(static_cast<type_node*>(p->item));
-                    else
-                        push_value(static_cast<value_node*>(p->item));
-                }
-                break;
-            case CONSTRAINT_EXCEPTION:
-            case CONSTRAINT_CONTENTS:
-                push_type(element->operand[0].type);
-                push_value(element->operand[1].value);
-                break;
-            default:
-                break;
-            }
-        }
+        for (constraint_node* element = list; element != nullptr; element = element->next)
+            push_children(children_of_element(element));
         return false;
     }
 

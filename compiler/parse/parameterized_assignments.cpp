@@ -8,6 +8,7 @@
 
 #include "compiler/parse/constraint_parser.h"
 #include "compiler/ast/constraint_node.h"
+#include "compiler/ast/record_children.h"
 #include "compiler/basic/heap.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/parse/token_expectation.h"
@@ -139,6 +140,38 @@ type_node* link_governor(type_node* governor, dummy_parameter* first, const dumm
 
 // Whether the constraint tree holds a user-defined constraint (CONSTRAINED BY).
 bool constraints_hold_user_constraint(constraint_node* list, int depth);
+bool type_holds_user_constraint(type_node* type, int depth);
+
+// Whether the types, constraints and components that a child holds hold a user-defined
+// constraint; values (and tags, named numbers, parameters) are not searched.
+bool child_holds_user_constraint(const record_child& child, int depth) {
+    switch (child.kind) {
+    case CHILD_TYPE:
+        return type_holds_user_constraint(*child.slot.type, depth);
+    case CHILD_CONSTRAINTS:
+        return constraints_hold_user_constraint(*child.slot.constraints, depth);
+    case CHILD_COMPONENTS:
+        for (component_record* c = *child.slot.components; c != nullptr; c = c->next)
+            if (type_holds_user_constraint(c->type, depth)) return true;
+        return false;
+    case CHILD_NAMED_CONSTRAINTS:
+        for (named_constraint* entry = *child.slot.named_constraints; entry != nullptr; entry = entry->next)
+            if (constraints_hold_user_constraint(entry->constraint, depth)) return true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+// Whether the search looks into a child of a type: the parts written in the right side.
+// It does not follow references, instances and DummyReferences, which lead out of it,
+// nor the children derived from others (the expanded component list, the component of a
+// named element, the SEQUENCE of INSTANCE OF, a resolved field type), nor the class of
+// Class.&field or the governor of a value set.
+bool searched_type_child(const type_node* type, const record_child& child) {
+    if (child.role != ROLE_PART) return false;
+    return child.kind != CHILD_TYPE || (type->form != FORM_CLASS_FIELD_TYPE && type->form != FORM_VALUE_SET);
+}
 
 // Whether the type tree (plain references not followed) holds a user-defined constraint.
 bool type_holds_user_constraint(type_node* type, int depth) {
@@ -146,32 +179,9 @@ bool type_holds_user_constraint(type_node* type, int depth) {
     // one they made, and is not searched further.
     constexpr int DEPTH_LIMIT = 512;
     if (type == nullptr || depth > DEPTH_LIMIT) return false;
-    switch (type->form) {
-    case FORM_SELECTION:
-    case FORM_TAGGED:
-        return type_holds_user_constraint(type->payload[1].type, depth + 1);
-    case FORM_CONSTRAINED:
-        return constraints_hold_user_constraint(type->payload[0].constraint, depth + 1) ||
-               type_holds_user_constraint(type->payload[1].type, depth + 1);
-    case FORM_SEQUENCE:
-    case FORM_SET:
-    case FORM_CHOICE:
-    case FORM_CLASS:
-        for (component_record* c = type->payload[0].component; c != nullptr; c = c->next)
-            if (type_holds_user_constraint(c->type, depth + 1)) return true;
-        return false;
-    case FORM_SEQUENCE_OF:
-    case FORM_SET_OF:
-    case FORM_OPEN_TYPE:
-    case FORM_INSTANCE_OF:
-        return type_holds_user_constraint(type->payload[0].type, depth + 1);
-    case FORM_VALUE_SET:
-        return constraints_hold_user_constraint(type->payload[0].constraint, depth + 1);
-    case FORM_ENCODING_PREFIXED:
-        return type_holds_user_constraint(type->payload[4].type, depth + 1);
-    default:
-        return false;
-    }
+    for (const record_child& child : children_of_type(type))
+        if (searched_type_child(type, child) && child_holds_user_constraint(child, depth + 1)) return true;
+    return false;
 }
 
 bool constraints_hold_user_constraint(constraint_node* list, int depth) {
@@ -179,30 +189,14 @@ bool constraints_hold_user_constraint(constraint_node* list, int depth) {
         switch (element->kind) {
         case CONSTRAINT_USER_DEFINED:
             return true;
-        case CONSTRAINT_CONTAINED_SUBTYPE:
-        case CONSTRAINT_TYPE:
-            if (type_holds_user_constraint(element->operand[0].type, depth + 1)) return true;
-            break;
-        case CONSTRAINT_SIZE:
-        case CONSTRAINT_FROM:
-        case CONSTRAINT_WITH_COMPONENT:
-        case CONSTRAINT_ALL_EXCEPT:
-        case CONSTRAINT_UNION:
-        case CONSTRAINT_INTERSECTION:
-        case CONSTRAINT_EXCEPT:
-        case CONSTRAINT_PARENTHESISED:
-            if (constraints_hold_user_constraint(element->operand[0].element, depth + 1)) return true;
-            break;
-        case CONSTRAINT_EXTENSIBLE:
-            if (constraints_hold_user_constraint(element->operand[0].element, depth + 1) ||
-                constraints_hold_user_constraint(element->operand[1].element, depth + 1))
-                return true;
-            break;
-        case CONSTRAINT_WITH_COMPONENTS:
-            for (named_constraint* entry = element->operand[0].named; entry != nullptr; entry = entry->next)
-                if (constraints_hold_user_constraint(entry->constraint, depth + 1)) return true;
+        case CONSTRAINT_TABLE: // the object set of a table constraint is not searched
+        case CONSTRAINT_COMPONENT_RELATION:
+        case CONSTRAINT_EXCEPTION: // nor the types of exception specifications and contents
+        case CONSTRAINT_CONTENTS:
             break;
         default:
+            for (const record_child& child : children_of_element(element))
+                if (child_holds_user_constraint(child, depth + 1)) return true;
             break;
         }
     }

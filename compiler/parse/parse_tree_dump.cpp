@@ -7,6 +7,7 @@
 #include "compiler/ast/name_table.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/ast/predefined_types.h"
+#include "compiler/ast/record_children.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
@@ -365,23 +366,6 @@ void element_lines(const constraint_node* e, int indent, std::string& out, int d
         line(out, indent,
              "range " + endpoint_text(op[0].endpoint, true) + ".." + endpoint_text(op[1].endpoint, false));
         break;
-    case CONSTRAINT_SIZE:
-    case CONSTRAINT_FROM:
-    case CONSTRAINT_WITH_COMPONENT:
-    case CONSTRAINT_ALL_EXCEPT:
-    case CONSTRAINT_UNION:
-    case CONSTRAINT_INTERSECTION:
-    case CONSTRAINT_EXCEPT:
-    case CONSTRAINT_PARENTHESISED:
-    case CONSTRAINT_TABLE: {
-        static const char* const words[] = {
-            "", "",           "",      "SIZE",         "FROM",   "WITH COMPONENT",
-            "", "ALL EXCEPT", "union", "intersection", "EXCEPT", "parenthesised",
-            "", "table"};
-        line(out, indent, words[e->kind]);
-        constraint_lines(op[0].element, indent + 2, out, depth + 1);
-        break;
-    }
     case CONSTRAINT_WITH_COMPONENTS:
         line(out, indent,
              std::string("WITH COMPONENTS ") + (op[1].full_specification != 0 ? "full" : "partial"));
@@ -440,9 +424,23 @@ void element_lines(const constraint_node* e, int indent, std::string& out, int d
     case CONSTRAINT_DIRECTIVES:
         line(out, indent, "directives");
         break;
-    default:
-        line(out, indent, "kind " + std::to_string(static_cast<int>(e->kind)));
+    default: {
+        // The elements whose one operand is a nested chain: their word, then the chain.
+        static const char* const words[CONSTRAINT_KIND_COUNT] = {
+            nullptr,      nullptr, nullptr,        "SIZE",   "FROM",          "WITH COMPONENT", nullptr,
+            "ALL EXCEPT", "union", "intersection", "EXCEPT", "parenthesised", nullptr,          "table",
+        };
+        const char* word = e->kind >= 0 && e->kind < CONSTRAINT_KIND_COUNT ? words[e->kind] : nullptr;
+        // The dump only reads the slots.
+        record_children children = children_of_element(const_cast<constraint_node*>(e));
+        if (word != nullptr && children.count == 1 && children.child[0].kind == CHILD_CONSTRAINTS) {
+            line(out, indent, word);
+            constraint_lines(*children.child[0].slot.constraints, indent + 2, out, depth + 1);
+        } else {
+            line(out, indent, "kind " + std::to_string(static_cast<int>(e->kind)));
+        }
         break;
+    }
     }
 }
 
