@@ -53,15 +53,6 @@ bool generated_type_directives_pending() {
 void apply_directives_phase(module_list_cell*) {
     phase_not_available("applying directives to generated types");
 }
-// The run over one module during pass 1 is passed over, so that every module of every
-// input is still read and checked for syntax; the run over the whole set, which every
-// compilation without errors reaches after pass 1, stops the compilation.
-void mpass2_phase(module_assignment*, bool whole_set) {
-    if (whole_set) phase_not_available("mpass2");
-}
-void pass2_phase(module_record*) {
-    phase_not_available("pass2");
-}
 bool schema_output_requested_by_directives() {
     return false; // no directive can be read yet
 }
@@ -158,10 +149,8 @@ const ctable_type_locations* ctable_type_location_table() {
     return nullptr; // no control table can be built yet
 }
 
-// PENDING: working set and ROOT modules (driver/working_set.h).
-void mark_root_modules(module_list_cell*, bool, module_record*) {
-    phase_not_available("mark_root_modules");
-}
+// PENDING: the -splitForSharing steps of the working set and the working-set flag of the
+// directive phase (driver/working_set.h).
 void mark_module_dependencies() {
     phase_not_available("split for sharing");
 }
