@@ -402,6 +402,10 @@ int run_phases(compiler_context* context) {
         scoped_root_list roots(all_modules_are_roots ? roots_of_all_modules() : root_list);
         pass2_phase(combined_module);
     }
+    if (compile_stop.after_global_check) {
+        if (compile_stop.inspect != nullptr) compile_stop.inspect(module_list);
+        return no_errors() ? end_successfully() : end_failed();
+    }
     if (!no_errors()) return end_failed();
 
     report_phase_progress(context, msg::C0285I);

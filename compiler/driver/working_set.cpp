@@ -362,3 +362,10 @@ void mark_root_modules(module_list_cell* modules, bool all_modules, module_recor
     current_item_name = nullptr;
     set_current_token_line(saved_line);
 }
+
+void stamp_working_set_flag(type_node* instance) {
+    // The walks of the working set (which run under the directive phase's number) reach
+    // every parameterized instance they use and mark it like any other node; that mark is
+    // what the shared-instance step reads, so there is nothing more to copy.
+    (void)instance;
+}
