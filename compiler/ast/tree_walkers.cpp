@@ -374,24 +374,13 @@ void descend_type(type_node* type) {
 bool is_named_number_entry(const value_node* value) {
     const type_node* type = value->type;
     if (type == nullptr) return false;
+    // The parsers make every entry of a list, and nothing else that has a name, a value of
+    // the shared INTEGER; a constraint or DEFAULT may hold the entry itself.
+    if (type == predefined_integer && value->name != nullptr) return true;
     if (type->form != FORM_INTEGER && type->form != FORM_ENUMERATED && type->form != FORM_BIT_STRING)
         return false;
     for (const named_number_cell* cell = type->payload[0].named_numbers; cell != nullptr; cell = cell->next)
         if (cell->entry == value) return true;
-    return false;
-}
-
-// Whether a named value stands for an entry of the named-number, named-bit or
-// enumeration list of its own type.
-bool refers_to_named_number(const value_node* value) {
-    const value_node* target = value->payload[0].value;
-    if (target == nullptr || value->type == nullptr) return false;
-    const type_node* type = resolve_type(value->type);
-    if (type == nullptr) return false;
-    if (type->form != FORM_INTEGER && type->form != FORM_ENUMERATED && type->form != FORM_BIT_STRING)
-        return false;
-    for (const named_number_cell* cell = type->payload[0].named_numbers; cell != nullptr; cell = cell->next)
-        if (cell->entry == target) return true;
     return false;
 }
 
@@ -426,14 +415,6 @@ void descend_value(value_node* value) {
         if (value == named_entry_walked || is_named_number_entry(value)) {
             // An entry numbered by a value reference, "a(first)", holds that reference.
             walk_value(&value->payload[1].value);
-        } else if (refers_to_named_number(value)) {
-            // A name that stands for an entry of its type's list ("DEFAULT normal"): the
-            // entry is walked as an entry, since its own type (the shared INTEGER) cannot
-            // tell it from a reference.
-            const value_node* outer = named_entry_walked;
-            named_entry_walked = value->payload[0].value;
-            walk_value(&value->payload[0].value);
-            named_entry_walked = outer;
         } else {
             walk_value(&value->payload[0].value);
         }
