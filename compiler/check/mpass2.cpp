@@ -633,6 +633,9 @@ void mpass2_phase(module_assignment** assignments, bool whole_set) {
     reported_cycles.clear();
 
     module_assignment*& list = *assignments;
+    // The marks of steps 2 and 3 must outlive each node's walk: no after-callback runs.
+    walk_visitors.after_type = nullptr;
+    walk_visitors.after_value = nullptr;
     for (int32_t iteration = 0;; ++iteration) {
         if (iteration >= MPASS2_ITERATION_LIMIT) {
             // Replacements that never settle: a cycle the collapsing cannot undo.
