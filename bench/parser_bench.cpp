@@ -1,7 +1,9 @@
 // Speed of the whole front end (lexer, type, value, class, object and parameterization
-// parsers, the imports check and parameter substitution) over a large generated
+// parsers, the imports check, parameter substitution, the working set, the second-pass
+// walks with type sharing and the global semantic check) over a large generated
 // specification of typical protocol assignments: every block uses one shared instance of
-// a parameterized type and one instance of its own.
+// a parameterized type and one instance of its own. A build that does not have every
+// service of the global check yet reports the one the run reached instead of a time.
 #include <unistd.h>
 
 #include <cstdio>
@@ -59,7 +61,11 @@ private:
 void parse_specification(benchmark::State& state) {
     sample_specification specification(int(state.range(0)));
     for (auto _ : state) {
-        imports_check_result result = compile_through_imports({"-norelaxedMode", specification.path()}, true);
+        imports_check_result result = compile_through_global_check({"-norelaxedMode", specification.path()});
+        if (result.messages.find("not available in this build") != std::string::npos) {
+            state.SkipWithError(("reaches a service not built yet: " + result.messages).c_str());
+            break;
+        }
         if (result.errors != 0) {
             state.SkipWithError(result.messages.c_str());
             break;

@@ -405,6 +405,9 @@ void descend_type(type_node* type) {
 bool is_named_number_entry(const value_node* value) {
     const type_node* type = value->type;
     if (type == nullptr) return false;
+    // The parsers make every entry of a list, and nothing else that has a name, a value of
+    // the shared INTEGER; a constraint or DEFAULT may hold the entry itself.
+    if (type == predefined_integer && value->name != nullptr) return true;
     if (type->form != FORM_INTEGER && type->form != FORM_ENUMERATED && type->form != FORM_BIT_STRING)
         return false;
     for (const named_number_cell* cell = type->payload[0].named_numbers; cell != nullptr; cell = cell->next)

@@ -81,6 +81,8 @@ enum : uint32_t {
     TYPE_FLAG_SUPERSEDED = 1u << 24,         // a forward placeholder replaced by a parameterized assignment
     TYPE_FLAG_RECURSIVE_INSTANCE = 1u << 25, // names an instance made for a recursive parameterized type
     TYPE_FLAG_CREATED = 1u << 26,            // a reference the compiler made for an instance
+    TYPE_FLAG_SHARED_INSTANCE = 1u << 29,    // stands for a parameterized reference in a sharing record
+    TYPE_FLAG_MACRO_LOCAL = 1u << 31,        // made by a MACRO instance, or local to one
 };
 // Bits of type_node::flags2.
 enum : uint32_t {

@@ -27,6 +27,7 @@ struct value_reference_record;
 
 // Bits of value_node::flags.
 enum : uint32_t {
+    VALUE_FLAG_REFERENCE = 1u << 0, // a value reference made by a MACRO instance
     // Deferred: the value's text is kept for later (payload 1 holds its saved source
     // position) because its type was not known when it was met; the value names nothing
     // defined until it is read again.

@@ -28,8 +28,11 @@ bool generated_type_directives_pending();
 // Applies the pending path directives to the types they target.
 void apply_directives_phase(module_list_cell* modules);
 
-// The second-pass walks over the assignments of one module or of the whole set.
-void mpass2_phase(module_assignment* assignments, bool whole_set);
+// The second-pass walks over the assignments of one module or of the whole set: the
+// scaffolding of MACRO instances collapsed (assignments that it replaces leave the list
+// in the slot), circular definitions reported and, over the whole set, equal types
+// shared. The collapsing loop is bounded (MPASS2_ITERATION_LIMIT, type_sharing.h).
+void mpass2_phase(module_assignment** assignments, bool whole_set);
 
 // The global semantic check of the working set.
 void pass2_phase(module_record* combined);

@@ -3,16 +3,7 @@
 // the reset of the file that brings the state.
 #include "compiler/check/semantic_resets.h"
 
-#include "compiler/check/checker_state.h"
 #include "compiler/parse/constraint_parser.h"
-
-// PENDING: semantic_reset of the global check, which also clears its flags, counters
-// and copies of the target limits; so far only the checker state exists.
-void semantic_reset() {
-    checker_state_reset();
-}
-
-void mpass2_reset() {}
 
 // The directive application is not built; of the state this reset clears only the
 // constraint parser's exists.

@@ -10,3 +10,11 @@ bool types_compatible(type_node* a, type_node* b, bool structural);
 
 // True when two ENUMERATED lists are equal.
 bool enumerations_equal(named_number_cell* a, named_number_cell* b);
+
+struct value_node;
+
+// Whether a value written with `value_type` may be assigned to `target` (`value_name` and
+// `type_name` name them in the mismatch messages); may convert the value in the slot
+// (none allowed).
+bool check_value_assignment_types(type_node* target, type_node* value_type, const char* value_name,
+                                  const char* type_name, value_node** slot);

@@ -38,3 +38,14 @@ void apply_inner_constraints(type_node* type, constraint_node* element, const ch
 // Pops the temporary bindings of the checks' scope list; the types flagged for later use
 // are appended to the assignment list, the others freed.
 void scope_cleanup(module_assignment** list);
+
+// Resolves the references, selections and field types of a type tree (`name` is the name
+// used in messages).
+void resolve_type_targets(type_node* type, const char* name);
+
+// Whether a value written for `value_type` and used for `target` must be copied with
+// copy_value_for_type (`nested` and `depth` for the contained values of CONTAINING).
+bool value_needs_retyping(type_node* target, type_node* value_type, value_node* value, bool nested, int32_t depth);
+
+// A deep copy of the value re-targeted to the type's components.
+value_node* copy_value_for_type(value_node* value, type_node* type);

@@ -146,7 +146,7 @@ void take_parsed_module(module_record* module) {
     append_module(module);
     if (compile_stop.after_imports_check) return;
     trace("mpass2 on individual module\n");
-    mpass2_phase(module->assignments, false);
+    mpass2_phase(&module->assignments, false);
     bool gdmo_first = module_list->module == module && is_gdmo_referenced_module(module);
     if (flag_on(flag::modlistingfile) && !gdmo_first) {
         trace("printasn on individual module\n");
@@ -393,7 +393,7 @@ int run_phases(compiler_context* context) {
     if (flag_on(flag::splitForSharing)) mark_module_dependencies();
     trace("mpass2   phase\n");
     phase_number = PHASE_MPASS2;
-    mpass2_phase(combined_module->assignments, true);
+    mpass2_phase(&combined_module->assignments, true);
     if (!no_errors()) return end_failed();
 
     trace("pass2    phase\n");
@@ -401,6 +401,10 @@ int run_phases(compiler_context* context) {
     {
         scoped_root_list roots(all_modules_are_roots ? roots_of_all_modules() : root_list);
         pass2_phase(combined_module);
+    }
+    if (compile_stop.after_global_check) {
+        if (compile_stop.inspect != nullptr) compile_stop.inspect(module_list);
+        return no_errors() ? end_successfully() : end_failed();
     }
     if (!no_errors()) return end_failed();
 

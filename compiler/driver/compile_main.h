@@ -43,18 +43,22 @@ void finish_compile();
 // The progress counter of a compilation: the percentage of the next report.
 extern int progress_percent;
 
-// A request to end compilations early, for tests and tools (compile_through_imports):
-// with `after_imports_check`, a compilation runs pass 1 (without the per-module second
-// pass and listing) and the imports check, reports "C0336I" when no module was found,
-// and finishes; with `messages`, the message and output streams start there instead of
-// the standard output. With `with_parameter_substitution` as well, the parameter
-// substitution phase runs after an imports check without errors (the phases between them
-// are skipped) before the compilation finishes; `inspect`, when set, is then given the
-// module list, before the compilation's memory is released. Cleared, nothing changes.
+// A request to end compilations early, for tests and tools (compile_through_imports,
+// compile_through_global_check). With `after_imports_check`, a compilation runs pass 1
+// (without the per-module second pass and listing) and the imports check, reports
+// "C0336I" when no module was found, and finishes; with `with_parameter_substitution` as
+// well, the parameter substitution phase runs after an imports check without errors (the
+// phases between them are skipped) before the compilation finishes. With
+// `after_global_check`, a compilation runs every phase up to and including the global
+// semantic check (pass2) and finishes there. `inspect`, when set, is given the module list
+// at the stop, before the compilation's memory is released; with `messages`, the message
+// and output streams start there instead of the standard output. Cleared, nothing
+// changes.
 struct compile_stop_request {
     bool after_imports_check;
     FILE* messages;
     bool with_parameter_substitution;
     void (*inspect)(module_list_cell* modules);
+    bool after_global_check;
 };
 extern compile_stop_request compile_stop;

@@ -1,5 +1,5 @@
-// The compilation that stops after the imports check: compile_main with the stop request
-// set and the messages written to a temporary file that is read back.
+// The compilations that stop early: compile_main with the stop request set and the
+// messages written to a temporary file that is read back.
 #include "compiler/driver/compile_through_imports.h"
 
 #include <cstdio>
@@ -26,9 +26,11 @@ std::string read_all(FILE* stream) {
 // Puts the stop request back on every exit.
 class stop_request_guard {
 public:
-    stop_request_guard(FILE* messages, bool with_parameter_substitution, void (*inspect)(module_list_cell*))
+    stop_request_guard(compile_stop_point stop, FILE* messages, bool with_parameter_substitution,
+                       void (*inspect)(module_list_cell*))
         : saved_(compile_stop) {
-        compile_stop = {true, messages, with_parameter_substitution, inspect};
+        bool at_imports = stop == compile_stop_point::imports_check;
+        compile_stop = {at_imports, messages, at_imports && with_parameter_substitution, inspect, !at_imports};
     }
     ~stop_request_guard() { compile_stop = saved_; }
     stop_request_guard(const stop_request_guard&) = delete;
@@ -40,13 +42,12 @@ private:
 
 } // namespace
 
-imports_check_result compile_through_imports(const std::vector<std::string>& words,
-                                             bool with_parameter_substitution,
-                                             void (*inspect)(module_list_cell* modules)) {
+imports_check_result compile_through(compile_stop_point stop, const std::vector<std::string>& words,
+                                     bool with_parameter_substitution, void (*inspect)(module_list_cell* modules)) {
     imports_check_result result{1, "", 0, 0, 0};
     FILE* messages = std::tmpfile();
     if (messages == nullptr) {
-        result.messages = "compile_through_imports: no temporary file for the messages\n";
+        result.messages = "compile_through: no temporary file for the messages\n";
         return result;
     }
     std::vector<std::string> owned;
@@ -62,7 +63,7 @@ imports_check_result compile_through_imports(const std::vector<std::string>& wor
         FILE* saved_messages = message_stream;
         FILE* saved_output = output_stream;
         {
-            stop_request_guard stop(messages, with_parameter_substitution, inspect);
+            stop_request_guard guard(stop, messages, with_parameter_substitution, inspect);
             result.status = compile_main(nullptr, int(owned.size()), pointers.data());
         }
         result.errors = counters.errors_issued;
@@ -74,4 +75,15 @@ imports_check_result compile_through_imports(const std::vector<std::string>& wor
     result.messages = read_all(messages);
     std::fclose(messages);
     return result;
+}
+
+imports_check_result compile_through_imports(const std::vector<std::string>& words,
+                                             bool with_parameter_substitution,
+                                             void (*inspect)(module_list_cell* modules)) {
+    return compile_through(compile_stop_point::imports_check, words, with_parameter_substitution, inspect);
+}
+
+imports_check_result compile_through_global_check(const std::vector<std::string>& words,
+                                                  void (*inspect)(module_list_cell* modules)) {
+    return compile_through(compile_stop_point::global_check, words, false, inspect);
 }

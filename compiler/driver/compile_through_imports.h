@@ -1,6 +1,6 @@
-// A compilation that stops after pass 1 and the imports check, for tests and tools: the
-// fixture tests and the corpus test read what the parsers report without reaching a
-// phase that this build may not have yet.
+// Compilations that stop early, for tests and tools: after pass 1 and the imports check
+// (what the parsers report), or after the global semantic check (what the parsers and
+// the checks report), without reaching the phases that prepare and write outputs.
 #pragma once
 
 #include <cstdint>
@@ -25,3 +25,21 @@ struct imports_check_result {
 imports_check_result compile_through_imports(const std::vector<std::string>& words,
                                              bool with_parameter_substitution = false,
                                              void (*inspect)(module_list_cell* modules) = nullptr);
+
+// Where compile_through stops.
+enum class compile_stop_point {
+    imports_check, // after pass 1 and checkfwd (and parameter substitution when asked)
+    global_check,  // after the pass2 phase: every phase before code generation
+};
+
+// Runs compile_main on the words under the process lock up to the stop point, with the
+// messages captured (with_parameter_substitution counts only for the imports check).
+// `inspect`, when given, sees the module list at the stop, while the records still
+// exist (a compilation that failed earlier does not reach it).
+imports_check_result compile_through(compile_stop_point stop, const std::vector<std::string>& words,
+                                     bool with_parameter_substitution = false,
+                                     void (*inspect)(module_list_cell* modules) = nullptr);
+
+// compile_through to the global check.
+imports_check_result compile_through_global_check(const std::vector<std::string>& words,
+                                                  void (*inspect)(module_list_cell* modules) = nullptr);

@@ -12,18 +12,69 @@
 #include "compiler/naming/naming.h"
 #include "compiler/outputs/outputs.h"
 #include "compiler/parse/imports_exports.h"
+#include "compiler/ast/module_record.h"
 
 #include "compiler/driver/compile_main.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/unavailable_service.h"
 #include "compiler/basic/recovery.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/basic/compile_state.h"
+#include "compiler/ast/tree_walkers.h"
+#include "compiler/ast/type_node.h"
+
+#include <unordered_set>
 
 namespace {
 
 [[noreturn]] void phase_not_available(const char* phase) {
     report_error(ERROR_FATAL, DRIVER_MESSAGE_FLAGS, 0, msg::C1330S, phase);
     leave_through_fatal_exit(-1); // not reached: a fatal report does not return
+}
+
+// Whether a type reference without definition is reached from an assignment of the
+// modules. The walk keeps its own record of the nodes it entered and leaves the nodes'
+// marks alone.
+std::unordered_set<const void*>* entered_nodes = nullptr;
+bool incomplete_found = false;
+
+int enter_type_once(type_node** slot) {
+    if (!entered_nodes->insert(*slot).second) return 1;
+    const type_node* type = *slot;
+    if (type->form == FORM_REFERENCE && type->payload[1].type == nullptr) incomplete_found = true;
+    return 0;
+}
+
+int enter_value_once(value_node** slot) {
+    return entered_nodes->insert(*slot).second ? 0 : 1;
+}
+
+bool has_incomplete_definitions(module_list_cell* modules) {
+    std::unordered_set<const void*> entered;
+    entered_nodes = &entered;
+    incomplete_found = false;
+    walk_visitor saved = walk_visitors;
+    // Outside the directive phase's number the walkers add none of that phase's checks.
+    int saved_phase = phase_number;
+    phase_number = PHASE_START;
+    walk_visitors = {enter_type_once, nullptr, enter_value_once, nullptr, nullptr};
+    for (module_list_cell* m = modules; m != nullptr && !incomplete_found; m = m->next)
+        for (module_assignment* cell = m->module->assignments; cell != nullptr && !incomplete_found;
+             cell = cell->next) {
+            if (cell->binding == nullptr || cell->binding->definition == nullptr) continue;
+            if (cell->binding->kind == BIND_TYPEREFERENCE) {
+                type_node* type = static_cast<type_node*>(cell->binding->definition);
+                walk_type(&type);
+            } else if (cell->binding->kind == BIND_VALUEREFERENCE) {
+                value_node* value = static_cast<value_node*>(cell->binding->definition);
+                walk_value(&value);
+            }
+        }
+    walk_visitors = saved;
+    phase_number = saved_phase;
+    entered_nodes = nullptr;
+    return incomplete_found;
 }
 
 } // namespace
@@ -50,17 +101,13 @@ void report_absent_module(name_atom*) {
 bool generated_type_directives_pending() {
     return false; // no directive can be read yet
 }
-void apply_directives_phase(module_list_cell*) {
-    phase_not_available("applying directives to generated types");
-}
-// The run over one module during pass 1 is passed over, so that every module of every
-// input is still read and checked for syntax; the run over the whole set, which every
-// compilation without errors reaches after pass 1, stops the compilation.
-void mpass2_phase(module_assignment*, bool whole_set) {
-    if (whole_set) phase_not_available("mpass2");
-}
-void pass2_phase(module_record*) {
-    phase_not_available("pass2");
+// No directive can be pending in this build, so the phase runs only for
+// -ignoreIncompleteItems (relaxed mode sets it). A specification without incomplete
+// definitions gives it nothing to do and passes; one with a reference that no
+// definition answers stops the compilation.
+void apply_directives_phase(module_list_cell* modules) {
+    if (generated_type_directives_pending() || has_incomplete_definitions(modules))
+        phase_not_available("applying directives to generated types");
 }
 bool schema_output_requested_by_directives() {
     return false; // no directive can be read yet
@@ -72,9 +119,14 @@ void prepare_queued_constraint_values() {
     phase_not_available("constraint values");
 }
 
-// PENDING: encoding instructions (encoding/encoding_instructions.h).
-void gather_encoding_instructions(module_list_cell*) {
-    phase_not_available("gathering encoding instructions");
+// PENDING: encoding instructions (encoding/encoding_instructions.h). A module without
+// encoding instructions gives the phase nothing to gather, and passes; a module that
+// names a default encoding reference or holds ENCODING-CONTROL sections stops the
+// compilation. (An encoding prefix inside a type already stops it while it is parsed.)
+void gather_encoding_instructions(module_list_cell* modules) {
+    for (module_list_cell* m = modules; m != nullptr; m = m->next)
+        if (m->module->encoding_reference != nullptr || m->module->encoding_control != nullptr)
+            phase_not_available("gathering encoding instructions");
 }
 
 // PENDING: code-generation preparation (codegen/codegen_phase.h).
@@ -158,16 +210,10 @@ const ctable_type_locations* ctable_type_location_table() {
     return nullptr; // no control table can be built yet
 }
 
-// PENDING: working set and ROOT modules (driver/working_set.h).
-void mark_root_modules(module_list_cell*, bool, module_record*) {
-    phase_not_available("mark_root_modules");
-}
+// PENDING: the -splitForSharing steps of the working set (driver/working_set.h).
 void mark_module_dependencies() {
     phase_not_available("split for sharing");
 }
 void check_split_headers() {
     phase_not_available("split for sharing");
-}
-void stamp_working_set_flag(type_node*) {
-    service_not_available("stamp_working_set_flag");
 }

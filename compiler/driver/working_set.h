@@ -1,13 +1,31 @@
 // The working set: which modules are ROOT modules and which definitions the later phases
-// see, gathered into the combined module.
+// see, gathered into the combined module. A node's working-set mark is its visit byte.
 #pragma once
+
+#include <cstdint>
 
 struct module_list_cell;
 struct module_record;
+struct module_assignment;
 
 // Marks the ROOT modules (every parsed module with `all_modules`, else those of the ROOT
-// list) and gathers the working set into `combined`.
+// list, else the combined module) and everything they use, gathers the working set into
+// `combined`'s assignment list (with the predefined types that are used), reports ROOT
+// modules without assignments ("C0263E", or "C0263W" under -ignoreIncompleteItems) and,
+// under -designerWarnings without -root, items left out ("C0943I"). The marks are
+// cleared at the end by a walk that reports each reference without definition met
+// ("A0052E").
 void mark_root_modules(module_list_cell* modules, bool all_modules, module_record* combined);
+
+// Walks every type and value assignment of the list, storing `mark` into what it reaches.
+void mark_assignments(module_assignment* list, int8_t mark);
+// Walks the type assignments of the list with mark 1.
+void mark_reachable(module_assignment* list);
+// Walks the value assignments of the list with mark 1.
+void mark_value_assignments(module_assignment* list);
+// Walks one type assignment with the current mark, its name as the item of messages;
+// true when it was walked.
+bool mark_type_assignment(module_assignment* cell, bool check_directive);
 
 // -splitForSharing: marks the dependencies of the modules, and checks the split headers.
 void mark_module_dependencies();

@@ -14,6 +14,7 @@
 #include "compiler/directives/definition_paths.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/check/type_check.h"
+#include "compiler/check/type_targets.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/driver/working_set.h"
 #include "compiler/codegen/representation_builder.h"
@@ -52,7 +53,7 @@ TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
          }},
         {"path_of_named_type", [] { path_of_named_type(nullptr); }},
         {"macro_instance_type_slot", [] { macro_instance_type_slot(nullptr); }},
-        {"stamp_working_set_flag", [] { stamp_working_set_flag(nullptr); }},
+        {"resolve_type_targets", [] { resolve_type_targets(nullptr, "T"); }},
         {"macro_instance_value", [] { macro_instance_value(nullptr, nullptr); }},
     };
     for (const pending_row& row : rows) {

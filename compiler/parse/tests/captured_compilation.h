@@ -1,6 +1,6 @@
-// Test helper: a compilation through the imports check with the standard error stream
-// captured as well, since the placeholders of services that this build does not have
-// name the service there.
+// Test helper: a compilation that stops early (after the imports check, or after the
+// global semantic check) with the standard error stream captured as well, since the
+// placeholders of services that this build does not have name the service there.
 #pragma once
 
 #include <cstdio>
@@ -17,13 +17,14 @@ struct captured_run {
 
 inline captured_run run_with_stderr_captured(const std::vector<std::string>& words,
                                              bool with_parameter_substitution = false,
-                                             void (*inspect)(module_list_cell* modules) = nullptr) {
+                                             void (*inspect)(module_list_cell* modules) = nullptr,
+                                             compile_stop_point stop = compile_stop_point::imports_check) {
     captured_run run;
     std::fflush(stderr);
     FILE* capture = std::tmpfile();
     int saved = dup(fileno(stderr));
     if (capture != nullptr && saved >= 0) dup2(fileno(capture), fileno(stderr));
-    run.result = compile_through_imports(words, with_parameter_substitution, inspect);
+    run.result = compile_through(stop, words, with_parameter_substitution, inspect);
     std::fflush(stderr);
     if (capture != nullptr && saved >= 0) {
         dup2(saved, fileno(stderr));

@@ -1,6 +1,8 @@
-// The fixture runner: every file testdata/fixtures/<area>/*.asn is compiled through pass
-// 1 and the imports check (compile_through_imports), and the messages the compiler gives
-// are compared with the expectations written in the fixture itself:
+// The fixture runner: every file testdata/fixtures/<area>/*.asn is compiled through the
+// global semantic check (compile_through_global_check: pass 1, the imports check,
+// parameter substitution, the working set, the second-pass walks and pass 2), and the
+// messages the compiler gives are compared with the expectations written in the fixture
+// itself:
 //
 //   -- expect: A0120E A0226E      messages on this line (several ids separated by blanks)
 //   -- expect-next-line: A0120E   messages on the next line (one that cannot carry a comment)
@@ -8,7 +10,6 @@
 //   -- expect-status: failed      the compilation fails (or: success)
 //   -- options: -1990 -root       more command-line words, before the input files
 //   -- next-file                  what follows is a second input file (lines count from 1)
-//   -- phases: substitution       the parameter substitution phase runs after the check
 //
 // Fixtures are compiled with -norelaxedMode, so that every message shows with its own
 // severity, unless their options say -relaxedMode. Every message the compiler prints must
@@ -51,7 +52,6 @@ struct fixture {
     std::vector<std::string> options;
     std::vector<placed_message> expected;
     std::string expected_status; // "", "failed" or "success"
-    bool with_parameter_substitution = false;
 };
 
 std::vector<std::string> words_of(const std::string& text) {
@@ -103,9 +103,6 @@ fixture read_fixture(const fs::path& path) {
             std::vector<std::string> w = words_of(rest);
             if (!w.empty()) f.expected_status = w[0];
         }
-        if (marker_text(line, "phases", rest))
-            for (const std::string& word : words_of(rest))
-                if (word == "substitution") f.with_parameter_substitution = true;
         if (marker_text(line, "options", rest))
             for (const std::string& word : words_of(rest))
                 f.options.push_back(word);
@@ -221,7 +218,7 @@ TEST_P(FixtureTest, MessagesMatchTheExpectations) {
         words.push_back(input.string());
     }
 
-    captured_run run = run_with_stderr_captured(words, f.with_parameter_substitution);
+    captured_run run = run_with_stderr_captured(words, false, nullptr, compile_stop_point::global_check);
     std::string service;
     if (missing_service(run.result.messages, service) || missing_service(run.error_text, service)) {
         GTEST_SKIP() << source.filename().string() << " needs " << service

@@ -104,13 +104,14 @@ TEST_F(AsncheckTest, TooManyArgumentsAre106) {
 }
 
 // The sample that `make run` checks is a correct specification: the only error is the stop
-// at the first compiler phase this build does not have, after the parsers and the imports
-// check have read every assignment without a message.
+// at the first compiler phase or service this build does not have, after the parsers, the
+// imports check and the phases before the global check have read every assignment
+// without a message.
 TEST_F(AsncheckTest, TheBundledSampleReadsWithoutMessages) {
     run_outcome out = run(
         {"-norelaxedMode", "-warningMessages", "-informatoryMessages", TESTDATA_DIR "/samples/sample.asn"});
     EXPECT_EQ(out.status, 105) << out.output;
-    EXPECT_TRUE(contains(out, "C1330S: The compiler phase '")) << out.output;
+    EXPECT_TRUE(contains(out, " is not available in this build.")) << out.output;
     EXPECT_TRUE(
         contains(out, "C0043I: 1 error message, 0 warning messages and 0 informatory messages issued."))
         << out.output;

@@ -1,0 +1,228 @@
+// Clearing the marks that the semantic checks leave on the syntax tree, so that each
+// later pass finds every node idle. The walks keep their own work lists instead of
+// recursing, so a deep or long tree cannot exhaust the stack.
+#include "compiler/check/check_marks.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/basic/compat_flags.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/check/global_check.h"
+#include "compiler/check/tree_lookups.h"
+
+namespace {
+
+// The work of one clear_check_marks: types still to clear, and the constraint elements
+// whose operands are still to follow.
+struct clearing_work {
+    std::vector<type_node*> types;
+    std::vector<constraint_node*> elements;
+    std::vector<value_node*> objects;
+};
+
+void push_components(clearing_work& work, component_record* list) {
+    for (component_record* c = list; c != nullptr; c = c->next)
+        work.types.push_back(c->type);
+}
+
+// The operands of a constraint element: types, nested elements and the objects of table
+// constraints.
+void follow_element(clearing_work& work, constraint_node* element) {
+    switch (element->kind) {
+    case CONSTRAINT_CONTAINED_SUBTYPE:
+    case CONSTRAINT_TYPE:
+        work.types.push_back(element->operand[0].type);
+        break;
+    case CONSTRAINT_SIZE:
+    case CONSTRAINT_FROM:
+    case CONSTRAINT_WITH_COMPONENT:
+    case CONSTRAINT_ALL_EXCEPT:
+    case CONSTRAINT_UNION:
+    case CONSTRAINT_INTERSECTION:
+    case CONSTRAINT_EXCEPT:
+    case CONSTRAINT_PARENTHESISED:
+    case CONSTRAINT_COMPONENT_RELATION:
+        for (constraint_node* e = element->operand[0].element; e != nullptr; e = e->next)
+            work.elements.push_back(e);
+        break;
+    case CONSTRAINT_TABLE:
+        for (constraint_node* e = element->operand[0].element; e != nullptr; e = e->next) {
+            if (e->kind == CONSTRAINT_SINGLE_VALUE && e->operand[0].value != nullptr)
+                work.objects.push_back(e->operand[0].value);
+            else
+                work.elements.push_back(e);
+        }
+        break;
+    case CONSTRAINT_WITH_COMPONENTS:
+        for (named_constraint* entry = element->operand[0].named; entry != nullptr; entry = entry->next)
+            for (constraint_node* e = entry->constraint; e != nullptr; e = e->next)
+                work.elements.push_back(e);
+        break;
+    case CONSTRAINT_EXTENSIBLE:
+        for (int i = 0; i < 2; ++i)
+            for (constraint_node* e = element->operand[i].element; e != nullptr; e = e->next)
+                work.elements.push_back(e);
+        break;
+    case CONSTRAINT_USER_DEFINED:
+        if (compat_flag_on(compat::nouserconstraintpdus)) break;
+        for (user_constraint_parameter* p = element->operand[2].parameters; p != nullptr; p = p->next) {
+            work.types.push_back(p->governor);
+            if (p->governor == nullptr || p->flag) work.types.push_back(static_cast<type_node*>(p->item));
+        }
+        break;
+    case CONSTRAINT_EXCEPTION:
+        work.types.push_back(element->operand[0].type);
+        break;
+    case CONSTRAINT_CONTENTS:
+        work.types.push_back(element->operand[0].type);
+        break;
+    default:
+        break;
+    }
+}
+
+// Clears one type whose mark is set and queues what follows it.
+void clear_one(clearing_work& work, type_node* type) {
+    type->visit = 0;
+    switch (type->form) {
+    case FORM_REFERENCE:
+    case FORM_SELECTION:
+    case FORM_TAGGED:
+        work.types.push_back(type->payload[1].type);
+        break;
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF:
+    case FORM_OPEN_TYPE:
+    case FORM_PARAMETERIZED:
+    case FORM_DUMMY_REFERENCE:
+        work.types.push_back(type->payload[0].type);
+        break;
+    case FORM_SEQUENCE:
+    case FORM_SET:
+        push_components(work, type->payload[3].component != nullptr ? type->payload[3].component
+                                                                    : type->payload[0].component);
+        break;
+    case FORM_CHOICE:
+    case FORM_CLASS:
+        push_components(work, type->payload[0].component);
+        break;
+    case FORM_CONSTRAINED:
+    case FORM_VALUE_SET:
+        work.types.push_back(type->payload[1].type);
+        for (constraint_node* e = type->payload[0].constraint; e != nullptr; e = e->next)
+            work.elements.push_back(e);
+        break;
+    case FORM_CLASS_FIELD_TYPE:
+    case FORM_INSTANCE_OF:
+        work.types.push_back(type->payload[0].type);
+        work.types.push_back(type->payload[1].type);
+        break;
+    case FORM_TYPE_FROM_OBJECT:
+        work.types.push_back(type->payload[3].type);
+        work.objects.push_back(type->payload[0].value);
+        break;
+    case FORM_ENCODING_PREFIXED:
+        work.types.push_back(type->payload[4].type);
+        break;
+    default:
+        break;
+    }
+}
+
+bool is_information_object(value_node* value) {
+    if (value == nullptr || value->type == nullptr) return false;
+    type_node* resolved = resolve_type(value->type);
+    return resolved != nullptr && resolved->form == FORM_CLASS;
+}
+
+// Clears everything queued: types, constraint operands and objects.
+void run(clearing_work& work) {
+    while (!work.types.empty() || !work.elements.empty() || !work.objects.empty()) {
+        if (!work.types.empty()) {
+            type_node* type = work.types.back();
+            work.types.pop_back();
+            if (type != nullptr && type->visit != 0) clear_one(work, type);
+        } else if (!work.elements.empty()) {
+            constraint_node* element = work.elements.back();
+            work.elements.pop_back();
+            follow_element(work, element);
+        } else {
+            value_node* value = work.objects.back();
+            work.objects.pop_back();
+            if (!is_information_object(value) || value->visit == 0) continue;
+            value->visit = 0;
+            global_check.objects_visited = true;
+            value_node* defining = resolve_defining_value(value);
+            if (defining == nullptr) continue;
+            for (named_value* setting = defining->payload[0].components; setting != nullptr;
+                 setting = setting->next) {
+                value_node* item = setting->value;
+                if (item == nullptr) continue;
+                if (setting->component != nullptr && setting->component->kind == FIELD_TYPE) {
+                    work.types.push_back(item->payload[0].type);
+                } else if (is_information_object(item)) {
+                    work.objects.push_back(item);
+                } else {
+                    work.types.push_back(item->type);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+void clear_check_marks(type_node* type) {
+    clearing_work work;
+    work.types.push_back(type);
+    run(work);
+}
+
+void clear_object_marks(value_node* value) {
+    clearing_work work;
+    work.objects.push_back(value);
+    run(work);
+}
+
+void clear_visit_marks(type_node* type) {
+    std::unordered_set<const type_node*> seen;
+    std::vector<type_node*> pending{type};
+    while (!pending.empty()) {
+        type_node* t = pending.back();
+        pending.pop_back();
+        if (t == nullptr || !seen.insert(t).second) continue;
+        t->visit = 0;
+        switch (t->form) {
+        case FORM_REFERENCE:
+        case FORM_SELECTION:
+        case FORM_TAGGED:
+        case FORM_CONSTRAINED:
+            pending.push_back(t->payload[1].type);
+            break;
+        case FORM_SEQUENCE_OF:
+        case FORM_SET_OF:
+            pending.push_back(t->payload[0].type);
+            break;
+        case FORM_SEQUENCE:
+        case FORM_SET:
+            for (component_record* c = t->payload[3].component; c != nullptr; c = c->next)
+                pending.push_back(c->type);
+            [[fallthrough]];
+        case FORM_CHOICE:
+        case FORM_CLASS:
+            for (component_record* c = t->payload[0].component; c != nullptr; c = c->next)
+                pending.push_back(c->type);
+            break;
+        case FORM_ENCODING_PREFIXED:
+            pending.push_back(t->payload[4].type);
+            break;
+        default:
+            break;
+        }
+    }
+}

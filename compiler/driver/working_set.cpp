@@ -1,0 +1,371 @@
+// The working set: the assignments that the later phases examine and generate. It holds
+// everything in the ROOT modules and everything those use, directly or through imports,
+// plus the built-in types that are used. mark_root_modules marks it with the generic
+// walkers, collects it into the combined module's assignment list, reports ROOT modules
+// without assignments and items left out, and finally clears its marks with a second
+// walk that reports every reference met without a definition.
+//
+// A node's working-set mark is its visit byte: 1 while it is in the set, 0 otherwise.
+#include "compiler/driver/working_set.h"
+
+#include <string>
+#include <vector>
+
+#include "compiler/ast/builtin_structures.h"
+#include "compiler/ast/module_record.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/predefined_types.h"
+#include "compiler/ast/token_place.h"
+#include "compiler/ast/tree_walkers.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/basic/compat_flags.h"
+#include "compiler/basic/heap.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/basic/unavailable_service.h"
+#include "compiler/driver/compile_main.h"
+#include "compiler/driver/driver.h"
+#include "compiler/parse/assignment_dispatch.h"
+#include "compiler/parse/imports_exports.h"
+#include "compiler/parse/parameter_substitution.h"
+
+namespace {
+
+// The state of one marking (set up again by every mark_root_modules).
+int8_t mark_value = 1;              // what the visitors store into the marks
+bool in_root_module = false;        // the assignments of a ROOT module are walked
+module_assignment* working_list = nullptr;
+module_assignment** working_tail = &working_list;
+bool items_skipped = false;         // an assignment was left out of the working set
+
+const char GDMO_REFERENCED_MODULE[] = "GDMO-Referenced-Types-And-Values";
+
+// The type visitor: stops at a type already carrying the mark and stores it otherwise;
+// the walker then goes on into the type's parts (a reference's definition included).
+// With mark 0 (the clearing walk) a reference without definition is reported.
+int working_set_type_visitor(type_node** slot) {
+    type_node* type = *slot;
+    if (type->visit == mark_value) return 1;
+    type->visit = mark_value;
+    if (mark_value == 0 && type->form == FORM_REFERENCE && type->payload[1].type == nullptr) {
+        const char* name = type->payload[0].name != nullptr ? type->payload[0].name->text : nullptr;
+        if (name != nullptr && name[0] != '(') report_error(ERROR_PLAIN, 0, current_token_line(), msg::A0052E, name);
+    }
+    return 0;
+}
+
+int working_set_value_visitor(value_node** slot) {
+    value_node* value = *slot;
+    if (value->visit == mark_value) return 1;
+    value->visit = mark_value;
+    return 0;
+}
+
+// Puts the visitors back on every exit.
+class saved_visitors {
+public:
+    saved_visitors() : saved_(walk_visitors) {}
+    ~saved_visitors() { walk_visitors = saved_; }
+    saved_visitors(const saved_visitors&) = delete;
+    saved_visitors& operator=(const saved_visitors&) = delete;
+
+private:
+    walk_visitor saved_;
+};
+
+void install_visitors(int8_t mark) {
+    walk_visitors = {working_set_type_visitor, nullptr, working_set_value_visitor, nullptr, nullptr};
+    mark_value = mark;
+}
+
+bool is_type_assignment(const module_assignment* cell) {
+    return cell->binding != nullptr && cell->binding->kind == BIND_TYPEREFERENCE && cell->binding->definition != nullptr;
+}
+bool is_value_assignment(const module_assignment* cell) {
+    return cell->binding != nullptr && cell->binding->kind == BIND_VALUEREFERENCE &&
+           cell->binding->definition != nullptr;
+}
+bool is_parameterized_assignment(const module_assignment* cell) {
+    return cell->binding != nullptr && (cell->binding->kind == BIND_PARAMETERIZED_TYPEREFERENCE ||
+                                        cell->binding->kind == BIND_PARAMETERIZED_VALUEREFERENCE);
+}
+
+const char* name_text(const name_atom* atom) {
+    return atom != nullptr && atom->text != nullptr ? atom->text : "";
+}
+
+void walk_value_assignment(module_assignment* cell) {
+    value_node* value = static_cast<value_node*>(cell->binding->definition);
+    current_item_name = name_text(cell->name);
+    walk_value(&value);
+}
+
+// Every root module in the order of the ROOT list (every module with `all_modules`).
+std::vector<module_record*> root_modules(module_list_cell* modules, bool all_modules) {
+    std::vector<module_record*> roots;
+    if (all_modules) {
+        for (module_list_cell* m = modules; m != nullptr; m = m->next)
+            roots.push_back(m->module);
+        return roots;
+    }
+    for (root_cell* cell = root_list; cell != nullptr; cell = cell->next)
+        for (module_list_cell* m = modules; m != nullptr; m = m->next)
+            if (m->module->name == cell->name) {
+                roots.push_back(m->module);
+                break;
+            }
+    return roots;
+}
+
+// Marks the assignments of a root: reachable from its type assignments, or all of them.
+void mark_root(module_assignment* list, bool reachability) {
+    if (reachability)
+        mark_reachable(list);
+    else
+        mark_assignments(list, 1);
+}
+
+// Appends a predefined type to the working list when the walk reached it.
+void add_builtin_if_used(type_node* builtin, const char* name) {
+    if (builtin == nullptr || builtin->visit != 1) return;
+    type_node* reference = builtin;
+    if (builtin->form != FORM_REFERENCE) {
+        // A built-in structure stands in the list under a reference of its own.
+        reference = new_type(FORM_REFERENCE);
+        reference->payload[0].name = intern_name(name);
+        reference->payload[1].type = builtin;
+        reference->flags = TYPE_FLAG_REFERENCE;
+        reference->flags2 |= TYPE_FLAG2_BUILTIN;
+        reference->visit = 1;
+    }
+    name_binding* binding = new_record<name_binding>();
+    binding->kind = BIND_TYPEREFERENCE;
+    binding->module = predefined_module_name;
+    binding->definition = reference;
+    append_assignment(&working_tail, reference->payload[0].name, binding);
+}
+
+// A predefined class of the 2008 syntax, as the entry of its name and binding.
+void add_builtin_class_if_used(type_node* builtin, const char* name) {
+    if (builtin == nullptr || builtin->visit != 1) return;
+    name_atom* atom = intern_name(name);
+    name_binding* binding = find_binding(atom, BIND_TYPEREFERENCE);
+    if (binding != nullptr) append_assignment(&working_tail, atom, binding);
+}
+
+// Step 6: the predefined types that the working set uses, in their fixed order.
+void append_used_builtins() {
+    add_builtin_if_used(predefined_object_identifier, nullptr);
+    add_builtin_if_used(predefined_relative_oid, nullptr);
+    add_builtin_if_used(predefined_any, nullptr);
+    add_builtin_if_used(predefined_external_encoded, "External");
+    add_builtin_if_used(predefined_external_encoded_objhandle, "External");
+    bool syntax_2008 = flag_on(flag::syntax2008) || !flag_explicit(flag::syntax2008);
+    if (!syntax_2008) return;
+    add_builtin_class_if_used(predefined_type_identifier, "TYPE-IDENTIFIER");
+    add_builtin_class_if_used(predefined_abstract_syntax, "ABSTRACT-SYNTAX");
+    add_builtin_if_used(predefined_embedded_pdv, "EmbeddedPDV");
+    if (predefined_external != nullptr && predefined_external->visit == 1) {
+        add_builtin_if_used(predefined_external, "_External");
+        if (predefined_external_encoded != nullptr && predefined_external_encoded->visit != 1) {
+            predefined_external_encoded->visit = 1;
+            add_builtin_if_used(predefined_external_encoded, "External");
+        }
+    }
+    add_builtin_if_used(predefined_character_string, "CharacterString");
+}
+
+// Step 8: the assignments in the working set, module by module in assignment order.
+void collect_working_set(module_list_cell* modules) {
+    for (module_list_cell* m = modules; m != nullptr; m = m->next) {
+        for (module_assignment* cell = m->module->assignments; cell != nullptr; cell = cell->next) {
+            if (is_type_assignment(cell)) {
+                if (static_cast<type_node*>(cell->binding->definition)->visit == 1)
+                    append_assignment(&working_tail, cell->name, cell->binding);
+                else
+                    items_skipped = true;
+            } else if (is_value_assignment(cell)) {
+                if (static_cast<value_node*>(cell->binding->definition)->visit == 1)
+                    append_assignment(&working_tail, cell->name, cell->binding);
+                else
+                    items_skipped = true;
+            } else if (cell->binding != nullptr && cell->binding->kind == BIND_PARAMETERIZED_TYPEREFERENCE) {
+                // A published instance re-binds the cell as an ordinary type assignment.
+                if (publish_shared_instance(cell))
+                    append_assignment(&working_tail, cell->name, cell->binding);
+                else
+                    items_skipped = true;
+            } else if (is_parameterized_assignment(cell)) {
+                items_skipped = true;
+            }
+        }
+    }
+}
+
+} // namespace
+
+void mark_assignments(module_assignment* list, int8_t mark) {
+    saved_visitors saved;
+    install_visitors(mark);
+    for (module_assignment* cell = list; cell != nullptr; cell = cell->next) {
+        if (is_type_assignment(cell)) {
+            mark_type_assignment(cell, false);
+        } else if (is_value_assignment(cell)) {
+            // No directive list can be pending in this build, so every value is walked.
+            walk_value_assignment(cell);
+        }
+    }
+}
+
+void mark_reachable(module_assignment* list) {
+    saved_visitors saved;
+    install_visitors(1);
+    for (module_assignment* cell = list; cell != nullptr; cell = cell->next)
+        if (is_type_assignment(cell)) mark_type_assignment(cell, false);
+}
+
+void mark_value_assignments(module_assignment* list) {
+    saved_visitors saved;
+    install_visitors(1);
+    for (module_assignment* cell = list; cell != nullptr; cell = cell->next)
+        if (is_value_assignment(cell)) walk_value_assignment(cell);
+}
+
+bool mark_type_assignment(module_assignment* cell, bool /*check_directive*/) {
+    // The WorkingSet and Remove directives that could keep a type out cannot be read in
+    // this build; every type assignment is walked.
+    type_node* type = static_cast<type_node*>(cell->binding->definition);
+    current_item_name = name_text(cell->name);
+    walk_type(&type);
+    return true;
+}
+
+namespace {
+
+// Marks the types that the root modules (or the combined module) import.
+void mark_imported_types(const std::vector<module_record*>& roots, module_record* combined) {
+    saved_visitors saved;
+    install_visitors(1);
+    auto mark_imports_of = [](module_record* module) {
+        for (import_group* group = module->imports; group != nullptr; group = group->next)
+            for (symbol_cell* symbol = group->symbols; symbol != nullptr; symbol = symbol->next) {
+                name_binding* binding = symbol->binding;
+                if (binding == nullptr || binding->kind != BIND_TYPEREFERENCE || binding->definition == nullptr)
+                    continue;
+                type_node* type = static_cast<type_node*>(binding->definition);
+                current_item_name = name_text(symbol->name);
+                walk_type(&type);
+            }
+    };
+    if (roots.empty())
+        mark_imports_of(combined);
+    else
+        for (module_record* module : roots)
+            mark_imports_of(module);
+}
+
+} // namespace
+
+void mark_root_modules(module_list_cell* modules, bool all_modules, module_record* combined) {
+    saved_visitors saved;
+    mark_value = 1;
+    in_root_module = false;
+    working_list = nullptr;
+    working_tail = &working_list;
+    items_skipped = false;
+    int32_t saved_line = current_token_line();
+
+    if (flag_on(flag::gdmoin) && modules != nullptr &&
+        std::string(module_name_text(modules->module)) == GDMO_REFERENCED_MODULE)
+        service_not_available("the working set of a GDMO input");
+
+    bool reachability = !compat_flag_on(compat::nopdusforimports) && !all_modules;
+    std::vector<module_record*> roots = root_modules(modules, all_modules);
+    if (roots.empty()) {
+        combined->root = 1;
+        in_root_module = flag_on(flag::root) || combined->root;
+        mark_root(combined->assignments, reachability);
+    }
+    for (size_t i = 0; i < roots.size(); ++i) {
+        module_record* module = roots[i];
+        if (all_modules) module->root = 1;
+        if (module->assignments == nullptr) {
+            const char* severity = flag_on(flag::ignoreIncompleteItems) ? "W" : "E";
+            if (severity[0] == 'W')
+                report_warning(0, module->end_line, msg::C0263W, module_name_text(module));
+            else
+                report_error(ERROR_PLAIN, 0, module->end_line, msg::C0263E, module_name_text(module));
+            if (i + 1 == roots.size()) {
+                root_list = nullptr;
+                combined->root = 1;
+                if (last_module != nullptr) last_module->root = 1;
+                roots.clear();
+                mark_root(combined->assignments, reachability);
+                break;
+            }
+            continue;
+        }
+        in_root_module = flag_on(flag::root) || module->root;
+        mark_root(module->assignments, reachability);
+        if (i + 1 == roots.size()) *combined = *module;
+    }
+
+    if (reachability) {
+        mark_imported_types(roots, combined);
+        mark_imported_types(roots, combined);
+        if (roots.empty()) {
+            in_root_module = flag_on(flag::root) || combined->root;
+            mark_value_assignments(combined->assignments);
+        }
+        for (module_record* module : roots) {
+            in_root_module = flag_on(flag::root) || module->root;
+            mark_value_assignments(module->assignments);
+        }
+    }
+
+    append_used_builtins();
+    // No WorkingSet directive can be read in this build, so nothing more is added (step 7).
+    collect_working_set(modules);
+    if (flag_on(flag::designerWarnings) && !flag_on(flag::root) && items_skipped)
+        report_warning(DRIVER_MESSAGE_FLAGS, 0, "%s", flag_on(flag::zgui) ? msg::C0943I_gui : msg::C0943I);
+    // The UseThis checks run only after a VYR.UseThis directive, which this build cannot
+    // read (a directive comment stops the compilation when it is met).
+
+    // The clearing walk, which reports the references without definition.
+    {
+        saved_visitors clearing;
+        install_visitors(0);
+        auto clear_list = [](module_assignment* list) {
+            for (module_assignment* cell = list; cell != nullptr; cell = cell->next) {
+                if (is_type_assignment(cell)) {
+                    mark_type_assignment(cell, false);
+                } else if (is_value_assignment(cell)) {
+                    walk_value_assignment(cell);
+                }
+            }
+        };
+        if (roots.empty()) {
+            clear_list(combined->assignments);
+        } else {
+            for (module_record* module : roots)
+                clear_list(module->assignments);
+        }
+        // What imports and the value walk reached outside the roots is cleared through
+        // the working list, which holds every assignment that carries the mark.
+        clear_list(working_list);
+        for (module_assignment* cell = working_list; cell != nullptr; cell = cell->next)
+            if (is_type_assignment(cell)) static_cast<type_node*>(cell->binding->definition)->visit = 0;
+    }
+    combined->assignments = working_list;
+    current_item_name = nullptr;
+    set_current_token_line(saved_line);
+}
+
+void stamp_working_set_flag(type_node* instance) {
+    // The walks of the working set (which run under the directive phase's number) reach
+    // every parameterized instance they use and mark it like any other node; that mark is
+    // what the shared-instance step reads, so there is nothing more to copy.
+    (void)instance;
+}
