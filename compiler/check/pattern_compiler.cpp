@@ -333,18 +333,7 @@ fragment parse_class() {
         advance(); // '-'
         class_member high = read_class_member();
         if (high.is_escape) fail_illegal(escape_text(high.letter), PATTERN_CLASS_ESCAPE_IN_RANGE);
-        pattern_transition* t;
-        if (low.character == high.character) {
-            t = add_transition(piece.start, PATTERN_CHARACTER);
-            t->low = low.character;
-        } else if (low.character == 0 && high.character == LAST_CHARACTER) {
-            t = add_transition(piece.start, PATTERN_ANY);
-        } else {
-            t = add_transition(piece.start, PATTERN_RANGE);
-            t->low = low.character;
-            t->high = high.character;
-        }
-        piece.exits.push_back(&t->target);
+        add_range(piece.start, low.character, high.character, piece.exits);
     }
     if (negated) complement_class(piece.start, piece.exits);
     return piece;
