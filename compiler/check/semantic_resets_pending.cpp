@@ -13,10 +13,6 @@ void directives_reset() {
 
 void name_pairs_reset() {}
 
-void pattern_reset() {}
-
-void alphabet_reset() {}
-
 void constraint_checks_reset() {}
 
 void reference_marking_reset() {}

@@ -1,41 +1,34 @@
-// PENDING: character-string values and permitted alphabets. Until it is built every service of this header
-// ends the compilation through the fatal exit, naming the missing service.
+// PENDING: the services of character-string values that need the generated type model and
+// the evaluation of constraints for a value (type_accepts_empty_value,
+// real_type_allows_special, type_string_tag, type_alphabet_excludes_controls) and the
+// flattening of values for output. Until they are built each ends the compilation through
+// the fatal exit, naming the missing service.
 #include "compiler/check/string_values.h"
 
 #include "compiler/basic/unavailable_service.h"
 
-void string_value_chars(string_value*, uint32_t**, int32_t*) {
-    service_not_available("string_value_chars");
-}
-
-int32_t string_value_length(string_value*) {
-    service_not_available("string_value_length");
-}
-
-char* string_value_to_cstring(string_value*, bool*, uint32_t*, const char*, bool) {
-    service_not_available("string_value_to_cstring");
-}
-
+// PENDING: string_value_flatten, with utf8_pieces_from_chars for the output writers.
 void string_value_flatten(string_value*, int32_t) {
     service_not_available("string_value_flatten");
 }
 
+// PENDING: type_accepts_empty_value, once the generated type model and the value
+// evaluation of constraints exist.
 bool type_accepts_empty_value(gen_type*) {
     service_not_available("type_accepts_empty_value");
 }
 
+// PENDING: real_type_allows_special, once values can be evaluated against constraints.
 bool real_type_allows_special(type_info*) {
     service_not_available("real_type_allows_special");
 }
 
-bool alphabet_excludes_controls(type_info*, bool*, int32_t, uint32_t) {
-    service_not_available("alphabet_excludes_controls");
-}
-
+// PENDING: type_alphabet_excludes_controls, once generated types carry their string code.
 bool type_alphabet_excludes_controls(type_info*) {
     service_not_available("type_alphabet_excludes_controls");
 }
 
+// PENDING: type_string_tag, once generated types carry their character-set descriptor.
 int32_t type_string_tag(gen_type*) {
     service_not_available("type_string_tag");
 }
