@@ -4,12 +4,14 @@
 #include "compiler/check/semantic_resets.h"
 
 #include "compiler/check/checker_state.h"
+#include "compiler/check/type_check.h"
 #include "compiler/parse/constraint_parser.h"
 
 // PENDING: semantic_reset of the global check, which also clears its flags, counters
 // and copies of the target limits; so far only the checker state exists.
 void semantic_reset() {
     checker_state_reset();
+    type_checks_reset();
 }
 
 void mpass2_reset() {}

@@ -11,3 +11,7 @@ bool types_compatible(type_node*, type_node*, bool) {
 bool enumerations_equal(named_number_cell*, named_number_cell*) {
     service_not_available("enumerations_equal");
 }
+
+bool check_value_assignment_types(type_node*, type_node*, const char*, const char*, value_node**) {
+    service_not_available("check_value_assignment_types");
+}

@@ -35,3 +35,15 @@ void apply_inner_constraints(type_node*, constraint_node*, const char*) {
 void scope_cleanup(module_assignment**) {
     service_not_available("scope_cleanup");
 }
+
+bool value_needs_retyping(type_node*, type_node*, value_node*, bool, int32_t) {
+    service_not_available("value_needs_retyping");
+}
+
+value_node* copy_value_for_type(value_node*, type_node*) {
+    service_not_available("copy_value_for_type");
+}
+
+void next_free_enumeration_number(named_number_cell*, named_number_cell*) {
+    service_not_available("next_free_enumeration_number");
+}

@@ -13,7 +13,6 @@
 #include "compiler/check/constraint_element_checks.h"
 #include "compiler/directives/definition_paths.h"
 #include "compiler/check/semantic_resets.h"
-#include "compiler/check/type_check.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/driver/working_set.h"
 #include "compiler/codegen/representation_builder.h"
@@ -35,7 +34,6 @@ struct pending_row {
 
 TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
     const pending_row rows[] = {
-        {"check_type", [] { check_type(nullptr, "T", true); }},
         {"check_constraint_element",
          [] {
              bool user = false;
