@@ -237,7 +237,7 @@ type_info* check_constrained_type(type_node* type, const char* name) {
     for (constraint_node* e = element; e != nullptr; e = e->next)
         if (e->kind == CONSTRAINT_CONTENTS) check_contained_type(e);
 
-    type->resolved = inner->resolved;
+    type->resolved = resolved_type_of(inner);
     type_info* info = type_check_services.derive_constrained_info(type, name, nested_constrained ? 1u : 0u);
     if (info == nullptr) {
         // The constraint yields nothing: the node becomes a copy of its inner type.

@@ -178,7 +178,10 @@ bool check_default_value(component_record* member, const char* name) {
 // the unknown alternative), as a private copy; none without -relaySafe.
 component_record* relay_safe_member(int32_t form) {
     const component_record* builtin = form == FORM_CHOICE ? predefined_unknown_alt : predefined_unknown_ext;
-    return builtin != nullptr ? builtin_member_copy(builtin) : nullptr;
+    if (builtin == nullptr) return nullptr;
+    component_record* copy = builtin_member_copy(builtin);
+    copy->flags |= COMPONENT_TAG_ORDER_EXEMPT; // its place is fixed, whatever its tag
+    return copy;
 }
 
 // The module lists of APPLICATION tag codes, sorted.
@@ -312,8 +315,10 @@ component_record* check_components(component_record* components, const char* nam
         if ((form == FORM_SEQUENCE || form == FORM_SET) &&
             (member->flags & (COMPONENT_OPTIONAL | COMPONENT_EXTENSION_ADDITION)) == 0) {
             type_node* builtin = resolve_type(member->type);
-            bool per = flag_on(flag::per) || flag_on(flag::uper);
-            bool oer = flag_on(flag::oer);
+            // The rules given on the command line, not those chosen by default.
+            auto given = [](int id) { return flag_on(id) && flag_explicit(id); };
+            bool per = given(flag::per) || given(flag::uper);
+            bool oer = given(flag::oer);
             if (builtin != nullptr && builtin->form == FORM_NULL && (per || oer))
                 report_warning(0, checker.line, msg::A0543W, member_text,
                                per && oer ? "PER or OER" : per ? "PER" : "OER");

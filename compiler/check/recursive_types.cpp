@@ -367,6 +367,7 @@ bool marking_walk(type_node* type, int32_t mark, bool under_pointer) {
     if (walk.steps > WALK_STEP_BUDGET) return false;
     walk_level level;
     type->flags2 |= TYPE_FLAG2_MARKING_WALK;
+    const int8_t found_visit = type->visit;
     type->visit = static_cast<int8_t>(mark);
     const int32_t saved_line = checker.line;
     bool result = false;
@@ -422,7 +423,9 @@ bool marking_walk(type_node* type, int32_t mark, bool under_pointer) {
         break;
     }
     checker.line = saved_line;
-    type->visit = 1;
+    // The marking leaves the nodes as it found them, so that the recursion check can
+    // walk the same tree next; its memory of the answers stops a second descent.
+    type->visit = found_visit;
     type->flags2 &= ~TYPE_FLAG2_MARKING_WALK;
     marked_answers[type] = result;
     return result;

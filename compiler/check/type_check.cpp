@@ -151,6 +151,44 @@ bool is_object_set(const type_node* type) {
     return governor != nullptr && governor->form == FORM_CLASS;
 }
 
+} // namespace
+
+type_node* record_in_progress(type_node* target) {
+    std::vector<const type_node*> passed;
+    for (type_node* t = target; t != nullptr;) {
+        for (const type_node* p : passed)
+            if (p == t) return nullptr;
+        passed.push_back(t);
+        if (t->info != nullptr && t->resolved != nullptr) return t;
+        if (t->visit != 1) return nullptr;
+        switch (t->form) {
+        case FORM_REFERENCE:
+        case FORM_TAGGED:
+        case FORM_CONSTRAINED:
+            t = t->payload[1].type;
+            break;
+        case FORM_ENCODING_PREFIXED:
+            t = t->payload[4].type;
+            break;
+        case FORM_PARAMETERIZED:
+            t = t->payload[0].type;
+            break;
+        default:
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+type_node* resolved_type_of(type_node* type) {
+    if (type == nullptr) return nullptr;
+    if (type->resolved != nullptr) return type->resolved;
+    type_node* in_progress = type->visit == 1 ? record_in_progress(type) : nullptr;
+    return in_progress != nullptr ? in_progress->resolved : nullptr;
+}
+
+namespace {
+
 // --- Forms ---------------------------------------------------------------------------------
 
 type_info* check_reference(type_node* type, const char* name, bool top_level) {
@@ -219,7 +257,7 @@ type_info* check_selection(type_node* type, const char* name) {
         ++type_check_failures;
         return nullptr;
     }
-    type_node* choice = base->resolved != nullptr ? resolve_type(base->resolved) : nullptr;
+    type_node* choice = resolved_type_of(base);
     if (choice == nullptr || choice->form != FORM_CHOICE)
         report_error(ERROR_FATAL, 0, checker.line, msg::A0124S, type_name_for_messages(base));
     const name_atom* wanted = type->payload[0].name;
@@ -246,7 +284,7 @@ type_info* check_tagged(type_node* type, const char* name) {
         ++type_check_failures;
         return nullptr;
     }
-    type->resolved = inner->resolved;
+    type->resolved = resolved_type_of(inner);
     type_info* info = derive_type_attributes(inner_info, type->tags, type);
     if (info->held_record == nullptr) info->held_record = inner_info->held_record;
     if (info->encodable_name == nullptr) info->encodable_name = inner_info->encodable_name;
@@ -324,14 +362,6 @@ type_info* check_collection(type_node* type) {
     auto undefined = [](type_node* t) {
         return t != nullptr && t->form == FORM_REFERENCE && (t->flags & TYPE_FLAG_UNDEFINED_REFERENCE) != 0;
     };
-    bool was_undefined = undefined(element);
-    if (!was_undefined)
-        check_collection_element(element, type->form == FORM_SEQUENCE_OF ? "the Type specified in the SEQUENCE OF Type"
-                                                                          : "the Type specified in the SET OF Type");
-    if ((was_undefined || undefined(element)) && type_checks.enclosing != nullptr) {
-        type_checks.enclosing->flags |= TYPE_FLAG_UNDEFINED_REFERENCE;
-        report_warning(0, checker.line, msg::A0256W, "", atom_text(element->payload[0].name));
-    }
     uint32_t mask = directive_mask_by_form[type->form];
     if (type->info == nullptr) {
         type_node* prototype = type->form == FORM_SEQUENCE_OF ? predefined_sequence_of : predefined_set_of;
@@ -340,7 +370,18 @@ type_info* check_collection(type_node* type) {
             type->info = derive_type_attributes(prototype->info, type->tags, type);
         }
     }
-    return type_info_for(type, mask);
+    // The record exists before the element is checked, so that an element that refers
+    // back to the list finds it.
+    type_info* info = type_info_for(type, mask);
+    bool was_undefined = undefined(element);
+    if (!was_undefined)
+        check_collection_element(element, type->form == FORM_SEQUENCE_OF ? "the Type specified in the SEQUENCE OF Type"
+                                                                          : "the Type specified in the SET OF Type");
+    if ((was_undefined || undefined(element)) && type_checks.enclosing != nullptr) {
+        type_checks.enclosing->flags |= TYPE_FLAG_UNDEFINED_REFERENCE;
+        report_warning(0, checker.line, msg::A0256W, "", atom_text(element->payload[0].name));
+    }
+    return info;
 }
 
 type_info* check_class(type_node* type, const char* name) {
@@ -366,7 +407,7 @@ type_info* check_value_set(type_node* type, const char* name) {
         ++type_check_failures;
         return nullptr;
     }
-    type_node* resolved = governor->resolved;
+    type_node* resolved = resolved_type_of(governor);
     type_info* info = nullptr;
     if (resolved != nullptr && resolved->form == FORM_CLASS) {
         type->resolved = type;
@@ -507,6 +548,12 @@ type_info* check_type(type_node* type, const char* name, bool top_level) {
             type_check_services.apply_representation_defaults(type, name, false);
         return type->info;
     }
+    if (type->visit == 1) {
+        // Met again while it is being checked: a reference that closes a cycle through a
+        // structure takes the record the structure has already; any other cycle fails.
+        type_node* in_progress = record_in_progress(type);
+        return in_progress != nullptr ? in_progress->info : nullptr;
+    }
     if (type->visit != VISIT_IDLE) return nullptr;
 
     depth_guard depth;
@@ -514,7 +561,12 @@ type_info* check_type(type_node* type, const char* name, bool top_level) {
         report_error(ERROR_FATAL, 0, checker.line, msg::C0299S_types, int(TYPE_CHECK_DEPTH_LIMIT));
 
     type->visit = VISIT_COMPONENTS_OF; // 2: being prepared
-    if (compute_tag_list(type, name) == nullptr) return nullptr;
+    // A reference to nothing and a selection type are checked before their tag list is
+    // made, so that the check names what is wrong with them (A0050E, A0124S, A0126S);
+    // a selection takes the list of its alternative afterwards.
+    const bool tags_after = type->form == FORM_SELECTION ||
+                            (type->form == FORM_REFERENCE && type->payload[1].type == nullptr);
+    if (!tags_after && compute_tag_list(type, name) == nullptr) return nullptr;
     saved_context saved;
     type->visit = 1; // being checked
     bool relation_on_entry = type_checks.relation_mark;
@@ -535,6 +587,7 @@ type_info* check_type(type_node* type, const char* name, bool top_level) {
     } restore{saved, type, relation_on_entry};
 
     info = dispatch(type, name, top_level);
+    if (info != nullptr && type->form == FORM_SELECTION && compute_tag_list(type, name) == nullptr) info = nullptr;
     epilogue(type, info);
     // A dummy reference without an actual type stays in the being-checked state, so
     // that the per-module check reports the circular definition.
@@ -576,7 +629,7 @@ void check_component_types(component_record* components) {
 
 void derive_reference_info(type_node* reference, type_info* referenced) {
     type_node* target = reference->payload[1].type;
-    reference->resolved = target != nullptr && target->resolved != nullptr ? target->resolved : target;
+    reference->resolved = resolved_type_of(target);
     const name_atom* name = reference->payload[0].name;
     type_info* info;
     if (target != nullptr && target->form == FORM_REFERENCE && target->payload[0].name == name && target->info != nullptr) {

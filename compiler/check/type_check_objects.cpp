@@ -47,7 +47,7 @@ type_node* class_of_object_set(type_node* type) {
 
 // Takes the record and resolved type of another node.
 type_info* take_from(type_node* type, type_node* source) {
-    type->resolved = source->resolved;
+    type->resolved = resolved_type_of(source);
     type->info = source->info;
     return type->info;
 }
@@ -60,7 +60,7 @@ type_info* check_class_field_type(type_node* type, const char* name) {
         ++type_check_failures;
         return nullptr;
     }
-    type_node* class_type = reference->resolved;
+    type_node* class_type = resolved_type_of(reference);
     bool through_set = false;
     if (type_node* set_class = class_of_object_set(class_type)) {
         class_type = set_class;
@@ -85,7 +85,7 @@ type_info* check_class_field_type(type_node* type, const char* name) {
         report_error(ERROR_PLAIN, 0, checker.line, msg::A0364S, path_first_name(path));
         return nullptr;
     }
-    type_node* stored_resolved = stored->resolved;
+    type_node* stored_resolved = resolved_type_of(stored);
     if (!through_set) {
         if (is_class(stored_resolved) || class_of_object_set(stored_resolved) != nullptr) {
             report_error(ERROR_PLAIN, 0, checker.line, msg::A0480E, name);
@@ -175,7 +175,7 @@ type_info* check_type_from_object(type_node* type, const char* name) {
         ++type_check_failures;
         return nullptr;
     }
-    type->resolved = stored->resolved;
+    type->resolved = resolved_type_of(stored);
     type->info = derive_type_attributes(stored_info, type->tags, type);
     type->info->held_record = stored_info->held_record;
     if (through_set && type_check_services.object_set_from_objects(resolve_type(object->type), path, name) == nullptr) {
@@ -218,7 +218,7 @@ type_info* check_parameterized(type_node* type, const char* name, bool top_level
         ++type_check_failures;
         return nullptr;
     }
-    type->resolved = instance->resolved;
+    type->resolved = resolved_type_of(instance);
     type->info = info->user_functions != nullptr ? derive_wrapped_info(info, type) : info;
     return type->info;
 }
@@ -231,7 +231,7 @@ type_info* check_dummy_reference(type_node* type, const char* name) {
         ++type_check_failures;
         return nullptr;
     }
-    type->resolved = actual->resolved;
+    type->resolved = resolved_type_of(actual);
     type->info = info->user_functions != nullptr ? derive_wrapped_info(info, type) : info;
     return type->info;
 }
@@ -242,7 +242,7 @@ type_info* check_instance_of(type_node* type, const char* name) {
         ++type_check_failures;
         return nullptr;
     }
-    if (!is_class(class_reference->resolved)) {
+    if (!is_class(resolved_type_of(class_reference))) {
         report_error(ERROR_PLAIN, 0, checker.line, msg::A0362S, name);
         return nullptr;
     }
