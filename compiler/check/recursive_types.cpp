@@ -464,7 +464,6 @@ type_node* make_pointer_wrapper(type_node* type) {
     wrapper->payload[2].byte = 1;
     wrapper->tags = type != nullptr ? type->tags : nullptr;
     wrapper->line = type != nullptr ? type->line : 0;
-    wrapper->visit = 1;
     return wrapper;
 }
 
@@ -610,7 +609,8 @@ bool missing_defaults_infinite(type_node* builtin, value_node* value, uint32_t d
 }
 
 bool infinite(value_node* value, uint32_t depth) {
-    if (value == nullptr) return false;
+    // A value whose text is still kept for later has no parts to follow yet.
+    if (value == nullptr || (value->flags & VALUE_FLAG_DEFERRED) != 0) return false;
     if (depth > TYPE_CHECK_DEPTH_LIMIT) return true;
     if (expanding_default(value)) return true;
     default_guard guard(value);

@@ -38,8 +38,7 @@ bool mark_recursive_components(type_node* type, int32_t mark, bool in_constraint
 void begin_recursion_walks();
 
 // A new pointer wrapper around the type: a constrained node whose directive element
-// gives POINTER (marked as added automatically), carrying the type's tags, in check
-// state 1.
+// gives POINTER (marked as added automatically), carrying the type's tags.
 type_node* make_pointer_wrapper(type_node* type);
 
 // The component list with every COMPONENTS OF entry replaced by copies of the referenced

@@ -716,7 +716,7 @@ bool has_representation_directive(type_node* type, type_node* builtin) {
 int32_t value_size(value_node* value) {
     if (value == nullptr) return -1;
     value = resolve_defining_value(value);
-    if (value == nullptr) return -1;
+    if (value == nullptr || (value->flags & VALUE_FLAG_DEFERRED) != 0) return -1;
     type_node* builtin = resolve_type(value->type);
     if (builtin == nullptr) return -1;
     switch (builtin->form) {

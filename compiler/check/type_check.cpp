@@ -32,6 +32,7 @@
 #include "compiler/check/tree_lookups.h"
 #include "compiler/check/type_check_forms.h"
 #include "compiler/check/type_check_services.h"
+#include "compiler/parse/parameterized_assignments.h"
 
 type_check_context type_checks;
 uint32_t type_check_failures = 0;
@@ -543,6 +544,11 @@ type_info* check_type(type_node* type, const char* name, bool top_level) {
             refresh_directive_attributes(target);
         }
     }
+    // A parameterized reference used under another name than its assignment's: its
+    // actual parameters are checked against the governors for this use too.
+    if (type->form == FORM_PARAMETERIZED && type->resolved != nullptr && type->payload[1].assignment != nullptr &&
+        std::strcmp(name, atom_text(type->payload[1].assignment->name)) != 0)
+        check_instance_governors(type, name);
     if (type->resolved != nullptr) {
         if (top_level && type->form == FORM_REFERENCE && is_builtin_name(type->payload[0].name))
             type_check_services.apply_representation_defaults(type, name, false);

@@ -17,6 +17,10 @@ type_info* check_parameterized(type_node* type, const char* name, bool top_level
 type_info* check_dummy_reference(type_node* type, const char* name);
 type_info* check_instance_of(type_node* type, const char* name);
 
+// Checks each actual parameter of a parameterized reference against its dummy's
+// governor (`name` is the name the reference is used under).
+void check_instance_governors(type_node* type, const char* name);
+
 // The node that a type met again while it is being checked can stand for: along the
 // chain of references, tags, constrained types and encoding prefixes being checked, the
 // first node whose record and resolved type exist already (a structure records them

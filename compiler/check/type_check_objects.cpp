@@ -185,6 +185,15 @@ type_info* check_type_from_object(type_node* type, const char* name) {
     return type->info;
 }
 
+void check_instance_governors(type_node* type, const char* name) {
+    parameterized_assignment* assignment = type->payload[1].assignment;
+    if (assignment == nullptr) return;
+    actual_parameter* actuals = static_cast<actual_parameter*>(type->payload[2].word);
+    dummy_parameter* dummy = assignment->dummies;
+    for (actual_parameter* a = actuals; a != nullptr && dummy != nullptr; a = a->next, dummy = dummy->next)
+        type_check_services.check_parameter_governor(a, dummy, atom_text(assignment->name), name);
+}
+
 type_info* check_parameterized(type_node* type, const char* name, bool top_level) {
     type_node* instance = type->payload[0].type;
     parameterized_assignment* assignment = type->payload[1].assignment;
@@ -202,11 +211,7 @@ type_info* check_parameterized(type_node* type, const char* name, bool top_level
         type_checks.instance_relation = true;
     else
         type_checks.enclosing = type;
-    if (assignment != nullptr) {
-        dummy_parameter* dummy = assignment->dummies;
-        for (actual_parameter* a = actuals; a != nullptr && dummy != nullptr; a = a->next, dummy = dummy->next)
-            type_check_services.check_parameter_governor(a, dummy, assignment_name, used_name);
-    }
+    check_instance_governors(type, used_name);
     if (type->line > 0) checker.line = type->line;
     if (instance == nullptr) return nullptr;
     const char* saved_family = type_checks.family_name;

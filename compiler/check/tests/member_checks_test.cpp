@@ -81,6 +81,23 @@ INSTANTIATE_TEST_SUITE_P(
                      module("A ::= [APPLICATION 3] INTEGER\nB ::= [APPLICATION 3] BOOLEAN", "IMPLICIT TAGS"),
                      {"-1990"},
                      {"A0001W"}},
+        message_case{"ClassAsComponent",
+                     module("C ::= CLASS { &id INTEGER }\nT ::= SEQUENCE { a C }"),
+                     {},
+                     {"A0399E"}},
+        message_case{"ClassAsListElement",
+                     module("C ::= CLASS { &id INTEGER }\nT ::= SEQUENCE OF C"),
+                     {},
+                     {"A0400E"}},
+        message_case{"NoExtensionMarkerWithDesignerWarnings",
+                     module("T ::= SEQUENCE { a INTEGER }\nU ::= SEQUENCE { a INTEGER, b INTEGER }\n"
+                            "V ::= SEQUENCE { a INTEGER, ... }"),
+                     {"-per", "-designerWarnings"},
+                     {"A0563W"}},
+        message_case{"UnnamedRecursiveChoice",
+                     module("T ::= CHOICE { a INTEGER, T }"),
+                     {"-ber"},
+                     {"A0067E", "A0068E"}},
         message_case{"DuplicateApplicationTagWithoutOption",
                      module("A ::= [APPLICATION 3] INTEGER\nB ::= [APPLICATION 3] BOOLEAN", "IMPLICIT TAGS"),
                      {},
@@ -151,6 +168,18 @@ TEST(MemberChecks, ComponentTypesGetTheirRepresentationChecked) {
                           EXPECT_TRUE(has("b"));
                           EXPECT_TRUE(has("the Type specified in the SEQUENCE OF Type"));
                       });
+}
+
+TEST(MemberChecks, ClassFieldsWithoutTypeIdentifierUniqueness) {
+    checked_module result = check_module_text(module("C ::= CLASS { &id INTEGER UNIQUE, &Type }"));
+    EXPECT_TRUE(result.ids.empty()) << result.messages;
+}
+
+TEST(MemberChecks, ComponentThatIsAClassNamesItsKind) {
+    checked_module result = check_module_text(module("C ::= CLASS { &id INTEGER }\nT ::= SEQUENCE { a C }"));
+    EXPECT_NE(result.messages.find("Field 'a' of the SET, SEQUENCE, or CHOICE is not permitted to be an ObjectClass."),
+              std::string::npos)
+        << result.messages;
 }
 
 } // namespace

@@ -30,7 +30,8 @@ class RecursionMessages : public ::testing::TestWithParam<message_case> {};
 
 TEST_P(RecursionMessages, AreGivenExactly) {
     const message_case& c = GetParam();
-    checked_module result = check_module_text(c.text);
+    // -ber: unnamed components are then no XML problem.
+    checked_module result = check_module_text(c.text, {"-ber"});
     EXPECT_EQ(result.ids, c.expected) << result.messages;
 }
 
@@ -53,6 +54,17 @@ INSTANTIATE_TEST_SUITE_P(
                      module("R ::= SEQUENCE { ..., x INTEGER, y BOOLEAN }\nS ::= SEQUENCE { COMPONENTS OF R }"),
                      {"A0515I", "A0515I", "A1207E"}},
         message_case{"ComponentsOfItself", module("S ::= SEQUENCE { a INTEGER, COMPONENTS OF S }"), {"A0003E"}},
+        message_case{"UnnamedMandatoryRecursiveComponent",
+                     module("T ::= SET { a INTEGER, T }"),
+                     {"A0259E"}},
+        message_case{"RecursiveContainedType", module("T ::= OCTET STRING (CONTAINING T)"), {"A1081E"}},
+        message_case{"InfiniteDefaultValue",
+                     module("S ::= SEQUENCE { x INTEGER, next S DEFAULT { x 1 } }"),
+                     {"A0576E"}},
+        message_case{"FiniteDefaultValue",
+                     module("S ::= SEQUENCE { x INTEGER, next S OPTIONAL }\n"
+                            "T ::= SEQUENCE { s S DEFAULT { x 1 } }"),
+                     {}},
         message_case{"AdditionTaggedUnderAutomaticTags",
                      module("T ::= SEQUENCE { a INTEGER, ..., b [0] BOOLEAN }", "AUTOMATIC TAGS"),
                      {"A0416E"}}),
@@ -198,6 +210,35 @@ TEST(RecursiveTypes, RelaySafeComponentsGoWhereUnknownExtensionsArrive) {
         EXPECT_EQ(names(resolve_type(types["T"])), (std::vector<std::string>{"a", "b", "c"}));
     });
     EXPECT_TRUE(looked);
+}
+
+TEST(RecursiveTypes, CircularComponentsAreReportedWhenAsked) {
+    std::string text = module("T ::= SEQUENCE { a INTEGER, next T OPTIONAL }\nC ::= CHOICE { a C, b NULL }");
+    checked_module quiet = check_module_text(text);
+    EXPECT_TRUE(quiet.ids.empty()) << quiet.messages;
+    checked_module told = check_module_text(text, {"-zreportCircularDefinitions"});
+    EXPECT_EQ(told.ids, (std::vector<std::string>{"C0994I", "C0994I"})) << told.messages;
+    EXPECT_NE(told.messages.find("Component 'next' is circularly defined."), std::string::npos) << told.messages;
+    EXPECT_NE(told.messages.find("Component 'a' is circularly defined."), std::string::npos) << told.messages;
+}
+
+TEST(RecursiveTypes, EmptyRootListOfComponentsOfNamesBothTypes) {
+    checked_module result =
+        check_module_text(module("R ::= SEQUENCE { ..., x INTEGER }\nS ::= SEQUENCE { COMPONENTS OF R }"));
+    EXPECT_NE(result.messages.find("The 'RootComponentTypeList' of the type 'R' used in the COMPONENTS OF notation "
+                                   "within 'S' shall not be empty."),
+              std::string::npos)
+        << result.messages;
+    checked_module relaxed = check_module_text(
+        module("R ::= SEQUENCE { ..., x INTEGER }\nS ::= SEQUENCE { COMPONENTS OF R }"), {"-allowbadvalues"});
+    EXPECT_TRUE(relaxed.has("A1207W")) << relaxed.messages;
+}
+
+TEST(RecursiveTypes, ComponentsOfWrongFormNamesTheReference) {
+    checked_module result =
+        check_module_text(module("R ::= SET { x INTEGER }\nS ::= SEQUENCE { COMPONENTS OF R }"));
+    EXPECT_NE(result.messages.find("The COMPONENTS OF element 'R' is of the wrong type."), std::string::npos)
+        << result.messages;
 }
 
 } // namespace

@@ -34,6 +34,9 @@
 #include "compiler/check/type_check.h"
 #include "compiler/check/type_check_services.h"
 #include "compiler/driver/compile_through_imports.h"
+#include "compiler/lex/input_stack.h"
+#include "compiler/lex/lexer.h"
+#include "compiler/lex/source_lines.h"
 #include "compiler/parse/tests/captured_compilation.h"
 #include "compiler/testing/message_capture.h"
 #include "compiler/testing/temp_directory.h"
@@ -293,6 +296,10 @@ inline checked_module check_module_text(const std::string& text, std::vector<std
     // into it for the tests that follow.
     checker_state_reset();
     type_checks_reset();
+    lexer_reset();
+    source_lines_reset();
+    input_stack_reset();
+    module_list_reset();
     checked_module result;
     result.messages = run.result.messages + run.error_text;
     for (const std::string& id : message_ids_in(run.result.messages))
