@@ -1,0 +1,254 @@
+// The type checks on hand-built nodes, for what the parsers of this build do not let
+// through (directive elements) and for the small services of the checks: USERFIELD and
+// SuspendDecoding on members, undefined member types, ENCODABLE over a failing type, the
+// type-value mismatch message, value sizes, field paths, counts of named components and
+// the lengths of PATTERN texts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/directive_bits.h"
+#include "compiler/ast/string_pieces.h"
+#include "compiler/basic/range_list.h"
+#include "compiler/check/checker_state.h"
+#include "compiler/check/member_checks.h"
+#include "compiler/check/tags_and_identifiers.h"
+#include "compiler/check/tests/type_check_fixture.h"
+#include "compiler/lex/input_stack.h"
+#include "compiler/lex/lexer.h"
+#include "compiler/lex/source_lines.h"
+#include "compiler/parse/tests/parse_fixture.h"
+
+namespace {
+
+class CheckNodes : public ParseTest {
+protected:
+    void SetUp() override {
+        ParseTest::SetUp();
+        lexer_reset();
+        source_lines_reset();
+        input_stack_reset();
+        checker_state_reset();
+        type_checks_reset();
+        stand_ins = std::make_unique<type_check_testing::stand_in_services>();
+    }
+    void TearDown() override {
+        stand_ins.reset();
+        type_checks_reset();
+        checker_state_reset();
+        ParseTest::TearDown();
+    }
+
+    // A constrained type whose directive element gives the bit of the word.
+    static type_node* with_directive(type_node* inner, int word, uint32_t bit) {
+        constraint_node* element = new_constraint(CONSTRAINT_DIRECTIVES);
+        element->directive.given[word] = bit;
+        element->operand[word].directive_word = bit;
+        type_node* t = new_type(FORM_CONSTRAINED);
+        t->payload[0].constraint = element;
+        t->payload[1].type = inner;
+        return t;
+    }
+    static component_record* member(const char* name, type_node* type, uint32_t flags = 0) {
+        component_record* c = new_component();
+        c->name = name != nullptr ? intern_name(name) : nullptr;
+        c->type = type;
+        c->flags = flags;
+        return c;
+    }
+    static type_node* structure(type_form form, std::vector<component_record*> members) {
+        type_node* s = make_builtin_type(form);
+        component_record** tail = &s->payload[0].component;
+        for (component_record* c : members) {
+            *tail = c;
+            tail = &c->next;
+        }
+        return s;
+    }
+    std::vector<std::string> ids() { return message_ids_in(messages()); }
+
+    std::unique_ptr<type_check_testing::stand_in_services> stand_ins;
+};
+
+TEST_F(CheckNodes, UserfieldMemberBecomesOptional) {
+    component_record* named = member("extra", with_directive(make_builtin_type(FORM_INTEGER), 0, DIR1_USERFIELD));
+    component_record* unnamed = member(nullptr, with_directive(make_builtin_type(FORM_BOOLEAN), 0, DIR1_USERFIELD));
+    component_record* optional =
+        member("kept", with_directive(make_builtin_type(FORM_NULL), 0, DIR1_USERFIELD), COMPONENT_OPTIONAL);
+    type_node* s = structure(FORM_SEQUENCE, {member("a", make_builtin_type(FORM_INTEGER)), named, unnamed, optional});
+    ASSERT_NE(check_type(s, "S", true), nullptr);
+    EXPECT_NE(named->flags & COMPONENT_OPTIONAL, 0u);
+    EXPECT_NE(unnamed->flags & COMPONENT_OPTIONAL, 0u);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"C0300W", "C0301W"})) << messages();
+    EXPECT_NE(messages().find("It is not valid on element 'extra'."), std::string::npos) << messages();
+}
+
+TEST_F(CheckNodes, SuspendDecodingOnASetMember) {
+    type_node* suspended = with_directive(make_builtin_type(FORM_INTEGER), 1, DIR2_SUSPEND_DECODING);
+    type_node* set = structure(FORM_SET, {member("a", suspended)});
+    ASSERT_NE(check_type(set, "S", true), nullptr);
+    EXPECT_EQ(ids(), std::vector<std::string>{"C0509E"}) << messages();
+    EXPECT_NE(messages().find("on the field 'a' of the SET type 'S'."), std::string::npos) << messages();
+    // The same member of a SEQUENCE is fine.
+    type_node* sequence = structure(FORM_SEQUENCE, {member("a", with_directive(make_builtin_type(FORM_INTEGER), 1,
+                                                                               DIR2_SUSPEND_DECODING))});
+    ASSERT_NE(check_type(sequence, "Q", true), nullptr);
+    EXPECT_EQ(ids().size(), 1u) << messages();
+}
+
+TEST_F(CheckNodes, MemberOfAnUndefinedTypeIsSkippedWithAWarning) {
+    type_node* undefined = ref("Nowhere");
+    undefined->flags |= TYPE_FLAG_UNDEFINED_REFERENCE;
+    type_node* assignment = ref("S");
+    type_node* s = structure(FORM_SEQUENCE, {member("a", undefined), member("b", make_builtin_type(FORM_INTEGER))});
+    assignment->payload[1].type = s;
+    assignment->flags &= ~TYPE_FLAG_UNBOUND;
+    type_checks.enclosing = assignment;
+    ASSERT_NE(check_type(s, "S", false), nullptr);
+    EXPECT_EQ(ids(), std::vector<std::string>{"A0256W"}) << messages();
+    EXPECT_NE(messages().find("'Nowhere' is referenced, but is not defined."), std::string::npos) << messages();
+    EXPECT_NE(assignment->flags & TYPE_FLAG_UNDEFINED_REFERENCE, 0u);
+    // The member was not checked; the other one was.
+    EXPECT_EQ(undefined->resolved, nullptr);
+    EXPECT_NE(s->payload[0].component->next->type->resolved, nullptr);
+}
+
+TEST_F(CheckNodes, EncodableOverAFailingTypeIsIgnoredWithAWarning) {
+    // A dummy reference without its actual type: its check fails after its (empty) tag
+    // list was made.
+    checker.assignment_name = "Outer";
+    type_node* unsubstituted = new_type(FORM_DUMMY_REFERENCE);
+    type_node* constrained = with_directive(unsubstituted, 0, DIR1_ENCODABLE);
+    EXPECT_EQ(check_type(constrained, "field", false), nullptr);
+    EXPECT_EQ(unsubstituted->visit, 1); // left being checked, for the per-module check
+    EXPECT_EQ(constrained->visit, 0);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"C1247W"})) << messages();
+    // Named by the reference made for it: the assignment and the type's category word.
+    EXPECT_NE(messages().find("with the reference 'Outer-badType' is not supported"), std::string::npos)
+        << messages();
+}
+
+TEST_F(CheckNodes, EncodableInsideAListElementIsNamedByTheElement) {
+    type_node* element = with_directive(make_builtin_type(FORM_INTEGER), 0, DIR1_ENCODABLE);
+    type_node* list = make_builtin_type(FORM_SEQUENCE_OF);
+    list->payload[0].type = element;
+    list->payload[1].component = member("item", nullptr);
+    ASSERT_NE(check_type(list, "L", true), nullptr);
+    ASSERT_EQ(element->form, FORM_OPEN_TYPE);
+    EXPECT_STREQ(element->payload[0].type->payload[0].name->text, "item-encodable");
+}
+
+TEST_F(CheckNodes, ValueTypeSkipsAliases) {
+    type_node* target = make_builtin_type(FORM_INTEGER);
+    type_node* real = ref("Count", target);
+    real->flags &= ~TYPE_FLAG_UNBOUND;
+    type_node* alias = ref("Alias", real);
+    alias->flags = (alias->flags & ~TYPE_FLAG_UNBOUND) | TYPE_FLAG_ALIAS;
+    type_node* checked = check_value_type(alias);
+    EXPECT_EQ(checked, real);
+    EXPECT_NE(real->flags & TYPE_FLAG_VALUE_TYPE, 0u);
+    EXPECT_NE(real->flags & TYPE_FLAG_REFERENCE, 0u);
+    EXPECT_EQ(real->resolved, target);
+    EXPECT_EQ(alias->resolved, nullptr);
+}
+
+TEST_F(CheckNodes, TypeValueMismatchNamesTheValueOrNot) {
+    type_node* oid = make_builtin_type(FORM_OBJECT_IDENTIFIER);
+    report_type_value_mismatch(oid, nullptr, nullptr, false);
+    report_type_value_mismatch(oid, "v", nullptr, false);
+    report_type_value_mismatch(oid, "w", nullptr, true);
+    report_type_value_mismatch(make_builtin_type(FORM_INTEGER), "x", "Small", false);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"A0036E", "A0056E", "A0056E"})) << messages();
+    EXPECT_NE(messages().find("the value is not suitable for type 'OBJECT IDENTIFIER'."), std::string::npos);
+    EXPECT_NE(messages().find("the value of 'v' is not a suitable value for type 'OBJECT IDENTIFIER'."),
+              std::string::npos);
+    EXPECT_NE(messages().find("the value of 'x' is not a suitable value for type 'Small'."), std::string::npos);
+}
+
+TEST_F(CheckNodes, FieldPathGrowsByIndexAndName) {
+    append_path_text(7, "a");
+    EXPECT_STREQ(checker.field_path, "a");
+    append_path_text(0, "b");
+    EXPECT_STREQ(checker.field_path, "a.b");
+    append_path_text(3, "c");
+    EXPECT_STREQ(checker.field_path, "a.b.3.c");
+}
+
+TEST_F(CheckNodes, PatternTextLengthCountsRangesAndEscapes) {
+    range_list* letters = range_new('a', 'z');
+    range_list* pair = range_new('0', '1');
+    range_list* dot = range_single('.');
+    dot->next = pair;
+    pair->next = letters;
+    int32_t plain = 0;
+    EXPECT_EQ(pattern_text_length(dot, &plain), 7);
+    EXPECT_EQ(plain, 6);
+    EXPECT_TRUE(is_regex_special('['));
+    EXPECT_TRUE(is_regex_special('#'));
+    EXPECT_FALSE(is_regex_special('a'));
+}
+
+TEST_F(CheckNodes, ValueSizeOfStringsAndLists) {
+    type_node* bits = make_builtin_type(FORM_BIT_STRING);
+    value_node* bstring = new_value(bits, nullptr);
+    bstring->payload[0].number32 = BIT_STRING_BSTRING;
+    bstring->payload[1].text = new_string_piece("10110", 5);
+    EXPECT_EQ(value_size(bstring), 5);
+    value_node* hstring = new_value(bits, nullptr);
+    hstring->payload[0].number32 = BIT_STRING_HSTRING;
+    hstring->payload[1].text = new_string_piece("A5F", 3);
+    EXPECT_EQ(value_size(hstring), 12);
+    type_node* octets = make_builtin_type(FORM_OCTET_STRING);
+    value_node* hex = new_value(octets, nullptr);
+    hex->payload[0].text = new_string_piece("ABC", 3);
+    EXPECT_EQ(value_size(hex), 2);
+    value_node* binary = new_value(octets, nullptr);
+    binary->payload[0].text = new_string_piece("101010101", 9);
+    binary->payload[1].number32 = 1;
+    EXPECT_EQ(value_size(binary), 2);
+    type_node* list = make_builtin_type(FORM_SEQUENCE_OF);
+    value_node* elements = new_value(list, nullptr);
+    elements->payload[0].elements = new_list_cell(nullptr, 0, new_list_cell(nullptr, 0, nullptr));
+    EXPECT_EQ(value_size(elements), 2);
+    EXPECT_EQ(value_size(new_value(make_builtin_type(FORM_BOOLEAN), nullptr)), -1);
+}
+
+TEST_F(CheckNodes, NamedComponentsCountedThroughUntaggedChoices) {
+    type_node* inner = structure(FORM_CHOICE, {member("a", make_builtin_type(FORM_NULL)),
+                                               member("b", make_builtin_type(FORM_NULL))});
+    type_node* tagged = new_tagged_type(TAG_CONTEXT, 1, 0);
+    tagged->payload[1].type = structure(FORM_CHOICE, {member("a", make_builtin_type(FORM_NULL))});
+    component_record* list = member("a", make_builtin_type(FORM_INTEGER));
+    list->next = member(nullptr, inner);
+    list->next->next = member(nullptr, tagged);
+    EXPECT_EQ(count_named_components(list, intern_name("a")), 2);
+    EXPECT_EQ(count_named_components(list, intern_name("b")), 1);
+    EXPECT_EQ(count_named_components(list, intern_name("c")), 0);
+}
+
+TEST_F(CheckNodes, ReferenceLikeTypes) {
+    type_node* reference = ref("T", make_builtin_type(FORM_INTEGER));
+    type_node* tagged = new_tagged_type(TAG_CONTEXT, 1, 0);
+    tagged->payload[1].type = reference;
+    EXPECT_TRUE(is_reference_like(tagged));
+    type_node* open = make_builtin_type(FORM_OPEN_TYPE);
+    EXPECT_FALSE(is_reference_like(open));
+    open->payload[0].type = reference;
+    EXPECT_TRUE(is_reference_like(open));
+    EXPECT_FALSE(is_reference_like(make_builtin_type(FORM_BOOLEAN)));
+}
+
+TEST_F(CheckNodes, PointerDirectiveIsDroppedEverywhere) {
+    type_node* pointer = with_directive(make_builtin_type(FORM_INTEGER), 0, DIR1_POINTER);
+    ASSERT_NE(check_type(pointer, "P", true), nullptr);
+    ASSERT_NE(pointer->info->directives[0] & DIR1_POINTER, 0u);
+    drop_pointer_directive(pointer);
+    EXPECT_EQ(pointer->info->directives[0] & DIR1_POINTER, 0u);
+    EXPECT_EQ(pointer->info->explicit_directives[0] & DIR1_POINTER, 0u);
+    EXPECT_EQ(pointer->payload[0].constraint->directive.given[0] & DIR1_POINTER, 0u);
+}
+
+} // namespace
