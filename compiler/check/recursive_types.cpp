@@ -175,6 +175,7 @@ bool walk_choice(type_node* type, int32_t mark, int32_t context) {
     int32_t recursive_count = 0;
     int32_t count = 0;
     const char* first_recursive = nullptr;
+    int32_t first_recursive_line = checker.line;
     optional_scope scope(false);
     for (component_record* c = type->payload[0].component; c != nullptr; c = c->next) {
         ++position;
@@ -185,7 +186,10 @@ bool walk_choice(type_node* type, int32_t mark, int32_t context) {
             continue;
         }
         ++recursive_count;
-        if (first_recursive == nullptr) first_recursive = member_text(c, position);
+        if (first_recursive == nullptr) {
+            first_recursive = member_text(c, position);
+            first_recursive_line = checker.line;
+        }
         c->flags = (c->flags & ~COMPONENT_REPRESENTATION_BITS) | COMPONENT_RECURSIVE;
         if (flag_on(flag::zreportCircularDefinitions))
             report_warning(0, checker.line, msg::C0994I, member_text(c, position));
@@ -194,7 +198,7 @@ bool walk_choice(type_node* type, int32_t mark, int32_t context) {
     if (context == 13) return true;
     bool outer_optional = scope.saved_optional();
     if (!outer_optional && !walk.stop_reporting) {
-        report_error(ERROR_PLAIN, 0, checker.line, msg::C0265E, first_recursive);
+        report_error(ERROR_PLAIN, 0, first_recursive_line, msg::C0265E, first_recursive);
         walk.stop_reporting = true;
     }
     return false;
@@ -523,7 +527,8 @@ bool expand_into(component_record* list, int32_t form, std::vector<component_rec
         }
         bool addition = (c->flags & COMPONENT_EXTENSION_ADDITION) != 0;
         if (from != nullptr && addition) {
-            report_warning(0, c->line, msg::A0515I, atom_text(c->name), from,
+            // Reported where the COMPONENTS OF entry stands, which is what skips it.
+            report_warning(0, entry != nullptr ? entry->line : c->line, msg::A0515I, atom_text(c->name), from,
                            checker.assignment_name != nullptr ? checker.assignment_name : "", from);
             continue;
         }

@@ -174,8 +174,12 @@ std::vector<fs::path> fixture_files() {
     std::vector<fs::path> files;
     std::error_code error;
     if (!fs::is_directory(fixtures_root(), error)) return files;
-    for (const auto& entry : fs::recursive_directory_iterator(fixtures_root(), error))
+    for (const auto& entry : fs::recursive_directory_iterator(fixtures_root(), error)) {
+        // pending_check/ holds the messages of the global check, which this runner does
+        // not reach; the type checks' own tests run them.
+        if (entry.path().parent_path().filename() == "pending_check") continue;
         if (entry.is_regular_file() && entry.path().extension() == ".asn") files.push_back(entry.path());
+    }
     std::sort(files.begin(), files.end());
     return files;
 }
