@@ -134,6 +134,30 @@ const char* member_text(const component_record* c, int32_t position) {
     return c->name != nullptr ? c->name->text : field_number_text(position);
 }
 
+// The one type that a wrapping form leads to (reference, selection, tag, value set,
+// INSTANCE OF, encoding prefix, open type, parameterized forms), or none for the other
+// forms. `wraps` tells which case it is.
+type_node* wrapped_type(type_node* type, bool* wraps) {
+    *wraps = true;
+    switch (type->form) {
+    case FORM_REFERENCE:
+    case FORM_SELECTION:
+    case FORM_TAGGED:
+    case FORM_VALUE_SET:
+    case FORM_INSTANCE_OF:
+        return type->payload[1].type;
+    case FORM_ENCODING_PREFIXED:
+        return type->payload[4].type;
+    case FORM_OPEN_TYPE:
+    case FORM_PARAMETERIZED:
+    case FORM_DUMMY_REFERENCE:
+        return type->payload[0].type;
+    default:
+        *wraps = false;
+        return nullptr;
+    }
+}
+
 // --- check_recursion -----------------------------------------------------------------------
 
 bool recursion_walk(type_node* type, int32_t mark, int32_t context);
@@ -222,49 +246,10 @@ type_node* type_from_object_target(type_node* type) {
     return setting != nullptr ? setting->payload[0].type : nullptr;
 }
 
-bool recursion_walk(type_node* type, int32_t mark, int32_t context) {
-    if (type == nullptr) {
-        walk.stop_reporting = true;
-        return false;
-    }
-    if (walk.steps > WALK_STEP_BUDGET) {
-        walk.stop_reporting = true;
-        return false;
-    }
-    if (type->visit != VISIT_IDLE) {
-        if (type->visit == mark) return true;
-        if (type->visit > 1 || walk.inside_optional || context == 0) return false;
-    }
-    if ((type->flags2 & TYPE_FLAG2_RECURSION_WALK) != 0) return false;
-    type->flags2 |= TYPE_FLAG2_RECURSION_WALK;
-    walk_level level;
-    type->visit = static_cast<int8_t>(mark);
-    const int32_t saved_line = checker.line;
-    const char* saved_name = checker.assignment_name;
+// The walk of the forms that hold more than one type.
+bool recursion_form(type_node* type, int32_t mark, int32_t context) {
     bool result = false;
     switch (type->form) {
-    case FORM_REFERENCE:
-        if (type->line > 0) checker.line = type->line;
-        checker.assignment_name = atom_text(type->payload[0].name);
-        result = recursion_walk(type->payload[1].type, mark, context);
-        break;
-    case FORM_SELECTION:
-    case FORM_TAGGED:
-    case FORM_VALUE_SET:
-    case FORM_INSTANCE_OF:
-        result = recursion_walk(type->payload[1].type, mark, context);
-        break;
-    case FORM_ENCODING_PREFIXED:
-        result = recursion_walk(type->payload[4].type, mark, context);
-        break;
-    case FORM_OPEN_TYPE:
-        result = type->payload[0].type != nullptr && recursion_walk(type->payload[0].type, mark, context);
-        break;
-    case FORM_PARAMETERIZED:
-    case FORM_DUMMY_REFERENCE:
-        if (type->line > 0) checker.line = type->line;
-        result = recursion_walk(type->payload[0].type, mark, context);
-        break;
     case FORM_CONSTRAINED: {
         bool contained_recursive = false;
         for (constraint_node* e = type->payload[0].constraint; e != nullptr; e = e->next) {
@@ -308,6 +293,39 @@ bool recursion_walk(type_node* type, int32_t mark, int32_t context) {
     default:
         break;
     }
+    return result;
+}
+
+bool recursion_walk(type_node* type, int32_t mark, int32_t context) {
+    if (type == nullptr) {
+        walk.stop_reporting = true;
+        return false;
+    }
+    if (walk.steps > WALK_STEP_BUDGET) {
+        walk.stop_reporting = true;
+        return false;
+    }
+    if (type->visit != VISIT_IDLE) {
+        if (type->visit == mark) return true;
+        if (type->visit > 1 || walk.inside_optional || context == 0) return false;
+    }
+    if ((type->flags2 & TYPE_FLAG2_RECURSION_WALK) != 0) return false;
+    type->flags2 |= TYPE_FLAG2_RECURSION_WALK;
+    walk_level level;
+    type->visit = static_cast<int8_t>(mark);
+    const int32_t saved_line = checker.line;
+    const char* saved_name = checker.assignment_name;
+    bool result = false;
+    bool wraps = false;
+    type_node* inner = wrapped_type(type, &wraps);
+    if (type->form == FORM_REFERENCE) checker.assignment_name = atom_text(type->payload[0].name);
+    if ((type->form == FORM_REFERENCE || type->form == FORM_PARAMETERIZED || type->form == FORM_DUMMY_REFERENCE) &&
+        type->line > 0)
+        checker.line = type->line;
+    if (!wraps)
+        result = recursion_form(type, mark, context);
+    else if (inner != nullptr || type->form != FORM_OPEN_TYPE) // an empty open type ends the walk quietly
+        result = recursion_walk(inner, mark, context);
     checker.line = saved_line;
     checker.assignment_name = saved_name;
     type->flags2 &= ~TYPE_FLAG2_RECURSION_WALK;
@@ -359,41 +377,10 @@ bool mark_class(type_node* type, int32_t mark, bool under_pointer) {
     return false;
 }
 
-bool marking_walk(type_node* type, int32_t mark, bool under_pointer) {
-    if (type == nullptr) return false;
-    if (type->visit == mark) {
-        ++walk.recursive_steps;
-        return true;
-    }
-    auto known = marked_answers.find(type);
-    if (known != marked_answers.end()) return known->second;
-    if ((type->flags2 & TYPE_FLAG2_MARKING_WALK) != 0) return false;
-    if (walk.steps > WALK_STEP_BUDGET) return false;
-    walk_level level;
-    type->flags2 |= TYPE_FLAG2_MARKING_WALK;
-    const int8_t found_visit = type->visit;
-    type->visit = static_cast<int8_t>(mark);
-    const int32_t saved_line = checker.line;
+// The marking of the forms that hold more than one type.
+bool marking_form(type_node* type, int32_t mark, bool under_pointer) {
     bool result = false;
     switch (type->form) {
-    case FORM_REFERENCE:
-        if (type->line > 0) checker.line = type->line;
-        result = marking_walk(type->payload[1].type, mark, under_pointer);
-        break;
-    case FORM_SELECTION:
-    case FORM_TAGGED:
-    case FORM_VALUE_SET:
-    case FORM_INSTANCE_OF:
-        result = marking_walk(type->payload[1].type, mark, under_pointer);
-        break;
-    case FORM_ENCODING_PREFIXED:
-        result = marking_walk(type->payload[4].type, mark, under_pointer);
-        break;
-    case FORM_OPEN_TYPE:
-    case FORM_PARAMETERIZED:
-    case FORM_DUMMY_REFERENCE:
-        result = marking_walk(type->payload[0].type, mark, under_pointer);
-        break;
     case FORM_SEQUENCE:
     case FORM_SET:
     case FORM_CHOICE:
@@ -426,6 +413,28 @@ bool marking_walk(type_node* type, int32_t mark, bool under_pointer) {
     default:
         break;
     }
+    return result;
+}
+
+bool marking_walk(type_node* type, int32_t mark, bool under_pointer) {
+    if (type == nullptr) return false;
+    if (type->visit == mark) {
+        ++walk.recursive_steps;
+        return true;
+    }
+    auto known = marked_answers.find(type);
+    if (known != marked_answers.end()) return known->second;
+    if ((type->flags2 & TYPE_FLAG2_MARKING_WALK) != 0) return false;
+    if (walk.steps > WALK_STEP_BUDGET) return false;
+    walk_level level;
+    type->flags2 |= TYPE_FLAG2_MARKING_WALK;
+    const int8_t found_visit = type->visit;
+    type->visit = static_cast<int8_t>(mark);
+    const int32_t saved_line = checker.line;
+    bool wraps = false;
+    type_node* inner = wrapped_type(type, &wraps);
+    if (type->form == FORM_REFERENCE && type->line > 0) checker.line = type->line;
+    bool result = wraps ? marking_walk(inner, mark, under_pointer) : marking_form(type, mark, under_pointer);
     checker.line = saved_line;
     // The marking leaves the nodes as it found them, so that the recursion check can
     // walk the same tree next; its memory of the answers stops a second descent.

@@ -201,22 +201,6 @@ int32_t universal_tag_of(const type_node* builtin) {
 
 type_info* type_info_for(type_node* type, uint32_t mask) {
     uint32_t word = current_target != nullptr ? current_target->representation_flags : default_representation_flags;
-    bool pointer_by_default = false;
-    if (helper_names_in_force() && current_target != nullptr && current_target->later_flags[0] != 0) {
-        switch (type->form) {
-        case FORM_BOOLEAN:
-        case FORM_NULL:
-        case FORM_ENUMERATED:
-        case FORM_INTEGER:
-        case FORM_REAL:
-        case FORM_USEFUL_TIME:
-            word |= DIR1_POINTER;
-            pointer_by_default = true;
-            break;
-        default:
-            break;
-        }
-    }
     if (type->info == nullptr) type->info = type_info_new(word, 0);
     type_info* info = type->info;
     info->directives[0] &= mask;
@@ -225,7 +209,6 @@ type_info* type_info_for(type_node* type, uint32_t mask) {
     type->resolved = type;
     if (info->type_word == nullptr) info->type_word = type->later_10;
     if (info->tags == nullptr) info->tags = type->tags;
-    if (pointer_by_default) info->directives[1] |= DIR2_HELPER_DEFAULT_POINTER;
     return info;
 }
 

@@ -239,7 +239,8 @@ type_info* check_reference(type_node* type, const char* name, bool top_level) {
     }
     if (resolved != nullptr && (resolved->form == FORM_CLASS || is_object_set(resolved))) {
         type->flags &= ~TYPE_FLAG_REFERENCE; // a class or object set is never a PDU
-        if (top_level && is_object_set(resolved))
+        // A type assignment that names an object set (not an object set assignment).
+        if (top_level && target->form == FORM_REFERENCE && is_object_set(resolved))
             report_downgradable_error(bad_values_allowed() ? int(ERROR_AS_WARNING) : int(ERROR_PLAIN), 0,
                                       checker.line, msg::A1211E, name, "ObjectSet");
     }
@@ -488,18 +489,21 @@ type_info* dispatch(type_node* type, const char* name, bool top_level) {
 
 // Steps after the form's check, for every form.
 void epilogue(type_node* type, type_info* info) {
-    if (type_checks.object_set_marker == 2) {
-        report_error(ERROR_PLAIN, 0, checker.line, msg::A0477E, checker.assignment_name != nullptr
-                                                                      ? checker.assignment_name
-                                                                      : "");
-        type_checks.object_set_marker = 0;
-    } else if (type_checks.object_set_marker == 1) {
-        type_checks.object_set_marker = 2;
+    // The object-set marker: 1 when a set written as a type turned out to hold objects;
+    // it becomes 2 on the way up and is reported by the next level, except that value and
+    // object sets take it back and parameterized forms pass it on unreported.
+    int32_t& marker = type_checks.object_set_marker;
+    if (type->form == FORM_VALUE_SET && marker == 1) {
+        marker = 0;
+    } else if ((type->form == FORM_PARAMETERIZED || type->form == FORM_DUMMY_REFERENCE) && marker == 2) {
+        marker = 1;
+    } else if (marker == 2) {
+        report_error(ERROR_PLAIN, 0, checker.line, msg::A0477E,
+                     checker.assignment_name != nullptr ? checker.assignment_name : "");
+        marker = 0;
+    } else if (marker == 1) {
+        marker = 2;
     }
-    if (type->form == FORM_VALUE_SET && type_checks.object_set_marker == 1) type_checks.object_set_marker = 0;
-    if ((type->form == FORM_PARAMETERIZED || type->form == FORM_DUMMY_REFERENCE) &&
-        type_checks.object_set_marker == 2)
-        type_checks.object_set_marker = 1;
     if (info == nullptr) return;
     if (type_checks.relation_mark) info->relation_word |= TYPE_RELATION_MARK;
     if ((type->flags2 & TYPE_FLAG2_RELATION) != 0) info->relation_word |= TYPE_RELATION_NODE;

@@ -45,6 +45,18 @@ type_node* class_of_object_set(type_node* type) {
     return is_class(governor) ? governor : nullptr;
 }
 
+// The class of a type that is a CLASS or an object set of one (`through_set` then set);
+// none after "A0362S" for anything else.
+type_node* class_or_set_class(type_node* type, bool* through_set, const char* name) {
+    if (type_node* set_class = class_of_object_set(type)) {
+        *through_set = true;
+        return set_class;
+    }
+    if (is_class(type)) return type;
+    report_error(ERROR_PLAIN, 0, checker.line, msg::A0362S, name);
+    return nullptr;
+}
+
 // Takes the record and resolved type of another node.
 type_info* take_from(type_node* type, type_node* source) {
     type->resolved = resolved_type_of(source);
@@ -60,16 +72,9 @@ type_info* check_class_field_type(type_node* type, const char* name) {
         ++type_check_failures;
         return nullptr;
     }
-    type_node* class_type = resolved_type_of(reference);
     bool through_set = false;
-    if (type_node* set_class = class_of_object_set(class_type)) {
-        class_type = set_class;
-        through_set = true;
-    }
-    if (!is_class(class_type)) {
-        report_error(ERROR_PLAIN, 0, checker.line, msg::A0362S, name);
-        return nullptr;
-    }
+    type_node* class_type = class_or_set_class(resolved_type_of(reference), &through_set, name);
+    if (class_type == nullptr) return nullptr;
     const field_name_cell* path = static_cast<const field_name_cell*>(type->payload[3].word);
     component_record* field = type_check_services.class_field_lookup(path, class_type->payload[0].component,
                                                                      type_name_for_messages(reference), true);
@@ -125,16 +130,9 @@ type_info* check_type_from_object(type_node* type, const char* name) {
     type_check_services.check_value(&type->payload[0].value, object->type, true, atom_text(object->name));
     object = type->payload[0].value;
     if (object == nullptr) return nullptr;
-    type_node* class_type = resolve_type(object->type);
     bool through_set = false;
-    if (type_node* set_class = class_of_object_set(class_type)) {
-        class_type = set_class;
-        through_set = true;
-    }
-    if (!is_class(class_type)) {
-        report_error(ERROR_PLAIN, 0, checker.line, msg::A0362S, name);
-        return nullptr;
-    }
+    type_node* class_type = class_or_set_class(resolve_type(object->type), &through_set, name);
+    if (class_type == nullptr) return nullptr;
     const field_name_cell* path = static_cast<const field_name_cell*>(type->payload[1].word);
     component_record* field = type_check_services.class_field_lookup(path, class_type->payload[0].component,
                                                                      nullptr, true);

@@ -15,18 +15,8 @@ namespace {
 using type_check_testing::check_module_text;
 using type_check_testing::checked_module;
 
-std::string module(const std::string& body, const std::string& tagging = "") {
-    return "M DEFINITIONS " + tagging + " ::= BEGIN\n" + body + "\nEND\n";
-}
-
-// One module text and the messages of the type checks that it must give (each id once,
-// in this order), with the options of the run.
-struct message_case {
-    const char* title;
-    std::string text;
-    std::vector<std::string> options;
-    std::vector<std::string> expected;
-};
+using type_check_testing::message_case;
+using type_check_testing::module;
 
 class MemberMessages : public ::testing::TestWithParam<message_case> {};
 

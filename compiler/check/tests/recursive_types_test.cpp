@@ -16,57 +16,73 @@ namespace {
 using type_check_testing::check_module_text;
 using type_check_testing::checked_module;
 
-std::string module(const std::string& body, const std::string& tagging = "") {
-    return "M DEFINITIONS " + tagging + " ::= BEGIN\n" + body + "\nEND\n";
-}
-
-struct message_case {
-    const char* title;
-    std::string text;
-    std::vector<std::string> expected;
-};
+using type_check_testing::message_case;
+using type_check_testing::module;
 
 class RecursionMessages : public ::testing::TestWithParam<message_case> {};
 
+// -ber: unnamed components are then no XML problem.
 TEST_P(RecursionMessages, AreGivenExactly) {
     const message_case& c = GetParam();
-    // -ber: unnamed components are then no XML problem.
-    checked_module result = check_module_text(c.text, {"-ber"});
+    checked_module result = check_module_text(c.text, c.options);
     EXPECT_EQ(result.ids, c.expected) << result.messages;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecursionMessages,
     ::testing::Values(
-        message_case{"MandatoryRecursiveComponent", module("T ::= SEQUENCE { a INTEGER, next T }"), {"A0242E"}},
-        message_case{"OptionalRecursiveComponent", module("T ::= SEQUENCE { a INTEGER, next T OPTIONAL }"), {}},
-        message_case{"RecursionThroughSequenceOf", module("T ::= SEQUENCE OF T"), {}},
-        message_case{"RecursionThroughListComponent", module("T ::= SEQUENCE { kids SEQUENCE OF T }"), {}},
+        message_case{"MandatoryRecursiveComponent", module("T ::= SEQUENCE { a INTEGER, next T }"),
+                     {"-ber"},
+                     {"A0242E"}},
+        message_case{"OptionalRecursiveComponent", module("T ::= SEQUENCE { a INTEGER, next T OPTIONAL }"),
+                     {"-ber"},
+                     {}},
+        message_case{"RecursionThroughSequenceOf", module("T ::= SEQUENCE OF T"),
+                     {"-ber"},
+                     {}},
+        message_case{"RecursionThroughListComponent", module("T ::= SEQUENCE { kids SEQUENCE OF T }"),
+                     {"-ber"},
+                     {}},
         message_case{"MutualMandatoryRecursion",
                      module("A ::= SEQUENCE { b B }\nB ::= SEQUENCE { a A }"),
+                     {"-ber"},
                      {"A0242E"}},
-        message_case{"ChoiceWithoutWayOut", module("C ::= CHOICE { a C, b C }"), {"C0265E"}},
-        message_case{"ChoiceWithWayOut", module("C ::= CHOICE { a C, b NULL }"), {}},
+        message_case{"ChoiceWithoutWayOut", module("C ::= CHOICE { a C, b C }"),
+                     {"-ber"},
+                     {"C0265E"}},
+        message_case{"ChoiceWithWayOut", module("C ::= CHOICE { a C, b NULL }"),
+                     {"-ber"},
+                     {}},
         message_case{"ComponentsOfWrongForm",
                      module("S ::= SEQUENCE { COMPONENTS OF SET { x INTEGER } }"),
+                     {"-ber"},
                      {"A0057E"}},
         message_case{"ComponentsOfOnlyAdditions",
                      module("R ::= SEQUENCE { ..., x INTEGER, y BOOLEAN }\nS ::= SEQUENCE { COMPONENTS OF R }"),
+                     {"-ber"},
                      {"A0515I", "A0515I", "A1207E"}},
-        message_case{"ComponentsOfItself", module("S ::= SEQUENCE { a INTEGER, COMPONENTS OF S }"), {"A0003E"}},
+        message_case{"ComponentsOfItself", module("S ::= SEQUENCE { a INTEGER, COMPONENTS OF S }"),
+                     {"-ber"},
+                     {"A0003E"}},
         message_case{"UnnamedMandatoryRecursiveComponent",
                      module("T ::= SET { a INTEGER, T }"),
+                     {"-ber"},
                      {"A0259E"}},
-        message_case{"RecursiveContainedType", module("T ::= OCTET STRING (CONTAINING T)"), {"A1081E"}},
+        message_case{"RecursiveContainedType", module("T ::= OCTET STRING (CONTAINING T)"),
+                     {"-ber"},
+                     {"A1081E"}},
         message_case{"InfiniteDefaultValue",
                      module("S ::= SEQUENCE { x INTEGER, next S DEFAULT { x 1 } }"),
+                     {"-ber"},
                      {"A0576E"}},
         message_case{"FiniteDefaultValue",
                      module("S ::= SEQUENCE { x INTEGER, next S OPTIONAL }\n"
                             "T ::= SEQUENCE { s S DEFAULT { x 1 } }"),
+                     {"-ber"},
                      {}},
         message_case{"AdditionTaggedUnderAutomaticTags",
                      module("T ::= SEQUENCE { a INTEGER, ..., b [0] BOOLEAN }", "AUTOMATIC TAGS"),
+                     {"-ber"},
                      {"A0416E"}}),
     [](const ::testing::TestParamInfo<message_case>& info) { return std::string(info.param.title); });
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <map>
 #include <set>
 #include <string>
@@ -40,6 +41,7 @@
 #include "compiler/parse/tests/captured_compilation.h"
 #include "compiler/testing/message_capture.h"
 #include "compiler/testing/temp_directory.h"
+#include "compiler/parse/tests/parse_fixture.h"
 
 namespace type_check_testing {
 
@@ -307,4 +309,78 @@ inline checked_module check_module_text(const std::string& text, std::vector<std
     return result;
 }
 
+// A module M with the body and the tagging default ("AUTOMATIC TAGS" ...).
+inline std::string module(const std::string& body, const std::string& tagging = "") {
+    return "M DEFINITIONS " + tagging + " ::= BEGIN\n" + body + "\nEND\n";
+}
+
+// One module text, the options of its run and the messages of the checks that it must
+// give, in order.
+struct message_case {
+    const char* title;
+    std::string text;
+    std::vector<std::string> options;
+    std::vector<std::string> expected;
+};
+
 } // namespace type_check_testing
+
+// For checks on hand-built nodes: the records fixture with the predefined types, no input
+// of an earlier compilation left to place messages, the type checks' state cleared and the
+// stand-ins of the neighbouring services in place.
+class TypeCheckNodesTest : public ParseTest {
+protected:
+    void SetUp() override {
+        ParseTest::SetUp();
+        lexer_reset();
+        source_lines_reset();
+        input_stack_reset();
+        checker_state_reset();
+        type_checks_reset();
+        stand_ins = std::make_unique<type_check_testing::stand_in_services>();
+    }
+    void TearDown() override {
+        stand_ins.reset();
+        type_checks_reset();
+        checker_state_reset();
+        ParseTest::TearDown();
+    }
+
+    // A constrained type whose directive element gives the bit of the word (with the
+    // element's number).
+    static type_node* with_directive(type_node* inner, int word, uint32_t bit, int32_t number = -1) {
+        constraint_node* element = new_constraint(CONSTRAINT_DIRECTIVES);
+        element->directive.given[word] = bit;
+        element->operand[word].directive_word = bit;
+        element->directive.numeric_value = number;
+        type_node* t = new_type(FORM_CONSTRAINED);
+        t->payload[0].constraint = element;
+        t->payload[1].type = inner;
+        return t;
+    }
+    // A tagged type of the class and number over the type.
+    static type_node* tagged(int32_t tag_class, int32_t number, bool implicit, type_node* inner) {
+        type_node* t = new_tagged_type(tag_class, number, implicit ? 1 : 0);
+        t->payload[1].type = inner;
+        return t;
+    }
+    static component_record* member(const char* name, type_node* type, uint32_t flags = 0) {
+        component_record* c = new_component();
+        c->name = name != nullptr ? intern_name(name) : nullptr;
+        c->type = type;
+        c->flags = flags;
+        return c;
+    }
+    static type_node* structure(type_form form, std::vector<component_record*> members) {
+        type_node* s = make_builtin_type(form);
+        component_record** tail = &s->payload[0].component;
+        for (component_record* c : members) {
+            *tail = c;
+            tail = &c->next;
+        }
+        return s;
+    }
+    std::vector<std::string> ids() { return message_ids_in(messages()); }
+
+    std::unique_ptr<type_check_testing::stand_in_services> stand_ins;
+};

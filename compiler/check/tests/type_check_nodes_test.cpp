@@ -24,54 +24,7 @@
 
 namespace {
 
-class CheckNodes : public ParseTest {
-protected:
-    void SetUp() override {
-        ParseTest::SetUp();
-        lexer_reset();
-        source_lines_reset();
-        input_stack_reset();
-        checker_state_reset();
-        type_checks_reset();
-        stand_ins = std::make_unique<type_check_testing::stand_in_services>();
-    }
-    void TearDown() override {
-        stand_ins.reset();
-        type_checks_reset();
-        checker_state_reset();
-        ParseTest::TearDown();
-    }
-
-    // A constrained type whose directive element gives the bit of the word.
-    static type_node* with_directive(type_node* inner, int word, uint32_t bit) {
-        constraint_node* element = new_constraint(CONSTRAINT_DIRECTIVES);
-        element->directive.given[word] = bit;
-        element->operand[word].directive_word = bit;
-        type_node* t = new_type(FORM_CONSTRAINED);
-        t->payload[0].constraint = element;
-        t->payload[1].type = inner;
-        return t;
-    }
-    static component_record* member(const char* name, type_node* type, uint32_t flags = 0) {
-        component_record* c = new_component();
-        c->name = name != nullptr ? intern_name(name) : nullptr;
-        c->type = type;
-        c->flags = flags;
-        return c;
-    }
-    static type_node* structure(type_form form, std::vector<component_record*> members) {
-        type_node* s = make_builtin_type(form);
-        component_record** tail = &s->payload[0].component;
-        for (component_record* c : members) {
-            *tail = c;
-            tail = &c->next;
-        }
-        return s;
-    }
-    std::vector<std::string> ids() { return message_ids_in(messages()); }
-
-    std::unique_ptr<type_check_testing::stand_in_services> stand_ins;
-};
+using CheckNodes = TypeCheckNodesTest;
 
 TEST_F(CheckNodes, UserfieldMemberBecomesOptional) {
     component_record* named = member("extra", with_directive(make_builtin_type(FORM_INTEGER), 0, DIR1_USERFIELD));

@@ -27,9 +27,8 @@ namespace {
 using type_check_testing::check_module_text;
 using type_check_testing::checked_module;
 
-std::string module(const std::string& body, const std::string& tagging = "") {
-    return "M DEFINITIONS " + tagging + " ::= BEGIN\n" + body + "\nEND\n";
-}
+using type_check_testing::message_case;
+using type_check_testing::module;
 
 // --- On parsed modules ------------------------------------------------------------------
 
@@ -174,46 +173,7 @@ TEST(TypeCheck, ModerateChainsAreChecked) {
 
 // --- On hand-built nodes --------------------------------------------------------------------
 
-class TypeCheckNodes : public ParseTest {
-protected:
-    void SetUp() override {
-        ParseTest::SetUp();
-        // Nothing of an earlier compilation's input may place these messages.
-        lexer_reset();
-        source_lines_reset();
-        input_stack_reset();
-        checker_state_reset();
-        type_checks_reset();
-        stand_ins = std::make_unique<type_check_testing::stand_in_services>();
-    }
-    void TearDown() override {
-        stand_ins.reset();
-        type_checks_reset();
-        checker_state_reset();
-        ParseTest::TearDown();
-    }
-
-    // A tagged type of the class and number over the type.
-    static type_node* tagged(int32_t tag_class, int32_t number, bool implicit, type_node* inner) {
-        type_node* t = new_tagged_type(tag_class, number, implicit ? 1 : 0);
-        t->payload[1].type = inner;
-        return t;
-    }
-
-    // A constrained type whose directive element gives the bit of the word, with a number.
-    static type_node* with_directive(type_node* inner, int word, uint32_t bit, int32_t number = -1) {
-        constraint_node* element = new_constraint(CONSTRAINT_DIRECTIVES);
-        element->directive.given[word] = bit;
-        element->operand[word].directive_word = bit;
-        element->directive.numeric_value = number;
-        type_node* t = new_type(FORM_CONSTRAINED);
-        t->payload[0].constraint = element;
-        t->payload[1].type = inner;
-        return t;
-    }
-
-    std::unique_ptr<type_check_testing::stand_in_services> stand_ins;
-};
+using TypeCheckNodes = TypeCheckNodesTest;
 
 struct universal_case {
     const char* title;
