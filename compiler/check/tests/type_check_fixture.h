@@ -329,6 +329,9 @@ struct message_case {
 // of an earlier compilation left to place messages, the type checks' state cleared and the
 // stand-ins of the neighbouring services in place.
 class TypeCheckNodesTest : public ParseTest {
+public:
+    static type_node* structure_of(type_form form);
+
 protected:
     void SetUp() override {
         ParseTest::SetUp();
@@ -384,3 +387,8 @@ protected:
 
     std::unique_ptr<type_check_testing::stand_in_services> stand_ins;
 };
+
+// A structure of the form with one INTEGER member "a".
+inline type_node* TypeCheckNodesTest::structure_of(type_form form) {
+    return structure(form, {member("a", make_builtin_type(FORM_INTEGER))});
+}

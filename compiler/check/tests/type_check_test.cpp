@@ -261,31 +261,28 @@ TEST_F(TypeCheckNodes, UndefinedReferenceIsReportedAndMarked) {
     EXPECT_NE(messages().find("'Missing' is used as a type, but is not defined."), std::string::npos);
 }
 
-TEST_F(TypeCheckNodes, SelectionOfASequenceIsFatal) {
-    component_record* a = new_component();
-    a->name = intern_name("a");
-    a->type = make_builtin_type(FORM_INTEGER);
-    type_node* sequence = make_builtin_type(FORM_SEQUENCE);
-    sequence->payload[0].component = a;
+// A selection "wanted < Base" whose base is a reference named `base` to a type of the
+// form with one member "a".
+type_node* selection_of(const char* wanted, const char* base, type_form form) {
+    type_node* structure = TypeCheckNodesTest::structure_of(form);
     type_node* selection = new_type(FORM_SELECTION);
-    selection->payload[0].name = intern_name("a");
-    selection->payload[1].type = ref("S", sequence);
-    EXPECT_THROW(check_type(selection, "T", true), fatal_exit_jump);
-    EXPECT_EQ(message_ids_in(messages()), std::vector<std::string>{"A0124S"}) << messages();
+    selection->payload[0].name = intern_name(wanted);
+    type_node* reference = new_type(FORM_REFERENCE);
+    reference->payload[0].name = intern_name(base);
+    reference->payload[1].type = structure;
+    selection->payload[1].type = reference;
+    return selection;
+}
+
+TEST_F(TypeCheckNodes, SelectionOfASequenceIsFatal) {
+    EXPECT_THROW(check_type(selection_of("a", "S", FORM_SEQUENCE), "T", true), fatal_exit_jump);
+    EXPECT_EQ(ids(), std::vector<std::string>{"A0124S"}) << messages();
     EXPECT_NE(messages().find("Parsing error: S is being used in an invalid context."), std::string::npos);
 }
 
 TEST_F(TypeCheckNodes, SelectionOfAMissingAlternativeIsFatal) {
-    component_record* a = new_component();
-    a->name = intern_name("a");
-    a->type = make_builtin_type(FORM_INTEGER);
-    type_node* choice = make_builtin_type(FORM_CHOICE);
-    choice->payload[0].component = a;
-    type_node* selection = new_type(FORM_SELECTION);
-    selection->payload[0].name = intern_name("b");
-    selection->payload[1].type = ref("C", choice);
-    EXPECT_THROW(check_type(selection, "T", true), fatal_exit_jump);
-    EXPECT_EQ(message_ids_in(messages()), std::vector<std::string>{"A0126S"}) << messages();
+    EXPECT_THROW(check_type(selection_of("b", "C", FORM_CHOICE), "T", true), fatal_exit_jump);
+    EXPECT_EQ(ids(), std::vector<std::string>{"A0126S"}) << messages();
 }
 
 TEST_F(TypeCheckNodes, TruncateBeyondTheLimitIsDropped) {
