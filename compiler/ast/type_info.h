@@ -40,6 +40,7 @@ enum : uint32_t {
     TYPE_CHECK_GENERATED = 0x1,          // a type the checks made (ENCODABLE wrapper, helper copy)
     TYPE_CHECK_INSTANCE = 0x2,           // a reference to a parameterized instance
     TYPE_CHECK_ENCODABLE_WRAPPER = 0x4,  // the reference that an ENCODABLE open type holds
+    TYPE_CHECK_INNER_CONSTRAINT = 0x8,   // a WITH COMPONENTS item names the component of this type
     TYPE_CHECK_ENCODABLE_HOLDER = 0x20 | 0x40,
     TYPE_CHECK_CONSTRAINT_MARK = 0x10000,
     TYPE_CHECK_RELATION = 0x40000,       // the SEQUENCE or SET holds a component relation

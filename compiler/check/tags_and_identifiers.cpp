@@ -853,3 +853,23 @@ int32_t pattern_text_length(const range_list* ranges, int32_t* plain) {
     if (plain != nullptr) *plain = length;
     return length + escapes;
 }
+
+void mark_components_with_constraints(component_record* components, named_constraint* items) {
+    for (named_constraint* item = items; item != nullptr; item = item->next) {
+        component_record* named = nullptr;
+        for (component_record* c = components; c != nullptr && named == nullptr; c = c->next)
+            if (c->name != nullptr && c->name == item->name) named = c;
+        if (named == nullptr || named->type == nullptr) continue;
+        if (named->type->info != nullptr) named->type->info->check_flags |= TYPE_CHECK_INNER_CONSTRAINT;
+        type_node* inner = resolve_type(named->type);
+        if (inner == nullptr) continue;
+        component_record* inner_components =
+            inner->form == FORM_SEQUENCE || inner->form == FORM_SET || inner->form == FORM_CHOICE
+                ? (inner->form != FORM_CHOICE && inner->payload[3].component != nullptr ? inner->payload[3].component
+                                                                                       : inner->payload[0].component)
+                : nullptr;
+        for (constraint_node* e = item->constraint; e != nullptr && inner_components != nullptr; e = e->next)
+            if (e->kind == CONSTRAINT_WITH_COMPONENTS)
+                mark_components_with_constraints(inner_components, e->operand[0].named);
+    }
+}

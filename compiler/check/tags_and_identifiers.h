@@ -99,5 +99,11 @@ int32_t pattern_text_length(const range_list* ranges, int32_t* plain);
 // Whether the character must be escaped in a regular expression.
 bool is_regex_special(uint32_t ch);
 
+struct named_constraint;
+
+// Gives the record of every component that a WITH COMPONENTS item names (nested item
+// lists included) the has-an-inner-constraint mark.
+void mark_components_with_constraints(component_record* components, named_constraint* items);
+
 // Clears the state of these services; run by type_checks_reset.
 void tags_and_identifiers_reset();

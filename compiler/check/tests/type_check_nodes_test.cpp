@@ -204,4 +204,25 @@ TEST_F(CheckNodes, PointerDirectiveIsDroppedEverywhere) {
     EXPECT_EQ(pointer->payload[0].constraint->directive.given[0] & DIR1_POINTER, 0u);
 }
 
+TEST_F(CheckNodes, ComponentsNamedByWithComponentsAreMarked) {
+    type_node* inner = structure(FORM_SEQUENCE, {member("x", make_builtin_type(FORM_INTEGER)),
+                                                 member("y", make_builtin_type(FORM_BOOLEAN))});
+    type_node* outer = structure(FORM_SEQUENCE, {member("a", inner), member("b", make_builtin_type(FORM_NULL))});
+    ASSERT_NE(check_type(outer, "O", true), nullptr);
+    named_constraint* x = new_named_constraint();
+    x->name = intern_name("x");
+    constraint_node* nested = new_constraint(CONSTRAINT_WITH_COMPONENTS);
+    nested->operand[0].named = x;
+    named_constraint* a = new_named_constraint();
+    a->name = intern_name("a");
+    a->constraint = nested;
+    mark_components_with_constraints(outer->payload[0].component, a);
+    component_record* ca = outer->payload[0].component;
+    EXPECT_NE(ca->type->info->check_flags & TYPE_CHECK_INNER_CONSTRAINT, 0u);
+    EXPECT_EQ(ca->next->type->info->check_flags & TYPE_CHECK_INNER_CONSTRAINT, 0u);
+    component_record* cx = inner->payload[0].component;
+    EXPECT_NE(cx->type->info->check_flags & TYPE_CHECK_INNER_CONSTRAINT, 0u);
+    EXPECT_EQ(cx->next->type->info->check_flags & TYPE_CHECK_INNER_CONSTRAINT, 0u);
+}
+
 } // namespace
