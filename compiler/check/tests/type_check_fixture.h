@@ -298,8 +298,8 @@ inline checked_module check_module_text(const std::string& text, std::vector<std
     // into it for the tests that follow.
     checker_state_reset();
     type_checks_reset();
-    lexer_reset();
     source_lines_reset();
+    set_input_file_list(nullptr);
     input_stack_reset();
     module_list_reset();
     checked_module result;
