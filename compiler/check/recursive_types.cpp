@@ -492,7 +492,11 @@ bool has_components_of(const component_record* list) {
 
 class expansion_guard {
 public:
-    explicit expansion_guard(const type_node* type) { expanding.push_back(type); }
+    explicit expansion_guard(const type_node* type) {
+        if (expanding.size() >= TYPE_CHECK_DEPTH_LIMIT)
+            report_error(ERROR_FATAL, 0, checker.line, msg::C0299S_types, int(TYPE_CHECK_DEPTH_LIMIT));
+        expanding.push_back(type);
+    }
     ~expansion_guard() { expanding.pop_back(); }
     expansion_guard(const expansion_guard&) = delete;
     expansion_guard& operator=(const expansion_guard&) = delete;

@@ -113,7 +113,11 @@ std::vector<const type_node*> tags_in_progress;
 
 class tags_guard {
 public:
-    explicit tags_guard(const type_node* type) { tags_in_progress.push_back(type); }
+    explicit tags_guard(const type_node* type) {
+        if (tags_in_progress.size() >= TYPE_CHECK_DEPTH_LIMIT)
+            report_error(ERROR_FATAL, 0, checker.line, msg::C0299S_types, int(TYPE_CHECK_DEPTH_LIMIT));
+        tags_in_progress.push_back(type);
+    }
     ~tags_guard() { tags_in_progress.pop_back(); }
     tags_guard(const tags_guard&) = delete;
     tags_guard& operator=(const tags_guard&) = delete;
@@ -443,7 +447,7 @@ int32_t count_in(component_record* list, const name_atom* name) {
         bool seen = false;
         for (const type_node* s : choices_searched)
             if (s == choice) seen = true;
-        if (seen) continue;
+        if (seen || choices_searched.size() >= TYPE_CHECK_DEPTH_LIMIT) continue;
         choices_searched.push_back(choice);
         count += count_in(choice->payload[0].component, name);
         choices_searched.pop_back();
@@ -459,6 +463,7 @@ void check_choice_names(component_record* list, type_node* choice, std::vector<c
             report_error(ERROR_PLAIN, 0, checker.line, msg::A0068E);
             return;
         }
+    if (open.size() >= TYPE_CHECK_DEPTH_LIMIT) return;
     open.push_back(choice);
     for (component_record* a = choice->payload[0].component; a != nullptr; a = a->next) {
         if (a->name != nullptr) {

@@ -158,6 +158,22 @@ TEST(TypeCheck, DeepChainsOfTypesEndWithTheNestingMessage) {
     EXPECT_TRUE(result.has("C0299S")) << result.messages.substr(0, 2000);
 }
 
+TEST(TypeCheck, DeepChainsOfReferencesAndComponentsOfEndWithTheNestingMessage) {
+    const int count = 3000;
+    std::string references;
+    std::string components;
+    for (int i = 0; i < count; ++i) {
+        references += "R" + std::to_string(i) + " ::= R" + std::to_string(i + 1) + "\n";
+        components += "S" + std::to_string(i) + " ::= SEQUENCE { COMPONENTS OF S" + std::to_string(i + 1) + " }\n";
+    }
+    references += "R" + std::to_string(count) + " ::= INTEGER\n";
+    components += "S" + std::to_string(count) + " ::= SEQUENCE { a INTEGER }\n";
+    checked_module chained = check_module_text(module(references));
+    EXPECT_TRUE(chained.has("C0299S")) << chained.messages.substr(0, 2000);
+    checked_module expanded = check_module_text(module(components));
+    EXPECT_TRUE(expanded.has("C0299S")) << expanded.messages.substr(0, 2000);
+}
+
 TEST(TypeCheck, ModerateChainsAreChecked) {
     std::string body;
     const int count = 200;
