@@ -171,10 +171,14 @@ bool walk_structure(type_node* type, int32_t mark, int32_t context) {
         if (c->kind == COMPONENT_COMPONENTS_OF) continue;
         if (c->line > 0) checker.line = c->line;
         bool optional = (c->flags & COMPONENT_OPTIONAL) != 0;
+        // A set-valued class field may hold the empty set: recursion through it is no
+        // more a recursion of the class than one through SEQUENCE OF.
+        bool set_field = type->form == FORM_CLASS &&
+                         (c->kind == FIELD_FIXED_TYPE_VALUE_SET || c->kind == FIELD_VARIABLE_TYPE_VALUE_SET);
         bool leads_back;
         {
             optional_scope scope(optional);
-            leads_back = recursion_walk(c->type, mark, component_context);
+            leads_back = recursion_walk(c->type, set_field ? next_mark(mark) : mark, component_context);
         }
         if (!leads_back) continue;
         if (context == 13 && !optional) {

@@ -413,7 +413,7 @@ type_info* check_value_set(type_node* type, const char* name) {
     type_info* info = nullptr;
     if (resolved != nullptr && resolved->form == FORM_CLASS) {
         type->resolved = type;
-        info = check_object_set_not_empty(type, name);
+        info = type_check_services.check_object_set(type, name);
         if (type_checks.object_set_marker == 1) type_checks.object_set_marker = 0;
         if (info == nullptr) return nullptr;
         type->info = info;

@@ -8,6 +8,7 @@
 #include "compiler/check/information_object_fields.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/check/representation_directives.h"
+#include "compiler/check/tree_lookups.h"
 #include "compiler/check/type_compatibility.h"
 #include "compiler/check/type_targets.h"
 #include "compiler/check/value_check.h"
@@ -26,5 +27,6 @@ type_check_services_table type_check_services = {
     check_parameter_governor,
     type_category_word,
     object_set_from_objects,
+    check_object_set_not_empty,
     check_any_defined_by_identifier,
 };

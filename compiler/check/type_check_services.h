@@ -55,6 +55,8 @@ struct type_check_services_table {
     // a union element, or none after its message.
     constraint_node* (*object_set_from_objects)(type_node* object_set, const field_name_cell* path,
                                                 const char* name);
+    // The check of an object set of a CLASS (its record; "A0372E" when it collects nothing).
+    type_info* (*check_object_set)(type_node* set, const char* name);
     // The check of an ANY DEFINED BY identifier's type (links it to the ANY DEFINED BY).
     void (*check_any_defined_by_identifier)(type_node* identifier_type, type_node* any, component_record* component);
 };

@@ -151,6 +151,10 @@ inline const char* fake_category_word(type_node* type) {
 inline constraint_node* fake_object_set_from_objects(type_node*, const field_name_cell*, const char*) {
     return nullptr;
 }
+inline type_info* fake_check_object_set(type_node* set, const char*) {
+    if (set->info == nullptr) set->info = type_info_new(0, 0);
+    return set->info;
+}
 inline void fake_any_defined_by(type_node* identifier_type, type_node*, component_record*) {
     calls.any_defined_by.emplace_back(type_name_for_messages(identifier_type));
 }
@@ -165,7 +169,7 @@ public:
             fake_class_field,           fake_object_field,            fake_int_ranges_bounds,
             fake_value_assignment_types, fake_needs_retyping,         fake_copy_value,
             fake_parameter_governor,    fake_category_word,           fake_object_set_from_objects,
-            fake_any_defined_by,
+            fake_check_object_set,      fake_any_defined_by,
         };
         field_lookup_hooks.class_field = quiet_class_field;
         field_lookup_hooks.object_field = nullptr;

@@ -103,6 +103,45 @@ TEST(TypeCheck, InstanceOfAnotherClass) {
         << result.messages;
 }
 
+struct form_case {
+    const char* title;
+    std::string body;
+    std::vector<std::string> expected;
+};
+
+class FormMessages : public ::testing::TestWithParam<form_case> {};
+
+TEST_P(FormMessages, AreGivenExactly) {
+    checked_module result = check_module_text(module(GetParam().body), {"-ber"});
+    EXPECT_EQ(result.ids, GetParam().expected) << result.messages;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormMessages,
+    ::testing::Values(
+        form_case{"TypeAssignmentNamingAnObjectSet",
+                  "MY-CLASS ::= CLASS { &id INTEGER UNIQUE }\nSet MY-CLASS ::= { {&id 1} }\nT ::= Set",
+                  {"A1211E"}},
+        form_case{"ObjectSetAssignment", "MY-CLASS ::= CLASS { &id INTEGER UNIQUE }\nSet MY-CLASS ::= { {&id 1} }",
+                  {}},
+        form_case{"FieldTypeOfAnObjectSetField", "C ::= CLASS { &id INTEGER, &Set D }\nD ::= CLASS { &a INTEGER }\n"
+                                                 "T ::= C.&Set",
+                  {"A0480E"}},
+        form_case{"FieldTypeOfAMissingField", "C ::= CLASS { &id INTEGER, &Type }\nT ::= C.&missing", {"A0363S"}},
+        form_case{"FieldTypesOfValueAndTypeFields", "C ::= CLASS { &id INTEGER, &Type }\nT ::= C.&id\nU ::= C.&Type",
+                  {}}),
+    [](const ::testing::TestParamInfo<form_case>& info) { return std::string(info.param.title); });
+
+TEST(TypeCheck, FieldTypeTakesTheFieldsType) {
+    check_module_text(module("C ::= CLASS { &id INTEGER, &Type }\nT ::= C.&id\nU ::= C.&Type"), {},
+                      [](std::map<std::string, type_node*>& types) {
+                          ASSERT_NE(types["T"]->resolved, nullptr);
+                          EXPECT_EQ(types["T"]->resolved->form, FORM_INTEGER);
+                          ASSERT_NE(types["U"]->resolved, nullptr);
+                          EXPECT_EQ(types["U"]->resolved->form, FORM_OPEN_TYPE);
+                      });
+}
+
 TEST(TypeCheck, TagListsOfTaggedTypes) {
     std::string text = module("A ::= [5] INTEGER\n"
                               "B ::= [16383] IMPLICIT BOOLEAN\n"
