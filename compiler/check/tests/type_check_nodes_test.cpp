@@ -225,4 +225,79 @@ TEST_F(CheckNodes, ComponentsNamedByWithComponentsAreMarked) {
     EXPECT_EQ(cx->next->type->info->check_flags & TYPE_CHECK_INNER_CONSTRAINT, 0u);
 }
 
+TEST_F(CheckNodes, UnnamedAnyDefinedByWithoutItsIdentifier) {
+    type_node* any = make_builtin_type(FORM_ANY_DEFINED_BY);
+    any->payload[0].name = intern_name("kind");
+    type_node* s = structure(FORM_SEQUENCE, {member("a", make_builtin_type(FORM_INTEGER)), member(nullptr, any)});
+    ASSERT_NE(check_type(s, "S", true), nullptr);
+    EXPECT_EQ(ids(), std::vector<std::string>{"A0009E"}) << messages();
+    EXPECT_NE(messages().find("The ANY DEFINED BY identifier 'kind' is not defined."), std::string::npos);
+}
+
+// A type assignment node named by the text over the type.
+type_node* assignment_of(const char* name, type_node* type) {
+    type_node* a = new_type(FORM_REFERENCE);
+    a->payload[0].name = intern_name(name);
+    a->payload[1].type = type;
+    a->flags &= ~TYPE_FLAG_UNBOUND;
+    return a;
+}
+
+TEST_F(CheckNodes, EncodableOnATypeAssignmentIsRefused) {
+    type_node* t = assignment_of("T", with_directive(make_builtin_type(FORM_INTEGER), 0, DIR1_ENCODABLE));
+    checker.assignment_name = "T";
+    ASSERT_NE(check_type(t, "T", true), nullptr);
+    EXPECT_EQ(ids(), std::vector<std::string>{"C0506E"}) << messages();
+    // Used as a component, the same type is no error.
+    type_node* s = structure(FORM_SEQUENCE, {member("c", assignment_of("T", t->payload[1].type))});
+    ASSERT_NE(check_type(s, "S", false), nullptr);
+    EXPECT_EQ(ids().size(), 1u) << messages();
+}
+
+TEST_F(CheckNodes, SuspendDecodingOnATypeAssignmentIsRefused) {
+    type_node* t = assignment_of("T", with_directive(make_builtin_type(FORM_INTEGER), 1, DIR2_SUSPEND_DECODING));
+    ASSERT_NE(check_type(t, "T", true), nullptr);
+    EXPECT_EQ(ids(), std::vector<std::string>{"C0508E"}) << messages();
+}
+
+TEST_F(CheckNodes, ValueSetGovernedByAnObjectSet) {
+    type_node* class_type = structure(FORM_CLASS, {member("&id", make_builtin_type(FORM_INTEGER))});
+    type_node* objects = make_builtin_type(FORM_VALUE_SET);
+    objects->payload[1].type = assignment_of("C", class_type);
+    type_node* values = make_builtin_type(FORM_VALUE_SET);
+    values->payload[1].type = assignment_of("Objects", objects);
+    check_type(values, "V", true);
+    EXPECT_EQ(ids(), std::vector<std::string>{"A0402E"}) << messages();
+    EXPECT_EQ(objects->resolved, objects);
+}
+
+TEST_F(CheckNodes, HelperMacroOnATypeThatCannotCarryIt) {
+    type_node* flag = make_builtin_type(FORM_BOOLEAN);
+    type_info_for(flag, 0xFFFFFFFF);
+    flag->info->directives[1] |= DIR2_HELPER_MACRO;
+    type_node* t = assignment_of("Flag", flag);
+    check_type(t, "Flag", true);
+    check_helper_macro_type(t);
+    EXPECT_EQ(ids(), std::vector<std::string>{"C0042E"}) << messages();
+    EXPECT_NE(messages().find("'Flag' is the wrong type for the HelperMacro directive."), std::string::npos);
+    // With POINTER it may.
+    type_node* pointed = make_builtin_type(FORM_BOOLEAN);
+    type_info_for(pointed, 0xFFFFFFFF);
+    pointed->info->directives[1] |= DIR2_HELPER_MACRO;
+    pointed->info->directives[0] |= DIR1_POINTER;
+    check_helper_macro_type(pointed);
+    EXPECT_EQ(ids().size(), 1u) << messages();
+}
+
+TEST_F(CheckNodes, HelperModeReportsNameTheTypeOrTheField) {
+    checker.assignment_name = "Outer";
+    report_helper_directive_ignored("POINTER", true, "Thing");
+    report_helper_directive_ignored("POINTER", true, "the type of x");
+    report_helper_directive_ignored("SHORT", false, "count");
+    EXPECT_EQ(ids(), (std::vector<std::string>{"C1153W", "C1153W", "C1147W"})) << messages();
+    EXPECT_NE(messages().find("not supported for the type 'Thing' in the helper mode"), std::string::npos);
+    EXPECT_NE(messages().find("not supported for 'the type of x' in the helper mode"), std::string::npos);
+    EXPECT_NE(messages().find("for the field 'count' within the type 'Outer'"), std::string::npos);
+}
+
 } // namespace
