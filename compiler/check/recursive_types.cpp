@@ -462,6 +462,8 @@ bool mark_recursive_components(type_node* type, int32_t mark, bool in_constraint
                                bool under_pointer) {
     (void)in_constraint;
     (void)in_object;
+    // A walk from the top starts with no answers remembered: they hold for one path.
+    if (walk.depth == 0) marked_answers.clear();
     return marking_walk(type, mark, under_pointer);
 }
 

@@ -34,7 +34,8 @@ bool check_recursion(type_node* type, int32_t mark, int32_t context);
 bool mark_recursive_components(type_node* type, int32_t mark, bool in_constraint, bool in_object,
                                bool under_pointer);
 
-// Starts the walks of one type assignment: the memory of the nodes walked is cleared.
+// Starts the walks of one type assignment: the memory of the nodes walked is cleared (a
+// call of mark_recursive_components from the top does it too).
 void begin_recursion_walks();
 
 // A new pointer wrapper around the type: a constrained node whose directive element
