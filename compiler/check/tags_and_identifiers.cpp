@@ -878,3 +878,41 @@ void mark_components_with_constraints(component_record* components, named_constr
                 mark_components_with_constraints(inner_components, e->operand[0].named);
     }
 }
+
+type_info* drop_unset_directive_parameters(type_node* type, type_info* info) {
+    if (type == nullptr) return info;
+    if (info == nullptr) info = type->info;
+    if (info == nullptr) return nullptr;
+    // The texts the type's own directive elements give, down its wrappers.
+    bool typename_given = false, valname = false, fieldname = false, definename = false;
+    bool data_callback = false, info_callback = false;
+    type_node* t = type;
+    for (int guard = 0; t != nullptr && guard < 256; ++guard) {
+        if (t->form == FORM_CONSTRAINED) {
+            for (const constraint_node* e = t->payload[0].constraint; e != nullptr; e = e->next) {
+                if (e->kind != CONSTRAINT_DIRECTIVES) continue;
+                typename_given = typename_given || e->operand[3].text != nullptr;
+                valname = valname || e->directive.valname != nullptr;
+                fieldname = fieldname || e->directive.fieldname != nullptr;
+                definename = definename || e->directive.definename != nullptr;
+                data_callback = data_callback || e->directive.data_callback != nullptr;
+                info_callback = info_callback || e->directive.info_callback != nullptr;
+            }
+            t = t->payload[1].type;
+        } else if (t->form == FORM_TAGGED) {
+            t = t->payload[1].type;
+        } else if (t->form == FORM_ENCODING_PREFIXED) {
+            t = t->payload[4].type;
+        } else {
+            break;
+        }
+    }
+    if (t == nullptr || t->form != FORM_REFERENCE) return info;
+    if (!typename_given) info->typename_text = nullptr;
+    if (!valname) info->valname = nullptr;
+    if (!fieldname) info->fieldname = nullptr;
+    if (!definename) info->definename = nullptr;
+    if (!data_callback) info->data_callback = nullptr;
+    if (!info_callback) info->info_callback = nullptr;
+    return info;
+}

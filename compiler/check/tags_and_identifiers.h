@@ -101,6 +101,12 @@ bool is_regex_special(uint32_t ch);
 
 struct named_constraint;
 
+// For a type whose chain of wrappers ends at a reference: clears in `info` (or in the
+// type's record when none is given) every name text (TYPENAME, VALNAME, FIELDNAME,
+// DefineName) and callback name that no directive element of the type's own chain gives.
+// Returns the record worked on.
+type_info* drop_unset_directive_parameters(type_node* type, type_info* info);
+
 // Gives the record of every component that a WITH COMPONENTS item names (nested item
 // lists included) the has-an-inner-constraint mark.
 void mark_components_with_constraints(component_record* components, named_constraint* items);

@@ -300,4 +300,24 @@ TEST_F(CheckNodes, HelperModeReportsNameTheTypeOrTheField) {
     EXPECT_NE(messages().find("for the field 'count' within the type 'Outer'"), std::string::npos);
 }
 
+TEST_F(CheckNodes, DirectiveTextsThatTheTypeDoesNotGiveAreDropped) {
+    type_node* target = make_builtin_type(FORM_INTEGER);
+    type_node* reference = ref("Count", target);
+    type_node* own = with_directive(reference, 0, DIR1_POINTER);
+    own->payload[0].constraint->directive.valname = "count_value";
+    type_info* info = type_info_new(0, 0);
+    info->valname = const_cast<char*>("count_value");
+    info->fieldname = const_cast<char*>("inherited_field");
+    info->typename_text = const_cast<char*>("inherited_type");
+    EXPECT_EQ(drop_unset_directive_parameters(own, info), info);
+    EXPECT_STREQ(info->valname, "count_value");
+    EXPECT_EQ(info->fieldname, nullptr);
+    EXPECT_EQ(info->typename_text, nullptr);
+    // A chain that ends at a built-in type keeps everything.
+    type_info* kept = type_info_new(0, 0);
+    kept->fieldname = const_cast<char*>("f");
+    drop_unset_directive_parameters(with_directive(target, 0, DIR1_POINTER), kept);
+    EXPECT_STREQ(kept->fieldname, "f");
+}
+
 } // namespace
