@@ -29,6 +29,24 @@ enum : uint32_t {
     DIRECTIVE1_EXCLUSIVE_REPRESENTATION = 16910212, // 0x1020784
 };
 
+// Bits of type_info::relation_word.
+enum : uint32_t {
+    TYPE_RELATION_MARK = 0x1,         // a component relation constraint reaches the type
+    TYPE_RELATION_NODE = 0x100,       // the node carried the relation flag of its own
+    TYPE_RELATION_CONTAINED = 0x200,  // the type is the contained type of a contents constraint
+};
+// Bits of type_info::check_flags, set by the type checks.
+enum : uint32_t {
+    TYPE_CHECK_GENERATED = 0x1,          // a type the checks made (ENCODABLE wrapper, helper copy)
+    TYPE_CHECK_INSTANCE = 0x2,           // a reference to a parameterized instance
+    TYPE_CHECK_ENCODABLE_WRAPPER = 0x4,  // the reference that an ENCODABLE open type holds
+    TYPE_CHECK_INNER_CONSTRAINT = 0x8,   // a WITH COMPONENTS item names the component of this type
+    TYPE_CHECK_ENCODABLE_HOLDER = 0x20 | 0x40,
+    TYPE_CHECK_CONSTRAINT_MARK = 0x10000,
+    TYPE_CHECK_RELATION = 0x40000,       // the SEQUENCE or SET holds a component relation
+    TYPE_CHECK_MARKED = 0x400000,
+};
+
 // Bits of type_info::attributes and attributes2.
 enum : uint32_t {
     TYPE_ATTR_NAME_NOT_C_NAME = 0x20, // the assigned name is not used as a C name
@@ -93,10 +111,11 @@ struct type_info {
     user_function_record* user_functions;   // 59 inherited, then marked as inherited
     void* use_this;                         // 60 UseThis target; see derive_type_attributes
     void* later_61;                         // 61 inherited
-    void* later_62;                         // 62 not inherited
-    void* later_63;                         // 63 not inherited
-    void* later_64;                         // 64 not inherited
-    void* later_65;                         // 65 not inherited
+    uint32_t relation_word;                 // 62 TYPE_RELATION_*; not inherited
+    uint32_t check_flags;                   //    TYPE_CHECK_*; not inherited
+    char* encodable_name;                   // 63 the name of an ENCODABLE wrapper's reference; not inherited
+    const char* module_name;                // 64 of a module-qualified reference; not inherited
+    type_info* held_record;                 // 65 the record an ENCODABLE wrapper holds; not inherited
     void* later_66;                         // 66 inherited
     void* later_67;                         // 67 inherited
     void* later_68;                         // 68 not inherited

@@ -45,6 +45,10 @@ enum : uint32_t {
     VALUE_FLAG_IMPORTED = 1u << 12,            // bound by an IMPORTS clause: payload 1 is the exporting
                                                // module's value, or the placeholder that stands for it
 };
+// Bits of value_node::check_flags.
+enum : uint32_t {
+    VALUE_CHECK_DEFAULT = 1u << 0, // the value is checked as the DEFAULT value of a component
+};
 // Bits of value_node::flags2.
 enum : uint32_t {
     VALUE_FLAG2_PATTERN = 1u << 16, // the value of a PATTERN constraint

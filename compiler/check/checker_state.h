@@ -30,6 +30,7 @@ struct checker_state {
     const char* last_empty_set;
     const char* last_empty_set_assignment;
     undefined_reference* undefined_references; // in the order met
+    const char* field_path; // the field path that messages name ("a.1.b"), or none
 };
 
 extern checker_state checker;

@@ -8,3 +8,7 @@ struct type_node;
 // Prepares the constraint values of a queued constrained type (`owner` is the type that
 // owns the constraint, `name` the type's name for messages).
 void prepare_type_constraints(type_node* type, type_node* owner, const char* name);
+
+// The category word of a type: "integer", "seqOf", a reference's name ... ("badType"
+// for no type, "unknown" for a form without one).
+const char* type_category_word(type_node* type);

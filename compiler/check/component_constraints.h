@@ -22,3 +22,10 @@ void check_set_with_components(constraint_node* element, component_record* compo
 
 // Checks a contents constraint; 1 when a representation directive was removed, else 0.
 int check_contents_constraint(type_node* type, constraint_node* element, const char* name);
+
+struct actual_parameter;
+struct dummy_parameter;
+
+// Checks an actual parameter of a parameterized reference against its dummy's governor.
+void check_parameter_governor(actual_parameter* actual, dummy_parameter* dummy, const char* type_name,
+                              const char* instance_name);

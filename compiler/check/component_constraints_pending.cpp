@@ -16,3 +16,7 @@ void check_set_with_components(constraint_node*, component_record*, const char*,
 int check_contents_constraint(type_node*, constraint_node*, const char*) {
     service_not_available("check_contents_constraint");
 }
+
+void check_parameter_governor(actual_parameter*, dummy_parameter*, const char*, const char*) {
+    service_not_available("check_parameter_governor");
+}

@@ -20,10 +20,6 @@ slot_list* slot_list_new(int32_t) {
     service_not_available("slot_list_new");
 }
 
-short_array* short_array_new(int32_t) {
-    service_not_available("short_array_new");
-}
-
 slot_vector* slot_vector_new(int32_t) {
     service_not_available("slot_vector_new");
 }

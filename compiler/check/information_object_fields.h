@@ -24,3 +24,14 @@ value_node* object_field_path_lookup(const field_name_cell* path, value_node* ob
 // each such read, puts the value back to be tried after the others, and clears it.
 // (Defined with the resolution of deferred values.)
 extern bool value_redeferred;
+
+struct type_node;
+struct constraint_node;
+
+// The union element of the values or objects that the objects of the set hold in the
+// field the path names; none after "A0407E".
+constraint_node* object_set_from_objects(type_node* object_set, const field_name_cell* path, const char* name);
+
+// Checks the type of an ANY DEFINED BY identifier (INTEGER, OBJECT IDENTIFIER, RELATIVE-OID
+// or ENUMERATED; a CHOICE on its first alternative) and links it to the ANY DEFINED BY.
+void check_any_defined_by_identifier(type_node* identifier_type, type_node* any, component_record* component);

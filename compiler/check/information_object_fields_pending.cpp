@@ -13,3 +13,11 @@ component_record* class_field_lookup(const field_name_cell*, component_record*, 
 value_node* object_field_path_lookup(const field_name_cell*, value_node*, bool) {
     service_not_available("information object fields (object_field_path_lookup)");
 }
+
+constraint_node* object_set_from_objects(type_node*, const field_name_cell*, const char*) {
+    service_not_available("object_set_from_objects");
+}
+
+void check_any_defined_by_identifier(type_node*, type_node*, component_record*) {
+    service_not_available("check_any_defined_by_identifier");
+}

@@ -21,6 +21,7 @@
 #include "compiler/check/recursive_types.h"
 #include "compiler/check/semantic_phases.h"
 #include "compiler/check/semantic_resets.h"
+#include "compiler/check/type_check.h"
 #include "compiler/parse/imports_exports.h"
 
 user_function_kind user_function_kinds[USER_FUNCTION_KIND_COUNT];
@@ -151,4 +152,5 @@ void global_check_reset() {
 void semantic_reset() {
     checker_state_reset();
     global_check_reset();
+    type_checks_reset();
 }

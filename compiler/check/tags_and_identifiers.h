@@ -11,6 +11,7 @@ struct type_info;
 struct component_record;
 struct named_value;
 struct short_array;
+struct range_list;
 
 // The type's attribute record, made when absent with the directive word masked by
 // `mask` (the directives permitted for the form); the node becomes its own resolved
@@ -52,3 +53,63 @@ type_node* component_type_for(named_value* item, type_node* parent);
 // Extends the run-wide field path of messages: the number as "%d." when it is not 0,
 // then the text.
 void append_path_text(int32_t index, const char* text);
+
+// The universal tag number that a built-in node carries of its own: the table by form,
+// the string or time code of forms 17, 22 and 34; NO_UNIVERSAL_TAG for a form without
+// one (CHOICE, ANY, open types, references ...).
+constexpr int32_t NO_UNIVERSAL_TAG = 100;
+int32_t universal_tag_of(const type_node* builtin);
+
+// The number of components of the list named by the atom, counting the alternatives of
+// untagged unnamed CHOICE components (each CHOICE searched once).
+int32_t count_named_components(component_record* list, const struct name_atom* name);
+
+// "C0042E" for a HelperMacro directive on a type that cannot carry it (BOOLEAN, NULL,
+// ENUMERATED, INTEGER without HUGE, REAL without DECIMAL, each without POINTER).
+void check_helper_macro_type(type_node* type);
+
+// The helper-mode warning for a directive that is ignored: "C1153W" for a type (or a
+// phrase about one), "C1147W" for a field of the current assignment.
+void report_helper_directive_ignored(const char* directive, bool for_type, const char* name);
+
+// Puts the component "dont-use-this-field" in front of the lists of a SEQUENCE or SET
+// whose first component is a REAL that could otherwise be taken for a REAL value.
+void add_dummy_field(type_node* type);
+
+// Takes POINTER away from a type: from the directive elements that set it explicitly and
+// from the type's record.
+void drop_pointer_directive(type_node* type);
+
+// True when the type's record uses a linked list representation (LINKED, DLINKED,
+// DLINKED-PLUS), or takes the target defaults selected by `mask` without a representation
+// directive of its own.
+bool uses_linked_representation(type_node* type, uint32_t mask);
+
+// True when a directive element down the type gives HUGE, the second-word bit 0x20000 or
+// the representation that fits the built-in; else the target defaults decide.
+bool has_representation_directive(type_node* type, type_node* builtin);
+
+// Through tags, constrained types and forms 26-31 and 33: true for a reference or an
+// open type with a field.
+bool is_reference_like(type_node* type);
+
+// The length of the regular-expression text of a character range list (escapes
+// counted); `plain` gets it without the escapes.
+int32_t pattern_text_length(const range_list* ranges, int32_t* plain);
+// Whether the character must be escaped in a regular expression.
+bool is_regex_special(uint32_t ch);
+
+struct named_constraint;
+
+// For a type whose chain of wrappers ends at a reference: clears in `info` (or in the
+// type's record when none is given) every name text (TYPENAME, VALNAME, FIELDNAME,
+// DefineName) and callback name that no directive element of the type's own chain gives.
+// Returns the record worked on.
+type_info* drop_unset_directive_parameters(type_node* type, type_info* info);
+
+// Gives the record of every component that a WITH COMPONENTS item names (nested item
+// lists included) the has-an-inner-constraint mark.
+void mark_components_with_constraints(component_record* components, named_constraint* items);
+
+// Clears the state of these services; run by type_checks_reset.
+void tags_and_identifiers_reset();

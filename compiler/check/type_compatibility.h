@@ -13,8 +13,7 @@ bool enumerations_equal(named_number_cell* a, named_number_cell* b);
 
 struct value_node;
 
-// Whether a value written with `value_type` may be assigned to `target` (`value_name` and
-// `type_name` name them in the mismatch messages); may convert the value in the slot
-// (none allowed).
+// True when a value written with `value_type` may stand for a value of `target` (named
+// `target_name` in messages); may convert the value in the slot (the slot may be none).
 bool check_value_assignment_types(type_node* target, type_node* value_type, const char* value_name,
-                                  const char* type_name, value_node** slot);
+                                  const char* target_name, value_node** slot);

@@ -43,9 +43,16 @@ void scope_cleanup(module_assignment** list);
 // used in messages).
 void resolve_type_targets(type_node* type, const char* name);
 
-// Whether a value written for `value_type` and used for `target` must be copied with
-// copy_value_for_type (`nested` and `depth` for the contained values of CONTAINING).
-bool value_needs_retyping(type_node* target, type_node* value_type, value_node* value, bool nested, int32_t depth);
+// Whether a value written for `value_type` and used for `target` must be copied
+// (`nested` and `depth` for the recursion into contained values).
+bool value_needs_retyping(type_node* target, type_node* value_type, value_node* value, bool nested,
+                          int32_t depth);
 
 // A deep copy of the value re-targeted to the type's components.
 value_node* copy_value_for_type(value_node* value, type_node* type);
+
+struct named_number_cell;
+
+// Gives the enumerator the largest number below its current one that no enumerator of
+// the list uses.
+void next_free_enumeration_number(named_number_cell* enumerators, named_number_cell* enumerator);

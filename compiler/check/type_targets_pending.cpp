@@ -47,3 +47,7 @@ bool value_needs_retyping(type_node*, type_node*, value_node*, bool, int32_t) {
 value_node* copy_value_for_type(value_node*, type_node*) {
     service_not_available("copy_value_for_type");
 }
+
+void next_free_enumeration_number(named_number_cell*, named_number_cell*) {
+    service_not_available("next_free_enumeration_number");
+}

@@ -162,8 +162,13 @@ TEST_F(TypeInfoTest, DerivationCopiesExactlyTheInheritedFields) {
     EXPECT_EQ(d->later_31, nullptr);
     for (void* word : {d->later_42, d->later_43, d->later_44, d->later_45, d->later_49, d->later_51,
                        d->later_53, d->later_54, d->later_55, d->later_56, d->later_57, d->type_word,
-                       d->later_62, d->later_63, d->later_64, d->later_65, d->later_68, d->later_76})
+                       d->later_68, d->later_76})
         EXPECT_EQ(word, nullptr);
+    EXPECT_EQ(d->relation_word, 0u);
+    EXPECT_EQ(d->check_flags, 0u);
+    EXPECT_EQ(d->encodable_name, nullptr);
+    EXPECT_EQ(d->module_name, nullptr);
+    EXPECT_EQ(d->held_record, nullptr);
     EXPECT_EQ(d->c_name, nullptr);
     EXPECT_EQ(d->flagged_number, 0);
     EXPECT_EQ(d->user_functions, nullptr);

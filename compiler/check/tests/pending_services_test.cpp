@@ -36,7 +36,6 @@ struct pending_row {
 
 TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
     const pending_row rows[] = {
-        {"check_type", [] { check_type(nullptr, "T", true); }},
         {"check_constraint_element",
          [] {
              bool user = false;

@@ -1,0 +1,84 @@
+// The fixtures of testdata/fixtures/pending_check/ hold the messages of the type checks
+// with their "-- expect:" lines. The fixture runner reaches only the imports check, so
+// until the global check runs in the driver these fixtures are run here, through the
+// type checks alone (type_check_fixture.h): every message of the type checks must be
+// expected on its line, and every expectation met. Messages that only the parsers give
+// are compared too, so a fixture holds exactly what the compiler says.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compiler/check/tests/type_check_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path pending_root() {
+    return fs::path(TESTDATA_DIR) / "fixtures" / "pending_check";
+}
+
+std::vector<std::string> pending_fixtures() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(pending_root(), error))
+        if (entry.path().extension() == ".asn") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// "line id" strings, sorted.
+std::vector<std::string> expectations(const std::string& text, std::vector<std::string>& options) {
+    std::vector<std::string> expected;
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        size_t at = line.find("-- options:");
+        if (at != std::string::npos) {
+            std::istringstream words(line.substr(at + 11));
+            for (std::string w; words >> w;)
+                options.push_back(w);
+        }
+        at = line.find("-- expect:");
+        if (at == std::string::npos) continue;
+        std::istringstream ids(line.substr(at + 10));
+        for (std::string id; ids >> id;)
+            expected.push_back(std::to_string(number) + " " + id);
+    }
+    std::sort(expected.begin(), expected.end());
+    return expected;
+}
+
+class PendingCheckFixtures : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PendingCheckFixtures, GiveTheirExpectedMessages) {
+    std::ifstream in(pending_root() / GetParam());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> options;
+    std::vector<std::string> expected = expectations(text, options);
+    type_check_testing::checked_module result = type_check_testing::check_module_text(text, options);
+    std::vector<std::string> given;
+    static const std::regex placed("line ([0-9]+) [^:]*: ([ACL][0-9]{4}[IWES]):");
+    std::istringstream lines(result.messages);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, placed)) given.push_back(m[1].str() + " " + m[2].str());
+    }
+    std::sort(given.begin(), given.end());
+    EXPECT_EQ(given, expected) << result.messages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PendingCheckFixtures, ::testing::ValuesIn(pending_fixtures()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = fs::path(info.param).stem().string();
+                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
+
+} // namespace
