@@ -11,3 +11,7 @@ int permitted_alphabet_of(type_node*, constraint_node*, range_list**, const char
 void check_pattern_constraint(type_node*, constraint_node*, const char*) {
     service_not_available("check_pattern_constraint");
 }
+
+permitted_alphabet* alphabet_record_for(range_list*) {
+    service_not_available("alphabet_record_for");
+}

@@ -4,6 +4,7 @@
 #include "compiler/check/semantic_resets.h"
 
 #include "compiler/check/checker_state.h"
+#include "compiler/check/constraint_state.h"
 #include "compiler/parse/constraint_parser.h"
 
 // PENDING: semantic_reset of the global check, which also clears its flags, counters
@@ -26,6 +27,10 @@ void pattern_reset() {}
 
 void alphabet_reset() {}
 
-void constraint_checks_reset() {}
+// PENDING: constraint_checks_reset of the type-target resolution; so far only the state of the
+// constraint element checks exists.
+void constraint_checks_reset() {
+    constraint_state_reset();
+}
 
 void reference_marking_reset() {}

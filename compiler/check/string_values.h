@@ -40,5 +40,8 @@ bool alphabet_excludes_controls(type_info* info, bool* partial, int32_t tag, uin
 // The same question for a type's record with `looked_for` 1.
 bool type_alphabet_excludes_controls(type_info* info);
 
+// True when two character-string values hold the same characters.
+bool string_values_equal(string_value* a, string_value* b);
+
 // The string-type code (universal tag number) of a generated character-string type.
 int32_t type_string_tag(gen_type* type);

@@ -8,6 +8,7 @@ struct type_info;
 struct range_cell;
 struct num_value;
 struct list_cell;
+struct constraint_node;
 struct time_kind_set; // the alternatives that a TIME type admits, by kind
 
 // slot := slot ∪ set.
@@ -28,3 +29,7 @@ void number_list_insert(num_value* number, list_cell** slot);
 
 // True when the type's settings admit durations and nothing else.
 bool time_type_is_duration_only(type_node* type);
+
+// Adds the property settings of a SETTINGS element (kind 20) to the record's TIME
+// settings.
+void time_settings_into_record(type_info* info, constraint_node* element);

@@ -27,3 +27,7 @@ void number_list_insert(num_value*, list_cell**) {
 bool time_type_is_duration_only(type_node*) {
     service_not_available("time_type_is_duration_only");
 }
+
+void time_settings_into_record(type_info*, constraint_node*) {
+    service_not_available("time_settings_into_record");
+}
