@@ -145,7 +145,7 @@ range_cell* integer_range_cell(constraint_node* element, type_node* governing, c
     num_value* high = upper_max ? nullptr : bound_number(upper->value);
     if (!lower_min && low == nullptr) {
         value_node* v = lower->value;
-        if (v != nullptr && v->name != nullptr && resolve_defining_value(v) == nullptr) return nullptr;
+        if (v != nullptr && v->name != nullptr && defining_value(v) == nullptr) return nullptr;
         report_error(ERROR_PLAIN, 0, v != nullptr ? v->line : checker.line, msg::A0052E,
                      v != nullptr && v->name != nullptr ? v->name->text : name);
         return nullptr;

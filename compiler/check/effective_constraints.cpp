@@ -44,7 +44,7 @@ value_node* resolve_bound(value_node* value, type_node* governing, int32_t form)
             if (cell != nullptr) return resolve_bound(cell->entry, nullptr, form);
         }
     }
-    value_node* d = value->name != nullptr ? resolve_defining_value(value) : value;
+    value_node* d = value->name != nullptr ? defining_value(value) : value;
     if (d == nullptr) return nullptr;
     if (d->payload[0].word == nullptr && form != FORM_BOOLEAN && form != FORM_NULL) {
         // A value read for its own type that holds another value: follow it once.
@@ -119,8 +119,8 @@ range_cell* range_list_intersect(range_cell** slot, range_cell* other) {
         return *slot;
     }
     // The kind of the lists: by the bound values of their first cells.
-    value_node* sample = resolve_defining_value((*slot)->lower);
-    value_node* other_sample = resolve_defining_value(other->lower);
+    value_node* sample = defining_value((*slot)->lower);
+    value_node* other_sample = defining_value(other->lower);
     bool integer_lists = sample != nullptr && other_sample != nullptr && bound_number((*slot)->lower) != nullptr &&
                          bound_number(other->lower) != nullptr && sample->type != nullptr &&
                          governing_form(sample->type) == FORM_INTEGER;
@@ -175,7 +175,7 @@ range_cell* range_list_union(range_cell** slot, range_cell* other) {
         return *slot;
     }
     if (range_is_marker(other)) return *slot;
-    value_node* sample = resolve_defining_value((*slot)->lower);
+    value_node* sample = defining_value((*slot)->lower);
     int32_t form = sample != nullptr && sample->type != nullptr ? governing_form(sample->type) : -1;
     if ((form == FORM_INTEGER || ((*slot)->flags & RANGE_INTEGER)) && bound_number((*slot)->lower) != nullptr) {
         for (range_cell* c = range_list_copy(other); c != nullptr;) {

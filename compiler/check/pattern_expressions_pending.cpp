@@ -15,3 +15,7 @@ int match_pattern(pattern_state*, const uint32_t*, int32_t) {
 range_list* full_alphabet() {
     service_not_available("full_alphabet");
 }
+
+int pattern_element_match(constraint_node*, const uint32_t*, int32_t) {
+    service_not_available("pattern_element_match");
+}

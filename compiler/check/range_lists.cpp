@@ -140,7 +140,7 @@ void append_cell(range_cell** head, range_cell* cell) {
 
 // The text of a bound for C0206W and A0207W.
 std::string bound_text(value_node* v, int32_t form) {
-    value_node* d = v != nullptr ? resolve_defining_value(v) : nullptr;
+    value_node* d = v != nullptr ? defining_value(v) : nullptr;
     if (d == nullptr) return "";
     switch (form) {
     case FORM_INTEGER:
@@ -158,6 +158,13 @@ std::string bound_text(value_node* v, int32_t form) {
 }
 
 } // namespace
+
+value_node* defining_value(value_node* value) {
+    if (value == nullptr || value->name == nullptr) return value;
+    bool entry = (value->flags & (VALUE_FLAG_ASSIGNED | VALUE_FLAG_IMPORTED | VALUE_FLAG_DEFERRED)) == 0 &&
+                 value->type == predefined_integer;
+    return entry ? value : resolve_defining_value(value);
+}
 
 range_cell* range_marker() {
     shared_marker.next = nullptr;
@@ -190,7 +197,7 @@ range_cell* int_cell(const num_value* low, const num_value* high, uint16_t flags
 
 num_value* bound_number(value_node* value) {
     if (value == nullptr) return nullptr;
-    value_node* d = value->name != nullptr ? resolve_defining_value(value) : value;
+    value_node* d = defining_value(value);
     return d != nullptr ? d->payload[0].number : nullptr;
 }
 
@@ -240,8 +247,8 @@ void check_range_order(range_cell* cell, int32_t form, constraint_node* source) 
         num_value* hi = bound_number(cell->upper);
         reversed = lo != nullptr && hi != nullptr && num_compare(hi, lo) < 0;
     } else if (form == FORM_REAL) {
-        value_node* lo = resolve_defining_value(cell->lower);
-        value_node* hi = resolve_defining_value(cell->upper);
+        value_node* lo = defining_value(cell->lower);
+        value_node* hi = defining_value(cell->upper);
         reversed = lo != nullptr && hi != nullptr && lo->payload[0].real != nullptr &&
                    hi->payload[0].real != nullptr && real_compare(lo->payload[0].real, hi->payload[0].real) > 0;
     } else if (form == FORM_TIME && !(cell->flags & RANGE_INTEGER)) {
@@ -292,10 +299,10 @@ void apply_value_range(range_cell** head, range_cell* cell, int32_t form, constr
     case FORM_BOOLEAN: {
         if (cell->flags & RANGE_IS_RANGE) report_error(ERROR_FATAL, 0, checker.line, msg::A0168S);
         if (marker_handled(head, cell)) return;
-        value_node* v = resolve_defining_value(cell->lower);
+        value_node* v = defining_value(cell->lower);
         if (v == nullptr) return;
         for (range_cell* c = *head; c != nullptr; c = c->next) {
-            value_node* w = resolve_defining_value(c->lower);
+            value_node* w = defining_value(c->lower);
             if (w != nullptr && (w->payload[0].boolean != 0) == (v->payload[0].boolean != 0)) return;
         }
         if (v->payload[0].boolean) {
@@ -329,9 +336,9 @@ void apply_value_range(range_cell** head, range_cell* cell, int32_t form, constr
     case FORM_USEFUL_TIME: {
         if (cell->flags & RANGE_IS_RANGE) report_error(ERROR_FATAL, 0, checker.line, msg::A0170S);
         if (marker_handled(head, cell)) return;
-        value_node* v = resolve_defining_value(cell->lower);
+        value_node* v = defining_value(cell->lower);
         for (range_cell* c = *head; c != nullptr && v != nullptr; c = c->next) {
-            value_node* w = resolve_defining_value(c->lower);
+            value_node* w = defining_value(c->lower);
             if (w != nullptr && w->payload[0].string != nullptr && v->payload[0].string != nullptr &&
                 string_values_equal(w->payload[0].string, v->payload[0].string))
                 return;
@@ -526,10 +533,10 @@ char* illegal_subset_value(range_cell* child, range_cell* parent, int32_t form, 
             break;
         }
         case FORM_BOOLEAN: {
-            value_node* v = resolve_defining_value(c->lower);
+            value_node* v = defining_value(c->lower);
             inside = false;
             for (range_cell* p = parent; p != nullptr && !inside && v != nullptr; p = p->next) {
-                value_node* w = resolve_defining_value(p->lower);
+                value_node* w = defining_value(p->lower);
                 inside = w != nullptr && (w->payload[0].boolean != 0) == (v->payload[0].boolean != 0);
             }
             break;
@@ -539,10 +546,10 @@ char* illegal_subset_value(range_cell* child, range_cell* parent, int32_t form, 
             break;
         case FORM_STRING:
         case FORM_USEFUL_TIME: {
-            value_node* v = resolve_defining_value(c->lower);
+            value_node* v = defining_value(c->lower);
             inside = false;
             for (range_cell* p = parent; p != nullptr && !inside && v != nullptr; p = p->next) {
-                value_node* w = resolve_defining_value(p->lower);
+                value_node* w = defining_value(p->lower);
                 inside = w != nullptr && w->payload[0].string != nullptr && v->payload[0].string != nullptr &&
                          string_values_equal(w->payload[0].string, v->payload[0].string);
             }

@@ -10,6 +10,11 @@ struct value_node;
 struct range_cell;
 struct constraint_node;
 
+// The value that a value stands for: a named-number or enumeration entry (named, of
+// the built-in INTEGER, neither assigned nor imported) is its own value; any other named
+// value is followed to the value it names (check/tree_lookups.h).
+value_node* defining_value(value_node* value);
+
 // A new value of the built-in INTEGER holding a copy of the number.
 value_node* new_int_value(const num_value* n);
 
@@ -26,3 +31,5 @@ void time_union(range_cell** head, range_cell* cell, constraint_node* source);
 void time_constrain(range_cell** head, range_cell* cells);
 // True when a TIME range's upper end lies before its lower end.
 bool time_bounds_reversed(const range_cell* cell);
+// True when a TIME value lies in one of the cells (ordinary or recurrence cells).
+bool time_value_in_cells(value_node* value, range_cell* cells);

@@ -25,7 +25,7 @@ real_value minus_infinity = {REAL_MINUS_INFINITY, nullptr, nullptr, nullptr};
 real_value not_a_number = {REAL_NOT_A_NUMBER, nullptr, nullptr, nullptr};
 
 const real_value* real_of(value_node* v) {
-    value_node* d = v != nullptr ? resolve_defining_value(v) : nullptr;
+    value_node* d = v != nullptr ? defining_value(v) : nullptr;
     return d != nullptr ? d->payload[0].real : nullptr;
 }
 

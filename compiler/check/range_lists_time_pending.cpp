@@ -15,3 +15,7 @@ void time_constrain(range_cell**, range_cell*) {
 bool time_bounds_reversed(const range_cell*) {
     service_not_available("time_bounds_reversed");
 }
+
+bool time_value_in_cells(value_node*, range_cell*) {
+    service_not_available("time_value_in_cells");
+}

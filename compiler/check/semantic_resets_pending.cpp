@@ -5,6 +5,7 @@
 
 #include "compiler/check/checker_state.h"
 #include "compiler/check/constraint_state.h"
+#include "compiler/check/value_constraints.h"
 #include "compiler/parse/constraint_parser.h"
 
 // PENDING: semantic_reset of the global check, which also clears its flags, counters
@@ -31,6 +32,7 @@ void alphabet_reset() {}
 // constraint element checks exists.
 void constraint_checks_reset() {
     constraint_state_reset();
+    value_constraints_reset();
 }
 
 void reference_marking_reset() {}

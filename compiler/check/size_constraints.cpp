@@ -302,7 +302,7 @@ void check_size_value(value_node* value, const char* name) {
         report_error(ERROR_PLAIN, 0, checker.line, msg::C0011E, name);
         return;
     }
-    value_node* d = value->name != nullptr ? resolve_defining_value(value) : value;
+    value_node* d = value->name != nullptr ? defining_value(value) : value;
     if (d == nullptr) return; // reported by the value look-up
     type_node* t = d->type != nullptr ? resolve_type(d->type) : predefined_integer;
     num_value* n = d->payload[0].number;
@@ -355,8 +355,8 @@ range_cell* range_list_resolve(range_cell* list) {
     range_cell** tail = &first;
     for (range_cell* c = list; c != nullptr; c = c->next) {
         if (c->flags & RANGE_MARKER) continue;
-        value_node* lo = resolve_defining_value(c->lower);
-        value_node* hi = (c->flags & RANGE_IS_RANGE) ? resolve_defining_value(c->upper) : nullptr;
+        value_node* lo = defining_value(c->lower);
+        value_node* hi = (c->flags & RANGE_IS_RANGE) ? defining_value(c->upper) : nullptr;
         if (lo == nullptr || ((c->flags & RANGE_IS_RANGE) && hi == nullptr)) break;
         range_cell* copy = range_cell_make(lo, hi, c->flags);
         *tail = copy;

@@ -9,6 +9,7 @@ struct range_cell;
 struct num_value;
 struct list_cell;
 struct constraint_node;
+struct value_node;
 struct time_kind_set; // the alternatives that a TIME type admits, by kind
 
 // slot := slot ∪ set.
@@ -33,3 +34,9 @@ bool time_type_is_duration_only(type_node* type);
 // Adds the property settings of a SETTINGS element (kind 20) to the record's TIME
 // settings.
 void time_settings_into_record(type_info* info, constraint_node* element);
+
+// -1, 0 or 1 as TIME value a lies before, at or after b (values of one time shape).
+int time_value_compare(value_node* a, value_node* b);
+
+// True when a TIME value fits the property settings of a SETTINGS element (kind 20).
+bool time_value_fits_settings(value_node* value, constraint_node* element);

@@ -31,3 +31,11 @@ bool time_type_is_duration_only(type_node*) {
 void time_settings_into_record(type_info*, constraint_node*) {
     service_not_available("time_settings_into_record");
 }
+
+int time_value_compare(value_node*, value_node*) {
+    service_not_available("time_value_compare");
+}
+
+bool time_value_fits_settings(value_node*, constraint_node*) {
+    service_not_available("time_value_fits_settings");
+}
