@@ -54,3 +54,136 @@ const value_list_case value_list_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Constraints, ValueLists, ::testing::ValuesIn(value_list_cases));
 
 } // namespace
+
+namespace {
+
+struct size_list_case {
+    const char* text;
+    const char* root;
+    const char* full;
+    uint32_t set_bits;   // directive word 1 bits that must be set
+    uint32_t clear_bits; // and bits that must be clear
+    std::vector<std::string> messages;
+};
+
+class SizeLists : public ConstraintCheckTest, public ::testing::WithParamInterface<size_list_case> {};
+
+TEST_P(SizeLists, AreBuiltFromTheSizeConstraint) {
+    const size_list_case& c = GetParam();
+    type_info* info = derive(c.text, "T");
+    EXPECT_EQ(info != nullptr ? list_text(info->root_sizes) : "no record", c.root);
+    EXPECT_EQ(info != nullptr ? list_text(info->full_sizes) : "no record", c.full);
+    if (info != nullptr) {
+        EXPECT_EQ(info->directives[0] & c.set_bits, c.set_bits);
+        EXPECT_EQ(info->directives[0] & c.clear_bits, 0u);
+    }
+    EXPECT_EQ(message_ids(), c.messages) << messages();
+}
+
+constexpr uint32_t EXTENSIBLE = DIRECTIVE1_EXTENSIBLE;
+constexpr uint32_t UNBOUNDED = DIRECTIVE1_UNBOUNDED;
+constexpr uint32_t LINKED = DIRECTIVE1_LINKED;
+
+const size_list_case size_list_cases[] = {
+    {"T ::= OCTET STRING (SIZE (5))", "5", "5", 0, EXTENSIBLE, {}},
+    {"T ::= OCTET STRING (SIZE (5, ...))", "5", "5", EXTENSIBLE | UNBOUNDED, 0, {}},
+    {"T ::= SEQUENCE (SIZE (1..MAX)) OF INTEGER", "1..4294967295", "1..4294967295", 0, 0, {}},
+    {"T ::= SEQUENCE (SIZE (1..10, ..., 20)) OF INTEGER", "1..10", "1..10, 20", EXTENSIBLE | LINKED, 0, {}},
+    {"T ::= IA5String (SIZE (1..5 ^ 3..10))", "3..5", "3..5", 0, 0, {}},
+    {"T ::= BIT STRING (SIZE (1..4 | 8))", "1..4, 8", "1..4, 8", 0, 0, {}},
+    {"T ::= OCTET STRING (SIZE (1..10 EXCEPT 5))", "1..4, 6..10", "1..4, 6..10", 0, 0, {}},
+    {"T ::= OCTET STRING (SIZE (ALL EXCEPT 0))", "1..4294967295", "1..4294967295", 0, 0, {}},
+    {"T ::= OCTET STRING (SIZE (INCLUDES INTEGER (2..4)))", "2..4", "2..4", 0, 0, {}},
+    {"T ::= OCTET STRING (SIZE (INCLUDES INTEGER))", "none", "none", 0, 0, {"A0078W"}},
+    {"T ::= OCTET STRING (SIZE (INCLUDES BOOLEAN))", "none", "none", 0, 0, {"A0030E"}},
+    {"T ::= OCTET STRING (SIZE (-1))", "-1", "-1", 0, 0, {"A0014E"}},
+    {"T ::= OCTET STRING (SIZE (ALL EXCEPT (0..MAX)))", "none", "none", 0, 0, {"A0365E"}},
+    {"T ::= OCTET STRING (SIZE (..., 5))", "none", "none", 0, 0, {"A0421E"}},
+    {"T ::= INTEGER (SIZE (1))", "none", "none", 0, 0, {"A0029E"}},
+    {"T ::= BOOLEAN (SIZE (1))", "none", "none", 0, 0, {"A0029E"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Constraints, SizeLists, ::testing::ValuesIn(size_list_cases));
+
+// A constrained type narrows its parent's lists; values outside the parent's are named.
+TEST_F(ConstraintCheckTest, ParentNarrowsTheChildsLists) {
+    parse_module_text("P ::= INTEGER (1..10)\nC ::= P (5..20)\n");
+    type_info* info = derive_constrained_info(constrained("C"), "C", 0);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(list_text(info->root_values), "5..10");
+    EXPECT_EQ(list_text(info->full_values), "5..10");
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"A0207W"});
+}
+
+TEST_F(ConstraintCheckTest, SingleValueOutsideTheParentIsNamed) {
+    parse_module_text("P ::= INTEGER (1..10)\nC ::= P (3 | 12)\n");
+    type_info* info = derive_constrained_info(constrained("C"), "C", 0);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(list_text(info->root_values), "3");
+    EXPECT_NE(messages().find("Illegal subset: '12' is not a value of the parent type."), std::string::npos)
+        << messages();
+}
+
+TEST_F(ConstraintCheckTest, NoValueLeftGivesA0365E) {
+    parse_module_text("P ::= INTEGER (1..10)\nC ::= P (11..20)\n");
+    type_info* info = derive_constrained_info(constrained("C"), "C", 0);
+    ASSERT_NE(info, nullptr);
+    // The emptied lists are taken from the parent again, as every empty list is.
+    EXPECT_EQ(list_text(info->root_values), "1..10");
+    EXPECT_EQ(message_ids(), (std::vector<std::string>{"A0207W", "A0365E"}));
+    EXPECT_NE(messages().find("at least one value of 'C'"), std::string::npos);
+}
+
+TEST_F(ConstraintCheckTest, EverythingExcludedGivesA0365E) {
+    type_info* info = derive("T ::= INTEGER (1..3 EXCEPT 1..3)", "T");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"A0365E"});
+}
+
+TEST_F(ConstraintCheckTest, A0365EIsAWarningUnderAllowBadValues) {
+    give_flag(flag::allowbadvalues);
+    derive("P ::= INTEGER (1..10)\nT ::= P (20)\n", "T");
+    EXPECT_NE(messages().find("A0365W"), std::string::npos) << messages();
+}
+
+// ALL EXCEPT derives the new record from a copy: the parent's own record is unchanged.
+TEST_F(ConstraintCheckTest, AllExceptLeavesTheParentsRecordAlone) {
+    parse_module_text("P ::= INTEGER (0..10)\nC ::= P (ALL EXCEPT 5)\n");
+    type_info* parent = derive_constrained_info(constrained("P"), "P", 0);
+    ASSERT_NE(parent, nullptr);
+    type_info* child = derive_constrained_info(constrained("C"), "C", 0);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(list_text(parent->root_values), "0..10");
+    EXPECT_EQ(list_text(parent->full_values), "0..10");
+    EXPECT_EQ(list_text(parent->excluded_values), "none");
+    EXPECT_EQ(list_text(child->full_values), "0..10");
+    EXPECT_EQ(list_text(child->excluded_values), "5");
+    EXPECT_TRUE(message_ids().empty()) << messages();
+}
+
+// -compat nouint: MAX is the signed maximum even when no value is negative.
+TEST_F(ConstraintCheckTest, NoUintKeepsMaxSigned) {
+    options.compat_effective[compat::nouint / 32] |= 1u << (compat::nouint % 32);
+    type_info* info = derive("T ::= INTEGER (0..MAX)", "T");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(list_text(info->root_values), "0..2147483647");
+    EXPECT_EQ(marks_text(info->root_values), "MAX");
+}
+
+TEST_F(ConstraintCheckTest, MinAndMaxEndsAreMarked) {
+    type_info* info = derive("T ::= INTEGER (MIN..MAX)", "T");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(list_text(info->root_values), "-2147483648..2147483647");
+    EXPECT_EQ(marks_text(info->root_values), "MIN MAX");
+}
+
+// Root only leaves the extension additions out.
+TEST_F(ConstraintCheckTest, RootOnlyLeavesAdditionsOut) {
+    parse_module_text("T ::= INTEGER (1..10, ..., 20)");
+    type_info* info = derive_constrained_info(constrained("T"), "T", DERIVE_ROOT_ONLY);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(list_text(info->full_values), "1..10");
+    EXPECT_NE(info->directives[0] & DIRECTIVE1_EXTENSIBLE, 0u);
+}
+
+} // namespace
