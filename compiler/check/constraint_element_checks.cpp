@@ -705,10 +705,8 @@ bool check_constraint_element(type_node* type, constraint_node* element, const c
                               bool top_level, bool in_additions, bool* user_constraint, bool root_only) {
     (void)top_level;
     if (element == nullptr || type == nullptr || type->info == nullptr) return false;
-    if (constraint_state.depth >= CONSTRAINT_DEPTH_LIMIT) {
-        report_error(ERROR_PLAIN, 0, checker.line, msg::A0030E, name);
-        return false;
-    }
+    if (constraint_state.depth >= CONSTRAINT_DEPTH_LIMIT)
+        report_error(ERROR_FATAL, 0, checker.line, msg::C0299S_constraints, int(CONSTRAINT_DEPTH_LIMIT));
     element_state_guard guard;
     switch (element->kind) {
     case CONSTRAINT_SINGLE_VALUE:

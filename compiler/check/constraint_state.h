@@ -54,8 +54,8 @@ struct constraint_check_state {
 };
 extern constraint_check_state constraint_state;
 
-// The deepest nesting of constraint elements that is checked; deeper nesting gets
-// "A0030E"-free treatment: it is reported once as too deep and skipped.
+// The deepest nesting of constraint elements that is checked; deeper nesting ends the
+// compilation with "C0299S".
 constexpr int32_t CONSTRAINT_DEPTH_LIMIT = 200;
 
 void constraint_state_reset();
