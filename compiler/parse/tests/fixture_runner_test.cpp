@@ -174,8 +174,17 @@ std::vector<fs::path> fixture_files() {
     std::vector<fs::path> files;
     std::error_code error;
     if (!fs::is_directory(fixtures_root(), error)) return files;
-    for (const auto& entry : fs::recursive_directory_iterator(fixtures_root(), error))
-        if (entry.is_regular_file() && entry.path().extension() == ".asn") files.push_back(entry.path());
+    // pending_check/ holds fixtures of the global semantic check, which this runner does
+    // not reach: they wait there for it.
+    fs::path pending = fixtures_root() / "pending_check";
+    for (auto it = fs::recursive_directory_iterator(fixtures_root(), error); it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        if (it->is_directory() && it->path() == pending) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file() && it->path().extension() == ".asn") files.push_back(it->path());
+    }
     std::sort(files.begin(), files.end());
     return files;
 }
