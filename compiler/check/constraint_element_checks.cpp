@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "compiler/ast/builtin_structures.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/predefined_types.h"
@@ -331,6 +332,17 @@ bool apply_contained_subtype(type_node* type, constraint_node* element, const ch
     }
     int32_t form = governing_form(governing);
     int32_t included_form = governing_form(included);
+    if (form == FORM_TIME && included_base == predefined_duration_equivalent) {
+        // An inner subtype made from WITH COMPONENTS on a TIME type.
+        if (!time_type_is_duration_only(governing))
+            report_error(ERROR_PLAIN, 0, checker.line, msg::A1236E, name);
+        info->attributes |= ATTR_DURATION_EQUIVALENT;
+        type_info* record = parent_record(included);
+        if (record != nullptr) record->attributes |= ATTR_DURATION_EQUIVALENT;
+        if (predefined_duration_equivalent->info != nullptr)
+            predefined_duration_equivalent->info->attributes |= ATTR_DURATION_EQUIVALENT;
+        return true;
+    }
     bool any = form == FORM_ANY || form == FORM_ANY_DEFINED_BY;
     if (!any && form != included_form && !(form == FORM_CLASS && included_base->form == FORM_VALUE_SET)) {
         constraint_state.drop_element = true;
@@ -758,12 +770,16 @@ bool check_constraint_element(type_node* type, constraint_node* element, const c
         }
         return false;
     case CONSTRAINT_TYPE: {
-        type_node* base = resolve_type(governing);
-        if (base == nullptr || !type_is_open_type(governing)) {
+        type_node* constraining = element->operand[0].type;
+        if (constraining == nullptr || resolve_type(constraining) == nullptr) {
+            report_error(ERROR_PLAIN, 0, checker.line, msg::C0471E, name);
+            return false;
+        }
+        if (!type_is_open_type(governing)) {
             report_error(ERROR_PLAIN, 0, checker.line, msg::A0472E, name);
             return false;
         }
-        if (check_type(element->operand[0].type, name, false) == nullptr) {
+        if (check_type(constraining, name, false) == nullptr) {
             report_error(ERROR_PLAIN, 0, checker.line, msg::C0471E, name);
             return false;
         }
@@ -797,11 +813,13 @@ void check_constraint_element_plain(type_node* type, constraint_node* element, c
     if (element == nullptr) return;
     // The checks run on a copy whose record is thrown away, so that no effective
     // constraint is built for the type.
-    type_node* copy = type != nullptr && type->info != nullptr ? work_copy(type) : nullptr;
-    if (copy == nullptr) {
-        copy = copy_type_node(governing);
-        copy->form = FORM_CONSTRAINED;
-        copy->payload[1].type = governing;
+    type_node* copy = nullptr;
+    if (type != nullptr && type->info != nullptr) {
+        copy = work_copy(type);
+    } else {
+        type_node* wrapper = new_type(FORM_CONSTRAINED);
+        wrapper->payload[1].type = governing;
+        copy = copy_type_node(wrapper);
     }
     ++constraint_state.except_depth;
     check_constraint_element(copy, element, name, governing, false, false, user_constraint, false);

@@ -14,6 +14,7 @@ enum : uint32_t {
     ATTR_HAS_PATTERN = 0x4000,           // a PATTERN constraint
     ATTR_INCLUDED_NOT_REFERENCE = 0x10000, // an included type written in place
     ATTR_INCLUDED_EXTENSIBLE = 0x20000,  // included from an extensible type
+    ATTR_DURATION_EQUIVALENT = 0x80000 | 0x1000 | 0x1, // uses the DURATION-EQUIVALENT type
     ATTR_SIZE_AND_FROM = 0x4000000,      // SIZE and FROM united
 };
 // Bit of type_info::attributes2: the record holds the effective constraint derived for
