@@ -31,6 +31,7 @@
 #include "compiler/check/range_lists_internal.h"
 #include "compiler/check/representation_directives.h"
 #include "compiler/check/size_constraints.h"
+#include "compiler/check/tags_and_identifiers.h"
 #include "compiler/check/time_constraints.h"
 #include "compiler/check/tree_lookups.h"
 #include "compiler/check/type_check.h"
@@ -253,6 +254,14 @@ bool apply_single_value(type_node* type, constraint_node* element, const char* n
         return true;
     }
     add_value_cell(info, cell, form, in_additions, element);
+    if (!in_additions && constraint_state.union_has_size && !compat_flag_on(compat::v8_4InvalidSizeForUnionConstraint)) {
+        int32_t size = value_size(cell->lower);
+        if (size >= 0) {
+            num_value* n = num_from_int64(size);
+            apply_value_range(&info->root_sizes, int_cell(n, nullptr, 0), FORM_INTEGER, nullptr);
+            apply_value_range(&info->full_sizes, int_cell(n, nullptr, 0), FORM_INTEGER, nullptr);
+        }
+    }
     return true;
 }
 
@@ -289,10 +298,63 @@ bool apply_value_range_element(type_node* type, constraint_node* element, const 
     return true;
 }
 
+// The string representation group, the list and string group of SEQUENCE OF and SET
+// OF, and single representation bits that the SIZE rules move.
+constexpr uint32_t STRING_REPRESENTATIONS = 0x1020784;
+constexpr uint32_t LIST_AND_STRING_REPRESENTATIONS = 0x9460784;
+constexpr uint32_t VARYING = 0x80;
+constexpr uint32_t NULLTERM = 0x200;
+constexpr uint32_t ARRAY = 0x20000;
+constexpr uint32_t NOCOPY = 0x10000000;
+
+// True when POINTER is explicit on the record or a default of the target.
+bool pointer_kept(const type_info* info) {
+    bool global = current_target != nullptr && (current_target->representation_flags & DIRECTIVE1_POINTER);
+    return (info->explicit_directives[0] & DIRECTIVE1_POINTER) || global;
+}
+
+// The representation that a SIZE constraint chooses under -zemulatecompiler.
+void emulated_size_representation(type_info* info, type_node* governing, int32_t form) {
+    uint32_t& flags = info->directives[0];
+    uint32_t given = info->explicit_directives[0];
+    bool helper = helper_names_in_force();
+    bool keep_pointer = compat_flag_on(compat::v4_1typesharing) || pointer_kept(info);
+    switch (form) {
+    case FORM_BIT_STRING: {
+        type_node* base = resolve_type(governing);
+        bool named_bits = base != nullptr && base->payload[0].named_numbers != nullptr;
+        if (!(given & STRING_REPRESENTATIONS) && (compat_flag_on(compat::unbndbit) || !named_bits))
+            flags = (flags & ~STRING_REPRESENTATIONS) | DIRECTIVE1_UNBOUNDED;
+        if (!keep_pointer && (flags & VARYING)) flags &= ~DIRECTIVE1_POINTER;
+        return;
+    }
+    case FORM_OCTET_STRING:
+        if (!(given & STRING_REPRESENTATIONS) && !lean_in_force())
+            flags = (flags & ~STRING_REPRESENTATIONS) | (helper ? DIRECTIVE1_UNBOUNDED : VARYING);
+        if (!keep_pointer && (flags & VARYING)) flags &= ~DIRECTIVE1_POINTER;
+        return;
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF:
+        if (!helper && !(given & LIST_AND_STRING_REPRESENTATIONS))
+            flags = (flags & ~LIST_AND_STRING_REPRESENTATIONS) | ARRAY;
+        return;
+    default:
+        if (!(given & STRING_REPRESENTATIONS) && !(helper && (given & NOCOPY))) {
+            flags = (flags & ~STRING_REPRESENTATIONS) | (helper && lean_in_force() ? DIRECTIVE1_UNBOUNDED : NULLTERM);
+            if (!pointer_kept(info)) flags &= ~DIRECTIVE1_POINTER;
+        }
+        if (!keep_pointer) flags &= ~DIRECTIVE1_POINTER;
+        return;
+    }
+}
+
 // The representation that a SIZE constraint chooses for the type's record.
 void size_representation(type_info* info, type_node* governing) {
-    if (flag_on(flag::zemulatecompiler)) return;
     int32_t form = governing_form(governing);
+    if (flag_on(flag::zemulatecompiler)) {
+        emulated_size_representation(info, governing, form);
+        return;
+    }
     uint32_t extensible = info->directives[0] & DIRECTIVE1_EXTENSIBLE;
     bool no_pdu = (info->explicit_directives[0] & DIRECTIVE1_PDU) && !(info->directives[0] & DIRECTIVE1_PDU);
     uint32_t words = form == FORM_SEQUENCE_OF || form == FORM_SET_OF ? 0x340009u : 0x300409u;
@@ -367,6 +429,29 @@ bool apply_contained_subtype(type_node* type, constraint_node* element, const ch
                                      record->excluded_values);
     range_cell* root = values_left(record->root_values != nullptr ? record->root_values : record->full_values,
                                    record->excluded_values);
+    // Within the governing type's root lists; an included type that leaves none of its
+    // values there is reported.
+    type_info* governing_record = parent_record(governing);
+    range_cell* root_sizes = record->root_sizes != nullptr ? record->root_sizes : record->full_sizes;
+    if (governing_record != nullptr && !value_set) {
+        bool integer_like = form == FORM_INTEGER || form == FORM_REAL;
+        range_cell* inside_values = range_list_copy(root);
+        if (integer_like && governing_record->root_values != nullptr && inside_values != nullptr)
+            range_list_intersect(&inside_values, values_left(governing_record->root_values,
+                                                             governing_record->excluded_values));
+        range_cell* inside_sizes = range_list_copy(root_sizes);
+        if (governing_record->root_sizes != nullptr && inside_sizes != nullptr)
+            range_list_intersect(&inside_sizes, governing_record->root_sizes);
+        if (range_is_marker(inside_values) || range_is_marker(inside_sizes)) {
+            const char* included_name = included->form == FORM_REFERENCE ? type_name_for_messages(included) : name;
+            type_node* g = governing;
+            while (g != nullptr && (g->form == FORM_TAGGED || g->form == FORM_CONSTRAINED))
+                g = g->payload[1].type;
+            const char* governing_name = g != nullptr && g->form == FORM_REFERENCE ? type_name_for_messages(g) : "";
+            report_warning(0, checker.line, msg::A0584W, included_name, governing_name);
+            return true;
+        }
+    }
     if (values != nullptr && !range_is_marker(values)) {
         if (in_additions) {
             range_list_union(&info->full_values, values);

@@ -43,6 +43,7 @@ const num_value* size_limit() {
 // choose (HUGE counts as LONGLONG), unsigned.
 num_value* default_size_max(type_info* parent) {
     uint32_t given = parent != nullptr ? (parent->explicit_directives[0] & parent->directives[0]) : 0;
+    if (given & DIRECTIVE1_HUGE) given |= DIRECTIVE1_LONGLONG;
     if (compat_flag_on(compat::noulength)) return ctype_max(given, true);
     return ctype_max(given, false);
 }

@@ -187,3 +187,57 @@ TEST_F(ConstraintCheckTest, RootOnlyLeavesAdditionsOut) {
 }
 
 } // namespace
+
+namespace {
+
+struct representation_case {
+    const char* text;
+    bool emulate;      // -zemulatecompiler
+    uint32_t mask;     // the bits compared
+    uint32_t expected; // their value
+};
+
+class SizeRepresentations : public ConstraintCheckTest,
+                            public ::testing::WithParamInterface<representation_case> {};
+
+TEST_P(SizeRepresentations, FollowTheForm) {
+    if (GetParam().emulate) give_flag(flag::zemulatecompiler);
+    type_info* info = derive(GetParam().text, "T");
+    ASSERT_NE(info, nullptr) << messages();
+    EXPECT_EQ(info->directives[0] & GetParam().mask, GetParam().expected) << std::hex << info->directives[0];
+}
+
+constexpr uint32_t ALL_BUT_EXTENSIBLE = ~DIRECTIVE1_EXTENSIBLE;
+constexpr uint32_t STRING_GROUP = 0x1020784;
+
+const representation_case representation_cases[] = {
+    {"T ::= IA5String (SIZE (1..4))", false, ALL_BUT_EXTENSIBLE, 0x300409},
+    {"T ::= OCTET STRING (SIZE (1..4))", false, ALL_BUT_EXTENSIBLE, 0x300409},
+    {"T ::= SEQUENCE (SIZE (1..4)) OF INTEGER", false, ALL_BUT_EXTENSIBLE, 0x340009},
+    {"T ::= IA5String (SIZE (1..4))", true, STRING_GROUP, 0x200},       // NULLTERM
+    {"T ::= OCTET STRING (SIZE (1..4))", true, STRING_GROUP, 0x80},     // VARYING
+    {"T ::= BIT STRING (SIZE (1..4))", true, STRING_GROUP, 0x400},      // UNBOUNDED
+    {"T ::= SEQUENCE (SIZE (1..4)) OF INTEGER", true, 0x9460784, 0x20000}, // ARRAY
+};
+
+INSTANTIATE_TEST_SUITE_P(Constraints, SizeRepresentations, ::testing::ValuesIn(representation_cases));
+
+TEST_F(ConstraintCheckTest, IncludedTypeWithNoValueOfTheParentIsWarned) {
+    parse_module_text("P ::= INTEGER (1..5)\nI ::= INTEGER (10..20)\nT ::= P (INCLUDES I)\n");
+    derive_constrained_info(constrained("P"), "P", 0);
+    derive_constrained_info(constrained("I"), "I", 0);
+    derive_constrained_info(constrained("T"), "T", 0);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"A0584W"});
+    EXPECT_NE(messages().find("Illegal subset: 'I' contains no values of the parent type 'P'"), std::string::npos)
+        << messages();
+}
+
+TEST_F(ConstraintCheckTest, IncludedTypeGivesItsValues) {
+    parse_module_text("I ::= INTEGER (1..3 | 7)\nT ::= INTEGER (INCLUDES I | 5)\n");
+    type_info* info = derive_constrained_info(constrained("T"), "T", 0);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(list_text(info->root_values), "1..3, 5, 7");
+    EXPECT_TRUE(message_ids().empty()) << messages();
+}
+
+} // namespace
