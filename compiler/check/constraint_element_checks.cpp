@@ -183,35 +183,13 @@ range_cell* integer_range_cell(constraint_node* element, type_node* governing, c
     return int_cell(low, high, flags);
 }
 
-// The cell of a REAL value range: MIN and MAX from the governing record's REAL bounds.
-range_cell* real_range_cell(constraint_node* element, type_node* governing, const char* name) {
-    range_endpoint* lower = element->operand[0].endpoint;
-    range_endpoint* upper = element->operand[1].endpoint;
+// The cell of a REAL value range: MIN and MAX from the governing record's REAL bounds,
+// the bounds resolved.
+range_cell* real_value_range_cell(constraint_node* element, type_node* governing, const char* name) {
     type_info* record = parent_record(governing);
-    real_value* low_default = nullptr;
-    real_value* high_default = nullptr;
-    uint16_t marks = real_ranges_bounds(record != nullptr ? record->root_values : nullptr, &low_default,
-                                        &high_default);
-    uint16_t flags = RANGE_IS_RANGE;
-    value_node* low = nullptr;
-    value_node* high = nullptr;
-    if (lower->kind == ENDPOINT_UNBOUNDED) {
-        low = new_value(predefined_real, nullptr);
-        low->payload[0].real = low_default;
-        flags |= RANGE_LOWER_MIN | (marks & RANGE_LOWER_OPEN);
-    } else {
-        low = lower->value;
-        if (lower->open) flags |= RANGE_LOWER_OPEN;
-    }
-    if (upper->kind == ENDPOINT_UNBOUNDED) {
-        high = new_value(predefined_real, nullptr);
-        high->payload[0].real = high_default;
-        flags |= RANGE_UPPER_MAX | (marks & RANGE_UPPER_OPEN);
-    } else {
-        high = upper->value;
-        if (upper->open) flags |= RANGE_UPPER_OPEN;
-    }
-    return range_cell_new(low, high, flags, governing, name);
+    range_cell* written = real_range_cell(element, record != nullptr ? record->root_values : nullptr, true);
+    if (written == nullptr) return nullptr;
+    return range_cell_new(written->lower, written->upper, written->flags, governing, name);
 }
 
 // A cell into the record's lists: the full list alone among additions, else the root
@@ -276,7 +254,7 @@ bool apply_value_range_element(type_node* type, constraint_node* element, const 
         cell = integer_range_cell(element, governing, name);
         break;
     case FORM_REAL:
-        cell = real_range_cell(element, governing, name);
+        cell = real_value_range_cell(element, governing, name);
         break;
     case FORM_TIME:
         cell = range_cell_new(element->operand[0].endpoint->value, element->operand[1].endpoint->value,

@@ -100,6 +100,12 @@ uint16_t real_ranges_bounds(range_cell* list, real_value** lowest, real_value** 
 // first), 0 when a cell holds it, 1 above the last cell or for an empty list.
 int range_list_position(const num_value* n, range_cell* list);
 
+// The cell of a REAL value range element: a MIN or MAX end stands for the lowest or
+// highest bound of `bounds` (MINUS-INFINITY and NOT-A-NUMBER without one) and takes its
+// exclusive mark, and, with `mark_unbounded`, the cell's MIN or MAX mark. The bounds are
+// the written values, unresolved; none when an endpoint is missing.
+range_cell* real_range_cell(constraint_node* element, range_cell* bounds, bool mark_unbounded);
+
 // -1, 0 or 1 as REAL a is below, equal to or above b (NOT-A-NUMBER above everything).
 int real_compare(const real_value* a, const real_value* b);
 

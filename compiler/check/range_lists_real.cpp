@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/predefined_types.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/real_value.h"
@@ -328,6 +329,29 @@ bool real_cell_within(const range_cell* cell, range_cell* list) {
         if (low_in && high_in) return true;
     }
     return false;
+}
+
+range_cell* real_range_cell(constraint_node* element, range_cell* bounds, bool mark_unbounded) {
+    range_endpoint* ends[2] = {element->operand[0].endpoint, element->operand[1].endpoint};
+    if (ends[0] == nullptr || ends[1] == nullptr) return nullptr;
+    real_value* defaults[2] = {nullptr, nullptr};
+    uint16_t marks = real_ranges_bounds(bounds, &defaults[0], &defaults[1]);
+    const uint16_t open_flag[2] = {RANGE_LOWER_OPEN, RANGE_UPPER_OPEN};
+    const uint16_t unbounded_flag[2] = {RANGE_LOWER_MIN, RANGE_UPPER_MAX};
+    value_node* values[2] = {nullptr, nullptr};
+    uint16_t flags = RANGE_IS_RANGE;
+    for (int i = 0; i < 2; ++i) {
+        if (ends[i]->kind == ENDPOINT_UNBOUNDED) {
+            values[i] = new_value(predefined_real, nullptr);
+            values[i]->payload[0].real = defaults[i];
+            flags |= marks & open_flag[i];
+            if (mark_unbounded) flags |= unbounded_flag[i];
+        } else {
+            values[i] = ends[i]->value;
+            if (ends[i]->open) flags |= open_flag[i];
+        }
+    }
+    return range_cell_make(values[0], values[1], flags);
 }
 
 range_cell* real_ranges_intersect(range_cell** slot, range_cell* other) {

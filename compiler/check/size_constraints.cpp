@@ -194,8 +194,18 @@ bool apply_size_constraint(type_node* type, constraint_node* element, const char
     type_info* info = type->info;
     switch (element->kind) {
     case CONSTRAINT_UNION:
-        for (constraint_node* m = element->operand[0].element; m != nullptr; m = m->next)
-            if (!apply_size_constraint(type, m, name, parent_info, in_extension, string_rule)) return false;
+        // Each member with the EXCEPT elements that follow it, on a copy, so that an
+        // EXCEPT takes values from its own member only.
+        for (constraint_node* m = element->operand[0].element; m != nullptr;) {
+            type_node* copy = size_copy(type);
+            copy->info->directives[0] = info->directives[0];
+            if (!apply_size_constraint(copy, m, name, parent_info, in_extension, string_rule)) return false;
+            for (m = m->next; m != nullptr && m->kind == CONSTRAINT_EXCEPT; m = m->next)
+                apply_size_constraint(copy, m, name, parent_info, in_extension, string_rule);
+            info->directives[0] = copy->info->directives[0];
+            if (copy->info->root_sizes != nullptr) range_list_union(&info->root_sizes, copy->info->root_sizes);
+            if (copy->info->full_sizes != nullptr) range_list_union(&info->full_sizes, copy->info->full_sizes);
+        }
         return true;
     case CONSTRAINT_SINGLE_VALUE: {
         value_node* v = element->operand[0].value;

@@ -71,6 +71,19 @@ constraint_node* constraints_of(type_node* type) {
     return nullptr;
 }
 
+// True when some member of a union's chain holds: a member followed by EXCEPT elements
+// counts only when they hold too.
+bool some_member_holds(value_node* value, type_node* type, constraint_node* first, const char* name) {
+    for (constraint_node* m = first; m != nullptr; m = m->next) {
+        if (m->kind == CONSTRAINT_EXCEPT) continue;
+        bool holds = value_meets_constraint(value, type, m, name);
+        for (constraint_node* e = m->next; holds && e != nullptr && e->kind == CONSTRAINT_EXCEPT; e = e->next)
+            holds = value_meets_constraint(value, type, e, name);
+        if (holds) return true;
+    }
+    return false;
+}
+
 // Evaluates a chain: each element in order, EXCEPT elements negating their operand.
 bool chain_holds(value_node* value, type_node* type, constraint_node* first, const char* name) {
     for (constraint_node* e = first; e != nullptr; e = e->next)
@@ -114,31 +127,12 @@ range_cell* integer_range_for_value(constraint_node* element, type_node* type, c
 }
 
 range_cell* real_range_for_value(constraint_node* element, type_node* type) {
-    range_endpoint* lower = element->operand[0].endpoint;
-    range_endpoint* upper = element->operand[1].endpoint;
     type_info* record = parent_record(type);
-    real_value* low_default = nullptr;
-    real_value* high_default = nullptr;
-    uint16_t marks = real_ranges_bounds(record != nullptr ? record->full_values : nullptr, &low_default,
-                                        &high_default);
-    uint16_t flags = RANGE_IS_RANGE;
-    value_node* low = lower->value;
-    value_node* high = upper->value;
-    if (lower->kind == ENDPOINT_UNBOUNDED) {
-        low = new_value(predefined_real, nullptr);
-        low->payload[0].real = low_default;
-        flags |= marks & RANGE_LOWER_OPEN;
-    } else if (lower->open) {
-        flags |= RANGE_LOWER_OPEN;
-    }
-    if (upper->kind == ENDPOINT_UNBOUNDED) {
-        high = new_value(predefined_real, nullptr);
-        high->payload[0].real = high_default;
-        flags |= marks & RANGE_UPPER_OPEN;
-    } else if (upper->open) {
-        flags |= RANGE_UPPER_OPEN;
-    }
-    return range_cell_make(defining_value(low), defining_value(high), flags);
+    range_cell* cell = real_range_cell(element, record != nullptr ? record->full_values : nullptr, false);
+    if (cell == nullptr) return nullptr;
+    cell->lower = defining_value(cell->lower);
+    cell->upper = defining_value(cell->upper);
+    return cell;
 }
 
 int hex_value(char c) {
@@ -424,32 +418,15 @@ bool value_meets_constraint(value_node* value, type_node* type, constraint_node*
     case CONSTRAINT_EXCEPT:
         return !value_meets_constraint(value, type, element->operand[0].element, name);
     case CONSTRAINT_UNION:
-        for (constraint_node* m = element->operand[0].element; m != nullptr; m = m->next) {
-            if (m->kind == CONSTRAINT_EXCEPT) continue;
-            bool holds = value_meets_constraint(value, type, m, name);
-            for (constraint_node* e = m->next; holds && e != nullptr && e->kind == CONSTRAINT_EXCEPT; e = e->next)
-                holds = value_meets_constraint(value, type, e, name);
-            if (holds) return true;
-        }
-        return false;
+        return some_member_holds(value, type, element->operand[0].element, name);
     case CONSTRAINT_INTERSECTION:
-        return chain_holds(value, type, element->operand[0].element, name);
     case CONSTRAINT_PARENTHESISED:
         return chain_holds(value, type, element->operand[0].element, name);
     case CONSTRAINT_EXTENSIBLE: {
         constraint_node* root = element->operand[0].element;
         if (root != nullptr && chain_holds(value, type, root, name)) return true;
         if (evaluator.inside_contained) return false;
-        constraint_node* additions = element->operand[1].element;
-        if (additions == nullptr) return false;
-        for (constraint_node* m = additions; m != nullptr; m = m->next) {
-            if (m->kind == CONSTRAINT_EXCEPT) continue;
-            bool holds = value_meets_constraint(value, type, m, name);
-            for (constraint_node* e = m->next; holds && e != nullptr && e->kind == CONSTRAINT_EXCEPT; e = e->next)
-                holds = value_meets_constraint(value, type, e, name);
-            if (holds) return true;
-        }
-        return false;
+        return some_member_holds(value, type, element->operand[1].element, name);
     }
     case CONSTRAINT_USER_DEFINED:
     case CONSTRAINT_EXCEPTION:

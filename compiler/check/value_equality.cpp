@@ -327,16 +327,13 @@ bool values_equal_by_kind(value_node* a, value_node* b, int32_t form) {
     switch (form) {
     case FORM_BOOLEAN:
         return (a->payload[0].boolean != 0) == (b->payload[0].boolean != 0);
-    case FORM_INTEGER: {
-        num_value* na = a->payload[0].number;
-        num_value* nb = b->payload[0].number;
-        if (na == nullptr || nb == nullptr) return na == nb;
-        return num_equal(na, nb);
-    }
+    case FORM_INTEGER:
     case FORM_ENUMERATED: {
+        // Two INTEGER values without a number are equal; enumerations always have one.
         num_value* na = a->payload[0].number;
         num_value* nb = b->payload[0].number;
-        return na != nullptr && nb != nullptr && num_equal(na, nb);
+        if (na == nullptr || nb == nullptr) return form == FORM_INTEGER && na == nb;
+        return num_equal(na, nb);
     }
     case FORM_REAL:
         return a->payload[0].real != nullptr && b->payload[0].real != nullptr &&

@@ -93,6 +93,9 @@ const size_list_case size_list_cases[] = {
     {"T ::= BIT STRING (SIZE (1..4 | 8))", "1..4, 8", "1..4, 8", 0, 0, {}},
     {"T ::= OCTET STRING (SIZE (1..10 EXCEPT 5))", "1..4, 6..10", "1..4, 6..10", 0, 0, {}},
     {"T ::= OCTET STRING (SIZE (ALL EXCEPT 0))", "1..4294967295", "1..4294967295", 0, 0, {}},
+    // An EXCEPT takes sizes from its own member of a union only.
+    {"T ::= OCTET STRING (SIZE (5 | 1..10 EXCEPT 5))", "1..10", "1..10", 0, 0, {}},
+    {"T ::= OCTET STRING (SIZE (1..10 EXCEPT 5 | 20))", "1..4, 6..10, 20", "1..4, 6..10, 20", 0, 0, {}},
     {"T ::= OCTET STRING (SIZE (INCLUDES INTEGER (2..4)))", "2..4", "2..4", 0, 0, {}},
     {"T ::= OCTET STRING (SIZE (INCLUDES INTEGER))", "none", "none", 0, 0, {"A0078W"}},
     {"T ::= OCTET STRING (SIZE (INCLUDES BOOLEAN))", "none", "none", 0, 0, {"A0030E"}},
