@@ -658,17 +658,43 @@ bool apply_from(type_node* type, constraint_node* element, const char* name, boo
     return true;
 }
 
-bool apply_user_defined(type_info* info, constraint_node* element, bool* user_constraint) {
+// The type that a CONSTRAINED BY parameter names: through references, parameterized
+// references and dummy references.
+type_node* parameter_type(type_node* type) {
+    for (int guard = 0; type != nullptr && guard < 10000; ++guard) {
+        if (type->form == FORM_PARAMETERIZED && type->payload[0].type != nullptr)
+            type = type->payload[0].type;
+        else if (type->form == FORM_DUMMY_REFERENCE && type->payload[0].type != nullptr)
+            type = type->payload[0].type;
+        else
+            return type;
+    }
+    return type;
+}
+
+bool apply_user_defined(type_info* info, constraint_node* element, const char* name, bool* user_constraint) {
+    if (user_constraint != nullptr) *user_constraint = true;
     for (user_constraint_cell* c = info->user_constraints; c != nullptr; c = c->next)
-        if (c->element == element) {
-            if (user_constraint != nullptr) *user_constraint = true;
-            return true;
-        }
+        if (c->element == element) return true;
     user_constraint_cell* cell = new_record<user_constraint_cell>();
     cell->element = element;
     cell->next = info->user_constraints;
     info->user_constraints = cell;
-    if (user_constraint != nullptr) *user_constraint = true;
+    if (compat_flag_on(compat::nouserconstraintpdus)) return true;
+    // Each parameter's type becomes a PDU of its own.
+    for (user_constraint_parameter* p = element->operand[2].parameters; p != nullptr; p = p->next) {
+        if (p->governor != nullptr && p->flag == 1) continue;
+        type_node* t = p->governor != nullptr ? p->governor : (p->flag == 1 ? static_cast<type_node*>(p->item) : nullptr);
+        if (t == nullptr) continue;
+        check_type(t, name, false);
+        t = parameter_type(t);
+        type_node* pdu = type_for_value(t, nullptr);
+        if (pdu == nullptr) continue;
+        if (p->governor != nullptr)
+            p->governor = pdu;
+        else
+            p->item = pdu;
+    }
     return true;
 }
 
@@ -815,7 +841,7 @@ bool check_constraint_element(type_node* type, constraint_node* element, const c
         return any;
     }
     case CONSTRAINT_USER_DEFINED:
-        return apply_user_defined(type->info, element, user_constraint);
+        return apply_user_defined(type->info, element, name, user_constraint);
     case CONSTRAINT_TABLE:
         return apply_table(type, element, name, governing);
     case CONSTRAINT_COMPONENT_RELATION:

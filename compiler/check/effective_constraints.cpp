@@ -77,6 +77,24 @@ void inherit_slot(range_cell** slot, range_cell* parent) {
 
 } // namespace
 
+void normalize_int_ranges(type_info* info, type_info* parent) {
+    constexpr uint32_t SIZES = DIRECTIVE1_SHORT | DIRECTIVE1_INT | DIRECTIVE1_LONG | DIRECTIVE1_LONGLONG | DIRECTIVE1_HUGE;
+    if (parent == nullptr || parent->full_values == nullptr || range_is_marker(parent->full_values)) return;
+    uint32_t own = info->directives[0] & SIZES;
+    if (own == (parent->directives[0] & SIZES)) return;
+    info->full_values = range_list_copy(parent->full_values);
+    num_value* lowest = nullptr;
+    num_value* highest = nullptr;
+    int_ranges_bounds(info->full_values, &lowest, &highest);
+    bool is_signed = (lowest != nullptr && lowest->sign) || compat_flag_on(compat::nouint);
+    uint32_t size = own & DIRECTIVE1_HUGE ? DIRECTIVE1_LONGLONG : own;
+    for (range_cell* c = info->full_values; c != nullptr; c = c->next) {
+        if (c->flags & RANGE_LOWER_MIN) c->lower = new_int_value(ctype_min(size));
+        if ((c->flags & (RANGE_IS_RANGE | RANGE_UPPER_MAX)) == (RANGE_IS_RANGE | RANGE_UPPER_MAX))
+            c->upper = new_int_value(ctype_max(size, is_signed));
+    }
+}
+
 range_cell* range_cell_new(value_node* lower, value_node* upper, uint16_t flags, type_node* type,
                            const char* name) {
     (void)name;
@@ -291,14 +309,16 @@ bool bounded_size_ranges(type_info* info, bool root) {
 }
 
 type_info* parent_record(type_node* parent) {
+    const char* name = "";
     for (int guard = 0; parent != nullptr && guard < 10000; ++guard) {
         if (parent->form == FORM_CONSTRAINED) {
             if (parent->info == nullptr || (parent->info->attributes2 & ATTR2_CONSTRAINT_DERIVED) == 0)
-                return derive_constrained_info(parent, "", 0);
+                return derive_constrained_info(parent, name, 0);
             return parent->info;
         }
         if (parent->info != nullptr && parent->form != FORM_REFERENCE) return parent->info;
         if (parent->form == FORM_REFERENCE) {
+            if (parent->payload[0].name != nullptr) name = parent->payload[0].name->text;
             parent = parent->payload[1].type;
         } else if (parent->form == FORM_TAGGED || parent->form == FORM_ENCODING_PREFIXED) {
             parent = parent->form == FORM_TAGGED ? parent->payload[1].type : parent->payload[4].type;
@@ -383,6 +403,7 @@ type_info* derive_constrained_info(type_node* type, const char* name, uint32_t f
 
     // 5. Lists still empty take the parent's.
     if (parent_info != nullptr) {
+        if (form == FORM_INTEGER && info->full_values == nullptr) normalize_int_ranges(info, parent_info);
         inherit_slot(&info->full_values, parent_info->full_values);
         if (form != FORM_TIME) inherit_slot(&info->root_values, parent_info->root_values);
         if (info->excluded_values == nullptr && parent_info->excluded_values != nullptr)

@@ -71,6 +71,11 @@ bool bounded_size_ranges(type_info* info, bool root);
 // the counter.
 void next_enumeration_number(named_number_cell* item, named_number_cell* items, num_value* counter);
 
+// An INTEGER record without value lists whose C integer size differs from its parent's
+// takes the parent's full value list, with MIN and MAX ends moved to the limits of its
+// own C integer type.
+void normalize_int_ranges(type_info* info, type_info* parent);
+
 // The effective constraint of a constrained type: a record derived from the inner
 // type's, its constraint list checked and intersected with the parent's, the emptiness
 // cases reported (A0365E), empty lists taken from the parent. Returns the record (also

@@ -191,3 +191,24 @@ TEST_F(RangeListTest, RealValuesOfAnotherBaseEndTheCompilation) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RangeListTest, OtherIntegerSizeMovesMinAndMaxEnds) {
+    type_info parent{};
+    type_info child{};
+    parent.directives[0] = DIRECTIVE1_INT;
+    parent.full_values = int_cell(num_from_int64(-2147483647 - 1), num_from_int64(2147483647),
+                                  RANGE_LOWER_MIN | RANGE_UPPER_MAX);
+    child.directives[0] = DIRECTIVE1_LONGLONG;
+    normalize_int_ranges(&child, &parent);
+    EXPECT_EQ(list_text(child.full_values), "-9223372036854775808..9223372036854775807");
+    EXPECT_EQ(list_text(parent.full_values), "-2147483648..2147483647");
+    // The same size: nothing taken.
+    type_info same{};
+    same.directives[0] = DIRECTIVE1_INT;
+    normalize_int_ranges(&same, &parent);
+    EXPECT_EQ(list_text(same.full_values), "none");
+}
+
+} // namespace
