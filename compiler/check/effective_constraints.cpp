@@ -25,6 +25,8 @@
 #include "compiler/check/constraint_state.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/check/range_lists_internal.h"
+#include "compiler/check/size_constraints.h"
+#include "compiler/check/value_equality.h"
 #include "compiler/check/time_constraints.h"
 #include "compiler/check/tree_lookups.h"
 
@@ -113,6 +115,13 @@ range_cell* range_cell_new(value_node* lower, value_node* upper, uint16_t flags,
         if (hi == nullptr) return nullptr;
     }
     if (hi == nullptr) flags = uint16_t(flags & ~RANGE_IS_RANGE);
+    if (form == FORM_ENUMERATED && lo->payload[0].number != nullptr) {
+        // An enumeration is its entry, a value of the built-in INTEGER: the cell holds a
+        // value of the ENUMERATED type instead, so that the list shows its kind.
+        value_node* item = new_value(base->form == FORM_VALUE_SET ? base->payload[1].type : base, nullptr);
+        item->payload[0].number = lo->payload[0].number;
+        lo = item;
+    }
     return range_cell_make(lo, hi, flags);
 }
 
@@ -153,8 +162,18 @@ range_cell* range_list_intersect(range_cell** slot, range_cell* other) {
         return *slot;
     }
     if (!integer_lists) {
-        // Lists of other kinds are accumulated, not intersected.
-        return range_list_union(slot, other);
+        // Lists of single values keep the values that the other list holds too.
+        int32_t form = sample != nullptr && sample->type != nullptr ? governing_form(sample->type) : -1;
+        range_cell* kept = nullptr;
+        for (range_cell* c = *slot; c != nullptr; c = c->next) {
+            if (c->flags & RANGE_MARKER) continue;
+            bool found = false;
+            for (range_cell* o = other; o != nullptr && !found; o = o->next)
+                found = !(o->flags & RANGE_MARKER) && values_equal_by_kind(c->lower, o->lower, form);
+            if (found) range_list_append(&kept, range_cell_copy(c));
+        }
+        *slot = kept != nullptr ? kept : range_marker();
+        return *slot;
     }
     range_cell* first = nullptr;
     for (range_cell* a = *slot; a != nullptr; a = a->next) {
@@ -203,15 +222,13 @@ range_cell* range_list_union(range_cell** slot, range_cell* other) {
         }
         return *slot;
     }
-    if (form == FORM_REAL || form == FORM_TIME) {
-        for (range_cell* c = range_list_copy(other); c != nullptr;) {
-            range_cell* next = c->next;
-            apply_value_range(slot, c, form, nullptr);
-            c = next;
-        }
-        return *slot;
+    // Other kinds: each cell added by the rules of its form, which merge REAL and TIME
+    // ranges and leave out values already there.
+    for (range_cell* c = range_list_copy(other); c != nullptr;) {
+        range_cell* next = c->next;
+        apply_value_range(slot, c, form, nullptr);
+        c = next;
     }
-    range_list_append(slot, range_list_copy(other));
     return *slot;
 }
 
@@ -259,7 +276,7 @@ bool intersect_with_parent(type_info* info, type_info* parent, type_node* type, 
     if (parent->root_values != nullptr && info->full_values != nullptr) {
         char* text = illegal_subset_value(info->full_values, parent->root_values, form, report);
         inside = text == nullptr;
-        if (form == FORM_INTEGER || form == FORM_REAL) {
+        if (form != FORM_TIME) {
             intersect_slot(&info->root_values, parent->root_values);
             intersect_slot(&info->full_values, parent->root_values);
         }

@@ -14,6 +14,7 @@
 #include "compiler/ast/real_value.h"
 #include "compiler/ast/target_sizes.h"
 #include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/basic/heap.h"
@@ -143,8 +144,17 @@ std::string bound_text(value_node* v, int32_t form) {
     value_node* d = v != nullptr ? defining_value(v) : nullptr;
     if (d == nullptr) return "";
     switch (form) {
+    case FORM_ENUMERATED: {
+        // The identifier of the enumeration that has the number.
+        type_node* base = d->type != nullptr ? resolve_type(d->type) : nullptr;
+        if (base != nullptr && base->form == FORM_ENUMERATED && d->payload[0].number != nullptr)
+            for (named_number_cell* c = base->payload[0].named_numbers; c != nullptr; c = c->next)
+                if (c->entry != nullptr && c->entry->name != nullptr && c->entry->payload[0].number != nullptr &&
+                    num_equal(c->entry->payload[0].number, d->payload[0].number))
+                    return c->entry->name->text;
+        return d->payload[0].number != nullptr ? num_to_text(d->payload[0].number) : "";
+    }
     case FORM_INTEGER:
-    case FORM_ENUMERATED:
         return d->payload[0].number != nullptr ? num_to_text(d->payload[0].number) : "";
     case FORM_BOOLEAN:
         return d->payload[0].boolean ? "TRUE" : "FALSE";

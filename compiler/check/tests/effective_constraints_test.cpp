@@ -244,3 +244,28 @@ TEST_F(ConstraintCheckTest, IncludedTypeGivesItsValues) {
 }
 
 } // namespace
+
+namespace {
+
+// Lists of single values are narrowed by the parent's values too.
+TEST_F(ConstraintCheckTest, SingleValueListsAreNarrowedByTheParent) {
+    parse_module_text("P ::= BOOLEAN (TRUE)\nC ::= P (TRUE | FALSE)\n");
+    type_info* info = derive_constrained_info(constrained("C"), "C", 0);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(list_text(info->root_values), "TRUE");
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"A0207W"});
+    EXPECT_NE(messages().find("Illegal subset: 'FALSE' is not a value of the parent type."), std::string::npos)
+        << messages();
+}
+
+TEST_F(ConstraintCheckTest, EnumerationsAreNarrowedByTheParent) {
+    parse_module_text("P ::= ENUMERATED {a, b, c} (a | b)\nC ::= P (b | c)\n");
+    type_info* info = derive_constrained_info(constrained("C"), "C", 0);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(list_text(info->root_values), "1");
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"A0207W"});
+    EXPECT_NE(messages().find("Illegal subset: 'c' is not a value of the parent type."), std::string::npos)
+        << messages();
+}
+
+} // namespace
