@@ -400,6 +400,19 @@ uint32_t int_size_directive_for(const num_value* number) {
     return DIRECTIVE1_LONGLONG;
 }
 
+namespace {
+
+// The sizes of one member of a union or intersection: the element and the EXCEPT
+// elements that follow it.
+bool member_sizes(range_cell** out, constraint_node* member, const char* name) {
+    if (!size_ranges_of(out, member, name)) return false;
+    for (constraint_node* e = member->next; e != nullptr && e->kind == CONSTRAINT_EXCEPT; e = e->next)
+        if (!size_ranges_of(out, e, name)) return false;
+    return true;
+}
+
+} // namespace
+
 bool size_ranges_of(range_cell** out, constraint_node* element, const char* name) {
     if (element == nullptr) return true;
     switch (element->kind) {
@@ -441,9 +454,7 @@ bool size_ranges_of(range_cell** out, constraint_node* element, const char* name
         for (constraint_node* m = element->operand[0].element; m != nullptr; m = m->next) {
             if (m->kind == CONSTRAINT_EXCEPT) continue;
             range_cell* member = nullptr;
-            if (!size_ranges_of(&member, m, name)) return false;
-            for (constraint_node* e = m->next; e != nullptr && e->kind == CONSTRAINT_EXCEPT; e = e->next)
-                if (!size_ranges_of(&member, e, name)) return false;
+            if (!member_sizes(&member, m, name)) return false;
             if (member != nullptr && !range_is_marker(member)) apply_range_list(out, member, FORM_INTEGER);
         }
         return true;
@@ -453,9 +464,7 @@ bool size_ranges_of(range_cell** out, constraint_node* element, const char* name
         for (constraint_node* m = element->operand[0].element; m != nullptr; m = m->next) {
             if (m->kind == CONSTRAINT_EXCEPT) continue;
             range_cell* member = nullptr;
-            if (!size_ranges_of(&member, m, name)) return false;
-            for (constraint_node* e = m->next; e != nullptr && e->kind == CONSTRAINT_EXCEPT; e = e->next)
-                if (!size_ranges_of(&member, e, name)) return false;
+            if (!member_sizes(&member, m, name)) return false;
             if (member == nullptr) member = range_marker();
             if (first)
                 result = member;
