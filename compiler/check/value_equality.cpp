@@ -15,6 +15,8 @@
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
+#include "compiler/basic/heap.h"
+#include "compiler/basic/iso_time.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/check/range_lists_internal.h"
@@ -304,6 +306,34 @@ bool objects_equal(value_node* a, value_node* b) {
     return x == nullptr && y == nullptr;
 }
 
+// The text of a plain string value, or the empty text for any other.
+std::string plain_text(const string_value* s) {
+    if (s == nullptr || s->kind != STRING_VALUE_PIECES) return "";
+    int allocated = 0;
+    char* joined = join_string_pieces(s->first.pieces, &allocated);
+    std::string text = joined != nullptr ? joined : "";
+    if (allocated) freemem(joined);
+    return text;
+}
+
+// UTCTime and GeneralizedTime values: the same text, or texts that denote the same
+// instant (the type's tag tells the two forms apart).
+bool useful_times_equal(value_node* a, value_node* b) {
+    std::string ta = plain_text(a->payload[0].string);
+    std::string tb = plain_text(b->payload[0].string);
+    if (ta.empty() || tb.empty())
+        return a->payload[0].string != nullptr && b->payload[0].string != nullptr &&
+               string_values_equal(a->payload[0].string, b->payload[0].string);
+    if (ta == tb) return true;
+    type_node* base = a->type != nullptr ? resolve_type(a->type) : nullptr;
+    bool utc = base != nullptr && base->payload[0].code == 23;
+    time_fields fa{}, fb{};
+    if (parse_time_fields(ta.c_str(), int32_t(ta.size()), &fa, utc) != 0 ||
+        parse_time_fields(tb.c_str(), int32_t(tb.size()), &fb, utc) != 0)
+        return false;
+    return time_texts_differ(ta.c_str(), tb.c_str(), utc) == 0;
+}
+
 } // namespace
 
 bool values_equal(value_node* a, value_node* b) {
@@ -345,8 +375,9 @@ bool values_equal_by_kind(value_node* a, value_node* b, int32_t form) {
     case FORM_OBJECT_IDENTIFIER:
     case FORM_RELATIVE_OID:
         return oid_values_equal(a, b, false);
-    case FORM_STRING:
     case FORM_USEFUL_TIME:
+        return useful_times_equal(a, b);
+    case FORM_STRING:
         return a->payload[0].string != nullptr && b->payload[0].string != nullptr &&
                string_values_equal(a->payload[0].string, b->payload[0].string);
     case FORM_SEQUENCE:

@@ -102,3 +102,17 @@ TEST_F(ValueEqualityTest, CountedArrays) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ValueEqualityTest, TimesCompareByTheirFields) {
+    std::vector<value_node*> v =
+        values_of("T ::= GeneralizedTime (\"20240101120000Z\" | \"202401011200Z\" | \"20240101120001Z\")");
+    ASSERT_EQ(v.size(), 3u) << messages();
+    // Seconds not written are zero seconds.
+    EXPECT_TRUE(values_equal(v[0], v[1]));
+    EXPECT_FALSE(values_equal(v[0], v[2]));
+    EXPECT_FALSE(values_equal(v[1], v[2]));
+}
+
+} // namespace
