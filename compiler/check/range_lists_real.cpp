@@ -79,8 +79,8 @@ int magnitude_compare(const real_value* a, const real_value* b) {
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
     if (a->form == REAL_BASE_2 && b->form == REAL_BASE_2) {
-        num_value* ma = num_abs(part(a->mantissa));
-        num_value* mb = num_abs(part(b->mantissa));
+        num_value* ma = num_abs(part(a->mantissa) != nullptr ? part(a->mantissa) : &num_zero);
+        num_value* mb = num_abs(part(b->mantissa) != nullptr ? part(b->mantissa) : &num_zero);
         const num_value* ea = part(a->exponent);
         const num_value* eb = part(b->exponent);
         int64_t xa = ea != nullptr ? num_to_int64(const_cast<num_value*>(ea), 0, 0) : 0;
@@ -98,8 +98,10 @@ int magnitude_compare(const real_value* a, const real_value* b) {
     }
     // Values of different bases: compared through their nearest doubles.
     auto approx = [](const real_value* v) {
-        double m = double(num_to_int64(const_cast<num_value*>(part(v->mantissa)), 0, 0));
-        double e = double(part(v->exponent) != nullptr ? num_to_int64(const_cast<num_value*>(part(v->exponent)), 0, 0) : 0);
+        const num_value* mantissa = part(v->mantissa);
+        const num_value* exponent = part(v->exponent);
+        double m = mantissa != nullptr ? double(num_to_int64(const_cast<num_value*>(mantissa), 0, 0)) : 0.0;
+        double e = exponent != nullptr ? double(num_to_int64(const_cast<num_value*>(exponent), 0, 0)) : 0.0;
         double base = v->form == REAL_BASE_10 ? 10.0 : 2.0;
         double x = m < 0 ? -m : m;
         for (int i = 0; i < 400 && e > 0; ++i, --e)

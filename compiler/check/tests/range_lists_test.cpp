@@ -141,6 +141,11 @@ TEST_F(RangeListTest, RealOrder) {
     EXPECT_EQ(real_compare(&nan, &plus_infinity), 1);
     EXPECT_EQ(real_compare(&nan, &nan), 0);
     EXPECT_EQ(real_compare(&zero, real_of("-0.5")), 1);
+    // Base-2 values: the mantissas compared at one exponent.
+    EXPECT_EQ(real_compare(real_from_double_text("0.5"), real_from_double_text("0.25")), 1);
+    EXPECT_EQ(real_compare(real_from_double_text("-3"), real_from_double_text("2")), -1);
+    EXPECT_EQ(real_compare(real_from_double_text("1024"), real_from_double_text("1024.0")), 0);
+    EXPECT_EQ(real_compare(real_from_double_text("-0.5"), real_from_double_text("-0.75")), 1);
 }
 
 struct real_case {
