@@ -364,8 +364,7 @@ bool apply_contained_subtype(type_node* type, constraint_node* element, const ch
     type_node* included = element->operand[0].type;
     if (included == nullptr) return false;
     type_node* included_base = resolve_type(included);
-    type_node* governing_base = resolve_type(governing);
-    bool value_set = governing_base != nullptr && governing_base->form == FORM_VALUE_SET;
+    bool value_set = is_value_set(governing);
     if (included_base == nullptr) {
         report_error(ERROR_PLAIN, 0, checker.line, value_set ? msg::A0003E : msg::A0026E, name);
         return false;
@@ -616,9 +615,7 @@ bool apply_extensible(type_node* type, constraint_node* element, const char* nam
     type_info* info = type->info;
     constraint_node* root = element->operand[0].element;
     constraint_node* additions = element->operand[1].element;
-    type_node* base = resolve_type(governing);
-    bool value_set = base != nullptr && base->form == FORM_VALUE_SET;
-    if (root == nullptr && !value_set) {
+    if (root == nullptr && !is_value_set(governing)) {
         report_error(ERROR_PLAIN, 0, checker.line, msg::A0419E, name);
         return false;
     }

@@ -325,6 +325,15 @@ bool bounded_size_ranges(type_info* info, bool root) {
     return false;
 }
 
+bool is_value_set(type_node* type) {
+    for (int guard = 0; type != nullptr && guard < 10000; ++guard) {
+        if (type->form == FORM_VALUE_SET) return true;
+        if (type->form != FORM_REFERENCE && type->form != FORM_TAGGED) return false;
+        type = type->payload[1].type;
+    }
+    return false;
+}
+
 type_info* parent_record(type_node* parent) {
     const char* name = "";
     for (int guard = 0; parent != nullptr && guard < 10000; ++guard) {
@@ -369,8 +378,7 @@ type_info* derive_constrained_info(type_node* type, const char* name, uint32_t f
                             form == FORM_CLASS || (first != nullptr && (first->kind == CONSTRAINT_DIRECTIVES ||
                                                                         first->kind == CONSTRAINT_USER_DEFINED ||
                                                                         first->kind == CONSTRAINT_CONTENTS));
-    if (parent != nullptr && resolve_type(parent) != nullptr && resolve_type(parent)->form == FORM_VALUE_SET)
-        keeps_extensible = true;
+    if (is_value_set(parent)) keeps_extensible = true;
     if (!explicit_extensible && !keeps_extensible) info->directives[0] &= ~DIRECTIVE1_EXTENSIBLE;
     info->directives[0] &= ~DIRECTIVE1_ENCODABLE;
     info->directives[1] &= ~DIRECTIVE2_DEFER_DECODING;

@@ -22,6 +22,9 @@ range_cell* range_cell_new(value_node* lower, value_node* upper, uint16_t flags,
 // when it does not resolve.
 int32_t governing_form(type_node* type);
 
+// True when the type is a value set (form 26), seen through references and tags.
+bool is_value_set(type_node* type);
+
 // The attribute record that holds the effective constraint of a type: for a constrained
 // type its derived record (derived now when it has none yet), for references, tags and
 // encoding prefixes that of the type they lead to; none when the type has none.

@@ -10,6 +10,8 @@
 #include "compiler/ast/predefined_types.h"
 #include "compiler/basic/recovery.h"
 #include "compiler/check/constraint_element_checks.h"
+#include "compiler/ast/real_value.h"
+#include "compiler/ast/type_info.h"
 #include "compiler/check/tests/constraint_fixture.h"
 
 namespace {
@@ -133,5 +135,115 @@ const fatal_case fatal_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Ranges, FatalRanges, ::testing::ValuesIn(fatal_cases));
+
+} // namespace
+
+namespace {
+
+// A reference that names nothing: resolution finds no type.
+type_node* dangling_reference(const char* name) {
+    type_node* r = new_type(FORM_REFERENCE);
+    r->payload[0].name = intern_name(name);
+    return r;
+}
+
+TEST_F(HandBuiltElements, IncludedTypeThatDoesNotResolveGivesA0026E) {
+    constraint_node* e = new_constraint(CONSTRAINT_CONTAINED_SUBTYPE);
+    e->operand[0].type = dangling_reference("Nowhere");
+    derive_constrained_info(wrap(predefined_integer, e), "T", 0);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"A0026E"});
+}
+
+TEST_F(HandBuiltElements, IncludedTypeOfAValueSetThatDoesNotResolveGivesA0003E) {
+    type_node* set = new_type(FORM_VALUE_SET);
+    set->payload[1].type = predefined_integer;
+    constraint_node* e = new_constraint(CONSTRAINT_CONTAINED_SUBTYPE);
+    e->operand[0].type = dangling_reference("Nowhere");
+    derive_constrained_info(wrap(set, e), "T", 0);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"A0003E"});
+}
+
+TEST_F(HandBuiltElements, SizeIncludesATypeThatDoesNotResolveGivesA0026E) {
+    constraint_node* inner = new_constraint(CONSTRAINT_CONTAINED_SUBTYPE);
+    inner->operand[0].type = dangling_reference("Nowhere");
+    constraint_node* size = new_constraint(CONSTRAINT_SIZE);
+    size->operand[0].element = inner;
+    derive_constrained_info(wrap(predefined_octet_string, size), "T", 0);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"A0026E"});
+}
+
+TEST_F(HandBuiltElements, MissingSizeValueGivesC0011E) {
+    constraint_node* inner = new_constraint(CONSTRAINT_SINGLE_VALUE);
+    constraint_node* size = new_constraint(CONSTRAINT_SIZE);
+    size->operand[0].element = inner;
+    derive_constrained_info(wrap(predefined_octet_string, size), "T", 0);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"C0011E"});
+}
+
+TEST_F(HandBuiltElements, TypeConstraintWhoseTypeDoesNotResolveGivesC0471E) {
+    constraint_node* e = new_constraint(CONSTRAINT_TYPE);
+    e->operand[0].type = dangling_reference("Nowhere");
+    derive_constrained_info(wrap(predefined_open_type, e), "T", 0);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"C0471E"});
+}
+
+TEST_F(HandBuiltElements, ClassIncludedAsAnObjectSetGivesA0200E) {
+    type_node* c = new_type(FORM_CLASS);
+    constraint_node* e = new_constraint(CONSTRAINT_CONTAINED_SUBTYPE);
+    e->operand[0].type = new_type(FORM_CLASS);
+    derive_constrained_info(wrap(c, e), "T", 0);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"A0200E"});
+}
+
+TEST_F(HandBuiltElements, IncludedTypeMarkedNoConstrainIsWarned) {
+    parse_module_text("I ::= INTEGER (1..5)\nT ::= INTEGER (INCLUDES I)\nS ::= OCTET STRING (SIZE (INCLUDES I))\n");
+    type_info* included = derive_constrained_info(constrained("I"), "I", 0);
+    ASSERT_NE(included, nullptr);
+    included->directives[1] |= DIRECTIVE2_NO_CONSTRAIN;
+    derive_constrained_info(constrained("T"), "T", 0);
+    derive_constrained_info(constrained("S"), "S", 0);
+    EXPECT_EQ(message_ids(), (std::vector<std::string>{"C0535W", "C0535W"}));
+    EXPECT_NE(messages().find("The type 'T' is defined with INCLUDES of the type 'I' marked with the NoConstrain"),
+              std::string::npos)
+        << messages();
+}
+
+TEST_F(HandBuiltElements, ValueConstraintOnAnEncodableComponentIsDropped) {
+    type_node* component_type = new_type(FORM_INTEGER);
+    component_type->info = type_info_new(DIRECTIVE1_ENCODABLE, 0);
+    component_record* component = new_component();
+    component->name = intern_name("a");
+    component->type = component_type;
+    named_constraint* item = new_named_constraint();
+    item->name = component->name;
+    item->constraint = single(1);
+    check_with_components_items(item, component, "T", nullptr, FORM_SET, false, nullptr, nullptr);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"C0494W"});
+    EXPECT_EQ(item->constraint, nullptr);
+}
+
+TEST_F(HandBuiltElements, ValuesThatCannotBeEvaluatedGiveC0323E) {
+    constraint_node* range = new_constraint(CONSTRAINT_VALUE_RANGE);
+    range->operand[0].endpoint = new_range_endpoint(ENDPOINT_VALUE, 0, number(1));
+    range->operand[1].endpoint = new_range_endpoint(ENDPOINT_VALUE, 0, number(2));
+    value_node* truth = new_value(predefined_boolean, nullptr);
+    truth->payload[0].boolean = 1;
+    EXPECT_FALSE(value_meets_constraint(truth, predefined_boolean, range, "v"));
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"C0323E"});
+    forget_messages();
+    constraint_node* unknown = single(1);
+    unknown->kind = constraint_kind(30);
+    EXPECT_TRUE(value_meets_constraint(number(1), predefined_integer, unknown, "v"));
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"C0323E"});
+}
+
+TEST_F(HandBuiltElements, RealValueOfAnotherBaseThanItsRangesEndsTheCompilation) {
+    value_node* low = new_value(predefined_real, nullptr);
+    low->payload[0].real = real_from_text("0.5", 3);
+    range_cell* list = nullptr;
+    apply_value_range(&list, range_cell_make(low, nullptr, 0), FORM_REAL, nullptr);
+    EXPECT_THROW(real_value_in_ranges(real_from_double_text("0.5"), list), fatal_exit_jump);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"A0559E"});
+}
 
 } // namespace
