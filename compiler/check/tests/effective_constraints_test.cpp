@@ -269,3 +269,13 @@ TEST_F(ConstraintCheckTest, EnumerationsAreNarrowedByTheParent) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ConstraintCheckTest, UndefinedBoundIsReported) {
+    type_info* info = derive("T ::= INTEGER (lower..5)", "T");
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"A0052E"}) << messages();
+    EXPECT_EQ(info != nullptr ? list_text(info->root_values) : "no record", "none");
+}
+
+} // namespace
