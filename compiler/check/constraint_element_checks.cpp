@@ -787,13 +787,19 @@ bool check_constraint_list(type_node* type, const char* name, bool root_only) {
         return took_effect;
     }
     if (!directive_first) {
-        if (info->constraints == nullptr || info->constraints == first)
+        if (info->constraints == nullptr || info->constraints == first) {
             info->constraints = first;
-        else {
-            constraint_node* last = info->constraints;
-            while (last->next != nullptr && last->next != first)
-                last = last->next;
-            if (last->next == nullptr) last->next = first;
+        } else {
+            // The record already has an expression (which may be shared with another
+            // record): both together, without changing the old chain.
+            constraint_node* old = new_constraint(CONSTRAINT_PARENTHESISED);
+            old->operand[0].element = info->constraints;
+            constraint_node* added = new_constraint(CONSTRAINT_PARENTHESISED);
+            added->operand[0].element = first;
+            old->next = added;
+            constraint_node* both = new_constraint(CONSTRAINT_INTERSECTION);
+            both->operand[0].element = old;
+            info->constraints = both;
         }
     }
     return took_effect;

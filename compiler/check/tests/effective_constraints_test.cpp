@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/check/constraint_element_checks.h"
 #include "compiler/check/tests/constraint_fixture.h"
 
 namespace {
@@ -276,6 +277,27 @@ TEST_F(ConstraintCheckTest, UndefinedBoundIsReported) {
     type_info* info = derive("T ::= INTEGER (lower..5)", "T");
     EXPECT_EQ(message_ids(), std::vector<std::string>{"A0052E"}) << messages();
     EXPECT_EQ(info != nullptr ? list_text(info->root_values) : "no record", "none");
+}
+
+} // namespace
+
+namespace {
+
+// Checking a list again on a record whose expression is its parent's leaves the
+// parent's expression as it was.
+TEST_F(ConstraintCheckTest, ACheckedListNeverExtendsAnotherRecordsExpression) {
+    parse_module_text("P ::= INTEGER (1..10)\nC ::= P (2..5)\n");
+    type_info* parent = derive_constrained_info(constrained("P"), "P", 0);
+    type_info* child = derive_constrained_info(constrained("C"), "C", 0);
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(child, nullptr);
+    constraint_node* expression = parent->constraints;
+    ASSERT_NE(expression, nullptr);
+    child->constraints = expression;
+    check_constraint_list(constrained("C"), "C", false);
+    EXPECT_EQ(parent->constraints, expression);
+    EXPECT_EQ(expression->next, nullptr);
+    EXPECT_NE(child->constraints, expression);
 }
 
 } // namespace
