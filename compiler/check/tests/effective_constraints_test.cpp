@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/check/constraint_element_checks.h"
 #include "compiler/check/tests/constraint_fixture.h"
 
