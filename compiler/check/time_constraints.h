@@ -40,3 +40,11 @@ int time_value_compare(value_node* a, value_node* b);
 
 // True when a TIME value fits the property settings of a SETTINGS element (kind 20).
 bool time_value_fits_settings(value_node* value, constraint_node* element);
+
+// True when the two TIME values are written in the same form (`relaxed` lets forms that
+// differ only in their precision match).
+bool time_shapes_match(value_node* a, value_node* b, bool relaxed);
+
+// True when the TIME value is a recurring interval, with its recurrence count in
+// `count` (none for an unlimited recurrence).
+bool time_value_recurrence(value_node* value, num_value** count);

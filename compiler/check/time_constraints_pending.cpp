@@ -39,3 +39,11 @@ int time_value_compare(value_node*, value_node*) {
 bool time_value_fits_settings(value_node*, constraint_node*) {
     service_not_available("time_value_fits_settings");
 }
+
+bool time_shapes_match(value_node*, value_node*, bool) {
+    service_not_available("time_shapes_match");
+}
+
+bool time_value_recurrence(value_node*, num_value**) {
+    service_not_available("time_value_recurrence");
+}
