@@ -243,6 +243,76 @@ bool apply_single_value(type_node* type, constraint_node* element, const char* n
     return true;
 }
 
+// A recurrence range (both written bounds INTEGER values, or absent): the counts of a
+// recurring interval, from 1 up. Its MIN and MAX come from the governing record's
+// recurrence ranges, else 1 and the target's largest unsigned int; a MIN lower end (and
+// an excluded MAX upper end) is written back into the element as its value.
+bool apply_recurrence_range(type_node* type, constraint_node* element, const char* name, type_node* governing) {
+    type_info* info = type->info;
+    range_endpoint* lower = element->operand[0].endpoint;
+    range_endpoint* upper = element->operand[1].endpoint;
+    if (!time_type_allows_recurrence(governing)) report_error(ERROR_PLAIN, 0, checker.line, msg::A1230E, name);
+    type_info* record = parent_record(governing);
+    num_value* default_low = nullptr;
+    num_value* default_high = nullptr;
+    if (record != nullptr && record->full_sizes != nullptr) int_ranges_bounds(record->full_sizes, &default_low, &default_high);
+    if (default_low == nullptr) default_low = num_from_int64(1);
+    if (default_high == nullptr)
+        default_high = num_copy(current_target != nullptr ? &current_target->uint_max : num_unsigned_max(4));
+    num_value* low = lower->kind == ENDPOINT_UNBOUNDED ? nullptr : bound_number(lower->value);
+    num_value* high = upper->kind == ENDPOINT_UNBOUNDED ? nullptr : bound_number(upper->value);
+    bool below_one = (low != nullptr && num_compare(low, &num_one) < 0) || (high != nullptr && num_compare(high, &num_one) < 0);
+    if (lower->kind == ENDPOINT_UNBOUNDED || below_one) report_error(ERROR_PLAIN, 0, checker.line, msg::A1229E, name);
+    if (lower->kind == ENDPOINT_UNBOUNDED) {
+        lower->kind = ENDPOINT_VALUE;
+        lower->value = new_int_value(default_low);
+        low = default_low;
+    }
+    if (upper->kind == ENDPOINT_UNBOUNDED) {
+        high = default_high;
+        if (upper->open) {
+            upper->kind = ENDPOINT_VALUE;
+            upper->value = new_int_value(default_high);
+        }
+    }
+    if (low == nullptr || high == nullptr) return false;
+    uint16_t flags = RANGE_IS_RANGE | RANGE_INTEGER;
+    if (lower->open) flags |= RANGE_LOWER_OPEN;
+    if (upper->open) flags |= RANGE_UPPER_OPEN;
+    if (upper->kind == ENDPOINT_UNBOUNDED) flags |= RANGE_UPPER_MAX;
+    range_cell* cell = int_cell(low, high, flags);
+    check_range_order(cell, FORM_INTEGER, element);
+    apply_value_range(&info->full_sizes, cell, FORM_INTEGER, element);
+    return true;
+}
+
+// A value range on a TIME type: a recurrence range, or a range of time points or
+// durations, which takes no MIN or MAX.
+bool apply_time_range(type_node* type, constraint_node* element, const char* name, type_node* governing,
+                      bool in_additions) {
+    type_info* info = type->info;
+    range_endpoint* lower = element->operand[0].endpoint;
+    range_endpoint* upper = element->operand[1].endpoint;
+    bool recurrence = (element->flags & CONSTRAINT_FLAG_INTEGER_BOUNDS) != 0 ||
+                      (lower->kind == ENDPOINT_UNBOUNDED && upper->kind == ENDPOINT_UNBOUNDED);
+    if (recurrence) return apply_recurrence_range(type, element, name, governing);
+    if (lower->kind == ENDPOINT_UNBOUNDED || upper->kind == ENDPOINT_UNBOUNDED) {
+        const char* which = lower->kind == ENDPOINT_UNBOUNDED ? "MIN" : "MAX";
+        report_error(ERROR_PLAIN, 0, checker.line, msg::A1231E, which, name);
+        return false;
+    }
+    uint16_t flags = RANGE_IS_RANGE | (lower->open ? RANGE_LOWER_OPEN : 0) | (upper->open ? RANGE_UPPER_OPEN : 0);
+    range_cell* cell = range_cell_new(lower->value, upper->value, flags, governing, name);
+    if (cell == nullptr) return false;
+    if (!time_range_check(governing, cell, name) || in_additions) return false;
+    apply_value_range(&info->full_values, cell, FORM_TIME, element);
+    if (info->excluded_values != nullptr) {
+        range_constrain(&info->excluded_values, cell, FORM_TIME);
+        if (info->excluded_values == nullptr || range_is_marker(info->excluded_values)) info->excluded_values = nullptr;
+    }
+    return true;
+}
+
 bool apply_value_range_element(type_node* type, constraint_node* element, const char* name, type_node* governing,
                                bool in_additions) {
     type_info* info = type->info;
@@ -257,12 +327,7 @@ bool apply_value_range_element(type_node* type, constraint_node* element, const 
         cell = real_value_range_cell(element, governing, name);
         break;
     case FORM_TIME:
-        cell = range_cell_new(element->operand[0].endpoint->value, element->operand[1].endpoint->value,
-                              RANGE_IS_RANGE | (element->operand[0].endpoint->open ? RANGE_LOWER_OPEN : 0) |
-                                  (element->operand[1].endpoint->open ? RANGE_UPPER_OPEN : 0),
-                              governing, name);
-        if (cell != nullptr) apply_value_range(&info->full_values, cell, form, element);
-        return cell != nullptr;
+        return apply_time_range(type, element, name, governing, in_additions);
     default:
         report_error(ERROR_PLAIN, 0, checker.line, msg::A0028E, name);
         element->operand[0].endpoint = nullptr;

@@ -48,3 +48,10 @@ bool time_shapes_match(value_node* a, value_node* b, bool relaxed);
 // True when the TIME value is a recurring interval, with its recurrence count in
 // `count` (none for an unlimited recurrence).
 bool time_value_recurrence(value_node* value, num_value** count);
+
+// True when the TIME type admits recurring intervals.
+bool time_type_allows_recurrence(type_node* type);
+
+// Checks a range of time points or durations against the TIME type (its ends of one
+// form the type admits, in order); false after a message.
+bool time_range_check(type_node* type, range_cell* cell, const char* name);

@@ -47,3 +47,11 @@ bool time_shapes_match(value_node*, value_node*, bool) {
 bool time_value_recurrence(value_node*, num_value**) {
     service_not_available("time_value_recurrence");
 }
+
+bool time_type_allows_recurrence(type_node*) {
+    service_not_available("time_type_allows_recurrence");
+}
+
+bool time_range_check(type_node*, range_cell*, const char*) {
+    service_not_available("time_range_check");
+}

@@ -247,3 +247,25 @@ TEST_F(HandBuiltElements, RealValueOfAnotherBaseThanItsRangesEndsTheCompilation)
 }
 
 } // namespace
+
+namespace {
+
+// A range of time points takes no MIN or MAX.
+TEST_F(HandBuiltElements, TimePointRangeRefusesMinAndMax) {
+    value_node* point = new_value(make_time_type(14), nullptr);
+    constraint_node* e = new_constraint(CONSTRAINT_VALUE_RANGE);
+    e->operand[0].endpoint = new_range_endpoint(ENDPOINT_UNBOUNDED, 0, nullptr);
+    e->operand[1].endpoint = new_range_endpoint(ENDPOINT_VALUE, 0, point);
+    derive_constrained_info(wrap(make_time_type(14), e), "T", 0);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"A1231E"});
+    EXPECT_NE(messages().find("The 'MIN' value is not permitted in the time range in 'T'."), std::string::npos)
+        << messages();
+    forget_messages();
+    constraint_node* f = new_constraint(CONSTRAINT_VALUE_RANGE);
+    f->operand[0].endpoint = new_range_endpoint(ENDPOINT_VALUE, 0, point);
+    f->operand[1].endpoint = new_range_endpoint(ENDPOINT_UNBOUNDED, 0, nullptr);
+    derive_constrained_info(wrap(make_time_type(14), f), "T", 0);
+    EXPECT_NE(messages().find("The 'MAX' value is not permitted"), std::string::npos) << messages();
+}
+
+} // namespace
