@@ -592,6 +592,8 @@ bool apply_union(type_node* type, constraint_node* element, const char* name, ty
     bool saved_has_size = constraint_state.union_has_size;
     for (constraint_node* m = element->operand[0].element; m != nullptr; m = m->next)
         if (constraint_has_size(m)) constraint_state.union_has_size = true;
+    range_cell* noted_root_sizes = range_list_copy(info->root_sizes);
+    range_cell* noted_root_values = range_list_copy(info->root_values);
     bool exact = form == FORM_INTEGER;
     type_info kept{};
     bool first = true;
@@ -622,6 +624,14 @@ bool apply_union(type_node* type, constraint_node* element, const char* name, ty
     add_value_lists(info, &kept, form);
     if (kept.root_sizes != nullptr) apply_range_list(&info->root_sizes, kept.root_sizes, FORM_INTEGER);
     if (kept.full_sizes != nullptr) apply_range_list(&info->full_sizes, kept.full_sizes, FORM_INTEGER);
+    // A union that is not PER-visible as a whole leaves the root lists as they were.
+    bool listed_form = form == FORM_BOOLEAN || form == FORM_INTEGER || form == FORM_BIT_STRING ||
+                       form == FORM_OCTET_STRING || form == FORM_STRING || form == FORM_ENUMERATED ||
+                       form == FORM_SEQUENCE_OF || form == FORM_SET_OF;
+    if (listed_form && !element_is_effective(governing, element)) {
+        info->root_sizes = noted_root_sizes;
+        if (form != FORM_STRING) info->root_values = noted_root_values;
+    }
     constraint_state.union_has_size = saved_has_size;
     return true;
 }

@@ -273,12 +273,15 @@ bool intersect_with_parent(type_info* info, type_info* parent, type_node* type, 
     if (parent == nullptr || info == nullptr) return true;
     int32_t form = governing_form(type);
     bool inside = true;
-    if (parent->root_values != nullptr && info->full_values != nullptr) {
-        char* text = illegal_subset_value(info->full_values, parent->root_values, form, report);
+    // The parent's root values, or its full values when it has no root list (a union that
+    // is not PER-visible leaves none).
+    range_cell* parent_values = parent->root_values != nullptr ? parent->root_values : parent->full_values;
+    if (parent_values != nullptr && info->full_values != nullptr) {
+        char* text = illegal_subset_value(info->full_values, parent_values, form, report);
         inside = text == nullptr;
         if (form != FORM_TIME) {
-            intersect_slot(&info->root_values, parent->root_values);
-            intersect_slot(&info->full_values, parent->root_values);
+            intersect_slot(&info->root_values, parent_values);
+            intersect_slot(&info->full_values, parent_values);
         }
     }
     range_cell* parent_sizes = parent->root_sizes != nullptr ? parent->root_sizes : parent->full_sizes;

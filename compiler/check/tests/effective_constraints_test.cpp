@@ -47,7 +47,9 @@ const value_list_case value_list_cases[] = {
     {"T ::= INTEGER (ALL EXCEPT 0)", "-2147483648..2147483647", "-2147483648..2147483647", "0", {}},
     {"T ::= INTEGER (1..10 EXCEPT 5 | 7..20)", "1..4, 6..20", "1..4, 6..20", "none", {}},
     {"T ::= INTEGER ((1..3) | 5)", "1..3, 5", "1..3, 5", "none", {}},
-    {"T ::= BOOLEAN (FALSE | TRUE)", "TRUE, FALSE", "TRUE, FALSE", "none", {}},
+    // A union of BOOLEAN values is not PER-visible: its root list stays as it was.
+    {"T ::= BOOLEAN (FALSE | TRUE)", "none", "TRUE, FALSE", "none", {}},
+    {"T ::= INTEGER (1 | 3..4 | 6)", "1, 3..4, 6", "1, 3..4, 6", "none", {}},
     {"T ::= BOOLEAN (FALSE..TRUE)", "none", "none", "none", {"A0028E"}},
     {"T ::= INTEGER (..., 5)", "none", "none", "none", {"A0419E"}},
     {"T ::= INTEGER (INCLUDES BOOLEAN)", "no record", "no record", "no record", {"A0027E"}},
@@ -264,7 +266,9 @@ TEST_F(ConstraintCheckTest, EnumerationsAreNarrowedByTheParent) {
     parse_module_text("P ::= ENUMERATED {a, b, c} (a | b)\nC ::= P (b | c)\n");
     type_info* info = derive_constrained_info(constrained("C"), "C", 0);
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(list_text(info->root_values), "1");
+    // Unions of enumerations are not PER-visible: only the full list holds them.
+    EXPECT_EQ(list_text(info->full_values), "1");
+    EXPECT_EQ(list_text(info->root_values), "none");
     EXPECT_EQ(message_ids(), std::vector<std::string>{"A0207W"});
     EXPECT_NE(messages().find("Illegal subset: 'c' is not a value of the parent type."), std::string::npos)
         << messages();
