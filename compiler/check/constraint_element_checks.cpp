@@ -31,6 +31,8 @@
 #include "compiler/check/range_lists_internal.h"
 #include "compiler/check/representation_directives.h"
 #include "compiler/check/size_constraints.h"
+#include "compiler/check/string_values.h"
+#include "compiler/parse/constraint_parser.h"
 #include "compiler/check/tags_and_identifiers.h"
 #include "compiler/check/time_constraints.h"
 #include "compiler/check/tree_lookups.h"
@@ -226,6 +228,15 @@ bool apply_single_value(type_node* type, constraint_node* element, const char* n
     if (in_additions && form == FORM_TIME) return true;
     range_cell* cell = range_cell_new(element->operand[0].value, nullptr, 0, governing, name);
     if (cell == nullptr) return false;
+    // A value written for another form (a reference to a value of another type) is
+    // replaced in the element by the value it resolved to.
+    value_node* written = element->operand[0].value;
+    if (written != nullptr && written->type != nullptr && cell->lower->type != nullptr) {
+        int32_t written_form = governing_form(written->type);
+        int32_t resolved_form = governing_form(cell->lower->type);
+        if (written_form != resolved_form && written_form != FORM_ENUMERATED && resolved_form != FORM_ENUMERATED)
+            element->operand[0].value = cell->lower;
+    }
     if (constraint_state.except_depth == 0) check_against_parent(cell, governing, form, !in_additions);
     if (form == FORM_TIME) {
         apply_value_range(&info->full_values, cell, form, element);
@@ -853,6 +864,7 @@ bool check_constraint_list(type_node* type, const char* name, bool root_only) {
     if (constraint_state.size_and_from == 3) info->attributes |= ATTR_SIZE_AND_FROM;
     if (constraint_state.size_and_from != 0) info->root_sizes = info->full_sizes = nullptr;
     bool directive_first = first->kind == CONSTRAINT_DIRECTIVES;
+    if (contents_constraint_mark != 0 && !directive_first) check_contents_constraint_last(first, name);
     if ((info->directives[0] & DIRECTIVE1_ENCODABLE) || (info->directives[1] & DIRECTIVE2_DEFER_DECODING)) {
         if (!directive_first || info->constraints != nullptr) {
             report_warning(0, checker.line, msg::C0495W, name);

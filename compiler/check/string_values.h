@@ -8,6 +8,7 @@
 struct string_value;
 struct type_info;
 struct gen_type;
+struct constraint_node;
 
 // The value's characters as 32-bit codes in the string arena (the caller releases the
 // arena back to its mark), with their count.
@@ -39,6 +40,10 @@ bool real_type_allows_special(type_info* info);
 bool alphabet_excludes_controls(type_info* info, bool* partial, int32_t tag, uint32_t looked_for);
 // The same question for a type's record with `looked_for` 1.
 bool type_alphabet_excludes_controls(type_info* info);
+
+// A0678E when a contents constraint follows another constraint in the list, either
+// directly or through the types the list's type is built on.
+void check_contents_constraint_last(constraint_node* list, const char* name);
 
 // True when two character-string values hold the same characters.
 bool string_values_equal(string_value* a, string_value* b);
