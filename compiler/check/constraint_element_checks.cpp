@@ -156,8 +156,13 @@ range_cell* integer_range_cell(constraint_node* element, type_node* governing, c
     }
     if (!upper_max && high == nullptr) return nullptr;
     uint32_t size = governing_size_directives(governing);
-    if (lower_min && high != nullptr) size |= int_size_directive_for(num_plus_tmp(high, upper->open ? -1 : 0));
-    if (upper_max && low != nullptr) size |= int_size_directive_for(num_plus_tmp(low, lower->open ? 1 : 0));
+    // The C integer size that the written end needs when the other end is MIN or MAX (an
+    // excluded end counts one step inwards).
+    num_value inward{};
+    if (lower_min && high != nullptr)
+        size |= int_size_directive_for(upper->open && num_step(high, -1, &inward) ? &inward : high);
+    if (upper_max && low != nullptr)
+        size |= int_size_directive_for(lower->open && num_step(low, 1, &inward) ? &inward : low);
     uint16_t flags = RANGE_IS_RANGE;
     if (lower->open) flags |= RANGE_LOWER_OPEN;
     if (upper->open) flags |= RANGE_UPPER_OPEN;

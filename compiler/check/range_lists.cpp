@@ -24,6 +24,7 @@
 #include "compiler/basic/unavailable_service.h"
 #include "compiler/check/checker_state.h"
 #include "compiler/check/range_lists_internal.h"
+#include "compiler/check/size_constraints.h"
 #include "compiler/check/string_values.h"
 #include "compiler/check/tree_lookups.h"
 
@@ -36,15 +37,21 @@ bool is_range(const range_cell* c) {
 }
 
 // The lowest and highest number of an INTEGER cell with its exclusive ends made
-// inclusive; false when a bound has no number.
+// inclusive; false when a bound has no number. An exclusive end at the limit of the
+// compiler's integers leaves the cell empty (low above high).
 bool int_cell_span(const range_cell* c, num_value* low, num_value* high) {
     num_value* lo = bound_number(c->lower);
     num_value* hi = bound_number(cell_upper(c));
     if (lo == nullptr || hi == nullptr) return false;
     *low = *lo;
     *high = *hi;
-    if (is_range(c) && (c->flags & RANGE_LOWER_OPEN)) *low = *num_plus_tmp(low, 1);
-    if (is_range(c) && (c->flags & RANGE_UPPER_OPEN)) *high = *num_plus_tmp(high, -1);
+    bool empty = false;
+    if (is_range(c) && (c->flags & RANGE_LOWER_OPEN)) empty = !num_step(lo, 1, low);
+    if (is_range(c) && (c->flags & RANGE_UPPER_OPEN)) empty = !num_step(hi, -1, high) || empty;
+    if (empty) {
+        *low = num_one;
+        *high = num_zero;
+    }
     return true;
 }
 
@@ -67,7 +74,10 @@ void set_int_cell(range_cell* c, const num_value& low, const num_value& high, ui
 void int_union(range_cell** head, range_cell* cell) {
     std::vector<range_cell*> cells;
     for (range_cell* c = *head; c != nullptr; c = c->next)
-        if (!(c->flags & RANGE_MARKER)) cells.push_back(c);
+        if (!(c->flags & RANGE_MARKER)) {
+            widen_open_range_ends(c, cell);
+            cells.push_back(c);
+        }
     cells.push_back(cell);
     struct span {
         num_value low, high;
@@ -88,8 +98,11 @@ void int_union(range_cell** head, range_cell* cell) {
     for (const span& s : spans) {
         if (!merged.empty()) {
             span& last = merged.back();
-            num_value reach = *num_plus_tmp(&last.high, 1);
-            if (num_compare(&s.low, &reach) <= 0) {
+            // Overlapping, or touching: the next number after the last cell's end.
+            num_value before{};
+            bool touching = num_compare(&s.low, &last.high) <= 0 ||
+                            (num_step(&s.low, -1, &before) && num_compare(&before, &last.high) <= 0);
+            if (touching) {
                 if (num_compare(&s.high, &last.high) > 0) {
                     last.high = s.high;
                     last.marks = (last.marks & RANGE_LOWER_MIN) | (s.marks & RANGE_UPPER_MAX);
@@ -168,6 +181,14 @@ std::string bound_text(value_node* v, int32_t form) {
 }
 
 } // namespace
+
+bool num_step(const num_value* n, int delta, num_value* out) {
+    bool at_limit = n->limbs[0] == 0xFFFF && n->limbs[1] == 0xFFFF && n->limbs[2] == 0xFFFF && n->limbs[3] == 0xFFFF;
+    if (at_limit && ((delta > 0 && !n->sign) || (delta < 0 && n->sign))) return false;
+    *out = *n;
+    num_increment(out, delta);
+    return true;
+}
 
 value_node* defining_value(value_node* value) {
     if (value == nullptr || value->name == nullptr) return value;

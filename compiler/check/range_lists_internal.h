@@ -15,6 +15,10 @@ struct constraint_node;
 // value is followed to the value it names (check/tree_lookups.h).
 value_node* defining_value(value_node* value);
 
+// n + delta (delta +1 or -1) into `out`; false, with `out` unchanged, when the result
+// lies beyond the compiler's integers.
+bool num_step(const num_value* n, int delta, num_value* out);
+
 // A new value of the built-in INTEGER holding a copy of the number.
 value_node* new_int_value(const num_value* n);
 

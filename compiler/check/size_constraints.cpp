@@ -390,6 +390,47 @@ range_cell* range_cell_copy(const range_cell* cell) {
     return range_cell_make(cell->lower, cell->upper, cell->flags);
 }
 
+num_value* int_type_lower_limit(const num_value* number) {
+    const int sizes[3] = {current_target != nullptr ? current_target->int_size : 4,
+                          current_target != nullptr ? current_target->long_size : 4,
+                          current_target != nullptr ? current_target->long_long_size : 8};
+    for (int size : sizes)
+        if (num_compare(num_signed_min(size), number) <= 0) return num_copy(num_signed_min(size));
+    return num_copy(num_signed_min(sizes[2]));
+}
+
+namespace {
+
+// Moves a MAX upper end of `open` that lies below `bound` out to the C limit that holds
+// the bound, and a MIN lower end above it down likewise.
+void widen_towards(range_cell* open, const num_value* bound) {
+    if (open->flags & RANGE_ENDS_FIXED) return;
+    num_value* high = bound_number(cell_upper(open));
+    num_value* low = bound_number(open->lower);
+    if ((open->flags & (RANGE_IS_RANGE | RANGE_UPPER_MAX)) == (RANGE_IS_RANGE | RANGE_UPPER_MAX) && high != nullptr &&
+        num_compare(high, bound) < 0) {
+        bool is_signed = (low != nullptr && low->sign) || compat_flag_on(compat::nouint);
+        num_value* limit = ctype_max(int_size_directive_for(bound), is_signed);
+        if (num_compare(limit, bound) < 0) limit = ctype_max(DIRECTIVE1_LONGLONG, false);
+        open->upper = new_int_value(limit);
+    }
+    if ((open->flags & RANGE_LOWER_MIN) && low != nullptr && num_compare(low, bound) > 0)
+        open->lower = new_int_value(int_type_lower_limit(bound));
+}
+
+} // namespace
+
+void widen_open_range_ends(range_cell* a, range_cell* b) {
+    num_value* a_low = bound_number(a->lower);
+    num_value* a_high = bound_number(cell_upper(a));
+    num_value* b_low = bound_number(b->lower);
+    num_value* b_high = bound_number(cell_upper(b));
+    if (b_high != nullptr) widen_towards(a, b_high);
+    if (b_low != nullptr) widen_towards(a, b_low);
+    if (a_high != nullptr) widen_towards(b, a_high);
+    if (a_low != nullptr) widen_towards(b, a_low);
+}
+
 uint32_t int_size_directive_for(const num_value* number) {
     int int_bytes = current_target != nullptr ? current_target->int_size : 4;
     int long_bytes = current_target != nullptr ? current_target->long_size : 4;

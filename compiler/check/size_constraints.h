@@ -41,6 +41,15 @@ range_cell* apply_range_list(range_cell** target, range_cell* cells, int32_t for
 // A new cell with the same four fields.
 range_cell* range_cell_copy(const range_cell* cell);
 
+// The lowest value of the smallest of the target's integer types (int, long, long long)
+// whose lowest value is at or below the number.
+num_value* int_type_lower_limit(const num_value* number);
+
+// When a cell's MIN or MAX end lies inside the other cell's bound, it is moved out to the
+// limit of the smallest C integer type that holds that bound (ends marked as fixed keep
+// their values). The cells' bound values are replaced, never changed in place.
+void widen_open_range_ends(range_cell* a, range_cell* b);
+
 // 0x1000 (INT) when the number lies within the target's int limits, 0x2000 (LONG)
 // within its long limits, else 0x20000000 (LONGLONG).
 uint32_t int_size_directive_for(const num_value* number);

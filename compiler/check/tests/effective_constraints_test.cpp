@@ -50,6 +50,13 @@ const value_list_case value_list_cases[] = {
     // A union of BOOLEAN values is not PER-visible: its root list stays as it was.
     {"T ::= BOOLEAN (FALSE | TRUE)", "none", "TRUE, FALSE", "none", {}},
     {"T ::= INTEGER (1 | 3..4 | 6)", "1, 3..4, 6", "1, 3..4, 6", "none", {}},
+    // A MIN or MAX end moves out to the C integer type that holds the other values.
+    {"T ::= INTEGER (0..MAX | 5000000000)", "0..18446744073709551615", "0..18446744073709551615", "none", {}},
+    {"T ::= INTEGER (MIN..0 | -5000000000)", "-9223372036854775808..0", "-9223372036854775808..0", "none", {}},
+    {"T ::= INTEGER (0..10 | 5000000000)", "0..10, 5000000000", "0..10, 5000000000", "none", {}},
+    // Ranges with no number between their ends hold no value.
+    {"T ::= INTEGER (1<..<2)", "none", "none", "none", {"A0365E"}},
+    {"T ::= INTEGER (18446744073709551615<..MAX)", "none", "none", "none", {"A0365E"}},
     {"T ::= BOOLEAN (FALSE..TRUE)", "none", "none", "none", {"A0028E"}},
     {"T ::= INTEGER (..., 5)", "none", "none", "none", {"A0419E"}},
     {"T ::= INTEGER (INCLUDES BOOLEAN)", "no record", "no record", "no record", {"A0027E"}},
