@@ -34,7 +34,9 @@ bool check_constraint_element(type_node* type, constraint_node* element, const c
                               bool root_only);
 
 // Checks one element against the type with the same rules and messages, without
-// building an effective constraint.
+// building an effective constraint: the element is applied to a throwaway copy of the
+// type's record (a new wrapper over `governing` when `type` is none), and the subset
+// warnings against the parent are left to the element's own application.
 void check_constraint_element_plain(type_node* type, constraint_node* element, const char* name,
                                     type_node* governing, bool* user_constraint);
 
