@@ -191,3 +191,86 @@ TEST_F(ValueConstraintTest, NamedNumbersOutsideTheConstraintAreWarned) {
 }
 
 } // namespace
+
+namespace {
+
+struct components_case {
+    const char* constraint; // the WITH COMPONENTS constraint on S
+    size_t index;           // which value of V
+    bool fits;
+};
+
+class ComponentValues : public ValueConstraintTest, public ::testing::WithParamInterface<components_case> {};
+
+TEST_P(ComponentValues, MeetTheNamedConstraints) {
+    std::string text = std::string("S ::= SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL }\n"
+                                   "V ::= S ({a 1} | {a 5} | {a 1, b TRUE})\n"
+                                   "W ::= S ") +
+                       GetParam().constraint;
+    parse_module_text(text);
+    std::vector<value_node*> values = values_of("V");
+    ASSERT_EQ(values.size(), 3u) << messages();
+    constraint_node* element = constrained("W")->payload[0].constraint;
+    ASSERT_NE(element, nullptr) << messages();
+    EXPECT_EQ(value_meets_constraint(values[GetParam().index], defined_type("S"), element, "v"), GetParam().fits)
+        << GetParam().constraint << " value " << GetParam().index;
+    EXPECT_TRUE(message_ids().empty()) << messages();
+}
+
+const components_case components_cases[] = {
+    {"(WITH COMPONENTS {..., a (1..3)})", 0, true},
+    {"(WITH COMPONENTS {..., a (1..3)})", 1, false},
+    {"(WITH COMPONENTS {..., a (1..3)})", 2, true},
+    {"(WITH COMPONENTS {a, b PRESENT})", 0, false},
+    {"(WITH COMPONENTS {a, b PRESENT})", 2, true},
+    {"(WITH COMPONENTS {a})", 0, true},
+    {"(WITH COMPONENTS {a})", 2, false},
+    {"(WITH COMPONENTS {..., b ABSENT})", 2, false},
+    {"(WITH COMPONENTS {..., b ABSENT})", 1, true},
+    {"(WITH COMPONENTS {a, b OPTIONAL})", 2, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, ComponentValues, ::testing::ValuesIn(components_cases));
+
+TEST_F(ValueConstraintTest, ChoiceAlternativesMeetTheNamedConstraints) {
+    parse_module_text("C ::= CHOICE { x INTEGER, y BOOLEAN }\n"
+                      "V ::= C (x : 1 | x : 7 | y : TRUE)\n"
+                      "Partial ::= C (WITH COMPONENTS {..., x (1..3)})\n"
+                      "NoX ::= C (WITH COMPONENTS {..., x ABSENT})\n"
+                      "OnlyX ::= C (WITH COMPONENTS {x PRESENT})\n");
+    std::vector<value_node*> v = values_of("V");
+    ASSERT_EQ(v.size(), 3u) << messages();
+    type_node* c = defined_type("C");
+    constraint_node* partial = constrained("Partial")->payload[0].constraint;
+    constraint_node* no_x = constrained("NoX")->payload[0].constraint;
+    constraint_node* only_x = constrained("OnlyX")->payload[0].constraint;
+    EXPECT_TRUE(value_meets_constraint(v[0], c, partial, "v"));
+    EXPECT_FALSE(value_meets_constraint(v[1], c, partial, "v"));
+    EXPECT_TRUE(value_meets_constraint(v[2], c, partial, "v"));
+    EXPECT_FALSE(value_meets_constraint(v[0], c, no_x, "v"));
+    EXPECT_TRUE(value_meets_constraint(v[2], c, no_x, "v"));
+    EXPECT_TRUE(value_meets_constraint(v[0], c, only_x, "v"));
+    EXPECT_FALSE(value_meets_constraint(v[2], c, only_x, "v"));
+    EXPECT_TRUE(message_ids().empty()) << messages();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ValueConstraintTest, EveryElementMeetsTheInnerConstraint) {
+    parse_module_text("L ::= SEQUENCE OF INTEGER\n"
+                      "V ::= L ({1, 2} | {1, 9} | {})\n"
+                      "W ::= L (WITH COMPONENT (1..5))\n");
+    std::vector<value_node*> v = values_of("V");
+    ASSERT_EQ(v.size(), 3u) << messages();
+    constraint_node* element = constrained("W")->payload[0].constraint;
+    ASSERT_NE(element, nullptr) << messages();
+    type_node* list = defined_type("L");
+    EXPECT_TRUE(value_meets_constraint(v[0], list, element, "v"));
+    EXPECT_FALSE(value_meets_constraint(v[1], list, element, "v"));
+    EXPECT_TRUE(value_meets_constraint(v[2], list, element, "v"));
+    EXPECT_TRUE(message_ids().empty()) << messages();
+}
+
+} // namespace
