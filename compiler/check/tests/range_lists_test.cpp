@@ -9,6 +9,7 @@
 #include "compiler/ast/predefined_types.h"
 #include "compiler/ast/real_value.h"
 #include "compiler/basic/recovery.h"
+#include "compiler/check/size_constraints.h"
 #include "compiler/check/tests/constraint_fixture.h"
 
 namespace {
@@ -214,6 +215,80 @@ TEST_F(RangeListTest, OtherIntegerSizeMovesMinAndMaxEnds) {
     same.directives[0] = DIRECTIVE1_INT;
     normalize_int_ranges(&same, &parent);
     EXPECT_EQ(list_text(same.full_values), "none");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RangeListTest, RecordsCombineByUnionOrIntersection) {
+    type_info a{}, b{};
+    a.root_values = list_of({{1, 10}});
+    a.full_values = list_of({{1, 10}});
+    b.root_values = list_of({{5, 20}});
+    b.full_values = list_of({{5, 20}});
+    b.full_sizes = list_of({{2, 2}});
+    combine_info_constraints(&a, &b, nullptr, false, false);
+    EXPECT_EQ(list_text(a.root_values), "1..20");
+    EXPECT_EQ(list_text(a.full_sizes), "2");
+    type_info c{};
+    c.root_values = list_of({{1, 10}});
+    c.full_values = list_of({{1, 10}});
+    constraint_state.intersecting = true;
+    combine_info_constraints(&c, &b, nullptr, false, false);
+    constraint_state.intersecting = false;
+    EXPECT_EQ(list_text(c.root_values), "5..10");
+    EXPECT_EQ(list_text(c.full_values), "5..10");
+    // Root only: the full lists are left alone.
+    type_info d{};
+    d.full_values = list_of({{7, 7}});
+    combine_info_constraints(&d, &b, nullptr, false, true);
+    EXPECT_EQ(list_text(d.root_values), "5..20");
+    EXPECT_EQ(list_text(d.full_values), "7");
+}
+
+TEST_F(RangeListTest, InheritedRecordTakesTheParentsWordsAndNarrowsItsLists) {
+    type_info parent{}, info{}, target{};
+    parent.directives[0] = DIRECTIVE1_LONG | DIRECTIVE1_PDU;
+    parent.explicit_directives[0] = DIRECTIVE1_LONG;
+    parent.root_values = list_of({{0, 100}});
+    parent.attributes = ATTR_HAS_PATTERN;
+    info.directives[0] = DIRECTIVE1_EXTENSIBLE;
+    info.root_values = list_of({{50, 200}});
+    inherit_info_constraints(nullptr, &info, &parent, &target);
+    EXPECT_EQ(target.directives[0], DIRECTIVE1_LONG | DIRECTIVE1_PDU | DIRECTIVE1_EXTENSIBLE);
+    EXPECT_EQ(target.explicit_directives[0], DIRECTIVE1_LONG);
+    EXPECT_EQ(list_text(info.root_values), "50..100");
+    EXPECT_NE(info.attributes & ATTR_HAS_PATTERN, 0u);
+    EXPECT_EQ(list_text(parent.root_values), "0..100");
+}
+
+TEST_F(RangeListTest, CIntegerLimitsFollowTheSizeDirectives) {
+    EXPECT_STREQ(num_to_text(ctype_min(0)), "-2147483648");
+    EXPECT_STREQ(num_to_text(ctype_max(0, true)), "2147483647");
+    EXPECT_STREQ(num_to_text(ctype_max(0, false)), "4294967295");
+    EXPECT_STREQ(num_to_text(ctype_min(DIRECTIVE1_SHORT)), "-32768");
+    EXPECT_STREQ(num_to_text(ctype_max(DIRECTIVE1_SHORT, false)), "65535");
+    EXPECT_STREQ(num_to_text(ctype_max(DIRECTIVE1_LONGLONG | DIRECTIVE1_SHORT, true)), "9223372036854775807");
+    EXPECT_TRUE(equals_ctype_max(num_from_int64(2147483647), DIRECTIVE1_LONG, true));
+    EXPECT_FALSE(equals_ctype_max(num_from_int64(2147483647), DIRECTIVE1_LONG, false));
+}
+
+TEST_F(RangeListTest, SizesAtTheCLimitsCannotServeTheRepresentation) {
+    type_info info{};
+    info.root_sizes = list_of({{1, 10}});
+    EXPECT_FALSE(bounded_size_ranges(&info, true));
+    info.root_sizes = list_of({{1, 4294967295}});
+    EXPECT_TRUE(bounded_size_ranges(&info, true));
+    info.full_sizes = list_of({{0, 5}});
+    EXPECT_FALSE(bounded_size_ranges(&info, false));
+}
+
+TEST_F(RangeListTest, LowerLimitOfTheSmallestCType) {
+    EXPECT_STREQ(num_to_text(int_type_lower_limit(num_from_int64(-5))), "-2147483648");
+    EXPECT_STREQ(num_to_text(int_type_lower_limit(num_from_int64(-5000000000))), "-9223372036854775808");
+    EXPECT_EQ(int_size_directive_for(num_from_int64(7)), DIRECTIVE1_INT);
+    EXPECT_EQ(int_size_directive_for(num_from_int64(5000000000)), DIRECTIVE1_LONGLONG);
 }
 
 } // namespace
