@@ -436,6 +436,14 @@ bool apply_size_element(type_node* type, constraint_node* element, const char* n
     type_info* parent_info = parent_record(governing);
     for (constraint_node* e = element->operand[0].element; e != nullptr; e = e->next)
         if (!apply_size_constraint(type, e, name, parent_info, in_additions, false)) return false;
+    // Sizes that the parent does not permit are named.
+    range_cell* parent_sizes = parent_info != nullptr ? parent_info->root_sizes : nullptr;
+    if (constraint_state.except_depth == 0 && parent_sizes != nullptr && !range_is_marker(parent_sizes)) {
+        range_cell* sizes = nullptr;
+        for (constraint_node* e = element->operand[0].element; e != nullptr; e = e->next)
+            if (!size_ranges_of(&sizes, e, name)) return true;
+        if (sizes != nullptr && !range_is_marker(sizes)) illegal_subset_value(sizes, parent_sizes, FORM_INTEGER, true);
+    }
     return true;
 }
 

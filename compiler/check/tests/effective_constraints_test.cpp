@@ -313,3 +313,23 @@ TEST_F(ConstraintCheckTest, ACheckedListNeverExtendsAnotherRecordsExpression) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ConstraintCheckTest, SizesOutsideTheParentAreNamed) {
+    parse_module_text("P ::= OCTET STRING (SIZE (1..10))\nC ::= P (SIZE (5..20))\nD ::= P (SIZE (12))\n"
+                      "E ::= P (SIZE (2..3))\n");
+    type_info* info = derive_constrained_info(constrained("C"), "C", 0);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(list_text(info->root_sizes), "5..10");
+    EXPECT_EQ(message_ids(), std::vector<std::string>{"A0207W"});
+    forget_messages();
+    derive_constrained_info(constrained("D"), "D", 0);
+    EXPECT_NE(messages().find("Illegal subset: '12' is not a value of the parent type."), std::string::npos)
+        << messages();
+    forget_messages();
+    derive_constrained_info(constrained("E"), "E", 0);
+    EXPECT_TRUE(message_ids().empty()) << messages();
+}
+
+} // namespace
