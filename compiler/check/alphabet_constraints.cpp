@@ -520,3 +520,10 @@ int pattern_element_admits(const constraint_node* element, const uint32_t* codes
                    static_cast<unsigned long long>(pattern_default_step_limit(states, size_t(count < 0 ? 0 : count))));
     return -1;
 }
+
+permitted_alphabet* alphabet_record_for(range_list* ranges) {
+    permitted_alphabet* record = new_record<permitted_alphabet>();
+    record->root = ranges;
+    record->full = ranges;
+    return record;
+}

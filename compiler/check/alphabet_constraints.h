@@ -12,6 +12,7 @@ struct value_node;
 struct constraint_node;
 struct range_list;
 struct pattern_state;
+struct permitted_alphabet;
 
 // The permitted alphabet that a FROM operand gives the type: 0 with a new list in
 // `ranges`, 1 when the element is not a usable alphabet (a message was given, or an
@@ -64,3 +65,5 @@ inline int32_t pattern_check_state(const constraint_node* element) {
 inline bool pattern_negated(const constraint_node* element) {
     return element->operand[3].number != 0;
 }
+// A new permitted-alphabet record of a type whose root and full alphabets are the list.
+permitted_alphabet* alphabet_record_for(range_list* ranges);

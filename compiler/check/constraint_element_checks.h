@@ -12,6 +12,12 @@ struct constraint_node;
 struct component_record;
 struct named_constraint;
 
+// A cell of a record's list of user-defined constraints (CONSTRAINED BY elements).
+struct user_constraint_cell {
+    user_constraint_cell* next;
+    constraint_node* element;
+};
+
 // Checks the elements of a constrained type's constraint list against its parent type;
 // with `root_only` extension additions are left out of the effective constraint. True
 // when some element took effect. An element that must go is unlinked from the list.
@@ -28,7 +34,9 @@ bool check_constraint_element(type_node* type, constraint_node* element, const c
                               bool root_only);
 
 // Checks one element against the type with the same rules and messages, without
-// building an effective constraint.
+// building an effective constraint: the element is applied to a throwaway copy of the
+// type's record (a new wrapper over `governing` when `type` is none), and the subset
+// warnings against the parent are left to the element's own application.
 void check_constraint_element_plain(type_node* type, constraint_node* element, const char* name,
                                     type_node* governing, bool* user_constraint);
 
@@ -46,6 +54,11 @@ void check_with_components_items(named_constraint* items, component_record* comp
 // against the enclosing types, the referenced component is checked and marked, and its
 // field type must be an ObjectClassFieldType of the constrained field's class.
 void check_component_relation(type_node* type, constraint_node* element, const char* name);
+
+// The rest of a table constraint on an ObjectClassFieldType (`field`, the resolved
+// Class.&field node): the class field looked up, the object set checked against the
+// class and named, and the field's checks. True when it took effect.
+bool check_table_constraint(type_node* type, constraint_node* element, const char* name, type_node* field);
 
 // False, after "A0875E", when the object set of a table or relation constraint is of
 // another class than the ObjectClassFieldType it constrains.

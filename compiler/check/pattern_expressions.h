@@ -10,6 +10,7 @@
 
 struct pattern_state;
 struct range_list;
+struct constraint_node;
 
 // A transition of the automaton (kinds PATTERN_CHARACTER .. PATTERN_EMPTY of
 // pattern_matcher.h). Transitions of a state form a list in insertion order.
@@ -71,3 +72,4 @@ int match_pattern(pattern_state* start, const uint32_t* code_points, int32_t len
 
 // The shared range list 0 to 0xFFFFFFFF; never freed.
 range_list* full_alphabet();
+

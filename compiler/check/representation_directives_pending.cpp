@@ -11,3 +11,7 @@ void apply_representation_defaults(type_node*, const char*, bool) {
 void user_function_register(user_function_record*, int32_t, const char*, const char*) {
     service_not_available("user_function_register");
 }
+
+bool apply_directive_element(type_node*, constraint_node*, const char*, type_node*) {
+    service_not_available("apply_directive_element");
+}

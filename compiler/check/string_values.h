@@ -95,5 +95,12 @@ bool alphabet_excludes_controls(type_info* info, bool* partial, int32_t tag, uin
 // The same question for a type's record with `looked_for` 1.
 bool type_alphabet_excludes_controls(type_info* info);
 
+// A0678E when a contents constraint follows another constraint in the list, either
+// directly or through the types the list's type is built on.
+void check_contents_constraint_last(constraint_node* list, const char* name);
+
+// True when two character-string values hold the same characters.
+bool string_values_equal(string_value* a, string_value* b);
+
 // The string-type code (universal tag number) of a generated character-string type.
 int32_t type_string_tag(gen_type* type);

@@ -8,6 +8,8 @@ struct type_info;
 struct range_cell;
 struct num_value;
 struct list_cell;
+struct constraint_node;
+struct value_node;
 struct time_kind_set; // the alternatives that a TIME type admits, by kind
 
 // slot := slot ∪ set.
@@ -28,3 +30,28 @@ void number_list_insert(num_value* number, list_cell** slot);
 
 // True when the type's settings admit durations and nothing else.
 bool time_type_is_duration_only(type_node* type);
+
+// Adds the property settings of a SETTINGS element (kind 20) to the record's TIME
+// settings.
+void time_settings_into_record(type_info* info, constraint_node* element);
+
+// -1, 0 or 1 as TIME value a lies before, at or after b (values of one time shape).
+int time_value_compare(value_node* a, value_node* b);
+
+// True when a TIME value fits the property settings of a SETTINGS element (kind 20).
+bool time_value_fits_settings(value_node* value, constraint_node* element);
+
+// True when the two TIME values are written in the same form (`relaxed` lets forms that
+// differ only in their precision match).
+bool time_shapes_match(value_node* a, value_node* b, bool relaxed);
+
+// True when the TIME value is a recurring interval, with its recurrence count in
+// `count` (none for an unlimited recurrence).
+bool time_value_recurrence(value_node* value, num_value** count);
+
+// True when the TIME type admits recurring intervals.
+bool time_type_allows_recurrence(type_node* type);
+
+// Checks a range of time points or durations against the TIME type (its ends of one
+// form the type admits, in order); false after a message.
+bool time_range_check(type_node* type, range_cell* cell, const char* name);

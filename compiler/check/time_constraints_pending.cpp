@@ -27,3 +27,31 @@ void number_list_insert(num_value*, list_cell**) {
 bool time_type_is_duration_only(type_node*) {
     service_not_available("time_type_is_duration_only");
 }
+
+void time_settings_into_record(type_info*, constraint_node*) {
+    service_not_available("time_settings_into_record");
+}
+
+int time_value_compare(value_node*, value_node*) {
+    service_not_available("time_value_compare");
+}
+
+bool time_value_fits_settings(value_node*, constraint_node*) {
+    service_not_available("time_value_fits_settings");
+}
+
+bool time_shapes_match(value_node*, value_node*, bool) {
+    service_not_available("time_shapes_match");
+}
+
+bool time_value_recurrence(value_node*, num_value**) {
+    service_not_available("time_value_recurrence");
+}
+
+bool time_type_allows_recurrence(type_node*) {
+    service_not_available("time_type_allows_recurrence");
+}
+
+bool time_range_check(type_node*, range_cell*, const char*) {
+    service_not_available("time_range_check");
+}

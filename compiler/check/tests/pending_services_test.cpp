@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "compiler/check/constraint_element_checks.h"
 #include "compiler/directives/definition_paths.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/check/type_check.h"
@@ -36,11 +35,6 @@ struct pending_row {
 
 TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
     const pending_row rows[] = {
-        {"check_constraint_element",
-         [] {
-             bool user = false;
-             check_constraint_element(nullptr, nullptr, "T", nullptr, true, false, &user, false);
-         }},
         {"parse_xer_prefixed_type", [] { parse_xer_prefixed_type(nullptr); }},
         {"concat4", [] { concat4("a", "b", "c", "d"); }},
         {"codegen_defer_value",
