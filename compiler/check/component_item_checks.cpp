@@ -21,10 +21,6 @@
 
 namespace {
 
-const char* atom_text(const name_atom* name) {
-    return name != nullptr ? name->text : "";
-}
-
 // The component of the list named by the atom and its 0-based position, or none.
 component_record* component_named(component_record* list, const name_atom* name, int32_t* position) {
     int32_t index = 0;

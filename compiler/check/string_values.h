@@ -99,8 +99,5 @@ bool type_alphabet_excludes_controls(type_info* info);
 // directly or through the types the list's type is built on.
 void check_contents_constraint_last(constraint_node* list, const char* name);
 
-// True when two character-string values hold the same characters.
-bool string_values_equal(string_value* a, string_value* b);
-
 // The string-type code (universal tag number) of a generated character-string type.
 int32_t type_string_tag(gen_type* type);

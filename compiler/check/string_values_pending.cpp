@@ -33,10 +33,6 @@ int32_t type_string_tag(gen_type*) {
     service_not_available("type_string_tag");
 }
 
-bool string_values_equal(string_value*, string_value*) {
-    service_not_available("string_values_equal");
-}
-
 void check_contents_constraint_last(constraint_node*, const char*) {
     service_not_available("check_contents_constraint_last");
 }

@@ -1,7 +1,7 @@
-// The fixtures of testdata/fixtures/pending_check/ hold the messages of the type checks
-// with their "-- expect:" lines. The fixture runner reaches only the imports check, so
-// until the global check runs in the driver these fixtures are run here, through the
-// type checks alone (type_check_fixture.h): every message of the type checks must be
+// The fixtures of testdata/fixtures/check/types/ hold the messages of the type checks
+// with their "-- expect:" lines. The fixture runner skips them while the global check
+// still stops at a service this build does not have, so they are also run here, through
+// the type checks alone (type_check_fixture.h): every message of the type checks must be
 // expected on its line, and every expectation met. Messages that only the parsers give
 // are compared too, so a fixture holds exactly what the compiler says.
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path pending_root() {
-    return fs::path(TESTDATA_DIR) / "fixtures" / "pending_check";
+    return fs::path(TESTDATA_DIR) / "fixtures" / "check" / "types";
 }
 
 std::vector<std::string> pending_fixtures() {

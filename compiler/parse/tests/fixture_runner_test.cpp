@@ -171,13 +171,8 @@ std::vector<fs::path> fixture_files() {
     std::vector<fs::path> files;
     std::error_code error;
     if (!fs::is_directory(fixtures_root(), error)) return files;
-    // pending_check/ holds fixtures of checks that this build does not run yet.
     for (auto it = fs::recursive_directory_iterator(fixtures_root(), error); it != fs::recursive_directory_iterator();
          it.increment(error)) {
-        if (it->is_directory() && it->path().filename() == "pending_check") {
-            it.disable_recursion_pending();
-            continue;
-        }
         if (it->is_regular_file() && it->path().extension() == ".asn") files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
