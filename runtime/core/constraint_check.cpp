@@ -97,10 +97,10 @@ void write_check_path(VyrGlobal* world) {
 void check_raise(VyrGlobal* world, int32_t message, const void*) {
     bool paths = (world->extendedFlags & XF_CHECK_PATHS) != 0;
     error_context_node* chain = world->contextChain;
-    if (paths && chain && (chain->outer || world->savedContextChain)) {
+    if (paths && chain && (chain->outer || world->savedContextChain))
         write_check_path(world);
-        release_saved_context_chain(world);
-    }
+    // The saved levels are released also when no path is written: nothing else frees them.
+    release_saved_context_chain(world);
     throw CheckViolation{message};
 }
 
@@ -147,7 +147,11 @@ int32_t VyrCheckConstraints(VyrGlobal* world, int32_t pdu, void* value) {
         return 0;
     world->operationFlags = world->decodingFlags | world->encodingFlags;
     bool paths = (world->extendedFlags & XF_CHECK_PATHS) != 0;
-    char first = world->message[0];
+    // Without paths the check leaves the diagnostic text as it found it: the whole text is
+    // kept and put back (putting back its first character alone would leave a mix of the two).
+    char kept[VYR_MESSAGE_SIZE];
+    std::memcpy(kept, world->message, VYR_MESSAGE_SIZE);
+    const char* kept_long = inner->longMessage;
     if (paths) {
         world->message[0] = '\0';
         world->pduNumber = pdu;
@@ -162,12 +166,17 @@ int32_t VyrCheckConstraints(VyrGlobal* world, int32_t pdu, void* value) {
     }
     if (!call.returned)
         inner->containedValueBits &= ~CV_CONTAINED;
+    // A checker left by a violation had no chance to say that it stopped running.
+    world->internalFlags &= ~IF_CHECKER_RUNNING;
     if (inner->checker.releaseRelations)
         inner->checker.releaseRelations(world);
     world->memoryManager->mm_free_all_blocks(world);
     world->contextChain = nullptr;
     world->errorHandler = raise_error;
-    if (!paths)
-        world->message[0] = first;
+    if (!paths) {
+        std::memcpy(world->message, kept, VYR_MESSAGE_SIZE);
+        if (inner->longMessage != kept_long)
+            world_release_long_message(world);
+    }
     return code;
 }
