@@ -56,11 +56,13 @@ void append_segment(VyrGlobal* world, VyrPositionContext::SegmentList& list, Seg
     }
 }
 
-// The inclusive run of records of one element in one list; empty when first is null.
+// The inclusive run of records of one element in one list; empty when first is null. A run
+// whose end cannot be found in the list (frames that do not describe it) is not valid.
 struct Run {
     SegmentLink* first = nullptr;
     SegmentLink* last = nullptr;
     size_t length = 0;
+    bool valid = true;
 };
 
 // The run of element `e` in list `k` from its frame (see the mark operations).
@@ -84,10 +86,13 @@ Run element_run(const VyrGlobal* world, const VyrPositionContext::SegmentList& l
         while (run.last && run.last->next != b)
             run.last = run.last->next;
     }
+    run.valid = false;
     for (SegmentLink* r = run.first; r; r = r->next) {
         ++run.length;
-        if (r == run.last)
+        if (r == run.last) {
+            run.valid = true;
             break;
+        }
     }
     return run;
 }
@@ -101,6 +106,8 @@ void relink_runs(VyrGlobal* world, VyrPositionContext::SegmentList& list, const 
     size_t total = 0;
     for (uint32_t e = 0; e < count; ++e) {
         runs[e] = element_run(world, list, frames[e], k);
+        if (!runs[e].valid)
+            return;
         if (runs[e].first) {
             firsts.push_back(runs[e].first);
             total += runs[e].length;
