@@ -466,40 +466,40 @@ TEST(SubtreeShift, StartsAndLengthsMoveIntoTheOuterEncoding) {
     EXPECT_EQ(inside.count, 1u);
 }
 
-TEST(SubtreeShift, BitPositionsCarryIntoOctets) {
-    VyrInsertedOctets before{nullptr, 13, 0, 1};
+// A PER record at (2, 6) of its nested encoding: one octet and 3 bits long.
+VyrPositionRecord per_record() {
     VyrPositionRecord r{};
     r.start = 2;
     r.startBit = 6;
     r.length = 1;
     r.sizes[0] = 3;
     r.family = POS_FAMILY_PER;
-    position_shift_subtree(nullptr, &r, &before, 10, 4);
-    // (10, 4) + (2, 6) = (13, 2); the octet at (13, 0) lies before it: (14, 2).
-    EXPECT_EQ(r.start, 14u);
-    EXPECT_EQ(r.startBit, 2u);
-    EXPECT_EQ(r.length, 1u);
+    return r;
+}
 
-    // The record ends at (14, 5): a segment at (15, 4) lies after it, one at (14, 4) inside.
-    VyrInsertedOctets within{nullptr, 15, 4, 1};
-    VyrPositionRecord p{};
-    p.start = 2;
-    p.startBit = 6;
-    p.length = 1;
-    p.sizes[0] = 3;
-    p.family = POS_FAMILY_PER;
-    position_shift_subtree(nullptr, &p, &within, 10, 4);
-    EXPECT_EQ(p.start, 13u);
-    EXPECT_EQ(p.startBit, 2u);
-    EXPECT_EQ(p.length, 1u);            // (15, 4) is not before the end (14, 5)
-    VyrInsertedOctets inner_bits{nullptr, 14, 4, 1};
-    VyrPositionRecord q = p;
-    q.start = 2;
-    q.startBit = 6;
-    q.flags = 0;
-    position_shift_subtree(nullptr, &q, &inner_bits, 10, 4);
-    EXPECT_EQ(q.length, 2u);
-    EXPECT_TRUE(q.flags & POS_WIDENED);
+TEST(SubtreeShift, BitPositionsCarryIntoOctets) {
+    // Shifted by (10, 4) the record starts at (13, 2) and ends at (14, 5).
+    struct Case {
+        const char* what;
+        VyrInsertedOctets segment;
+        uint32_t start;
+        uint32_t length;
+        bool widened;
+    };
+    const Case cases[] = {
+        {"an octet before the start moves it", {nullptr, 13, 0, 1}, 14, 1, false},
+        {"an octet after the end changes nothing", {nullptr, 14, 5, 1}, 13, 1, false},
+        {"an octet inside the record's bits widens it", {nullptr, 14, 4, 1}, 13, 2, true},
+        {"an octet at the start widens the record", {nullptr, 13, 2, 2}, 13, 3, true},
+    };
+    for (const Case& c : cases) {
+        VyrPositionRecord r = per_record();
+        position_shift_subtree(nullptr, &r, &c.segment, 10, 4);
+        EXPECT_EQ(r.start, c.start) << c.what;
+        EXPECT_EQ(r.startBit, 2u) << c.what;
+        EXPECT_EQ(r.length, c.length) << c.what;
+        EXPECT_EQ((r.flags & POS_WIDENED) != 0, c.widened) << c.what;
+    }
 }
 
 } // namespace
