@@ -45,6 +45,14 @@ using VyrEncodeEntry = int32_t (*)(VyrGlobal* world, int32_t pdu, void* value, V
 using VyrDecodeEntry = int32_t (*)(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output,
                                    uint32_t flags);
 
+// The report sections that run around an encode or a decode while `reportFlags` is not 0.
+using VyrReportEncoderBegin = void (*)(VyrGlobal* world, int32_t pdu, void* value, uint32_t* flags,
+                                       unsigned char* output, int32_t length);
+using VyrReportEncoderEnd = void (*)(VyrGlobal* world, int32_t code, unsigned char* encoding, int32_t length);
+using VyrReportDecoderBegin = void (*)(VyrGlobal* world, unsigned char* encoding, int32_t length,
+                                       uint32_t* flags);
+using VyrReportDecoderEnd = void (*)(VyrGlobal* world, int32_t code, int32_t pdu, void* value);
+
 // Encoding-rule identifiers (`encodingRules`).
 enum : int32_t {
     VYR_BER = 0, VYR_PER_ALIGNED = 1, VYR_PER_UNALIGNED = 2, VYR_DER = 3, VYR_ECN = 4, VYR_XER = 5,
@@ -279,13 +287,20 @@ struct VyrCheckerHooks {
     int32_t (*check)(VyrGlobal* world, int32_t pdu, void* value, const control_table* table);
     void (*releaseRelations)(VyrGlobal* world);
 };
-// Per-type-kind tables of the XER, E-XER, OER and JSON codecs and the link tables.
+// Per-type-kind tables of the XER, E-XER, OER and JSON codecs and the link tables. Index 0 is
+// the encoder's table, 1 the decoder's; each is an array of function words that the link
+// operations allocate with innerAllocate (vyrterm frees them in the world that owns them).
 struct VyrLinkTables {
     void* xerTables[2];
     void* exerTables[2];
     void* oerTables[2];
     void* jsonTables[2];
     void* linkTables;
+    void* exerSimpleTables[2];      // E-XER tables per simple-value code (26 words)
+    uint16_t xerHighestKind;        // 84 once XER is linked
+    uint16_t oerHighestKind;
+    uint16_t jsonHighestKind;
+    uint32_t jsonMode;              // 2 once the JSON encoder is linked
 };
 // The per-call bookkeeping of nesting and decoder input.
 struct VyrCallBookkeeping {
@@ -333,7 +348,7 @@ struct VyrInnerGlobal {
     error_context_node* outerContextChain;
     int32_t ruleBitCount;
     uint8_t ruleMask[4];
-    uint8_t* ruleMaskPointer;
+    const uint8_t* ruleMaskPointer;
     VyrLinkTables linkTables;
     int32_t errorLine;
     int32_t errorPosition;
@@ -382,10 +397,10 @@ struct VyrInnerGlobal {
     void* oerJsonTables[4];
     void* oerTimeEncoders;
     void* oerTimeDecoders;
-    void (*reportEncoderEnd)(VyrGlobal*);
-    void (*reportDecoderEnd)(VyrGlobal*);
-    void (*reportEncoderBegin)(VyrGlobal*);
-    void (*reportDecoderBegin)(VyrGlobal*);
+    VyrReportEncoderEnd reportEncoderEnd;
+    VyrReportDecoderEnd reportDecoderEnd;
+    VyrReportEncoderBegin reportEncoderBegin;
+    VyrReportDecoderBegin reportDecoderBegin;
     // the per-call bookkeeping (nesting, deferred regions, decoder input)
     VyrCallBookkeeping call;
     VyrRelationFields relations;
