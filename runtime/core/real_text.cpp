@@ -215,7 +215,7 @@ size_t real_to_text_by_kind(VyrGlobal* world, char* out, const ct_type_entry* ty
         return real_binary_text(world, out, v, size);
     }
     case K_REAL_59:
-        return real_decimal_print_text(world, out, text_at(value), braces);
+        return real_decimal_print_text(world, out, static_cast<const char*>(value), braces);
     case K_REAL_MIXED:
         return real_mixed_print_text(world, out, type, value, braces);
     default:
@@ -315,11 +315,9 @@ char* real_display_text(VyrGlobal* world, const ct_type_entry* type, const void*
         ok = display_from_double(world, v, size, out);
         break;
     }
-    case K_REAL_59: {
-        const char* text = text_at(value);
-        ok = text && display_from_text(world, text, out, REAL_DISPLAY_SIZE);
+    case K_REAL_59:
+        ok = display_from_text(world, static_cast<const char*>(value), out, REAL_DISPLAY_SIZE);
         break;
-    }
     case K_REAL_MIXED: {
         auto* base = static_cast<const unsigned char*>(value);
         uint64_t selector = get_uint_sized(base, type->aux_word);

@@ -17,7 +17,8 @@ constexpr size_t REAL_FORMAT_DOUBLE_SIZE = 320;
 constexpr size_t REAL_DECIMAL_TRACE_SIZE = 80;
 
 // The REAL print hook: prints the value notation of the value at `value` through the world's
-// print routing.
+// print routing. The value of kind 7 is the float or double, of kind 59 the text itself, of
+// kind 60 the MixedReal record.
 void real_print(VyrGlobal* world, const ct_type_entry* type, const void* value);
 // Writes the value notation of a REAL value of any kind into `out` (REAL_PRINT_SIZE octets);
 // returns the characters written (0 for a kind that is no REAL). The brace flag puts a decimal

@@ -35,9 +35,10 @@ const char* pointer_text(const void* address) {
 }
 
 // One side of a bound check read into a double: `size` 4 or 8 for binary values, 8 for texts.
-// False when a text cannot be read.
-bool read_operand(VyrGlobal* world, const void* address, const ct_type_entry* type, double* out, uint32_t* size,
-                  const char** text) {
+// A kind-59 value is the text itself, a kind-59 bound the address of a text pointer. False
+// when a text cannot be read.
+bool read_operand(VyrGlobal* world, const void* address, const ct_type_entry* type, bool bound, double* out,
+                  uint32_t* size, const char** text) {
     *text = nullptr;
     uint32_t kind = type->kind;
     if (kind == K_REAL_MIXED) {
@@ -49,10 +50,12 @@ bool read_operand(VyrGlobal* world, const void* address, const ct_type_entry* ty
             *out = read_binary(address, 8);
             return true;
         }
-        kind = K_REAL_59;
+        *text = pointer_text(address);
+        *size = 8;
+        return *text && real_text_to_double(world, *text, out);
     }
     if (kind == K_REAL_59) {
-        *text = pointer_text(address);
+        *text = bound ? pointer_text(address) : static_cast<const char*>(address);
         *size = 8;
         return *text && real_text_to_double(world, *text, out);
     }
@@ -204,7 +207,7 @@ int32_t real_bound_check(VyrGlobal* world, const void* value, const void* bound,
     double v = 0;
     uint32_t value_size = 0;
     const char* value_text = nullptr;
-    bool readable = read_operand(world, value, value_type, &v, &value_size, &value_text);
+    bool readable = read_operand(world, value, value_type, false, &v, &value_size, &value_text);
     if (flags & 2) {
         bool is_text = value_type->kind == K_REAL_59 || (value_type->kind == K_REAL_MIXED && value_text);
         if (is_text) {
@@ -227,7 +230,7 @@ int32_t real_bound_check(VyrGlobal* world, const void* value, const void* bound,
     double low = 0, high = 0;
     uint32_t bound_size = 0, high_size = 0;
     const char* ignored = nullptr;
-    if (!read_operand(world, bound, bound_type, &low, &bound_size, &ignored))
+    if (!read_operand(world, bound, bound_type, true, &low, &bound_size, &ignored))
         return 4;
     if (range) {
         const unsigned char* upper = static_cast<const unsigned char*>(bound);
@@ -237,7 +240,7 @@ int32_t real_bound_check(VyrGlobal* world, const void* value, const void* bound,
             upper += bound_type->c_size;
         else
             upper += bound_size;
-        if (!read_operand(world, upper, bound_type, &high, &high_size, &ignored))
+        if (!read_operand(world, upper, bound_type, true, &high, &high_size, &ignored))
             return 4;
     }
     bool as_double = value_size == bound_size;

@@ -81,8 +81,9 @@ void real_store_local(VyrGlobal* world, void* field, uint32_t size, double v);
 uint32_t real_binary_width(const ct_type_entry* type);
 
 // The REAL bound check of the constraint checker: compares the value at `value` (kind 7: a
-// float or double; kind 59: the address of a text pointer; kind 60: a MixedReal record) with
-// one bound (flags bit 0 clear) or a range (bit 0 set). Returns 0 when the value matches or
+// float or double; kind 59: the text itself; kind 60: a MixedReal record) with one bound
+// (flags bit 0 clear) or a range (bit 0 set) at `bound` (kind 59: text pointers, the upper one
+// at the bound type's `aux_word`). Returns 0 when the value matches or
 // lies in the range, 1 when not, 4 when a text cannot be read. Bit 1 of the flags records the
 // tested value for the caller's diagnostic (memoryErrorCode, errorValuePointer).
 int32_t real_bound_check(VyrGlobal* world, const void* value, const void* bound, const ct_type_entry* value_type,

@@ -69,11 +69,11 @@ TEST(RealPrint, ValueNotation) {
     const char* decimal = "12.50";
     const char* none = nullptr;
     const char* minus = "-0";
-    EXPECT_EQ(printed(TEXT_TYPE, &plus), "PLUS-INFINITY");
-    EXPECT_EQ(printed(TEXT_TYPE, &decimal), "125E-1");
-    EXPECT_EQ(printed(TEXT_TYPE, &decimal, true), "{ 125E-1 }");
-    EXPECT_EQ(printed(TEXT_TYPE, &none), "NULL");
-    EXPECT_EQ(printed(TEXT_TYPE, &minus), "-0");
+    EXPECT_EQ(printed(TEXT_TYPE, plus), "PLUS-INFINITY");
+    EXPECT_EQ(printed(TEXT_TYPE, decimal), "125E-1");
+    EXPECT_EQ(printed(TEXT_TYPE, decimal, true), "{ 125E-1 }");
+    EXPECT_EQ(printed(TEXT_TYPE, none), "NULL");
+    EXPECT_EQ(printed(TEXT_TYPE, minus), "-0");
     MixedReal mixed{};
     mixed.number = 0.75;
     EXPECT_EQ(printed(MIXED_TYPE, &mixed), "{ mantissa 3, base 2, exponent -2 }");
@@ -135,10 +135,10 @@ TEST(RealDisplay, Texts) {
         {"{1, 2, 3}", "<none>"}, {"12abc", "<none>"}, {"1.5E3 -- note", "15E2"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(display(world, TEXT_TYPE, &c.text), c.shown) << c.text;
+        EXPECT_EQ(display(world, TEXT_TYPE, c.text), c.shown) << c.text;
     world->behaviourFlags |= BF_BRACED_DISPLAY;
     const char* text = "12.5";
-    EXPECT_EQ(display(world, TEXT_TYPE, &text), "{mantissa 125, base 10, exponent -1}");
+    EXPECT_EQ(display(world, TEXT_TYPE, text), "{mantissa 125, base 10, exponent -1}");
     world->behaviourFlags &= ~BF_BRACED_DISPLAY;
     MixedReal mixed{};
     mixed.number = 0.1;

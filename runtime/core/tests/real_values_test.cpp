@@ -164,9 +164,9 @@ TEST(RealBoundCheck, SingleValuesAndRanges) {
     const char* letters = "12abc";
     double wide_range[2] = {0, DBL_MAX};
     double unit_range[2] = {0, 1};
-    EXPECT_EQ(real_bound_check(world.get(), &plus_infinity, wide_range, &text, &binary, 1), 0);
-    EXPECT_EQ(real_bound_check(world.get(), &plus_infinity, unit_range, &text, &binary, 1), 1);
-    EXPECT_EQ(real_bound_check(world.get(), &letters, unit_range, &text, &binary, 1), 4);
+    EXPECT_EQ(real_bound_check(world.get(), plus_infinity, wide_range, &text, &binary, 1), 0);
+    EXPECT_EQ(real_bound_check(world.get(), plus_infinity, unit_range, &text, &binary, 1), 1);
+    EXPECT_EQ(real_bound_check(world.get(), letters, unit_range, &text, &binary, 1), 4);
     double nan = std::nan(""), minus_zero = -0.0, half = 0.5, two = 2;
     EXPECT_EQ(real_bound_check(world.get(), &nan, &nan, &binary, &binary, 0), 0);
     EXPECT_EQ(real_bound_check(world.get(), &minus_zero, unit_range, &binary, &binary, 1), 1);
@@ -191,7 +191,7 @@ TEST(RealBoundCheck, SingleValuesAndRanges) {
     EXPECT_EQ(real_bound_check(world.get(), &half, &half, &binary, &binary, 2), 0);
     EXPECT_EQ(world->memoryErrorCode, 17);
     EXPECT_EQ(world->errorRealValue, 0.5);
-    EXPECT_EQ(real_bound_check(world.get(), &letters, &half, &text, &binary, 2), 4);
+    EXPECT_EQ(real_bound_check(world.get(), letters, &half, &text, &binary, 2), 4);
     EXPECT_EQ(world->memoryErrorCode, 18);
     EXPECT_EQ(world->errorValuePointer, letters);
 }
