@@ -82,8 +82,21 @@ int32_t word_of(const char* text) {
     return code == REAL_MINUS_ZERO ? -1 : code;
 }
 
-void free_digits(decimal_digits* d) {
-    std::free(d->digits);
+// The heap behind the digit strings: the world's allocate and free functions (the process heap
+// by default), the C heap without a world.
+void* heap_allocate(VyrGlobal* world, size_t size) {
+    return world && world->allocate ? world->allocate(size) : std::malloc(size);
+}
+void heap_free(VyrGlobal* world, void* block) {
+    if (world && world->free)
+        world->free(block);
+    else
+        std::free(block);
+}
+
+void free_digits(VyrGlobal* world, decimal_digits* d) {
+    if (d->digits)
+        heap_free(world, d->digits);
     d->digits = nullptr;
 }
 
@@ -530,7 +543,7 @@ int32_t real_text_compare(VyrGlobal*, const char* a, const char* b) {
     return magnitude == 0 ? 0 : (magnitude < 0 ? 2 : 3);
 }
 
-bool decimal_to_digits(const char* text, decimal_digits* out) {
+bool decimal_to_digits(VyrGlobal* world, const char* text, decimal_digits* out) {
     out->digits = nullptr;
     out->exponent = 0;
     const char* p = skip_spaces(text);
@@ -557,7 +570,7 @@ bool decimal_to_digits(const char* text, decimal_digits* out) {
         if (real_parse_exponent(p + 1, &value) > 0)
             exponent = value;
     }
-    auto* digits = static_cast<char*>(std::malloc(size_t(stop - start) + 2));
+    auto* digits = static_cast<char*>(heap_allocate(world, size_t(stop - start) + 2));
     if (!digits)
         return false;
     size_t n = 0;
@@ -578,16 +591,18 @@ bool decimal_to_digits(const char* text, decimal_digits* out) {
     return true;
 }
 
-bool decimal_align(decimal_digits* a, decimal_digits* b) {
+bool decimal_align(VyrGlobal* world, decimal_digits* a, decimal_digits* b) {
     decimal_digits* wider = a->exponent > b->exponent ? a : b;
     decimal_digits* other = wider == a ? b : a;
     int64_t zeros = wider->exponent - other->exponent;
     if (zeros <= 0)
         return true;
     size_t length = std::strlen(wider->digits);
-    auto* grown = static_cast<char*>(std::realloc(wider->digits, length + size_t(zeros) + 1));
+    auto* grown = static_cast<char*>(heap_allocate(world, length + size_t(zeros) + 1));
     if (!grown)
         return false;
+    std::memcpy(grown, wider->digits, length);
+    heap_free(world, wider->digits);
     std::memset(grown + length, '0', size_t(zeros));
     grown[length + size_t(zeros)] = '\0';
     wider->digits = grown;
@@ -613,7 +628,7 @@ int32_t digits_compare(const char* a, const char* b) {
 
 int32_t decimal_compare_magnitude(VyrGlobal* world, const char* a, const char* b) {
     decimal_digits da{}, db{};
-    bool ok = decimal_to_digits(a, &da) && decimal_to_digits(b, &db);
+    bool ok = decimal_to_digits(world, a, &da) && decimal_to_digits(world, b, &db);
     int32_t result = 0;
     if (ok) {
         bool negative = da.digits[0] == '-' && db.digits[0] == '-';
@@ -624,7 +639,7 @@ int32_t decimal_compare_magnitude(VyrGlobal* world, const char* a, const char* b
         } else if (int64_t(ca) + da.exponent != int64_t(cb) + db.exponent) {
             result = int64_t(ca) + da.exponent < int64_t(cb) + db.exponent ? -1 : 1;
         } else {
-            ok = decimal_align(&da, &db);
+            ok = decimal_align(world, &da, &db);
             if (ok)
                 result = digits_compare(da.digits, db.digits);
         }
@@ -632,8 +647,8 @@ int32_t decimal_compare_magnitude(VyrGlobal* world, const char* a, const char* b
             result = -result;
     }
     size_t wanted = (std::strlen(a) > std::strlen(b) ? std::strlen(a) : std::strlen(b)) + 2;
-    free_digits(&da);
-    free_digits(&db);
+    free_digits(world, &da);
+    free_digits(world, &db);
     if (!ok) {
         int64_t bytes = int64_t(wanted);
         raise_through(world, ROW_ALLOCATION_FAILED, &bytes);

@@ -86,14 +86,16 @@ int decimal_zero_kind(const char* text);
 int32_t real_text_compare(VyrGlobal* world, const char* a, const char* b);
 
 // Exact comparison of decimal texts of any length (-1, 0, 1); the infinities compare by
-// their words. A digit string that cannot be allocated raises row 48 through the world.
+// their words. A digit string that cannot be allocated raises row 48 (return code 8) through
+// the world.
 int32_t decimal_compare(VyrGlobal* world, const char* a, const char* b);
-// The helpers of decimal_compare.
+// The helpers of decimal_compare. The digit strings come from the world's allocate function
+// (the process heap), or the C heap without a world; false when a string cannot be had.
 struct decimal_digits {
-    char* digits;                   // NUL-terminated, '-' first for a negative number; C heap
+    char* digits;                   // NUL-terminated, '-' first for a negative number
     int64_t exponent;               // power of ten of the last digit
 };
-bool decimal_to_digits(const char* text, decimal_digits* out);
-bool decimal_align(decimal_digits* a, decimal_digits* b);
+bool decimal_to_digits(VyrGlobal* world, const char* text, decimal_digits* out);
+bool decimal_align(VyrGlobal* world, decimal_digits* a, decimal_digits* b);
 int32_t digits_compare(const char* a, const char* b);
 int32_t decimal_compare_magnitude(VyrGlobal* world, const char* a, const char* b);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/memory_manager.h"
 #include "runtime/core/real_decimal.h"
 #include "runtime/core/real_values.h"
 #include "runtime/core/tests/table_builder.h"
@@ -444,11 +445,32 @@ TEST(DecimalCompare, Exact) {
     for (const Case& c : cases)
         EXPECT_EQ(decimal_compare(world.get(), c.a, c.b), c.result) << c.a << " vs " << c.b;
     decimal_digits d{};
-    ASSERT_TRUE(decimal_to_digits(" -001.2300E2", &d));
+    ASSERT_TRUE(decimal_to_digits(nullptr, " -001.2300E2", &d));
     EXPECT_STREQ(d.digits, "-123");
     EXPECT_EQ(d.exponent, 0);
     std::free(d.digits);
     EXPECT_EQ(digits_compare("-0099", "100"), -1);
+}
+
+// A process allocator that fails every request once armed.
+bool refuse_allocations = false;
+void* refusing_allocate(size_t n) {
+    return refuse_allocations ? nullptr : std::malloc(n);
+}
+
+TEST(DecimalCompare, ADigitStringThatCannotBeAllocatedIsReported) {
+    vyr_process_allocate = refusing_allocate;
+    {
+        TestWorld world;
+        refuse_allocations = true;
+        world->inner->lastMessageNumber = 0;
+        int32_t code = world.call([&] { decimal_compare(world.get(), "1.5", "2.5"); });
+        refuse_allocations = false;
+        EXPECT_EQ(code, 8);
+        EXPECT_EQ(world->inner->lastMessageNumber, 48);
+        EXPECT_NE(world.message().find("0085S: Memory allocation failed"), std::string::npos) << world.message();
+    }
+    vyr_process_allocate = nullptr;
 }
 
 } // namespace
