@@ -27,3 +27,37 @@ size_t c_parse_double(const char* text, size_t length, double* value);
 double c_atof(const char* text);
 // atoi: leading white space, an optional sign and digits, saturated to the 32-bit range.
 int32_t c_atoi(const char* text, size_t length);
+
+// Builds a text in a buffer of `size` octets (at least 1): characters beyond the room are
+// dropped, and the text is NUL-terminated after every step.
+struct TextBuffer {
+    char* out;
+    size_t size;
+    size_t n = 0;
+
+    TextBuffer(char* buffer, size_t room) : out(buffer), size(room) { out[0] = '\0'; }
+    void put(char c) {
+        if (n + 1 < size)
+            out[n++] = c;
+        out[n] = '\0';
+    }
+    void put(const char* text) {
+        while (*text)
+            put(*text++);
+    }
+    void put(const char* text, size_t length) {
+        for (size_t i = 0; i < length; ++i)
+            put(text[i]);
+    }
+    void put_int(int64_t v) {
+        char digits[24];
+        c_format_int(digits, sizeof digits, v);
+        put(digits);
+    }
+    // "%.0f"
+    void put_fixed0(double v) {
+        char digits[400];
+        c_format_fixed(digits, sizeof digits, v, 0);
+        put(digits);
+    }
+};

@@ -154,55 +154,52 @@ int hex_digit_value(char c) {
     return -1;
 }
 
-int32_t vyrDigitsToBCD(VyrGlobal* world, const char* text, uint32_t length, unsigned char** out,
-                       uint32_t* out_length) {
+namespace {
+
+// The digit values of BCD ("0"-"9") and TBCD ("0"-"9", "*", "#", "a", "b", "c").
+const char BCD_DIGITS[] = "0123456789";
+const char TBCD_DIGITS[] = "0123456789*#abc";
+
+int packed_value(const char* digits, char c) {
+    const char* at = c ? std::strchr(digits, c) : nullptr;
+    return at ? int(at - digits) : -1;
+}
+
+// Packs two digits of `digits` per octet; the first of a pair in the high half (BCD) or the
+// low half (TBCD); an odd count leaves 0xF in the other half of the last octet.
+int32_t pack_digits(VyrGlobal* world, const char* text, uint32_t length, unsigned char** out, uint32_t* out_length,
+                    const char* digits, bool first_high) {
     if (!world || !text || !out || !out_length)
         return RC_ARGUMENT;
     *out_length = 0;
     if (length == 0)
         return RC_OK;
     for (uint32_t i = 0; i < length; ++i)
-        if (digit_value(text[i]) < 0)
+        if (packed_value(digits, text[i]) < 0)
             return RC_FORM;
     uint32_t count = (length + 1) / 2;
     Area area;
     if (!take_area(world, out, count, &area))
         return RC_MEMORY;
     for (uint32_t i = 0; i < count; ++i) {
-        int high = digit_value(text[2 * i]);
-        int low = 2 * i + 1 < length ? digit_value(text[2 * i + 1]) : 0x0F;
-        area.data[i] = static_cast<unsigned char>((high << 4) | low);
+        int first = packed_value(digits, text[2 * i]);
+        int second = 2 * i + 1 < length ? packed_value(digits, text[2 * i + 1]) : 0x0F;
+        area.data[i] = static_cast<unsigned char>(first_high ? (first << 4) | second : (second << 4) | first);
     }
     *out_length = count;
     return finish(world, out, area, RC_OK);
 }
 
+} // namespace
+
+int32_t vyrDigitsToBCD(VyrGlobal* world, const char* text, uint32_t length, unsigned char** out,
+                       uint32_t* out_length) {
+    return pack_digits(world, text, length, out, out_length, BCD_DIGITS, true);
+}
+
 int32_t vyrDigitsToTBCD(VyrGlobal* world, const char* text, uint32_t length, unsigned char** out,
                         uint32_t* out_length) {
-    if (!world || !text || !out || !out_length)
-        return RC_ARGUMENT;
-    *out_length = 0;
-    if (length == 0)
-        return RC_OK;
-    static const char signs[] = "0123456789*#abc";
-    auto value_of = [](char c) -> int {
-        const char* at = c ? std::strchr(signs, c) : nullptr;
-        return at ? int(at - signs) : -1;
-    };
-    for (uint32_t i = 0; i < length; ++i)
-        if (value_of(text[i]) < 0)
-            return RC_FORM;
-    uint32_t count = (length + 1) / 2;
-    Area area;
-    if (!take_area(world, out, count, &area))
-        return RC_MEMORY;
-    for (uint32_t i = 0; i < count; ++i) {
-        int low = value_of(text[2 * i]);
-        int high = 2 * i + 1 < length ? value_of(text[2 * i + 1]) : 0x0F;
-        area.data[i] = static_cast<unsigned char>((high << 4) | low);
-    }
-    *out_length = count;
-    return finish(world, out, area, RC_OK);
+    return pack_digits(world, text, length, out, out_length, TBCD_DIGITS, false);
 }
 
 int32_t vyrTextToOctets(VyrGlobal* world, const char* text, uint32_t length, unsigned char** out,
@@ -445,7 +442,7 @@ int32_t vyrBCDToDigits(VyrGlobal* world, const unsigned char* octets, uint32_t l
 int32_t vyrTBCDToDigits(VyrGlobal* world, const unsigned char* octets, uint32_t length, char** out) {
     if (!world || (!octets && length) || !out)
         return RC_ARGUMENT;
-    static const char signs[] = "0123456789*#abc";
+    const char* signs = TBCD_DIGITS;
     Area area;
     if (!take_area(world, out, size_t(length) * 2 + 1, &area))
         return RC_MEMORY;

@@ -14,6 +14,7 @@
 #include "runtime/core/real_text.h"
 #include "runtime/core/real_values.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/value_layout.h"
 
 namespace {
 
@@ -50,14 +51,6 @@ void add_error(real_error* errors, int* count, int32_t row, int64_t argument) {
         errors[(*count)++] = real_error{row, argument};
 }
 
-void* pointer_at(const void* address) {
-    void* p;
-    std::memcpy(&p, address, sizeof p);
-    return p;
-}
-void store_pointer(void* address, const void* pointer) {
-    std::memcpy(address, &pointer, sizeof pointer);
-}
 
 // The classified contents of one REAL encoding.
 enum : int32_t { RC_ZERO, RC_SPECIAL, RC_BINARY, RC_DECIMAL, RC_NONE };
@@ -221,32 +214,29 @@ uint32_t ber_real_encode(VyrGlobal* world, const ct_type_entry* type, const void
     }
 }
 
-uint32_t ber_real_enc_binary(VyrGlobal* world, const ct_type_entry* type, const void* value) {
-    uint32_t size = type->c_size == 4 ? 4 : 8;
-    int32_t code = real_special_kind(value, size);
-    unsigned char contents[16];
+uint32_t real_binary_encoding(VyrGlobal* world, const void* field, uint32_t size, unsigned char* contents) {
+    int32_t code = real_special_kind(field, size);
     if (code >= REAL_PLUS_INFINITY) {
         contents[0] = static_cast<unsigned char>(code);
         real_trace_text(world, real_special_name(code, false), false);
-        return emit(world, contents, 1, nullptr, 0);
+        return 1;
     }
     if (code == REAL_ZERO) {
         real_trace_text(world, "0", false);
-        return emit(world, nullptr, 0, nullptr, 0);
+        return 0;
     }
-    double v;
-    if (size == 4) {
-        float f;
-        std::memcpy(&f, value, sizeof f);
-        v = f;
-    } else {
-        std::memcpy(&v, value, sizeof v);
-    }
+    double v = real_read_binary(field, size);
     int32_t exponent = 0;
     uint32_t mantissa_count = 0;
     uint32_t length = real_binary_contents(v, contents, &exponent, &mantissa_count);
     if (real_tracing(world))
         real_fmt_binary_text(world, v < 0, contents + length - mantissa_count, mantissa_count, exponent);
+    return length;
+}
+
+uint32_t ber_real_enc_binary(VyrGlobal* world, const ct_type_entry* type, const void* value) {
+    unsigned char contents[16];
+    uint32_t length = real_binary_encoding(world, value, type->c_size == 4 ? 4 : 8, contents);
     return emit(world, contents, length, nullptr, 0);
 }
 
@@ -320,7 +310,7 @@ uint32_t ber_real_enc_mixed(VyrGlobal* world, const ct_type_entry* type, const v
         return ber_real_enc_binary(world, &binary, data);
     }
     if (selector == 1)
-        return ber_real_enc_decimal(world, type, static_cast<const char*>(pointer_at(data)));
+        return ber_real_enc_decimal(world, type, static_cast<const char*>(load_pointer(data)));
     int64_t number = int64_t(selector);
     raise_through(world, MSG_INVALID_MIXED_REAL, &number);
     return 0;

@@ -28,30 +28,6 @@ const char* skip_spaces(const char* p) {
     return p;
 }
 
-// Writes characters into a bounded buffer, always leaving room for the NUL.
-struct Writer {
-    char* out;
-    size_t size;
-    size_t n = 0;
-    void put(char c) {
-        if (n + 1 < size)
-            out[n++] = c;
-    }
-    void put(const char* text) {
-        while (*text)
-            put(*text++);
-    }
-    void put_number(int64_t v) {
-        char digits[24];
-        c_format_int(digits, sizeof digits, v);
-        put(digits);
-    }
-    void finish() {
-        if (size)
-            out[n] = '\0';
-    }
-};
-
 // Raises the row of a failed parse (see real_decimal_check).
 void raise_parse_result(VyrGlobal* world, int32_t result) {
     int64_t zero = 0;
@@ -228,12 +204,11 @@ void real_format_decimal(const real_decimal_record* record, char* out) {
 }
 
 void real_format_decimal_bounded(const real_decimal_record* record, char* out, size_t size) {
-    Writer w{out, size};
+    TextBuffer w(out, size);
     if (record->negative)
         w.put('-');
     if (!record->first) {
         w.put('0');
-        w.finish();
         return;
     }
     // The significant digits without marks.
@@ -272,7 +247,7 @@ void real_format_decimal_bounded(const real_decimal_record* record, char* out, s
         if (e == 0)
             w.put("+0");
         else
-            w.put_number(e);
+            w.put_int(e);
     } else {
         w.put(next_digit(p));
         w.put('.');
@@ -282,9 +257,8 @@ void real_format_decimal_bounded(const real_decimal_record* record, char* out, s
         for (; c; c = next_digit(p))
             w.put(c);
         w.put('E');
-        w.put_number(e);
+        w.put_int(e);
     }
-    w.finish();
 }
 
 void real_decimal_reformat(void* output_state, const char* text,

@@ -16,6 +16,7 @@
 #include "runtime/core/real_text.h"
 #include "runtime/core/real_values.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/value_layout.h"
 
 namespace {
 
@@ -24,14 +25,6 @@ unsigned char* position(VyrGlobal* world) {
     return base ? base + world->perValue.offset : nullptr;
 }
 
-void* pointer_at(const void* address) {
-    void* p;
-    std::memcpy(&p, address, sizeof p);
-    return p;
-}
-void store_pointer(void* address, const void* pointer) {
-    std::memcpy(address, &pointer, sizeof pointer);
-}
 
 // Sets the trace fields of the PER line: the encoding's length in bits and a value text.
 void trace_bits(VyrGlobal* world, uint32_t bits) {
@@ -77,37 +70,10 @@ void per_real_enc_binary(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* field = position(world);
     if (!field)
         raise_fatal(world, MSG_NULL_IN_INPUT);
-    uint32_t size = real_binary_width(type);
-    int32_t code = real_special_kind(field, size);
     unsigned char contents[16];
-    if (code >= REAL_PLUS_INFINITY) {
-        contents[0] = static_cast<unsigned char>(code);
-        put_contents(world, contents, 1, nullptr, 0);
-        trace_bits(world, 8);
-        real_trace_text(world, real_special_name(code, false), false);
-        return;
-    }
-    if (code == REAL_ZERO) {
-        put_contents(world, nullptr, 0, nullptr, 0);
-        trace_bits(world, 0);
-        real_trace_text(world, "0", false);
-        return;
-    }
-    double v;
-    if (size == 4) {
-        float f;
-        std::memcpy(&f, field, sizeof f);
-        v = f;
-    } else {
-        std::memcpy(&v, field, sizeof v);
-    }
-    int32_t exponent = 0;
-    uint32_t mantissa_count = 0;
-    uint32_t length = real_binary_contents(v, contents, &exponent, &mantissa_count);
+    uint32_t length = real_binary_encoding(world, field, real_binary_width(type), contents);
     put_contents(world, contents, length, nullptr, 0);
     trace_bits(world, 8 * length);
-    if (real_tracing(world))
-        real_fmt_binary_text(world, v < 0, contents + length - mantissa_count, mantissa_count, exponent);
 }
 
 void per_real_enc_decimal(VyrGlobal* world, const ct_type_entry*) {
@@ -189,7 +155,7 @@ void per_real_enc_mixed(VyrGlobal* world, const ct_type_entry* type) {
             world->perValue.offset = offset + type->optional_count;
             per_real_enc_binary(world, &binary);
         } else {
-            void* text = pointer_at(record + type->optional_count);
+            void* text = load_pointer(record + type->optional_count);
             world->perValue.base = text ? world->memoryManager->mm_map_address(world, 0, text, 0) : nullptr;
             world->perValue.offset = 0;
             per_real_enc_decimal(world, type);

@@ -10,43 +10,12 @@
 #include "runtime/core/number_text.h"
 #include "runtime/core/real_values.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/value_layout.h"
 
 namespace {
 
-// Writes characters into a bounded buffer, always leaving room for the NUL.
-struct TextOut {
-    char* out;
-    size_t size;
-    size_t n = 0;
-    void put(char c) {
-        if (n + 1 < size)
-            out[n++] = c;
-        out[n] = '\0';
-    }
-    void put(const char* text) {
-        while (*text)
-            put(*text++);
-    }
-    void put(const char* text, size_t length) {
-        for (size_t i = 0; i < length; ++i)
-            put(text[i]);
-    }
-    void put_int(int64_t v) {
-        char digits[24];
-        c_format_int(digits, sizeof digits, v);
-        put(digits);
-    }
-    void put_fixed0(double v) {
-        char digits[400];
-        c_format_fixed(digits, sizeof digits, v, 0);
-        put(digits);
-    }
-};
-
 const char* text_at(const void* slot) {
-    const char* text;
-    std::memcpy(&text, slot, sizeof text);
-    return text;
+    return static_cast<const char*>(load_pointer(slot));
 }
 
 bool is_digit(char c) {
@@ -62,8 +31,7 @@ bool ends_word(const char* p) {
 // The display conversion of a text (see real_display_text). False when the text is not a
 // number or word the display knows.
 bool display_from_text(VyrGlobal* world, const char* text, char* out, size_t size) {
-    TextOut w{out, size};
-    out[0] = '\0';
+    TextBuffer w(out, size);
     static const struct {
         const char* hyphen;
         const char* underscore;
@@ -204,14 +172,7 @@ size_t real_to_text_by_kind(VyrGlobal* world, char* out, const ct_type_entry* ty
     switch (type->kind) {
     case K_REAL: {
         uint32_t size = type->c_size < 5 ? 4 : 8;
-        double v;
-        if (size == 4) {
-            float f;
-            std::memcpy(&f, value, sizeof f);
-            v = f;
-        } else {
-            std::memcpy(&v, value, sizeof v);
-        }
+        double v = real_read_binary(value, size);
         return real_binary_text(world, out, v, size);
     }
     case K_REAL_59:
@@ -224,8 +185,7 @@ size_t real_to_text_by_kind(VyrGlobal* world, char* out, const ct_type_entry* ty
 }
 
 size_t real_binary_text(VyrGlobal*, char* out, double v, uint32_t size) {
-    TextOut w{out, REAL_PRINT_SIZE};
-    out[0] = '\0';
+    TextBuffer w(out, REAL_PRINT_SIZE);
     int32_t code = real_special_kind(&v, 8);
     if (size == 4 && code == REAL_ORDINARY) {
         float f = float(v);
@@ -253,8 +213,7 @@ size_t real_binary_text(VyrGlobal*, char* out, double v, uint32_t size) {
 }
 
 size_t real_decimal_print_text(VyrGlobal*, char* out, const char* text, bool braces) {
-    TextOut w{out, REAL_PRINT_SIZE};
-    out[0] = '\0';
+    TextBuffer w(out, REAL_PRINT_SIZE);
     if (!text) {
         w.put("NULL");
         return w.n;
@@ -304,14 +263,7 @@ char* real_display_text(VyrGlobal* world, const ct_type_entry* type, const void*
     switch (type->kind) {
     case K_REAL: {
         uint32_t size = type->c_size < 5 ? 4 : 8;
-        double v;
-        if (size == 4) {
-            float f;
-            std::memcpy(&f, value, sizeof f);
-            v = f;
-        } else {
-            std::memcpy(&v, value, sizeof v);
-        }
+        double v = real_read_binary(value, size);
         ok = display_from_double(world, v, size, out);
         break;
     }
@@ -382,8 +334,7 @@ void real_fmt_binary_text(VyrGlobal* world, bool negative, const unsigned char* 
     }
     // Write the trace text directly: sign, the leading digits that fit, the power of two.
     char* out = world->inner->traceRecords.traceText;
-    TextOut t{out, capacity};
-    out[0] = '\0';
+    TextBuffer t(out, capacity);
     if (negative)
         t.put('-');
     if (count == 0)
@@ -402,8 +353,7 @@ void real_fmt_binary_text(VyrGlobal* world, bool negative, const unsigned char* 
 
 void real_fmt_decimal_text(char* out, const char* text, size_t length, bool power) {
     const size_t room = REAL_DECIMAL_TRACE_SIZE - 1;
-    TextOut w{out, REAL_DECIMAL_TRACE_SIZE};
-    out[0] = '\0';
+    TextBuffer w(out, REAL_DECIMAL_TRACE_SIZE);
     const char* p = text;
     const char* end = text + length;
     while (p < end && *p == ' ')
@@ -471,7 +421,7 @@ void real_fmt_decimal_text(char* out, const char* text, size_t length, bool powe
     if (!exponent_cut)
         exponent -= fraction_digits;
     char tail[40];
-    TextOut e{tail, sizeof tail};
+    TextBuffer e(tail, sizeof tail);
     e.put(power ? "*10^" : "E");
     e.put_int(exponent);
     if (exponent_cut)

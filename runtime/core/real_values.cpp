@@ -10,6 +10,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/number_text.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/value_layout.h"
 
 const char REAL_WORD_PLUS_INFINITY[] = "PLUS_INFINITY";
 const char REAL_WORD_MINUS_INFINITY[] = "MINUS_INFINITY";
@@ -17,21 +18,8 @@ const char REAL_WORD_NOT_A_NUMBER[] = "NOT_A_NUMBER";
 
 namespace {
 
-double read_binary(const void* address, uint32_t size) {
-    if (size == 4) {
-        float f;
-        std::memcpy(&f, address, sizeof f);
-        return f;
-    }
-    double d;
-    std::memcpy(&d, address, sizeof d);
-    return d;
-}
-
 const char* pointer_text(const void* address) {
-    const char* text;
-    std::memcpy(&text, address, sizeof text);
-    return text;
+    return static_cast<const char*>(load_pointer(address));
 }
 
 // One side of a bound check read into a double: `size` 4 or 8 for binary values, 8 for texts.
@@ -47,7 +35,7 @@ bool read_operand(VyrGlobal* world, const void* address, const ct_type_entry* ty
         address = record + type->optional_count;
         if (selector == 0) {
             *size = 8;
-            *out = read_binary(address, 8);
+            *out = real_read_binary(address, 8);
             return true;
         }
         *text = pointer_text(address);
@@ -60,7 +48,7 @@ bool read_operand(VyrGlobal* world, const void* address, const ct_type_entry* ty
         return *text && real_text_to_double(world, *text, out);
     }
     *size = real_binary_width(type);
-    *out = read_binary(address, *size);
+    *out = real_read_binary(address, *size);
     return true;
 }
 
@@ -70,8 +58,19 @@ int32_t compare_as(double a, double b, bool as_double) {
 
 } // namespace
 
+double real_read_binary(const void* address, uint32_t size) {
+    if (size == 4) {
+        float f;
+        std::memcpy(&f, address, sizeof f);
+        return f;
+    }
+    double d;
+    std::memcpy(&d, address, sizeof d);
+    return d;
+}
+
 int32_t real_special_kind(const void* address, uint32_t size) {
-    double v = read_binary(address, size);
+    double v = real_read_binary(address, size);
     if (std::isnan(v))
         return REAL_NOT_A_NUMBER;
     if (v == 0.0)

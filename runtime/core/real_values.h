@@ -49,6 +49,9 @@ extern const char REAL_WORD_PLUS_INFINITY[];      // "PLUS_INFINITY"
 extern const char REAL_WORD_MINUS_INFINITY[];     // "MINUS_INFINITY"
 extern const char REAL_WORD_NOT_A_NUMBER[];       // "NOT_A_NUMBER"
 
+// The value of a float (size 4) or a double (any other size) at `address`, as a double.
+double real_read_binary(const void* address, uint32_t size);
+
 // The classification of a float (size 4) or double (any other size) at `address`: 66 for a
 // NaN, 67 for minus zero, 0 for zero, 64 at or above the largest finite value (a 4-byte
 // value: of a float), 65 at or below its negative, -1 for anything else.

@@ -19,12 +19,6 @@ namespace {
 constexpr int32_t EQUAL = 0, DIFFERENT = 1;
 constexpr int32_t ROW_OPEN_TYPE_COPY = 32;   // "0067S: Error in copying an open type"
 
-void* pointer_at(const unsigned char* address) {
-    void* p;
-    std::memcpy(&p, address, sizeof p);
-    return p;
-}
-
 unsigned char* value_of(const value_cursor& c) {
     return c.block ? c.block + c.offset : nullptr;
 }
@@ -48,7 +42,7 @@ value_cursor part(const ct_type_entry* type, const value_cursor& c, size_t offse
 
 // The address a stored pointer designates, mapped as the cursor's values are.
 unsigned char* follow(const value_cursor& c, const unsigned char* slot) {
-    auto* address = static_cast<unsigned char*>(pointer_at(slot));
+    auto* address = static_cast<unsigned char*>(load_pointer(slot));
     if (!address || c.source == CURSOR_UNMAPPED)
         return address;
     return static_cast<unsigned char*>(c.world->memoryManager->mm_map_address(c.world, 0, address, c.size));
@@ -156,8 +150,8 @@ int32_t compare_segments(const ct_type_entry* type, const value_cursor& ca, cons
         // Segment against segment, each compared as marked objects.
         while (a.node && b.node) {
             if (a.length != b.length ||
-                (a.length && !marked_compare(ca.world, pointer_at(a.node + type->optional_count),
-                                             pointer_at(b.node + type->optional_count),
+                (a.length && !marked_compare(ca.world, load_pointer(a.node + type->optional_count),
+                                             load_pointer(b.node + type->optional_count),
                                              size_t(bits ? (a.length + 7) / 8 : a.length))))
                 return DIFFERENT;
             a.node = follow(ca, a.node);
@@ -351,8 +345,8 @@ int32_t compare_components(const control_table* table, const ct_type_entry* type
                 present_a = test_bit_sized(a, uint32_t(field.presence_bit), type->aux_word) != 0;
                 present_b = test_bit_sized(b, uint32_t(field.presence_bit), type->aux_word) != 0;
             } else {
-                void* pa = pointer_at(a + field.offset);
-                void* pb = pointer_at(b + field.offset);
+                void* pa = load_pointer(a + field.offset);
+                void* pb = load_pointer(b + field.offset);
                 if (pa == pb)
                     continue;
                 present_a = pa != nullptr;
@@ -369,7 +363,7 @@ int32_t compare_components(const control_table* table, const ct_type_entry* type
                 uint32_t kind = component->kind;
                 if (def && !(component->type_flags & TF_POINTER) &&
                     ((kind >= 31 && kind <= 46) || kind == K_SET_OF_76 || kind == K_SEQUENCE_OF_77))
-                    def = static_cast<unsigned char*>(pointer_at(def));
+                    def = static_cast<unsigned char*>(load_pointer(def));
                 value_cursor d{ca.world, def, CURSOR_UNMAPPED, 0, component->c_size};
                 (present_a ? y : x) = d;
             }
@@ -417,7 +411,7 @@ OpenValue open_value(const ct_type_entry* type, const value_cursor& c) {
     o.pdu = get_int_sized(v, uint32_t(pdu_width));
     std::memcpy(&o.length, v + encoding_at, sizeof o.length);
     o.encoded = follow(c, v + encoding_at + offsetof(VyrBuf, value));
-    o.decoded = static_cast<unsigned char*>(pointer_at(v + decoded_at));
+    o.decoded = static_cast<unsigned char*>(load_pointer(v + decoded_at));
     return o;
 }
 
@@ -469,8 +463,8 @@ int32_t compare_contained(const control_table* table, const ct_type_entry* type,
     const ct_type_entry* encoded_type = type_at(table, encoded_field.type_index);
     if (type->count > 1 && !skip_decoded(world)) {
         const ct_field_entry& decoded_field = table->field_table[type->first_index + 1];
-        void* a = pointer_at(value_of(ca) + decoded_field.offset);
-        void* b = pointer_at(value_of(cb) + decoded_field.offset);
+        void* a = load_pointer(value_of(ca) + decoded_field.offset);
+        void* b = load_pointer(value_of(cb) + decoded_field.offset);
         if (a && b) {
             uint32_t bits = world->inner ? world->inner->containedValueBits : 0;
             if (world->inner)
@@ -526,7 +520,7 @@ value_cursor cmp_child_cursor(const ct_type_entry* type, const value_cursor& par
     value_cursor child{parent.world, nullptr, CURSOR_UNMAPPED, 0, parent.size};
     unsigned char* address = value_of(parent);
     if (address && ((type->type_flags & TF_POINTER) || cmp_kind_is_linked(type->kind)))
-        address = static_cast<unsigned char*>(pointer_at(address));
+        address = static_cast<unsigned char*>(load_pointer(address));
     if (!address)
         return child;
     if (parent.source == CURSOR_UNMAPPED) {
@@ -571,9 +565,9 @@ int32_t cmp_value_of_type(const control_table* table, const ct_type_entry* type,
     value_cursor x = *a, y = *b;
     if (!(type->type_flags & TF_POINTER) && cmp_kind_is_linked(type->kind)) {
         if (x.block)
-            x.block = static_cast<unsigned char*>(pointer_at(value_of(x)));
+            x.block = static_cast<unsigned char*>(load_pointer(value_of(x)));
         if (y.block)
-            y.block = static_cast<unsigned char*>(pointer_at(value_of(y)));
+            y.block = static_cast<unsigned char*>(load_pointer(value_of(y)));
         x.offset = y.offset = 0;
     }
     return cmp_value_by_kind(table, type, &x, &y);
@@ -610,8 +604,8 @@ int32_t cmp_value_by_kind(const control_table* table, const ct_type_entry* type,
         if (sa != sb)
             return DIFFERENT;
         if (sa == 1)
-            return real_text_compare(world, static_cast<const char*>(pointer_at(a + data)),
-                                     static_cast<const char*>(pointer_at(b + data)));
+            return real_text_compare(world, static_cast<const char*>(load_pointer(a + data)),
+                                     static_cast<const char*>(load_pointer(b + data)));
         return type->c_size > data && std::memcmp(a + data, b + data, type->c_size - data) != 0 ? DIFFERENT : EQUAL;
     }
     case 1: {

@@ -21,14 +21,6 @@ namespace {
 
 constexpr int32_t ROW_OPEN_TYPE_COPY = 32;   // "0067S: Error in copying an open type"
 
-void* pointer_at(const unsigned char* address) {
-    void* p;
-    std::memcpy(&p, address, sizeof p);
-    return p;
-}
-void store_pointer(unsigned char* address, const void* pointer) {
-    std::memcpy(address, &pointer, sizeof pointer);
-}
 unsigned char* value_of(const value_cursor& c) {
     return c.block ? c.block + c.offset : nullptr;
 }
@@ -45,7 +37,7 @@ unsigned char* new_block(VyrGlobal* world, size_t size) {
 
 // The address a stored pointer designates, mapped.
 unsigned char* follow(const value_cursor& c, const unsigned char* slot) {
-    auto* address = static_cast<unsigned char*>(pointer_at(slot));
+    auto* address = static_cast<unsigned char*>(load_pointer(slot));
     if (!address)
         return nullptr;
     return static_cast<unsigned char*>(c.world->memoryManager->mm_map_address(c.world, 0, address, c.size));
@@ -151,7 +143,7 @@ void copy_pointed_data(VyrGlobal* world, const ct_type_entry* type, const value_
         return;
     }
     if (marked_object_mode(world, type)) {
-        store_pointer(slot, cpy_marked_value(world, pointer_at(source_slot), length));
+        store_pointer(slot, cpy_marked_value(world, load_pointer(source_slot), length));
         return;
     }
     unsigned char* copy = new_block(world, length);
@@ -171,7 +163,7 @@ void copy_components(const control_table* table, const ct_type_entry* type, cons
         if (flags & (FF_OPTIONAL | FF_EXTENSION | FF_GROUP_MEMBER)) {
             bool present = field.presence_bit >= 0
                                ? test_bit_sized(s, uint32_t(field.presence_bit), type->aux_word) != 0
-                               : pointer_at(s + field.offset) != nullptr;
+                               : load_pointer(s + field.offset) != nullptr;
             if (!present)
                 continue;
         }
@@ -192,7 +184,7 @@ void copy_choice(const control_table* table, const ct_type_entry* type, const va
         return;
     const ct_type_entry* alternative = type_at(table, field.type_index);
     unsigned char* slot = destination + type->optional_count;
-    if (cpy_kind_is_linked(alternative->kind) && !pointer_at(slot))
+    if (cpy_kind_is_linked(alternative->kind) && !load_pointer(slot))
         return;
     size_t size = source.size > type->optional_count ? source.size - type->optional_count : alternative->c_size;
     copy_part(table, alternative, at_offset(source, type->optional_count, size), slot);
@@ -289,7 +281,7 @@ void copy_open_type(const ct_type_entry* type, const value_cursor& source, unsig
         copy_pointed_data(world, type, source, s + encoding_at + offsetof(VyrBuf, value), encoded_slot, length);
     }
     unsigned char* decoded_slot = destination + decoded_at;
-    void* decoded = pointer_at(s + decoded_at);
+    void* decoded = load_pointer(s + decoded_at);
     store_pointer(decoded_slot, nullptr);
     if (!decoded || copy_skips(world, DONT_DO_DECODED))
         return;
@@ -324,7 +316,7 @@ void copy_contained(const control_table* table, const ct_type_entry* type, const
     const ct_field_entry& decoded_field = table->field_table[type->first_index + 1];
     const ct_type_entry* contained = type_at(table, decoded_field.type_index);
     unsigned char* slot = destination + decoded_field.offset;
-    auto* decoded = static_cast<unsigned char*>(pointer_at(value_of(source) + decoded_field.offset));
+    auto* decoded = static_cast<unsigned char*>(load_pointer(value_of(source) + decoded_field.offset));
     store_pointer(slot, nullptr);
     if (!decoded || copy_skips(world, DONT_DO_DECODED))
         return;
@@ -366,7 +358,7 @@ value_cursor cpy_child_cursor(const ct_type_entry* type, const value_cursor& par
     value_cursor child{parent.world, nullptr, 0, 0, parent.size};
     unsigned char* address = value_of(parent);
     if (address && ((type->type_flags & TF_POINTER) || cpy_kind_is_linked(type->kind)))
-        address = static_cast<unsigned char*>(pointer_at(address));
+        address = static_cast<unsigned char*>(load_pointer(address));
     if (!address)
         return child;
     child.block = static_cast<unsigned char*>(
@@ -427,7 +419,7 @@ void cpy_value_by_kind(const control_table* table, const ct_type_entry* type, co
     case K_REAL_MIXED:
         std::memcpy(destination, s, type->c_size);
         if (get_uint_sized(s, type->aux_word) == 1) {
-            auto* text = static_cast<const char*>(pointer_at(s + data));
+            auto* text = static_cast<const char*>(load_pointer(s + data));
             unsigned char* copy = nullptr;
             if (text) {
                 size_t n = std::strlen(text) + 1;
@@ -490,7 +482,7 @@ void cpy_value_by_kind(const control_table* table, const ct_type_entry* type, co
         std::memcpy(destination, s, type->c_size);
         store_pointer(destination, nullptr);
         store_pointer(destination + sizeof(void*), nullptr);
-        auto* node = static_cast<unsigned char*>(pointer_at(s));
+        auto* node = static_cast<unsigned char*>(load_pointer(s));
         if (!node)
             return;
         value_cursor first{world, follow(source, s), reinterpret_cast<uintptr_t>(node), 0, size};
@@ -532,7 +524,7 @@ void cpy_value_by_kind(const control_table* table, const ct_type_entry* type, co
         const ct_type_entry* element = type_at(table, type->first_index);
         unsigned char* copy = new_block(world, size_t(n) * type->count);
         store_pointer(destination + data, copy);
-        value_cursor holder{world, array, reinterpret_cast<uintptr_t>(pointer_at(s + data)), 0, type->count};
+        value_cursor holder{world, array, reinterpret_cast<uintptr_t>(load_pointer(s + data)), 0, type->count};
         for (uint64_t i = 0; i < n; ++i) {
             size_t at = size_t(i) * type->count;
             copy_part(table, element, at_offset(holder, at, type->count), copy + at);
@@ -821,7 +813,7 @@ void detach_value(VyrGlobal* world, const ct_type_entry* type, void* block, uint
             if (flags & (FF_OPTIONAL | FF_EXTENSION | FF_GROUP_MEMBER)) {
                 bool present = field.presence_bit >= 0
                                    ? test_bit_sized(value, uint32_t(field.presence_bit), type->aux_word) != 0
-                                   : pointer_at(value + field.offset) != nullptr;
+                                   : load_pointer(value + field.offset) != nullptr;
                 if (!present)
                     continue;
             }
@@ -860,7 +852,7 @@ void detach_owned_parts(VyrGlobal* world, const ct_type_entry* type, void* block
             }
             mm->mm_free_tracked(world, scratch, 1);
         } else {
-            void* old_address = pointer_at(place);
+            void* old_address = load_pointer(place);
             size_t size = (type->type_flags & TF_POINTER) ? sizeof(void*) : type->c_size;
             value_cursor slot{world, place, reinterpret_cast<uintptr_t>(place), 0, size};
             void* made = nullptr;

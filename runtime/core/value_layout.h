@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/core/world.h"
 
@@ -60,3 +61,14 @@ static_assert(sizeof(VyrTimeRecord) == 18 && offsetof(VyrTimeRecord, utc) == 16)
 // 46-48, two pointers for kinds 76 and 77, 0 for every kind that is no linked form. A node's
 // length field (segment lists) lies right after the links.
 uint32_t list_link_size(const VyrGlobal* world, const ct_type_entry* type);
+
+// The pointer stored at an address inside a value, and the store of one (memcpy: a value's
+// pointers need not be aligned).
+inline void* load_pointer(const void* address) {
+    void* p;
+    std::memcpy(&p, address, sizeof p);
+    return p;
+}
+inline void store_pointer(void* address, const void* pointer) {
+    std::memcpy(address, &pointer, sizeof pointer);
+}

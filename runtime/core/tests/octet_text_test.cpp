@@ -10,6 +10,7 @@
 
 #include "runtime/core/octet_print.h"
 #include "runtime/core/octet_text.h"
+#include "runtime/core/tests/print_capture.h"
 #include "runtime/core/tests/test_world.h"
 
 namespace {
@@ -322,23 +323,11 @@ TEST(DateArithmetic, SecondsAndDates) {
     EXPECT_EQ(vyrUTCTimeToSeconds(world.get(), &full, &s), 12);
 }
 
-std::string printed_text;
-int capture(FILE*, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    char text[512];
-    int n = std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    printed_text += text;
-    return n;
-}
-
 std::string print_with(void (*function)(VyrGlobal*, const char*), const std::string& text) {
     TestWorld world;
-    world->printFunction = capture;
-    printed_text.clear();
+    capture_prints(world.get());
     function(world.get(), text.c_str());
-    return printed_text;
+    return captured_print;
 }
 
 TEST(OctetPrint, AllForms) {

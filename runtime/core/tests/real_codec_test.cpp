@@ -14,6 +14,7 @@
 #include "runtime/core/real_per.h"
 #include "runtime/core/real_values.h"
 #include "runtime/core/tests/codec_octets_fake.h"
+#include "runtime/core/tests/real_test_types.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/tests/test_world.h"
 
@@ -28,24 +29,6 @@ Octets text_contents(unsigned char first, const std::string& text) {
     return o;
 }
 
-struct MixedReal {
-    uint32_t selector;
-    union {
-        double number;
-        char* text;
-    };
-};
-
-ct_type_entry real_type(uint32_t kind, uint32_t c_size, uint16_t aux_word, uint16_t data_offset = 0) {
-    ct_type_entry e = TableBuilder::entry(kind, c_size, "REAL");
-    e.aux_word = aux_word;
-    e.optional_count = data_offset;
-    return e;
-}
-const ct_type_entry DOUBLE_TYPE = real_type(K_REAL, 8, 8);
-const ct_type_entry FLOAT_TYPE = real_type(K_REAL, 4, 4);
-const ct_type_entry TEXT_TYPE = real_type(K_REAL_59, 8, 8);
-const ct_type_entry MIXED_TYPE = real_type(K_REAL_MIXED, sizeof(MixedReal), 4, offsetof(MixedReal, number));
 
 // A world with the fake codec and an allocation scope for decoded pieces, freed at the end.
 struct RealWorld {

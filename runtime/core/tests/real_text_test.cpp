@@ -21,29 +21,13 @@
 #include "runtime/core/real_text.h"
 #include "runtime/core/real_values.h"
 #include "runtime/core/tests/codec_octets_fake.h"
+#include "runtime/core/tests/print_capture.h"
+#include "runtime/core/tests/real_test_types.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/tests/test_world.h"
 
 namespace {
 
-struct MixedReal {
-    uint32_t selector;
-    union {
-        double number;
-        char* text;
-    };
-};
-
-ct_type_entry real_type(uint32_t kind, uint32_t c_size, uint16_t aux_word, uint16_t data_offset = 0) {
-    ct_type_entry e = TableBuilder::entry(kind, c_size, "REAL");
-    e.aux_word = aux_word;
-    e.optional_count = data_offset;
-    return e;
-}
-const ct_type_entry DOUBLE_TYPE = real_type(K_REAL, 8, 8);
-const ct_type_entry FLOAT_TYPE = real_type(K_REAL, 4, 4);
-const ct_type_entry TEXT_TYPE = real_type(K_REAL_59, 8, 8);
-const ct_type_entry MIXED_TYPE = real_type(K_REAL_MIXED, sizeof(MixedReal), 4, offsetof(MixedReal, number));
 
 std::string printed(const ct_type_entry& type, const void* value, bool braces = false) {
     TestWorld world;
@@ -86,25 +70,12 @@ TEST(RealPrint, ValueNotation) {
     EXPECT_EQ(printed(integer, &one), "");
 }
 
-// Collects what the world prints.
-std::string captured;
-int capture(FILE*, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    char text[512];
-    int n = std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    captured += text;
-    return n;
-}
-
 TEST(RealPrint, ThroughTheWorldsPrintFunction) {
     TestWorld world;
-    captured.clear();
-    world->printFunction = capture;
+    capture_prints(world.get());
     double one = 1.0;
     real_print(world.get(), &DOUBLE_TYPE, &one);
-    EXPECT_EQ(captured, "{ mantissa 1, base 2, exponent 0 }");
+    EXPECT_EQ(captured_print, "{ mantissa 1, base 2, exponent 0 }");
 }
 
 std::string display(TestWorld& world, const ct_type_entry& type, const void* value) {

@@ -13,6 +13,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/real_text.h"
 #include "runtime/core/real_values.h"
+#include "runtime/core/tests/counting_allocator.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/tests/test_world.h"
 #include "runtime/core/text_scan.h"
@@ -21,28 +22,6 @@
 #include "runtime/core/value_layout.h"
 
 namespace {
-
-int live_blocks = 0;
-void* counting_allocate(size_t n) {
-    ++live_blocks;
-    return std::malloc(n);
-}
-void counting_free(void* p) {
-    if (p)
-        --live_blocks;
-    std::free(p);
-}
-struct CountingAllocator {
-    CountingAllocator() {
-        live_blocks = 0;
-        vyr_process_allocate = counting_allocate;
-        vyr_process_free = counting_free;
-    }
-    ~CountingAllocator() {
-        vyr_process_allocate = nullptr;
-        vyr_process_free = nullptr;
-    }
-};
 
 struct Octets {
     uint32_t length;
