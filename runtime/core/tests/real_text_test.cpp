@@ -251,15 +251,16 @@ TEST(NumberText, CFormsAndReading) {
     EXPECT_EQ(c_atof("2.5E1"), 25.0);
 }
 
-// Sets a process locale that writes a decimal comma: an installed one, or one generated with
-// localedef into a temporary directory found through LOCPATH. Returns false when none can be had.
+// Sets a process locale that writes a decimal comma: an installed one, or a small one (the
+// POSIX locale with a decimal comma) generated with localedef into a temporary directory and
+// found through LOCPATH. active() is false when none can be had.
 class CommaLocale {
 public:
     CommaLocale() {
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE"})
             if (try_locale(name))
                 return;
-        if (!std::filesystem::exists("/usr/share/i18n/locales/de_DE"))
+        if (!std::filesystem::exists("/usr/share/i18n/locales/POSIX"))
             return;
         const char* tmp = std::getenv("TMPDIR");
         std::string dir_pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/commalocale_XXXXXX";
@@ -268,16 +269,31 @@ public:
         if (!mkdtemp(buffer.data()))
             return;
         directory_ = buffer.data();
-        std::string command = "localedef -i de_DE -f UTF-8 '" + directory_ + "/de_DE.UTF-8' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0 &&
-            !std::filesystem::exists(directory_ + "/de_DE.UTF-8/LC_NUMERIC"))
+        std::string source = directory_ + "/comma";
+        if (FILE* f = std::fopen(source.c_str(), "w")) {
+            std::fputs("LC_CTYPE\ncopy \"POSIX\"\nEND LC_CTYPE\n"
+                       "LC_COLLATE\ncopy \"POSIX\"\nEND LC_COLLATE\n"
+                       "LC_MONETARY\ncopy \"POSIX\"\nEND LC_MONETARY\n"
+                       "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n"
+                       "LC_TIME\ncopy \"POSIX\"\nEND LC_TIME\n"
+                       "LC_MESSAGES\ncopy \"POSIX\"\nEND LC_MESSAGES\n",
+                       f);
+            std::fclose(f);
+        }
+        // localedef warns about the categories left out and says so in its status; the
+        // compiled locale is there all the same.
+        std::string command =
+            "localedef -i '" + source + "' -f UTF-8 '" + directory_ + "/comma.UTF-8' >/dev/null 2>&1";
+        int status = std::system(command.c_str());
+        (void)status;
+        if (!std::filesystem::exists(directory_ + "/comma.UTF-8/LC_NUMERIC"))
             return;
         const char* old = std::getenv("LOCPATH");
         if (old)
             old_locpath_ = old;
         had_locpath_ = old != nullptr;
         setenv("LOCPATH", directory_.c_str(), 1);
-        try_locale("de_DE.UTF-8");
+        try_locale("comma.UTF-8");
     }
     ~CommaLocale() {
         std::setlocale(LC_ALL, "C");
@@ -341,7 +357,7 @@ TEST(RealLocale, NumberTextsIgnoreADecimalCommaLocale) {
     CommaLocale locale;
     if (!locale.active())
         GTEST_SKIP() << "no locale with a decimal comma is installed and none could be generated "
-                        "(localedef and the de_DE source are needed)";
+                        "(localedef and the locale sources of the 'locales' package are needed)";
     char check[16];
     std::snprintf(check, sizeof check, "%.1f", 1.5);
     ASSERT_STREQ(check, "1,5") << "the process locale should write a decimal comma";
