@@ -224,7 +224,7 @@ Record* make_record(TestWorld& w) {
     r->choice.octets = octets(w, "xyz");
     r->open.pduNum = 2;
     r->open.encoded.length = 3;
-    r->open.encoded.value = octets(w, "\x30\x01\x00").value;
+    r->open.encoded.value = octets(w, std::string("\x30\x01\x00", 3)).value;
     Inner* inner = block<Inner>(w);
     inner->s = octets(w, "inner");
     r->open.decoded = inner;
