@@ -252,25 +252,11 @@ uint32_t ber_real_enc_decimal(VyrGlobal* world, const ct_type_entry*, const char
         trace_special(world, word, false);
         return emit(world, &octet, 1, nullptr, 0);
     }
-    size_t length = std::strlen(text);
-    VyrMemoryManager const* mm = world->memoryManager;
-    char* sent = nullptr;
+    int zero = 0;
+    int32_t form = 0;
+    char* sent = real_decimal_to_send(world, text, canonical_rules(world), true, &zero, &form);
+    uint32_t written;
     try {
-        int zero;
-        if (canonical_rules(world)) {
-            real_decimal_record record{};
-            record.flags = RD_CANONICAL;
-            real_decimal_check(&world, text, &record);
-            size_t room = real_format_size(&record, length);
-            sent = static_cast<char*>(mm->mm_alloc_tracked(world, room));
-            real_format_decimal_bounded(&record, sent, room);
-            zero = std::strcmp(sent, "0") == 0 ? 1 : (std::strcmp(sent, "-0") == 0 ? 2 : 0);
-        } else {
-            sent = static_cast<char*>(mm->mm_alloc_tracked(world, length + 1));
-            std::memcpy(sent, text, length + 1);
-            zero = decimal_compare(world, sent, "0") == 0 ? 1 : decimal_zero_kind(sent);
-        }
-        uint32_t written;
         if (zero == 1) {
             real_trace_text(world, "0", false);
             written = emit(world, nullptr, 0, nullptr, 0);
@@ -279,23 +265,16 @@ uint32_t ber_real_enc_decimal(VyrGlobal* world, const ct_type_entry*, const char
             trace_special(world, REAL_MINUS_ZERO, false);
             written = emit(world, &octet, 1, nullptr, 0);
         } else {
-            size_t count = std::strlen(sent);
-            real_error errors[REAL_ERROR_SLOTS];
-            int32_t form = 0;
-            int recorded = real_decimal_to_double(world, nullptr, count, sent, errors, 0, &form);
-            if (recorded != 0 || form < 1 || form > 3)
-                raise_through(world, MSG_INVALID_DECIMAL_REAL, nullptr);
             real_trace_text(world, sent, true);
             octet = static_cast<unsigned char>(form);
-            written = emit(world, &octet, 1, reinterpret_cast<const unsigned char*>(sent), uint32_t(count));
+            written = emit(world, &octet, 1, reinterpret_cast<const unsigned char*>(sent), uint32_t(std::strlen(sent)));
         }
-        mm->mm_free_tracked(world, sent, 1);
-        return written;
     } catch (...) {
-        if (sent)
-            mm->mm_free_tracked(world, sent, 1);
+        world->memoryManager->mm_free_tracked(world, sent, 1);
         throw;
     }
+    world->memoryManager->mm_free_tracked(world, sent, 1);
+    return written;
 }
 
 uint32_t ber_real_enc_mixed(VyrGlobal* world, const ct_type_entry* type, const void* record) {

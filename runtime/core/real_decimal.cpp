@@ -649,3 +649,40 @@ int32_t decimal_compare(VyrGlobal* world, const char* a, const char* b) {
         return na ? -1 : 1;
     return decimal_compare_magnitude(world, a, b);
 }
+
+char* real_decimal_to_send(VyrGlobal* world, const char* text, bool canonical, bool compare_zero, int* zero,
+                           int32_t* form) {
+    const VyrMemoryManager* mm = world->memoryManager;
+    size_t length = std::strlen(text);
+    char* sent = nullptr;
+    *form = 0;
+    try {
+        if (canonical) {
+            real_decimal_record record{};
+            record.flags = RD_CANONICAL;
+            real_decimal_check(&world, text, &record);
+            size_t room = real_format_size(&record, length);
+            sent = static_cast<char*>(mm->mm_alloc_tracked(world, room));
+            real_format_decimal_bounded(&record, sent, room);
+            *zero = std::strcmp(sent, "0") == 0 ? 1 : (std::strcmp(sent, "-0") == 0 ? 2 : 0);
+        } else {
+            sent = static_cast<char*>(mm->mm_alloc_tracked(world, length + 1));
+            std::memcpy(sent, text, length + 1);
+            bool plain_zero = compare_zero ? decimal_compare(world, sent, "0") == 0 : real_text_is_zero(sent) != 0;
+            *zero = plain_zero ? 1 : decimal_zero_kind(sent);
+        }
+        if (*zero == 0) {
+            real_error errors[REAL_ERROR_SLOTS];
+            int recorded = real_decimal_to_double(world, nullptr, std::strlen(sent), sent, errors, 0, form);
+            if (recorded != 0 || *form < 1 || *form > 3) {
+                raise_through(world, MSG_INVALID_DECIMAL_REAL, nullptr);
+                throw VyrError{runtime_message_table[MSG_INVALID_DECIMAL_REAL].code};
+            }
+        }
+    } catch (...) {
+        if (sent)
+            mm->mm_free_tracked(world, sent, 1);
+        throw;
+    }
+    return sent;
+}

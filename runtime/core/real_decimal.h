@@ -99,3 +99,13 @@ bool decimal_to_digits(VyrGlobal* world, const char* text, decimal_digits* out);
 bool decimal_align(VyrGlobal* world, decimal_digits* a, decimal_digits* b);
 int32_t digits_compare(const char* a, const char* b);
 int32_t decimal_compare_magnitude(VyrGlobal* world, const char* a, const char* b);
+
+// The decimal text an encoder sends for `text` (not a special word), in a tracked block of the
+// memory manager that the caller frees: rewritten in the canonical NR3 form with `canonical`,
+// else as it stands. *zero is 1 for a zero (sent without contents), 2 for a zero with a minus
+// sign (sent as minus zero), else 0, and then *form is the text's form (1-3); a text that is no
+// decimal number raises its row (83 when it parses but does not check). Without `canonical`
+// `compare_zero` tells a zero by the exact comparison with "0" (BER), else by
+// real_text_is_zero (PER).
+char* real_decimal_to_send(VyrGlobal* world, const char* text, bool canonical, bool compare_zero, int* zero,
+                           int32_t* form);

@@ -89,24 +89,11 @@ void per_real_enc_decimal(VyrGlobal* world, const ct_type_entry*) {
         real_trace_text(world, real_special_name(word, false), true);
         return;
     }
-    const VyrMemoryManager* mm = world->memoryManager;
-    size_t length = std::strlen(text);
-    char* sent = nullptr;
+    int zero = 0;
+    int32_t form = 0;
+    bool keep = (world->behaviourFlags & BF_KEEP_DECIMAL_TEXT) != 0;
+    char* sent = real_decimal_to_send(world, text, !keep, false, &zero, &form);
     try {
-        int zero;
-        if (world->behaviourFlags & BF_KEEP_DECIMAL_TEXT) {
-            sent = static_cast<char*>(mm->mm_alloc_tracked(world, length + 1));
-            std::memcpy(sent, text, length + 1);
-            zero = real_text_is_zero(sent) ? 1 : decimal_zero_kind(sent);
-        } else {
-            real_decimal_record record{};
-            record.flags = RD_CANONICAL;
-            real_decimal_check(&world, text, &record);
-            size_t room = real_format_size(&record, length);
-            sent = static_cast<char*>(mm->mm_alloc_tracked(world, room));
-            real_format_decimal_bounded(&record, sent, room);
-            zero = std::strcmp(sent, "0") == 0 ? 1 : (std::strcmp(sent, "-0") == 0 ? 2 : 0);
-        }
         if (zero == 1) {
             put_contents(world, nullptr, 0, nullptr, 0);
             trace_bits(world, 0);
@@ -117,22 +104,16 @@ void per_real_enc_decimal(VyrGlobal* world, const ct_type_entry*) {
             trace_bits(world, 8);
             real_trace_text(world, "-0", true);
         } else {
-            size_t count = std::strlen(sent);
-            real_error errors[REAL_ERROR_SLOTS];
-            int32_t form = 0;
-            int recorded = real_decimal_to_double(world, nullptr, count, sent, errors, 0, &form);
-            if (recorded != 0 || form <= 0)
-                raise_fatal(world, MSG_INVALID_DECIMAL_REAL);
+            uint32_t count = uint32_t(std::strlen(sent));
             octet = static_cast<unsigned char>(form);
-            put_contents(world, &octet, 1, reinterpret_cast<const unsigned char*>(sent), uint32_t(count));
-            trace_bits(world, uint32_t(8 * (count + 1)));
+            put_contents(world, &octet, 1, reinterpret_cast<const unsigned char*>(sent), count);
+            trace_bits(world, 8 * (count + 1));
         }
     } catch (...) {
-        if (sent)
-            mm->mm_free_tracked(world, sent, 1);
+        world->memoryManager->mm_free_tracked(world, sent, 1);
         throw;
     }
-    mm->mm_free_tracked(world, sent, 1);
+    world->memoryManager->mm_free_tracked(world, sent, 1);
 }
 
 void per_real_enc_mixed(VyrGlobal* world, const ct_type_entry* type) {
