@@ -6,15 +6,14 @@
 
 #include "runtime/core/diagnostics.h"
 
-namespace {
-
-// Raises a message through the world's error function (raise_error when none is set).
 void raise_through(VyrGlobal* world, int32_t message, const void* argument) {
     if (world && world->errorHandler)
         world->errorHandler(world, message, argument);
     else if (world)
         raise_error(world, message, argument);
 }
+
+namespace {
 
 // Counts the attribute flags of a flag prefix whose number is below `limit` (all of them for
 // a negative limit) and returns the address after the flag bytes.

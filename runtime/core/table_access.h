@@ -8,6 +8,10 @@
 
 #include "runtime/core/world.h"
 
+// Raises a message through the world's error function (raise_error when none is set). Returns
+// only when that function returns (a decode that prints its diagnostics and goes on).
+void raise_through(VyrGlobal* world, int32_t message, const void* argument);
+
 // The name text behind a type name's prefix; "<anonymous>" for a null name.
 const char* name_prefix_skip(const char* name);
 // The prefix value that attribute flag `n` of the name's prefix designates (from the world's
