@@ -84,14 +84,22 @@ void parse_utc_gen_time(VyrGlobal* world, const char* text, size_t length, int u
     const char* p = text;
     const char* const end = text + length;
     int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    // A missing component raises row 72; it is then not range-checked as well.
+    bool has_month = true, has_day = true, has_hour = true;
     if (read_digits(&p, end, utc ? 2 : 4, &year) != 1)
         raise_row(world, ROW_TIME_RANGE);
-    if (read_digits(&p, end, 2, &month) != 1)
+    if (read_digits(&p, end, 2, &month) != 1) {
+        has_month = false;
         raise_row(world, ROW_TIME_RANGE);
-    if (read_digits(&p, end, 2, &day) != 1)
+    }
+    if (read_digits(&p, end, 2, &day) != 1) {
+        has_day = false;
         raise_row(world, ROW_TIME_RANGE);
-    if (read_digits(&p, end, 2, &hour) != 1)
+    }
+    if (read_digits(&p, end, 2, &hour) != 1) {
+        has_hour = false;
         raise_row(world, ROW_TIME_RANGE);
+    }
     bool has_minute = read_digits(&p, end, 2, &minute) == 1;
     bool has_second = read_digits(&p, end, 2, &second) == 1;
     if (!has_minute || !has_second) {
@@ -102,11 +110,11 @@ void parse_utc_gen_time(VyrGlobal* world, const char* text, size_t length, int u
         if (!has_second)
             second = 0;
     }
-    if (month < 1 || month > 12)
+    if (has_month && (month < 1 || month > 12))
         raise_value(world, ROW_MONTH, month);
-    if (day < 1 || day > 31)
+    if (has_day && (day < 1 || day > 31))
         raise_value(world, ROW_DAY, day);
-    if (hour > 23)
+    if (has_hour && hour > 23)
         raise_value(world, ROW_HOUR, hour);
     if (minute > 59)
         raise_value(world, ROW_MINUTE, minute);
