@@ -222,8 +222,11 @@ bool ber_fill_record(VyrGlobal* world) {
         complete = eoc ? type == nullptr : type != nullptr;
     else
         complete = f.tracePendingPairs == 0 && !eoc;
-    if (complete && !eoc && r->pairCount > 0)
+    if (complete && !eoc && r->pairCount > 0) {
         r->level -= r->pairCount - 1;
+        if (r->level < 0)
+            r->level = 0;
+    }
     return complete;
 }
 
