@@ -107,34 +107,37 @@ bool read_node(const Table& t, uint32_t at, Node* node) {
     return true;
 }
 
-// Finds the node that holds `character` (its position within the node in *offset).
-bool find_character(const Table& t, uint32_t character, Node* found, uint64_t* offset) {
+// Walks from the root to the node whose keys hold the wanted one: `compare(node)` is negative
+// when the key lies below the node, positive when above, 0 when in it. False when the walk
+// ends without such a node or meets a damaged one.
+template <class Compare>
+bool find_node(const Table& t, Compare compare, Node* found) {
     uint32_t at = t.limit > 1 ? 1 : 0;
     Node n;
     while (at != 0 && read_node(t, at, &n)) {
-        if (character < n.first) {
-            at = n.left;
-            continue;
+        int side = compare(n);
+        if (side == 0) {
+            *found = n;
+            return true;
         }
-        if (character > n.last) {
-            at = n.right;
-            continue;
-        }
-        if (n.kind == SINGLE) {
-            *offset = 0;
-        } else if (n.kind == RANGE) {
-            *offset = character - n.first;
-        } else {
-            const uint32_t* data = t.words + n.data;
-            const uint32_t* hit = std::find(data, data + n.words, character);
-            if (hit == data + n.words)
-                return false;
-            *offset = uint64_t(hit - data);
-        }
-        *found = n;
-        return true;
+        at = side < 0 ? n.left : n.right;
     }
     return false;
+}
+
+// Finds the node that holds `character` (its position within the node in *offset).
+bool find_character(const Table& t, uint32_t character, Node* found, uint64_t* offset) {
+    auto compare = [&](const Node& n) { return character < n.first ? -1 : character > n.last ? 1 : 0; };
+    if (!find_node(t, compare, found))
+        return false;
+    if (found->kind != LIST) {
+        *offset = character - found->first;
+        return true;
+    }
+    const uint32_t* data = t.words + found->data;
+    const uint32_t* hit = std::find(data, data + found->words, character);
+    *offset = uint64_t(hit - data);
+    return hit != data + found->words;
 }
 
 // Collects every node in pre-order, checking that the records tile the tree words exactly
@@ -190,21 +193,12 @@ uint32_t palpha_char_at(const uint32_t* table, uint32_t index) {
     Table t = open_table(table);
     if (!t.indexed)
         return PALPHA_NO_CHARACTER;
-    uint32_t at = t.limit > 1 ? 1 : 0;
+    auto compare = [&](const Node& n) { return index < n.base ? -1 : uint64_t(index) - n.base >= n.count ? 1 : 0; };
     Node n;
-    while (at != 0 && read_node(t, at, &n)) {
-        if (index < n.base) {
-            at = n.left;
-            continue;
-        }
-        uint64_t offset = uint64_t(index) - n.base;
-        if (offset >= n.count) {
-            at = n.right;
-            continue;
-        }
-        return n.kind == RANGE ? uint32_t(n.first + offset) : t.words[n.data + offset];
-    }
-    return PALPHA_NO_CHARACTER;
+    if (!find_node(t, compare, &n))
+        return PALPHA_NO_CHARACTER;
+    uint64_t offset = uint64_t(index) - n.base;
+    return n.kind == RANGE ? uint32_t(n.first + offset) : t.words[n.data + offset];
 }
 
 bool palpha_last_char(uint32_t* character, const uint32_t* table) {

@@ -33,6 +33,27 @@ uint32_t ask_room(VyrGlobal* world, uint64_t need, bool ber) {
     return world->inner->traceRecords.traceTextCapacity;
 }
 
+// How many of `count` items a formatter shows: each item takes `width` characters and
+// `fixed` characters frame them. The items are cut (*cut set) to chopLength and, when the
+// text area cannot grow, to what leaves room for " ..." and the terminator.
+uint64_t fit_items(VyrGlobal* world, uint64_t count, uint32_t fixed, uint32_t width, bool ber, bool* cut) {
+    const uint32_t chop = world->chopLength;
+    uint64_t shown = count;
+    *cut = false;
+    if (chop && width * count > chop) {
+        shown = chop / width;
+        *cut = true;
+    }
+    if (uint32_t capacity = ask_room(world, fixed + width * shown + (*cut ? 4 : 0) + 1, ber)) {
+        uint64_t fits = capacity > fixed + 6 ? (capacity - 6 - fixed) / width : 0;
+        if (shown > fits) {
+            shown = fits;
+            *cut = true;
+        }
+    }
+    return shown;
+}
+
 // Writes a finished text into the text area (never beyond it) and returns the area.
 const char* put(VyrGlobal* world, const std::string& text) {
     VyrTraceRecordFields& f = world->inner->traceRecords;
@@ -53,22 +74,8 @@ void append_hex_octet(std::string& out, unsigned char octet) {
 
 const char* format_hex(VyrGlobal* world, const unsigned char* data, uint32_t length, bool has_leading,
                        unsigned char leading, bool ber) {
-    const uint64_t total = uint64_t(length) + (has_leading ? 1 : 0);
-    const uint32_t chop = world->chopLength;
-    uint64_t shown = total;
     bool cut = false;
-    if (chop && 2 * total > chop) {
-        shown = chop / 2;
-        cut = true;
-    }
-    if (uint32_t capacity = ask_room(world, 2 + 2 * shown + (cut ? 4 : 0) + 1, ber)) {
-        // "0x" and the digits within the capacity less 6, then " ..." and the terminator.
-        uint64_t fits = capacity > 8 ? (capacity - 8) / 2 : 0;
-        if (shown > fits) {
-            shown = fits;
-            cut = true;
-        }
-    }
+    const uint64_t shown = fit_items(world, uint64_t(length) + (has_leading ? 1 : 0), 2, 2, ber, &cut);
     if (shown == 0 && !cut)
         return put(world, "<no content>");
     std::string out = "0x";
@@ -84,20 +91,8 @@ const char* format_hex(VyrGlobal* world, const unsigned char* data, uint32_t len
 }
 
 const char* format_string(VyrGlobal* world, const unsigned char* data, uint32_t length, bool ber) {
-    const uint32_t chop = world->chopLength;
-    uint64_t shown = length;
     bool cut = false;
-    if (chop && length > chop) {
-        shown = chop;
-        cut = true;
-    }
-    if (uint32_t capacity = ask_room(world, 2 + shown + (cut ? 4 : 0) + 1, ber)) {
-        uint64_t fits = capacity > 8 ? capacity - 8 : 0;
-        if (shown > fits) {
-            shown = fits;
-            cut = true;
-        }
-    }
+    const uint64_t shown = fit_items(world, length, 2, 1, ber, &cut);
     std::string out = "\"";
     for (uint64_t i = 0; i < shown; ++i) {
         unsigned char c = data[i];
@@ -112,21 +107,9 @@ const char* format_string(VyrGlobal* world, const unsigned char* data, uint32_t 
 const char* format_wide(VyrGlobal* world, const void* data, uint32_t count, uint32_t unit_size, bool ber) {
     if (unit_size != 2 && unit_size != 4)
         unit_size = 4;
-    const uint32_t chop = world->chopLength;
     const uint32_t digits = 2 * unit_size;
-    uint64_t shown = count;
     bool cut = false;
-    if (chop && uint64_t(digits) * count > chop) {
-        shown = chop / unit_size / 2;
-        cut = true;
-    }
-    if (uint32_t capacity = ask_room(world, 2 + digits * shown + (cut ? 4 : 0) + 1, ber)) {
-        uint64_t fits = capacity > 8 ? (capacity - 8) / digits : 0;
-        if (shown > fits) {
-            shown = fits;
-            cut = true;
-        }
-    }
+    const uint64_t shown = fit_items(world, count, 2, digits, ber, &cut);
     if (shown == 0 && !cut)
         return put(world, "<no content>");
     std::string out = "0x";

@@ -71,6 +71,24 @@ void print_length(VyrGlobal* world, const trace_pair& pair, int* last) {
         *last = trace_output_write(world, "indef");
 }
 
+// Prints " [not encoded]" for an item that is not in the encoding, or the failure text for an
+// item on which the codec failed (JSON: " [index = ???]" or " [length = ???]"). True when
+// neither applies and the item's own part is to follow.
+bool print_item_state(VyrGlobal* world, const trace_record* r, bool json) {
+    if (r->itemKind == TI_NOT_ENCODED) {
+        if (r->value != TRACE_FAILED)
+            trace_output_write(world, " [not encoded]");
+        return false;
+    }
+    if (r->value != TRACE_FAILED)
+        return true;
+    if (json)
+        trace_output_write(world, " [%s = ???]", r->itemKind == TI_INDEX ? "index" : "length");
+    else
+        trace_output_write(world, " [encode/decode error]");
+    return false;
+}
+
 } // namespace
 
 int trace_print_record(VyrGlobal* world, const trace_record* record) {
@@ -149,104 +167,73 @@ int per_trace_print(VyrGlobal* world, const trace_record* r) {
     int last = 0;
     print_lead(world, r, &last);
     print_names(world, r, &last);
-    if (r->kind != TRACE_SKIPPED_FIELD) {
-        if (r->itemKind == TI_NOT_ENCODED) {
-            if (r->value != TRACE_FAILED)
-                trace_output_write(world, " [not encoded]");
-        } else if (r->value == TRACE_FAILED) {
-            trace_output_write(world, " [encode/decode error]");
-        } else {
-            switch (r->itemKind) {
-            case TI_FIELD_COUNT:
-                trace_output_write(world, (r->flags & 1) ? " [fieldcount (not encoded) = %d]"
-                                                         : " [root fieldcount (not encoded) = %d]",
-                                   r->value);
-                break;
-            case TI_COUNT:
-            case TI_LENGTH:
-                trace_output_write(world, r->itemKind == TI_COUNT ? " [count " : " [length ");
-                if (!r->encoded)
-                    trace_output_write(world, "(not encoded) ");
-                if (r->itemKind == TI_COUNT)
-                    trace_output_write(world, "= %d", r->value);
-                else
-                    trace_output_write(world, "= %d.%d", r->value / 8, r->value % 8);
-                if (r->fragment != TRACE_NO_FRAGMENT)
-                    trace_output_write(world, " fragment = %d]", r->fragment);
-                else
-                    trace_output_write(world, "]");
-                break;
-            case TI_INDEX:
-                trace_output_write(world, " [index = %d]", r->value);
-                break;
-            default:
-                break;
-            }
+    if (r->kind != TRACE_SKIPPED_FIELD && print_item_state(world, r, false)) {
+        switch (r->itemKind) {
+        case TI_FIELD_COUNT:
+            trace_output_write(world, (r->flags & 1) ? " [fieldcount (not encoded) = %d]"
+                                                     : " [root fieldcount (not encoded) = %d]",
+                               r->value);
+            break;
+        case TI_COUNT:
+        case TI_LENGTH:
+            trace_output_write(world, r->itemKind == TI_COUNT ? " [count " : " [length ");
+            if (!r->encoded)
+                trace_output_write(world, "(not encoded) ");
+            if (r->itemKind == TI_COUNT)
+                trace_output_write(world, "= %d", r->value);
+            else
+                trace_output_write(world, "= %d.%d", r->value / 8, r->value % 8);
+            if (r->fragment != TRACE_NO_FRAGMENT)
+                trace_output_write(world, " fragment = %d]", r->fragment);
+            else
+                trace_output_write(world, "]");
+            break;
+        case TI_INDEX:
+            trace_output_write(world, " [index = %d]", r->value);
+            break;
+        default:
+            break;
         }
     }
     return print_value_line(world, r, r->level * 2 + 2);
 }
 
-int xer_oer_trace_print(VyrGlobal* world, const trace_record* r) {
+namespace {
+
+// The lines of the XER, E-XER and OER printer and, with `json`, of the JSON printer, which
+// shows a failed item as " [index = ???]" or " [length = ???]" and nothing for items that are
+// not encoded or formatted by the user.
+int byte_length_print(VyrGlobal* world, const trace_record* r, bool json) {
     if (r->itemKind == TI_TOTAL_LENGTH)
         return trace_output_write(world, "Total encoded length = %d\n", r->value);
     int last = 0;
     print_lead(world, r, &last);
     if (r->itemKind != TI_ENCODED_LENGTH)
         print_names(world, r, &last);
-    if (r->kind != TRACE_SKIPPED_FIELD) {
-        if (r->itemKind == TI_NOT_ENCODED) {
-            if (r->value != TRACE_FAILED)
-                trace_output_write(world, " [not encoded]");
-        } else if (r->value == TRACE_FAILED) {
-            trace_output_write(world, " [encode/decode error]");
-        } else {
-            switch (r->itemKind) {
-            case TI_LENGTH:
-                trace_output_write(world, " [length = %d]", r->value);
-                break;
-            case TI_ENCODED_LENGTH:
-                trace_output_write(world, "encoded [length = %d]", r->value);
-                break;
-            case TI_USER_FORMATTED:
-                trace_output_write(world, " [user formatted, length = %d]", r->value);
-                break;
-            case TI_INDEX:
-                trace_output_write(world, " [index = %d]", r->value);
-                break;
-            default:
-                break;
-            }
+    const bool silent = json && (r->itemKind == TI_NOT_ENCODED || r->itemKind == TI_USER_FORMATTED);
+    if (r->kind != TRACE_SKIPPED_FIELD && !silent && print_item_state(world, r, json)) {
+        switch (r->itemKind) {
+        case TI_LENGTH:
+            trace_output_write(world, " [length = %d]", r->value);
+            break;
+        case TI_ENCODED_LENGTH:
+            trace_output_write(world, "encoded [length = %d]", r->value);
+            break;
+        case TI_USER_FORMATTED:
+            trace_output_write(world, " [user formatted, length = %d]", r->value);
+            break;
+        case TI_INDEX:
+            trace_output_write(world, " [index = %d]", r->value);
+            break;
+        default:
+            break;
         }
     }
     return print_value_line(world, r, r->level * 2 + 2);
 }
 
-int json_trace_print(VyrGlobal* world, const trace_record* r) {
-    if (r->itemKind == TI_TOTAL_LENGTH)
-        return trace_output_write(world, "Total encoded length = %d\n", r->value);
-    int last = 0;
-    print_lead(world, r, &last);
-    if (r->itemKind != TI_ENCODED_LENGTH)
-        print_names(world, r, &last);
-    if (r->kind != TRACE_SKIPPED_FIELD && r->itemKind != TI_NOT_ENCODED && r->itemKind != TI_USER_FORMATTED) {
-        if (r->value == TRACE_FAILED) {
-            trace_output_write(world, " [%s = ???]", r->itemKind == TI_INDEX ? "index" : "length");
-        } else {
-            switch (r->itemKind) {
-            case TI_LENGTH:
-                trace_output_write(world, " [length = %d]", r->value);
-                break;
-            case TI_ENCODED_LENGTH:
-                trace_output_write(world, "encoded [length = %d]", r->value);
-                break;
-            case TI_INDEX:
-                trace_output_write(world, " [index = %d]", r->value);
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    return print_value_line(world, r, r->level * 2 + 2);
-}
+} // namespace
+
+int xer_oer_trace_print(VyrGlobal* world, const trace_record* r) { return byte_length_print(world, r, false); }
+
+int json_trace_print(VyrGlobal* world, const trace_record* r) { return byte_length_print(world, r, true); }
