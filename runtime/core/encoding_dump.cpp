@@ -15,11 +15,13 @@ const char upper_hex[] = "0123456789ABCDEF";
 // The longest piece of a line that the raw text dump prints at once.
 constexpr size_t TEXT_PIECE = 2048;
 
+// Appends an octet as two upper-case hexadecimal digits.
 void append_octet(std::string& out, unsigned char octet) {
     out += upper_hex[octet >> 4];
     out += upper_hex[octet & 0xF];
 }
 
+// Prints a finished piece of a dump.
 void emit(VyrGlobal* world, const std::string& text) { trace_output_write(world, "%s", text.c_str()); }
 
 // With a kind-4 memory manager: the kind and data of a marked object, or 0 for plain memory.
@@ -36,6 +38,7 @@ int32_t marked_object(VyrGlobal* world, const unsigned char* data, void** object
     return 0;
 }
 
+// The plain layout: 32 octets a line, a blank after every fourth.
 void plain_dump(VyrGlobal* world, const unsigned char* data, size_t length) {
     std::string line;
     for (size_t i = 0; i < length; ++i) {
@@ -55,6 +58,8 @@ void plain_dump(VyrGlobal* world, const unsigned char* data, size_t length) {
     }
 }
 
+// The formatted layout: 16 octets a line after their offset, a blank after every pair, then
+// the octets as characters.
 void formatted_dump(VyrGlobal* world, const unsigned char* data, size_t length) {
     for (size_t offset = 0; offset < length; offset += 16) {
         const size_t k = length - offset < 16 ? length - offset : 16;
@@ -112,8 +117,10 @@ void raw_text(VyrGlobal* world, const char* text, size_t length) {
     }
 }
 
+// White space of XML content.
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// Indents a line by two blanks a level.
 void indent(VyrGlobal* world, int level) { trace_output_write(world, "%*s", level * 2, ""); }
 
 // Prints the lines of prolog text between leading markups (lines end at a line feed, a

@@ -9,8 +9,10 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Leap years of the Gregorian calendar.
 bool leap_year(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
+// The number of days of a month (1-12) of a year.
 uint16_t month_length(int32_t year, uint32_t month) {
     static const uint16_t days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && leap_year(year) ? 29 : days[month - 1];
@@ -264,6 +266,8 @@ int32_t parse_public(VyrGlobal* world, const char* text, int32_t kind, VyrTimePo
     return 0;
 }
 
+// True when two points denote the same value (their time differences, components, "Z" and
+// fractions agree; two zero differences agree whatever their signs).
 bool same_points(const VyrTimePoint& a, const VyrTimePoint& b) {
     if ((a.flags & TP_DIFFERENCE) != (b.flags & TP_DIFFERENCE))
         return false;
@@ -286,6 +290,7 @@ bool same_points(const VyrTimePoint& a, const VyrTimePoint& b) {
     return !(a.flags & TP_FRACTION) || (a.fractionDigits == b.fractionDigits && a.fraction == b.fraction);
 }
 
+// True when two durations have equal components (a missing one counts as 0) and fractions.
 bool same_durations(const VyrDuration& a, const VyrDuration& b) {
     auto component = [](const VyrDuration& d, uint32_t flag, uint32_t value) { return (d.flags & flag) ? value : 0; };
     if (component(a, DU_YEARS, a.years) != component(b, DU_YEARS, b.years) ||

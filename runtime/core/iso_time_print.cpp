@@ -54,6 +54,8 @@ void append_signed(std::string& out, int32_t value, uint32_t width) {
     append_padded(out, magnitude, width);
 }
 
+// True when a point can be printed: its components are in range and every time component has
+// an hour; a century stands alone.
 bool point_valid(const VyrTimePoint& p) {
     const uint16_t f = p.flags;
     if ((f & TP_CENTURY) && (f & ~TP_CENTURY))
@@ -132,6 +134,7 @@ void append_point(std::string& out, const VyrTimePoint& p) {
     }
 }
 
+// Appends a point; false for a missing or invalid one.
 bool put_point(std::string& out, const VyrTimePoint* p) {
     if (!p || !point_valid(*p))
         return false;

@@ -124,6 +124,7 @@ std::string_view arc_at(std::string_view text, size_t start) {
     return text.substr(start, (slash == std::string_view::npos ? text.size() : slash) - start);
 }
 
+// True when the arc is one of the names.
 bool one_of(std::string_view arc, std::initializer_list<const char*> names) {
     for (const char* name : names)
         if (arc == name)

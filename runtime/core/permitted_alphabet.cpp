@@ -32,6 +32,7 @@ struct Table {
     bool indexed = false;
 };
 
+// The table behind `words`; a null table, or one with reserved header bits, reads as empty.
 Table open_table(const uint32_t* words) {
     Table t;
     if (!words)

@@ -67,11 +67,13 @@ const char* put(VyrGlobal* world, const std::string& text) {
     return area;
 }
 
+// Appends an octet as two lower-case hexadecimal digits.
 void append_hex_octet(std::string& out, unsigned char octet) {
     out += lower_hex[octet >> 4];
     out += lower_hex[octet & 0xF];
 }
 
+// The hexadecimal formatters; `leading` is shown first when there is one.
 const char* format_hex(VyrGlobal* world, const unsigned char* data, uint32_t length, bool has_leading,
                        unsigned char leading, bool ber) {
     bool cut = false;
@@ -90,6 +92,7 @@ const char* format_hex(VyrGlobal* world, const unsigned char* data, uint32_t len
     return put(world, out);
 }
 
+// The quoted-text formatters.
 const char* format_string(VyrGlobal* world, const unsigned char* data, uint32_t length, bool ber) {
     bool cut = false;
     const uint64_t shown = fit_items(world, length, 2, 1, ber, &cut);
@@ -104,6 +107,7 @@ const char* format_string(VyrGlobal* world, const unsigned char* data, uint32_t 
     return put(world, out);
 }
 
+// The formatters of 16- and 32-bit characters.
 const char* format_wide(VyrGlobal* world, const void* data, uint32_t count, uint32_t unit_size, bool ber) {
     if (unit_size != 2 && unit_size != 4)
         unit_size = 4;
@@ -124,6 +128,8 @@ const char* format_wide(VyrGlobal* world, const void* data, uint32_t count, uint
     return put(world, out);
 }
 
+// The formatters of integer lists; the list is cut after the last element that leaves room
+// for " ... }" when an element does not fit or a 21st would follow.
 const char* format_arcs(VyrGlobal* world, const void* data, uint32_t element_size, uint32_t stride, uint32_t count,
                         bool ber) {
     if (element_size == 0 || element_size > 8)
@@ -161,6 +167,7 @@ const char* format_arcs(VyrGlobal* world, const void* data, uint32_t element_siz
     return put(world, out);
 }
 
+// The OBJECT IDENTIFIER and RELATIVE-OID formatters.
 const char* format_oid(VyrGlobal* world, const unsigned char* data, uint32_t length, int16_t mode) {
     std::string text;
     if (oid_contents_text(data, length, mode, text) != 0)

@@ -31,8 +31,10 @@ std::string format_text(const char* format, va_list arguments) {
     return text;
 }
 
+// The trace fields of the inner record.
 VyrTraceRecordFields& fields(VyrGlobal* world) { return world->inner->traceRecords; }
 
+// The record that lives in the world's own area.
 trace_record* area_record(VyrGlobal* world) {
     return reinterpret_cast<trace_record*>(fields(world).traceArea);
 }
@@ -64,6 +66,7 @@ void zero_record(VyrGlobal* world) {
     trace_text(record)[0] = '\0';
 }
 
+// Clears every field of the current item.
 void clear_item(VyrTraceRecordFields& f) {
     f.traceItemName = nullptr;
     f.traceItemNumber = 0;
@@ -123,6 +126,8 @@ void release_chain(VyrGlobal* world) {
     }
 }
 
+// Starts the trace of a call (trace_reset and ber_trace_start): drops what the last trace
+// left, sizes the text area, sets the level and clears the item and the record.
 void start_trace(VyrGlobal* world) {
     VyrTraceRecordFields& f = fields(world);
     release_chain(world);
@@ -141,6 +146,7 @@ void start_trace(VyrGlobal* world) {
     zero_record(world);
 }
 
+// The name a trace line shows for a type, or null for an anonymous one.
 const char* type_name_of(const ct_type_entry* type) {
     if ((type->type_flags & TF_ANONYMOUS) || !type->name)
         return nullptr;

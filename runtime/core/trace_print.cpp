@@ -11,6 +11,7 @@ namespace {
 
 constexpr int32_t ROW_TRACE_NOT_LINKED = 62;
 
+// The word of a tag's class as the lines show it (none for context-specific tags).
 const char* class_word(uint16_t tag) {
     static const char* const words[4] = {"UNIVERSAL ", "APPLICATION ", "", "PRIVATE "};
     return words[tag >> 14];
@@ -64,6 +65,7 @@ int print_value_line(VyrGlobal* world, const trace_record* r, int width) {
     return trace_output_write(world, "\n");
 }
 
+// Prints a pair's length, or "indef" for the indefinite form.
 void print_length(VyrGlobal* world, const trace_pair& pair, int* last) {
     if (pair.flags & TRACE_DEFINITE)
         *last = trace_output_write(world, "%d", pair.length);

@@ -22,8 +22,10 @@ enum : uint32_t {
 const char hex_heading[] = "#   Offset    Stream of Octets Written in Hexadecimal    Character Format\n";
 const char hex_rule[] = "#   ======    =======================================    ================\n";
 
+// The world's report flags.
 uint32_t report_flags(const VyrGlobal* world) { return world->inner ? world->inner->reportFlags : 0; }
 
+// The line end that separates a heading from an earlier section of the same call.
 const char* prefix(bool earlier_section) { return earlier_section ? "\n" : ""; }
 
 // True when `buffer` is a marked object of the memory manager rather than plain memory.
@@ -35,6 +37,7 @@ bool is_marked_object(VyrGlobal* world, const void* buffer) {
     return kind != 0;
 }
 
+// True for the rules whose encodings are XML text.
 bool xml_rules(const VyrGlobal* world) {
     return world->encodingRules == VYR_XER || world->encodingRules == VYR_CXER || world->encodingRules == VYR_EXER;
 }
