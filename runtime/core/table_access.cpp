@@ -166,6 +166,39 @@ void store_uint_sized(VyrGlobal* world, void* destination, uint32_t width, uint6
     }
 }
 
+void store_int_sized(VyrGlobal* world, void* destination, uint32_t width, int64_t value, int32_t message) {
+    auto fits = [&](int64_t low, int64_t high) {
+        if (value < low || value > high)
+            raise_through(world, message, &value);
+    };
+    switch (width) {
+    case 8:
+        std::memcpy(destination, &value, 8);
+        return;
+    case 4: {
+        fits(INT32_MIN, INT32_MAX);
+        int32_t v = int32_t(value);
+        std::memcpy(destination, &v, 4);
+        return;
+    }
+    case 2: {
+        fits(INT16_MIN, INT16_MAX);
+        int16_t v = int16_t(value);
+        std::memcpy(destination, &v, 2);
+        return;
+    }
+    case 1:
+        fits(INT8_MIN, INT8_MAX);
+        *static_cast<int8_t*>(destination) = int8_t(value);
+        return;
+    default: {
+        int64_t w = width;
+        raise_through(world, MSG_UNKNOWN_SIZE, &w);
+        return;
+    }
+    }
+}
+
 int test_bit_sized(const void* address, uint32_t n, uint32_t width) {
     if (width == 1 || width == 2 || width == 4) {
         if (n >= width * 8)

@@ -39,6 +39,13 @@ using VyrBlockReallocateFn = void* (*)(VyrGlobal* world, void* block, size_t siz
 using VyrErrorHandler = void (*)(VyrGlobal* world, int32_t message, const void* argument);
 using VyrPrintHook = int (*)(VyrGlobal* world, const char* text);
 using VyrTermHook = void (*)(VyrGlobal* world);
+// The report sections around every encode and decode (installed by the report-flag call).
+using VyrReportEncoderBegin = void (*)(VyrGlobal* world, int32_t pdu, void* value, uint32_t* flags,
+                                       const unsigned char* output, int32_t output_length);
+using VyrReportEncoderEnd = void (*)(VyrGlobal* world, int32_t code, const unsigned char* encoding, int32_t length);
+using VyrReportDecoderBegin = void (*)(VyrGlobal* world, const unsigned char* encoding, int32_t length,
+                                       uint32_t* flags);
+using VyrReportDecoderEnd = void (*)(VyrGlobal* world, int32_t code, int32_t pdu, void* value);
 
 // Codec entry points.
 using VyrEncodeEntry = int32_t (*)(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, uint32_t flags);
@@ -321,15 +328,30 @@ struct VyrRelationFields {
     int32_t outerPduNumber;
     void* lastContainedEncoding;
 };
-// The trace record and its items.
+// The size of the area inside the world that holds a trace record with a text of 40.
+constexpr size_t VYR_TRACE_AREA_SIZE = 136;
+
+// The trace record and its items (the record's layout is in trace.h).
 struct VyrTraceRecordFields {
-    void* traceRecord;
+    void* traceRecord;              // the current record: in traceArea or in traceRecordBlock
     void* traceRecordBlock;
-    char* traceText;
+    char* traceText;                // the text area of the current record
     uint32_t traceTextCapacity;
     int32_t traceLevel;
-    void* tracePendingPairs;
+    int32_t tracePendingPairs;
     void* tracePairsBlock;
+    // the current item, which the codec fills before it finishes a line
+    const char* traceItemName;
+    int32_t traceItemNumber;
+    int32_t traceItemNumberHidden;
+    const ct_type_entry* traceItemType;
+    int32_t traceItemValue;
+    uint16_t traceItemTag;
+    uint8_t traceItemConstructed;
+    uint8_t traceItemEncoded;
+    int32_t traceItemKind;
+    int32_t traceItemFragment;
+    alignas(8) unsigned char traceArea[VYR_TRACE_AREA_SIZE];
 };
 
 // The inner record.
