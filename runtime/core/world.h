@@ -52,14 +52,6 @@ using VyrEncodeEntry = int32_t (*)(VyrGlobal* world, int32_t pdu, void* value, V
 using VyrDecodeEntry = int32_t (*)(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output,
                                    uint32_t flags);
 
-// The report sections that run around an encode or a decode while `reportFlags` is not 0.
-using VyrReportEncoderBegin = void (*)(VyrGlobal* world, int32_t pdu, void* value, uint32_t* flags,
-                                       unsigned char* output, int32_t length);
-using VyrReportEncoderEnd = void (*)(VyrGlobal* world, int32_t code, unsigned char* encoding, int32_t length);
-using VyrReportDecoderBegin = void (*)(VyrGlobal* world, unsigned char* encoding, int32_t length,
-                                       uint32_t* flags);
-using VyrReportDecoderEnd = void (*)(VyrGlobal* world, int32_t code, int32_t pdu, void* value);
-
 // Encoding-rule identifiers (`encodingRules`).
 enum : int32_t {
     VYR_BER = 0, VYR_PER_ALIGNED = 1, VYR_PER_UNALIGNED = 2, VYR_DER = 3, VYR_ECN = 4, VYR_XER = 5,

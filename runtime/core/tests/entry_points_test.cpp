@@ -272,18 +272,18 @@ TEST_F(EntryPoints, ACallerBufferStartsAtTheNextMultipleOf8) {
 // The report sections' view of a call.
 struct Reports {
     static inline std::vector<std::string> calls;
-    static inline unsigned char* encoding = nullptr;
+    static inline const unsigned char* encoding = nullptr;
     static inline int32_t code = -1;
-    static void encoder_begin(VyrGlobal*, int32_t pdu, void*, uint32_t* flags, unsigned char*, int32_t) {
+    static void encoder_begin(VyrGlobal*, int32_t pdu, void*, uint32_t* flags, const unsigned char*, int32_t) {
         calls.push_back("encoder begin " + std::to_string(pdu));
         *flags |= DEFINITE;
     }
-    static void encoder_end(VyrGlobal*, int32_t c, unsigned char* e, int32_t) {
+    static void encoder_end(VyrGlobal*, int32_t c, const unsigned char* e, int32_t) {
         calls.push_back("encoder end");
         code = c;
         encoding = e;
     }
-    static void decoder_begin(VyrGlobal*, unsigned char* e, int32_t length, uint32_t*) {
+    static void decoder_begin(VyrGlobal*, const unsigned char* e, int32_t length, uint32_t*) {
         calls.push_back("decoder begin " + std::to_string(length));
         encoding = e;
     }
