@@ -13,6 +13,7 @@
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
+#include "compiler/check/iso_time_values.h"
 #include "compiler/check/check_marks.h"
 #include "compiler/check/checker_state.h"
 #include "compiler/check/global_check.h"
@@ -153,4 +154,5 @@ void semantic_reset() {
     checker_state_reset();
     global_check_reset();
     type_checks_reset();
+    iso_time_values_reset();
 }

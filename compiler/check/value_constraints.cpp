@@ -448,7 +448,7 @@ bool value_meets_constraint(value_node* value, type_node* type, constraint_node*
     case CONSTRAINT_PATTERN:
         return pattern_holds(value, type, element, name);
     case CONSTRAINT_SETTINGS:
-        return time_value_fits_settings(value, element);
+        return time_value_fits_settings(element->operand[0].settings, value);
     default:
         report_error(ERROR_PLAIN, 0, checker.line, msg::C0323E);
         return true;
