@@ -239,9 +239,9 @@ inline std::vector<std::pair<std::string, type_node*>> type_assignments(module_l
 
 inline std::function<void(std::map<std::string, type_node*>&)> inspection;
 
-// The checks, as the global check runs them, over every type assignment.
-inline void run_type_checks(module_list_cell* modules) {
-    stand_in_services stand_ins;
+// The checks, as the global check runs them, over every type assignment, with the
+// services in place as they are.
+inline void run_type_checks_as_set_up(module_list_cell* modules) {
     auto assignments = type_assignments(modules);
     for (auto& [name, node] : assignments) {
         begin_recursion_walks();
@@ -268,6 +268,12 @@ inline void run_type_checks(module_list_cell* modules) {
     for (auto& [name, node] : assignments)
         by_name[name] = node;
     if (inspection) inspection(by_name);
+}
+
+// The checks over every type assignment, with the stand-ins of the neighbouring services.
+inline void run_type_checks(module_list_cell* modules) {
+    stand_in_services stand_ins;
+    run_type_checks_as_set_up(modules);
 }
 
 // The result of a run: the message ids (with their severity) and lines.

@@ -1,0 +1,249 @@
+// Test helper for the value checks: a module text is compiled through pass 1, the imports
+// check and parameter substitution, and then, while its records still exist, the checks
+// run over it as the per-module check runs them: the identifier of every module, the type
+// checks over the type assignments (type_check_fixture.h), and for every value
+// assignment its types, their compatibility and the value itself (check_value), objects
+// included. The test then reads the messages, and may look at the values through a
+// callback.
+//
+// The services of other areas that this build does not have yet are replaced for the
+// duration of the run by simple stand-ins that record their calls: the representation
+// defaults, the look-up of types not yet resolved, identifiers resolved by the named
+// numbers and enumerations of the type, no open-type resolution and no re-typing copies,
+// the TIME value check, the flattening of strings for output and the misspelling
+// tolerance of label tables (which here accepts a label that differs only in the case of
+// its letters). The effective constraints, the value checks and the type compatibility
+// are the real ones.
+#pragma once
+
+#include <cctype>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "compiler/ast/module_record.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
+#include "compiler/check/checker_state.h"
+#include "compiler/check/effective_constraints.h"
+#include "compiler/check/module_check.h"
+#include "compiler/check/oid_values.h"
+#include "compiler/check/tests/type_check_fixture.h"
+#include "compiler/check/type_check.h"
+#include "compiler/check/type_compatibility.h"
+#include "compiler/check/value_check.h"
+
+namespace value_check_testing {
+
+// What the stand-ins saw.
+struct service_calls {
+    std::vector<std::string> time_values; // "code word name" of each TIME value checked
+    int flattened = 0;                    // strings flattened for output
+    std::vector<std::string> bound_names; // types registered as type assignments
+};
+inline service_calls calls;
+
+inline type_node* quiet_lookup(type_node* type) {
+    return resolve_type(type);
+}
+
+// An identifier of the type: a named number, named bit or enumerator of it.
+inline bool identifier_of_type(type_node* type, type_node*, value_node* value, bool report) {
+    type_node* builtin = resolve_type(type);
+    named_number_cell* list = nullptr;
+    if (builtin != nullptr && (builtin->form == FORM_INTEGER || builtin->form == FORM_ENUMERATED ||
+                               builtin->form == FORM_BIT_STRING))
+        list = builtin->payload[0].named_numbers;
+    named_number_cell* cell = find_named_number(value->name, list);
+    if (cell != nullptr) {
+        value->payload[0].value = cell->entry;
+        return false;
+    }
+    if (report) report_error(ERROR_PLAIN, 0, value->line, msg::A0052E, value->name->text);
+    return true;
+}
+
+inline type_node* no_open_type(value_node*, type_node*) {
+    return nullptr;
+}
+inline bool no_retyping(type_node*, type_node*, value_node*, bool, int32_t) {
+    return false;
+}
+inline value_node* same_value(value_node* value, type_node*) {
+    return value;
+}
+inline value_node* no_setting(const field_name_cell*, value_node*, bool) {
+    return nullptr;
+}
+inline void record_time_value(value_node*, uint16_t code, const char* word, const char* name) {
+    calls.time_values.push_back(std::to_string(code) + " " + word + " " + name);
+}
+inline void count_flattening(string_value*, int32_t) {
+    ++calls.flattened;
+}
+
+// The label as ASCII text ('?' for any other character).
+inline std::string label_text(const uint32_t* text, int32_t count) {
+    std::string s;
+    for (int32_t i = 0; i < count; ++i)
+        s += text[i] < 128 ? char(text[i]) : '?';
+    return s;
+}
+
+// Exact matches first; then a label equal but for the case of its letters counts as a
+// misspelling (with A0238W).
+inline int32_t case_tolerant_labels(const char* const* const* rows, const uint32_t* text, int32_t count,
+                                    const char** replacement) {
+    *replacement = nullptr;
+    const std::string label = label_text(text, count);
+    for (int32_t r = 0; rows[r] != nullptr; ++r)
+        for (int32_t k = 0; rows[r][k] != nullptr; ++k)
+            if (label == rows[r][k]) return r;
+    for (int32_t r = 0; rows[r] != nullptr; ++r) {
+        for (int32_t k = 0; rows[r][k] != nullptr; ++k) {
+            const char* keyword = rows[r][k];
+            if (label.size() != std::strlen(keyword)) continue;
+            bool same = true;
+            for (size_t i = 0; i < label.size() && same; ++i)
+                same = std::tolower(static_cast<unsigned char>(label[i])) ==
+                       std::tolower(static_cast<unsigned char>(keyword[i]));
+            if (!same) continue;
+            report_warning(0, checker.line, msg::A0238W, label.c_str(), keyword);
+            *replacement = keyword;
+            return r;
+        }
+    }
+    return -1;
+}
+
+inline void record_binding(type_node* type, bool) {
+    calls.bound_names.emplace_back(type_check_testing::text_of(type->payload[0].name));
+}
+
+// Puts the stand-ins in for as long as it lives (the type checks' own stand-ins too, with
+// the real effective constraints, value checks and compatibility).
+class stand_in_services {
+public:
+    stand_in_services() : saved_(value_check_services) {
+        calls = service_calls{};
+        type_check_services.derive_constrained_info = derive_constrained_info;
+        type_check_services.check_value = check_value;
+        type_check_services.check_value_assignment_types = check_value_assignment_types;
+        value_check_services = value_check_services_table{
+            quiet_lookup,       identifier_of_type,   no_open_type,           no_retyping,
+            same_value,         no_setting,           type_check_testing::fake_category_word,
+            record_time_value,  count_flattening,     case_tolerant_labels,   record_binding,
+        };
+    }
+    ~stand_in_services() { value_check_services = saved_; }
+    stand_in_services(const stand_in_services&) = delete;
+    stand_in_services& operator=(const stand_in_services&) = delete;
+
+private:
+    type_check_testing::stand_in_services type_stand_ins_;
+    value_check_services_table saved_;
+};
+
+inline std::function<void(std::map<std::string, value_node*>&)> inspection;
+
+inline bool is_value_assignment(const module_assignment* a) {
+    return a->binding != nullptr && a->binding->kind == BIND_VALUEREFERENCE && a->binding->definition != nullptr;
+}
+
+// The value steps of the per-module check for one value assignment: the declared type
+// and the defining value's type checked, their compatibility, then the value.
+inline void check_assigned_value(value_node* value) {
+    const char* assignment = type_check_testing::text_of(value->name);
+    checker.assignment_name = assignment;
+    checker.line = value->line;
+    type_node* declared = value->type;
+    if (declared == nullptr) return;
+    const char* name =
+        declared->form == FORM_REFERENCE ? type_check_testing::text_of(declared->payload[0].name) : assignment;
+    if (check_type(declared, name, true) == nullptr) return;
+    value_node* defining = value->payload[0].value;
+    type_node* defining_type = defining != nullptr ? defining->type : nullptr;
+    if (defining_type != nullptr && check_type(defining_type, assignment, true) == nullptr) return;
+    type_node* rd = resolve_type(declared);
+    type_node* rv = defining_type != nullptr ? resolve_type(defining_type) : nullptr;
+    if (rd != nullptr && rv != nullptr && rd->form == FORM_ENUMERATED && rv->form == FORM_ENUMERATED &&
+        !types_compatible(declared, defining_type, false)) {
+        report_error(ERROR_PLAIN, 0, value->line, msg::A1006E, assignment);
+        return;
+    }
+    if (rd != nullptr && rv != nullptr &&
+        !check_value_assignment_types(declared, defining_type, assignment, name, &value->payload[0].value))
+        return;
+    check_value(&value->payload[0].value, declared, false, name);
+}
+
+// The checks over every module, in the order of the global check.
+inline void run_value_checks(module_list_cell* modules) {
+    stand_in_services stand_ins;
+    for (module_list_cell* m = modules; m != nullptr; m = m->next)
+        if (m->module->oid != nullptr) {
+            checker.line = m->module->oid->line;
+            check_oid_value(m->module->oid, nullptr, true);
+        }
+    type_check_testing::inspection = nullptr;
+    type_check_testing::run_type_checks_as_set_up(modules);
+    std::map<std::string, value_node*> by_name;
+    for (module_list_cell* m = modules; m != nullptr; m = m->next) {
+        for (module_assignment* a = m->module->assignments; a != nullptr; a = a->next) {
+            if (!is_value_assignment(a)) continue;
+            value_node* value = static_cast<value_node*>(a->binding->definition);
+            by_name[type_check_testing::text_of(a->name)] = value;
+            type_node* declared = value->type != nullptr ? resolve_type(value->type) : nullptr;
+            if (declared != nullptr && declared->form == FORM_CLASS)
+                check_object(value);
+            else
+                check_assigned_value(value);
+        }
+    }
+    if (inspection) inspection(by_name);
+}
+
+// Compiles the module text with the options and runs the checks over it; `look` sees the
+// value assignments by name while the records exist.
+inline type_check_testing::checked_module check_values_text(
+    const std::string& text, std::vector<std::string> options = {},
+    std::function<void(std::map<std::string, value_node*>&)> look = nullptr) {
+    temp_directory directory("value_checks");
+    temp_directory::write_file("m.asn", text);
+    options.insert(options.begin(), "-norelaxedMode");
+    options.push_back("m.asn");
+    inspection = std::move(look);
+    captured_run run = run_with_stderr_captured(options, true, run_value_checks);
+    inspection = nullptr;
+    // The records went with the compilation's heap: nothing of the checks may point into
+    // it for the tests that follow.
+    checker_state_reset();
+    type_checks_reset();
+    value_checks_reset();
+    source_lines_reset();
+    set_input_file_list(nullptr);
+    input_stack_reset();
+    module_list_reset();
+    type_check_testing::checked_module result;
+    result.messages = run.result.messages + run.error_text;
+    for (const std::string& id : message_ids_in(run.result.messages))
+        if (id != "C0043I" && id != "C0330I") result.ids.push_back(id);
+    return result;
+}
+
+// One module text, its options and the messages of the checks that it must give, in order.
+struct message_case {
+    const char* title;
+    std::string body;
+    std::vector<std::string> options;
+    std::vector<std::string> expected;
+};
+
+} // namespace value_check_testing
