@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/builtin_structures.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/encoding_oids.h"
 #include "compiler/ast/name_table.h"
@@ -129,6 +130,20 @@ bool is_addition(const component_record* c) {
     return (c->flags & COMPONENT_EXTENSION_ADDITION) != 0;
 }
 
+// A component that the compiler added to an extensible type for relayed unknown
+// extensions: not part of the type as written, so never compared.
+bool compiler_added(const component_record* c) {
+    return (predefined_unknown_ext != nullptr && c->name == predefined_unknown_ext->name) ||
+           (predefined_unknown_alt != nullptr && c->name == predefined_unknown_alt->name);
+}
+
+// The next component written from `c` on.
+component_record* written_from(component_record* c) {
+    while (c != nullptr && compiler_added(c))
+        c = c->next;
+    return c;
+}
+
 // A difference that -allowbadvalues or -allow BadValues lets through: true when it is let
 // through.
 bool relaxed_mismatch() {
@@ -160,7 +175,7 @@ component_record* component_named(component_record* list, const name_atom* name)
 
 // The next component of the pass from `c` on (root components, or extension additions).
 component_record* next_of_pass(component_record* c, bool extension_pass) {
-    while (c != nullptr && is_addition(c) != extension_pass)
+    while (c != nullptr && (is_addition(c) != extension_pass || compiler_added(c)))
         c = c->next;
     return c;
 }
@@ -178,17 +193,17 @@ bool compare_structures(type_node* a, type_node* b) {
     if (marks.repeated()) return true;
     if (a->form == FORM_CHOICE) {
         component_record* cb_list = b->payload[0].component;
-        component_record* ca = a->payload[0].component;
         int32_t count_a = 0;
         int32_t count_b = 0;
-        for (component_record* c = cb_list; c != nullptr; c = c->next)
+        for (component_record* c = written_from(cb_list); c != nullptr; c = written_from(c->next))
             ++count_b;
-        for (; ca != nullptr; ca = ca->next, ++count_a) {
+        for (component_record* ca = written_from(a->payload[0].component); ca != nullptr;
+             ca = written_from(ca->next), ++count_a) {
             component_record* cb = nullptr;
             if (is_addition(ca)) {
-                cb = cb_list;
+                cb = written_from(cb_list);
                 for (int32_t i = 0; cb != nullptr && i < count_a; ++i)
-                    cb = cb->next;
+                    cb = written_from(cb->next);
             } else {
                 cb = component_named(cb_list, ca->name);
                 if (cb != nullptr && is_addition(cb)) return false;
@@ -543,11 +558,10 @@ bool structured_values(assignment_check& c, type_node* rt, type_node* rv, value_
     if (is_extensible(rt) != is_extensible(rv) && !relaxed_mismatch()) return c.mismatch(rt, false);
     component_record* list_t = components_of(rt);
     component_record* list_v = components_of(rv);
-    if (list_v == nullptr) return list_t == nullptr ? true : c.mismatch(rt, false);
+    if (written_from(list_v) == nullptr) return written_from(list_t) == nullptr ? true : c.mismatch(rt, false);
     const bool by_name = rv->form == FORM_SET || rv->form == FORM_CHOICE;
-    component_record* ct = list_t;
-    component_record* cv = list_v;
-    for (; cv != nullptr; cv = cv->next) {
+    component_record* ct = written_from(list_t);
+    for (component_record* cv = written_from(list_v); cv != nullptr; cv = written_from(cv->next)) {
         component_record* match = ct;
         if (by_name && !is_addition(cv)) {
             match = component_named(list_t, cv->name);
@@ -565,7 +579,7 @@ bool structured_values(assignment_check& c, type_node* rt, type_node* rv, value_
             }
         }
         if (!check_value_assignment_types(match->type, cv->type, nullptr, c.type_name, down)) return false;
-        if (ct != nullptr) ct = ct->next;
+        if (ct != nullptr) ct = written_from(ct->next);
     }
     if (!by_name && ct != nullptr) return c.mismatch(rt, false);
     return true;

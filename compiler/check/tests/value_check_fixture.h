@@ -178,10 +178,13 @@ inline void check_assigned_value(value_node* value) {
         report_error(ERROR_PLAIN, 0, value->line, msg::A1006E, assignment);
         return;
     }
+    value_compatibility.warned = false;
     if (rd != nullptr && rv != nullptr &&
         !check_value_assignment_types(declared, defining_type, assignment, name, &value->payload[0].value))
         return;
+    value_compatibility.warnings_allowed = !value_compatibility.warned;
     check_value(&value->payload[0].value, declared, false, name);
+    value_compatibility.warnings_allowed = true;
 }
 
 // The checks over every module, in the order of the global check.
