@@ -76,6 +76,7 @@ void expect_fixture_messages(const char* folder, const std::string& file,
     }
     std::sort(given.begin(), given.end());
     EXPECT_EQ(given, expected) << result.messages;
+    EXPECT_EQ(result.messages.find("not available in this build"), std::string::npos) << result.messages;
 }
 
 type_check_testing::checked_module through_type_checks(const std::string& text, std::vector<std::string> options) {

@@ -12,8 +12,8 @@
 // numbers and enumerations of the type, no open-type resolution and no re-typing copies,
 // the TIME value check, the flattening of strings for output and the misspelling
 // tolerance of label tables (which here accepts a label that differs only in the case of
-// its letters). The effective constraints, the value checks and the type compatibility
-// are the real ones.
+// its letters). The effective constraints (but for directive elements and the property
+// settings of TIME types), the value checks and the type compatibility are the real ones.
 #pragma once
 
 #include <cctype>
@@ -123,6 +123,16 @@ inline int32_t case_tolerant_labels(const char* const* const* rows, const uint32
     return -1;
 }
 
+// The effective constraint of a constrained type: the real derivation, except for the
+// elements whose application this build does not have (directive elements and the
+// property settings of TIME types), for which the type checks' stand-in derives the record.
+inline type_info* derive_where_available(type_node* type, const char* name, uint32_t flags) {
+    for (constraint_node* e = type->payload[0].constraint; e != nullptr; e = e->next)
+        if (e->kind == CONSTRAINT_DIRECTIVES || e->kind == CONSTRAINT_SETTINGS)
+            return type_check_testing::fake_derive_constrained_info(type, name, flags);
+    return derive_constrained_info(type, name, flags);
+}
+
 inline void record_binding(type_node* type, bool) {
     calls.bound_names.emplace_back(type_check_testing::text_of(type->payload[0].name));
 }
@@ -133,7 +143,7 @@ class stand_in_services {
 public:
     stand_in_services() : saved_(value_check_services) {
         calls = service_calls{};
-        type_check_services.derive_constrained_info = derive_constrained_info;
+        type_check_services.derive_constrained_info = derive_where_available;
         type_check_services.check_value = check_value;
         type_check_services.check_value_assignment_types = check_value_assignment_types;
         value_check_services = value_check_services_table{
