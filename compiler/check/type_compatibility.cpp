@@ -18,6 +18,7 @@
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/predefined_types.h"
 #include "compiler/ast/real_value.h"
+#include "compiler/ast/tag_list.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
@@ -159,10 +160,17 @@ component_record* components_of(type_node* structure) {
     return structure->payload[0].component;
 }
 
-// The tag lists of two types are equal.
+// The tag lists of two types are equal (a list not made yet compares equal to any).
 bool same_tags(type_node* a, type_node* b) {
     if (a == nullptr || b == nullptr) return a == b;
-    return u16_arrays_equal(a->tags, b->tags);
+    const short_array* x = a->tags;
+    const short_array* y = b->tags;
+    if (x == nullptr || y == nullptr) return true;
+    const uint32_t count = short_array_count(x);
+    if (count != short_array_count(y)) return false;
+    for (uint32_t i = 0; i < count; ++i)
+        if (x->slots[i] != y->slots[i]) return false;
+    return true;
 }
 
 // The component of a list with the name, or none.
