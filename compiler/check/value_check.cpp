@@ -610,12 +610,32 @@ void mark_used_by_values(type_node* type) {
     }
 }
 
+// The words of the class's defined-syntax phrase that leads to the field (the Literals
+// written just before it, joined with hyphens), or none.
+const char* phrase_for_field(type_node* class_type, const char* field_name) {
+    type_node* builtin = resolve_type(class_type);
+    if (builtin == nullptr || builtin->form != FORM_CLASS) return nullptr;
+    const syntax_item* first_literal = nullptr;
+    for (const syntax_item* item = static_cast<const syntax_item*>(builtin->payload[2].syntax); item != nullptr;
+         item = item->next) {
+        if (item->kind == SYNTAX_LITERAL) {
+            if (first_literal == nullptr) first_literal = item;
+            continue;
+        }
+        if (item->kind == SYNTAX_FIELD_NAME && text_is(item->datum.name, field_name))
+            return first_literal != nullptr ? syntax_phrase_name(class_type, text_of(first_literal->datum.name))
+                                            : nullptr;
+        first_literal = nullptr;
+    }
+    return nullptr;
+}
+
 // The generated name of a type-field value: the assignment name, "-" and the words of
 // the class's phrase for the field (or the type's category word); none after A0425E.
 std::string type_field_value_name(type_node* written, const char* name) {
     const char* word = nullptr;
     if (value_checks.object_class != nullptr && name != nullptr && name[0] != '\0')
-        word = syntax_phrase_name(value_checks.object_class, name);
+        word = phrase_for_field(value_checks.object_class, name);
     if (word == nullptr) {
         if (bad_category(written)) {
             report_error(ERROR_PLAIN, 0, checker.line, msg::A0425E, name != nullptr ? name : "");

@@ -32,6 +32,7 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/check/checker_state.h"
+#include "compiler/check/constraint_state.h"
 #include "compiler/check/effective_constraints.h"
 #include "compiler/check/module_check.h"
 #include "compiler/check/oid_values.h"
@@ -125,11 +126,16 @@ inline int32_t case_tolerant_labels(const char* const* const* rows, const uint32
 
 // The effective constraint of a constrained type: the real derivation, except for the
 // elements whose application this build does not have (directive elements and the
-// property settings of TIME types), for which the type checks' stand-in derives the record.
+// property settings of TIME types), for which the type checks' stand-in derives the record
+// (marked as derived, so that the value constraint checks take it as it is).
 inline type_info* derive_where_available(type_node* type, const char* name, uint32_t flags) {
-    for (constraint_node* e = type->payload[0].constraint; e != nullptr; e = e->next)
-        if (e->kind == CONSTRAINT_DIRECTIVES || e->kind == CONSTRAINT_SETTINGS)
-            return type_check_testing::fake_derive_constrained_info(type, name, flags);
+    for (constraint_node* e = type->payload[0].constraint; e != nullptr; e = e->next) {
+        if (e->kind == CONSTRAINT_DIRECTIVES || e->kind == CONSTRAINT_SETTINGS) {
+            type_info* info = type_check_testing::fake_derive_constrained_info(type, name, flags);
+            info->attributes2 |= ATTR2_CONSTRAINT_DERIVED;
+            return info;
+        }
+    }
     return derive_constrained_info(type, name, flags);
 }
 

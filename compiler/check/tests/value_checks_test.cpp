@@ -88,3 +88,52 @@ const message_case message_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ValueCheckMessages, ::testing::ValuesIn(message_cases));
 
 } // namespace
+
+namespace {
+
+const char* name_text(const name_atom* atom) {
+    return atom != nullptr ? atom->text : "";
+}
+
+// A type written as the setting of a type field gets a name of its own, registered as a
+// type assignment: the object's name and the words of the class's phrase for the field,
+// or the type's category word. A plain reference is used as it is. Every object of a
+// class without a UNIQUE field gets the next number of the class's index field.
+TEST(ValueChecksOfObjects, TypeFieldValuesAreNamedAndObjectsNumbered) {
+    std::vector<std::string> type_names;
+    std::vector<int64_t> indexes;
+    bool reference_marked = false;
+    type_check_testing::checked_module result = check_values_text(
+        type_check_testing::module("C ::= CLASS {&T}\n"
+                                   "D ::= CLASS {&Type} WITH SYNTAX {ARGUMENT TYPE &Type}\n"
+                                   "S ::= SEQUENCE {a INTEGER}\n"
+                                   "o C ::= {&T SEQUENCE {b BOOLEAN}}\n"
+                                   "p C ::= {&T S}\n"
+                                   "q C ::= {&T INTEGER}\n"
+                                   "r D ::= {ARGUMENT TYPE SEQUENCE {c INTEGER}}"),
+        {}, [&](std::map<std::string, value_node*>& values) {
+            for (const char* object : {"o", "p", "q", "r"}) {
+                value_node* value = values[object]->payload[0].value;
+                named_value* setting = value != nullptr ? value->payload[0].components : nullptr;
+                type_node* given = setting != nullptr ? setting->value->payload[0].type : nullptr;
+                type_names.push_back(given != nullptr && given->form == FORM_REFERENCE
+                                         ? name_text(given->payload[0].name)
+                                         : "(not a reference)");
+                if (std::string(object) == "p") reference_marked = (given->flags & TYPE_FLAG_VALUE_TYPE) != 0;
+                named_value* last = setting;
+                while (last != nullptr && last->next != nullptr)
+                    last = last->next;
+                bool index = last != nullptr && std::string(name_text(last->component->name)) == "_vyr_unique_index";
+                indexes.push_back(index ? num_low32(last->value->payload[0].number) : -1);
+            }
+        });
+    EXPECT_EQ(type_names, (std::vector<std::string>{"O-sequence", "S", "Q-integer", "R-ARGUMENT-TYPE"}))
+        << result.messages;
+    EXPECT_EQ(value_check_testing::calls.bound_names,
+              (std::vector<std::string>{"O-sequence", "Q-integer", "R-ARGUMENT-TYPE"}));
+    EXPECT_TRUE(reference_marked) << "a plain reference is marked as used by values";
+    EXPECT_EQ(indexes, (std::vector<int64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(joined(result.ids), "");
+}
+
+} // namespace
