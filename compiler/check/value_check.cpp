@@ -559,7 +559,9 @@ bool check_object_settings(value_node* object, type_node* class_type, bool quiet
         if (field->kind == FIELD_TYPE) {
             type_node* given = setting->payload[0].type;
             if (given != nullptr && is_class_like(given)) {
-                report_error(ERROR_PLAIN, 0, checker.line, msg::A0973E, type_name_for_messages(given), field_name,
+                const char* set_name =
+                    given->form == FORM_REFERENCE ? text_of(given->payload[0].name) : type_name_for_messages(given);
+                report_error(ERROR_PLAIN, 0, checker.line, msg::A0973E, set_name, field_name,
                              checker.assignment_name != nullptr ? checker.assignment_name : "");
                 ok = false;
                 continue;

@@ -139,6 +139,50 @@ inline type_info* derive_where_available(type_node* type, const char* name, uint
     return derive_constrained_info(type, name, flags);
 }
 
+// The category words of the type forms, as the generated names use them (references
+// by their names, wrappers by the word of what they wrap).
+inline const char* category_word(type_node* type) {
+    for (int guard = 0; type != nullptr && guard < 256; ++guard) {
+        switch (type->form) {
+        case FORM_REFERENCE:
+            return type->payload[0].name != nullptr ? type->payload[0].name->text : "badType";
+        case FORM_TAGGED:
+        case FORM_CONSTRAINED:
+            type = type->payload[1].type;
+            continue;
+        case FORM_BOOLEAN:
+            return "boolean";
+        case FORM_INTEGER:
+            return "integer";
+        case FORM_BIT_STRING:
+            return "bitString";
+        case FORM_OCTET_STRING:
+            return "octetString";
+        case FORM_NULL:
+            return "null";
+        case FORM_SEQUENCE:
+            return "sequence";
+        case FORM_SEQUENCE_OF:
+            return "seqOf";
+        case FORM_SET:
+            return "set";
+        case FORM_SET_OF:
+            return "setOf";
+        case FORM_CHOICE:
+            return "choice";
+        case FORM_OBJECT_IDENTIFIER:
+            return "objectID";
+        case FORM_ENUMERATED:
+            return "enumerated";
+        case FORM_REAL:
+            return "real";
+        default:
+            return "unknown";
+        }
+    }
+    return "badType";
+}
+
 inline void record_binding(type_node* type, bool) {
     calls.bound_names.emplace_back(type_check_testing::text_of(type->payload[0].name));
 }
@@ -154,7 +198,7 @@ public:
         type_check_services.check_value_assignment_types = check_value_assignment_types;
         value_check_services = value_check_services_table{
             quiet_lookup,       identifier_of_type,   no_open_type,           no_retyping,
-            same_value,         no_setting,           type_check_testing::fake_category_word,
+            same_value,         no_setting,           category_word,
             record_time_value,  count_flattening,     case_tolerant_labels,   record_binding,
         };
     }

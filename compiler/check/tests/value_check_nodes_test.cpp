@@ -253,4 +253,58 @@ TEST_F(ValueCheckNodes, StructuredValuesAreStacked) {
     EXPECT_EQ(outermost_structured_value(), nullptr);
 }
 
+// A type written as a type-field value: named after the assignment and the type's
+// category word; a type that cannot be checked gives A0425E; with -compat oldobjectnames
+// the names of such types are announced as possibly wrong in the directive listings.
+TEST_F(ValueCheckNodes, TypeFieldValues) {
+    ASSERT_NE(predefined_type_field, nullptr);
+    checker.assignment_name = "obj";
+    value_node* v = new_value(predefined_type_field, nullptr);
+    v->payload[0].type = make_builtin_type(FORM_OCTET_STRING);
+    EXPECT_NE(check_value(&v, predefined_type_field, false, "&T"), nullptr);
+    EXPECT_EQ(value_check_testing::calls.bound_names, (std::vector<std::string>{"Obj-octetString"}));
+    type_node* named = v->payload[0].type;
+    ASSERT_EQ(named->form, FORM_REFERENCE);
+    EXPECT_NE(named->flags & TYPE_FLAG_VALUE_TYPE, 0u) << "a PDU candidate";
+
+    // Met again: the type bound to the name is used.
+    value_node* again = new_value(predefined_type_field, nullptr);
+    again->payload[0].type = make_builtin_type(FORM_OCTET_STRING);
+    value_check_services.bind_temporary_type_name = [](type_node*, bool) {};
+    EXPECT_NE(check_value(&again, predefined_type_field, false, "&T"), nullptr);
+
+    type_node* nowhere = new_type(FORM_REFERENCE);
+    nowhere->payload[0].name = intern_name("Nowhere");
+    value_node* bad = new_value(predefined_type_field, nullptr);
+    bad->payload[0].type = tagged(TAG_CONTEXT, 1, false, nowhere);
+    EXPECT_EQ(check_value(&bad, predefined_type_field, false, "&T"), nullptr);
+    EXPECT_EQ(ids_text(), "A0425E");
+
+    set_compat(compat::oldobjectnames);
+    give_flag(flag::gendirectives, true);
+    value_node* listed = new_value(predefined_type_field, nullptr);
+    listed->payload[0].type = make_builtin_type(FORM_INTEGER);
+    check_value(&listed, predefined_type_field, false, "&T");
+    give_flag(flag::zgui, true);
+    value_node* shown = new_value(predefined_type_field, nullptr);
+    shown->payload[0].type = make_builtin_type(FORM_SEQUENCE);
+    check_value(&shown, predefined_type_field, false, "&T");
+    EXPECT_EQ(ids_text(), "A0425E C0502W C0502W") << messages();
+    EXPECT_NE(messages().find("Old Object Names"), std::string::npos);
+}
+
+// A ValueFromObject that names its own object's setting is circular.
+TEST_F(ValueCheckNodes, ValueFromObjectThatRefersToItself) {
+    static value_node* self = nullptr;
+    self = new_value(predefined_integer, intern_name("(ValueFromObject)"));
+    value_reference_record* reference = new_record<value_reference_record>();
+    reference->kind = VALUE_REFERENCE_FROM_OBJECT;
+    self->payload[3].reference = reference;
+    value_check_services.object_field_path_lookup = [](const field_name_cell*, value_node*, bool) { return self; };
+    value_node* slot = self;
+    EXPECT_EQ(check_value(&slot, predefined_integer, false, "v"), nullptr);
+    EXPECT_EQ(ids_text(), "A0545E");
+    EXPECT_NE(messages().find("The value for 'v' is circularly defined."), std::string::npos);
+}
+
 } // namespace
