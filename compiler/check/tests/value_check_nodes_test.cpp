@@ -307,4 +307,30 @@ TEST_F(ValueCheckNodes, ValueFromObjectThatRefersToItself) {
     EXPECT_NE(messages().find("The value for 'v' is circularly defined."), std::string::npos);
 }
 
+// The setting of an OPTIONAL type field whose type cannot be named is dropped from its
+// object, silently; a mandatory field's gives A0425E.
+TEST_F(ValueCheckNodes, UnnamableOptionalSettingsAreDropped) {
+    component_record* optional = member("&T", predefined_type_field, COMPONENT_OPTIONAL);
+    optional->kind = FIELD_TYPE;
+    component_record* mandatory = member("&U", predefined_type_field);
+    mandatory->kind = FIELD_TYPE;
+    optional->next = mandatory;
+    type_node* class_type = make_builtin_type(FORM_CLASS);
+    class_type->payload[0].component = optional;
+    check_type(class_type, "C", false);
+    auto setting = [](type_node* written) {
+        value_node* v = new_value(predefined_type_field, nullptr);
+        v->payload[0].type = written;
+        return v;
+    };
+    value_node* object = new_value(class_type, nullptr);
+    named_value* second = new_named_value(setting(make_builtin_type(FORM_ANY)), 0, mandatory, nullptr);
+    object->payload[0].components = new_named_value(setting(make_builtin_type(FORM_ANY)), 0, optional, second);
+    checker.assignment_name = "obj";
+    check_value(&object, class_type, false, "obj");
+    EXPECT_EQ(object->payload[0].components, second) << "the optional setting is unlinked";
+    EXPECT_EQ(ids_text(), "A0425E");
+    EXPECT_NE(messages().find("The type for '&U' is incorrectly defined."), std::string::npos) << messages();
+}
+
 } // namespace
