@@ -39,6 +39,7 @@
 #include "compiler/basic/option_state.h"
 #include "compiler/check/checker_state.h"
 #include "compiler/check/codegen_constraint_values.h"
+#include "compiler/check/effective_constraints.h"
 #include "compiler/check/information_object_fields.h"
 #include "compiler/check/iso_time_values.h"
 #include "compiler/check/member_checks.h"
@@ -786,10 +787,41 @@ bool check_time_type_value(value_node* value, type_node* governing, const char* 
 
 // The checks of the value's contents by the form of the governing type; false when the
 // value fails.
+// Whether a value whose own type has the form `own` holds its contents in the layout that
+// the checks of the governing form read (a value of another layout was reported by the
+// compatibility checks, or is not the value checks' to read).
+bool same_layout(type_form governing, int32_t own) {
+    auto string_like = [](int32_t form) {
+        return form == FORM_STRING || form == FORM_USEFUL_TIME || form == FORM_TIME;
+    };
+    switch (governing) {
+    case FORM_BIT_STRING:
+    case FORM_OCTET_STRING:
+        return own == FORM_BIT_STRING || own == FORM_OCTET_STRING;
+    case FORM_OBJECT_IDENTIFIER:
+    case FORM_RELATIVE_OID:
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF:
+    case FORM_CLASS:
+    case FORM_TYPE_FIELD:
+        return own == governing || (governing == FORM_SEQUENCE_OF && own == FORM_SET_OF) ||
+               (governing == FORM_SET_OF && own == FORM_SEQUENCE_OF);
+    case FORM_SEQUENCE:
+    case FORM_SET:
+        return own == FORM_SEQUENCE || own == FORM_SET;
+    case FORM_STRING:
+    case FORM_USEFUL_TIME:
+        return string_like(own);
+    default:
+        return true;
+    }
+}
+
 // `slot` holds the value checked (`current`); `value_slot` the slot of the value as it
 // was given (a reference to `current`, or `current` itself).
 bool check_by_form(value_node** slot, value_node** value_slot, value_node* current, type_node* type,
                    type_node* governing, bool quiet, const char* name, const char* value_name) {
+    if (current->type == nullptr || !same_layout(governing->form, governing_form(current->type))) return true;
     switch (governing->form) {
     case FORM_BIT_STRING:
     case FORM_OCTET_STRING:
@@ -942,9 +974,9 @@ value_node* check_value(value_node** slot, type_node* type, bool quiet, const ch
             break;
         }
     }
-    // A value written in place is placed at its own line; a reference is placed where it
-    // is used, not where the value it names was defined.
-    if (value->line > 1 && !is_reference(value)) checker.line = value->line;
+    // A value written in place is placed at its own line; a named value (a reference, an
+    // enumerator) is placed where it is used, not where it was defined.
+    if (value->line > 1 && value->name == nullptr) checker.line = value->line;
 
     value_node* current = value; // the value the slot's value stands for
     switch (value->visit) {
