@@ -275,6 +275,30 @@ int32_t check_definition(value_node* reference, const char* name, Check check) {
     return result;
 }
 
+// A reference to an OBJECT IDENTIFIER (`form`) or RELATIVE-OID value, named in messages by
+// `word`: -1 after "A0016E" for a reference to nothing (silently when `ignore_undefined`),
+// after "A0015E" for a value of another type; otherwise `check` of its definition.
+template <typename Check>
+int32_t check_reference(value_node* value, type_form form, const char* word, bool ignore_undefined, Check check) {
+    const char* name = text_of(value->name);
+    if (names_nothing(value)) {
+        if (ignore_undefined) {
+            note_relaxation();
+            return -1;
+        }
+        record_undefined_name(value->name, checker.line);
+        report_error(ERROR_PLAIN, 0, checker.line, msg::A0016E, word, name);
+        return -1;
+    }
+    type_node* resolved = reference_builtin(value);
+    if (resolved == nullptr) return -1;
+    if (resolved->form != form) {
+        report_error(ERROR_PLAIN, 0, checker.line, msg::A0015E, name, word);
+        return -1;
+    }
+    return check_definition(value, name, check);
+}
+
 // Whether the last component of a module identifier is incomplete: no NumberForm, or a
 // NumberForm that names nothing or whose text was set aside.
 bool incomplete_identifier(value_node* last) {
@@ -418,25 +442,10 @@ int32_t check_oid_value(value_node* value, const char* context, bool module_iden
         return -1;
     }
     if (is_reference(value)) {
-        const char* name = text_of(value->name);
-        if (names_nothing(value)) {
-            if (flag_on(flag::ignoreIncompleteItems)) {
-                note_relaxation();
-                return -1;
-            }
-            record_undefined_name(value->name, checker.line);
-            report_error(ERROR_PLAIN, 0, checker.line, msg::A0016E, OBJECT_IDENTIFIER_WORD, name);
-            return -1;
-        }
-        type_node* resolved = reference_builtin(value);
-        if (resolved == nullptr) return -1;
-        if (resolved->form != FORM_OBJECT_IDENTIFIER) {
-            report_error(ERROR_PLAIN, 0, checker.line, msg::A0015E, name, OBJECT_IDENTIFIER_WORD);
-            return -1;
-        }
-        return check_definition(value, name, [&](value_node* defining) {
-            return check_oid_value(defining, context, module_identifier);
-        });
+        return check_reference(value, FORM_OBJECT_IDENTIFIER, OBJECT_IDENTIFIER_WORD,
+                               flag_on(flag::ignoreIncompleteItems), [&](value_node* defining) {
+                                   return check_oid_value(defining, context, module_identifier);
+                               });
     }
 
     std::vector<value_node*> components;
@@ -484,19 +493,8 @@ int32_t check_relative_oid_arc(value_node* number_form, int32_t index, bool no_c
 int32_t check_relative_oid_value(value_node* value) {
     if (value == nullptr) return -1;
     if (is_reference(value)) {
-        const char* name = text_of(value->name);
-        if (names_nothing(value)) {
-            record_undefined_name(value->name, checker.line);
-            report_error(ERROR_PLAIN, 0, checker.line, msg::A0016E, RELATIVE_OID_WORD, name);
-            return -1;
-        }
-        type_node* resolved = reference_builtin(value);
-        if (resolved == nullptr) return -1;
-        if (resolved->form != FORM_RELATIVE_OID) {
-            report_error(ERROR_PLAIN, 0, checker.line, msg::A0015E, name, RELATIVE_OID_WORD);
-            return -1;
-        }
-        return check_definition(value, name, [](value_node* defining) { return check_relative_oid_value(defining); });
+        return check_reference(value, FORM_RELATIVE_OID, RELATIVE_OID_WORD, false,
+                               [](value_node* defining) { return check_relative_oid_value(defining); });
     }
     std::vector<value_node*> components;
     value_node* leading = nullptr;

@@ -432,15 +432,7 @@ value_node* followed(value_node* value) {
 
 // An INTEGER value written where a REAL is expected becomes a REAL value in place.
 void integer_to_real(value_node* value, type_node* target) {
-    num_value* number = value->payload[0].number;
-    real_value* real = nullptr;
-    if (number == nullptr || num_compare(number, &num_zero) == 0) {
-        real = new_real_value(REAL_ZERO, nullptr, nullptr);
-    } else {
-        const char* text = num_to_text(number);
-        real = real_from_text(text, std::char_traits<char>::length(text));
-    }
-    value->payload[0].real = real;
+    value->payload[0].real = real_from_number(value->payload[0].number);
     value->type = target;
 }
 
@@ -468,22 +460,11 @@ value_node** component_value_slot(value_node* value, component_record* component
     return nullptr;
 }
 
-// Whether a component or element type takes the value down with it.
+// Whether a component or element type takes the value down with it: a BIT STRING, OCTET
+// STRING or structured type.
 bool takes_value_down(type_node* type) {
     type_node* resolved = type != nullptr ? resolve_type(type) : nullptr;
-    if (resolved == nullptr) return false;
-    switch (resolved->form) {
-    case FORM_BIT_STRING:
-    case FORM_OCTET_STRING:
-    case FORM_SEQUENCE:
-    case FORM_SEQUENCE_OF:
-    case FORM_SET:
-    case FORM_SET_OF:
-    case FORM_CHOICE:
-        return true;
-    default:
-        return false;
-    }
+    return resolved != nullptr && is_string_or_structured_form(resolved->form);
 }
 
 struct assignment_check {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/heap.h"
@@ -151,6 +152,17 @@ bool take_fields(time_text& t, std::initializer_list<field_row> rows) {
     return true;
 }
 
+// The year of `digits` digits, skipped; false after "A0021E" (naming the number of digits
+// by `word`) when the text does not begin with them.
+bool take_year(time_text& t, int digits, const char* word) {
+    if (!digits_follow(t, digits)) {
+        report_error(ERROR_PLAIN, 0, checker.line, msg::A0021E, t.text, word);
+        return false;
+    }
+    skip(t, digits);
+    return true;
+}
+
 void warn_extra_characters(const time_text& t) {
     if (t.left > 0) report_warning(0, checker.line, msg::A0024W, t.text);
 }
@@ -161,11 +173,7 @@ void check_utctime_value(value_node* value) {
     value_text owned(value, "UTCTime");
     if (!owned.present()) return;
     time_text t = owned.reader();
-    if (!digits_follow(t, 2)) {
-        report_error(ERROR_PLAIN, 0, checker.line, msg::A0021E, t.text, "two");
-        return;
-    }
-    skip(t, 2);
+    if (!take_year(t, 2, "two")) return;
     if (!take_fields(t, {MONTH, DAY, HOUR, MINUTES})) return;
     if (t.left > 0 && is_digit(t.cursor[0]) && !take_field(t, SECONDS)) return;
     if (t.left == 0) {
@@ -196,11 +204,7 @@ void check_generalizedtime_value(value_node* value) {
     value_text owned(value, "GeneralizedTime");
     if (!owned.present()) return;
     time_text t = owned.reader();
-    if (!digits_follow(t, 4)) {
-        report_error(ERROR_PLAIN, 0, checker.line, msg::A0021E, t.text, "four");
-        return;
-    }
-    skip(t, 4);
+    if (!take_year(t, 4, "four")) return;
     if (!take_fields(t, {MONTH, DAY, HOUR})) return;
     skip_time_fraction(t, "hour");
     if (t.left == 0) return; // local time

@@ -24,29 +24,12 @@ std::string ids_of(const std::string& messages) {
     return ids;
 }
 
-class OidValues : public TypeCheckNodesTest {
+class OidValues : public ValueCheckNodesTest {
 protected:
-    void SetUp() override {
-        TypeCheckNodesTest::SetUp();
-        value_stand_ins = std::make_unique<value_check_testing::stand_in_services>();
-    }
-    void TearDown() override {
-        value_stand_ins.reset();
-        value_checks_reset();
-        TypeCheckNodesTest::TearDown();
-    }
-    // A value reference named by the text, of the type, standing for the value.
     static value_node* reference(const char* name, type_node* type, value_node* value) {
-        value_node* r = new_value(type, intern_name(name));
-        r->payload[0].value = value;
-        r->flags |= VALUE_FLAG_ASSIGNED;
-        return r;
+        return named(name, type, value);
     }
-    static value_node* integer(int64_t n) {
-        value_node* v = new_value(predefined_integer, nullptr);
-        v->payload[0].number = num_from_int64(n);
-        return v;
-    }
+    static value_node* integer(int64_t n) { return ValueCheckNodesTest::integer(predefined_integer, n); }
     // The components of a chain, first first.
     static std::vector<value_node*> components(value_node* last) {
         std::vector<value_node*> all;
@@ -64,7 +47,6 @@ protected:
         mark_ = RecordsTest::messages().size();
         printed_messages_reset();
     }
-    std::unique_ptr<value_check_testing::stand_in_services> value_stand_ins;
 
 private:
     size_t mark_ = 0;

@@ -88,29 +88,9 @@ const compatibility_case compatibility_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Types, TypesCompatible, ::testing::ValuesIn(compatibility_cases));
 
-class ValueAssignmentTypes : public TypeCheckNodesTest {
+class ValueAssignmentTypes : public ValueCheckNodesTest {
 protected:
-    void SetUp() override {
-        TypeCheckNodesTest::SetUp();
-        value_stand_ins = std::make_unique<value_check_testing::stand_in_services>();
-        type_compatibility_reset();
-    }
-    void TearDown() override {
-        value_stand_ins.reset();
-        value_checks_reset();
-        TypeCheckNodesTest::TearDown();
-    }
-    std::string ids_text() {
-        std::string text;
-        for (const std::string& id : ids())
-            text += (text.empty() ? "" : " ") + id;
-        return text;
-    }
-    static value_node* integer(int64_t n) {
-        value_node* v = new_value(predefined_integer, nullptr);
-        v->payload[0].number = num_from_int64(n);
-        return v;
-    }
+    static value_node* integer(int64_t n) { return ValueCheckNodesTest::integer(predefined_integer, n); }
     // A constrained type over the type whose constraint is a contents constraint naming
     // the contained type (and the ENCODED BY value, when given).
     static type_node* containing(type_node* type, type_node* contained, value_node* encoded = nullptr) {
@@ -130,7 +110,6 @@ protected:
             if (string_type_rows[row].code == code) return string_type_row_reference(row);
         return nullptr;
     }
-    std::unique_ptr<value_check_testing::stand_in_services> value_stand_ins;
 };
 
 TEST_F(ValueAssignmentTypes, IntegerValuesBecomeReal) {

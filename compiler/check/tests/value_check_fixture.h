@@ -278,26 +278,11 @@ inline void run_value_checks(module_list_cell* modules) {
 inline type_check_testing::checked_module check_values_text(
     const std::string& text, std::vector<std::string> options = {},
     std::function<void(std::map<std::string, value_node*>&)> look = nullptr) {
-    temp_directory directory("value_checks");
-    temp_directory::write_file("m.asn", text);
-    options.insert(options.begin(), "-norelaxedMode");
-    options.push_back("m.asn");
     inspection = std::move(look);
-    captured_run run = run_with_stderr_captured(options, true, run_value_checks);
+    type_check_testing::checked_module result =
+        type_check_testing::compile_and_check(text, std::move(options), true, run_value_checks);
     inspection = nullptr;
-    // The records went with the compilation's heap: nothing of the checks may point into
-    // it for the tests that follow.
-    checker_state_reset();
-    type_checks_reset();
     value_checks_reset();
-    source_lines_reset();
-    set_input_file_list(nullptr);
-    input_stack_reset();
-    module_list_reset();
-    type_check_testing::checked_module result;
-    result.messages = run.result.messages + run.error_text;
-    for (const std::string& id : message_ids_in(run.result.messages))
-        if (id != "C0043I" && id != "C0330I") result.ids.push_back(id);
     return result;
 }
 
@@ -310,3 +295,39 @@ struct message_case {
 };
 
 } // namespace value_check_testing
+
+// For checks on hand-built values: the type checks' node fixture with the value checks'
+// state cleared and their stand-ins in place.
+class ValueCheckNodesTest : public TypeCheckNodesTest {
+protected:
+    void SetUp() override {
+        TypeCheckNodesTest::SetUp();
+        value_checks_reset();
+        value_stand_ins = std::make_unique<value_check_testing::stand_in_services>();
+    }
+    void TearDown() override {
+        value_stand_ins.reset();
+        value_checks_reset();
+        TypeCheckNodesTest::TearDown();
+    }
+    // The ids of the messages so far, separated by blanks.
+    std::string ids_text() {
+        std::string text;
+        for (const std::string& id : ids())
+            text += (text.empty() ? "" : " ") + id;
+        return text;
+    }
+    static value_node* integer(type_node* type, int64_t n) {
+        value_node* v = new_value(type, nullptr);
+        v->payload[0].number = num_from_int64(n);
+        return v;
+    }
+    // A value reference named by the text, of the type, standing for the value.
+    static value_node* named(const char* name, type_node* type, value_node* value) {
+        value_node* v = new_value(type, intern_name(name));
+        v->payload[0].value = value;
+        v->flags |= VALUE_FLAG_ASSIGNED;
+        return v;
+    }
+    std::unique_ptr<value_check_testing::stand_in_services> value_stand_ins;
+};

@@ -19,24 +19,8 @@
 
 namespace {
 
-class ValueCheckNodes : public TypeCheckNodesTest {
+class ValueCheckNodes : public ValueCheckNodesTest {
 protected:
-    void SetUp() override {
-        TypeCheckNodesTest::SetUp();
-        value_checks_reset();
-        value_stand_ins = std::make_unique<value_check_testing::stand_in_services>();
-    }
-    void TearDown() override {
-        value_stand_ins.reset();
-        value_checks_reset();
-        TypeCheckNodesTest::TearDown();
-    }
-    std::string ids_text() {
-        std::string text;
-        for (const std::string& id : ids())
-            text += (text.empty() ? "" : " ") + id;
-        return text;
-    }
     // The reference bound to the name of a string or time type.
     static type_node* string_type(const char* name) {
         for (int row = 0; row < STRING_TYPE_ROWS; ++row)
@@ -54,18 +38,17 @@ protected:
         v->payload[0].string = make_cstring_value(text);
         return v;
     }
-    static value_node* named(const char* name, type_node* type, value_node* value) {
-        value_node* v = new_value(type, intern_name(name));
-        v->payload[0].value = value;
-        v->flags |= VALUE_FLAG_ASSIGNED;
-        return v;
+    // A checked INTEGER or ENUMERATED type with one named number, and that entry.
+    static type_node* numbered_type(type_form form, const char* entry_name, value_node** entry) {
+        type_node* type = make_builtin_type(form);
+        *entry = integer(predefined_integer, form == FORM_ENUMERATED ? 0 : 1);
+        (*entry)->name = intern_name(entry_name);
+        named_number_cell* cell = new_record<named_number_cell>();
+        cell->entry = *entry;
+        type->payload[0].named_numbers = cell;
+        check_type(type, "N", false);
+        return type;
     }
-    static value_node* integer(type_node* type, int64_t n) {
-        value_node* v = new_value(type, nullptr);
-        v->payload[0].number = num_from_int64(n);
-        return v;
-    }
-    std::unique_ptr<value_check_testing::stand_in_services> value_stand_ins;
 };
 
 TEST_F(ValueCheckNodes, OneCharacterValues) {
@@ -129,13 +112,8 @@ TEST_F(ValueCheckNodes, BmpCharacters) {
 }
 
 TEST_F(ValueCheckNodes, EnumeratedValues) {
-    type_node* enumerated = make_builtin_type(FORM_ENUMERATED);
-    value_node* red = new_value(predefined_integer, intern_name("red"));
-    red->payload[0].number = num_from_int64(0);
-    named_number_cell* cell = new_record<named_number_cell>();
-    cell->entry = red;
-    enumerated->payload[0].named_numbers = cell;
-    check_type(enumerated, "E", false);
+    value_node* red = nullptr;
+    type_node* enumerated = numbered_type(FORM_ENUMERATED, "red", &red);
 
     value_node* slot = red;
     EXPECT_EQ(check_value(&slot, enumerated, false, "e"), red);
@@ -181,13 +159,8 @@ TEST_F(ValueCheckNodes, UndefinedValues) {
     EXPECT_NE(messages().find("'x' is not defined"), std::string::npos);
 
     // An identifier of the type: resolved by its named numbers.
-    type_node* numbered = make_builtin_type(FORM_INTEGER);
-    value_node* one = new_value(predefined_integer, intern_name("one"));
-    one->payload[0].number = num_from_int64(1);
-    named_number_cell* cell = new_record<named_number_cell>();
-    cell->entry = one;
-    numbered->payload[0].named_numbers = cell;
-    check_type(numbered, "N", false);
+    value_node* one = nullptr;
+    type_node* numbered = numbered_type(FORM_INTEGER, "one", &one);
     value_node* identifier = new_value(numbered, intern_name("one"));
     identifier->flags |= VALUE_FLAG_IDENTIFIER;
     slot = identifier;
