@@ -275,6 +275,15 @@ int32_t check_definition(value_node* reference, const char* name, Check check) {
     return result;
 }
 
+// The value a NumberForm stands for: a reference checked as a value against its own type,
+// a plain value followed to the value it stands for; none after a failure.
+value_node* number_form_value(value_node* number_form) {
+    if (!is_reference(number_form)) return resolve_defining_value(number_form);
+    value_node* slot = number_form;
+    type_node* own = number_form->type != nullptr ? number_form->type : predefined_integer;
+    return check_value(&slot, own, false, text_of(number_form->name));
+}
+
 // A reference to an OBJECT IDENTIFIER (`form`) or RELATIVE-OID value, named in messages by
 // `word`: -1 after "A0016E" for a reference to nothing (silently when `ignore_undefined`),
 // after "A0015E" for a value of another type; otherwise `check` of its definition.
@@ -332,14 +341,8 @@ int32_t check_oid_arc(value_node* number_form, int64_t max, int32_t index, const
     (void)context;
     if (number_form == nullptr) return -1;
     const arc_state saved_arcs = arcs_now;
-    value_node* reached = nullptr;
     const char* reference_name = is_reference(number_form) ? text_of(number_form->name) : "";
-    if (is_reference(number_form)) {
-        value_node* slot = number_form;
-        reached = check_value(&slot, number_form->type, false, reference_name);
-    } else {
-        reached = resolve_defining_value(number_form);
-    }
+    value_node* reached = number_form_value(number_form);
     arcs_now = saved_arcs;
     if (reached == nullptr) return -1;
     type_node* arc_type = number_form->type != nullptr ? number_form->type : reached->type;
@@ -470,14 +473,8 @@ int32_t check_oid_value(value_node* value, const char* context, bool module_iden
 
 int32_t check_relative_oid_arc(value_node* number_form, int32_t index, bool no_conversion) {
     if (number_form == nullptr) return -1;
-    value_node* reached = nullptr;
     const char* reference_name = is_reference(number_form) ? text_of(number_form->name) : "";
-    if (is_reference(number_form)) {
-        value_node* slot = number_form;
-        reached = check_value(&slot, number_form->type, false, reference_name);
-    } else {
-        reached = resolve_defining_value(number_form);
-    }
+    value_node* reached = number_form_value(number_form);
     if (reached == nullptr) return -1;
     type_node* arc_type = number_form->type != nullptr ? number_form->type : reached->type;
     type_node* resolved = arc_type != nullptr ? resolve_type(arc_type) : nullptr;
