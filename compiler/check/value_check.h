@@ -28,8 +28,6 @@ enum : uint32_t {
     VALUE_FAILED_IN_VALUE_SET = 0x8,    // failed as a member of a constrained value set
     VALUE_ENUMERATION_CHECKED = 0x20,   // an ENUMERATED value that a quiet check may meet again
     VALUE_CHECKED_QUIETLY = 0x80,       // checked in quiet mode: the full check is still due
-    VALUE_MISMATCH_REPORTED = 0x200,    // a type-value mismatch was reported for the value
-    VALUE_KEPT_MARK = 0x400,            // kept across the check
     VALUE_OPEN_TYPE_RESOLVING = 0x800,  // an open-type value being resolved
     VALUE_CONSTRAINTS_DONE = 0x2000,    // its constraints have been checked, or need not be
     VALUE_SETTING_DROPPED = 0x80000,    // a setting to be removed from its object
