@@ -73,8 +73,8 @@ value_node* outermost_value = nullptr;
 // of type-field values.
 value_node* type_field_default = nullptr;
 
-// Nesting of value checks, bounded so that a deep or endless structure cannot exhaust
-// the stack.
+// Nesting of value checks (structured values and chains of references), bounded so that
+// a deep structure cannot exhaust the stack: deeper ends the compilation with C0299S.
 constexpr int32_t DEPTH_LIMIT = 1024;
 int32_t depth = 0;
 
@@ -947,10 +947,7 @@ value_node* check_value(value_node** slot, type_node* type, bool quiet, const ch
         report_error(ERROR_PLAIN, 0, checker.line, msg::A0052E, shown_name(value, name));
         return early_failure();
     }
-    if (depth > DEPTH_LIMIT) {
-        report_error(ERROR_PLAIN, 0, checker.line, msg::A0003E, shown_name(value, name));
-        return early_failure();
-    }
+    if (depth > DEPTH_LIMIT) report_error(ERROR_FATAL, 0, checker.line, msg::C0299S, int(DEPTH_LIMIT));
     type_node* governing = type != nullptr ? governing_builtin(type) : nullptr;
     if (governing == nullptr) {
         value_checks.failed = failed_on_entry;

@@ -15,6 +15,7 @@
 #include "compiler/check/tests/type_check_fixture.h"
 #include "compiler/check/tests/value_check_fixture.h"
 #include "compiler/check/value_check.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/check/value_constraints.h"
 
 namespace {
@@ -304,6 +305,17 @@ TEST_F(ValueCheckNodes, UnnamableOptionalSettingsAreDropped) {
     EXPECT_EQ(object->payload[0].components, second) << "the optional setting is unlinked";
     EXPECT_EQ(ids_text(), "A0425E");
     EXPECT_NE(messages().find("The type for '&U' is incorrectly defined."), std::string::npos) << messages();
+}
+
+// A chain of references deeper than the checks follow ends the compilation instead of
+// overflowing the stack.
+TEST_F(ValueCheckNodes, DeepNestingIsBounded) {
+    value_node* value = integer(predefined_integer, 1);
+    for (int i = 0; i < 5000; ++i)
+        value = named("v", predefined_integer, value);
+    EXPECT_THROW(check_value(&value, predefined_integer, true, "v"), fatal_exit_jump);
+    EXPECT_EQ(ids_text(), "C0299S");
+    EXPECT_NE(messages().find("Values are nested more than 1024 deep."), std::string::npos);
 }
 
 } // namespace
