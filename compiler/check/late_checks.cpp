@@ -3,6 +3,7 @@
 // enumerations and CHOICE alternatives), keywords written with a misspelling, the next
 // free number of an enumeration, the encoded length of OBJECT IDENTIFIER values and the
 // value of fixed digit fields.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/message_text.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/option_state.h"
@@ -227,6 +229,15 @@ std::string utf8_of(const uint32_t* text, size_t length) {
     return out;
 }
 
+// The text of a message with two texts put in.
+std::string formatted(const char* format, const char* first, const char* second) {
+    int size = std::snprintf(nullptr, 0, format, first, second);
+    if (size < 0) return format;
+    std::vector<char> buffer(size_t(size) + 1);
+    std::snprintf(buffer.data(), buffer.size(), format, first, second);
+    return std::string(buffer.data(), size_t(size));
+}
+
 // The significant bits of a subidentifier, at least 1.
 int significant_bits(unsigned __int128 n) {
     int bits = 0;
@@ -293,10 +304,13 @@ const char* assume_misspelling(const char* const* const* lists, int list_count, 
             if (std::strcmp(*keyword, latin1) == 0) return *keyword;
             if (flag_on(flag::znospellchk) || spelled_too_differently(*keyword, latin1) != 0) continue;
             std::string shown = utf8_of(text, length);
-            if (flag_on(flag::designerWarnings))
-                report_error(ERROR_PLAIN, 0, checker.line, msg::A0238W, shown.c_str(), *keyword);
-            else
+            if (flag_on(flag::designerWarnings)) {
+                std::string message = formatted(msg::A0238W, shown.c_str(), *keyword);
+                set_message_severity(message, 'E');
+                report_error(ERROR_PLAIN, 0, checker.line, "%s", message.c_str());
+            } else {
                 report_warning(0, checker.line, msg::A0238W, shown.c_str(), *keyword);
+            }
             if (replaced != nullptr) *replaced = true;
             return *keyword;
         }
