@@ -31,15 +31,19 @@ constexpr int32_t VALUE_DEPTH_LIMIT = 1024;
 // Most value references followed in one chain.
 constexpr int32_t CHAIN_LIMIT = 4096;
 
+// Whether a named value is a named-number or enumeration entry, which holds its number
+// and stands for itself.
+bool is_number_entry(const value_node* value) {
+    return (value->flags & (VALUE_FLAG_ASSIGNED | VALUE_FLAG_IMPORTED)) == 0 && value->type == predefined_integer;
+}
+
 // The value that a chain of value references stands for: a named-number or enumeration
 // entry stands for itself; none when the chain ends at a reference without a value, a
 // value whose text was set aside, or comes back on itself.
 value_node* followed(value_node* value) {
     for (int32_t steps = 0; value != nullptr && value->name != nullptr; ++steps) {
         if (steps > CHAIN_LIMIT || (value->flags & VALUE_FLAG_DEFERRED) != 0) return nullptr;
-        bool entry = (value->flags & (VALUE_FLAG_ASSIGNED | VALUE_FLAG_IMPORTED)) == 0 &&
-                     value->type == predefined_integer;
-        if (entry) return value;
+        if (is_number_entry(value)) return value;
         value = value->payload[0].value;
     }
     return value;
@@ -90,10 +94,10 @@ component_record* named_in(component_record* list, const name_atom* name) {
     return nullptr;
 }
 
-// The name that a component value gives its component: its component's, else its own.
+// The name of the component that a component value was read for (the value's own name,
+// when it has one, is that of the value it refers to).
 const name_atom* component_name_of(const named_value* cell) {
-    if (cell->component != nullptr && cell->component->name != nullptr) return cell->component->name;
-    return cell->value != nullptr ? cell->value->name : nullptr;
+    return cell->component != nullptr ? cell->component->name : nullptr;
 }
 
 // The component of `list` that a component value (at 0-based `index` of its value)
@@ -123,6 +127,9 @@ bool needs_retyping(type_node* target, type_node* value_type, value_node* value,
     type_node* t = builtin_of(target);
     type_node* v = builtin_of(value_type);
     if (t == nullptr || v == nullptr || t->form != v->form) return false;
+    // The parts of the value are read by the form of its own type.
+    type_node* own = builtin_of(value->type);
+    if (own == nullptr || own->form != v->form) return false;
     switch (t->form) {
     case FORM_BIT_STRING:
     case FORM_OCTET_STRING: {
@@ -224,22 +231,25 @@ value_node* copy_for(value_node* value, type_node* type, int32_t depth, copy_wal
         if (v == source) return value;
     type_node* builtin = builtin_of(type);
     if (builtin == nullptr) return value;
+    // The parts of a value are read by the form of its own type: a value of another form
+    // is copied as it is, for the value checks to report.
+    type_node* source_builtin = builtin_of(source->type);
+    int32_t form = source_builtin != nullptr && source_builtin->form == builtin->form ? builtin->form : -1;
     walk.inside.push_back(source);
     value_node* copy = new_record<value_node>();
     *copy = *source;
     copy->type = type;
-    switch (builtin->form) {
+    switch (form) {
     case FORM_SEQUENCE:
     case FORM_SET:
         copy->payload[0].components =
-            copy_components(source->payload[0].components, builtin, builtin_of(source->type), depth, walk);
+            copy_components(source->payload[0].components, builtin, source_builtin, depth, walk);
         break;
     case FORM_CHOICE: {
         component_record* chosen = source->payload[1].component;
-        type_node* source_builtin = builtin_of(source->type);
         component_record* alternatives = components_of(builtin);
         component_record* pair = chosen != nullptr ? named_in(alternatives, chosen->name) : nullptr;
-        if (pair == nullptr && chosen != nullptr && source_builtin != nullptr && source_builtin->form == FORM_CHOICE)
+        if (pair == nullptr && chosen != nullptr)
             pair = at_position(alternatives, position_in(components_of(source_builtin), chosen));
         if (pair != nullptr) {
             copy->payload[1].component = pair;
@@ -325,7 +335,7 @@ void retype(value_node* value, int32_t depth, retype_walk& walk) {
     if (value == nullptr || depth > VALUE_DEPTH_LIMIT) return;
     // Follow the chain of references, each value of it entered once.
     for (int32_t steps = 0; value != nullptr && value->name != nullptr; ++steps) {
-        if (steps > CHAIN_LIMIT || (value->flags & VALUE_FLAG_DEFERRED) != 0) return;
+        if (steps > CHAIN_LIMIT || (value->flags & VALUE_FLAG_DEFERRED) != 0 || is_number_entry(value)) return;
         for (const value_node* v : walk.inside)
             if (v == value) return;
         walk.inside.push_back(value);
