@@ -112,48 +112,81 @@ private:
     int32_t line_;
 };
 
-// Whether the chain of plain links from the reference (references, tags, constrained
-// types, encoding prefixes, parameterized references and dummy references) comes back to
-// a node it passed. A chain that ends, or goes on through a form that needs a nested
-// resolution, does not.
-bool chain_comes_back(type_node* type) {
-    std::vector<type_node*> passed;
-    while (type != nullptr) {
-        for (type_node* p : passed)
-            if (p == type) return true;
-        passed.push_back(type);
-        switch (type->form) {
-        case FORM_REFERENCE:
-        case FORM_TAGGED:
-        case FORM_CONSTRAINED:
-            type = type->payload[1].type;
-            break;
-        case FORM_ENCODING_PREFIXED:
-            type = type->payload[4].type;
-            break;
-        case FORM_PARAMETERIZED:
-        case FORM_DUMMY_REFERENCE:
-            type = type->payload[0].type;
-            break;
-        default:
-            return false;
-        }
+// Whether the node only links to the next node of a chain: references, tags, constrained
+// types, encoding prefixes, parameterized references and dummy references.
+bool is_link(const type_node* type) {
+    switch (type->form) {
+    case FORM_REFERENCE:
+    case FORM_TAGGED:
+    case FORM_CONSTRAINED:
+    case FORM_ENCODING_PREFIXED:
+    case FORM_PARAMETERIZED:
+    case FORM_DUMMY_REFERENCE:
+        return true;
+    default:
+        return false;
     }
-    return false;
 }
 
-// The target of a reference: the built-in node at the end of its chain. A reference to
-// nothing has none (check_type reports it); a chain that comes back to itself is the
-// fatal A0070S.
-type_node* reference_target(type_node* reference) {
-    if (reference->payload[1].type == nullptr) return nullptr;
-    type_node* target = resolve_type(reference);
-    if (target != nullptr) return target;
-    if (chain_comes_back(reference)) {
-        int32_t line = checker.line > 0 ? checker.line : reference->line;
-        report_error(ERROR_FATAL, 0, line, msg::A0070S, atom_text(reference->payload[0].name));
+type_node* next_link(const type_node* type) {
+    switch (type->form) {
+    case FORM_ENCODING_PREFIXED:
+        return type->payload[4].type;
+    case FORM_PARAMETERIZED:
+    case FORM_DUMMY_REFERENCE:
+        return type->payload[0].type;
+    default:
+        return type->payload[1].type;
     }
-    return nullptr;
+}
+
+// The nodes of a chain being followed, marked in their flags while it is followed.
+class chain_marks {
+public:
+    ~chain_marks() {
+        for (type_node* t : links_)
+            t->flags2 &= ~TYPE_FLAG2_CHAIN_MARK;
+    }
+    void add(type_node* t) {
+        t->flags2 |= TYPE_FLAG2_CHAIN_MARK;
+        links_.push_back(t);
+    }
+    const std::vector<type_node*>& links() const { return links_; }
+
+private:
+    std::vector<type_node*> links_;
+};
+
+// The target of a reference: the built-in node at the end of its chain of links. Every
+// link passed takes the target too, so that a long chain of aliases is followed once. A
+// reference to nothing has none (check_type reports it); a chain that comes back to a
+// node it passed (or to a link the walk is inside) is the fatal A0070S.
+type_node* reference_target(type_node* reference) {
+    chain_marks marks;
+    type_node* result = nullptr;
+    for (type_node* t = reference; t != nullptr;) {
+        if (t->target != nullptr) {
+            result = t->target;
+            break;
+        }
+        if (!is_link(t)) {
+            // The end of the chain: a built-in type, or a form that resolution follows
+            // by looking something up (selections, sets, fields, INSTANCE OF).
+            result = resolve_type(t);
+            break;
+        }
+        bool walked = t != reference && (t->flags2 & TYPE_FLAG2_TARGET_WALK) != 0;
+        if ((t->flags2 & TYPE_FLAG2_CHAIN_MARK) != 0 || walked) {
+            int32_t line = checker.line > 0 ? checker.line : reference->line;
+            report_error(ERROR_FATAL, 0, line, msg::A0070S, atom_text(reference->payload[0].name));
+        }
+        marks.add(t);
+        t = next_link(t);
+    }
+    if (result != nullptr)
+        for (type_node* link : marks.links())
+            link->target = result;
+    return result;
 }
 
 type_node* walk(type_node* type, walk_state& state);

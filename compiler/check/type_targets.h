@@ -53,9 +53,11 @@ extern type_target_counters type_target_counts;
 constexpr uintptr_t NAMED_CONSTRAINT_PENDING = 0x1;
 constexpr uint32_t CONSTRAINT_FLAG_INNER_PENDING = 0x100;
 
-// Bits of type_node::flags2 of the pass: the node is on the resolution stack; a
-// constrained type whose component types take private copies for contents constraints.
+// Bits of type_node::flags2 of the pass: the node is on the resolution stack, or on a
+// chain of references being followed; a constrained type whose component types take
+// private copies for contents constraints.
 constexpr uint32_t TYPE_FLAG2_TARGET_WALK = 0x40000000;
+constexpr uint32_t TYPE_FLAG2_CHAIN_MARK = 0x10000000; // a chain of references is followed through it
 constexpr uint32_t TYPE_FLAG2_CONTENTS_COPY = 0x20000000;
 
 // The resolution stack: the types being resolved, innermost last.

@@ -116,10 +116,11 @@ TEST_P(NonnegativePart, KeepsTheValuesFromZeroUpwards) {
             EXPECT_EQ(text_of(chain), written);
         });
     ASSERT_FALSE(written.empty()) << result.messages;
-    if (GetParam().expected == nullptr)
+    if (GetParam().expected == nullptr) {
         EXPECT_TRUE(nothing) << cut;
-    else
+    } else {
         EXPECT_EQ(cut, GetParam().expected) << "written: " << written;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NonnegativePart,

@@ -52,12 +52,17 @@ TEST_P(EncodedBy, NamesTheRuleOrReportsIt) {
         });
     ASSERT_TRUE(looked) << result.messages;
     EXPECT_EQ(result.ids, c.expected) << result.messages;
-    if (c.rule < 0)
+    if (c.rule < 0) {
         EXPECT_EQ(found, nullptr);
-    else
+    } else {
         ASSERT_NE(found, nullptr);
-    if (found != nullptr) EXPECT_EQ(found->rule_id, c.rule);
-    if (c.text != nullptr) EXPECT_NE(result.messages.find(c.text), std::string::npos) << result.messages;
+    }
+    if (found != nullptr) {
+        EXPECT_EQ(found->rule_id, c.rule);
+    }
+    if (c.text != nullptr) {
+        EXPECT_NE(result.messages.find(c.text), std::string::npos) << result.messages;
+    }
 }
 
 const char* const der = "{joint-iso-itu-t asn1(1) ber-derived(2) distinguished-encoding(1)}";
@@ -109,7 +114,9 @@ TEST(EncodedByRows, AGivenOptionClearsTheRowsFlag) {
                             ASSERT_NE(found, nullptr);
                             EXPECT_EQ(found->flag, 0);
                             for (encoding_oid* row = encoding_oids; row != nullptr; row = row->next)
-                                if (row != found) EXPECT_EQ(row->flag, 1);
+                                if (row != found) {
+                                    EXPECT_EQ(row->flag, 1);
+                                }
                         });
     EXPECT_NE(found, nullptr);
 }
