@@ -78,6 +78,30 @@ TEST(TypeTargets, SelectionsAndFieldTypesTakeTheirTargets) {
                         });
 }
 
+TEST(TypeTargets, LongChainsOfAliasesAndTagsEndAtTheirBuiltinType) {
+    // Assignments that each name the next one: the chains are followed without recursion,
+    // and each link takes the target on the way.
+    std::string body;
+    const int length = 3000;
+    for (int i = 0; i < length; ++i)
+        body += "A" + std::to_string(i) + " ::= A" + std::to_string(i + 1) + "\n";
+    body += "A" + std::to_string(length) + " ::= INTEGER\n";
+    for (int i = 0; i < length; ++i)
+        body += "T" + std::to_string(i) + " ::= [" + std::to_string(i % 30) + "] T" + std::to_string(i + 1) + "\n";
+    body += "T" + std::to_string(length) + " ::= BOOLEAN";
+    resolved_module result = resolve_module_text(module(body), {}, [](assignments& all) {
+        for (int i = 0; i <= length; i += 250) {
+            type_node* a = all.right("A" + std::to_string(i));
+            ASSERT_NE(a->target, nullptr) << i;
+            EXPECT_EQ(a->target->form, FORM_INTEGER) << i;
+            type_node* t = all.right("T" + std::to_string(i));
+            ASSERT_NE(t->target, nullptr) << i;
+            EXPECT_EQ(t->target->form, FORM_BOOLEAN) << i;
+        }
+    });
+    EXPECT_TRUE(result.ids.empty()) << result.messages.substr(0, 2000);
+}
+
 TEST(TypeTargets, RecursionThroughAConstructorIsNoCircle) {
     resolved_module result = resolve_module_text(
         module("L ::= SEQUENCE OF L\nR ::= SEQUENCE { next R OPTIONAL, v INTEGER }\nC ::= CHOICE { a C, b NULL }"), {},
