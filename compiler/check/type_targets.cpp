@@ -44,9 +44,6 @@ namespace {
 // The resolution stack (innermost last).
 std::vector<type_node*> type_stack;
 
-// The nesting of SEQUENCE, SET and CHOICE types inside the walk.
-uint16_t nesting_level = 0;
-
 // The temporary scope of the checks: the bindings made by bind_temporary_type_name, in
 // the order they were made, and the binding that was current at the head of the scope
 // chain before the first of them.
@@ -128,6 +125,7 @@ bool is_link(const type_node* type) {
     }
 }
 
+// The node a link leads to.
 type_node* next_link(const type_node* type) {
     switch (type->form) {
     case FORM_ENCODING_PREFIXED:
@@ -160,7 +158,7 @@ private:
 // The target of a reference: the built-in node at the end of its chain of links. Every
 // link passed takes the target too, so that a long chain of aliases is followed once. A
 // reference to nothing has none (check_type reports it); a chain that comes back to a
-// node it passed (or to a link the walk is inside) is the fatal A0070S.
+// link it passed is the fatal A0070S.
 type_node* reference_target(type_node* reference) {
     chain_marks marks;
     type_node* result = nullptr;
@@ -175,8 +173,10 @@ type_node* reference_target(type_node* reference) {
             result = resolve_type(t);
             break;
         }
-        bool walked = t != reference && (t->flags2 & TYPE_FLAG2_TARGET_WALK) != 0;
-        if ((t->flags2 & TYPE_FLAG2_CHAIN_MARK) != 0 || walked) {
+        // A link that the walk is inside is followed too: between it and this reference
+        // there may be a constructor (recursion), and only a link met twice on this chain
+        // makes a circle.
+        if ((t->flags2 & TYPE_FLAG2_CHAIN_MARK) != 0) {
             int32_t line = checker.line > 0 ? checker.line : reference->line;
             report_error(ERROR_FATAL, 0, line, msg::A0070S, atom_text(reference->payload[0].name));
         }
@@ -216,9 +216,6 @@ void walk_member_type(type_node* type, const char* name, bool is_component, walk
 // walked, the written list and the list with COMPONENTS OF expanded.
 void walk_structure(type_node* type, walk_state& state) {
     type->target = type;
-    bool counts_level = type->form != FORM_CLASS;
-    uint16_t saved_level = nesting_level;
-    if (counts_level && nesting_level < UINT16_MAX) ++nesting_level;
     bool is_component = type->form == FORM_SEQUENCE || type->form == FORM_SET;
     line_kept line;
     for (component_record* c = type->payload[0].component; c != nullptr; c = c->next) {
@@ -232,7 +229,6 @@ void walk_structure(type_node* type, walk_state& state) {
             if (c->line > 0) checker.line = c->line;
             walk_member_type(c->type, atom_text(c->name), is_component, state);
         }
-    nesting_level = saved_level;
 }
 
 // A selection type: its base is walked; a CHOICE without the alternative named is the
@@ -256,6 +252,9 @@ type_node* constrained_target(type_node* type, walk_state& state) {
     return target;
 }
 
+// Walks a node and its parts once per round and gives it its target (returned; none for
+// a type that does not resolve). A node already on the resolution stack answers the
+// target it has so far.
 type_node* walk(type_node* type, walk_state& state) {
     if (type->target != nullptr && !state.again) return type->target;
     if ((type->flags2 & TYPE_FLAG2_TARGET_WALK) != 0) return type->target;
@@ -459,8 +458,6 @@ void inner_walk(type_node* type, constraint_node* element, const char* name, typ
 void resolve_type_targets(type_node* type, const char* name) {
     if (type == nullptr) return;
     line_kept line;
-    uint16_t saved_level = nesting_level;
-    nesting_level = 0;
     walk_state state;
     state.name = name != nullptr ? name : "";
     walk(type, state);
@@ -474,7 +471,6 @@ void resolve_type_targets(type_node* type, const char* name) {
         if (type_target_counts.pending_inner >= waiting) break;
         waiting = type_target_counts.pending_inner;
     }
-    nesting_level = saved_level;
 }
 
 void apply_inner_constraints(type_node* type, constraint_node* element, const char* name) {
@@ -551,7 +547,6 @@ void constraint_checks_reset() {
     value_constraints_reset();
     type_target_counts = type_target_counters{};
     type_stack.clear();
-    nesting_level = 0;
     temporary_scope.clear();
     scope_mark = nullptr;
 }

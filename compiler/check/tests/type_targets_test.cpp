@@ -104,11 +104,22 @@ TEST(TypeTargets, LongChainsOfAliasesAndTagsEndAtTheirBuiltinType) {
 
 TEST(TypeTargets, RecursionThroughAConstructorIsNoCircle) {
     resolved_module result = resolve_module_text(
-        module("L ::= SEQUENCE OF L\nR ::= SEQUENCE { next R OPTIONAL, v INTEGER }\nC ::= CHOICE { a C, b NULL }"), {},
+        module("L ::= SEQUENCE OF L\nR ::= SEQUENCE { next R OPTIONAL, v INTEGER }\nC ::= CHOICE { a C, b NULL }\n"
+               "U ::= [0] SEQUENCE { x V OPTIONAL }\nV ::= U\n"
+               "W ::= [1] SET (SIZE (1..3)) OF X\nX ::= [2] W"),
+        {},
         [](assignments& all) {
+            ASSERT_NE(all.right("L"), nullptr);
+            ASSERT_NE(all.right("X"), nullptr);
             EXPECT_EQ(all.right("L")->target, all.right("L"));
             type_node* r = all.right("R");
             EXPECT_EQ(r->payload[0].component->type->target, r);
+            // A chain that passes the tag the walk is inside reaches the SEQUENCE below it.
+            type_node* u = all.right("U");
+            ASSERT_NE(u->target, nullptr);
+            EXPECT_EQ(u->target->form, FORM_SEQUENCE);
+            EXPECT_EQ(all.right("V")->target, u->target);
+            EXPECT_EQ(all.right("X")->target, all.right("W")->target);
         });
     EXPECT_TRUE(result.ids.empty()) << result.messages;
 }
