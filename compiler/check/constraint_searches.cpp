@@ -68,6 +68,7 @@ constraint_node* search_operands(constraint_node* e, int32_t kind, uint32_t mode
     }
 }
 
+// constraint_search at a depth (bounded).
 constraint_node* search(constraint_node* elements, int32_t kind, uint32_t mode, int32_t depth) {
     if (depth > ELEMENT_DEPTH_LIMIT) return nullptr;
     for (constraint_node* e = elements; e != nullptr; e = e->next) {
@@ -77,6 +78,7 @@ constraint_node* search(constraint_node* elements, int32_t kind, uint32_t mode, 
     return nullptr;
 }
 
+// find_user_constraint at a depth (bounded).
 constraint_node* user_constraint(constraint_node* elements, int32_t depth) {
     if (depth > ELEMENT_DEPTH_LIMIT) return nullptr;
     for (constraint_node* e = elements; e != nullptr; e = e->next) {
@@ -91,6 +93,7 @@ constraint_node* user_constraint(constraint_node* elements, int32_t depth) {
 
 constraint_node* copy_chain(constraint_node* chain, int32_t depth);
 
+// A copy of an endpoint (its value shared), or none.
 range_endpoint* copy_endpoint(const range_endpoint* endpoint) {
     if (endpoint == nullptr) return nullptr;
     return new_range_endpoint(endpoint->kind, endpoint->open, endpoint->value);
@@ -141,6 +144,7 @@ constraint_node* copy_element(const constraint_node* e, int32_t depth) {
     return copy;
 }
 
+// A copy of the chain, element by element; beyond the depth bound the chain itself.
 constraint_node* copy_chain(constraint_node* chain, int32_t depth) {
     if (depth > ELEMENT_DEPTH_LIMIT) return chain;
     constraint_node* head = nullptr;
@@ -167,6 +171,7 @@ const num_value* end_number(const range_endpoint* end) {
     return bound_number(end->value);
 }
 
+// Whether the number is below 0.
 bool is_negative(const num_value* n) {
     return num_compare(n, &num_zero) < 0;
 }
@@ -270,6 +275,7 @@ constraint_node* nonnegative_chain(constraint_node* chain, bool intersection, in
     return head;
 }
 
+// Marks the ranges of one list that have a MIN or MAX end (the shared marker is left).
 void mark_list(range_cell* list) {
     if (range_is_marker(list)) return;
     for (range_cell* cell = list; cell != nullptr; cell = cell->next)

@@ -51,6 +51,7 @@ const encoding_rule_row encoding_rule_rows[] = {
     /* 10 */ {ENCODING_RULE_JSON, "JSON", "-json", flag::json},
 };
 
+// The row of the rule id, or none.
 const encoding_rule_row* rule_row(int32_t rule_id) {
     for (const encoding_rule_row& row : encoding_rule_rows)
         if (row.rule_id == rule_id) return &row;
@@ -160,6 +161,8 @@ bool resolve_in_choice(type_node* choice, type_node* type, value_node* value, bo
     return false;
 }
 
+// resolve_identifier_value at a depth of nested CHOICE types (bounded); true when the
+// identifier stays unresolved.
 bool resolve_identifier(type_node* type, value_node* value, bool report, int32_t depth) {
     type_node* base = type != nullptr ? resolve_type(type) : nullptr;
     if (base == nullptr || value == nullptr || value->name == nullptr) return true;
@@ -248,6 +251,7 @@ int significant_bits(unsigned __int128 n) {
     return bits > 0 ? bits : 1;
 }
 
+// The magnitude of a number, its four limbs put together.
 unsigned __int128 magnitude_of(const num_value& n) {
     unsigned __int128 m = 0;
     for (int i = 3; i >= 0; --i)

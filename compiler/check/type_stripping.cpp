@@ -24,6 +24,8 @@ constexpr int32_t CHAIN_LIMIT = 100000;
 // The deepest nesting of component types that find_component_deep enters.
 constexpr int32_t COMPONENT_DEPTH_LIMIT = 1024;
 
+// Follows tags and encoding prefixes, and by the flags references, selections and
+// constrained types; none for a chain that does not end.
 type_node* strip(type_node* type, bool references, bool selections, bool constraints) {
     for (int32_t steps = 0; type != nullptr; ++steps) {
         if (steps > CHAIN_LIMIT) return nullptr;
@@ -60,6 +62,7 @@ type_node* strip(type_node* type, bool references, bool selections, bool constra
     return nullptr;
 }
 
+// SEQUENCE, SET, CHOICE and CLASS.
 bool is_structure(const type_node* type) {
     return type != nullptr && (type->form == FORM_SEQUENCE || type->form == FORM_SET || type->form == FORM_CHOICE ||
                                type->form == FORM_CLASS);
@@ -98,6 +101,7 @@ type_node* untagged_choice(type_node* type) {
     return reached;
 }
 
+// untagged_choice_holds_component, entering each CHOICE once.
 bool choice_holds(type_node* choice, uint16_t tag, std::vector<const type_node*>& entered) {
     for (const type_node* t : entered)
         if (t == choice) return false;

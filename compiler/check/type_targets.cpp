@@ -329,6 +329,7 @@ type_node* walk(type_node* type, walk_state& state) {
 
 // --- Inner-subtype constraints -------------------------------------------------------------
 
+// Whether the component's type carries the ENCODABLE directive.
 bool component_is_encodable(const component_record* component) {
     const type_node* type = component->type;
     return type != nullptr && type->info != nullptr && (type->info->directives[0] & DIRECTIVE1_ENCODABLE) != 0;

@@ -81,12 +81,14 @@ int32_t position_in(component_record* list, const component_record* component) {
     return -1;
 }
 
+// The component at the 0-based position, or none.
 component_record* at_position(component_record* list, int32_t position) {
     for (component_record* c = list; c != nullptr && position >= 0; c = c->next, --position)
         if (position == 0) return c;
     return nullptr;
 }
 
+// The component of the name, or none (a missing name names nothing).
 component_record* named_in(component_record* list, const name_atom* name) {
     if (name == nullptr) return nullptr;
     for (component_record* c = list; c != nullptr; c = c->next)
@@ -210,6 +212,7 @@ named_value* copy_components(named_value* cells, type_node* builtin, type_node* 
     return head;
 }
 
+// Copies of the element cells, each element copied for the element type.
 list_cell* copy_elements(list_cell* cells, type_node* element_type, int32_t depth, copy_walk& walk) {
     list_cell* head = nullptr;
     list_cell** tail = &head;
@@ -224,6 +227,8 @@ list_cell* copy_elements(list_cell* cells, type_node* element_type, int32_t dept
     return head;
 }
 
+// copy_value_for_type at a depth (bounded); a value the copy is already inside is
+// given back as it is.
 value_node* copy_for(value_node* value, type_node* type, int32_t depth, copy_walk& walk) {
     value_node* source = followed(value);
     if (source == nullptr || type == nullptr || depth > VALUE_DEPTH_LIMIT) return value;
@@ -291,6 +296,7 @@ type_node* below_wrappers(type_node* type) {
 
 void retype(value_node* value, int32_t depth, retype_walk& walk);
 
+// Binds the component values of a SEQUENCE or SET value to the components of its type.
 void retype_components(value_node* value, type_node* builtin, int32_t depth, retype_walk& walk) {
     component_record* list = components_of(builtin);
     int32_t position = 0;
@@ -331,6 +337,7 @@ void retype_components(value_node* value, type_node* builtin, int32_t depth, ret
     }
 }
 
+// retype_component_values at a depth (bounded): each value of the walk is entered once.
 void retype(value_node* value, int32_t depth, retype_walk& walk) {
     if (value == nullptr || depth > VALUE_DEPTH_LIMIT) return;
     // Follow the chain of references, each value of it entered once.
