@@ -35,37 +35,36 @@ constraint_node* parameter_constraints(const user_constraint_parameter* paramete
     return nullptr;
 }
 
-// The operands of one element that the mode admits, searched in order.
+// The operands of one element that the mode admits, searched in order: the nested
+// chains of the element (SIZE, WITH COMPONENTS entries and component relations only by
+// the mode) and the constraints of the sets given to CONSTRAINED BY.
 constraint_node* search_operands(constraint_node* e, int32_t kind, uint32_t mode, int32_t depth) {
     switch (e->kind) {
-    case CONSTRAINT_FROM:
-    case CONSTRAINT_WITH_COMPONENT:
-    case CONSTRAINT_ALL_EXCEPT:
-    case CONSTRAINT_UNION:
-    case CONSTRAINT_INTERSECTION:
-    case CONSTRAINT_EXCEPT:
-    case CONSTRAINT_PARENTHESISED:
-    case CONSTRAINT_TABLE:
-        return search(e->operand[0].element, kind, mode, depth + 1);
     case CONSTRAINT_SIZE:
-        return (mode & SEARCH_NOT_IN_SIZE) != 0 ? nullptr : search(e->operand[0].element, kind, mode, depth + 1);
+        if ((mode & SEARCH_NOT_IN_SIZE) != 0) return nullptr;
+        break;
     case CONSTRAINT_COMPONENT_RELATION:
-        return (mode & SEARCH_RELATIONS) != 0 ? search(e->operand[0].element, kind, mode, depth + 1) : nullptr;
-    case CONSTRAINT_EXTENSIBLE:
-        if (constraint_node* found = search(e->operand[0].element, kind, mode, depth + 1)) return found;
-        return search(e->operand[1].element, kind, mode, depth + 1);
+        if ((mode & SEARCH_RELATIONS) == 0) return nullptr;
+        break;
     case CONSTRAINT_WITH_COMPONENTS:
         if ((mode & SEARCH_WITH_COMPONENTS) == 0) return nullptr;
-        for (named_constraint* item = e->operand[0].named; item != nullptr; item = item->next)
-            if (constraint_node* found = search(item->constraint, kind, mode, depth + 1)) return found;
-        return nullptr;
+        break;
     case CONSTRAINT_USER_DEFINED:
         for (user_constraint_parameter* p = e->operand[2].parameters; p != nullptr; p = p->next)
             if (constraint_node* found = search(parameter_constraints(p), kind, mode, depth + 1)) return found;
         return nullptr;
     default:
-        return nullptr;
+        break;
     }
+    for (const record_child& child : children_of_element(e)) {
+        if (child.kind == CHILD_CONSTRAINTS) {
+            if (constraint_node* found = search(*child.slot.constraints, kind, mode, depth + 1)) return found;
+        } else if (child.kind == CHILD_NAMED_CONSTRAINTS) {
+            for (named_constraint* item = *child.slot.named_constraints; item != nullptr; item = item->next)
+                if (constraint_node* found = search(item->constraint, kind, mode, depth + 1)) return found;
+        }
+    }
+    return nullptr;
 }
 
 // constraint_search at a depth (bounded).
@@ -99,47 +98,37 @@ range_endpoint* copy_endpoint(const range_endpoint* endpoint) {
     return new_range_endpoint(endpoint->kind, endpoint->open, endpoint->value);
 }
 
-// A copy of one element (its next link cleared) with its nested chains copied.
+// A copy of one element (its next link cleared) with the chains, range ends and WITH
+// COMPONENTS entries among its operands copied; types and values are shared.
 constraint_node* copy_element(const constraint_node* e, int32_t depth) {
     constraint_node* copy = new_record<constraint_node>();
     *copy = *e;
     copy->next = nullptr;
-    switch (e->kind) {
-    case CONSTRAINT_SIZE:
-    case CONSTRAINT_FROM:
-    case CONSTRAINT_WITH_COMPONENT:
-    case CONSTRAINT_ALL_EXCEPT:
-    case CONSTRAINT_UNION:
-    case CONSTRAINT_INTERSECTION:
-    case CONSTRAINT_EXCEPT:
-    case CONSTRAINT_PARENTHESISED:
-    case CONSTRAINT_TABLE:
-    case CONSTRAINT_COMPONENT_RELATION:
-        copy->operand[0].element = copy_chain(e->operand[0].element, depth + 1);
-        break;
-    case CONSTRAINT_EXTENSIBLE:
-        copy->operand[0].element = copy_chain(e->operand[0].element, depth + 1);
-        copy->operand[1].element = copy_chain(e->operand[1].element, depth + 1);
-        break;
-    case CONSTRAINT_VALUE_RANGE:
-        copy->operand[0].endpoint = copy_endpoint(e->operand[0].endpoint);
-        copy->operand[1].endpoint = copy_endpoint(e->operand[1].endpoint);
-        break;
-    case CONSTRAINT_WITH_COMPONENTS: {
-        named_constraint** tail = &copy->operand[0].named;
-        *tail = nullptr;
-        for (const named_constraint* item = e->operand[0].named; item != nullptr; item = item->next) {
-            named_constraint* entry = new_named_constraint();
-            *entry = *item;
-            entry->next = nullptr;
-            entry->constraint = copy_chain(item->constraint, depth + 1);
-            *tail = entry;
-            tail = &entry->next;
+    for (const record_child& child : children_of_element(copy)) {
+        switch (child.kind) {
+        case CHILD_CONSTRAINTS:
+            *child.slot.constraints = copy_chain(*child.slot.constraints, depth + 1);
+            break;
+        case CHILD_ENDPOINT:
+            *child.slot.endpoint = copy_endpoint(*child.slot.endpoint);
+            break;
+        case CHILD_NAMED_CONSTRAINTS: {
+            named_constraint** tail = child.slot.named_constraints;
+            const named_constraint* item = *tail;
+            *tail = nullptr;
+            for (; item != nullptr; item = item->next) {
+                named_constraint* entry = new_named_constraint();
+                *entry = *item;
+                entry->next = nullptr;
+                entry->constraint = copy_chain(item->constraint, depth + 1);
+                *tail = entry;
+                tail = &entry->next;
+            }
+            break;
         }
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
+        }
     }
     return copy;
 }
@@ -209,19 +198,13 @@ constraint_node* nonnegative_element(constraint_node* e, int32_t depth) {
         return copy;
     }
     case CONSTRAINT_UNION:
-    case CONSTRAINT_INTERSECTION: {
+    case CONSTRAINT_INTERSECTION:
+    case CONSTRAINT_PARENTHESISED: {
         constraint_node* members = nonnegative_chain(e->operand[0].element, e->kind == CONSTRAINT_INTERSECTION,
                                                      depth + 1);
         if (members == nullptr) return nullptr;
         constraint_node* copy = copy_element(e, depth);
         copy->operand[0].element = members;
-        return copy;
-    }
-    case CONSTRAINT_PARENTHESISED: {
-        constraint_node* inner = nonnegative_chain(e->operand[0].element, false, depth + 1);
-        if (inner == nullptr) return nullptr;
-        constraint_node* copy = copy_element(e, depth);
-        copy->operand[0].element = inner;
         return copy;
     }
     case CONSTRAINT_EXTENSIBLE: {

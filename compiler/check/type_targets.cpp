@@ -18,6 +18,7 @@
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
+#include "compiler/ast/record_children.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
@@ -300,24 +301,21 @@ type_node* walk(type_node* type, walk_state& state) {
         target = type;
         break;
     case FORM_VALUE_SET:
-        walk_part(type->payload[1].type, state);
-        target = resolve_type(type);
-        break;
     case FORM_CLASS_FIELD_TYPE:
-        walk_part(type->payload[0].type, state);
+    case FORM_INSTANCE_OF:
+        // The governor, the class, the associated SEQUENCE are walked; the target is
+        // looked up by resolution (an object set is its own target).
+        for (const record_child& child : children_of_type(type))
+            if (child.kind == CHILD_TYPE && child.role != ROLE_RESOLVED_FIELD_TYPE) walk_part(*child.slot.type, state);
         target = resolve_type(type);
         break;
     case FORM_TYPE_FROM_OBJECT:
+        // Known once the type check has found the object's setting.
         target = type->payload[3].type != nullptr ? resolve_type(type) : nullptr;
         break;
     case FORM_PARAMETERIZED:
     case FORM_DUMMY_REFERENCE:
         target = walk_part(type->payload[0].type, state);
-        break;
-    case FORM_INSTANCE_OF:
-        walk_part(type->payload[0].type, state);
-        walk_part(type->payload[1].type, state);
-        target = resolve_type(type);
         break;
     default: // the built-in forms and MACRO instances denote themselves
         target = type;

@@ -287,6 +287,25 @@ struct checked_module {
     }
 };
 
+// The records of a compilation go with its heap: nothing of the checks may point into
+// them for the tests that follow.
+inline void forget_compilation_records() {
+    checker_state_reset();
+    type_checks_reset();
+    source_lines_reset();
+    set_input_file_list(nullptr);
+    input_stack_reset();
+    module_list_reset();
+}
+
+// The message ids of a run, without the closing summary (C0043I, C0330I).
+inline std::vector<std::string> check_message_ids(const std::string& messages) {
+    std::vector<std::string> ids;
+    for (const std::string& id : message_ids_in(messages))
+        if (id != "C0043I" && id != "C0330I") ids.push_back(id);
+    return ids;
+}
+
 // Compiles the module text with the options and runs the type checks over it; `look`
 // sees the type assignments by name while the records exist.
 inline checked_module check_module_text(const std::string& text, std::vector<std::string> options = {},
@@ -298,18 +317,10 @@ inline checked_module check_module_text(const std::string& text, std::vector<std
     inspection = std::move(look);
     captured_run run = run_with_stderr_captured(options, false, run_type_checks);
     inspection = nullptr;
-    // The records went with the compilation's heap: nothing of the checks may point
-    // into it for the tests that follow.
-    checker_state_reset();
-    type_checks_reset();
-    source_lines_reset();
-    set_input_file_list(nullptr);
-    input_stack_reset();
-    module_list_reset();
+    forget_compilation_records();
     checked_module result;
     result.messages = run.result.messages + run.error_text;
-    for (const std::string& id : message_ids_in(run.result.messages))
-        if (id != "C0043I" && id != "C0330I") result.ids.push_back(id);
+    result.ids = check_message_ids(run.result.messages);
     return result;
 }
 

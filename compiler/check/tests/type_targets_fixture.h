@@ -93,18 +93,11 @@ inline resolved_module resolve_module_text(const std::string& text, std::vector<
     captured_run run = run_with_stderr_captured(options, true, run_resolution);
     inspection = nullptr;
     resolve_first = true;
-    // The records went with the compilation's heap.
     constraint_checks_reset();
-    checker_state_reset();
-    type_checks_reset();
-    source_lines_reset();
-    set_input_file_list(nullptr);
-    input_stack_reset();
-    module_list_reset();
+    type_check_testing::forget_compilation_records();
     resolved_module result;
     result.messages = run.result.messages + run.error_text;
-    for (const std::string& id : message_ids_in(run.result.messages))
-        if (id != "C0043I" && id != "C0330I") result.ids.push_back(id);
+    result.ids = type_check_testing::check_message_ids(run.result.messages);
     return result;
 }
 
