@@ -31,9 +31,9 @@
 #include "compiler/check/component_constraints.h"
 #include "compiler/check/constraint_element_checks.h"
 #include "compiler/check/constraint_state.h"
-#include "compiler/check/representation_directives.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/check/type_check.h"
+#include "compiler/check/type_check_services.h"
 #include "compiler/check/value_constraints.h"
 #include "compiler/lex/source_lines.h"
 #include "compiler/parse/constraint_parser.h"
@@ -209,7 +209,7 @@ void walk_member_type(type_node* type, const char* name, bool is_component, walk
     } else if (!had_target) {
         ++type_target_counts.resolved;
         if (type->resolved != nullptr && type->info != nullptr)
-            apply_representation_defaults(type, name != nullptr ? name : "", is_component);
+            type_check_services.apply_representation_defaults(type, name != nullptr ? name : "", is_component);
     }
 }
 

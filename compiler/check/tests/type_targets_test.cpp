@@ -124,6 +124,28 @@ TEST(TypeTargets, RecursionThroughAConstructorIsNoCircle) {
     EXPECT_TRUE(result.ids.empty()) << result.messages;
 }
 
+TEST(TypeTargets, MembersTheTypeCheckHasResolvedGetTheirRepresentationDefaults) {
+    resolve_module_text(module("T ::= SEQUENCE { a INTEGER, b BOOLEAN }\nL ::= SET OF IA5String"), {},
+                        [](assignments& all) {
+                            type_node* t = all.right("T");
+                            type_node* a = t->payload[0].component->type;
+                            a->resolved = a;
+                            a->info = type_info_new(0, 0);
+                            type_node* element = all.right("L")->payload[0].type;
+                            element->resolved = element;
+                            element->info = type_info_new(0, 0);
+                            resolve_type_targets(t, "T");
+                            resolve_type_targets(all.right("L"), "L");
+                            // b is not resolved by the type check yet: it gets them there.
+                            EXPECT_EQ(type_check_testing::calls.representation_defaults,
+                                      (std::vector<std::string>{"a", "L"}));
+                            // A second pass finds the members resolved already.
+                            resolve_type_targets(t, "T");
+                            EXPECT_EQ(type_check_testing::calls.representation_defaults.size(), 2u);
+                        },
+                        false);
+}
+
 TEST(TypeTargets, AReferenceToNothingIsLeftForTheTypeCheck) {
     resolved_module result =
         resolve_module_text(module("T ::= SEQUENCE { a Missing, b INTEGER }"), {}, [](assignments& all) {
@@ -344,6 +366,9 @@ TEST(InnerConstraints, NestedEntriesOfResolvedComponentsAreWalked) {
 // --- Temporary scope -------------------------------------------------------------------------
 
 TEST_F(TypeTargetNodes, TemporaryNamesAreBoundUntilTheScopeIsCleanedUp) {
+    // A binding made before the temporary ones stays.
+    name_atom* existing = intern_name("Existing");
+    name_binding* existing_binding = bind_name(existing, BIND_TYPEREFERENCE);
     name_atom* name = intern_name("TypeForValue1");
     type_node* kept = new_type(FORM_REFERENCE);
     kept->payload[0].name = name;
@@ -365,6 +390,8 @@ TEST_F(TypeTargetNodes, TemporaryNamesAreBoundUntilTheScopeIsCleanedUp) {
     scope_cleanup(&list);
     EXPECT_EQ(name->binding, nullptr);
     EXPECT_EQ(other_name->binding, nullptr);
+    EXPECT_EQ(existing->binding, existing_binding);
+    EXPECT_EQ(scope_head, existing);
     // Only the type flagged for later use (0x08 and 0x80) joins the list.
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->name, name);
