@@ -28,7 +28,7 @@ struct encoded_by_case {
     std::vector<std::string> options;
     bool report;
     std::vector<std::string> expected;
-    int rule; // the rule id found, -1 for none
+    int32_t rule; // the rule id found, -1 for none
     const char* text; // a part of the message text, or none
 };
 
@@ -36,9 +36,10 @@ class EncodedBy : public ::testing::TestWithParam<encoded_by_case> {};
 
 TEST_P(EncodedBy, NamesTheRuleOrReportsIt) {
     const encoded_by_case& c = GetParam();
-    static encoding_oid* found;
+    // The rule id of the row found (-1: none); the row goes with the compilation's heap.
+    static int32_t found;
     static bool looked;
-    found = nullptr;
+    found = -1;
     looked = false;
     static bool report;
     report = c.report;
@@ -48,18 +49,12 @@ TEST_P(EncodedBy, NamesTheRuleOrReportsIt) {
             type_node* t = all.right("T");
             ASSERT_EQ(t->form, FORM_CONSTRAINED);
             checker.line = all.types["T"]->line;
-            found = check_encoded_by(t->payload[0].constraint, "T", report);
+            encoding_oid* row = check_encoded_by(t->payload[0].constraint, "T", report);
+            found = row != nullptr ? row->rule_id : -1;
         });
     ASSERT_TRUE(looked) << result.messages;
     EXPECT_EQ(result.ids, c.expected) << result.messages;
-    if (c.rule < 0) {
-        EXPECT_EQ(found, nullptr);
-    } else {
-        ASSERT_NE(found, nullptr);
-    }
-    if (found != nullptr) {
-        EXPECT_EQ(found->rule_id, c.rule);
-    }
+    EXPECT_EQ(found, c.rule);
     if (c.text != nullptr) {
         EXPECT_NE(result.messages.find(c.text), std::string::npos) << result.messages;
     }
