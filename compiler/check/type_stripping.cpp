@@ -11,9 +11,6 @@
 #include "compiler/ast/tag_list.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
-#include "compiler/basic/message_catalogue.h"
-#include "compiler/basic/messages.h"
-#include "compiler/check/checker_state.h"
 #include "compiler/check/type_targets.h"
 
 namespace {

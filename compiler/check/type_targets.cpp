@@ -35,7 +35,6 @@
 #include "compiler/check/type_check.h"
 #include "compiler/check/type_check_services.h"
 #include "compiler/check/value_constraints.h"
-#include "compiler/lex/source_lines.h"
 #include "compiler/parse/constraint_parser.h"
 
 type_target_counters type_target_counts{};
