@@ -557,17 +557,17 @@ uint32_t designation_bit(char letter, bool in_time_part) {
     uint32_t none = 0;
     switch (letter) {
     case 'Y':
-        return in_time_part ? none : uint32_t(DURATION_YEARS_OR_HOURS);
+        return in_time_part ? none : uint32_t(DESIGNATION_YEARS_OR_HOURS);
     case 'H':
-        return in_time_part ? uint32_t(DURATION_YEARS_OR_HOURS) : none;
+        return in_time_part ? uint32_t(DESIGNATION_YEARS_OR_HOURS) : none;
     case 'M':
-        return DURATION_MONTHS_OR_MINUTES;
+        return DESIGNATION_MONTHS_OR_MINUTES;
     case 'W':
-        return in_time_part ? none : uint32_t(DURATION_WEEKS);
+        return in_time_part ? none : uint32_t(DESIGNATION_WEEKS);
     case 'D':
-        return in_time_part ? none : uint32_t(DURATION_DAYS_OR_SECONDS);
+        return in_time_part ? none : uint32_t(DESIGNATION_DAYS_OR_SECONDS);
     case 'S':
-        return in_time_part ? uint32_t(DURATION_DAYS_OR_SECONDS) : none;
+        return in_time_part ? uint32_t(DESIGNATION_DAYS_OR_SECONDS) : none;
     default:
         return none;
     }
@@ -577,13 +577,13 @@ uint32_t designation_bit(char letter, bool in_time_part) {
 const char* allowed_after(uint32_t read, bool in_time_part, const char** list, bool* several) {
     if (in_time_part) {
         if (read == 0) return *several = true, *list = "'H','M','S'";
-        if (read & DURATION_DAYS_OR_SECONDS) return *list = "";
-        if (read & DURATION_MONTHS_OR_MINUTES) return *several = false, *list = "'S'";
+        if (read & DESIGNATION_DAYS_OR_SECONDS) return *list = "";
+        if (read & DESIGNATION_MONTHS_OR_MINUTES) return *several = false, *list = "'S'";
         return *several = true, *list = "'M','S'";
     }
     if (read == 0) return *several = true, *list = "'W','Y','M','D'";
-    if (read & (DURATION_DAYS_OR_SECONDS | DURATION_WEEKS)) return *list = "";
-    if (read & DURATION_MONTHS_OR_MINUTES) return *several = false, *list = "'D'";
+    if (read & (DESIGNATION_DAYS_OR_SECONDS | DESIGNATION_WEEKS)) return *list = "";
+    if (read & DESIGNATION_MONTHS_OR_MINUTES) return *several = false, *list = "'D'";
     return *several = true, *list = "'M','D'";
 }
 
@@ -591,14 +591,14 @@ bool may_follow(char letter, uint32_t read, bool in_time_part) {
     uint32_t bit = designation_bit(letter, in_time_part);
     if (bit == 0) return false;
     if (in_time_part) {
-        if (read & DURATION_DAYS_OR_SECONDS) return false;
-        if (read & DURATION_MONTHS_OR_MINUTES) return bit == DURATION_DAYS_OR_SECONDS;
-        if (read & DURATION_YEARS_OR_HOURS) return bit != DURATION_YEARS_OR_HOURS;
+        if (read & DESIGNATION_DAYS_OR_SECONDS) return false;
+        if (read & DESIGNATION_MONTHS_OR_MINUTES) return bit == DESIGNATION_DAYS_OR_SECONDS;
+        if (read & DESIGNATION_YEARS_OR_HOURS) return bit != DESIGNATION_YEARS_OR_HOURS;
         return true;
     }
-    if (read & (DURATION_DAYS_OR_SECONDS | DURATION_WEEKS)) return false;
-    if (read & DURATION_MONTHS_OR_MINUTES) return bit == DURATION_DAYS_OR_SECONDS;
-    if (read & DURATION_YEARS_OR_HOURS) return bit == DURATION_MONTHS_OR_MINUTES || bit == DURATION_DAYS_OR_SECONDS;
+    if (read & (DESIGNATION_DAYS_OR_SECONDS | DESIGNATION_WEEKS)) return false;
+    if (read & DESIGNATION_MONTHS_OR_MINUTES) return bit == DESIGNATION_DAYS_OR_SECONDS;
+    if (read & DESIGNATION_YEARS_OR_HOURS) return bit == DESIGNATION_MONTHS_OR_MINUTES || bit == DESIGNATION_DAYS_OR_SECONDS;
     return true;
 }
 
@@ -660,7 +660,7 @@ bool parse_designation(const char** cursor, int32_t* left, uint32_t read, time_s
     part->settings |= bit;
     append_component_number(part, integral);
     if (has_fraction) {
-        part->settings |= DURATION_FRACTION;
+        part->settings |= DESIGNATION_FRACTION;
         part->number = num_from_int64(fraction_digits);
         append_component_number(part, fraction);
         *fraction_seen = true;
@@ -684,10 +684,10 @@ time_settings* parse_designations(const char** cursor, int32_t* left, bool in_ti
     for (int i = 0; i < 4 && !at_end(left); ++i) {
         char c = peek(cursor, left);
         if (read != 0) {
-            bool last = (read & (DURATION_DAYS_OR_SECONDS | DURATION_WEEKS)) != 0 || *fraction_seen;
+            bool last = (read & (DESIGNATION_DAYS_OR_SECONDS | DESIGNATION_WEEKS)) != 0 || *fraction_seen;
             if (last && (is_digit(c) || c == '.' || c == ',' || (c == 'T' && *fraction_seen))) {
                 const char* which = *fraction_seen            ? "fractional"
-                                    : (read & DURATION_WEEKS) ? "weeks"
+                                    : (read & DESIGNATION_WEEKS) ? "weeks"
                                     : in_time_part            ? "seconds"
                                                               : "days";
                 report_error(ERROR_PLAIN, 0, checker.line, msg::A1177E, which, in_time_part ? "time" : "date", text,
@@ -702,8 +702,8 @@ time_settings* parse_designations(const char** cursor, int32_t* left, bool in_ti
             *failed = true;
             return nullptr;
         }
-        read = part->settings & (DURATION_YEARS_OR_HOURS | DURATION_MONTHS_OR_MINUTES | DURATION_DAYS_OR_SECONDS |
-                                 DURATION_WEEKS);
+        read = part->settings & (DESIGNATION_YEARS_OR_HOURS | DESIGNATION_MONTHS_OR_MINUTES | DESIGNATION_DAYS_OR_SECONDS |
+                                 DESIGNATION_WEEKS);
     }
     if (read == 0) return nullptr;
     return part;

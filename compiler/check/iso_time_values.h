@@ -30,11 +30,11 @@ struct time_settings;
 
 // Designation bits of duration parts.
 enum : uint32_t {
-    DURATION_YEARS_OR_HOURS = 0x80,
-    DURATION_MONTHS_OR_MINUTES = 0x100,
-    DURATION_DAYS_OR_SECONDS = 0x200,
-    DURATION_WEEKS = 0x400,
-    DURATION_FRACTION = 0x40,
+    DESIGNATION_YEARS_OR_HOURS = 0x80,
+    DESIGNATION_MONTHS_OR_MINUTES = 0x100,
+    DESIGNATION_DAYS_OR_SECONDS = 0x200,
+    DESIGNATION_WEEKS = 0x400,
+    DESIGNATION_FRACTION = 0x40,
 };
 // Duration form words of the part records of a duration.
 enum : uint32_t {
@@ -92,3 +92,10 @@ void clear_year_sign_flag();
 
 // Clears the readers' run-wide flags; run at the start of every compilation.
 void iso_time_values_reset();
+
+struct value_node;
+
+// Checks the text of a value of the TIME type or of DATE, TIME-OF-DAY, DATE-TIME or
+// DURATION (`code` 14, 31-34; `type_word` the type's word in messages, `value_name` the
+// value reference) and gives the value its time shape.
+void check_time_value(value_node* value, uint16_t code, const char* type_word, const char* value_name);

@@ -22,11 +22,6 @@ enum : uint16_t {
 // "date and time-of-day" or "duration".
 const char* time_type_word(uint16_t code);
 
-// Reads the value's text (a character-string value) and gives the value its shape; the
-// text may be rewritten when the form of a year was corrected. Messages go to the
-// checker's current line and name the value reference `name`. A value whose text was
-// read already is left alone.
-void check_time_value(value_node* value, uint16_t code, const char* type_word, const char* name);
 
 // The shapes of two time points ordered: -1, 0 or 1 (the two written in one form).
 int time_shapes_compare(const time_settings* a, const time_settings* b);

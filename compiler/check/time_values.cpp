@@ -44,7 +44,7 @@ bool numbers_equal(const num_value* a, const num_value* b) {
 // The head record of a duration (as the duration reader makes it).
 bool is_duration(const time_settings* r) {
     return r != nullptr && (r->settings & TIME_DURATION_ONLY) && !(r->settings & 0xC0) &&
-           !(r->settings & (TIME_KIND_DATE | TIME_KIND_TIME)) && r->duration_form >= DURATION_FRACTION;
+           !(r->settings & (TIME_KIND_DATE | TIME_KIND_TIME)) && r->duration_form >= DESIGNATION_FRACTION;
 }
 
 // A duration laid out on its seven components (years, months, weeks, days, hours,
@@ -59,13 +59,13 @@ struct duration_slots {
 
 int slot_of(uint32_t designation, bool time_part) {
     switch (designation) {
-    case DURATION_YEARS_OR_HOURS:
+    case DESIGNATION_YEARS_OR_HOURS:
         return time_part ? 4 : 0;
-    case DURATION_MONTHS_OR_MINUTES:
+    case DESIGNATION_MONTHS_OR_MINUTES:
         return time_part ? 5 : 1;
-    case DURATION_WEEKS:
+    case DESIGNATION_WEEKS:
         return 2;
-    case DURATION_DAYS_OR_SECONDS:
+    case DESIGNATION_DAYS_OR_SECONDS:
         return time_part ? 6 : 3;
     default:
         return -1;
@@ -77,15 +77,15 @@ duration_slots slots_of(const time_settings* duration) {
     for (const time_settings* part = duration->next; part != nullptr; part = part->next) {
         bool time_part = part->duration_form == DURATION_TIME_PART;
         const list_cell* c = part->numbers;
-        for (uint32_t bit : {uint32_t(DURATION_YEARS_OR_HOURS), uint32_t(DURATION_MONTHS_OR_MINUTES),
-                             uint32_t(DURATION_WEEKS), uint32_t(DURATION_DAYS_OR_SECONDS)}) {
+        for (uint32_t bit : {uint32_t(DESIGNATION_YEARS_OR_HOURS), uint32_t(DESIGNATION_MONTHS_OR_MINUTES),
+                             uint32_t(DESIGNATION_WEEKS), uint32_t(DESIGNATION_DAYS_OR_SECONDS)}) {
             if (!(part->settings & bit) || c == nullptr) continue;
             int slot = slot_of(bit, time_part);
             if (slot < 0) continue;
             d.value[slot] = static_cast<const num_value*>(c->item);
             d.written |= 1u << slot;
             c = c->next;
-            if ((part->settings & DURATION_FRACTION) && c != nullptr && c->next == nullptr) {
+            if ((part->settings & DESIGNATION_FRACTION) && c != nullptr && c->next == nullptr) {
                 d.fraction = static_cast<const num_value*>(c->item);
                 d.fraction_digits = part->number != nullptr ? num_low32(part->number) : 0;
                 d.fraction_slot = slot;
