@@ -5,7 +5,8 @@
 // checks alone (type_check_fixture.h), the value fixtures through the type and value
 // checks (value_check_fixture.h). Every message must be expected on its line, and every
 // expectation met. Messages that only the parsers give are compared too, so a fixture
-// holds exactly what the compiler says.
+// holds exactly what the compiler says. The fixtures of check/time/ (TIME types and
+// values) go through the type and value checks as well.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,5 +108,26 @@ TEST_P(PendingValueFixtures, GiveTheirExpectedMessages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PendingValueFixtures, ::testing::ValuesIn(pending_fixtures("values")), test_name);
+
+class PendingTimeFixtures : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PendingTimeFixtures, GiveTheirExpectedMessages) {
+    expect_fixture_messages("time", GetParam(), through_value_checks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PendingTimeFixtures, ::testing::ValuesIn(pending_fixtures("time")), test_name);
+
+// The corpus module of the useful time types goes through the type and value checks
+// (TIME settings, encoding classes) without a message.
+TEST(CorpusTimeTypes, CheckWithoutMessages) {
+    fs::path file = fs::path(CORPUS_DIR) / "asn1" / "time_types.asn";
+    std::ifstream in(file);
+    if (!in) GTEST_SKIP() << "no corpus at " << file.string();
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    type_check_testing::checked_module result = through_value_checks(text, {});
+    static const std::regex message("[ACL][0-9]{4}[WES]:");
+    EXPECT_FALSE(std::regex_search(result.messages, message)) << result.messages;
+    EXPECT_EQ(result.messages.find("not available in this build"), std::string::npos) << result.messages;
+}
 
 } // namespace
