@@ -598,6 +598,21 @@ bool apply_all_except(type_node* type, constraint_node* element, const char* nam
     return true;
 }
 
+// A work copy of the type with the operand of an EXCEPT element applied to it (and the
+// EXCEPT elements that follow the operand); the type itself is left as it was.
+type_node* except_operand_applied(type_node* type, constraint_node* element, const char* name, type_node* governing,
+                                  bool in_additions, bool* user_constraint, bool root_only) {
+    type_node* copy = work_copy(type);
+    ++constraint_state.except_depth;
+    check_constraint_element(copy, element->operand[0].element, name, governing, false, in_additions,
+                             user_constraint, root_only);
+    for (constraint_node* e = element->operand[0].element != nullptr ? element->operand[0].element->next : nullptr;
+         e != nullptr && e->kind == CONSTRAINT_EXCEPT; e = e->next)
+        check_constraint_element(copy, e, name, governing, false, in_additions, user_constraint, root_only);
+    --constraint_state.except_depth;
+    return copy;
+}
+
 // EXCEPT: the operand's values, applied to a copy, join the record's excluded values.
 bool apply_except(type_node* type, constraint_node* element, const char* name, type_node* governing,
                   bool in_additions, bool* user_constraint, bool root_only) {
@@ -606,14 +621,8 @@ bool apply_except(type_node* type, constraint_node* element, const char* name, t
     range_cell* root_sizes = info->root_sizes;
     range_cell* root_values = range_list_copy(info->root_values);
     if (form == FORM_INTEGER || form == FORM_REAL) {
-        type_node* copy = work_copy(type);
-        ++constraint_state.except_depth;
-        check_constraint_element(copy, element->operand[0].element, name, governing, false, in_additions,
-                                 user_constraint, root_only);
-        for (constraint_node* e = element->operand[0].element != nullptr ? element->operand[0].element->next : nullptr;
-             e != nullptr && e->kind == CONSTRAINT_EXCEPT; e = e->next)
-            check_constraint_element(copy, e, name, governing, false, in_additions, user_constraint, root_only);
-        --constraint_state.except_depth;
+        type_node* copy = except_operand_applied(type, element, name, governing, in_additions, user_constraint,
+                                                 root_only);
         range_cell* removed = copy->info->full_values;
         if (form == FORM_INTEGER && copy->info->excluded_values != nullptr && removed != nullptr)
             range_list_subtract(&removed, copy->info->excluded_values);
@@ -627,14 +636,8 @@ bool apply_except(type_node* type, constraint_node* element, const char* name, t
         // The values before EXCEPT: all TIME values when nothing came before.
         if (info->time_settings == nullptr && info->full_values == nullptr && info->full_sizes == nullptr)
             info->time_settings = time_kind_set_full();
-        type_node* copy = work_copy(type);
-        ++constraint_state.except_depth;
-        check_constraint_element(copy, element->operand[0].element, name, governing, false, in_additions,
-                                 user_constraint, root_only);
-        for (constraint_node* e = element->operand[0].element != nullptr ? element->operand[0].element->next : nullptr;
-             e != nullptr && e->kind == CONSTRAINT_EXCEPT; e = e->next)
-            check_constraint_element(copy, e, name, governing, false, in_additions, user_constraint, root_only);
-        --constraint_state.except_depth;
+        type_node* copy = except_operand_applied(type, element, name, governing, in_additions, user_constraint,
+                                                 root_only);
         time_summary_except(info, copy->info);
     } else {
         check_constraint_element_plain(type, element->operand[0].element, name, governing, user_constraint);

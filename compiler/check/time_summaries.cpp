@@ -113,6 +113,20 @@ range_cell* overlaps(range_cell* list, range_cell* other) {
     return out;
 }
 
+// Puts the new permitted values, recurrence ranges and excluded values into the target;
+// a target that had settings, values or recurrences and is left with neither values nor
+// recurrences gets an empty settings set when it has none, and an empty settings set
+// beside values or recurrences is dropped.
+void store_summary(type_info* target, range_cell* np, range_cell* nr, range_cell* nx, bool had) {
+    target->full_values = np;
+    target->full_sizes = nr;
+    target->excluded_values = nx;
+    if (np == nullptr && nr == nullptr && had && target->time_settings == nullptr)
+        target->time_settings = time_kind_set_empty();
+    if ((np != nullptr || nr != nullptr) && target->time_settings != nullptr && target->time_settings->kinds == 0)
+        target->time_settings = nullptr;
+}
+
 } // namespace
 
 void time_ranges_filter_by_settings(time_kind_set* set, range_cell* list, range_cell** out, int keep, bool strict) {
@@ -248,14 +262,7 @@ void time_summary_intersect(type_info* target, type_info* other) {
         if (nr != nullptr) time_ranges_filter_by_recurrence(excluded, nr, &nx, 1);
         if (target->time_settings != nullptr) time_ranges_filter_by_settings(target->time_settings, excluded, &nx, 1, true);
     }
-    // 7.
-    target->full_values = np;
-    target->full_sizes = nr;
-    target->excluded_values = nx;
-    if (np == nullptr && nr == nullptr && had && target->time_settings == nullptr)
-        target->time_settings = time_kind_set_empty();
-    if ((np != nullptr || nr != nullptr) && target->time_settings != nullptr && target->time_settings->kinds == 0)
-        target->time_settings = nullptr;
+    store_summary(target, np, nr, nx, had);
 }
 
 namespace {
@@ -380,12 +387,5 @@ void time_summary_except(type_info* target, type_info* other) {
         nx = range_list_copy(other_p);
         np = range_list_copy(other_x);
     }
-    // 7.
-    target->full_values = np;
-    target->full_sizes = nr;
-    target->excluded_values = nx;
-    if (np == nullptr && nr == nullptr && had && target->time_settings == nullptr)
-        target->time_settings = time_kind_set_empty();
-    if ((np != nullptr || nr != nullptr) && target->time_settings != nullptr && target->time_settings->kinds == 0)
-        target->time_settings = nullptr;
+    store_summary(target, np, nr, nx, had);
 }
