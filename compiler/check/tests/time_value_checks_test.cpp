@@ -11,6 +11,7 @@
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/check/iso_time_values.h"
+#include "compiler/check/string_values.h"
 #include "compiler/check/tests/type_check_fixture.h"
 #include "compiler/check/time_value_checks.h"
 
@@ -175,6 +176,28 @@ TEST_F(TimeValueTexts, MidnightAndYearKindsAreMarked) {
         EXPECT_EQ(value->time_shape->settings & c.bits, c.bits) << c.text;
         EXPECT_EQ(value->time_shape->settings & c.clear, 0u) << c.text;
     }
+}
+
+TEST_F(TimeValueTexts, YearSignsAreCorrectedInTheText) {
+    struct {
+        const char* text;
+        const char* corrected;
+    } cases[] = {
+        {"12345-01-01", "+12345-01-01"},
+        {"+2012-01-01", "2012-01-01"},
+        {"R2/12345-01-01/P1D", "R2/+12345-01-01/P1D"},
+        {"2012-01-01/+2013-01-01", "2012-01-01/2013-01-01"},
+    };
+    for (const auto& c : cases) {
+        value_node* value = checked(14, c.text);
+        ASSERT_NE(value->time_shape, nullptr) << c.text << messages();
+        bool allocated = false;
+        uint32_t row = 0;
+        char* text = string_value_to_cstring(value->payload[0].string, &allocated, &row, "time", false);
+        ASSERT_NE(text, nullptr);
+        EXPECT_STREQ(text, c.corrected);
+    }
+    EXPECT_EQ(ids_of(messages()), "A1224W A1224W A1224W A1224W");
 }
 
 TEST_F(TimeValueTexts, AValueIsReadOnce) {
