@@ -40,6 +40,8 @@ uint32_t type_check_failures = 0;
 namespace {
 
 std::vector<type_node*> constructed_stack;
+// The stacks set aside by reset_constructed_stack_for, innermost wrapper last.
+std::vector<const std::vector<type_node*>*> set_aside_stacks;
 uint32_t check_depth = 0;
 
 // Directive masks by type form: the directives each form admits.
@@ -519,6 +521,7 @@ void type_checks_reset() {
     type_checks = type_check_context{};
     type_check_failures = 0;
     constructed_stack.clear();
+    set_aside_stacks.clear();
     check_depth = 0;
     member_checks_reset();
     tags_and_identifiers_reset();
@@ -527,6 +530,24 @@ void type_checks_reset() {
 
 void reset_constructed_stack_for(std::vector<type_node*>& saved) {
     saved.swap(constructed_stack);
+    if (!set_aside_stacks.empty() && set_aside_stacks.back() == &saved)
+        set_aside_stacks.pop_back(); // the old stack is back in place
+    else
+        set_aside_stacks.push_back(&saved);
+}
+
+type_node* constructed_type_at(uint32_t levels_up, bool* set_aside) {
+    if (set_aside != nullptr) *set_aside = false;
+    const std::vector<type_node*>* stack = &constructed_stack;
+    size_t next_set_aside = set_aside_stacks.size();
+    uint64_t remaining = levels_up;
+    for (;;) {
+        if (remaining < stack->size()) return (*stack)[stack->size() - 1 - size_t(remaining)];
+        remaining -= stack->size();
+        if (next_set_aside == 0) return nullptr;
+        stack = set_aside_stacks[--next_set_aside];
+        if (set_aside != nullptr) *set_aside = true;
+    }
 }
 
 type_info* check_type(type_node* type, const char* name, bool top_level) {

@@ -56,3 +56,18 @@ struct named_number_cell;
 // Gives the enumerator the largest number below its current one that no enumerator of
 // the list uses.
 void next_free_enumeration_number(named_number_cell* enumerators, named_number_cell* enumerator);
+
+// Binds the type's own name (a reference's name atom) to it in a temporary binding of the
+// checks' scope and lists it there, so that scope_cleanup later appends the type as a
+// new type assignment; the type is marked for that (always, or under -nopdusforopentypes
+// only with `mark`).
+void bind_temporary_type_name(type_node* type, bool mark);
+
+struct constraint_node;
+struct encoding_oid;
+
+// The encoding rule that the ENCODED BY value of a contents constraint names, compared
+// with the object identifiers of the rules known to the compiler: none ("C0673W") for an
+// unknown one; with `report`, "C0674W" for a rule whose option was not given and, under
+// -designerWarnings, "C0675I" for ENCODED BY without CONTAINING.
+encoding_oid* check_encoded_by(constraint_node* element, const char* name, bool report);

@@ -51,3 +51,14 @@ value_node* copy_value_for_type(value_node*, type_node*) {
 void next_free_enumeration_number(named_number_cell*, named_number_cell*) {
     service_not_available("next_free_enumeration_number");
 }
+
+// PENDING: type target resolution and late checks (bind_temporary_type_name, with the
+// temporary scope of scope_cleanup).
+void bind_temporary_type_name(type_node*, bool) {
+    service_not_available("bind_temporary_type_name");
+}
+
+// PENDING: type target resolution and late checks (check_encoded_by).
+encoding_oid* check_encoded_by(constraint_node*, const char*, bool) {
+    service_not_available("check_encoded_by");
+}
