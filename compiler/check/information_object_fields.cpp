@@ -194,11 +194,12 @@ value_node* setting_for_walk(value_node* object, component_record* field, bool* 
     return nullptr;
 }
 
-// A value-set setting (the value node holding a form-26 type) taken from a DEFAULT is
-// checked before its members are used; false when its check fails.
-bool default_set_usable(objects_walk& w, type_node* set) {
+// A value-set setting (the value node holding a form-26 type) is checked before its
+// members are used (its objects are collected by its check); false when the check fails.
+// An extensible set taken from a DEFAULT makes an object class `governing` extensible.
+bool set_usable(objects_walk& w, type_node* set, bool from_default) {
     if (set == nullptr || check_type(set, w.name, false) == nullptr) return false;
-    if (set->info != nullptr && (set->info->directives[0] & DIR1_EXTENSIBLE) != 0) {
+    if (from_default && set->info != nullptr && (set->info->directives[0] & DIR1_EXTENSIBLE) != 0) {
         type_node* governing = w.governing != nullptr ? resolve_type(w.governing) : nullptr;
         if (governing != nullptr && governing->form == FORM_CLASS && w.governing->info != nullptr)
             w.governing->info->directives[0] |= DIR1_EXTENSIBLE;
@@ -240,7 +241,7 @@ void walk_object(objects_walk& w, value_node* value, const field_name_cell* step
         constraint_node* element;
         if (set_field) {
             type_node* set = setting->payload[0].type;
-            if (set == nullptr || (from_default && !default_set_usable(w, set))) return;
+            if (!set_usable(w, set, from_default)) return;
             element = new_constraint(CONSTRAINT_CONTAINED_SUBTYPE);
             element->operand[0].type = set;
         } else {
@@ -256,7 +257,7 @@ void walk_object(objects_walk& w, value_node* value, const field_name_cell* step
     }
     if (set_field) {
         type_node* set = setting->payload[0].type;
-        if (set == nullptr || (from_default && !default_set_usable(w, set))) return;
+        if (!set_usable(w, set, from_default)) return;
         walk_set(w, set, step->next);
     } else {
         walk_object(w, setting, step->next);
@@ -456,7 +457,9 @@ constraint_node* object_set_from_objects(type_node* object_set, const field_name
         component_record* field =
             cls != nullptr ? class_field_lookup(path, cls->payload[0].component, nullptr, true) : nullptr;
         if (field != nullptr && class_behind(field->type) != nullptr) {
-            const char* set_name = object_set != nullptr ? type_name_for_messages(object_set) : "";
+            const char* set_name = object_set == nullptr                 ? ""
+                                   : object_set->form == FORM_REFERENCE ? atom_text(object_set->payload[0].name)
+                                                                        : type_name_for_messages(object_set);
             report_error(ERROR_PLAIN, 0, checker.line, msg::A0407E, atom_text(path->name), set_name,
                          assignment_text());
         }

@@ -334,6 +334,11 @@ bool check_table_constraint(type_node* type, constraint_node* element, const cha
 
     // The object set as written, checked against the class.
     constraint_node* set_element = element->operand[TABLE_OPERAND_SET].element;
+    // A set named by the operand is checked first: a set taken from the objects of a set
+    // (Set.&field) is known as a set only once it is.
+    if (set_element != nullptr && set_element->next == nullptr && set_element->kind == CONSTRAINT_CONTAINED_SUBTYPE &&
+        set_element->operand[0].type != nullptr)
+        check_type(set_element->operand[0].type, name, false);
     bool user = false;
     for (constraint_node* e = set_element; e != nullptr; e = e->next)
         check_constraint_element_plain(nullptr, e, name, class_reference, &user);
