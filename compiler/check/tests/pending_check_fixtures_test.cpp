@@ -1,9 +1,15 @@
-// The fixtures of testdata/fixtures/check/types/ hold the messages of the type checks
-// with their "-- expect:" lines. The fixture runner skips them while the global check
-// still stops at a service this build does not have, so they are also run here, through
-// the type checks alone (type_check_fixture.h): every message of the type checks must be
-// expected on its line, and every expectation met. Messages that only the parsers give
-// are compared too, so a fixture holds exactly what the compiler says.
+// The fixtures of testdata/fixtures/check/types/ and check/objects/ hold the messages of
+// the type checks with their "-- expect:" lines. The fixture runner skips them while the
+// global check still stops at a service this build does not have, so they are also run
+// here, through the type checks alone (type_check_fixture.h): every message of the type
+// checks must be expected on its line, and every expectation met. Messages that only the
+// parsers give are compared too, so a fixture holds exactly what the compiler says.
+//
+// Those of check/types/ run with stand-ins for every neighbouring service; those of
+// check/objects/ (information objects, table and relation constraints, WITH COMPONENTS,
+// contents constraints) with the real neighbours and stand-ins only for the services this
+// build does not have yet. A fixture that still reaches a missing service is skipped,
+// naming it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,17 +26,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path pending_root() {
-    return fs::path(TESTDATA_DIR) / "fixtures" / "check" / "types";
-}
+struct fixture_file {
+    const char* folder; // below testdata/fixtures/check
+    std::string name;
+    type_check_testing::stand_in_mode mode;
+};
 
-std::vector<std::string> pending_fixtures() {
-    std::vector<std::string> names;
+std::vector<fixture_file> fixtures_in(const char* folder, type_check_testing::stand_in_mode mode) {
+    std::vector<fixture_file> files;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(pending_root(), error))
-        if (entry.path().extension() == ".asn") names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    for (const auto& entry : fs::directory_iterator(fs::path(TESTDATA_DIR) / "fixtures" / "check" / folder, error))
+        if (entry.path().extension() == ".asn") files.push_back({folder, entry.path().filename().string(), mode});
+    std::sort(files.begin(), files.end(), [](const fixture_file& a, const fixture_file& b) { return a.name < b.name; });
+    return files;
 }
 
 // "line id" strings, sorted.
@@ -55,14 +63,20 @@ std::vector<std::string> expectations(const std::string& text, std::vector<std::
     return expected;
 }
 
-class PendingCheckFixtures : public ::testing::TestWithParam<std::string> {};
+class PendingCheckFixtures : public ::testing::TestWithParam<fixture_file> {};
 
 TEST_P(PendingCheckFixtures, GiveTheirExpectedMessages) {
-    std::ifstream in(pending_root() / GetParam());
+    const fixture_file& file = GetParam();
+    std::ifstream in(fs::path(TESTDATA_DIR) / "fixtures" / "check" / file.folder / file.name);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> options;
     std::vector<std::string> expected = expectations(text, options);
-    type_check_testing::checked_module result = type_check_testing::check_module_text(text, options);
+    type_check_testing::checked_module result =
+        type_check_testing::check_module_text(text, options, nullptr, file.mode);
+    static const std::regex missing(R"((.*) is not available in this build)");
+    std::smatch service;
+    if (std::regex_search(result.messages, service, missing))
+        GTEST_SKIP() << file.name << " needs " << service[1].str();
     std::vector<std::string> given;
     static const std::regex placed("line ([0-9]+) [^:]*: ([ACL][0-9]{4}[IWES]):");
     std::istringstream lines(result.messages);
@@ -74,11 +88,18 @@ TEST_P(PendingCheckFixtures, GiveTheirExpectedMessages) {
     EXPECT_EQ(given, expected) << result.messages;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PendingCheckFixtures, ::testing::ValuesIn(pending_fixtures()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = fs::path(info.param).stem().string();
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-                             return name;
-                         });
+std::string test_name(const ::testing::TestParamInfo<fixture_file>& info) {
+    std::string name = std::string(info.param.folder) + "_" + fs::path(info.param.name).stem().string();
+    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, PendingCheckFixtures,
+                         ::testing::ValuesIn(fixtures_in("types", type_check_testing::stand_in_mode::all_services)),
+                         test_name);
+INSTANTIATE_TEST_SUITE_P(Objects, PendingCheckFixtures,
+                         ::testing::ValuesIn(fixtures_in("objects",
+                                                         type_check_testing::stand_in_mode::pending_services)),
+                         test_name);
 
 } // namespace
