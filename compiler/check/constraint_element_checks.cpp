@@ -453,9 +453,11 @@ bool apply_contained_subtype(type_node* type, constraint_node* element, const ch
     type_node* included = element->operand[0].type;
     if (included == nullptr) return false;
     type_node* included_base = resolve_type(included);
-    // A set taken from the objects of a set (Set.&field) is a set of values or objects
-    // only once it is checked; resolution alone leads to the field's type.
-    if (included->form == FORM_CLASS_FIELD_TYPE || included->form == FORM_TYPE_FROM_OBJECT) {
+    // A set of values or objects collects them when it is checked, and a set taken from
+    // the objects of a set (Set.&field) is a set only once it is checked (resolution
+    // alone leads to the field's type): such included types are checked first.
+    if (included->form == FORM_CLASS_FIELD_TYPE || included->form == FORM_TYPE_FROM_OBJECT ||
+        (included_base != nullptr && included_base->form == FORM_VALUE_SET)) {
         check_type(included, name, false);
         if (included->resolved != nullptr && included->resolved->form == FORM_VALUE_SET)
             included_base = included->resolved;
