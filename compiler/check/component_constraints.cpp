@@ -23,6 +23,7 @@
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
+#include "compiler/basic/num_value.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/checker_state.h"
 #include "compiler/check/constraint_element_checks.h"
@@ -461,8 +462,19 @@ const char* first_unmapped_value(type_info* actual, type_info* governor, int32_t
     range_cell* values = actual->full_values != nullptr ? actual->full_values : actual->root_values;
     range_cell* permitted = governor->full_values != nullptr ? governor->full_values : governor->root_values;
     if (values == nullptr || permitted == nullptr || range_is_marker(values)) return nullptr;
-    if (form != FORM_INTEGER && form != FORM_REAL && form != FORM_ENUMERATED) return nullptr;
-    char* text = illegal_subset_value(values, permitted, form == FORM_ENUMERATED ? FORM_INTEGER : form, false);
+    if (form == FORM_INTEGER) {
+        // The lowest value of the actual set that the governor's set leaves out.
+        range_cell* left = range_list_copy(values);
+        range_list_subtract(&left, permitted);
+        if (left == nullptr || range_is_marker(left)) return nullptr;
+        num_value* lowest = nullptr;
+        num_value* highest = nullptr;
+        int_ranges_bounds(left, &lowest, &highest);
+        if (lowest == nullptr) return nullptr;
+        return dupstr((std::string("'") + num_to_text(lowest) + "'").c_str());
+    }
+    if (form != FORM_REAL && form != FORM_ENUMERATED) return nullptr;
+    char* text = illegal_subset_value(values, permitted, form, false);
     return text != nullptr && *text != '\0' ? text : nullptr;
 }
 
