@@ -16,6 +16,7 @@
 #include "compiler/check/table_constraints.h"
 #include "compiler/check/tests/information_objects_fixture.h"
 #include "compiler/check/type_check_forms.h"
+#include "compiler/check/value_constraints.h"
 
 namespace {
 
@@ -277,6 +278,23 @@ TEST_F(RelationTest, AnAbsentReferencedComponentIsNamedWithTheValueReference) {
                               "field 'value' is absent in the valuereference 'fineValue'."),
               std::string::npos)
         << messages();
+}
+
+TEST_F(RelationTest, EvaluatingTheRelationOfAComponentValueLooksForTheReferencedValue) {
+    parse_module_text(RELATED);
+    ASSERT_NE(check_assignment("Fine"), nullptr);
+    type_node* structure = resolve_type(assignment("Fine"));
+    component_record* value = component_of(assignment("Fine"), "value");
+    constraint_node* relation = element_of(value->type, CONSTRAINT_COMPONENT_RELATION);
+    value_node* open = new_value(predefined_boolean, nullptr);
+    forget_messages();
+    // Outside a SEQUENCE value nothing is looked for.
+    EXPECT_TRUE(value_meets_constraint(open, value->type, relation, "value"));
+    EXPECT_EQ(ids(), "");
+    checker.assignment_name = "v";
+    open_type_context_scope context(sequence_value(structure, {{value, open}}), structure->payload[0].component);
+    EXPECT_TRUE(value_meets_constraint(open, value->type, relation, "value"));
+    EXPECT_EQ(ids(), "A0991E");
 }
 
 TEST_F(RelationTest, AnEnclosingValueWithoutComponentsIsAnInternalError) {
