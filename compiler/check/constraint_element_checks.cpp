@@ -821,7 +821,8 @@ bool apply_with_components(type_node* type, constraint_node* element, const char
         return false;
     }
     if (form == FORM_SEQUENCE)
-        check_with_components(type, 0, element->operand[0].named, components, name, true, governing, type);
+        check_with_components(type, element->operand[1].full_specification != 0 ? uint32_t(WITH_COMPONENTS_FULL) : 0u,
+                              element->operand[0].named, components, name, true, governing, type);
     else
         check_set_with_components(element, components, name, element->operand[1].full_specification != 0,
                                   governing, form);
