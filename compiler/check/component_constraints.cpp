@@ -27,6 +27,7 @@
 #include "compiler/basic/option_state.h"
 #include "compiler/check/checker_state.h"
 #include "compiler/check/constraint_element_checks.h"
+#include "compiler/check/information_object_fields.h"
 #include "compiler/check/object_check_services.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/check/type_check.h"
@@ -94,36 +95,6 @@ void check_duration_presence(const std::vector<const named_constraint*>& by_comp
         return;
     }
     if (weeks_present && other_present) report_error(ERROR_PLAIN, 0, checker.line, msg::A1238E, name);
-}
-
-// Whether the constraint element tree holds a contents constraint.
-bool holds_contents_constraint(constraint_node* list) {
-    std::vector<constraint_node*> pending{list};
-    while (!pending.empty()) {
-        constraint_node* chain = pending.back();
-        pending.pop_back();
-        for (constraint_node* e = chain; e != nullptr; e = e->next) {
-            if (e->kind == CONSTRAINT_CONTENTS) return true;
-            switch (e->kind) {
-            case CONSTRAINT_SIZE:
-            case CONSTRAINT_WITH_COMPONENT:
-            case CONSTRAINT_ALL_EXCEPT:
-            case CONSTRAINT_UNION:
-            case CONSTRAINT_INTERSECTION:
-            case CONSTRAINT_EXCEPT:
-            case CONSTRAINT_PARENTHESISED:
-                pending.push_back(e->operand[0].element);
-                break;
-            case CONSTRAINT_EXTENSIBLE:
-                pending.push_back(e->operand[0].element);
-                pending.push_back(e->operand[1].element);
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    return false;
 }
 
 // --- Copies of type trees ------------------------------------------------------------------
@@ -347,7 +318,7 @@ void check_with_components(type_node* type, uint32_t flags, named_constraint* it
             continue;
         }
         if (contents_constraint_mark != 0 && !compat_flag_on(compat::badContentsConstrWithinInnerConstr) &&
-            holds_contents_constraint(item->constraint))
+            constraint_tree_holds_kind(item->constraint, CONSTRAINT_CONTENTS))
             found->type = copy_type_tree(found->type);
         bool user = false;
         for (constraint_node* e = item->constraint; e != nullptr; e = e->next)

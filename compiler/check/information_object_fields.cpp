@@ -284,32 +284,38 @@ value_node* object_behind(value_node* value, bool* deferred) {
     return nullptr;
 }
 
+type_node* next_in_type_chain(type_node* type, bool through_references) {
+    if (type == nullptr) return nullptr;
+    switch (type->form) {
+    case FORM_TAGGED:
+    case FORM_CONSTRAINED:
+        return type->payload[1].type;
+    case FORM_ENCODING_PREFIXED:
+        return type->payload[4].type;
+    case FORM_REFERENCE:
+        return through_references ? type->payload[1].type : nullptr;
+    case FORM_PARAMETERIZED:
+    case FORM_DUMMY_REFERENCE:
+        return through_references ? type->payload[0].type : nullptr;
+    case FORM_TYPE_FROM_OBJECT:
+        return through_references ? type->payload[3].type : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
 type_node* object_set_node(type_node* type) {
     type_node* t = type;
     for (int guard = 0; t != nullptr && guard < OBJECT_WALK_DEPTH_LIMIT * 4; ++guard) {
         if (t->form == FORM_VALUE_SET) return t;
         if (t->resolved != nullptr && t->resolved != t && t->resolved->form == FORM_VALUE_SET) return t->resolved;
-        switch (t->form) {
-        case FORM_REFERENCE:
-        case FORM_TAGGED:
-        case FORM_CONSTRAINED:
-            t = t->payload[1].type;
-            break;
-        case FORM_PARAMETERIZED:
-        case FORM_DUMMY_REFERENCE:
-            t = t->payload[0].type;
-            break;
-        case FORM_ENCODING_PREFIXED:
-            t = t->payload[4].type;
-            break;
-        case FORM_TYPE_FROM_OBJECT:
-            t = t->payload[3].type;
-            break;
-        default: {
+        type_node* next = next_in_type_chain(t, true);
+        if (next == nullptr && t->form != FORM_REFERENCE && t->form != FORM_PARAMETERIZED &&
+            t->form != FORM_DUMMY_REFERENCE && t->form != FORM_TYPE_FROM_OBJECT) {
             type_node* resolved = resolve_type(t);
             return resolved != nullptr && resolved->form == FORM_VALUE_SET ? resolved : nullptr;
         }
-        }
+        t = next;
     }
     return nullptr;
 }
@@ -558,12 +564,9 @@ type_node* lookup_defined_type(type_node* type) {
 bool type_is_builtin_form(type_node* type) {
     type_node* t = type;
     for (int guard = 0; t != nullptr && guard < OBJECT_WALK_DEPTH_LIMIT; ++guard) {
-        if (t->form == FORM_TAGGED || t->form == FORM_CONSTRAINED)
-            t = t->payload[1].type;
-        else if (t->form == FORM_ENCODING_PREFIXED)
-            t = t->payload[4].type;
-        else
-            break;
+        type_node* next = next_in_type_chain(t, false);
+        if (next == nullptr) break;
+        t = next;
     }
     if (t == nullptr) return true;
     switch (t->form) {
@@ -591,8 +594,12 @@ bool type_is_builtin_form(type_node* type) {
     }
 }
 
-bool constraint_tree_has_kind(constraint_node* list, int32_t kind) {
-    // An explicit stack: the trees come from the input and may be deep.
+namespace {
+
+// Whether an element of the kind occurs in the list or in the operands of SIZE, WITH
+// COMPONENT, the set operators and, with `extensible`, both parts of extensible
+// constraints. An explicit stack: the trees come from the input and may be deep.
+bool search_constraint_tree(constraint_node* list, int32_t kind, bool extensible) {
     std::vector<constraint_node*> pending{list};
     while (!pending.empty()) {
         constraint_node* chain = pending.back();
@@ -609,12 +616,28 @@ bool constraint_tree_has_kind(constraint_node* list, int32_t kind) {
             case CONSTRAINT_PARENTHESISED:
                 pending.push_back(e->operand[0].element);
                 break;
+            case CONSTRAINT_EXTENSIBLE:
+                if (extensible) {
+                    pending.push_back(e->operand[0].element);
+                    pending.push_back(e->operand[1].element);
+                }
+                break;
             default:
                 break;
             }
         }
     }
     return false;
+}
+
+} // namespace
+
+bool constraint_tree_has_kind(constraint_node* list, int32_t kind) {
+    return search_constraint_tree(list, kind, false);
+}
+
+bool constraint_tree_holds_kind(constraint_node* list, int32_t kind) {
+    return search_constraint_tree(list, kind, true);
 }
 
 bool identification_fixed_by_constraint(type_node* type) {

@@ -45,34 +45,11 @@ type_node* defined_reference_below(type_node* type) {
     type_node* t = type;
     for (int guard = 0; t != nullptr && guard < CHAIN_LIMIT; ++guard) {
         if (t->form == FORM_REFERENCE) return t;
-        if (t->form == FORM_TAGGED || t->form == FORM_CONSTRAINED)
-            t = t->payload[1].type;
-        else if (t->form == FORM_ENCODING_PREFIXED)
-            t = t->payload[4].type;
-        else
-            return nullptr;
+        t = next_in_type_chain(t, false);
     }
     return nullptr;
 }
 
-// Whether a table or component relation constraint lies on the type's chain.
-bool carries_table_constraint(type_node* type) {
-    type_node* t = type;
-    for (int guard = 0; t != nullptr && guard < CHAIN_LIMIT; ++guard) {
-        if (t->form == FORM_CONSTRAINED) {
-            for (constraint_node* e = t->payload[0].constraint; e != nullptr; e = e->next)
-                if (e->kind == CONSTRAINT_TABLE || e->kind == CONSTRAINT_COMPONENT_RELATION) return true;
-            t = t->payload[1].type;
-        } else if (t->form == FORM_REFERENCE || t->form == FORM_TAGGED) {
-            t = t->payload[1].type;
-        } else if (t->form == FORM_ENCODING_PREFIXED) {
-            t = t->payload[4].type;
-        } else {
-            return false;
-        }
-    }
-    return false;
-}
 
 // The first component relation (kind 14) or, failing that, table constraint (kind 13)
 // on the chain of constrained types of the type.
@@ -85,16 +62,15 @@ constraint_node* table_element_of(type_node* type) {
                 if (e->kind == CONSTRAINT_COMPONENT_RELATION) return e;
                 if (e->kind == CONSTRAINT_TABLE && table == nullptr) table = e;
             }
-            t = t->payload[1].type;
-        } else if (t->form == FORM_REFERENCE || t->form == FORM_TAGGED) {
-            t = t->payload[1].type;
-        } else if (t->form == FORM_ENCODING_PREFIXED) {
-            t = t->payload[4].type;
-        } else {
-            break;
         }
+        t = t->form == FORM_REFERENCE ? t->payload[1].type : next_in_type_chain(t, false);
     }
     return table;
+}
+
+// Whether a table or component relation constraint lies on the type's chain.
+bool carries_table_constraint(type_node* type) {
+    return table_element_of(type) != nullptr;
 }
 
 // The value that a chain of value references stands for, quietly (none when it ends in

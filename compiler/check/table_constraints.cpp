@@ -68,27 +68,8 @@ type_node* class_of_field_type(type_node* field_type) {
 type_node* field_type_below(type_node* type) {
     type_node* t = type;
     for (int guard = 0; t != nullptr && guard < CHAIN_LIMIT; ++guard) {
-        switch (t->form) {
-        case FORM_CLASS_FIELD_TYPE:
-            return t;
-        case FORM_REFERENCE:
-        case FORM_TAGGED:
-        case FORM_CONSTRAINED:
-            t = t->payload[1].type;
-            break;
-        case FORM_TYPE_FROM_OBJECT:
-            t = t->payload[3].type;
-            break;
-        case FORM_PARAMETERIZED:
-        case FORM_DUMMY_REFERENCE:
-            t = t->payload[0].type;
-            break;
-        case FORM_ENCODING_PREFIXED:
-            t = t->payload[4].type;
-            break;
-        default:
-            return nullptr;
-        }
+        if (t->form == FORM_CLASS_FIELD_TYPE) return t;
+        t = next_in_type_chain(t, true);
     }
     return nullptr;
 }
