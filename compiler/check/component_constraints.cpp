@@ -19,7 +19,6 @@
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
-#include "compiler/basic/compat_flags.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
@@ -27,11 +26,9 @@
 #include "compiler/basic/option_state.h"
 #include "compiler/check/checker_state.h"
 #include "compiler/check/constraint_element_checks.h"
-#include "compiler/check/information_object_fields.h"
 #include "compiler/check/object_check_services.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/check/type_check.h"
-#include "compiler/parse/constraint_parser.h"
 #include "compiler/parse/parameterized_assignments.h"
 
 namespace {
@@ -317,9 +314,8 @@ void check_with_components(type_node* type, uint32_t flags, named_constraint* it
             item->constraint = nullptr;
             continue;
         }
-        if (contents_constraint_mark != 0 && !compat_flag_on(compat::badContentsConstrWithinInnerConstr) &&
-            constraint_tree_holds_kind(item->constraint, CONSTRAINT_CONTENTS))
-            found->type = copy_type_tree(found->type);
+        // The value constraint is checked on a throwaway copy of the component type's
+        // record, so a contents constraint in it leaves the shared component type as it is.
         bool user = false;
         for (constraint_node* e = item->constraint; e != nullptr; e = e->next)
             check_constraint_element_plain(nullptr, e, name, found->type, &user);

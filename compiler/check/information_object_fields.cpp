@@ -594,12 +594,8 @@ bool type_is_builtin_form(type_node* type) {
     }
 }
 
-namespace {
-
-// Whether an element of the kind occurs in the list or in the operands of SIZE, WITH
-// COMPONENT, the set operators and, with `extensible`, both parts of extensible
-// constraints. An explicit stack: the trees come from the input and may be deep.
-bool search_constraint_tree(constraint_node* list, int32_t kind, bool extensible) {
+bool constraint_tree_has_kind(constraint_node* list, int32_t kind) {
+    // An explicit stack: the trees come from the input and may be deep.
     std::vector<constraint_node*> pending{list};
     while (!pending.empty()) {
         constraint_node* chain = pending.back();
@@ -616,28 +612,12 @@ bool search_constraint_tree(constraint_node* list, int32_t kind, bool extensible
             case CONSTRAINT_PARENTHESISED:
                 pending.push_back(e->operand[0].element);
                 break;
-            case CONSTRAINT_EXTENSIBLE:
-                if (extensible) {
-                    pending.push_back(e->operand[0].element);
-                    pending.push_back(e->operand[1].element);
-                }
-                break;
             default:
                 break;
             }
         }
     }
     return false;
-}
-
-} // namespace
-
-bool constraint_tree_has_kind(constraint_node* list, int32_t kind) {
-    return search_constraint_tree(list, kind, false);
-}
-
-bool constraint_tree_holds_kind(constraint_node* list, int32_t kind) {
-    return search_constraint_tree(list, kind, true);
 }
 
 bool identification_fixed_by_constraint(type_node* type) {

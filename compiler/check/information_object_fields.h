@@ -78,9 +78,6 @@ bool type_is_builtin_form(type_node* type);
 // COMPONENT and the set operators (kinds 7-11).
 bool constraint_tree_has_kind(constraint_node* list, int32_t kind);
 
-// As constraint_tree_has_kind, searching both parts of extensible constraints too.
-bool constraint_tree_holds_kind(constraint_node* list, int32_t kind);
-
 // For an EMBEDDED PDV or CHARACTER STRING type: true when exactly one WITH COMPONENTS
 // constraint on its identification component permits exactly one alternative (one named
 // PRESENT, or one with a value constraint).

@@ -111,10 +111,18 @@ type_node* register_reference(const std::string& text, type_node* target) {
 
 // --- The outer type of an AtNotation --------------------------------------------------------
 
+// Where an AtNotation's path starts: the outer type, and, when it lies outside an
+// ENCODABLE or DeferDecoding type, the name of that type.
+struct outer_place {
+    bool set_aside = false;
+    const char* wrapper_name = nullptr;
+};
+
 // The SET, SEQUENCE or CHOICE that an AtNotation's path starts in, or none after its
-// message. `set_aside` tells whether it lies outside an ENCODABLE or DeferDecoding type.
-type_node* outer_type_of(const at_notation* notation, const char* name, bool* set_aside) {
-    *set_aside = false;
+// message.
+type_node* outer_type_of(const at_notation* notation, const char* name, outer_place* place) {
+    bool* set_aside = &place->set_aside;
+    const char** wrapper_name = &place->wrapper_name;
     if (notation->kind == AT_NOTATION_RELATIVE) {
         // From the innermost SET or SEQUENCE, one construction out per further full stop.
         uint32_t innermost = 0;
@@ -128,7 +136,7 @@ type_node* outer_type_of(const at_notation* notation, const char* name, bool* se
             report_error(ERROR_PLAIN, 0, checker.line, msg::A1315E, name);
             return nullptr;
         }
-        type_node* outer = constructed_type_at(innermost + uint32_t(notation->level), set_aside);
+        type_node* outer = constructed_type_at(innermost + uint32_t(notation->level), set_aside, wrapper_name);
         if (outer == nullptr) {
             report_error(ERROR_PLAIN, 0, checker.line, msg::A0997E, name);
             return nullptr;
@@ -143,10 +151,10 @@ type_node* outer_type_of(const at_notation* notation, const char* name, bool* se
     // constructions out as the notation's level counts; when the first name is not one of
     // its components, the enclosing types are searched outward for it.
     uint32_t level = uint32_t(notation->level);
-    type_node* outer = constructed_type_at(level, set_aside);
+    type_node* outer = constructed_type_at(level, set_aside, wrapper_name);
     if (outer == nullptr) {
         for (uint32_t up = level; up > 0 && outer == nullptr; --up)
-            outer = constructed_type_at(up - 1, set_aside);
+            outer = constructed_type_at(up - 1, set_aside, wrapper_name);
     }
     if (outer == nullptr) {
         report_error(ERROR_PLAIN, 0, checker.line, msg::A1315E, name);
@@ -156,11 +164,13 @@ type_node* outer_type_of(const at_notation* notation, const char* name, bool* se
     if (is_structure(outer) && find_component(first, outer->payload[0].component) == nullptr) {
         for (uint32_t up = level + 1;; ++up) {
             bool aside = false;
-            type_node* t = constructed_type_at(up, &aside);
+            const char* crossed = nullptr;
+            type_node* t = constructed_type_at(up, &aside, &crossed);
             if (t == nullptr) break;
             if (is_structure(t) && find_component(first, t->payload[0].component) != nullptr) {
                 outer = t;
                 *set_aside = aside;
+                *wrapper_name = crossed;
                 break;
             }
         }
@@ -212,14 +222,16 @@ component_record* resolve_at_path(const at_notation* notation, type_node* outer,
 // The checks of one AtNotation of the relation on the field `name`.
 void check_at_notation(at_notation* notation, constraint_node* relation, type_node* constrained_class,
                        const char* name) {
-    bool set_aside = false;
-    type_node* outer = outer_type_of(notation, name, &set_aside);
+    outer_place place;
+    type_node* outer = outer_type_of(notation, name, &place);
     if (outer == nullptr) return;
     component_record* component = resolve_at_path(notation, outer, name);
     if (component == nullptr) return;
     const char* component_name = atom_text(component->name);
-    if (set_aside)
-        report_error(ERROR_PLAIN, 0, checker.line, msg::C0555E, name, component_name, name);
+    if (place.set_aside) {
+        const char* wrapper = place.wrapper_name != nullptr && *place.wrapper_name != '\0' ? place.wrapper_name : name;
+        report_error(ERROR_PLAIN, 0, checker.line, msg::C0555E, wrapper, component_name, wrapper);
+    }
     // A component that the component checks have not reached yet comes after the
     // constrained one.
     if (component->type != nullptr && component->type->resolved == nullptr && component->type->visit == 0) {
@@ -358,7 +370,9 @@ bool check_table_constraint(type_node* type, constraint_node* element, const cha
         if (!made_here && !from_field) reference->flags2 |= TYPE_FLAG2_TABLE_FROM_DEFINED_SET;
         reference->flags2 |= TYPE_FLAG2_GENERATED_TABLE;
         object_check_services.bind_temporary_type_name(reference, true);
-        check_type(reference, text.c_str(), true);
+        // Not as a top-level type: an object set is no PDU, and standing for a set is what
+        // this assignment is for.
+        check_type(reference, text.c_str(), false);
         if (reference->info != nullptr) reference->info->attributes |= TYPE_ATTR_GENERATED_TABLE;
         table = reference;
     }

@@ -366,13 +366,11 @@ TEST(InformationObjectQuestions, ConstraintTreesAreSearchedThroughOperands) {
     relation.operand[0].element = &table;
     EXPECT_FALSE(constraint_tree_has_kind(&relation, CONSTRAINT_TABLE));
     EXPECT_FALSE(constraint_tree_has_kind(nullptr, CONSTRAINT_TABLE));
-    // Extensible constraints are searched by the wider question only.
+    // Nor are the parts of extensible constraints.
     constraint_node extensible{};
     extensible.kind = CONSTRAINT_EXTENSIBLE;
     extensible.operand[1].element = &intersection;
     EXPECT_FALSE(constraint_tree_has_kind(&extensible, CONSTRAINT_TABLE));
-    EXPECT_TRUE(constraint_tree_holds_kind(&extensible, CONSTRAINT_TABLE));
-    EXPECT_FALSE(constraint_tree_holds_kind(&relation, CONSTRAINT_TABLE));
 }
 
 TEST_F(InformationObjectTest, IdentificationFixedByOneInnerConstraint) {

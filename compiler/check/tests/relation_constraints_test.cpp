@@ -208,7 +208,7 @@ protected:
         std::vector<type_node*> first = std::move(outer);
         reset_constructed_stack_for(first);
         std::vector<type_node*> second = std::move(inner);
-        reset_constructed_stack_for(second);
+        reset_constructed_stack_for(second, "wrapped");
         check_component_relation(nullptr, relation, "value");
         reset_constructed_stack_for(second);
         reset_constructed_stack_for(first);
@@ -219,6 +219,10 @@ TEST_F(RelationOnStack, AComponentOutsideADeferDecodingTypeIsAnError) {
     parse_module_text(RELATED);
     check_with({resolve_type(assignment("Fine"))}, {});
     EXPECT_EQ(ids(), "C0555E");
+    EXPECT_NE(messages().find("cannot be applied to 'wrapped' since it contains a ComponentRelationConstraint which "
+                              "references a component 'id' outside of 'wrapped'."),
+              std::string::npos)
+        << messages();
 }
 
 TEST_F(RelationOnStack, AnAbsolutePathFromAListIsAnInternalError) {
