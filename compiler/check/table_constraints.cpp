@@ -96,16 +96,19 @@ const char* first_at_name(const at_notation* notation) {
 }
 
 // A new reference node named by the text, standing for the type, bound in the checks'
-// temporary scope as a new type assignment and checked.
-type_node* register_reference(const std::string& text, type_node* target) {
+// temporary scope as a new type assignment and checked: as a whole assignment (a PDU
+// candidate) with `top_level`, else as a type that is no PDU (a set of objects). The
+// reference's `flags2` are set before its check.
+type_node* register_reference(const std::string& text, type_node* target, bool top_level, uint32_t flags2) {
     type_node* reference = new_type(FORM_REFERENCE);
     reference->flags &= ~TYPE_FLAG_UNBOUND;
+    reference->flags2 |= flags2;
     reference->payload[0].name = intern_name(text.c_str());
     reference->payload[1].type = target;
     reference->line = checker.line;
     if (target != nullptr && target->module != nullptr) reference->module = target->module;
     object_check_services.bind_temporary_type_name(reference, true);
-    check_type(reference, text.c_str(), true);
+    check_type(reference, text.c_str(), top_level);
     return reference;
 }
 
@@ -128,8 +131,7 @@ type_node* outer_type_of(const at_notation* notation, const char* name, outer_pl
         uint32_t innermost = 0;
         type_node* t = nullptr;
         for (;; ++innermost) {
-            bool aside = false;
-            t = constructed_type_at(innermost, &aside);
+            t = constructed_type_at(innermost, nullptr);
             if (t == nullptr || t->form == FORM_SEQUENCE || t->form == FORM_SET) break;
         }
         if (t == nullptr) {
@@ -249,7 +251,7 @@ void check_at_notation(at_notation* notation, constraint_node* relation, type_no
     const type_info* info = component->type->info;
     if (info != nullptr && (info->directives[1] & DIR2_REMOVE) != 0)
         report_error(ERROR_PLAIN, 0, checker.line, msg::C0534E, component_name, name,
-                     type_name_for_messages(outer));
+                     text_or_empty(checker.assignment_name));
     component->flags |= COMPONENT_RELATION_REFERENCED;
     at_notation_target& target = at_targets[notation];
     target.component = component;
@@ -362,17 +364,11 @@ bool check_table_constraint(type_node* type, constraint_node* element, const cha
     if (made_here || from_field || unnamed) {
         std::string text =
             std::string(text_or_empty(checker.assignment_name)) + "-" + field_word(path) + "-Table";
-        type_node* reference = new_type(FORM_REFERENCE);
-        reference->flags &= ~TYPE_FLAG_UNBOUND;
-        reference->payload[0].name = intern_name(text.c_str());
-        reference->payload[1].type = table;
-        reference->line = checker.line;
-        if (!made_here && !from_field) reference->flags2 |= TYPE_FLAG2_TABLE_FROM_DEFINED_SET;
-        reference->flags2 |= TYPE_FLAG2_GENERATED_TABLE;
-        object_check_services.bind_temporary_type_name(reference, true);
+        uint32_t marks = TYPE_FLAG2_GENERATED_TABLE;
+        if (!made_here && !from_field) marks |= TYPE_FLAG2_TABLE_FROM_DEFINED_SET;
         // Not as a top-level type: an object set is no PDU, and standing for a set is what
         // this assignment is for.
-        check_type(reference, text.c_str(), false);
+        type_node* reference = register_reference(text, table, false, marks);
         if (reference->info != nullptr) reference->info->attributes |= TYPE_ATTR_GENERATED_TABLE;
         table = reference;
     }
@@ -437,7 +433,7 @@ type_node* type_for_value(type_node* type, const char* name) {
         }
         text = std::string(text_or_empty(checker.assignment_name)) + "-" + word;
     }
-    type_node* wrapper = register_reference(text, type);
+    type_node* wrapper = register_reference(text, type, true, 0);
     type_node* resolved = wrapper->resolved;
     if (resolved != nullptr && resolved->form != FORM_CLASS && resolved->form != FORM_VALUE_SET)
         wrapper->flags |= TYPE_FLAG_REFERENCE | TYPE_FLAG_VALUE_TYPE;

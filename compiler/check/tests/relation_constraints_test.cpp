@@ -193,6 +193,10 @@ TEST_F(RelationTest, ARemovedReferencedComponentIsAnError) {
     forget_messages();
     check_assignment("Fine");
     EXPECT_EQ(ids(), "C0534E");
+    EXPECT_NE(messages().find("referenced in the component relation constraint for the field 'value', check the "
+                              "type 'Fine'."),
+              std::string::npos)
+        << messages();
 }
 
 // The relation of Fine's value component, checked with the constructed types given.
