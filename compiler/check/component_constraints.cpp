@@ -461,6 +461,18 @@ void check_parameter_governor(actual_parameter* actual, dummy_parameter* dummy, 
     instance_name = text_or_empty(instance_name);
     type_node* actual_type = below_references(set_type);
     type_node* governor_type = below_references(governor);
+    type_node* governor_class = resolve_type(governor);
+    if (governor_class != nullptr && governor_class->form == FORM_CLASS) {
+        // A set of objects for a class governor: the set must hold objects of that class.
+        type_node* set_node = resolve_type(set_type);
+        type_node* set_class = set_node != nullptr && set_node->form == FORM_VALUE_SET
+                                   ? resolve_type(set_node->payload[1].type)
+                                   : set_node;
+        if (set_class != nullptr && set_class->form == FORM_CLASS && set_class != governor_class)
+            report_error(ERROR_PLAIN, 0, checker.line, msg::A0998E, governor_name, dummy_name, actual_name,
+                         instance_name, type_name);
+        return;
+    }
     if (!object_check_services.types_compatible(actual_type, governor_type, false)) {
         report_error(ERROR_PLAIN, 0, checker.line, msg::A0998E, governor_name, dummy_name, actual_name,
                      instance_name, type_name);

@@ -324,6 +324,26 @@ TEST(ParameterGovernors, ValueSetsOfTheActualParameterAgainstTheGovernor) {
         << result.messages;
 }
 
+TEST(ParameterGovernors, ObjectSetsForClassGovernorsHoldObjectsOfThatClass) {
+    const std::string text = type_check_testing::module(
+        "C ::= CLASS { &id INTEGER UNIQUE }\n"
+        "D ::= CLASS { &code INTEGER UNIQUE }\n"
+        "Cs C ::= { { &id 1 } }\n"
+        "Ds D ::= { { &code 1 } }\n"
+        "P {C : Objects} ::= SEQUENCE { id C.&id ({Objects}) }\n"
+        "Fits ::= P { { Cs } }\n"
+        "OtherClass ::= P { { Ds } }\n");
+    // Only the set of the other class is reported: a set of objects is not compared with
+    // its class governor as value types are (the stand-in comparison would refuse both).
+    type_check_testing::checked_module result =
+        type_check_testing::check_module_text(text, {}, nullptr, type_check_testing::stand_in_mode::pending_services);
+    EXPECT_EQ(result.count("A0998E"), 1) << result.messages;
+    EXPECT_NE(result.messages.find("The governor 'C' of the dummy parameter 'Objects' and the governor of the valueset "
+                                   "'inline' used as the actual parameter in the instance 'inline'"),
+              std::string::npos)
+        << result.messages;
+}
+
 TEST(ParameterGovernors, FirstUnmappedValue) {
     range_cell* permitted = int_cell(num_from_int64(1), num_from_int64(3), RANGE_IS_RANGE);
     range_cell* inside = int_cell(num_from_int64(2), num_from_int64(3), RANGE_IS_RANGE);
