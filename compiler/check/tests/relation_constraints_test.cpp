@@ -10,6 +10,7 @@
 #include "compiler/ast/predefined_types.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/check/constraint_element_checks.h"
 #include "compiler/check/object_check_services.h"
 #include "compiler/check/open_type_values.h"
@@ -121,6 +122,18 @@ TEST_F(RelationTest, TablesOnObjectFieldsAndOnFieldsOfSetsAreRefused) {
     EXPECT_FALSE(check_table_constraint(nullptr, table, "f", from_set));
     EXPECT_EQ(ids(), "A0465E A0373E");
     EXPECT_EQ(table_type_of(table), nullptr);
+}
+
+TEST_F(RelationTest, ATableSetOfAClassWithoutTheFieldEndsTheCompilation) {
+    parse_module_text(std::string(RELATED) + "D ::= CLASS { &code INTEGER UNIQUE }\n"
+                                             "Ds D ::= { { &code 1 } }\n");
+    ASSERT_NE(check_assignment("Fine"), nullptr);
+    constraint_node* table = element_of(component_of(assignment("Fine"), "id")->type, CONSTRAINT_TABLE);
+    forget_messages();
+    check_table_constraint_set(table, table_type_of(table)); // its own set: fine
+    EXPECT_EQ(ids(), "");
+    EXPECT_THROW(check_table_constraint_set(table, assignment("Ds")), fatal_exit_jump);
+    EXPECT_EQ(ids(), "C0379E");
 }
 
 // --- Component relation constraints ----------------------------------------------------------------
