@@ -244,8 +244,6 @@ TEST_F(RelationOnStack, AComponentOutsideADeferDecodingTypeIsAnError) {
 
 TEST_F(RelationOnStack, AnAbsolutePathFromAListIsAnInternalError) {
     parse_module_text(std::string(RELATED) + "List ::= SEQUENCE OF INTEGER\n");
-    constraint_node* relation = nullptr;
-    (void)relation;
     // Make the notation absolute: the outer type is then the list on the stack.
     ASSERT_NE(check_assignment("Fine"), nullptr);
     constraint_node* element =
@@ -258,21 +256,40 @@ TEST_F(RelationOnStack, AnAbsolutePathFromAListIsAnInternalError) {
 
 // --- Values that a relation relates ----------------------------------------------------------------
 
-TEST_F(RelationTest, RelationValuesAreTakenFromTheEnclosingValue) {
-    parse_module_text(RELATED);
-    ASSERT_NE(check_assignment("Fine"), nullptr);
-    type_node* structure = resolve_type(assignment("Fine"));
-    component_record* id = component_of(assignment("Fine"), "id");
-    component_record* value = component_of(assignment("Fine"), "value");
-    constraint_node* relation = element_of(value->type, CONSTRAINT_COMPONENT_RELATION);
+// The parts of RELATED's Fine once it is checked: its SEQUENCE, its two components, the
+// relation of its value component, and a SEQUENCE value made of the component values.
+class CheckedFine : public RelationTest {
+protected:
+    void SetUp() override {
+        RelationTest::SetUp();
+        parse_module_text(RELATED);
+        ASSERT_NE(check_assignment("Fine"), nullptr) << messages();
+        structure = resolve_type(assignment("Fine"));
+        id = component_of(assignment("Fine"), "id");
+        value = component_of(assignment("Fine"), "value");
+        relation = element_of(value->type, CONSTRAINT_COMPONENT_RELATION);
+        ASSERT_NE(relation, nullptr);
+        forget_messages();
+    }
+    value_node* fine_value(std::vector<std::pair<component_record*, value_node*>> parts) const {
+        return sequence_value(structure, std::move(parts));
+    }
+    component_record* components() const { return structure->payload[0].component; }
+
+    type_node* structure = nullptr;
+    component_record* id = nullptr;
+    component_record* value = nullptr;
+    constraint_node* relation = nullptr;
+};
+
+TEST_F(CheckedFine, RelationValuesAreTakenFromTheEnclosingValue) {
     value_node* two = integer_value(2);
-    value_node* whole = sequence_value(structure, {{id, two}, {value, new_value(predefined_integer, nullptr)}});
-    forget_messages();
+    value_node* whole = fine_value({{id, two}, {value, new_value(predefined_integer, nullptr)}});
     std::vector<relation_value> found;
     // Without the open-type context nothing is looked up.
     EXPECT_FALSE(collect_relation_values(relation, found, "value"));
     {
-        open_type_context_scope context(whole, structure->payload[0].component);
+        open_type_context_scope context(whole, components());
         ASSERT_TRUE(collect_relation_values(relation, found, "value"));
     }
     ASSERT_EQ(found.size(), 1u);
@@ -282,17 +299,10 @@ TEST_F(RelationTest, RelationValuesAreTakenFromTheEnclosingValue) {
     EXPECT_EQ(ids(), "");
 }
 
-TEST_F(RelationTest, AnAbsentReferencedComponentIsNamedWithTheValueReference) {
-    parse_module_text(RELATED);
-    ASSERT_NE(check_assignment("Fine"), nullptr);
-    type_node* structure = resolve_type(assignment("Fine"));
-    component_record* value = component_of(assignment("Fine"), "value");
-    constraint_node* relation = element_of(value->type, CONSTRAINT_COMPONENT_RELATION);
-    value_node* whole = sequence_value(structure, {{value, new_value(predefined_integer, nullptr)}});
-    forget_messages();
+TEST_F(CheckedFine, AnAbsentReferencedComponentIsNamedWithTheValueReference) {
     checker.assignment_name = "fineValue";
     std::vector<relation_value> found;
-    open_type_context_scope context(whole, structure->payload[0].component);
+    open_type_context_scope context(fine_value({{value, new_value(predefined_integer, nullptr)}}), components());
     EXPECT_FALSE(collect_relation_values(relation, found, "value"));
     EXPECT_EQ(ids(), "A0991E");
     EXPECT_NE(messages().find("The value of the referenced field 'id' associated with values of the constrained "
@@ -301,56 +311,37 @@ TEST_F(RelationTest, AnAbsentReferencedComponentIsNamedWithTheValueReference) {
         << messages();
 }
 
-TEST_F(RelationTest, EvaluatingTheRelationOfAComponentValueLooksForTheReferencedValue) {
-    parse_module_text(RELATED);
-    ASSERT_NE(check_assignment("Fine"), nullptr);
-    type_node* structure = resolve_type(assignment("Fine"));
-    component_record* value = component_of(assignment("Fine"), "value");
-    constraint_node* relation = element_of(value->type, CONSTRAINT_COMPONENT_RELATION);
+TEST_F(CheckedFine, EvaluatingTheRelationOfAComponentValueLooksForTheReferencedValue) {
     value_node* open = new_value(predefined_boolean, nullptr);
-    forget_messages();
     // Outside a SEQUENCE value nothing is looked for.
     EXPECT_TRUE(value_meets_constraint(open, value->type, relation, "value"));
     EXPECT_EQ(ids(), "");
     checker.assignment_name = "v";
-    open_type_context_scope context(sequence_value(structure, {{value, open}}), structure->payload[0].component);
+    open_type_context_scope context(fine_value({{value, open}}), components());
     EXPECT_TRUE(value_meets_constraint(open, value->type, relation, "value"));
     EXPECT_EQ(ids(), "A0991E");
 }
 
-TEST_F(RelationTest, AnEnclosingValueWithoutComponentsIsAnInternalError) {
-    parse_module_text(RELATED);
-    ASSERT_NE(check_assignment("Fine"), nullptr);
-    type_node* structure = resolve_type(assignment("Fine"));
-    constraint_node* relation =
-        element_of(component_of(assignment("Fine"), "value")->type, CONSTRAINT_COMPONENT_RELATION);
-    forget_messages();
+TEST_F(CheckedFine, AnEnclosingValueWithoutComponentsIsAnInternalError) {
     std::vector<relation_value> found;
-    open_type_context_scope context(integer_value(1), structure->payload[0].component);
+    open_type_context_scope context(integer_value(1), components());
     EXPECT_FALSE(collect_relation_values(relation, found, "value"));
     EXPECT_EQ(ids(), "A0992E");
 }
 
 // --- Open-type values ------------------------------------------------------------------------------
 
-TEST_F(RelationTest, TheObjectWhoseIdentifierHoldsTheRelationValueGivesTheType) {
-    parse_module_text(RELATED);
-    ASSERT_NE(check_assignment("Fine"), nullptr);
-    type_node* structure = resolve_type(assignment("Fine"));
-    component_record* id = component_of(assignment("Fine"), "id");
-    component_record* value = component_of(assignment("Fine"), "value");
+TEST_F(CheckedFine, TheObjectWhoseIdentifierHoldsTheRelationValueGivesTheType) {
     for (int64_t n : {1, 2}) {
         value_node* open = new_value(predefined_integer, nullptr);
-        value_node* whole = sequence_value(structure, {{id, integer_value(n)}, {value, open}});
-        open_type_context_scope context(whole, structure->payload[0].component);
+        open_type_context_scope context(fine_value({{id, integer_value(n)}, {value, open}}), components());
         type_node* actual = resolve_open_type_value(open, value->type);
         ASSERT_NE(actual, nullptr) << n;
         EXPECT_EQ(resolve_type(actual), n == 1 ? predefined_boolean : predefined_integer);
     }
     // No object has the identifier 3: the type the value names stands.
     value_node* open = new_value(predefined_integer, nullptr);
-    value_node* whole = sequence_value(structure, {{id, integer_value(3)}, {value, open}});
-    open_type_context_scope context(whole, structure->payload[0].component);
+    open_type_context_scope context(fine_value({{id, integer_value(3)}, {value, open}}), components());
     EXPECT_EQ(resolve_type(resolve_open_type_value(open, value->type)), predefined_integer);
     EXPECT_EQ(ids(), "");
 }
