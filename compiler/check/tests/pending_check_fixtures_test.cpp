@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -31,6 +32,11 @@ struct fixture_file {
     std::string name;
     type_check_testing::stand_in_mode mode;
 };
+
+// How a test names its fixture in gtest's output.
+void PrintTo(const fixture_file& file, std::ostream* out) {
+    *out << file.folder << "/" << file.name;
+}
 
 std::vector<fixture_file> fixtures_in(const char* folder, type_check_testing::stand_in_mode mode) {
     std::vector<fixture_file> files;
