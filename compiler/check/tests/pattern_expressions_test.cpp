@@ -14,7 +14,7 @@
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/range_list.h"
-#include "compiler/check/pattern_matcher.h"
+#include "runtime/core/pattern_matcher.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/testing/message_capture.h"
 

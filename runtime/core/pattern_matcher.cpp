@@ -2,7 +2,7 @@
 // checked and decoded once per call, then the value is read one position at a time
 // while the set of live (state, counters) pairs is carried from each position to the
 // next. Nothing here recurses, and each pair is taken up at most once per position.
-#include "compiler/check/pattern_matcher.h"
+#include "runtime/core/pattern_matcher.h"
 
 #include <utility>
 #include <vector>

@@ -1,6 +1,7 @@
-// The PATTERN matcher over the flat form of a compiled regular expression. This file and
-// its source include nothing but standard headers, so that the run-time can use the very
-// same matcher on values that arrive from peers.
+// The PATTERN matcher over the flat form of a compiled regular expression: the one matcher
+// of the tool set. The compiler checks values of its specifications with it, the run-time's
+// constraint check checks the values that arrive from peers with it. It includes nothing but
+// standard headers.
 //
 // Flat form: an array of 32-bit words, position-independent (states are numbered, never
 // addressed), written by the compiler (flatten_pattern) and stored unchanged in the
