@@ -25,6 +25,7 @@
 #include "runtime/core/tests/real_test_types.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/tests/test_world.h"
+#include "runtime/core/trace.h"
 
 namespace {
 
@@ -121,16 +122,17 @@ TEST(RealDisplay, Texts) {
     EXPECT_EQ(display(world, MIXED_TYPE, &mixed), "<none>");
 }
 
-// A world that traces into a text area of `capacity` characters.
+// A world in the middle of a traced call: the trace started as a codec starts it, its text
+// area sized by chopLength (0) and `vyrblock` (0: the area grows as a text needs).
 struct TracingWorld {
     TestWorld world;
-    std::vector<char> area;
-    explicit TracingWorld(uint32_t capacity = 80) : area(capacity + 1, '\0') {
+    explicit TracingWorld(uint32_t vyrblock = 0) {
+        world->vyrblock = vyrblock;
         world->internalFlags |= IF_TRACING;
-        world->inner->traceRecords.traceText = area.data();
-        world->inner->traceRecords.traceTextCapacity = capacity;
+        trace_reset(world.get());
     }
-    std::string text() const { return area.data(); }
+    ~TracingWorld() { ber_trace_release(world.get()); }
+    std::string text() { return world->inner->traceRecords.traceText; }
 };
 
 TEST(RealTrace, BinaryText) {
@@ -143,11 +145,14 @@ TEST(RealTrace, BinaryText) {
     EXPECT_EQ(t.text(), "9007199254740991 * 2^970");
     real_fmt_binary_text(t.world.get(), false, nullptr, 0, 5);
     EXPECT_EQ(t.text(), "0 * 2^5");
-    // Twenty octets of 0xFF: 49 digits; the leading ones are kept when the area is small.
+    // Twenty octets of 0xFF, 2^160 - 1: the area grows for its 49 digits; one that cannot grow
+    // (vyrblock limits blocks: 40 characters) keeps the 25 leading digits.
     std::vector<unsigned char> wide(20, 0xFF);
-    TracingWorld small(30);
+    real_fmt_binary_text(t.world.get(), false, wide.data(), 20, 0);
+    EXPECT_EQ(t.text(), "1461501637330902918203684832716283019655932542975 * 2^0");
+    TracingWorld small(100);
     real_fmt_binary_text(small.world.get(), false, wide.data(), 20, 0);
-    EXPECT_EQ(small.text(), "146150163733090 * 2^0");
+    EXPECT_EQ(small.text(), "1461501637330902918203684 * 2^0");
     // Not tracing: nothing is written.
     TracingWorld quiet;
     quiet.world->internalFlags &= ~IF_TRACING;
@@ -182,6 +187,16 @@ TEST(RealTrace, DecimalText) {
     real_fmt_decimal_text(out, long_number.c_str(), long_number.size(), false);
     EXPECT_LE(std::strlen(out), 79u);
     EXPECT_EQ(std::string(out).substr(std::strlen(out) - 5), "...E0");
+}
+
+TEST(RealTrace, QuotedTextsGrowTheAreaOrAreCut) {
+    const std::string digits(60, '7');
+    TracingWorld t;
+    real_trace_text(t.world.get(), digits.c_str(), true);
+    EXPECT_EQ(t.text(), "\"" + digits + "\"");
+    TracingWorld small(100);
+    real_trace_text(small.world.get(), digits.c_str(), true);
+    EXPECT_EQ(small.text(), "\"" + digits.substr(0, 38));
 }
 
 TEST(RealTrace, CodecsWriteTheirTraceTexts) {

@@ -11,6 +11,7 @@
 #include "runtime/core/entry_points.h"
 #include "runtime/core/tests/codec_fixtures.h"
 #include "runtime/core/tests/table_builder.h"
+#include "runtime/core/trace.h"
 #include "runtime/core/value_services.h"
 #include "runtime/core/world_options.h"
 
@@ -69,7 +70,7 @@ TEST_F(Linking, PerKindTableHoldsEachFunctionAtItsKind) {
     EXPECT_EQ(world.inner->linkTables.xerHighestKind, 84);
     EXPECT_EQ(world.inner->xerEncode, TestCodecs::module.encode);
     EXPECT_EQ(world.inner->xerDecode, nullptr);
-    EXPECT_EQ(vyr_xml_trace_printer, TestCodecs::trace);
+    EXPECT_EQ(trace_printer_slots[TRACE_SLOT_XER], xer_oer_trace_print);
     EXPECT_EQ(world.lastReturnCode, 0);
 }
 
@@ -112,7 +113,7 @@ TEST_F(Linking, JsonTablesAndMode) {
     EXPECT_EQ(table_at(world.inner->linkTables.jsonTables[0])[8], f4);
     EXPECT_EQ(table_at(world.inner->linkTables.jsonTables[1])[8], f4);
     EXPECT_EQ(world.inner->linkTables.jsonHighestKind, 84);
-    EXPECT_EQ(vyr_json_trace_printer, TestCodecs::trace);
+    EXPECT_EQ(trace_printer_slots[TRACE_SLOT_JSON], json_trace_print);
 }
 
 TEST_F(Linking, ExerTablesPerKindAndPerSimpleValueCode) {
@@ -160,7 +161,8 @@ TEST_F(Linking, EntriesBitsAndProcessWideWords) {
     EXPECT_EQ(world.inner->berEncode, TestCodecs::module.encode);
     EXPECT_EQ(world.inner->berDecode, TestCodecs::module.decode);
     EXPECT_EQ(world.inner->perEncode, TestCodecs::module.encode);
-    EXPECT_EQ(vyr_ber_trace_printer, TestCodecs::trace);
+    EXPECT_EQ(trace_printer_slots[TRACE_SLOT_BER], ber_trace_print);
+    EXPECT_EQ(trace_printer_slots[TRACE_SLOT_PER], per_trace_print);
     EXPECT_EQ(vyr_ber_open_type_decoder, TestCodecs::open_type);
     EXPECT_EQ(vyr_per_open_type_decoder, TestCodecs::open_type);
     EXPECT_FALSE(world.internalFlags & (IF_DER_LINKED | IF_CER_LINKED));
