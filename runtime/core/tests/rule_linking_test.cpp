@@ -9,9 +9,16 @@
 #include "runtime/core/builtin_table.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
+#include "runtime/core/pattern_constraint.h"
+#include "runtime/core/real_ber.h"
+#include "runtime/core/real_per.h"
+#include "runtime/core/real_text.h"
+#include "runtime/core/real_values.h"
 #include "runtime/core/tests/codec_fixtures.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/trace.h"
+#include "runtime/core/value_compare.h"
+#include "runtime/core/value_copy.h"
 #include "runtime/core/value_services.h"
 #include "runtime/core/world_options.h"
 
@@ -193,6 +200,40 @@ TEST_F(Linking, ConstraintCheckerFromTheValueLayer) {
     EXPECT_EQ(world.inner->checker.check, Checker::check);
     EXPECT_EQ(open_type_check_hook, Checker::check);
     register_value_services(nullptr);
+}
+
+TEST_F(Linking, RealConversionsComparatorCopierAndMatcher) {
+    // Each REAL link installs the inner hooks and the REAL printer; BER and PER add their pairs.
+    real_print_hook = nullptr;
+    ber_real_encoder_hook = nullptr;
+    per_real_encoder_hook = nullptr;
+    tracer_real_text_hook = nullptr;
+    link_real(&world);
+    EXPECT_EQ(world.inner->realBoundCheck, reinterpret_cast<void*>(&real_bound_check));
+    EXPECT_EQ(world.inner->formatHook, reinterpret_cast<void*>(&real_format_double));
+    EXPECT_EQ(world.inner->realDisplayText, reinterpret_cast<void*>(&real_display_text));
+    EXPECT_EQ(real_print_hook, &real_print);
+    EXPECT_EQ(ber_real_encoder_hook, nullptr);
+    EXPECT_EQ(per_real_encoder_hook, nullptr);
+    link_real_ber(&world);
+    EXPECT_EQ(ber_real_encoder_hook, &ber_real_encode);
+    EXPECT_EQ(ber_real_decoder_hook, &ber_real_decode);
+    EXPECT_EQ(per_real_encoder_hook, nullptr);
+    link_real_support(&world);
+    EXPECT_EQ(per_real_encoder_hook, &per_real_encode);
+    EXPECT_EQ(per_real_decoder_hook, &per_real_decode);
+    EXPECT_EQ(tracer_real_text_hook, &real_to_text_by_kind);
+    EXPECT_EQ(tracer_real_binary_text_hook, &real_fmt_binary_text);
+
+    link_value_comparator(&world);
+    EXPECT_EQ(valueComparator, &VyrCmpValue);
+    EXPECT_EQ(valueComparatorOfType, &cmp_value_of_type);
+    EXPECT_EQ(world.inner->valueCopyHook, nullptr);
+    link_value_copier(&world);
+    EXPECT_EQ(world.inner->valueCopyHook, reinterpret_cast<void*>(&cpy_value_of_type));
+    EXPECT_EQ(world.inner->patternMatcher, nullptr);
+    link_pattern_matcher(&world);
+    EXPECT_EQ(world.inner->patternMatcher, reinterpret_cast<void*>(&pattern_match));
 }
 
 // Without registered modules the entries of every family answer 23, never success.
