@@ -70,7 +70,7 @@ constexpr uint64_t PATTERN_MIN_STEP_LIMIT = uint64_t(1) << 20;
 constexpr uint64_t PATTERN_STEPS_PER_STATE_AND_CHARACTER = 32;
 // The most words that the live pairs of one position and of the next may hold together
 // (a pair is one word for its state and one per counted repetition).
-constexpr uint64_t PATTERN_MAX_LIVE_WORDS = uint64_t(1) << 22;
+constexpr uint64_t PATTERN_MAX_LIVE_WORDS = uint64_t(1) << 20;
 
 // True when the words are a valid flat form: every state and transition complete, every
 // target a state or PATTERN_ACCEPT, every kind-6 target a state that starts with a kind-5

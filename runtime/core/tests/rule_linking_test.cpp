@@ -4,6 +4,7 @@
 // for codecs not in the run-time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "runtime/core/builtin_table.h"
@@ -30,21 +31,26 @@ void f3() {}
 void f4() {}
 void f5() {}
 
-// Links in a world made over a table without an init routine.
+// Links in a world made over a table without an init routine. The process-wide trace printer
+// slots start empty in each test, so that a test sees what its own links fill.
 class Linking : public WithTestCodecs {
 protected:
     TableBuilder builder;
     const control_table* table = nullptr;
     VyrGlobal world{};
+    VyrTracePrinter slots[TRACE_SLOT_COUNT] = {};
 
     void SetUp() override {
         WithTestCodecs::SetUp();
+        std::copy(trace_printer_slots, trace_printer_slots + TRACE_SLOT_COUNT, slots);
+        std::fill(trace_printer_slots, trace_printer_slots + TRACE_SLOT_COUNT, nullptr);
         builder.add_pdu(builder.add_type(TableBuilder::entry(K_INTEGER, 4, "Number")));
         table = builder.build();
         ASSERT_EQ(vyrinit(&world, table), 0);
     }
     void TearDown() override {
         vyrterm(&world);
+        std::copy(slots, slots + TRACE_SLOT_COUNT, trace_printer_slots);
         WithTestCodecs::TearDown();
     }
     VyrCodecFn* table_at(void* words) { return static_cast<VyrCodecFn*>(words); }
@@ -177,6 +183,28 @@ TEST_F(Linking, EntriesBitsAndProcessWideWords) {
     EXPECT_TRUE(world.internalFlags & IF_DER_LINKED);
     link_cer(&world);
     EXPECT_TRUE(world.internalFlags & IF_CER_LINKED);
+}
+
+TEST_F(Linking, EachFamilyFillsItsTracePrinterSlot) {
+    struct Case {
+        void (*link)(VyrGlobal*);
+        int32_t slot;
+        VyrTracePrinter printer;
+    };
+    const Case cases[] = {
+        {link_ber, TRACE_SLOT_BER, ber_trace_print},
+        {link_per, TRACE_SLOT_PER, per_trace_print},
+        {[](VyrGlobal* w) { link_xer_decoder(w, 0, nullptr, nullptr); }, TRACE_SLOT_XER, xer_oer_trace_print},
+        {[](VyrGlobal* w) { link_exer_encoder(w, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr); },
+         TRACE_SLOT_EXER, xer_oer_trace_print},
+        {[](VyrGlobal* w) { link_oer_decoder(w, 0, nullptr, nullptr); }, TRACE_SLOT_OER, xer_oer_trace_print},
+        {[](VyrGlobal* w) { link_json_decoder(w, 0, nullptr, nullptr); }, TRACE_SLOT_JSON, json_trace_print},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(trace_printer_slots[c.slot], nullptr) << c.slot;
+        c.link(&world);
+        EXPECT_EQ(trace_printer_slots[c.slot], c.printer) << c.slot;
+    }
 }
 
 TEST_F(Linking, ObjectSetsAndPropertySettings) {
