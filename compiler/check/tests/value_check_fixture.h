@@ -12,8 +12,8 @@
 // numbers and enumerations of the type, no open-type resolution and no re-typing copies,
 // the flattening of strings for output and the misspelling tolerance of label tables
 // (which here accepts a label that differs only in the case of its letters); the TIME
-// value check is recorded and then run for real. The effective constraints (but for directive elements), the value checks
-// and the type compatibility are the real ones.
+// value check is recorded and then run for real. The effective constraints (but for
+// directive elements), the value checks and the type compatibility are the real ones.
 #pragma once
 
 #include <cctype>
@@ -128,8 +128,8 @@ inline int32_t case_tolerant_labels(const char* const* const* rows, const uint32
 
 // The effective constraint of a constrained type: the real derivation, except for the
 // elements whose application this build does not have (directive elements), for which
-// the type checks' stand-in derives the record
-// (marked as derived, so that the value constraint checks take it as it is).
+// the type checks' stand-in derives the record (marked as derived, so that the value
+// constraint checks take it as it is).
 inline type_info* derive_where_available(type_node* type, const char* name, uint32_t flags) {
     for (constraint_node* e = type->payload[0].constraint; e != nullptr; e = e->next) {
         if (e->kind == CONSTRAINT_DIRECTIVES) {
