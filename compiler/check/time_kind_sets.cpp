@@ -164,8 +164,22 @@ uint32_t part_property_mask(uint32_t part_kind) {
 }
 
 bool time_settings_valid(time_settings* record, time_settings* chain) {
-    const time_settings* alternative = chain != nullptr ? chain : record;
+    time_settings* alternative = chain != nullptr ? chain : record;
     if (alternative == nullptr) return false;
+    // Point alternatives without the part their kind needs hold no value.
+    auto part_absent = [alternative](uint32_t part_kind) {
+        const time_settings* part = time_settings_find_part(alternative, part_kind);
+        return part != nullptr && (part->absent & ~uint32_t(TIME_PROPERTY_RECURRENCE)) != 0;
+    };
+    const uint32_t kind = record != nullptr ? record->settings & TIME_KIND_BITS : 0;
+    if (record != nullptr && !(record->settings & TIME_KIND_UNRESTRICTED)) {
+        if (kind == TIME_KIND_DATE && part_absent(TIME_KIND_DATE)) return false;
+        if (kind == TIME_KIND_TIME && part_absent(TIME_KIND_TIME)) return false;
+        const uint32_t point_kinds = TIME_KIND_DATE | TIME_KIND_TIME | TIME_KIND_DATE_TIME;
+        if ((kind & TIME_KIND_DATE_TIME) && (kind & ~point_kinds) == 0 &&
+            (part_absent(TIME_KIND_DATE) || part_absent(TIME_KIND_TIME)))
+            return false;
+    }
     return time_alt::kinds_of(time_alt::from_chain(alternative)) != 0;
 }
 
