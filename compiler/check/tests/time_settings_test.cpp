@@ -141,6 +141,32 @@ TEST_F(TimeSettings, AUnionKeepsBothAlternatives) {
     EXPECT_EQ(set->encoding_class, 0u);
 }
 
+TEST_F(TimeSettings, DurationOnlyAndRecurrenceQuestions) {
+    struct {
+        const char* definition;
+        bool duration_only;
+        bool recurrence;
+    } cases[] = {
+        {"TIME (SETTINGS \"Basic=Interval Interval-type=D\")", true, false},
+        {"DURATION", true, false},
+        {"DATE", false, false},
+        {"TIME (SETTINGS \"Basic=Interval\")", false, false},
+        {"TIME (SETTINGS \"Basic=Rec-Interval Interval-type=D\")", true, true},
+        {"TIME (SETTINGS \"Basic=Rec-Interval Interval-type=SE SE-point=Date\")", false, true},
+        {"TIME (SETTINGS \"Basic=Date\" | SETTINGS \"Basic=Rec-Interval\")", false, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        std::string name = "Q" + std::to_string(n++);
+        ASSERT_NE(settings_of(name.c_str(), c.definition), nullptr) << c.definition;
+        EXPECT_EQ(time_type_is_duration_only(constrained(name.c_str())), c.duration_only) << c.definition;
+        EXPECT_EQ(time_type_allows_recurrence(info_), c.recurrence) << c.definition;
+    }
+    // A type without settings admits recurring intervals.
+    EXPECT_TRUE(time_type_allows_recurrence(nullptr));
+    EXPECT_EQ(messages(), "");
+}
+
 struct class_case {
     const char* definition;
     uint16_t encoding_class;

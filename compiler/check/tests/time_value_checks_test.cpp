@@ -12,7 +12,10 @@
 #include "compiler/basic/num_value.h"
 #include "compiler/check/iso_time_values.h"
 #include "compiler/check/string_values.h"
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/type_node.h"
 #include "compiler/check/tests/type_check_fixture.h"
+#include "compiler/check/time_constraints.h"
 #include "compiler/check/time_value_checks.h"
 
 namespace {
@@ -198,6 +201,87 @@ TEST_F(TimeValueTexts, YearSignsAreCorrectedInTheText) {
         EXPECT_STREQ(text, c.corrected);
     }
     EXPECT_EQ(ids_of(messages()), "A1224W A1224W A1224W A1224W");
+}
+
+TEST_F(TimeValueTexts, ValuesAreOrderedWithinTheirShape) {
+    struct {
+        const char* a;
+        const char* b;
+        int order;
+    } cases[] = {
+        {"2024-01-01", "2024-01-02", -1},
+        {"2024-01-02", "2024-01-01", 1},
+        {"2024-01-01", "2024-01-01", 0},
+        {"2024-02-01T10:00:00", "2024-01-31T23:00:00", 1},
+        {"10:00:00Z", "09:59:59Z", 1},
+        {"-0044-03-15", "0044-03-15", -1},
+        {"PT1H", "PT2H", -1},
+        {"P1Y", "P1Y2M", -1},
+        // Durations compare component by component, the most significant first.
+        {"PT90M", "PT1H", -1},
+    };
+    for (const auto& c : cases) {
+        value_node* a = checked(14, c.a);
+        value_node* b = checked(14, c.b);
+        ASSERT_NE(a->time_shape, nullptr) << c.a << messages();
+        ASSERT_NE(b->time_shape, nullptr) << c.b << messages();
+        EXPECT_EQ(time_value_compare(a, b), c.order) << c.a << " " << c.b;
+    }
+}
+
+TEST_F(TimeValueTexts, ShapesMatchWhenWrittenInTheSameForm) {
+    struct {
+        const char* a;
+        const char* b;
+        bool strict;
+        bool relaxed;
+    } cases[] = {
+        {"2000-01-01", "2000-12-31", true, true},
+        {"2000-01", "2000-12-31", false, false},
+        {"10:00:00Z", "11:00:00", false, false},
+        {"10:00:00", "11:00:00", true, true},
+        {"10:00:00.5", "11:00:00.25", false, false},
+        {"12:00+01", "13:00+01", true, true},
+        {"12:00+01", "13:00+02", false, true},
+        // An end point may leave out the time difference of its start point.
+        {"12:00+01", "13:00", false, true},
+        {"2000-01-01T10:00:00", "2000-01-01", false, false},
+        {"PT1H", "PT2H", true, true},
+    };
+    for (const auto& c : cases) {
+        const time_settings* a = checked(14, c.a)->time_shape;
+        const time_settings* b = checked(14, c.b)->time_shape;
+        ASSERT_NE(a, nullptr) << c.a;
+        ASSERT_NE(b, nullptr) << c.b;
+        EXPECT_EQ(time_shapes_match(a, b, false), c.strict) << c.a << " " << c.b;
+        EXPECT_EQ(time_shapes_match(a, b, true), c.relaxed) << c.a << " " << c.b << " relaxed";
+    }
+}
+
+TEST_F(TimeValueTexts, ValuesFitTheSettingsOfTheUsefulTypes) {
+    struct {
+        uint16_t code; // the type whose settings are asked
+        const char* text;
+        bool fits;
+    } cases[] = {
+        {31, "2024-06-15", true},       {31, "2024-06", false},         {31, "12:00:00", false},
+        {32, "12:00:00", true},         {32, "12:00:00Z", false},       {32, "24:00:00", true},
+        {33, "2024-06-15T12:00:00", true}, {33, "2024-06-15", false},   {34, "P1Y2M", true},
+        {34, "2024-01-01/P1D", false},
+    };
+    for (const auto& c : cases) {
+        type_node* type = make_time_type(c.code);
+        ASSERT_NE(type, nullptr);
+        ASSERT_NE(type->payload[0].constraint, nullptr);
+        time_settings* chain = type->payload[0].constraint->operand[0].settings;
+        value_node* value = checked(14, c.text);
+        ASSERT_NE(value->time_shape, nullptr) << c.text;
+        EXPECT_EQ(time_value_fits_settings(chain, value), c.fits) << c.code << " " << c.text;
+    }
+    // A value without a shape fits.
+    value_node* unread = new_value(make_time_type(14), nullptr);
+    unread->check_flags |= VALUE_CHECK_TIME_READ;
+    EXPECT_TRUE(time_value_fits_settings(make_time_type(31)->payload[0].constraint->operand[0].settings, unread));
 }
 
 TEST_F(TimeValueTexts, AValueIsReadOnce) {
