@@ -10,6 +10,10 @@
 #include "compiler/ast/time_settings.h"
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/num_value.h"
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/predefined_types.h"
+#include "compiler/ast/string_pieces.h"
+#include "compiler/check/iso_time_values.h"
 #include "compiler/check/tests/constraint_fixture.h"
 #include "compiler/check/time_constraints.h"
 #include "compiler/check/time_kind_sets.h"
@@ -165,6 +169,29 @@ TEST_F(TimeSettings, DurationOnlyAndRecurrenceQuestions) {
     // A type without settings admits recurring intervals.
     EXPECT_TRUE(time_type_allows_recurrence(nullptr));
     EXPECT_EQ(messages(), "");
+}
+
+TEST_F(TimeSettings, SettingsWithoutBasicApplyToTheValuesThatHaveTheirParts) {
+    ASSERT_NE(settings_of("P", "TIME (SETTINGS \"Date=YMD Time=HMS\")"), nullptr);
+    type_node* type = constrained("P");
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(type->payload[0].constraint, nullptr);
+    time_settings* chain = type->payload[0].constraint->operand[0].settings;
+    struct {
+        const char* text;
+        bool fits;
+    } cases[] = {
+        {"2024-01-01T12:00:00", true}, {"2024-01-01", true},  {"12:00:00", true},          {"P1D", true},
+        {"2024-01", false},            {"12:00", false},      {"2024-01-01T12:00", false}, {"2024-01/2024-02", false},
+        {"2024-01-01/2024-01-02", true},
+    };
+    for (const auto& c : cases) {
+        value_node* value = new_value(make_time_type(14), nullptr);
+        value->payload[0].string = make_cstring_value(c.text);
+        check_time_value(value, 14, "time", "v");
+        ASSERT_NE(value->time_shape, nullptr) << c.text << messages();
+        EXPECT_EQ(time_value_fits_settings(chain, value), c.fits) << c.text;
+    }
 }
 
 struct class_case {

@@ -108,6 +108,8 @@ const time_text_case value_cases[] = {
     {14, "0000-01-01", "", nullptr},
     {14, "-0000-01-01", "A1173E", "The negative"},
     {14, "2024-6-15", "A1173E", "month"},
+    {14, "00123-01-01", "A1173E", "decimal representation with less than 5 digits of the year"},
+    {14, "R123456789/P1D", "A1169E", nullptr},
     // Recurrence, intervals and the text around the parts.
     {14, "R5/2024-01-01/P1D", "", nullptr},
     {14, "R/P1Y", "", nullptr},
