@@ -27,18 +27,22 @@ struct iso_reader_state {
 };
 iso_reader_state reader = {};
 
+// Whether the character is a decimal digit.
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The character `ahead` places after the cursor, or NUL past the end of the text.
 char peek(const char* const* cursor, const int32_t* left, int32_t ahead = 0) {
     return *left > ahead ? (*cursor)[ahead] : '\0';
 }
 
+// Whether the text is read to its end.
 bool at_end(const int32_t* left) {
     return *left <= 0;
 }
 
+// Moves the cursor on by `count` characters, never past the end.
 void advance(const char** cursor, int32_t* left, int32_t count = 1) {
     if (count > *left) count = *left;
     *cursor += count;
@@ -63,18 +67,12 @@ int32_t take_number(const char** cursor, int32_t* left, int32_t count) {
     return v;
 }
 
+// The largest unsigned int of the target (32 bits without a target).
 const num_value* uint_limit() {
     return current_target != nullptr ? &current_target->uint_max : num_unsigned_max(4);
 }
 
-void append_component(time_settings* shape, int64_t value) {
-    list_cell** tail = &shape->numbers;
-    while (*tail != nullptr)
-        tail = &(*tail)->next;
-    *tail = new_list_cell(num_from_int64(value), 0, nullptr);
-    ++shape->component_count;
-}
-
+// Appends a component (the number itself) to the shape's component list and counts it.
 void append_component_number(time_settings* shape, num_value* value) {
     list_cell** tail = &shape->numbers;
     while (*tail != nullptr)
@@ -83,6 +81,12 @@ void append_component_number(time_settings* shape, num_value* value) {
     ++shape->component_count;
 }
 
+// Appends a component given as an integer.
+void append_component(time_settings* shape, int64_t value) {
+    append_component_number(shape, num_from_int64(value));
+}
+
+// Reports an error whose arguments are the value text and the value reference name.
 void error(const char* format, const char* text, const char* name) {
     report_error(ERROR_PLAIN, 0, checker.line, format, text, name);
 }
@@ -118,6 +122,7 @@ bool fixed_component(const char** cursor, int32_t* left, const char* component, 
     return true;
 }
 
+// Whether the year (negative years counted astronomically) is a leap year.
 bool leap_year(int64_t year) {
     if (year < 0) year = -year;
     return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
@@ -587,6 +592,7 @@ const char* allowed_after(uint32_t read, bool in_time_part, const char** list, b
     return *several = true, *list = "'M','D'";
 }
 
+// Whether the designator may follow the designations already read in the part.
 bool may_follow(char letter, uint32_t read, bool in_time_part) {
     uint32_t bit = designation_bit(letter, in_time_part);
     if (bit == 0) return false;

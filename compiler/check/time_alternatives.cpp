@@ -44,6 +44,7 @@ uint32_t setting_mask(const uint32_t (&row)[N], uint32_t bits, uint32_t all) {
     return 0;
 }
 
+// The value of a non-negative integer (its four limbs); 0 for none or a negative one.
 uint64_t number_of(const num_value* n) {
     if (n == nullptr || n->sign) return 0;
     uint64_t v = 0;
@@ -52,7 +53,7 @@ uint64_t number_of(const num_value* n) {
     return v;
 }
 
-// Forms of an interval that has an SE-point.
+// Whether a form of an interval with an SE-point has dates (times, below) in its points.
 constexpr bool form_has_date(int form) {
     return form < 9 && (form % 3 == 0 || form % 3 == 2);
 }
@@ -74,6 +75,8 @@ uint32_t forms_of(uint32_t itype, uint32_t sepoint) {
     return forms;
 }
 
+// The state of a part that both conditions allow; `ok` cleared when one wants the part
+// present and the other absent.
 part_state meet(part_state a, part_state b, bool* ok) {
     if (a == ANY) return b;
     if (b == ANY || a == b) return a;
@@ -81,6 +84,9 @@ part_state meet(part_state a, part_state b, bool* ok) {
     return a;
 }
 
+// Whether some date meets the Date and Year conditions (and some time of day the Time,
+// Local-or-UTC and Midnight conditions, below); `may_` tell whether a value of the
+// alternative can have, or lack, the part.
 bool date_props_hold(const alternative& a) {
     if (a.dates == 0 || a.years == 0) return false;
     return (a.years & ~NUMBERED_YEARS) != 0 || !a.year_digits.empty(YEAR_DIGITS_LOW);
@@ -118,6 +124,7 @@ uint32_t feasible_forms(const alternative& a) {
     return feasible;
 }
 
+// Lift every condition on the date part (the time part, the interval head, below).
 void clear_date_props(alternative& a) {
     a.dates = ALL_DATES;
     a.years = ALL_YEARS;
@@ -798,6 +805,7 @@ std::vector<std::pair<uint32_t, uint32_t>> form_settings(uint32_t forms) {
     return out;
 }
 
+// The property when some setting bits of it are set, else 0.
 uint32_t given_of(uint32_t bits, uint32_t property) {
     return bits != 0 ? property : 0;
 }

@@ -64,6 +64,7 @@ num_value* representative_number(const time_settings* record, int64_t from) {
     return num_from_int64(n);
 }
 
+// Whether two numbers of forms agree: equal, or one of them not given.
 bool numbers_agree(const num_value* a, const num_value* b) {
     return a == nullptr || b == nullptr || num_equal(a, b);
 }
@@ -153,6 +154,7 @@ uint32_t shape_kind(const time_settings* shape) {
     return 0;
 }
 
+// Forgets every class found.
 void clear(classes* found) {
     *found = classes{};
 }

@@ -39,6 +39,7 @@ constexpr uint32_t list_kind_bit[TIME_LIST_COUNT] = {
     TIME_KIND_DATE_TIME,    TIME_KIND_INTERVAL, TIME_KIND_REC_INTERVAL,
 };
 
+// A copy of a list of numbers, each number copied.
 list_cell* copy_number_list(const list_cell* list) {
     list_cell* first = nullptr;
     list_cell** tail = &first;
@@ -51,6 +52,7 @@ list_cell* copy_number_list(const list_cell* list) {
     return first;
 }
 
+// Releases the cells of a list of numbers (the numbers stay with the heap).
 void free_number_list(list_cell* list) {
     while (list != nullptr) {
         list_cell* next = list->next;
@@ -59,6 +61,7 @@ void free_number_list(list_cell* list) {
     }
 }
 
+// Releases one record with its number list and number ranges (not the shared marker).
 void free_record(time_settings* record) {
     free_number_list(record->numbers);
     for (range_cell* c = record->number_ranges; c != nullptr && !(c->flags & RANGE_MARKER);) {

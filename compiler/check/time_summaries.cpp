@@ -25,6 +25,7 @@
 
 namespace {
 
+// Whether the list holds cells (none and the empty-set marker hold none).
 bool present(const range_cell* list) {
     return list != nullptr && !range_is_marker(list);
 }
@@ -36,10 +37,12 @@ range_cell* copy_of(const range_cell* cell) {
     return copy;
 }
 
+// Joins the cell into the output list by the TIME rules.
 void add_time_cell(range_cell** out, range_cell* cell) {
     apply_value_range(out, cell, FORM_TIME, nullptr);
 }
 
+// Whether the cell is a range (else a single value).
 bool is_range(const range_cell* cell) {
     return (cell->flags & RANGE_IS_RANGE) != 0;
 }

@@ -29,6 +29,7 @@
 
 namespace {
 
+// The component at the index of a shape's component list, or none past its end.
 const num_value* component_at(const time_settings* record, int32_t index) {
     int32_t i = 0;
     for (const list_cell* c = record->numbers; c != nullptr; c = c->next, ++i)
@@ -36,6 +37,7 @@ const num_value* component_at(const time_settings* record, int32_t index) {
     return nullptr;
 }
 
+// Whether two numbers are equal (two none are).
 bool numbers_equal(const num_value* a, const num_value* b) {
     if (a == nullptr || b == nullptr) return a == b;
     return num_equal(a, b);
@@ -57,6 +59,8 @@ struct duration_slots {
     int32_t fraction_slot = -1;
 };
 
+// The position of a duration designation among years, months, weeks, days, hours,
+// minutes and seconds, or -1.
 int slot_of(uint32_t designation, bool time_part) {
     switch (designation) {
     case DESIGNATION_YEARS_OR_HOURS:
@@ -72,6 +76,7 @@ int slot_of(uint32_t designation, bool time_part) {
     }
 }
 
+// The components of a duration by position (missing ones none), with its fraction.
 duration_slots slots_of(const time_settings* duration) {
     duration_slots d;
     for (const time_settings* part = duration->next; part != nullptr; part = part->next) {
@@ -96,6 +101,7 @@ duration_slots slots_of(const time_settings* duration) {
     return d;
 }
 
+// -1, 0 or 1 as a is below, equal to or above b (none counts as 0).
 int compare_numbers(const num_value* a, const num_value* b) {
     const num_value* x = a != nullptr ? a : &num_zero;
     const num_value* y = b != nullptr ? b : &num_zero;
@@ -114,6 +120,7 @@ int compare_fractions(const num_value* a, int32_t a_digits, const num_value* b, 
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
+// Two durations compared position by position, the most significant first.
 int compare_durations(const time_settings* a, const time_settings* b) {
     duration_slots x = slots_of(a), y = slots_of(b);
     for (int slot = 0; slot < 7; ++slot) {
@@ -129,6 +136,7 @@ int compare_durations(const time_settings* a, const time_settings* b) {
     return 0;
 }
 
+// Two component lists compared in order; the first difference decides.
 int compare_components(const time_settings* a, const time_settings* b) {
     const list_cell* x = a->numbers;
     const list_cell* y = b->numbers;
@@ -164,6 +172,7 @@ int compare_chains(const time_settings* a, const time_settings* b) {
     return 0;
 }
 
+// Whether two durations write the same designations.
 bool durations_have_same_form(const time_settings* a, const time_settings* b) {
     return a->duration_form == b->duration_form;
 }
@@ -217,10 +226,12 @@ std::string value_text(value_node* value) {
     return result;
 }
 
+// Whether the shape is that of an interval or a recurring interval.
 bool is_interval_head(const time_settings* shape) {
     return shape != nullptr && (shape->settings & (TIME_KIND_INTERVAL | TIME_KIND_REC_INTERVAL)) != 0;
 }
 
+// Whether the shape is that of a recurring interval.
 bool is_recurring(const time_settings* shape) {
     return shape != nullptr && (shape->settings & TIME_KIND_REC_INTERVAL) != 0;
 }
