@@ -242,7 +242,8 @@ bool check_year_digits(const char** cursor, int32_t* left, const char* component
             reader.year_sign_flag = true;
         }
     } else {
-        if (!plus) {
+        // A negative large year is signed already: it only changes its flags.
+        if (!plus && !negative) {
             report_warning(0, checker.line, msg::A1224W, "", "Large", value_text, value_name);
             reader.sign_warned = true;
             reader.year_sign_flag = true;

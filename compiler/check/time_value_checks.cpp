@@ -52,6 +52,11 @@ std::string corrected_text(const std::string& text, const int32_t* offsets, int 
         for (int k = 0; k < count; ++k)
             marked = marked || offsets[k] == int32_t(i);
         if (marked) {
+            // The '+' of a year stands after the '-' of a negative year.
+            if (text[i] == '-') {
+                out += text[i];
+                if (++i >= text.size()) break;
+            }
             if (text[i] == '+') continue;
             out += '+';
         }

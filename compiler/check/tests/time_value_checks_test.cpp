@@ -192,6 +192,10 @@ TEST_F(TimeValueTexts, YearSignsAreCorrectedInTheText) {
         {"+2012-01-01", "2012-01-01"},
         {"R2/12345-01-01/P1D", "R2/+12345-01-01/P1D"},
         {"2012-01-01/+2013-01-01", "2012-01-01/2013-01-01"},
+        // The '+' of a negative year stands after its '-'.
+        {"-+2024-01-01", "-2024-01-01"},
+        // A negative large year is signed already.
+        {"-12345-01-01", "-12345-01-01"},
     };
     for (const auto& c : cases) {
         value_node* value = checked(14, c.text);
@@ -202,7 +206,7 @@ TEST_F(TimeValueTexts, YearSignsAreCorrectedInTheText) {
         ASSERT_NE(text, nullptr);
         EXPECT_STREQ(text, c.corrected);
     }
-    EXPECT_EQ(ids_of(messages()), "A1224W A1224W A1224W A1224W");
+    EXPECT_EQ(ids_of(messages()), "A1224W A1224W A1224W A1224W A1224W");
 }
 
 TEST_F(TimeValueTexts, ValuesAreOrderedWithinTheirShape) {
