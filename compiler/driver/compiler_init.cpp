@@ -8,6 +8,7 @@
 #include "compiler/directives/directive_keywords.h"
 #include "compiler/driver/layer_hooks.h"
 #include "compiler/parse/macro_notation.h"
+#include "compiler/parse/xml_values.h"
 #include "compiler/parse/token_recovery.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/codegen/representation_builder.h"
@@ -84,7 +85,7 @@ static void reset_source_files() {
     macro_stack_reset();
     semantic_reset();
     codegen_reset();
-    // PENDING: xml_parser_reset belongs here.
+    xml_parser_reset();
     exer_reset();
     command_line_reset();
     alphabet_reset();

@@ -129,6 +129,7 @@ bool xml_lexer::read_char() {
     }
     if (byte < 0x80) {
         chars_.push_back(byte);
+        sizes_.push_back(1);
         return true;
     }
     // A UTF-8 sequence: its length from the lead byte, then the whole sequence checked
@@ -137,6 +138,7 @@ bool xml_lexer::read_char() {
     if (count == 0) {
         error_(XML_ERROR_UTF8);
         chars_.push_back(0xFFFD);
+        sizes_.push_back(1);
         return true;
     }
     unsigned char bytes[4] = {static_cast<unsigned char>(byte), 0, 0, 0};
@@ -151,6 +153,7 @@ bool xml_lexer::read_char() {
     }
     const unsigned char* cursor = bytes;
     string_char decoded{};
+    sizes_.push_back(uint8_t(count));
     if (!utf8_decode_char(&cursor, bytes + count, &decoded)) {
         error_(XML_ERROR_UTF8);
         chars_.push_back(0xFFFD);
@@ -508,4 +511,16 @@ void xml_lexer::consume(size_t count) {
     for (size_t i = 0; i < count; ++i)
         if (chars_[i] == '\n' && line_ != nullptr) ++*line_;
     chars_.erase(chars_.begin(), chars_.begin() + std::ptrdiff_t(count));
+    sizes_.erase(sizes_.begin(), sizes_.begin() + std::ptrdiff_t(count));
+}
+
+size_t xml_lexer::buffered_bytes() const {
+    size_t bytes = 0;
+    for (uint8_t size : sizes_)
+        bytes += size;
+    return bytes;
+}
+
+bool xml_lexer::at_end() {
+    return peek(0) < 0;
 }

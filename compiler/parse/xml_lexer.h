@@ -90,8 +90,12 @@ public:
     // advancing the line counter by the line feeds among them.
     void consume(size_t count);
 
-    // The characters read but not consumed.
+    // The characters read but not consumed, and their bytes in the input.
     size_t buffered() const { return chars_.size(); }
+    size_t buffered_bytes() const;
+
+    // Whether the input is used up (nothing buffered and nothing more to read).
+    bool at_end();
 
 private:
     int32_t peek(size_t index); // the code point at index, reading as needed; -1 at the end
@@ -116,6 +120,7 @@ private:
     uint32_t mask_ = 0;
     uint32_t reference_limit_ = XML_REFERENCE_LIMIT;
     std::vector<int32_t> chars_; // code points read and not consumed
+    std::vector<uint8_t> sizes_; // their lengths in bytes
     bool at_end_ = false;
     xml_token held_;
     bool holding_ = false;
