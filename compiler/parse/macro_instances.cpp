@@ -29,6 +29,7 @@
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/check/semantic_phases.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/lex/lexer.h"
@@ -318,6 +319,8 @@ std::string describe(const macro_definition* macro, const symbol_element* e) {
     case SYMBOL_ASTRING:
         return std::string("\"") + astring_text(macro, e->index) + "\"";
     case SYMBOL_TYPE:
+        if (e->index > 0 && e->index <= MACRO_LOCAL_NAME_LIMIT && macro->local_types[e->index - 1] != nullptr)
+            return std::string("a type (") + macro->local_types[e->index - 1]->text + ")";
         return "a type";
     case SYMBOL_VALUE:
         if (e->type_words != nullptr && std::isupper(static_cast<unsigned char>(e->type_words[0])))
@@ -692,6 +695,7 @@ type_node* macro_instance_type(void* macro_record, source_position* position) {
     instance_parse parse{macro, instance, nullptr, nullptr, nullptr};
     active_guard active_instance(&parse);
     level_guard level(macro);
+    scoped_recovery_flag macro_words(lexer_mode.macro_words, true);
     macro_text_match match{};
     uint64_t bits = current_bits(macro, match);
     if ((bits & macro->type_notation->starts) == 0 && macro->type_notation->nullable)
@@ -717,6 +721,7 @@ value_node* macro_instance_value(type_node* type, type_node* resolved) {
     instance_parse parse{macro, instance, nullptr, nullptr, nullptr};
     active_guard active_instance(&parse);
     level_guard level(macro);
+    scoped_recovery_flag macro_words(lexer_mode.macro_words, true);
     try {
         parse_production(parse, macro->value_notation);
     } catch (const instance_abandoned&) {
