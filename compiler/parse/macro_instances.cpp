@@ -233,6 +233,8 @@ private:
 void reread_in_instance(macro_instance* instance, source_position* text, const std::function<void()>& parse) {
     if (text == nullptr) return;
     reread_saved_text(text, [&] {
+        // The macro's own text: a lone typereference there is a (local) value reference.
+        scoped_recovery_flag definition_text(in_macro_definition, true);
         local_scope scope(instance);
         parse();
     });
