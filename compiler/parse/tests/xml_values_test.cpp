@@ -1,0 +1,214 @@
+// Tests of XML value notation: XMLValueAssignments compiled through pass 1 (their
+// messages all come from there), the values they build for each kind of type, and
+// values whose type is defined after them, read again once it is known.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compiler/ast/module_record.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/string_pieces.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/basic/heap.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/parse/oid_values.h"
+#include "compiler/parse/tests/captured_compilation.h"
+#include "compiler/testing/temp_directory.h"
+
+namespace {
+
+std::vector<std::string> message_ids(const std::string& output) {
+    static const std::regex id(R"re((?:^|: )([ACL]\d{4}[WES]):)re");
+    std::vector<std::string> ids;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (std::regex_search(line, m, id)) ids.push_back(m[1].str());
+    }
+    return ids;
+}
+
+captured_run compile_module(const std::string& body, void (*inspect)(module_list_cell*) = nullptr) {
+    temp_directory directory("xml_values_test");
+    temp_directory::write_file("input.asn", "X DEFINITIONS ::= BEGIN\n" + body + "END\n");
+    return run_with_stderr_captured(
+        {"-messageFormat", "emacs", "-norelaxedMode", directory.path() + "/input.asn"}, false, inspect);
+}
+
+// The value that a value assignment of the first module holds.
+value_node* assigned(module_list_cell* modules, const char* name) {
+    if (modules == nullptr) return nullptr;
+    for (module_assignment* a = modules->module->assignments; a != nullptr; a = a->next)
+        if (a->name != nullptr && std::string(a->name->text) == name && a->binding != nullptr &&
+            a->binding->kind == BIND_VALUEREFERENCE) {
+            auto* node = static_cast<value_node*>(a->binding->definition);
+            return node != nullptr ? node->payload[0].value : nullptr;
+        }
+    return nullptr;
+}
+
+// What the inspections saw, as text (an inspect callback cannot capture).
+std::vector<std::string> seen;
+
+std::string boolean_text(const value_node* v) {
+    if (v == nullptr) return "none";
+    std::string text = v->payload[0].boolean ? "TRUE" : "FALSE";
+    if (v->flags2 & VALUE_FLAG2_DIGIT_BOOLEAN) text += " (digit)";
+    if (v->flags2 & VALUE_FLAG2_XML) text += " xml";
+    return text;
+}
+
+void inspect_booleans(module_list_cell* modules) {
+    for (const char* name : {"b1", "b2", "b3", "b4"})
+        seen.push_back(boolean_text(assigned(modules, name)));
+}
+
+TEST(XmlValues, BooleanForms) {
+    seen.clear();
+    captured_run run = compile_module("Flag ::= BOOLEAN\n"
+                                      "b1 ::= <BOOLEAN>true</BOOLEAN>\n"
+                                      "b2 ::= <BOOLEAN><false/></BOOLEAN>\n"
+                                      "b3 ::= <Flag>1</Flag>\n"
+                                      "b4 ::= <Flag> 0 </Flag>\n",
+                                      inspect_booleans);
+    EXPECT_EQ(message_ids(run.result.messages), std::vector<std::string>{}) << run.result.messages;
+    EXPECT_EQ(seen, (std::vector<std::string>{"TRUE xml", "FALSE xml", "TRUE (digit) xml", "FALSE (digit) xml"}));
+}
+
+struct message_case {
+    const char* body;
+    std::vector<std::string> ids;
+};
+
+TEST(XmlValues, MessagesOfTheRules) {
+    const message_case cases[] = {
+        // A BOOLEAN in another form than the six accepted ones.
+        {"b ::= <BOOLEAN>yes</BOOLEAN>\n", {"A0822E"}},
+        // A name that is not in the named-number list: the dummy value takes its place.
+        {"Level ::= INTEGER { low(1), high(9) }\nl ::= <Level><middle/></Level>\n", {"A0830E"}},
+        {"Level ::= INTEGER { low(1), high(9) }\nl ::= <Level><high/></Level>\n", {}},
+        {"Colour ::= ENUMERATED { red, green }\nc ::= <Colour>blue</Colour>\n", {"A0830E"}},
+        // A mandatory component skipped: the second named first.
+        {"P ::= SEQUENCE { a INTEGER, b INTEGER }\np ::= <P><b>2</b></P>\n", {"A0831E"}},
+        {"P ::= SEQUENCE { a INTEGER OPTIONAL, b INTEGER }\np ::= <P><b>2</b></P>\n", {}},
+        // A component named twice in a SET value.
+        {"S ::= SET { a INTEGER, b INTEGER }\ns ::= <S><a>1</a><b>2</b><a>3</a></S>\n", {"A0156E"}},
+        // A tag that names no component.
+        {"P ::= SEQUENCE { a INTEGER }\np ::= <P><z>1</z></P>\n", {"A0573E"}},
+        // An OBJECT IDENTIFIER of one component.
+        {"Id ::= OBJECT IDENTIFIER\ni ::= <Id>1</Id>\n", {"A0835E"}},
+        {"R ::= RELATIVE-OID\nr ::= <R>abc.5</R>\n", {"A0834E"}},
+        // REAL forms.
+        {"r1 ::= <REAL>3.5e2</REAL>\nr2 ::= <REAL><PLUS-INFINITY/></REAL>\nr3 ::= <REAL>-INF</REAL>\n", {}},
+        {"r ::= <REAL><INFINITY/></REAL>\n", {"A0822E"}},
+        // A control character written directly in character data.
+        {"t ::= <IA5String>a\x01z</IA5String>\n", {"A0970E"}},
+        // Two adjacent hyphens in character data.
+        {"t ::= <IA5String>a--b</IA5String>\n", {"A0971E"}},
+        // A text that holds a start tag where character data is expected.
+        {"T ::= INTEGER\nt ::= <T><x>1</x></T>\n", {"A0821E"}},
+        // An empty CHOICE value.
+        {"C ::= CHOICE { a INTEGER, b BOOLEAN }\nc ::= <C></C>\n", {"A0822E"}},
+        {"C ::= CHOICE { a INTEGER, b BOOLEAN }\nc ::= <C><b><true/></b></C>\n", {}},
+        // A name that is not a legal type reference in a Module.Type tag.
+        {"t ::= <X.bad>1</X.bad>\n", {"A0990E"}},
+    };
+    for (const message_case& c : cases) {
+        SCOPED_TRACE(c.body);
+        captured_run run = compile_module(c.body);
+        EXPECT_EQ(message_ids(run.result.messages), c.ids) << run.result.messages;
+    }
+}
+
+std::string string_text(const value_node* v) {
+    if (v == nullptr || v->payload[0].string == nullptr) return "none";
+    const string_value* s = v->payload[0].string;
+    if (s->kind != STRING_VALUE_PIECES) return "decoded";
+    int allocated = 0;
+    char* joined = join_string_pieces(s->first.pieces, &allocated);
+    std::string text = joined != nullptr ? joined : "";
+    if (allocated) freemem(joined);
+    return text;
+}
+
+void inspect_strings(module_list_cell* modules) {
+    seen.push_back(string_text(assigned(modules, "t")));
+    value_node* list = assigned(modules, "l1");
+    int count = 0;
+    for (list_cell* c = list != nullptr ? list->payload[0].elements : nullptr; c != nullptr; c = c->next)
+        ++count;
+    seen.push_back(std::to_string(count));
+    list = assigned(modules, "l2");
+    count = 0;
+    for (list_cell* c = list != nullptr ? list->payload[0].elements : nullptr; c != nullptr; c = c->next)
+        ++count;
+    seen.push_back(std::to_string(count));
+    value_node* later = assigned(modules, "later");
+    type_node* resolved = later != nullptr ? resolve_type(later->type) : nullptr;
+    seen.push_back(later == nullptr                          ? "none"
+                   : (later->flags & VALUE_FLAG_DEFERRED) != 0 ? "deferred"
+                   : resolved != nullptr                        ? std::to_string(resolved->form)
+                                                                : "unresolved");
+}
+
+TEST(XmlValues, StringsListsAndValuesOfLaterTypes) {
+    seen.clear();
+    captured_run run = compile_module(
+        "t ::= <IA5String>ring<bel/>bell</IA5String>\n"
+        // BOOLEAN elements as empty elements: a value list; as tagged text: a delimited list.
+        "Flags ::= SEQUENCE OF BOOLEAN\n"
+        "l1 ::= <Flags><true/><false/><true/></Flags>\n"
+        "l2 ::= <Flags><BOOLEAN>true</BOOLEAN><BOOLEAN>false</BOOLEAN></Flags>\n"
+        // A value whose type is defined after it is read again once the type is known.
+        "later ::= <Later><a>5</a></Later>\n"
+        "Later ::= SEQUENCE { a INTEGER }\n",
+        inspect_strings);
+    EXPECT_EQ(message_ids(run.result.messages), std::vector<std::string>{}) << run.result.messages;
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], "ring\abell");
+    EXPECT_EQ(seen[1], "3");
+    EXPECT_EQ(seen[2], "2");
+    EXPECT_EQ(seen[3], std::to_string(FORM_SEQUENCE));
+}
+
+void inspect_string(module_list_cell* modules) {
+    seen.push_back(string_text(assigned(modules, "t")));
+}
+
+TEST(XmlValues, CharacterReferencesAndEntitiesInStrings) {
+    seen.clear();
+    captured_run run = compile_module("t ::= <IA5String>&#x41;&#66;&lt;&amp;</IA5String>\n", inspect_string);
+    EXPECT_EQ(message_ids(run.result.messages), std::vector<std::string>{}) << run.result.messages;
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[0], "AB<&");
+}
+
+TEST(XmlValues, AReferenceBeyondTheLargestCodePointIsRefused) {
+    // The reference does not read, so the element's content is not what the type takes.
+    captured_run run = compile_module("t ::= <IA5String>&#x110000;</IA5String>\n");
+    EXPECT_EQ(message_ids(run.result.messages), std::vector<std::string>{"A0821E"}) << run.result.messages;
+}
+
+TEST(XmlValues, NonShortestUtf8IsRefused) {
+    captured_run run = compile_module("t ::= <UTF8String>\xC0\xAF</UTF8String>\n");
+    EXPECT_EQ(message_ids(run.result.messages), std::vector<std::string>{"C0811E"}) << run.result.messages;
+    EXPECT_EQ(run.result.status, 1);
+}
+
+TEST(XmlValues, AValueCutByTheEndOfTheFile) {
+    temp_directory directory("xml_values_test");
+    temp_directory::write_file("input.asn", "X DEFINITIONS ::= BEGIN\nt ::= <IA5String>abc");
+    captured_run run = run_with_stderr_captured(
+        {"-messageFormat", "emacs", "-norelaxedMode", directory.path() + "/input.asn"});
+    std::vector<std::string> ids = message_ids(run.result.messages);
+    ASSERT_FALSE(ids.empty()) << run.result.messages;
+    EXPECT_EQ(ids.back(), "C0837S") << run.result.messages;
+}
+
+} // namespace
