@@ -200,21 +200,27 @@ TEST(CorpusPresence, KnownExceptionsNameCorpusFiles) {
         EXPECT_NE(std::find(files.begin(), files.end(), entry.file), files.end()) << entry.file;
 }
 
-// The SNMP modules compiled together: RFC1157-SNMP imports from RFC1155-SMI, which the
-// other file holds, so nothing is undefined.
-TEST(SnmpModules, CompileTogetherWithoutErrors) {
-    fs::path smi = corpus_directory() / "rfc1155.asn";
-    fs::path snmp = corpus_directory() / "rfc1157.asn";
-    if (!fs::exists(smi) || !fs::exists(snmp)) GTEST_SKIP() << "the SNMP modules of the corpus are not present";
-    captured_run run = run_with_stderr_captured(
-        {"-messageFormat", "emacs", "-norelaxedMode", smi.string(), snmp.string()}, false, nullptr,
-        compile_stop_point::global_check);
+// Compiles the files together through the global check: no error and no warning may
+// come before the end, or before a service this build does not have yet (then skipped).
+void expect_clean_compilation(const std::vector<std::string>& files) {
+    std::vector<std::string> words = {"-messageFormat", "emacs", "-norelaxedMode"};
+    words.insert(words.end(), files.begin(), files.end());
+    captured_run run = run_with_stderr_captured(words, false, nullptr, compile_stop_point::global_check);
     std::string output = run.result.messages + run.error_text;
     EXPECT_TRUE(error_ids(output).empty()) << output;
     EXPECT_TRUE(warning_counts(run.result.messages).empty()) << run.result.messages;
     std::string service;
     if (reached_missing_service(output, service)) GTEST_SKIP() << "the compilation reaches " << service;
     EXPECT_EQ(run.result.status, 0) << output;
+}
+
+// The SNMP modules compiled together: RFC1157-SNMP imports from RFC1155-SMI, which the
+// other file holds, so nothing is undefined.
+TEST(SnmpModules, CompileTogetherWithoutErrors) {
+    fs::path smi = corpus_directory() / "rfc1155.asn";
+    fs::path snmp = corpus_directory() / "rfc1157.asn";
+    if (!fs::exists(smi) || !fs::exists(snmp)) GTEST_SKIP() << "the SNMP modules of the corpus are not present";
+    expect_clean_compilation({smi.string(), snmp.string()});
 }
 
 // RFC1155-SMI with its OBJECT-TYPE macro definition, which the corpus file keeps as a
@@ -249,15 +255,7 @@ TEST(SnmpModules, SmiWithItsObjectTypeMacro) {
         text += l + "\n";
     temp_directory directory("corpus_smi");
     temp_directory::write_file("smi.asn", text);
-    captured_run run = run_with_stderr_captured(
-        {"-messageFormat", "emacs", "-norelaxedMode", directory.path() + "/smi.asn"}, false, nullptr,
-        compile_stop_point::global_check);
-    std::string output = run.result.messages + run.error_text;
-    EXPECT_TRUE(error_ids(output).empty()) << output;
-    EXPECT_TRUE(warning_counts(run.result.messages).empty()) << run.result.messages;
-    std::string service;
-    if (reached_missing_service(output, service)) GTEST_SKIP() << "the compilation reaches " << service;
-    EXPECT_EQ(run.result.status, 0) << output;
+    expect_clean_compilation({directory.path() + "/smi.asn"});
 }
 
 std::string file_test_name(const ::testing::TestParamInfo<std::string>& info) {

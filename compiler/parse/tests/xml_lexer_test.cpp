@@ -75,6 +75,11 @@ TEST(XmlLexer, ReadsEachKindWithItsText) {
         // Nothing matches: no kind, nothing consumed.
         {"<a>", XML_END_TAG | XML_EMPTY_TAG, XML_NO_KIND, ""},
         {"", XML_CSTRING, XML_NO_KIND, ""},
+        // A code point above 255 is in no class of names, digits or white space (a class
+        // map covers 0-255 only): the tag name ends before it, so no tag matches; in
+        // character data it is an XML character.
+        {"<a\xC4\x80>", XML_START_TAG, XML_NO_KIND, ""},
+        {"\xC4\x80", XML_CSTRING | XML_SIGNED_NUMBER | XML_BSTRING, XML_CSTRING, "\xC4\x80"},
         {"   ", XML_WHITESPACE, XML_WHITESPACE, ""},
     };
     for (const text_case& c : cases) {
