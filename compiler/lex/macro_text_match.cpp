@@ -60,10 +60,10 @@ macro_literal_table* build_token_recognizer(const std::vector<const char*>& text
         }
         if (node->value == 0) node->value = values[i];
     }
-    auto* table = new macro_literal_table;
+    auto table = std::make_unique<macro_literal_table>();
     table->nodes.resize(1 + root.children.size());
     lay_out(root, 0, table->nodes);
-    return table;
+    return table.release();
 }
 
 int recognize_token(const macro_literal_table* table, const char** cursor, const char* end) {

@@ -27,7 +27,8 @@ struct macro_literal_table {
     std::vector<macro_trie_node> nodes; // group 0 starts at index 0
 };
 
-// A recognizer for the texts, text i giving values[i] (1 to 65535). A text with a
+// A new recognizer (the caller owns it) for the texts, text i giving values[i] (1 to
+// 65535). A text with a
 // character outside 1-126 is left out: no input can spell it. More than
 // MACRO_RECOGNIZER_NODE_LIMIT nodes is the fatal "C0111S: Tokens in macro too
 // complicated.".

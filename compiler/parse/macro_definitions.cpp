@@ -9,7 +9,9 @@
 // instance parser reads them in the instance's context, where the instance's local types
 // and values are bound. So the definition binds no name until it binds its own.
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/module_record.h"
@@ -45,6 +47,9 @@ struct possible_macro_use {
     possible_macro_use* next;
 };
 possible_macro_use* possible_uses = nullptr;
+
+// The recognizers of the compilation's macros (the records themselves are pooled).
+std::vector<std::unique_ptr<macro_literal_table>> recognizers;
 
 const char* const fixed_astring_texts[MACRO_FIXED_ASTRINGS] = {
     "<bogus>", "Reference", "identifier", "Bstring", "Cstring", "number", "type",
@@ -397,7 +402,8 @@ macro_definition* parse_macro_body(name_atom* name) {
         texts.push_back(macro->astrings[entry]->text);
         values.push_back(uint16_t(entry));
     }
-    macro->recognizer = build_token_recognizer(texts, values);
+    recognizers.emplace_back(build_token_recognizer(texts, values));
+    macro->recognizer = recognizers.back().get();
     return macro;
 }
 
@@ -452,4 +458,5 @@ void macro_reset() {
     in_macro_definition = false;
     open_definition = nullptr;
     possible_uses = nullptr;
+    recognizers.clear();
 }
