@@ -43,7 +43,7 @@ TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
              xml_type_name(nullptr, &allocated, nullptr);
          }},
         {"path_of_named_type", [] { path_of_named_type(nullptr); }},
-        {"resolve_type_targets", [] { resolve_type_targets(nullptr, "T"); }},
+        {"component_canonical_position", [] { component_canonical_position(nullptr, 1); }},
     };
     for (const pending_row& row : rows) {
         SCOPED_TRACE(row.service);
