@@ -21,6 +21,8 @@
 // be well formed and in its shortest form (anything else is engine error 2).
 #include "compiler/parse/xml_lexer.h"
 
+#include <utility>
+
 #include "compiler/ast/string_pieces.h"
 #include "compiler/parse/utf8_decoding.h"
 
@@ -523,4 +525,28 @@ size_t xml_lexer::buffered_bytes() const {
 
 bool xml_lexer::at_end() {
     return peek(0) < 0;
+}
+
+xml_lexer* xml_lexer_new(int32_t* line, std::function<int()> read_byte, std::function<void(int)> error) {
+    return new xml_lexer(std::move(read_byte), line, std::move(error));
+}
+
+void xml_lexer_free(xml_lexer* lexer) {
+    delete lexer;
+}
+
+void xml_set_mask(xml_lexer* lexer, uint32_t kinds) {
+    lexer->set_mask(kinds);
+}
+
+xml_token* xml_next_token(xml_lexer* lexer) {
+    return lexer->next_token();
+}
+
+void xml_release_token(xml_lexer* lexer, xml_token* token) {
+    lexer->release_token(token);
+}
+
+void xml_consume(xml_lexer* lexer, size_t count) {
+    lexer->consume(count);
 }

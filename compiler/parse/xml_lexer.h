@@ -128,3 +128,19 @@ private:
 
 // Appends the UTF-8 form of a code point (1 to 6 bytes).
 void append_utf8(std::string& out, uint32_t code);
+
+// The lexer as the parser drives it. xml_lexer_new makes a lexer that advances `*line`
+// and reads through `read_byte`, reporting engine errors to `error` (in the compiler:
+// next_xml_char and xml_parser_error); xml_lexer_free releases it with its token.
+xml_lexer* xml_lexer_new(int32_t* line, std::function<int()> read_byte, std::function<void(int)> error);
+void xml_lexer_free(xml_lexer* lexer);
+// Sets the kinds that the next xml_next_token tries.
+void xml_set_mask(xml_lexer* lexer, uint32_t kinds);
+// The next token of one of the enabled kinds, or a token of kind XML_NO_KIND when none
+// matched (nothing consumed); it stays held until xml_release_token.
+xml_token* xml_next_token(xml_lexer* lexer);
+// Frees the held token (another token is engine error 9).
+void xml_release_token(xml_lexer* lexer, xml_token* token);
+// Drops `count` characters from the front of the input read (0: all of it), advancing
+// the line counter by the line feeds among them.
+void xml_consume(xml_lexer* lexer, size_t count);

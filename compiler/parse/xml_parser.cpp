@@ -7,7 +7,6 @@
 #include "compiler/parse/xml_parser.h"
 
 #include <cstring>
-#include <memory>
 
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
@@ -34,6 +33,10 @@ xml_parser_state xml_state;
 
 namespace {
 
+// The typed elements being read, outermost first counted; the element of an assignment
+// alone may hold an empty-element BOOLEAN or ENUMERATED outside a list.
+int32_t typed_depth = 0;
+
 // Where the XML lexer's bytes come from: first the bytes the ASN.1 lexer has already
 // taken (the "<" of a re-read position's token, the current character), then the input.
 struct byte_source {
@@ -54,7 +57,7 @@ void start_reading(bool with_token) {
     source = byte_source{};
     if (with_token && current_token.code == TK_LESS) source.pending[source.count++] = '<';
     if (current_token.current_char >= 0) source.pending[source.count++] = current_token.current_char;
-    if (xml_state.lexer != nullptr) xml_state.lexer->consume(0);
+    if (xml_state.lexer != nullptr) xml_consume(xml_state.lexer, 0);
 }
 
 void xml_parser_error(int error) {
@@ -64,7 +67,7 @@ void xml_parser_error(int error) {
         report_error(ERROR_FATAL, 0, current_token.line, "%s", msg::C0811E);
         break;
     case XML_ERROR_END_IN_UTF8:
-        report_error(ERROR_FATAL, 0, current_token.line, "%s", msg::C0837S);
+        xml_unexpected_eof();
         break;
     case XML_ERROR_COMMENT:
         report_error(ERROR_PLAIN, 0, current_token.line, "%s", msg::A0971E);
@@ -78,21 +81,17 @@ void xml_parser_error(int error) {
     }
 }
 
-std::unique_ptr<xml_lexer> lexer_storage;
-
-// The lexer, made on first use over the compiler's line counter.
-xml_lexer& lexer() {
-    if (!lexer_storage)
-        lexer_storage = std::make_unique<xml_lexer>(read_source_byte, &current_token.line, xml_parser_error);
-    xml_state.lexer = lexer_storage.get();
-    return *lexer_storage;
+// The lexer over the compiler's line counter, made by xml_parser_reset (or on first use
+// when a test parses without the compiler's start-up).
+xml_lexer* lexer() {
+    if (xml_state.lexer == nullptr)
+        xml_state.lexer = xml_lexer_new(&current_token.line, read_source_byte, xml_parser_error);
+    return xml_state.lexer;
 }
 
 void release_current() {
-    if (xml_state.token != nullptr) {
-        lexer().release_token(xml_state.token);
-        xml_state.token = nullptr;
-    }
+    if (xml_state.token != nullptr && xml_state.lexer != nullptr) xml_release_token(xml_state.lexer, xml_state.token);
+    xml_state.token = nullptr;
 }
 
 // Puts the parser's state back on every exit of a parse.
@@ -124,8 +123,9 @@ private:
     module_record* module_;
 };
 
-// The built-in XML type names and the types they name.
-type_node* builtin_xml_type(const std::string& tag) {
+} // namespace
+
+type_node* xml_builtin_type_by_name(const std::string& tag) {
     struct row {
         const char* name;
         type_node** type;
@@ -147,6 +147,8 @@ type_node* builtin_xml_type(const std::string& tag) {
     return string_type_by_name(tag.c_str());
 }
 
+namespace {
+
 // The deferred record of an XML value: {tag name, reference type, form-usage word,
 // empty flag}.
 struct xml_deferred_record {
@@ -160,15 +162,15 @@ struct xml_deferred_record {
 // end tag, checking end-tag names against the start tags ("A0825E").
 void skip_element_content(const std::string& tag) {
     std::vector<std::string> open{tag};
-    xml_lexer& lex = lexer();
+    xml_lexer* lex = lexer();
     while (!open.empty()) {
         release_current();
-        lex.set_mask(XML_START_TAG | XML_EMPTY_TAG | XML_END_TAG | XML_CSTRING);
-        xml_state.token = lex.next_token();
+        xml_set_mask(lex, XML_START_TAG | XML_EMPTY_TAG | XML_END_TAG | XML_CSTRING);
+        xml_state.token = xml_next_token(lex);
         uint32_t kind = xml_state.token->kind;
         if (kind == XML_NO_KIND) {
-            if (lex.at_end()) report_error(ERROR_FATAL, 0, current_token.line, "%s", msg::C0837S);
-            lex.consume(1); // a stray character
+            if (lex->at_end()) xml_unexpected_eof();
+            xml_consume(lex, 1); // a stray character
             continue;
         }
         if (kind == XML_START_TAG) open.push_back(xml_state.token->text);
@@ -213,6 +215,12 @@ bool legal_typereference(const std::string& text) {
 
 } // namespace
 
+void xml_unexpected_eof() {
+    release_current();
+    if (xml_state.lexer != nullptr) xml_consume(xml_state.lexer, 0);
+    report_error(ERROR_FATAL, 0, current_token.line, "%s", msg::C0837S);
+}
+
 std::string xml_kind_names(uint32_t kinds) {
     kinds &= ~XML_MAY_BE_ABSENT;
     if (kinds == XML_END_TAG) return "'</" + xml_state.end_tag + ">'";
@@ -237,17 +245,17 @@ bool xml_expect(uint32_t kinds, bool peek) {
         xml_state.peeked = false;
         return xml_state.success;
     }
-    xml_lexer& lex = lexer();
+    xml_lexer* lex = lexer();
     release_current();
     uint32_t plain = kinds & ~XML_MAY_BE_ABSENT;
     if ((plain & (XML_WHITESPACE | XML_CSTRING)) == 0) {
-        lex.set_mask(XML_WHITESPACE);
+        xml_set_mask(lex, XML_WHITESPACE);
         release_current();
-        xml_state.token = lex.next_token();
+        xml_state.token = xml_next_token(lex);
         release_current();
     }
-    lex.set_mask(plain);
-    xml_state.token = lex.next_token();
+    xml_set_mask(lex, plain);
+    xml_state.token = xml_next_token(lex);
     uint32_t kind = xml_state.token->kind;
     bool accepted = (kind & kinds) != 0 && (kind != XML_NO_KIND || (kinds & XML_MAY_BE_ABSENT) != 0);
     xml_state.success = accepted;
@@ -255,13 +263,10 @@ bool xml_expect(uint32_t kinds, bool peek) {
         xml_state.peeked = peek;
         return true;
     }
-    if (kind == XML_NO_KIND && lex.at_end()) {
-        release_current();
-        report_error(ERROR_FATAL, 0, current_token.line, "%s", msg::C0837S);
-    }
+    if (kind == XML_NO_KIND && lex->at_end()) xml_unexpected_eof();
     std::string names = xml_kind_names(kinds);
     xml_state.mode = XML_MODE_RECOVERY;
-    lex.consume(0);
+    xml_consume(lex, 0);
     report_error(ERROR_SYNTAX, 0, current_token.line, msg::A0821E, names.c_str());
     return false;
 }
@@ -313,7 +318,7 @@ type_node* xml_type_for_tag(const std::string& tag) {
     name_binding* binding = atom->binding;
     if (binding != nullptr && binding->kind == BIND_TYPEREFERENCE && binding->module != predefined_module_name)
         return static_cast<type_node*>(binding->definition);
-    if (type_node* builtin = builtin_xml_type(tag)) return builtin;
+    if (type_node* builtin = xml_builtin_type_by_name(tag)) return builtin;
     if (binding != nullptr && binding->kind == BIND_TYPEREFERENCE) return static_cast<type_node*>(binding->definition);
     if (binding != nullptr) {
         report_error(ERROR_PLAIN, 0, current_token.line, msg::A0201E, tag.c_str(), "a typereference",
@@ -380,15 +385,20 @@ std::string xml_tag_of_type(type_node* type) {
 }
 
 value_node* parse_xml_typed_value(type_node** type, bool list, bool inner) {
-    xml_lexer& lex = lexer();
+    // Typed elements open around this one (0 for the element of the assignment).
+    struct depth_counter {
+        depth_counter() { ++typed_depth; }
+        ~depth_counter() { --typed_depth; }
+    } nesting;
+    xml_lexer* lex = lexer();
     // The position before the tag, for a value that has to wait for its type.
     if (!xml_state.peeked) {
         release_current();
-        lex.set_mask(XML_WHITESPACE);
-        xml_state.token = lex.next_token();
+        xml_set_mask(lex, XML_WHITESPACE);
+        xml_state.token = xml_next_token(lex);
         release_current();
     }
-    source_position* position = save_xml_position(lex.buffered_bytes());
+    source_position* position = save_xml_position(lex->buffered_bytes());
     uint32_t kinds = XML_START_TAG | XML_EMPTY_TAG | (inner ? XML_MAY_BE_ABSENT : 0);
     if (!xml_expect(kinds, false)) return nullptr;
     if (xml_state.token->kind == XML_NO_KIND) return nullptr;
@@ -423,7 +433,7 @@ value_node* parse_xml_typed_value(type_node** type, bool list, bool inner) {
     value = parse_xml_value(tag_type, empty, tag, inner);
     uint32_t new_forms = xml_state.form_usage & ~usage_before;
     if (!list && (new_forms & (XML_FORM_EMPTY_BOOLEAN | XML_FORM_EMPTY_ENUMERATED)) != 0 &&
-        (resolved->form == FORM_BOOLEAN || resolved->form == FORM_ENUMERATED) && inner)
+        (resolved->form == FORM_BOOLEAN || resolved->form == FORM_ENUMERATED) && typed_depth > 1)
         report_error(ERROR_PLAIN, 0, current_token.line, "%s", msg::A1012E);
     if (!empty) {
         xml_state.end_tag = tag;
@@ -447,9 +457,9 @@ name_binding* parse_xml_value_assignment(name_atom* name, int32_t) {
     start_reading(false);
     type_node* type = nullptr;
     value_node* value = parse_xml_typed_value(&type, false, false);
-    size_t leftover = lexer().buffered_bytes();
+    size_t leftover = lexer()->buffered_bytes();
     release_current();
-    lexer().consume(0);
+    xml_consume(lexer(), 0);
     resume_asn1_tokens(leftover);
     if (value == nullptr || type == nullptr) return nullptr;
     name_binding* existing = find_binding(name, BIND_VALUEREFERENCE);
@@ -479,7 +489,7 @@ value_node* parse_deferred_xml_text(value_node* value, type_node* type) {
     type_node* read_type = type;
     value_node* parsed = parse_xml_typed_value(&read_type, false, false);
     release_current();
-    lexer().consume(0);
+    xml_consume(lexer(), 0);
     if (parsed != nullptr) {
         parsed->flags2 |= VALUE_FLAG2_XML;
         parsed->line = value->line;
@@ -504,18 +514,17 @@ void resolve_deferred_xml_value(value_node* value, type_node* type, bool* failed
 }
 
 void xml_parser_reset() {
-    int32_t mode = xml_state.mode;
     xml_state.mode = XML_MODE_RESET;
-    if (lexer_storage) release_current();
-    (void)mode;
-    lexer_storage.reset();
+    xml_parser_free();
     xml_state = xml_parser_state{};
     source = byte_source{};
+    typed_depth = 0;
+    lexer();
 }
 
 void xml_parser_free() {
-    if (lexer_storage) release_current();
-    lexer_storage.reset();
+    release_current();
+    if (xml_state.lexer != nullptr) xml_lexer_free(xml_state.lexer);
     xml_state.lexer = nullptr;
-    xml_state.token = nullptr;
+    xml_state.peeked = false;
 }

@@ -76,6 +76,20 @@ value_node* parse_xml_typed_value(type_node** type, bool list, bool inner);
 // built-in XML type name; none after a message.
 type_node* xml_type_for_tag(const std::string& tag);
 
+// The built-in type that an XML type name names ("BOOLEAN", "BIT_STRING",
+// "TIME_OF_DAY" ..., and the names the name table knows as built-in types), or none.
+type_node* xml_builtin_type_by_name(const std::string& name);
+
+// The XML value category of a list's element type, which selects the form of the list:
+// 1 an XMLValueList, 3 an XMLDelimitedItemList, 4 decided by the next tag (BOOLEAN or
+// ENUMERATED written as empty elements in the assignment); a form that no XML value
+// has is "C0829E" and 0.
+int xml_value_category(type_node* type);
+
+// An XML value cut by the end of the input: releases the current token, drops what the
+// lexer has read and reports the fatal "C0837S" (which ends the compilation).
+void xml_unexpected_eof();
+
 // The XML element name that a type expects (its reference's name, else the built-in XML
 // type name).
 std::string xml_tag_of_type(type_node* type);

@@ -4,6 +4,7 @@
 // CHOICE, SEQUENCE OF and SET OF, open types), building the same value records as the
 // ASN.1 value notation. Each rule requests tokens by kind from the XML lexer through
 // xml_expect; inside another XML value an absent value is no error.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/num_value.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/lex/token_state.h"
 #include "compiler/parse/component_checks.h"
 #include "compiler/parse/contents_constraints.h"
@@ -494,26 +496,6 @@ value_node* read_choice(type_node* type, type_node* resolved) {
     return value;
 }
 
-// The category of an element type that selects the form of a list value: 1 a value list,
-// 3 a delimited item list, 4 decided by the next tag.
-int value_category(type_node* element) {
-    type_node* resolved = resolve_type(element);
-    if (resolved == nullptr) return 3;
-    switch (resolved->form) {
-    case FORM_BOOLEAN:
-        if ((xml_state.form_usage & XML_FORM_TEXT_BOOLEAN) != 0) return 3;
-        return (xml_state.form_usage & XML_FORM_EMPTY_BOOLEAN) != 0 ? 4 : 1;
-    case FORM_ENUMERATED:
-        if ((xml_state.form_usage & XML_FORM_TEXT_ENUMERATED) != 0) return 3;
-        return (xml_state.form_usage & XML_FORM_EMPTY_ENUMERATED) != 0 ? 4 : 1;
-    case FORM_NULL:
-    case FORM_CHOICE:
-        return 1;
-    default:
-        return 3;
-    }
-}
-
 value_node* read_list(type_node* type, type_node* resolved, bool empty) {
     value_node* value = new_value(type, nullptr);
     if (empty) return value;
@@ -528,7 +510,7 @@ value_node* read_list(type_node* type, type_node* resolved, bool empty) {
     for (;;) {
         if (!xml_expect(XML_START_TAG | XML_EMPTY_TAG | XML_END_TAG | XML_MAY_BE_ABSENT, true)) break;
         if (got(XML_END_TAG) || got(XML_NO_KIND)) break;
-        int category = value_category(element);
+        int category = xml_value_category(element);
         bool delimited = category == 3 || (category == 4 && got(XML_START_TAG));
         if (category == 1 && got(XML_START_TAG)) {
             type_node* tagged = resolve_type(element);
@@ -602,6 +584,50 @@ value_node* empty_value(type_node* type, type_node* resolved, const std::string&
 }
 
 } // namespace
+
+int xml_value_category(type_node* type) {
+    type_node* resolved = resolve_type(type);
+    // A type not resolved yet has no form to go by: its list is read as delimited items.
+    if (resolved == nullptr) return 3;
+    switch (resolved->form) {
+    case FORM_INTEGER:
+    case FORM_BIT_STRING:
+    case FORM_OCTET_STRING:
+    case FORM_SEQUENCE:
+    case FORM_SEQUENCE_OF:
+    case FORM_SET:
+    case FORM_SET_OF:
+    case FORM_ANY:
+    case FORM_ANY_DEFINED_BY:
+    case FORM_OBJECT_IDENTIFIER:
+    case FORM_STRING:
+    case FORM_REAL:
+    case FORM_EXTERNAL:
+    case FORM_USEFUL_TIME:
+    case FORM_INSTANCE_OF:
+    case FORM_RELATIVE_OID:
+    case FORM_TIME:
+        return 3;
+    case FORM_BOOLEAN:
+        if ((xml_state.form_usage & XML_FORM_TEXT_BOOLEAN) != 0) return 3;
+        return (xml_state.form_usage & XML_FORM_EMPTY_BOOLEAN) != 0 ? 4 : 1;
+    case FORM_ENUMERATED:
+        if ((xml_state.form_usage & XML_FORM_TEXT_ENUMERATED) != 0) return 3;
+        return (xml_state.form_usage & XML_FORM_EMPTY_ENUMERATED) != 0 ? 4 : 1;
+    case FORM_NULL:
+    case FORM_CHOICE:
+        return 1;
+    case FORM_OPEN_TYPE:
+        // The actual type is named by the element's tag, which the list has not read.
+        return 3;
+    default: {
+        char suffix[48] = "";
+        if (flag_on(flag::zdebug)) std::snprintf(suffix, sizeof suffix, ": undefined XML Value category");
+        report_error(ERROR_PLAIN, 0, line(), msg::C0829E, suffix);
+        return 0;
+    }
+    }
+}
 
 value_node* parse_xml_value(type_node* type, bool empty, const std::string& tag, bool inner) {
     type_node* resolved = resolve_type(type);

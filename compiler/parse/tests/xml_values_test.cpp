@@ -118,6 +118,20 @@ TEST(XmlValues, MessagesOfTheRules) {
         {"C ::= CHOICE { a INTEGER, b BOOLEAN }\nc ::= <C><b><true/></b></C>\n", {}},
         // A name that is not a legal type reference in a Module.Type tag.
         {"t ::= <X.bad>1</X.bad>\n", {"A0990E"}},
+        // A Module.Type tag whose module does not define the type.
+        {"t ::= <Other.T>1</Other.T>\n", {"A0147E"}},
+        // A type that has no XML value (a MACRO instance).
+        {"M MACRO ::= BEGIN\nTYPE NOTATION ::= \"K\" type\nVALUE NOTATION ::= value (VALUE INTEGER)\nEND\n"
+         "T ::= M K INTEGER\nt ::= <T>1</T>\n",
+         {"A0838E"}},
+        // A component without an identifier cannot be named by a tag: the type says so,
+        // and the value that has to leave the component out.
+        {"P ::= SEQUENCE { INTEGER }\np ::= <P></P>\n", {"A0832E", "A0832E"}},
+        // An empty-element BOOLEAN inside another value but not in a list; as text it is
+        // fine, and so is the assignment's own element.
+        {"A ::= ANY\na ::= <A><BOOLEAN><true/></BOOLEAN></A>\n", {"A1012E"}},
+        {"A ::= ANY\na ::= <A><BOOLEAN>true</BOOLEAN></A>\n", {}},
+        {"E ::= ENUMERATED { on, off }\nA ::= ANY\na ::= <A><E><off/></E></A>\nb ::= <E><on/></E>\n", {"A1012E"}},
     };
     for (const message_case& c : cases) {
         SCOPED_TRACE(c.body);
