@@ -441,6 +441,10 @@ void close_open_macro_scope() {
     open_definition = nullptr;
 }
 
+bool macro_definition_open() {
+    return open_definition != nullptr;
+}
+
 void note_possible_macro_use(name_atom* name, type_node* placeholder) {
     if (name == nullptr || placeholder == nullptr || !is_upper_word_or_digits(name->text)) return;
     if (current_token.code == TK_EOF) return;

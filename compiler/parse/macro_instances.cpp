@@ -619,6 +619,17 @@ void parse_alternative(instance_parse& parse, macro_alternative* alternative) {
     }
 }
 
+// The name of the production in which an alternative that matches nothing ends: the
+// production that it refers to first when it begins with a reference (an alternative
+// "P" ends in P), else the production that holds it.
+const char* ending_production(const macro_production* holder, const macro_alternative* alternative) {
+    const symbol_element* first = alternative->first;
+    if (first != nullptr && first->kind == SYMBOL_PRODUCTION && first->production != nullptr &&
+        first->production->name != nullptr)
+        return atom_text(first->production->name);
+    return atom_text(holder->name);
+}
+
 void parse_production(instance_parse& parse, macro_production* production) {
     const macro_definition* macro = parse.macro;
     level_guard level(macro);
@@ -639,8 +650,8 @@ void parse_production(instance_parse& parse, macro_production* production) {
         for (macro_alternative* a = production->first; a != nullptr; a = a->next) {
             if (!a->first->nullable) continue;
             if (chosen != nullptr) {
-                report_warning(0, current_token.line, msg::C0196W, atom_text(production->name),
-                               atom_text(production->name));
+                report_warning(0, current_token.line, msg::C0196W, ending_production(production, chosen),
+                               ending_production(production, a));
                 break;
             }
             chosen = a;

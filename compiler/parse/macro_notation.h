@@ -29,6 +29,10 @@ macro_definition* parse_macro_body(name_atom* name);
 // binding has to be popped.
 void close_open_macro_scope();
 
+// Whether the body of a MACRO definition is being read (error recovery then skips to its
+// END before it looks for the next assignment).
+bool macro_definition_open();
+
 // True while a MACRO definition is being read (set by the assignment dispatcher around
 // it): a lone typereference then counts as a value reference.
 extern bool in_macro_definition;

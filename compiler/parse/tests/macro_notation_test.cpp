@@ -200,6 +200,11 @@ END
     EXPECT_NE(run.result.messages.find("instance of macro 'LOOP'"), std::string::npos);
 }
 
+// A definition whose only fault is its lower-case name (A0109E), to show that reading
+// goes on after an error in the definition before it.
+#define BAD_NAMED_MACRO \
+    "Bad-name MACRO ::= BEGIN TYPE NOTATION ::= \"A\" VALUE NOTATION ::= value (VALUE INTEGER) END\n"
+
 TEST(MacroNotation, DefinitionErrors) {
     struct definition_case {
         const char* body;
@@ -220,6 +225,18 @@ TEST(MacroNotation, DefinitionErrors) {
         {"D MACRO ::= BEGIN TYPE NOTATION ::= P VALUE NOTATION ::= value (VALUE INTEGER)\n"
          "P ::= \"a\"\nP ::= \"b\"\nEND\n",
          {"A0110E"}},
+        // A name already used as a type.
+        {"T ::= INTEGER\nT MACRO ::= BEGIN TYPE NOTATION ::= \"A\" VALUE NOTATION ::= value (VALUE INTEGER) END\n",
+         {"A0192E"}},
+        // A supporting production where VALUE NOTATION belongs, and an alternative with no
+        // element: each recovers after the END of its body, so the definition after it is
+        // read (its lower-case name is reported).
+        {"A MACRO ::= BEGIN TYPE NOTATION ::= \"A\" P ::= \"x\" END\n" BAD_NAMED_MACRO, {"A0107E", "A0109E"}},
+        {"A MACRO ::= BEGIN TYPE NOTATION ::= \"A\" | VALUE NOTATION ::= value (VALUE INTEGER) END\n" BAD_NAMED_MACRO,
+         {"A0108E", "A0109E"}},
+        {"A MACRO ::= BEGIN TYPE NOTATION ::= \"A\" VALUE NOTATION ::= value (VALUE INTEGER)\n"
+         "P ::= \"a\" |\nQ ::= \"b\"\nEND\n" BAD_NAMED_MACRO,
+         {"A0108E", "A0109E"}},
         // A local value reference of an embedded definition in lower case.
         {"E MACRO ::= BEGIN TYPE NOTATION ::= \"A\" <local INTEGER ::= 1>\n"
          "VALUE NOTATION ::= value (VALUE INTEGER) END\n",
@@ -230,6 +247,23 @@ TEST(MacroNotation, DefinitionErrors) {
         captured_run run = compile_text(std::string("M DEFINITIONS ::= BEGIN\n") + c.body + "END\n");
         EXPECT_EQ(message_ids(run.result.messages), c.ids) << run.result.messages;
     }
+}
+
+TEST(MacroNotation, TwoAlternativesThatMatchNothingNameTheirProductions) {
+    captured_run run = compile_text(R"asn(M DEFINITIONS ::= BEGIN
+EITHER MACRO ::= BEGIN
+    TYPE NOTATION ::= P | Q
+    VALUE NOTATION ::= value (VALUE INTEGER)
+    P ::= empty
+    Q ::= empty
+END
+T ::= EITHER
+END
+)asn");
+    EXPECT_EQ(message_ids(run.result.messages), (std::vector<std::string>{"A0197W", "C0196W"}))
+        << run.result.messages;
+    EXPECT_NE(run.result.messages.find("can be interpreted as either 'P' or 'Q'."), std::string::npos)
+        << run.result.messages;
 }
 
 TEST(MacroNotation, AnAliasReadsInstancesOfTheOtherMacro) {
