@@ -276,8 +276,53 @@ const char* const control_names[32] = {"nul", "soh", "stx", "etx", "eot", "enq",
                                        "vt",  "ff",  nullptr, "so", "si",  "dle", "dc1", "dc2", "dc3", "dc4",  "nak",
                                        "syn", "etb", "can", "em",  "sub", "esc", "is4", "is3", "is2", "is1"};
 
+// The string code of UniversalString (its universal tag), whose characters take 31 bits.
+constexpr uint16_t UNIVERSAL_STRING_CODE = 28;
+
+// The text with every character that no character string may hold (a surrogate,
+// U+FFFE, U+FFFF, or a code point above 0x10FFFF, which a character reference can give)
+// reported with "A0970E" and replaced by "?". The text is the lexer's UTF-8, well formed
+// in sequences of one to six bytes.
+std::string without_non_characters(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : lead < 0xFC ? 5 : 6;
+        if (i + length > text.size()) length = text.size() - i;
+        uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (size_t k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if ((code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF || code > 0x10FFFF) {
+            report_error(ERROR_PLAIN, 0, line(), msg::A0970E, unsigned(code));
+            out += '?';
+        } else {
+            out.append(text, i, length);
+        }
+        i += length;
+    }
+    return out;
+}
+
+// Sets the largest code point that a character reference may give for the duration of
+// a string's reading.
+class reference_limit_scope {
+public:
+    explicit reference_limit_scope(uint32_t limit) {
+        if (xml_state.lexer != nullptr) xml_state.lexer->set_reference_limit(limit);
+    }
+    ~reference_limit_scope() {
+        if (xml_state.lexer != nullptr) xml_state.lexer->set_reference_limit(XML_REFERENCE_LIMIT);
+    }
+    reference_limit_scope(const reference_limit_scope&) = delete;
+    reference_limit_scope& operator=(const reference_limit_scope&) = delete;
+};
+
 value_node* read_character_string(type_node* type, type_node* resolved, bool inner) {
     (void)inner;
+    // A reference beyond 0x10FFFF is read for UniversalString, to be reported as a
+    // character that the string cannot hold; elsewhere it is no reference at all.
+    bool universal = resolved->form == FORM_STRING && resolved->payload[0].code == UNIVERSAL_STRING_CODE;
+    reference_limit_scope limit(universal ? XML_REFERENCE_LIMIT_31_BITS : XML_REFERENCE_LIMIT);
     std::string text;
     while (xml_expect(XML_CSTRING | XML_EMPTY_TAG | XML_MAY_BE_ABSENT, false) && !got(XML_NO_KIND)) {
         if (got(XML_CSTRING)) {
@@ -298,6 +343,7 @@ value_node* read_character_string(type_node* type, type_node* resolved, bool inn
             text += char(code);
         }
     }
+    text = without_non_characters(text);
     value_node* value = new_value(type, nullptr);
     string_value* payload = make_cstring_value(text.c_str());
     bool ascii = true;

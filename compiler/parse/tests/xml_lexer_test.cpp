@@ -78,8 +78,11 @@ TEST(XmlLexer, ReadsEachKindWithItsText) {
         // A code point above 255 is in no class of names, digits or white space (a class
         // map covers 0-255 only): the tag name ends before it, so no tag matches; in
         // character data it is an XML character.
+        // U+0161 and U+0130 have the low bytes of "a" and "0".
         {"<a\xC4\x80>", XML_START_TAG, XML_NO_KIND, ""},
+        {"<a\xC5\xA1>", XML_START_TAG, XML_NO_KIND, ""},
         {"\xC4\x80", XML_CSTRING | XML_SIGNED_NUMBER | XML_BSTRING, XML_CSTRING, "\xC4\x80"},
+        {"\xC4\xB0", XML_CSTRING | XML_SIGNED_NUMBER | XML_BSTRING, XML_CSTRING, "\xC4\xB0"},
         {"   ", XML_WHITESPACE, XML_WHITESPACE, ""},
     };
     for (const text_case& c : cases) {

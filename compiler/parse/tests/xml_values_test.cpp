@@ -204,9 +204,31 @@ TEST(XmlValues, CharacterReferencesAndEntitiesInStrings) {
 }
 
 TEST(XmlValues, AReferenceBeyondTheLargestCodePointIsRefused) {
-    // The reference does not read, so the element's content is not what the type takes.
-    captured_run run = compile_module("t ::= <IA5String>&#x110000;</IA5String>\n");
-    EXPECT_EQ(message_ids(run.result.messages), std::vector<std::string>{"A0821E"}) << run.result.messages;
+    const message_case cases[] = {
+        // The reference does not read, so the element's content is not what the type
+        // takes.
+        {"t ::= <IA5String>&#x110000;</IA5String>\n", {"A0821E"}},
+        {"t ::= <UTF8String>&#x7FFFFFFF;</UTF8String>\n", {"A0821E"}},
+        // UniversalString reads references of 31 bits, and the string cannot hold one
+        // beyond 0x10FFFF; beyond 31 bits there is no reference.
+        {"t ::= <UniversalString>&#x110000;</UniversalString>\n", {"A0970E"}},
+        {"t ::= <UniversalString>&#x80000000;</UniversalString>\n", {"A0821E"}},
+        {"t ::= <UniversalString>&#x10FFFF;</UniversalString>\n", {}},
+        // Surrogates and the two non-characters of a plane's end.
+        {"t ::= <UTF8String>a&#xD800;b</UTF8String>\n", {"A0970E"}},
+        {"t ::= <UTF8String>&#xFFFE;&#xFFFF;</UTF8String>\n", {"A0970E", "A0970E"}},
+    };
+    for (const message_case& c : cases) {
+        SCOPED_TRACE(c.body);
+        captured_run run = compile_module(c.body);
+        EXPECT_EQ(message_ids(run.result.messages), c.ids) << run.result.messages;
+    }
+    // The largest code point is a character like any other: the string is converted to
+    // code points.
+    seen.clear();
+    compile_module("t ::= <UTF8String>a&#x10FFFF;b</UTF8String>\n", inspect_string);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[0], "decoded");
 }
 
 TEST(XmlValues, NonShortestUtf8IsRefused) {
