@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compiler/ast/constraint_node.h"
+#include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/predefined_types.h"
 #include "compiler/ast/real_value.h"
@@ -77,11 +78,16 @@ void report_found(const char* expected) {
                  tag ? "/>'" : "'");
 }
 
-// A copy of a named number's value under its name (the named number's own node).
+// A copy of a named number's value under its name (the named number's own node stays
+// as the type has it: the value's flags and line are set by the caller); none when the
+// type has no such name.
 value_node* named_entry_value(type_node* resolved, const std::string& name) {
     if (resolved == nullptr) return nullptr;
     named_number_cell* cell = find_named_number(intern_name(name.c_str()), resolved->payload[0].named_numbers);
-    return cell != nullptr ? cell->entry : nullptr;
+    if (cell == nullptr || cell->entry == nullptr) return nullptr;
+    value_node* copy = new_value(cell->entry->type, cell->entry->name);
+    *copy = *cell->entry;
+    return copy;
 }
 
 value_node* dummy_integer() {
@@ -585,13 +591,30 @@ value_node* read_null(type_node* type, bool inner) {
     return new_value(type, nullptr);
 }
 
-value_node* read_open(type_node* type, bool inner) {
+// The content of an open type or ANY: one element whose tag names the actual type. The
+// value is held as the ASN.1 notation holds it: wrapped under the reserved name when the
+// actual type is not known yet, wrapped unnamed when the actual type is itself of the
+// expected form, wrapped under its name for a named number, else as read.
+value_node* read_open(type_node* resolved, bool inner) {
     type_node* actual = nullptr;
-    value_node* inner_value = parse_xml_typed_value(&actual, false, inner);
-    if (inner_value == nullptr) return nullptr;
-    value_node* value = new_value(type, nullptr);
-    value->payload[0].value = inner_value;
-    return value;
+    value_node* read = parse_xml_typed_value(&actual, false, inner);
+    if (read == nullptr || actual == nullptr) return read;
+    type_node* actual_resolved = resolve_type(actual);
+    value_node* wrapper = nullptr;
+    if (actual_resolved == nullptr) {
+        wrapper = new_value(actual, kw_unparsed_reference_from_open_type);
+    } else if (actual_resolved->form == resolved->form) {
+        wrapper = new_value(actual, nullptr);
+    } else if ((actual_resolved->form == FORM_INTEGER || actual_resolved->form == FORM_ENUMERATED) &&
+               read->name != nullptr) {
+        wrapper = new_value(actual, read->name);
+    } else {
+        return read;
+    }
+    wrapper->payload[0].value = read;
+    wrapper->flags2 |= VALUE_FLAG2_XML;
+    wrapper->line = read->line;
+    return wrapper;
 }
 
 // An empty element for the type: the empty value of its kind, or "A0828E".
@@ -719,7 +742,7 @@ value_node* parse_xml_value(type_node* type, bool empty, const std::string& tag,
     case FORM_ANY:
     case FORM_ANY_DEFINED_BY:
     case FORM_OPEN_TYPE:
-        return read_open(type, inner);
+        return read_open(resolved, inner);
     default:
         report_error(ERROR_SYNTAX, 0, line(), msg::A0838E, tag.c_str());
         return nullptr;

@@ -195,6 +195,38 @@ void inspect_string(module_list_cell* modules) {
     seen.push_back(string_text(assigned(modules, "t")));
 }
 
+// How an open type's value is held: "wrapped <name>" with the wrapper's type, or the
+// type of the value as read.
+std::string open_value_text(const value_node* v) {
+    if (v == nullptr) return "none";
+    std::string type = v->type != nullptr && v->type->form == FORM_REFERENCE && v->type->payload[0].name != nullptr
+                           ? v->type->payload[0].name->text
+                           : "form " + std::to_string(v->type != nullptr ? v->type->form : -1);
+    if (v->type != nullptr && resolve_type(v->type) != nullptr && resolve_type(v->type)->form == FORM_ANY)
+        return "wrapped in " + type + (v->name != nullptr ? std::string(" as ") + v->name->text : "");
+    if (v->payload[0].value != nullptr && v->name != nullptr && v->flags2 & VALUE_FLAG2_XML &&
+        resolve_type(v->type) != nullptr && resolve_type(v->type)->form == FORM_INTEGER &&
+        v->payload[0].value->type != nullptr)
+        return "wrapped in " + type + " as " + v->name->text;
+    return "as read, " + type;
+}
+
+void inspect_open_values(module_list_cell* modules) {
+    for (const char* name : {"a", "b", "c"})
+        seen.push_back(open_value_text(assigned(modules, name)));
+}
+
+TEST(XmlValues, OpenTypeValuesAreHeldAsTheNotationHoldsThem) {
+    seen.clear();
+    captured_run run = compile_module("A ::= ANY\nL ::= INTEGER { one(1) }\n"
+                                      "a ::= <A><BOOLEAN>true</BOOLEAN></A>\n"
+                                      "b ::= <A><A><BOOLEAN>true</BOOLEAN></A></A>\n"
+                                      "c ::= <A><L><one/></L></A>\n",
+                                      inspect_open_values);
+    EXPECT_EQ(message_ids(run.result.messages), std::vector<std::string>{}) << run.result.messages;
+    EXPECT_EQ(seen, (std::vector<std::string>{"as read, form 4", "wrapped in A", "wrapped in L as one"}));
+}
+
 TEST(XmlValues, CharacterReferencesAndEntitiesInStrings) {
     seen.clear();
     captured_run run = compile_module("t ::= <IA5String>&#x41;&#66;&lt;&amp;</IA5String>\n", inspect_string);
