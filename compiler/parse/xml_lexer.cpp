@@ -510,8 +510,10 @@ void xml_lexer::release_token(xml_token* token) {
 
 void xml_lexer::consume(size_t count) {
     if (count == 0 || count > chars_.size()) count = chars_.size();
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
         if (chars_[i] == '\n' && line_ != nullptr) ++*line_;
+        consumed_bytes_ += sizes_[i];
+    }
     chars_.erase(chars_.begin(), chars_.begin() + std::ptrdiff_t(count));
     sizes_.erase(sizes_.begin(), sizes_.begin() + std::ptrdiff_t(count));
 }

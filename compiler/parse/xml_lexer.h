@@ -94,6 +94,10 @@ public:
     size_t buffered() const { return chars_.size(); }
     size_t buffered_bytes() const;
 
+    // The input bytes consumed since the lexer was made (a running count: differences
+    // tell how far the reading has gone past an earlier point).
+    size_t consumed_bytes() const { return consumed_bytes_; }
+
     // Whether the input is used up (nothing buffered and nothing more to read).
     bool at_end();
 
@@ -124,6 +128,7 @@ private:
     bool at_end_ = false;
     xml_token held_;
     bool holding_ = false;
+    size_t consumed_bytes_ = 0;
 };
 
 // Appends the UTF-8 form of a code point (1 to 6 bytes).

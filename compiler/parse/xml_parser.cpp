@@ -183,11 +183,14 @@ void skip_element_content(const std::string& tag) {
     }
 }
 
-// A value that stands for an XML value to be read once its type is known: the position
-// before its start tag is saved and the element skipped.
-value_node* defer_xml_value(type_node* type, type_node* reference, bool empty, const std::string& tag,
-                            source_position* position) {
+} // namespace
+
+value_node* defer_xml_value(type_node* type, type_node* reference, bool empty, const std::string& tag) {
     type_node* waiting = reference != nullptr ? reference : type;
+    // The place of the tag: what the lexer holds unread and what it has consumed since
+    // the tag began lie between it and the reader's position.
+    xml_lexer* lex = lexer();
+    source_position* position = save_xml_position(lex->buffered_bytes() + (lex->consumed_bytes() - xml_state.tag_start));
     if (waiting == nullptr || waiting->form != FORM_REFERENCE || position == nullptr) {
         report_error(ERROR_FATAL, 0, current_token.line, "%s", msg::C0117S);
         return nullptr;
@@ -206,6 +209,8 @@ value_node* defer_xml_value(type_node* type, type_node* reference, bool empty, c
     append_deferred(waiting, value, nullptr);
     return value;
 }
+
+namespace {
 
 // Whether a tag name is a legal type reference (letters, digits and hyphens, upper case
 // first).
@@ -255,8 +260,10 @@ bool xml_expect(uint32_t kinds, bool peek) {
         release_current();
     }
     xml_set_mask(lex, plain);
+    size_t before = lex->consumed_bytes();
     xml_state.token = xml_next_token(lex);
     uint32_t kind = xml_state.token->kind;
+    if (kind == XML_START_TAG || kind == XML_EMPTY_TAG) xml_state.tag_start = before;
     bool accepted = (kind & kinds) != 0 && (kind != XML_NO_KIND || (kinds & XML_MAY_BE_ABSENT) != 0);
     xml_state.success = accepted;
     if (accepted) {
@@ -390,15 +397,6 @@ value_node* parse_xml_typed_value(type_node** type, bool list, bool inner) {
         depth_counter() { ++typed_depth; }
         ~depth_counter() { --typed_depth; }
     } nesting;
-    xml_lexer* lex = lexer();
-    // The position before the tag, for a value that has to wait for its type.
-    if (!xml_state.peeked) {
-        release_current();
-        xml_set_mask(lex, XML_WHITESPACE);
-        xml_state.token = xml_next_token(lex);
-        release_current();
-    }
-    source_position* position = save_xml_position(lex->buffered_bytes());
     uint32_t kinds = XML_START_TAG | XML_EMPTY_TAG | (inner ? XML_MAY_BE_ABSENT : 0);
     if (!xml_expect(kinds, false)) return nullptr;
     if (xml_state.token->kind == XML_NO_KIND) return nullptr;
@@ -425,7 +423,7 @@ value_node* parse_xml_typed_value(type_node** type, bool list, bool inner) {
     type_node* resolved = resolve_type(tag_type);
     if (resolved == nullptr) {
         type_node* last = resolve_last_reference();
-        value = defer_xml_value(tag_type, last != nullptr ? last : tag_type, empty, tag, position);
+        value = defer_xml_value(tag_type, last != nullptr ? last : tag_type, empty, tag);
         return value;
     }
     std::string saved_end = xml_state.end_tag;
@@ -486,8 +484,18 @@ value_node* parse_deferred_xml_text(value_node* value, type_node* type) {
     xml_parse_scope scope(XML_MODE_DEFERRED);
     xml_state.form_usage = record->form_usage;
     start_reading(true);
-    type_node* read_type = type;
-    value_node* parsed = parse_xml_typed_value(&read_type, false, false);
+    // The tag was checked when the value was first met: it is read again as it stands
+    // (a type's name, or the identifier of a component).
+    value_node* parsed = nullptr;
+    if (xml_expect(XML_START_TAG | XML_EMPTY_TAG, false)) {
+        bool empty = xml_state.token->kind == XML_EMPTY_TAG;
+        std::string tag = xml_state.token->text;
+        xml_state.end_tag = tag;
+        parsed = parse_xml_value(type, empty, tag, false);
+        if (!empty && xml_expect(XML_END_TAG, false) && xml_state.token->text != tag)
+            report_error(ERROR_PLAIN, 0, current_token.line, msg::A0825E, "end", tag.c_str(),
+                         xml_state.token->text.c_str());
+    }
     release_current();
     xml_consume(lexer(), 0);
     if (parsed != nullptr) {

@@ -48,6 +48,7 @@ struct xml_parser_state {
     const char* cstring_name = nullptr; // what xmlcstring is called in messages, or none
     uint32_t form_usage = 0;    // the form-usage word of the current assignment
     module_record* module = nullptr;
+    size_t tag_start = 0;       // the lexer's consumed-byte count before the last tag read
 };
 extern xml_parser_state xml_state;
 
@@ -89,6 +90,12 @@ int xml_value_category(type_node* type);
 // An XML value cut by the end of the input: releases the current token, drops what the
 // lexer has read and reports the fatal "C0837S" (which ends the compilation).
 void xml_unexpected_eof();
+
+// A value that stands for the XML element whose tag was read last (start tag, `empty`
+// false, or empty-element tag), to be read again from that tag once its type is known:
+// the element's content is skipped. `reference` is the reference whose resolution
+// failed (none: the type itself).
+value_node* defer_xml_value(type_node* type, type_node* reference, bool empty, const std::string& tag);
 
 // The XML element name that a type expects (its reference's name, else the built-in XML
 // type name).

@@ -700,8 +700,19 @@ int xml_value_category(type_node* type) {
 
 value_node* parse_xml_value(type_node* type, bool empty, const std::string& tag, bool inner) {
     type_node* resolved = resolve_type(type);
-    // Open types follow to the actual type when one is known.
     if (resolved == nullptr) {
+        // A type not defined yet: the element is read again once it is (a second time
+        // it is no type at all).
+        type_node* last = resolve_last_reference();
+        if (xml_state.mode != XML_MODE_DEFERRED && type != nullptr && (type->form == FORM_REFERENCE || last != nullptr)) {
+            value_node* deferred = defer_xml_value(type, last, empty, tag);
+            // The content was skipped up to the end tag, which stays for the caller.
+            if (!empty && got(XML_END_TAG)) {
+                xml_state.peeked = true;
+                xml_state.success = true;
+            }
+            return deferred;
+        }
         report_error(ERROR_SYNTAX, 0, line(), msg::A0838E, tag.c_str());
         return nullptr;
     }

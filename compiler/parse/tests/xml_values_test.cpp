@@ -191,6 +191,36 @@ TEST(XmlValues, StringsListsAndValuesOfLaterTypes) {
     EXPECT_EQ(seen[3], std::to_string(FORM_SEQUENCE));
 }
 
+// An INTEGER value read again once its type was known: its number, or what it is instead.
+std::string later_integer_text(const value_node* v) {
+    if (v == nullptr) return "none";
+    if (v->flags & VALUE_FLAG_DEFERRED) return "deferred";
+    type_node* resolved = resolve_type(v->type);
+    if (resolved == nullptr || resolved->form != FORM_INTEGER || v->payload[0].number == nullptr) return "other";
+    return std::to_string(num_to_int64(v->payload[0].number, 0, 0));
+}
+
+void inspect_later_components(module_list_cell* modules) {
+    value_node* p = assigned(modules, "p");
+    for (named_value* c = p != nullptr ? p->payload[0].components : nullptr; c != nullptr; c = c->next)
+        seen.push_back(later_integer_text(c->value));
+    value_node* l = assigned(modules, "l");
+    for (list_cell* c = l != nullptr ? l->payload[0].elements : nullptr; c != nullptr; c = c->next)
+        seen.push_back(later_integer_text(static_cast<value_node*>(c->item)));
+}
+
+TEST(XmlValues, ComponentsAndElementsOfLaterTypesAreReadAgain) {
+    seen.clear();
+    captured_run run = compile_module("P ::= SEQUENCE { a Later, b BOOLEAN }\n"
+                                      "p ::= <P><a>7</a><b><true/></b></P>\n"
+                                      "L ::= SEQUENCE OF Later\n"
+                                      "l ::= <L><Later>1</Later><Later>-2</Later></L>\n"
+                                      "Later ::= INTEGER\n",
+                                      inspect_later_components);
+    EXPECT_EQ(message_ids(run.result.messages), std::vector<std::string>{}) << run.result.messages;
+    EXPECT_EQ(seen, (std::vector<std::string>{"7", "other", "1", "-2"}));
+}
+
 void inspect_string(module_list_cell* modules) {
     seen.push_back(string_text(assigned(modules, "t")));
 }
