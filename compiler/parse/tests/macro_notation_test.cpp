@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,27 +22,16 @@
 
 namespace {
 
-// The ids of the warning and error messages of a compilation, in order.
 std::vector<std::string> message_ids(const std::string& output) {
-    static const std::regex id(R"asn((?:^|: )([ACL]\d{4}[WES]):)asn");
-    std::vector<std::string> ids;
-    std::istringstream in(output);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::smatch m;
-        if (std::regex_search(line, m, id)) ids.push_back(m[1].str());
-    }
-    return ids;
+    return warning_and_error_ids(output);
 }
 
 captured_run compile_file(const std::string& path, void (*inspect)(module_list_cell*) = nullptr) {
-    return run_with_stderr_captured({"-messageFormat", "emacs", "-norelaxedMode", path}, false, inspect);
+    return compile_file_captured(path, inspect);
 }
 
 captured_run compile_text(const std::string& text, void (*inspect)(module_list_cell*) = nullptr) {
-    temp_directory directory("macro_test");
-    temp_directory::write_file("input.asn", text);
-    return compile_file(directory.path() + "/input.asn", inspect);
+    return compile_text_captured(text, inspect);
 }
 
 std::string fixture(const char* name) {
@@ -100,14 +87,21 @@ void run_module_walks(module_list_cell* modules) {
     if (modules != nullptr) mpass2_phase(&modules->module->assignments, false);
 }
 
+// The resolved form of the type of the value that a value assignment holds (-2 when
+// there is none, -1 when the assignment is missing).
+int held_value_form(module_list_cell* modules, const char* name) {
+    name_binding* binding = assignment(modules, name);
+    if (binding == nullptr) return -1;
+    value_node* held = static_cast<value_node*>(binding->definition)->payload[0].value;
+    type_node* resolved = held != nullptr ? resolve_type(held->type) : nullptr;
+    return resolved != nullptr ? resolved->form : -2;
+}
+
 void inspect_object_types(module_list_cell* modules) {
     run_module_walks(modules);
-    name_binding* descr = assignment(modules, "sysDescr");
-    if (descr != nullptr) {
+    seen.sys_descr_form = held_value_form(modules, "sysDescr");
+    if (name_binding* descr = assignment(modules, "sysDescr")) {
         auto* node = static_cast<value_node*>(descr->definition);
-        value_node* held = node->payload[0].value;
-        type_node* resolved = held != nullptr ? resolve_type(held->type) : nullptr;
-        seen.sys_descr_form = resolved != nullptr ? resolved->form : -2;
         seen.sys_descr_type_form = node->type != nullptr ? node->type->form : -2;
     }
     seen.syntax_named = assignment(modules, "SYNTAX1") != nullptr && assignment(modules, "SYNTAX2") != nullptr;
@@ -131,13 +125,7 @@ TEST(MacroNotation, AnInstanceValueBecomesTheValueOfItsValueNotation) {
 
 void inspect_forward_use(module_list_cell* modules) {
     run_module_walks(modules);
-    name_binding* requests = assignment(modules, "requests");
-    if (requests != nullptr) {
-        auto* node = static_cast<value_node*>(requests->definition);
-        value_node* held = node->payload[0].value;
-        type_node* resolved = held != nullptr ? resolve_type(held->type) : nullptr;
-        seen.requests_form = resolved != nullptr ? resolved->form : -2;
-    }
+    seen.requests_form = held_value_form(modules, "requests");
     name_binding* counter = assignment(modules, "Counter");
     if (counter != nullptr) {
         type_node* resolved = resolve_type(static_cast<type_node*>(counter->definition));

@@ -3,8 +3,6 @@
 // values whose type is defined after them, read again once it is known.
 #include <gtest/gtest.h>
 
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,22 +21,11 @@
 namespace {
 
 std::vector<std::string> message_ids(const std::string& output) {
-    static const std::regex id(R"re((?:^|: )([ACL]\d{4}[WES]):)re");
-    std::vector<std::string> ids;
-    std::istringstream in(output);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::smatch m;
-        if (std::regex_search(line, m, id)) ids.push_back(m[1].str());
-    }
-    return ids;
+    return warning_and_error_ids(output);
 }
 
 captured_run compile_module(const std::string& body, void (*inspect)(module_list_cell*) = nullptr) {
-    temp_directory directory("xml_values_test");
-    temp_directory::write_file("input.asn", "X DEFINITIONS ::= BEGIN\n" + body + "END\n");
-    return run_with_stderr_captured(
-        {"-messageFormat", "emacs", "-norelaxedMode", directory.path() + "/input.asn"}, false, inspect);
+    return compile_text_captured("X DEFINITIONS ::= BEGIN\n" + body + "END\n", inspect);
 }
 
 // The value that a value assignment of the first module holds.
