@@ -16,6 +16,8 @@
 #include "compiler/basic/num_value.h"
 #include "compiler/parse/oid_values.h"
 #include "compiler/parse/tests/captured_compilation.h"
+#include "compiler/parse/xml_parser.h"
+#include "compiler/testing/parse_input_fixture.h"
 #include "compiler/testing/temp_directory.h"
 
 namespace {
@@ -294,6 +296,48 @@ TEST(XmlValues, AValueCutByTheEndOfTheFile) {
     std::vector<std::string> ids = message_ids(run.result.messages);
     ASSERT_FALSE(ids.empty()) << run.result.messages;
     EXPECT_EQ(ids.back(), "C0837S") << run.result.messages;
+}
+
+class XmlValueCategory : public ParseInputTest {};
+
+// The category of the element type of a list: value list (1), delimited items (3), or
+// decided by the next tag (4) after the assignment used the empty-element form only.
+TEST_F(XmlValueCategory, FollowsTheFormAndTheFormsUsed) {
+    struct category_case {
+        type_form form;
+        uint32_t usage;
+        int category;
+    };
+    const category_case cases[] = {
+        {FORM_INTEGER, 0, 3},
+        {FORM_SEQUENCE_OF, 0, 3},
+        {FORM_REAL, 0, 3},
+        {FORM_NULL, 0, 1},
+        {FORM_CHOICE, 0, 1},
+        {FORM_BOOLEAN, 0, 1},
+        {FORM_BOOLEAN, XML_FORM_EMPTY_BOOLEAN, 4},
+        {FORM_BOOLEAN, XML_FORM_EMPTY_BOOLEAN | XML_FORM_TEXT_BOOLEAN, 3},
+        {FORM_BOOLEAN, XML_FORM_EMPTY_ENUMERATED, 1},
+        {FORM_ENUMERATED, XML_FORM_EMPTY_ENUMERATED, 4},
+        {FORM_ENUMERATED, XML_FORM_TEXT_ENUMERATED, 3},
+    };
+    for (const category_case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.form) + " " + std::to_string(c.usage));
+        xml_state.form_usage = c.usage;
+        EXPECT_EQ(xml_value_category(new_type(c.form)), c.category);
+    }
+    xml_state.form_usage = 0;
+    EXPECT_TRUE(messages().empty()) << messages();
+}
+
+// A form that has no XML value is an internal error, with its reason under -zdebug.
+TEST_F(XmlValueCategory, AFormWithoutXmlValuesIsAnInternalError) {
+    EXPECT_EQ(xml_value_category(new_type(FORM_CLASS)), 0);
+    EXPECT_NE(messages().find("C0829E: COMPILER ERROR #61."), std::string::npos) << messages();
+    set_flag(flag::zdebug, true);
+    EXPECT_EQ(xml_value_category(new_type(FORM_CLASS)), 0);
+    EXPECT_NE(messages().find("C0829E: COMPILER ERROR #61: undefined XML Value category."), std::string::npos)
+        << messages();
 }
 
 } // namespace
