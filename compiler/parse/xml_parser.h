@@ -11,6 +11,7 @@
 struct type_node;
 struct value_node;
 struct module_record;
+struct list_cell;
 
 // Bit 31 of a kinds mask: the item may be absent (a token of no kind is accepted).
 constexpr uint32_t XML_MAY_BE_ABSENT = 0x80000000u;
@@ -80,6 +81,12 @@ type_node* xml_type_for_tag(const std::string& tag);
 // The built-in type that an XML type name names ("BOOLEAN", "BIT_STRING",
 // "TIME_OF_DAY" ..., and the names the name table knows as built-in types), or none.
 type_node* xml_builtin_type_by_name(const std::string& name);
+
+// The values of a SEQUENCE OF or SET OF value, of the element type `type` (whose XML
+// name is `tag`), read one after another until an end tag or nothing follows (the end
+// tag is left for the caller): each as an element named by the type or bare, by the
+// type's XML value category. Each value records `owner`, the list's type.
+list_cell* parse_xml_value_list(type_node* owner, type_node* type, const std::string& tag);
 
 // The XML value category of a list's element type, which selects the form of the list:
 // 1 an XMLValueList, 3 an XMLDelimitedItemList, 4 decided by the next tag (BOOLEAN or

@@ -552,33 +552,7 @@ value_node* read_list(type_node* type, type_node* resolved, bool empty) {
     value_node* value = new_value(type, nullptr);
     if (empty) return value;
     type_node* element = resolved->payload[0].type;
-    list_cell** tail = &value->payload[0].elements;
-    auto append = [&](value_node* v) {
-        if (v == nullptr) return;
-        v->owner = type;
-        *tail = new_list_cell(v, line(), nullptr);
-        tail = &(*tail)->next;
-    };
-    for (;;) {
-        if (!xml_expect(XML_START_TAG | XML_EMPTY_TAG | XML_END_TAG | XML_MAY_BE_ABSENT, true)) break;
-        if (got(XML_END_TAG) || got(XML_NO_KIND)) break;
-        int category = xml_value_category(element);
-        bool delimited = category == 3 || (category == 4 && got(XML_START_TAG));
-        if (category == 1 && got(XML_START_TAG)) {
-            type_node* tagged = resolve_type(element);
-            delimited = tagged != nullptr && xml_tag_of_type(element) == xml_state.token->text;
-        }
-        if (delimited) {
-            type_node* read_type = element;
-            append(parse_xml_typed_value(&read_type, true, true));
-        } else {
-            xml_state.peeked = true;
-            append(parse_xml_value(element, false, xml_tag_of_type(element), true));
-        }
-    }
-    xml_state.peeked = false;
-    // The end tag stays for the caller.
-    if (got(XML_END_TAG)) xml_state.peeked = true;
+    value->payload[0].elements = parse_xml_value_list(type, element, xml_tag_of_type(element));
     return value;
 }
 
@@ -653,6 +627,37 @@ value_node* empty_value(type_node* type, type_node* resolved, const std::string&
 }
 
 } // namespace
+
+list_cell* parse_xml_value_list(type_node* owner, type_node* type, const std::string& tag) {
+    list_cell* first = nullptr;
+    list_cell** tail = &first;
+    for (;;) {
+        if (!xml_expect(XML_START_TAG | XML_EMPTY_TAG | XML_END_TAG | XML_MAY_BE_ABSENT, true)) break;
+        if (got(XML_END_TAG) || got(XML_NO_KIND)) break;
+        // Each item by the category of the type as the assignment stands so far: an
+        // element named by the type (a delimited item), or a value written bare.
+        int category = xml_value_category(type);
+        bool delimited = category == 3 || (category == 4 && got(XML_START_TAG));
+        if (category == 1 && got(XML_START_TAG))
+            delimited = resolve_type(type) != nullptr && tag == xml_state.token->text;
+        value_node* item = nullptr;
+        if (delimited) {
+            type_node* read_type = type;
+            item = parse_xml_typed_value(&read_type, true, true);
+        } else {
+            xml_state.peeked = true;
+            item = parse_xml_value(type, false, tag, true);
+        }
+        if (item == nullptr) continue;
+        item->owner = owner;
+        *tail = new_list_cell(item, line(), nullptr);
+        tail = &(*tail)->next;
+    }
+    xml_state.peeked = false;
+    // The end tag stays for the caller.
+    if (got(XML_END_TAG)) xml_state.peeked = true;
+    return first;
+}
 
 int xml_value_category(type_node* type) {
     type_node* resolved = resolve_type(type);
