@@ -703,7 +703,27 @@ int xml_value_category(type_node* type) {
     }
 }
 
+namespace {
+
+// XML values being read inside one another, bounded as values of the ASN.1 notation are
+// (a deeper one is the fatal C0299S) so that deep input cannot exhaust the stack.
+int32_t xml_value_depth = 0;
+
+struct xml_value_depth_guard {
+    xml_value_depth_guard() {
+        if (xml_value_depth >= VALUE_NESTING_LIMIT)
+            report_error(ERROR_FATAL, 0, line(), msg::C0299S, VALUE_NESTING_LIMIT);
+        ++xml_value_depth;
+    }
+    ~xml_value_depth_guard() { --xml_value_depth; }
+    xml_value_depth_guard(const xml_value_depth_guard&) = delete;
+    xml_value_depth_guard& operator=(const xml_value_depth_guard&) = delete;
+};
+
+} // namespace
+
 value_node* parse_xml_value(type_node* type, bool empty, const std::string& tag, bool inner) {
+    xml_value_depth_guard nesting;
     type_node* resolved = resolve_type(type);
     if (resolved == nullptr) {
         // A type not defined yet: the element is read again once it is (a second time

@@ -288,6 +288,23 @@ TEST(XmlValues, NonShortestUtf8IsRefused) {
     EXPECT_EQ(run.result.status, 1);
 }
 
+TEST(XmlValues, NestingIsBounded) {
+    // A recursive SEQUENCE written n levels deep.
+    auto nested = [](int n) {
+        std::string value;
+        for (int i = 0; i < n; ++i)
+            value += "<a>";
+        for (int i = 0; i < n; ++i)
+            value += "</a>";
+        return "T ::= SEQUENCE { a T OPTIONAL }\nt ::= <T>" + value + "</T>\n";
+    };
+    captured_run fits = compile_module(nested(200));
+    EXPECT_EQ(message_ids(fits.result.messages), std::vector<std::string>{}) << fits.result.messages;
+    captured_run deep = compile_module(nested(300));
+    EXPECT_EQ(message_ids(deep.result.messages), std::vector<std::string>{"C0299S"}) << deep.result.messages;
+    EXPECT_EQ(deep.result.status, 1);
+}
+
 TEST(XmlValues, AValueCutByTheEndOfTheFile) {
     temp_directory directory("xml_values_test");
     temp_directory::write_file("input.asn", "X DEFINITIONS ::= BEGIN\nt ::= <IA5String>abc");
