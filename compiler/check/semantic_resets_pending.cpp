@@ -5,13 +5,6 @@
 
 #include "compiler/check/constraint_state.h"
 #include "compiler/check/value_constraints.h"
-#include "compiler/parse/constraint_parser.h"
-
-// The directive application is not built; of the state this reset clears only the
-// constraint parser's exists.
-void directives_reset() {
-    constraint_parser_reset();
-}
 
 void name_pairs_reset() {}
 

@@ -20,8 +20,16 @@ type_node* attach_type_directives(type_node* type);
 // element.
 constraint_node* parse_local_directives(type_node* type);
 
-// Every directive comment at the module header, read into the module record.
+// Every directive comment at the module header, read into the module record's attribute
+// record: entries separated by "|", each comment up to "end of directives".
 void parse_module_directive_comments(module_record* module);
 
-// An empty directive element (kind 21) with its directive words cleared.
+// A new directive element (kind 21) for the directive application: word A the
+// representation defaults (0x309409), nothing given, the made-by-application flag set.
 constraint_node* new_directive_element();
+
+// Re-types the values of the constraint elements (single values, both ends of value
+// ranges, through ALL EXCEPT, unions, intersections, EXCEPT, parenthesised and
+// extensible sets) that were typed by `old_type` to `new_type_node`: a directive wrapper
+// went in between the constraint and the type.
+void retarget_constraint_values(constraint_node* elements, type_node* new_type_node, type_node* old_type);

@@ -85,9 +85,6 @@ void mark_gdmo_imported_types(module_record*) {
 }
 
 // PENDING: semantic analysis (check/semantic_phases.h).
-void parse_global_directive_comments() {
-    phase_not_available("global directives");
-}
 // No directive can be read in this build, so the mode is the one of a specification
 // without directives, and what it decides is read only by the phases after the imports
 // check, which stop the compilation. Passing over it lets the imports check run.

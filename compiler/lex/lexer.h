@@ -31,6 +31,8 @@ struct lexer_switches {
     bool column_counting; // position counters are kept although reporting is off
     bool deferred_skip;   // a value is skipped for deferred parsing: comments are still
                           // collected and counters kept
+    bool underscore_names; // "_" continues a name (function names and nicknames of directives)
+    bool colon_names;      // ":" continues a name (function names of directives)
 };
 extern lexer_switches lexer_mode;
 
