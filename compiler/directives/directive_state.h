@@ -79,8 +79,13 @@ struct directive_globals {
     // Reading context.
     bool oid_context;     // the local directives follow an OBJECT IDENTIFIER type
     int32_t include_depth; // INCLUDES files being read
-    // The applying-directives phase.
+    // The applying-directives phase and the context of its walk.
     bool phase_running;
+    bool element_context;   // inside a component or element rather than at an assignment's top
+    bool encoded_context;   // inside the reference "encoded" of a contents constraint
+    bool contained_context; // inside the contained type of a contents constraint
+    bool removal_context;   // the item being walked carries the Remove directive
+    bool constraints_off;   // the constraints of the item are not checked (NoConstrain, -noconstraints)
 };
 extern directive_globals directive_state;
 

@@ -107,7 +107,15 @@ int32_t user_function_kind_of(const name_atom* name) {
 // An absolute reference, read from the token after the current one (or from the current
 // token with `already_read`); none when it names no module.
 def_path* read_reference(value_node** oid, bool already_read) {
+    int32_t errors = counters.error_count;
     def_path* path = parse_absolute_reference(oid, already_read);
+    if (counters.error_count != errors) {
+        // The reference was reported: the rest of the directive is passed over.
+        while (current_token.code != TK_DIRECTIVE_END && current_token.code != TK_EOF)
+            next_token();
+        if (path != nullptr) path_free(path);
+        return nullptr;
+    }
     if (path != nullptr && path->module == nullptr) {
         path_free(path);
         return nullptr;
