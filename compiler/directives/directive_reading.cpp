@@ -212,7 +212,7 @@ void file_local_record(directive_record* record) {
 }
 
 bool packed_encoding_rules_given() {
-    return flag_on(flag::per) || flag_on(flag::uper);
+    return (flag_explicit(flag::per) && flag_on(flag::per)) || (flag_explicit(flag::uper) && flag_on(flag::uper));
 }
 
 bool later_syntax_option_given() {

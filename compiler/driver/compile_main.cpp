@@ -375,6 +375,10 @@ int run_phases(compiler_context* context) {
             apply_directives_phase(module_list);
         });
     }
+    if (compile_stop.after_directive_phase) {
+        if (compile_stop.inspect != nullptr) compile_stop.inspect(module_list);
+        return no_errors() ? end_successfully() : end_failed();
+    }
     if (!no_errors()) return end_failed();
 
     phase_number = PHASE_GLOBAL_CHECKS;
