@@ -326,8 +326,10 @@ void read_standard_directive(bool name_read) {
     if (!at_name() || !is_standard_name(name)) {
         report_error(ERROR_PLAIN, 0, line, msg::C0489E, found_token_text());
         if (current_token.code == TK_DIRECTIVE_END) return;
+        next_token();
+        if (current_token.code == TK_DIRECTIVE_END) return;
         value_node* oid = nullptr;
-        def_path* target = read_reference(&oid, false);
+        def_path* target = read_reference(&oid, true);
         if (target == nullptr) return;
         directive_record* record = make_record(DIRECTIVE_STANDARD, name, target, oid);
         record->state = DIRECTIVE_APPLIED; // an unknown directive has no effect
