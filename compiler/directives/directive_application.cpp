@@ -462,7 +462,16 @@ type_node* apply_path_directives(type_node* type) {
         }
         type = apply_directive(type, record);
     }
-    if (held != nullptr) type = apply_directive(type, held);
+    if (held != nullptr && held->state == DIRECTIVE_NOT_APPLIED) {
+        type = apply_directive(type, held);
+        // One of them gives the type its wrapper; the others aimed here are consumed.
+        if (held->state != DIRECTIVE_NOT_APPLIED)
+            for (directive_node* node = first; node != nullptr; node = node->next_cell) {
+                directive_record* record = node->directive;
+                if (record != nullptr && !record->local && (record->name == kw_DeferDecoding || record->name == kw_ENCODABLE))
+                    record->state = DIRECTIVE_APPLIED;
+            }
+    }
     if (suspend != nullptr) type = apply_directive(type, suspend);
     return type;
 }
