@@ -13,9 +13,11 @@
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/type_node.h"
+#include "compiler/check/semantic_resets.h"
 #include "compiler/directives/definition_paths.h"
 #include "compiler/directives/directive_records.h"
 #include "compiler/driver/compile_through_imports.h"
+#include "compiler/lex/source_lines.h"
 #include "compiler/testing/message_capture.h"
 #include "compiler/testing/temp_directory.h"
 
@@ -104,6 +106,16 @@ inline void* assigned_definition(module_record* module, const char* name) {
 
 class DirectiveCompilation : public ::testing::Test {
 protected:
+    // The compilation released its records: the lists that still name them are emptied,
+    // so that tests of the same program that follow start clean.
+    void TearDown() override {
+        module_list_reset();
+        set_input_file_list(nullptr);
+        directive_records_reset();
+        definition_paths_reset();
+        directives_reset();
+    }
+
     // Compiles the files (the first named "t.asn", the others "t2.asn", ...) with the
     // options up to the stop point; `inspect` sees the module list there.
     directive_run compile_files(const std::vector<std::string>& texts, std::vector<std::string> options,

@@ -282,11 +282,15 @@ TEST_F(ScopedDirectives, TheStandardNamesAreHandedOverFromTheVendorScope) {
 
 TEST_F(ScopedDirectives, FileNameDirectivesHaveNoTarget) {
     std::string prefix;
-    directive_run run = read("--<ASN1.FileNamePrefix \"pre\">--\n--<ASN1.FileNameExtension \"c\" \"h\">--", {},
-                             [&](module_list_cell*) { prefix = directive_state.file_name_prefix; });
+    directive_run run = read("--<ASN1.FileNamePrefix \"pre\">--\n--<ASN1.FileNameExtension \"c\" \"h\">--",
+                             {"-zemulatecompiler"}, [&](module_list_cell*) {
+                                 if (directive_state.file_name_prefix != nullptr) prefix = directive_state.file_name_prefix;
+                             });
     EXPECT_EQ(run.ids, ids{});
     EXPECT_EQ(prefix, "pre");
-    EXPECT_EQ(read("--<ASN1.FileNameExtension \"c\">--").ids, ids{"A0120E"});
+    EXPECT_EQ(read("--<ASN1.FileNameExtension \"c\">--", {"-zemulatecompiler"}).ids, ids{"A0120E"});
+    // Without the emulation the directive of the code generator is passed over.
+    EXPECT_EQ(read("--<ASN1.FileNameExtension \"c\">--").ids, ids{});
 }
 
 } // namespace
