@@ -107,14 +107,17 @@ type_node** selected_slot(type_node* selection) {
     return nullptr;
 }
 
-// A new number step (kind 1, level 3) after the step.
-void insert_position_step(path_step* after, int32_t position) {
-    path_step* step = new_record<path_step>();
-    step->kind = PATH_STEP_NUMBER;
-    step->level = PATH_LEVEL_COMPONENT;
-    step->number = position;
-    step->next = after->next;
-    after->next = step;
+// Puts a number step (kind 1, level 3) with the position in front of the step: the step
+// becomes the number step and a copy of it follows; returns the copy.
+path_step* insert_position_step(path_step* before, int32_t position) {
+    path_step* copy = new_record<path_step>();
+    *copy = *before;
+    before->next = copy;
+    before->kind = PATH_STEP_NUMBER;
+    before->level = PATH_LEVEL_COMPONENT;
+    before->name = nullptr;
+    before->number = position;
+    return copy;
 }
 
 type_node** search_components(component_record* components, path_step** step, int depth) {
@@ -134,8 +137,8 @@ type_node** search_components(component_record* components, path_step** step, in
             }
             type_node** found = search_components(included->payload[0].component, &inner, depth + 1);
             if (found == nullptr) continue;
-            if (!named_position) insert_position_step(wanted, position);
-            *step = inner;
+            // Reached without the entry's position, the path gets it in front of the step.
+            *step = named_position || inner != wanted ? inner : insert_position_step(wanted, position);
             return found;
         }
         bool by_name = is_name_step(wanted) && step_names(wanted, c->name);

@@ -60,7 +60,7 @@ void resolve_use_this_target(module_assignment* assignments, type_node* type, ty
 // (numbered from 1; COMPONENTS OF entries searched), or none. A name step written
 // without "&" that matches a field name with "&" takes the field's name; a match inside
 // a COMPONENTS OF entry reached without the entry's position gets a number step with it
-// inserted after the step. The step may move on (past a position step of an entry).
+// inserted in front of the step. The step moves on to the step that matched.
 type_node** component_by_step(component_record* components, path_step** step);
 
 // The value of the n-th single-value element of an element tree, counting in order
