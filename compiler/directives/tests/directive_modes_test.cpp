@@ -12,7 +12,11 @@
 #include "compiler/basic/compat_flags.h"
 #include "compiler/check/semantic_phases.h"
 #include "compiler/check/semantic_resets.h"
+#include "compiler/directives/definition_paths.h"
+#include "compiler/directives/directive_application.h"
 #include "compiler/directives/directive_keywords.h"
+#include "compiler/directives/directive_records.h"
+#include "compiler/parse/macro_notation.h"
 #include "compiler/directives/directive_state.h"
 #include "compiler/directives/module_local_directives.h"
 #include "compiler/testing/parse_input_fixture.h"
@@ -168,6 +172,44 @@ TEST_F(DirectiveModes, HelperListApiOnTheListTypes) {
     give_flag(flag::helperListAPI, true);
     EXPECT_EQ(scoped("--<VYR.NoHelperListAPI SET OF>--"), ids{"C1143W"});
     EXPECT_NE(predefined_set_of->info->directives[1] & DIR2_HELPER_LIST_API, 0u);
+}
+
+// Inside a MACRO definition no directive is applied: each aimed at the path is warned of.
+TEST_F(DirectiveModes, NoDirectiveIsAppliedInsideAMacroDefinition) {
+    path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_MODULE, intern_name("M"), 0);
+    path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_ASSIGNMENT, intern_name("T"), 0);
+    directive_record* record = new_directive();
+    set_directive(record, DIRECTIVE_STANDARD, kw_PDU, path_copy(current_path), nullptr);
+    file_directive(record);
+    type_node* type = new_type(FORM_INTEGER);
+    clear_messages();
+    in_macro_definition = true;
+    type_node* result = apply_path_directives(type);
+    in_macro_definition = false;
+    EXPECT_EQ(message_ids(), ids{"C0498W"});
+    EXPECT_EQ(result, type);
+    EXPECT_EQ(record->state, DIRECTIVE_NOT_APPLIED);
+    // Outside the definition the same directive applies.
+    result = apply_path_directives(type);
+    EXPECT_NE(result, type);
+    EXPECT_EQ(record->state, DIRECTIVE_APPLIED);
+}
+
+// A nickname is for an assignment or a component: a target of another level is a broken
+// invariant of the walks, the fatal internal error.
+TEST_F(DirectiveModes, NicknamesOfOtherLevelsAreAnInternalError) {
+    def_path* target = path_new();
+    target->module = intern_name("M");
+    path_push(target, PATH_STEP_NAME, PATH_LEVEL_ASSIGNMENT, intern_name("E"), 0);
+    path_push(target, PATH_STEP_NAME, PATH_LEVEL_NAMED_NUMBER, intern_name("red"), 0);
+    directive_record* record = new_directive();
+    set_directive(record, DIRECTIVE_STANDARD, kw_Nickname, target, nullptr);
+    record->value.text = "rouge";
+    directive_state.element_context = true;
+    clear_messages();
+    EXPECT_THROW(apply_directive(new_type(FORM_INTEGER), record), fatal_exit_jump);
+    directive_state.element_context = false;
+    EXPECT_EQ(message_ids(), ids{"C0051E"});
 }
 
 } // namespace
