@@ -44,7 +44,6 @@ TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
              bool allocated = false;
              xml_type_name(nullptr, &allocated, nullptr);
          }},
-        {"path_of_named_type", [] { path_of_named_type(nullptr); }},
         {"macro_instance_type_slot", [] { macro_instance_type_slot(nullptr); }},
         {"resolve_type_targets", [] { resolve_type_targets(nullptr, "T"); }},
         {"macro_instance_value", [] { macro_instance_value(nullptr, nullptr); }},

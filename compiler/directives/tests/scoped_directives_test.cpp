@@ -294,3 +294,24 @@ TEST_F(ScopedDirectives, FileNameDirectivesHaveNoTarget) {
 }
 
 } // namespace
+
+namespace {
+
+// Saved text read again (a value read once its type is known, a parameterized type
+// instantiated) passes its directive comments again: each directive is filed once.
+TEST_F(ScopedDirectives, DirectivesInTextReadAgainAreFiledOnce) {
+    int filed = 0;
+    directive_run run = compile("M DEFINITIONS ::= BEGIN\nv T ::= { a --<ASN1.HugeInteger M.T>-- 1 }\n"
+                                "T ::= SEQUENCE { a INTEGER }\n"
+                                "P {X} ::= SEQUENCE { x X --<ASN1.DeferDecoding M.P.x>-- }\nU ::= P {BOOLEAN}\n"
+                                "W ::= P {INTEGER}\nEND\n",
+                                {}, [&](module_list_cell*) {
+                                    for (const record_view& r : all_records())
+                                        if (r.name == "HugeInteger" || r.name == "DeferDecoding") ++filed;
+                                });
+    EXPECT_TRUE(run.inspected) << run.messages;
+    EXPECT_EQ(run.ids, ids{});
+    EXPECT_EQ(filed, 2);
+}
+
+} // namespace
