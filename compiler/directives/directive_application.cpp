@@ -27,6 +27,7 @@
 #include "compiler/directives/directive_state.h"
 #include "compiler/directives/module_local_directives.h"
 #include "compiler/lex/syntax_version.h"
+#include "compiler/parse/imports_exports.h"
 #include "compiler/parse/macro_notation.h"
 
 namespace {
@@ -102,6 +103,13 @@ bool constraint_worth_turning_off(type_node* type) {
         type = type->payload[1].type;
     }
     return false;
+}
+
+// Whether the module identifier written after a directive's reference (none: any) is the
+// module's.
+bool same_module_identifier(value_node* written, value_node* module_oid) {
+    if (written == nullptr || module_oid == nullptr) return true;
+    return compare_module_oids(written, module_oid, nullptr, nullptr);
 }
 
 // The type below constraint wrappers.
@@ -489,6 +497,7 @@ void apply_module_directives(module_record* module) {
             attributes->nickname = record->value.text;
             attributes->nickname_given = 1;
         } else if (name == kw_WorkingSet) {
+            if (!same_module_identifier(record->module_oid, module->oid)) continue;
             attributes->working_set = 1;
             module_word(attributes, WORD_B) |= DIR2_WORKING_SET;
             module_given(attributes, WORD_B) |= DIR2_WORKING_SET;

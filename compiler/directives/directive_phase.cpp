@@ -13,6 +13,7 @@
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/target_sizes.h"
 #include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
@@ -220,6 +221,25 @@ void mark_modules_with_removals(module_list_cell* modules) {
             if (m->module->name == node->key && m->module->attributes != nullptr) m->module->attributes->holds_remove = 1;
 }
 
+// The type-field settings of an information object, each under its field's step.
+void walk_object_fields(value_node* value) {
+    for (int i = 0; value != nullptr && (value->flags & VALUE_FLAG_ASSIGNED) != 0 && i < DIRECTIVE_WALK_DEPTH_LIMIT;
+         ++i) {
+        if (value->payload[0].value == nullptr) break;
+        value = value->payload[0].value;
+    }
+    if (value == nullptr || (value->flags & VALUE_FLAG_REMOVED) != 0) return;
+    type_node* class_type = resolve_type(value->type);
+    if (class_type == nullptr || class_type->form != FORM_CLASS) return;
+    for (named_value* setting = value->payload[0].components; setting != nullptr; setting = setting->next) {
+        if (setting->component == nullptr || setting->component->kind != FIELD_TYPE || setting->value == nullptr)
+            continue;
+        phase_step step(PATH_STEP_NAME, PATH_LEVEL_COMPONENT, setting->component->name, 0);
+        context_flag element(directive_state.element_context, true);
+        directive_walk(&setting->value->payload[0].type, false);
+    }
+}
+
 // Walks the assignments of one module.
 void walk_module(module_record* module) {
     phase_step module_step(PATH_STEP_NAME, PATH_LEVEL_MODULE, module->name, 0);
@@ -240,6 +260,7 @@ void walk_module(module_record* module) {
                 directive_walk(reinterpret_cast<type_node**>(&binding->definition), true);
         } else if (binding->kind == BIND_VALUEREFERENCE) {
             apply_value_directives(static_cast<value_node*>(binding->definition));
+            walk_object_fields(static_cast<value_node*>(binding->definition));
         } else if (binding->kind == BIND_PARAMETERIZED_TYPEREFERENCE) {
             auto* assignment = static_cast<parameterized_assignment*>(binding->definition);
             if (assignment->right_side != nullptr) directive_walk(&assignment->right_side, true);

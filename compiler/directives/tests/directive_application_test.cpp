@@ -226,6 +226,40 @@ TEST_F(DirectiveApplication, NicknamesOfValuesAndNamedNumbers) {
     EXPECT_NE(value_flags & VALUE_DIRECTIVE_NOVALUE, 0u);
 }
 
+TEST_F(DirectiveApplication, TypeFieldsOfObjectsTakeTheirDirectives) {
+    std::string name;
+    directive_run run = apply("C ::= CLASS { &id INTEGER UNIQUE, &Type }\nobj C ::= { &id 1, &Type BOOLEAN }\n"
+                              "--<VYR.TYPENAME M.obj.Type \"Obj_type\">--",
+                              [&](module_list_cell* modules) {
+                                  auto* binding = static_cast<value_node*>(assigned_definition(module_of(modules, "M"), "obj"));
+                                  value_node* object = binding->payload[0].value;
+                                  for (named_value* s = object->payload[0].components; s != nullptr; s = s->next) {
+                                      if (s->component == nullptr || std::string(s->component->name->text) != "&Type")
+                                          continue;
+                                      auto elements = elements_of(s->value->payload[0].type);
+                                      if (elements.size() == 1 && elements[0]->operand[3].text != nullptr)
+                                          name = elements[0]->operand[3].text;
+                                  }
+                              });
+    EXPECT_EQ(run.ids, ids{});
+    EXPECT_EQ(name, "Obj_type");
+}
+
+// A module identifier written after the module's name must be the module's own.
+TEST_F(DirectiveApplication, WorkingSetNamesTheModuleByItsIdentifier) {
+    for (const char* written : {"{1 2 3}", "{1 2 4}", ""}) {
+        SCOPED_TRACE(written);
+        int member = -1;
+        directive_run run = compile(std::string("M {1 2 3} DEFINITIONS ::= BEGIN\nT ::= INTEGER\n--<ASN1.WorkingSet core M ") +
+                                        written + ">--\nEND\n",
+                                    {}, [&](module_list_cell* modules) {
+                                        member = module_of(modules, "M")->attributes->working_set;
+                                    });
+        EXPECT_EQ(run.ids, ids{});
+        EXPECT_EQ(member, std::string(written) == "{1 2 4}" ? 0 : 1);
+    }
+}
+
 TEST_F(DirectiveApplication, ModuleDirectivesAimedAtTheModule) {
     uint32_t word = 0;
     std::string header;
