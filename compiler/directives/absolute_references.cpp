@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
@@ -336,13 +337,16 @@ bool resolve_in_module(const def_path* path, resolved_item* out, uint32_t flags,
     return true;
 }
 
-// The directive element of a constrained type that gives UseThis, or none.
+// The directive element that gives UseThis in the chain of constraint wrappers of a type,
+// or none.
 constraint_node* use_this_element(type_node* type) {
-    if (type == nullptr || type->form != FORM_CONSTRAINED) return nullptr;
-    for (constraint_node* e = type->payload[0].constraint; e != nullptr; e = e->next)
-        if (e->kind == CONSTRAINT_DIRECTIVES && (e->directive.given[1] & DIR2_USE_THIS) != 0 &&
-            e->directive.use_this_path != nullptr)
-            return e;
+    for (int i = 0; type != nullptr && type->form == FORM_CONSTRAINED && i < RESOLUTION_LIMIT; ++i) {
+        for (constraint_node* e = type->payload[0].constraint; e != nullptr; e = e->next)
+            if (e->kind == CONSTRAINT_DIRECTIVES && (e->directive.given[1] & DIR2_USE_THIS) != 0 &&
+                e->directive.use_this_path != nullptr)
+                return e;
+        type = type->payload[1].type;
+    }
     return nullptr;
 }
 
@@ -495,32 +499,25 @@ type_node** user_constraint_parameter_slot(user_constraint_parameter* parameters
 }
 
 void number_user_constraints(type_node* type) {
-    constraint_node* unnumbered[64];
-    int count = 0;
+    std::vector<constraint_node*> unnumbered; // outermost first
     int32_t base = 0;
-    bool overflow = false;
     for (int i = 0; type != nullptr && i < RESOLUTION_LIMIT; ++i, type = next_in_chain(type)) {
         if (type->form != FORM_CONSTRAINED) continue;
         bool stop = false;
-        for (constraint_node* e = type->payload[0].constraint; e != nullptr; e = e->next) {
+        for (constraint_node* e = type->payload[0].constraint; e != nullptr && !stop; e = e->next) {
             if (e->kind != CONSTRAINT_USER_DEFINED) continue;
             if (e->operand[3].number >= 0) {
                 base = e->operand[3].number;
                 stop = true;
-                break;
+            } else {
+                unnumbered.push_back(e);
             }
-            if (count < 64)
-                unnumbered[count++] = e;
-            else
-                overflow = true;
         }
         if (stop) break;
     }
-    // More constraints than a chain can sensibly carry are left without numbers: no step
-    // can address them.
-    if (overflow) return;
-    for (int i = count - 1; i >= 0; --i)
-        unnumbered[i]->operand[3].number = base + (count - i);
+    int32_t number = base;
+    for (auto e = unnumbered.rbegin(); e != unnumbered.rend(); ++e)
+        (*e)->operand[3].number = ++number;
 }
 
 type_node* follow_use_this(type_node* type) {

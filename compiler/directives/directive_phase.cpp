@@ -196,9 +196,11 @@ void forget_removals(const name_atom* module) {
     cut_module(&removal_tree, module);
 }
 
+// Whether an input defined the module: the module list also holds the records that
+// references to modules never read made.
 bool module_parsed(module_list_cell* modules, const name_atom* name) {
     for (module_list_cell* m = modules; m != nullptr; m = m->next)
-        if (m->module->name == name) return true;
+        if (m->module->name == name && (m->module->end_line != 0 || m->module->assignments != nullptr)) return true;
     return false;
 }
 

@@ -74,16 +74,22 @@ bool module_flag(const name_atom* name, module_attributes* attributes) {
     return true;
 }
 
-// The module directives that act on the global settings (after C0316W); false for a
-// name that is none of them.
-bool module_directive_as_global(name_atom* name, int32_t line) {
+// What module_directive_as_global did.
+enum global_treatment : int {
+    NOT_GLOBAL = 0,       // the name is none of them
+    GLOBAL = 1,           // read and applied to the global settings
+    GLOBAL_WITH_RECORD = 2 // read as a flag directive, which filed its own record
+};
+
+// The module directives that act on the global settings (after C0316W).
+global_treatment module_directive_as_global(name_atom* name, int32_t line) {
     bool objectid = name == kw_OBJECTID && current_token.code == TK_NUMBER;
     bool flag = is_plain_flag_directive(name) && name != kw_OBJECTID;
     bool listed = name == kw_NULLTERM || name == kw_PADDED || name == kw_UNBOUNDED || name == kw_VARYING ||
                   name == kw_ARRAY || name == kw_LINKED || name == kw_DLINKED || name == kw_POINTER ||
                   name == kw_NOPOINTER;
     bool other = name == kw_INCLUDES || name == kw_COPYRIGHT;
-    if (!objectid && !flag && !listed && !other) return false;
+    if (!objectid && !flag && !listed && !other) return NOT_GLOBAL;
     report_warning(0, line, msg::C0316W, name->text);
     if (objectid) {
         int64_t count = 0;
@@ -97,15 +103,16 @@ bool module_directive_as_global(name_atom* name, int32_t line) {
         flag_words words{&global_word(WORD_A), &global_given(WORD_A), &global_given(WORD_B),
                          &directive_state.objectid_arcs, &directive_state.objectid_arc_size};
         read_flag_directive_rest(name, line, words);
+        return GLOBAL_WITH_RECORD;
     } else if (listed) {
         parse_builtin_list_directive(name, LIST_FORM_MODULE);
     } else {
         parse_target_setting(name, line);
     }
-    return true;
+    return GLOBAL;
 }
 
-void parse_module_directive_entry(module_record* module, module_attributes* attributes) {
+void parse_module_directive_entry(module_attributes* attributes) {
     directive_state.other_seen = true;
     if (skip_unsupported_directive(UNSUPPORTED_STANDARD_MODE)) return;
     name_atom* name = current_token.atom;
@@ -124,8 +131,7 @@ void parse_module_directive_entry(module_record* module, module_attributes* attr
     }
     uint32_t global_a = global_word(WORD_A);
     uint32_t global_given_a = global_given(WORD_A);
-    directive_record* record = new_path_record(name);
-    bool known = true;
+    bool own_record = true;
     if (module_flag(name, attributes)) {
         // done
     } else if (name == kw_SUPPRESS) {
@@ -136,18 +142,14 @@ void parse_module_directive_entry(module_record* module, module_attributes* attr
         int64_t year = 0;
         if (read_number(&year, "NUMBER") && !note_asn1ver(year))
             report_error(ERROR_PLAIN, 0, line, msg::A0120E, "1990 or 2008", written.c_str());
-        (void)module;
-    } else if (!module_directive_as_global(name, line)) {
+    } else if (global_treatment treatment = module_directive_as_global(name, line); treatment != NOT_GLOBAL) {
+        own_record = treatment != GLOBAL_WITH_RECORD;
+    } else {
         report_error(ERROR_PLAIN, 0, line, msg::C0315E, name->text);
         skip_to_entry_end();
-        known = false;
-    }
-    if (!known) {
-        path_free(record->target);
-        freemem(record);
         return;
     }
-    file_local_record(record);
+    if (own_record) file_local_record(new_path_record(name));
     // The bits of the global word A that the entry changed hold for the module too.
     uint32_t changed = global_a ^ global_word(WORD_A);
     uint32_t changed_given = global_given_a ^ global_given(WORD_A);
@@ -156,13 +158,13 @@ void parse_module_directive_entry(module_record* module, module_attributes* attr
         (module_given(attributes, WORD_A) & ~changed_given) | (global_given(WORD_A) & changed_given);
 }
 
-void read_module_comments(module_record* module, module_attributes* attributes) {
+void read_module_comments(module_attributes* attributes) {
     set_module_suppress_list(attributes != nullptr ? attributes->suppressed : nullptr);
     while (current_token.code == TK_DIRECTIVE_START) {
         next_token();
         for (;;) {
             if (!at_entry_end() && attributes != nullptr) {
-                parse_module_directive_entry(module, attributes);
+                parse_module_directive_entry(attributes);
                 if (!at_entry_end()) report_expecting(token_name(TK_DIRECTIVE_END));
             } else {
                 skip_to_entry_end();
@@ -379,11 +381,11 @@ bool passed_by_new_directives(const type_node* type) {
 } // namespace
 
 void read_module_directive_comments(module_attributes* record) {
-    read_module_comments(module_being_parsed, record);
+    read_module_comments(record);
 }
 
 void parse_module_directive_comments(module_record* module) {
-    read_module_comments(module, module != nullptr ? module->attributes : nullptr);
+    read_module_comments(module != nullptr ? module->attributes : nullptr);
 }
 
 constraint_node* new_directive_element() {
