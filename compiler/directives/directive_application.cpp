@@ -156,17 +156,6 @@ type_node** insertion_slot(type_node** top, bool applying_suspend) {
     return slot;
 }
 
-// The OBJHANDLE variant of a built-in type that has one, or none.
-type_node* objhandle_variant(type_node* type) {
-    if (type == nullptr) return nullptr;
-    if (type == predefined_external_encoded) return predefined_external_encoded_objhandle;
-    if (!using_2008_syntax()) return nullptr;
-    if (type == predefined_external) return predefined_external_structure_objhandle;
-    if (type == predefined_embedded_pdv) return predefined_embedded_pdv_structure_objhandle;
-    if (type == predefined_character_string) return predefined_character_string_structure_objhandle;
-    return nullptr;
-}
-
 void set_bits(constraint_node* element, directive_word_index word, uint32_t bits, bool set) {
     if (set)
         element->operand[word].directive_word |= bits;

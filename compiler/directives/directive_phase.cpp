@@ -19,6 +19,7 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/check/semantic_phases.h"
 #include "compiler/directives/absolute_references.h"
 #include "compiler/directives/definition_paths.h"
@@ -35,19 +36,6 @@ namespace {
 // The nodes that the phase's walk entered.
 std::unordered_set<const type_node*>* walked = nullptr;
 int walk_depth = 0;
-
-// Puts a flag of the walk context back on every exit.
-class context_flag {
-public:
-    context_flag(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
-    ~context_flag() { flag_ = saved_; }
-    context_flag(const context_flag&) = delete;
-    context_flag& operator=(const context_flag&) = delete;
-
-private:
-    bool& flag_;
-    bool saved_;
-};
 
 // A step of the current path for as long as it lives.
 class phase_step {
@@ -75,7 +63,7 @@ void walk_components(component_record* first) {
         ++position;
         uint32_t kind = component->name != nullptr ? PATH_STEP_NAMED_POSITION : PATH_STEP_NUMBER;
         phase_step step(kind, PATH_LEVEL_COMPONENT, component->name, position);
-        context_flag element(directive_state.element_context, true);
+        scoped_recovery_flag element(directive_state.element_context, true);
         directive_walk(&component->type, false);
     }
 }
@@ -85,12 +73,12 @@ void walk_contents_constraints(constraint_node* elements) {
         if (e->kind != CONSTRAINT_CONTENTS) continue;
         if (e->operand[2].type != nullptr) {
             phase_step step(PATH_STEP_NAME, PATH_LEVEL_COMPONENT, kw_encoded, 0);
-            context_flag encoded(directive_state.encoded_context, true);
+            scoped_recovery_flag encoded(directive_state.encoded_context, true);
             directive_walk(&e->operand[2].type, false);
         }
         if (e->operand[0].type != nullptr) {
             phase_step step(PATH_STEP_STAR, PATH_LEVEL_ASSIGNMENT, nullptr, 0);
-            context_flag contained(directive_state.contained_context, true);
+            scoped_recovery_flag contained(directive_state.contained_context, true);
             directive_walk(&e->operand[0].type, false);
         }
     }
@@ -122,7 +110,7 @@ void descend(type_node* type) {
     case FORM_SEQUENCE_OF:
     case FORM_SET_OF: {
         phase_step step(PATH_STEP_STAR, PATH_LEVEL_ASSIGNMENT, nullptr, 0);
-        context_flag element(directive_state.element_context, true);
+        scoped_recovery_flag element(directive_state.element_context, true);
         directive_walk(&type->payload[0].type, false);
         break;
     }
@@ -237,7 +225,7 @@ void walk_object_fields(value_node* value) {
         if (setting->component == nullptr || setting->component->kind != FIELD_TYPE || setting->value == nullptr)
             continue;
         phase_step step(PATH_STEP_NAME, PATH_LEVEL_COMPONENT, setting->component->name, 0);
-        context_flag element(directive_state.element_context, true);
+        scoped_recovery_flag element(directive_state.element_context, true);
         directive_walk(&setting->value->payload[0].type, false);
     }
 }
@@ -313,7 +301,7 @@ void directive_walk(type_node** slot, bool forced) {
 }
 
 void apply_directives_phase(module_list_cell* modules) {
-    context_flag running(directive_state.phase_running, true);
+    scoped_recovery_flag running(directive_state.phase_running, true);
     if (flag_on(flag::ignoreIncompleteItems)) incomplete_definitions_pass(modules);
     // Directives aimed at modules that no input defines are dropped.
     for (directive_node* node = directive_tree; node != nullptr;) {

@@ -355,17 +355,6 @@ void parse_local_directive_entry(constraint_node* element) {
     file_local_record(record);
 }
 
-// The OBJHANDLE variant of a built-in type that has one, or none.
-type_node* objhandle_variant(type_node* type) {
-    if (type == nullptr) return nullptr;
-    if (type == predefined_external_encoded) return predefined_external_encoded_objhandle;
-    if (!using_2008_syntax()) return nullptr;
-    if (type == predefined_external) return predefined_external_structure_objhandle;
-    if (type == predefined_embedded_pdv) return predefined_embedded_pdv_structure_objhandle;
-    if (type == predefined_character_string) return predefined_character_string_structure_objhandle;
-    return nullptr;
-}
-
 // Whether the directives go below this wrapper: a wrapper of ordinary constraints, or a
 // directive wrapper that gives ENCODABLE.
 bool passed_by_new_directives(const type_node* type) {
@@ -379,6 +368,16 @@ bool passed_by_new_directives(const type_node* type) {
 }
 
 } // namespace
+
+type_node* objhandle_variant(type_node* type) {
+    if (type == nullptr) return nullptr;
+    if (type == predefined_external_encoded) return predefined_external_encoded_objhandle;
+    if (!using_2008_syntax()) return nullptr;
+    if (type == predefined_external) return predefined_external_structure_objhandle;
+    if (type == predefined_embedded_pdv) return predefined_embedded_pdv_structure_objhandle;
+    if (type == predefined_character_string) return predefined_character_string_structure_objhandle;
+    return nullptr;
+}
 
 void read_module_directive_comments(module_attributes* record) {
     read_module_comments(record);

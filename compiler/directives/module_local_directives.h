@@ -28,6 +28,10 @@ void parse_module_directive_comments(module_record* module);
 // representation defaults (0x309409), nothing given, the made-by-application flag set.
 constraint_node* new_directive_element();
 
+// The OBJHANDLE variant of a built-in type that has one (EXTERNAL; under the later syntax
+// also the associated-type EXTERNAL, EMBEDDED PDV and CHARACTER STRING), or none.
+type_node* objhandle_variant(type_node* type);
+
 // Re-types the values of the constraint elements (single values, both ends of value
 // ranges, through ALL EXCEPT, unions, intersections, EXCEPT, parenthesised and
 // extensible sets) that were typed by `old_type` to `new_type_node`: a directive wrapper

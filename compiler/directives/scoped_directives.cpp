@@ -18,6 +18,7 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_queries.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/check/global_check.h"
 #include "compiler/directives/definition_paths.h"
 #include "compiler/directives/directive_flags.h"
@@ -40,19 +41,6 @@ constexpr char REFERENCE_OR_END[] = "an absolute reference or end of directive";
 constexpr char YEARS[] = "1990 or 2008";
 constexpr char INDEX_EXPECTED[] = "an index from 0 to 65535";
 constexpr char HELPER_LIST_TYPES[] = "an absolute reference, SEQUENCE OF, or \t\t\t\t\t\t\tSET OF";
-
-// Sets a lexer switch for as long as it lives.
-class lexer_switch_guard {
-public:
-    lexer_switch_guard(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
-    ~lexer_switch_guard() { flag_ = saved_; }
-    lexer_switch_guard(const lexer_switch_guard&) = delete;
-    lexer_switch_guard& operator=(const lexer_switch_guard&) = delete;
-
-private:
-    bool& flag_;
-    bool saved_;
-};
 
 // The standard directive names; all but PDU are handed over by the vendor reader too.
 name_atom* const* const standard_names[] = {
@@ -249,8 +237,8 @@ void read_standard_with_reference(name_atom* name, int32_t line) {
         record = make_record(DIRECTIVE_STANDARD, name, target, oid);
         record->value.number = int32_t(year > INT32_MAX ? INT32_MAX : year);
     } else if (name == kw_ConstraintFunction || name == kw_Nickname) {
-        lexer_switch_guard underscores(lexer_mode.underscore_names, true);
-        lexer_switch_guard colons(lexer_mode.colon_names, name == kw_ConstraintFunction);
+        scoped_recovery_flag underscores(lexer_mode.underscore_names, true);
+        scoped_recovery_flag colons(lexer_mode.colon_names, name == kw_ConstraintFunction);
         def_path* target = read_reference(&oid, false);
         if (target == nullptr) return;
         record = make_record(DIRECTIVE_STANDARD, name, target, oid);
@@ -528,8 +516,8 @@ void read_targeted_vendor_directive(name_atom* name, int32_t line) {
         skip_to_entry_end();
         return;
     }
-    lexer_switch_guard underscores(lexer_mode.underscore_names, name == kw_FUNCNAME);
-    lexer_switch_guard colons(lexer_mode.colon_names, name == kw_FUNCNAME);
+    scoped_recovery_flag underscores(lexer_mode.underscore_names, name == kw_FUNCNAME);
+    scoped_recovery_flag colons(lexer_mode.colon_names, name == kw_FUNCNAME);
     value_node* oid = nullptr;
     def_path* target = read_reference(&oid, true);
     if (target == nullptr) return;
