@@ -436,6 +436,17 @@ bool read_targeted_argument(name_atom* name, int32_t line, directive_record* rec
         record->value.number = int32_t(number > INT32_MAX ? INT32_MAX : number);
         return true;
     }
+    if (name == kw_CODESEG) {
+        int32_t bound = directive_state.codeseg_given ? current_target->codeseg_value : CODESEG_LIMIT;
+        int64_t segment = 0;
+        if (!read_number(&segment, "NUMBER")) return false;
+        if (segment < 1 || segment > bound) {
+            report_error(ERROR_PLAIN, 0, line, msg::C0320E, int(bound));
+            return false;
+        }
+        record->value.number = int32_t(segment);
+        return true;
+    }
     if (name == kw_UseThis) {
         value_node* oid = nullptr;
         def_path* shared = read_reference(&oid, true);

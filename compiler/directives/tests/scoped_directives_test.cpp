@@ -158,6 +158,13 @@ TEST_F(ScopedDirectives, ObjectIdArcCountsBelowTwo) {
     EXPECT_EQ(read("--<VYR.OBJECTID M.T 3>--", {"-zemulatecompiler"}).ids, ids{});
 }
 
+TEST_F(ScopedDirectives, TargetedCodesegIsBoundedLikeTheLocalOne) {
+    EXPECT_EQ(read("--<VYR.CODESEG M.T 12>--", {"-zemulatecompiler"}).ids, ids{});
+    EXPECT_NE(find_record(records, "CODESEG", "M.T"), nullptr);
+    EXPECT_EQ(read("--<VYR.CODESEG M.T 257>--", {"-zemulatecompiler"}).ids, ids{"C0320E"});
+    EXPECT_EQ(find_record(records, "CODESEG"), nullptr);
+}
+
 TEST_F(ScopedDirectives, Asn1VerYears) {
     EXPECT_EQ(read("--<VYR.ASN1VER M.T 1999>--").ids, ids{"A0120E"});
     EXPECT_EQ(read("--<VYR.ASN1VER M.T 2002>--").ids, ids{});
