@@ -213,6 +213,7 @@ TEST_F(ScopedDirectives, UseThisNamesTheTypeToShare) {
 TEST_F(ScopedDirectives, XerEncodeFunctionParametersAreShared) {
     int32_t* first = nullptr;
     int32_t* second = nullptr;
+    int32_t cell = 0;
     directive_run run = read("--<VYR.XEREncodeFunction M.T f M.U>--\n--<VYR.XEREncodeFunction M.U.a g M.U>--",
                              {"-zemulatecompiler"}, [&](module_list_cell*) {
                                  for (const record_view& r : all_records()) {
@@ -220,11 +221,12 @@ TEST_F(ScopedDirectives, XerEncodeFunctionParametersAreShared) {
                                      (first == nullptr ? first : second) =
                                          static_cast<int32_t*>(r.record->third_value.word);
                                  }
+                                 if (first != nullptr) cell = *first; // the cells go with the heap
                              });
     EXPECT_EQ(run.ids, ids{});
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, second);
-    EXPECT_EQ(*first, -1);
+    EXPECT_EQ(cell, -1);
 }
 
 TEST_F(ScopedDirectives, GlobalFormsOfVendorDirectives) {
