@@ -7,7 +7,3 @@
 void prepare_type_constraints(type_node*, type_node*, const char*) {
     service_not_available("prepare_type_constraints");
 }
-
-const char* type_category_word(type_node*) {
-    service_not_available("type_category_word");
-}

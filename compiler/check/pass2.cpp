@@ -22,6 +22,7 @@
 #include "compiler/check/semantic_phases.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/check/type_check.h"
+#include "compiler/check/value_check.h"
 #include "compiler/parse/imports_exports.h"
 
 user_function_kind user_function_kinds[USER_FUNCTION_KIND_COUNT];
@@ -153,4 +154,5 @@ void semantic_reset() {
     checker_state_reset();
     global_check_reset();
     type_checks_reset();
+    value_checks_reset();
 }

@@ -56,3 +56,23 @@ struct named_number_cell;
 // Gives the enumerator the largest number below its current one that no enumerator of
 // the list uses.
 void next_free_enumeration_number(named_number_cell* enumerators, named_number_cell* enumerator);
+
+// Resolves a named value whose value is still empty as an identifier of the type: a named
+// number or named bit of INTEGER or BIT STRING, an enumerator of ENUMERATED, or an
+// identifier defined in exactly one alternative of a CHOICE (the value then becomes a
+// CHOICE value of that alternative). True when it is not resolved (after "A0052E" when
+// `report` is set).
+bool resolve_identifier_value(type_node* type, type_node* value_type, value_node* value, bool report);
+
+// The row of a keyword table that the text names: `rows` is a list of rows ending with
+// none, each a list of keywords ending with none; the text is `count` characters as
+// 32-bit codes. The first keyword the text equals decides; failing that, the first one
+// it is a close misspelling of, after "A0238W", with `replacement` set to that keyword
+// (none otherwise). -1 when none matches.
+int32_t assume_misspelling(const char* const* const* rows, const uint32_t* text, int32_t count,
+                           const char** replacement);
+
+// Binds the type's own name to the type in the checks' temporary scope, so that it is a
+// type assignment of its own; with `keep` the binding is kept for the later phases when
+// the scope is cleaned up.
+void bind_temporary_type_name(type_node* type, bool keep);

@@ -51,3 +51,18 @@ value_node* copy_value_for_type(value_node*, type_node*) {
 void next_free_enumeration_number(named_number_cell*, named_number_cell*) {
     service_not_available("next_free_enumeration_number");
 }
+
+// PENDING: type target resolution (resolve_identifier_value).
+bool resolve_identifier_value(type_node*, type_node*, value_node*, bool) {
+    service_not_available("resolve_identifier_value");
+}
+
+// PENDING: type target resolution (assume_misspelling).
+int32_t assume_misspelling(const char* const* const*, const uint32_t*, int32_t, const char**) {
+    service_not_available("assume_misspelling");
+}
+
+// PENDING: type target resolution (bind_temporary_type_name).
+void bind_temporary_type_name(type_node*, bool) {
+    service_not_available("bind_temporary_type_name");
+}
