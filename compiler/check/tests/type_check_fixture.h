@@ -293,6 +293,25 @@ struct checked_module {
     }
 };
 
+// The records of a compilation go with its heap: nothing of the checks may point into
+// them for the tests that follow.
+inline void forget_compilation_records() {
+    checker_state_reset();
+    type_checks_reset();
+    source_lines_reset();
+    set_input_file_list(nullptr);
+    input_stack_reset();
+    module_list_reset();
+}
+
+// The message ids of a run, without the closing summary (C0043I, C0330I).
+inline std::vector<std::string> check_message_ids(const std::string& messages) {
+    std::vector<std::string> ids;
+    for (const std::string& id : message_ids_in(messages))
+        if (id != "C0043I" && id != "C0330I") ids.push_back(id);
+    return ids;
+}
+
 // Compiles the module text with the options (after -norelaxedMode) through pass 1 and the
 // imports check (and parameter substitution when asked), runs `run` over its modules while
 // the records exist, and clears the checks' run-wide state afterwards: the records went
@@ -305,16 +324,10 @@ inline checked_module compile_and_check(const std::string& text, std::vector<std
     options.insert(options.begin(), "-norelaxedMode");
     options.push_back("m.asn");
     captured_run captured = run_with_stderr_captured(options, with_parameter_substitution, run);
-    checker_state_reset();
-    type_checks_reset();
-    source_lines_reset();
-    set_input_file_list(nullptr);
-    input_stack_reset();
-    module_list_reset();
+    forget_compilation_records();
     checked_module result;
     result.messages = captured.result.messages + captured.error_text;
-    for (const std::string& id : message_ids_in(captured.result.messages))
-        if (id != "C0043I" && id != "C0330I") result.ids.push_back(id);
+    result.ids = check_message_ids(captured.result.messages);
     return result;
 }
 
