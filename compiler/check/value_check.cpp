@@ -57,10 +57,36 @@
 
 value_check_state value_checks = {};
 
+namespace {
+
+// The row of the none-ended row table whose keyword the text names (exactly, or as a close
+// misspelling, then *replacement is the keyword taken), or -1: the keyword search of the
+// late checks, answered by row.
+int32_t misspelled_row(const char* const* const* rows, const uint32_t* text, int32_t count,
+                       const char** replacement) {
+    *replacement = nullptr;
+    if (rows == nullptr || text == nullptr || count < 0) return -1;
+    int row_count = 0;
+    while (rows[row_count] != nullptr) ++row_count;
+    bool replaced = false;
+    const char* keyword = assume_misspelling(rows, row_count, text, size_t(count), &replaced);
+    if (keyword == nullptr) return -1;
+    for (int32_t r = 0; r < row_count; ++r) {
+        for (const char* const* k = rows[r]; *k != nullptr; ++k) {
+            if (*k != keyword) continue;
+            if (replaced) *replacement = keyword;
+            return r;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
 value_check_services_table value_check_services = {
     lookup_defined_type,   resolve_identifier_value, resolve_open_type_value, value_needs_retyping,
     copy_value_for_type,   object_field_path_lookup, type_category_word,      check_time_value,
-    string_value_flatten,  assume_misspelling,       bind_temporary_type_name,
+    string_value_flatten,  misspelled_row,           bind_temporary_type_name,
 };
 
 namespace {

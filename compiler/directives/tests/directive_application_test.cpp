@@ -71,8 +71,11 @@ TEST_F(DirectiveApplication, DirectivesFiledAfterTheTypeAreAppliedInThePhase) {
     EXPECT_EQ(run.ids, ids{});
     EXPECT_TRUE(before_type);
     EXPECT_TRUE(after_type);
-    for (const record_view& r : records)
-        if (r.name == "PDU") EXPECT_EQ(r.state, DIRECTIVE_APPLIED) << r.target;
+    for (const record_view& r : records) {
+        if (r.name == "PDU") {
+            EXPECT_EQ(r.state, DIRECTIVE_APPLIED) << r.target;
+        }
+    }
 }
 
 TEST_F(DirectiveApplication, PduAppliesOnlyAtAnAssignmentsTop) {
