@@ -407,11 +407,13 @@ type_node* apply_directive(type_node* type, directive_record* record) {
     type_node* reached = *slot;
     if (element_gives(element, WORD_A, DIR1_OBJHANDLE)) {
         if (type_node* variant = objhandle_variant(below_wrappers(reached)); variant != nullptr) {
+            ++directive_state.wrappers_added;
             *slot = variant;
             return top;
         }
     }
     type_node* wrapper = new_type(FORM_CONSTRAINED);
+    ++directive_state.wrappers_added;
     wrapper->payload[0].constraint = element;
     wrapper->payload[1].type = reached;
     *slot = wrapper;

@@ -15,6 +15,7 @@
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
+#include "compiler/basic/compat_flags.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
@@ -29,6 +30,7 @@
 #include "compiler/directives/incomplete_definitions.h"
 #include "compiler/directives/remove_directives.h"
 #include "compiler/parse/constraint_parser.h"
+#include "compiler/parse/parameter_substitution.h"
 #include "compiler/parse/parameterized_assignments.h"
 
 namespace {
@@ -84,6 +86,22 @@ void walk_contents_constraints(constraint_node* elements) {
     }
 }
 
+void descend(type_node* type);
+
+// A parameterized reference: its instance is walked under the path of the use, so that
+// directives aimed inside the instance at this use reach it. An instance that took
+// directives of its own keeps its expansion: its uses no longer all agree, and the
+// working set does not share it with the others (unless -compat
+// v8.1.2ParamRefSharingWithDirectives asks for the sharing of old).
+void walk_instance(type_node* instance) {
+    if (instance->payload[0].type == nullptr) return;
+    uint32_t before = directive_state.wrappers_added;
+    directive_walk(&instance->payload[0].type, false);
+    if (directive_state.wrappers_added != before && instance->payload[1].assignment != nullptr &&
+        !compat_flag_on(compat::v8_1_2ParamRefSharingWithDirectives))
+        parameterized_instances_of(instance);
+}
+
 // Descends into the parts of a type that was walked.
 void descend(type_node* type) {
     switch (type->form) {
@@ -123,9 +141,12 @@ void descend(type_node* type) {
     case FORM_ENCODING_PREFIXED:
         directive_walk(&type->payload[4].type, false);
         break;
+    case FORM_PARAMETERIZED:
+        walk_instance(type);
+        break;
     default:
-        // References are walked with their own assignments; parameterized instances,
-        // ANY DEFINED BY and the other forms hold nothing for the walk.
+        // References are walked with their own assignments; ANY DEFINED BY and the
+        // other forms hold nothing for the walk.
         break;
     }
 }

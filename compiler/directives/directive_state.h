@@ -86,6 +86,7 @@ struct directive_globals {
     bool contained_context; // inside the contained type of a contents constraint
     bool removal_context;   // the item being walked carries the Remove directive
     bool constraints_off;   // the constraints of the item are not checked (NoConstrain, -noconstraints)
+    uint32_t wrappers_added; // directive wrappers that the application put into types
 };
 extern directive_globals directive_state;
 

@@ -13,6 +13,8 @@
 #include "compiler/directives/directive_phase.h"
 #include "compiler/directives/directive_state.h"
 #include "compiler/directives/tests/directive_compilation.h"
+#include "compiler/parse/parameter_substitution.h"
+#include "compiler/parse/parameterized_assignments.h"
 
 namespace {
 
@@ -335,6 +337,91 @@ TEST_F(DirectiveApplication, UseThisIsAppliedInThePhaseOnly) {
     EXPECT_EQ(run.ids, ids{});
     EXPECT_TRUE(marked);
     EXPECT_EQ(target, "M.A");
+}
+
+// The type of a parameterized reference's instance below its wrappers, or none.
+type_node* instance_type(type_node* type) {
+    while (type != nullptr && type->form == FORM_CONSTRAINED)
+        type = type->payload[1].type;
+    if (type == nullptr || type->form != FORM_PARAMETERIZED) return nullptr;
+    return type->payload[0].type;
+}
+
+TEST_F(DirectiveApplication, DirectivesReachIntoParameterizedInstances) {
+    std::string in_component;
+    std::string in_assignment;
+    std::string in_other_use;
+    bool distinct = false;
+    uint8_t component_state = 9;
+    uint8_t assignment_state = 9;
+    directive_run run = apply("P {X} ::= SEQUENCE { x X, y IA5String }\n"
+                              "T ::= SEQUENCE { a P{INTEGER}, b P{INTEGER} }\n"
+                              "U ::= P{BOOLEAN}\n"
+                              "--<VYR.TYPENAME M.T.a.y \"Tay\">--\n"
+                              "--<VYR.TYPENAME M.U.y \"Uy\">--",
+                              [&](module_list_cell* modules) {
+                                  module_record* m = module_of(modules, "M");
+                                  type_node* a = instance_type(component_type(assigned_type(m, "T"), "a"));
+                                  type_node* b = instance_type(component_type(assigned_type(m, "T"), "b"));
+                                  type_node* u = instance_type(assigned_type(m, "U"));
+                                  auto name_of = [](type_node* t) -> std::string {
+                                      auto e = elements_of(t);
+                                      if (e.size() != 1 || e[0]->operand[3].text == nullptr) return "none";
+                                      return e[0]->operand[3].text;
+                                  };
+                                  distinct = a != nullptr && b != nullptr && a != b;
+                                  if (a != nullptr) in_component = name_of(component_type(a, "y"));
+                                  if (b != nullptr) in_other_use = name_of(component_type(b, "y"));
+                                  if (u != nullptr) in_assignment = name_of(component_type(u, "y"));
+                                  auto records = all_records();
+                                  component_state = find_record(records, "TYPENAME", "M.T.a.y")->state;
+                                  assignment_state = find_record(records, "TYPENAME", "M.U.y")->state;
+                              });
+    EXPECT_EQ(run.ids, ids{}) << run.messages;
+    EXPECT_EQ(in_component, "Tay");
+    EXPECT_EQ(in_assignment, "Uy");
+    // The other use of the same instance has an expansion of its own, without the name.
+    EXPECT_TRUE(distinct);
+    EXPECT_EQ(in_other_use, "none");
+    EXPECT_EQ(component_state, DIRECTIVE_APPLIED);
+    EXPECT_EQ(assignment_state, DIRECTIVE_APPLIED);
+}
+
+// The uses of a parameterized type agree (and may share one instance) until a directive
+// changes the instance of one of them; the old compatibility flag keeps them sharing.
+TEST_F(DirectiveApplication, AnInstanceWithDirectivesKeepsItsExpansion) {
+    struct row {
+        const char* directive;
+        bool old_sharing;
+        int agree;
+    };
+    const row rows[] = {
+        {"", false, 1},
+        {"--<VYR.TYPENAME M.T.a.y \"Tay\">--", false, 0},
+        {"--<VYR.TYPENAME M.T.a.y \"Tay\">--", true, 1},
+        // Aimed at the use itself, above the instance: the instance is unchanged.
+        {"--<VYR.TYPENAME M.T.a \"Ta\">--", false, 1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.directive);
+        int agree = -1;
+        directive_run run = apply(std::string("P {X} ::= SEQUENCE { x X, y IA5String }\n"
+                                              "T ::= SEQUENCE { a P{INTEGER}, b P{INTEGER} }\n") +
+                                      r.directive,
+                                  [&](module_list_cell* modules) {
+                                      type_node* a = component_type(assigned_type(module_of(modules, "M"), "T"), "a");
+                                      while (a != nullptr && a->form == FORM_CONSTRAINED)
+                                          a = a->payload[1].type;
+                                      if (a == nullptr || a->form != FORM_PARAMETERIZED) return;
+                                      instance_entry* entry = a->payload[1].assignment->instances;
+                                      agree = entry != nullptr ? entry->all_uses_agree : -1;
+                                  },
+                                  r.old_sharing ? std::vector<std::string>{"-zemulatecompiler", "-zcompat",
+                                                                           "v8.1.2ParamRefSharingWithDirectives"}
+                                                : std::vector<std::string>{"-zemulatecompiler"});
+        EXPECT_EQ(run.ids, ids{}) << run.messages;
+        EXPECT_EQ(agree, r.agree);
+    }
 }
 
 TEST_F(DirectiveApplication, UserFieldOrRemoveAtAPath) {
