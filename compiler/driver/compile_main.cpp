@@ -196,6 +196,14 @@ void pass1(compiler_context* context) {
 
         while (current_token.code != TK_EOF) {
             phase_number = PHASE_PASS1;
+            if (current_token.code == TK_DIRECTIVE_START) {
+                // A directive comment between two modules of the file.
+                if (global_directives_allowed())
+                    parse_global_directive_comments();
+                else
+                    skip_misplaced_directives();
+                continue;
+            }
             trace("pass1    phase\n");
             module_record* module = parse_module(input->next == nullptr);
             if (module != nullptr) {
