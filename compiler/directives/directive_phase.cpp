@@ -275,6 +275,10 @@ void walk_module(module_record* module) {
         } else if (binding->kind == BIND_PARAMETERIZED_TYPEREFERENCE) {
             auto* assignment = static_cast<parameterized_assignment*>(binding->definition);
             if (assignment->right_side != nullptr) directive_walk(&assignment->right_side, true);
+        } else if (binding->kind == BIND_PARAMETERIZED_VALUEREFERENCE) {
+            // A parameterized value: the directives aimed inside it reach its type.
+            auto* assignment = static_cast<parameterized_assignment*>(binding->definition);
+            if (assignment->governor != nullptr) directive_walk(&assignment->governor, true);
         }
     }
 }

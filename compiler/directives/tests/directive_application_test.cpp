@@ -424,6 +424,28 @@ TEST_F(DirectiveApplication, AnInstanceWithDirectivesKeepsItsExpansion) {
     }
 }
 
+TEST_F(DirectiveApplication, DirectivesReachTheTypeOfAParameterizedValue) {
+    std::string name = "unset";
+    uint8_t state = 9;
+    directive_run run = apply("v {INTEGER:n} SEQUENCE { a IA5String, b INTEGER } ::= { a \"x\", b n }\n"
+                              "--<VYR.TYPENAME M.v.a \"Va\">--",
+                              [&](module_list_cell* modules) {
+                                  module_record* m = module_of(modules, "M");
+                                  for (module_assignment* cell = m->assignments; cell != nullptr; cell = cell->next) {
+                                      if (std::string(atom_text(cell->name)) != "v") continue;
+                                      auto* assignment =
+                                          static_cast<parameterized_assignment*>(cell->binding->definition);
+                                      auto e = elements_of(component_type(assignment->governor, "a"));
+                                      name = e.size() == 1 && e[0]->operand[3].text != nullptr ? e[0]->operand[3].text
+                                                                                               : "none";
+                                  }
+                                  state = find_record(all_records(), "TYPENAME", "M.v.a")->state;
+                              });
+    EXPECT_EQ(run.ids, ids{}) << run.messages;
+    EXPECT_EQ(name, "Va");
+    EXPECT_EQ(state, DIRECTIVE_APPLIED);
+}
+
 TEST_F(DirectiveApplication, UserFieldOrRemoveAtAPath) {
     bool at_path = false;
     bool in_wrapper = false;
