@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
@@ -39,16 +40,63 @@ namespace {
 std::unordered_set<const type_node*>* walked = nullptr;
 int walk_depth = 0;
 
-// A step of the current path for as long as it lives.
+// The records that were applied before the phase began: the instances of parameterized
+// types copied the wrappers they gave.
+std::unordered_set<const directive_record*>* applied_before_phase = nullptr;
+
+// While the walk is inside instances of parameterized types: for each instance, the path
+// of the same item inside the parameterized assignment (the second path), kept in step
+// with the current path.
+std::vector<def_path*> instance_paths;
+
+// A step of the current path, and of the paths inside the parameterized assignments
+// being walked, for as long as it lives.
 class phase_step {
 public:
     phase_step(uint32_t kind, uint32_t level, name_atom* name, int32_t number) {
         path_push(current_path, kind, level, name, number);
+        for (def_path* path : instance_paths)
+            path_push(path, kind, level, name, number);
     }
-    ~phase_step() { path_pop(current_path); }
+    ~phase_step() {
+        path_pop(current_path);
+        for (def_path* path : instance_paths)
+            path_pop(path);
+    }
     phase_step(const phase_step&) = delete;
     phase_step& operator=(const phase_step&) = delete;
 };
+
+// Notes every record of a tree that is applied already.
+void note_applied(const directive_node* node, std::unordered_set<const directive_record*>& out) {
+    for (; node != nullptr; node = node->next_sibling) {
+        for (const directive_node* cell = node; cell != nullptr; cell = cell->next_cell)
+            if (cell->directive != nullptr && cell->directive->state != DIRECTIVE_NOT_APPLIED)
+                out.insert(cell->directive);
+        note_applied(node->first_child, out);
+    }
+}
+
+// Inside an instance: the directives aimed below the parameterized assignment at the
+// item that the second path names, which the instance did not copy (they were filed or
+// applied after the instance was made), are applied to the instance's node through
+// copies of their records; the records stay for the assignment's own type. Returns the
+// new top of the type.
+type_node* apply_instance_directives(type_node* type, const def_path* second) {
+    const path_step* first = second->first;
+    if (first == nullptr || first->next == nullptr) return type; // the assignment itself
+    for (directive_node* node = path_directives(second); node != nullptr; node = node->next_cell) {
+        directive_record* record = node->directive;
+        if (record == nullptr || record->local || applied_before_phase->count(record) != 0) continue;
+        const name_atom* name = record->name;
+        if (name == kw_Stylesheet || name == kw_DTD || name == kw_XSD) continue; // reported for the assignment
+        directive_record* copy = new_record<directive_record>();
+        *copy = *record;
+        copy->state = DIRECTIVE_NOT_APPLIED;
+        type = apply_directive(type, copy);
+    }
+    return type;
+}
 
 // The named numbers of INTEGER, BIT STRING and ENUMERATED: their Nickname directives.
 void walk_named_numbers(type_node* type) {
@@ -95,7 +143,22 @@ void descend(type_node* type);
 // v8.1.2ParamRefSharingWithDirectives asks for the sharing of old).
 void walk_instance(type_node* instance) {
     if (instance->payload[0].type == nullptr) return;
+    parameterized_assignment* assignment = instance->payload[1].assignment;
     uint32_t before = directive_state.wrappers_added;
+    def_path second{};
+    if (assignment != nullptr && assignment->module != nullptr && assignment->name != nullptr) {
+        path_push(&second, PATH_STEP_NAME, PATH_LEVEL_MODULE, assignment->module->name, 0);
+        path_push(&second, PATH_STEP_NAME, PATH_LEVEL_ASSIGNMENT, assignment->name, 0);
+    }
+    instance_paths.push_back(&second);
+    struct leave_instance {
+        def_path* path;
+        ~leave_instance() {
+            instance_paths.pop_back();
+            while (path->first != nullptr || path->module != nullptr)
+                path_pop(path);
+        }
+    } leave{&second};
     directive_walk(&instance->payload[0].type, false);
     if (directive_state.wrappers_added != before && instance->payload[1].assignment != nullptr &&
         !compat_flag_on(compat::v8_1_2ParamRefSharingWithDirectives))
@@ -318,7 +381,11 @@ void directive_walk(type_node** slot, bool forced) {
     bool shared = (type->flags2 & TYPE_FLAG2_BUILTIN) != 0;
     if (!shared && !walked->insert(type).second && !forced) return;
     if (walk_depth >= DIRECTIVE_WALK_DEPTH_LIMIT) return;
-    if (type->form != FORM_TAGGED && type->form != FORM_ENCODING_PREFIXED) *slot = apply_path_directives(type);
+    if (type->form != FORM_TAGGED && type->form != FORM_ENCODING_PREFIXED) {
+        *slot = apply_path_directives(type);
+        for (const def_path* second : instance_paths)
+            if (second->module != nullptr) *slot = apply_instance_directives(*slot, second);
+    }
     if (shared) return;
     ++walk_depth;
     descend(type);
@@ -341,6 +408,9 @@ void apply_directives_phase(module_list_cell* modules) {
 
     std::unordered_set<const type_node*> entered;
     walked = &entered;
+    std::unordered_set<const directive_record*> applied;
+    note_applied(directive_tree, applied);
+    applied_before_phase = &applied;
     def_path phase_path{};
     def_path* saved_path = current_path;
     current_path = &phase_path;
@@ -351,6 +421,8 @@ void apply_directives_phase(module_list_cell* modules) {
                 path_pop(current_path);
             current_path = saved;
             walked = nullptr;
+            applied_before_phase = nullptr;
+            instance_paths.clear();
             walk_depth = 0;
         }
     } restore_on_exit{saved_path};

@@ -446,6 +446,42 @@ TEST_F(DirectiveApplication, DirectivesReachTheTypeOfAParameterizedValue) {
     EXPECT_EQ(state, DIRECTIVE_APPLIED);
 }
 
+// Directives aimed inside a parameterized type reach each of its instances once: those
+// read before the parameterized type through the copy of its type, those read after it
+// in the phase.
+TEST_F(DirectiveApplication, DirectivesAimedInsideAParameterizedTypeReachItsInstances) {
+    struct row {
+        const char* before;
+        const char* after;
+    };
+    const row rows[] = {
+        {"--<VYR.TYPENAME M.P.y \"Py\">--\n", ""},
+        {"", "\n--<VYR.TYPENAME M.P.y \"Py\">--"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.before) + r.after);
+        std::vector<size_t> counts;
+        std::vector<std::string> names;
+        directive_run run =
+            apply(std::string(r.before) +
+                      "T ::= SEQUENCE { a P{INTEGER} }\nP {X} ::= SEQUENCE { x X, y IA5String }\nU ::= P{BOOLEAN}" +
+                      r.after,
+                  [&](module_list_cell* modules) {
+                      module_record* m = module_of(modules, "M");
+                      for (type_node* t : {instance_type(component_type(assigned_type(m, "T"), "a")),
+                                           instance_type(assigned_type(m, "U"))}) {
+                          auto e = elements_of(component_type(t, "y"));
+                          counts.push_back(e.size());
+                          names.push_back(e.size() == 1 && e[0]->operand[3].text != nullptr ? e[0]->operand[3].text
+                                                                                            : "none");
+                      }
+                  });
+        EXPECT_EQ(run.ids, ids{}) << run.messages;
+        EXPECT_EQ(counts, (std::vector<size_t>{1, 1}));
+        EXPECT_EQ(names, (std::vector<std::string>{"Py", "Py"}));
+    }
+}
+
 TEST_F(DirectiveApplication, UserFieldOrRemoveAtAPath) {
     bool at_path = false;
     bool in_wrapper = false;
