@@ -156,14 +156,6 @@ type_node** insertion_slot(type_node** top, bool applying_suspend) {
     return slot;
 }
 
-void set_bits(constraint_node* element, directive_word_index word, uint32_t bits, bool set) {
-    if (set)
-        element->operand[word].directive_word |= bits;
-    else
-        element->operand[word].directive_word &= ~bits;
-    element->directive.given[word] |= bits;
-}
-
 // The word-B bit and the slot (kind - 1) of a directive that names a user function.
 struct user_function_row {
     name_atom* const* atom;
@@ -205,16 +197,16 @@ const word_b_row word_b_rows[] = {
 bool standard_effect(constraint_node* element, directive_record* record) {
     const name_atom* name = record->name;
     if (name == kw_PDU) {
-        set_bits(element, WORD_A, DIR1_PDU, true);
+        set_element_bits(element, WORD_A, DIR1_PDU, true);
     } else if (name == kw_HugeInteger) {
         apply_flag_row(*find_flag_directive(kw_HUGE), &element->operand[WORD_A].directive_word,
                        &element->directive.given[WORD_A]);
     } else if (name == kw_DeferDecoding) {
-        set_bits(element, WORD_B, DIR2_DEFER_DECODING, true);
+        set_element_bits(element, WORD_B, DIR2_DEFER_DECODING, true);
     } else if (name == kw_Remove) {
-        set_bits(element, WORD_B, DIR2_REMOVE, true);
+        set_element_bits(element, WORD_B, DIR2_REMOVE, true);
     } else if (name == kw_WorkingSet) {
-        set_bits(element, WORD_B, DIR2_WORKING_SET, true);
+        set_element_bits(element, WORD_B, DIR2_WORKING_SET, true);
     } else if (name == kw_RealRepresentation) {
         static name_atom* const* const rows[3] = {&kw_DOUBLE, &kw_DECIMAL, &kw_MIXED};
         int32_t representation = record->value.number;
@@ -251,7 +243,7 @@ bool vendor_effect(constraint_node* element, directive_record* record) {
         d.definename = record->value.text;
     } else if (name == kw_ExtractType) {
         if (record->value.text != nullptr) element->operand[3].text = record->value.text;
-        set_bits(element, WORD_A, DIR1_EXTRACT_TYPE, true);
+        set_element_bits(element, WORD_A, DIR1_EXTRACT_TYPE, true);
     } else if (name == kw_OBJECTID) {
         if (record->value.number != 0) {
             d.objectid_arcs = record->value.number;
@@ -270,10 +262,10 @@ bool vendor_effect(constraint_node* element, directive_record* record) {
         d.codeseg = uint16_t(record->value.number);
     } else if (name == kw_Stylesheet || name == kw_DTD || name == kw_XSD) {
         uint32_t bit = name == kw_Stylesheet ? DIR2_STYLESHEET : name == kw_DTD ? DIR2_DTD : DIR2_XSD;
-        set_bits(element, WORD_B, bit, true);
+        set_element_bits(element, WORD_B, bit, true);
         (name == kw_Stylesheet ? d.stylesheet_file : name == kw_DTD ? d.dtd_file : d.xsd_file) = record->value.text;
     } else if (name == kw_UseThis) {
-        set_bits(element, WORD_B, DIR2_USE_THIS, true);
+        set_element_bits(element, WORD_B, DIR2_USE_THIS, true);
         d.use_this_present = 1;
         d.use_this_path = static_cast<def_path*>(record->value.word);
         d.use_this_record = record;
@@ -282,17 +274,17 @@ bool vendor_effect(constraint_node* element, directive_record* record) {
     } else if (name == kw_TypeIndex || name == kw_ObjectSetIndex) {
         d.index = record->value.number;
     } else if (name == kw_SampleCode) {
-        set_bits(element, WORD_C, DIR3_SAMPLE_CODE, true);
+        set_element_bits(element, WORD_C, DIR3_SAMPLE_CODE, true);
         d.sample_code_kind = record->value.number;
         d.sample_code_count = record->second_value.number;
     } else if (name == kw_NoSampleCode) {
-        set_bits(element, WORD_C, DIR3_SAMPLE_CODE, false);
+        set_element_bits(element, WORD_C, DIR3_SAMPLE_CODE, false);
     } else if (name == kw_NonUnionOpenType) {
-        set_bits(element, WORD_C, DIR3_NON_UNION_OPEN_TYPE, true);
+        set_element_bits(element, WORD_C, DIR3_NON_UNION_OPEN_TYPE, true);
     } else {
         for (const word_b_row& row : word_b_rows) {
             if (*row.atom != name) continue;
-            set_bits(element, WORD_B, row.bit, row.set);
+            set_element_bits(element, WORD_B, row.bit, row.set);
             if (row.bit == DIR2_BMPSTRING || row.bit == DIR2_UNIVERSALSTRING) {
                 uint32_t other = row.bit == DIR2_BMPSTRING ? DIR2_UNIVERSALSTRING : DIR2_BMPSTRING;
                 element->operand[WORD_B].directive_word &= ~other;
@@ -302,7 +294,7 @@ bool vendor_effect(constraint_node* element, directive_record* record) {
         }
         for (const user_function_row& row : user_function_rows) {
             if (*row.atom != name) continue;
-            set_bits(element, WORD_B, row.bit, true);
+            set_element_bits(element, WORD_B, row.bit, true);
             if (name == kw_Truncate) {
                 d.numeric_value = record->value.number;
             } else if (name == kw_FunctionParameter) {
@@ -314,7 +306,7 @@ bool vendor_effect(constraint_node* element, directive_record* record) {
             }
             if (name == kw_XEREncodeFunction && record->third_value.word != nullptr) {
                 d.function_parameter = static_cast<int32_t*>(record->third_value.word);
-                set_bits(element, WORD_B, DIR2_XER_ENCODE_PARAMETER, true);
+                set_element_bits(element, WORD_B, DIR2_XER_ENCODE_PARAMETER, true);
             }
             return true;
         }

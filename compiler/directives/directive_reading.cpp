@@ -15,6 +15,8 @@
 #include "compiler/directives/definition_paths.h"
 #include "compiler/directives/directive_keywords.h"
 #include "compiler/directives/directive_records.h"
+#include "compiler/directives/directive_state.h"
+#include "compiler/ast/target_sizes.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
@@ -77,6 +79,18 @@ bool read_number(int64_t* value, const char* what) {
                          uint64_t(n.limbs[0]);
     *value = n.overflow || magnitude > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(magnitude);
     next_token();
+    return true;
+}
+
+bool read_codeseg_segment(int32_t line, int32_t* segment) {
+    int32_t bound = directive_state.codeseg_given ? current_target->codeseg_value : CODESEG_LIMIT;
+    int64_t number = 0;
+    if (!read_number(&number, "NUMBER")) return false;
+    if (number < 1 || number > bound) {
+        report_error(ERROR_PLAIN, 0, line, msg::C0320E, int(bound));
+        return false;
+    }
+    *segment = int32_t(number);
     return true;
 }
 

@@ -35,6 +35,11 @@ void report_expecting(const char* what);
 // number is read past.
 bool read_number(int64_t* value, const char* what);
 
+// The segment of a CODESEG directive after a type or with a target: a number from 1 to the
+// global CODESEG value (CODESEG_LIMIT when none was given). False after "A0120E" for no
+// number or "C0320E" (at `line`) for one out of range.
+bool read_codeseg_segment(int32_t line, int32_t* segment);
+
 // The text of the current character-string token as a heap copy, read past; none, with
 // "A0120E" naming the string token and the skip, when the token is none.
 const char* parse_string();

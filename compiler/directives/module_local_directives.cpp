@@ -188,13 +188,6 @@ bool is_object_identifier(type_node* type) {
     return false;
 }
 
-void set_element_bits(constraint_node* element, directive_word_index word, uint32_t bits, bool set) {
-    if (set)
-        element->operand[word].directive_word |= bits;
-    else
-        element->operand[word].directive_word &= ~bits;
-    element->directive.given[word] |= bits;
-}
 
 // The local directives that set word A as in the flag table.
 bool local_representation(const name_atom* name) {
@@ -289,13 +282,8 @@ bool read_local_directive(constraint_node* element, name_atom* name, int32_t lin
         return true;
     }
     if (name == kw_CODESEG) {
-        int32_t bound = directive_state.codeseg_given ? current_target->codeseg_value : CODESEG_LIMIT;
-        int64_t segment = 0;
-        if (!read_number(&segment, "NUMBER")) return false;
-        if (segment < 1 || segment > bound) {
-            report_error(ERROR_PLAIN, 0, line, msg::C0320E, int(bound));
-            return false;
-        }
+        int32_t segment = 0;
+        if (!read_codeseg_segment(line, &segment)) return false;
         element->directive.codeseg = uint16_t(segment);
         return true;
     }
@@ -368,6 +356,14 @@ bool passed_by_new_directives(const type_node* type) {
 }
 
 } // namespace
+
+void set_element_bits(constraint_node* element, directive_word_index word, uint32_t bits, bool set) {
+    if (set)
+        element->operand[word].directive_word |= bits;
+    else
+        element->operand[word].directive_word &= ~bits;
+    element->directive.given[word] |= bits;
+}
 
 type_node* objhandle_variant(type_node* type) {
     if (type == nullptr) return nullptr;

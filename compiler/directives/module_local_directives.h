@@ -3,6 +3,10 @@
 // and what follows a type in the notation (constraints and directives).
 #pragma once
 
+#include <cstdint>
+
+#include "compiler/directives/directive_state.h"
+
 struct type_node;
 struct constraint_node;
 struct module_record;
@@ -27,6 +31,10 @@ void parse_module_directive_comments(module_record* module);
 // A new directive element (kind 21) for the directive application: word A the
 // representation defaults (0x309409), nothing given, the made-by-application flag set.
 constraint_node* new_directive_element();
+
+// Sets (or clears) the bits in one word of a directive element and records them in the
+// word's given word.
+void set_element_bits(constraint_node* element, directive_word_index word, uint32_t bits, bool set);
 
 // The OBJHANDLE variant of a built-in type that has one (EXTERNAL; under the later syntax
 // also the associated-type EXTERNAL, EMBEDDED PDV and CHARACTER STRING), or none.

@@ -437,14 +437,9 @@ bool read_targeted_argument(name_atom* name, int32_t line, directive_record* rec
         return true;
     }
     if (name == kw_CODESEG) {
-        int32_t bound = directive_state.codeseg_given ? current_target->codeseg_value : CODESEG_LIMIT;
-        int64_t segment = 0;
-        if (!read_number(&segment, "NUMBER")) return false;
-        if (segment < 1 || segment > bound) {
-            report_error(ERROR_PLAIN, 0, line, msg::C0320E, int(bound));
-            return false;
-        }
-        record->value.number = int32_t(segment);
+        int32_t segment = 0;
+        if (!read_codeseg_segment(line, &segment)) return false;
+        record->value.number = segment;
         return true;
     }
     if (name == kw_UseThis) {
