@@ -482,6 +482,34 @@ TEST_F(DirectiveApplication, DirectivesAimedInsideAParameterizedTypeReachItsInst
     }
 }
 
+// A part of a parameterized type that does not depend on its parameters may be shared by
+// the instances: a directive aimed at it through one use must not reach the others.
+TEST_F(DirectiveApplication, ADirectiveThroughOneUseLeavesTheSharedPartsOfOthers) {
+    std::vector<std::string> names;
+    directive_run run = apply("P {X} ::= SEQUENCE { x X, s SEQUENCE { y IA5String } }\n"
+                              "T ::= SEQUENCE { a P{INTEGER}, b P{INTEGER} }\n"
+                              "--<VYR.TYPENAME M.T.a.s.y \"Tasy\">--",
+                              [&](module_list_cell* modules) {
+                                  module_record* m = module_of(modules, "M");
+                                  type_node* t = assigned_type(m, "T");
+                                  for (const char* use : {"a", "b"}) {
+                                      type_node* s = component_type(instance_type(component_type(t, use)), "s");
+                                      auto e = elements_of(component_type(s, "y"));
+                                      names.push_back(e.size() == 1 && e[0]->operand[3].text != nullptr
+                                                          ? e[0]->operand[3].text
+                                                          : e.empty() ? "none" : "several");
+                                  }
+                                  module_assignment* cell = m->assignments;
+                                  while (cell != nullptr && std::string(atom_text(cell->name)) != "P")
+                                      cell = cell->next;
+                                  auto* assignment = static_cast<parameterized_assignment*>(cell->binding->definition);
+                                  type_node* own = component_type(assignment->right_side, "s");
+                                  names.push_back(elements_of(component_type(own, "y")).empty() ? "none" : "named");
+                              });
+    EXPECT_EQ(run.ids, ids{}) << run.messages;
+    EXPECT_EQ(names, (std::vector<std::string>{"Tasy", "none", "none"}));
+}
+
 TEST_F(DirectiveApplication, UserFieldOrRemoveAtAPath) {
     bool at_path = false;
     bool in_wrapper = false;
