@@ -342,6 +342,16 @@ TEST_F(GlobalDirectives, IncludesFilesHoldDirectivesOnly) {
     EXPECT_EQ(read("--<INCLUDES sizes>--").ids, ids{"A0120E"});
 }
 
+// Messages about the text of an INCLUDES file name that file and its own line; the
+// input that named it is named again after it.
+TEST_F(GlobalDirectives, MessagesInIncludesFilesNameThem) {
+    extra_files = {{"bad.dir", "--<INTSIZE 8>--\n\n--<FROBNICATE>--\n"}};
+    directive_run run = read("--<INCLUDES \"bad.dir\">--\n--<NUDGE>--");
+    EXPECT_EQ(run.ids, (ids{"C0145E", "C0145E"})) << run.messages;
+    EXPECT_NE(run.messages.find("\"bad.dir\", line 3"), std::string::npos) << run.messages;
+    EXPECT_NE(run.messages.find("\"t.asn\", line 2"), std::string::npos) << run.messages;
+}
+
 // An INCLUDES file that includes itself is bounded by the depth of the input stack.
 TEST_F(GlobalDirectives, IncludesThatIncludeThemselvesEndAtTheInputDepth) {
     extra_files = {{"self.dir", "--<INCLUDES \"self.dir\">--\n"}};
