@@ -33,6 +33,8 @@ struct lexer_switches {
                           // collected and counters kept
     bool underscore_names; // "_" continues a name (function names and nicknames of directives)
     bool colon_names;      // ":" continues a name (function names of directives)
+    bool macro_words;     // the words of a MACRO instance are read: a reserved word there is
+                          // a word of the macro's notation, not a construct of one edition
 };
 extern lexer_switches lexer_mode;
 
