@@ -236,6 +236,8 @@ const class_case class_cases[] = {
     // Alternatives that disagree have no common form.
     {"TIME (SETTINGS \"Basic=Date Date=YMD Year=Basic\" | SETTINGS \"Basic=Date Date=YM Year=Basic\")", 0, 0,
      0, nullptr},
+    // Recurrence ranges leave the general form.
+    {"TIME (SETTINGS \"Basic=Rec-Interval Interval-type=D Recurrence=R3\" | (1..5))", 0, 0, 0, nullptr},
     // A date without a Year setting has no fixed form.
     {"TIME (SETTINGS \"Basic=Date Date=YMD\")", 0, 0, 0, nullptr},
 };
