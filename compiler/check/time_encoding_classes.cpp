@@ -15,6 +15,7 @@
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/option_queries.h"
 #include "compiler/check/checker_state.h"
+#include "compiler/check/constraint_state.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/check/time_constraints.h"
 #include "compiler/check/time_kind_sets.h"
@@ -210,7 +211,7 @@ void time_encoding_class_of_type(type_node* type, const char* name) {
                                                                                                  : nullptr;
     time_kind_set* set = info->time_settings;
     if (set == nullptr && permitted == nullptr) return;
-    if (info->directives[0] & 0x2) return; // EXTENSIBLE
+    if (info->directives[0] & DIRECTIVE1_EXTENSIBLE) return;
 
     // The class of the permitted values: one class shared by the shapes of them all.
     classes values;

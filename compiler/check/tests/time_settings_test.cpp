@@ -244,6 +244,23 @@ const class_case class_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Types, TimeEncodingClasses, ::testing::ValuesIn(class_cases));
 
+TEST_F(TimeSettings, AnExtensibleTypeKeepsTheGeneralEncoding) {
+    time_kind_set* set = settings_of("X", "TIME (SETTINGS \"Basic=Date Date=YMD Year=Basic\")");
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->encoding_class, 7u);
+    type_node* type = constrained("X");
+    ASSERT_NE(type, nullptr);
+    ASSERT_EQ(type->info, info_);
+    set->encoding_class = set->date_class = set->time_class = 0;
+    info_->directives[0] |= DIRECTIVE1_EXTENSIBLE;
+    time_encoding_class_of_type(type, "X");
+    EXPECT_EQ(set->encoding_class, 0u);
+    info_->directives[0] &= ~uint32_t(DIRECTIVE1_EXTENSIBLE);
+    time_encoding_class_of_type(type, "X");
+    EXPECT_EQ(set->encoding_class, 7u);
+    EXPECT_EQ(set->date_class, 7u);
+}
+
 TEST_F(TimeSettings, DateTimesWithReducedDatesHaveNoValue) {
     time_kind_set* set = settings_of("R", "TIME (SETTINGS \"Basic=Date-Time Time=HMS Local-or-UTC=L\" ^ "
                                           "SETTINGS \"Date=YW Year=Basic\")");
