@@ -62,6 +62,9 @@ union constraint_operand {
     uint8_t full_specification; // kind 6: 1 full, 0 partial ("..." first)
 };
 
+// The number of user-function kinds that a directive element names functions for.
+constexpr int CONSTRAINT_USER_FUNCTION_KINDS = 9;
+
 // The directive fields of a kind-21 element (the rest are zero for other kinds, except
 // numeric_value, which is 0 on them and -1 on a new kind-21 element).
 struct constraint_directives {
@@ -81,6 +84,11 @@ struct constraint_directives {
     int32_t sample_code_kind; // 2 pdus, 3 values, 4 count, 5 selection
     int32_t sample_code_count;
     uint8_t flag_byte; // filled by the directive parsers
+    // The functions that user-function directives name, by user-function kind (0-8):
+    // XEREncodeFunction, its parameter, _FunctionParameter_, Truncate (the number plus
+    // one, as a word), PrintFunctionName, two kinds without a directive, DataCallback,
+    // InfoCallback.
+    const char* user_functions[CONSTRAINT_USER_FUNCTION_KINDS];
 };
 
 struct constraint_node {
@@ -92,8 +100,8 @@ struct constraint_node {
     constraint_directives directive;
     uint32_t flags; // 0 at creation
 };
-static_assert(sizeof(constraint_directives) == 112, "constraint_directives layout");
-static_assert(sizeof(constraint_node) == 176, "constraint_node layout");
+static_assert(sizeof(constraint_directives) == 184, "constraint_directives layout");
+static_assert(sizeof(constraint_node) == 248, "constraint_node layout");
 
 // Bits of constraint_node::flags that the constraint parser sets, by kind.
 enum : uint32_t {

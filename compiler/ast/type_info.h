@@ -62,7 +62,7 @@ struct type_info {
     range_cell* excluded_values;            //  4 inherited
     permitted_alphabet* alphabet;           //  5 inherited
     range_cell* root_sizes;                 //  6 inherited
-    void* later_7;                          //  7 inherited
+    range_cell* saved_root_sizes;           //  7 the root size list as the constraint gave it (representation defaults); inherited
     range_cell* full_sizes;                 //  8 inherited
     constraint_node* constraints;           //  9 inherited
     user_constraint_cell* user_constraints; // 10 inherited

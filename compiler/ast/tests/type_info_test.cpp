@@ -113,7 +113,7 @@ TEST_F(TypeInfoTest, DerivationCopiesExactlyTheInheritedFields) {
     EXPECT_EQ(d->excluded_values, p->excluded_values);
     EXPECT_EQ(d->alphabet, p->alphabet);
     EXPECT_EQ(d->root_sizes, p->root_sizes);
-    EXPECT_EQ(d->later_7, p->later_7);
+    EXPECT_EQ(d->saved_root_sizes, p->saved_root_sizes);
     EXPECT_EQ(d->full_sizes, p->full_sizes);
     EXPECT_EQ(d->constraints, p->constraints);
     EXPECT_EQ(d->user_constraints, p->user_constraints);
