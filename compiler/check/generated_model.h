@@ -53,7 +53,8 @@ enum : uint32_t {
 };
 // Bits of gen_type::flags2.
 enum : uint32_t {
-    GEN_TYPE2_TABLE_CONSTRAINED = 0x2, // a simple table or component relation constraint applies
+    GEN_TYPE2_TABLE_CONSTRAINED = 0x2,   // a simple table or component relation constraint applies
+    GEN_TYPE2_SHARED_CLASS_FIELD = 0x8,  // a class field whose representation its referencing fields share
 };
 
 // A generated type.

@@ -152,7 +152,7 @@ TEST_F(TypeInfoTest, DerivationCopiesExactlyTheInheritedFields) {
     EXPECT_EQ(d->line, 77);
     EXPECT_EQ(d->attributes, 0x4106C01u & 0x5A5A5A5Au);
     // Not inherited.
-    EXPECT_EQ(d->later_1, nullptr);
+    EXPECT_EQ(d->generated, nullptr);
     EXPECT_EQ(d->later_14, nullptr);
     EXPECT_EQ(d->later_15, nullptr);
     EXPECT_EQ(d->assigned_name, nullptr);

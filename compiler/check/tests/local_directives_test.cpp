@@ -381,7 +381,9 @@ TEST_P(ElementTable, AppliesItsDirectives) {
     EXPECT_EQ(f & c.set, c.set) << std::hex << f;
     EXPECT_EQ(f & c.clear, 0u) << std::hex << f;
     EXPECT_EQ(ids(), c.expected) << messages();
-    if (c.text != nullptr) EXPECT_NE(messages().find(c.text), std::string::npos) << messages();
+    if (c.text != nullptr) {
+        EXPECT_NE(messages().find(c.text), std::string::npos) << messages();
+    }
     if (c.more) c.more(wrapper->info);
 }
 

@@ -244,7 +244,9 @@ TEST_P(DefaultsTable, EndsWithItsRepresentation) {
     EXPECT_EQ(f & c.set, c.set) << std::hex << f;
     EXPECT_EQ(f & c.clear, 0u) << std::hex << f;
     EXPECT_EQ(ids(), c.expected) << messages();
-    if (c.text != nullptr) EXPECT_NE(messages().find(c.text), std::string::npos) << messages();
+    if (c.text != nullptr) {
+        EXPECT_NE(messages().find(c.text), std::string::npos) << messages();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DefaultsTable, ::testing::ValuesIn(defaults_cases()),
