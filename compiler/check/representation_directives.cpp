@@ -42,9 +42,6 @@ constexpr uint16_t BMP_STRING = 30;
 // A size above this many units is not held in place by default.
 constexpr int64_t IN_PLACE_SIZE_LIMIT = 256;
 
-// The deepest chain of wrappers followed to find a reference's instance.
-constexpr int WRAPPER_GUARD = 10000;
-
 const char* shown(const char* name) {
     return name != nullptr ? name : "";
 }
@@ -302,19 +299,11 @@ void object_identifier_defaults(type_info* info, uint32_t& f, uint32_t x, const 
         f = (f & ~DIR1_INTEGER_SIZES) | (helper_names_in_force() ? DIR1_INT : DIR1_SHORT);
 }
 
-// The instance of a parameterized reference below tags and references, when it is a
-// constrained type.
+// The instance of a parameterized reference, when it is a constrained type.
 type_node* constrained_instance(type_node* type) {
-    type_node* t = type;
-    for (int guard = 0; t != nullptr && guard < WRAPPER_GUARD; ++guard) {
-        if (t->form == FORM_PARAMETERIZED) {
-            type_node* instance = t->payload[0].type;
-            return instance != nullptr && instance->form == FORM_CONSTRAINED ? instance : nullptr;
-        }
-        if (t->form != FORM_TAGGED) return nullptr;
-        t = t->payload[1].type;
-    }
-    return nullptr;
+    if (type->form != FORM_PARAMETERIZED) return nullptr;
+    type_node* instance = type->payload[0].type;
+    return instance != nullptr && instance->form == FORM_CONSTRAINED ? instance : nullptr;
 }
 
 bool names_equal(int32_t kind, const char* a, const char* b) {

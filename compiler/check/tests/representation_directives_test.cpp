@@ -324,6 +324,41 @@ TEST_F(RepresentationTest, BitStringKeepsItsSizesUnlessTheCompatibilityFlagSaysO
     EXPECT_EQ(u->info->root_sizes, nullptr);
 }
 
+TEST_F(RepresentationTest, ConstrainedInstanceOfAParameterizedReferenceSharesTheRecord) {
+    for (bool keep_apart : {false, true}) {
+        if (keep_apart) set_compat(compat::v5_2paramnicknames);
+        type_node* builtin = make_builtin_type(FORM_INTEGER);
+        builtin->info = type_info_new(DEFAULT_REPRESENTATION_FLAGS, 0);
+        type_node* instance = new_type(FORM_CONSTRAINED);
+        instance->payload[1].type = builtin;
+        instance->info = type_info_new(DIR1_INT, 0);
+        type_node* reference = new_type(FORM_PARAMETERIZED);
+        reference->payload[0].type = instance;
+        reference->resolved = builtin;
+        reference->info = type_info_new(DIR1_LONG, 0);
+        apply(reference, "P");
+        EXPECT_EQ(instance->info == reference->info, !keep_apart);
+    }
+}
+
+TEST_F(RepresentationTest, UserFunctionLinkAddsTheReferencesName) {
+    const char* names[USER_FUNCTION_KINDS] = {};
+    names[4] = "printIt";
+    type_node* t = typed(FORM_INTEGER, 0, 0);
+    apply_user_functions(t->info, names, DIR2_PRINT_FUNCTION_NAME, true, t, "T");
+    check_user_function_link(t, true);
+    EXPECT_STREQ(user_function_list->type_names, "T") << "the reference T is already listed";
+    type_node* other = ref("Other", t);
+    other->info = t->info;
+    check_user_function_link(other, true);
+    EXPECT_STREQ(user_function_list->type_names, "T, Other");
+    EXPECT_EQ(user_function_list->next, nullptr);
+    // A record without user functions, or without a name, links nothing.
+    type_node* plain = typed(FORM_BOOLEAN, 0, 0);
+    check_user_function_link(plain, false);
+    EXPECT_STREQ(user_function_list->type_names, "T, Other");
+}
+
 // --- Setters ---------------------------------------------------------------------------
 
 TEST_F(RepresentationTest, SettersReplaceTheirGroupInBothWords) {
