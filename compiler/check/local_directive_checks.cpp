@@ -479,25 +479,10 @@ void apply_second_word(application& a) {
         }
     }
     if (a.record(1, DIR2_PRINT_FUNCTION_NAME)) {
-        switch (a.form) {
-        case FORM_BOOLEAN:
-        case FORM_INTEGER:
-        case FORM_BIT_STRING:
-        case FORM_OCTET_STRING:
-        case FORM_NULL:
-        case FORM_OBJECT_IDENTIFIER:
-        case FORM_STRING:
-        case FORM_ENUMERATED:
-        case FORM_REAL:
-        case FORM_USEFUL_TIME:
-        case FORM_RELATIVE_OID:
-        case FORM_TIME:
+        if (print_function_form(a.form))
             a.accepted = true;
-            break;
-        default:
+        else
             a.wrong("PrintFunctionName");
-            break;
-        }
     }
     if (a.record(1, 0x100000)) a.accepted = true;
     if (a.record(1, DIR2_TRUNCATE)) {

@@ -337,23 +337,7 @@ bool user_function_allowed(int32_t kind, type_node* builtin) {
     case 3:
         return form == FORM_SEQUENCE_OF || form == FORM_SET_OF;
     case 4:
-        switch (form) {
-        case FORM_BOOLEAN:
-        case FORM_INTEGER:
-        case FORM_BIT_STRING:
-        case FORM_OCTET_STRING:
-        case FORM_NULL:
-        case FORM_OBJECT_IDENTIFIER:
-        case FORM_STRING:
-        case FORM_ENUMERATED:
-        case FORM_REAL:
-        case FORM_USEFUL_TIME:
-        case FORM_RELATIVE_OID:
-        case FORM_TIME:
-            return true;
-        default:
-            return false;
-        }
+        return print_function_form(form);
     default:
         return true;
     }
@@ -605,6 +589,26 @@ void check_user_function_link(type_node* type, bool flag) {
     for (int kind = 0; kind < USER_FUNCTION_KINDS; ++kind) {
         user_function_entry* entry = record->entries[kind];
         if (entry != nullptr) user_function_register(record, kind, name, entry->function_name);
+    }
+}
+
+bool print_function_form(int32_t form) {
+    switch (form) {
+    case FORM_BOOLEAN:
+    case FORM_INTEGER:
+    case FORM_BIT_STRING:
+    case FORM_OCTET_STRING:
+    case FORM_NULL:
+    case FORM_OBJECT_IDENTIFIER:
+    case FORM_STRING:
+    case FORM_ENUMERATED:
+    case FORM_REAL:
+    case FORM_USEFUL_TIME:
+    case FORM_RELATIVE_OID:
+    case FORM_TIME:
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -107,6 +107,11 @@ void user_function_register(user_function_record* record, int32_t kind, const ch
 // true when a directive took effect.
 bool apply_directive_element(type_node* type, constraint_node* element, const char* name, type_node* governing);
 
+// True for the forms that a print function (PrintFunctionName) may format: BOOLEAN,
+// INTEGER, BIT STRING, OCTET STRING, NULL, OBJECT IDENTIFIER, restricted character
+// strings, ENUMERATED, REAL, UTCTime and GeneralizedTime, RELATIVE-OID and TIME.
+bool print_function_form(int32_t form);
+
 // The verb of C0042E for a name: "is" for a type name (capital first letter) or a phrase
 // about a type ("the ..."), "has" for a component name.
 const char* directive_message_verb(const char* name);

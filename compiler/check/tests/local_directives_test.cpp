@@ -35,7 +35,7 @@ constexpr uint16_t BMP = 30;
 constexpr uint16_t UTF8 = 12;
 constexpr uint16_t OID_IRI = 35;
 
-class LocalDirectiveTest : public ParseTest {
+class LocalDirectiveTest : public RepresentationNodesTest {
 public:
     // A built-in node of the form (a character string of the code for form 17) with a
     // record of the default flags.
@@ -56,23 +56,6 @@ public:
     static void set_compat(int value) { TypesTest::set_compat(value); }
 
 protected:
-    void SetUp() override {
-        ParseTest::SetUp();
-        lexer_reset();
-        source_lines_reset();
-        input_stack_reset();
-        checker_state_reset();
-        type_checks_reset();
-        global_check_reset();
-        representation_directives_reset();
-    }
-    void TearDown() override {
-        representation_directives_reset();
-        type_checks_reset();
-        checker_state_reset();
-        ParseTest::TearDown();
-    }
-    std::vector<std::string> ids() { return message_ids_in(messages()); }
 };
 
 // One case: the type below the directives, the element, the name, the options; the

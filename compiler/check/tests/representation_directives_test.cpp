@@ -17,6 +17,7 @@
 #include "compiler/check/global_check.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/check/representation_directives.h"
+#include "compiler/check/tests/representation_fixture.h"
 #include "compiler/check/type_check.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/lex/lexer.h"
@@ -27,24 +28,8 @@ namespace {
 
 constexpr uint32_t STRINGS = DIR1_STRING_REPRESENTATION;
 
-class RepresentationTest : public ParseTest {
+class RepresentationTest : public RepresentationNodesTest {
 protected:
-    void SetUp() override {
-        ParseTest::SetUp();
-        lexer_reset();
-        source_lines_reset();
-        input_stack_reset();
-        checker_state_reset();
-        type_checks_reset();
-        global_check_reset();
-        representation_directives_reset();
-    }
-    void TearDown() override {
-        representation_directives_reset();
-        type_checks_reset();
-        checker_state_reset();
-        ParseTest::TearDown();
-    }
 
 public:
     // A reference T bound to a new built-in node of the form (a character string of
@@ -64,7 +49,6 @@ public:
         return int_cell(num_from_int64(low), num_from_int64(high), flags);
     }
     static void set_compat(int value) { TypesTest::set_compat(value); }
-    std::vector<std::string> ids() { return message_ids_in(messages()); }
     // Runs the defaults; true when the compilation ended there (a fatal message).
     static bool apply(type_node* t, const char* name = "T", bool component = false) {
         try {

@@ -19,6 +19,9 @@
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/check/checker_state.h"
+#include "compiler/check/global_check.h"
+#include "compiler/check/representation_directives.h"
+#include "compiler/parse/tests/parse_fixture.h"
 #include "compiler/check/recursive_types.h"
 #include "compiler/check/tests/type_check_fixture.h"
 #include "compiler/check/type_check.h"
@@ -64,25 +67,12 @@ inline void run_real_checks(module_list_cell* modules) {
 inline type_check_testing::checked_module check_with_directives(const std::string& text,
                                                                 std::vector<std::string> options, step prepare,
                                                                 step look) {
-    temp_directory directory("representation");
-    temp_directory::write_file("m.asn", text);
-    options.insert(options.begin(), "-norelaxedMode");
-    options.push_back("m.asn");
     prepare_step = std::move(prepare);
     look_step = std::move(look);
-    captured_run run = run_with_stderr_captured(options, false, run_real_checks);
+    type_check_testing::checked_module result =
+        type_check_testing::run_module_text(text, std::move(options), run_real_checks);
     prepare_step = nullptr;
     look_step = nullptr;
-    checker_state_reset();
-    type_checks_reset();
-    source_lines_reset();
-    set_input_file_list(nullptr);
-    input_stack_reset();
-    module_list_reset();
-    type_check_testing::checked_module result;
-    result.messages = run.result.messages + run.error_text;
-    for (const std::string& id : message_ids_in(run.result.messages))
-        if (id != "C0043I" && id != "C0330I") result.ids.push_back(id);
     return result;
 }
 
@@ -133,3 +123,21 @@ inline component_record* component_of(type_node* reference, const char* name) {
 }
 
 } // namespace representation_testing
+
+// For the representation checks on hand-built nodes: the records fixture with the
+// predefined types, no input of an earlier compilation left to place messages, and the
+// checker's state, the user-function list and the option state of each test cleared.
+// The real services of the checks stay in place.
+class RepresentationNodesTest : public CheckNodesTestBase {
+protected:
+    void SetUp() override {
+        CheckNodesTestBase::SetUp();
+        global_check_reset();
+        representation_directives_reset();
+    }
+    void TearDown() override {
+        representation_directives_reset();
+        CheckNodesTestBase::TearDown();
+    }
+    std::vector<std::string> ids() { return message_ids_in(messages()); }
+};

@@ -287,17 +287,15 @@ struct checked_module {
     }
 };
 
-// Compiles the module text with the options and runs the type checks over it; `look`
-// sees the type assignments by name while the records exist.
-inline checked_module check_module_text(const std::string& text, std::vector<std::string> options = {},
-                                        std::function<void(std::map<std::string, type_node*>&)> look = nullptr) {
+// Compiles the module text with the options and hands the modules to the runner while
+// the records exist; the message ids (the closing summary left out) and the messages.
+inline checked_module run_module_text(const std::string& text, std::vector<std::string> options,
+                                      void (*runner)(module_list_cell* modules)) {
     temp_directory directory("type_checks");
     temp_directory::write_file("m.asn", text);
     options.insert(options.begin(), "-norelaxedMode");
     options.push_back("m.asn");
-    inspection = std::move(look);
-    captured_run run = run_with_stderr_captured(options, false, run_type_checks);
-    inspection = nullptr;
+    captured_run run = run_with_stderr_captured(options, false, runner);
     // The records went with the compilation's heap: nothing of the checks may point
     // into it for the tests that follow.
     checker_state_reset();
@@ -310,6 +308,16 @@ inline checked_module check_module_text(const std::string& text, std::vector<std
     result.messages = run.result.messages + run.error_text;
     for (const std::string& id : message_ids_in(run.result.messages))
         if (id != "C0043I" && id != "C0330I") result.ids.push_back(id);
+    return result;
+}
+
+// Compiles the module text with the options and runs the type checks over it; `look`
+// sees the type assignments by name while the records exist.
+inline checked_module check_module_text(const std::string& text, std::vector<std::string> options = {},
+                                        std::function<void(std::map<std::string, type_node*>&)> look = nullptr) {
+    inspection = std::move(look);
+    checked_module result = run_module_text(text, std::move(options), run_type_checks);
+    inspection = nullptr;
     return result;
 }
 
@@ -330,12 +338,8 @@ struct message_case {
 } // namespace type_check_testing
 
 // For checks on hand-built nodes: the records fixture with the predefined types, no input
-// of an earlier compilation left to place messages, the type checks' state cleared and the
-// stand-ins of the neighbouring services in place.
-class TypeCheckNodesTest : public ParseTest {
-public:
-    static type_node* structure_of(type_form form);
-
+// of an earlier compilation left to place messages and the type checks' state cleared.
+class CheckNodesTestBase : public ParseTest {
 protected:
     void SetUp() override {
         ParseTest::SetUp();
@@ -344,13 +348,27 @@ protected:
         input_stack_reset();
         checker_state_reset();
         type_checks_reset();
+    }
+    void TearDown() override {
+        type_checks_reset();
+        checker_state_reset();
+        ParseTest::TearDown();
+    }
+};
+
+// The same with the stand-ins of the neighbouring services in place.
+class TypeCheckNodesTest : public CheckNodesTestBase {
+public:
+    static type_node* structure_of(type_form form);
+
+protected:
+    void SetUp() override {
+        CheckNodesTestBase::SetUp();
         stand_ins = std::make_unique<type_check_testing::stand_in_services>();
     }
     void TearDown() override {
         stand_ins.reset();
-        type_checks_reset();
-        checker_state_reset();
-        ParseTest::TearDown();
+        CheckNodesTestBase::TearDown();
     }
 
     // A constrained type whose directive element gives the bit of the word (with the
