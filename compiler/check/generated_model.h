@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct type_info;
+struct type_node;
 struct short_array;
 struct module_record;
 struct gen_type;
@@ -34,15 +35,17 @@ struct structure_info {
     uint16_t state;       // 0xFFFE while the fields are built, 0xFFFF when complete
 };
 
-// One entry of a type's tag-order list: a field number (24 bits) and a 16-bit word (0:
-// the entry is skipped).
-struct tag_order_entry {
-    uint32_t field_number; // the low 24 bits count
-    uint16_t word;
+// One entry of a type's tag-order list: the type that owns the field, the field number
+// and the 16-bit tag word (0: the entry is skipped). The canonical positions of the
+// type-target checks read the same entries.
+struct tag_order_item {
+    type_node* owner;
+    int32_t component; // the field number
+    uint16_t tag;
 };
 // The fields of a type in the order of their tags.
 struct tag_order_list {
-    tag_order_entry* entries;
+    tag_order_item* entries;
     uint32_t count_word; // the count in the low 24 bits
 };
 

@@ -193,9 +193,9 @@ gen_field* control_field_order(gen_type* type) {
     // 3. The tag order, late fields left out for now.
     bool skipped = false;
     for (int32_t e = 0; e < entries; ++e) {
-        const tag_order_entry& entry = order->entries[e];
-        if (entry.word == 0) continue;
-        gen_field* field = gen_field_index_by_number(type, static_cast<int32_t>(entry.field_number & 0xFFFFFF));
+        const tag_order_item& entry = order->entries[e];
+        if (entry.tag == 0) continue;
+        gen_field* field = gen_field_index_by_number(type, entry.component);
         if (reorder && (field->flags & GEN_FIELD_AFTER_OTHERS) != 0 && !is_user_field(field)) {
             skipped = true;
             continue;
@@ -209,8 +209,7 @@ gen_field* control_field_order(gen_type* type) {
             if ((late->flags & GEN_FIELD_AFTER_OTHERS) == 0 || is_user_field(late)) continue;
             ++seen;
             for (int32_t e = 0; e < entries; ++e)
-                if (order->entries[e].word != 0 &&
-                    static_cast<int32_t>(order->entries[e].field_number & 0xFFFFFF) == late->number)
+                if (order->entries[e].tag != 0 && order->entries[e].component == late->number)
                     place(gen_field_index_by_number(type, late->number));
         }
     }

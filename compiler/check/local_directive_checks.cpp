@@ -253,13 +253,7 @@ bool apply_string_representations(application& a) {
     }
     if (a.on(0, DIR1_OBJHANDLE)) {
         if (a.is_string() && (a.code == UNIVERSAL_STRING || a.code == BMP_STRING)) {
-            // Put back what the directive changed.
-            uint32_t kept = STRING_GROUP | DIR1_OBJHANDLE;
-            uint32_t f = a.info->directives[0] & kept;
-            uint32_t x = a.info->explicit_directives[0] & kept;
-            set_string_directive(a.info, a.given[0], a.values[0], DIR1_OBJHANDLE, name);
-            a.info->directives[0] = (a.info->directives[0] & ~kept) | f;
-            a.info->explicit_directives[0] = (a.info->explicit_directives[0] & ~kept) | x;
+            // The string representation, OBJHANDLE and their explicit bits stay as they were.
             report_warning(0, checker.line, msg::C0499W, name != nullptr ? name : "");
         } else if ((a.is_bit_or_octet() || a.is_string()) && !a.on(0, DIR1_LINKED | DIR1_DLINKED)) {
             if (set_string_directive(a.info, a.given[0], a.values[0], DIR1_OBJHANDLE, name)) a.accepted = true;
@@ -414,13 +408,13 @@ void apply_type_settings(application& a) {
 }
 
 // Rows 29 to 35: user functions, UseThis, FUNCNAME, OBJECTID, CODESEG, the further
-// number and word-2 bit 0x2000.
+// number and word-2 bit 0x2000 (Preserve).
 void apply_references_and_numbers(application& a) {
     constraint_directives& d = a.element->directive;
     uint32_t functions = a.given[1] & a.values[1] & USER_FUNCTION_BITS;
     if (functions != 0) {
-        const char* names[CONSTRAINT_USER_FUNCTION_KINDS];
-        for (int kind = 0; kind < CONSTRAINT_USER_FUNCTION_KINDS; ++kind)
+        const char* names[USER_FUNCTION_KINDS];
+        for (int kind = 0; kind < USER_FUNCTION_KINDS; ++kind)
             names[kind] = d.user_functions[kind];
         if (names[7] == nullptr) names[7] = d.data_callback;
         if (names[8] == nullptr) names[8] = d.info_callback;
@@ -457,8 +451,8 @@ void apply_references_and_numbers(application& a) {
         a.info->numeric_value = d.numeric_value;
         a.accepted = true;
     }
-    if ((a.given[1] & 0x2000) != 0) {
-        a.record(1, 0x2000);
+    if ((a.given[1] & DIR2_PRESERVE) != 0) {
+        a.record(1, DIR2_PRESERVE);
         a.accepted = true;
     }
 }
@@ -484,7 +478,7 @@ void apply_second_word(application& a) {
         else
             a.wrong("PrintFunctionName");
     }
-    if (a.record(1, 0x100000)) a.accepted = true;
+    if (a.record(1, DIR2_XER_ENCODE_FUNCTION)) a.accepted = true;
     if (a.record(1, DIR2_TRUNCATE)) {
         if (a.is_list())
             a.accepted = true;
@@ -495,7 +489,7 @@ void apply_second_word(application& a) {
                          DIR1_DECODEONLY})
         if (a.record(0, bit)) a.accepted = true;
     for (uint32_t bit : {uint32_t(DIR2_NO_CONSTRAIN), uint32_t(DIR2_REMOVE), uint32_t(DIR2_NUMBERED),
-                         uint32_t(DIR2_SUSPEND_DECODING), uint32_t(0x800)})
+                         uint32_t(DIR2_SUSPEND_DECODING), uint32_t(DIR2_USE_THIS)})
         if (a.record(1, bit)) a.accepted = true;
     if (a.record(1, DIR2_TIMESTRUCT)) {
         if (a.form == FORM_USEFUL_TIME) {
@@ -521,8 +515,8 @@ type_node* strip_wrappers(type_node* type) {
     return t;
 }
 
-// PDU is among the module's default directives, given and on. The module record keeps
-// its directive word 1 first and the word of the directives given fourth.
+// PDU is among the module's default directives, given and on (the module record keeps
+// its directive word A first and the given word of A fourth).
 bool module_gives_pdu(const module_record* module) {
     if (module == nullptr || module->attributes == nullptr) return false;
     const module_attributes* attributes = module->attributes;

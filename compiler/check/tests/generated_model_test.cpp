@@ -40,13 +40,14 @@ protected:
         }
         type->detail = s;
         tag_order_list* list = new_record<tag_order_list>();
-        list->entries = static_cast<tag_order_entry*>(getmem(uint32_t(sizeof(tag_order_entry) * (order.size() + 1))));
+        list->entries = static_cast<tag_order_item*>(getmem(uint32_t(sizeof(tag_order_item) * (order.size() + 1))));
         for (size_t i = 0; i < order.size(); ++i) {
-            list->entries[i].field_number = order[i];
+            list->entries[i].owner = nullptr;
+            list->entries[i].component = int32_t(order[i]);
             bool skip = false;
             for (uint32_t k : skipped)
                 skip = skip || k == order[i];
-            list->entries[i].word = skip ? 0 : uint16_t(0x80 + i);
+            list->entries[i].tag = skip ? 0 : uint16_t(0x80 + i);
         }
         list->count_word = uint32_t(order.size());
         type->tag_order = list;
