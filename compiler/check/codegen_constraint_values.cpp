@@ -236,13 +236,12 @@ void prepare_with_components(type_node* type, constraint_node* element, bool in_
 void prepare_table(type_node* type, constraint_node* element) {
     gen_type* generated = attached(type);
     if (generated != nullptr) generated->flags2 |= GEN_TYPE2_TABLE_CONSTRAINED;
-    type_node* set = element->operand[TABLE_OPERAND_TABLE_TYPE].type;
+    type_node* set = element->operand[TABLE_TYPE_OPERAND].type;
     if (set != nullptr) {
         const char* name = reference_name(set);
-        element->operand[TABLE_OPERAND_GENERATED_SET].word =
-            generated_type_for(set, name != nullptr ? name : "Table Constraint Object Set");
+        generated_type_for(set, name != nullptr ? name : "Table Constraint Object Set");
     }
-    gen_field* field = gen_field_of(static_cast<component_record*>(element->operand[TABLE_OPERAND_CLASS_FIELD].word));
+    gen_field* field = gen_field_of(static_cast<component_record*>(element->operand[TABLE_CLASS_FIELD_OPERAND].word));
     if (field == nullptr) return;
     constrained_field_cell* cell = new_record<constrained_field_cell>();
     cell->field = field;
@@ -549,7 +548,7 @@ void check_relation_field_representation(gen_field* record) {
         if (e->kind == CONSTRAINT_COMPONENT_RELATION) table = e->operand[0].element;
     }
     if (table == nullptr) return;
-    component_record* class_field = static_cast<component_record*>(table->operand[TABLE_OPERAND_CLASS_FIELD].word);
+    component_record* class_field = static_cast<component_record*>(table->operand[TABLE_CLASS_FIELD_OPERAND].word);
     gen_field* field = gen_field_of(class_field);
     if (field == nullptr || field->type == nullptr) return;
     gen_type* field_type = field->type;

@@ -33,14 +33,12 @@ struct codegen_preparation_hooks_table {
 extern codegen_preparation_hooks_table codegen_preparation_hooks;
 
 // The operand words of a simple table constraint (kind 13) that the table checks fill
-// and the preparation reads: operand 1 the object-set element as written, operand 2 the
-// table type (the object set the constraint uses, a reference), operand 3 the class field
-// (component_record) that the ObjectClassFieldType names; the preparation stores the
-// object set's generated type in operand 4.
+// and the preparation reads: operand 2 the table type (the object set the constraint
+// uses), operand 3 the class field (component_record) that the ObjectClassFieldType
+// names.
 enum : int {
-    TABLE_OPERAND_TABLE_TYPE = 1,
-    TABLE_OPERAND_CLASS_FIELD = 2,
-    TABLE_OPERAND_GENERATED_SET = 3,
+    TABLE_TYPE_OPERAND = 1,
+    TABLE_CLASS_FIELD_OPERAND = 2,
 };
 
 // Set while the values of one type are queued: the generated-value builder keeps the

@@ -201,10 +201,10 @@ TEST_F(CodegenValuesTest, IncludedTypesAndTableObjectSetsGetGeneratedTypes) {
     class_field->index = 0;
     class_field->generated_owner = structure;
     constraint_node* table = new_constraint(CONSTRAINT_TABLE);
-    table->operand[TABLE_OPERAND_TABLE_TYPE].type = ref("Objects", typed(FORM_VALUE_SET));
-    table->operand[TABLE_OPERAND_CLASS_FIELD].word = class_field;
+    table->operand[TABLE_TYPE_OPERAND].type = ref("Objects", typed(FORM_VALUE_SET));
+    table->operand[TABLE_CLASS_FIELD_OPERAND].word = class_field;
     constraint_node* unnamed_table = new_constraint(CONSTRAINT_TABLE);
-    unnamed_table->operand[TABLE_OPERAND_TABLE_TYPE].type = typed(FORM_VALUE_SET);
+    unnamed_table->operand[TABLE_TYPE_OPERAND].type = typed(FORM_VALUE_SET);
     table->next = unnamed_table;
     field_type->info->constraints = table;
     prepare_type_constraints(field_type, field_type, "F");
@@ -354,7 +354,7 @@ TEST_F(CodegenValuesTest, RelationFieldsAgainstTheirClassFields) {
         f->type->kind = kind;
         constraint_node* relation = new_constraint(CONSTRAINT_COMPONENT_RELATION);
         relation->operand[0].element = new_constraint(CONSTRAINT_TABLE);
-        relation->operand[0].element->operand[TABLE_OPERAND_CLASS_FIELD].word = class_field;
+        relation->operand[0].element->operand[TABLE_CLASS_FIELD_OPERAND].word = class_field;
         f->type->info->constraints = relation;
         return f;
     };

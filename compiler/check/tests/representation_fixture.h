@@ -62,17 +62,31 @@ inline void run_real_checks(module_list_cell* modules) {
     if (look_step) look_step(by_name);
 }
 
-// Compiles the module text with the options and runs the checks; the message ids and
-// the messages as printed.
+// Compiles the module text with the options and runs the checks; the message ids (the
+// closing summary left out) and the messages as printed. The records go with the
+// compilation's heap: the checks' state that points into them is cleared afterwards.
 inline type_check_testing::checked_module check_with_directives(const std::string& text,
                                                                 std::vector<std::string> options, step prepare,
                                                                 step look) {
+    temp_directory directory("representation");
+    temp_directory::write_file("m.asn", text);
+    options.insert(options.begin(), "-norelaxedMode");
+    options.push_back("m.asn");
     prepare_step = std::move(prepare);
     look_step = std::move(look);
-    type_check_testing::checked_module result =
-        type_check_testing::run_module_text(text, std::move(options), run_real_checks);
+    captured_run run = run_with_stderr_captured(options, false, run_real_checks);
     prepare_step = nullptr;
     look_step = nullptr;
+    checker_state_reset();
+    type_checks_reset();
+    source_lines_reset();
+    set_input_file_list(nullptr);
+    input_stack_reset();
+    module_list_reset();
+    type_check_testing::checked_module result;
+    result.messages = run.result.messages + run.error_text;
+    for (const std::string& id : message_ids_in(run.result.messages))
+        if (id != "C0043I" && id != "C0330I") result.ids.push_back(id);
     return result;
 }
 

@@ -287,15 +287,17 @@ struct checked_module {
     }
 };
 
-// Compiles the module text with the options and hands the modules to the runner while
-// the records exist; the message ids (the closing summary left out) and the messages.
-inline checked_module run_module_text(const std::string& text, std::vector<std::string> options,
-                                      void (*runner)(module_list_cell* modules)) {
+// Compiles the module text with the options and runs the type checks over it; `look`
+// sees the type assignments by name while the records exist.
+inline checked_module check_module_text(const std::string& text, std::vector<std::string> options = {},
+                                        std::function<void(std::map<std::string, type_node*>&)> look = nullptr) {
     temp_directory directory("type_checks");
     temp_directory::write_file("m.asn", text);
     options.insert(options.begin(), "-norelaxedMode");
     options.push_back("m.asn");
-    captured_run run = run_with_stderr_captured(options, false, runner);
+    inspection = std::move(look);
+    captured_run run = run_with_stderr_captured(options, false, run_type_checks);
+    inspection = nullptr;
     // The records went with the compilation's heap: nothing of the checks may point
     // into it for the tests that follow.
     checker_state_reset();
@@ -308,16 +310,6 @@ inline checked_module run_module_text(const std::string& text, std::vector<std::
     result.messages = run.result.messages + run.error_text;
     for (const std::string& id : message_ids_in(run.result.messages))
         if (id != "C0043I" && id != "C0330I") result.ids.push_back(id);
-    return result;
-}
-
-// Compiles the module text with the options and runs the type checks over it; `look`
-// sees the type assignments by name while the records exist.
-inline checked_module check_module_text(const std::string& text, std::vector<std::string> options = {},
-                                        std::function<void(std::map<std::string, type_node*>&)> look = nullptr) {
-    inspection = std::move(look);
-    checked_module result = run_module_text(text, std::move(options), run_type_checks);
-    inspection = nullptr;
     return result;
 }
 
