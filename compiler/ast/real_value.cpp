@@ -104,3 +104,9 @@ real_value* real_from_double_text(const char* text) {
     real->text = dupstr(text);
     return real;
 }
+
+real_value* real_from_number(const num_value* number) {
+    if (number == nullptr || num_compare(number, &num_zero) == 0) return new_real_value(REAL_ZERO, nullptr, nullptr);
+    const char* text = num_to_text(number);
+    return real_from_text(text, std::strlen(text));
+}

@@ -7,6 +7,7 @@
 #include <string>
 
 struct value_node;
+struct num_value;
 
 // Forms of REAL values.
 enum : int32_t {
@@ -46,6 +47,10 @@ real_text_parts scan_real_text(const char* text, size_t length);
 // integer (dropping trailing digits, each raising the exponent by 1, while they do not
 // fit) times 10 to the exponent less the fraction digits.
 real_value* real_from_text(const char* text, size_t length);
+
+// The REAL value of an INTEGER number: the REAL zero for zero (or no number), else a
+// base-10 REAL read from the number's decimal text.
+real_value* real_from_number(const num_value* number);
 
 // A C double constant split into an integral mantissa and a base-2 exponent: the
 // fraction f in [0.5, 1) is doubled (at most 32 times) until its fractional part is

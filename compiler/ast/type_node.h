@@ -145,7 +145,9 @@ union type_payload {
 
 struct type_node {
     type_form form;
-    void* later_2;
+    // The built-in node that the type finally denotes, as the type-target resolution of
+    // the semantic check found it (none until then, and for a type that does not resolve).
+    type_node* target;
     type_info* info; // the attribute record, or none until one is made
     void* later_4;
     void* later_5;

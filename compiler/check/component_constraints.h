@@ -29,3 +29,8 @@ struct dummy_parameter;
 // Checks an actual parameter of a parameterized reference against its dummy's governor.
 void check_parameter_governor(actual_parameter* actual, dummy_parameter* dummy, const char* type_name,
                               const char* instance_name);
+
+// A private copy of a type node chain down to its structure (references, tags, constraint
+// and directive wrappers copied node by node, SEQUENCE, SET and CHOICE with copied
+// component lists, SEQUENCE OF and SET OF with copied element types).
+type_node* copy_type_tree(type_node* type);

@@ -20,3 +20,8 @@ int check_contents_constraint(type_node*, constraint_node*, const char*) {
 void check_parameter_governor(actual_parameter*, dummy_parameter*, const char*, const char*) {
     service_not_available("check_parameter_governor");
 }
+
+// PENDING: copy_type_tree of the contents constraints within inner-subtype constraints.
+type_node* copy_type_tree(type_node*) {
+    service_not_available("copy_type_tree");
+}

@@ -744,7 +744,8 @@ bool apply_from(type_node* type, constraint_node* element, const char* name, boo
         return false;
     }
     range_list* ranges = nullptr;
-    int failed = permitted_alphabet_of(type, element, &ranges, name);
+    // The alphabet is the FROM operand's (of its root when the operand is extensible).
+    int failed = permitted_alphabet_of(type, extensible ? operand->operand[0].element : operand, &ranges, name);
     if (failed != 0 || (extensible && !root_only) || in_additions) {
         info->alphabet = nullptr;
         if (failed != 0) info->attributes &= ~ATTR_HAS_FROM;

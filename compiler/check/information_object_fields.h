@@ -35,3 +35,16 @@ constraint_node* object_set_from_objects(type_node* object_set, const field_name
 // Checks the type of an ANY DEFINED BY identifier (INTEGER, OBJECT IDENTIFIER, RELATIVE-OID
 // or ENUMERATED; a CHOICE on its first alternative) and links it to the ANY DEFINED BY.
 void check_any_defined_by_identifier(type_node* identifier_type, type_node* any, component_record* component);
+
+// The resolved builtin type of a type whose resolution is not set yet (a reference
+// resolved with its messages: "A0052E" for a reference to nothing, "A0370E" for an
+// ObjectClassFieldType whose field is not found, "A0510E" for INSTANCE OF); none when it
+// does not resolve.
+type_node* lookup_defined_type(type_node* type);
+
+struct value_node;
+
+// The actual type of a value of an open type: from the object that the table or
+// component relation constraint of the governing type selects, else from the type named
+// in the value's own notation; none when it cannot be found.
+type_node* resolve_open_type_value(value_node* value, type_node* governing);

@@ -21,3 +21,13 @@ constraint_node* object_set_from_objects(type_node*, const field_name_cell*, con
 void check_any_defined_by_identifier(type_node*, type_node*, component_record*) {
     service_not_available("check_any_defined_by_identifier");
 }
+
+// PENDING: information object fields (lookup_defined_type of the open-type resolution).
+type_node* lookup_defined_type(type_node*) {
+    service_not_available("lookup_defined_type");
+}
+
+// PENDING: information object fields (resolve_open_type_value of the open-type resolution).
+type_node* resolve_open_type_value(value_node*, type_node*) {
+    service_not_available("resolve_open_type_value");
+}

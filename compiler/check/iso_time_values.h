@@ -24,3 +24,10 @@ time_settings* parse_duration_text(const char** cursor, int32_t* left, const cha
 // or none when there is no digit or the number needs more than 8 bytes. Reads the
 // recurrence count after "R".
 num_value* parse_number_field(const char** cursor, int32_t* left, int32_t* digits);
+
+struct value_node;
+
+// Checks the text of a value of the TIME type or of DATE, TIME-OF-DAY, DATE-TIME or
+// DURATION (`code` 14, 31-34; `type_word` the type's word in messages, `value_name` the
+// value reference) and gives the value its time shape.
+void check_time_value(value_node* value, uint16_t code, const char* type_word, const char* value_name);

@@ -15,3 +15,8 @@ time_settings* parse_duration_text(const char**, int32_t*, const char*, const ch
 num_value* parse_number_field(const char**, int32_t*, int32_t*) {
     service_not_available("parse_number_field");
 }
+
+// PENDING: TIME value checks (check_time_value).
+void check_time_value(value_node*, uint16_t, const char*, const char*) {
+    service_not_available("check_time_value");
+}

@@ -35,8 +35,14 @@
 
 namespace {
 
-// The value assignments whose types passed, waiting for check_all_values.
-std::vector<value_node*> values_to_check;
+// The value assignments whose types passed, waiting for check_all_values, each with
+// whether the compatibility of its types gave A1007W already (the value check then does
+// not give it again).
+struct value_waiting {
+    value_node* value;
+    bool warned;
+};
+std::vector<value_waiting> values_to_check;
 
 const char* name_of(const name_atom* atom) {
     return atom != nullptr && atom->text != nullptr ? atom->text : "";
@@ -104,11 +110,14 @@ bool is_information_object(value_node* value) {
 
 // The value checks of a value assignment whose types passed: the value against its
 // declared type, then its name against the named numbers or enumerations of that type.
-void check_assigned_value(value_node* value) {
+void check_assigned_value(value_node* value, bool warned) {
     type_node* declared = value->type;
     const char* name = name_of(value->name);
     assignment_position position(value->line, name);
+    const bool saved_warnings = value_compatibility.warnings_allowed;
+    value_compatibility.warnings_allowed = !warned;
     check_value(&value->payload[0].value, declared, false, name);
+    value_compatibility.warnings_allowed = saved_warnings;
     type_node* resolved = resolve_type(declared);
     if (resolved == nullptr || value->name == nullptr) return;
     if (resolved->form == FORM_INTEGER && find_named_number(value->name, resolved->payload[0].named_numbers))
@@ -196,6 +205,7 @@ void check_value_assignment(value_node* value) {
         }
         report_warning(0, value->line, msg::A1007W, assignment);
     }
+    value_compatibility.warned = false;
     if (declared != nullptr && defining_type != nullptr && declared->resolved != nullptr &&
         defining_type->resolved != nullptr) {
         if (!check_value_assignment_types(declared, defining_type, assignment, name, &value->payload[0].value))
@@ -203,7 +213,7 @@ void check_value_assignment(value_node* value) {
         if (value_needs_retyping(declared, defining_type, value->payload[0].value, false, 0))
             value->payload[0].value = copy_value_for_type(value->payload[0].value, declared);
     }
-    values_to_check.push_back(value);
+    values_to_check.push_back(value_waiting{value, value_compatibility.warned});
 }
 
 void check_object(value_node* object) {
@@ -217,10 +227,10 @@ void check_object(value_node* object) {
 }
 
 void check_all_values(module_record*) {
-    std::vector<value_node*> waiting;
+    std::vector<value_waiting> waiting;
     waiting.swap(values_to_check);
-    for (value_node* value : waiting)
-        check_assigned_value(value);
+    for (const value_waiting& entry : waiting)
+        check_assigned_value(entry.value, entry.warned);
 }
 
 void check_assignments(module_assignment* list) {

@@ -23,6 +23,7 @@
 #include "compiler/check/semantic_phases.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/check/type_check.h"
+#include "compiler/check/value_check.h"
 #include "compiler/parse/imports_exports.h"
 
 user_function_kind user_function_kinds[USER_FUNCTION_KIND_COUNT];
@@ -155,4 +156,5 @@ void semantic_reset() {
     global_check_reset();
     type_checks_reset();
     representation_directives_reset();
+    value_checks_reset();
 }

@@ -3,8 +3,6 @@
 // the reset of the file that brings the state.
 #include "compiler/check/semantic_resets.h"
 
-#include "compiler/check/constraint_state.h"
-#include "compiler/check/value_constraints.h"
 #include "compiler/parse/constraint_parser.h"
 
 // The directive application is not built; of the state this reset clears only the
@@ -14,12 +12,5 @@ void directives_reset() {
 }
 
 void name_pairs_reset() {}
-
-// PENDING: constraint_checks_reset of the type-target resolution; so far only the state of the
-// constraint element checks exists.
-void constraint_checks_reset() {
-    constraint_state_reset();
-    value_constraints_reset();
-}
 
 void reference_marking_reset() {}

@@ -307,6 +307,93 @@ string_piece* utf8_from_char(uint32_t c, int32_t length) {
     return new_string_piece(bytes, size_t(length));
 }
 
+namespace {
+
+// The UTF-8 bytes of characters (a character that has none is left out after C0044E).
+std::string utf8_bytes_of(const std::vector<uint32_t>& codes) {
+    std::string bytes;
+    for (uint32_t c : codes) {
+        string_piece* piece = utf8_from_char(c, 0);
+        if (piece == nullptr) continue;
+        if (piece->length > 1) bytes.append(piece_bytes(piece), size_t(piece->length - 1));
+        freemem(piece);
+    }
+    return bytes;
+}
+
+// A chain of one UTF-8 piece holding the bytes.
+string_pieces* utf8_piece_chain(const std::string& bytes) {
+    string_pieces* cell = new_record<string_pieces>();
+    cell->piece = new_string_piece(bytes.data(), bytes.size());
+    cell->utf8 = 1;
+    return cell;
+}
+
+void flatten_value(string_value* payload, int depth);
+
+// A character list: each item that names a value is replaced by the value it names (a
+// Quadruple or Tuple value copied, any other value flattened in place under the
+// conversion mark, so that a list that comes back to itself is reported).
+void flatten_list(string_value* payload, int depth) {
+    for (string_list_cell* cell = payload->first.items; cell != nullptr; cell = cell->next) {
+        if (cell->kind != STRING_ITEM_VALUE) continue;
+        value_node* named = item_value(static_cast<value_node*>(cell->item));
+        if (named == nullptr) continue;
+        value_node* value = named->name != nullptr ? named->payload[0].value : named;
+        if (value == nullptr || value->payload[0].string == nullptr) continue;
+        string_value* text = value->payload[0].string;
+        if (text->kind == STRING_VALUE_QUADRUPLE || text->kind == STRING_VALUE_TUPLE) {
+            value_node* copy = new_record<value_node>();
+            *copy = *value;
+            copy->name = nullptr;
+            string_value* text_copy = new_record<string_value>();
+            *text_copy = *text;
+            copy->payload[0].string = text_copy;
+            cell->item = copy;
+            continue;
+        }
+        const int8_t saved = named->mark2;
+        named->mark2 = MARK_CONVERTING;
+        flatten_value(text, depth + 1);
+        named->mark2 = saved;
+        cell->item = value;
+    }
+}
+
+void flatten_value(string_value* payload, int depth) {
+    if (payload == nullptr || depth > 1000) return;
+    switch (payload->kind) {
+    case STRING_VALUE_CHARS:
+        payload->first.pieces = utf8_piece_chain(utf8_bytes_of(codes_of(payload)));
+        payload->kind = STRING_VALUE_PIECES;
+        break;
+    case STRING_VALUE_QUADRUPLE: {
+        string_piece* piece = utf8_from_char(code_of(payload->first.quadruple), 0);
+        if (piece == nullptr) return;
+        string_pieces* cell = new_record<string_pieces>();
+        cell->piece = piece;
+        cell->utf8 = 1;
+        payload->first.pieces = cell;
+        payload->kind = STRING_VALUE_PIECES;
+        break;
+    }
+    case STRING_VALUE_LIST:
+        flatten_list(payload, depth);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void string_value_flatten(string_value* payload, int32_t line) {
+    const int32_t saved_line = checker.line;
+    if (line > 0) checker.line = line;
+    flatten_value(payload, 0);
+    checker.line = saved_line;
+}
+
 std::string char_to_text(uint32_t c) {
     char text[64];
     if (c < 256) {

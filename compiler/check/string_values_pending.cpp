@@ -1,16 +1,10 @@
 // PENDING: the services of character-string values that need the generated type model and
 // the evaluation of constraints for a value (type_accepts_empty_value,
-// real_type_allows_special, type_string_tag, type_alphabet_excludes_controls) and the
-// flattening of values for output. Until they are built each ends the compilation through
-// the fatal exit, naming the missing service.
+// real_type_allows_special, type_string_tag, type_alphabet_excludes_controls). Until they
+// are built each ends the compilation through the fatal exit, naming the missing service.
 #include "compiler/check/string_values.h"
 
 #include "compiler/basic/unavailable_service.h"
-
-// PENDING: string_value_flatten, with utf8_pieces_from_chars for the output writers.
-void string_value_flatten(string_value*, int32_t) {
-    service_not_available("string_value_flatten");
-}
 
 // PENDING: type_accepts_empty_value, once the generated type model and the value
 // evaluation of constraints exist.

@@ -220,16 +220,8 @@ constraint_node* contents_with_type(type_node* type) {
 
 // A REAL value with the number's decimal text; the number zero gives the REAL zero.
 void integer_to_real(value_node* value) {
-    num_value* number = value->payload[0].number;
-    real_value* real = nullptr;
-    if (number == nullptr || num_compare(number, &num_zero) == 0) {
-        real = new_real_value(REAL_ZERO, nullptr, nullptr);
-    } else {
-        const char* text = num_to_text(number);
-        real = real_from_text(text, std::char_traits<char>::length(text));
-    }
+    value->payload[0].real = real_from_number(value->payload[0].number);
     value->type = predefined_real;
-    value->payload[0].real = real;
 }
 
 // A bit or hexadecimal string waiting for a BIT STRING, OCTET STRING or other target.

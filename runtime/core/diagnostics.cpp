@@ -391,6 +391,10 @@ void release_saved_chain(VyrGlobal* world) {
 
 } // namespace
 
+void release_saved_context_chain(VyrGlobal* world) {
+    release_saved_chain(world);
+}
+
 int error_context_text(VyrGlobal* world, int32_t message, char* buffer, size_t size, int32_t pdu,
                        const void* argument) {
     int cut = build_message(world, message, buffer, size, pdu, argument);

@@ -128,6 +128,10 @@ void per_time_not_implemented(VyrGlobal* world);
 void oer_time_enc_not_implemented(void* codec_context);
 void oer_time_dec_not_implemented(void* codec_context);
 
+// While the constraint checker runs: frees the saved context nodes of enclosing levels (up to
+// the node where the current chain begins) and clears `savedContextChain`.
+void release_saved_context_chain(VyrGlobal* world);
+
 // Frees the enlarged text of the last diagnostic.
 void world_release_long_message(VyrGlobal* world);
 

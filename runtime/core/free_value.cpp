@@ -35,21 +35,6 @@ const ct_type_entry& type_at(const VyrGlobal* world, uint32_t index) {
     return world->typeTable->type_table[index];
 }
 
-// Whether a type's values may carry marked objects in this call (the marked-object mode).
-bool marked_mode(const VyrGlobal* world, const ct_type_entry* type) {
-    if (!(type->type_flags & TF_MARKED_OBJECTS))
-        return false;
-    if (world->inner && (world->inner->containedValueBits & CV_CONTAINED))
-        return false;
-    if (world->decodingFlags & COMPRESS)
-        return false;
-    int32_t rules = world->encodingRules;
-    if (rules == VYR_PER_ALIGNED || rules == VYR_PER_UNALIGNED || rules == VYR_EXER || rules == VYR_OER ||
-        rules == VYR_COER || rules == VYR_JSON)
-        return false;
-    return type->kind == K_ANY_10 || type->kind == K_OPEN_TYPE_51 || (rules != VYR_XER && rules != VYR_CXER);
-}
-
 // Sets SMART_POINTER (and OBJECT_HANDLE unless the extended flags say otherwise) in marked-
 // object mode, clears it otherwise.
 void set_marked_bits(VyrGlobal* world, bool mode) {
@@ -283,7 +268,7 @@ int32_t walk(VyrGlobal* world, const ct_type_entry* type, unsigned char* base, s
         base = static_cast<unsigned char*>(held);
         offset = 0;
     }
-    bool mode = marked_mode(world, type);
+    bool mode = marked_object_mode(world, type);
     set_marked_bits(world, mode);
     int32_t rc = walk_kind(world, type, base, offset, mode);
     clear_marked_bits(world, mode);
@@ -293,6 +278,20 @@ int32_t walk(VyrGlobal* world, const ct_type_entry* type, unsigned char* base, s
 }
 
 } // namespace
+
+bool marked_object_mode(const VyrGlobal* world, const ct_type_entry* type) {
+    if (!(type->type_flags & TF_MARKED_OBJECTS))
+        return false;
+    if (world->inner && (world->inner->containedValueBits & CV_CONTAINED))
+        return false;
+    if (world->decodingFlags & COMPRESS)
+        return false;
+    int32_t rules = world->encodingRules;
+    if (rules == VYR_PER_ALIGNED || rules == VYR_PER_UNALIGNED || rules == VYR_EXER || rules == VYR_OER ||
+        rules == VYR_COER || rules == VYR_JSON)
+        return false;
+    return type->kind == K_ANY_10 || type->kind == K_OPEN_TYPE_51 || (rules != VYR_XER && rules != VYR_CXER);
+}
 
 bool value_block_is_shared(VyrGlobal* world, const void* block) {
     return world && world->valueApi.isSharedBlock && world->valueApi.isSharedBlock(world, block);

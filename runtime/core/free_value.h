@@ -20,6 +20,11 @@ int32_t free_pdu_without_world(int32_t pdu, void* value, const control_table* ta
 // the shared-block check for the whole walk. Returns 0 or the code of the first failing step.
 int32_t free_value_walk(VyrGlobal* world, const ct_type_entry* type, unsigned char* base, intptr_t offset);
 
+// Whether a type's values may carry marked objects of the memory manager in this call: a type
+// with TF_MARKED_OBJECTS, outside a contained value and compressed input, under rules other than
+// PER, E-XER, OER and JSON (under XER only ANY and open types).
+bool marked_object_mode(const VyrGlobal* world, const ct_type_entry* type);
+
 // True when the value interface shares the block (it then stays allocated).
 bool value_block_is_shared(VyrGlobal* world, const void* block);
 

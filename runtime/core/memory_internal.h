@@ -53,6 +53,10 @@ struct VyrMmTempNames {
 
 // Allocates an output list with room for 1 << cap_exp entries (raises on failure).
 VyrMmOutputList* mm_new_output_list(VyrGlobal* world, uint32_t cap_exp, uint32_t flags);
+// Sorts the entries of an output list by their used octets (Shell sort; a shorter encoding
+// that is a prefix of the other first; a non-zero mask is set into both first octets before
+// they are compared). With an order array, every move of an entry is applied to it as well.
+void mm_sort_output_entries(VyrMmOutputList* list, uint8_t mask, uint32_t* order);
 // Frees an output list, with its blocks when it owns them.
 void mm_free_output_list(VyrGlobal* world, VyrMmOutputList* list);
 // Takes the block sizes from `vyrblock`: output, input and spool blocks of mm_block_size; work-

@@ -792,6 +792,10 @@ void* vyrUnmarkObject(VyrGlobal* world, VyrHandle handle) {
     return world && world->memoryManager ? world->memoryManager->mm_unmark(world, handle) : nullptr;
 }
 
+void* vyrGetMarkedObject(VyrGlobal* world, VyrHandle handle) {
+    return world && world->memoryManager ? world->memoryManager->mm_marked_data(world, handle) : nullptr;
+}
+
 int32_t vyrOpenDecoderInputFile(VyrGlobal* world, const char* name) {
     if (!world || !name)
         return 6;

@@ -125,6 +125,8 @@ void* world_alloc_zeroed(VyrGlobal* world, size_t size);
 void world_free(VyrGlobal* world, void* block);
 VyrHandle vyrMarkObject(VyrGlobal* world, int32_t kind, void* data);
 void* vyrUnmarkObject(VyrGlobal* world, VyrHandle handle);
+// The data of a marked object (the manager's marked-data operation); null for a null world.
+void* vyrGetMarkedObject(VyrGlobal* world, VyrHandle handle);
 int32_t vyrOpenDecoderInputFile(VyrGlobal* world, const char* name);
 int32_t vyrCloseDecoderInputFile(VyrGlobal* world);
 int32_t vyrOpenEncoderOutputFile(VyrGlobal* world, const char* name);

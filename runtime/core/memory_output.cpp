@@ -138,6 +138,51 @@ void mm_release_output(VyrGlobal* w) {
     mm.targetOwned = 0;
 }
 
+void mm_sort_output_entries(VyrMmOutputList* list, uint8_t mask, uint32_t* order) {
+    uint32_t n = list->count;
+    auto less = [&](const VyrMmOutputEntry& a, const VyrMmOutputEntry& b) {
+        const unsigned char* pa = used_part(list, a);
+        const unsigned char* pb = used_part(list, b);
+        uint32_t common = std::min(a.used, b.used);
+        for (uint32_t i = 0; i < common; ++i) {
+            unsigned ca = pa[i], cb = pb[i];
+            if (i == 0 && mask) {
+                ca |= mask;
+                cb |= mask;
+            }
+            if (ca != cb)
+                return ca < cb;
+        }
+        return a.used < b.used;
+    };
+    // Gaps 1, 2, then each the sum of the two before; 47 of them pass 2^32.
+    uint32_t gaps[48] = {1, 2};
+    size_t count = 2;
+    while (count < 48 && gaps[count - 1] <= n) {
+        uint64_t next = uint64_t(gaps[count - 1]) + gaps[count - 2];
+        gaps[count++] = next > UINT32_MAX ? UINT32_MAX : uint32_t(next);
+    }
+    for (size_t g = count; g-- > 0;) {
+        uint32_t gap = gaps[g];
+        if (gap > n)
+            continue;
+        for (uint32_t i = gap; i < n; ++i) {
+            VyrMmOutputEntry item = list->entries[i];
+            uint32_t item_order = order ? order[i] : 0;
+            uint32_t j = i;
+            while (j >= gap && less(item, list->entries[j - gap])) {
+                list->entries[j] = list->entries[j - gap];
+                if (order)
+                    order[j] = order[j - gap];
+                j -= gap;
+            }
+            list->entries[j] = item;
+            if (order)
+                order[j] = item_order;
+        }
+    }
+}
+
 namespace mmops {
 
 // Starts an encoding. `*buffer` null: blocks of the output block size; a caller's buffer of
@@ -442,40 +487,8 @@ int32_t mm_sort_triples(VyrGlobal* w, VyrMmOutputList* list, uint8_t mask) {
         list = w->mm.outputList;
     if (!list)
         return 0;
-    uint32_t n = list->count;
-    auto less = [&](const VyrMmOutputEntry& a, const VyrMmOutputEntry& b) {
-        const unsigned char* pa = used_part(list, a);
-        const unsigned char* pb = used_part(list, b);
-        uint32_t common = std::min(a.used, b.used);
-        for (uint32_t i = 0; i < common; ++i) {
-            unsigned ca = pa[i], cb = pb[i];
-            if (i == 0 && mask) {
-                ca |= mask;
-                cb |= mask;
-            }
-            if (ca != cb)
-                return ca < cb;
-        }
-        return a.used < b.used;
-    };
-    std::vector<uint32_t> gaps{1, 2};
-    while (gaps.back() <= n)
-        gaps.push_back(gaps[gaps.size() - 1] + gaps[gaps.size() - 2]);
-    for (size_t g = gaps.size(); g-- > 0;) {
-        uint32_t gap = gaps[g];
-        if (gap > n)
-            continue;
-        for (uint32_t i = gap; i < n; ++i) {
-            VyrMmOutputEntry item = list->entries[i];
-            uint32_t j = i;
-            while (j >= gap && less(item, list->entries[j - gap])) {
-                list->entries[j] = list->entries[j - gap];
-                j -= gap;
-            }
-            list->entries[j] = item;
-        }
-    }
-    return int32_t(n);
+    mm_sort_output_entries(list, mask, nullptr);
+    return int32_t(list->count);
 }
 
 // Writes the collector's entries, in their order, into the enclosing list and makes that list

@@ -1,27 +1,105 @@
-// The position records that encodes and decodes with positions build (one tree per call) and
-// the context that publishes the tree being built. The core reads only the root's flag word.
+// The position trees that encodes and decodes with positions build (one tree per call): for
+// every component of a value, where its parts lie in the encoding. The codecs fill the
+// records while they decode; the position readers of the value interface walk them. This
+// header is the one definition of the record, its sub-part and inserted-octet entries, the
+// segment records of an encode and the context that publishes the tree being built.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-// One position record: thirteen words, in order.
+#include "runtime/core/control_table.h"
+
+struct VyrGlobal;
+struct VyrBuf;
+struct VyrMmOutputList;
+
+// One piece of a fragmented, nested or bit-mapped encoding (a record's `parts` list).
+struct VyrPositionPart {
+    VyrPositionPart* next;
+    uint32_t length;                // octets
+    uint32_t flags;                 // the record's piece bits; POS_PART_LIST_END ends the list
+    uint8_t sizes[6];               // per family: tag, length, unused bits, prefix, end-of-contents
+};
+
+// Octets that a codec inserted into a component's encoding (a record's `inserted` list, in
+// offset order). The entry covers count x 8 bits from (octet, bit). The decoders also hand
+// such a list to the subtree shift as the segments that lie inside a nested encoding.
+struct VyrInsertedOctets {
+    VyrInsertedOctets* next;
+    uint32_t octet;
+    uint8_t bit;
+    uint8_t count;
+};
+
+// One position record. `next` holds the head of the record's second branch instead of its
+// next sibling when `flags` has POS_SECOND_BRANCH. Numbers are 32-bit; every link is a pointer.
 struct VyrPositionRecord {
     VyrPositionRecord* firstChild;
-    VyrPositionRecord* nextSibling;
-    uintptr_t word3;
-    void* firstSubParts;
-    void* secondSubParts;
-    uintptr_t word6;
-    uintptr_t length;               // length in octets
-    uintptr_t start;                // start octet
-    uintptr_t flags;                // POS_* bits
-    uintptr_t part[4];              // the part fields of the codecs and the position readers
+    VyrPositionRecord* next;
+    VyrPositionRecord* back;        // previous sibling, or the parent of a first child; null for the root
+    VyrPositionPart* parts;         // first sub-part list
+    VyrInsertedOctets* inserted;    // second sub-part list
+    const ct_type_entry* type;
+    uint32_t length;                // octets of the component's encoding
+    uint32_t start;                 // octet where it starts
+    uint32_t flags;                 // POS_* bits and the family's piece bits
+    uint32_t family;                // rule family in the low seven bits (POS_FAMILY_*)
+    uint32_t number;                // 1-based component or element number in the parent
+    uint8_t startBit;               // 0-7, most significant bit first
+    uint8_t sizes[6];               // piece sizes A to F, by family
+    uint8_t spare;
 };
-static_assert(sizeof(VyrPositionRecord) == 13 * sizeof(void*));
+static_assert(offsetof(VyrPositionRecord, length) == 6 * sizeof(void*) &&
+              offsetof(VyrPositionRecord, startBit) == 6 * sizeof(void*) + 20 &&
+              sizeof(VyrPositionRecord) == 6 * sizeof(void*) + 32);
 
+// Flag bits of a record that the run-time core sets or reads.
 enum : uint32_t {
     POS_DIAGNOSTIC_RAISED = 0x80000000u,   // root only: a diagnostic was raised while building
     POS_DECODE_FAILED = 0x40000000u,       // root only: the decode that built the tree failed
+    POS_SECOND_BRANCH = 0x04000000u,       // `next` holds the head of a second branch
+    POS_WIDENED = 0x00200000u,             // widened by a subtree shift
+    POS_CONTAINER = 0x00000800u,           // the extent is that of the children
+    POS_PART_LIST_END = 0x00100000u,       // a sub-part entry that ends its list
+};
+
+// Rule families (the low seven bits of `family`).
+enum : uint32_t {
+    POS_FAMILY_BER = 1, POS_FAMILY_PER = 2, POS_FAMILY_XER = 4, POS_FAMILY_EXER = 8,
+    POS_FAMILY_BITS = 16, POS_FAMILY_OER = 32, POS_FAMILY_JSON = 64,
+};
+
+// A segment record of an encode with positions: where the encoder put a piece of the
+// encoding. The recording callback makes them (operation 1) and fills them (operation 2).
+struct VyrSegment {
+    VyrSegment* next;
+    uintptr_t position;
+    uintptr_t length;
+};
+// A mark record of the recording callback's operation 4: {next, word}.
+struct VyrSegmentMark {
+    VyrSegmentMark* next;
+    uintptr_t word;
+};
+
+// One element's frame of a SET OF whose elements an encoder reorders: for each of the three
+// segment lists the first and the last record that belong to the element.
+struct VyrSetOfFrame {
+    void* bounds[6];
+};
+
+// The callbacks that the position context hands to the codecs.
+using VyrRecordCallback = void (*)(VyrGlobal* world, void* holder, void* list, uintptr_t word, int32_t operation);
+using VyrReorderCallback = void (*)(VyrGlobal* world, VyrMmOutputList* elements, uint8_t mask, uint32_t* order,
+                                    uint32_t* capacity);
+using VyrSubtreeShiftCallback = void (*)(VyrGlobal* world, VyrPositionRecord* record,
+                                         const VyrInsertedOctets* segments, uint32_t octets, uint32_t bits);
+
+// Operations of the recording callback.
+enum : int32_t {
+    POS_REC_NEW_SEGMENT = 1, POS_REC_FILL_SEGMENT = 2, POS_REC_MARK = 4, POS_REC_ELEMENT_START = 8,
+    POS_REC_ELEMENT_END = 16, POS_REC_REORDER = 32,
 };
 
 // The position context of one encode or decode, published in the inner record while it runs.
@@ -32,7 +110,25 @@ struct VyrPositionContext {
     } segments[3];
     VyrPositionRecord* root;
     VyrPositionRecord** lastRecordHolder;
-    void* recordCallback;
-    void* secondCallback;
-    void* subtreeShiftCallback;
+    VyrRecordCallback recordCallback;
+    VyrReorderCallback secondCallback;
+    VyrSubtreeShiftCallback subtreeShiftCallback;
 };
+
+// Encodes (or decodes) and builds the position tree of the encoding in *positions (null: no
+// tree). Return codes as vyrEncode and vyrDecode; 6 for refused arguments.
+int32_t vyrEncodeWithPositions(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output,
+                               VyrPositionRecord** positions);
+int32_t vyrDecodeWithPositions(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output,
+                               VyrPositionRecord** positions);
+// Frees a record, its later siblings and everything below them. 6 for a null world, else 0.
+int32_t vyrFreePositionTree(VyrGlobal* world, VyrPositionRecord* record);
+// Frees a decoded value and its position tree. 6 for a null world or PDU number 0.
+int32_t vyrFreePDUWithPositions(VyrGlobal* world, int32_t pdu, void* value, VyrPositionRecord* tree);
+
+// The callbacks themselves, for the codecs' tests.
+void position_record_segment(VyrGlobal* world, void* holder, void* list, uintptr_t word, int32_t operation);
+void position_reorder_elements(VyrGlobal* world, VyrMmOutputList* elements, uint8_t mask, uint32_t* order,
+                               uint32_t* capacity);
+void position_shift_subtree(VyrGlobal* world, VyrPositionRecord* record, const VyrInsertedOctets* segments,
+                            uint32_t octets, uint32_t bits);

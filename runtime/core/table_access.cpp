@@ -6,15 +6,14 @@
 
 #include "runtime/core/diagnostics.h"
 
-namespace {
-
-// Raises a message through the world's error function (raise_error when none is set).
 void raise_through(VyrGlobal* world, int32_t message, const void* argument) {
     if (world && world->errorHandler)
         world->errorHandler(world, message, argument);
     else if (world)
         raise_error(world, message, argument);
 }
+
+namespace {
 
 // Counts the attribute flags of a flag prefix whose number is below `limit` (all of them for
 // a negative limit) and returns the address after the flag bytes.
@@ -158,6 +157,39 @@ void store_uint_sized(VyrGlobal* world, void* destination, uint32_t width, uint6
         if (value > 0xFFu)
             raise_through(world, message, &value);
         *static_cast<uint8_t*>(destination) = uint8_t(value);
+        return;
+    default: {
+        int64_t w = width;
+        raise_through(world, MSG_UNKNOWN_SIZE, &w);
+        return;
+    }
+    }
+}
+
+void store_int_sized(VyrGlobal* world, void* destination, uint32_t width, int64_t value, int32_t message) {
+    auto fits = [&](int64_t low, int64_t high) {
+        if (value < low || value > high)
+            raise_through(world, message, &value);
+    };
+    switch (width) {
+    case 8:
+        std::memcpy(destination, &value, 8);
+        return;
+    case 4: {
+        fits(INT32_MIN, INT32_MAX);
+        int32_t v = int32_t(value);
+        std::memcpy(destination, &v, 4);
+        return;
+    }
+    case 2: {
+        fits(INT16_MIN, INT16_MAX);
+        int16_t v = int16_t(value);
+        std::memcpy(destination, &v, 2);
+        return;
+    }
+    case 1:
+        fits(INT8_MIN, INT8_MAX);
+        *static_cast<int8_t*>(destination) = int8_t(value);
         return;
     default: {
         int64_t w = width;

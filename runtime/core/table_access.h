@@ -8,6 +8,10 @@
 
 #include "runtime/core/world.h"
 
+// Raises a message through the world's error function (raise_error when none is set). Returns
+// only when that function returns (a decode that prints its diagnostics and goes on).
+void raise_through(VyrGlobal* world, int32_t message, const void* argument);
+
 // The name text behind a type name's prefix; "<anonymous>" for a null name.
 const char* name_prefix_skip(const char* name);
 // The prefix value that attribute flag `n` of the name's prefix designates (from the world's
@@ -23,6 +27,10 @@ int64_t get_int_sized(const void* address, uint32_t width);
 // Stores a value in 1, 2, 4 or 8 octets; a value too wide raises `message` with the value (the
 // low part is stored when the error function returns); another width raises row 101.
 void store_uint_sized(VyrGlobal* world, void* destination, uint32_t width, uint64_t value, int32_t message);
+// Stores a signed value in 1, 2, 4 or 8 octets; a value outside the width's signed range
+// raises `message` with the value (the low part is stored when the error function returns);
+// another width raises row 101.
+void store_int_sized(VyrGlobal* world, void* destination, uint32_t width, int64_t value, int32_t message);
 
 // Bit n of a mask held in a 1-, 2- or 4-octet integer (bit 0 its most significant bit) or,
 // for other widths, in an octet array (bit 0 the most significant bit of the first octet).

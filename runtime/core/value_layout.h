@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/core/world.h"
 
@@ -39,3 +40,35 @@ struct VyrDListNode {
     VyrDListNode* prev;
 };
 static_assert(sizeof(VyrDListNode) == 16);
+
+// The time record of UTCTime and GeneralizedTime values (kinds 29, 30): eight 16-bit fields,
+// then the UTC flag. A non-zero offset is minutes east of UTC.
+struct VyrTimeRecord {
+    int16_t year;
+    int16_t month;
+    int16_t day;
+    int16_t hour;
+    int16_t minute;
+    int16_t second;
+    int16_t millisecond;
+    int16_t offset;
+    uint8_t utc;
+};
+static_assert(sizeof(VyrTimeRecord) == 18 && offsetof(VyrTimeRecord, utc) == 16);
+
+// The number of link octets at the head of a list node or segment node of the type: `c_size`
+// (one link) for kinds 15, 18, 27, 31-37 and 45, twice `c_size` (two links) for kinds 38-44 and
+// 46-48, two pointers for kinds 76 and 77, 0 for every kind that is no linked form. A node's
+// length field (segment lists) lies right after the links.
+uint32_t list_link_size(const VyrGlobal* world, const ct_type_entry* type);
+
+// The pointer stored at an address inside a value, and the store of one (memcpy: a value's
+// pointers need not be aligned).
+inline void* load_pointer(const void* address) {
+    void* p;
+    std::memcpy(&p, address, sizeof p);
+    return p;
+}
+inline void store_pointer(void* address, const void* pointer) {
+    std::memcpy(address, &pointer, sizeof pointer);
+}

@@ -39,6 +39,13 @@ using VyrBlockReallocateFn = void* (*)(VyrGlobal* world, void* block, size_t siz
 using VyrErrorHandler = void (*)(VyrGlobal* world, int32_t message, const void* argument);
 using VyrPrintHook = int (*)(VyrGlobal* world, const char* text);
 using VyrTermHook = void (*)(VyrGlobal* world);
+// The report sections around every encode and decode (installed by the report-flag call).
+using VyrReportEncoderBegin = void (*)(VyrGlobal* world, int32_t pdu, void* value, uint32_t* flags,
+                                       const unsigned char* output, int32_t output_length);
+using VyrReportEncoderEnd = void (*)(VyrGlobal* world, int32_t code, const unsigned char* encoding, int32_t length);
+using VyrReportDecoderBegin = void (*)(VyrGlobal* world, const unsigned char* encoding, int32_t length,
+                                       uint32_t* flags);
+using VyrReportDecoderEnd = void (*)(VyrGlobal* world, int32_t code, int32_t pdu, void* value);
 
 // Codec entry points.
 using VyrEncodeEntry = int32_t (*)(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, uint32_t flags);
@@ -279,13 +286,20 @@ struct VyrCheckerHooks {
     int32_t (*check)(VyrGlobal* world, int32_t pdu, void* value, const control_table* table);
     void (*releaseRelations)(VyrGlobal* world);
 };
-// Per-type-kind tables of the XER, E-XER, OER and JSON codecs and the link tables.
+// Per-type-kind tables of the XER, E-XER, OER and JSON codecs and the link tables. Index 0 is
+// the encoder's table, 1 the decoder's; each is an array of function words that the link
+// operations allocate with innerAllocate (vyrterm frees them in the world that owns them).
 struct VyrLinkTables {
     void* xerTables[2];
     void* exerTables[2];
     void* oerTables[2];
     void* jsonTables[2];
     void* linkTables;
+    void* exerSimpleTables[2];      // E-XER tables per simple-value code (26 words)
+    uint16_t xerHighestKind;        // 84 once XER is linked
+    uint16_t oerHighestKind;
+    uint16_t jsonHighestKind;
+    uint32_t jsonMode;              // 2 once the JSON encoder is linked
 };
 // The per-call bookkeeping of nesting and decoder input.
 struct VyrCallBookkeeping {
@@ -306,15 +320,30 @@ struct VyrRelationFields {
     int32_t outerPduNumber;
     void* lastContainedEncoding;
 };
-// The trace record and its items.
+// The size of the area inside the world that holds a trace record with a text of 40.
+constexpr size_t VYR_TRACE_AREA_SIZE = 136;
+
+// The trace record and its items (the record's layout is in trace.h).
 struct VyrTraceRecordFields {
-    void* traceRecord;
+    void* traceRecord;              // the current record: in traceArea or in traceRecordBlock
     void* traceRecordBlock;
-    char* traceText;
+    char* traceText;                // the text area of the current record
     uint32_t traceTextCapacity;
     int32_t traceLevel;
-    void* tracePendingPairs;
+    int32_t tracePendingPairs;
     void* tracePairsBlock;
+    // the current item, which the codec fills before it finishes a line
+    const char* traceItemName;
+    int32_t traceItemNumber;
+    int32_t traceItemNumberHidden;
+    const ct_type_entry* traceItemType;
+    int32_t traceItemValue;
+    uint16_t traceItemTag;
+    uint8_t traceItemConstructed;
+    uint8_t traceItemEncoded;
+    int32_t traceItemKind;
+    int32_t traceItemFragment;
+    alignas(8) unsigned char traceArea[VYR_TRACE_AREA_SIZE];
 };
 
 // The inner record.
@@ -333,7 +362,7 @@ struct VyrInnerGlobal {
     error_context_node* outerContextChain;
     int32_t ruleBitCount;
     uint8_t ruleMask[4];
-    uint8_t* ruleMaskPointer;
+    const uint8_t* ruleMaskPointer;
     VyrLinkTables linkTables;
     int32_t errorLine;
     int32_t errorPosition;
@@ -382,10 +411,10 @@ struct VyrInnerGlobal {
     void* oerJsonTables[4];
     void* oerTimeEncoders;
     void* oerTimeDecoders;
-    void (*reportEncoderEnd)(VyrGlobal*);
-    void (*reportDecoderEnd)(VyrGlobal*);
-    void (*reportEncoderBegin)(VyrGlobal*);
-    void (*reportDecoderBegin)(VyrGlobal*);
+    VyrReportEncoderEnd reportEncoderEnd;
+    VyrReportDecoderEnd reportDecoderEnd;
+    VyrReportEncoderBegin reportEncoderBegin;
+    VyrReportDecoderBegin reportDecoderBegin;
     // the per-call bookkeeping (nesting, deferred regions, decoder input)
     VyrCallBookkeeping call;
     VyrRelationFields relations;

@@ -333,3 +333,14 @@ TEST_F(ConstraintCheckTest, SizesOutsideTheParentAreNamed) {
 }
 
 } // namespace
+
+// The alphabet of a FROM element is that of its operand (of the operand's root when it is
+// extensible).
+TEST_F(ConstraintCheckTest, FromTakesTheAlphabetOfItsOperand) {
+    for (const char* text : {"T ::= VisibleString (FROM (\"a\"..\"z\" | \"-.\"))", "T ::= IA5String (FROM (\"a\"..\"c\", ...))"}) {
+        type_info* info = derive(text, "T");
+        ASSERT_NE(info, nullptr) << text;
+        EXPECT_NE(info->alphabet, nullptr) << text << "\n" << messages();
+        EXPECT_EQ(messages().find("A0031E"), std::string::npos) << text << "\n" << messages();
+    }
+}

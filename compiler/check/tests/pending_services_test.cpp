@@ -46,7 +46,7 @@ TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
          }},
         {"path_of_named_type", [] { path_of_named_type(nullptr); }},
         {"macro_instance_type_slot", [] { macro_instance_type_slot(nullptr); }},
-        {"resolve_type_targets", [] { resolve_type_targets(nullptr, "T"); }},
+        {"component_canonical_position", [] { component_canonical_position(nullptr, 1); }},
         {"macro_instance_value", [] { macro_instance_value(nullptr, nullptr); }},
     };
     for (const pending_row& row : rows) {

@@ -239,9 +239,9 @@ inline std::vector<std::pair<std::string, type_node*>> type_assignments(module_l
 
 inline std::function<void(std::map<std::string, type_node*>&)> inspection;
 
-// The checks, as the global check runs them, over every type assignment.
-inline void run_type_checks(module_list_cell* modules) {
-    stand_in_services stand_ins;
+// The checks, as the global check runs them, over every type assignment, with the
+// services in place as they are.
+inline void run_type_checks_as_set_up(module_list_cell* modules) {
     auto assignments = type_assignments(modules);
     for (auto& [name, node] : assignments) {
         begin_recursion_walks();
@@ -270,6 +270,12 @@ inline void run_type_checks(module_list_cell* modules) {
     if (inspection) inspection(by_name);
 }
 
+// The checks over every type assignment, with the stand-ins of the neighbouring services.
+inline void run_type_checks(module_list_cell* modules) {
+    stand_in_services stand_ins;
+    run_type_checks_as_set_up(modules);
+}
+
 // The result of a run: the message ids (with their severity) and lines.
 struct checked_module {
     std::string messages;
@@ -287,29 +293,51 @@ struct checked_module {
     }
 };
 
-// Compiles the module text with the options and runs the type checks over it; `look`
-// sees the type assignments by name while the records exist.
-inline checked_module check_module_text(const std::string& text, std::vector<std::string> options = {},
-                                        std::function<void(std::map<std::string, type_node*>&)> look = nullptr) {
-    temp_directory directory("type_checks");
-    temp_directory::write_file("m.asn", text);
-    options.insert(options.begin(), "-norelaxedMode");
-    options.push_back("m.asn");
-    inspection = std::move(look);
-    captured_run run = run_with_stderr_captured(options, false, run_type_checks);
-    inspection = nullptr;
-    // The records went with the compilation's heap: nothing of the checks may point
-    // into it for the tests that follow.
+// The records of a compilation go with its heap: nothing of the checks may point into
+// them for the tests that follow.
+inline void forget_compilation_records() {
     checker_state_reset();
     type_checks_reset();
     source_lines_reset();
     set_input_file_list(nullptr);
     input_stack_reset();
     module_list_reset();
+}
+
+// The message ids of a run, without the closing summary (C0043I, C0330I).
+inline std::vector<std::string> check_message_ids(const std::string& messages) {
+    std::vector<std::string> ids;
+    for (const std::string& id : message_ids_in(messages))
+        if (id != "C0043I" && id != "C0330I") ids.push_back(id);
+    return ids;
+}
+
+// Compiles the module text with the options (after -norelaxedMode) through pass 1 and the
+// imports check (and parameter substitution when asked), runs `run` over its modules while
+// the records exist, and clears the checks' run-wide state afterwards: the records went
+// with the compilation's heap, and nothing of the checks may point into it for the tests
+// that follow. The messages and their ids (without the closing summary).
+inline checked_module compile_and_check(const std::string& text, std::vector<std::string> options,
+                                        bool with_parameter_substitution, void (*run)(module_list_cell*)) {
+    temp_directory directory("type_checks");
+    temp_directory::write_file("m.asn", text);
+    options.insert(options.begin(), "-norelaxedMode");
+    options.push_back("m.asn");
+    captured_run captured = run_with_stderr_captured(options, with_parameter_substitution, run);
+    forget_compilation_records();
     checked_module result;
-    result.messages = run.result.messages + run.error_text;
-    for (const std::string& id : message_ids_in(run.result.messages))
-        if (id != "C0043I" && id != "C0330I") result.ids.push_back(id);
+    result.messages = captured.result.messages + captured.error_text;
+    result.ids = check_message_ids(captured.result.messages);
+    return result;
+}
+
+// Compiles the module text with the options and runs the type checks over it; `look`
+// sees the type assignments by name while the records exist.
+inline checked_module check_module_text(const std::string& text, std::vector<std::string> options = {},
+                                        std::function<void(std::map<std::string, type_node*>&)> look = nullptr) {
+    inspection = std::move(look);
+    checked_module result = compile_and_check(text, std::move(options), false, run_type_checks);
+    inspection = nullptr;
     return result;
 }
 

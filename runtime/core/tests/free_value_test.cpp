@@ -7,35 +7,12 @@
 #include <cstring>
 
 #include "runtime/core/free_value.h"
+#include "runtime/core/tests/counting_allocator.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/tests/test_world.h"
 #include "runtime/core/value_layout.h"
 
 namespace {
-
-int live_blocks = 0;
-void* counting_allocate(size_t n) {
-    ++live_blocks;
-    return std::malloc(n);
-}
-void counting_free(void* p) {
-    if (p)
-        --live_blocks;
-    std::free(p);
-}
-
-// Counts the blocks of the process allocator while a test runs.
-struct CountingAllocator {
-    CountingAllocator() {
-        live_blocks = 0;
-        vyr_process_allocate = counting_allocate;
-        vyr_process_free = counting_free;
-    }
-    ~CountingAllocator() {
-        vyr_process_allocate = nullptr;
-        vyr_process_free = nullptr;
-    }
-};
 
 struct OctetString {
     uint32_t length;

@@ -48,10 +48,11 @@ public:
     // A PDU number that names no type.
     int32_t add_pdu_without_type() { return add_pdu(CT_NO_TYPE); }
 
-    // The header over the records added so far.
-    const control_table* build(uint16_t flags = CT_NAMES_PRESENT | CT_ALWAYS_SET | CT_ALPHABET_MAPS) {
+    // The header over the records added so far, with the init routine that vyrinit calls.
+    const control_table* build(uint16_t flags = CT_NAMES_PRESENT | CT_ALWAYS_SET | CT_ALPHABET_MAPS,
+                               void (*init_routine)(VyrGlobal*) = nullptr) {
         header_ = control_table{};
-        header_.init_routine = nullptr;
+        header_.init_routine = init_routine;
         header_.pdu_tag_list_start = 0;
         header_.format_version = CT_FORMAT_VERSION;
         header_.flags = flags;

@@ -1,0 +1,105 @@
+// Encoding-rule linking: the operations that a control table's init routine calls while
+// vyrinit runs, to install into the world the codec entries, per-kind and per-TIME-subkind
+// function tables, the rule-availability mask and the other hooks that its specification
+// needs. A world starts with no codec at all; only what is linked can be selected.
+//
+// The codecs live above the core, so the core does not name their functions: each codec
+// family registers one module record (its two entries, the defaults of its per-kind tables,
+// its trace printer and open-type decoder) with register_codec_module at start-up, and the
+// link operations install what the registered record holds. A family that has registered
+// nothing is served by a built-in module whose entries report that the rules are not
+// available in this build (return code 23), never success.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/core/world.h"
+
+// A word of a codec's function table. The codec that calls through a slot knows its real
+// signature; the core only stores and frees the tables.
+using VyrCodecFn = void (*)();
+
+// Table shapes.
+constexpr uint32_t LINK_KIND_SLOTS = 85;        // per type kind, 0-84
+constexpr uint32_t LINK_SIMPLE_SLOTS = 26;      // per E-XER simple-value code, 0-25
+constexpr uint32_t LINK_TIME_SLOTS = 55;        // per TIME subkind, 0-54
+constexpr uint16_t LINK_HIGHEST_KIND = 84;
+constexpr int32_t LINK_OER_EXTRA_KIND = 1000;   // the OER decoder's function for slot 84
+
+// Codec families, one registered module each.
+enum : int32_t {
+    CODEC_BER = 0, CODEC_PER = 1, CODEC_XER = 2, CODEC_EXER = 3, CODEC_OER = 4, CODEC_JSON = 5,
+    CODEC_FAMILY_COUNT = 6,
+};
+
+// What a codec family gives the link operations.
+struct VyrCodecModule {
+    VyrEncodeEntry encode;
+    VyrDecodeEntry decode;
+    VyrCodecFn unsupportedEncoder;  // fills the unused slots of the family's encoder tables
+    VyrCodecFn unsupportedDecoder;  // ... and of its decoder tables
+    VyrCodecFn tracePrinter;        // the process-wide trace line printer of the family
+    VyrCodecFn openTypeDecoder;     // BER and PER: decodes an open type inside a running decode
+};
+
+// Registers the module of a family (null: back to the built-in module that reports the rules
+// as not available). Worlds linked before keep what they linked.
+void register_codec_module(int32_t family, const VyrCodecModule* module);
+// The module that the link operations install for a family: the registered one, or the
+// built-in one. Null for a family outside 0-5.
+const VyrCodecModule* codec_module(int32_t family);
+
+// Process-wide hook words that the link operations set (the same values for every world).
+extern VyrCodecFn vyr_ber_trace_printer;
+extern VyrCodecFn vyr_ber_open_type_decoder;
+extern VyrCodecFn vyr_per_trace_printer;
+extern VyrCodecFn vyr_per_open_type_decoder;
+extern VyrCodecFn vyr_xml_trace_printer;        // XER, E-XER and OER
+extern VyrCodecFn vyr_json_trace_printer;
+
+// The link operations. Those that allocate report a failure only through `lastReturnCode` (8).
+// Sets the rule-availability mask (bit n in octet n/8) and its bit count, unless a mask was
+// linked before: the first control table that links keeps its mask.
+void link_options_byte(VyrGlobal* world, uint32_t bit_count, const uint16_t* mask);
+void link_ber(VyrGlobal* world);
+void link_der(VyrGlobal* world);
+void link_cer(VyrGlobal* world);
+void link_per(VyrGlobal* world);
+// TIME tables: 55 slots filled with the family's default, then function i at subkind i.
+void link_per_time_encoders(VyrGlobal* world, uint16_t count, const int32_t* subkinds, const VyrCodecFn* functions);
+void link_per_time_decoders(VyrGlobal* world, uint16_t count, const int32_t* subkinds, const VyrCodecFn* functions);
+void link_oer_time_encoders(VyrGlobal* world, uint16_t count, const int32_t* subkinds, const VyrCodecFn* functions);
+void link_oer_time_decoders(VyrGlobal* world, uint16_t count, const int32_t* subkinds, const VyrCodecFn* functions);
+// Per-kind tables: installs the entry, sets the highest kind to 84, 85 slots filled with the
+// family's unsupported-kind function, then function i at kind i. The OER decoder puts the
+// function of kind 1000 in slot 84; the OER encoder skips kind 1000.
+void link_xer_encoder(VyrGlobal* world, uint16_t count, const int32_t* kinds, const VyrCodecFn* functions);
+void link_xer_decoder(VyrGlobal* world, uint16_t count, const int32_t* kinds, const VyrCodecFn* functions);
+void link_oer_encoder(VyrGlobal* world, uint16_t count, const int32_t* kinds, const VyrCodecFn* functions);
+void link_oer_decoder(VyrGlobal* world, uint16_t count, const int32_t* kinds, const VyrCodecFn* functions);
+void link_json_encoder(VyrGlobal* world, uint16_t count, const int32_t* kinds, const VyrCodecFn* functions);
+void link_json_decoder(VyrGlobal* world, uint16_t count, const int32_t* kinds, const VyrCodecFn* functions);
+// E-XER: the instruction record, a per-kind table (85) and a per-simple-value-code table (26).
+void link_exer_encoder(VyrGlobal* world, const void* instructions, uint16_t kind_count, const int32_t* kinds,
+                       const VyrCodecFn* kind_functions, uint16_t simple_count, const int32_t* simple_codes,
+                       const VyrCodecFn* simple_functions);
+void link_exer_decoder(VyrGlobal* world, const void* instructions, uint16_t kind_count, const int32_t* kinds,
+                       const VyrCodecFn* kind_functions, uint16_t simple_count, const int32_t* simple_codes,
+                       const VyrCodecFn* simple_functions);
+void link_real(VyrGlobal* world);
+void link_real_ber(VyrGlobal* world);
+void link_real_support(VyrGlobal* world);
+void link_constraint_checker(VyrGlobal* world);
+void link_pattern_matcher(VyrGlobal* world);
+void link_value_comparator(VyrGlobal* world);
+void link_value_copier(VyrGlobal* world);
+// Turns information object sets on: option bit 0x4000, the flag array (one u16 per set) and
+// the control table's object-set table.
+void link_info_object_sets(VyrGlobal* world, const uint16_t* set_flags);
+// Installs the control table's list of packed TIME property settings.
+void link_property_settings(VyrGlobal* world, const uint32_t* settings);
+
+// Frees, with innerFree, every table that the link operations allocated into the world's
+// inner record (per-kind, per-simple-value, TIME and the E-XER decoder's tables) and clears
+// the words. Only the world that linked them calls it; a copy shares them.
+void release_link_tables(VyrGlobal* world);

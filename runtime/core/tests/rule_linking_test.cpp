@@ -1,0 +1,226 @@
+// Tests of the link operations: the first mask wins, the shapes and contents of the per-kind,
+// per-simple-value and TIME tables, relinking, the OER decoder's extra kind, the entries and
+// process-wide words, object sets and property settings, and the built-in modules that stand
+// for codecs not in the run-time.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/core/builtin_table.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/entry_points.h"
+#include "runtime/core/tests/codec_fixtures.h"
+#include "runtime/core/tests/table_builder.h"
+#include "runtime/core/value_services.h"
+#include "runtime/core/world_options.h"
+
+namespace {
+
+void f1() {}
+void f2() {}
+void f3() {}
+void f4() {}
+void f5() {}
+
+// Links in a world made over a table without an init routine.
+class Linking : public WithTestCodecs {
+protected:
+    TableBuilder builder;
+    const control_table* table = nullptr;
+    VyrGlobal world{};
+
+    void SetUp() override {
+        WithTestCodecs::SetUp();
+        builder.add_pdu(builder.add_type(TableBuilder::entry(K_INTEGER, 4, "Number")));
+        table = builder.build();
+        ASSERT_EQ(vyrinit(&world, table), 0);
+    }
+    void TearDown() override {
+        vyrterm(&world);
+        WithTestCodecs::TearDown();
+    }
+    VyrCodecFn* table_at(void* words) { return static_cast<VyrCodecFn*>(words); }
+};
+
+TEST_F(Linking, TheFirstLinkedMaskIsKept) {
+    static const uint16_t first = 0x0010, second = 0x0001;
+    link_options_byte(&world, 15, &first);
+    link_options_byte(&world, 9, &second);
+    EXPECT_EQ(world.inner->ruleBitCount, 15);
+    EXPECT_EQ(world.inner->ruleMaskPointer, reinterpret_cast<const uint8_t*>(&first));
+    EXPECT_EQ(rule_available(&world, RB_XER), 1);
+    EXPECT_EQ(rule_available(&world, RB_BER), 0);
+}
+
+TEST_F(Linking, PerKindTableHoldsEachFunctionAtItsKind) {
+    const int32_t kinds[] = {0, 12, 84, 85, -1};
+    const VyrCodecFn functions[] = {f1, f2, f3, f4, f5};
+    link_xer_encoder(&world, 5, kinds, functions);
+    VyrCodecFn* t = table_at(world.inner->linkTables.xerTables[0]);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t[0], f1);
+    EXPECT_EQ(t[12], f2);
+    EXPECT_EQ(t[84], f3);
+    for (uint32_t k = 1; k < 84; ++k) {
+        if (k == 12)
+            continue;
+        EXPECT_EQ(t[k], TestCodecs::unsupported) << k;
+    }
+    EXPECT_EQ(world.inner->linkTables.xerHighestKind, 84);
+    EXPECT_EQ(world.inner->xerEncode, TestCodecs::module.encode);
+    EXPECT_EQ(world.inner->xerDecode, nullptr);
+    EXPECT_EQ(vyr_xml_trace_printer, TestCodecs::trace);
+    EXPECT_EQ(world.lastReturnCode, 0);
+}
+
+TEST_F(Linking, LinkingATableAgainReplacesIt) {
+    const int32_t first_kinds[] = {3};
+    const int32_t second_kinds[] = {5};
+    const VyrCodecFn functions[] = {f1};
+    link_xer_decoder(&world, 1, first_kinds, functions);
+    link_xer_decoder(&world, 1, second_kinds, functions);
+    VyrCodecFn* t = table_at(world.inner->linkTables.xerTables[1]);
+    EXPECT_EQ(t[5], f1);
+    EXPECT_EQ(t[3], TestCodecs::unsupported);
+    EXPECT_EQ(world.inner->xerDecode, TestCodecs::module.decode);
+}
+
+TEST_F(Linking, TheOerDecoderPutsKind1000InSlot84AndTheEncoderSkipsIt) {
+    const int32_t kinds[] = {3, 1000};
+    const VyrCodecFn functions[] = {f1, f2};
+    link_oer_decoder(&world, 2, kinds, functions);
+    link_oer_encoder(&world, 2, kinds, functions);
+    VyrCodecFn* decoders = table_at(world.inner->linkTables.oerTables[1]);
+    VyrCodecFn* encoders = table_at(world.inner->linkTables.oerTables[0]);
+    for (uint32_t k = 0; k < LINK_KIND_SLOTS; ++k) {
+        VyrCodecFn expected = k == 3 ? f1 : k == 84 ? f2 : TestCodecs::unsupported;
+        EXPECT_EQ(decoders[k], expected) << k;
+        EXPECT_EQ(encoders[k], k == 3 ? f1 : TestCodecs::unsupported) << k;
+    }
+    EXPECT_EQ(world.inner->linkTables.oerHighestKind, 84);
+    EXPECT_EQ(world.inner->oerEncode, TestCodecs::module.encode);
+    EXPECT_EQ(world.inner->oerDecode, TestCodecs::module.decode);
+}
+
+TEST_F(Linking, JsonTablesAndMode) {
+    const int32_t kinds[] = {8};
+    const VyrCodecFn functions[] = {f4};
+    link_json_decoder(&world, 1, kinds, functions);
+    EXPECT_EQ(world.inner->linkTables.jsonMode, 0u);
+    link_json_encoder(&world, 1, kinds, functions);
+    EXPECT_EQ(world.inner->linkTables.jsonMode, 2u);
+    EXPECT_EQ(table_at(world.inner->linkTables.jsonTables[0])[8], f4);
+    EXPECT_EQ(table_at(world.inner->linkTables.jsonTables[1])[8], f4);
+    EXPECT_EQ(world.inner->linkTables.jsonHighestKind, 84);
+    EXPECT_EQ(vyr_json_trace_printer, TestCodecs::trace);
+}
+
+TEST_F(Linking, ExerTablesPerKindAndPerSimpleValueCode) {
+    static const int instructions = 0;
+    const int32_t kinds[] = {12};
+    const VyrCodecFn kind_functions[] = {f1};
+    const int32_t codes[] = {0, 25, 26};
+    const VyrCodecFn code_functions[] = {f2, f3, f4};
+    link_exer_encoder(&world, &instructions, 1, kinds, kind_functions, 3, codes, code_functions);
+    EXPECT_EQ(world.inner->exerTables, &instructions);
+    EXPECT_EQ(world.inner->exerEncode, TestCodecs::module.encode);
+    VyrCodecFn* per_kind = table_at(world.inner->linkTables.exerTables[0]);
+    VyrCodecFn* per_code = table_at(world.inner->linkTables.exerSimpleTables[0]);
+    EXPECT_EQ(per_kind[12], f1);
+    EXPECT_EQ(per_kind[13], TestCodecs::unsupported);
+    EXPECT_EQ(per_code[0], f2);
+    EXPECT_EQ(per_code[25], f3);
+    for (uint32_t c = 1; c < 25; ++c)
+        EXPECT_EQ(per_code[c], TestCodecs::unsupported) << c;
+    link_exer_decoder(&world, &instructions, 0, nullptr, nullptr, 0, nullptr, nullptr);
+    EXPECT_EQ(world.inner->exerDecode, TestCodecs::module.decode);
+    EXPECT_NE(world.inner->linkTables.exerSimpleTables[1], nullptr);
+}
+
+TEST_F(Linking, TimeTablesStartWithTheNotImplementedDefaults) {
+    const int32_t subkinds[] = {7, 54, 55};
+    const VyrCodecFn functions[] = {f1, f2, f3};
+    link_per_time_encoders(&world, 3, subkinds, functions);
+    link_per_time_decoders(&world, 0, nullptr, nullptr);
+    link_oer_time_encoders(&world, 1, subkinds, functions);
+    link_oer_time_decoders(&world, 0, nullptr, nullptr);
+    VyrCodecFn* per = table_at(world.inner->perTimeEncoders);
+    EXPECT_EQ(per[7], f1);
+    EXPECT_EQ(per[54], f2);
+    EXPECT_EQ(per[0], reinterpret_cast<VyrCodecFn>(per_time_not_implemented));
+    EXPECT_EQ(table_at(world.inner->perTimeDecoders)[7], reinterpret_cast<VyrCodecFn>(per_time_not_implemented));
+    EXPECT_EQ(table_at(world.inner->oerTimeEncoders)[7], f1);
+    EXPECT_EQ(table_at(world.inner->oerTimeEncoders)[8], reinterpret_cast<VyrCodecFn>(oer_time_enc_not_implemented));
+    EXPECT_EQ(table_at(world.inner->oerTimeDecoders)[0], reinterpret_cast<VyrCodecFn>(oer_time_dec_not_implemented));
+}
+
+TEST_F(Linking, EntriesBitsAndProcessWideWords) {
+    link_ber(&world);
+    link_per(&world);
+    EXPECT_EQ(world.inner->berEncode, TestCodecs::module.encode);
+    EXPECT_EQ(world.inner->berDecode, TestCodecs::module.decode);
+    EXPECT_EQ(world.inner->perEncode, TestCodecs::module.encode);
+    EXPECT_EQ(vyr_ber_trace_printer, TestCodecs::trace);
+    EXPECT_EQ(vyr_ber_open_type_decoder, TestCodecs::open_type);
+    EXPECT_EQ(vyr_per_open_type_decoder, TestCodecs::open_type);
+    EXPECT_FALSE(world.internalFlags & (IF_DER_LINKED | IF_CER_LINKED));
+    link_der(&world);
+    EXPECT_TRUE(world.internalFlags & IF_DER_LINKED);
+    link_cer(&world);
+    EXPECT_TRUE(world.internalFlags & IF_CER_LINKED);
+}
+
+TEST_F(Linking, ObjectSetsAndPropertySettings) {
+    static const uint16_t set_flags[2] = {4, 0};
+    static const uint32_t settings[2] = {0x1382, 0x784};
+    link_info_object_sets(&world, set_flags);
+    EXPECT_TRUE(world.internalFlags & IF_OBJECT_SETS_LINKED);
+    EXPECT_EQ(world.objectSetFlags, set_flags);
+    EXPECT_EQ(world.objectSetEntries, table->object_set_table);
+    link_property_settings(&world, settings);
+    EXPECT_EQ(world.inner->timeSettings, settings);
+}
+
+TEST_F(Linking, ConstraintCheckerFromTheValueLayer) {
+    struct Checker {
+        static int32_t check(VyrGlobal*, int32_t, void*, const control_table*) { return 0; }
+    };
+    static const VyrValueServices services{nullptr, Checker::check, nullptr};
+    register_value_services(&services);
+    link_constraint_checker(&world);
+    EXPECT_EQ(world.inner->checker.check, Checker::check);
+    EXPECT_EQ(open_type_check_hook, Checker::check);
+    register_value_services(nullptr);
+}
+
+// Without registered modules the entries of every family answer 23, never success.
+TEST(BuiltInModules, EntriesReportTheRulesAsNotAvailable) {
+    VyrGlobal world{};
+    ASSERT_EQ(vyrinit(&world, builtin_control_table()), 0);
+    EXPECT_EQ(world.encodingRules, VYR_BER);
+    ASSERT_NE(world.inner->berEncode, nullptr);
+    int32_t value = 1;
+    VyrBuf output{0, nullptr};
+    EXPECT_EQ(vyrEncode(&world, BUILTIN_INTEGER, &value, &output), 23);
+    EXPECT_STREQ(world.message, "E0102S:The requested encoding rules are not implemented for the SOED yet: 'BER'.\n");
+    EXPECT_EQ(output.value, nullptr);
+    unsigned char octets[3] = {0x02, 0x01, 0x05};
+    VyrBuf input{3, octets};
+    int32_t pdu = BUILTIN_INTEGER;
+    void* decoded = nullptr;
+    EXPECT_EQ(vyrDecode(&world, &pdu, &input, &decoded), 23);
+    EXPECT_STREQ(world.message, "D0102S:The requested encoding rules are not implemented for the SOED yet: 'BER'.\n");
+    EXPECT_EQ(decoded, nullptr);
+    vyrterm(&world);
+
+    for (int32_t family = 0; family < CODEC_FAMILY_COUNT; ++family) {
+        const VyrCodecModule* module = codec_module(family);
+        ASSERT_NE(module, nullptr);
+        EXPECT_NE(module->encode, nullptr);
+        EXPECT_NE(module->decode, nullptr);
+    }
+    EXPECT_EQ(codec_module(CODEC_FAMILY_COUNT), nullptr);
+    EXPECT_EQ(codec_module(-1), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,323 @@
+// The flag words, rules selection, report flags, diagnostic text and print channel of a world.
+#include "runtime/core/world_options.h"
+
+#include <clocale>
+#include <cstdarg>
+#include <cstring>
+#include <locale.h>
+#include <string>
+
+#include "runtime/core/value_services.h"
+
+uint32_t normalise_flags(uint32_t flags) {
+    if (flags & COMPRESS)
+        flags |= DEFER;
+    if (flags & STRICT_ENCODING_DECODING_RULES)
+        flags &= ~VYR_RELAXED;
+    if (flags & ARM_TRAP)
+        flags &= ~TRAPPING;
+    else
+        flags |= TRAPPING;
+    return flags;
+}
+
+uint32_t vyrGetEncodingFlags(VyrGlobal* world) {
+    return world ? world->encodingFlags : UINT32_MAX;
+}
+
+uint32_t vyrGetDecodingFlags(VyrGlobal* world) {
+    return world ? world->decodingFlags : UINT32_MAX;
+}
+
+uint32_t vyrGetFlags(VyrGlobal* world) {
+    return world ? world->encodingFlags | world->decodingFlags : UINT32_MAX;
+}
+
+int32_t vyrSetEncodingFlags(VyrGlobal* world, uint32_t flags) {
+    if (!world)
+        return 6;
+    world->encodingFlags = normalise_flags(flags);
+    return 0;
+}
+
+int32_t vyrSetDecodingFlags(VyrGlobal* world, uint32_t flags) {
+    if (!world)
+        return 6;
+    world->decodingFlags = normalise_flags(flags);
+    return 0;
+}
+
+int32_t vyrSetFlags(VyrGlobal* world, uint32_t flags) {
+    int32_t result = vyrSetEncodingFlags(world, flags);
+    if (result != 6)
+        vyrSetDecodingFlags(world, flags);
+    return result;
+}
+
+uint32_t vyrGetExtendedFlags(VyrGlobal* world) {
+    return world ? world->extendedFlags : UINT32_MAX;
+}
+
+int32_t vyrSetExtendedFlags(VyrGlobal* world, uint32_t flags) {
+    if (!world)
+        return 6;
+    world->extendedFlags = flags;
+    return 0;
+}
+
+uint32_t vyrGetBehaviourFlags(VyrGlobal* world) {
+    return world ? world->behaviourFlags : UINT32_MAX;
+}
+
+int32_t vyrSetBehaviourFlags(VyrGlobal* world, uint32_t flags) {
+    if (!world)
+        return 6;
+    world->behaviourFlags = flags;
+    return 0;
+}
+
+uint32_t vyrGetReportFlags(VyrGlobal* world) {
+    return world && world->inner ? world->inner->reportFlags : UINT32_MAX;
+}
+
+int32_t vyrSetReportFlags(VyrGlobal* world, uint32_t flags) {
+    if (!world)
+        return 6;
+    VyrInnerGlobal* inner = world->inner;
+    if (!inner)
+        return 20;
+    inner->reportFlags = flags;
+    inner->printPduHook = reinterpret_cast<void*>(VyrPrintPDU);
+    // PENDING: the dumps install vyrPrintHex and vyrPrintEncodedText as hexDumpHook and
+    // textDumpHook, and the trace output its four report sections; until then they stay null
+    // and the entry points skip the sections.
+    return 0;
+}
+
+int32_t vyrGetEncodingRules(VyrGlobal* world) {
+    return world ? world->encodingRules : -1;
+}
+
+void world_rule_mask(VyrGlobal* world, int32_t* count, const uint8_t** mask) {
+    if (!world || !world->inner)
+        return;
+    if (count)
+        *count = world->inner->ruleBitCount;
+    if (mask)
+        *mask = world->inner->ruleMaskPointer;
+}
+
+int rule_bit_set(const VyrGlobal* world, int32_t bit) {
+    const VyrInnerGlobal* inner = world ? world->inner : nullptr;
+    if (!inner || bit < 0)
+        return 0;
+    if (!inner->ruleMaskPointer)
+        return 1;
+    if (bit > inner->ruleBitCount)
+        return 0;
+    return (inner->ruleMaskPointer[bit / 8] >> (bit % 8)) & 1;
+}
+
+int rule_available(const VyrGlobal* world, int32_t bit) {
+    return rule_bit_set(world, bit);
+}
+
+namespace {
+
+// One row of the rules table: the availability bits and the entries that make rules linked.
+struct RulesRow {
+    int32_t bits[3];                // -1 ends the list
+    VyrEncodeEntry VyrInnerGlobal::*encode;
+    VyrDecodeEntry VyrInnerGlobal::*decode;
+};
+
+const RulesRow* rules_row(int32_t rules) {
+    static const RulesRow rows[VYR_RULE_COUNT] = {
+        /*  0 BER  */ {{RB_BER, RB_DER, RB_CER}, &VyrInnerGlobal::berEncode, &VyrInnerGlobal::berDecode},
+        /*  1 PER  */ {{RB_PER_ALIGNED, RB_PER_UNALIGNED, RB_PER_SECOND}, &VyrInnerGlobal::perEncode,
+                       &VyrInnerGlobal::perDecode},
+        /*  2 UPER */ {{RB_PER_ALIGNED, RB_PER_UNALIGNED, RB_PER_SECOND}, &VyrInnerGlobal::perEncode,
+                       &VyrInnerGlobal::perDecode},
+        /*  3 DER  */ {{RB_DER, -1, -1}, &VyrInnerGlobal::berEncode, &VyrInnerGlobal::berDecode},
+        /*  4 ECN  */ {{-1, -1, -1}, nullptr, nullptr},
+        /*  5 XER  */ {{RB_XER, RB_CXER, -1}, &VyrInnerGlobal::xerEncode, &VyrInnerGlobal::xerDecode},
+        /*  6 CXER */ {{RB_CXER, -1, -1}, &VyrInnerGlobal::xerEncode, &VyrInnerGlobal::xerDecode},
+        /*  7 CER  */ {{RB_CER, -1, -1}, &VyrInnerGlobal::berEncode, &VyrInnerGlobal::berDecode},
+        /*  8 EXER */ {{RB_EXER, -1, -1}, &VyrInnerGlobal::exerEncode, &VyrInnerGlobal::exerDecode},
+        /*  9 OER  */ {{RB_OER, RB_COER, -1}, &VyrInnerGlobal::oerEncode, &VyrInnerGlobal::oerDecode},
+        /* 10 COER */ {{RB_COER, -1, -1}, &VyrInnerGlobal::oerEncode, &VyrInnerGlobal::oerDecode},
+        /* 11 JSON */ {{RB_JSON, -1, -1}, &VyrInnerGlobal::jsonEncode, &VyrInnerGlobal::jsonDecode},
+    };
+    return rules >= 0 && rules < VYR_RULE_COUNT && rules != VYR_ECN ? &rows[rules] : nullptr;
+}
+
+} // namespace
+
+int32_t vyrSetEncodingRules(VyrGlobal* world, int32_t rules) {
+    if (!world)
+        return 6;
+    const RulesRow* row = rules_row(rules);
+    if (!row)
+        return 22;
+    world->encodingRules = rules;
+    const VyrInnerGlobal* inner = world->inner;
+    if (!inner)
+        return 23;
+    bool available = false;
+    for (int32_t bit : row->bits)
+        if (bit >= 0 && rule_available(world, bit))
+            available = true;
+    if (!available)
+        return 23;
+    // The second PER form alone is taken without the linked test.
+    if ((rules == VYR_PER_ALIGNED || rules == VYR_PER_UNALIGNED) && !rule_available(world, RB_PER_ALIGNED) &&
+        !rule_available(world, RB_PER_UNALIGNED))
+        return 0;
+    return inner->*(row->encode) || inner->*(row->decode) ? 0 : 23;
+}
+
+const char* vyrGetErrorMsg(VyrGlobal* world) {
+    if (!world)
+        return nullptr;
+    if (world->inner && world->inner->longMessage && world->message[0] != '\0')
+        return world->inner->longMessage;
+    return world->message;
+}
+
+void vyrGetUserPrintFunction(VyrGlobal* world, FILE** stream, VyrUserPrintFn* callback) {
+    if (!world)
+        return;
+    if (stream)
+        *stream = world->printStream;
+    if (callback)
+        *callback = world->inner ? world->inner->userPrintFunction : nullptr;
+}
+
+void vyrSetUserPrintFunction(VyrGlobal* world, FILE* stream, VyrUserPrintFn callback) {
+    if (!world)
+        return;
+    if (world->inner)
+        world->inner->userPrintFunction = callback;
+    if (stream)
+        world->printStream = stream;
+}
+
+void world_get_print_hook(VyrGlobal* world, FILE** stream, VyrPrintHook* hook) {
+    if (!world)
+        return;
+    if (stream)
+        *stream = world->printStream;
+    if (hook)
+        *hook = world->printHook;
+}
+
+namespace {
+
+// The "C" locale, made once for every formatted print of the run-time.
+locale_t c_locale() {
+    static locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return locale;
+}
+
+// The formatted text in the "C" locale, whatever locale the process has set.
+bool format_text(std::string& out, const char* format, va_list arguments) {
+    locale_t c = c_locale();
+    locale_t previous = c ? uselocale(c) : locale_t(0);
+    va_list copy;
+    va_copy(copy, arguments);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    bool ok = n >= 0;
+    if (ok) {
+        out.resize(size_t(n));
+        va_copy(copy, arguments);
+        std::vsnprintf(out.data(), size_t(n) + 1, format, copy);
+        va_end(copy);
+    }
+    if (c)
+        uselocale(previous);
+    return ok;
+}
+
+// Routes a finished text: with a control table to the user print callback or else the print
+// hook; then to a print function the caller installed; else to the print stream (flushed).
+// PENDING: the trace output's trace_output_write is the one routing of all run-time output;
+// vyrPrint hands its text to it once it is in the run-time (the order here is the same).
+int route_text(VyrGlobal* world, const char* text) {
+    if (!world->printStream)
+        return 0;
+    if (world->controlTable && world->inner && world->inner->userPrintFunction) {
+        world->inner->userPrintFunction(world, text);
+        return int(std::strlen(text));
+    }
+    if (world->controlTable && world->printHook)
+        return world->printHook(world, text);
+    if (world->printFunction && world->printFunction != world->initialPrintFunction)
+        return world->printFunction(world->printStream, "%s", text);
+    int n = std::fputs(text, world->printStream) < 0 ? -1 : int(std::strlen(text));
+    std::fflush(world->printStream);
+    return n;
+}
+
+} // namespace
+
+int vyrPrint(VyrGlobal* world, const char* format, ...) {
+    if (!format)
+        return 0;
+    std::string text;
+    va_list arguments;
+    va_start(arguments, format);
+    bool ok;
+    try {
+        ok = format_text(text, format, arguments);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    va_end(arguments);
+    if (!ok)
+        return -1;
+    if (!world) {
+        int n = std::fputs(text.c_str(), stdout) < 0 ? -1 : int(text.size());
+        std::fflush(stdout);
+        return n;
+    }
+    return route_text(world, text.c_str());
+}
+
+int32_t vyrOpenTraceFile(VyrGlobal* world, const char* name) {
+    if (!world || !name)
+        return 6;
+    if (world->savedPrintStream)
+        return 28;
+    FILE* file = std::fopen(name, "w");
+    if (!file)
+        return 27;
+    world->savedPrintStream = world->printStream;
+    world->printStream = file;
+    return 0;
+}
+
+int32_t vyrCloseTraceFile(VyrGlobal* world) {
+    if (!world)
+        return 6;
+    if (!world->savedPrintStream)
+        return 0;
+    // The stream is gone after fclose whatever it reports, so the print stream is restored
+    // also when the close fails.
+    int closed = std::fclose(world->printStream);
+    world->printStream = world->savedPrintStream;
+    world->savedPrintStream = nullptr;
+    return closed == 0 ? 0 : 46;
+}
+
+int32_t VyrPrintPDU(VyrGlobal* world, int32_t pdu, void* value) {
+    if (!world)
+        return 6;
+    if (!world->controlTable)
+        return 20;
+    const VyrValueServices* services = value_services();
+    // PENDING: the value printer of the value layer; until it registers, printing fails with 18.
+    if (!services || !services->printPduValue)
+        return 18;
+    return services->printPduValue(world, pdu, value, world->controlTable);
+}
