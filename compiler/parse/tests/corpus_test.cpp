@@ -65,7 +65,8 @@ const std::vector<known_exception> known_exceptions = {
 // imported from outside the file, A0427W where a module mixes 1990 and later notation
 // (ANY DEFINED BY next to UTF8String and the like), A0256W for names the text never
 // defines (C0 and C1 in x680.asn, A in all_types.asn) or that an abandoned import clause
-// left undefined. A file not listed gets none.
+// left undefined, A0073W for an OBJECT IDENTIFIER arc named other than by its standard
+// name (org for identified-organization in rfc1155.asn). A file not listed gets none.
 struct expected_warnings {
     const char* file;
     std::map<std::string, int> counts;
@@ -73,6 +74,7 @@ struct expected_warnings {
 
 const std::vector<expected_warnings> corpus_warnings = {
     {"all_types.asn", {{"A0256W", 1}, {"A0427W", 1}}},
+    {"rfc1155.asn", {{"A0073W", 6}}},
     {"rfc1157.asn", {{"A0204W", 1}}},
     {"rfc2986.asn", {{"A0204W", 3}}},
     {"rfc3161.asn", {{"A0204W", 4}}},
