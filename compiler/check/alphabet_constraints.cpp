@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/string_pieces.h"
 #include "compiler/ast/type_info.h"
@@ -27,6 +28,7 @@
 #include "compiler/check/tree_lookups.h"
 #include "compiler/check/type_check.h"
 #include "compiler/check/value_check.h"
+#include "compiler/parse/imports_exports.h"
 
 bool wrong_includes_seen = false;
 
@@ -285,7 +287,19 @@ int alphabet_of_element(type_node* type, constraint_node* element, range_list** 
 
 // The definition that a named character reference names in the current scope.
 name_binding* reference_binding(const std::string& name, binding_kind kind) {
-    return find_binding(intern_name(name.c_str()), kind);
+    name_atom* atom = intern_name(name.c_str());
+    if (name_binding* bound = find_binding(atom, kind)) return bound;
+    // The global check runs after the modules' scopes were closed: the name is then one
+    // of the assignments or imports of the module being checked.
+    module_record* module = checker.top_type != nullptr ? checker.top_type->module : nullptr;
+    if (module == nullptr) return nullptr;
+    for (module_assignment* a = module->assignments; a != nullptr; a = a->next)
+        if (a->name == atom && a->binding != nullptr && a->binding->kind == kind) return a->binding;
+    for (import_group* group = module->imports; group != nullptr; group = group->next)
+        for (symbol_cell* symbol = group->symbols; symbol != nullptr; symbol = symbol->next)
+            if (symbol->name == atom && symbol->binding != nullptr && symbol->binding->kind == kind)
+                return symbol->binding;
+    return nullptr;
 }
 
 // Reports a failed PATTERN check and marks the element.
