@@ -47,7 +47,7 @@ enum : uint32_t {
 };
 // Bits of value_node::check_flags.
 enum : uint32_t {
-    VALUE_CHECK_DEFAULT = 1u << 0, // the value is checked as the DEFAULT value of a component
+    VALUE_CHECK_DEFAULT = 1u << 21, // the value is checked as the DEFAULT value of a component
 };
 // Bits of value_node::flags2.
 enum : uint32_t {
