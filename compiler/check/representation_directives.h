@@ -19,7 +19,8 @@ struct user_function_record;
 struct constraint_node;
 
 // Bit of type_node::flags2: apply_representation_defaults has run on the node.
-constexpr uint32_t TYPE_FLAG2_REPRESENTATION_DONE = 0x80000;
+// (0x80000 marks generated table types, table_constraints.h.)
+constexpr uint32_t TYPE_FLAG2_REPRESENTATION_DONE = 0x100000;
 
 // The number of user-function kinds (the rows of user_function_kinds, global_check.h).
 constexpr int USER_FUNCTION_KINDS = 9;
