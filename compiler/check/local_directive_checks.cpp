@@ -184,6 +184,13 @@ void apply_numeric_sizes(application& a) {
     }
     for (uint32_t bit : {DIR1_FLOAT, DIR1_DOUBLE, DIR1_DECIMAL, DIR1_MIXED}) {
         if (!a.on(0, bit)) continue;
+        // The compiler's own types carry the representation words they were made with
+        // (the &id field of the built-in classes is made with DOUBLE, the default word's
+        // floating choice): recorded as they are, never a fatal wrong-type report.
+        if (a.form != FORM_REAL && (a.type->flags2 & TYPE_FLAG2_BUILTIN) != 0) {
+            a.record(0, bit);
+            continue;
+        }
         if (set_float_directive(a.info, a.given[0], a.values[0], bit, a.governing, a.name)) a.accepted = true;
         if (bit == DIR1_MIXED) drop_helper_pointer(a);
     }

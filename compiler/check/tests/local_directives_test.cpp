@@ -396,6 +396,29 @@ TEST_F(LocalDirectiveTest, UseThisNamesOneTarget) {
               std::string::npos);
 }
 
+// The compiler's own OBJECT IDENTIFIER of the built-in classes' &id field is made with the
+// floating word DOUBLE: it is recorded, while the same directive written by the user on an
+// OBJECT IDENTIFIER is the fatal wrong-type report.
+TEST_F(LocalDirectiveTest, TheCompilersOwnWordsAreRecordedAsTheyAre) {
+    // Made by the compiler first, then written by the user.
+    for (bool compiler_made : {true, false}) {
+        type_node* below = builtin(FORM_OBJECT_IDENTIFIER);
+        constraint_node* element = directive_element({{DIR1_DOUBLE, 0, 0}});
+        type_node* wrapper = representation_testing::wrap(below, element);
+        if (compiler_made) wrapper->flags2 |= TYPE_FLAG2_BUILTIN;
+        wrapper->info = derive_type_attributes(below->info, nullptr, wrapper);
+        try {
+            apply_directive_element(wrapper, element, "&id", below);
+        } catch (const fatal_exit_jump&) {
+        }
+        if (compiler_made) {
+            EXPECT_NE(wrapper->info->directives[0] & DIR1_DOUBLE, 0u);
+            EXPECT_TRUE(ids().empty()) << messages();
+        }
+    }
+    EXPECT_EQ(ids(), std::vector<std::string>{"C0176S"}) << messages();
+}
+
 TEST_F(LocalDirectiveTest, NotADirectiveElementOrNoRecord) {
     type_node* below = builtin(FORM_INTEGER);
     constraint_node* element = directive_element({{DIR1_POINTER, 0, 0}});
