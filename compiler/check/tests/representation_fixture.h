@@ -77,12 +77,7 @@ inline type_check_testing::checked_module check_with_directives(const std::strin
     captured_run run = run_with_stderr_captured(options, false, run_real_checks);
     prepare_step = nullptr;
     look_step = nullptr;
-    checker_state_reset();
-    type_checks_reset();
-    source_lines_reset();
-    set_input_file_list(nullptr);
-    input_stack_reset();
-    module_list_reset();
+    type_check_testing::forget_compilation_records();
     type_check_testing::checked_module result;
     result.messages = run.result.messages + run.error_text;
     for (const std::string& id : message_ids_in(run.result.messages))
