@@ -202,15 +202,17 @@ TEST(CorpusPresence, KnownExceptionsNameCorpusFiles) {
         EXPECT_NE(std::find(files.begin(), files.end(), entry.file), files.end()) << entry.file;
 }
 
-// Compiles the files together through the global check: no error and no warning may
-// come before the end, or before a service this build does not have yet (then skipped).
-void expect_clean_compilation(const std::vector<std::string>& files) {
+// Compiles the files together through the global check: no error and no warning but the
+// deserved ones (how many of each id) may come before the end, or before a service this
+// build does not have yet (then skipped).
+void expect_clean_compilation(const std::vector<std::string>& files,
+                              const std::map<std::string, int>& deserved = {}) {
     std::vector<std::string> words = {"-messageFormat", "emacs", "-norelaxedMode"};
     words.insert(words.end(), files.begin(), files.end());
     captured_run run = run_with_stderr_captured(words, false, nullptr, compile_stop_point::global_check);
     std::string output = run.result.messages + run.error_text;
     EXPECT_TRUE(error_ids(output).empty()) << output;
-    EXPECT_TRUE(warning_counts(run.result.messages).empty()) << run.result.messages;
+    EXPECT_EQ(warning_counts(run.result.messages), deserved) << run.result.messages;
     std::string service;
     if (reached_missing_service(output, service)) GTEST_SKIP() << "the compilation reaches " << service;
     EXPECT_EQ(run.result.status, 0) << output;
@@ -226,7 +228,9 @@ TEST(SnmpModules, CompileTogetherWithoutErrors) {
 }
 
 // RFC1155-SMI with its OBJECT-TYPE macro definition, which the corpus file keeps as a
-// comment, restored, and an instance of the macro added: it compiles without a message.
+// comment, restored, and an instance of the macro added: it compiles without a message but
+// the A0073W of each value that names arc 3 of iso "org" (as the file alone does, and the
+// instance's value too, which builds on mgmt).
 TEST(SnmpModules, SmiWithItsObjectTypeMacro) {
     fs::path smi = corpus_directory() / "rfc1155.asn";
     std::ifstream in(smi);
@@ -257,7 +261,7 @@ TEST(SnmpModules, SmiWithItsObjectTypeMacro) {
         text += l + "\n";
     temp_directory directory("corpus_smi");
     temp_directory::write_file("smi.asn", text);
-    expect_clean_compilation({directory.path() + "/smi.asn"});
+    expect_clean_compilation({directory.path() + "/smi.asn"}, {{"A0073W", 7}});
 }
 
 std::string file_test_name(const ::testing::TestParamInfo<std::string>& info) {
