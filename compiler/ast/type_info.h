@@ -130,8 +130,13 @@ struct type_info {
     uint8_t later_75[3];                    // 75 not inherited
     uint8_t inherited_user_functions;       // 75 the user functions came from the parent
     void* later_76;                         // 76 not inherited
+    // Where the type listing names a named type (set by the naming pass; not inherited):
+    const char* owner_module_name; // the module of the assignment that names the type
+    const char* extracted_from;    // the item the type was extracted from, or none
+    int32_t extracted_position;    // its position in that item, 0 when none
+    uint8_t excluded_from_output;  // the type is left out of the outputs
 };
-static_assert(sizeof(type_info) == 536, "type_info layout");
+static_assert(sizeof(type_info) == 560, "type_info layout");
 
 // A zeroed record with directive word 1 and the OBJECTID arc count set, the numeric
 // directive value -1 and the current line.

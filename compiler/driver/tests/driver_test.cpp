@@ -144,17 +144,22 @@ TEST_F(DriverTest, AMissingServiceIsAnIssuedError) {
     EXPECT_TRUE(contains(run.output, "C0043I: 1 error message, ")) << run.output;
 }
 
-// Directive comments cannot be read yet: each one, after a type or after the module
-// header, is an issued error, so the compilation fails and the summary says so.
-TEST_F(DriverTest, UnreadableDirectiveCommentsAreIssuedErrors) {
+// Directive comments are read where they stand: after the module header a scoped
+// directive without a target changes the global defaults, after a type an ASN.1-scoped
+// directive needs its absolute reference. The one error is counted in the summary, and
+// the directives that read well add nothing to it.
+TEST_F(DriverTest, DirectiveCommentsAreReadWhereTheyStand) {
     write_file("x.asn", "M DEFINITIONS --<VYR.PDU>-- ::= BEGIN\n"
                         "T ::= INTEGER --<ASN1.PDU>--\n"
+                        "--<ASN1.PDU M.T>--\n"
                         "END\n");
     run_outcome run = run_driver(nullptr, {"x.asn"});
     EXPECT_EQ(run.result, 1);
-    EXPECT_TRUE(contains(run.output, "directives of the ASN1 scope are not available in this build (line 2)"))
+    EXPECT_TRUE(contains(run.output, "A0120E: Parsing error: expecting Absolute reference but found end of "
+                                     "directives."))
         << run.output;
-    EXPECT_TRUE(contains(run.output, "C0043I: 2 error messages, ")) << run.output;
+    EXPECT_TRUE(contains(run.output, "C0043I: 1 error message, ")) << run.output;
+    EXPECT_FALSE(contains(run.output, "not available in this build")) << run.output;
 }
 
 // -zemulatecompiler makes the C compiler's directives this compiler's own: the copy is
