@@ -20,6 +20,7 @@ struct user_constraint_cell;
 struct time_kind_set;
 struct short_array;
 struct user_function_record;
+struct gen_type;
 
 // Directive word 1 bits named by the record's own rules.
 enum : uint32_t {
@@ -56,13 +57,13 @@ enum : uint32_t {
 };
 
 struct type_info {
-    void* later_1;                          //  1 not inherited
+    gen_type* generated;                    //  1 the generated type of the record (code-generation model); not inherited
     range_cell* root_values;                //  2 inherited
     range_cell* full_values;                //  3 inherited
     range_cell* excluded_values;            //  4 inherited
     permitted_alphabet* alphabet;           //  5 inherited
     range_cell* root_sizes;                 //  6 inherited
-    void* later_7;                          //  7 inherited
+    range_cell* saved_root_sizes;           //  7 the root size list as the constraint gave it (representation defaults); inherited
     range_cell* full_sizes;                 //  8 inherited
     constraint_node* constraints;           //  9 inherited
     user_constraint_cell* user_constraints; // 10 inherited

@@ -26,6 +26,7 @@ struct actual_parameter;
 struct component_record;
 struct tag_record;
 struct type_node;
+struct structure_info;
 
 // Type forms: the code in type_node::form.
 enum type_form : int32_t {
@@ -241,7 +242,9 @@ struct component_record {
     void* later_7;
     void* later_8;
     int32_t index; // -1 until numbered
-    void* later_10;
+    // The structure information of the generated type whose fields hold the component
+    // (check/generated_model.h), set when the code-generation phase builds its fields.
+    structure_info* generated_owner;
     void* later_11;
     void* later_12;
     void* later_13;

@@ -48,7 +48,7 @@ enum : uint32_t {
 };
 // Bits of value_node::check_flags.
 enum : uint32_t {
-    VALUE_CHECK_DEFAULT = 1u << 0, // the value is checked as the DEFAULT value of a component
+    VALUE_CHECK_DEFAULT = 1u << 21,   // the value is checked as the DEFAULT value of a component
     VALUE_CHECK_TIME_READ = 1u << 24, // the text of a TIME value has been read (time_shape set when good)
 };
 // Bits of value_node::flags2.

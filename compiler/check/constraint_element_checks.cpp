@@ -817,10 +817,25 @@ bool apply_extensible(type_node* type, constraint_node* element, const char* nam
     return !in_additions;
 }
 
+// True when the element holds a value range (in it or in the elements it combines).
+bool holds_value_range(const constraint_node* element, int depth = 0) {
+    for (const constraint_node* e = element; e != nullptr && depth < 10000; e = e->next) {
+        if (e->kind == CONSTRAINT_VALUE_RANGE) return true;
+        if (e->kind == CONSTRAINT_ALL_EXCEPT || e->kind == CONSTRAINT_UNION || e->kind == CONSTRAINT_INTERSECTION ||
+            e->kind == CONSTRAINT_EXCEPT || e->kind == CONSTRAINT_PARENTHESISED || e->kind == CONSTRAINT_EXTENSIBLE)
+            for (int i = 0; i < (e->kind == CONSTRAINT_EXTENSIBLE ? 2 : 1); ++i)
+                if (holds_value_range(e->operand[i].element, depth + 1)) return true;
+    }
+    return false;
+}
+
 bool apply_from(type_node* type, constraint_node* element, const char* name, bool in_additions, bool root_only) {
     type_info* info = type->info;
-    info->attributes |= ATTR_HAS_FROM;
     constraint_node* operand = element->operand[0].element;
+    // FROM belongs to the restricted character strings; a value range in it to those
+    // whose characters have an order of their own.
+    if (check_from_allowed(type, holds_value_range(operand), name)) return false;
+    info->attributes |= ATTR_HAS_FROM;
     bool extensible = operand != nullptr && operand->kind == CONSTRAINT_EXTENSIBLE;
     if (extensible && operand->operand[0].element == nullptr) {
         report_error(ERROR_PLAIN, 0, checker.line, msg::A0419E, name);

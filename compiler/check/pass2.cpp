@@ -21,6 +21,7 @@
 #include "compiler/check/module_check.h"
 #include "compiler/check/oid_values.h"
 #include "compiler/check/recursive_types.h"
+#include "compiler/check/representation_directives.h"
 #include "compiler/check/semantic_phases.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/check/type_check.h"
@@ -156,6 +157,7 @@ void semantic_reset() {
     checker_state_reset();
     global_check_reset();
     type_checks_reset();
+    representation_directives_reset();
     value_checks_reset();
     object_fields_reset();
     iso_time_values_reset();

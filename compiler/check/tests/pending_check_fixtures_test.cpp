@@ -84,6 +84,12 @@ TEST_P(PendingCheckFixtures, GiveTheirExpectedMessages) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> options;
     std::vector<std::string> expected = expectations(text, options);
+    // The closing warnings of the global check (A0256W, a name referenced but never
+    // defined) come after the type checks; the fixture runner compares them.
+    if (file.run != fixture_run::value_checks)
+        expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                  [](const std::string& e) { return e.size() > 7 && e.substr(e.size() - 7) == " A0256W"; }),
+                   expected.end());
     type_check_testing::checked_module result =
         file.run == fixture_run::value_checks
             ? value_check_testing::check_values_text(text, options)

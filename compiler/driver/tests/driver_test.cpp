@@ -128,14 +128,15 @@ TEST_F(DriverTest, MissingPhasesStopWithANumberedMessage) {
     EXPECT_TRUE(contains(run.output, "' is not available in this build.")) << run.output;
 }
 
-// A service placeholder reached in the middle of pass 1 (here the field look-up of a
-// table constraint) ends the compilation as failed and counts as an error in the summary,
-// even while messages are otherwise quiet.
+// A service placeholder reached in the middle of a compilation (here the reader of an
+// encoding control section, which comes with the encoding instructions) ends the
+// compilation as failed and counts as an error in the summary, even while messages are
+// otherwise quiet.
 TEST_F(DriverTest, AMissingServiceIsAnIssuedError) {
     write_file("x.asn", "M DEFINITIONS ::= BEGIN\n"
-                        "OP ::= CLASS { &id INTEGER UNIQUE, &Type }\n"
-                        "op1 OP ::= { &id 1, &Type INTEGER }\n"
-                        "Msg ::= SEQUENCE { id OP.&id ({op1}), value OP.&Type ({op1}{@id}) }\n"
+                        "T ::= INTEGER\n"
+                        "ENCODING-CONTROL XER\n"
+                        "  ATTRIBUTE T\n"
                         "END\n");
     testing::internal::CaptureStderr();
     run_outcome run = run_driver(nullptr, {"x.asn"});
