@@ -977,7 +977,7 @@ bool check_constraint_list(type_node* type, const char* name, bool root_only) {
     if (constraint_state.size_and_from == 3) info->attributes |= ATTR_SIZE_AND_FROM;
     if (constraint_state.size_and_from != 0) info->root_sizes = info->full_sizes = nullptr;
     bool directive_first = first->kind == CONSTRAINT_DIRECTIVES;
-    if (contents_constraint_mark != 0 && !directive_first) check_contents_constraint_last(first, name);
+    if (contents_constraint_mark != 0 && !directive_first) check_type_contents_constraint_last(type, name);
     if ((info->directives[0] & DIRECTIVE1_ENCODABLE) || (info->directives[1] & DIRECTIVE2_DEFER_DECODING)) {
         if (!directive_first || info->constraints != nullptr) {
             report_warning(0, checker.line, msg::C0495W, name);

@@ -95,9 +95,13 @@ bool alphabet_excludes_controls(type_info* info, bool* partial, int32_t tag, uin
 // The same question for a type's record with `looked_for` 1.
 bool type_alphabet_excludes_controls(type_info* info);
 
-// A0678E when a contents constraint follows another constraint in the list, either
-// directly or through the types the list's type is built on.
+// A0678E when, walking the list in order, a contents constraint comes after another
+// constraint (a single value, contained subtype, range, SIZE, FROM or inner subtyping).
 void check_contents_constraint_last(constraint_node* list, const char* name);
+// The same walk over a type's own constraints and then those of the types it is built on
+// (through constrained-type wrappers, tags, references and encoding prefixes): a type
+// that constrains a contents-constrained type further gets A0678E.
+void check_type_contents_constraint_last(type_node* type, const char* name);
 
 // The string-type code (universal tag number) of a generated character-string type.
 int32_t type_string_tag(gen_type* type);

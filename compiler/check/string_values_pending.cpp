@@ -26,7 +26,3 @@ bool type_alphabet_excludes_controls(type_info*) {
 int32_t type_string_tag(gen_type*) {
     service_not_available("type_string_tag");
 }
-
-void check_contents_constraint_last(constraint_node*, const char*) {
-    service_not_available("check_contents_constraint_last");
-}
