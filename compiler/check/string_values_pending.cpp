@@ -1,7 +1,8 @@
-// PENDING: the services of character-string values that need the generated type model and
-// the evaluation of constraints for a value (type_accepts_empty_value,
-// real_type_allows_special, type_string_tag, type_alphabet_excludes_controls). Until they
-// are built each ends the compilation through the fatal exit, naming the missing service.
+// PENDING: the services of string types that read the generated type model (gen_type,
+// with its storage category and string slot, made by the representation builder of code
+// generation): type_accepts_empty_value, type_string_tag and type_alphabet_excludes_controls
+// (which asks type_string_tag for the record's generated type). Until the generated type
+// model is built each ends the compilation through the fatal exit, naming the service.
 #include "compiler/check/string_values.h"
 
 #include "compiler/basic/unavailable_service.h"
@@ -10,11 +11,6 @@
 // evaluation of constraints exist.
 bool type_accepts_empty_value(gen_type*) {
     service_not_available("type_accepts_empty_value");
-}
-
-// PENDING: real_type_allows_special, once values can be evaluated against constraints.
-bool real_type_allows_special(type_info*) {
-    service_not_available("real_type_allows_special");
 }
 
 // PENDING: type_alphabet_excludes_controls, once generated types carry their string code.
