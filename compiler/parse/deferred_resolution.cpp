@@ -783,6 +783,14 @@ value_node* parse_deferred_value_text(value_node* value, type_node* type, type_n
     return value;
 }
 
+value_node* parse_deferred_object_text(value_node* value, type_node* reference) {
+    if (value == nullptr || (value->flags & VALUE_FLAG_IN_OBJECT) == 0) return nullptr;
+    // The reader of deferred texts types a value of an object from its class field and
+    // re-enters the saved text (speculatively while a module is parsed).
+    bool failed = false;
+    return parse_deferred_value_text(value, reference, resolve_type(reference), &failed);
+}
+
 constraint_node* parse_saved_constraint_text(type_node* type, source_position* position, bool* failed) {
     if (position == nullptr) return nullptr;
     return reread_text<constraint_node>(position, failed,

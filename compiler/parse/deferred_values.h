@@ -68,8 +68,10 @@ value_node* parse_untyped_value(type_node* type, bool defer);
 // into the deferred node itself, which is returned.
 value_node* parse_deferred_value_text(value_node* value, type_node* type, type_node* resolved, bool* failed);
 
-// Reads the saved text of a deferred value of an information object, typed from its
-// object's class field; none when it cannot be read yet.
+// Reads the saved text of a deferred value of an information object (value flag
+// VALUE_FLAG_IN_OBJECT), typed from its object's class field, as
+// parse_deferred_value_text does; none for any other value, or when it cannot be read
+// yet (a failed speculative read, a value still deferred).
 value_node* parse_deferred_object_text(value_node* value, type_node* reference);
 
 // Reads again the values queued on a type reference that has just been defined and

@@ -8,6 +8,7 @@
 #include "compiler/parse/constraint_parser.h"
 #include "compiler/parse/deferred_values.h"
 #include "compiler/check/information_object_fields.h"
+#include "compiler/ast/class_syntax.h"
 #include "compiler/ast/real_value.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/parse/parameterized_assignments.h"
@@ -457,3 +458,43 @@ TEST_F(DeferredValueResolution, AnOpenTypeValueOfARedeferredTypeIsReadPast) {
 }
 
 } // namespace
+
+// The kept text of a value of an information object is read for the type of its class
+// field; a value that belongs to no object is not read here.
+class DeferredObjectText : public ValueParserTest {};
+
+TEST_F(DeferredObjectText, IsReadForTheClassFieldType) {
+    type_node* flags = named_type(FORM_BIT_STRING, {{"a", 0}, {"b", 1}});
+    component_record* field = new_component();
+    field->name = intern_name("&flags");
+    field->kind = COMPONENT_NAMED_TYPE;
+    field->type = flags;
+    type_node* cls = new_type(FORM_CLASS);
+    cls->payload[0].component = field;
+    value_node* object = new_value(cls, nullptr);
+
+    open("{ b } END");
+    value_node* v = defer_value_text(nullptr, true);
+    EXPECT_EQ(current_token.code, TK_END);
+    field_name_cell path{intern_name("&flags"), nullptr, 1, 0};
+    value_reference_record reference{VALUE_REFERENCE_FROM_OBJECT, object, &path, nullptr};
+    v->payload[3].reference = &reference;
+    v->payload[1].value = object;
+
+    EXPECT_EQ(parse_deferred_object_text(v, nullptr), v);
+    EXPECT_EQ(v->flags & VALUE_FLAG_DEFERRED, 0u);
+    EXPECT_EQ(v->payload[0].number32, BIT_STRING_NAMED_BITS);
+    EXPECT_EQ(bit_names(v), std::vector<std::string>{"b"});
+    EXPECT_EQ(current_token.code, TK_END); // the lexer is back where it was
+    EXPECT_EQ(message_ids(), std::vector<std::string>{});
+}
+
+TEST_F(DeferredObjectText, ValuesOutsideObjectsAreNotRead) {
+    type_node* t = reference("T");
+    open("{ b } END");
+    value_node* v = defer_value_text(t, false);
+    EXPECT_EQ(parse_deferred_object_text(v, t), nullptr);
+    EXPECT_NE(v->flags & VALUE_FLAG_DEFERRED, 0u);
+    EXPECT_EQ(parse_deferred_object_text(nullptr, t), nullptr);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{});
+}
