@@ -141,7 +141,10 @@ enum : int32_t {
 // Payload 4 of a value that refers to a dummy parameter or to a field of an object.
 struct value_reference_record {
     int32_t kind;
-    void* target;                // the dummy parameter record, or the object's value node
+    union {
+        void* target;       // the dummy parameter record, or the object's value node
+        value_node* object; // kind 2: the object's value node (the slot a walk may replace)
+    };
     field_name_cell* field_path; // kind 2: the fields after the object
     source_position* position;   // where the reference (kind 2: its first field) was written
 };

@@ -125,7 +125,7 @@ value_node* value_from_found_object(type_node* type, value_node* object) {
     value_node* value = new_value(type, intern_name("(ValueFromObject)"));
     value_reference_record* reference = new_record<value_reference_record>();
     reference->kind = VALUE_REFERENCE_FROM_OBJECT;
-    reference->target = object;
+    reference->object = object;
     reference->field_path = path;
     reference->position = position;
     value->payload[3].reference = reference;
@@ -274,4 +274,11 @@ value_node* parse_value_from_object(type_node* type) {
     }
     report_error(ERROR_FATAL, 0, current_token.line, msg::C0441S);
     return nullptr;
+}
+
+value_node** value_reference_object_slot(value_node* value) {
+    if (value == nullptr || (value->flags & VALUE_FLAG_DEFERRED) != 0) return nullptr;
+    value_reference_record* reference = value_reference_of(value);
+    if (reference == nullptr || reference->kind != VALUE_REFERENCE_FROM_OBJECT) return nullptr;
+    return &reference->object;
 }

@@ -208,3 +208,28 @@ TEST_F(ValueParser, ExternalFormChosenByTheFirstIdentifier) {
 }
 
 } // namespace
+
+// A ValueFromObject value gives the walkers the slot of the object it names; a value
+// that only carries a name, a dummy-parameter reference or a still deferred text gives
+// none.
+TEST_F(ValueParser, ValueFromObjectGivesTheSlotOfItsObject) {
+    value_node* object = new_value(nullptr, nullptr);
+    value_reference_record from_object{VALUE_REFERENCE_FROM_OBJECT, object, nullptr, nullptr};
+    value_node* field_value = new_value(nullptr, intern_name("(ValueFromObject)"));
+    field_value->payload[3].reference = &from_object;
+    value_node** slot = value_reference_object_slot(field_value);
+    ASSERT_EQ(slot, &from_object.object);
+    EXPECT_EQ(*slot, object);
+
+    value_reference_record dummy{VALUE_REFERENCE_DUMMY, nullptr, nullptr, nullptr};
+    value_node* dummy_value = new_value(nullptr, intern_name("d"));
+    dummy_value->payload[3].reference = &dummy;
+    EXPECT_EQ(value_reference_object_slot(dummy_value), nullptr);
+
+    value_node* named = new_value(nullptr, intern_name("v"));
+    EXPECT_EQ(value_reference_object_slot(named), nullptr);
+
+    field_value->flags |= VALUE_FLAG_DEFERRED;
+    EXPECT_EQ(value_reference_object_slot(field_value), nullptr);
+    EXPECT_EQ(value_reference_object_slot(nullptr), nullptr);
+}
