@@ -7,6 +7,7 @@
 #include "compiler/basic/heap.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/predefined_types.h"
+#include "compiler/parse/deferred_values.h"
 #include "compiler/parse/token_expectation.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/value_node.h"
@@ -189,9 +190,9 @@ void check_unbound_name(name_atom* atom, name_binding* binding) {
         const char* builtin_name = nullptr;
         type_node* builtin =
             misspelt_builtins_accepted() ? builtin_type_spelled(atom->text, &builtin_name) : nullptr;
-        if (builtin != nullptr) {
-            // PENDING: values read before their type was known: a value queued on this
-            // reference must fit the built-in type before the name is taken for it.
+        // Every value already read with the name must fit the built-in type before the
+        // name is taken for it.
+        if (builtin != nullptr && deferred_values_fit(type, builtin)) {
             type->payload[1].type = builtin;
             report_warning(0, type->line, msg::A1277W, atom->text, builtin_name);
             return;
