@@ -11,12 +11,16 @@
 #include "compiler/directives/directive_application.h"
 #include "compiler/directives/directive_parser.h"
 #include "compiler/directives/directive_records.h"
+#include "compiler/check/checker_state.h"
+#include "compiler/check/oid_values.h"
+#include "compiler/check/permitted_alphabets.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/basic/heap.h"
 #include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/predefined_types.h"
 #include "compiler/ast/target_sizes.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/parse/token_expectation.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
@@ -326,9 +330,14 @@ value_node* parse_definitive_identifier(value_node** iri) {
         oid = parse_defined_value(predefined_object_identifier);
     }
     if (oid != nullptr && current_token.code == TK_CSTRING && iri != nullptr) {
-        // PENDING: OID-IRI values: the check of the IRI for "module identification" comes
-        // with the IRI value reader.
         *iri = parse_value(string_type_by_name("OID-IRI"));
+        if (*iri != nullptr) {
+            // The check reports at the checker's line: that of the IRI.
+            const int32_t saved_line = checker.line;
+            checker.line = (*iri)->line;
+            check_oid_iri_text(*iri, STRING_CODE_OID_IRI, "module identification");
+            checker.line = saved_line;
+        }
     }
     return oid;
 }
