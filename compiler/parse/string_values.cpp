@@ -7,6 +7,7 @@
 #include "compiler/basic/option_queries.h"
 #include "compiler/ast/string_pieces.h"
 #include "compiler/parse/token_expectation.h"
+#include "compiler/ast/predefined_types.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
@@ -77,9 +78,10 @@ string_value* cstring_payload() {
 // UniversalString and BMPString are then needed.
 void note_wide_characters() {
     if (!helper_names_in_force()) return;
-    // PENDING: working set (the use byte of the type attribute record): mark
-    // predefined_helper_universal_string and predefined_helper_bmp_string used. No
-    // option of the compiler library sets -helpernames, so nothing reaches this yet.
+    // The use byte of a predefined type is its walk mark: the working set appends the
+    // types whose mark is 1.
+    for (type_node* helper : {predefined_helper_universal_string, predefined_helper_bmp_string})
+        if (helper != nullptr) helper->visit = 1;
 }
 
 value_node* string_node(type_node* type, string_value* payload) {

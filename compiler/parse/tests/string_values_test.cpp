@@ -1,7 +1,8 @@
 // Tests of the character-string readers: cstrings (decoded when they hold UTF-8), and
 // the braced notations of the 2008 syntax: Quadruple, Tuple and CharacterStringList with
 // their range checks and the errors for string types that allow neither.
-#include "compiler/parse/string_values.h"
+#include "compiler/ast/predefined_types.h"
+#include "compiler//parse/string_values.h"
 
 #include <gtest/gtest.h>
 
@@ -220,3 +221,18 @@ TEST_F(StringValues, UntypedCstringGetsAStringTypeOfItsOwn) {
 }
 
 } // namespace
+
+// Under -helpernames a character beyond one byte marks the helper wrappers of
+// UniversalString and BMPString used; plain text does not.
+TEST_F(StringValues, WideCharactersMarkTheHelperWrappersUsed) {
+    set_flag(flag::helperNames, true);
+    predefined_types_init();
+    ASSERT_NE(predefined_helper_universal_string, nullptr);
+    ASSERT_NE(predefined_helper_bmp_string, nullptr);
+    read_string("\"plain\"", "UTF8String");
+    EXPECT_EQ(predefined_helper_universal_string->visit, 0);
+    EXPECT_EQ(predefined_helper_bmp_string->visit, 0);
+    read_string("\"\xC3\xA9t\xC3\xA9\"", "UTF8String");
+    EXPECT_EQ(predefined_helper_universal_string->visit, 1);
+    EXPECT_EQ(predefined_helper_bmp_string->visit, 1);
+}
