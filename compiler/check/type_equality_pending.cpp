@@ -1,6 +1,8 @@
-// PENDING: the family test of parameterized instances (instance_of_one_family) of the
-// type-sharing checks of later phases. Until it is built it ends the compilation through
-// the fatal exit, naming the missing service.
+// PENDING: the family test of parameterized instances (instance_of_one_family), a service
+// of the type sharing of the later phases (code generation shares the representations of
+// instances of one family); no check of the front end calls it. The type sharing replaces
+// this placeholder; until then it ends the compilation through the fatal exit, naming the
+// missing service.
 #include "compiler/check/type_equality.h"
 
 #include "compiler/basic/unavailable_service.h"

@@ -36,7 +36,8 @@ void mark_gdmo_imported_types(module_record*) {
     phase_not_available("GDMO imports");
 }
 
-// PENDING: semantic analysis (check/semantic_phases.h).
+// PENDING: code generation (check/semantic_phases.h): the order lists of the codegen model
+// and the constraint values queued for the value builder, built after codegen_phase.
 void prepare_type_order() {
     phase_not_available("type order");
 }

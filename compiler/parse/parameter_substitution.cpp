@@ -525,9 +525,10 @@ void report_value_from_object(value_node* value, value_reference_record* referen
     auto* object = static_cast<value_node*>(reference->target);
     value_node* setting = object_field_path_lookup(record->field_path, object, false);
     if (setting != nullptr) {
-        // PENDING: effective value ranges (check/range_lists.h): the size of an INTEGER
-        // bound taken from the setting is raised as needed; sizes are kept by the
-        // semantic check, which this build does not have.
+        // PENDING: effective value ranges (check/range_lists.h, raise_int_size_for_bound):
+        // the C integer size recorded on an INTEGER bound taken from the setting is raised
+        // as needed. This build records no size on a bound (range_min_int_size derives it
+        // from the number), so there is nothing to raise until bounds carry their size.
         value->payload[0].value = setting;
         return;
     }
