@@ -39,7 +39,6 @@ namespace {
 // Outline item kinds opened here.
 constexpr int OUTLINE_KIND_FIELD_SPEC = 8;
 constexpr int OUTLINE_KIND_FIELD_PATH = 13;
-constexpr int OUTLINE_KIND_FIELD_REFERENCE = 15;
 
 // The level of the definition-path step around each FieldSpec.
 constexpr uint32_t FIELD_SPEC_PATH_LEVEL = 3;
