@@ -198,14 +198,28 @@ void clear_visit_marks(type_node* type) {
         if (t == nullptr || !seen.insert(t).second) continue;
         t->visit = 0;
         switch (t->form) {
+        case FORM_CONSTRAINED:
+            // The contained types of contents constraints are walked by the recursion check.
+            for (constraint_node* e = t->payload[0].constraint; e != nullptr; e = e->next)
+                if (e->kind == CONSTRAINT_CONTENTS) pending.push_back(e->operand[0].type);
+            pending.push_back(t->payload[1].type);
+            break;
         case FORM_REFERENCE:
         case FORM_SELECTION:
         case FORM_TAGGED:
-        case FORM_CONSTRAINED:
+        case FORM_VALUE_SET:        // the governor (a class for an object set)
+        case FORM_INSTANCE_OF:      // the associated SEQUENCE
+        case FORM_CLASS_FIELD_TYPE: // the field's type
             pending.push_back(t->payload[1].type);
+            break;
+        case FORM_TYPE_FROM_OBJECT:
+            pending.push_back(t->payload[3].type);
             break;
         case FORM_SEQUENCE_OF:
         case FORM_SET_OF:
+        case FORM_OPEN_TYPE:
+        case FORM_PARAMETERIZED:
+        case FORM_DUMMY_REFERENCE:
             pending.push_back(t->payload[0].type);
             break;
         case FORM_SEQUENCE:

@@ -13,6 +13,8 @@ void clear_check_marks(type_node* type);
 // its field settings reach.
 void clear_object_marks(value_node* value);
 
-// Sets the visit byte of every node of a type tree back to 0 (through references, tags,
-// constrained types, list elements, components and alternatives).
+// Sets the visit byte of every node of a type tree back to 0, through every link that the
+// recursion walks follow: references, tags, constrained types and their contained types,
+// list elements, components and alternatives, value set governors, INSTANCE OF, open,
+// parameterized and dummy types, and the field types of information objects.
 void clear_visit_marks(type_node* type);

@@ -18,6 +18,7 @@
 #include "compiler/check/checker_state.h"
 #include "compiler/check/constraint_element_checks.h"
 #include "compiler/check/constraint_state.h"
+#include "compiler/check/object_lookups.h"
 
 namespace {
 
@@ -45,6 +46,10 @@ uint32_t component_directives(component_record* component) {
 
 // The class that a value set of objects or a Class.&field type is of, resolved.
 type_node* class_of(type_node* type) {
+    if (type_node* set = object_set_node(type)) {
+        type_node* c = resolve_type(set->payload[1].type);
+        return c != nullptr && c->form == FORM_CLASS ? c : nullptr;
+    }
     type_node* base = type != nullptr ? resolve_type_keep_field_types(type) : nullptr;
     if (base == nullptr) return nullptr;
     if (base->form == FORM_VALUE_SET || base->form == FORM_CLASS_FIELD_TYPE) {
@@ -56,6 +61,7 @@ type_node* class_of(type_node* type) {
 
 // The name of the class for messages: the last reference that led to it.
 const char* class_name(type_node* type) {
+    if (type_node* set = object_set_node(type)) return type_name_for_messages(set->payload[1].type);
     type_node* base = type != nullptr ? resolve_type_keep_field_types(type) : nullptr;
     if (base == nullptr) return "";
     type_node* c = base->form == FORM_VALUE_SET ? base->payload[1].type

@@ -203,7 +203,7 @@ type_info* check_constrained_type(type_node* type, const char* name) {
             held->later_9 = dupstr(path_name.c_str());
         }
         type_checks.nesting_depth = 0;
-        reset_constructed_stack_for(saved_stack);
+        reset_constructed_stack_for(saved_stack, name);
         type_checks.directive_wrapper = false;
     }
     if (element != nullptr && element->kind == CONSTRAINT_DIRECTIVES) {

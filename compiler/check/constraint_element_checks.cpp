@@ -453,6 +453,15 @@ bool apply_contained_subtype(type_node* type, constraint_node* element, const ch
     type_node* included = element->operand[0].type;
     if (included == nullptr) return false;
     type_node* included_base = resolve_type(included);
+    // A set of values or objects collects them when it is checked, and a set taken from
+    // the objects of a set (Set.&field) is a set only once it is checked (resolution
+    // alone leads to the field's type): such included types are checked first.
+    if (included->form == FORM_CLASS_FIELD_TYPE || included->form == FORM_TYPE_FROM_OBJECT ||
+        (included_base != nullptr && included_base->form == FORM_VALUE_SET)) {
+        check_type(included, name, false);
+        if (included->resolved != nullptr && included->resolved->form == FORM_VALUE_SET)
+            included_base = included->resolved;
+    }
     bool value_set = is_value_set(governing);
     if (included_base == nullptr) {
         report_error(ERROR_PLAIN, 0, checker.line, value_set ? msg::A0003E : msg::A0026E, name);
@@ -813,7 +822,8 @@ bool apply_with_components(type_node* type, constraint_node* element, const char
         return false;
     }
     if (form == FORM_SEQUENCE)
-        check_with_components(type, 0, element->operand[0].named, components, name, true, governing, type);
+        check_with_components(type, element->operand[1].full_specification != 0 ? uint32_t(WITH_COMPONENTS_FULL) : 0u,
+                              element->operand[0].named, components, name, true, governing, type);
     else
         check_set_with_components(element, components, name, element->operand[1].full_specification != 0,
                                   governing, form);

@@ -16,6 +16,7 @@
 #include "compiler/check/check_marks.h"
 #include "compiler/check/checker_state.h"
 #include "compiler/check/global_check.h"
+#include "compiler/check/information_object_fields.h"
 #include "compiler/check/module_check.h"
 #include "compiler/check/oid_values.h"
 #include "compiler/check/recursive_types.h"
@@ -155,4 +156,5 @@ void semantic_reset() {
     global_check_reset();
     type_checks_reset();
     value_checks_reset();
+    object_fields_reset();
 }

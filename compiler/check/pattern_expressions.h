@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "compiler/check/pattern_matcher.h"
+#include "runtime/core/pattern_matcher.h"
 
 struct pattern_state;
 struct range_list;

@@ -615,6 +615,24 @@ bool expanding_default(const value_node* value) {
 
 bool infinite(value_node* value, uint32_t depth);
 
+// True for the forms whose values can hold other values.
+bool holds_values(int32_t form) {
+    switch (form) {
+    case FORM_SEQUENCE:
+    case FORM_SET:
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF:
+    case FORM_CHOICE:
+    case FORM_ANY:
+    case FORM_OPEN_TYPE:
+    case FORM_BIT_STRING:
+    case FORM_OCTET_STRING:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The DEFAULT values of the components that a SEQUENCE or SET value leaves out.
 bool missing_defaults_infinite(type_node* builtin, value_node* value, uint32_t depth) {
     for (component_record* c = walked_components(builtin); c != nullptr; c = c->next) {
@@ -634,9 +652,13 @@ bool infinite(value_node* value, uint32_t depth) {
     if (depth > TYPE_CHECK_DEPTH_LIMIT) return true;
     if (expanding_default(value)) return true;
     default_guard guard(value);
-    if (value->name != nullptr && (value->flags & VALUE_FLAG_DEFERRED) == 0 && value->payload[0].value != nullptr)
-        return infinite(value->payload[0].value, depth + 1);
+    // Values of the simple forms hold no other values; their first payload word is a number
+    // or a text even when the value carries a name (an enumeration identifier, a named
+    // number), so it must not be followed as the value that a name stands for.
     type_node* builtin = resolve_type(value->type);
+    if (builtin != nullptr && !holds_values(builtin->form)) return false;
+    if (value->name != nullptr && value->payload[0].value != nullptr)
+        return infinite(value->payload[0].value, depth + 1);
     if (builtin == nullptr) return false;
     switch (builtin->form) {
     case FORM_SEQUENCE:

@@ -40,6 +40,13 @@ uint32_t type_check_failures = 0;
 namespace {
 
 std::vector<type_node*> constructed_stack;
+// The stacks set aside by reset_constructed_stack_for, innermost wrapper last, with the
+// names of the types whose checks set them aside.
+struct set_aside_stack {
+    const std::vector<type_node*>* stack;
+    const char* wrapper_name;
+};
+std::vector<set_aside_stack> set_aside_stacks;
 uint32_t check_depth = 0;
 
 // Directive masks by type form: the directives each form admits.
@@ -519,14 +526,37 @@ void type_checks_reset() {
     type_checks = type_check_context{};
     type_check_failures = 0;
     constructed_stack.clear();
+    set_aside_stacks.clear();
     check_depth = 0;
     member_checks_reset();
     tags_and_identifiers_reset();
     recursive_types_reset();
 }
 
-void reset_constructed_stack_for(std::vector<type_node*>& saved) {
+void reset_constructed_stack_for(std::vector<type_node*>& saved, const char* wrapper_name) {
     saved.swap(constructed_stack);
+    if (!set_aside_stacks.empty() && set_aside_stacks.back().stack == &saved)
+        set_aside_stacks.pop_back(); // the old stack is back in place
+    else
+        set_aside_stacks.push_back({&saved, wrapper_name});
+}
+
+type_node* constructed_type_at(uint32_t levels_up, bool* set_aside, const char** wrapper_name) {
+    if (set_aside != nullptr) *set_aside = false;
+    if (wrapper_name != nullptr) *wrapper_name = nullptr;
+    const std::vector<type_node*>* stack = &constructed_stack;
+    size_t next_set_aside = set_aside_stacks.size();
+    uint64_t remaining = levels_up;
+    for (;;) {
+        if (remaining < stack->size()) return (*stack)[stack->size() - 1 - size_t(remaining)];
+        remaining -= stack->size();
+        if (next_set_aside == 0) return nullptr;
+        const set_aside_stack& aside = set_aside_stacks[--next_set_aside];
+        stack = aside.stack;
+        if (set_aside != nullptr) *set_aside = true;
+        // The name of the innermost wrapper crossed.
+        if (wrapper_name != nullptr && *wrapper_name == nullptr) *wrapper_name = aside.wrapper_name;
+    }
 }
 
 type_info* check_type(type_node* type, const char* name, bool top_level) {

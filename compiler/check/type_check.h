@@ -67,6 +67,13 @@ extern uint32_t type_check_failures;
 // innermost last: the innermost one (none when the stack is empty).
 type_node* innermost_constructed_type();
 
+// The constructed type `levels_up` entries out from the innermost one (0: the innermost),
+// continuing into the stacks that ENCODABLE and DeferDecoding wrappers set aside for the
+// checks inside them; none beyond the outermost. `*set_aside`, when given, tells whether
+// the entry lies outside the innermost such wrapper, and `*wrapper_name`, when given, the
+// name of the type that wrapper was checked for (none when it lies inside).
+type_node* constructed_type_at(uint32_t levels_up, bool* set_aside, const char** wrapper_name = nullptr);
+
 // The deepest nesting of check_type calls; deeper types end the compilation with
 // "C0299S" rather than overrun the stack.
 constexpr uint32_t TYPE_CHECK_DEPTH_LIMIT = 2048;

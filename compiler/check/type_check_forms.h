@@ -33,5 +33,6 @@ type_node* record_in_progress(type_node* type);
 type_node* resolved_type_of(type_node* type);
 
 // Swaps the stack of constructed types being checked with `saved` (the inner check of an
-// ENCODABLE wrapper starts with an empty stack and puts the old one back afterwards).
-void reset_constructed_stack_for(std::vector<type_node*>& saved);
+// ENCODABLE wrapper starts with an empty stack and puts the old one back afterwards);
+// `wrapper_name` names the type whose check sets the stack aside.
+void reset_constructed_stack_for(std::vector<type_node*>& saved, const char* wrapper_name = nullptr);

@@ -105,9 +105,12 @@ type_info* check_class_field_type(type_node* type, const char* name) {
             set->payload[0].constraint = members;
             set->payload[1].type = stored;
             set->resolved = set;
-            set->info = stored->info;
+            // The objects found are collected in the set's own record, as for a set written
+            // out, so that a set that includes this one finds them.
+            type_info* collected = members != nullptr ? type_check_services.check_object_set(set, name) : nullptr;
+            set->info = collected != nullptr ? collected : stored->info;
             type->resolved = set;
-            type->info = stored->info;
+            type->info = set->info;
             return type->info;
         }
         return take_from(type, stored);

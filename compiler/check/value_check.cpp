@@ -44,6 +44,7 @@
 #include "compiler/check/iso_time_values.h"
 #include "compiler/check/member_checks.h"
 #include "compiler/check/oid_values.h"
+#include "compiler/check/open_type_values.h"
 #include "compiler/check/string_values.h"
 #include "compiler/check/tags_and_identifiers.h"
 #include "compiler/check/tree_lookups.h"
@@ -57,10 +58,36 @@
 
 value_check_state value_checks = {};
 
+namespace {
+
+// The row of a label table that the label names (exactly, or as a close misspelling that
+// assume_misspelling reports), or -1; `replacement` is the keyword a misspelling stands
+// for, none for an exact match.
+int32_t label_table_row(const char* const* const* rows, const uint32_t* text, int32_t count,
+                        const char** replacement) {
+    *replacement = nullptr;
+    if (count < 0) return -1;
+    int row_count = 0;
+    while (rows[row_count] != nullptr)
+        ++row_count;
+    bool replaced = false;
+    const char* keyword = assume_misspelling(rows, row_count, text, size_t(count), &replaced);
+    if (keyword == nullptr) return -1;
+    for (int row = 0; row < row_count; ++row)
+        for (const char* const* word = rows[row]; *word != nullptr; ++word)
+            if (*word == keyword) {
+                if (replaced) *replacement = keyword;
+                return row;
+            }
+    return -1;
+}
+
+} // namespace
+
 value_check_services_table value_check_services = {
     lookup_defined_type,   resolve_identifier_value, resolve_open_type_value, value_needs_retyping,
     copy_value_for_type,   object_field_path_lookup, type_category_word,      check_time_value,
-    string_value_flatten,  assume_misspelling,       bind_temporary_type_name,
+    string_value_flatten,  label_table_row,          bind_temporary_type_name,
 };
 
 namespace {

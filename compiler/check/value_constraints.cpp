@@ -27,6 +27,7 @@
 #include "compiler/check/effective_constraints.h"
 #include "compiler/check/alphabet_constraints.h"
 #include "compiler/check/pattern_expressions.h"
+#include "compiler/check/open_type_values.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/check/range_lists_internal.h"
 #include "compiler/check/string_values.h"
@@ -436,8 +437,16 @@ bool value_meets_constraint(value_node* value, type_node* type, constraint_node*
     case CONSTRAINT_CONTENTS:
     case CONSTRAINT_DIRECTIVES:
     case CONSTRAINT_TABLE:
-    case CONSTRAINT_COMPONENT_RELATION:
         return true;
+    case CONSTRAINT_COMPONENT_RELATION: {
+        // While the value checks know the enclosing SEQUENCE or SET value, the values of
+        // the referenced components are looked up in it (one that is absent is reported);
+        // the table itself restricts nothing more here.
+        std::vector<relation_value> related;
+        if (open_type_values.enclosing_value != nullptr && open_type_values.components != nullptr)
+            collect_relation_values(element, related, name);
+        return true;
+    }
     case CONSTRAINT_TYPE: {
         type_node* a = value->type != nullptr ? resolve_type(value->type) : nullptr;
         type_node* b = element->operand[0].type != nullptr ? resolve_type(element->operand[0].type) : nullptr;

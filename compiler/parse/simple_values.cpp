@@ -4,6 +4,7 @@
 #include "compiler/parse/simple_values.h"
 
 #include "compiler/parse/deferred_values.h"
+#include "compiler/check/information_object_fields.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/basic/heap.h"
 #include "compiler/ast/name_table.h"
@@ -258,15 +259,37 @@ value_node* parse_any_value(type_node*) {
     return read_inner_value(inner, resolve_type(inner), FORM_ANY);
 }
 
+// Reads the value of an open type past without keeping it: what the read leaves waiting
+// on the deferred list of `waiting` (the reference the type waits for) is taken off again.
+void skip_open_type_value(type_node* inner, type_node* waiting) {
+    list_cell** slot = deferred_list_slot(waiting);
+    list_cell* last_before = slot != nullptr ? *slot : nullptr;
+    while (last_before != nullptr && last_before->next != nullptr)
+        last_before = last_before->next;
+    parse_value(inner);
+    if (slot == nullptr || *slot == nullptr) return;
+    if (last_before == nullptr) {
+        *slot = nullptr;
+        return;
+    }
+    last_before->next = nullptr;
+    (*slot)->later_3 = last_before;
+}
+
 value_node* parse_open_type_value(type_node* type) {
     type_node* inner = parse_type_with_constraints();
     expect_colon("open type");
     if (inner == nullptr) return nullptr;
     value_is_reference = false;
     type_node* inner_resolved = resolve_type(inner);
+    if (inner_resolved == nullptr && value_redeferred) {
+        // The type is a field of an object whose text is still deferred: the saved text
+        // that holds this value is read again after the others, so the value is only read
+        // past and nothing of it is kept, nor left waiting for a type.
+        skip_open_type_value(inner, resolve_last_reference());
+        return nullptr;
+    }
     if (inner_resolved == nullptr && inner->form == FORM_REFERENCE) {
-        // PENDING: value_redeferred of the information object field look-ups: when the
-        // resolution met an object field whose value is still deferred, the result is none.
         type_node* waiting = resolve_last_reference();
         if (waiting == nullptr) waiting = inner;
         value_node* read = parse_value(inner);

@@ -10,6 +10,7 @@
 
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/positions.h"
+#include "runtime/core/world_options.h"
 
 namespace {
 constexpr uint32_t FATAL = DIAG_FATAL;
@@ -342,14 +343,6 @@ void add_position(VyrGlobal* world, MessageText& out, int32_t pdu) {
 
 } // namespace
 
-// Prints a finished message through the world's print hook or print function.
-void diagnostics_print(VyrGlobal* world, const char* text) {
-    if (world->printHook)
-        world->printHook(world, text);
-    else if (world->printFunction && world->printStream)
-        world->printFunction(world->printStream, "%s", text);
-}
-
 // Frees the enlarged text of the last diagnostic with the inner free function.
 void world_release_long_message(VyrGlobal* world) {
     if (!world || !world->inner || !world->inner->longMessage)
@@ -434,7 +427,7 @@ void raise_error(VyrGlobal* world, int32_t message, const void* argument) {
     }
     release_saved_chain(world);
     if (world->internalFlags & IF_PRINT_DIAGNOSTICS)
-        diagnostics_print(world, enlarged ? enlarged : target);
+        vyrPrint(world, "%s", enlarged ? enlarged : target);
     if (enlarged) {
         if (inner)
             inner->longMessage = enlarged;
@@ -495,7 +488,7 @@ int32_t format_diagnostic(VyrGlobal* world, char* buffer, size_t size, int32_t m
                  (letter == 'D' && (world->decodingFlags & DEBUGPDU)) ||
                  (world->inner && (world->inner->reportFlags & RF_PRINT_EVERY_DIAGNOSTIC));
     if (print && size > 0)
-        diagnostics_print(world, buffer);
+        vyrPrint(world, "%s", buffer);
     return row.code;
 }
 

@@ -134,6 +134,3 @@ void release_saved_context_chain(VyrGlobal* world);
 
 // Frees the enlarged text of the last diagnostic.
 void world_release_long_message(VyrGlobal* world);
-
-// The print function of the run-time's diagnostics: the world's printFunction on printStream.
-void diagnostics_print(VyrGlobal* world, const char* text);

@@ -1,5 +1,5 @@
 // Hexadecimal and text dumps of encodings. Every dump reads only the octets it is given and
-// goes out line by line through trace_output_write.
+// goes out line by line through vyrPrint, the run-time's print routing.
 #include "runtime/core/encoding_dump.h"
 
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "runtime/core/memory_manager.h"
-#include "runtime/core/trace.h"
+#include "runtime/core/world_options.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void append_octet(std::string& out, unsigned char octet) {
 }
 
 // Prints a finished piece of a dump.
-void emit(VyrGlobal* world, const std::string& text) { trace_output_write(world, "%s", text.c_str()); }
+void emit(VyrGlobal* world, const std::string& text) { vyrPrint(world, "%s", text.c_str()); }
 
 // With a kind-4 memory manager: the kind and data of a marked object, or 0 for plain memory.
 int32_t marked_object(VyrGlobal* world, const unsigned char* data, void** object) {
@@ -102,16 +102,16 @@ void raw_text(VyrGlobal* world, const char* text, size_t length) {
             --end;
         size_t n = end - p;
         while (n > TEXT_PIECE) {
-            trace_output_write(world, "%.*s", int(TEXT_PIECE), text + p);
+            vyrPrint(world, "%.*s", int(TEXT_PIECE), text + p);
             p += TEXT_PIECE;
             n -= TEXT_PIECE;
         }
         if (lf < length) {
-            trace_output_write(world, "%.*s\n", int(n), text + p);
+            vyrPrint(world, "%.*s\n", int(n), text + p);
             p = lf + 1;
         } else {
             if (n > 0)
-                trace_output_write(world, "%.*s", int(n), text + p);
+                vyrPrint(world, "%.*s", int(n), text + p);
             p = length;
         }
     }
@@ -121,7 +121,7 @@ void raw_text(VyrGlobal* world, const char* text, size_t length) {
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Indents a line by two blanks a level.
-void indent(VyrGlobal* world, int level) { trace_output_write(world, "%*s", level * 2, ""); }
+void indent(VyrGlobal* world, int level) { vyrPrint(world, "%*s", level * 2, ""); }
 
 // Prints the lines of prolog text between leading markups (lines end at a line feed, a
 // carriage return or both); lines of blanks only are left out.
@@ -135,7 +135,7 @@ void prolog_lines(VyrGlobal* world, const char* text, size_t length) {
         for (size_t i = p; i < end; ++i)
             blank = blank && is_blank(text[i]);
         if (!blank)
-            trace_output_write(world, "%.*s\n", int(end - p), text + p);
+            vyrPrint(world, "%.*s\n", int(end - p), text + p);
         p = end;
         if (p < length && text[p] == '\r')
             ++p;
@@ -159,7 +159,7 @@ void formatted_xml(VyrGlobal* world, const char* text, size_t length) {
         if (kind != XML_OTHER_MARKUP)
             break;
         xml_print_markup(world, kind, text + p, end);
-        trace_output_write(world, "\n");
+        vyrPrint(world, "\n");
         size_t next = p + end;
         while (next < length && text[next] != '<')
             ++next;
@@ -184,14 +184,14 @@ void formatted_xml(VyrGlobal* world, const char* text, size_t length) {
         bool line_break = lt > p && (text[lt - 1] == '\n' || text[lt - 1] == '\r');
         if (lt == length) {
             if (!blank)
-                trace_output_write(world, "%.*s", int(lt - p), text + p);
+                vyrPrint(world, "%.*s", int(lt - p), text + p);
             return;
         }
         kind = xml_markup_kind(text + lt, length - lt, &end);
         if (!blank)
-            trace_output_write(world, "%.*s", int(lt - p), text + p);
+            vyrPrint(world, "%.*s", int(lt - p), text + p);
         else if (kind != XML_CDATA || line_break)
-            trace_output_write(world, "\n");
+            vyrPrint(world, "\n");
         const bool on_new_line = blank && (kind != XML_CDATA || line_break);
         const bool after_break = blank || line_break;
         switch (kind) {
@@ -219,7 +219,7 @@ void formatted_xml(VyrGlobal* world, const char* text, size_t length) {
             ++p;
         if (p == length || xml_markup_kind(text + p, length - p, &end) != XML_OTHER_MARKUP)
             return;
-        trace_output_write(world, "\n");
+        vyrPrint(world, "\n");
         xml_print_markup(world, XML_OTHER_MARKUP, text + p, end);
         p += end;
     }
@@ -242,11 +242,11 @@ void raw_chain(VyrGlobal* world, const VyrBufferChainBlock* block, int32_t lengt
         size_t p = 0;
         while (p < n) {
             size_t part = n - p < TEXT_PIECE ? n - p : TEXT_PIECE;
-            trace_output_write(world, "%.*s", int(part), data + p);
+            vyrPrint(world, "%.*s", int(part), data + p);
             p += part;
         }
     }
-    trace_output_write(world, "\n");
+    vyrPrint(world, "\n");
 }
 
 } // namespace
@@ -278,7 +278,7 @@ void vyrPrintHex(VyrGlobal* world, const unsigned char* data, int32_t length) {
             if (piece < 0)
                 piece = 0;
             if (several)
-                trace_output_write(world, "OSAK block #%d:  %d bytes:\n", number, int32_t(piece));
+                vyrPrint(world, "OSAK block #%d:  %d bytes:\n", number, int32_t(piece));
             hex_dump(world, block->data, size_t(piece));
             remaining -= piece;
         }
@@ -401,7 +401,7 @@ int32_t xml_markup_kind(const char* text, size_t length, size_t* end) {
 
 void xml_print_markup(VyrGlobal* world, int32_t kind, const char* text, size_t length) {
     if (kind == XML_OTHER_MARKUP || kind == XML_CDATA) {
-        trace_output_write(world, "%.*s", int(length), text);
+        vyrPrint(world, "%.*s", int(length), text);
         return;
     }
     std::string out;

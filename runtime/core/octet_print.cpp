@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "runtime/core/diagnostics.h"
 #include "runtime/core/number_text.h"
+#include "runtime/core/world_options.h"
 
 namespace {
 
@@ -29,9 +29,8 @@ public:
         if (n_ == 0)
             return;
         buffer_[n_] = '\0';
-        // PENDING: vyrPrint, the run-time's print routing, replaces this direct print.
         if (world_)
-            diagnostics_print(world_, buffer_);
+            vyrPrint(world_, "%s", buffer_);
         n_ = 0;
     }
 

@@ -10,7 +10,9 @@
 #include "runtime/core/number_text.h"
 #include "runtime/core/real_values.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/core/world_options.h"
 
 namespace {
 
@@ -162,8 +164,7 @@ bool display_from_double(VyrGlobal* world, double v, uint32_t size, char* out) {
 void real_print(VyrGlobal* world, const ct_type_entry* type, const void* value) {
     char text[REAL_PRINT_SIZE];
     real_to_text_by_kind(world, text, type, value, false);
-    // PENDING: vyrPrint, the run-time's print routing, replaces this direct print.
-    diagnostics_print(world, text);
+    vyrPrint(world, "%s", text);
 }
 
 size_t real_to_text_by_kind(VyrGlobal* world, char* out, const ct_type_entry* type, const void* value,
@@ -298,11 +299,12 @@ void real_fmt_binary_text(VyrGlobal* world, bool negative, const unsigned char* 
                           int64_t exponent) {
     if (!real_tracing(world))
         return;
-    // PENDING: trace_text_room of the trace output grows the text area when `vyrblock` is 0;
-    // until it is merged the digits are cut to the room the area has.
-    size_t capacity = world->inner->traceRecords.traceTextCapacity;
+    // Room for the digits and 15 characters more; an area that cannot grow leaves the digits
+    // its capacity less 15.
     size_t needed = size_t(count) * 5 / 2 + 1;
-    size_t limit = needed + 15 <= capacity ? needed : (capacity > 15 ? capacity - 15 : 0);
+    bool cannot_grow = trace_text_room(world, uint64_t(needed) + 15);
+    size_t capacity = world->inner->traceRecords.traceTextCapacity;
+    size_t limit = !cannot_grow ? needed : (capacity > 15 ? capacity - 15 : 0);
     // The digits in a scratch copy of the octets divided by ten again and again.
     char small_digits[48];
     unsigned char small_octets[16];

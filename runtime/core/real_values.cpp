@@ -10,6 +10,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/number_text.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
 
 const char REAL_WORD_PLUS_INFINITY[] = "PLUS_INFINITY";
@@ -302,8 +303,9 @@ void real_trace_text(VyrGlobal* world, const char* text, bool quoted) {
 void real_trace_text_n(VyrGlobal* world, const char* text, size_t length, bool quoted) {
     if (!real_tracing(world) || !text)
         return;
-    // PENDING: trace_text_room of the trace output grows the text area when `vyrblock` is 0;
-    // until it is merged the text is cut to the room the area has.
+    // Room for the text, its quotation marks and the terminator; an area that cannot grow
+    // keeps what fits.
+    trace_text_room(world, uint64_t(length) + (quoted ? 2 : 0) + 1);
     char* out = world->inner->traceRecords.traceText;
     size_t room = world->inner->traceRecords.traceTextCapacity;
     size_t n = 0;

@@ -3,14 +3,26 @@
 #include "runtime/core/rule_linking.h"
 
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/pattern_constraint.h"
+#include "runtime/core/real_ber.h"
+#include "runtime/core/real_per.h"
+#include "runtime/core/real_text.h"
+#include "runtime/core/trace.h"
+#include "runtime/core/value_compare.h"
+#include "runtime/core/value_copy.h"
 #include "runtime/core/value_services.h"
 
-VyrCodecFn vyr_ber_trace_printer = nullptr;
 VyrCodecFn vyr_ber_open_type_decoder = nullptr;
-VyrCodecFn vyr_per_trace_printer = nullptr;
 VyrCodecFn vyr_per_open_type_decoder = nullptr;
-VyrCodecFn vyr_xml_trace_printer = nullptr;
-VyrCodecFn vyr_json_trace_printer = nullptr;
+VyrRealPrinter real_print_hook = nullptr;
+VyrBerRealEncoder ber_real_encoder_hook = nullptr;
+VyrBerRealDecoder ber_real_decoder_hook = nullptr;
+VyrPerRealCoder per_real_encoder_hook = nullptr;
+VyrPerRealCoder per_real_decoder_hook = nullptr;
+VyrRealTextByKind tracer_real_text_hook = nullptr;
+VyrRealBinaryTraceText tracer_real_binary_text_hook = nullptr;
+VyrValueComparator valueComparator = nullptr;
+VyrValueComparatorOfType valueComparatorOfType = nullptr;
 
 namespace {
 
@@ -35,9 +47,9 @@ int32_t unbuilt_decode(VyrGlobal* world, int32_t*, VyrBuf*, void**, uint32_t) {
 }
 
 // The built-in module of a family with no codec: its entries report the rules as not
-// available; it has no per-kind defaults, trace printer or open-type decoder, so the tables
-// linked for it hold null words that nothing calls (its entries never reach them).
-const VyrCodecModule unbuilt_module{unbuilt_encode, unbuilt_decode, nullptr, nullptr, nullptr, nullptr};
+// available; it has no per-kind defaults or open-type decoder, so the tables linked for it
+// hold null words that nothing calls (its entries never reach them).
+const VyrCodecModule unbuilt_module{unbuilt_encode, unbuilt_decode, nullptr, nullptr, nullptr};
 
 const VyrCodecModule* registered_modules[CODEC_FAMILY_COUNT] = {};
 
@@ -97,21 +109,21 @@ void link_kind_table(VyrGlobal* world, int32_t family, bool encoder, void** plac
             inner->xerEncode = module->encode;
         else
             inner->xerDecode = module->decode;
-        vyr_xml_trace_printer = module->tracePrinter;
+        trace_printer_slots[TRACE_SLOT_XER] = xer_oer_trace_print;
         break;
     case CODEC_OER:
         if (encoder)
             inner->oerEncode = module->encode;
         else
             inner->oerDecode = module->decode;
-        vyr_xml_trace_printer = module->tracePrinter;
+        trace_printer_slots[TRACE_SLOT_OER] = xer_oer_trace_print;
         break;
     default:
         if (encoder)
             inner->jsonEncode = module->encode;
         else
             inner->jsonDecode = module->decode;
-        vyr_json_trace_printer = module->tracePrinter;
+        trace_printer_slots[TRACE_SLOT_JSON] = json_trace_print;
         break;
     }
     *highest = LINK_HIGHEST_KIND;
@@ -132,7 +144,7 @@ void link_exer(VyrGlobal* world, bool encoder, const void* instructions, uint16_
     else
         inner->exerDecode = module->decode;
     inner->exerTables = const_cast<void*>(instructions);
-    vyr_xml_trace_printer = module->tracePrinter;
+    trace_printer_slots[TRACE_SLOT_EXER] = xer_oer_trace_print;
     VyrCodecFn fill = encoder ? module->unsupportedEncoder : module->unsupportedDecoder;
     int side = encoder ? 0 : 1;
     link_table(world, &inner->linkTables.exerTables[side], LINK_KIND_SLOTS, fill, kind_count, kinds, kind_functions);
@@ -183,7 +195,7 @@ void link_ber(VyrGlobal* world) {
     const VyrCodecModule* module = codec_module(CODEC_BER);
     inner->berEncode = module->encode;
     inner->berDecode = module->decode;
-    vyr_ber_trace_printer = module->tracePrinter;
+    trace_printer_slots[TRACE_SLOT_BER] = ber_trace_print;
     vyr_ber_open_type_decoder = module->openTypeDecoder;
 }
 
@@ -204,7 +216,7 @@ void link_per(VyrGlobal* world) {
     const VyrCodecModule* module = codec_module(CODEC_PER);
     inner->perEncode = module->encode;
     inner->perDecode = module->decode;
-    vyr_per_trace_printer = module->tracePrinter;
+    trace_printer_slots[TRACE_SLOT_PER] = per_trace_print;
     vyr_per_open_type_decoder = module->openTypeDecoder;
 }
 
@@ -284,19 +296,32 @@ void link_exer_decoder(VyrGlobal* world, const void* instructions, uint16_t kind
               simple_functions);
 }
 
-// PENDING: the REAL conversions install the REAL text converter, the "%f" formatter, the
-// range check and the process-wide REAL printer here; until then the hooks stay null and a
-// codec that meets a REAL raises row 61 ("REAL code not linked or initialized").
-void link_real(VyrGlobal*) {}
-
-// PENDING: the REAL conversions add the process-wide BER REAL encoder and decoder.
-void link_real_ber(VyrGlobal* world) {
-    link_real(world);
+void link_real(VyrGlobal* world) {
+    VyrInnerGlobal* inner = linking_inner(world);
+    if (!inner)
+        return;
+    real_link_bound_check(world);
+    inner->formatHook = reinterpret_cast<void*>(real_format_double);
+    inner->realDisplayText = reinterpret_cast<void*>(real_display_text);
+    real_print_hook = real_print;
 }
 
-// PENDING: the REAL conversions add the PER REAL encoder and decoder and the tracer's REAL hooks.
-void link_real_support(VyrGlobal* world) {
+void link_real_ber(VyrGlobal* world) {
+    if (!linking_inner(world))
+        return;
     link_real(world);
+    ber_real_encoder_hook = ber_real_encode;
+    ber_real_decoder_hook = ber_real_decode;
+}
+
+void link_real_support(VyrGlobal* world) {
+    if (!linking_inner(world))
+        return;
+    link_real(world);
+    per_real_encoder_hook = per_real_encode;
+    per_real_decoder_hook = per_real_decode;
+    tracer_real_text_hook = real_to_text_by_kind;
+    tracer_real_binary_text_hook = real_fmt_binary_text;
 }
 
 void link_constraint_checker(VyrGlobal* world) {
@@ -311,16 +336,22 @@ void link_constraint_checker(VyrGlobal* world) {
     inner->checker.releaseRelations = nullptr;
 }
 
-// PENDING: the PATTERN matcher; until it exists the slot stays null and a PATTERN check
-// raises row 152 ("Pattern constraint checker not linked or initialized").
-void link_pattern_matcher(VyrGlobal*) {}
+void link_pattern_matcher(VyrGlobal* world) {
+    if (VyrInnerGlobal* inner = linking_inner(world))
+        inner->patternMatcher = reinterpret_cast<void*>(static_cast<VyrPatternMatcher>(pattern_match));
+}
 
-// PENDING: value comparison sets the process-wide VyrCmpValue and per-type comparison hook;
-// until then a comparison that needs them raises row 60 ("Value comparator code not linked").
-void link_value_comparator(VyrGlobal*) {}
+void link_value_comparator(VyrGlobal* world) {
+    if (!linking_inner(world))
+        return;
+    valueComparator = VyrCmpValue;
+    valueComparatorOfType = cmp_value_of_type;
+}
 
-// PENDING: value copy installs its per-type copy hook into valueCopyHook.
-void link_value_copier(VyrGlobal*) {}
+void link_value_copier(VyrGlobal* world) {
+    if (VyrInnerGlobal* inner = linking_inner(world))
+        inner->valueCopyHook = reinterpret_cast<void*>(static_cast<VyrValueCopyHook>(cpy_value_of_type));
+}
 
 void link_info_object_sets(VyrGlobal* world, const uint16_t* set_flags) {
     if (!world)

@@ -4,13 +4,16 @@
 // needs. A world starts with no codec at all; only what is linked can be selected.
 //
 // The codecs live above the core, so the core does not name their functions: each codec
-// family registers one module record (its two entries, the defaults of its per-kind tables,
-// its trace printer and open-type decoder) with register_codec_module at start-up, and the
-// link operations install what the registered record holds. A family that has registered
-// nothing is served by a built-in module whose entries report that the rules are not
-// available in this build (return code 23), never success.
+// family registers one module record (its two entries, the defaults of its per-kind tables
+// and its open-type decoder) with register_codec_module at start-up, and the link operations
+// install what the registered record holds. A family that has registered nothing is served by
+// a built-in module whose entries report that the rules are not available in this build
+// (return code 23), never success. What the core itself provides (the trace printers of every
+// family, the REAL conversions, value comparison and copy, the PATTERN matcher) the link
+// operations install directly.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runtime/core/world.h"
@@ -38,7 +41,6 @@ struct VyrCodecModule {
     VyrDecodeEntry decode;
     VyrCodecFn unsupportedEncoder;  // fills the unused slots of the family's encoder tables
     VyrCodecFn unsupportedDecoder;  // ... and of its decoder tables
-    VyrCodecFn tracePrinter;        // the process-wide trace line printer of the family
     VyrCodecFn openTypeDecoder;     // BER and PER: decodes an open type inside a running decode
 };
 
@@ -50,12 +52,48 @@ void register_codec_module(int32_t family, const VyrCodecModule* module);
 const VyrCodecModule* codec_module(int32_t family);
 
 // Process-wide hook words that the link operations set (the same values for every world).
-extern VyrCodecFn vyr_ber_trace_printer;
+// The trace printers of the families are the slots of trace.h (trace_printer_slots).
 extern VyrCodecFn vyr_ber_open_type_decoder;
-extern VyrCodecFn vyr_per_trace_printer;
 extern VyrCodecFn vyr_per_open_type_decoder;
-extern VyrCodecFn vyr_xml_trace_printer;        // XER, E-XER and OER
-extern VyrCodecFn vyr_json_trace_printer;
+
+// The REAL hooks. The value printer prints a REAL through the printer; the BER and PER codecs
+// encode and decode every REAL field through their pair (a codec that finds its hook empty
+// raises row 61); the encoding-details tracer shows a REAL with the text-by-kind hook and
+// binary contents with the binary trace text.
+struct VyrBerFieldRecord;
+using VyrRealPrinter = void (*)(VyrGlobal* world, const ct_type_entry* type, const void* value);
+using VyrBerRealEncoder = uint32_t (*)(VyrGlobal* world, const ct_type_entry* type, const void* value);
+using VyrBerRealDecoder = int32_t (*)(void* thread_list, VyrBerFieldRecord* field, int32_t length,
+                                      int32_t constructed);
+using VyrPerRealCoder = void (*)(VyrGlobal* world, const ct_type_entry* type);
+using VyrRealTextByKind = size_t (*)(VyrGlobal* world, char* out, const ct_type_entry* type, const void* value,
+                                     bool braces);
+using VyrRealBinaryTraceText = void (*)(VyrGlobal* world, bool negative, const unsigned char* octets,
+                                        uint32_t count, int64_t exponent);
+extern VyrRealPrinter real_print_hook;
+extern VyrBerRealEncoder ber_real_encoder_hook;
+extern VyrBerRealDecoder ber_real_decoder_hook;
+extern VyrPerRealCoder per_real_encoder_hook;
+extern VyrPerRealCoder per_real_decoder_hook;
+extern VyrRealTextByKind tracer_real_text_hook;
+extern VyrRealBinaryTraceText tracer_real_binary_text_hook;
+
+// The value comparator pair: the comparison of two PDU values and the comparison by type that
+// the XML encoders' DEFAULT test calls (a caller that finds the word empty raises row 60).
+struct value_cursor;
+using VyrValueComparator = int32_t (*)(VyrGlobal* world, int32_t pdu, const void* value1, const void* value2);
+using VyrValueComparatorOfType = int32_t (*)(const control_table* table, const ct_type_entry* type,
+                                             const value_cursor* a, const value_cursor* b);
+extern VyrValueComparator valueComparator;
+extern VyrValueComparatorOfType valueComparatorOfType;
+
+// The inner record's PATTERN matcher (patternMatcher): 0 when the characters match the flat
+// pattern, 1 when they do not, or a PATTERN_MATCH_* code of pattern_constraint.h.
+using VyrPatternMatcher = int32_t (*)(VyrGlobal* world, const uint32_t* flat, const uint32_t* characters,
+                                      size_t length);
+// The inner record's value copy hook (valueCopyHook) of the XML decoders.
+using VyrValueCopyHook = void (*)(VyrGlobal* world, const ct_type_entry* type, void** block, uint32_t* offset,
+                                  const void* source);
 
 // The link operations. Those that allocate report a failure only through `lastReturnCode` (8).
 // Sets the rule-availability mask (bit n in octet n/8) and its bit count, unless a mask was
@@ -86,12 +124,18 @@ void link_exer_encoder(VyrGlobal* world, const void* instructions, uint16_t kind
 void link_exer_decoder(VyrGlobal* world, const void* instructions, uint16_t kind_count, const int32_t* kinds,
                        const VyrCodecFn* kind_functions, uint16_t simple_count, const int32_t* simple_codes,
                        const VyrCodecFn* simple_functions);
+// REAL: the bound check, the "%f" formatter and the display text into the inner record and
+// the process-wide REAL printer; with BER the BER REAL encoder and decoder as well; with the
+// support of PER the PER REAL encoder and decoder and the tracer's REAL hooks.
 void link_real(VyrGlobal* world);
 void link_real_ber(VyrGlobal* world);
 void link_real_support(VyrGlobal* world);
 void link_constraint_checker(VyrGlobal* world);
+// Installs pattern_match as the inner record's PATTERN matcher.
 void link_pattern_matcher(VyrGlobal* world);
+// Sets the process-wide comparator pair: VyrCmpValue and cmp_value_of_type.
 void link_value_comparator(VyrGlobal* world);
+// Installs cpy_value_of_type as the inner record's value copy hook.
 void link_value_copier(VyrGlobal* world);
 // Turns information object sets on: option bit 0x4000, the flag array (one u16 per set) and
 // the control table's object-set table.

@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "runtime/core/world.h"
 
@@ -77,8 +78,12 @@ constexpr uint32_t RS_DEBUGPDU_ADDED = 0x8000;
 // print function that the caller installed in place of the initial one (given "%s" and the
 // finished text); otherwise to the print stream, which is flushed. Returns what the print call
 // returned (the text's length for the user print function).
+// Every text is formatted in the "C" locale, whatever locale the process has set.
 int trace_output_write(VyrGlobal* world, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int trace_output_vwrite(VyrGlobal* world, const char* format, va_list arguments);
+// Writes formatted output to a stream in the "C" locale and flushes it; returns what the C
+// library's formatted print returns.
+int trace_output_stream(FILE* stream, const char* format, va_list arguments);
 
 // --- Printer slots, filled by rule linking ---
 

@@ -1,8 +1,11 @@
 // The routing of all run-time output, and the life cycle of the trace record: where it lives
 // (inside the world or in a block as large as chopLength asks), how a codec's item becomes a
 // record, and the chain in which the BER encoder keeps its records until the end of a call.
+#include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <locale.h>
+#include <new>
 #include <string>
 
 #include "runtime/core/diagnostics.h"
@@ -14,21 +17,54 @@ VyrTracePrinter trace_printer_slots[TRACE_SLOT_COUNT] = {};
 
 namespace {
 
-// Formats into a string in the "C" conventions of printf.
-std::string format_text(const char* format, va_list arguments) {
+// The "C" locale, made once for every formatted print of the run-time.
+locale_t c_locale() {
+    static locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return locale;
+}
+
+// Puts the calling thread into the "C" locale while it lives, so that the numbers of every
+// run-time output are written alike whatever locale the process has set.
+class CLocaleScope {
+public:
+    CLocaleScope() : c_(c_locale()), previous_(c_ ? uselocale(c_) : locale_t(0)) {}
+    ~CLocaleScope() {
+        if (c_)
+            uselocale(previous_);
+    }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t c_;
+    locale_t previous_;
+};
+
+// Formats into `text` in the "C" locale. False when the format cannot be written or the
+// text cannot be held.
+bool format_text(std::string& text, const char* format, va_list arguments) {
+    CLocaleScope c;
     va_list copy;
     va_copy(copy, arguments);
     char small[256];
     int n = std::vsnprintf(small, sizeof small, format, copy);
     va_end(copy);
     if (n < 0)
-        return std::string();
-    if (size_t(n) < sizeof small)
-        return std::string(small, size_t(n));
-    std::string text(size_t(n) + 1, '\0');
-    std::vsnprintf(&text[0], text.size(), format, arguments);
+        return false;
+    try {
+        if (size_t(n) < sizeof small) {
+            text.assign(small, size_t(n));
+            return true;
+        }
+        text.assign(size_t(n) + 1, '\0');
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    va_copy(copy, arguments);
+    std::vsnprintf(&text[0], text.size(), format, copy);
+    va_end(copy);
     text.resize(size_t(n));
-    return text;
+    return true;
 }
 
 // The trace fields of the inner record.
@@ -239,23 +275,30 @@ bool ber_fill_record(VyrGlobal* world) {
 } // namespace
 
 int trace_output_vwrite(VyrGlobal* world, const char* format, va_list arguments) {
-    if (!world || !world->printStream)
+    if (!world || !world->printStream || !format)
         return 0;
     VyrInnerGlobal* inner = world->inner;
-    if (world->controlTable && inner && (inner->userPrintFunction || world->printHook)) {
-        std::string text = format_text(format, arguments);
+    const bool to_callback = world->controlTable && inner && (inner->userPrintFunction || world->printHook);
+    const bool to_function = world->printFunction && world->printFunction != world->initialPrintFunction;
+    if (to_callback || to_function) {
+        std::string text;
+        if (!format_text(text, format, arguments))
+            return -1;
+        if (!to_callback)
+            return world->printFunction(world->printStream, "%s", text.c_str());
         if (inner->userPrintFunction) {
             inner->userPrintFunction(world, text.c_str());
             return int(text.size());
         }
         return world->printHook(world, text.c_str());
     }
-    if (world->printFunction && world->printFunction != world->initialPrintFunction) {
-        std::string text = format_text(format, arguments);
-        return world->printFunction(world->printStream, "%s", text.c_str());
-    }
-    int n = std::vfprintf(world->printStream, format, arguments);
-    std::fflush(world->printStream);
+    return trace_output_stream(world->printStream, format, arguments);
+}
+
+int trace_output_stream(FILE* stream, const char* format, va_list arguments) {
+    CLocaleScope c;
+    int n = std::vfprintf(stream, format, arguments);
+    std::fflush(stream);
     return n;
 }
 

@@ -6,6 +6,7 @@
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/fault_trap.h"
+#include "runtime/core/iso_time.h"
 #include "runtime/core/free_value.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/octet_text.h"
@@ -502,13 +503,6 @@ int32_t compare_time_texts(const ct_type_entry* type, const char* a, const char*
     return std::memcmp(&ra, &rb, offsetof(VyrTimeRecord, utc) + 1) == 0 ? EQUAL : DIFFERENT;
 }
 
-// Two TIME texts.
-int32_t compare_time_values(const char* a, const char* b) {
-    // PENDING: time_values_differ of the ISO 8601 time values also finds equal values written
-    // differently; until it is merged, texts that differ count as different values.
-    return std::strcmp(a, b) == 0 ? EQUAL : DIFFERENT;
-}
-
 } // namespace
 
 bool cmp_kind_is_linked(uint32_t kind) {
@@ -641,8 +635,8 @@ int32_t cmp_value_by_kind(const control_table* table, const ct_type_entry* type,
     case 24: case 78: {
         auto* ta = reinterpret_cast<const char*>(a);
         auto* tb = reinterpret_cast<const char*>(b);
-        if (kind == 78)
-            return compare_time_values(ta, tb);
+        if (kind == K_TIME)
+            return time_values_differ(world, ta, tb);
         if (type->kind_datum == 23 || type->kind_datum == 24)
             return compare_time_texts(type, ta, tb);
         return std::strcmp(ta, tb) == 0 ? EQUAL : DIFFERENT;

@@ -12,6 +12,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/per_alphabet_maps.h"
 #include "runtime/core/rule_linking.h"
+#include "runtime/core/trace.h"
 #include "runtime/core/value_services.h"
 #include "runtime/core/world_options.h"
 
@@ -182,6 +183,8 @@ void vyrterm(VyrGlobal* world) {
     if (!(world->internalFlags & IF_WORLD_COPY))
         release_link_tables(world);
     if (inner) {
+        // The trace record and pairs blocks and an unprinted chain of deferred lines.
+        ber_trace_release(world);
         if (inner->namespacePrefixes && world->innerFree)
             world->innerFree(inner->namespacePrefixes);
         inner->namespacePrefixes = nullptr;
@@ -247,6 +250,9 @@ int32_t vyrCopyWorld(VyrGlobal* source, VyrGlobal* destination) {
     d->inner->exerParserState = nullptr;
     d->inner->longMessage = nullptr;
     d->inner->valueEditState = 0;
+    // The source's trace record lives in the source's inner record or in the source's blocks;
+    // the copy starts its own trace.
+    d->inner->traceRecords = VyrTraceRecordFields{};
     // PENDING: E-XER, which knows how many namespaces its schema record names, gives the copy
     // its own copy of the source's prefix table; until then the copy uses the schema's table.
     d->inner->namespacePrefixes = nullptr;

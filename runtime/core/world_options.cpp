@@ -1,12 +1,11 @@
 // The flag words, rules selection, report flags, diagnostic text and print channel of a world.
 #include "runtime/core/world_options.h"
 
-#include <clocale>
 #include <cstdarg>
 #include <cstring>
-#include <locale.h>
-#include <string>
 
+#include "runtime/core/encoding_dump.h"
+#include "runtime/core/trace.h"
 #include "runtime/core/value_services.h"
 
 uint32_t normalise_flags(uint32_t flags) {
@@ -88,9 +87,12 @@ int32_t vyrSetReportFlags(VyrGlobal* world, uint32_t flags) {
         return 20;
     inner->reportFlags = flags;
     inner->printPduHook = reinterpret_cast<void*>(VyrPrintPDU);
-    // PENDING: the dumps install vyrPrintHex and vyrPrintEncodedText as hexDumpHook and
-    // textDumpHook, and the trace output its four report sections; until then they stay null
-    // and the entry points skip the sections.
+    inner->hexDumpHook = reinterpret_cast<void*>(vyrPrintHex);
+    inner->textDumpHook = reinterpret_cast<void*>(vyrPrintEncodedText);
+    inner->reportEncoderBegin = report_encoder_begin;
+    inner->reportDecoderBegin = report_decoder_begin;
+    inner->reportEncoderEnd = report_encoder_end;
+    inner->reportDecoderEnd = report_decoder_end;
     return 0;
 }
 
@@ -211,77 +213,14 @@ void world_get_print_hook(VyrGlobal* world, FILE** stream, VyrPrintHook* hook) {
         *hook = world->printHook;
 }
 
-namespace {
-
-// The "C" locale, made once for every formatted print of the run-time.
-locale_t c_locale() {
-    static locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return locale;
-}
-
-// The formatted text in the "C" locale, whatever locale the process has set.
-bool format_text(std::string& out, const char* format, va_list arguments) {
-    locale_t c = c_locale();
-    locale_t previous = c ? uselocale(c) : locale_t(0);
-    va_list copy;
-    va_copy(copy, arguments);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    bool ok = n >= 0;
-    if (ok) {
-        out.resize(size_t(n));
-        va_copy(copy, arguments);
-        std::vsnprintf(out.data(), size_t(n) + 1, format, copy);
-        va_end(copy);
-    }
-    if (c)
-        uselocale(previous);
-    return ok;
-}
-
-// Routes a finished text: with a control table to the user print callback or else the print
-// hook; then to a print function the caller installed; else to the print stream (flushed).
-// PENDING: the trace output's trace_output_write is the one routing of all run-time output;
-// vyrPrint hands its text to it once it is in the run-time (the order here is the same).
-int route_text(VyrGlobal* world, const char* text) {
-    if (!world->printStream)
-        return 0;
-    if (world->controlTable && world->inner && world->inner->userPrintFunction) {
-        world->inner->userPrintFunction(world, text);
-        return int(std::strlen(text));
-    }
-    if (world->controlTable && world->printHook)
-        return world->printHook(world, text);
-    if (world->printFunction && world->printFunction != world->initialPrintFunction)
-        return world->printFunction(world->printStream, "%s", text);
-    int n = std::fputs(text, world->printStream) < 0 ? -1 : int(std::strlen(text));
-    std::fflush(world->printStream);
-    return n;
-}
-
-} // namespace
-
 int vyrPrint(VyrGlobal* world, const char* format, ...) {
     if (!format)
         return 0;
-    std::string text;
     va_list arguments;
     va_start(arguments, format);
-    bool ok;
-    try {
-        ok = format_text(text, format, arguments);
-    } catch (const std::bad_alloc&) {
-        ok = false;
-    }
+    int n = world ? trace_output_vwrite(world, format, arguments) : trace_output_stream(stdout, format, arguments);
     va_end(arguments);
-    if (!ok)
-        return -1;
-    if (!world) {
-        int n = std::fputs(text.c_str(), stdout) < 0 ? -1 : int(text.size());
-        std::fflush(stdout);
-        return n;
-    }
-    return route_text(world, text.c_str());
+    return n;
 }
 
 int32_t vyrOpenTraceFile(VyrGlobal* world, const char* name) {

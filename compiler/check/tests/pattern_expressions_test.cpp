@@ -1,8 +1,9 @@
-// Tests of the PATTERN compiler and matcher: values against compiled expressions (a table
-// of cases), the messages of bad expressions with their codes, the flat form the run-time
-// will read (its layout worked out by hand for small expressions, and the checks of a
-// damaged form), and the bounds: long values without deep recursion, deep nesting of
-// groups refused, and a pathological expression reported at the step limit.
+// Tests of the PATTERN compiler and of matching compiled expressions: values against compiled
+// expressions (a table of cases), the messages of bad expressions with their codes, the flat
+// form the run-time reads (its layout worked out by hand for small expressions), and the
+// bounds: long values without deep recursion, deep nesting of groups refused, and a
+// pathological expression reported at the step limit. The matcher's own tests over flat
+// forms are the run-time's (runtime/core/tests/pattern_matcher_test.cpp).
 #include "compiler/check/pattern_expressions.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,9 @@
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/range_list.h"
-#include "compiler/check/pattern_matcher.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/testing/message_capture.h"
+#include "runtime/core/pattern_matcher.h"
 
 namespace {
 
@@ -309,32 +310,6 @@ TEST_F(PatternTest, TheFlatFormNumbersStatesFromTheStart) {
     uint32_t count = 5;
     EXPECT_EQ(flatten_pattern(start_, &count), nullptr);
     EXPECT_EQ(count, 0u);
-}
-
-TEST_F(PatternTest, TheFlatMatcherRefusesDamagedForms) {
-    const uint32_t A = PATTERN_ACCEPT;
-    const std::vector<uint32_t> damaged[] = {
-        {1},                                  // a state without its closing word
-        {1, PATTERN_CHARACTER, A},            // a transition cut short
-        {1, 9, A, 0},                         // no such kind
-        {1, PATTERN_CHARACTER, 1, 'a', 0},    // target beyond the states
-        {1, PATTERN_CHARACTER, A, 'a', 0, 0}, // a word left over
-        {2, PATTERN_REPEAT_TAIL, 1, 0, PATTERN_EMPTY, A, 0}, // a tail to a state that is no head
-        {1, PATTERN_REPEAT_HEAD, 0, A, 3, 2, 0},              // minimum above maximum
-        {1, PATTERN_REPEAT_HEAD, A, A, 0, 1, 0},              // a body that is no state
-        {5, 0, 0},                                            // more states than words
-        {PATTERN_ACCEPT},
-    };
-    const uint32_t value[] = {'a'};
-    for (const auto& words : damaged) {
-        SCOPED_TRACE(testing::PrintToString(words));
-        EXPECT_FALSE(pattern_flat_valid(words.data(), words.size()));
-        EXPECT_EQ(pattern_match_flat(words.data(), words.size(), value, 1, 0), PATTERN_MALFORMED);
-    }
-    // No words, or no states, is the empty expression.
-    EXPECT_EQ(pattern_match_flat(nullptr, 0, nullptr, 0, 0), PATTERN_MATCHES);
-    const uint32_t none[] = {0};
-    EXPECT_EQ(pattern_match_flat(none, 1, value, 1, 0), PATTERN_DOES_NOT_MATCH);
 }
 
 // A value of 300,000 characters is matched by position, not by a recursion per

@@ -1,16 +1,23 @@
-// The fixtures of testdata/fixtures/check/types/ hold the messages of the type checks
-// with their "-- expect:" lines, those of check/values/ the messages of the value checks.
-// The fixture runner skips them while the global check still stops at a service this
-// build does not have, so they are also run here: the type fixtures through the type
-// checks alone (type_check_fixture.h), the value fixtures through the type and value
-// checks (value_check_fixture.h). Every message must be expected on its line, and every
-// expectation met. Messages that only the parsers give are compared too, so a fixture
-// holds exactly what the compiler says.
+// The fixtures of testdata/fixtures/check/types/ and check/objects/ hold the messages of
+// the type checks with their "-- expect:" lines, those of check/values/ the messages of
+// the value checks. The fixture runner skips them while the global check still stops at a
+// service this build does not have, so they are also run here: the type and object
+// fixtures through the type checks alone (type_check_fixture.h), the value fixtures
+// through the type and value checks (value_check_fixture.h). Every message must be
+// expected on its line, and every expectation met. Messages that only the parsers give are
+// compared too, so a fixture holds exactly what the compiler says.
+//
+// Those of check/types/ run with stand-ins for every neighbouring service; those of
+// check/objects/ (information objects, table and relation constraints, WITH COMPONENTS,
+// contents constraints) with the real neighbours and stand-ins only for the services this
+// build does not have yet. An object fixture that still reaches a missing service is
+// skipped, naming it; the type and value fixtures must reach none.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -23,17 +30,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path pending_root(const char* folder) {
-    return fs::path(TESTDATA_DIR) / "fixtures" / "check" / folder;
+// How a folder's fixtures are checked.
+enum class fixture_run { type_checks, object_checks, value_checks };
+
+struct fixture_file {
+    const char* folder; // below testdata/fixtures/check
+    std::string name;
+    fixture_run run;
+};
+
+// How a test names its fixture in gtest's output.
+void PrintTo(const fixture_file& file, std::ostream* out) {
+    *out << file.folder << "/" << file.name;
 }
 
-std::vector<std::string> pending_fixtures(const char* folder) {
-    std::vector<std::string> names;
+std::vector<fixture_file> fixtures_in(const char* folder, fixture_run run) {
+    std::vector<fixture_file> files;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(pending_root(folder), error))
-        if (entry.path().extension() == ".asn") names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    for (const auto& entry : fs::directory_iterator(fs::path(TESTDATA_DIR) / "fixtures" / "check" / folder, error))
+        if (entry.path().extension() == ".asn") files.push_back({folder, entry.path().filename().string(), run});
+    std::sort(files.begin(), files.end(), [](const fixture_file& a, const fixture_file& b) { return a.name < b.name; });
+    return files;
 }
 
 // "line id" strings, sorted.
@@ -58,15 +75,27 @@ std::vector<std::string> expectations(const std::string& text, std::vector<std::
     return expected;
 }
 
-// Runs the fixture of the folder through the checks and compares its messages with its
-// expectations.
-void expect_fixture_messages(const char* folder, const std::string& file,
-                             type_check_testing::checked_module (*run)(const std::string&, std::vector<std::string>)) {
-    std::ifstream in(pending_root(folder) / file);
+class PendingCheckFixtures : public ::testing::TestWithParam<fixture_file> {};
+
+TEST_P(PendingCheckFixtures, GiveTheirExpectedMessages) {
+    const fixture_file& file = GetParam();
+    std::ifstream in(fs::path(TESTDATA_DIR) / "fixtures" / "check" / file.folder / file.name);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> options;
     std::vector<std::string> expected = expectations(text, options);
-    type_check_testing::checked_module result = run(text, options);
+    type_check_testing::checked_module result =
+        file.run == fixture_run::value_checks
+            ? value_check_testing::check_values_text(text, options)
+            : type_check_testing::check_module_text(text, options, nullptr,
+                                                    file.run == fixture_run::object_checks
+                                                        ? type_check_testing::stand_in_mode::pending_services
+                                                        : type_check_testing::stand_in_mode::all_services);
+    static const std::regex missing(R"((.*) is not available in this build)");
+    std::smatch service;
+    if (std::regex_search(result.messages, service, missing)) {
+        if (file.run != fixture_run::object_checks) FAIL() << result.messages;
+        GTEST_SKIP() << file.name << " needs " << service[1].str();
+    }
     std::vector<std::string> given;
     static const std::regex placed("line ([0-9]+) [^:]*: ([ACL][0-9]{4}[IWES]):");
     std::istringstream lines(result.messages);
@@ -76,36 +105,19 @@ void expect_fixture_messages(const char* folder, const std::string& file,
     }
     std::sort(given.begin(), given.end());
     EXPECT_EQ(given, expected) << result.messages;
-    EXPECT_EQ(result.messages.find("not available in this build"), std::string::npos) << result.messages;
 }
 
-type_check_testing::checked_module through_type_checks(const std::string& text, std::vector<std::string> options) {
-    return type_check_testing::check_module_text(text, std::move(options));
-}
-type_check_testing::checked_module through_value_checks(const std::string& text, std::vector<std::string> options) {
-    return value_check_testing::check_values_text(text, std::move(options));
-}
-
-std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
-    std::string name = fs::path(info.param).stem().string();
+std::string test_name(const ::testing::TestParamInfo<fixture_file>& info) {
+    std::string name = std::string(info.param.folder) + "_" + fs::path(info.param.name).stem().string();
     std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
     return name;
 }
 
-class PendingCheckFixtures : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(PendingCheckFixtures, GiveTheirExpectedMessages) {
-    expect_fixture_messages("types", GetParam(), through_type_checks);
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, PendingCheckFixtures, ::testing::ValuesIn(pending_fixtures("types")), test_name);
-
-class PendingValueFixtures : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(PendingValueFixtures, GiveTheirExpectedMessages) {
-    expect_fixture_messages("values", GetParam(), through_value_checks);
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, PendingValueFixtures, ::testing::ValuesIn(pending_fixtures("values")), test_name);
+INSTANTIATE_TEST_SUITE_P(Types, PendingCheckFixtures, ::testing::ValuesIn(fixtures_in("types", fixture_run::type_checks)),
+                         test_name);
+INSTANTIATE_TEST_SUITE_P(Objects, PendingCheckFixtures,
+                         ::testing::ValuesIn(fixtures_in("objects", fixture_run::object_checks)), test_name);
+INSTANTIATE_TEST_SUITE_P(Values, PendingCheckFixtures,
+                         ::testing::ValuesIn(fixtures_in("values", fixture_run::value_checks)), test_name);
 
 } // namespace

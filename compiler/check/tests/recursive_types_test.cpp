@@ -80,6 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
                             "T ::= SEQUENCE { s S DEFAULT { x 1 } }"),
                      {"-ber"},
                      {}},
+        message_case{"DefaultsThatNameAnEnumerationOrANumber",
+                     module("P ::= ENUMERATED { low, normal }\n"
+                            "N ::= INTEGER { one(1) }\n"
+                            "S ::= SEQUENCE { p P DEFAULT normal, n N DEFAULT one, q S OPTIONAL }"),
+                     {"-ber"},
+                     {}},
         message_case{"ClassWithAMandatoryObjectFieldOfItself",
                      module("C ::= CLASS { &id INTEGER, &next C }"),
                      {"-ber"},

@@ -33,6 +33,7 @@
 #include "compiler/check/checker_state.h"
 #include "compiler/check/recursive_types.h"
 #include "compiler/check/type_check.h"
+#include "compiler/check/object_check_services.h"
 #include "compiler/check/type_check_services.h"
 #include "compiler/driver/compile_through_imports.h"
 #include "compiler/lex/input_stack.h"
@@ -186,6 +187,49 @@ private:
     field_lookup_hooks_table saved_hooks_;
 };
 
+// Puts stand-ins in, for as long as it lives, only for the neighbouring services that
+// this build does not have yet (representation defaults, value checks, value
+// compatibility and copies, category words, the temporary scope of generated types, the
+// encoding rule of ENCODED BY), so that the information object, table, relation and
+// component checks run with their real neighbours. The stand-ins accept everything.
+class pending_stand_ins {
+public:
+    pending_stand_ins()
+        : saved_(type_check_services), saved_objects_(object_check_services), saved_hooks_(field_lookup_hooks) {
+        calls = service_calls{};
+        type_check_services.apply_representation_defaults = fake_representation_defaults;
+        type_check_services.check_value = fake_check_value;
+        type_check_services.check_value_assignment_types = fake_value_assignment_types;
+        type_check_services.value_needs_retyping = fake_needs_retyping;
+        type_check_services.copy_value_for_type = fake_copy_value;
+        type_check_services.type_category_word = fake_category_word;
+        object_check_services.bind_temporary_type_name = [](type_node*, bool) {};
+        object_check_services.type_category_word = fake_category_word;
+        object_check_services.apply_representation_defaults = fake_representation_defaults;
+        object_check_services.check_value = fake_check_value;
+        object_check_services.check_encoded_by = [](constraint_node*, const char*, bool) -> encoding_oid* {
+            return nullptr;
+        };
+        object_check_services.types_compatible = [](type_node* a, type_node* b, bool) {
+            type_node* ra = resolve_type(a);
+            type_node* rb = resolve_type(b);
+            return ra != nullptr && rb != nullptr && ra->form == rb->form;
+        };
+    }
+    ~pending_stand_ins() {
+        type_check_services = saved_;
+        object_check_services = saved_objects_;
+        field_lookup_hooks = saved_hooks_;
+    }
+    pending_stand_ins(const pending_stand_ins&) = delete;
+    pending_stand_ins& operator=(const pending_stand_ins&) = delete;
+
+private:
+    type_check_services_table saved_;
+    object_check_services_table saved_objects_;
+    field_lookup_hooks_table saved_hooks_;
+};
+
 // Sets every visit byte of the type tree back to 0 (as the global check does between
 // its walks).
 inline void clear_visits(type_node* type, std::set<const void*>& seen) {
@@ -239,6 +283,11 @@ inline std::vector<std::pair<std::string, type_node*>> type_assignments(module_l
 
 inline std::function<void(std::map<std::string, type_node*>&)> inspection;
 
+// Which services a run replaces: all neighbouring services, or only those this build does
+// not have yet.
+enum class stand_in_mode { all_services, pending_services };
+inline stand_in_mode run_mode = stand_in_mode::all_services;
+
 // The checks, as the global check runs them, over every type assignment, with the
 // services in place as they are.
 inline void run_type_checks_as_set_up(module_list_cell* modules) {
@@ -270,9 +319,14 @@ inline void run_type_checks_as_set_up(module_list_cell* modules) {
     if (inspection) inspection(by_name);
 }
 
-// The checks over every type assignment, with the stand-ins of the neighbouring services.
+// The checks over every type assignment, with the stand-ins that `run_mode` asks for.
 inline void run_type_checks(module_list_cell* modules) {
-    stand_in_services stand_ins;
+    std::unique_ptr<stand_in_services> all;
+    std::unique_ptr<pending_stand_ins> pending;
+    if (run_mode == stand_in_mode::all_services)
+        all = std::make_unique<stand_in_services>();
+    else
+        pending = std::make_unique<pending_stand_ins>();
     run_type_checks_as_set_up(modules);
 }
 
@@ -333,10 +387,16 @@ inline checked_module compile_and_check(const std::string& text, std::vector<std
 
 // Compiles the module text with the options and runs the type checks over it; `look`
 // sees the type assignments by name while the records exist.
+// With `mode` pending_services the real neighbouring services are used where this build
+// has them, and parameterized references are instantiated first.
 inline checked_module check_module_text(const std::string& text, std::vector<std::string> options = {},
-                                        std::function<void(std::map<std::string, type_node*>&)> look = nullptr) {
+                                        std::function<void(std::map<std::string, type_node*>&)> look = nullptr,
+                                        stand_in_mode mode = stand_in_mode::all_services) {
     inspection = std::move(look);
-    checked_module result = compile_and_check(text, std::move(options), false, run_type_checks);
+    run_mode = mode;
+    checked_module result =
+        compile_and_check(text, std::move(options), mode == stand_in_mode::pending_services, run_type_checks);
+    run_mode = stand_in_mode::all_services;
     inspection = nullptr;
     return result;
 }

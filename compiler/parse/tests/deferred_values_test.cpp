@@ -424,3 +424,36 @@ TEST_F(DeferredValueResolution, InternalErrors) {
 }
 
 } // namespace
+
+namespace {
+
+// The reference that the name stands for after a value named it as its type.
+type_node* bound_reference(const char* name) {
+    name_binding* binding = find_binding(intern_name(name), BIND_TYPEREFERENCE);
+    return binding != nullptr ? static_cast<type_node*>(binding->definition) : nullptr;
+}
+
+// An open-type value whose type is not known yet waits on that type; when the resolution
+// of the type met an object whose text is itself still deferred (value_redeferred), the
+// saved text that holds the value is read again later, so the value is read past without
+// being kept or left waiting.
+TEST_F(DeferredValueResolution, AnOpenTypeValueOfARedeferredTypeIsReadPast) {
+    open("Waiting : 5, Later : 6 END");
+    value_node* kept = parse_value(predefined_open_type);
+    ASSERT_NE(kept, nullptr);
+    type_node* waiting = bound_reference("Waiting");
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(waiting_on(waiting).size(), 1u);
+    ASSERT_EQ(current_token.code, TK_COMMA);
+    next_token();
+    value_redeferred = true; // as the object field look-up sets it during the resolution
+    EXPECT_EQ(parse_value(predefined_open_type), nullptr);
+    value_redeferred = false;
+    type_node* later = bound_reference("Later");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(waiting_on(later).size(), 0u);
+    EXPECT_EQ(current_token.code, TK_END); // the value's tokens were read
+    EXPECT_EQ(message_ids(), std::vector<std::string>{});
+}
+
+} // namespace

@@ -133,6 +133,13 @@ TEST(BuiltinTable, InitRoutineLinksBerOnly) {
     EXPECT_EQ(world->inner->perEncode, nullptr);
     EXPECT_EQ(world->inner->xerEncode, nullptr);
     EXPECT_NE(world->inner->checker.check, nullptr);
+    // REAL for BER: the inner REAL hooks and the BER REAL codec; no PATTERN matcher.
+    EXPECT_NE(world->inner->realBoundCheck, nullptr);
+    EXPECT_NE(world->inner->formatHook, nullptr);
+    EXPECT_NE(world->inner->realDisplayText, nullptr);
+    EXPECT_NE(ber_real_encoder_hook, nullptr);
+    EXPECT_NE(ber_real_decoder_hook, nullptr);
+    EXPECT_EQ(world->inner->patternMatcher, nullptr);
     EXPECT_EQ(vyrSetEncodingRules(world.get(), VYR_DER), 23);
     EXPECT_EQ(vyrSetEncodingRules(world.get(), VYR_PER_ALIGNED), 23);
     EXPECT_EQ(vyrSetEncodingRules(world.get(), VYR_BER), 0);

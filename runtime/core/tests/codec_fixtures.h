@@ -80,10 +80,9 @@ struct TestCodecs {
         return result;
     }
     static void unsupported() {}
-    static void trace() {}
     static void open_type() {}
 
-    static inline const VyrCodecModule module{encode, decode, unsupported, unsupported, trace, open_type};
+    static inline const VyrCodecModule module{encode, decode, unsupported, unsupported, open_type};
 
     static void register_all() {
         for (int32_t family = 0; family < CODEC_FAMILY_COUNT; ++family)

@@ -3,11 +3,13 @@
 // type and tag names.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/positions.h"
+#include "runtime/core/tests/print_capture.h"
 #include "runtime/core/tests/test_world.h"
 
 namespace {
@@ -213,13 +215,7 @@ TEST(RaiseError, EnclosingCallChainIsFollowedOnce) {
 }
 
 TEST(RaiseError, BerDecodePrintingDiagnosticsContinuesAfterNonFatalRows) {
-    TestWorld world;
-    std::string printed;
-    world->printHook = [](VyrGlobal* w, const char* text) {
-        *static_cast<std::string*>(w->codecs.workState) += text;
-        return 0;
-    };
-    world->codecs.workState = &printed;
+    CaptureWorld world;
     world->direction = 1;
     world->encodingRules = VYR_BER;
     world->internalFlags |= IF_PRINT_DIAGNOSTICS;
@@ -227,7 +223,7 @@ TEST(RaiseError, BerDecodePrintingDiagnosticsContinuesAfterNonFatalRows) {
     EXPECT_EQ(world.call([&] { raise_error(world.get(), MSG_FIELD_OMITTED, &field); }), 0);
     EXPECT_EQ(world->lastReturnCode, 5);
     EXPECT_EQ(world.call([&] { raise_error(world.get(), 118, nullptr); }), 5);
-    EXPECT_EQ(printed, "D0049E: Field omitted: #2.\nD0050S: Expected EOC octets.\n");
+    EXPECT_EQ(world.output(), "D0049E: Field omitted: #2.\nD0050S: Expected EOC octets.\n");
     // Under DER the same row continues; an encode stops.
     world->encodingRules = VYR_DER;
     world->lastReturnCode = 0;
@@ -333,19 +329,26 @@ TEST(FormatDiagnostic, LetterTextArgumentAndCode) {
 }
 
 TEST(FormatDiagnostic, PrintsWithDebugPdu) {
-    TestWorld world;
-    std::string printed;
-    world->codecs.workState = &printed;
-    world->printHook = [](VyrGlobal* w, const char* text) {
-        *static_cast<std::string*>(w->codecs.workState) += text;
-        return 0;
-    };
+    CaptureWorld world;
     char buffer[VYR_MESSAGE_SIZE];
     format_diagnostic(world.get(), buffer, sizeof buffer, MSG_NULL_ARGUMENT, 'D', nullptr);
-    EXPECT_EQ(printed, "");
+    EXPECT_EQ(world.output(), "");
     world->decodingFlags |= DEBUGPDU;
     format_diagnostic(world.get(), buffer, sizeof buffer, MSG_NULL_ARGUMENT, 'D', nullptr);
-    EXPECT_EQ(printed, "D0006S: Unexpected NULL pointer as argument to encoder/decoder.\n");
+    EXPECT_EQ(world.output(), "D0006S: Unexpected NULL pointer as argument to encoder/decoder.\n");
+    // The same message goes to the print stream when the world has no control table.
+    TestWorld bare;
+    std::FILE* stream = std::tmpfile();
+    ASSERT_NE(stream, nullptr);
+    bare->printStream = stream;
+    bare->printFunction = nullptr;
+    bare->encodingFlags |= DEBUGPDU;
+    format_diagnostic(bare.get(), buffer, sizeof buffer, MSG_NULL_ARGUMENT, 'E', nullptr);
+    std::rewind(stream);
+    char read[80] = {};
+    EXPECT_GT(std::fread(read, 1, sizeof read - 1, stream), 0u);
+    EXPECT_STREQ(read, "E0006S: Unexpected NULL pointer as argument to encoder/decoder.\n");
+    std::fclose(stream);
 }
 
 struct ApiCalls {

@@ -68,7 +68,7 @@ struct PositionCodec {
         }
         return decodeResult;
     }
-    static inline const VyrCodecModule module{encode, decode, nullptr, nullptr, nullptr, nullptr};
+    static inline const VyrCodecModule module{encode, decode, nullptr, nullptr, nullptr};
 };
 
 class Positions : public ::testing::Test {

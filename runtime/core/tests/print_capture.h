@@ -60,4 +60,9 @@ struct CaptureWorld {
     VyrGlobal* operator->() { return world.get(); }
     std::string output() const { return CapturedOutput::text(); }
     void clear() { CapturedOutput::clear(); }
+    // Runs `f` as a trapped call would (see TestWorld::call).
+    template <class F>
+    int32_t call(F&& f) {
+        return world.call(f);
+    }
 };

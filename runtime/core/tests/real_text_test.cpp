@@ -21,10 +21,12 @@
 #include "runtime/core/real_text.h"
 #include "runtime/core/real_values.h"
 #include "runtime/core/tests/codec_octets_fake.h"
+#include "runtime/core/tests/comma_locale.h"
 #include "runtime/core/tests/print_capture.h"
 #include "runtime/core/tests/real_test_types.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/tests/test_world.h"
+#include "runtime/core/trace.h"
 
 namespace {
 
@@ -121,16 +123,17 @@ TEST(RealDisplay, Texts) {
     EXPECT_EQ(display(world, MIXED_TYPE, &mixed), "<none>");
 }
 
-// A world that traces into a text area of `capacity` characters.
+// A world in the middle of a traced call: the trace started as a codec starts it, its text
+// area sized by chopLength (0) and `vyrblock` (0: the area grows as a text needs).
 struct TracingWorld {
     TestWorld world;
-    std::vector<char> area;
-    explicit TracingWorld(uint32_t capacity = 80) : area(capacity + 1, '\0') {
+    explicit TracingWorld(uint32_t vyrblock = 0) {
+        world->vyrblock = vyrblock;
         world->internalFlags |= IF_TRACING;
-        world->inner->traceRecords.traceText = area.data();
-        world->inner->traceRecords.traceTextCapacity = capacity;
+        trace_reset(world.get());
     }
-    std::string text() const { return area.data(); }
+    ~TracingWorld() { ber_trace_release(world.get()); }
+    std::string text() { return world->inner->traceRecords.traceText; }
 };
 
 TEST(RealTrace, BinaryText) {
@@ -143,11 +146,14 @@ TEST(RealTrace, BinaryText) {
     EXPECT_EQ(t.text(), "9007199254740991 * 2^970");
     real_fmt_binary_text(t.world.get(), false, nullptr, 0, 5);
     EXPECT_EQ(t.text(), "0 * 2^5");
-    // Twenty octets of 0xFF: 49 digits; the leading ones are kept when the area is small.
+    // Twenty octets of 0xFF, 2^160 - 1: the area grows for its 49 digits; one that cannot grow
+    // (vyrblock limits blocks: 40 characters) keeps the 25 leading digits.
     std::vector<unsigned char> wide(20, 0xFF);
-    TracingWorld small(30);
+    real_fmt_binary_text(t.world.get(), false, wide.data(), 20, 0);
+    EXPECT_EQ(t.text(), "1461501637330902918203684832716283019655932542975 * 2^0");
+    TracingWorld small(100);
     real_fmt_binary_text(small.world.get(), false, wide.data(), 20, 0);
-    EXPECT_EQ(small.text(), "146150163733090 * 2^0");
+    EXPECT_EQ(small.text(), "1461501637330902918203684 * 2^0");
     // Not tracing: nothing is written.
     TracingWorld quiet;
     quiet.world->internalFlags &= ~IF_TRACING;
@@ -182,6 +188,16 @@ TEST(RealTrace, DecimalText) {
     real_fmt_decimal_text(out, long_number.c_str(), long_number.size(), false);
     EXPECT_LE(std::strlen(out), 79u);
     EXPECT_EQ(std::string(out).substr(std::strlen(out) - 5), "...E0");
+}
+
+TEST(RealTrace, QuotedTextsGrowTheAreaOrAreCut) {
+    const std::string digits(60, '7');
+    TracingWorld t;
+    real_trace_text(t.world.get(), digits.c_str(), true);
+    EXPECT_EQ(t.text(), "\"" + digits + "\"");
+    TracingWorld small(100);
+    real_trace_text(small.world.get(), digits.c_str(), true);
+    EXPECT_EQ(small.text(), "\"" + digits.substr(0, 38));
 }
 
 TEST(RealTrace, CodecsWriteTheirTraceTexts) {
@@ -250,78 +266,6 @@ TEST(NumberText, CFormsAndReading) {
     EXPECT_EQ(c_atoi("99999999999", 11), 2147483647);
     EXPECT_EQ(c_atof("2.5E1"), 25.0);
 }
-
-// Sets a process locale that writes a decimal comma: an installed one, or a small one (the
-// POSIX locale with a decimal comma) generated with localedef into a temporary directory and
-// found through LOCPATH. active() is false when none can be had.
-class CommaLocale {
-public:
-    CommaLocale() {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE"})
-            if (try_locale(name))
-                return;
-        if (!std::filesystem::exists("/usr/share/i18n/locales/POSIX"))
-            return;
-        const char* tmp = std::getenv("TMPDIR");
-        std::string dir_pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/commalocale_XXXXXX";
-        std::vector<char> buffer(dir_pattern.begin(), dir_pattern.end());
-        buffer.push_back('\0');
-        if (!mkdtemp(buffer.data()))
-            return;
-        directory_ = buffer.data();
-        std::string source = directory_ + "/comma";
-        if (FILE* f = std::fopen(source.c_str(), "w")) {
-            std::fputs("LC_CTYPE\ncopy \"POSIX\"\nEND LC_CTYPE\n"
-                       "LC_COLLATE\ncopy \"POSIX\"\nEND LC_COLLATE\n"
-                       "LC_MONETARY\ncopy \"POSIX\"\nEND LC_MONETARY\n"
-                       "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n"
-                       "LC_TIME\ncopy \"POSIX\"\nEND LC_TIME\n"
-                       "LC_MESSAGES\ncopy \"POSIX\"\nEND LC_MESSAGES\n",
-                       f);
-            std::fclose(f);
-        }
-        // localedef warns about the categories left out and says so in its status; the
-        // compiled locale is there all the same.
-        std::string command =
-            "localedef -i '" + source + "' -f UTF-8 '" + directory_ + "/comma.UTF-8' >/dev/null 2>&1";
-        int status = std::system(command.c_str());
-        (void)status;
-        if (!std::filesystem::exists(directory_ + "/comma.UTF-8/LC_NUMERIC"))
-            return;
-        const char* old = std::getenv("LOCPATH");
-        if (old)
-            old_locpath_ = old;
-        had_locpath_ = old != nullptr;
-        setenv("LOCPATH", directory_.c_str(), 1);
-        try_locale("comma.UTF-8");
-    }
-    ~CommaLocale() {
-        std::setlocale(LC_ALL, "C");
-        if (!directory_.empty()) {
-            if (had_locpath_)
-                setenv("LOCPATH", old_locpath_.c_str(), 1);
-            else
-                unsetenv("LOCPATH");
-            std::error_code ignored;
-            std::filesystem::remove_all(directory_, ignored);
-        }
-    }
-    bool active() const { return active_; }
-
-private:
-    bool try_locale(const char* name) {
-        if (!std::setlocale(LC_ALL, name))
-            return false;
-        active_ = std::localeconv()->decimal_point[0] == ',';
-        if (!active_)
-            std::setlocale(LC_ALL, "C");
-        return active_;
-    }
-    bool active_ = false;
-    std::string directory_;
-    std::string old_locpath_;
-    bool had_locpath_ = false;
-};
 
 // Runs the number texts of the REAL code; the results must be those of the "C" locale.
 void expect_c_number_texts() {

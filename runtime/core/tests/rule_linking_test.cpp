@@ -4,13 +4,22 @@
 // for codecs not in the run-time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "runtime/core/builtin_table.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
+#include "runtime/core/pattern_constraint.h"
+#include "runtime/core/real_ber.h"
+#include "runtime/core/real_per.h"
+#include "runtime/core/real_text.h"
+#include "runtime/core/real_values.h"
 #include "runtime/core/tests/codec_fixtures.h"
 #include "runtime/core/tests/table_builder.h"
+#include "runtime/core/trace.h"
+#include "runtime/core/value_compare.h"
+#include "runtime/core/value_copy.h"
 #include "runtime/core/value_services.h"
 #include "runtime/core/world_options.h"
 
@@ -22,21 +31,26 @@ void f3() {}
 void f4() {}
 void f5() {}
 
-// Links in a world made over a table without an init routine.
+// Links in a world made over a table without an init routine. The process-wide trace printer
+// slots start empty in each test, so that a test sees what its own links fill.
 class Linking : public WithTestCodecs {
 protected:
     TableBuilder builder;
     const control_table* table = nullptr;
     VyrGlobal world{};
+    VyrTracePrinter slots[TRACE_SLOT_COUNT] = {};
 
     void SetUp() override {
         WithTestCodecs::SetUp();
+        std::copy(trace_printer_slots, trace_printer_slots + TRACE_SLOT_COUNT, slots);
+        std::fill(trace_printer_slots, trace_printer_slots + TRACE_SLOT_COUNT, nullptr);
         builder.add_pdu(builder.add_type(TableBuilder::entry(K_INTEGER, 4, "Number")));
         table = builder.build();
         ASSERT_EQ(vyrinit(&world, table), 0);
     }
     void TearDown() override {
         vyrterm(&world);
+        std::copy(slots, slots + TRACE_SLOT_COUNT, trace_printer_slots);
         WithTestCodecs::TearDown();
     }
     VyrCodecFn* table_at(void* words) { return static_cast<VyrCodecFn*>(words); }
@@ -69,7 +83,7 @@ TEST_F(Linking, PerKindTableHoldsEachFunctionAtItsKind) {
     EXPECT_EQ(world.inner->linkTables.xerHighestKind, 84);
     EXPECT_EQ(world.inner->xerEncode, TestCodecs::module.encode);
     EXPECT_EQ(world.inner->xerDecode, nullptr);
-    EXPECT_EQ(vyr_xml_trace_printer, TestCodecs::trace);
+    EXPECT_EQ(trace_printer_slots[TRACE_SLOT_XER], xer_oer_trace_print);
     EXPECT_EQ(world.lastReturnCode, 0);
 }
 
@@ -112,7 +126,7 @@ TEST_F(Linking, JsonTablesAndMode) {
     EXPECT_EQ(table_at(world.inner->linkTables.jsonTables[0])[8], f4);
     EXPECT_EQ(table_at(world.inner->linkTables.jsonTables[1])[8], f4);
     EXPECT_EQ(world.inner->linkTables.jsonHighestKind, 84);
-    EXPECT_EQ(vyr_json_trace_printer, TestCodecs::trace);
+    EXPECT_EQ(trace_printer_slots[TRACE_SLOT_JSON], json_trace_print);
 }
 
 TEST_F(Linking, ExerTablesPerKindAndPerSimpleValueCode) {
@@ -160,7 +174,8 @@ TEST_F(Linking, EntriesBitsAndProcessWideWords) {
     EXPECT_EQ(world.inner->berEncode, TestCodecs::module.encode);
     EXPECT_EQ(world.inner->berDecode, TestCodecs::module.decode);
     EXPECT_EQ(world.inner->perEncode, TestCodecs::module.encode);
-    EXPECT_EQ(vyr_ber_trace_printer, TestCodecs::trace);
+    EXPECT_EQ(trace_printer_slots[TRACE_SLOT_BER], ber_trace_print);
+    EXPECT_EQ(trace_printer_slots[TRACE_SLOT_PER], per_trace_print);
     EXPECT_EQ(vyr_ber_open_type_decoder, TestCodecs::open_type);
     EXPECT_EQ(vyr_per_open_type_decoder, TestCodecs::open_type);
     EXPECT_FALSE(world.internalFlags & (IF_DER_LINKED | IF_CER_LINKED));
@@ -168,6 +183,28 @@ TEST_F(Linking, EntriesBitsAndProcessWideWords) {
     EXPECT_TRUE(world.internalFlags & IF_DER_LINKED);
     link_cer(&world);
     EXPECT_TRUE(world.internalFlags & IF_CER_LINKED);
+}
+
+TEST_F(Linking, EachFamilyFillsItsTracePrinterSlot) {
+    struct Case {
+        void (*link)(VyrGlobal*);
+        int32_t slot;
+        VyrTracePrinter printer;
+    };
+    const Case cases[] = {
+        {link_ber, TRACE_SLOT_BER, ber_trace_print},
+        {link_per, TRACE_SLOT_PER, per_trace_print},
+        {[](VyrGlobal* w) { link_xer_decoder(w, 0, nullptr, nullptr); }, TRACE_SLOT_XER, xer_oer_trace_print},
+        {[](VyrGlobal* w) { link_exer_encoder(w, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr); },
+         TRACE_SLOT_EXER, xer_oer_trace_print},
+        {[](VyrGlobal* w) { link_oer_decoder(w, 0, nullptr, nullptr); }, TRACE_SLOT_OER, xer_oer_trace_print},
+        {[](VyrGlobal* w) { link_json_decoder(w, 0, nullptr, nullptr); }, TRACE_SLOT_JSON, json_trace_print},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(trace_printer_slots[c.slot], nullptr) << c.slot;
+        c.link(&world);
+        EXPECT_EQ(trace_printer_slots[c.slot], c.printer) << c.slot;
+    }
 }
 
 TEST_F(Linking, ObjectSetsAndPropertySettings) {
@@ -191,6 +228,40 @@ TEST_F(Linking, ConstraintCheckerFromTheValueLayer) {
     EXPECT_EQ(world.inner->checker.check, Checker::check);
     EXPECT_EQ(open_type_check_hook, Checker::check);
     register_value_services(nullptr);
+}
+
+TEST_F(Linking, RealConversionsComparatorCopierAndMatcher) {
+    // Each REAL link installs the inner hooks and the REAL printer; BER and PER add their pairs.
+    real_print_hook = nullptr;
+    ber_real_encoder_hook = nullptr;
+    per_real_encoder_hook = nullptr;
+    tracer_real_text_hook = nullptr;
+    link_real(&world);
+    EXPECT_EQ(world.inner->realBoundCheck, reinterpret_cast<void*>(&real_bound_check));
+    EXPECT_EQ(world.inner->formatHook, reinterpret_cast<void*>(&real_format_double));
+    EXPECT_EQ(world.inner->realDisplayText, reinterpret_cast<void*>(&real_display_text));
+    EXPECT_EQ(real_print_hook, &real_print);
+    EXPECT_EQ(ber_real_encoder_hook, nullptr);
+    EXPECT_EQ(per_real_encoder_hook, nullptr);
+    link_real_ber(&world);
+    EXPECT_EQ(ber_real_encoder_hook, &ber_real_encode);
+    EXPECT_EQ(ber_real_decoder_hook, &ber_real_decode);
+    EXPECT_EQ(per_real_encoder_hook, nullptr);
+    link_real_support(&world);
+    EXPECT_EQ(per_real_encoder_hook, &per_real_encode);
+    EXPECT_EQ(per_real_decoder_hook, &per_real_decode);
+    EXPECT_EQ(tracer_real_text_hook, &real_to_text_by_kind);
+    EXPECT_EQ(tracer_real_binary_text_hook, &real_fmt_binary_text);
+
+    link_value_comparator(&world);
+    EXPECT_EQ(valueComparator, &VyrCmpValue);
+    EXPECT_EQ(valueComparatorOfType, &cmp_value_of_type);
+    EXPECT_EQ(world.inner->valueCopyHook, nullptr);
+    link_value_copier(&world);
+    EXPECT_EQ(world.inner->valueCopyHook, reinterpret_cast<void*>(&cpy_value_of_type));
+    EXPECT_EQ(world.inner->patternMatcher, nullptr);
+    link_pattern_matcher(&world);
+    EXPECT_EQ(world.inner->patternMatcher, reinterpret_cast<void*>(&pattern_match));
 }
 
 // Without registered modules the entries of every family answer 23, never success.

@@ -40,6 +40,13 @@ public:
         return names_.back().c_str();
     }
 
+    // Adds a run of constraint entries; returns the index of the first.
+    uint16_t add_constraints(const std::vector<ct_constraint_entry>& entries) {
+        uint16_t first = uint16_t(constraints_.size());
+        constraints_.insert(constraints_.end(), entries.begin(), entries.end());
+        return first;
+    }
+
     // Makes type `index` PDU number pdu_count + 1; returns that number.
     int32_t add_pdu(uint16_t index) {
         pdus_.push_back(index);
@@ -62,6 +69,7 @@ public:
         header_.type_table = types_.data();
         header_.field_table = fields_.empty() ? nullptr : fields_.data();
         header_.aux_table = aux_.data();
+        header_.constraint_table = constraints_.empty() ? nullptr : constraints_.data();
         return &header_;
     }
 
@@ -92,6 +100,7 @@ private:
     std::vector<ct_field_entry> fields_;
     std::vector<ct_aux_word> aux_;
     std::vector<uint16_t> pdus_;
+    std::vector<ct_constraint_entry> constraints_;
     std::deque<std::string> names_;
     control_table header_{};
 };

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/encoding_dump.h"
 #include "runtime/core/tests/print_capture.h"
 #include "runtime/core/trace.h"
+#include "runtime/core/value_services.h"
+#include "runtime/core/world_options.h"
 
 namespace {
 
@@ -418,50 +419,29 @@ TEST(TraceRecord, TracerActiveSuppressesLines) {
     EXPECT_EQ(line(world, VYR_PER_ALIGNED, &world.integer, TI_LENGTH, 13), "");
 }
 
-// Report sections: a value printer and the two dumps installed as the report-flag call does.
+// Report sections as the report-flag call installs them, around a value printer of the value
+// layer that names the PDU. (The sections of a BER encode and decode are tested end to end in
+// linked_world_test.cpp.)
 struct ReportWorld : TraceWorld {
-    ReportWorld() {
-        world->inner->printPduHook = reinterpret_cast<void*>(+[](VyrGlobal* w, int32_t pdu, void*) -> int32_t {
-            trace_output_write(w, "value of PDU %d\n", pdu);
-            return 0;
-        });
-        world->inner->hexDumpHook = reinterpret_cast<void*>(&vyrPrintHex);
-        world->inner->textDumpHook = reinterpret_cast<void*>(&vyrPrintEncodedText);
+    static int32_t print(VyrGlobal* w, int32_t pdu, void*, const control_table*) {
+        trace_output_write(w, "value of PDU %d\n", pdu);
+        return 0;
     }
+    static inline const VyrValueServices services{print, nullptr, nullptr};
+    ReportWorld() { register_value_services(&services); }
+    ~ReportWorld() { register_value_services(nullptr); }
+    void report(uint32_t flags) { EXPECT_EQ(vyrSetReportFlags(get(), flags), 0); }
 };
-
-TEST(TraceReports, EncoderSections) {
-    ReportWorld world;
-    world->encodingRules = VYR_BER;
-    world->inner->reportFlags = 0x02 | 0x10 | 0x20 | 0x80;
-    world->encodingFlags = 0;
-    uint32_t call_flags = 0;
-    int value = 0;
-    report_encoder_begin(world.get(), 3, &value, &call_flags, nullptr, 0);
-    EXPECT_TRUE(world->encodingFlags & DEBUGPDU);
-    EXPECT_TRUE(call_flags & DEBUGPDU);
-    const unsigned char encoding[] = {0x02, 0x01, 0x05};
-    report_encoder_end(world.get(), 0, encoding, 3);
-    EXPECT_FALSE(world->encodingFlags & DEBUGPDU);
-    EXPECT_EQ(world.output(),
-              "The input to the encoder:\n\nvalue of PDU 3\n"
-              "\nThe encoder trace messages:\n\n"
-              "\nThe encoder output:\n\n"
-              "#   Offset    Stream of Octets Written in Hexadecimal    Character Format\n"
-              "#   ======    =======================================    ================\n"
-              "#   000000:   0201 05" + std::string(36, ' ') + "...\n"
-              "#   ======    =======================================    ================\n");
-}
 
 TEST(TraceReports, EncoderFailureAndLengthOnlyCalls) {
     ReportWorld world;
     world->encodingRules = VYR_BER;
-    world->inner->reportFlags = 0x40;
+    world.report(0x40);
     std::snprintf(world->message, sizeof world->message, "E0047E: Something.\n");
     report_encoder_end(world.get(), 5, nullptr, 0);
     EXPECT_EQ(world.output(), "The encoder error message:\n\nE0047E: Something.\n");
     world.clear();
-    world->inner->reportFlags = 0x02 | 0x40;
+    world.report(0x02 | 0x40);
     world->encodingFlags = DETERMINE_ENC_LENGTH;
     uint32_t call_flags = 0;
     report_encoder_begin(world.get(), 1, nullptr, &call_flags, nullptr, 0);
@@ -473,7 +453,7 @@ TEST(TraceReports, EncoderFailureAndLengthOnlyCalls) {
 TEST(TraceReports, DecoderSections) {
     ReportWorld world;
     world->encodingRules = VYR_XER;
-    world->inner->reportFlags = 0x01 | 0x04 | 0x08;
+    world.report(0x01 | 0x04 | 0x08);
     world->decodingFlags = 0;
     const std::string xml = "<V>12</V>";
     uint32_t call_flags = 0;
@@ -491,7 +471,7 @@ TEST(TraceReports, DecoderSections) {
 TEST(TraceReports, ExtendedXerGetsNoTraceHeading) {
     ReportWorld world;
     world->encodingRules = VYR_EXER;
-    world->inner->reportFlags = 0x01;
+    world.report(0x01);
     world->decodingFlags = 0;
     uint32_t call_flags = 0;
     report_decoder_begin(world.get(), nullptr, 0, &call_flags);

@@ -15,6 +15,7 @@
 
 #include "runtime/core/builtin_table.h"
 #include "runtime/core/tests/codec_fixtures.h"
+#include "runtime/core/tests/comma_locale.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/value_services.h"
 #include "runtime/core/world_options.h"
@@ -275,19 +276,37 @@ TEST(Print, WithoutAWorldToTheStandardOutput) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "7-x");
 }
 
+// Every route of the output writes numbers as the "C" locale does while the process locale
+// writes a decimal comma.
 TEST(Print, NumbersInTheCLocale) {
-    locale_t comma = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", locale_t(0));
-    if (!comma)
-        GTEST_SKIP() << "no locale with a decimal comma is installed (de_DE.UTF-8)";
-    locale_t previous = uselocale(comma);
+    CommaLocale locale;
+    if (!locale.active())
+        GTEST_SKIP() << "no locale with a decimal comma is installed and none could be generated";
+    char check[16];
+    std::snprintf(check, sizeof check, "%.1f", 1.5);
+    ASSERT_STREQ(check, "1,5") << "the process locale should write a decimal comma";
     Printed::clear();
     LiveWorld world(builtin_control_table());
     vyrSetUserPrintFunction(world.get(), nullptr, Printed::user_print);
     vyrPrint(world.get(), "%.1f", 1.5);
-    uselocale(previous);
-    freelocale(comma);
     ASSERT_EQ(Printed::user.size(), 1u);
     EXPECT_EQ(Printed::user[0], "1.5");
+    vyrSetUserPrintFunction(world.get(), nullptr, nullptr);
+    world->printFunction = Printed::print_function;
+    vyrPrint(world.get(), "%.2f", 0.25);
+    ASSERT_EQ(Printed::function.size(), 1u);
+    EXPECT_EQ(Printed::function[0], "%s|0.25");
+    FILE* stream = std::tmpfile();
+    ASSERT_NE(stream, nullptr);
+    world->printFunction = world->initialPrintFunction;
+    world->printStream = stream;
+    vyrPrint(world.get(), "%g", 3.5);
+    EXPECT_EQ(contents(stream), "3.5");
+    world->printStream = stdout;
+    std::fclose(stream);
+    testing::internal::CaptureStdout();
+    vyrPrint(nullptr, "%.1e", 1000.0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "1.0e+03");
 }
 
 TEST(Print, UserPrintFunctionAndPrintHookAccessors) {

@@ -2,7 +2,7 @@
 // checked and decoded once per call, then the value is read one position at a time
 // while the set of live (state, counters) pairs is carried from each position to the
 // next. Nothing here recurses, and each pair is taken up at most once per position.
-#include "compiler/check/pattern_matcher.h"
+#include "runtime/core/pattern_matcher.h"
 
 #include <utility>
 #include <vector>
@@ -217,6 +217,25 @@ bool is_word_character(uint32_t c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+bool pattern_flat_extent(const uint32_t* words, size_t* word_count) {
+    *word_count = 0;
+    if (words == nullptr) return true;
+    const uint32_t states = words[0];
+    if (states == PATTERN_ACCEPT) return false;
+    size_t at = 1;
+    for (uint32_t s = 0; s < states; ++s) {
+        for (;;) {
+            const uint32_t kind = words[at++];
+            if (kind == 0) break;
+            const uint32_t operands = operand_words(kind);
+            if (operands == 0) return false;
+            at += operands;
+        }
+    }
+    *word_count = at;
+    return true;
+}
+
 bool pattern_flat_valid(const uint32_t* words, size_t word_count) {
     flat_automaton automaton;
     return decode_flat(words, word_count, automaton);
@@ -241,6 +260,7 @@ int pattern_match_flat(const uint32_t* words, size_t word_count, const uint32_t*
     if (step_limit == 0) step_limit = pattern_default_step_limit(states, length);
 
     const size_t width = size_t(automaton.repeats) + 1;
+    const uint64_t live_pairs_limit = PATTERN_MAX_LIVE_WORDS / width;
     pair_set here;
     pair_set after;
     here.start(width, states);
@@ -317,6 +337,7 @@ int pattern_match_flat(const uint32_t* words, size_t word_count, const uint32_t*
                 pair[0] = t.target;
                 after.insert(pair.data());
             }
+            if (uint64_t(here.size()) + after.size() > live_pairs_limit) return PATTERN_STEP_LIMIT;
         }
         if (at_end || after.size() == 0) return PATTERN_DOES_NOT_MATCH;
         here.swap(after);
