@@ -264,6 +264,9 @@ void place_comments(bool from_token_end, int32_t token_code) {
 
 void collect_trailing_comments() {
     token_state& t = current_token;
+    if (!(lexer_mode.reporting || lexer_mode.deferred_skip) || t.in_directive || !cs.on ||
+        compat_flag_on(compat::noasn_1comments))
+        return;
     for (;;) {
         int c = t.current_char;
         if (c != '\n' && c != -1 && char_class(c) == CC_SPACE) {

@@ -296,7 +296,10 @@ type_node* parse_class_definition(name_atom* name) {
             last = spec;
         }
         if (current_token.code != TK_COMMA) break;
-        if (last != nullptr) set_comment_target(&last->comments);
+        if (last != nullptr) {
+            collect_trailing_comments();
+            set_comment_target(&last->comments);
+        }
         last = nullptr;
         next_token();
     }

@@ -248,7 +248,11 @@ component_record* parse_element_list(bool choice, bool* marker) {
         if (current_token.code != TK_COMMA) break;
         if (choice && walk.markers == 2 && walk.last_was_marker)
             report_error(ERROR_PLAIN, 0, current_token.line, msg::A0219E, walk.kind_text);
-        if (last != nullptr) set_comment_target(&last->comments);
+        // The comments after the "," on its line still describe the component before it.
+        if (last != nullptr) {
+            collect_trailing_comments();
+            set_comment_target(&last->comments);
+        }
         last = nullptr;
         next_token();
     }
