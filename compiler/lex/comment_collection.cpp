@@ -300,6 +300,7 @@ void comment_push() {
     comment_collection_state inner{};
     inner.on = cs.on;
     inner.after_assignment = 1; // inside the braces the assignment's "::=" is behind
+    inner.in_braces = 1;
     inner.last_line = cs.last_line;
     inner.last_offset = cs.last_offset;
     inner.saved_stack = saved;
@@ -351,7 +352,7 @@ void set_comment_target(comment_record** list) {
     cs.pending_last = kept_last;
     cs.reference_line = 0;
     cs.reference_offset = 0;
-    cs.after_assignment = 0;
+    cs.after_assignment = cs.in_braces;
     cs.after_brace = 0;
 }
 
@@ -381,6 +382,9 @@ void comment_note_token(int32_t previous_code) {
         collect_trailing_comments();
         place_comments(true, TK_BEGIN);
         comment_push();
+        // A module body: each assignment's "::=" sets the mark again.
+        cs.after_assignment = 0;
+        cs.in_braces = 0;
         break;
     case TK_END:
         comment_pop();

@@ -66,6 +66,7 @@ struct comment_collection_state {
     int32_t reference_offset;  // offset in the reference line
     uint8_t after_assignment;  // set after "::="
     uint8_t after_brace;       // set after "}"
+    uint8_t in_braces;         // the state was pushed at "{": the "::=" is always behind
     int32_t last_line;         // line of the previous token
     int32_t last_offset;       // end of the previous token in its line
     comment_saved_state* saved_stack; // states saved at each open "{" or BEGIN
