@@ -200,10 +200,9 @@ void outline_link(outline_item* item, const void* object) {
         item->object = object;
         return;
     case OUTLINE_KIND_MODULE_REFERENCE:
+        // The module name stays the item's only link: the writer finds the module by it.
+        // (A «Module.Type» item is closed with the type, which is no import group.)
         item->name_length = name_length_of(item->name);
-        if (object == nullptr) return;
-        item->flags &= ~OUTLINE_NOT_LINKED;
-        item->object = object;
         return;
     case OUTLINE_KIND_IDENTIFIER:
         if (bound_as(item->name, BIND_PARAMETERIZED_VALUEREFERENCE))

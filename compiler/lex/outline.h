@@ -102,6 +102,7 @@ outline_item* outline_begin(int kind);
 //   4 the assignment's binding (none after a failed parse): the module's assignment cell
 //   8 the component record, which keeps the item
 //   11, 16 the value node (named number, enumeration, referenced value), which keeps it
+//   12 nothing: a module reference keeps its module name
 //   19 the message text: a copy with line feeds made blanks
 //   others the record the parser names.
 // A null item is ignored; while suppression is on only error items are closed.
@@ -114,8 +115,8 @@ void outline_add_flags(outline_item* item, uint32_t flags);
 // previous token): the end of an assignment before its name is defined.
 void outline_mark_end();
 
-// Turns an item into a module reference (kind 12) naming `module_name`, linked to the
-// import group of the module being parsed that names that module (when there is one).
+// Turns an item into a module reference (kind 12) naming `module_name`; it stays linked
+// by that name only (the import groups lie above this tier).
 void outline_module_reference(outline_item* item, name_atom* module_name);
 
 // When the outline is built, in a module body and not suppressed, and the current token

@@ -227,6 +227,39 @@ TEST_F(OutlineCallsTest, ClosingAnItemClosesTheItemsOpenBelowIt) {
     EXPECT_EQ(next_module->parent, file);
 }
 
+TEST_F(OutlineCallsTest, AModuleReferenceKeepsTheModuleName) {
+    start("Other . Type");
+    outline_begin(OUTLINE_KIND_MODULE);
+    outline_item* item = outline_begin(OUTLINE_KIND_TYPE_REFERENCE);
+    ASSERT_NE(item, nullptr);
+    name_atom* module_name = current_token.atom;
+    next_token();
+    next_token();
+    outline_module_reference(item, module_name);
+    next_token();
+    type_node type{};
+    outline_end(item, &type);
+    EXPECT_EQ(item->kind, OUTLINE_KIND_MODULE_REFERENCE);
+    EXPECT_EQ(item->name, module_name);
+    EXPECT_EQ(item->name_length, 5);
+    EXPECT_EQ(item->object, nullptr);
+    EXPECT_NE(item->flags & OUTLINE_NOT_LINKED, 0u);
+    EXPECT_EQ(item->end_offset, 12);
+}
+
+TEST_F(OutlineCallsTest, MarkingTheEndTakesThePreviousToken) {
+    start("Name ::=\n  INTEGER rest");
+    outline_begin(OUTLINE_KIND_MODULE);
+    outline_item* assignment = outline_begin(OUTLINE_KIND_ASSIGNMENT);
+    next_token();
+    next_token();
+    next_token(); // "rest" is current: INTEGER ended at offset 18 on line 2
+    outline_mark_end();
+    EXPECT_EQ(assignment->end_line, 2);
+    EXPECT_EQ(assignment->end_offset, 18);
+    EXPECT_EQ(assignment->start_offset, 0);
+}
+
 TEST_F(OutlineCallsTest, NormalisingAnEndKeepsItAtOrAfterTheStart) {
     outline_item item{};
     item.start_line = 5;
