@@ -240,9 +240,12 @@ outline_item* make_item(int32_t kind, outline_item* container) {
     } else if (numbered_kind(kind)) {
         item->number = number_text(container->number, ++container->child_count);
     }
+    // Numbered items wait for their object; they and the references keep the name token.
     const token_state& t = current_token;
+    bool numbered = kind != OUTLINE_KIND_INPUT_FILE && numbered_kind(kind);
+    if (numbered) item->flags |= OUTLINE_NOT_LINKED;
     bool name_token = t.code == TK_TYPEREFERENCE || t.code == TK_VALUEREFERENCE;
-    if ((kind != OUTLINE_KIND_INPUT_FILE && numbered_kind(kind) && name_token) ||
+    if ((numbered && name_token) ||
         ((kind == OUTLINE_KIND_MODULE_REFERENCE || kind == OUTLINE_KIND_TYPE_REFERENCE) &&
          t.code == TK_TYPEREFERENCE) ||
         (kind == OUTLINE_KIND_IDENTIFIER && t.code == TK_VALUEREFERENCE)) {

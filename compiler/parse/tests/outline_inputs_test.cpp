@@ -23,6 +23,7 @@
 #include "compiler/parse/value_parser.h"
 #include "compiler/lex/comment_collection.h"
 #include "compiler/parse/tests/outline_fixture.h"
+#include "compiler/parse/tests/test_input_files.h"
 
 namespace fs = std::filesystem;
 
@@ -37,12 +38,6 @@ std::vector<std::string> asn_files_below(const fs::path& directory) {
         if (entry.is_regular_file() && entry.path().extension() == ".asn") files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     return files;
-}
-
-fs::path corpus_directory() {
-    const char* from_environment = std::getenv("ASN1_CORPUS_DIR");
-    if (from_environment != nullptr && *from_environment != '\0') return fs::path(from_environment);
-    return fs::path(CORPUS_DIR) / "asn1";
 }
 
 std::vector<std::string> inputs() {
@@ -132,10 +127,7 @@ TEST_P(OutlineInputsTest, PassOneKeepsTheOutlineWellFormed) {
 }
 
 std::string input_test_name(const ::testing::TestParamInfo<std::string>& info) {
-    std::string name = std::to_string(info.index) + "_" + fs::path(info.param).stem().string();
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
+    return test_name_of(std::to_string(info.index) + "_" + fs::path(info.param).stem().string());
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, OutlineInputsTest, ::testing::ValuesIn(inputs()), input_test_name);
