@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "compiler/basic/command_line_state.h"
 #include "compiler/basic/compat_flags.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
@@ -25,6 +26,16 @@ struct comment_saved_state {
 namespace {
 
 comment_collection_state& cs = comment_collection;
+
+// The -zcompat value of release v5.3.0: releases up to it kept no comments.
+constexpr int32_t RELEASE_V5_3_0 = 209;
+
+// Whether comments are kept at all: not under "noasn.1comments", nor when -zcompat names
+// a release up to v5.3.0.
+bool comments_kept() {
+    if (compat_flag_on(compat::noasn_1comments)) return false;
+    return compat_release == 0 || compat_release > RELEASE_V5_3_0;
+}
 
 // Frees a chain of comment records.
 void release_chain(comment_record* record) {
@@ -137,7 +148,7 @@ void release_comment(comment_record* record) {
 }
 
 void comment_begin(int32_t kind) {
-    if (compat_flag_on(compat::noasn_1comments)) return;
+    if (!comments_kept()) return;
     comment_record* c = new_record<comment_record>();
     c->kind = kind;
     c->text = static_cast<char*>(getmem(COMMENT_BUFFER_SIZE));
@@ -264,8 +275,7 @@ void place_comments(bool from_token_end, int32_t token_code) {
 
 void collect_trailing_comments() {
     token_state& t = current_token;
-    if (!(lexer_mode.reporting || lexer_mode.deferred_skip) || t.in_directive || !cs.on ||
-        compat_flag_on(compat::noasn_1comments))
+    if (!(lexer_mode.reporting || lexer_mode.deferred_skip) || t.in_directive || !cs.on || !comments_kept())
         return;
     for (;;) {
         int c = t.current_char;
@@ -357,7 +367,7 @@ void set_comment_target(comment_record** list) {
 }
 
 void comment_note_token(int32_t previous_code) {
-    if (compat_flag_on(compat::noasn_1comments)) return;
+    if (!comments_kept()) return;
     cs.last_line = lex.previous_line_number;
     cs.last_offset = lex.previous_end;
     switch (previous_code) {

@@ -9,6 +9,7 @@
 
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/value_node.h"
+#include "compiler/basic/command_line_state.h"
 #include "compiler/basic/compat_flags.h"
 #include "compiler/lex/comment_collection.h"
 #include "compiler/parse/tests/outline_fixture.h"
@@ -91,6 +92,31 @@ TEST_F(CommentTest, TheDelimitersOfTheKeptText) {
         modules.clear();
         module_record* m = parse(std::string("M DEFINITIONS ::= BEGIN\nT ::= INTEGER ") + c.comment + "\nEND\n");
         EXPECT_EQ(listed(type_comments(m, "T")), std::vector<std::string>{std::string(c.kept) + "@8"});
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(CommentTest, PlacementClassesAroundATypeAssignment) {
+    struct placement_case {
+        const char* assignment;
+        std::vector<std::string> kept;
+    };
+    const placement_case cases[] = {
+        {"T ::= INTEGER -- size\n", {"// size@8"}},
+        {"-- before\nT ::= INTEGER\n", {"// before@1"}},
+        {"T -- between\n  ::= INTEGER\n", {"// between@4"}},
+        {"T ::= -- note\n  INTEGER\n", {"// note@8"}},
+        // Comments on the line of a placed comment follow its class.
+        {"/* lead */ T ::= INTEGER /* one */ -- two\n", {"/* lead */@4", "/* one */@4", "// two@4"}},
+        {"T ::= INTEGER /* one */ -- two\n", {"/* one */@8", "// two@8"}},
+        {"T ::= INTEGER\n  -- continued\n", {}},
+    };
+    for (const placement_case& c : cases) {
+        SCOPED_TRACE(c.assignment);
+        modules.clear();
+        module_record* m = parse(std::string("M DEFINITIONS ::= BEGIN\n") + c.assignment + "END\n");
+        EXPECT_EQ(listed(type_comments(m, "T")), c.kept);
         TearDown();
         SetUp();
     }
@@ -188,14 +214,46 @@ TEST_F(CommentTest, AValueAssignmentKeepsItsComments) {
     EXPECT_EQ(listed(v->comments), (std::vector<std::string>{"// the answer@1", "// always@8"}));
 }
 
-TEST_F(CommentTest, NoCommentIsKeptUnderTheCompatibilityFlag) {
-    options.compat_effective[compat::noasn_1comments / 32] |= 1u << (compat::noasn_1comments % 32);
-    module_record* m = parse("-- a header\n"
-                             "M DEFINITIONS ::= BEGIN\n"
-                             "T ::= INTEGER -- size\n"
+TEST_F(CommentTest, ASkippedValueLeavesTheBracesBalanced) {
+    // v's type is defined later: its value is skipped and read again at the end of the
+    // module. Its inner comment stays inside the braces; the comments after it are v's.
+    module_record* m = parse("M DEFINITIONS ::= BEGIN\n"
+                             "v T ::= { a 1, -- inside\n"
+                             "          b 2 } -- after v\n"
+                             "T ::= SEQUENCE { a INTEGER, b INTEGER } -- about T\n"
+                             "U ::= BOOLEAN -- about U\n"
                              "END\n");
-    EXPECT_EQ(m->comments, nullptr);
-    EXPECT_EQ(type_comments(m, "T"), nullptr);
+    EXPECT_TRUE(message_ids().empty()) << messages();
+    value_node* v = static_cast<value_node*>(assignment_binding(m, "v")->definition);
+    EXPECT_EQ(listed(v->comments), std::vector<std::string>{"// after v@64"});
+    EXPECT_EQ(listed(type_comments(m, "T")), std::vector<std::string>{"// about T@64"});
+    EXPECT_EQ(listed(type_comments(m, "U")), std::vector<std::string>{"// about U@8"});
+}
+
+TEST_F(CommentTest, NoCommentIsKeptUnderTheCompatibilitySettings) {
+    struct compat_case {
+        const char* what;
+        bool flag;               // "noasn.1comments"
+        int32_t release;         // the oldest release named, 0 for none
+        bool kept;
+    };
+    for (const compat_case& c : {compat_case{"none", false, 0, true}, compat_case{"noasn.1comments", true, 0, false},
+                                 compat_case{"v5.3.0", false, 209, false}, compat_case{"v5.2.2", false, 208, false},
+                                 compat_case{"v5.3.1", false, 210, true}}) {
+        SCOPED_TRACE(c.what);
+        modules.clear();
+        if (c.flag) options.compat_effective[compat::noasn_1comments / 32] |= 1u << (compat::noasn_1comments % 32);
+        compat_release = c.release;
+        module_record* m = parse("-- a header\n"
+                                 "M DEFINITIONS ::= BEGIN\n"
+                                 "T ::= INTEGER -- size\n"
+                                 "END\n");
+        compat_release = 0;
+        EXPECT_EQ(m->comments != nullptr, c.kept);
+        EXPECT_EQ(type_comments(m, "T") != nullptr, c.kept);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(CommentTest, ManyCommentsAndDeepBracesStayBounded) {
