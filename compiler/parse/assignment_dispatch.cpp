@@ -284,6 +284,13 @@ comment_record** definition_comments(name_binding* binding) {
     }
 }
 
+// A parameterized assignment's record keeps the outline item of its assignment.
+void record_parameterized_item(name_binding* binding, outline_item* item) {
+    if (item == nullptr || binding == nullptr || binding->definition == nullptr) return;
+    if (binding->kind == BIND_PARAMETERIZED_TYPEREFERENCE || binding->kind == BIND_PARAMETERIZED_VALUEREFERENCE)
+        static_cast<parameterized_assignment*>(binding->definition)->outline = item;
+}
+
 // Where the lexer stands, to tell whether a recovery moved on.
 struct token_place {
     int32_t line;
@@ -360,6 +367,7 @@ void parse_assignments(module_assignment** tail, module_record* module) {
                 }
                 pop_assignment_path();
                 outline_end(item, definition);
+                record_parameterized_item(definition, item);
                 item = nullptr;
             }
             break;

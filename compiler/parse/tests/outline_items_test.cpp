@@ -17,6 +17,7 @@
 #include "compiler/basic/recovery.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/lex/lexer.h"
+#include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/tests/outline_fixture.h"
 
 namespace {
@@ -90,6 +91,22 @@ TEST_F(OutlineTest, AValueAssignmentAndNamedNumbersAreNumbered) {
     const outline_item* v_item = outline_next_child(outline_first_child(outline_first_child(root)));
     EXPECT_EQ(v_item->flags, OUTLINE_VALUE_ASSIGNMENT);
     EXPECT_EQ(static_cast<value_node*>(assignment_binding(modules[0], "v")->definition)->outline, v_item);
+}
+
+TEST_F(OutlineTest, AParameterizedAssignmentKeepsItsItem) {
+    request_outline();
+    input_file_record file{};
+    outline_item* root = parse_file("M DEFINITIONS ::= BEGIN\n"
+                                    "P {X} ::= SEQUENCE { a X }\n"
+                                    "END\n",
+                                    &file);
+    EXPECT_TRUE(message_ids().empty()) << messages();
+    const outline_item* p_item = outline_first_child(outline_first_child(root));
+    ASSERT_NE(p_item, nullptr);
+    EXPECT_EQ(p_item->flags, OUTLINE_TYPE_ASSIGNMENT | OUTLINE_PARAMETERIZED_ASSIGNMENT);
+    name_binding* binding = assignment_binding(modules[0], "P");
+    ASSERT_NE(binding, nullptr);
+    EXPECT_EQ(static_cast<parameterized_assignment*>(binding->definition)->outline, p_item);
 }
 
 TEST_F(OutlineTest, ASecondFileStartsWithTwo) {
