@@ -17,6 +17,7 @@
 #include "compiler/basic/recovery.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/lex/lexer.h"
+#include "compiler/parse/imports_exports.h"
 #include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/tests/outline_fixture.h"
 
@@ -107,6 +108,43 @@ TEST_F(OutlineTest, AParameterizedAssignmentKeepsItsItem) {
     name_binding* binding = assignment_binding(modules[0], "P");
     ASSERT_NE(binding, nullptr);
     EXPECT_EQ(static_cast<parameterized_assignment*>(binding->definition)->outline, p_item);
+}
+
+TEST_F(OutlineTest, ImportGroupsAndSymbolsAreLinkedToTheirRecords) {
+    request_outline();
+    input_file_record file{};
+    outline_item* root = parse_file("A DEFINITIONS ::= BEGIN\n"
+                                    "EXPORTS T;\n"
+                                    "T ::= INTEGER\n"
+                                    "END\n"
+                                    "B DEFINITIONS ::= BEGIN\n"
+                                    "IMPORTS T FROM A;\n"
+                                    "U ::= T\n"
+                                    "END\n",
+                                    &file);
+    EXPECT_TRUE(message_ids().empty()) << messages();
+    std::vector<std::string> kinds;
+    const outline_item* group = nullptr;
+    const outline_item* imported = nullptr;
+    const outline_item* exported = nullptr;
+    for (const outline_item* item : items_in_order(root)) {
+        kinds.push_back(std::to_string(item->kind));
+        if (item->kind == OUTLINE_KIND_IMPORT_GROUP) group = item;
+        if (item->kind == OUTLINE_KIND_IMPORTED_SYMBOL) imported = item;
+        if (item->kind == OUTLINE_KIND_EXPORTED_SYMBOL) exported = item;
+    }
+    // file, module A, EXPORTS with its symbol, T; module B, IMPORTS, the group with its
+    // symbol and module reference, U with its type reference.
+    EXPECT_THAT(kinds, ElementsAre("0", "1", "2", "7", "4", "1", "3", "5", "6", "12", "4", "13"));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(modules.size(), 2u);
+    EXPECT_EQ(group->object, modules[1]->imports);
+    EXPECT_EQ(group->flags & OUTLINE_NOT_LINKED, 0u);
+    ASSERT_NE(imported, nullptr);
+    ASSERT_NE(exported, nullptr);
+    EXPECT_EQ(imported->object, modules[1]->imports->symbols);
+    EXPECT_EQ(exported->object, modules[0]->exports);
+    EXPECT_STREQ(group->number, nullptr);
 }
 
 TEST_F(OutlineTest, ASecondFileStartsWithTwo) {
