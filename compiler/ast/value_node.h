@@ -54,6 +54,8 @@ enum : uint32_t {
 // Bits of value_node::flags2.
 enum : uint32_t {
     VALUE_FLAG2_PATTERN = 1u << 16, // the value of a PATTERN constraint
+    VALUE_FLAG2_XML = 1u << 17,     // written in XML value notation (deferred: its text is XML)
+    VALUE_FLAG2_DIGIT_BOOLEAN = 1u << 18, // a BOOLEAN written as the XML text 1 or 0
 };
 
 // BIT STRING notation kinds (payload 1 of a BIT STRING value).

@@ -7,6 +7,8 @@
 #include "compiler/ast/tree_walkers.h"
 #include "compiler/directives/directive_keywords.h"
 #include "compiler/driver/layer_hooks.h"
+#include "compiler/parse/macro_notation.h"
+#include "compiler/parse/xml_values.h"
 #include "compiler/parse/token_recovery.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/codegen/representation_builder.h"
@@ -79,10 +81,11 @@ static void reset_source_files() {
     scope_init();
     name_table_init();
     module_parser_reset();
-    // PENDING: macro_reset and macro_stack_reset belong here.
+    macro_reset();
+    macro_stack_reset();
     semantic_reset();
     codegen_reset();
-    // PENDING: xml_parser_reset belongs here.
+    xml_parser_reset();
     exer_reset();
     command_line_reset();
     alphabet_reset();

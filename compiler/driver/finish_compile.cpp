@@ -1,6 +1,7 @@
 // The end of a compilation: the closing summary and the release of its files and memory.
 #include <string>
 
+#include "compiler/parse/xml_values.h"
 #include "compiler/basic/heap.h"
 #include "compiler/driver/compile_main.h"
 #include "compiler/driver/driver.h"
@@ -60,7 +61,7 @@ void finish_compile() {
         set_warnings_enabled(true);
         issue_summary();
     }
-    // PENDING: XML value notation parser: its buffers are released here.
+    xml_parser_free();
     if (flag_on(flag::zfilelist)) write_file_list();
     close_all_files();
     // The library never installs signal handlers, so there are none to put back.

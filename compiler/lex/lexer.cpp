@@ -6,6 +6,7 @@
 #include "compiler/ast/name_table.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/lex/char_class.h"
 #include "compiler/lex/comment_collection.h"
 #include "compiler/lex/lexer_scan.h"
@@ -65,7 +66,7 @@ void classify_upper_name() {
         return;
     }
     current_token.code = word->code;
-    if (word->syntax == WORD_EVERY_EDITION || !lexer_mode.reporting) return;
+    if (word->syntax == WORD_EVERY_EDITION || !lexer_mode.reporting || lexer_mode.macro_words) return;
     if (syntax_2008_given() && word->syntax == WORD_1990_ONLY && word->code != TK_DEFINED)
         report_warning(0, current_token.line, msg::A0433W, word->text);
     check_syntax_version(word->syntax == WORD_1990_ONLY ? SYNTAX_1990 : SYNTAX_LATER, word->text);
@@ -391,6 +392,7 @@ void defer_syntax_error(const char* message) {
 void next_token() {
     token_state& t = current_token;
     int32_t previous_code = t.code;
+    const name_atom* previous_atom = t.atom;
     bool collecting = lexer_mode.reporting || lexer_mode.deferred_skip;
     if (collecting) record_previous_token();
     lex.counters.skipped = 0;
@@ -403,7 +405,14 @@ void next_token() {
     t.cstring = nullptr;
     t.string_continued = 0;
     pending_syntax_error = nullptr;
-    scan_token(previous_code);
+    // The token after a macro's name is the first word of a MACRO instance.
+    bool after_macro_name = previous_code == TK_TYPEREFERENCE && previous_atom != nullptr &&
+                            previous_atom->binding != nullptr &&
+                            previous_atom->binding->kind == BIND_MACROREFERENCE;
+    {
+        scoped_recovery_flag macro_words(lexer_mode.macro_words, lexer_mode.macro_words || after_macro_name);
+        scan_token(previous_code);
+    }
     if (pending_syntax_error != nullptr) {
         const char* message = pending_syntax_error;
         pending_syntax_error = nullptr;

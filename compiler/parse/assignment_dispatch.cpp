@@ -308,6 +308,10 @@ token_place place_now() {
 } // namespace
 
 void append_assignment(module_assignment*** tail, name_atom* name, name_binding* definition) {
+    // Cells that a MACRO instance appended while the assignment was read lie after the
+    // tail: the new cell goes after them.
+    while (**tail != nullptr)
+        *tail = &(**tail)->next;
     module_assignment* cell = new_record<module_assignment>();
     cell->name = name;
     cell->binding = definition;

@@ -17,7 +17,9 @@ struct name_binding;
 // inside it resumes with the next assignment.
 void parse_assignments(module_assignment** tail, module_record* module);
 
-// Appends a cell {name, definition} at the list's tail and advances the tail.
+// Appends a cell {name, definition} at the end of the list whose tail is given (cells
+// appended beyond the tail since, by a MACRO instance, stay before it) and advances the
+// tail.
 void append_assignment(module_assignment*** tail, name_atom* name, name_binding* definition);
 
 // A cell of a small set of numbers.

@@ -37,6 +37,7 @@
 #include "compiler/parse/parameter_substitution.h"
 #include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/value_parser.h"
+#include "compiler/parse/xml_values.h"
 
 bool value_redeferred = false;
 
@@ -773,7 +774,9 @@ value_node* parse_deferred_value_text(value_node* value, type_node* type, type_n
                      text.c_str());
         return nullptr;
     }
-    value_node* parsed = reread_text<value_node>(position, failed, [&] { return parse_value(read_type); });
+    bool xml = (value->flags2 & VALUE_FLAG2_XML) != 0;
+    value_node* parsed = reread_text<value_node>(
+        position, failed, [&] { return xml ? parse_deferred_xml_text(value, read_type) : parse_value(read_type); });
     if (parsed == nullptr || value_redeferred) return nullptr; // value_redeferred: tried again later
     deferred_value_parsed = true;
     if (parsed != value) adopt_parsed_value(value, parsed);

@@ -31,6 +31,7 @@
 #include "compiler/parse/parameter_text_reread.h"
 #include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/value_parser.h"
+#include "compiler/parse/xml_values.h"
 
 const char* instance_context_name = nullptr;
 
@@ -100,11 +101,11 @@ void report_undefined_reference(parameterized_assignment* assignment, int32_t li
 
 // Reads a value from saved text for the type; none when the text did not read.
 value_node* read_saved_value(value_node* deferred, type_node* type) {
-    // PENDING: XML value notation (parse/xml_values.h): a value saved in XML value
-    // notation is read by resolve_deferred_xml_value; the XML value parser, which marks
-    // such values, is not part of this build, so every saved value is ASN.1 notation.
+    // A value saved in XML value notation is read by the XML value parser.
+    bool xml = (deferred->flags2 & VALUE_FLAG2_XML) != 0;
     value_node* result = nullptr;
-    reread_parameter_text(saved_text_of(deferred), [&] { result = parse_value(type); });
+    reread_parameter_text(saved_text_of(deferred),
+                          [&] { result = xml ? parse_deferred_xml_text(deferred, type) : parse_value(type); });
     return result;
 }
 

@@ -212,6 +212,14 @@ void skip_to_module_end() {
 void skip_to_next_assignment() {
     int32_t from_line = current_token.line;
     clear_construct_switches();
+    // Inside a MACRO body the productions look like assignments: the next assignment is
+    // the one after the body's END.
+    if (macro_definition_open()) {
+        while (current_token.code != TK_END && current_token.code != TK_EOF)
+            next_token();
+        if (current_token.code == TK_END) next_token();
+        close_open_macro_scope();
+    }
     for (;;) {
         if (ends_module_text(current_token.code)) break; // row 1
         peek_tokens();

@@ -176,7 +176,13 @@ type_node* parse_type_reference(name_atom* name, bool no_parameters) {
     if (!no_parameters && current_token.code == TK_LBRACE && using_2008_syntax())
         return parse_parameterized_type_reference(name, nullptr);
     name_binding* binding = name->binding;
-    if (binding == nullptr) return bind_placeholder(name);
+    if (binding == nullptr) {
+        // A name spelled like a macroreference may be defined as a MACRO later on: the
+        // use is then read again as an instance.
+        type_node* placeholder = bind_placeholder(name);
+        note_possible_macro_use(name, placeholder);
+        return placeholder;
+    }
     switch (binding->kind) {
     case BIND_DUMMY_PARAMETER:
         if (using_2008_syntax()) return dummy_type_reference(binding);

@@ -23,8 +23,6 @@
 #include "compiler/naming/name_registry.h"
 #include "compiler/outputs/listing_xml_names.h"
 #include "compiler/outputs/output_resets.h"
-#include "compiler/parse/macro_notation.h"
-#include "compiler/parse/value_parser.h"
 
 namespace {
 
@@ -45,9 +43,7 @@ TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
              xml_type_name(nullptr, &allocated, nullptr);
          }},
         {"path_of_named_type", [] { path_of_named_type(nullptr); }},
-        {"macro_instance_type_slot", [] { macro_instance_type_slot(nullptr); }},
         {"component_canonical_position", [] { component_canonical_position(nullptr, 1); }},
-        {"macro_instance_value", [] { macro_instance_value(nullptr, nullptr); }},
     };
     for (const pending_row& row : rows) {
         SCOPED_TRACE(row.service);

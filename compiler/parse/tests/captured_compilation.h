@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "compiler/driver/compile_through_imports.h"
+#include "compiler/testing/message_capture.h"
+#include "compiler/testing/temp_directory.h"
 
 struct captured_run {
     imports_check_result result;
@@ -37,4 +39,26 @@ inline captured_run run_with_stderr_captured(const std::vector<std::string>& wor
     }
     if (capture != nullptr) std::fclose(capture);
     return run;
+}
+
+// The ids of the warning and error messages of a compilation's output, in order (the
+// informatory ones, such as the closing count, left out).
+inline std::vector<std::string> warning_and_error_ids(const std::string& output) {
+    std::vector<std::string> ids;
+    for (const std::string& id : message_ids_in(output))
+        if (id.back() != 'I') ids.push_back(id);
+    return ids;
+}
+
+// One file compiled through the imports check (messages in the emacs format, relaxed
+// mode off), `inspect` seeing the modules at the end.
+inline captured_run compile_file_captured(const std::string& path, void (*inspect)(module_list_cell*) = nullptr) {
+    return run_with_stderr_captured({"-messageFormat", "emacs", "-norelaxedMode", path}, false, inspect);
+}
+
+// The same for a text, written to a file of a temporary directory.
+inline captured_run compile_text_captured(const std::string& text, void (*inspect)(module_list_cell*) = nullptr) {
+    temp_directory directory("captured_compilation");
+    temp_directory::write_file("input.asn", text);
+    return compile_file_captured(directory.path() + "/input.asn", inspect);
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -20,6 +21,7 @@
 #include "compiler/driver/compile_through_imports.h"
 #include "compiler/parse/tests/captured_compilation.h"
 #include "compiler/parse/tests/test_input_files.h"
+#include "compiler/testing/temp_directory.h"
 
 namespace {
 
@@ -53,6 +55,8 @@ const std::vector<known_exception> known_exceptions = {
      "PKIX1Implicit88 imports BMPString and UTF8String as 1990 modules did; the syntax error abandons the "
      "rest "
      "of the import clause, whose names are then undefined (warnings)"},
+    // Compiled with rfc1155.asn, which defines what it imports, it has no error (the
+    // test SnmpModules below).
     {"rfc1157.asn", std::vector<std::string>(4, "A0052E"), UNDEFINED_IMPORTS},
     {"rfc2986.asn", std::vector<std::string>(3, "A0052E"), UNDEFINED_IMPORTS},
     {"rfc3161.asn", std::vector<std::string>(5, "A0052E"), UNDEFINED_IMPORTS},
@@ -189,6 +193,64 @@ TEST(CorpusPresence, KnownExceptionsNameCorpusFiles) {
         EXPECT_NE(std::find(files.begin(), files.end(), entry.file), files.end()) << entry.file;
     for (const expected_warnings& entry : corpus_warnings)
         EXPECT_NE(std::find(files.begin(), files.end(), entry.file), files.end()) << entry.file;
+}
+
+// Compiles the files together through the global check: no error and no warning may
+// come before the end, or before a service this build does not have yet (then skipped).
+void expect_clean_compilation(const std::vector<std::string>& files) {
+    std::vector<std::string> words = {"-messageFormat", "emacs", "-norelaxedMode"};
+    words.insert(words.end(), files.begin(), files.end());
+    captured_run run = run_with_stderr_captured(words, false, nullptr, compile_stop_point::global_check);
+    std::string output = run.result.messages + run.error_text;
+    EXPECT_TRUE(error_ids(output).empty()) << output;
+    EXPECT_TRUE(warning_counts(run.result.messages).empty()) << run.result.messages;
+    std::string service;
+    if (reached_missing_service(output, service)) GTEST_SKIP() << "the compilation reaches " << service;
+    EXPECT_EQ(run.result.status, 0) << output;
+}
+
+// The SNMP modules compiled together: RFC1157-SNMP imports from RFC1155-SMI, which the
+// other file holds, so nothing is undefined.
+TEST(SnmpModules, CompileTogetherWithoutErrors) {
+    fs::path smi = corpus_directory() / "rfc1155.asn";
+    fs::path snmp = corpus_directory() / "rfc1157.asn";
+    if (!fs::exists(smi) || !fs::exists(snmp)) GTEST_SKIP() << "the SNMP modules of the corpus are not present";
+    expect_clean_compilation({smi.string(), snmp.string()});
+}
+
+// RFC1155-SMI with its OBJECT-TYPE macro definition, which the corpus file keeps as a
+// comment, restored, and an instance of the macro added: it compiles without a message.
+TEST(SnmpModules, SmiWithItsObjectTypeMacro) {
+    fs::path smi = corpus_directory() / "rfc1155.asn";
+    std::ifstream in(smi);
+    if (!in) GTEST_SKIP() << "the SNMP modules of the corpus are not present";
+    std::vector<std::string> lines;
+    std::string line;
+    bool in_macro = false;
+    int restored = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("-- OBJECT-TYPE MACRO ::=", 0) == 0) in_macro = true;
+        if (in_macro && line.rfind("--", 0) == 0) {
+            line = line.size() > 3 ? line.substr(3) : std::string();
+            ++restored;
+            if (line.rfind("END", 0) == 0) in_macro = false;
+        }
+        lines.push_back(line);
+    }
+    ASSERT_GT(restored, 10) << "the commented macro definition was not found";
+    // The instance goes before the module's END, the last line that is END.
+    for (size_t i = lines.size(); i-- > 0;)
+        if (lines[i] == "END") {
+            lines.insert(lines.begin() + std::ptrdiff_t(i),
+                         "sysDescr OBJECT-TYPE SYNTAX OCTET STRING ACCESS read-only STATUS mandatory ::= { mgmt 1 1 }");
+            break;
+        }
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\n";
+    temp_directory directory("corpus_smi");
+    temp_directory::write_file("smi.asn", text);
+    expect_clean_compilation({directory.path() + "/smi.asn"});
 }
 
 std::string file_test_name(const ::testing::TestParamInfo<std::string>& info) {
