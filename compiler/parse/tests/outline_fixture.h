@@ -11,7 +11,6 @@
 
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
-#include "compiler/ast/predefined_types.h"
 #include "compiler/basic/command_line_state.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
@@ -19,21 +18,10 @@
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
 #include "compiler/parse/module_parser.h"
-#include "compiler/testing/parse_input_fixture.h"
+#include "compiler/parse/tests/module_input_fixture.h"
 
-class OutlineTest : public ParseInputTest {
+class OutlineTest : public ModuleInputTest {
 protected:
-    void SetUp() override {
-        ParseInputTest::SetUp();
-        predefined_types_init();
-        module_parser_reset();
-    }
-    void TearDown() override {
-        module_parser_reset();
-        predefined_types_reset();
-        ParseInputTest::TearDown();
-    }
-
     static void request_outline() { options.internal |= internal_flag::outline_requested; }
 
     // Parses every module of the text as the driver parses one input file; returns the
