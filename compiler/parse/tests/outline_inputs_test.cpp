@@ -15,12 +15,6 @@
 
 #include "compiler/ast/type_node.h"
 #include "compiler/basic/recovery.h"
-#include "compiler/check/semantic_resets.h"
-#include "compiler/parse/class_parser.h"
-#include "compiler/parse/parameterized_assignments.h"
-#include "compiler/parse/token_recovery.h"
-#include "compiler/parse/type_parser.h"
-#include "compiler/parse/value_parser.h"
 #include "compiler/lex/comment_collection.h"
 #include "compiler/parse/tests/outline_fixture.h"
 #include "compiler/parse/tests/test_input_files.h"
@@ -57,28 +51,6 @@ std::string file_text(const std::string& path) {
 
 class OutlineInputsTest : public OutlineTest, public ::testing::WithParamInterface<std::string> {
 protected:
-    // Whole files leave state behind in the parsers and the directive records (a fatal
-    // error leaves in the middle): each file starts as a compilation does.
-    void SetUp() override {
-        OutlineTest::SetUp();
-        reset_parsers();
-    }
-    void TearDown() override {
-        reset_parsers();
-        OutlineTest::TearDown();
-    }
-    static void reset_parsers() {
-        token_recovery_reset();
-        class_reset();
-        parameterization_reset();
-        definition_paths_reset();
-        directive_records_reset();
-        directives_reset();
-        reference_marking_reset();
-        type_parser_reset();
-        values_reset();
-    }
-
     // Checks the item and its subtree; counts the items.
     void check_tree(const outline_item* item, int& count) {
         ++count;
