@@ -16,6 +16,8 @@ struct named_constraint;
 struct range_endpoint;
 struct user_constraint_parameter;
 struct at_notation;
+struct def_path;
+struct directive_record;
 
 // Constraint element kinds.
 enum constraint_kind : int32_t {
@@ -81,6 +83,19 @@ struct constraint_directives {
     int32_t sample_code_kind; // 2 pdus, 3 values, 4 count, 5 selection
     int32_t sample_code_count;
     uint8_t flag_byte; // filled by the directive parsers
+    // The settings that the directive readers and the directive application add and the
+    // later phases read:
+    const char* user_functions[9]; // function names by user-function kind 1-9 (slot kind - 1);
+                                   // Truncate's number is numeric_value
+    int32_t* function_parameter;   // XEREncodeFunction: the parameter cell it shares, or none
+    const char* path_text;         // the target's absolute reference, when a user function is named
+    def_path* use_this_path;       // UseThis: the absolute reference of the type to share
+    directive_record* use_this_record;
+    const char* user_class;        // UserClass
+    const char* stylesheet_file;   // Stylesheet, DTD and XSD file names
+    const char* dtd_file;
+    const char* xsd_file;
+    int32_t index; // TypeIndex or ObjectSetIndex; 0: none
 };
 
 struct constraint_node {
@@ -92,8 +107,8 @@ struct constraint_node {
     constraint_directives directive;
     uint32_t flags; // 0 at creation
 };
-static_assert(sizeof(constraint_directives) == 112, "constraint_directives layout");
-static_assert(sizeof(constraint_node) == 176, "constraint_node layout");
+static_assert(sizeof(constraint_directives) == 256, "constraint_directives layout");
+static_assert(sizeof(constraint_node) == 320, "constraint_node layout");
 
 // Bits of constraint_node::flags that the constraint parser sets, by kind.
 enum : uint32_t {

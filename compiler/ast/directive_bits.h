@@ -52,15 +52,26 @@ enum : uint32_t {
 // Word 2.
 enum : uint32_t {
     DIR2_DEFER_DECODING = 0x1,
+    DIR2_DATA_CALLBACK = 0x2,
     DIR2_REMOVE = 0x4,
     DIR2_NUMBERED = 0x8, // a number-carrying directive (its number is kept in the record)
     DIR2_SUSPEND_DECODING = 0x10,
+    DIR2_WORKING_SET = 0x20,
     DIR2_BMPSTRING = 0x40,
     DIR2_UNIVERSALSTRING = 0x80,
     DIR2_NO_CONSTRAIN = 0x100,
+    DIR2_INFO_CALLBACK = 0x200,
     DIR2_PRINT_FUNCTION_NAME = 0x400,
+    DIR2_USE_THIS = 0x800,
     DIR2_TRUNCATE = 0x1000,
+    DIR2_PRESERVE = 0x2000,
+    DIR2_STYLESHEET = 0x8000,
+    DIR2_DTD = 0x10000,
     DIR2_TIMESTRUCT = 0x20000,
+    DIR2_XSD = 0x80000,
+    DIR2_XER_ENCODE_FUNCTION = 0x100000,
+    DIR2_XER_ENCODE_PARAMETER = 0x200000,
+    DIR2_FUNCTION_PARAMETER = 0x400000,
     DIR2_OBJECTID_SIZE = 0x800000,
     DIR2_HELPER_MACRO = 0x1000000,
     DIR2_HELPER_LIST_API = 0x2000000,
@@ -74,6 +85,7 @@ enum : uint32_t {
 enum : uint32_t {
     DIR3_SAMPLE_CODE = 0x1,
     DIR3_NON_UNION_OPEN_TYPE = 0x2,
+    DIR3_RETAIN_ENCODING = 0x8,
 };
 
 // Bits of the flag byte of a directive element (constraint_directives::flag_byte).
@@ -81,4 +93,5 @@ enum : uint8_t {
     DIRECTIVE_OBJHANDLE_IMPLIED = 0x1, // DeferDecoding applied by path to a type whose element has OBJHANDLE
     DIRECTIVE_POINTER_SETTLED = 0x2,   // POINTER added automatically (pointer wrappers) or kept
     DIRECTIVE_KEEP_POINTER = 0x4,      // POINTER stays in helper mode
+    DIRECTIVE_MADE_BY_APPLICATION = 0x8, // the directive application made the element
 };

@@ -243,11 +243,22 @@ bool target_set_suppressed(const message_number_cell* list);
 // --- After the global directives ------------------------------------------------------
 
 // The record of module-level directive words that the module parser keeps per module;
-// module_defaults_new starts it from the target.
+// module_defaults_new starts it from the target. The six words are the module's directive
+// words A, B and C (representation_flags, later_flags[0], later_flags[1]) and their given
+// words (later_words[0] to [2]); the rest is filled by the module directives.
 struct module_attributes {
     uint32_t representation_flags;
     uint32_t later_flags[2];
     uint32_t later_words[3];
+    message_number_cell* suppressed; // the module's SUPPRESS list
+    const char* prefix;              // PREFIX
+    const char* nickname;            // ASN1.Nickname of the module
+    const char* header_name;         // VYR.HeaderName of the module
+    int32_t sample_code_mode;        // SampleCode: 1-3, or 0 when none
+    int32_t sample_code_count;       // SampleCode count
+    uint8_t working_set;             // ASN1.WorkingSet names the module
+    uint8_t nickname_given;
+    uint8_t holds_remove; // Remove directives aim inside the module
 };
 
 // A new module attribute record whose first, second, fourth and fifth words are those

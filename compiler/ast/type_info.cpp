@@ -29,7 +29,7 @@ type_info* derive_type_attributes(const type_info* parent, short_array* extra, c
     info->excluded_values = parent->excluded_values;
     info->alphabet = parent->alphabet;
     info->root_sizes = parent->root_sizes;
-    info->later_7 = parent->later_7;
+    info->saved_root_sizes = parent->saved_root_sizes;
     info->full_sizes = parent->full_sizes;
     info->constraints = parent->constraints;
     info->user_constraints = parent->user_constraints;

@@ -20,6 +20,7 @@ struct user_constraint_cell;
 struct time_kind_set;
 struct short_array;
 struct user_function_record;
+struct gen_type;
 
 // Directive word 1 bits named by the record's own rules.
 enum : uint32_t {
@@ -56,13 +57,13 @@ enum : uint32_t {
 };
 
 struct type_info {
-    void* later_1;                          //  1 not inherited
+    gen_type* generated;                    //  1 the generated type of the record (code-generation model); not inherited
     range_cell* root_values;                //  2 inherited
     range_cell* full_values;                //  3 inherited
     range_cell* excluded_values;            //  4 inherited
     permitted_alphabet* alphabet;           //  5 inherited
     range_cell* root_sizes;                 //  6 inherited
-    void* later_7;                          //  7 inherited
+    range_cell* saved_root_sizes;           //  7 the root size list as the constraint gave it (representation defaults); inherited
     range_cell* full_sizes;                 //  8 inherited
     constraint_node* constraints;           //  9 inherited
     user_constraint_cell* user_constraints; // 10 inherited
@@ -129,8 +130,13 @@ struct type_info {
     uint8_t later_75[3];                    // 75 not inherited
     uint8_t inherited_user_functions;       // 75 the user functions came from the parent
     void* later_76;                         // 76 not inherited
+    // Where the type listing names a named type (set by the naming pass; not inherited):
+    const char* owner_module_name; // the module of the assignment that names the type
+    const char* extracted_from;    // the item the type was extracted from, or none
+    int32_t extracted_position;    // its position in that item, 0 when none
+    uint8_t excluded_from_output;  // the type is left out of the outputs
 };
-static_assert(sizeof(type_info) == 536, "type_info layout");
+static_assert(sizeof(type_info) == 560, "type_info layout");
 
 // A zeroed record with directive word 1 and the OBJECTID arc count set, the numeric
 // directive value -1 and the current line.

@@ -28,6 +28,7 @@ struct tag_record;
 struct comment_record;
 struct outline_item;
 struct type_node;
+struct structure_info;
 
 // Type forms: the code in type_node::form.
 enum type_form : int32_t {
@@ -243,7 +244,9 @@ struct component_record {
     void* later_7;
     void* later_8;
     int32_t index; // -1 until numbered
-    void* later_10;
+    // The structure information of the generated type whose fields hold the component
+    // (check/generated_model.h), set when the code-generation phase builds its fields.
+    structure_info* generated_owner;
     void* later_11;
     void* later_12;
     void* later_13;

@@ -26,6 +26,7 @@ struct field_name_cell;
 struct value_reference_record;
 struct comment_record;
 struct outline_item;
+struct time_settings;
 
 // Bits of value_node::flags.
 enum : uint32_t {
@@ -49,7 +50,8 @@ enum : uint32_t {
 };
 // Bits of value_node::check_flags.
 enum : uint32_t {
-    VALUE_CHECK_DEFAULT = 1u << 0, // the value is checked as the DEFAULT value of a component
+    VALUE_CHECK_DEFAULT = 1u << 21,   // the value is checked as the DEFAULT value of a component
+    VALUE_CHECK_TIME_READ = 1u << 24, // the text of a TIME value has been read (time_shape set when good)
 };
 // Bits of value_node::flags2.
 enum : uint32_t {
@@ -116,7 +118,7 @@ struct value_node {
     module_record* module; // the module holding the line where the value was made
     type_node* owner;      // the constructed type within which a component value was read
     void* later_7;
-    void* later_8;
+    time_settings* time_shape; // TIME values: the form their text is written in, once read
     void* later_9;        // cleared at creation
     int32_t line;         // where the value was made
     uint32_t check_flags; // marks of the value check

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/string_pieces.h"
 #include "compiler/ast/type_info.h"
@@ -27,6 +28,7 @@
 #include "compiler/check/tree_lookups.h"
 #include "compiler/check/type_check.h"
 #include "compiler/check/value_check.h"
+#include "compiler/parse/imports_exports.h"
 
 bool wrong_includes_seen = false;
 
@@ -75,12 +77,19 @@ value_node* defining_value(value_node* value) {
 // The string payload of a value checked against its own type, or none after a failure
 // (a message was given by the checks). `fallback` types a value whose type is a string
 // type without a code.
+// Above 0 while the operand of ALL EXCEPT is read: the characters it excludes need not be
+// characters of the constrained type (those that are not are warned about as an illegal
+// subset), so its string values are taken as they were read, without the check of the
+// constrained type's characters.
+int excluded_operand_depth = 0;
+
 string_value* checked_string(value_node* value, type_node* fallback, const char* name) {
     value_node* defined = defining_value(value);
     if (defined == nullptr) return nullptr;
     type_node* type = defined->type != nullptr ? defined->type : fallback;
     type_node* resolved = type != nullptr ? resolve_type(type) : nullptr;
     if (resolved == nullptr || resolved->form != FORM_STRING) return nullptr;
+    if (excluded_operand_depth > 0 && defined->payload[0].string != nullptr) return defined->payload[0].string;
     if (resolved->payload[0].code == 0) type = fallback;
     const int32_t errors = counters.error_count;
     value_node* slot = defined;
@@ -220,9 +229,11 @@ int alphabet_of_element(type_node* type, constraint_node* element, range_list** 
         break;
     case CONSTRAINT_ALL_EXCEPT: {
         range_list* excluded = nullptr;
-        if (element->operand[0].element == nullptr ||
-            alphabet_of_element(type, element->operand[0].element, &excluded, name) != 0)
-            return 1;
+        if (element->operand[0].element == nullptr) return 1;
+        ++excluded_operand_depth;
+        const int failed = alphabet_of_element(type, element->operand[0].element, &excluded, name);
+        --excluded_operand_depth;
+        if (failed != 0) return 1;
         range_list* full = full_alphabet_of(type);
         uint32_t outside = 0;
         if (full != nullptr && ranges_first_outside(excluded, full, &outside)) {
@@ -285,7 +296,19 @@ int alphabet_of_element(type_node* type, constraint_node* element, range_list** 
 
 // The definition that a named character reference names in the current scope.
 name_binding* reference_binding(const std::string& name, binding_kind kind) {
-    return find_binding(intern_name(name.c_str()), kind);
+    name_atom* atom = intern_name(name.c_str());
+    if (name_binding* bound = find_binding(atom, kind)) return bound;
+    // The global check runs after the modules' scopes were closed: the name is then one
+    // of the assignments or imports of the module being checked.
+    module_record* module = checker.top_type != nullptr ? checker.top_type->module : nullptr;
+    if (module == nullptr) return nullptr;
+    for (module_assignment* a = module->assignments; a != nullptr; a = a->next)
+        if (a->name == atom && a->binding != nullptr && a->binding->kind == kind) return a->binding;
+    for (import_group* group = module->imports; group != nullptr; group = group->next)
+        for (symbol_cell* symbol = group->symbols; symbol != nullptr; symbol = symbol->next)
+            if (symbol->name == atom && symbol->binding != nullptr && symbol->binding->kind == kind)
+                return symbol->binding;
+    return nullptr;
 }
 
 // Reports a failed PATTERN check and marks the element.

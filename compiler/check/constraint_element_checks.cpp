@@ -35,6 +35,7 @@
 #include "compiler/parse/constraint_parser.h"
 #include "compiler/check/tags_and_identifiers.h"
 #include "compiler/check/time_constraints.h"
+#include "compiler/check/time_kind_sets.h"
 #include "compiler/check/tree_lookups.h"
 #include "compiler/check/type_check.h"
 #include "compiler/check/value_check.h"
@@ -267,7 +268,7 @@ bool apply_recurrence_range(type_node* type, constraint_node* element, const cha
     type_info* info = type->info;
     range_endpoint* lower = element->operand[0].endpoint;
     range_endpoint* upper = element->operand[1].endpoint;
-    if (!time_type_allows_recurrence(governing)) report_error(ERROR_PLAIN, 0, checker.line, msg::A1230E, name);
+    if (!time_type_allows_recurrence(parent_record(governing))) report_error(ERROR_PLAIN, 0, checker.line, msg::A1230E, name);
     type_info* record = parent_record(governing);
     num_value* default_low = nullptr;
     num_value* default_high = nullptr;
@@ -320,7 +321,7 @@ bool apply_time_range(type_node* type, constraint_node* element, const char* nam
     uint16_t flags = RANGE_IS_RANGE | (lower->open ? RANGE_LOWER_OPEN : 0) | (upper->open ? RANGE_UPPER_OPEN : 0);
     range_cell* cell = range_cell_new(lower->value, upper->value, flags, governing, name);
     if (cell == nullptr) return false;
-    if (!time_range_check(governing, cell, name) || in_additions) return false;
+    if (!time_range_check(cell, name) || in_additions) return false;
     apply_value_range(&info->full_values, cell, FORM_TIME, element);
     if (info->excluded_values != nullptr) {
         range_constrain(&info->excluded_values, cell, FORM_TIME);
@@ -577,12 +578,48 @@ bool apply_all_except(type_node* type, constraint_node* element, const char* nam
         hi->payload[0].real = high;
         add_value_cell(info, range_cell_make(lo, hi, uint16_t(RANGE_IS_RANGE | marks)), FORM_REAL, in_additions,
                        nullptr);
+    } else if (form == FORM_TIME && !in_additions) {
+        // Every value of the governing type: its permitted values, recurrence ranges and
+        // settings, or every TIME value when it has none of them.
+        type_info* record = parent_record(governing);
+        bool any = false;
+        if (record != nullptr) {
+            if (record->full_values != nullptr && !range_is_marker(record->full_values)) {
+                range_list_union(&info->full_values, record->full_values);
+                any = true;
+            }
+            if (record->full_sizes != nullptr && !range_is_marker(record->full_sizes)) {
+                range_list_union(&info->full_sizes, record->full_sizes);
+                any = true;
+            }
+            if (record->time_settings != nullptr) {
+                time_kind_set_union(&info->time_settings, record->time_settings);
+                if (info->time_settings == nullptr) info->time_settings = time_kind_set_copy(record->time_settings);
+                any = true;
+            }
+        }
+        if (!any) time_kind_set_union(&info->time_settings, time_kind_set_full());
     }
     constraint_node except = *element;
     except.kind = CONSTRAINT_EXCEPT;
     except.next = nullptr;
     check_constraint_element(type, &except, name, governing, false, in_additions, user_constraint, root_only);
     return true;
+}
+
+// A work copy of the type with the operand of an EXCEPT element applied to it (and the
+// EXCEPT elements that follow the operand); the type itself is left as it was.
+type_node* except_operand_applied(type_node* type, constraint_node* element, const char* name, type_node* governing,
+                                  bool in_additions, bool* user_constraint, bool root_only) {
+    type_node* copy = work_copy(type);
+    ++constraint_state.except_depth;
+    check_constraint_element(copy, element->operand[0].element, name, governing, false, in_additions,
+                             user_constraint, root_only);
+    for (constraint_node* e = element->operand[0].element != nullptr ? element->operand[0].element->next : nullptr;
+         e != nullptr && e->kind == CONSTRAINT_EXCEPT; e = e->next)
+        check_constraint_element(copy, e, name, governing, false, in_additions, user_constraint, root_only);
+    --constraint_state.except_depth;
+    return copy;
 }
 
 // EXCEPT: the operand's values, applied to a copy, join the record's excluded values.
@@ -593,14 +630,8 @@ bool apply_except(type_node* type, constraint_node* element, const char* name, t
     range_cell* root_sizes = info->root_sizes;
     range_cell* root_values = range_list_copy(info->root_values);
     if (form == FORM_INTEGER || form == FORM_REAL) {
-        type_node* copy = work_copy(type);
-        ++constraint_state.except_depth;
-        check_constraint_element(copy, element->operand[0].element, name, governing, false, in_additions,
-                                 user_constraint, root_only);
-        for (constraint_node* e = element->operand[0].element != nullptr ? element->operand[0].element->next : nullptr;
-             e != nullptr && e->kind == CONSTRAINT_EXCEPT; e = e->next)
-            check_constraint_element(copy, e, name, governing, false, in_additions, user_constraint, root_only);
-        --constraint_state.except_depth;
+        type_node* copy = except_operand_applied(type, element, name, governing, in_additions, user_constraint,
+                                                 root_only);
         range_cell* removed = copy->info->full_values;
         if (form == FORM_INTEGER && copy->info->excluded_values != nullptr && removed != nullptr)
             range_list_subtract(&removed, copy->info->excluded_values);
@@ -610,6 +641,13 @@ bool apply_except(type_node* type, constraint_node* element, const char* name, t
             else if (info->excluded_values == nullptr)
                 info->excluded_values = range_list_copy(removed);
         }
+    } else if (form == FORM_TIME && !in_additions) {
+        // The values before EXCEPT: all TIME values when nothing came before.
+        if (info->time_settings == nullptr && info->full_values == nullptr && info->full_sizes == nullptr)
+            info->time_settings = time_kind_set_full();
+        type_node* copy = except_operand_applied(type, element, name, governing, in_additions, user_constraint,
+                                                 root_only);
+        time_summary_except(info, copy->info);
     } else {
         check_constraint_element_plain(type, element->operand[0].element, name, governing, user_constraint);
     }
@@ -618,10 +656,39 @@ bool apply_except(type_node* type, constraint_node* element, const char* name, t
     return false;
 }
 
+// A union on a TIME type: the summaries of the members united (settings, permitted
+// values and recurrence ranges; the values that a member excluded stay excluded unless
+// another member admits them).
+bool apply_time_union(type_node* type, constraint_node* element, const char* name, type_node* governing,
+                      bool in_additions, bool* user_constraint, bool root_only) {
+    type_info* info = type->info;
+    type_info kept{};
+    bool first = true;
+    for (constraint_node* m = element->operand[0].element; m != nullptr;) {
+        type_node* copy = work_copy(type);
+        constraint_node* next = apply_member(copy, m, name, governing, in_additions, user_constraint, root_only);
+        type_info* got = copy->info;
+        if (first) {
+            kept.time_settings = got->time_settings;
+            kept.full_values = range_list_copy(got->full_values);
+            kept.excluded_values = range_list_copy(got->excluded_values);
+            kept.full_sizes = range_list_copy(got->full_sizes);
+            first = false;
+        } else if (!in_additions) {
+            time_summary_union(&kept, got);
+        }
+        info->attributes |= got->attributes & (ATTR_HAS_FROM | ATTR_HAS_PATTERN);
+        m = next;
+    }
+    if (!in_additions) time_summary_union(info, &kept);
+    return true;
+}
+
 bool apply_union(type_node* type, constraint_node* element, const char* name, type_node* governing,
                  bool in_additions, bool* user_constraint, bool root_only) {
     type_info* info = type->info;
     int32_t form = governing_form(governing);
+    if (form == FORM_TIME) return apply_time_union(type, element, name, governing, in_additions, user_constraint, root_only);
     bool saved_has_size = constraint_state.union_has_size;
     for (constraint_node* m = element->operand[0].element; m != nullptr; m = m->next)
         if (constraint_has_size(m)) constraint_state.union_has_size = true;
@@ -687,6 +754,9 @@ bool apply_intersection(type_node* type, constraint_node* element, const char* n
         }
         if (first == nullptr) {
             first = got;
+        } else if (form == FORM_TIME) {
+            time_summary_intersect(first, got);
+            first->attributes |= got->attributes & (ATTR_HAS_FROM | ATTR_HAS_PATTERN);
         } else {
             range_list_intersect(&first->root_values, got->root_values);
             range_list_intersect(&first->full_values, got->full_values);
@@ -699,6 +769,10 @@ bool apply_intersection(type_node* type, constraint_node* element, const char* n
         m = next;
     }
     if (first == nullptr) return true;
+    if (form == FORM_TIME) {
+        if (!in_additions) time_summary_union(info, first);
+        return true;
+    }
     auto take = [form](range_cell** slot, range_cell* list, int32_t list_form) {
         if (list == nullptr) return;
         if (range_is_marker(list)) {
@@ -743,10 +817,25 @@ bool apply_extensible(type_node* type, constraint_node* element, const char* nam
     return !in_additions;
 }
 
+// True when the element holds a value range (in it or in the elements it combines).
+bool holds_value_range(const constraint_node* element, int depth = 0) {
+    for (const constraint_node* e = element; e != nullptr && depth < 10000; e = e->next) {
+        if (e->kind == CONSTRAINT_VALUE_RANGE) return true;
+        if (e->kind == CONSTRAINT_ALL_EXCEPT || e->kind == CONSTRAINT_UNION || e->kind == CONSTRAINT_INTERSECTION ||
+            e->kind == CONSTRAINT_EXCEPT || e->kind == CONSTRAINT_PARENTHESISED || e->kind == CONSTRAINT_EXTENSIBLE)
+            for (int i = 0; i < (e->kind == CONSTRAINT_EXTENSIBLE ? 2 : 1); ++i)
+                if (holds_value_range(e->operand[i].element, depth + 1)) return true;
+    }
+    return false;
+}
+
 bool apply_from(type_node* type, constraint_node* element, const char* name, bool in_additions, bool root_only) {
     type_info* info = type->info;
-    info->attributes |= ATTR_HAS_FROM;
     constraint_node* operand = element->operand[0].element;
+    // FROM belongs to the restricted character strings; a value range in it to those
+    // whose characters have an order of their own.
+    if (check_from_allowed(type, holds_value_range(operand), name)) return false;
+    info->attributes |= ATTR_HAS_FROM;
     bool extensible = operand != nullptr && operand->kind == CONSTRAINT_EXTENSIBLE;
     if (extensible && operand->operand[0].element == nullptr) {
         report_error(ERROR_PLAIN, 0, checker.line, msg::A0419E, name);
@@ -1001,7 +1090,7 @@ bool check_constraint_element(type_node* type, constraint_node* element, const c
             report_error(ERROR_PLAIN, 0, checker.line, msg::A1222E, name);
             return false;
         }
-        if (!in_additions) time_settings_into_record(type->info, element);
+        if (!in_additions) time_kind_set_from_settings(&type->info->time_settings, element->operand[0].settings);
         return true;
     case CONSTRAINT_DIRECTIVES:
         return apply_directive_element(type, element, name, governing);

@@ -28,6 +28,7 @@
 #include "compiler/check/size_constraints.h"
 #include "compiler/check/value_equality.h"
 #include "compiler/check/time_constraints.h"
+#include "compiler/check/time_kind_sets.h"
 #include "compiler/check/tree_lookups.h"
 
 namespace {
@@ -234,9 +235,15 @@ range_cell* range_list_union(range_cell** slot, range_cell* other) {
 
 void combine_info_constraints(type_info* target, type_info* source, type_node* type, bool with_alphabet,
                               bool root_only) {
-    (void)type;
     (void)with_alphabet;
     if (source == nullptr || target == nullptr) return;
+    if (type != nullptr && governing_form(type) == FORM_TIME) {
+        if (constraint_state.intersecting)
+            time_summary_intersect(target, source);
+        else
+            time_summary_union(target, source);
+        return;
+    }
     auto combine = [](range_cell** slot, range_cell* other) {
         if (constraint_state.intersecting)
             range_list_intersect(slot, other);
@@ -252,7 +259,6 @@ void combine_info_constraints(type_info* target, type_info* source, type_node* t
 }
 
 void inherit_info_constraints(type_node* type, type_info* info, type_info* parent, type_info* target) {
-    (void)type;
     if (parent == nullptr || info == nullptr) return;
     if (target != nullptr) {
         for (int i = 0; i < 3; ++i) {
@@ -260,6 +266,13 @@ void inherit_info_constraints(type_node* type, type_info* info, type_info* paren
             target->explicit_directives[i] = parent->explicit_directives[i];
         }
         target->directives[0] |= info->directives[0] & DIRECTIVE1_EXTENSIBLE;
+    }
+    if (type != nullptr && governing_form(type) == FORM_TIME) {
+        // TIME types merge their summaries instead of the root lists.
+        time_summary_intersect(info, parent);
+        info->attributes |= parent->attributes & ATTR_HAS_PATTERN;
+        if (info->constraints == nullptr) info->constraints = parent->constraints;
+        return;
     }
     intersect_slot(&info->root_values, parent->root_values);
     intersect_slot(&info->full_values, parent->full_values);
@@ -283,6 +296,11 @@ bool intersect_with_parent(type_info* info, type_info* parent, type_node* type, 
             intersect_slot(&info->root_values, parent_values);
             intersect_slot(&info->full_values, parent_values);
         }
+    }
+    if (form == FORM_TIME) {
+        // The four TIME slots (settings, values, excluded values, recurrence ranges).
+        time_summary_intersect(info, parent);
+        return inside;
     }
     range_cell* parent_sizes = parent->root_sizes != nullptr ? parent->root_sizes : parent->full_sizes;
     if (parent_sizes != nullptr && info->full_sizes != nullptr) {
@@ -426,11 +444,15 @@ type_info* derive_constrained_info(type_node* type, const char* name, uint32_t f
         }
         if (range_is_marker(info->full_values)) info->full_values = nullptr;
         if (range_is_marker(info->full_sizes)) info->full_sizes = nullptr;
+        // A TIME type whose settings admit nothing and that has no values of its own.
+        if (form == FORM_TIME && info->time_settings != nullptr && info->time_settings->kinds == 0 &&
+            info->full_values == nullptr && info->full_sizes == nullptr)
+            report_at_least_one_value(name);
     }
     (void)dropped;
 
-    // 5. Lists still empty take the parent's.
-    if (parent_info != nullptr) {
+    // 5. Lists still empty take the parent's (a TIME summary was merged in step 3).
+    if (parent_info != nullptr && form != FORM_TIME) {
         if (form == FORM_INTEGER && info->full_values == nullptr) normalize_int_ranges(info, parent_info);
         inherit_slot(&info->full_values, parent_info->full_values);
         if (form != FORM_TIME) inherit_slot(&info->root_values, parent_info->root_values);
@@ -462,6 +484,10 @@ type_info* derive_constrained_info(type_node* type, const char* name, uint32_t f
         constraint_node* both = new_constraint(CONSTRAINT_INTERSECTION);
         both->operand[0].element = paren;
         info->constraints = both;
+    }
+    if (form == FORM_TIME) {
+        if (parent_info != nullptr && info->alphabet == nullptr) info->alphabet = parent_info->alphabet;
+        time_encoding_class_of_type(type, name);
     }
     return info;
 }

@@ -6,18 +6,9 @@
 
 #include <cstdint>
 
-struct type_info;
+#include "compiler/check/generated_model.h"
+
 struct component_record;
-struct gen_type;        // a generated type
-struct gen_field;       // a generated field of a structured type
-struct gen_value;       // a generated value
-struct codegen_model;   // the result of the codegen phase
-struct slot_list;       // {count n, n + 1 pointers}
-struct slot_vector;     // {count n, 0, n 32-bit slots}
-struct short_array;     // {n 16-bit slots, 24-bit count}
-struct gen_value_array; // {count n, n zeroed generated values}
-struct value_tree_node; // {child 0, child 1, key, payload}
-struct value_tree;      // {root, insertion slot}
 
 // A zeroed generated type for the record: indexes -1, the EXTENSIBLE and POINTER bits
 // copied from the record's directive word.
@@ -40,15 +31,25 @@ gen_value_array* gen_value_array_new(int32_t n);
 // found in a sparse field array).
 gen_field* gen_field_of(component_record* component);
 
+// The field of a structured generated type that has the number (removed fields, offset
+// -1, are passed over); the fatal "C0546S" when there is none.
+gen_field* gen_field_index_by_number(gen_type* type, int32_t number);
+
 // A new field array in the order the control table lists the fields, or none when the
-// type has no tag-order list.
+// type has no tag-order list (or an empty one). Under -per, -uper and -cxer the fields
+// flagged to go after the others (unless USERFIELD) follow the rest; under -relaySafe a
+// last field flagged for it is repeated at the end (the array then has one element more
+// than the type has fields); USERFIELD fields come last, in field order.
 gen_field* control_field_order(gen_type* type);
 
 // The node of the tree with that key, or none; on none the holder's insertion slot
 // names the place where a node for the key belongs.
 value_tree_node* value_tree_find(const void* key, value_tree* holder);
-// A new zeroed node linked into the insertion slot left by the last value_tree_find.
+// A new zeroed node linked into the insertion slot left by the last value_tree_find
+// (none when that search found its key).
 value_tree_node* value_tree_insert(value_tree* holder);
+// Frees a node and, first, both its subtrees.
+void value_tree_free(value_tree_node* node);
 
 // True for the SET OF and SEQUENCE OF kinds (14-19, 47, 48, 76, 77).
 bool kind_is_list(int32_t kind);

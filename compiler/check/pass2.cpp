@@ -13,6 +13,7 @@
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
+#include "compiler/check/iso_time_values.h"
 #include "compiler/check/check_marks.h"
 #include "compiler/check/checker_state.h"
 #include "compiler/check/global_check.h"
@@ -20,6 +21,7 @@
 #include "compiler/check/module_check.h"
 #include "compiler/check/oid_values.h"
 #include "compiler/check/recursive_types.h"
+#include "compiler/check/representation_directives.h"
 #include "compiler/check/semantic_phases.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/check/type_check.h"
@@ -155,6 +157,8 @@ void semantic_reset() {
     checker_state_reset();
     global_check_reset();
     type_checks_reset();
+    representation_directives_reset();
     value_checks_reset();
     object_fields_reset();
+    iso_time_values_reset();
 }

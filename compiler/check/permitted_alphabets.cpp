@@ -13,6 +13,7 @@
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_queries.h"
 #include "compiler/basic/range_list.h"
+#include "compiler/check/codegen_constraint_values.h"
 #include "compiler/check/semantic_resets.h"
 
 namespace {
@@ -54,6 +55,7 @@ uint32_t directive_word(type_node* type, int word) {
 
 void alphabet_reset() {
     cache = alphabet_cache{};
+    codegen_constraint_values_reset();
 }
 
 int32_t string_type_code(type_node* type) {

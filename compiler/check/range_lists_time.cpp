@@ -24,7 +24,7 @@ int compiler_compare(value_node* a, value_node* b) {
 }
 
 bool compiler_same_shape(value_node* a, value_node* b) {
-    return time_shapes_match(a, b, false);
+    return time_shapes_match(time_value_shape(a), time_value_shape(b), false);
 }
 
 bool compiler_recurrence(value_node* value, num_value** count) {

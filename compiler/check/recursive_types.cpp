@@ -41,10 +41,6 @@ constexpr int32_t LAST_MARK = 120;
 // would take exponential time on large specifications.
 constexpr uint32_t WALK_STEP_BUDGET = 1u << 20;
 
-enum : uint32_t {
-    TYPE_FLAG2_COMPONENTS_PREPARED = 0x40000,
-};
-
 struct walk_state {
     bool inside_optional;
     bool stop_reporting;

@@ -3,14 +3,6 @@
 // the reset of the file that brings the state.
 #include "compiler/check/semantic_resets.h"
 
-#include "compiler/parse/constraint_parser.h"
-
-// The directive application is not built; of the state this reset clears only the
-// constraint parser's exists.
-void directives_reset() {
-    constraint_parser_reset();
-}
-
 void name_pairs_reset() {}
 
 void reference_marking_reset() {}

@@ -22,7 +22,7 @@ enum : uint32_t {
 
 // Bits of type_node::flags2 of the Assignment-field-Table references.
 enum : uint32_t {
-    TYPE_FLAG2_TABLE_FROM_DEFINED_SET = 0x40000, // stands for a defined object set
+    TYPE_FLAG2_TABLE_FROM_DEFINED_SET = 0x200000, // stands for a defined object set
     TYPE_FLAG2_GENERATED_TABLE = 0x80000,        // made by a table constraint check
 };
 

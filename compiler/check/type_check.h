@@ -94,6 +94,7 @@ enum : uint32_t {
     TYPE_FLAG2_NEEDS_NAME = 0x8000,    // a generated reference that the naming pass names
     TYPE_FLAG2_RECURSION_WALK = 0x10000, // check_recursion is inside the node
     TYPE_FLAG2_MARKING_WALK = 0x20000,   // mark_recursive_components is inside the node
+    TYPE_FLAG2_COMPONENTS_PREPARED = 0x40000, // the COMPONENTS OF expansion has run on the node
 };
 
 // Clears the type checks' run-wide state; run by semantic_reset.

@@ -63,7 +63,7 @@ struct compatibility_state {
 extern compatibility_state value_compatibility;
 
 // Bit of type_node::flags2: the contained type of a contents constraint compared as such.
-constexpr uint32_t TYPE_FLAG2_CONTAINED_TYPE = 1u << 30;
+constexpr uint32_t TYPE_FLAG2_CONTAINED_TYPE = 1u << 22; // (1 << 30 is the target walk's mark)
 
 // The start of a compilation: A1007W allowed, everything else clear.
 void type_compatibility_reset();

@@ -3,6 +3,7 @@
 // the constraint tree of the type, and the checks that report a value that does not.
 #include "compiler/check/value_constraints.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "compiler/check/range_lists_internal.h"
 #include "compiler/check/string_values.h"
 #include "compiler/check/time_constraints.h"
+#include "compiler/check/type_targets.h"
 #include "compiler/check/value_equality.h"
 
 namespace {
@@ -457,7 +459,7 @@ bool value_meets_constraint(value_node* value, type_node* type, constraint_node*
     case CONSTRAINT_PATTERN:
         return pattern_holds(value, type, element, name);
     case CONSTRAINT_SETTINGS:
-        return time_value_fits_settings(value, element);
+        return time_value_fits_settings(element->operand[0].settings, value);
     default:
         report_error(ERROR_PLAIN, 0, checker.line, msg::C0323E);
         return true;
@@ -525,8 +527,14 @@ void check_value_constraints_reported(value_node* value, type_node* type, const 
 }
 
 bool check_named_number_values(type_node* type, const char* name) {
-    (void)name;
-    type_node* base = resolve_type(type);
+    // The named numbers are checked where they are written: on the type of their own
+    // assignment (the assignment's reference is stepped into) or of a component, not on a
+    // reference to that type constrained anew.
+    type_node* written = type;
+    if (written != nullptr && written->form == FORM_REFERENCE && name != nullptr &&
+        written->payload[0].name != nullptr && std::strcmp(written->payload[0].name->text, name) == 0)
+        written = written->payload[1].type;
+    type_node* base = type_strip_wrappers(written);
     if (base == nullptr || base->form != FORM_INTEGER) return true;
     bool all = true;
     for (named_number_cell* c = base->payload[0].named_numbers; c != nullptr; c = c->next) {

@@ -4,6 +4,8 @@
 // a false answer into the message of their context.
 #pragma once
 
+#include "compiler/ast/value_node.h"
+
 struct type_node;
 struct value_node;
 struct constraint_node;
@@ -13,7 +15,7 @@ struct range_cell;
 enum : unsigned {
     VALUE_CHECKED = 0x4,               // the value was checked against its constraints
     VALUE_TABLE_CHECKED = 0x1000,      // checked against a table constraint
-    VALUE_IS_DEFAULT = 0x200000,       // a component's DEFAULT value
+    VALUE_IS_DEFAULT = VALUE_CHECK_DEFAULT, // a component's DEFAULT value (the member check marks it)
     VALUE_SIZE_TOO_LARGE = 0x400000,   // its size lies above the SIZE constraint
 };
 

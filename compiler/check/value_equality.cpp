@@ -448,5 +448,8 @@ bool time_values_equal(value_node* a, value_node* b) {
     string_value* ta = a->payload[0].string;
     string_value* tb = b->payload[0].string;
     if (ta != nullptr && tb != nullptr && string_values_equal(ta, tb)) return true;
+    const time_settings* sa = time_value_shape(a);
+    const time_settings* sb = time_value_shape(b);
+    if (sa == nullptr || sb == nullptr || !time_shapes_match(sa, sb, false)) return false;
     return time_value_compare(a, b) == 0;
 }

@@ -10,6 +10,7 @@
 #include "compiler/check/semantic_resets.h"
 #include "compiler/basic/heap.h"
 #include "compiler/ast/name_table.h"
+#include "compiler/ast/type_info.h"
 #include "compiler/basic/string_arena.h"
 #include "compiler/basic/files.h"
 
@@ -192,4 +193,20 @@ void definition_paths_reset() {
     current_path_record = def_path{};
     path_marking = 0;
     path_text_last_kind = PATH_STEP_NONE;
+}
+
+def_path* path_of_named_type(type_info* info) {
+    if (info == nullptr || info->assigned_name == nullptr || info->owner_module_name == nullptr) return nullptr;
+    if (info->excluded_from_output || (info->check_flags & TYPE_CHECK_GENERATED) != 0) return nullptr;
+    while (current_path->first != nullptr || current_path->module != nullptr)
+        path_pop(current_path);
+    def_path* path = path_new();
+    path->module = intern_name(info->owner_module_name);
+    if (info->extracted_from != nullptr) {
+        path_push(path, PATH_STEP_NAME, PATH_LEVEL_ASSIGNMENT, intern_name(info->extracted_from), 0);
+        if (info->extracted_position > 0)
+            path_push(path, PATH_STEP_NUMBER, PATH_LEVEL_ASSIGNMENT, nullptr, info->extracted_position);
+    }
+    path_push(path, PATH_STEP_NAME, PATH_LEVEL_ASSIGNMENT, intern_name(info->assigned_name), 0);
+    return path;
 }

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "compiler/directives/definition_paths.h"
+#include "compiler/directives/directive_state.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/basic/heap.h"
 #include "compiler/ast/keyword_atoms.h"
@@ -22,11 +23,9 @@ directive_node* actual_parameter_directives = nullptr;
 
 namespace {
 
-// The driver's phase number while directives are applied to their targets.
-constexpr int DIRECTIVE_PHASE = 5;
-
+// Whether the applying-directives phase runs.
 bool in_directive_phase() {
-    return phase_number == DIRECTIVE_PHASE;
+    return directive_state.phase_running;
 }
 
 // The atom of a number's decimal text.

@@ -196,6 +196,14 @@ void pass1(compiler_context* context) {
 
         while (current_token.code != TK_EOF) {
             phase_number = PHASE_PASS1;
+            if (current_token.code == TK_DIRECTIVE_START) {
+                // A directive comment between two modules of the file.
+                if (global_directives_allowed())
+                    parse_global_directive_comments();
+                else
+                    skip_misplaced_directives();
+                continue;
+            }
             trace("pass1    phase\n");
             module_record* module = parse_module(input->next == nullptr);
             if (module != nullptr) {
@@ -374,6 +382,10 @@ int run_phases(compiler_context* context) {
             scoped_recovery_flag no_recovery(recovery_state.continue_on_error, true);
             apply_directives_phase(module_list);
         });
+    }
+    if (compile_stop.after_directive_phase) {
+        if (compile_stop.inspect != nullptr) compile_stop.inspect(module_list);
+        return no_errors() ? end_successfully() : end_failed();
     }
     if (!no_errors()) return end_failed();
 

@@ -50,7 +50,8 @@ extern int progress_percent;
 // well, the parameter substitution phase runs after an imports check without errors (the
 // phases between them are skipped) before the compilation finishes. With
 // `after_global_check`, a compilation runs every phase up to and including the global
-// semantic check (pass2) and finishes there. `inspect`, when set, is given the module list
+// semantic check (pass2) and finishes there; with `after_directive_phase`, after the
+// applying-directives phase. `inspect`, when set, is given the module list
 // at the stop, before the compilation's memory is released; with `messages`, the message
 // and output streams start there instead of the standard output. Cleared, nothing
 // changes.
@@ -60,5 +61,6 @@ struct compile_stop_request {
     bool with_parameter_substitution;
     void (*inspect)(module_list_cell* modules);
     bool after_global_check;
+    bool after_directive_phase; // stop after the applying-directives phase, as after the global check
 };
 extern compile_stop_request compile_stop;

@@ -30,7 +30,9 @@ public:
                        void (*inspect)(module_list_cell*))
         : saved_(compile_stop) {
         bool at_imports = stop == compile_stop_point::imports_check;
-        compile_stop = {at_imports, messages, at_imports && with_parameter_substitution, inspect, !at_imports};
+        bool at_directives = stop == compile_stop_point::directive_phase;
+        compile_stop = {at_imports, messages, at_imports && with_parameter_substitution, inspect,
+                        stop == compile_stop_point::global_check, at_directives};
     }
     ~stop_request_guard() { compile_stop = saved_; }
     stop_request_guard(const stop_request_guard&) = delete;

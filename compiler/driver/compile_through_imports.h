@@ -30,6 +30,7 @@ imports_check_result compile_through_imports(const std::vector<std::string>& wor
 enum class compile_stop_point {
     imports_check, // after pass 1 and checkfwd (and parameter substitution when asked)
     global_check,  // after the pass2 phase: every phase before code generation
+    directive_phase, // after the applying-directives phase, before the working set
 };
 
 // Runs compile_main on the words under the process lock up to the stop point, with the

@@ -5,6 +5,9 @@
 #include "compiler/ast/tree_walkers.h"
 #include "compiler/basic/message_hooks.h"
 #include "compiler/check/check_hooks.h"
+#include "compiler/check/codegen_constraint_values.h"
+#include "compiler/codegen/generated_values.h"
+#include "compiler/codegen/representation_builder.h"
 #include "compiler/directives/directive_hooks.h"
 #include "compiler/driver/compiler_context.h"
 #include "compiler/driver/driver.h"
@@ -26,6 +29,8 @@ void install_layer_hooks() {
     install_parse_hooks();
     install_directive_hooks();
     install_check_hooks();
+    codegen_preparation_hooks.gen_type_for = gen_type_for;
+    codegen_preparation_hooks.defer_value = codegen_defer_value;
     message_hooks.note_file_error = note_file_error;
     walk_hooks.stamp_working_set_flag = stamp_working_set_flag;
 }

@@ -21,60 +21,12 @@
 #include "compiler/basic/recovery.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/basic/compile_state.h"
-#include "compiler/ast/tree_walkers.h"
-#include "compiler/ast/type_node.h"
-
-#include <unordered_set>
 
 namespace {
 
 [[noreturn]] void phase_not_available(const char* phase) {
     report_error(ERROR_FATAL, DRIVER_MESSAGE_FLAGS, 0, msg::C1330S, phase);
     leave_through_fatal_exit(-1); // not reached: a fatal report does not return
-}
-
-// Whether a type reference without definition is reached from an assignment of the
-// modules. The walk keeps its own record of the nodes it entered and leaves the nodes'
-// marks alone.
-std::unordered_set<const void*>* entered_nodes = nullptr;
-bool incomplete_found = false;
-
-int enter_type_once(type_node** slot) {
-    if (!entered_nodes->insert(*slot).second) return 1;
-    const type_node* type = *slot;
-    if (type->form == FORM_REFERENCE && type->payload[1].type == nullptr) incomplete_found = true;
-    return 0;
-}
-
-int enter_value_once(value_node** slot) {
-    return entered_nodes->insert(*slot).second ? 0 : 1;
-}
-
-bool has_incomplete_definitions(module_list_cell* modules) {
-    std::unordered_set<const void*> entered;
-    entered_nodes = &entered;
-    incomplete_found = false;
-    walk_visitor saved = walk_visitors;
-    // Outside the directive phase's number the walkers add none of that phase's checks.
-    int saved_phase = phase_number;
-    phase_number = PHASE_START;
-    walk_visitors = {enter_type_once, nullptr, enter_value_once, nullptr, nullptr};
-    for (module_list_cell* m = modules; m != nullptr && !incomplete_found; m = m->next)
-        for (module_assignment* cell = m->module->assignments; cell != nullptr && !incomplete_found;
-             cell = cell->next) {
-            if (cell->binding == nullptr || cell->binding->definition == nullptr) continue;
-            if (cell->binding->kind == BIND_TYPEREFERENCE) {
-                type_node* type = static_cast<type_node*>(cell->binding->definition);
-                walk_type(&type);
-            } else if (cell->binding->kind == BIND_VALUEREFERENCE) {
-                value_node* value = static_cast<value_node*>(cell->binding->definition);
-                walk_value(&value);
-            }
-        }
-    walk_visitors = saved;
-    phase_number = saved_phase;
-    entered_nodes = nullptr;
-    return incomplete_found;
 }
 
 } // namespace
@@ -85,33 +37,6 @@ void mark_gdmo_imported_types(module_record*) {
 }
 
 // PENDING: semantic analysis (check/semantic_phases.h).
-void parse_global_directive_comments() {
-    phase_not_available("global directives");
-}
-// No directive can be read in this build, so the mode is the one of a specification
-// without directives, and what it decides is read only by the phases after the imports
-// check, which stop the compilation. Passing over it lets the imports check run.
-void working_set_mode() {}
-bool global_short_names_requested() {
-    return false; // no global directive can be read yet
-}
-void report_absent_module(name_atom*) {
-    phase_not_available("directives");
-}
-bool generated_type_directives_pending() {
-    return false; // no directive can be read yet
-}
-// No directive can be pending in this build, so the phase runs only for
-// -ignoreIncompleteItems (relaxed mode sets it). A specification without incomplete
-// definitions gives it nothing to do and passes; one with a reference that no
-// definition answers stops the compilation.
-void apply_directives_phase(module_list_cell* modules) {
-    if (generated_type_directives_pending() || has_incomplete_definitions(modules))
-        phase_not_available("applying directives to generated types");
-}
-bool schema_output_requested_by_directives() {
-    return false; // no directive can be read yet
-}
 void prepare_type_order() {
     phase_not_available("type order");
 }

@@ -2,7 +2,10 @@
 // parsers hand over to when they meet ENCODING-CONTROL or an encoding prefix.
 #pragma once
 
+#include <cstdint>
+
 struct name_atom;
+struct module_record;
 struct type_node;
 struct pair_record;
 struct encoding_control_section; // one ENCODING-CONTROL section of a module
@@ -26,3 +29,12 @@ bool has_no_lowercase(name_atom* name);
 // Interns the keywords of the XER encoding instructions and binds TAG and XER as
 // encoding references; run once per compilation after the keyword atoms.
 void exer_keywords_init();
+
+// Set by the XER instruction parser when the specification holds an XER encoding
+// instruction; the local directive checks read it for ExtensibleUseType.
+extern uint8_t xer_instruction_mark;
+
+// True when the module's ENCODING-CONTROL section for XER holds the GLOBAL-DEFAULTS
+// MODIFIED-ENCODINGS instruction; the local directive checks read it for
+// ExerNumericBoolean.
+bool module_has_modified_encodings(const module_record* module);

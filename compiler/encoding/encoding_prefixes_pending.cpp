@@ -23,3 +23,12 @@ bool has_no_lowercase(name_atom*) {
 // Only the instruction parsers above read these atoms, and they do not exist yet: there
 // is nothing to intern or to bind.
 void exer_keywords_init() {}
+
+// PENDING: the XER instruction parser sets this mark. While it does not exist no XER
+// instruction is read (a prefix ends the compilation above), so the mark stays 0.
+uint8_t xer_instruction_mark = 0;
+
+// PENDING: the ENCODING-CONTROL sections of the modules.
+bool module_has_modified_encodings(const module_record*) {
+    service_not_available("module_has_modified_encodings");
+}

@@ -49,6 +49,9 @@ void read_name(const char* prefix, int first) {
             underscore_used = true;
             item.add(c);
             c = next_char();
+        } else if ((c == '_' && lexer_mode.underscore_names) || (c == ':' && lexer_mode.colon_names)) {
+            item.add(c);
+            c = next_char();
         } else {
             break;
         }

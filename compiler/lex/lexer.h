@@ -31,6 +31,8 @@ struct lexer_switches {
     bool column_counting; // position counters are kept although reporting is off
     bool deferred_skip;   // a value is skipped for deferred parsing: comments are still
                           // collected and counters kept
+    bool underscore_names; // "_" continues a name (function names and nicknames of directives)
+    bool colon_names;      // ":" continues a name (function names of directives)
     bool macro_words;     // the words of a MACRO instance are read: a reserved word there is
                           // a word of the macro's notation, not a construct of one edition
 };

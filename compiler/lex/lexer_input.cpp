@@ -41,7 +41,7 @@ lexer_state initial_state() {
 } // namespace
 
 lexer_state lex = initial_state();
-lexer_switches lexer_mode = {true, false, false, false, false, false, false, false, false};
+lexer_switches lexer_mode = {true, false, false, false, false, false, false, false, false, false, false};
 
 num_value* num_two;
 num_value* num_three;

@@ -5,6 +5,7 @@
 
 #include "compiler/basic/command_line_state.h"
 #include "compiler/lex/input_stack.h"
+#include "compiler/lex/lexer.h"
 #include "compiler/lex/lexer_state.h"
 #include "compiler/ast/module_record.h"
 
@@ -77,12 +78,14 @@ input_file_record* input_file_list() {
 }
 
 const char* file_name_at_line(int32_t global_line) {
+    // The lines of an INCLUDES file count from 1 in that file: its messages name it.
+    if (input_stack_in_include() && current_input_name() != nullptr) return current_input_name();
     input_file_record* file = file_at_line(global_line, nullptr);
     return file != nullptr && file->name != nullptr ? file->name : "";
 }
 
 int32_t local_line(int32_t global_line) {
-    if (global_line <= 0) return global_line;
+    if (global_line <= 0 || input_stack_in_include()) return global_line;
     input_file_record* before = nullptr;
     input_file_record* file = file_at_line(global_line, &before);
     if (file == nullptr || before == nullptr) return global_line;

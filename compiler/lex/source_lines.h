@@ -21,10 +21,12 @@ input_file_record* input_file_list();
 
 // The name of the input file that holds a global line: the first file whose end line is
 // 0 or not below the line; for line 0 the last file; "" when there is no file list.
+// While an INCLUDES file is read, that file (its lines count from 1).
 const char* file_name_at_line(int32_t global_line);
 
 // The line within its file: the global line less the end line of the preceding file;
-// the line itself when there is no file list or the line lies in the first file.
+// the line itself when there is no file list, the line lies in the first file or an
+// INCLUDES file is read.
 int32_t local_line(int32_t global_line);
 
 // The module record that holds the current line (see module_at_line); none while no

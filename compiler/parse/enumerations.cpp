@@ -7,6 +7,7 @@
 // numbers). Items after the marker carry VALUE_FLAG_EXTENSION_ADDITION.
 #include <string>
 
+#include "compiler/directives/directive_application.h"
 #include "compiler/parse/constraint_parser.h"
 #include "compiler/check/effective_constraints.h"
 #include "compiler/basic/heap.h"
@@ -60,9 +61,7 @@ value_node* parse_enumeration_item(type_node* enumerated) {
             entry = new_value(predefined_integer, name);
             enumerated->flags |= TYPE_FLAG_UNNUMBERED_ENUMERATIONS;
         }
-        // PENDING: a Nickname directive aimed at this path gives the item its nickname
-        // (path_directives of the directive records). Directives are filed only by the
-        // directive parsers, which this build does not have.
+        apply_named_number_directives(entry);
     }
     if (entry != nullptr) entry->line = line;
     outline_end(item, entry);

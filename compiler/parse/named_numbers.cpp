@@ -4,6 +4,7 @@
 // written in the list is the entry's payload 1 (a num_value); a DefinedValue is kept as
 // the value read (payload 2, a reference to be resolved by the semantic check) with
 // payload 1 none.
+#include "compiler/directives/directive_application.h"
 #include "compiler/basic/heap.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/predefined_types.h"
@@ -68,9 +69,7 @@ named_number_cell* parse_named_list(bool bits) {
             path_step_guard step(PATH_STEP_NAME, PATH_LEVEL_NAMED_NUMBER, name, 0);
             next_token();
             entry = parse_named_entry_number(name, line, bits);
-            // PENDING: a Nickname directive aimed at this path gives the entry its nickname
-            // (path_directives of the directive records). Directives are filed only by the
-            // directive parsers, which this build does not have.
+            apply_named_number_directives(entry);
         }
         outline_end(item, entry);
         if (entry != nullptr) {

@@ -113,7 +113,7 @@ TEST_F(TypeInfoTest, DerivationCopiesExactlyTheInheritedFields) {
     EXPECT_EQ(d->excluded_values, p->excluded_values);
     EXPECT_EQ(d->alphabet, p->alphabet);
     EXPECT_EQ(d->root_sizes, p->root_sizes);
-    EXPECT_EQ(d->later_7, p->later_7);
+    EXPECT_EQ(d->saved_root_sizes, p->saved_root_sizes);
     EXPECT_EQ(d->full_sizes, p->full_sizes);
     EXPECT_EQ(d->constraints, p->constraints);
     EXPECT_EQ(d->user_constraints, p->user_constraints);
@@ -152,7 +152,7 @@ TEST_F(TypeInfoTest, DerivationCopiesExactlyTheInheritedFields) {
     EXPECT_EQ(d->line, 77);
     EXPECT_EQ(d->attributes, 0x4106C01u & 0x5A5A5A5Au);
     // Not inherited.
-    EXPECT_EQ(d->later_1, nullptr);
+    EXPECT_EQ(d->generated, nullptr);
     EXPECT_EQ(d->later_14, nullptr);
     EXPECT_EQ(d->later_15, nullptr);
     EXPECT_EQ(d->assigned_name, nullptr);

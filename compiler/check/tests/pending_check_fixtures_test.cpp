@@ -1,9 +1,10 @@
 // The fixtures of testdata/fixtures/check/types/ and check/objects/ hold the messages of
 // the type checks with their "-- expect:" lines, those of check/values/ the messages of
-// the value checks. The fixture runner skips them while the global check still stops at a
+// the value checks, those of check/time/ the messages of the TIME settings, range and
+// value checks. The fixture runner skips them while the global check still stops at a
 // service this build does not have, so they are also run here: the type and object
-// fixtures through the type checks alone (type_check_fixture.h), the value fixtures
-// through the type and value checks (value_check_fixture.h). Every message must be
+// fixtures through the type checks alone (type_check_fixture.h), the value and time
+// fixtures through the type and value checks (value_check_fixture.h). Every message must be
 // expected on its line, and every expectation met. Messages that only the parsers give are
 // compared too, so a fixture holds exactly what the compiler says.
 //
@@ -83,6 +84,12 @@ TEST_P(PendingCheckFixtures, GiveTheirExpectedMessages) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> options;
     std::vector<std::string> expected = expectations(text, options);
+    // The closing warnings of the global check (A0256W, a name referenced but never
+    // defined) come after the type checks; the fixture runner compares them.
+    if (file.run != fixture_run::value_checks)
+        expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                  [](const std::string& e) { return e.size() > 7 && e.substr(e.size() - 7) == " A0256W"; }),
+                   expected.end());
     type_check_testing::checked_module result =
         file.run == fixture_run::value_checks
             ? value_check_testing::check_values_text(text, options)
@@ -119,5 +126,20 @@ INSTANTIATE_TEST_SUITE_P(Objects, PendingCheckFixtures,
                          ::testing::ValuesIn(fixtures_in("objects", fixture_run::object_checks)), test_name);
 INSTANTIATE_TEST_SUITE_P(Values, PendingCheckFixtures,
                          ::testing::ValuesIn(fixtures_in("values", fixture_run::value_checks)), test_name);
+INSTANTIATE_TEST_SUITE_P(Time, PendingCheckFixtures, ::testing::ValuesIn(fixtures_in("time", fixture_run::value_checks)),
+                         test_name);
+
+// The corpus module of the useful time types goes through the type and value checks
+// (TIME settings, encoding classes) without a message.
+TEST(CorpusTimeTypes, CheckWithoutMessages) {
+    fs::path file = fs::path(CORPUS_DIR) / "asn1" / "time_types.asn";
+    std::ifstream in(file);
+    if (!in) GTEST_SKIP() << "no corpus at " << file.string();
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    type_check_testing::checked_module result = value_check_testing::check_values_text(text, {});
+    static const std::regex message("[ACL][0-9]{4}[WES]:");
+    EXPECT_FALSE(std::regex_search(result.messages, message)) << result.messages;
+    EXPECT_EQ(result.messages.find("not available in this build"), std::string::npos) << result.messages;
+}
 
 } // namespace

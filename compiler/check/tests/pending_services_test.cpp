@@ -42,7 +42,6 @@ TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
              bool allocated = false;
              xml_type_name(nullptr, &allocated, nullptr);
          }},
-        {"path_of_named_type", [] { path_of_named_type(nullptr); }},
         {"component_canonical_position", [] { component_canonical_position(nullptr, 1); }},
     };
     for (const pending_row& row : rows) {

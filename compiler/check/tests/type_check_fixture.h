@@ -418,12 +418,8 @@ struct message_case {
 } // namespace type_check_testing
 
 // For checks on hand-built nodes: the records fixture with the predefined types, no input
-// of an earlier compilation left to place messages, the type checks' state cleared and the
-// stand-ins of the neighbouring services in place.
-class TypeCheckNodesTest : public ParseTest {
-public:
-    static type_node* structure_of(type_form form);
-
+// of an earlier compilation left to place messages and the type checks' state cleared.
+class CheckNodesTestBase : public ParseTest {
 protected:
     void SetUp() override {
         ParseTest::SetUp();
@@ -432,13 +428,27 @@ protected:
         input_stack_reset();
         checker_state_reset();
         type_checks_reset();
+    }
+    void TearDown() override {
+        type_checks_reset();
+        checker_state_reset();
+        ParseTest::TearDown();
+    }
+};
+
+// The same with the stand-ins of the neighbouring services in place.
+class TypeCheckNodesTest : public CheckNodesTestBase {
+public:
+    static type_node* structure_of(type_form form);
+
+protected:
+    void SetUp() override {
+        CheckNodesTestBase::SetUp();
         stand_ins = std::make_unique<type_check_testing::stand_in_services>();
     }
     void TearDown() override {
         stand_ins.reset();
-        type_checks_reset();
-        checker_state_reset();
-        ParseTest::TearDown();
+        CheckNodesTestBase::TearDown();
     }
 
     // A constrained type whose directive element gives the bit of the word (with the

@@ -10,10 +10,10 @@
 // duration of the run by simple stand-ins that record their calls: the representation
 // defaults, the look-up of types not yet resolved, identifiers resolved by the named
 // numbers and enumerations of the type, no open-type resolution and no re-typing copies,
-// the TIME value check, the flattening of strings for output and the misspelling
-// tolerance of label tables (which here accepts a label that differs only in the case of
-// its letters). The effective constraints (but for directive elements and the property
-// settings of TIME types), the value checks and the type compatibility are the real ones.
+// the flattening of strings for output and the misspelling tolerance of label tables
+// (which here accepts a label that differs only in the case of its letters); the TIME
+// value check is recorded and then run for real. The effective constraints (but for
+// directive elements), the value checks and the type compatibility are the real ones.
 #pragma once
 
 #include <cctype>
@@ -34,6 +34,7 @@
 #include "compiler/check/checker_state.h"
 #include "compiler/check/constraint_state.h"
 #include "compiler/check/effective_constraints.h"
+#include "compiler/check/iso_time_values.h"
 #include "compiler/check/module_check.h"
 #include "compiler/check/oid_values.h"
 #include "compiler/check/tests/type_check_fixture.h"
@@ -83,8 +84,9 @@ inline value_node* same_value(value_node* value, type_node*) {
 inline value_node* no_setting(const field_name_cell*, value_node*, bool) {
     return nullptr;
 }
-inline void record_time_value(value_node*, uint16_t code, const char* word, const char* name) {
+inline void record_time_value(value_node* value, uint16_t code, const char* word, const char* name) {
     calls.time_values.push_back(std::to_string(code) + " " + word + " " + name);
+    check_time_value(value, code, word, name);
 }
 inline void count_flattening(string_value*, int32_t) {
     ++calls.flattened;
@@ -125,12 +127,12 @@ inline int32_t case_tolerant_labels(const char* const* const* rows, const uint32
 }
 
 // The effective constraint of a constrained type: the real derivation, except for the
-// elements whose application this build does not have (directive elements and the
-// property settings of TIME types), for which the type checks' stand-in derives the record
-// (marked as derived, so that the value constraint checks take it as it is).
+// elements whose application this build does not have (directive elements), for which
+// the type checks' stand-in derives the record (marked as derived, so that the value
+// constraint checks take it as it is).
 inline type_info* derive_where_available(type_node* type, const char* name, uint32_t flags) {
     for (constraint_node* e = type->payload[0].constraint; e != nullptr; e = e->next) {
-        if (e->kind == CONSTRAINT_DIRECTIVES || e->kind == CONSTRAINT_SETTINGS) {
+        if (e->kind == CONSTRAINT_DIRECTIVES) {
             type_info* info = type_check_testing::fake_derive_constrained_info(type, name, flags);
             info->attributes2 |= ATTR2_CONSTRAINT_DERIVED;
             return info;

@@ -21,6 +21,7 @@
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
 #include "compiler/ast/module_record.h"
+#include "compiler/ast/type_info.h"
 
 namespace {
 
@@ -233,6 +234,38 @@ TEST_F(DefinitionPaths, TheCurrentPathStartsEmptyEveryCompilation) {
 }
 
 // The parser of written absolute references, over the lexer.
+// The type listing names a named type by its module, the item it was extracted from
+// (with its position) and its own name; types without their names, left out of the
+// outputs or made by the compiler have no such reference.
+TEST_F(DefinitionPaths, NamedTypesOfTheListing) {
+    type_info* info = type_info_new(0, 0);
+    EXPECT_EQ(path_of_named_type(info), nullptr);
+    info->assigned_name = const_cast<char*>("Inner");
+    EXPECT_EQ(path_of_named_type(info), nullptr); // no module
+    info->owner_module_name = "Mod";
+    path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_MODULE, intern_name("Other"), 0);
+    path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_ASSIGNMENT, intern_name("X"), 0);
+    def_path* plain = path_of_named_type(info);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_STREQ(path_to_text(plain, 0), "Mod.Inner");
+    EXPECT_EQ(current_path->module, nullptr); // the current path was cleared
+    EXPECT_EQ(current_path->first, nullptr);
+
+    info->extracted_from = "Outer";
+    info->extracted_position = 3;
+    def_path* extracted = path_of_named_type(info);
+    ASSERT_NE(extracted, nullptr);
+    EXPECT_STREQ(path_to_text(extracted, 0), "Mod.Outer.3.Inner");
+    for (const path_step* step = extracted->first; step != nullptr; step = step->next)
+        EXPECT_EQ(step->level, PATH_LEVEL_ASSIGNMENT);
+
+    info->excluded_from_output = 1;
+    EXPECT_EQ(path_of_named_type(info), nullptr);
+    info->excluded_from_output = 0;
+    info->check_flags |= TYPE_CHECK_GENERATED;
+    EXPECT_EQ(path_of_named_type(info), nullptr);
+}
+
 class AbsoluteReferences : public DefinitionPaths {
 protected:
     void SetUp() override {

@@ -4,6 +4,7 @@
 // directive phase, actual-parameter contexts, marking mode, the removal tree and the
 // suppression lists.
 #include "compiler/directives/directive_records.h"
+#include "compiler/directives/directive_state.h"
 
 #include <sstream>
 #include <string>
@@ -26,12 +27,12 @@ protected:
         TypesTest::SetUp();
         directive_records_reset();
         definition_paths_reset();
-        phase_number = 0;
+        directive_state.phase_running = false;
     }
     void TearDown() override {
         directive_records_reset();
         definition_paths_reset();
-        phase_number = 0;
+        directive_state.phase_running = false;
         TypesTest::TearDown();
     }
 
@@ -146,7 +147,7 @@ TEST_F(DirectiveTree, RepeatedNamesAtAPath) {
     directive_record* again = file("PDU", "Mod.U");
     EXPECT_EQ(lookup("Mod.U"), (records{pdu, again}));
 
-    phase_number = 5;
+    directive_state.phase_running = true;
     directive_record* nickname = file("Nickname", "Mod.V");
     directive_record* other = file("FIELDNAME", "Mod.V");
     file("Nickname", "Mod.V");
@@ -228,19 +229,19 @@ TEST_F(DirectiveTree, LocalDirectivesAreSkipped) {
 // made from paths; outside it, or unapplied, it does not.
 TEST_F(DirectiveTree, AnAppliedLocalEncodableAsksForPathDerivedNamesInTheDirectivePhase) {
     struct row {
-        int phase;
+        bool phase;
         uint8_t state;
         const char* name;
         bool raised;
     } rows[] = {
-        {5, DIRECTIVE_APPLIED, "ENCODABLE", true},
-        {0, DIRECTIVE_APPLIED, "ENCODABLE", false},
-        {5, DIRECTIVE_NOT_APPLIED, "ENCODABLE", false},
-        {5, DIRECTIVE_APPLIED, "PDU", false},
+        {true, DIRECTIVE_APPLIED, "ENCODABLE", true},
+        {false, DIRECTIVE_APPLIED, "ENCODABLE", false},
+        {true, DIRECTIVE_NOT_APPLIED, "ENCODABLE", false},
+        {true, DIRECTIVE_APPLIED, "PDU", false},
     };
     for (const row& r : rows) {
         directive_records_reset();
-        phase_number = r.phase;
+        directive_state.phase_running = r.phase;
         directive_record* record = file(r.name, "Mod.T.a");
         record->local = 1;
         record->state = r.state;
@@ -255,7 +256,7 @@ TEST_F(DirectiveTree, TheActualParameterListBelowThePathIsRememberedInTheDirecti
     file("PDU", "Mod.P");
     file("TYPENAME", "Mod.P.(ACTUAL_PARAMLIST).T");
     file("PDU", "Mod.Q");
-    phase_number = 5;
+    directive_state.phase_running = true;
     ASSERT_NE(path_directives(path("Mod.P")), nullptr);
     ASSERT_NE(actual_parameter_directives, nullptr);
     EXPECT_STREQ(actual_parameter_directives->key->text, ACTUAL_PARAMETER_LIST_KEY);

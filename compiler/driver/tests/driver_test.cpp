@@ -128,14 +128,15 @@ TEST_F(DriverTest, MissingPhasesStopWithANumberedMessage) {
     EXPECT_TRUE(contains(run.output, "' is not available in this build.")) << run.output;
 }
 
-// A service placeholder reached in the middle of pass 1 (here the field look-up of a
-// table constraint) ends the compilation as failed and counts as an error in the summary,
-// even while messages are otherwise quiet.
+// A service placeholder reached in the middle of a compilation (here the reader of an
+// encoding control section, which comes with the encoding instructions) ends the
+// compilation as failed and counts as an error in the summary, even while messages are
+// otherwise quiet.
 TEST_F(DriverTest, AMissingServiceIsAnIssuedError) {
     write_file("x.asn", "M DEFINITIONS ::= BEGIN\n"
-                        "OP ::= CLASS { &id INTEGER UNIQUE, &Type }\n"
-                        "op1 OP ::= { &id 1, &Type INTEGER }\n"
-                        "Msg ::= SEQUENCE { id OP.&id ({op1}), value OP.&Type ({op1}{@id}) }\n"
+                        "T ::= INTEGER\n"
+                        "ENCODING-CONTROL XER\n"
+                        "  ATTRIBUTE T\n"
                         "END\n");
     testing::internal::CaptureStderr();
     run_outcome run = run_driver(nullptr, {"x.asn"});
@@ -146,17 +147,22 @@ TEST_F(DriverTest, AMissingServiceIsAnIssuedError) {
     EXPECT_TRUE(contains(run.output, "C0043I: 1 error message, ")) << run.output;
 }
 
-// Directive comments cannot be read yet: each one, after a type or after the module
-// header, is an issued error, so the compilation fails and the summary says so.
-TEST_F(DriverTest, UnreadableDirectiveCommentsAreIssuedErrors) {
+// Directive comments are read where they stand: after the module header a scoped
+// directive without a target changes the global defaults, after a type an ASN.1-scoped
+// directive needs its absolute reference. The one error is counted in the summary, and
+// the directives that read well add nothing to it.
+TEST_F(DriverTest, DirectiveCommentsAreReadWhereTheyStand) {
     write_file("x.asn", "M DEFINITIONS --<VYR.PDU>-- ::= BEGIN\n"
                         "T ::= INTEGER --<ASN1.PDU>--\n"
+                        "--<ASN1.PDU M.T>--\n"
                         "END\n");
     run_outcome run = run_driver(nullptr, {"x.asn"});
     EXPECT_EQ(run.result, 1);
-    EXPECT_TRUE(contains(run.output, "directives of the ASN1 scope are not available in this build (line 2)"))
+    EXPECT_TRUE(contains(run.output, "A0120E: Parsing error: expecting Absolute reference but found end of "
+                                     "directives."))
         << run.output;
-    EXPECT_TRUE(contains(run.output, "C0043I: 2 error messages, ")) << run.output;
+    EXPECT_TRUE(contains(run.output, "C0043I: 1 error message, ")) << run.output;
+    EXPECT_FALSE(contains(run.output, "not available in this build")) << run.output;
 }
 
 // -zemulatecompiler makes the C compiler's directives this compiler's own: the copy is

@@ -334,12 +334,12 @@ TEST_F(Tokens, DirectiveWithoutReportingIsAComment) {
 
 // The directive parsers of the two scopes belong to the semantic analysis; this build
 // says so, counts an error, and skips the directive.
-TEST_F(Tokens, ScopedDirectivesAreNotAppliedSilently) {
-    check({{"--<ASN1.Foo 1>-- X", {{TK_TYPEREFERENCE, "X"}}, {}},
-           {"--<VYR . Bar>-- Y", {{TK_TYPEREFERENCE, "Y"}}, {}}});
-    EXPECT_NE(messages().find("directives of the VYR scope are not available in this build"),
-              std::string::npos);
-    EXPECT_EQ(counters.error_count, 1);
+// The comments of the ASN1 and VYR scopes go to their readers, which read them up to
+// "end of directives": the tokens after them are the next ones the parser sees, and what
+// the readers cannot take is reported.
+TEST_F(Tokens, ScopedDirectivesGoToTheirReaders) {
+    check({{"--<ASN1.Foo 1>-- X", {{TK_TYPEREFERENCE, "X"}}, {"C0489E", "A0120E"}},
+           {"--<VYR . Bar>-- Y", {{TK_TYPEREFERENCE, "Y"}}, {"C0489E"}}});
 }
 
 TEST_F(Tokens, ScopeWithoutDotIsFatal) {

@@ -70,7 +70,8 @@ const std::vector<known_exception> known_exceptions = {
 // imported from outside the file, A0427W where a module mixes 1990 and later notation
 // (ANY DEFINED BY next to UTF8String and the like), A0256W for names the text never
 // defines (C0 and C1 in x680.asn, A in all_types.asn) or that an abandoned import clause
-// left undefined. A file not listed gets none.
+// left undefined, A0073W for an OBJECT IDENTIFIER arc named other than by its standard
+// name (org for identified-organization in rfc1155.asn). A file not listed gets none.
 struct expected_warnings {
     const char* file;
     std::map<std::string, int> counts;
@@ -78,6 +79,7 @@ struct expected_warnings {
 
 const std::vector<expected_warnings> corpus_warnings = {
     {"all_types.asn", {{"A0256W", 1}, {"A0427W", 1}}},
+    {"rfc1155.asn", {{"A0073W", 6}}},
     {"rfc1157.asn", {{"A0204W", 1}}},
     {"rfc2986.asn", {{"A0204W", 3}}},
     {"rfc3161.asn", {{"A0204W", 4}}},
@@ -195,15 +197,17 @@ TEST(CorpusPresence, KnownExceptionsNameCorpusFiles) {
         EXPECT_NE(std::find(files.begin(), files.end(), entry.file), files.end()) << entry.file;
 }
 
-// Compiles the files together through the global check: no error and no warning may
-// come before the end, or before a service this build does not have yet (then skipped).
-void expect_clean_compilation(const std::vector<std::string>& files) {
+// Compiles the files together through the global check: no error and no warning but the
+// deserved ones (how many of each id) may come before the end, or before a service this
+// build does not have yet (then skipped).
+void expect_clean_compilation(const std::vector<std::string>& files,
+                              const std::map<std::string, int>& deserved = {}) {
     std::vector<std::string> words = {"-messageFormat", "emacs", "-norelaxedMode"};
     words.insert(words.end(), files.begin(), files.end());
     captured_run run = run_with_stderr_captured(words, false, nullptr, compile_stop_point::global_check);
     std::string output = run.result.messages + run.error_text;
     EXPECT_TRUE(error_ids(output).empty()) << output;
-    EXPECT_TRUE(warning_counts(run.result.messages).empty()) << run.result.messages;
+    EXPECT_EQ(warning_counts(run.result.messages), deserved) << run.result.messages;
     std::string service;
     if (reached_missing_service(output, service)) GTEST_SKIP() << "the compilation reaches " << service;
     EXPECT_EQ(run.result.status, 0) << output;
@@ -219,7 +223,9 @@ TEST(SnmpModules, CompileTogetherWithoutErrors) {
 }
 
 // RFC1155-SMI with its OBJECT-TYPE macro definition, which the corpus file keeps as a
-// comment, restored, and an instance of the macro added: it compiles without a message.
+// comment, restored, and an instance of the macro added: it compiles without a message but
+// the A0073W of each value that names arc 3 of iso "org" (as the file alone does, and the
+// instance's value too, which builds on mgmt).
 TEST(SnmpModules, SmiWithItsObjectTypeMacro) {
     fs::path smi = corpus_directory() / "rfc1155.asn";
     std::ifstream in(smi);
@@ -250,7 +256,7 @@ TEST(SnmpModules, SmiWithItsObjectTypeMacro) {
         text += l + "\n";
     temp_directory directory("corpus_smi");
     temp_directory::write_file("smi.asn", text);
-    expect_clean_compilation({directory.path() + "/smi.asn"});
+    expect_clean_compilation({directory.path() + "/smi.asn"}, {{"A0073W", 7}});
 }
 
 std::string file_test_name(const ::testing::TestParamInfo<std::string>& info) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "compiler/ast/predefined_types.h"
+#include "compiler/ast/target_sizes.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/parse/class_parser.h"
 #include "compiler/parse/constraint_parser.h"
@@ -26,13 +27,15 @@ class ModuleInputTest : public ParseInputTest {
 protected:
     void SetUp() override {
         ParseInputTest::SetUp();
-        predefined_types_init();
         reset_parsers();
+        target_sizes_init(); // the global directive record that module directives read
+        predefined_types_init();
     }
     void TearDown() override {
         reset_parsers();
         predefined_types_reset();
         ParseInputTest::TearDown();
+        current_target = nullptr; // its memory is gone
     }
 
 private:
