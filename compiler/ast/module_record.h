@@ -11,6 +11,7 @@
 struct name_atom;
 struct name_binding;
 struct outline_item;
+struct comment_record;
 struct value_node;
 struct symbol_cell;
 struct import_group;
@@ -39,7 +40,7 @@ struct module_record {
     import_group* imports;          // SymbolsFromModule groups
     module_assignment* assignments; // in source order
     module_attributes* attributes;  // the module-level directive settings
-    void* comments;                 // comments attached to the module header
+    comment_record* comments;       // comments attached to the module header
     module_assignment* reexported;  // imports that the module passes on, {symbol, binding}
     outline_item* outline;          // the module's outline item
     // Syntax fields of syntax version tracking.

@@ -25,6 +25,8 @@ struct dummy_parameter;
 struct actual_parameter;
 struct component_record;
 struct tag_record;
+struct comment_record;
+struct outline_item;
 struct type_node;
 struct structure_info;
 
@@ -159,7 +161,7 @@ struct type_node {
     void* later_11;
     void* later_12;
     module_record* module; // the module holding the line where the node was made
-    void* later_14;
+    comment_record* comments; // the comments placed with the type's assignment
     uint32_t flags2;
     int8_t visit; // shared by the walks that must not enter a node twice
     // Type sharing of the second pass: SHARING_* (the generic walkers mark the type under
@@ -209,7 +211,7 @@ struct type_node {
     } word24;
     int32_t line;   // source line of a reference
     uint32_t flags; // TYPE_FLAG_*
-    void* later_27;
+    outline_item* outline; // the outline item of the assignment that defines the type
 };
 static_assert(sizeof(type_node) == 200, "type_node layout");
 
@@ -250,8 +252,8 @@ struct component_record {
     void* later_13;
     void* later_14;
     void* later_15;
-    void* later_16;
-    void* later_17;
+    comment_record* comments; // the comments placed with the component or field
+    outline_item* outline;    // the component's outline item
     int32_t line; // where the component was made
     void* later_19;
     int32_t version; // of the extension addition group, 0 outside groups

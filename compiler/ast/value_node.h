@@ -24,6 +24,8 @@ struct source_position;
 struct field_trail;
 struct field_name_cell;
 struct value_reference_record;
+struct comment_record;
+struct outline_item;
 struct time_settings;
 
 // Bits of value_node::flags.
@@ -124,8 +126,8 @@ struct value_node {
     uint32_t flags; // VALUE_FLAG_*
     int8_t visit;   // value check state; the walkers' pass number
     int8_t mark2;   // a second mark byte, cleared when a value assignment is made
-    void* later_15;
-    void* later_16;
+    comment_record* comments; // the comments placed with the value's assignment
+    outline_item* outline;    // the item of its assignment, named number or enumeration
     value_payload payload[5];
     void* later_22;
     uint32_t flags2;

@@ -214,7 +214,7 @@ void pass1(compiler_context* context) {
             }
         }
 
-        outline_end(input->outline, nullptr);
+        outline_end(input->outline, input);
         close_input(stream);
         input->end_line = current_token.line;
         skip_rest_of_line();
@@ -494,9 +494,11 @@ void recover_from_fatal_exit(compiler_context* context) {
         swap_in_heap(kept_heap_of(context));
         context->flags &= ~CTX_RESULT_HEAP;
     }
-    // PENDING: outline items: outline_flush_on_error closes the last error item and
-    // writes the outline when an input file's outline item is open; no item can be open
-    // in this build.
+    // An input file was being read: its outline, with the last error item closed, is
+    // still written (unless the run stopped at a fatal S message).
+    try {
+        if (outline_flush_on_error()) outline_write();
+    } catch (const recovery_jump&) {}
     for (int round = 0; round < 3; ++round) {
         try {
             finish_compile();

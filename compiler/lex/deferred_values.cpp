@@ -156,7 +156,7 @@ source_position* defer_value(bool braced, bool simple_value, uint8_t flag) {
         if (braced) {
             if (reporting_before) {
                 scoped_recovery_flag on(lexer_mode.reporting, true);
-                comment_note_token(current_token.code);
+                place_comments(false, current_token.code);
             }
             scoped_recovery_flag skipping(lexer_mode.deferred_skip, true);
             skip_braced_value();

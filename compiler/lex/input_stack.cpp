@@ -11,6 +11,7 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/lex/comment_collection.h"
+#include "compiler/lex/outline.h"
 #include "compiler/lex/lexer_state.h"
 #include "compiler/lex/token_codes.h"
 #include "compiler/ast/module_record.h"
@@ -44,6 +45,7 @@ struct input_state {
     int32_t previous_end;
     int32_t previous_line_number;
     uint32_t previous_serial;
+    int64_t previous_line_offset;
     lexer_counters counters;
     char line[LINE_BUFFER_SIZE];
     char previous_line[LINE_BUFFER_SIZE];
@@ -140,9 +142,8 @@ source_position* save_position() {
     position->dummy_mark = current_dummy_mark;
     position->module = module_being_parsed;
     position->comment_switch = comment_collection.on;
-    // PENDING: outline items: the outline's items for a reference name at a saved
-    // position are made here once the outline exists; an outline request already stops
-    // the compilation in this build.
+    // A name at the position gets its outline item now: the text may be skipped.
+    outline_reference_at_position();
     return position;
 }
 
@@ -160,6 +161,7 @@ void push_input(module_record* module) {
     s->previous_end = lex.previous_end;
     s->previous_line_number = lex.previous_line_number;
     s->previous_serial = lex.previous_serial;
+    s->previous_line_offset = lex.previous_line_offset;
     s->counters = lex.counters;
     std::memcpy(s->line, lex.line, size_t(lex.line_length) + 1);
     std::memcpy(s->previous_line, lex.previous_line, size_t(lex.previous_length) + 1);
@@ -230,6 +232,7 @@ void pop_input() {
     lex.previous_end = s->previous_end;
     lex.previous_line_number = s->previous_line_number;
     lex.previous_serial = s->previous_serial;
+    lex.previous_line_offset = s->previous_line_offset;
     lex.counters = s->counters;
     std::memcpy(lex.line, s->line, size_t(s->line_length) + 1);
     std::memcpy(lex.previous_line, s->previous_line, size_t(s->previous_length) + 1);

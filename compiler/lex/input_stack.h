@@ -27,7 +27,8 @@ extern void* current_dummy_list;
 extern void* current_dummy_mark;
 
 // A new position for the current token (for a cstring that continued over lines, the
-// position of its opening quote). An input whose offset cannot be had (ftell fails, as
+// position of its opening quote); when the outline is built, a name bound to a type or
+// a value there gets its reference item, since the text may be skipped. An input whose offset cannot be had (ftell fails, as
 // on a pipe) cannot be re-read: that is the fatal A0273S.
 source_position* save_position();
 

@@ -13,6 +13,7 @@
 #include "compiler/lex/input_stack.h"
 #include "compiler/lex/lexer_state.h"
 #include "compiler/lex/lexer_view.h"
+#include "compiler/lex/outline.h"
 #include "compiler/lex/name_text.h"
 #include "compiler/basic/printed_messages.h"
 #include "compiler/lex/reserved_words.h"
@@ -33,6 +34,7 @@ lexer_state initial_state() {
     state.line = line_storage;
     state.previous_line = previous_storage;
     state.line_offset = -1;
+    state.previous_line_offset = -1;
     return state;
 }
 
@@ -91,6 +93,9 @@ bool read_next_line() {
     long offset = std::ftell(lex.stream);
     std::memset(incoming, 0, sizeof incoming);
     if (read_line(incoming, LINE_BUFFER_SIZE, lex.stream) == nullptr) return false;
+    // A comment that runs on past the buffer (a line longer than the buffer) keeps the
+    // part read so far.
+    comment_take_line_buffer();
     int32_t length = incoming_length();
     std::memcpy(lex.line, incoming, size_t(length));
     lex.line[length] = '\0';
@@ -167,6 +172,7 @@ void copy_line_for_previous_token() {
         std::memcpy(lex.previous_line, lex.line, size_t(lex.line_length) + 1);
         lex.previous_length = lex.line_length;
         lex.previous_serial = lex.line_serial;
+        lex.previous_line_offset = lex.line_offset;
     }
 }
 
@@ -280,6 +286,7 @@ void lexer_reset() {
         slot = lookahead_slot{};
     printed_messages_reset();
     clear_comment_state();
+    outline_reset();
     input_stack_reset();
     source_lines_reset();
     module_being_parsed = nullptr;

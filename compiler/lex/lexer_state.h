@@ -34,7 +34,8 @@ struct lexer_state {
     int32_t previous_start;
     int32_t previous_end;
     int32_t previous_line_number;
-    uint32_t previous_serial; // the line_serial of the copy
+    uint32_t previous_serial;     // the line_serial of the copy
+    int64_t previous_line_offset; // file offset of the copied line's start; -1 when unknown
     lexer_counters counters;
 };
 

@@ -25,6 +25,8 @@
 #include "compiler/lex/token_state.h"
 #include "compiler/parse/macro_notation.h"
 #include "compiler/ast/module_record.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/type_parser.h"
 #include "compiler/parse/value_assignment.h"
@@ -32,7 +34,6 @@
 
 namespace {
 
-constexpr int OUTLINE_ASSIGNMENT = 4;
 
 // The one-word built-in type keywords: a redefinition of one of them is an error.
 const int32_t builtin_type_keywords[] = {
@@ -208,29 +209,29 @@ bool starts_governor() {
 name_binding* dispatch_assignment(name_atom* name, bool type_name, module_record* module, uint32_t& flags) {
     if (current_token.code == TK_LBRACE && using_2008_syntax()) {
         check_syntax_version(SYNTAX_LATER, "Parameterized assignment");
-        flags |= ASSIGNMENT_ITEM_PARAMETERIZED;
+        flags |= OUTLINE_PARAMETERIZED_ASSIGNMENT;
         if (type_name) {
-            flags |= ASSIGNMENT_ITEM_TYPE;
+            flags |= OUTLINE_TYPE_ASSIGNMENT;
             return parse_parameterized_type_assignment(name, module);
         }
-        flags |= ASSIGNMENT_ITEM_VALUE;
+        flags |= OUTLINE_VALUE_ASSIGNMENT;
         return parse_parameterized_value_assignment(name, module);
     }
     if (current_token.code == TK_ASSIGNMENT) {
         if (!type_name && xml_value_follows()) {
-            flags |= ASSIGNMENT_ITEM_VALUE;
+            flags |= OUTLINE_VALUE_ASSIGNMENT;
             return parse_xml_value_assignment(name, 0);
         }
         if (!type_name)
             report_error(ERROR_PLAIN, PRINT_AT_PREVIOUS_TOKEN, current_token.line, msg::A0083E, name->text,
                          "typereference", "");
-        flags |= ASSIGNMENT_ITEM_TYPE;
+        flags |= OUTLINE_TYPE_ASSIGNMENT;
         return parse_type_assignment(name, 0, module);
     }
     if (current_token.code == TK_TYPEREFERENCE && current_token.atom == kw_MACRO) {
         check_syntax_version(SYNTAX_1990, "Macro definition");
         if (syntax_2008_given()) report_warning(0, current_token.line, msg::A0433W, "MACRO");
-        flags |= ASSIGNMENT_ITEM_MACRO;
+        flags |= OUTLINE_MACRO_DEFINITION;
         scoped_recovery_flag macro(in_macro_definition, true);
         return parse_macro_definition(name);
     }
@@ -242,14 +243,52 @@ name_binding* dispatch_assignment(name_atom* name, bool type_name, module_record
             }
             check_syntax_version(SYNTAX_LATER, "Value set assignment");
             if (path_step* step = path_last_step(current_path)) step->value_set_assignment = 1;
-            flags |= ASSIGNMENT_ITEM_VALUE_SET;
+            flags |= OUTLINE_VALUE_SET_ASSIGNMENT;
             return parse_value_set_assignment(name, 0, module);
         }
         report_error(ERROR_PLAIN, 0, current_token.line, msg::A0084E, name->text,
                      "valuereference or objectreference");
     }
-    flags |= ASSIGNMENT_ITEM_VALUE;
+    flags |= OUTLINE_VALUE_ASSIGNMENT;
     return parse_value_assignment(name, false, module);
+}
+
+// Gives the assignment's outline item the flags of what was parsed when the assignment
+// ends, also when a syntax error leaves it half read.
+struct assignment_item_flags {
+    outline_item* item;
+    uint32_t flags = 0;
+    ~assignment_item_flags() { outline_add_flags(item, flags); }
+};
+
+// The comment list of an assignment's definition: the type's or the value's (for a
+// parameterized assignment, those of its right side); none for a MACRO definition,
+// whose comments are dropped.
+comment_record** definition_comments(name_binding* binding) {
+    void* definition = binding->definition;
+    if (definition == nullptr) return nullptr;
+    switch (binding->kind) {
+    case BIND_TYPEREFERENCE:
+        return &static_cast<type_node*>(definition)->comments;
+    case BIND_VALUEREFERENCE:
+        return &static_cast<value_node*>(definition)->comments;
+    case BIND_PARAMETERIZED_TYPEREFERENCE:
+    case BIND_PARAMETERIZED_VALUEREFERENCE: {
+        parameterized_assignment* assignment = static_cast<parameterized_assignment*>(definition);
+        if (assignment->right_side != nullptr) return &assignment->right_side->comments;
+        if (assignment->value != nullptr) return &assignment->value->comments;
+        return nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// A parameterized assignment's record keeps the outline item of its assignment.
+void record_parameterized_item(name_binding* binding, outline_item* item) {
+    if (item == nullptr || binding == nullptr || binding->definition == nullptr) return;
+    if (binding->kind == BIND_PARAMETERIZED_TYPEREFERENCE || binding->kind == BIND_PARAMETERIZED_VALUEREFERENCE)
+        static_cast<parameterized_assignment*>(binding->definition)->outline = item;
 }
 
 // Where the lexer stands, to tell whether a recovery moved on.
@@ -310,7 +349,7 @@ void parse_assignments(module_assignment** tail, module_record* module) {
         try {
             while (!at_list_end()) {
                 outline_end(item, nullptr);
-                item = outline_begin(OUTLINE_ASSIGNMENT);
+                item = outline_begin(OUTLINE_KIND_ASSIGNMENT);
                 int32_t code = current_token.code;
                 if (code != TK_TYPEREFERENCE && code != TK_VALUEREFERENCE) {
                     token_place before = place_now();
@@ -324,14 +363,15 @@ void parse_assignments(module_assignment** tail, module_record* module) {
                 push_assignment_path(name, type_name);
                 next_token();
                 note_comment_reference(true);
-                uint32_t flags = 0;
-                name_binding* definition = dispatch_assignment(name, type_name, module, flags);
-                // PENDING: outline items: the assignment item takes `flags` once items carry
-                // flag words.
-                (void)flags;
-                if (definition != nullptr) append_assignment(&tail, name, definition);
+                assignment_item_flags item_flags{item};
+                name_binding* definition = dispatch_assignment(name, type_name, module, item_flags.flags);
+                if (definition != nullptr) {
+                    append_assignment(&tail, name, definition);
+                    set_comment_target(definition_comments(definition));
+                }
                 pop_assignment_path();
                 outline_end(item, definition);
+                record_parameterized_item(definition, item);
                 item = nullptr;
             }
             break;

@@ -12,15 +12,6 @@ struct module_assignment;
 struct name_atom;
 struct name_binding;
 
-// Flag bits of an assignment's outline item.
-enum : uint32_t {
-    ASSIGNMENT_ITEM_TYPE = 0x02,          // type (or parameterized type) assignment
-    ASSIGNMENT_ITEM_VALUE = 0x04,         // value or object assignment
-    ASSIGNMENT_ITEM_VALUE_SET = 0x08,     // value set or object set assignment
-    ASSIGNMENT_ITEM_MACRO = 0x10,         // MACRO definition
-    ASSIGNMENT_ITEM_PARAMETERIZED = 0x20, // parameterized assignment
-};
-
 // Reads assignments until END, ENCODING-CONTROL or the end of the file, appending them
 // after `*tail` (the module's list). Each assignment is a recovery unit: a syntax error
 // inside it resumes with the next assignment.

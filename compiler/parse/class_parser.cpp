@@ -25,6 +25,7 @@
 #include "compiler/lex/input_stack.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/name_text.h"
+#include "compiler/lex/comment_collection.h"
 #include "compiler/lex/outline.h"
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
@@ -39,7 +40,6 @@ namespace {
 // Outline item kinds opened here.
 constexpr int OUTLINE_KIND_FIELD_SPEC = 8;
 constexpr int OUTLINE_KIND_FIELD_PATH = 13;
-constexpr int OUTLINE_KIND_FIELD_REFERENCE = 15;
 
 // The level of the definition-path step around each FieldSpec.
 constexpr uint32_t FIELD_SPEC_PATH_LEVEL = 3;
@@ -280,12 +280,12 @@ type_node* parse_class_definition(name_atom* name) {
     type_node* class_type = new_type(FORM_CLASS);
     match_token(TK_CLASS);
     match_token(TK_LBRACE);
-    // PENDING: comment collection attaches the pending comments here and directs the
-    // comments between FieldSpecs to the field before them (component records have no
-    // comment list yet, and the collection keeps no comments in this build).
+    // The comments after "{" on its line went with the "{" to the class's assignment;
+    // those between FieldSpecs belong to the field before them.
     component_record* fields = nullptr;
     component_record** tail = &fields;
     std::vector<component_record*> deferred;
+    component_record* last = nullptr;
     for (;;) {
         bool default_deferred = false;
         component_record* spec = read_field_spec(fields, &default_deferred);
@@ -293,10 +293,17 @@ type_node* parse_class_definition(name_atom* name) {
             *tail = spec;
             tail = &spec->next;
             if (default_deferred) deferred.push_back(spec);
+            last = spec;
         }
         if (current_token.code != TK_COMMA) break;
+        if (last != nullptr) {
+            collect_trailing_comments();
+            set_comment_target(&last->comments);
+        }
+        last = nullptr;
         next_token();
     }
+    if (last != nullptr) set_comment_target(&last->comments);
     class_type->payload[0].component = fields;
     match_token(TK_RBRACE);
 
@@ -337,9 +344,8 @@ field_name_cell* parse_field_name(const component_record* spec) {
 }
 
 type_node* parse_type_from_object(name_atom* name, value_node* object, def_path* path) {
-    // PENDING: outline items: the outline notes the object reference under the path of the
-    // place where it was written (no outline is built in this build: asking for one stops
-    // the compilation).
+    // The object's name has its outline item from the caller (an identifier use); the
+    // path is the caller's business.
     (void)path;
     type_node* type = new_type(FORM_TYPE_FROM_OBJECT);
     type->payload[0].value = object != nullptr ? object : resolve_value_reference(name, nullptr);

@@ -16,6 +16,7 @@
 #include "compiler/basic/option_state.h"
 #include "compiler/parse/token_recovery.h"
 #include "compiler/lex/lexer.h"
+#include "compiler/lex/comment_collection.h"
 #include "compiler/lex/outline.h"
 #include "compiler/lex/syntax_version.h"
 #include "compiler/lex/token_codes.h"
@@ -216,6 +217,7 @@ component_record* parse_element_list(bool choice, bool* marker) {
     if (choice && current_token.code == TK_ELLIPSIS && using_2008_syntax())
         report_error(ERROR_PLAIN, 0, current_token.line, msg::A0488E);
     bool leading = true;
+    component_record* last = nullptr; // the component read since the last ","
     for (;;) {
         if (current_token.code == TK_ELLIPSIS && using_2008_syntax() && !(choice && leading)) {
             read_extension_marker(walk);
@@ -235,6 +237,7 @@ component_record* parse_element_list(bool choice, bool* marker) {
                 component = parse_component_type(&head, index);
             }
             if (component == nullptr) break;
+            last = component;
             place_component(walk, component, group_first);
             if (current_token.code == TK_RIGHT_VERSION_BRACKETS && walk.group_open) {
                 close_group(walk);
@@ -245,8 +248,16 @@ component_record* parse_element_list(bool choice, bool* marker) {
         if (current_token.code != TK_COMMA) break;
         if (choice && walk.markers == 2 && walk.last_was_marker)
             report_error(ERROR_PLAIN, 0, current_token.line, msg::A0219E, walk.kind_text);
+        // The comments after the "," on its line still describe the component before it.
+        if (last != nullptr) {
+            collect_trailing_comments();
+            set_comment_target(&last->comments);
+        }
+        last = nullptr;
         next_token();
     }
+    // The comments after the last component on its line are its own.
+    if (last != nullptr) set_comment_target(&last->comments);
     if (walk.group_open) {
         report_error(ERROR_PLAIN, 0, current_token.line, msg::A0501E, walk.kind_text);
         close_group(walk);
@@ -295,6 +306,7 @@ component_record* parse_named_type(component_record** head, int index) {
             type = parse_builtin_or_selection();
         } else {
             next_token();
+            note_comment_reference(true);
             type = parse_type_with_constraints();
             if (type != nullptr) drop_component_pdu_directive(type, line);
         }

@@ -200,7 +200,7 @@ symbol_cell* parse_symbol_list(bool exports) {
                     next_token();
                 }
             }
-            outline_end(item, nullptr);
+            outline_end(item, symbol);
             if (exports || !symbol_listed(head, symbol->name)) {
                 *tail = symbol;
                 tail = &symbol->next;
@@ -253,7 +253,7 @@ import_group* parse_import_list(module_record* module) {
         if (!group->deferred)
             bind_imported_symbols(group->module_name, group->symbols, group->exporter,
                                   group->assigned_identifier, 0);
-        outline_end(item, nullptr);
+        outline_end(item, group);
     }
     for (import_group* group = first_new; group != nullptr; group = group->next) {
         if (!group->deferred) continue;

@@ -26,6 +26,7 @@ struct value_reference_record;
 struct dummy_parameter;
 struct actual_parameter;
 struct instance_entry;
+struct outline_item;
 
 // A reference met before its assignment was defined: where its actual parameter list
 // starts and the node that it belongs to (a form-29 type node or a parameterized value
@@ -67,6 +68,7 @@ struct parameterized_assignment {
     pending_reference* pending; // references read before the definition, oldest first
     instance_entry* instances;  // the shared-instance entry (parameter_substitution.h)
     uint32_t flags;             // PARAMETERIZED_*
+    outline_item* outline;      // the outline item of the assignment, when one is built
 };
 
 // A dummy parameter of a ParameterList.

@@ -11,13 +11,6 @@
 #include "compiler/parse/contents_constraints.h"
 #include "compiler/parse/value_parser.h"
 
-namespace {
-
-// Outline item kind of an identifier use.
-constexpr int OUTLINE_KIND_IDENTIFIER = 16;
-
-} // namespace
-
 included_walk::included_walk(const component_record* entry) {
     type_node* resolved = resolve_type(entry->type);
     if (resolved == nullptr || (resolved->form != FORM_SEQUENCE && resolved->form != FORM_SET)) return;

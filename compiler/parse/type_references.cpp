@@ -163,7 +163,11 @@ type_node* parse_type_after_reference(name_atom* name, outline_item* item) {
         next_token();
         return parse_type_from_object(object, reference, current_path);
     }
-    if (current_token.code == TK_TYPEREFERENCE) return parse_external_type_reference(name, item);
+    if (current_token.code == TK_TYPEREFERENCE) {
+        // «Module.Type»: the name read first is the module's.
+        outline_module_reference(item, name);
+        return parse_external_type_reference(name, item);
+    }
     report_error(ERROR_SYNTAX, 0, current_token.line, msg::A0147E, name->text, current_atom_or_code_text());
     return nullptr;
 }

@@ -460,15 +460,3 @@ TEST(ScopedRecoveryFlag, RestoresOnEveryExit) {
 
 } // namespace
 
-namespace {
-
-// Until outline items exist, a compilation that asks for the outline must not go on
-// as if it had one.
-TEST_F(reporting, OutlineRequestFailsLoudly) {
-    options.internal = internal_flag::outline_requested;
-    EXPECT_THROW(report_error(ERROR_PLAIN, PRINT_NO_LOCATION, 0, msg::A0003E, "T"), fatal_exit_jump);
-    EXPECT_GE(counters.error_count, 1);
-    options.internal = 0;
-}
-
-} // namespace

@@ -20,6 +20,7 @@
 
 #include "compiler/driver/compile_through_imports.h"
 #include "compiler/parse/tests/captured_compilation.h"
+#include "compiler/parse/tests/test_input_files.h"
 #include "compiler/testing/temp_directory.h"
 
 namespace {
@@ -95,12 +96,6 @@ const known_exception* exception_for(const std::string& file) {
     for (const known_exception& entry : known_exceptions)
         if (file == entry.file) return &entry;
     return nullptr;
-}
-
-fs::path corpus_directory() {
-    const char* from_environment = std::getenv("ASN1_CORPUS_DIR");
-    if (from_environment != nullptr && *from_environment != '\0') return fs::path(from_environment);
-    return fs::path(CORPUS_DIR) / "asn1";
 }
 
 std::vector<std::string> corpus_files() {

@@ -31,6 +31,7 @@
 
 #include "compiler/driver/compile_through_imports.h"
 #include "compiler/parse/tests/captured_compilation.h"
+#include "compiler/parse/tests/test_input_files.h"
 
 namespace {
 
@@ -243,10 +244,7 @@ TEST_P(FixtureTest, MessagesMatchTheExpectations) {
 // The test name of a fixture: its path below testdata/fixtures with every character that
 // is not a letter or digit turned into '_'.
 std::string fixture_name(const ::testing::TestParamInfo<fs::path>& info) {
-    std::string name = fs::relative(info.param, fixtures_root()).replace_extension().string();
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
+    return test_name_of(fs::relative(info.param, fixtures_root()).replace_extension().string());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureTest, ::testing::ValuesIn(fixture_files()), fixture_name);

@@ -10,24 +10,14 @@
 #include "compiler/ast/predefined_types.h"
 #include "compiler/parse/module_parser.h"
 #include "compiler/ast/module_record.h"
+#include "compiler/parse/tests/module_input_fixture.h"
 #include "compiler/parse/tests/parse_fixture.h"
 #include "compiler/testing/parse_input_fixture.h"
 
 namespace {
 
-class ModuleParserTest : public ParseInputTest {
+class ModuleParserTest : public ModuleInputTest {
 protected:
-    void SetUp() override {
-        ParseInputTest::SetUp();
-        predefined_types_init();
-        module_parser_reset();
-    }
-    void TearDown() override {
-        module_parser_reset();
-        predefined_types_reset();
-        ParseInputTest::TearDown();
-    }
-
     // Parses the modules of the text as the driver does (the last input file, each module
     // without errors appended to the module list); returns the records (none for a module
     // that gave none).

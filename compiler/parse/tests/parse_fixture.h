@@ -13,6 +13,7 @@
 #include "compiler/ast/tests/types_fixture.h"
 #include "compiler/ast/value_node.h"
 #include "compiler/parse/imports_exports.h"
+#include "compiler/parse/macro_notation.h"
 #include "compiler/parse/module_parser.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/parse/oid_arcs.h"
@@ -39,8 +40,14 @@ protected:
         predefined_types_init();
         module_parser_reset();
         module_list_reset();
+        // The possible MACRO uses noted by a test point into its heap: none may reach the
+        // next test.
+        macro_reset();
+        macro_stack_reset();
     }
     void TearDown() override {
+        macro_reset();
+        macro_stack_reset();
         module_parser_reset();
         module_list_reset();
         TypesTest::TearDown();
