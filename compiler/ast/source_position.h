@@ -21,4 +21,8 @@ struct source_position {
     module_record* module;  // the module being parsed
     uint8_t defer_flag;     // defer_value's byte flag (0 when saved)
     uint8_t comment_switch; // comment collection on
+    // A copy of the definition path of the moment (a def_path of the directive tier,
+    // opaque here), made current again while the text is re-read so that directives
+    // aimed inside the text find it; none when no path was being kept.
+    void* definition_path;
 };

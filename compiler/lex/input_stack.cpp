@@ -142,6 +142,8 @@ source_position* save_position() {
     position->dummy_mark = current_dummy_mark;
     position->module = module_being_parsed;
     position->comment_switch = comment_collection.on;
+    if (reread_scope_hooks.copy_definition_path != nullptr)
+        position->definition_path = reread_scope_hooks.copy_definition_path();
     // A name at the position gets its outline item now: the text may be skipped.
     outline_reference_at_position();
     return position;

@@ -85,5 +85,8 @@ struct reread_scope_hooks_table {
     name_binding* (*current_scope_mark)();
     void (*rebind_dummy_parameters)(dummy_parameter* dummies);
     void (*end_dummy_scope)(name_binding* mark);
+    // A copy of the current definition path for a saved position, and its release.
+    void* (*copy_definition_path)();
+    void (*free_definition_path)(void* path);
 };
 extern reread_scope_hooks_table reread_scope_hooks;

@@ -16,6 +16,8 @@ nested_read::nested_read(bool active) : active_(active) {
         source_position* position = save_position();
         push_input(nullptr);
         restore_position(position);
+        if (position->definition_path != nullptr && reread_scope_hooks.free_definition_path != nullptr)
+            reread_scope_hooks.free_definition_path(position->definition_path);
         freemem(position);
     } catch (...) {
         lexer_mode.reporting = saved_reporting_;

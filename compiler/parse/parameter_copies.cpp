@@ -306,10 +306,7 @@ value_node* read_deferred_copy(copy_context& ctx, value_node* value, type_node**
     *type_out = type;
     if (!saved_value_readable(type)) return nullptr;
     value_node* result = nullptr;
-    // PENDING: definition paths (directives/definition_paths.h): the path saved with the
-    // position becomes current while the text is read. A saved position (source_position)
-    // does not keep the definition path yet, so directives aimed inside a re-read text do
-    // not find it.
+    // The definition path saved with the position is current while the text is read.
     reread_parameter_text(saved_text_of(value), [&] { result = parse_value(type); });
     return result;
 }

@@ -11,10 +11,13 @@
 #include "compiler/ast/predefined_types.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/value_node.h"
+#include "compiler/basic/heap.h"
+#include "compiler/directives/definition_paths.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/parse/dummy_scopes.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/parse/parameter_substitution.h"
+#include "compiler/parse/parameter_text_reread.h"
 #include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/value_parser.h"
 #include "compiler/testing/parse_input_fixture.h"
@@ -221,6 +224,45 @@ TEST_F(DummyScopeTest, ADeferredValueIsReadWhenItsTypeNoLongerDependsOnParameter
     EXPECT_NE(kept->payload[0].position, deferred->payload[0].position)
         << "the copy has a position of its own";
     EXPECT_EQ(kept->payload[0].position->line, deferred->payload[0].position->line);
+}
+
+// The text of the current definition path.
+std::string current_path_text() {
+    char* text = path_to_text(current_path, PATH_TEXT_FULL);
+    std::string result = text != nullptr ? text : "";
+    freemem(text);
+    return result;
+}
+
+TEST_F(DummyScopeTest, SavedTextIsReadAgainUnderTheDefinitionPathSavedWithIt) {
+    open_at_first_token("x 42 y");
+    next_token();
+    path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_MODULE, intern_name("M"), 0);
+    path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_ASSIGNMENT, intern_name("T"), 0);
+    path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_COMPONENT, intern_name("a"), 0);
+    source_position* position = save_position();
+    path_pop(current_path);
+    path_pop(current_path);
+    path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_ASSIGNMENT, intern_name("Other"), 0);
+    next_token();
+
+    std::string during;
+    std::string nested;
+    bool read = reread_parameter_text(position, [&] {
+        during = current_path_text();
+        path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_COMPONENT, intern_name("b"), 0);
+        nested = current_path_text();
+        path_pop(current_path);
+        next_token();
+    });
+
+    EXPECT_TRUE(read);
+    EXPECT_EQ(during, "M.T.a") << "the path of the saved text is current while it is read";
+    EXPECT_EQ(nested, "M.T.a.b");
+    EXPECT_EQ(current_path_text(), "M.Other") << "the path of the moment comes back afterwards";
+    EXPECT_EQ(current_token.atom, intern_name("y"));
+    while (current_path->first != nullptr || current_path->module != nullptr)
+        path_pop(current_path);
 }
 
 } // namespace
