@@ -241,7 +241,10 @@ struct component_record {
     component_record* next;
     value_node* default_value;
     void* field_path; // of a variable-type field of a class (kinds 3 and 5)
-    void* later_7;
+    // The saved text of a DEFAULT that was deferred because the component's type was a
+    // DummyReference; kept after the text is read so that an instance whose type differs
+    // can read it again.
+    source_position* default_position;
     void* later_8;
     int32_t index; // -1 until numbered
     // The structure information of the generated type whose fields hold the component

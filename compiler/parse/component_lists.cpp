@@ -22,6 +22,7 @@
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
 #include "compiler/parse/module_parser.h"
+#include "compiler/parse/parameter_text_reread.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/parse/path_step_guard.h"
 #include "compiler/parse/type_parser.h"
@@ -378,6 +379,9 @@ component_record* parse_component_type(component_record** head, int index) {
             component->flags |= COMPONENT_OPTIONAL;
             next_token();
             component->default_value = parse_value(component->type);
+            if (component->type != nullptr && component->type->form == FORM_DUMMY_REFERENCE &&
+                is_saved_value(component->default_value))
+                component->default_position = saved_text_of(component->default_value);
         }
     }
     if (type_parser.in_extension != 0) component->flags |= COMPONENT_EXTENSION_ADDITION;

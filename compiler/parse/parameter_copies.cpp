@@ -24,6 +24,7 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/compat_flags.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/check/type_equality.h"
 #include "compiler/encoding/final_instructions.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/lex/token_state.h"
@@ -179,6 +180,34 @@ named_number_cell* copy_named_numbers(copy_context& ctx, named_number_cell* list
     return first;
 }
 
+// The type a DummyReference is bound to (through bound DummyReferences), or the type
+// itself.
+type_node* bound_type_of(type_node* type) {
+    for (int depth = 0; type != nullptr && type->form == FORM_DUMMY_REFERENCE && type->payload[0].type != nullptr &&
+                        depth < 64;
+         ++depth)
+        type = type->payload[0].type;
+    return type;
+}
+
+// A DEFAULT that was read from the saved text of a component whose type is a
+// DummyReference goes back to that text (a deferred value again) when the instance's
+// component type is bound to a type that differs from the one it was read with, so that
+// it is read again with the new type; otherwise the DEFAULT itself.
+value_node* default_to_read_again(const component_record* component, value_node* old_default, type_node* new_type) {
+    source_position* position = component->default_position;
+    if (position == nullptr || (old_default->flags & VALUE_FLAG_DEFERRED) != 0) return old_default;
+    if (new_type == nullptr || new_type->form != FORM_DUMMY_REFERENCE || new_type->payload[0].type == nullptr)
+        return old_default;
+    type_node* read_with = bound_type_of(old_default->type);
+    if (types_equal(bound_type_of(new_type), read_with, true)) return old_default;
+    value_node* saved = new_value(new_type, nullptr);
+    saved->line = old_default->line;
+    saved->flags |= VALUE_FLAG_DEFERRED;
+    saved->payload[0].position = position;
+    return saved;
+}
+
 component_record* instantiate_component_list(copy_context& ctx, component_record* list) {
     component_record* first = nullptr;
     component_record** tail = &first;
@@ -187,11 +216,7 @@ component_record* instantiate_component_list(copy_context& ctx, component_record
         copy->next = nullptr;
         copy->type = copy_type_in(ctx, component->type);
         if (value_node* old_default = component->default_value) {
-            // PENDING: component lists (parse/component_lists.h): a DEFAULT that was read
-            // from saved text while its type was a DummyReference goes back to its saved
-            // text when the new component type differs from the DEFAULT's, so that it is
-            // read again with the new type; the kept position is a word of the component
-            // record that the component-list parser lays out.
+            old_default = default_to_read_again(component, old_default, copy->type);
             value_node* instance = copy_value_in(ctx, old_default, copy->type);
             bool takes_new_type =
                 (old_default->type != nullptr && old_default->type->form == FORM_PARAMETERIZED) ||

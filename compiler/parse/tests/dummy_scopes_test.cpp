@@ -19,6 +19,7 @@
 #include "compiler/parse/parameter_substitution.h"
 #include "compiler/parse/parameter_text_reread.h"
 #include "compiler/parse/parameterized_assignments.h"
+#include "compiler/parse/type_parser.h"
 #include "compiler/parse/value_parser.h"
 #include "compiler/testing/parse_input_fixture.h"
 
@@ -263,6 +264,90 @@ TEST_F(DummyScopeTest, SavedTextIsReadAgainUnderTheDefinitionPathSavedWithIt) {
     EXPECT_EQ(current_token.atom, intern_name("y"));
     while (current_path->first != nullptr || current_path->module != nullptr)
         path_pop(current_path);
+}
+
+TEST_F(DummyScopeTest, ADefaultKeptAsTextIsReadAgainWhenTheInstanceTypeDiffers) {
+    predefined_types_init();
+    values_reset();
+    struct row {
+        const char* label;
+        type_node* actual;
+        bool read_again;
+    };
+    const row rows[] = {
+        {"another type", predefined_boolean, true},
+        {"the type it was read with", predefined_integer, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.label);
+        open_at_first_token("x TRUE y");
+        next_token();
+        source_position* position = save_position();
+        next_token();
+        dummy_parameter* t = make_dummy("T");
+        type_node* element = new_type(FORM_DUMMY_REFERENCE);
+        element->payload[1].dummy = t;
+        type_node* sequence = new_type(FORM_SEQUENCE);
+        component_record* a = new_component();
+        a->name = intern_name("a");
+        a->type = element;
+        sequence->payload[0].component = a;
+        // The DEFAULT as an earlier instance read it from the text, with INTEGER.
+        value_node* read_before = new_value(predefined_integer, nullptr);
+        read_before->payload[0].number = num_from_int64(5);
+        a->default_value = read_before;
+        a->default_position = position;
+        actual_parameter* actual = new_record<actual_parameter>();
+        actual->kind = ACTUAL_TYPE;
+        actual->type = r.actual;
+
+        type_node* copy = copy_type(sequence, actual, t);
+
+        ASSERT_NE(copy, nullptr);
+        component_record* copied = copy->payload[0].component;
+        ASSERT_NE(copied, nullptr);
+        value_node* instance = copied->default_value;
+        ASSERT_NE(instance, nullptr);
+        EXPECT_EQ(instance->flags & VALUE_FLAG_DEFERRED, 0u);
+        EXPECT_EQ(instance->type, copied->type);
+        if (r.read_again) {
+            EXPECT_EQ(instance->payload[0].boolean, 1) << "TRUE read again as a BOOLEAN";
+            EXPECT_EQ(copied->default_position, position) << "the text stays kept for later instances";
+        } else {
+            ASSERT_NE(instance->payload[0].number, nullptr);
+            EXPECT_EQ(num_to_int64(instance->payload[0].number, 0, 0), 5) << "the DEFAULT read before stays";
+        }
+        EXPECT_EQ(a->default_value, read_before) << "the template keeps its DEFAULT";
+        EXPECT_EQ(current_token.atom, intern_name("y")) << "the lexer is back where it was";
+        EXPECT_EQ(messages(), "");
+    }
+}
+
+TEST_F(DummyScopeTest, TheComponentListKeepsTheTextOfADefaultDeferredForADummyType) {
+    predefined_types_init();
+    values_reset();
+    open_at_first_token("{ T } ::= SEQUENCE { a T DEFAULT { 1 }, c INTEGER DEFAULT 3 } y");
+    parameterized_assignment* record =
+        new_parameterized_assignment(BIND_PARAMETERIZED_TYPEREFERENCE, intern_name("P"), nullptr);
+    name_binding* mark = current_scope_mark();
+    ASSERT_NE(parse_parameter_list(record), nullptr);
+    next_token();
+
+    type_node* type = parse_type();
+
+    ASSERT_NE(type, nullptr);
+    ASSERT_EQ(type->form, FORM_SEQUENCE);
+    component_record* a = type->payload[0].component;
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->default_value, nullptr);
+    ASSERT_NE(a->default_value->flags & VALUE_FLAG_DEFERRED, 0u);
+    EXPECT_NE(a->default_position, nullptr);
+    EXPECT_EQ(a->default_position, a->default_value->payload[0].position);
+    component_record* c = a->next;
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->default_position, nullptr) << "a DEFAULT read at once keeps no text";
+    EXPECT_EQ(current_token.atom, intern_name("y"));
+    end_dummy_scope(mark);
 }
 
 } // namespace
