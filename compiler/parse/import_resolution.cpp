@@ -291,9 +291,12 @@ void checkfwd(bool final) {
         for (registered_module* entry = module_register; entry != nullptr; entry = entry->next)
             if (entry->module != nullptr && module_value_queue(entry->module) != nullptr)
                 resolve_module_values(entry->module);
-    // PENDING: information object definitions: the values of type fields whose text was
-    // deferred are resolved here (and, with `final`, parsed from their saved positions)
-    // once the object parser defers them.
+    // Values of variable-type fields of information objects need no step here: the
+    // object parser completes them before it leaves the object (the pending settings are
+    // retyped by the type field's setting in resolve_variable_type_settings), and a field
+    // value whose own type is not defined yet waits on that type's list of deferred
+    // values like any other value. No object value is left with its text saved for this
+    // point: defer_value_text is never asked to keep an object's value.
 }
 
 void imports_exports_reset() {
