@@ -150,13 +150,29 @@ type_node* xml_builtin_type_by_name(const std::string& tag) {
 namespace {
 
 // The deferred record of an XML value: {tag name, reference type, form-usage word,
-// empty flag}.
+// empty flag}, and whether the element is a typed element inside another value and
+// outside a list (an empty-element BOOLEAN or ENUMERATED there is A1012E once the type
+// is known).
 struct xml_deferred_record {
     const char* tag;
     type_node* reference;
     uint32_t form_usage;
     bool empty;
+    bool inner_outside_list;
 };
+
+// The record of the value deferred last (set by defer_xml_value for its caller).
+xml_deferred_record* last_deferred_record = nullptr;
+
+// Reports A1012E when the forms added since `usage_before` include an empty-element
+// BOOLEAN or ENUMERATED and the type is one of those; assumes the caller knows the
+// element is a typed element inside another value and outside a list.
+void check_empty_forms_need_list(uint32_t usage_before, const type_node* resolved) {
+    uint32_t new_forms = xml_state.form_usage & ~usage_before;
+    if ((new_forms & (XML_FORM_EMPTY_BOOLEAN | XML_FORM_EMPTY_ENUMERATED)) != 0 && resolved != nullptr &&
+        (resolved->form == FORM_BOOLEAN || resolved->form == FORM_ENUMERATED))
+        report_error(ERROR_PLAIN, 0, current_token.line, "%s", msg::A1012E);
+}
 
 // Skips the content of the element whose start tag was read, up to and including its
 // end tag, checking end-tag names against the start tags ("A0825E").
@@ -202,6 +218,8 @@ value_node* defer_xml_value(type_node* type, type_node* reference, bool empty, c
     record->reference = reference;
     record->form_usage = xml_state.form_usage;
     record->empty = empty;
+    record->inner_outside_list = false;
+    last_deferred_record = record;
     value->payload[3].word = record;
     value->flags |= VALUE_FLAG_DEFERRED;
     value->flags2 |= VALUE_FLAG2_XML;
@@ -424,15 +442,14 @@ value_node* parse_xml_typed_value(type_node** type, bool list, bool inner) {
     if (resolved == nullptr) {
         type_node* last = resolve_last_reference();
         value = defer_xml_value(tag_type, last != nullptr ? last : tag_type, empty, tag);
+        if (value != nullptr && last_deferred_record != nullptr)
+            last_deferred_record->inner_outside_list = !list && typed_depth > 1;
         return value;
     }
     std::string saved_end = xml_state.end_tag;
     xml_state.end_tag = tag;
     value = parse_xml_value(tag_type, empty, tag, inner);
-    uint32_t new_forms = xml_state.form_usage & ~usage_before;
-    if (!list && (new_forms & (XML_FORM_EMPTY_BOOLEAN | XML_FORM_EMPTY_ENUMERATED)) != 0 &&
-        (resolved->form == FORM_BOOLEAN || resolved->form == FORM_ENUMERATED) && typed_depth > 1)
-        report_error(ERROR_PLAIN, 0, current_token.line, "%s", msg::A1012E);
+    if (!list && typed_depth > 1) check_empty_forms_need_list(usage_before, resolved);
     if (!empty) {
         xml_state.end_tag = tag;
         if (xml_expect(XML_END_TAG, false) && xml_state.token->text != tag)
@@ -492,6 +509,7 @@ value_node* parse_deferred_xml_text(value_node* value, type_node* type) {
         std::string tag = xml_state.token->text;
         xml_state.end_tag = tag;
         parsed = parse_xml_value(type, empty, tag, false);
+        if (record->inner_outside_list) check_empty_forms_need_list(record->form_usage, resolve_type(type));
         if (!empty && xml_expect(XML_END_TAG, false) && xml_state.token->text != tag)
             report_error(ERROR_PLAIN, 0, current_token.line, msg::A0825E, "end", tag.c_str(),
                          xml_state.token->text.c_str());

@@ -121,6 +121,11 @@ TEST(XmlValues, MessagesOfTheRules) {
         {"A ::= ANY\na ::= <A><BOOLEAN><true/></BOOLEAN></A>\n", {"A1012E"}},
         {"A ::= ANY\na ::= <A><BOOLEAN>true</BOOLEAN></A>\n", {}},
         {"E ::= ENUMERATED { on, off }\nA ::= ANY\na ::= <A><E><off/></E></A>\nb ::= <E><on/></E>\n", {"A1012E"}},
+        // The same when the element's type is defined later and the value is read again;
+        // the assignment's own element defined later needs no list.
+        {"A ::= ANY\na ::= <A><E><off/></E></A>\nE ::= ENUMERATED { on, off }\n", {"A1012E"}},
+        {"A ::= ANY\na ::= <A><E>off</E></A>\nE ::= ENUMERATED { on, off }\n", {}},
+        {"e ::= <E><off/></E>\nE ::= ENUMERATED { on, off }\n", {}},
     };
     for (const message_case& c : cases) {
         SCOPED_TRACE(c.body);
