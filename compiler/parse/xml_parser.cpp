@@ -159,6 +159,7 @@ struct xml_deferred_record {
     uint32_t form_usage;
     bool empty;
     bool inner_outside_list;
+    int32_t expected_form; // the form of the open type the value stands in, or -1
 };
 
 // The record of the value deferred last (set by defer_xml_value for its caller).
@@ -219,6 +220,7 @@ value_node* defer_xml_value(type_node* type, type_node* reference, bool empty, c
     record->form_usage = xml_state.form_usage;
     record->empty = empty;
     record->inner_outside_list = false;
+    record->expected_form = -1;
     last_deferred_record = record;
     value->payload[3].word = record;
     value->flags |= VALUE_FLAG_DEFERRED;
@@ -495,6 +497,13 @@ name_binding* parse_xml_value_assignment(name_atom* name, int32_t) {
     return binding;
 }
 
+void record_xml_expected_form(value_node* deferred, int32_t form) {
+    if (deferred == nullptr || (deferred->flags & VALUE_FLAG_DEFERRED) == 0 ||
+        (deferred->flags2 & VALUE_FLAG2_XML) == 0)
+        return;
+    if (auto* record = static_cast<xml_deferred_record*>(deferred->payload[3].word)) record->expected_form = form;
+}
+
 value_node* parse_deferred_xml_text(value_node* value, type_node* type) {
     auto* record = static_cast<xml_deferred_record*>(value->payload[3].word);
     if (record == nullptr) return nullptr;
@@ -519,6 +528,8 @@ value_node* parse_deferred_xml_text(value_node* value, type_node* type) {
     if (parsed != nullptr) {
         parsed->flags2 |= VALUE_FLAG2_XML;
         parsed->line = value->line;
+        // A value that stood for an open type is wrapped as one read in place would be.
+        if (record->expected_form >= 0) parsed = wrap_xml_open_value(type, record->expected_form, parsed);
     }
     return parsed;
 }

@@ -104,6 +104,18 @@ void xml_unexpected_eof();
 // failed (none: the type itself).
 value_node* defer_xml_value(type_node* type, type_node* reference, bool empty, const std::string& tag);
 
+// Records in a deferred XML value the form of the open type it stands in, so that the
+// value read again is wrapped as one read in place (wrap_xml_open_value). Does nothing
+// for a value that is not a deferred XML value.
+void record_xml_expected_form(value_node* deferred, int32_t form);
+
+// The value `read` of an open type whose form is `expected_form`, with the tag type
+// `actual`: wrapped in a value of `actual` named "(Value for unparsed reference from
+// open type)" while `actual` is unresolved, in an unnamed one when `actual` has the
+// expected form, in one carrying the name of a named INTEGER or ENUMERATED value;
+// otherwise `read` itself.
+value_node* wrap_xml_open_value(type_node* actual, int32_t expected_form, value_node* read);
+
 // The XML element name that a type expects (its reference's name, else the built-in XML
 // type name).
 std::string xml_tag_of_type(type_node* type);

@@ -565,19 +565,14 @@ value_node* read_null(type_node* type, bool inner) {
     return new_value(type, nullptr);
 }
 
-// The content of an open type or ANY: one element whose tag names the actual type. The
-// value is held as the ASN.1 notation holds it: wrapped under the reserved name when the
-// actual type is not known yet, wrapped unnamed when the actual type is itself of the
-// expected form, wrapped under its name for a named number, else as read.
-value_node* read_open(type_node* resolved, bool inner) {
-    type_node* actual = nullptr;
-    value_node* read = parse_xml_typed_value(&actual, false, inner);
-    if (read == nullptr || actual == nullptr) return read;
+} // namespace
+
+value_node* wrap_xml_open_value(type_node* actual, int32_t expected_form, value_node* read) {
     type_node* actual_resolved = resolve_type(actual);
     value_node* wrapper = nullptr;
     if (actual_resolved == nullptr) {
         wrapper = new_value(actual, kw_unparsed_reference_from_open_type);
-    } else if (actual_resolved->form == resolved->form) {
+    } else if (actual_resolved->form == expected_form) {
         wrapper = new_value(actual, nullptr);
     } else if ((actual_resolved->form == FORM_INTEGER || actual_resolved->form == FORM_ENUMERATED) &&
                read->name != nullptr) {
@@ -589,6 +584,20 @@ value_node* read_open(type_node* resolved, bool inner) {
     wrapper->flags2 |= VALUE_FLAG2_XML;
     wrapper->line = read->line;
     return wrapper;
+}
+
+namespace {
+
+// The content of an open type or ANY: one element whose tag names the actual type. The
+// value is held as the ASN.1 notation holds it: wrapped under the reserved name when the
+// actual type is not known yet, wrapped unnamed when the actual type is itself of the
+// expected form, wrapped under its name for a named number, else as read.
+value_node* read_open(type_node* resolved, bool inner) {
+    type_node* actual = nullptr;
+    value_node* read = parse_xml_typed_value(&actual, false, inner);
+    if (read == nullptr || actual == nullptr) return read;
+    if (resolve_type(actual) == nullptr) record_xml_expected_form(read, resolved->form);
+    return wrap_xml_open_value(actual, resolved->form, read);
 }
 
 // An empty element for the type: the empty value of its kind, or "A0828E".

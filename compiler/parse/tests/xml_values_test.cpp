@@ -70,6 +70,44 @@ TEST(XmlValues, BooleanForms) {
     EXPECT_EQ(seen, (std::vector<std::string>{"TRUE xml", "FALSE xml", "TRUE (digit) xml", "FALSE (digit) xml"}));
 }
 
+// The wrappers of an open-type value, outermost first (their names, "-" for none), and
+// the form of the value they hold.
+std::string open_value_shape(const value_node* v) {
+    std::string shape;
+    while (v != nullptr && v->type != nullptr && resolve_type(v->type) != nullptr &&
+           resolve_type(v->type)->form == FORM_ANY) {
+        shape += std::string(v->name != nullptr ? v->name->text : "-") + " / ";
+        v = v->payload[0].value;
+    }
+    type_node* held = v != nullptr && v->type != nullptr ? resolve_type(v->type) : nullptr;
+    return shape + (held != nullptr ? std::to_string(held->form) : "none");
+}
+
+void inspect_open_value_shape(module_list_cell* modules) {
+    seen.push_back(open_value_shape(assigned(modules, "a")));
+}
+
+// An open-type value whose tag type is defined later keeps the open type's form and is
+// wrapped as it would be in place once read again.
+TEST(XmlValues, OpenTypeValueReadAgainIsWrappedAsInPlace) {
+    const std::string integer = std::to_string(FORM_INTEGER);
+    struct {
+        const char* body;
+        std::string shape;
+    } cases[] = {
+        {"A ::= ANY\nB ::= ANY\na ::= <A><B><INTEGER>1</INTEGER></B></A>\n", "- / " + integer},
+        {"A ::= ANY\na ::= <A><B><INTEGER>1</INTEGER></B></A>\nB ::= ANY\n",
+         "(Value for unparsed reference from open type) / - / " + integer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        seen.clear();
+        captured_run run = compile_module(c.body, inspect_open_value_shape);
+        EXPECT_EQ(message_ids(run.result.messages), std::vector<std::string>{}) << run.result.messages;
+        EXPECT_EQ(seen, std::vector<std::string>{c.shape});
+    }
+}
+
 struct message_case {
     const char* body;
     std::vector<std::string> ids;
