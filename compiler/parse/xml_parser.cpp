@@ -25,7 +25,6 @@
 #include "compiler/lex/token_state.h"
 #include "compiler/lex/xml_value_skip.h"
 #include "compiler/parse/deferred_values.h"
-#include "compiler/parse/saved_text_reread.h"
 #include "compiler/parse/value_assignment.h"
 #include "compiler/parse/xml_values.h"
 
@@ -534,20 +533,14 @@ value_node* parse_deferred_xml_text(value_node* value, type_node* type) {
     return parsed;
 }
 
+// Reads the value again through the reader of every deferred value, so that an XML
+// value meets the same speculative recovery point while a module is parsed: a failure
+// there sets *failed and leaves the value unresolved.
 void resolve_deferred_xml_value(value_node* value, type_node* type, bool* failed) {
     if (value == nullptr || value->payload[0].position == nullptr) return;
-    value_node* parsed = nullptr;
-    bool ok = reread_saved_text(value->payload[0].position, [&] { parsed = parse_deferred_xml_text(value, type); });
-    if (!ok || parsed == nullptr) {
-        if (failed != nullptr) *failed = true;
-        return;
-    }
-    uint32_t keep = value->flags & ~VALUE_FLAG_DEFERRED;
-    name_atom* name = value->name;
-    *value = *parsed;
-    value->flags = (parsed->flags | keep) & ~VALUE_FLAG_DEFERRED;
-    value->name = name != nullptr ? name : parsed->name;
-    value->flags2 |= VALUE_FLAG2_XML;
+    bool read_failed = false;
+    parse_deferred_value_text(value, type, resolve_type(type), &read_failed);
+    if (read_failed && failed != nullptr) *failed = true;
 }
 
 void xml_parser_reset() {
