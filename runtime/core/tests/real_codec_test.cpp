@@ -189,19 +189,25 @@ TEST(BerRealEncode, MixedRealBothForms) {
     EXPECT_EQ(ber_encode(w, MIXED_TYPE, &decimal), text_contents(0x03, "125.E-1"));
 }
 
+// The REAL a decoder stored in the value block: a float or a double by the type's C size.
+double stored_real(const unsigned char* block, const ct_type_entry& type) {
+    if (type.c_size == 4) {
+        float f;
+        std::memcpy(&f, block, 4);
+        return f;
+    }
+    double d;
+    std::memcpy(&d, block, 8);
+    return d;
+}
+
 // Decodes contents into a double field; returns the row raised (0: none) and the value.
 int32_t ber_decode_double(RealWorld& w, const Octets& contents, double* out, const ct_type_entry& type = DOUBLE_TYPE) {
     w.codec.feed(contents);
     unsigned char block[16] = {};
     VyrBerFieldRecord field{block, w.get(), &type, 0};
     int32_t row = w.row([&] { ber_real_decode(nullptr, &field, int32_t(contents.size()), 0); });
-    if (type.c_size == 4) {
-        float f;
-        std::memcpy(&f, block, 4);
-        *out = f;
-    } else {
-        std::memcpy(out, block, 8);
-    }
+    *out = stored_real(block, type);
     return row;
 }
 
@@ -402,13 +408,7 @@ int32_t per_decode_double(RealWorld& w, const Octets& input, double* out, const 
     w->perValue.base = block;
     w->perValue.offset = 0;
     int32_t row = w.row([&] { per_real_decode(w.get(), &type); });
-    if (type.c_size == 4) {
-        float f;
-        std::memcpy(&f, block, 4);
-        *out = f;
-    } else {
-        std::memcpy(out, block, 8);
-    }
+    *out = stored_real(block, type);
     return row;
 }
 
