@@ -72,7 +72,7 @@ bool is_optional(const gen_field& field) {
     return (field.flags & GEN_FIELD_OPTIONAL) != 0;
 }
 bool is_addition(const gen_field& field) {
-    return (field.flags & GEN_FIELD_EXTENSION_ADDITION) != 0;
+    return (field.flags & GEN_FIELD_EXTENSION) != 0;
 }
 
 structure_info* structure_of(const gen_type* type) {
@@ -115,8 +115,8 @@ const char* assigned_name_of(const gen_type* type) {
 std::string structure_name(const gen_type* type) {
     if (const char* name = assigned_name_of(type)) return name;
     switch (type->kind) {
-    case KIND_CHOICE: return "the CHOICE";
-    case KIND_SET: return "the SET";
+    case GK_CHOICE: return "the CHOICE";
+    case GK_SET: return "the SET";
     default: return "the SEQUENCE";
     }
 }
@@ -192,13 +192,13 @@ tag_set* set_or_choice_tags(gen_type* type, structure_info* s) {
             skip[i] = 1;
             continue;
         }
-        bool untagged_choice = field.type->kind == KIND_CHOICE && is_untagged(field.type);
-        if (type->kind == KIND_SET && (untagged_choice || (is_addition(field) && dercer_with_other)))
+        bool untagged_choice = field.type->kind == GK_CHOICE && is_untagged(field.type);
+        if (type->kind == GK_SET && (untagged_choice || (is_addition(field) && dercer_with_other)))
             type->flags |= GEN_TYPE_UNTAGGED_CHOICE;
         if (bad6 && untagged_choice) field.type->flags |= GEN_TYPE_UNTAGGED_CHOICE;
     }
-    context.extensible = extensible && (type->kind == KIND_SET || type->kind == KIND_CHOICE);
-    bool leading = type->kind == KIND_CHOICE && extensible && !(bad6 && (type->flags & GEN_TYPE_UNTAGGED_CHOICE) == 0);
+    context.extensible = extensible && (type->kind == GK_SET || type->kind == GK_CHOICE);
+    bool leading = type->kind == GK_CHOICE && extensible && !(bad6 && (type->flags & GEN_TYPE_UNTAGGED_CHOICE) == 0);
     tag_set* result = build_tag_set(n, types.data(), 0, s->fields, true, skip.data(), leading, extensible);
     if (n > 1) {
         for (int32_t i = 0; i < n; ++i) {
@@ -256,7 +256,7 @@ tag_set* sequence_tags(gen_type* type, structure_info* s) {
             // one matters only against unknown extensions.
             if (!(extensible && !has_additions && last_optional)) continue;
         }
-        bool leading = extensible && !bad6 && first.type->kind == KIND_CHOICE && is_untagged(first.type) &&
+        bool leading = extensible && !bad6 && first.type->kind == GK_CHOICE && is_untagged(first.type) &&
                        type_is_extensible(first.type) && any_optional && taken > 1;
         bool marks = extensible && !has_additions && last_optional;
         tag_set* run = build_tag_set(n, types.data(), 0, s->fields, false, skip.data(), leading, marks);
@@ -358,7 +358,7 @@ tag_set* build_tag_set(int32_t n, gen_type** types, int32_t base, gen_field* fie
             entries.push_back(tag_set_entry{type, entry_word(type, position), type->tags->slots[0]});
             continue;
         }
-        if (type->kind == KIND_CHOICE) {
+        if (type->kind == GK_CHOICE) {
             bool deferred = type->info != nullptr && (type->info->directives[1] & DIR2_DEFER_DECODING) != 0;
             if (in_set && deferred && alternatives > 1) {
                 if (!context.silent)
@@ -399,7 +399,7 @@ tag_set* build_tag_set(int32_t n, gen_type** types, int32_t base, gen_field* fie
             return empty_tag_set();
         }
         if (context.pdus) {
-            if ((type->flags2 & GEN_TYPE2_PDU_THROUGH_OBJECTS) != 0) continue;
+            if ((type->flags2 & GEN_TYPE2_AUTO_OPEN_PDU) != 0) continue;
             const char* name = assigned_name_of(type);
             if (flag_explicit(flag::uniquepdu))
                 report_error(ERROR_PLAIN, 0, type->line, open ? msg::A0374E : msg::A0098E, name != nullptr ? name : "",
@@ -432,7 +432,7 @@ void compute_tag_set(gen_type* type) {
     }
     if (tag_set_of(type) != nullptr) return;
     int32_t kind = type->kind;
-    if (kind == KIND_CLASS) {
+    if (kind == GK_CLASS) {
         if (compat_flag_on(compat::v5_4typesharing)) return;
         structure_info* s = structure_of(type);
         set_tags(type, empty_tag_set());
@@ -444,7 +444,7 @@ void compute_tag_set(gen_type* type) {
                 if (tag_set_of(field.type) == nullptr) set_tags(field.type, empty_tag_set());
                 continue;
             }
-            if (field.type->kind == KIND_CHOICE && !is_userfield(field.type)) {
+            if (field.type->kind == GK_CHOICE && !is_userfield(field.type)) {
                 context_guard guard;
                 compute_tag_set(field.type);
             }
@@ -471,7 +471,7 @@ void compute_tag_set(gen_type* type) {
         }
         // Mark the type first so that a structure that contains itself ends the recursion.
         set_tags(type, empty_tag_set());
-        tag_set* result = kind == KIND_SET || kind == KIND_CHOICE ? set_or_choice_tags(type, s) : sequence_tags(type, s);
+        tag_set* result = kind == GK_SET || kind == GK_CHOICE ? set_or_choice_tags(type, s) : sequence_tags(type, s);
         set_tags(type, result);
         for (int32_t i = 0; i < s->field_count; ++i) {
             gen_field& field = s->fields[i];
@@ -485,7 +485,7 @@ void compute_tag_set(gen_type* type) {
         }
         return;
     }
-    if (kind_is_list(kind) || kind == KIND_LIST_91 || kind == KIND_LIST_92) {
+    if (kind_is_tag_list(kind)) {
         set_tags(type, empty_tag_set());
         gen_type* element = static_cast<gen_type*>(type->detail);
         if (element != nullptr && element != type) {

@@ -71,7 +71,7 @@ inline gen_type* structure(int32_t kind, std::initializer_list<field_spec> field
 
 // An extension marker entry.
 inline field_spec marker(int32_t line = 0) {
-    return field_spec{nullptr, gen(KIND_NULL), GEN_FIELD_EXTENSION_MARKER, line};
+    return field_spec{nullptr, gen(GK_NULL), GEN_FIELD_EXTENSION_MARKER, line};
 }
 
 } // namespace model_testing

@@ -53,11 +53,11 @@ protected:
 };
 
 gen_type* integer_tagged(int32_t number) {
-    return gen(KIND_INTEGER, {{C, number}, {U, 2}});
+    return gen(GK_INTEGER, {{C, number}, {U, 2}});
 }
 
 TEST_F(TagDistinctnessTest, DuplicateChoiceTagsNameBothElements) {
-    gen_type* choice = structure(KIND_CHOICE, {{"a", integer_tagged(0), 0, 3}, {"b", gen(KIND_BOOLEAN, {{C, 0}, {U, 1}}), 0, 4}});
+    gen_type* choice = structure(GK_CHOICE, {{"a", integer_tagged(0), 0, 3}, {"b", gen(GK_BOOLEAN, {{C, 0}, {U, 1}}), 0, 4}});
     choice->line = 2;
     check_type_tags(choice, "Alt");
     EXPECT_EQ(tag_set_of(choice), error_tag_set());
@@ -73,9 +73,9 @@ TEST_F(TagDistinctnessTest, DuplicateChoiceTagsNameBothElements) {
 }
 
 TEST_F(TagDistinctnessTest, DistinctChoiceTagsAreSortedCanonically) {
-    gen_type* choice = structure(KIND_CHOICE, {{"a", integer_tagged(3), 0, 3},
-                                                {"b", gen(KIND_BOOLEAN, {{U, 1}}), 0, 4},
-                                                {"c", gen(KIND_NULL, {{TAG_APPLICATION, 1}}), 0, 5}});
+    gen_type* choice = structure(GK_CHOICE, {{"a", integer_tagged(3), 0, 3},
+                                                {"b", gen(GK_BOOLEAN, {{U, 1}}), 0, 4},
+                                                {"c", gen(GK_NULL, {{TAG_APPLICATION, 1}}), 0, 5}});
     check_type_tags(choice, "Alt");
     EXPECT_EQ(ids(), "");
     EXPECT_EQ(tags_of(choice), (std::vector<uint16_t>{make_tag_code(U, 1), make_tag_code(TAG_APPLICATION, 1),
@@ -94,7 +94,7 @@ class SequenceRuns : public TagDistinctnessTest, public ::testing::WithParamInte
 
 TEST_P(SequenceRuns, Reports) {
     const sequence_case& p = GetParam();
-    gen_type* seq = structure(KIND_SEQUENCE, {{"a", integer_tagged(p.a_tag), p.a_flags, 3},
+    gen_type* seq = structure(GK_SEQUENCE, {{"a", integer_tagged(p.a_tag), p.a_flags, 3},
                                               {"b", integer_tagged(p.b_tag), p.b_flags, 4},
                                               {"c", integer_tagged(p.c_tag), p.c_flags, 5}});
     check_type_tags(seq, "Seq");
@@ -113,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                       sequence_case{"trailing optionals distinct", 0, OPT, OPT, 0, 1, 2, ""}));
 
 TEST_F(TagDistinctnessTest, UntaggedChoiceContributesItsTags) {
-    gen_type* inner = structure(KIND_CHOICE, {{"p", integer_tagged(1), 0, 3}, {"q", integer_tagged(2), 0, 4}});
-    gen_type* outer = structure(KIND_CHOICE, {{"x", inner, 0, 2}, {"y", integer_tagged(3), 0, 5}});
+    gen_type* inner = structure(GK_CHOICE, {{"p", integer_tagged(1), 0, 3}, {"q", integer_tagged(2), 0, 4}});
+    gen_type* outer = structure(GK_CHOICE, {{"x", inner, 0, 2}, {"y", integer_tagged(3), 0, 5}});
     check_type_tags(outer, "Outer");
     EXPECT_EQ(ids(), "");
     EXPECT_EQ(tags_of(outer), (std::vector<uint16_t>{make_tag_code(C, 1), make_tag_code(C, 2), make_tag_code(C, 3)}));
@@ -127,8 +127,8 @@ TEST_F(TagDistinctnessTest, UntaggedChoiceContributesItsTags) {
 }
 
 TEST_F(TagDistinctnessTest, UntaggedChoiceTagClashesWithSibling) {
-    gen_type* inner = structure(KIND_CHOICE, {{"p", integer_tagged(1), 0, 3}});
-    gen_type* outer = structure(KIND_SET, {{"x", inner, 0, 2}, {"y", integer_tagged(1), 0, 5}});
+    gen_type* inner = structure(GK_CHOICE, {{"p", integer_tagged(1), 0, 3}});
+    gen_type* outer = structure(GK_SET, {{"x", inner, 0, 2}, {"y", integer_tagged(1), 0, 5}});
     check_type_tags(outer, "S");
     std::string text = messages();
     EXPECT_NE(text.find("A0100E: Duplicate tag in type S: element 'x' (line 2) and element 'y' (line 5)."),
@@ -139,10 +139,10 @@ TEST_F(TagDistinctnessTest, UntaggedChoiceTagClashesWithSibling) {
 }
 
 TEST_F(TagDistinctnessTest, LoneUntaggedAnyOrOpenType) {
-    gen_type* any = structure(KIND_CHOICE, {{"a", gen(KIND_ANY), 0, 3}}, "A");
+    gen_type* any = structure(GK_CHOICE, {{"a", gen(GK_ANY), 0, 3}}, "A");
     check_type_tags(any, "A");
     EXPECT_EQ(tag_set_of(any), empty_tag_set());
-    gen_type* open = structure(KIND_SET, {{"a", gen(KIND_OPEN_TYPE), 0, 3}}, "O");
+    gen_type* open = structure(GK_SET, {{"a", gen(GK_OPEN_TYPE), 0, 3}}, "O");
     check_type_tags(open, "O");
     EXPECT_EQ(tag_set_of(open), empty_tag_set());
     EXPECT_EQ(ids(), "C0341W C0378W");
@@ -155,14 +155,14 @@ TEST_F(TagDistinctnessTest, AmbiguousUntaggedAnyInsideStructures) {
         const char* expected;
     };
     const row rows[] = {
-        {[] { return gen(KIND_ANY); }, "a", "A0098E"},
-        {[] { return gen(KIND_OPEN_TYPE); }, "a", "A0374E"},
-        {[] { return gen(KIND_ANY); }, nullptr, "A0299E"},
-        {[] { return gen(KIND_OPEN_TYPE); }, nullptr, "A0376E"},
+        {[] { return gen(GK_ANY); }, "a", "A0098E"},
+        {[] { return gen(GK_OPEN_TYPE); }, "a", "A0374E"},
+        {[] { return gen(GK_ANY); }, nullptr, "A0299E"},
+        {[] { return gen(GK_OPEN_TYPE); }, nullptr, "A0376E"},
     };
     for (const row& r : rows) {
         fresh_messages();
-        gen_type* set = structure(KIND_SET, {{r.name, r.member(), 0, 3}, {"b", integer_tagged(1), 0, 4}});
+        gen_type* set = structure(GK_SET, {{r.name, r.member(), 0, 3}, {"b", integer_tagged(1), 0, 4}});
         check_type_tags(set, "S");
         std::string found = message_ids_in(messages()).empty() ? "" : message_ids_in(messages()).back();
         EXPECT_EQ(found, r.expected);
@@ -176,14 +176,14 @@ TEST_F(TagDistinctnessTest, ChoiceWithoutTagsInsideChoiceIsAmbiguous) {
         int32_t kind;
         const char* expected;
     };
-    const row rows[] = {{"x", KIND_ANY, "C0341W C0099E"},
-                        {"x", KIND_OPEN_TYPE, "C0378W C0099E"},
-                        {nullptr, KIND_ANY, "C0341W C0339E"}};
+    const row rows[] = {{"x", GK_ANY, "C0341W C0099E"},
+                        {"x", GK_OPEN_TYPE, "C0378W C0099E"},
+                        {nullptr, GK_ANY, "C0341W C0339E"}};
     for (const row& r : rows) {
         tag_distinctness_reset();
         fresh_messages();
-        gen_type* inner = structure(KIND_CHOICE, {{"v", gen(r.kind), 0, 3}});
-        gen_type* outer = structure(KIND_CHOICE, {{r.name, inner, 0, 2}, {"b", integer_tagged(1), 0, 4}});
+        gen_type* inner = structure(GK_CHOICE, {{"v", gen(r.kind), 0, 3}});
+        gen_type* outer = structure(GK_CHOICE, {{r.name, inner, 0, 2}, {"b", integer_tagged(1), 0, 4}});
         check_type_tags(outer, "Outer");
         EXPECT_EQ(ids(), r.expected);
         EXPECT_EQ(tag_set_of(outer), error_tag_set());
@@ -192,9 +192,9 @@ TEST_F(TagDistinctnessTest, ChoiceWithoutTagsInsideChoiceIsAmbiguous) {
 }
 
 TEST_F(TagDistinctnessTest, ExtensionMarksConflict) {
-    gen_type* inner = structure(KIND_CHOICE, {{"p", integer_tagged(0), 0, 3}, marker(4)});
+    gen_type* inner = structure(GK_CHOICE, {{"p", integer_tagged(0), 0, 3}, marker(4)});
     inner->flags |= GEN_TYPE_EXTENSIBLE;
-    gen_type* outer = structure(KIND_CHOICE, {{"a", inner, 0, 2}, {"b", integer_tagged(1), 0, 5}, marker(6)});
+    gen_type* outer = structure(GK_CHOICE, {{"a", inner, 0, 2}, {"b", integer_tagged(1), 0, 5}, marker(6)});
     outer->flags |= GEN_TYPE_EXTENSIBLE;
     check_type_tags(outer, "Outer");
     std::string text = messages();
@@ -207,8 +207,8 @@ TEST_F(TagDistinctnessTest, ExtensionMarksConflict) {
 }
 
 TEST_F(TagDistinctnessTest, SetAdditionsInCanonicalOrder) {
-    const uint32_t ADD = GEN_FIELD_EXTENSION_ADDITION;
-    gen_type* bad = structure(KIND_SET, {{"a", integer_tagged(0), 0, 3}, marker(4), {"b", integer_tagged(5), ADD, 5},
+    const uint32_t ADD = GEN_FIELD_EXTENSION;
+    gen_type* bad = structure(GK_SET, {{"a", integer_tagged(0), 0, 3}, marker(4), {"b", integer_tagged(5), ADD, 5},
                                          {"c", integer_tagged(3), ADD, 6}});
     check_type_tags(bad, "S");
     std::string text = messages();
@@ -216,15 +216,15 @@ TEST_F(TagDistinctnessTest, SetAdditionsInCanonicalOrder) {
                         "greater than that on element 'b' (line 5)."),
               std::string::npos)
         << text;
-    gen_type* good = structure(KIND_SET, {{"a", integer_tagged(0), 0, 3}, marker(4), {"b", integer_tagged(3), ADD, 5},
+    gen_type* good = structure(GK_SET, {{"a", integer_tagged(0), 0, 3}, marker(4), {"b", integer_tagged(3), ADD, 5},
                                           {"c", integer_tagged(5), ADD, 6}});
     check_type_tags(good, "T");
     EXPECT_EQ(ids(), "A0558E");
 }
 
 TEST_F(TagDistinctnessTest, SharedStructureIsCheckedSilentlyTheSecondTime) {
-    gen_type* first = structure(KIND_CHOICE, {{"a", integer_tagged(0), 0, 3}, {"b", integer_tagged(0), 0, 4}});
-    gen_type* second = gen(KIND_CHOICE);
+    gen_type* first = structure(GK_CHOICE, {{"a", integer_tagged(0), 0, 3}, {"b", integer_tagged(0), 0, 4}});
+    gen_type* second = gen(GK_CHOICE);
     second->detail = first->detail;
     check_type_tags(first, "A");
     check_type_tags(second, "B");
@@ -233,8 +233,8 @@ TEST_F(TagDistinctnessTest, SharedStructureIsCheckedSilentlyTheSecondTime) {
 }
 
 TEST_F(TagDistinctnessTest, ListsGetTheEmptySentinelAndCheckTheirElement) {
-    gen_type* element = structure(KIND_CHOICE, {{"a", integer_tagged(0), 0, 3}, {"b", integer_tagged(0), 0, 4}});
-    gen_type* list = gen(KIND_SEQUENCE_OF_ARRAY);
+    gen_type* element = structure(GK_CHOICE, {{"a", integer_tagged(0), 0, 3}, {"b", integer_tagged(0), 0, 4}});
+    gen_type* list = gen(GK_SEQUENCE_OF_ARRAY);
     list->detail = element;
     compute_tag_set(list);
     EXPECT_EQ(tag_set_of(list), empty_tag_set());
@@ -257,9 +257,9 @@ TEST_F(TagDistinctnessTest, DuplicatePduTags) {
         if (r.explicit_unique) options.groups[flag::uniquepdu / 32].explicit_bits |= 1u << (flag::uniquepdu % 32);
         if (r.ber) set_flag(flag::ber, true);
         slot_list* pdus = slot_list_new(3);
-        pdus->slots[0] = gen(KIND_INTEGER, {{U, 2}}, "First");
-        pdus->slots[1] = gen(KIND_BOOLEAN, {{U, 1}}, "Other");
-        pdus->slots[2] = gen(KIND_INTEGER, {{U, 2}}, "Second");
+        pdus->slots[0] = gen(GK_INTEGER, {{U, 2}}, "First");
+        pdus->slots[1] = gen(GK_BOOLEAN, {{U, 1}}, "Other");
+        pdus->slots[2] = gen(GK_INTEGER, {{U, 2}}, "Second");
         static_cast<gen_type*>(pdus->slots[0])->line = 3;
         static_cast<gen_type*>(pdus->slots[2])->line = 7;
         tag_set* set = build_pdu_tag_set(pdus, nullptr);
@@ -277,8 +277,8 @@ TEST_F(TagDistinctnessTest, DuplicatePduTags) {
     options = {};
     set_flag(flag::ber, true);
     slot_list* pdus = slot_list_new(2);
-    pdus->slots[0] = gen(KIND_INTEGER, {{U, 2}}, "A");
-    pdus->slots[1] = gen(KIND_INTEGER, {{U, 2}}, "B");
+    pdus->slots[0] = gen(GK_INTEGER, {{U, 2}}, "A");
+    pdus->slots[1] = gen(GK_INTEGER, {{U, 2}}, "B");
     uint8_t skip[2] = {0, 1};
     tag_set* set = build_pdu_tag_set(pdus, skip);
     ASSERT_NE(set, nullptr);
