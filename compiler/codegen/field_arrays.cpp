@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "compiler/ast/builtin_structures.h"
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/tag_list.h"
@@ -58,6 +59,12 @@ component_record* components_of(type_node* base) {
     if ((base->form == FORM_SEQUENCE || base->form == FORM_SET) && base->payload[3].component != nullptr)
         return base->payload[3].component;
     return base->payload[0].component;
+}
+
+// The entry that the checks add for the extension marker of an extensible structure.
+bool is_extension_marker(const component_record* c) {
+    return c->name != nullptr && ((predefined_unknown_ext != nullptr && c->name == predefined_unknown_ext->name) ||
+                                  (predefined_unknown_alt != nullptr && c->name == predefined_unknown_alt->name));
 }
 
 bool is_linked_kind(int32_t kind) {
@@ -163,7 +170,6 @@ void build_field_array(build_request& r) {
     s->fields = gen_field_array_new(n);
     g->detail = s;
     g->count = n;
-    if (base->payload[2].number == EXTENSIBILITY_MARKER && !klass) representation_builder.has_extension_marker = 1;
 
     // 1. The component types, with their message names.
     bool saved_component = building_component_type;
@@ -176,7 +182,7 @@ void build_field_array(build_request& r) {
         representation_builder.nested_in_constructed = true;
         f.type = gen_type_for(c->type, name, r.only_build);
         building_component_type = saved_component;
-        if ((c->flags & COMPONENT_EXTENSION_ADDITION) != 0 && !is_userfield_type(c->type))
+        if ((c->flags & COMPONENT_EXTENSION_ADDITION) != 0 && !is_userfield_type(c->type) && !is_extension_marker(c))
             g->flags |= GEN_TYPE_EXTENSION_ADDITION;
         ++i;
     }
@@ -210,7 +216,12 @@ void build_field_array(build_request& r) {
         c->generated_owner = s;
         c->index = i;
         bool userfield = is_userfield_type(c->type);
-        bool extension = (c->flags & COMPONENT_EXTENSION_ADDITION) != 0;
+        bool marker = is_extension_marker(c);
+        bool extension = (c->flags & COMPONENT_EXTENSION_ADDITION) != 0 && !marker;
+        if (marker) {
+            f.flags |= GEN_FIELD_EXTENSION_MARKER | (c->flags & COMPONENT_EXTENSION_ADDITION ? GEN_FIELD_EXTENSION : 0);
+            if (!klass) representation_builder.has_extension_marker = 1;
+        }
 
         if (identifier == nullptr) f.flags |= GEN_FIELD_UNNAMED;
         if ((c->flags & COMPONENT_OPTIONAL) != 0 || c->default_value != nullptr) f.flags |= GEN_FIELD_OPTIONAL;
