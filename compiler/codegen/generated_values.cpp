@@ -711,6 +711,16 @@ num_value* range_max_magnitude(range_cell* list) {
     return best;
 }
 
+int32_t type_pdu_mark(const type_node* type) {
+    // The mark sits on the node of the type assignment; references lead there.
+    for (int guard = 0; type != nullptr && guard < 10000; ++guard) {
+        if (type->pdu_mark != 0) return type->pdu_mark;
+        if (type->form != FORM_REFERENCE) break;
+        type = type->payload[1].type;
+    }
+    return 0;
+}
+
 bool integer_size_raised() {
     return integer_resized;
 }
