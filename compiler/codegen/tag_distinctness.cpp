@@ -383,9 +383,10 @@ tag_set* build_tag_set(int32_t n, gen_type** types, int32_t base, gen_field* fie
                                                 (inner->entries[k].word & ~TAG_SET_COUNT_MASK) | position,
                                                 inner->entries[k].tag});
             }
-            if (check_marks && inner_marked) {
+            if (check_marks && (inner_marked || type_is_extensible(type))) {
                 if (!context.silent)
-                    report_error(ERROR_PLAIN, 0, context.line, msg::A0554E, context.name.c_str(), "extension mark",
+                    report_error(ERROR_PLAIN, 0, context.line, msg::A0554E, context.name.c_str(),
+                                 inner_marked ? "extension mark" : "extension marker",
                                  element_text(field, static_cast<int32_t>(position)).c_str());
                 return error_tag_set();
             }

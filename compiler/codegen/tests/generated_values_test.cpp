@@ -10,6 +10,7 @@
 
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/name_table.h"
+#include "compiler/ast/string_pieces.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/value_node.h"
@@ -306,6 +307,96 @@ TEST_F(GeneratedValuesTest, OpenTypeAndAnyValues) {
     gen_value any_out{};
     build_gen_value(new_value(any_type, nullptr), any_type, &any_out, "a", GEN_VALUE_ASSIGNMENT);
     EXPECT_EQ(message_ids(), "C0456W C0466W");
+}
+
+// An open-type value of a defined type carries the PDU mark of the type assignment; a
+// type that is no PDU gives C0351W (not under -nopdusforopentypes), an undefined one C0756E.
+TEST_F(GeneratedValuesTest, OpenTypeValuesOfDefinedTypes) {
+    gen_type* open = gen(GK_OPEN_TYPE);
+    type_node* open_type = typed(FORM_OPEN_TYPE, open);
+    gen_type* inner = gen(GK_INTEGER, {}, "T");
+    type_node* defining = typed(FORM_INTEGER, inner);
+    type_node* reference = ref("T", defining);
+    reference->info = inner->info;
+    auto open_value = [&](type_node* type) {
+        value_node* value = new_value(open_type, nullptr);
+        value->payload[0].value = integer_value(type, 4);
+        return value;
+    };
+    gen_value not_pdu{};
+    build_gen_value(open_value(reference), open_type, &not_pdu, "o", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(not_pdu.datum, nullptr);
+    EXPECT_EQ(message_ids(), "C0351W");
+    set_flag(flag::nopdusforopentypes, true);
+    gen_value quiet{};
+    build_gen_value(open_value(reference), open_type, &quiet, "q", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(message_ids(), "C0351W");
+    defining->pdu_mark = 3;
+    gen_value pdu{};
+    build_gen_value(open_value(reference), open_type, &pdu, "p", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(pdu.datum), 3);
+    EXPECT_EQ(static_cast<gen_value*>(pdu.data2)->type, inner);
+    gen_value undefined{};
+    build_gen_value(open_value(ref("Missing")), open_type, &undefined, "u", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(message_ids(), "C0351W C0756E");
+    EXPECT_NE(messages().find("check 'u'"), std::string::npos) << messages();
+}
+
+// A CONTAINING value needs a contents constraint on its string type (kind 75).
+TEST_F(GeneratedValuesTest, ContainingValueNeedsContentsConstraint) {
+    gen_type* inner = gen(GK_INTEGER);
+    type_node* inner_type = typed(FORM_INTEGER, inner);
+    for (int32_t kind : {GK_OCTET_STRING_UNBOUNDED, GK_CONTENTS_WRAPPER}) {
+        gen_type* octets = gen(kind, {}, "Holder");
+        type_node* octets_type = typed(FORM_OCTET_STRING, octets);
+        value_node* value = new_value(octets_type, nullptr);
+        value->payload[2].value = integer_value(inner_type, 12);
+        value->payload[3].type = inner_type;
+        gen_value out{};
+        build_gen_value(value, octets_type, &out, "wrapped", GEN_VALUE_ASSIGNMENT);
+        if (kind == GK_CONTENTS_WRAPPER) {
+            ASSERT_NE(out.contained, nullptr);
+            EXPECT_EQ(out.contained->type, inner);
+            EXPECT_EQ(integer_datum(*out.contained), 12);
+        } else {
+            EXPECT_EQ(out.contained, nullptr);
+        }
+    }
+    EXPECT_EQ(message_ids(), "A1213E");
+    EXPECT_NE(messages().find("on the octet string which includes CONTAINING, check the value 'wrapped'."),
+              std::string::npos)
+        << messages();
+}
+
+// A BIT STRING value given as a bstring and an OCTET STRING value given as an hstring:
+// their lengths and hexadecimal texts, the last digit padded with zero bits.
+TEST_F(GeneratedValuesTest, BitAndOctetStringValues) {
+    auto piece = [](const char* text) {
+        int32_t n = static_cast<int32_t>(std::string(text).size());
+        string_piece* p = static_cast<string_piece*>(getmem(static_cast<uint32_t>(sizeof(string_piece) + n + 1)));
+        p->length = n;
+        std::copy(text, text + n, piece_bytes(p));
+        return p;
+    };
+    gen_type* bits = gen(GK_BIT_STRING_UNBOUNDED);
+    type_node* bits_type = typed(FORM_BIT_STRING, bits);
+    value_node* b = new_value(bits_type, nullptr);
+    b->payload[0].number32 = BIT_STRING_BSTRING;
+    b->payload[1].text = piece("101101");
+    gen_value bout{};
+    build_gen_value(b, bits_type, &bout, "b", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(bout.datum), 6);
+    ASSERT_NE(bout.data, nullptr);
+    EXPECT_EQ(*static_cast<int32_t*>(bout.data), 2);
+    EXPECT_STREQ(static_cast<char*>(bout.data) + sizeof(int32_t), "B4");
+    gen_type* octets = gen(GK_OCTET_STRING_UNBOUNDED);
+    type_node* octets_type = typed(FORM_OCTET_STRING, octets);
+    value_node* o = new_value(octets_type, nullptr);
+    o->payload[0].text = piece("0AFf");
+    gen_value oout{};
+    build_gen_value(o, octets_type, &oout, "o", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(oout.datum), 2);
+    EXPECT_STREQ(static_cast<char*>(oout.data) + sizeof(int32_t), "0AFF");
 }
 
 // Queued values: a flagged one fills the next slot of the value array and its
