@@ -5,6 +5,7 @@
 // met before the model existed.
 #include "compiler/codegen/generated_values.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "compiler/codegen/generated_kinds.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/codegen/tag_distinctness.h"
+#include "compiler/parse/oid_values.h"
 
 namespace {
 
@@ -318,6 +320,83 @@ void build_open_type(value_node* value, gen_value* out) {
     out->datum = reinterpret_cast<void*>(static_cast<intptr_t>(mark));
 }
 
+// The arcs of an OBJECT IDENTIFIER or RELATIVE-OID value, defined values and included
+// RELATIVE-OID values expanded in place; false for a chain that is too long or nests too
+// deep (a value that comes back to itself).
+constexpr size_t MAX_ARCS = 65536;
+bool collect_arcs(value_node* value, std::vector<uint32_t>& arcs, int depth) {
+    if (value == nullptr) return true;
+    if (depth > 256) return false;
+    if (value->name != nullptr) {
+        value_node* defining = value_strip_refs(value);
+        return defining != nullptr && defining != value && collect_arcs(defining, arcs, depth + 1);
+    }
+    std::vector<value_node*> components;
+    value_node* leading = nullptr;
+    for (value_node* v = value; v != nullptr; v = v->payload[OID_PAYLOAD_PREVIOUS].value) {
+        if (v->name != nullptr) {
+            leading = v;
+            break;
+        }
+        if (components.size() >= MAX_ARCS) return false;
+        components.push_back(v);
+    }
+    if (leading != nullptr && !collect_arcs(leading, arcs, depth + 1)) return false;
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        value_node* number = (*it)->payload[OID_PAYLOAD_NUMBER].value;
+        if (number != nullptr) {
+            value_node* v = value_strip_refs(number);
+            num_value* n = v != nullptr ? v->payload[0].number : nullptr;
+            if (n == nullptr) continue;
+            arcs.push_back(static_cast<uint32_t>(n->limbs[0]) | (static_cast<uint32_t>(n->limbs[1]) << 16));
+        } else if (!collect_arcs((*it)->payload[OID_PAYLOAD_RELATIVE].value, arcs, depth + 1)) {
+            return false;
+        }
+        if (arcs.size() > MAX_ARCS) return false;
+    }
+    return true;
+}
+
+// The number of contents octets of the arcs as encoded: the first two arcs of an OBJECT
+// IDENTIFIER share one subidentifier.
+int64_t encoded_length(const std::vector<uint32_t>& arcs, bool relative) {
+    int64_t length = 0;
+    size_t first = 0;
+    auto octets = [](uint64_t v) {
+        int64_t n = 1;
+        while (v >= 0x80) {
+            v >>= 7;
+            ++n;
+        }
+        return n;
+    };
+    if (!relative && arcs.size() >= 2) {
+        length += octets(static_cast<uint64_t>(arcs[0]) * 40 + arcs[1]);
+        first = 2;
+    }
+    for (size_t i = first; i < arcs.size(); ++i)
+        length += octets(arcs[i]);
+    return length;
+}
+
+// An OBJECT IDENTIFIER or RELATIVE-OID value: its arcs; under the ENCODED representation
+// with an OBJECTID directive, C0314W when the contents octets exceed the directive's count.
+void build_oid(value_node* value, gen_type* record, gen_value* out, bool relative, const char* name) {
+    std::vector<uint32_t> arcs;
+    if (!collect_arcs(value, arcs, 0)) return;
+    out->datum = reinterpret_cast<void*>(static_cast<intptr_t>(arcs.size()));
+    if (!arcs.empty()) {
+        uint32_t* array = static_cast<uint32_t*>(getmem(static_cast<uint32_t>(arcs.size() * sizeof(uint32_t))));
+        std::copy(arcs.begin(), arcs.end(), array);
+        out->data = array;
+    }
+    bool encoded = record->kind == GK_OID_ENCODED || record->kind == GK_RELATIVE_OID_ENCODED;
+    type_info* info = record->info;
+    if (encoded && info != nullptr && (info->directives[1] & DIR2_OBJECTID_SIZE) != 0 && info->objectid_arcs > 0 &&
+        encoded_length(arcs, relative) > info->objectid_arcs)
+        report_warning(0, value->line, msg::C0314W, name != nullptr && *name != '\0' ? name : state.current_name.c_str());
+}
+
 // An INTEGER value: its number, with the type sized for it.
 void build_integer(value_node* value, gen_type* record, gen_value* out, const char* name) {
     value_node* v = value_strip_refs(value);
@@ -469,6 +548,10 @@ void build(value_node* value, type_node* type, gen_value* out, const char* name,
         break;
     case FORM_OCTET_STRING:
         build_string_bits(v, record, out, false);
+        break;
+    case FORM_OBJECT_IDENTIFIER:
+    case FORM_RELATIVE_OID:
+        build_oid(v, record, out, form == FORM_RELATIVE_OID, name);
         break;
     case FORM_STRING:
     case FORM_USEFUL_TIME:

@@ -399,6 +399,32 @@ TEST_F(GeneratedValuesTest, BitAndOctetStringValues) {
     EXPECT_STREQ(static_cast<char*>(oout.data) + sizeof(int32_t), "0AFF");
 }
 
+// OBJECT IDENTIFIER values: their arcs, a defined value at their start expanded in place;
+// under ENCODED with an OBJECTID directive, contents octets beyond its count give C0314W.
+TEST_F(GeneratedValuesTest, ObjectIdentifierValues) {
+    value_node* base = oid({{"iso", 1}, {nullptr, 2}, {nullptr, 840}});
+    gen_type* record = gen(GK_OID_ENCODED, {}, "Id");
+    record->info->directives[1] |= DIR2_OBJECTID_SIZE;
+    record->info->objectid_arcs = 5;
+    type_node* type = typed(FORM_OBJECT_IDENTIFIER, record);
+    // A defined value "base" followed by one more arc.
+    value_node* named = new_value(type, intern_name("base"));
+    named->payload[0].value = base;
+    value_node* longer = oid({{nullptr, 113549}}, named);
+    gen_value out{};
+    build_gen_value(longer, type, &out, "rsa", GEN_VALUE_ASSIGNMENT);
+    ASSERT_EQ(reinterpret_cast<intptr_t>(out.datum), 4);
+    const uint32_t* arcs = static_cast<const uint32_t*>(out.data);
+    EXPECT_EQ(std::vector<uint32_t>(arcs, arcs + 4), (std::vector<uint32_t>{1, 2, 840, 113549}));
+    // 42, 86 48, 86 F7 0D: six contents octets against the directive's five.
+    EXPECT_EQ(message_ids(), "C0314W");
+    EXPECT_NE(messages().find("for the element 'rsa'."), std::string::npos) << messages();
+    gen_value fits{};
+    build_gen_value(base, type, &fits, "short", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(fits.datum), 3);
+    EXPECT_EQ(message_ids(), "C0314W");
+}
+
 // Queued values: a flagged one fills the next slot of the value array and its
 // requester's slot, an unflagged one gets a record of its own; entries beyond the value
 // count are dropped; values of forms without generated values are not queued.
