@@ -444,9 +444,45 @@ hex_buffer* hex_of_bits(const char* bits, int32_t count) {
     return b;
 }
 
+// Characters of a bstring or hstring, or of a named-bit list, kept in the text form.
+constexpr int32_t TEXT_FORM_LIMIT = 35;
+
+// A BIT STRING value given as named bits: as many bits as the highest named bit needs,
+// the named ones set; the text form "{ a, b }" when wanted.
+void build_named_bits(list_cell* names, gen_value* out, bool deferred) {
+    std::vector<const value_node*> entries;
+    int64_t highest = -1;
+    for (list_cell* c = names; c != nullptr && entries.size() < 65536; c = c->next) {
+        const value_node* entry = static_cast<const value_node*>(c->item);
+        if (entry == nullptr) continue;
+        entries.push_back(entry);
+        const num_value* n = entry->payload[0].number;
+        if (n != nullptr && n->sign == 0 && n->limbs[2] == 0 && n->limbs[3] == 0) {
+            int64_t bit = static_cast<int64_t>(n->limbs[0]) | (static_cast<int64_t>(n->limbs[1]) << 16);
+            if (bit > highest && bit < (int64_t(1) << 24)) highest = bit;
+        }
+    }
+    std::string bits(static_cast<size_t>(highest + 1), '0');
+    std::string form = "{";
+    for (const value_node* entry : entries) {
+        const num_value* n = entry->payload[0].number;
+        if (n != nullptr && n->sign == 0 && n->limbs[2] == 0 && n->limbs[3] == 0) {
+            int64_t bit = static_cast<int64_t>(n->limbs[0]) | (static_cast<int64_t>(n->limbs[1]) << 16);
+            if (bit <= highest) bits[static_cast<size_t>(bit)] = '1';
+        }
+        form += std::string(form.size() > 1 ? "," : "") + " " + (entry->name != nullptr ? entry->name->text : "");
+    }
+    out->datum = reinterpret_cast<void*>(static_cast<intptr_t>(bits.size()));
+    out->data = hex_of_bits(bits.data(), static_cast<int32_t>(bits.size()));
+    if (!deferred) return;
+    if (form.size() > static_cast<size_t>(TEXT_FORM_LIMIT)) form = form.substr(0, TEXT_FORM_LIMIT) + "...";
+    form += " }";
+    out->text = dupstr(form.c_str());
+}
+
 // A BIT STRING or OCTET STRING value: its length and hexadecimal text (a CONTAINING
 // value builds the contained value instead).
-void build_string_bits(value_node* value, gen_type* record, gen_value* out, bool bit_string) {
+void build_string_bits(value_node* value, gen_type* record, gen_value* out, bool bit_string, bool deferred) {
     value_node* contained = value->payload[2].value;
     if (contained != nullptr) {
         if (record->kind != GK_CONTENTS_WRAPPER) {
@@ -464,7 +500,10 @@ void build_string_bits(value_node* value, gen_type* record, gen_value* out, bool
     bool binary = false;
     if (bit_string) {
         int32_t notation = value->payload[0].number32;
-        if (notation == BIT_STRING_NAMED_BITS) return;
+        if (notation == BIT_STRING_NAMED_BITS) {
+            build_named_bits(value->payload[1].elements, out, deferred);
+            return;
+        }
         text = value->payload[1].text;
         binary = notation == BIT_STRING_BSTRING;
     } else {
@@ -487,6 +526,11 @@ void build_string_bits(value_node* value, gen_type* record, gen_value* out, bool
     }
     int32_t count = static_cast<int32_t>(bits.size());
     out->data = hex_of_bits(bits.data(), count);
+    if (deferred) {
+        std::string shown(chars, static_cast<size_t>(std::min<int32_t>(text->length, TEXT_FORM_LIMIT)));
+        std::string form = "'" + shown + (text->length > TEXT_FORM_LIMIT ? "..." : "") + "'" + (binary ? "B" : "H");
+        out->text = dupstr(form.c_str());
+    }
     int32_t length = bit_string ? count : count / 8;
     out->datum = reinterpret_cast<void*>(static_cast<intptr_t>(length));
 }
@@ -544,10 +588,10 @@ void build(value_node* value, type_node* type, gen_value* out, const char* name,
         build_choice(v, record, out);
         break;
     case FORM_BIT_STRING:
-        build_string_bits(v, record, out, true);
+        build_string_bits(v, record, out, true, mode == GEN_VALUE_DEFERRED);
         break;
     case FORM_OCTET_STRING:
-        build_string_bits(v, record, out, false);
+        build_string_bits(v, record, out, false, mode == GEN_VALUE_DEFERRED);
         break;
     case FORM_OBJECT_IDENTIFIER:
     case FORM_RELATIVE_OID:
@@ -579,7 +623,6 @@ void build(value_node* value, type_node* type, gen_value* out, const char* name,
     default:
         break;
     }
-    (void)mode;
 }
 
 } // namespace

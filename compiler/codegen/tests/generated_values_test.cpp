@@ -397,6 +397,33 @@ TEST_F(GeneratedValuesTest, BitAndOctetStringValues) {
     build_gen_value(o, octets_type, &oout, "o", GEN_VALUE_ASSIGNMENT);
     EXPECT_EQ(reinterpret_cast<intptr_t>(oout.datum), 2);
     EXPECT_STREQ(static_cast<char*>(oout.data) + sizeof(int32_t), "0AFF");
+    EXPECT_EQ(oout.text, nullptr);
+
+    // Queued values keep a printable text: at most 35 characters of the string.
+    value_node* long_octets = new_value(octets_type, nullptr);
+    long_octets->payload[0].text = piece("0123456789ABCDEF0123456789ABCDEF0123456789");
+    gen_value deferred{};
+    build_gen_value(long_octets, octets_type, &deferred, "SingleValue constraint", GEN_VALUE_DEFERRED);
+    EXPECT_STREQ(deferred.text, "'0123456789ABCDEF0123456789ABCDEF012...'H");
+    gen_value short_bits{};
+    build_gen_value(b, bits_type, &short_bits, "SingleValue constraint", GEN_VALUE_DEFERRED);
+    EXPECT_STREQ(short_bits.text, "'101101'B");
+
+    // Named bits: as many bits as the highest one needs, the named ones set.
+    auto named_bit = [&](const char* name, int64_t bit) {
+        value_node* entry = new_value(nullptr, intern_name(name));
+        entry->payload[0].number = num_from_int64(bit);
+        return entry;
+    };
+    value_node* named = new_value(bits_type, nullptr);
+    named->payload[0].number32 = BIT_STRING_NAMED_BITS;
+    named->payload[1].elements =
+        new_list_cell(named_bit("read", 0), 1, new_list_cell(named_bit("execute", 5), 1, nullptr));
+    gen_value nout{};
+    build_gen_value(named, bits_type, &nout, "SingleValue constraint", GEN_VALUE_DEFERRED);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(nout.datum), 6);
+    EXPECT_STREQ(static_cast<char*>(nout.data) + sizeof(int32_t), "84");
+    EXPECT_STREQ(nout.text, "{ read, execute }");
 }
 
 // OBJECT IDENTIFIER values: their arcs, a defined value at their start expanded in place;
