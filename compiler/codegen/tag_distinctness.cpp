@@ -17,6 +17,7 @@
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
+#include "compiler/basic/option_queries.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/codegen/generated_kinds.h"
@@ -268,6 +269,16 @@ tag_set* sequence_tags(gen_type* type, structure_info* s) {
     return empty_tag_set();
 }
 
+// Under -helperNames a type derived from a type marked for UseThis hands its tag set to
+// that type's record when the record has none yet.
+void pass_to_use_this_type(gen_type* type) {
+    if (!helper_names_in_force() || type->info == nullptr) return;
+    type_info* parent = type->info->derived_from;
+    if (parent == nullptr || (parent->directives[1] & DIR2_USE_THIS) == 0) return;
+    gen_type* record = parent->generated;
+    if (record != nullptr && record != type && record->tag_set == nullptr) record->tag_set = type->tag_set;
+}
+
 } // namespace
 
 tag_set* empty_tag_set() {
@@ -425,8 +436,18 @@ tag_set* build_tag_set(int32_t n, gen_type** types, int32_t base, gen_field* fie
     return set;
 }
 
+namespace {
+void compute_tag_set_once(gen_type* type);
+}
+
 void compute_tag_set(gen_type* type) {
     if (type == nullptr) return;
+    compute_tag_set_once(type);
+    pass_to_use_this_type(type);
+}
+
+namespace {
+void compute_tag_set_once(gen_type* type) {
     if (has_recorded_conflict(type)) {
         if (tag_set_of(type) == nullptr) set_tags(type, error_tag_set());
         return;
@@ -495,6 +516,8 @@ void compute_tag_set(gen_type* type) {
         }
     }
 }
+
+} // namespace
 
 void check_type_tags(gen_type* type, const char* name) {
     if (type == nullptr) return;

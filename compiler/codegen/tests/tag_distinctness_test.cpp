@@ -361,6 +361,21 @@ TEST_F(TagDistinctnessTest, NoPdusIsReported) {
     EXPECT_EQ(ids(), "C0220I");
 }
 
+// Under -helperNames a type derived from a UseThis type hands its tag set to that type.
+TEST_F(TagDistinctnessTest, UseThisTypeReceivesTheTagSet) {
+    for (bool helper : {false, true}) {
+        options = {};
+        if (helper) set_flag(flag::helperNames, true);
+        gen_type* target = structure(GK_CHOICE, {{"a", integer_tagged(0), 0, 3}}, "Target");
+        target->info->directives[1] |= DIR2_USE_THIS;
+        gen_type* derived = structure(GK_CHOICE, {{"a", integer_tagged(0), 0, 3}}, "Derived");
+        derived->info->derived_from = target->info;
+        compute_tag_set(derived);
+        ASSERT_NE(tag_set_of(derived), nullptr);
+        EXPECT_EQ(tag_set_of(target), helper ? tag_set_of(derived) : nullptr);
+    }
+}
+
 TEST_F(TagDistinctnessTest, ElementTexts) {
     gen_field field{};
     field.line = 12;
