@@ -85,16 +85,6 @@ bool kind_is_set_of(int32_t kind) {
            kind == GK_SET_OF_DLINKED_PLUS;
 }
 
-const target_sizes& target() {
-    if (current_target != nullptr) return *current_target;
-    static target_sizes defaults = [] {
-        target_sizes t{};
-        target_defaults(&t);
-        return t;
-    }();
-    return defaults;
-}
-
 const char* text_of(const name_atom* atom) {
     return atom != nullptr ? atom->text : nullptr;
 }
@@ -642,32 +632,9 @@ void build_gen_value(value_node* value, type_node* type, gen_value* out, const c
 }
 
 bool value_form_is_generated(int32_t form) {
-    switch (form) {
-    case FORM_BOOLEAN:
-    case FORM_INTEGER:
-    case FORM_BIT_STRING:
-    case FORM_OCTET_STRING:
-    case FORM_NULL:
-    case FORM_SEQUENCE:
-    case FORM_SEQUENCE_OF:
-    case FORM_SET:
-    case FORM_SET_OF:
-    case FORM_CHOICE:
-    case FORM_OBJECT_IDENTIFIER:
-    case FORM_STRING:
-    case FORM_ENUMERATED:
-    case FORM_REAL:
-    case FORM_USEFUL_TIME:
-    case FORM_CLASS:
-    case FORM_OPEN_TYPE:
-    case FORM_RELATIVE_OID:
-    case FORM_TIME:
-        return true;
-    case FORM_TYPE_FIELD:
-        return !compat_flag_on(compat::noPdusForDefaultSettingsOfTypeFields);
-    default:
-        return false;
-    }
+    if (form == FORM_TYPE_FIELD) return !compat_flag_on(compat::noPdusForDefaultSettingsOfTypeFields);
+    return (form >= FORM_BOOLEAN && form <= FORM_CHOICE) || (form >= FORM_OBJECT_IDENTIFIER && form <= FORM_REAL) ||
+           (form >= FORM_USEFUL_TIME && form <= FORM_OPEN_TYPE) || form == FORM_RELATIVE_OID || form == FORM_TIME;
 }
 
 void codegen_defer_value(value_node* value, gen_value** slot, const char* name, type_node* type, int32_t flag) {
@@ -751,7 +718,7 @@ bool check_builtin_type_value(value_node* value, bool deferred, const char* name
 
 void fit_integer_ctype(num_value* value, gen_type* type, bool fixed, bool is_unsigned) {
     if (value == nullptr || type == nullptr) return;
-    const target_sizes& t = target();
+    const target_sizes& t = running_target();
     int32_t n = num_byte_size(value, is_unsigned);
     bool chars = flag_on(flag::charintegers) && n == 1;
     int32_t needed = chars ? t.char_size : round_to_ctype_size(n, t.long_long_size);
