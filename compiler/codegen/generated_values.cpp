@@ -67,6 +67,7 @@ struct build_state {
     int depth = 0;
     std::string current_name;     // the name of the outermost named value, for messages
     std::string enclosing_name;   // the name of the value that encloses a nested one
+    int32_t line = 0;             // the line of the value being built
 };
 build_state state;
 
@@ -540,6 +541,7 @@ void build(value_node* value, type_node* type, gen_value* out, const char* name,
         }
     } guard;
     out->type = record;
+    state.line = value->line;
     out->value_info = value->type != nullptr ? value->type->info : nullptr;
     out->src_line = value->line;
     out->flags |= value->flags & (0x20 | 0x40 | 0x80);
@@ -751,9 +753,9 @@ void fit_integer_ctype(num_value* value, gen_type* type, bool fixed, bool is_uns
                (directives == nullptr || (*directives & (DIR1_LONGLONG | DIR1_HUGE)) == 0) && output_generated()) {
         const char* type_name = type_name_of(type);
         if (type_name != nullptr)
-            report_warning(0, 0, msg::C0291W, num_to_text(value), type_name);
+            report_warning(0, state.line, msg::C0291W, num_to_text(value), type_name);
         else
-            report_warning(0, 0, msg::C0291W_element_type, num_to_text(value));
+            report_warning(0, state.line, msg::C0291W_element_type, num_to_text(value));
     }
     const char* new_name = integer_ctype_name(type);
     if (type->int_size != old_size || new_name != old_name) {
