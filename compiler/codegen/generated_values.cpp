@@ -53,8 +53,6 @@ int32_t unflagged_count = 0;
 std::unordered_map<const value_node*, gen_value*> shared_values;
 // CHOICE types whose alternatives were numbered canonically, most recent last.
 std::vector<gen_type*> choices;
-// The C type names given to INTEGER types.
-std::unordered_map<const gen_type*, const char*> integer_names;
 
 // Bit of type_info::attributes: the effective constraint is extensible.
 constexpr uint32_t ATTR_EXTENSIBLE_CONSTRAINT = 0x400;
@@ -748,7 +746,7 @@ void fit_integer_ctype(num_value* value, gen_type* type, bool fixed, bool is_uns
         const char* name = chars ? (is_unsigned ? "unsigned char" : "signed char")
                                  : (is_unsigned ? ctype_unsigned_name(size, t.long_long_size)
                                                 : ctype_signed_name(size, t.long_long_size));
-        integer_names[type] = name;
+        type->ctype_name = name;
     } else if (old_size != 0 && needed > old_size &&
                (directives == nullptr || (*directives & (DIR1_LONGLONG | DIR1_HUGE)) == 0) && output_generated()) {
         const char* type_name = type_name_of(type);
@@ -765,8 +763,7 @@ void fit_integer_ctype(num_value* value, gen_type* type, bool fixed, bool is_uns
 }
 
 const char* integer_ctype_name(const gen_type* type) {
-    auto it = integer_names.find(type);
-    return it != integer_names.end() ? it->second : nullptr;
+    return type != nullptr ? type->ctype_name : nullptr;
 }
 
 bool int_ranges_nonnegative(range_cell* list) {
@@ -830,7 +827,6 @@ void generated_values_reset() {
     unflagged_count = 0;
     shared_values.clear();
     choices.clear();
-    integer_names.clear();
     state = build_state{};
     mode_of_nested_value = GEN_VALUE_ASSIGNMENT;
     integer_resized = false;
