@@ -16,6 +16,7 @@
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/compat_flags.h"
 #include "compiler/check/range_lists.h"
+#include "compiler/lex/source_lines.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/tag_distinctness.h"
 #include "compiler/codegen/tests/model_builders.h"
@@ -28,6 +29,10 @@ namespace {
 class GeneratedValuesTest : public ParseTest {
 protected:
     void SetUp() override {
+        // Lines map to no input file or module: lists left by an earlier compilation in
+        // this program point into its released heap.
+        module_list_reset();
+        set_input_file_list(nullptr);
         ParseTest::SetUp();
         generated_values_reset();
         tag_distinctness_reset();

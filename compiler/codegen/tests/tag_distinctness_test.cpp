@@ -4,11 +4,12 @@
 // and the tag set of all PDUs with its messages under BER and -uniquepdu.
 #include <gtest/gtest.h>
 
-#include "compiler/ast/tests/records_fixture.h"
+#include "compiler/parse/tests/parse_fixture.h"
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/basic/compat_flags.h"
 #include "compiler/testing/message_capture.h"
+#include "compiler/lex/source_lines.h"
 #include "compiler/codegen/tag_distinctness.h"
 #include "compiler/codegen/tests/model_builders.h"
 
@@ -19,15 +20,19 @@ namespace {
 constexpr int32_t U = TAG_UNIVERSAL;
 constexpr int32_t C = TAG_CONTEXT;
 
-class TagDistinctnessTest : public RecordsTest {
+class TagDistinctnessTest : public ParseTest {
 protected:
     void SetUp() override {
-        RecordsTest::SetUp();
+        // Lines map to no input file or module: lists left by an earlier compilation in
+        // this program point into its released heap.
+        module_list_reset();
+        set_input_file_list(nullptr);
+        ParseTest::SetUp();
         tag_distinctness_reset();
     }
     void TearDown() override {
         tag_distinctness_reset();
-        RecordsTest::TearDown();
+        ParseTest::TearDown();
     }
     std::string ids() {
         std::string out;
