@@ -348,16 +348,10 @@ tag_set* build_tag_set(int32_t n, gen_type** types, int32_t base, gen_field* fie
         if ((skip == nullptr || skip[i] == 0) && types[i] != nullptr && !is_userfield(types[i])) ++alternatives;
     std::vector<tag_set_entry> entries;
     if (extension_entry) entries.push_back(tag_set_entry{nullptr, 0, 0});
-    bool leading_userfields = true;
     for (int32_t i = 0; i < n; ++i) {
         gen_type* type = types[i];
-        if (skip != nullptr && skip[i] != 0) continue;
-        if (type == nullptr) continue;
-        if (is_userfield(type)) {
-            if (leading_userfields) continue;
-            continue;
-        }
-        leading_userfields = false;
+        // USERFIELD components carry no tag of an encoding.
+        if ((skip != nullptr && skip[i] != 0) || type == nullptr || is_userfield(type)) continue;
         const gen_field* field = fields != nullptr ? &fields[i] : nullptr;
         uint32_t position = type->tag_position > 0 ? static_cast<uint32_t>(type->tag_position)
                                                    : static_cast<uint32_t>(base + i + 1);
@@ -430,7 +424,6 @@ tag_set* build_tag_set(int32_t n, gen_type** types, int32_t base, gen_field* fie
         }
         return error_tag_set();
     }
-    (void)base;
     tag_set* set = make_set(entries);
     if (!check_tag_set(set)) return error_tag_set();
     return set;
