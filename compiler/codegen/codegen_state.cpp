@@ -87,15 +87,3 @@ void mark_special_field_kinds(gen_type* record, uint8_t* flag) {
     scan_components(record, flag);
     clear_scan_marks(record);
 }
-
-int32_t type_pdu_mark(const type_node* type) {
-    if (type == nullptr) return 0;
-    if (type->pdu_mark != 0) return type->pdu_mark;
-    // A reference stands for the type assignment it names.
-    type_node* node = const_cast<type_node*>(type);
-    for (int depth = 0; node != nullptr && node->form == FORM_REFERENCE && depth < 64; ++depth) {
-        if (node->pdu_mark != 0) return node->pdu_mark;
-        node = node->payload[1].type;
-    }
-    return node != nullptr ? node->pdu_mark : 0;
-}
