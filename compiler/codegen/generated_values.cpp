@@ -265,7 +265,12 @@ void build_choice(value_node* value, gen_type* record, gen_value* out) {
 // An ENUMERATED value: the named-item entry whose value matches.
 void build_enumerated(value_node* value, gen_type* record, gen_value* out) {
     named_item_table* table = static_cast<named_item_table*>(record->detail);
-    value_node* v = value_strip_refs(value);
+    // An enumeration already read as its number is taken as it is: its identifier may also
+    // name a value assignment of the module, which following references would reach.
+    type_node* own = value->type != nullptr ? resolve_type(value->type) : nullptr;
+    bool numbered = own != nullptr && (own->form == FORM_INTEGER || own->form == FORM_ENUMERATED) &&
+                    value->payload[0].number != nullptr;
+    value_node* v = numbered ? value : value_strip_refs(value);
     const num_value* number = v != nullptr ? v->payload[0].number : nullptr;
     const char* identifier = v != nullptr ? text_of(v->name) : nullptr;
     if (table != nullptr && table->marker == -1) {
@@ -283,7 +288,10 @@ void build_enumerated(value_node* value, gen_type* record, gen_value* out) {
 
 // An open-type value: the contained value built with its actual type.
 void build_open_type(value_node* value, gen_value* out) {
-    value_node* inner = value->payload[0].value;
+    // A value written with its actual type ("Type : value") is itself the contained value;
+    // only a value whose own type is still the open type wraps it.
+    type_node* own = value->type != nullptr ? resolve_type(value->type) : nullptr;
+    value_node* inner = own != nullptr && own->form != FORM_OPEN_TYPE ? value : value->payload[0].value;
     if (inner == nullptr) return;
     type_node* inner_type = inner->type;
     if (inner_type == nullptr || resolve_type(inner_type) == nullptr) {
