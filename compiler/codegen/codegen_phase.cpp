@@ -86,8 +86,8 @@ int32_t underlying_form(type_node* type) {
     return resolved != nullptr ? resolved->form : -1;
 }
 
-// Walks the constraint wrappers directly over the type (forms 3, 0 to its definition
-// being another node) and returns the first directive element, through `test`.
+// Walks the constraint wrappers directly over the type (an assignment's own reference node
+// leads to its definition) and returns the first directive element that passes `test`.
 template <typename Test>
 constraint_node* find_directive_element(type_node* type, Test test) {
     for (int depth = 0; type != nullptr && depth < 256; ++depth) {
@@ -95,8 +95,8 @@ constraint_node* find_directive_element(type_node* type, Test test) {
             for (constraint_node* e = type->payload[0].constraint; e != nullptr; e = e->next)
                 if (e->kind == CONSTRAINT_DIRECTIVES && test(e)) return e;
             type = type->payload[1].type;
-        } else if (type->form == FORM_REFERENCE && (type->flags & TYPE_FLAG_TYPE_ASSIGNMENT) != 0) {
-            type = type->payload[1].type;
+        } else if (type->form == FORM_REFERENCE && depth == 0) {
+            type = type->payload[1].type; // the assignment's node: its definition
         } else {
             break;
         }

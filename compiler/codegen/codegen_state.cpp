@@ -17,8 +17,6 @@
 
 codegen_phase_state codegen_state;
 
-void real_constraints_reset(); // real_constraints.cpp
-
 void codegen_reset() {
     representation_builder_reset();
     codegen_state = codegen_phase_state{};

@@ -22,6 +22,7 @@
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/check/range_lists.h"
+#include "compiler/codegen/real_constraints.h"
 #include "compiler/codegen/c_sizes.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/representation_builder.h"
@@ -404,12 +405,20 @@ void choose_real(build_request& r) {
         g->ctype_name = "char";
     } else if (d & DIR1_MIXED) {
         g->kind = GK_REAL_MIXED;
+    } else if ((r.explicit_directives & DIR1_DOUBLE) == 0 && real_is_decimal_only(g)) {
+        // Every value has base 10: the DECIMAL text form.
+        g->kind = GK_REAL_DECIMAL;
+        g->c_size = t.pointer_size;
+        g->ctype_name = "char";
     } else {
         g->kind = GK_REAL;
         g->c_size = t.double_size;
         g->int_size = t.double_size;
         g->ctype_name = "double";
     }
+    // The IEEE 754 forms the OER and JSON encoders may use go into the count word.
+    if (flag_on(flag::oer) || flag_on(flag::coer)) real_oer_form(g);
+    if (flag_on(flag::json)) real_json_form(g);
 }
 
 // --- Lists -------------------------------------------------------------------------------
