@@ -219,7 +219,8 @@ void build_field_array(build_request& r) {
         bool marker = is_extension_marker(c);
         bool extension = (c->flags & COMPONENT_EXTENSION_ADDITION) != 0 && !marker;
         if (marker) {
-            f.flags |= GEN_FIELD_EXTENSION_MARKER | (c->flags & COMPONENT_EXTENSION_ADDITION ? GEN_FIELD_EXTENSION : 0);
+            f.flags |= GEN_FIELD_EXTENSION_MARKER;
+            if ((c->flags & COMPONENT_EXTENSION_ADDITION) != 0) f.flags |= GEN_FIELD_EXTENSION;
             if (!klass) representation_builder.has_extension_marker = 1;
         }
 

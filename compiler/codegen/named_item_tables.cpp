@@ -146,11 +146,15 @@ void build_named_items(build_request& r, int64_t* highest_bit) {
     if (form == FORM_INTEGER) {
         bool is_unsigned = g->kind == GK_INTEGER_UNSIGNED;
         if (g->kind == GK_INTEGER || is_unsigned) {
-            bool fixed = g->c_size != 0;
+            bool fixed = r.size_fixed;
             num_value low = *smallest;
             num_value high = *largest;
             fit_integer_ctype(&low, g, fixed, is_unsigned);
             fit_integer_ctype(&high, g, fixed, is_unsigned);
+            if (!fixed) {
+                if (integer_ctype_name(g) != nullptr) g->ctype_name = integer_ctype_name(g);
+                g->c_size = g->int_size;
+            }
         }
         return;
     }

@@ -21,6 +21,7 @@ struct build_request {
     bool only_build;
     uint32_t directives;          // type_info::directives[0]
     uint32_t explicit_directives; // type_info::explicit_directives[0] & directives
+    bool size_fixed;              // an INTEGER's C size comes from a size directive
 };
 
 // The upper bound of the size constraint of a record: `present` when there is one that

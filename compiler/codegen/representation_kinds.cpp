@@ -106,7 +106,7 @@ void choose_integer(build_request& r) {
     num_value* low = nullptr;
     num_value* high = nullptr;
     if (values != nullptr && !range_is_marker(values)) int_ranges_bounds(values, &low, &high);
-    bool nonnegative = low != nullptr && low->sign == 0;
+    bool nonnegative = values != nullptr && !range_is_marker(values) && int_ranges_nonnegative(values);
     bool extensible = (r.directives & DIR1_EXTENSIBLE) != 0;
 
     if (r.directives & DIR1_HUGE) {
@@ -129,7 +129,8 @@ void choose_integer(build_request& r) {
     }
 
     bool forbidden_by_user = r.info->user_constraints != nullptr;
-    g->kind = nonnegative && !extensible && !compat_flag_on(compat::nouint) && !forbidden_by_user
+    bool nonnegative_range = values != nullptr && !range_is_marker(values) && int_ranges_nonnegative(values);
+    g->kind = nonnegative_range && !extensible && !compat_flag_on(compat::nouint) && !forbidden_by_user
                   ? GK_INTEGER_UNSIGNED
                   : GK_INTEGER;
     bool is_unsigned = g->kind == GK_INTEGER_UNSIGNED;
@@ -140,19 +141,27 @@ void choose_integer(build_request& r) {
             if (bound != nullptr && num_byte_size(bound, is_unsigned) > t.long_long_size)
                 report_error(ERROR_PLAIN, 0, checker.line, msg::C0487E, num_to_text(bound));
 
+    // Under -lean a range that needs five bytes or more asks for LONGLONG (HUGE beyond it).
+    if (lean_in_force() && (r.directives & DIR1_INTEGER_SIZES) == 0) {
+        num_value* widest = range_max_magnitude(values);
+        int bytes = widest != nullptr ? num_byte_size(widest, is_unsigned) : 0;
+        if (bytes > t.long_long_size) {
+            r.info->directives[0] |= DIR1_HUGE;
+            r.directives |= DIR1_HUGE;
+            choose_integer(r);
+            return;
+        }
+        if (bytes >= 5) {
+            r.info->directives[0] |= DIR1_LONGLONG;
+            r.directives |= DIR1_LONGLONG;
+        }
+    }
+
     const char* name = nullptr;
     int32_t size = is_unsigned ? int_directive_ctype_unsigned(r.directives, &name, false)
                                : int_directive_ctype(r.directives, &name, false);
-    g->bound = -1;
-    if (size != 0) {
-        g->c_size = size;
-        g->int_size = static_cast<uint16_t>(size);
-        g->ctype_name = name;
-    } else {
-        for (num_value* bound : {low, high})
-            if (bound != nullptr) fit_integer_ctype(bound, g, false, is_unsigned);
-    }
-    // The smallest C size that holds a non-extensible range with both bounds.
+    // The smallest C size that holds a non-extensible range with both bounds (the size
+    // directive's when one is given), in the high half of count.
     if (low != nullptr && high != nullptr && !extensible) {
         int32_t needed = power_of_two_size(low, is_unsigned);
         int32_t upper = power_of_two_size(high, is_unsigned);
@@ -160,6 +169,22 @@ void choose_integer(build_request& r) {
         if (size != 0) needed = size;
         g->count = static_cast<int32_t>(static_cast<uint32_t>(needed) << 16);
     }
+    r.size_fixed = size != 0;
+    if (size != 0) {
+        g->int_size = static_cast<uint16_t>(size);
+        g->ctype_name = name;
+    } else {
+        for (num_value* bound : {low, high})
+            if (bound != nullptr) fit_integer_ctype(bound, g, false, is_unsigned);
+        if (g->int_size == 0) {
+            // No bounds either: the int of the target.
+            g->int_size = t.int_size;
+            g->ctype_name = is_unsigned ? "unsigned int" : "int";
+        } else {
+            g->ctype_name = integer_ctype_name(g);
+        }
+    }
+    g->c_size = g->int_size;
     int64_t unused = -1;
     build_named_items(r, &unused);
     g->bound = -1;

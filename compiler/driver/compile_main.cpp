@@ -311,12 +311,23 @@ void build_control_table(compiler_context* context, codegen_model* model) {
     context->flags &= ~CTX_RESULT_HEAP;
 }
 
+// Hands the generated model to the inspector of a stop request, once per compilation,
+// while the model still exists.
+bool model_inspected = false;
+void show_model_to_inspector() {
+    if (model_inspected || compile_stop.inspect_model == nullptr || current_codegen_model == nullptr) return;
+    model_inspected = true;
+    compile_stop.inspect_model(current_codegen_model, combined_module);
+}
+
 int end_failed() {
+    show_model_to_inspector();
     finish_compile();
     return 1;
 }
 
 int end_successfully() {
+    show_model_to_inspector();
     finish_compile();
     return 0;
 }
@@ -480,6 +491,7 @@ int run_phases(compiler_context* context) {
     trace("phases complete\n");
     report_phase_progress(context, nullptr);
 
+    show_model_to_inspector();
     if (context == nullptr || context->result == nullptr) finish_compile();
     return no_errors() ? 0 : 1;
 }
@@ -488,6 +500,9 @@ int run_phases(compiler_context* context) {
 // fatal error raised while finishing comes back here; finish_done is set by then, so
 // the next round only cleans up.
 void recover_from_fatal_exit(compiler_context* context) {
+    try {
+        show_model_to_inspector();
+    } catch (const recovery_jump&) {}
     if (context != nullptr && (context->flags & CTX_RESULT_HEAP)) {
         free_all_memory();
         context->result = nullptr;
@@ -520,6 +535,7 @@ int compile_main(compiler_context* context, int word_count, char** words) {
     message_stream = compile_stop.messages != nullptr ? compile_stop.messages : stdout;
     output_stream = message_stream;
     phase_number = PHASE_START;
+    model_inspected = false;
 
     int value;
     try {

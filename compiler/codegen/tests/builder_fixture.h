@@ -11,6 +11,7 @@
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/lex/source_lines.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/parse/tests/captured_compilation.h"
@@ -147,6 +148,9 @@ inline build_outcome build_type_of(const std::string& text, const std::string& n
     build_outcome outcome;
     outcome.run = run_with_stderr_captured(words, false, d::inspect, compile_stop_point::global_check);
     outcome.type = d::result;
+    // The compilation's records are gone: later tests in the program must not find its
+    // input files through the line map.
+    set_input_file_list(nullptr);
     outcome.ids = warning_and_error_ids(outcome.run.result.messages);
     return outcome;
 }
