@@ -23,11 +23,11 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_queries.h"
 #include "compiler/basic/string_arena.h"
-#include "compiler/check/checker_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/codegen/c_sizes.h"
 #include "compiler/codegen/generated_values.h"
+#include "compiler/codegen/codegen_state.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/codegen/representation_internal.h"
 #include "compiler/naming/representation_names.h"
@@ -144,7 +144,7 @@ void check_choice_tag_numbering(const build_request& r, component_record* list, 
     if (smallest != 0 || with_largest == nullptr) return;
     int32_t b = n <= 256 || flag_on(flag::uniquepdu) ? bits_for(n) : 16;
     if (((largest + 1) & largest) == 0 && largest != n - 1)
-        report_warning(0, checker.line, msg::A1294W, r.name != nullptr ? r.name : "", b, static_cast<int>(largest),
+        report_warning(0, builder_line(), msg::A1294W, r.name != nullptr ? r.name : "", b, static_cast<int>(largest),
                        with_largest->name != nullptr ? with_largest->name->text : "");
 }
 
@@ -179,7 +179,7 @@ void build_field_array(build_request& r) {
         const char* name = c->name != nullptr ? c->name->text : unnamed_field_name(i + 1);
         gen_field& f = s->fields[i];
         building_component_type = true;
-        representation_builder.nested_in_constructed = true;
+        codegen_state.nested_in_constructed = true;
         f.type = gen_type_for(c->type, name, r.only_build);
         building_component_type = saved_component;
         if ((c->flags & COMPONENT_EXTENSION_ADDITION) != 0 && !is_userfield_type(c->type) && !is_extension_marker(c))
@@ -221,7 +221,7 @@ void build_field_array(build_request& r) {
         if (marker) {
             f.flags |= GEN_FIELD_EXTENSION_MARKER;
             if ((c->flags & COMPONENT_EXTENSION_ADDITION) != 0) f.flags |= GEN_FIELD_EXTENSION;
-            if (!klass) representation_builder.has_extension_marker = 1;
+            if (!klass) codegen_state.has_extension_marker = 1;
         }
 
         if (identifier == nullptr) f.flags |= GEN_FIELD_UNNAMED;
@@ -246,7 +246,7 @@ void build_field_array(build_request& r) {
             first_extension_seen = true;
             if (alternate) f.flags |= GEN_FIELD_ALTERNATE;
         }
-        if (extension && !klass) representation_builder.model_flags |= MODEL_EXTENSION_ADDITION;
+        if (extension && !klass) codegen_state.model_flags |= MODEL_EXTENSION_ADDITION;
         if (extension && !userfield) ++extension_additions;
         if (extension) {
             if (extension_flagged < 0 && !userfield) extension_flagged = extension_count;

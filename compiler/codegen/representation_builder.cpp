@@ -18,12 +18,13 @@
 #include "compiler/check/checker_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
+#include "compiler/codegen/codegen_phase.h"
+#include "compiler/codegen/codegen_state.h"
 #include "compiler/codegen/generation_marking.h"
 #include "compiler/codegen/representation_internal.h"
 #include "compiler/encoding/exer_analysis.h"
 #include "compiler/lex/source_lines.h"
 
-representation_builder_state representation_builder;
 bool building_component_type = false;
 
 namespace {
@@ -77,12 +78,13 @@ gen_type* build_own_record(type_node* type, const char* name, bool only_build) {
     type_info* info = info_of(type);
 
     // A type derived from a contents-constrained type shares its wrapper's structure.
-    if (info->derived_from != nullptr && info->derived_from->generated != nullptr &&
-        info->derived_from->generated->kind == GK_CONTENTS_WRAPPER)
-        return share_contents_wrapper(type);
+    if (info->derived_from != nullptr && share_contents_wrapper(type)) {
+        type->generated = info->generated;
+        return type->generated;
+    }
 
     gen_type* generated = gen_type_new(info);
-    ++representation_builder.built_count;
+    ++codegen_state.built_types;
     generated->node = type;
     type->generated = generated;
     info->generated = generated;
@@ -101,15 +103,16 @@ gen_type* build_own_record(type_node* type, const char* name, bool only_build) {
     request.directives = info->directives[0];
     request.explicit_directives = info->explicit_directives[0] & info->directives[0];
     if (request.base == nullptr || !choose_representation(request)) {
-        report_error(ERROR_PLAIN, 0, checker.line, "%s", msg::C0322E);
+        report_error(ERROR_PLAIN, 0, builder_line(), "%s", msg::C0322E);
         return generated;
     }
 
     // UNBOUNDED strings with a contents constraint are wrapped.
     if ((generated->kind == GK_BIT_STRING_UNBOUNDED || generated->kind == GK_OCTET_STRING_UNBOUNDED) &&
         resolve_to_constrained_type(type) != nullptr) {
-        gen_type* wrapper = build_contents_wrapper(type, only_build);
-        if (wrapper != nullptr) generated = wrapper;
+        build_contents_wrapper(type, only_build);
+        if (info->generated != nullptr) generated = info->generated;
+        type->generated = generated;
     }
 
     // Constrained types go to the constraint processing of the codegen phase.
@@ -120,11 +123,11 @@ gen_type* build_own_record(type_node* type, const char* name, bool only_build) {
             (generated->kind == GK_TIME && flag_on(flag::controlfile)) ||
             (per && extensible && !codefile_in_force())) {
             queue_constraint_work(type, generated, name);
-            representation_builder.constraint_checking = 1;
+            codegen_state.constraint_checking = 1;
             if (!flag_on(flag::constraints)) queue_constraint_types(info->constraints);
         } else if (flag_explicit(flag::userconstraints) && flag_on(flag::userconstraints) &&
                    info->user_constraints != nullptr) {
-            representation_builder.constraint_checking = 1;
+            codegen_state.constraint_checking = 1;
         }
     }
 
@@ -171,34 +174,18 @@ gen_type* build_gen_type(type_node* type, const char* name, bool only_build, int
 
 gen_type* gen_type_for(type_node* type, const char* name, bool only_build) {
     if (type == nullptr) return nullptr;
-    bool nested = representation_builder.nested_in_constructed;
+    bool nested = codegen_state.nested_in_constructed;
     bool was_new = type->generated == nullptr && (type->info == nullptr || type->info->generated == nullptr);
     gen_type* generated = build_gen_type(type, name, only_build, 0);
-    representation_builder.nested_in_constructed = nested;
+    codegen_state.nested_in_constructed = nested;
     if (generated != nullptr && was_new && !only_build && generated->exer_record == nullptr &&
         (type != predefined_unnamed || flag_on(flag::constraints)))
         exer_register_type(type, name);
     return generated;
 }
 
-void check_unsupported_representation(gen_type* type) {
-    if (type == nullptr) return;
-    bool linked = type->kind >= GK_OCTET_STRING_UNBOUNDED_LINKED && type->kind <= GK_ANY_DLINKED;
-    if (!linked && type->kind != GK_CHAR_STRING_ONECHAR) return;
-    bool soed = flag_on(flag::controlfile) && !lean_in_force();
-    if (codefile_in_force()) {
-        report_error(ERROR_PLAIN, 0, checker.line, msg::C0310E, "in generating the code file");
-        type->flags2 |= GEN_TYPE2_NOT_SUPPORTED;
-    } else if (soed && (flag_on(flag::per) || flag_on(flag::uper))) {
-        report_downgradable_error(ERROR_PLAIN, 0, checker.line, msg::C0310E, "by PER SOED");
-    } else if (soed && (flag_on(flag::xer) || flag_on(flag::cxer))) {
-        report_downgradable_error(ERROR_PLAIN, 0, checker.line, msg::C0310E, "by XER SOED");
-    }
-}
-
-void representation_builder_reset() {
-    representation_builder = representation_builder_state{};
-    building_component_type = false;
+int32_t builder_line() {
+    return codegen_state.context_line != 0 ? codegen_state.context_line : checker.line;
 }
 
 bool is_userfield_type(const type_node* type) {

@@ -57,3 +57,7 @@ bool is_userfield_type(const type_node* type);
 
 // Set while the type of a component is built, so that messages name the element.
 extern bool building_component_type;
+
+// The line that builder messages name: the codegen phase's context line, else the
+// checker's current line.
+int32_t builder_line();

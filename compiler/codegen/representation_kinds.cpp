@@ -18,12 +18,13 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/option_queries.h"
-#include "compiler/check/checker_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/codegen/c_sizes.h"
 #include "compiler/codegen/generated_values.h"
+#include "compiler/codegen/real_constraints.h"
+#include "compiler/codegen/codegen_state.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/codegen/representation_internal.h"
 
@@ -84,10 +85,10 @@ bool varying_survives_extensible_size(const build_request& r) {
     bool extensible = (r.directives & DIR1_EXTENSIBLE) != 0;
     if (!extensible || (r.directives & DIR1_POINTER) != 0) return true;
     if (compat_flag_on(compat::usevaryingforextensible)) {
-        report_warning(0, checker.line, msg::C1092W, message_name(r));
+        report_warning(0, builder_line(), msg::C1092W, message_name(r));
         return true;
     }
-    if (r.explicit_directives & DIR1_VARYING) report_warning(0, checker.line, msg::C1093W, message_name(r));
+    if (r.explicit_directives & DIR1_VARYING) report_warning(0, builder_line(), msg::C1093W, message_name(r));
     return false;
 }
 
@@ -122,7 +123,7 @@ void choose_integer(build_request& r) {
             g->count = is_255 ? 0x100 : num_byte_size(width, true);
         }
         if (per_options() && (low == nullptr || low->sign != 0 || !num_equal(low, &num_zero)))
-            representation_builder.model_flags |= MODEL_HUGE_NONZERO_LOWER;
+            codegen_state.model_flags |= MODEL_HUGE_NONZERO_LOWER;
         int64_t unused = -1;
         build_named_items(r, &unused);
         return;
@@ -139,7 +140,7 @@ void choose_integer(build_request& r) {
     if (per_options())
         for (num_value* bound : {low, high})
             if (bound != nullptr && num_byte_size(bound, is_unsigned) > t.long_long_size)
-                report_error(ERROR_PLAIN, 0, checker.line, msg::C0487E, num_to_text(bound));
+                report_error(ERROR_PLAIN, 0, builder_line(), msg::C0487E, num_to_text(bound));
 
     // Under -lean a range that needs five bytes or more asks for LONGLONG (HUGE beyond it).
     if (lean_in_force() && (r.directives & DIR1_INTEGER_SIZES) == 0) {
@@ -203,17 +204,17 @@ void choose_bit_string(build_request& r) {
     g->value_size = g->detail != nullptr ? g->value_size : 0;
 
     if (!bound.constrained && flag_on(flag::designerWarnings))
-        report_warning(0, checker.line, msg::A1292W, message_name(r));
+        report_warning(0, builder_line(), msg::A1292W, message_name(r));
 
     if (bound.present && highest_bit >= 0 && bound.upper < highest_bit) {
         if (building_component_type && r.name != nullptr)
-            report_warning(0, checker.line, msg::C0258W, r.name);
+            report_warning(0, builder_line(), msg::C0258W, r.name);
         else if (r.name == nullptr)
-            report_warning(0, checker.line, "%s", msg::C0258W_unnamed_type);
+            report_warning(0, builder_line(), "%s", msg::C0258W_unnamed_type);
         else if ((options.allow_bits >> allow::namedBitThatExceedsConstraint) & 1u)
-            report_warning(0, checker.line, msg::C0258W_named_type, r.name);
+            report_warning(0, builder_line(), msg::C0258W_named_type, r.name);
         else
-            report_error(ERROR_FATAL, 0, checker.line, msg::C0258E, r.name);
+            report_error(ERROR_FATAL, 0, builder_line(), msg::C0258E, r.name);
     }
 
     uint32_t directives = r.directives;
@@ -225,7 +226,7 @@ void choose_bit_string(build_request& r) {
         else if ((r.explicit_directives & DIR1_VARYING) && bound.fixed)
             dropped = "VARYING";
         if (dropped != nullptr) {
-            report_warning(0, checker.line, msg::C1282W, dropped, message_name(r));
+            report_warning(0, builder_line(), msg::C1282W, dropped, message_name(r));
             directives = (directives & ~(DIR1_PADDED | DIR1_VARYING)) | DIR1_UNBOUNDED;
         }
     }
@@ -364,7 +365,7 @@ void choose_object_identifier(build_request& r, bool relative) {
     uint32_t d = r.directives;
     int32_t arcs = r.info->objectid_arcs;
     if (arcs > OBJECTID_LIMIT) {
-        report_warning(0, checker.line, msg::C0289W, arcs, message_name(r), OBJECTID_LIMIT);
+        report_warning(0, builder_line(), msg::C0289W, arcs, message_name(r), OBJECTID_LIMIT);
         arcs = OBJECTID_LIMIT;
         r.info->objectid_arcs = arcs;
     }
@@ -434,6 +435,18 @@ void choose_real(build_request& r) {
         g->c_size = t.double_size;
         g->int_size = t.double_size;
         g->ctype_name = "double";
+        // A REAL whose components constraint allows base 10 only is DECIMAL text.
+        if ((r.explicit_directives & DIR1_DOUBLE) == 0 && r.info->constraints != nullptr && real_is_decimal_only(g)) {
+            g->kind = GK_REAL_DECIMAL;
+            g->c_size = t.pointer_size;
+            g->int_size = 0;
+            g->ctype_name = "char";
+        }
+    }
+    codegen_state.has_real = 1;
+    if (g->kind == GK_REAL && r.info->constraints != nullptr) {
+        if (flag_on(flag::oer) || flag_on(flag::coer)) real_oer_form(g);
+        if (flag_on(flag::json)) real_json_form(g);
     }
 }
 
@@ -479,7 +492,7 @@ void choose_list(build_request& r, bool set_of) {
         int64_t total = bound.upper * element_size;
         if (total > limit) {
             int64_t cut = limit / element_size;
-            report_warning(0, checker.line, msg::C0277W, static_cast<long>(cut), static_cast<long>(bound.upper));
+            report_warning(0, builder_line(), msg::C0277W, static_cast<long>(cut), static_cast<long>(bound.upper));
             g->bound = static_cast<int32_t>(cut);
             total = cut * element_size;
         }
@@ -633,6 +646,7 @@ bool choose_representation(build_request& r) {
             g->kind = GK_CHARACTER_STRING;
         else
             g->kind = GK_SEQUENCE;
+        if (g->kind != GK_SEQUENCE) codegen_state.has_embedded_pdv = 1;
         build_field_array(r);
         return true;
     case FORM_EXTERNAL:

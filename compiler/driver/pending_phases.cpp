@@ -55,10 +55,7 @@ void gather_encoding_instructions(module_list_cell* modules) {
             phase_not_available("gathering encoding instructions");
 }
 
-// PENDING: code-generation preparation (codegen/codegen_phase.h).
-codegen_model* codegen_phase(module_record*) {
-    phase_not_available("codegen");
-}
+// PENDING: code-generation preparation after the codegen phase (codegen/codegen_phase.h).
 void nosort_order(codegen_model*) {
     phase_not_available("nosort");
 }

@@ -11,3 +11,8 @@ void exer_reset() {}
 void exer_register_type(type_node*, const char*) {
     service_not_available("exer_register_type");
 }
+
+// PENDING: the E-XER analysis pass (exer_analysis_phase of the E-XER analysis). Until it is
+// built the codegen phase runs without it: no E-XER records are made, which only the
+// E-XER outputs and the E-XER checks would read.
+void exer_analysis_phase() {}

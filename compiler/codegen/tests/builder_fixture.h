@@ -13,6 +13,7 @@
 #include "compiler/check/generated_model.h"
 #include "compiler/lex/source_lines.h"
 #include "compiler/check/generated_model_allocators.h"
+#include "compiler/codegen/codegen_state.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/parse/tests/captured_compilation.h"
 
@@ -49,7 +50,7 @@ struct built_type {
     std::vector<built_item> items;     // of a named-item table
     int32_t extension_items = 0;
     bool shares_record_with_second = false; // the second name's record is the same
-    representation_builder_state state{};
+    codegen_phase_state state{}; // the codegen state after the build
 };
 
 struct build_outcome {
@@ -122,7 +123,7 @@ inline void inspect(module_list_cell* modules) {
         type_node* other = assignment_type(modules, second);
         r.shares_record_with_second = other != nullptr && gen_type_for(other, second.c_str(), true) == g;
     }
-    r.state = representation_builder;
+    r.state = codegen_state;
 }
 } // namespace builder_fixture_detail
 

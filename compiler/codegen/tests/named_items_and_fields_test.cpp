@@ -176,7 +176,7 @@ TEST(Records, ReferencesToOneTypeShareNothingButTheirInfo) {
     // The same type_info gives the same record.
     build_outcome shared = build_type_of(module_text("T ::= BOOLEAN\nU ::= BOOLEAN"), "T", {}, "T");
     EXPECT_TRUE(shared.type.shares_record_with_second);
-    EXPECT_EQ(shared.type.state.built_count, 1);
+    EXPECT_EQ(shared.type.state.built_types, 1);
 }
 
 } // namespace
