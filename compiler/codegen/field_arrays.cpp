@@ -182,6 +182,7 @@ void build_field_array(build_request& r) {
         codegen_state.nested_in_constructed = true;
         f.type = gen_type_for(c->type, name, r.only_build);
         building_component_type = saved_component;
+        if (!klass) make_implicit_pointer(f.type);
         if ((c->flags & COMPONENT_EXTENSION_ADDITION) != 0 && !is_userfield_type(c->type) && !is_extension_marker(c))
             g->flags |= GEN_TYPE_EXTENSION_ADDITION;
         ++i;

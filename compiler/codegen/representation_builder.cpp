@@ -7,6 +7,7 @@
 #include "compiler/codegen/representation_builder.h"
 
 #include "compiler/ast/directive_bits.h"
+#include "compiler/ast/name_table.h"
 #include "compiler/ast/predefined_types.h"
 #include "compiler/ast/target_sizes.h"
 #include "compiler/ast/type_info.h"
@@ -92,6 +93,9 @@ gen_type* build_own_record(type_node* type, const char* name, bool only_build) {
     generated->current_module = current_module();
     generated->tags = type->tags != nullptr ? type->tags : info->tags;
     info->directives[0] &= ~DIR1_PDU;
+    if (type->form == FORM_REFERENCE && type->payload[0].name != nullptr &&
+        !is_builtin_string_type_name(type->payload[0].name))
+        generated->flags |= GEN_TYPE_NAMED_REFERENCE;
 
     build_request request{};
     request.node = type;
@@ -182,6 +186,25 @@ gen_type* gen_type_for(type_node* type, const char* name, bool only_build) {
         (type != predefined_unnamed || flag_on(flag::constraints)))
         exer_register_type(type, name);
     return generated;
+}
+
+void make_implicit_pointer(gen_type* record) {
+    if (record == nullptr || !helper_names_in_force() || codegen_state.building_value || record->by_pointer != 0)
+        return;
+    type_info* info = record->info;
+    if (info == nullptr || (info->directives[0] & DIR1_POINTER) != 0) return;
+    switch (record->kind) {
+    case 3: case 10: case 11: case 12: case 13: case 16: case 19: case 20: case 25: case 29: case 30: case 51:
+    case 53: case 54: case 56: case 57: case 60: case 62: case 63: case 64: case 65: case 74: case 75: case 76:
+    case 77:
+        break;
+    default:
+        return;
+    }
+    info->directives[0] |= DIR1_POINTER;
+    record->by_pointer = 1;
+    // A derived record without a name of its own is marked as made a pointer here.
+    if (info->derived_from != nullptr && info->assigned_name == nullptr) info->attributes |= TYPE_ATTR_IMPLICIT_POINTER;
 }
 
 int32_t builder_line() {

@@ -464,6 +464,7 @@ void choose_list(build_request& r, bool set_of) {
                      r.only_build);
     g->detail = element_record;
     if (element_record == g) g->flags2 |= GEN_TYPE2_SELF_ELEMENT;
+    if ((d & DIR1_DLINKED_PLUS) != 0 && element_record != g) make_implicit_pointer(element_record);
     size_bound bound = size_bound_of(r.info);
     g->bound = bound_field(bound);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "builder_fixture.h"
+#include "compiler/basic/option_state.h"
 
 namespace {
 
@@ -177,6 +178,28 @@ TEST(Records, ReferencesToOneTypeShareNothingButTheirInfo) {
     build_outcome shared = build_type_of(module_text("T ::= BOOLEAN\nU ::= BOOLEAN"), "T", {}, "T");
     EXPECT_TRUE(shared.type.shares_record_with_second);
     EXPECT_EQ(shared.type.state.built_types, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Under -helperNames components of the kinds that helper-mode C code holds by pointer
+// become pointers; other kinds (and TIME) stay as they are.
+TEST(HelperNames, ComponentsOfPointerKindsArePointers) {
+    auto helper_names = [](type_node*) { set_flag(flag::helperNames, true); };
+    build_outcome out = build_type_of(
+        module_text("T ::= SEQUENCE { a OCTET STRING, b BOOLEAN, c SEQUENCE { x NULL }, d TIME }"), "T", {}, "",
+        helper_names);
+    ASSERT_TRUE(out.type.found) << out.run.result.messages;
+    ASSERT_EQ(out.type.fields.size(), 4u);
+    EXPECT_TRUE(out.type.fields[0].by_pointer);
+    EXPECT_FALSE(out.type.fields[1].by_pointer);
+    EXPECT_TRUE(out.type.fields[2].by_pointer);
+    EXPECT_EQ(out.type.fields[3].kind, GK_TIME);
+    build_outcome plain =
+        build_type_of(module_text("T ::= SEQUENCE { a OCTET STRING, b BOOLEAN }"), "T");
+    EXPECT_FALSE(plain.type.fields[0].by_pointer) << "only under -helperNames";
 }
 
 } // namespace
