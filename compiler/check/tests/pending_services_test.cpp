@@ -14,7 +14,6 @@
 #include "compiler/check/semantic_resets.h"
 #include "compiler/check/type_check.h"
 #include "compiler/check/type_targets.h"
-#include "compiler/codegen/generated_values.h"
 #include "compiler/driver/working_set.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/basic/recovery.h"
