@@ -1,6 +1,6 @@
 // The per-compilation state of the codegen phase and its reset, the per-record check of
-// representations that generated code cannot carry (C0310E), the nested-kind scan that
-// the E-XER analysis and the constraint algebra ask for, and the PDU mark of a type.
+// representations that generated code cannot carry (C0310E) and the nested-kind scan that
+// the E-XER analysis and the constraint algebra ask for.
 #include "compiler/codegen/codegen_state.h"
 
 #include "compiler/ast/target_sizes.h"
@@ -97,16 +97,4 @@ void mark_special_field_kinds(gen_type* record, uint8_t* flag) {
     if (!constructed_kind(record->kind)) return;
     scan_components(record, flag);
     clear_scan_marks(record);
-}
-
-int32_t type_pdu_mark(const type_node* type) {
-    if (type == nullptr) return 0;
-    if (type->pdu_mark != 0) return type->pdu_mark;
-    // A reference stands for the type assignment it names.
-    type_node* node = const_cast<type_node*>(type);
-    for (int depth = 0; node != nullptr && node->form == FORM_REFERENCE && depth < 64; ++depth) {
-        if (node->pdu_mark != 0) return node->pdu_mark;
-        node = node->payload[1].type;
-    }
-    return node != nullptr ? node->pdu_mark : 0;
 }

@@ -45,15 +45,6 @@ const char* unnamed_field_name(int32_t number) {
     return copy;
 }
 
-const target_sizes& target() {
-    static target_sizes defaults = [] {
-        target_sizes t{};
-        target_defaults(&t);
-        return t;
-    }();
-    return current_target != nullptr ? *current_target : defaults;
-}
-
 // The component list of a structured type: SEQUENCE and SET with COMPONENTS OF expanded.
 component_record* components_of(type_node* base) {
     if ((base->form == FORM_SEQUENCE || base->form == FORM_SET) && base->payload[3].component != nullptr)
@@ -77,7 +68,7 @@ bool removed(const component_record* c) {
 
 // The unsigned C type name of a presence mask of that many bytes.
 const char* mask_type_name(int32_t bytes) {
-    const target_sizes& t = target();
+    const target_sizes& t = running_target();
     if (bytes == t.short_size) return "unsigned short";
     if (bytes == t.int_size) return "unsigned int";
     if (bytes == t.long_size) return "unsigned long";
@@ -97,7 +88,7 @@ void size_presence_mask(gen_type* g, int32_t bits) {
         g->int_size = static_cast<uint16_t>(bytes);
         return;
     }
-    if (bytes > target().char_size) bytes = round_to_ctype_size(bytes, 4);
+    if (bytes > running_target().char_size) bytes = round_to_ctype_size(bytes, 4);
     g->int_size = static_cast<uint16_t>(bytes);
     g->ctype_name = bytes != 0 ? mask_type_name(bytes) : nullptr;
 }

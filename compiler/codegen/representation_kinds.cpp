@@ -43,15 +43,6 @@ constexpr int32_t OBJECTID_LIMIT = 32767;
 constexpr int32_t UTC_TIME_MAX_LENGTH = 17;
 constexpr int32_t GENERALIZED_TIME_MAX_LENGTH = 23;
 
-const target_sizes& target() {
-    static target_sizes defaults = [] {
-        target_sizes t{};
-        target_defaults(&t);
-        return t;
-    }();
-    return current_target != nullptr ? *current_target : defaults;
-}
-
 bool per_options() {
     return flag_on(flag::per) || flag_on(flag::uper);
 }
@@ -102,7 +93,7 @@ int32_t power_of_two_size(const num_value* n, bool is_unsigned) {
 
 void choose_integer(build_request& r) {
     gen_type* g = r.generated;
-    const target_sizes& t = target();
+    const target_sizes& t = running_target();
     range_cell* values = r.info->root_values != nullptr ? r.info->root_values : r.info->full_values;
     num_value* low = nullptr;
     num_value* high = nullptr;
@@ -195,7 +186,7 @@ void choose_integer(build_request& r) {
 
 void choose_bit_string(build_request& r) {
     gen_type* g = r.generated;
-    const target_sizes& t = target();
+    const target_sizes& t = running_target();
     size_bound bound = size_bound_of(r.info);
     int64_t highest_bit = -1;
     build_named_items(r, &highest_bit);
@@ -285,12 +276,12 @@ void choose_octet_string(build_request& r) {
                       : linked_form(d, GK_OCTET_STRING_UNBOUNDED, GK_OCTET_STRING_UNBOUNDED_LINKED,
                                     GK_OCTET_STRING_UNBOUNDED_DLINKED);
     if (varying && bound.fixed && bound.present) g->flags2 |= GEN_TYPE2_FIXED_LENGTH;
-    set_length_field(g, bound, target().long_size);
+    set_length_field(g, bound, running_target().long_size);
 }
 
 void choose_character_string(build_request& r, int32_t tag) {
     gen_type* g = r.generated;
-    const target_sizes& t = target();
+    const target_sizes& t = running_target();
     size_bound bound = size_bound_of(r.info);
     uint32_t d = r.directives;
     uint32_t d2 = r.info->directives[1];
@@ -361,7 +352,7 @@ void choose_useful_time(build_request& r) {
 
 void choose_object_identifier(build_request& r, bool relative) {
     gen_type* g = r.generated;
-    const target_sizes& t = target();
+    const target_sizes& t = running_target();
     uint32_t d = r.directives;
     int32_t arcs = r.info->objectid_arcs;
     if (arcs > OBJECTID_LIMIT) {
@@ -417,7 +408,7 @@ void choose_enumerated(build_request& r) {
 
 void choose_real(build_request& r) {
     gen_type* g = r.generated;
-    const target_sizes& t = target();
+    const target_sizes& t = running_target();
     uint32_t d = r.directives;
     if (d & DIR1_FLOAT) {
         g->kind = GK_REAL;
@@ -454,7 +445,7 @@ void choose_real(build_request& r) {
 
 void choose_list(build_request& r, bool set_of) {
     gen_type* g = r.generated;
-    const target_sizes& t = target();
+    const target_sizes& t = running_target();
     uint32_t d = r.directives;
     type_node* element = r.base->payload[0].type;
     // The element is built first; the list's record already exists, so a list that
@@ -521,7 +512,7 @@ void choose_list(build_request& r, bool set_of) {
 
 void choose_any(build_request& r) {
     gen_type* g = r.generated;
-    const target_sizes& t = target();
+    const target_sizes& t = running_target();
     g->kind = GK_ANY;
     if (flag_on(flag::zemulatecompiler)) g->kind = linked_form(r.directives, GK_ANY, GK_ANY_LINKED, GK_ANY_DLINKED);
     g->c_size = t.pointer_size;
@@ -553,8 +544,8 @@ void choose_time(build_request& r) {
     g->by_pointer = 1;
     g->bound = -1;
     g->ctype_name = "char";
-    g->c_size = target().pointer_size;
-    g->int_size = static_cast<uint16_t>(lean_in_force() ? 4 : target().long_size);
+    g->c_size = running_target().pointer_size;
+    g->int_size = static_cast<uint16_t>(lean_in_force() ? 4 : running_target().long_size);
     if (!per_oer_or_toed()) g->detail = reinterpret_cast<void*>(static_cast<intptr_t>(r.base->payload[0].code));
 }
 
@@ -591,7 +582,7 @@ void set_length_field(gen_type* generated, const size_bound& bound, int32_t defa
     if (bound.present) {
         size = length_field_size(bound.upper);
     } else {
-        const target_sizes& t = target();
+        const target_sizes& t = running_target();
         if (current_target != nullptr && current_target->length_size != 0)
             size = int_directive_ctype_unsigned(static_cast<uint32_t>(current_target->length_size), nullptr, true);
         else if (compat_flag_on(compat::badlengthdirectives))
@@ -608,11 +599,11 @@ bool choose_representation(build_request& r) {
     switch (r.base->form) {
     case FORM_BOOLEAN:
         g->kind = GK_BOOLEAN;
-        g->c_size = target().char_size;
+        g->c_size = running_target().char_size;
         return true;
     case FORM_NULL:
         g->kind = GK_NULL;
-        g->c_size = target().char_size;
+        g->c_size = running_target().char_size;
         return true;
     case FORM_INTEGER:
         choose_integer(r);
