@@ -83,6 +83,22 @@ bool varying_survives_extensible_size(const build_request& r) {
     return false;
 }
 
+// The three kinds of one representation: plain, LINKED and DLINKED.
+struct kind_family {
+    int32_t plain, linked, dlinked;
+};
+
+// The VARYING or UNBOUNDED form of a string (with its LINKED and DLINKED variants), the
+// length field.
+void choose_length_form(build_request& r, uint32_t d, const size_bound& bound, kind_family varying_kinds,
+                        kind_family unbounded_kinds) {
+    gen_type* g = r.generated;
+    bool varying = (d & DIR1_VARYING) != 0 && varying_survives_extensible_size(r);
+    const kind_family& family = varying ? varying_kinds : unbounded_kinds;
+    g->kind = linked_form(d, family.plain, family.linked, family.dlinked);
+    set_length_field(g, bound, running_target().long_size);
+}
+
 // --- INTEGER -----------------------------------------------------------------------------
 
 // The smallest of 1, 2, 4 and 8 bytes that holds the value.
@@ -232,18 +248,12 @@ void choose_bit_string(build_request& r) {
         } else {
             g->kind = GK_BIT_STRING_PADDED;
         }
-        if (bound.fixed) g->flags2 |= GEN_TYPE2_FIXED_LENGTH;
         return;
     }
-    bool varying = (directives & DIR1_VARYING) != 0 && varying_survives_extensible_size(r);
-    g->kind = varying ? linked_form(directives, GK_BIT_STRING_VARYING, GK_BIT_STRING_VARYING_LINKED,
-                                    GK_BIT_STRING_VARYING_DLINKED)
-                      : linked_form(directives, GK_BIT_STRING_UNBOUNDED, GK_BIT_STRING_UNBOUNDED_LINKED,
-                                    GK_BIT_STRING_UNBOUNDED_DLINKED);
     g->bound = bound_field(bound);
-    if (bound.fixed && bound.present) g->flags2 |= GEN_TYPE2_FIXED_LENGTH;
-
-    set_length_field(g, bound, t.long_size);
+    choose_length_form(r, directives, bound,
+                       {GK_BIT_STRING_VARYING, GK_BIT_STRING_VARYING_LINKED, GK_BIT_STRING_VARYING_DLINKED},
+                       {GK_BIT_STRING_UNBOUNDED, GK_BIT_STRING_UNBOUNDED_LINKED, GK_BIT_STRING_UNBOUNDED_DLINKED});
     if (highest_bit >= 0) {
         if (g->int_size != 4 && !compat_flag_on(compat::useUShortForBitStringsWithNamedBits)) {
             size_bound none{};
@@ -270,13 +280,10 @@ void choose_octet_string(build_request& r) {
         g->kind = GK_OCTET_STRING_PADDED;
         return;
     }
-    bool varying = (d & DIR1_VARYING) != 0 && varying_survives_extensible_size(r);
-    g->kind = varying ? linked_form(d, GK_OCTET_STRING_VARYING, GK_OCTET_STRING_VARYING_LINKED,
-                                    GK_OCTET_STRING_VARYING_DLINKED)
-                      : linked_form(d, GK_OCTET_STRING_UNBOUNDED, GK_OCTET_STRING_UNBOUNDED_LINKED,
-                                    GK_OCTET_STRING_UNBOUNDED_DLINKED);
-    if (varying && bound.fixed && bound.present) g->flags2 |= GEN_TYPE2_FIXED_LENGTH;
-    set_length_field(g, bound, running_target().long_size);
+    choose_length_form(r, d, bound,
+                       {GK_OCTET_STRING_VARYING, GK_OCTET_STRING_VARYING_LINKED, GK_OCTET_STRING_VARYING_DLINKED},
+                       {GK_OCTET_STRING_UNBOUNDED, GK_OCTET_STRING_UNBOUNDED_LINKED,
+                        GK_OCTET_STRING_UNBOUNDED_DLINKED});
 }
 
 void choose_character_string(build_request& r, int32_t tag) {
@@ -324,13 +331,9 @@ void choose_character_string(build_request& r, int32_t tag) {
         if (bound.present && g->bound < INT32_MAX) g->bound += 1;
         return;
     }
-    bool varying = (d & DIR1_VARYING) != 0 && varying_survives_extensible_size(r);
-    g->kind = varying ? linked_form(d, GK_CHAR_STRING_VARYING, GK_CHAR_STRING_VARYING_LINKED,
-                                    GK_CHAR_STRING_VARYING_DLINKED)
-                      : linked_form(d, GK_CHAR_STRING_UNBOUNDED, GK_CHAR_STRING_UNBOUNDED_LINKED,
-                                    GK_CHAR_STRING_UNBOUNDED_DLINKED);
-    if (varying && bound.fixed && bound.present) g->flags2 |= GEN_TYPE2_FIXED_LENGTH;
-    set_length_field(g, bound, t.long_size);
+    choose_length_form(r, d, bound,
+                       {GK_CHAR_STRING_VARYING, GK_CHAR_STRING_VARYING_LINKED, GK_CHAR_STRING_VARYING_DLINKED},
+                       {GK_CHAR_STRING_UNBOUNDED, GK_CHAR_STRING_UNBOUNDED_LINKED, GK_CHAR_STRING_UNBOUNDED_DLINKED});
 }
 
 void choose_useful_time(build_request& r) {
@@ -596,6 +599,8 @@ void set_length_field(gen_type* generated, const size_bound& bound, int32_t defa
 
 bool choose_representation(build_request& r) {
     gen_type* g = r.generated;
+    size_bound sizes = size_bound_of(r.info);
+    if (sizes.present && sizes.fixed) g->flags2 |= GEN_TYPE2_FIXED_LENGTH;
     switch (r.base->form) {
     case FORM_BOOLEAN:
         g->kind = GK_BOOLEAN;
