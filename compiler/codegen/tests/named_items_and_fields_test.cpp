@@ -113,6 +113,19 @@ TEST(Fields, DefaultComponentsAreFlaggedAndCounted) {
     EXPECT_EQ(out.type.flags2 & GEN_TYPE2_OWNER_COPY, 0u) << "one optional component only";
 }
 
+// With generated DEFAULT values (the default) the value goes to the value builder, and
+// the component keeps its presence bit.
+TEST(Fields, DefaultValuesAreQueuedForTheValueBuilder) {
+    build_outcome out = build_type_of(module_text("T ::= SEQUENCE { a INTEGER DEFAULT 5, b BOOLEAN }"), "T");
+    ASSERT_TRUE(out.type.found) << out.run.result.messages << out.run.error_text;
+    EXPECT_EQ(out.type.fields[0].flags & GEN_FIELD_HAS_DEFAULT, GEN_FIELD_HAS_DEFAULT);
+    EXPECT_EQ(out.type.fields[0].slot, 0);
+    EXPECT_EQ(out.type.queued_values, 1) << "one value queued";
+    build_outcome without = build_type_of(module_text("T ::= SEQUENCE { a INTEGER DEFAULT 5, b BOOLEAN }"), "T",
+                                          {"-zcompat", "nodefaultvalues"});
+    EXPECT_EQ(without.type.queued_values, 0);
+}
+
 TEST(Fields, MaskSizesRoundToIntegerTypes) {
     auto optional_fields = [](int n) {
         std::string text = "T ::= SEQUENCE {";

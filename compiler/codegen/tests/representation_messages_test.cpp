@@ -100,6 +100,12 @@ TEST(BuilderMessages, C0258ForNamedBitsBeyondTheSize) {
     EXPECT_TRUE(has(element, "C0258W")) << element.run.result.messages;
     EXPECT_NE(element.run.result.messages.find("for the element 'f'"), std::string::npos);
     EXPECT_TRUE(build_type_of(module_text("T ::= BIT STRING {a(0), b(4)} (SIZE(5))"), "T").ids.empty());
+    // A type without a name (as the value builder may ask for) gets the plain warning.
+    build_outcome unnamed = build_unnamed_type_of(module_text(named), "T");
+    EXPECT_NE(unnamed.run.result.messages.find(
+                  "C0258W: The size constraint is less than the maximum named bit for the type."),
+              std::string::npos)
+        << unnamed.run.result.messages;
 }
 
 TEST(BuilderMessages, C0289WLimitsTheObjectidCount) {
