@@ -203,7 +203,13 @@ void build_field_array(build_request& r) {
         f.index = klass ? i : 0;
         f.offset = 0;
         type_info* info = c->type != nullptr ? c->type->info : nullptr;
-        f.c_name = info != nullptr ? info->c_name : nullptr;
+        // The C name a FIELDNAME directive gives the component, else its type's C name.
+        if (info != nullptr && info->fieldname != nullptr) {
+            f.c_name = info->fieldname;
+            f.flags |= GEN_FIELD_OWN_C_NAME;
+        } else {
+            f.c_name = info != nullptr ? info->c_name : nullptr;
+        }
         f.c_name2 = f.c_name;
         c->generated_owner = s;
         c->index = i;

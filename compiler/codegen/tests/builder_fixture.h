@@ -21,6 +21,7 @@
 // A copy of a generated field.
 struct built_field {
     std::string name;
+    std::string c_name;
     int32_t kind = -1;
     uint16_t slot = GEN_FIELD_NO_SLOT;
     uint32_t flags = 0;
@@ -109,7 +110,8 @@ inline void inspect(module_list_cell* modules) {
         auto* s = static_cast<structure_info*>(g->detail);
         for (int32_t i = 0; i < s->field_count; ++i) {
             const gen_field& f = s->fields[i];
-            r.fields.push_back({f.name != nullptr ? f.name : "", f.type != nullptr ? f.type->kind : -1, f.slot,
+            r.fields.push_back({f.name != nullptr ? f.name : "", f.c_name != nullptr ? f.c_name : "",
+                                f.type != nullptr ? f.type->kind : -1, f.slot,
                                 f.flags, f.type != nullptr && f.type->by_pointer != 0});
         }
     }

@@ -126,6 +126,15 @@ TEST(Fields, DefaultValuesAreQueuedForTheValueBuilder) {
     EXPECT_EQ(without.type.queued_values, 0);
 }
 
+TEST(Fields, FieldnameDirectivesNameTheComponent) {
+    build_outcome out =
+        build_type_of(module_text("T ::= SEQUENCE { a INTEGER --<FIELDNAME \"count_a\">--, b BOOLEAN }"), "T");
+    ASSERT_TRUE(out.type.found) << out.run.result.messages;
+    EXPECT_EQ(out.type.fields[0].c_name, "count_a") << out.run.result.messages;
+    EXPECT_EQ(out.type.fields[0].flags & GEN_FIELD_OWN_C_NAME, GEN_FIELD_OWN_C_NAME);
+    EXPECT_EQ(out.type.fields[1].flags & GEN_FIELD_OWN_C_NAME, 0u);
+}
+
 TEST(Fields, MaskSizesRoundToIntegerTypes) {
     auto optional_fields = [](int n) {
         std::string text = "T ::= SEQUENCE {";
