@@ -74,6 +74,69 @@ bool is_alias_form(int32_t form) {
            form == FORM_DUMMY_REFERENCE || form == FORM_MACRO_INSTANCE || form == FORM_INSTANCE_OF;
 }
 
+// Attribute bit of a type_info linked to a helper type under -helperNames.
+constexpr uint32_t TYPE_ATTR_HELPER_LINKED = 0x10000000;
+// Directive bit that keeps a type out of the helper links (and is cleared on "_HugeInt"
+// under -dualheader).
+constexpr uint32_t HELPER_LINK_EXCLUDED = 0x80000000;
+
+// The helper type that a record of the kind stands for under -helperNames, or none.
+type_node* helper_type_for(const gen_type* record, const type_node* base) {
+    switch (record->kind) {
+    case GK_OCTET_STRING_UNBOUNDED:
+        return predefined_helper_octet_string;
+    case GK_CHAR_STRING_UNBOUNDED:
+        return base != nullptr && base->form == FORM_STRING && base->payload[0].code == 12
+                   ? predefined_helper_utf8_string
+                   : predefined_helper_unbounded_string;
+    case GK_BMP_STRING:
+        return predefined_helper_bmp_string;
+    case GK_UNIVERSAL_STRING:
+        return predefined_helper_universal_string;
+    case GK_HUGE_INTEGER:
+        return predefined_helper_huge_integer;
+    default:
+        return nullptr;
+    }
+}
+
+// Under -helperNames a record of a string or huge-integer kind is linked to its helper
+// type through the UseThis link of its type_info (a derived type_info gets only the
+// mark), unless it is the helper itself, has a C name of its own or is excluded.
+void link_helper_type(gen_type* record, type_node* type, type_node* base) {
+    if (!helper_names_in_force() || record == nullptr) return;
+    type_node* helper = helper_type_for(record, base);
+    if (helper == nullptr || helper == type) return;
+    type_info* info = type->info;
+    if (info == nullptr || info == info_of(helper)) return;
+    if (info->c_name != nullptr && !lean_in_force()) return;
+    if (helper == predefined_helper_huge_integer && flag_on(flag::dualheader))
+        info->directives[0] &= ~HELPER_LINK_EXCLUDED;
+    if ((info->directives[0] & HELPER_LINK_EXCLUDED) != 0) return;
+    helper->info->attributes2 |= TYPE_ATTR2_HELPER_USED;
+    // A UseThis link to a type of another form is dropped.
+    type_node* linked = static_cast<type_node*>(info->use_this);
+    if (linked != nullptr) {
+        type_node* linked_base = resolve_type(linked);
+        if (linked_base == nullptr || base == nullptr || linked_base->form != base->form) info->use_this = nullptr;
+    }
+    bool utf8_wide = (record->kind == GK_BMP_STRING || record->kind == GK_UNIVERSAL_STRING) && base != nullptr &&
+                     base->form == FORM_STRING && base->payload[0].code == 12;
+    bool takes_link = info->derived_from == nullptr;
+    if (!takes_link && utf8_wide) {
+        type_info* named = find_named_type_info(info);
+        uint32_t wide_bit = record->kind == GK_BMP_STRING ? DIR2_BMPSTRING : DIR2_UNIVERSALSTRING;
+        takes_link = named == nullptr || (named->directives[1] & wide_bit) == 0;
+    }
+    if (info->use_this == nullptr && takes_link) {
+        info->use_this = helper;
+        info->directives[1] |= DIR2_USE_THIS;
+        info->explicit_directives[1] &= ~DIR2_USE_THIS;
+    }
+    info->attributes |= TYPE_ATTR_HELPER_LINKED;
+    helper->info->directives[0] |= info->directives[0] & DIR1_ENCODED;
+}
+
 // Steps 3-8 for a node that gets a record of its own.
 gen_type* build_own_record(type_node* type, const char* name, bool only_build) {
     type_info* info = info_of(type);
@@ -118,6 +181,8 @@ gen_type* build_own_record(type_node* type, const char* name, bool only_build) {
         if (info->generated != nullptr) generated = info->generated;
         type->generated = generated;
     }
+
+    if (generated->kind != GK_CONTENTS_WRAPPER) link_helper_type(generated, type, request.base);
 
     // Constrained types go to the constraint processing of the codegen phase.
     if (info->constraints != nullptr && !only_build) {
@@ -205,6 +270,10 @@ void make_implicit_pointer(gen_type* record) {
     record->by_pointer = 1;
     // A derived record without a name of its own is marked as made a pointer here.
     if (info->derived_from != nullptr && info->assigned_name == nullptr) info->attributes |= TYPE_ATTR_IMPLICIT_POINTER;
+}
+
+bool helper_type_used(const type_node* helper) {
+    return helper != nullptr && helper->info != nullptr && (helper->info->attributes2 & TYPE_ATTR2_HELPER_USED) != 0;
 }
 
 int32_t builder_line() {

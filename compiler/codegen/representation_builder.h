@@ -15,6 +15,12 @@ struct gen_type;
 // no node, and for a form that has no representation (after C0322E).
 gen_type* gen_type_for(type_node* type, const char* name, bool only_build);
 
+// Under -helperNames: whether a record was linked to the helper type (one of the
+// predefined "_OctStr", "_BitStr", "_UnbCharStr", "_UTF8Str", "_BmpStr", "_UnivStr",
+// "_HugeInt"), which marks it as used (bit TYPE_ATTR2_HELPER_USED of its type_info).
+constexpr uint32_t TYPE_ATTR2_HELPER_USED = 0x20000000;
+bool helper_type_used(const type_node* helper);
+
 // Walks a generated type and its fields (guarded against cycles) and sets `*flag` when
 // it meets a kind that the run-time marks for special handling.
 void mark_special_field_kinds(gen_type* type, uint8_t* flag);

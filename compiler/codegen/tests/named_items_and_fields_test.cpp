@@ -7,6 +7,9 @@
 
 #include "builder_fixture.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/ast/directive_bits.h"
+#include "compiler/ast/predefined_types.h"
+#include "compiler/ast/type_info.h"
 
 namespace {
 
@@ -222,6 +225,44 @@ TEST(HelperNames, ComponentsOfPointerKindsArePointers) {
     build_outcome plain =
         build_type_of(module_text("T ::= SEQUENCE { a OCTET STRING, b BOOLEAN }"), "T");
     EXPECT_FALSE(plain.type.fields[0].by_pointer) << "only under -helperNames";
+}
+
+} // namespace
+
+namespace {
+
+// Under -helperNames an UNBOUNDED OCTET STRING record is linked to the "_OctStr" helper
+// type through its UseThis link, and the helper is marked as used.
+struct helper_link_result {
+    bool linked = false;
+    bool marked = false;
+    bool used = false;
+};
+helper_link_result helper_result;
+
+void build_with_helper(module_list_cell* modules) {
+    set_flag(flag::helperNames, true);
+    type_node* saved = predefined_helper_octet_string;
+    type_node* helper = new_builtin_reference("_OctStr", FORM_OCTET_STRING);
+    predefined_helper_octet_string = helper;
+    type_node* t = builder_fixture_detail::assignment_type(modules, "T");
+    gen_type_for(t, "T", true);
+    helper_result.linked = t->info->use_this == helper && (t->info->directives[1] & DIR2_USE_THIS) != 0;
+    helper_result.marked = (t->info->attributes & 0x10000000u) != 0;
+    helper_result.used = helper_type_used(helper);
+    predefined_helper_octet_string = saved;
+}
+
+TEST(HelperNames, UnboundedOctetStringsUseTheHelperType) {
+    helper_result = helper_link_result{};
+    temp_directory directory("helper_link");
+    temp_directory::write_file("input.asn", module_text("T ::= OCTET STRING"));
+    captured_run run = run_with_stderr_captured({"-zemulatecompiler", directory.path() + "/input.asn"}, false,
+                                                build_with_helper, compile_stop_point::global_check);
+    set_input_file_list(nullptr);
+    EXPECT_TRUE(helper_result.linked) << run.result.messages;
+    EXPECT_TRUE(helper_result.marked);
+    EXPECT_TRUE(helper_result.used);
 }
 
 } // namespace
