@@ -386,6 +386,20 @@ void build_oid(value_node* value, gen_type* record, gen_value* out, bool relativ
         report_warning(0, value->line, msg::C0314W, name != nullptr && *name != '\0' ? name : state.current_name.c_str());
 }
 
+// True when a value constraint bounds the range on both ends (its first cell has a
+// lower bound other than MIN, its last an upper bound other than MAX): the constraint
+// then sets the C size of the type.
+bool range_is_bounded(range_cell* list) {
+    if (list == nullptr || range_is_marker(list)) return false;
+    if ((list->flags & RANGE_LOWER_MIN) != 0 || list->lower == nullptr) return false;
+    range_cell* last = list;
+    int guard = 0;
+    while (last->next != nullptr && last->next != list && ++guard < 100000)
+        last = last->next;
+    if ((last->flags & RANGE_UPPER_MAX) != 0) return false;
+    return last->upper != nullptr || last->lower != nullptr;
+}
+
 // An INTEGER value: its number, with the type sized for it.
 void build_integer(value_node* value, gen_type* record, gen_value* out, const char* name) {
     value_node* v = value_strip_refs(value);
@@ -395,9 +409,11 @@ void build_integer(value_node* value, gen_type* record, gen_value* out, const ch
     bool constraint_value = name != nullptr && name[0] == 'S';
     if (constraint_value || record->kind == GK_HUGE_INTEGER) return;
     uint32_t directives = record->info != nullptr ? record->info->directives[0] : 0;
-    bool fixed = (directives & DIR1_INTEGER_SIZES) != 0 ||
-                 (record->info != nullptr && record->info->root_values != nullptr &&
-                  !range_is_marker(record->info->root_values));
+    // Sizes the representation defaults give are not explicit: only a size directive
+    // given for the type fixes its size.
+    uint32_t given = record->info != nullptr ? record->info->explicit_directives[0] & directives : 0;
+    bool fixed = (given & DIR1_INTEGER_SIZES) != 0 ||
+                 (record->info != nullptr && range_is_bounded(record->info->root_values));
     fit_integer_ctype(number, record, fixed, record->kind == GK_INTEGER_UNSIGNED);
     if (record->int_size > record->c_size) {
         if (!lean_in_force()) {

@@ -76,7 +76,8 @@ TEST_F(GeneratedValuesTest, IntegerSizing) {
     set_flag(flag::controlfile, true);
     struct row {
         const char* title;
-        uint32_t directives;
+        uint32_t directives;         // given for the type
+        uint32_t default_directives; // from the representation defaults
         const char* name;
         uint16_t size_before;
         int64_t value;
@@ -85,13 +86,14 @@ TEST_F(GeneratedValuesTest, IntegerSizing) {
         bool resized;
     };
     const row rows[] = {
-        {"SHORT keeps its size", DIR1_SHORT, "Short", 2, 100000, 2, "C0291W", false},
-        {"unnamed SHORT", DIR1_SHORT, nullptr, 2, 100000, 2, "C0291W", false},
-        {"SHORT value that fits", DIR1_SHORT, "Short", 2, 1000, 2, "", false},
-        {"no directive is raised to int", 0, "Free", 0, 100000, 4, "", true},
-        {"no directive, small value", 0, "Free", 0, 5, 2, "", true},
-        {"no directive, 40 bits", 0, "Free", 0, int64_t(1) << 40, 8, "", true},
-        {"no directive, size already enough", 0, "Free", 4, 7, 4, "", false},
+        {"SHORT keeps its size", DIR1_SHORT, 0, "Short", 2, 100000, 2, "C0291W", false},
+        {"unnamed SHORT", DIR1_SHORT, 0, nullptr, 2, 100000, 2, "C0291W", false},
+        {"SHORT value that fits", DIR1_SHORT, 0, "Short", 2, 1000, 2, "", false},
+        {"no directive is raised to int", 0, 0, "Free", 0, 100000, 4, "", true},
+        {"a default size is not a directive", 0, DIR1_INT, "Free", 4, int64_t(1) << 40, 8, "", true},
+        {"no directive, small value", 0, 0, "Free", 0, 5, 2, "", true},
+        {"no directive, 40 bits", 0, 0, "Free", 0, int64_t(1) << 40, 8, "", true},
+        {"no directive, size already enough", 0, 0, "Free", 4, 7, 4, "", false},
     };
     for (const row& r : rows) {
         generated_values_reset();
@@ -99,7 +101,8 @@ TEST_F(GeneratedValuesTest, IntegerSizing) {
         printed_messages_reset();
         std::string before = messages();
         gen_type* g = gen(GK_INTEGER, {{TAG_UNIVERSAL, 2}}, r.name);
-        g->info->directives[0] = r.directives;
+        g->info->directives[0] = r.directives | r.default_directives;
+        g->info->explicit_directives[0] = r.directives;
         g->int_size = r.size_before;
         g->c_size = r.size_before;
         type_node* t = typed(FORM_INTEGER, g);
