@@ -30,6 +30,7 @@
 #include "compiler/check/tree_lookups.h"
 #include "compiler/codegen/c_sizes.h"
 #include "compiler/codegen/generated_kinds.h"
+#include "compiler/codegen/generation_marking.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/codegen/tag_distinctness.h"
 #include "compiler/parse/oid_values.h"
@@ -631,6 +632,24 @@ void build(value_node* value, type_node* type, gen_value* out, const char* name,
     }
 }
 
+// Marks the type of a value built for generated code, forced, with the mode as its
+// level; the type of an information object whose class nothing uses is left unmarked
+// unless -compat typedefsForUnusedClasses is given.
+void mark_value_type(type_node* type, int mode) {
+    if (type == nullptr) return;
+    if (underlying_form(type) == FORM_CLASS && !compat_flag_on(compat::typedefsForUnusedClasses)) {
+        bool used = false;
+        type_node* t = type;
+        for (int guard = 0; t != nullptr && guard < 10000; ++guard) {
+            if (t->generation_state != GENERATION_UNMARKED) used = true;
+            if (t->form != FORM_REFERENCE) break;
+            t = t->payload[1].type;
+        }
+        if (!used) return;
+    }
+    mark_for_generation(type, false, true, mode);
+}
+
 } // namespace
 
 value_node* value_strip_refs(value_node* value) {
@@ -638,6 +657,7 @@ value_node* value_strip_refs(value_node* value) {
 }
 
 void build_gen_value(value_node* value, type_node* type, gen_value* out, const char* name, int mode) {
+    if (mode != GEN_VALUE_NO_VARIABLE) mark_value_type(type != nullptr ? type : value != nullptr ? value->type : nullptr, mode);
     build_state saved = state;
     int saved_mode = mode_of_nested_value;
     state = build_state{};

@@ -460,6 +460,26 @@ TEST_F(GeneratedValuesTest, ObjectIdentifierValues) {
     EXPECT_EQ(message_ids(), "C0314W");
 }
 
+// Every mode but 0 marks the value's type for generation with the mode as its level; the
+// objects of a class that nothing uses leave the class unmarked.
+TEST_F(GeneratedValuesTest, ValueTypesAreMarkedForGeneration) {
+    gen_type* g = gen(GK_BOOLEAN);
+    for (int mode : {GEN_VALUE_NO_VARIABLE, GEN_VALUE_DEFERRED, GEN_VALUE_ASSIGNMENT}) {
+        type_node* t = typed(FORM_BOOLEAN, g);
+        gen_value out{};
+        build_gen_value(new_value(t, nullptr), t, &out, "b", mode);
+        EXPECT_EQ(t->generation_state, mode == GEN_VALUE_NO_VARIABLE ? 0 : mode) << mode;
+    }
+    type_node* cls = new_type(FORM_CLASS);
+    cls->info = type_info_new(0, 0);
+    type_node* reference = ref("CLS", cls);
+    reference->info = cls->info;
+    gen_value out{};
+    build_gen_value(new_value(reference, nullptr), reference, &out, "object", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(cls->generation_state, 0);
+    EXPECT_EQ(reference->generation_state, 0);
+}
+
 // Queued values: a flagged one fills the next slot of the value array and its
 // requester's slot, an unflagged one gets a record of its own; entries beyond the value
 // count are dropped; values of forms without generated values are not queued.
