@@ -26,22 +26,8 @@ using namespace model_testing;
 
 namespace {
 
-class GeneratedValuesTest : public ParseTest {
+class GeneratedValuesTest : public CodegenModelTest {
 protected:
-    void SetUp() override {
-        // Lines map to no input file or module: lists left by an earlier compilation in
-        // this program point into its released heap.
-        module_list_reset();
-        set_input_file_list(nullptr);
-        ParseTest::SetUp();
-        generated_values_reset();
-        tag_distinctness_reset();
-    }
-    void TearDown() override {
-        generated_values_reset();
-        tag_distinctness_reset();
-        ParseTest::TearDown();
-    }
     // A built-in type node of the form whose attribute record holds a generated type of
     // the kind (named when `name` is given).
     static type_node* typed(type_form form, gen_type* record) {
