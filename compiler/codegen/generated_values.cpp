@@ -284,7 +284,10 @@ void build_enumerated(value_node* value, gen_type* record, gen_value* out) {
 
 // An open-type value: the contained value built with its actual type.
 void build_open_type(value_node* value, gen_value* out) {
-    value_node* inner = value->payload[0].value;
+    // A value whose own type is the actual type is the contents itself; one that still
+    // has the open type holds the contents in its first payload word.
+    value_node* inner = value;
+    if (value->type == nullptr || underlying_form(value->type) == FORM_OPEN_TYPE) inner = value->payload[0].value;
     if (inner == nullptr) return;
     type_node* inner_type = inner->type;
     if (inner_type == nullptr || resolve_type(inner_type) == nullptr) {

@@ -330,6 +330,12 @@ TEST_F(GeneratedValuesTest, OpenTypeValuesOfDefinedTypes) {
     build_gen_value(open_value(reference), open_type, &pdu, "p", GEN_VALUE_ASSIGNMENT);
     EXPECT_EQ(reinterpret_cast<intptr_t>(pdu.datum), 3);
     EXPECT_EQ(static_cast<gen_value*>(pdu.data2)->type, inner);
+    // After the value check the value itself carries its actual type: it is the contents.
+    gen_value direct{};
+    build_gen_value(integer_value(reference, 8), open_type, &direct, "d", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(direct.datum), 3);
+    ASSERT_NE(direct.data2, nullptr);
+    EXPECT_EQ(integer_datum(*static_cast<gen_value*>(direct.data2)), 8);
     gen_value undefined{};
     build_gen_value(open_value(ref("Missing")), open_type, &undefined, "u", GEN_VALUE_ASSIGNMENT);
     EXPECT_EQ(message_ids(), "C0351W C0756E");
