@@ -263,21 +263,39 @@ void build_choice(value_node* value, gen_type* record, gen_value* out) {
     out->extra = number;
 }
 
-// An ENUMERATED value: the named-item entry whose value matches.
+// The entry of the named-item table that a value names: by its identifier when it has
+// one that is an item's name, else by its number; none when neither matches.
+named_item* enumerated_entry(named_item_table* table, const value_node* v) {
+    if (table == nullptr || table->marker != -1 || v == nullptr) return nullptr;
+    const char* identifier = text_of(v->name);
+    if (identifier != nullptr)
+        for (uint16_t i = 0; i < table->count; ++i)
+            if (table->items[i].name != nullptr && std::string(table->items[i].name) == identifier)
+                return &table->items[i];
+    // An identifier's value node holds no number; a number is compared by value.
+    if ((v->flags & VALUE_FLAG_IDENTIFIER) != 0) return nullptr;
+    const num_value* number = v->payload[0].number;
+    if (number == nullptr) return nullptr;
+    for (uint16_t i = 0; i < table->count; ++i)
+        if (num_equal(&table->items[i].value, number)) return &table->items[i];
+    return nullptr;
+}
+
+// An ENUMERATED value: the named-item entry that the value (or the value it refers to)
+// names.
 void build_enumerated(value_node* value, gen_type* record, gen_value* out) {
     named_item_table* table = static_cast<named_item_table*>(record->detail);
-    value_node* v = value_strip_refs(value);
-    const num_value* number = v != nullptr ? v->payload[0].number : nullptr;
-    const char* identifier = v != nullptr ? text_of(v->name) : nullptr;
-    if (table != nullptr && table->marker == -1) {
-        for (uint16_t i = 0; i < table->count; ++i) {
-            named_item& item = table->items[i];
-            if ((number != nullptr && num_equal(&item.value, number)) ||
-                (number == nullptr && identifier != nullptr && item.name != nullptr && std::string(item.name) == identifier)) {
-                out->datum = &item;
-                return;
-            }
-        }
+    // Value names lead to the values they stand for, until one names an enumeration.
+    named_item* entry = nullptr;
+    value_node* v = value;
+    for (int guard = 0; v != nullptr && guard < 256; ++guard) {
+        entry = enumerated_entry(table, v);
+        if (entry != nullptr || v->name == nullptr || (v->flags & VALUE_FLAG_IDENTIFIER) != 0) break;
+        v = v->payload[0].value;
+    }
+    if (entry != nullptr) {
+        out->datum = entry;
+        return;
     }
     report_error(ERROR_PLAIN, 0, value->line, msg::C0383E);
 }
@@ -405,9 +423,27 @@ bool range_is_bounded(range_cell* list) {
 }
 
 // An INTEGER value: its number, with the type sized for it.
+// The number of an INTEGER value: value names lead to the values they stand for until a
+// value without a name, or one that names a named number of the type (whose node holds
+// the number itself, not a further value).
+num_value* integer_number(value_node* value, gen_type* record) {
+    named_item_table* table = static_cast<named_item_table*>(record->detail);
+    if (table != nullptr && table->marker != -1) table = nullptr;
+    value_node* v = value;
+    for (int guard = 0; v != nullptr && guard < 256; ++guard) {
+        if (v->name == nullptr) return v->payload[0].number;
+        if (table != nullptr)
+            for (uint16_t i = 0; i < table->count; ++i)
+                if (table->items[i].name != nullptr && std::string(table->items[i].name) == v->name->text)
+                    return &table->items[i].value;
+        if ((v->flags & VALUE_FLAG_IDENTIFIER) != 0) return nullptr;
+        v = v->payload[0].value;
+    }
+    return nullptr;
+}
+
 void build_integer(value_node* value, gen_type* record, gen_value* out, const char* name) {
-    value_node* v = value_strip_refs(value);
-    num_value* number = v != nullptr ? v->payload[0].number : nullptr;
+    num_value* number = integer_number(value, record);
     if (number == nullptr) return;
     out->datum = number;
     bool constraint_value = name != nullptr && name[0] == 'S';
@@ -571,19 +607,22 @@ void build(value_node* value, type_node* type, gen_value* out, const char* name,
         out->shared = shared->second;
     else
         shared_values.emplace(value, out);
+    int32_t form = underlying_form(type);
+    // Enumerations and named numbers are found by name along the value's references.
+    if (form == FORM_ENUMERATED) {
+        build_enumerated(value, record, out);
+        return;
+    }
+    if (form == FORM_INTEGER) {
+        build_integer(value, record, out, name);
+        return;
+    }
     value_node* v = value_strip_refs(value);
     if (v == nullptr) return;
-    int32_t form = underlying_form(type);
     if (state.depth == 1 || (name != nullptr && *name != '\0')) state.enclosing_name = state.current_name;
     switch (form) {
     case FORM_BOOLEAN:
         out->datum = reinterpret_cast<void*>(static_cast<intptr_t>(v->payload[0].boolean));
-        break;
-    case FORM_INTEGER:
-        build_integer(value, record, out, name);
-        break;
-    case FORM_ENUMERATED:
-        build_enumerated(value, record, out);
         break;
     case FORM_SEQUENCE:
     case FORM_SET:

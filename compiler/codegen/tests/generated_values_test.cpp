@@ -128,6 +128,31 @@ TEST_F(GeneratedValuesTest, IntegerSizing) {
     EXPECT_STREQ(integer_ctype_name(u), "unsigned short");
 }
 
+// A value written as a named number, directly or through a value reference, is the
+// number of that named number.
+TEST_F(GeneratedValuesTest, NamedNumberValues) {
+    gen_type* g = gen(GK_INTEGER, {}, "T");
+    g->int_size = 4;
+    named_item_table* table = new_record<named_item_table>();
+    table->marker = -1;
+    table->count = 1;
+    table->items = static_cast<named_item*>(getmem(sizeof(named_item)));
+    table->items[0].name = "two";
+    integer_copy(num_from_int64(2), &table->items[0].value);
+    g->detail = table;
+    type_node* t = typed(FORM_INTEGER, g);
+    // The named number's own node holds a number, not a further value.
+    value_node* entry = new_value(t, intern_name("two"));
+    entry->payload[0].number = num_from_int64(2);
+    value_node* assigned = new_value(t, intern_name("x"));
+    assigned->flags |= VALUE_FLAG_ASSIGNED;
+    assigned->payload[0].value = entry;
+    gen_value out{};
+    build_gen_value(assigned, t, &out, "x", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(integer_datum(out), 2);
+    EXPECT_EQ(message_ids(), "");
+}
+
 // A SEQUENCE (SIZE(2)) OF INTEGER value with three elements keeps two.
 TEST_F(GeneratedValuesTest, ListValueIsCutToItsBound) {
     gen_type* element = gen(GK_INTEGER, {{TAG_UNIVERSAL, 2}});
@@ -273,6 +298,13 @@ TEST_F(GeneratedValuesTest, EnumeratedValueMustMatchAnEntry) {
     gen_value good{};
     build_gen_value(integer_value(t, 4), t, &good, "c", GEN_VALUE_ASSIGNMENT);
     EXPECT_EQ(good.datum, &table->items[1]);
+    EXPECT_EQ(message_ids(), "");
+    // An element written as an identifier names its entry.
+    value_node* identifier = new_value(t, intern_name("blue"));
+    identifier->flags |= VALUE_FLAG_IDENTIFIER;
+    gen_value named{};
+    build_gen_value(identifier, t, &named, "e", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(named.datum, &table->items[1]);
     EXPECT_EQ(message_ids(), "");
     gen_value bad{};
     build_gen_value(integer_value(t, 3), t, &bad, "d", GEN_VALUE_ASSIGNMENT);
