@@ -30,6 +30,7 @@
 #include "compiler/check/tree_lookups.h"
 #include "compiler/codegen/c_sizes.h"
 #include "compiler/codegen/generated_kinds.h"
+#include "compiler/codegen/generation_marking.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/codegen/tag_distinctness.h"
 #include "compiler/parse/oid_values.h"
@@ -262,36 +263,49 @@ void build_choice(value_node* value, gen_type* record, gen_value* out) {
     out->extra = number;
 }
 
-// An ENUMERATED value: the named-item entry whose value matches.
+// The entry of the named-item table that a value names: by its identifier when it has
+// one that is an item's name, else by its number; none when neither matches.
+named_item* enumerated_entry(named_item_table* table, const value_node* v) {
+    if (table == nullptr || table->marker != -1 || v == nullptr) return nullptr;
+    const char* identifier = text_of(v->name);
+    if (identifier != nullptr)
+        for (uint16_t i = 0; i < table->count; ++i)
+            if (table->items[i].name != nullptr && std::string(table->items[i].name) == identifier)
+                return &table->items[i];
+    // An identifier's value node holds no number; a number is compared by value.
+    if ((v->flags & VALUE_FLAG_IDENTIFIER) != 0) return nullptr;
+    const num_value* number = v->payload[0].number;
+    if (number == nullptr) return nullptr;
+    for (uint16_t i = 0; i < table->count; ++i)
+        if (num_equal(&table->items[i].value, number)) return &table->items[i];
+    return nullptr;
+}
+
+// An ENUMERATED value: the named-item entry that the value (or the value it refers to)
+// names.
 void build_enumerated(value_node* value, gen_type* record, gen_value* out) {
     named_item_table* table = static_cast<named_item_table*>(record->detail);
-    // An enumeration already read as its number is taken as it is: its identifier may also
-    // name a value assignment of the module, which following references would reach.
-    type_node* own = value->type != nullptr ? resolve_type(value->type) : nullptr;
-    bool numbered = own != nullptr && (own->form == FORM_INTEGER || own->form == FORM_ENUMERATED) &&
-                    value->payload[0].number != nullptr;
-    value_node* v = numbered ? value : value_strip_refs(value);
-    const num_value* number = v != nullptr ? v->payload[0].number : nullptr;
-    const char* identifier = v != nullptr ? text_of(v->name) : nullptr;
-    if (table != nullptr && table->marker == -1) {
-        for (uint16_t i = 0; i < table->count; ++i) {
-            named_item& item = table->items[i];
-            if ((number != nullptr && num_equal(&item.value, number)) ||
-                (number == nullptr && identifier != nullptr && item.name != nullptr && std::string(item.name) == identifier)) {
-                out->datum = &item;
-                return;
-            }
-        }
+    // Value names lead to the values they stand for, until one names an enumeration.
+    named_item* entry = nullptr;
+    value_node* v = value;
+    for (int guard = 0; v != nullptr && guard < 256; ++guard) {
+        entry = enumerated_entry(table, v);
+        if (entry != nullptr || v->name == nullptr || (v->flags & VALUE_FLAG_IDENTIFIER) != 0) break;
+        v = v->payload[0].value;
+    }
+    if (entry != nullptr) {
+        out->datum = entry;
+        return;
     }
     report_error(ERROR_PLAIN, 0, value->line, msg::C0383E);
 }
 
 // An open-type value: the contained value built with its actual type.
 void build_open_type(value_node* value, gen_value* out) {
-    // A value written with its actual type ("Type : value") is itself the contained value;
-    // only a value whose own type is still the open type wraps it.
-    type_node* own = value->type != nullptr ? resolve_type(value->type) : nullptr;
-    value_node* inner = own != nullptr && own->form != FORM_OPEN_TYPE ? value : value->payload[0].value;
+    // A value whose own type is the actual type is the contents itself; one that still
+    // has the open type holds the contents in its first payload word.
+    value_node* inner = value;
+    if (value->type == nullptr || underlying_form(value->type) == FORM_OPEN_TYPE) inner = value->payload[0].value;
     if (inner == nullptr) return;
     type_node* inner_type = inner->type;
     if (inner_type == nullptr || resolve_type(inner_type) == nullptr) {
@@ -394,18 +408,52 @@ void build_oid(value_node* value, gen_type* record, gen_value* out, bool relativ
         report_warning(0, value->line, msg::C0314W, name != nullptr && *name != '\0' ? name : state.current_name.c_str());
 }
 
+// True when a value constraint bounds the range on both ends (its first cell has a
+// lower bound other than MIN, its last an upper bound other than MAX): the constraint
+// then sets the C size of the type.
+bool range_is_bounded(range_cell* list) {
+    if (list == nullptr || range_is_marker(list)) return false;
+    if ((list->flags & RANGE_LOWER_MIN) != 0 || list->lower == nullptr) return false;
+    range_cell* last = list;
+    int guard = 0;
+    while (last->next != nullptr && last->next != list && ++guard < 100000)
+        last = last->next;
+    if ((last->flags & RANGE_UPPER_MAX) != 0) return false;
+    return last->upper != nullptr || last->lower != nullptr;
+}
+
 // An INTEGER value: its number, with the type sized for it.
+// The number of an INTEGER value: value names lead to the values they stand for until a
+// value without a name, or one that names a named number of the type (whose node holds
+// the number itself, not a further value).
+num_value* integer_number(value_node* value, gen_type* record) {
+    named_item_table* table = static_cast<named_item_table*>(record->detail);
+    if (table != nullptr && table->marker != -1) table = nullptr;
+    value_node* v = value;
+    for (int guard = 0; v != nullptr && guard < 256; ++guard) {
+        if (v->name == nullptr) return v->payload[0].number;
+        if (table != nullptr)
+            for (uint16_t i = 0; i < table->count; ++i)
+                if (table->items[i].name != nullptr && std::string(table->items[i].name) == v->name->text)
+                    return &table->items[i].value;
+        if ((v->flags & VALUE_FLAG_IDENTIFIER) != 0) return nullptr;
+        v = v->payload[0].value;
+    }
+    return nullptr;
+}
+
 void build_integer(value_node* value, gen_type* record, gen_value* out, const char* name) {
-    value_node* v = value_strip_refs(value);
-    num_value* number = v != nullptr ? v->payload[0].number : nullptr;
+    num_value* number = integer_number(value, record);
     if (number == nullptr) return;
     out->datum = number;
     bool constraint_value = name != nullptr && name[0] == 'S';
     if (constraint_value || record->kind == GK_HUGE_INTEGER) return;
     uint32_t directives = record->info != nullptr ? record->info->directives[0] : 0;
-    bool fixed = (directives & DIR1_INTEGER_SIZES) != 0 ||
-                 (record->info != nullptr && record->info->root_values != nullptr &&
-                  !range_is_marker(record->info->root_values));
+    // Sizes the representation defaults give are not explicit: only a size directive
+    // given for the type fixes its size.
+    uint32_t given = record->info != nullptr ? record->info->explicit_directives[0] & directives : 0;
+    bool fixed = (given & DIR1_INTEGER_SIZES) != 0 ||
+                 (record->info != nullptr && range_is_bounded(record->info->root_values));
     fit_integer_ctype(number, record, fixed, record->kind == GK_INTEGER_UNSIGNED);
     if (record->int_size > record->c_size) {
         if (!lean_in_force()) {
@@ -559,19 +607,22 @@ void build(value_node* value, type_node* type, gen_value* out, const char* name,
         out->shared = shared->second;
     else
         shared_values.emplace(value, out);
+    int32_t form = underlying_form(type);
+    // Enumerations and named numbers are found by name along the value's references.
+    if (form == FORM_ENUMERATED) {
+        build_enumerated(value, record, out);
+        return;
+    }
+    if (form == FORM_INTEGER) {
+        build_integer(value, record, out, name);
+        return;
+    }
     value_node* v = value_strip_refs(value);
     if (v == nullptr) return;
-    int32_t form = underlying_form(type);
     if (state.depth == 1 || (name != nullptr && *name != '\0')) state.enclosing_name = state.current_name;
     switch (form) {
     case FORM_BOOLEAN:
         out->datum = reinterpret_cast<void*>(static_cast<intptr_t>(v->payload[0].boolean));
-        break;
-    case FORM_INTEGER:
-        build_integer(value, record, out, name);
-        break;
-    case FORM_ENUMERATED:
-        build_enumerated(value, record, out);
         break;
     case FORM_SEQUENCE:
     case FORM_SET:
@@ -623,6 +674,24 @@ void build(value_node* value, type_node* type, gen_value* out, const char* name,
     }
 }
 
+// Marks the type of a value built for generated code, forced, with the mode as its
+// level; the type of an information object whose class nothing uses is left unmarked
+// unless -compat typedefsForUnusedClasses is given.
+void mark_value_type(type_node* type, int mode) {
+    if (type == nullptr) return;
+    if (underlying_form(type) == FORM_CLASS && !compat_flag_on(compat::typedefsForUnusedClasses)) {
+        bool used = false;
+        type_node* t = type;
+        for (int guard = 0; t != nullptr && guard < 10000; ++guard) {
+            if (t->generation_state != GENERATION_UNMARKED) used = true;
+            if (t->form != FORM_REFERENCE) break;
+            t = t->payload[1].type;
+        }
+        if (!used) return;
+    }
+    mark_for_generation(type, false, true, mode);
+}
+
 } // namespace
 
 value_node* value_strip_refs(value_node* value) {
@@ -630,6 +699,7 @@ value_node* value_strip_refs(value_node* value) {
 }
 
 void build_gen_value(value_node* value, type_node* type, gen_value* out, const char* name, int mode) {
+    if (mode != GEN_VALUE_NO_VARIABLE) mark_value_type(type != nullptr ? type : value != nullptr ? value->type : nullptr, mode);
     build_state saved = state;
     int saved_mode = mode_of_nested_value;
     state = build_state{};

@@ -184,14 +184,15 @@ std::vector<value_node*> object_set_members(type_node* set) {
 void check_object_sets(codegen_model* model) {
     if (model == nullptr || model->object_sets == nullptr) return;
     slot_list* sets = model->object_sets;
-    // Sets of an extensible class first, each group in its order.
+    // Extensible sets (an extensible set, or a set of an extensible class) first, each
+    // group in its order; their classes are flagged as having an extensible set.
     std::vector<void*> front;
     std::vector<void*> back;
     for (int32_t i = 0; i < sets->count; ++i) {
         gen_type* set = static_cast<gen_type*>(sets->slots[i]);
         gen_type* cls = class_of(set);
-        if (set != nullptr && is_extensible(cls)) {
-            cls->flags |= GEN_TYPE_EXTENSIBLE_OBJECT_SET;
+        if (set != nullptr && (is_extensible(set) || is_extensible(cls))) {
+            if (cls != nullptr) cls->flags |= GEN_TYPE_EXTENSIBLE_OBJECT_SET;
             front.push_back(set);
         } else {
             back.push_back(set);

@@ -26,22 +26,8 @@ using namespace model_testing;
 
 namespace {
 
-class GeneratedValuesTest : public ParseTest {
+class GeneratedValuesTest : public CodegenModelTest {
 protected:
-    void SetUp() override {
-        // Lines map to no input file or module: lists left by an earlier compilation in
-        // this program point into its released heap.
-        module_list_reset();
-        set_input_file_list(nullptr);
-        ParseTest::SetUp();
-        generated_values_reset();
-        tag_distinctness_reset();
-    }
-    void TearDown() override {
-        generated_values_reset();
-        tag_distinctness_reset();
-        ParseTest::TearDown();
-    }
     // A built-in type node of the form whose attribute record holds a generated type of
     // the kind (named when `name` is given).
     static type_node* typed(type_form form, gen_type* record) {
@@ -76,7 +62,8 @@ TEST_F(GeneratedValuesTest, IntegerSizing) {
     set_flag(flag::controlfile, true);
     struct row {
         const char* title;
-        uint32_t directives;
+        uint32_t directives;         // given for the type
+        uint32_t default_directives; // from the representation defaults
         const char* name;
         uint16_t size_before;
         int64_t value;
@@ -85,13 +72,14 @@ TEST_F(GeneratedValuesTest, IntegerSizing) {
         bool resized;
     };
     const row rows[] = {
-        {"SHORT keeps its size", DIR1_SHORT, "Short", 2, 100000, 2, "C0291W", false},
-        {"unnamed SHORT", DIR1_SHORT, nullptr, 2, 100000, 2, "C0291W", false},
-        {"SHORT value that fits", DIR1_SHORT, "Short", 2, 1000, 2, "", false},
-        {"no directive is raised to int", 0, "Free", 0, 100000, 4, "", true},
-        {"no directive, small value", 0, "Free", 0, 5, 2, "", true},
-        {"no directive, 40 bits", 0, "Free", 0, int64_t(1) << 40, 8, "", true},
-        {"no directive, size already enough", 0, "Free", 4, 7, 4, "", false},
+        {"SHORT keeps its size", DIR1_SHORT, 0, "Short", 2, 100000, 2, "C0291W", false},
+        {"unnamed SHORT", DIR1_SHORT, 0, nullptr, 2, 100000, 2, "C0291W", false},
+        {"SHORT value that fits", DIR1_SHORT, 0, "Short", 2, 1000, 2, "", false},
+        {"no directive is raised to int", 0, 0, "Free", 0, 100000, 4, "", true},
+        {"a default size is not a directive", 0, DIR1_INT, "Free", 4, int64_t(1) << 40, 8, "", true},
+        {"no directive, small value", 0, 0, "Free", 0, 5, 2, "", true},
+        {"no directive, 40 bits", 0, 0, "Free", 0, int64_t(1) << 40, 8, "", true},
+        {"no directive, size already enough", 0, 0, "Free", 4, 7, 4, "", false},
     };
     for (const row& r : rows) {
         generated_values_reset();
@@ -99,7 +87,8 @@ TEST_F(GeneratedValuesTest, IntegerSizing) {
         printed_messages_reset();
         std::string before = messages();
         gen_type* g = gen(GK_INTEGER, {{TAG_UNIVERSAL, 2}}, r.name);
-        g->info->directives[0] = r.directives;
+        g->info->directives[0] = r.directives | r.default_directives;
+        g->info->explicit_directives[0] = r.directives;
         g->int_size = r.size_before;
         g->c_size = r.size_before;
         type_node* t = typed(FORM_INTEGER, g);
@@ -137,6 +126,31 @@ TEST_F(GeneratedValuesTest, IntegerSizing) {
     fit_integer_ctype(num_from_int64(65535), u, false, true);
     EXPECT_EQ(u->int_size, 2);
     EXPECT_STREQ(integer_ctype_name(u), "unsigned short");
+}
+
+// A value written as a named number, directly or through a value reference, is the
+// number of that named number.
+TEST_F(GeneratedValuesTest, NamedNumberValues) {
+    gen_type* g = gen(GK_INTEGER, {}, "T");
+    g->int_size = 4;
+    named_item_table* table = new_record<named_item_table>();
+    table->marker = -1;
+    table->count = 1;
+    table->items = static_cast<named_item*>(getmem(sizeof(named_item)));
+    table->items[0].name = "two";
+    integer_copy(num_from_int64(2), &table->items[0].value);
+    g->detail = table;
+    type_node* t = typed(FORM_INTEGER, g);
+    // The named number's own node holds a number, not a further value.
+    value_node* entry = new_value(t, intern_name("two"));
+    entry->payload[0].number = num_from_int64(2);
+    value_node* assigned = new_value(t, intern_name("x"));
+    assigned->flags |= VALUE_FLAG_ASSIGNED;
+    assigned->payload[0].value = entry;
+    gen_value out{};
+    build_gen_value(assigned, t, &out, "x", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(integer_datum(out), 2);
+    EXPECT_EQ(message_ids(), "");
 }
 
 // A SEQUENCE (SIZE(2)) OF INTEGER value with three elements keeps two.
@@ -285,6 +299,13 @@ TEST_F(GeneratedValuesTest, EnumeratedValueMustMatchAnEntry) {
     build_gen_value(integer_value(t, 4), t, &good, "c", GEN_VALUE_ASSIGNMENT);
     EXPECT_EQ(good.datum, &table->items[1]);
     EXPECT_EQ(message_ids(), "");
+    // An element written as an identifier names its entry.
+    value_node* identifier = new_value(t, intern_name("blue"));
+    identifier->flags |= VALUE_FLAG_IDENTIFIER;
+    gen_value named{};
+    build_gen_value(identifier, t, &named, "e", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(named.datum, &table->items[1]);
+    EXPECT_EQ(message_ids(), "");
     gen_value bad{};
     build_gen_value(integer_value(t, 3), t, &bad, "d", GEN_VALUE_ASSIGNMENT);
     EXPECT_EQ(bad.datum, nullptr);
@@ -341,6 +362,12 @@ TEST_F(GeneratedValuesTest, OpenTypeValuesOfDefinedTypes) {
     build_gen_value(open_value(reference), open_type, &pdu, "p", GEN_VALUE_ASSIGNMENT);
     EXPECT_EQ(reinterpret_cast<intptr_t>(pdu.datum), 3);
     EXPECT_EQ(static_cast<gen_value*>(pdu.data2)->type, inner);
+    // After the value check the value itself carries its actual type: it is the contents.
+    gen_value direct{};
+    build_gen_value(integer_value(reference, 8), open_type, &direct, "d", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(direct.datum), 3);
+    ASSERT_NE(direct.data2, nullptr);
+    EXPECT_EQ(integer_datum(*static_cast<gen_value*>(direct.data2)), 8);
     gen_value undefined{};
     build_gen_value(open_value(ref("Missing")), open_type, &undefined, "u", GEN_VALUE_ASSIGNMENT);
     EXPECT_EQ(message_ids(), "C0351W C0756E");
@@ -455,6 +482,26 @@ TEST_F(GeneratedValuesTest, ObjectIdentifierValues) {
     build_gen_value(base, type, &fits, "short", GEN_VALUE_ASSIGNMENT);
     EXPECT_EQ(reinterpret_cast<intptr_t>(fits.datum), 3);
     EXPECT_EQ(message_ids(), "C0314W");
+}
+
+// Every mode but 0 marks the value's type for generation with the mode as its level; the
+// objects of a class that nothing uses leave the class unmarked.
+TEST_F(GeneratedValuesTest, ValueTypesAreMarkedForGeneration) {
+    gen_type* g = gen(GK_BOOLEAN);
+    for (int mode : {GEN_VALUE_NO_VARIABLE, GEN_VALUE_DEFERRED, GEN_VALUE_ASSIGNMENT}) {
+        type_node* t = typed(FORM_BOOLEAN, g);
+        gen_value out{};
+        build_gen_value(new_value(t, nullptr), t, &out, "b", mode);
+        EXPECT_EQ(t->generation_state, mode == GEN_VALUE_NO_VARIABLE ? 0 : mode) << mode;
+    }
+    type_node* cls = new_type(FORM_CLASS);
+    cls->info = type_info_new(0, 0);
+    type_node* reference = ref("CLS", cls);
+    reference->info = cls->info;
+    gen_value out{};
+    build_gen_value(new_value(reference, nullptr), reference, &out, "object", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(cls->generation_state, 0);
+    EXPECT_EQ(reference->generation_state, 0);
 }
 
 // Queued values: a flagged one fills the next slot of the value array and its

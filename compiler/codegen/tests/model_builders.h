@@ -11,6 +11,10 @@
 #include "compiler/basic/heap.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/codegen/generated_kinds.h"
+#include "compiler/codegen/generated_values.h"
+#include "compiler/codegen/tag_distinctness.h"
+#include "compiler/lex/source_lines.h"
+#include "compiler/parse/tests/parse_fixture.h"
 
 namespace model_testing {
 
@@ -73,5 +77,24 @@ inline gen_type* structure(int32_t kind, std::initializer_list<field_spec> field
 inline field_spec marker(int32_t line = 0) {
     return field_spec{nullptr, gen(GK_NULL), GEN_FIELD_EXTENSION_MARKER, line};
 }
+
+// The parse fixture with the value builder's and the tag checks' state cleared.
+class CodegenModelTest : public ParseTest {
+protected:
+    void SetUp() override {
+        // Lines map to no input file or module: lists left by an earlier compilation in
+        // this program point into its released heap.
+        module_list_reset();
+        set_input_file_list(nullptr);
+        ParseTest::SetUp();
+        generated_values_reset();
+        tag_distinctness_reset();
+    }
+    void TearDown() override {
+        generated_values_reset();
+        tag_distinctness_reset();
+        ParseTest::TearDown();
+    }
+};
 
 } // namespace model_testing

@@ -22,15 +22,10 @@ using namespace model_testing;
 
 namespace {
 
-class ObjectSetChecksTest : public ParseTest {
+class ObjectSetChecksTest : public CodegenModelTest {
 protected:
     void SetUp() override {
-        // Lines map to no input file or module: lists left by an earlier compilation in
-        // this program point into its released heap.
-        module_list_reset();
-        set_input_file_list(nullptr);
-        ParseTest::SetUp();
-        generated_values_reset();
+        CodegenModelTest::SetUp();
         integer = new_type(FORM_INTEGER);
         // CLASS { &id INTEGER UNIQUE, &code INTEGER }
         id = new_component();
@@ -45,10 +40,6 @@ protected:
         cls->payload[0].component = id;
         cls_record = structure(GK_CLASS, {{"id", gen(GK_INTEGER), GEN_FIELD_UNIQUE, 2}, {"code", gen(GK_INTEGER), 0, 3}},
                                "CLS");
-    }
-    void TearDown() override {
-        generated_values_reset();
-        ParseTest::TearDown();
     }
     value_node* number(int64_t v) {
         value_node* value = new_value(integer, nullptr);

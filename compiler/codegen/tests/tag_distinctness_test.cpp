@@ -20,20 +20,8 @@ namespace {
 constexpr int32_t U = TAG_UNIVERSAL;
 constexpr int32_t C = TAG_CONTEXT;
 
-class TagDistinctnessTest : public ParseTest {
+class TagDistinctnessTest : public CodegenModelTest {
 protected:
-    void SetUp() override {
-        // Lines map to no input file or module: lists left by an earlier compilation in
-        // this program point into its released heap.
-        module_list_reset();
-        set_input_file_list(nullptr);
-        ParseTest::SetUp();
-        tag_distinctness_reset();
-    }
-    void TearDown() override {
-        tag_distinctness_reset();
-        ParseTest::TearDown();
-    }
     std::string ids() {
         std::string out;
         for (const std::string& id : message_ids_in(messages()))
