@@ -151,6 +151,18 @@ TEST(Fields, WrappersOfADefinedStructureShareItsFields) {
     EXPECT_EQ(out.type.fields[0].type_int_size, 1) << "the presence mask sized again from the shared fields";
 }
 
+// A structure that contains itself finds its own structure information while it is built.
+TEST(Fields, ARecursiveStructureContainsItsOwnFields) {
+    build_outcome out = build_type_of(
+        module_text("T ::= SEQUENCE { a T OPTIONAL, b BOOLEAN }\nL ::= SEQUENCE --<UNBOUNDED>-- OF L"), "T", {}, "T");
+    ASSERT_TRUE(out.type.found) << out.run.result.messages;
+    ASSERT_EQ(out.type.fields.size(), 2u);
+    EXPECT_EQ(out.type.fields[0].detail, out.type.second_detail);
+    build_outcome list = build_type_of(module_text("L ::= SEQUENCE --<UNBOUNDED>-- OF L"), "L");
+    ASSERT_TRUE(list.type.found) << list.run.result.messages;
+    EXPECT_EQ(list.type.kind, GK_SEQUENCE_OF_UNBOUNDED);
+}
+
 TEST(Fields, MaskSizesRoundToIntegerTypes) {
     auto optional_fields = [](int n) {
         std::string text = "T ::= SEQUENCE {";
