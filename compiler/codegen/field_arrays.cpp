@@ -109,14 +109,6 @@ int64_t context_tag_number(const component_record* c) {
     return (int64_t(n->limbs[1]) << 16) | n->limbs[0];
 }
 
-// bits(x) of the PER index: 0 below 2, otherwise the number of bits of x - 1.
-int32_t bits_for(int64_t x) {
-    if (x < 2) return 0;
-    int32_t bits = 0;
-    for (uint64_t v = static_cast<uint64_t>(x - 1); v != 0; v >>= 1) ++bits;
-    return bits;
-}
-
 // A1294W: a non-extensible CHOICE whose alternatives all carry context tags from 0 up to
 // t, t + 1 a power of two and t not the last index, has selector values that PER never
 // sends.
@@ -137,7 +129,7 @@ void check_choice_tag_numbering(const build_request& r, component_record* list, 
         }
     }
     if (smallest != 0 || with_largest == nullptr) return;
-    int32_t b = n <= 256 || flag_on(flag::uniquepdu) ? bits_for(n) : 16;
+    int32_t b = n <= 256 || flag_on(flag::uniquepdu) ? per_index_bits(n) : 16;
     if (((largest + 1) & largest) == 0 && largest != n - 1)
         report_warning(0, builder_line(), msg::A1294W, r.name != nullptr ? r.name : "", b, static_cast<int>(largest),
                        with_largest->name != nullptr ? with_largest->name->text : "");
