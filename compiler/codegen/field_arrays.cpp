@@ -25,6 +25,7 @@
 #include "compiler/basic/string_arena.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
+#include "compiler/check/information_object_fields.h"
 #include "compiler/codegen/c_sizes.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/codegen_state.h"
@@ -294,6 +295,17 @@ void build_field_array(build_request& r) {
         }
         ++i;
     }
+
+    // Variable-type value (set) fields of a class name the field that gives their type.
+    if (klass)
+        for (component_record* c = list; c != nullptr; c = c->next) {
+            if (c->kind != FIELD_VARIABLE_TYPE_VALUE && c->kind != FIELD_VARIABLE_TYPE_VALUE_SET) continue;
+            if (c->field_path == nullptr || c->index < 0 || c->index >= n) continue;
+            component_record* named =
+                class_field_lookup(static_cast<const field_name_cell*>(c->field_path), list, nullptr, false);
+            if (named != nullptr && named->index >= 0 && named->index < n)
+                s->fields[c->index].linked_field = &s->fields[named->index];
+        }
 
     // 5. SEQUENCE marks, extension counts.
     if (base->form == FORM_SEQUENCE && optional_count > 1 && !untagged_choice) g->flags2 |= GEN_TYPE2_OWNER_COPY;
