@@ -477,11 +477,12 @@ void add_prefixed_instructions(type_node* t, instruction_set* set, bool final) {
 // Attaching sets.
 
 // Puts the set on t: t's own prefix node, or a new one put in the slot in front of t.
-type_node* attach_instruction_set(type_node** slot, type_node* t, instruction_set* set, bool final) {
+type_node* attach_instruction_set(type_node** slot, type_node* t, instruction_set* set, bool final,
+                                  module_record* module) {
     type_node* node = t;
     if (t->form != FORM_ENCODING_PREFIXED) {
         node = new_type(FORM_ENCODING_PREFIXED);
-        node->module = t->module;
+        node->module = t->module != nullptr ? t->module : module;
         node->line = t->line;
         node->visit = t->visit;
         node->flags |= t->flags & (TYPE_FLAG_NOT_ENCODED | TYPE_FLAG_INSTRUCTIONS_SETTLED);
@@ -496,6 +497,17 @@ type_node* attach_instruction_set(type_node** slot, type_node* t, instruction_se
         node->flags |= TYPE_FLAG_INSTRUCTIONS_SETTLED;
     }
     return node;
+}
+
+// The compiler's own nodes (INTEGER, BOOLEAN ... written without anything else) are
+// shared by every place that writes the keyword alone: they carry no marks of a walk.
+bool shared_node(const type_node* t) {
+    return t->module == nullptr;
+}
+
+// Marks t as visited by the gathering walk (final).
+void mark_final(type_node* t) {
+    if (!shared_node(t)) t->flags |= TYPE_FLAG_FINAL_INSTRUCTIONS;
 }
 
 bool set_is_empty(const instruction_set* set) {
@@ -529,12 +541,12 @@ instruction_set* collect_type_instructions(walk_context& context, type_node** sl
     match_section_targets(t, parent, context.module, context.section, set, context.path, mode, text);
     add_prefixed_instructions(t, set, true);
     if (!instruction_sets_equal(set, inherited, true) && !set_is_empty(set)) {
-        attach_instruction_set(slot, t, set, true);
-        t->flags |= TYPE_FLAG_FINAL_INSTRUCTIONS;
+        attach_instruction_set(slot, t, set, true, context.module);
+        mark_final(t);
         return set;
     }
     free_instruction_set(set);
-    t->flags |= TYPE_FLAG_FINAL_INSTRUCTIONS;
+    mark_final(t);
     return inherited;
 }
 
