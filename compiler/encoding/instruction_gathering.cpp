@@ -6,6 +6,7 @@
 #include "compiler/encoding/instruction_gathering.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/ast/module_record.h"
@@ -78,22 +79,42 @@ std::string path_text(const walk_path& path) {
     return text;
 }
 
-// The node a reference stands for: the assignment's reference node (form 0) of the
-// name, or none.
+// The type assignments of the compilation by their defining type: a reference in
+// the tree points to the type that its name defines, and the walk needs the
+// assignment (its slot and its module) to attach instructions there.
+std::unordered_map<const type_node*, type_node*> definition_owners;
+
+void note_definition_owners(module_record* module) {
+    if (module == nullptr) return;
+    for (module_assignment* a = module->assignments; a != nullptr; a = a->next) {
+        if (a->binding == nullptr || a->binding->kind != BIND_TYPEREFERENCE) continue;
+        auto* reference = static_cast<type_node*>(a->binding->definition);
+        if (reference == nullptr || reference->form != FORM_REFERENCE || reference->payload[1].type == nullptr)
+            continue;
+        definition_owners.emplace(reference->payload[1].type, reference);
+    }
+}
+
+// The assignment node (form 0) of the type assignment that a reference names, or none.
 type_node* assignment_of(const type_node* reference) {
     type_node* target = reference->payload[1].type;
-    return target != nullptr && target->form == FORM_REFERENCE ? target : nullptr;
+    if (target == nullptr) return nullptr;
+    auto found = definition_owners.find(target);
+    if (found != definition_owners.end()) return found->second;
+    return target->form == FORM_REFERENCE && target->module != nullptr ? target : nullptr;
 }
 
 // True when a reference stands for one of the compiler's built-in type nodes (string
-// and time types, EXTERNAL, EMBEDDED PDV, CHARACTER STRING ...).
+// and time types, EXTERNAL, EMBEDDED PDV, CHARACTER STRING ...) rather than for a type
+// assignment of the specification.
 bool stands_for_builtin(const type_node* reference) {
     const type_node* r = reference;
     for (int guard = 0; r != nullptr && r->form == FORM_REFERENCE && guard < 64; ++guard) {
-        if (r->module == nullptr || (r->flags2 & TYPE_FLAG2_BUILTIN)) return true;
+        if (assignment_of(r) != nullptr) return false;
         r = r->payload[1].type;
+        if (r != nullptr && (r->module == nullptr || (r->flags2 & TYPE_FLAG2_BUILTIN))) return true;
     }
-    return r != nullptr && (r->module == nullptr || (r->flags2 & TYPE_FLAG2_BUILTIN));
+    return false;
 }
 
 // The form a type shows for built-in targets: through tags, constraints and prefixes,
@@ -624,8 +645,11 @@ instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* 
         }
     }
     if (base == nullptr) return nullptr;
+    // A wrapper visited before gives the set found on it; a type visited before (a
+    // reference met again, an assignment's node used as another's definition) is
+    // collected again for this place, without walking its components again.
     bool visited = (t->flags & (TYPE_FLAG_INSTRUCTIONS_SETTLED | TYPE_FLAG_FINAL_INSTRUCTIONS)) != 0;
-    if (visited) return noted != nullptr ? noted : final_instruction_set(base);
+    if (visited && t != base) return noted != nullptr ? noted : final_instruction_set(base);
     if (t->visit == VISIT_GATHERING || base->visit == VISIT_GATHERING) return noted;
     int8_t saved_visit = t->visit;
     int8_t saved_base_visit = base->visit;
@@ -637,7 +661,9 @@ instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* 
     instruction_set* inherited = nullptr;
     if (base->form == FORM_REFERENCE && !stands_for_builtin(base)) {
         type_node* assignment = assignment_of(base);
-        if (assignment != nullptr && assignment != t && assignment->visit != VISIT_GATHERING)
+        // The assignment's own node may stand in the slot (a definition that is a
+        // plain reference points to the assignment it names).
+        if (assignment != nullptr && (assignment == t || assignment->visit != VISIT_GATHERING))
             inherited = walk_definition(context, assignment, mode);
     } else if (base->form == FORM_PARAMETERIZED && !gathering_phase() && base->payload[0].type != nullptr) {
         walk_context inner{context.module, nullptr, context.path, context.line};
@@ -645,7 +671,7 @@ instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* 
     }
 
     instruction_set* set = collect_type_instructions(context, slot, t, base, parent, inherited, mode, text);
-    walk_components(context, base, set, mode);
+    if (!visited) walk_components(context, base, set, mode);
     if (!(mode & MODE_ACTUAL_PARAMETER))
         check_instruction_set(*slot, const_cast<type_node*>(parent), set, text.c_str(), context.line);
 
@@ -679,6 +705,8 @@ void check_control_namespaces(module_list_cell* modules) {
 
 void gather_module_instructions(module_record* module) {
     if (module == nullptr) return;
+    for (module_list_cell* m = module_list; m != nullptr; m = m->next)
+        note_definition_owners(m->module);
     encoding_control_section* section = module_xer_section(module);
     resolve_section_targets(section, module_list, module);
     for (module_assignment* a = module->assignments; a != nullptr; a = a->next) {
@@ -702,6 +730,13 @@ void gather_module_instructions(module_record* module) {
         if (definition != nullptr)
             reference->flags |= definition->flags & (TYPE_FLAG_INSTRUCTIONS_SETTLED | TYPE_FLAG_FINAL_INSTRUCTIONS);
     }
+}
+
+void instruction_gathering_reset() {
+    definition_owners.clear();
+    control_namespace = nullptr;
+    asn1_namespace = nullptr;
+    walk_depth = 0;
 }
 
 void gather_encoding_instructions(module_list_cell* modules) {
@@ -743,11 +778,13 @@ instruction_set* final_instruction_set(type_node* type) {
             if (prefix_final_set(t) != nullptr) return prefix_final_set(t);
             t = t->payload[4].type;
             break;
+        case FORM_REFERENCE: {
+            type_node* assignment = assignment_of(t);
+            t = assignment != nullptr && assignment != t ? assignment->payload[1].type : t->payload[1].type;
+            break;
+        }
         case FORM_TAGGED:
         case FORM_CONSTRAINED:
-        case FORM_REFERENCE:
-            t = t->payload[1].type;
-            break;
         case FORM_CLASS_FIELD_TYPE:
             t = t->payload[1].type;
             break;

@@ -23,3 +23,7 @@ namespace_spec* compilation_control_namespace();
 
 // The ASN.1 namespace name "urn:oid:2.1.5.2.0.1" as a value (none before gathering).
 value_node* asn1_namespace_value();
+
+// Forgets the run-wide state of the gathering phase; run at the start of every
+// compilation.
+void instruction_gathering_reset();
