@@ -356,6 +356,9 @@ bool target_has_qualifier(const encoding_target* target) {
     return false;
 }
 
+void resolve_type_target(encoding_target* target, const encoding_instruction* instruction, module_record* module);
+void resolve_in_context_target(encoding_target* target, module_record* module);
+
 } // namespace
 
 int32_t string_keyword_tag(const name_atom* atom) {
@@ -384,6 +387,14 @@ void parse_target_list(encoding_instruction* instruction) {
         if (target == nullptr) return;
         if (text && !target_has_qualifier(target))
             report_error(ERROR_PLAIN, PRINT_AT_PREVIOUS_TOKEN, current_token.line, "%s", msg::A1038E);
+        // The module's assignments are all read: the target is resolved now where it can
+        // be (ALL IMPORTS FROM waits for the list of modules).
+        if (!(target->state & (TARGET_IGNORED | TARGET_RESOLVED)) && module_being_parsed != nullptr) {
+            if (target->form == TARGET_TYPE)
+                resolve_type_target(target, instruction, module_being_parsed);
+            else if (target->form == TARGET_IN_CONTEXT)
+                resolve_in_context_target(target, module_being_parsed);
+        }
         settle_position(target);
         auto* cell = new_record<target_cell>();
         cell->target = target;
