@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/type_node.h"
@@ -634,7 +635,11 @@ instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* 
     // Step 1: the base through tags, constraints and prefixes.
     type_node* base = t;
     instruction_set* noted = nullptr;
+    constraint_node* contents = nullptr; // a contents constraint that names a contained type
     for (int guard = 0; base != nullptr && guard < 256; ++guard) {
+        if (base->form == FORM_CONSTRAINED && contents == nullptr)
+            for (constraint_node* e = base->payload[0].constraint; e != nullptr && contents == nullptr; e = e->next)
+                if (e->kind == CONSTRAINT_CONTENTS && e->operand[0].type != nullptr) contents = e;
         if (base->form == FORM_TAGGED || base->form == FORM_CONSTRAINED) {
             base = base->payload[1].type;
         } else if (base->form == FORM_ENCODING_PREFIXED) {
@@ -671,7 +676,14 @@ instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* 
     }
 
     instruction_set* set = collect_type_instructions(context, slot, t, base, parent, inherited, mode, text);
-    if (!visited) walk_components(context, base, set, mode);
+    if (!visited) {
+        if (contents != nullptr) {
+            context.path.steps.push_back(walk_step{PATH_STEP_STAR, nullptr, 0});
+            apply_walk(context, &contents->operand[0].type, *slot, mode & (MODE_GOVERNOR | MODE_PARAMETERIZED_BODY));
+            context.path.steps.pop_back();
+        }
+        walk_components(context, base, set, mode);
+    }
     if (!(mode & MODE_ACTUAL_PARAMETER))
         check_instruction_set(*slot, const_cast<type_node*>(parent), set, text.c_str(), context.line);
 
@@ -701,7 +713,40 @@ void check_control_namespaces(module_list_cell* modules) {
     }
 }
 
+// The governor of a value assignment, unless it is a plain reference to a type of the
+// specification (whose own assignment is walked): built-in and imported-types targets
+// apply to it, and messages name the type.
+void walk_value_governor(module_record* module, encoding_control_section* section, name_atom* name,
+                         value_node* value) {
+    if (value == nullptr || value->type == nullptr || (value->flags & VALUE_FLAG_IMPORTED)) return;
+    if (value->module != nullptr && value->module != module) return;
+    type_node* governor = value->type;
+    if (governor->form == FORM_REFERENCE && !stands_for_builtin(governor)) return;
+    type_node* resolved = resolve_type(governor);
+    if (resolved != nullptr && resolved->form == FORM_CLASS) return;
+    walk_context context{module, section, walk_path{}, value->line};
+    context.path.module = module->name;
+    context.path.steps.push_back(walk_step{PATH_STEP_NAME, name, 0});
+    walk_depth = 0;
+    apply_walk(context, &value->type, nullptr, MODE_GOVERNOR);
+}
+
 } // namespace
+
+void apply_instructions_on_demand(type_node** slot) {
+    if (slot == nullptr || *slot == nullptr) return;
+    module_record* module = (*slot)->module;
+    if (module == nullptr) return;
+    int saved_phase = phase_number;
+    phase_number = PHASE_ENCODING_INSTRUCTIONS;
+    walk_context context{module, module_xer_section(module), walk_path{}, (*slot)->line};
+    context.path.module = module->name;
+    const char* name = type_name_for_messages(*slot);
+    context.path.steps.push_back(walk_step{PATH_STEP_NAME, intern_name(name != nullptr ? name : ""), 0});
+    walk_depth = 0;
+    apply_walk(context, slot, nullptr, MODE_DEFINITION);
+    phase_number = saved_phase;
+}
 
 void gather_module_instructions(module_record* module) {
     if (module == nullptr) return;
@@ -711,7 +756,12 @@ void gather_module_instructions(module_record* module) {
     resolve_section_targets(section, module_list, module);
     for (module_assignment* a = module->assignments; a != nullptr; a = a->next) {
         name_binding* binding = a->binding;
-        if (binding == nullptr || binding->kind != BIND_TYPEREFERENCE) continue;
+        if (binding == nullptr) continue;
+        if (binding->kind == BIND_VALUEREFERENCE) {
+            walk_value_governor(module, section, a->name, static_cast<value_node*>(binding->definition));
+            continue;
+        }
+        if (binding->kind != BIND_TYPEREFERENCE) continue;
         auto* reference = static_cast<type_node*>(binding->definition);
         if (reference == nullptr) continue;
         if (reference->form != FORM_REFERENCE) {

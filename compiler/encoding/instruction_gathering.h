@@ -13,6 +13,12 @@ struct value_node;
 // after parameter substitution when instructions were read).
 void gather_module_instructions(module_record* module);
 
+// The walk for a type met after the gathering phase (by the value checker and the
+// checks of pass 2): path {its module, its name}, its module's XER section, as in the
+// gathering phase, as the definition of a typereference. The slot may receive an
+// encoding-prefixed node in front of the type.
+void apply_instructions_on_demand(type_node** slot);
+
 // The final set in force for a type: the set of its first encoding-prefixed wrapper, or
 // of the type that a reference, a class field type or a parameterized reference (its
 // instance) stands for; none when there is none.
