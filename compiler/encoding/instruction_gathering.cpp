@@ -342,15 +342,6 @@ const name_atom* target_matches(const encoding_target* target, type_node* type, 
         const char* keyword = atom_text(target->data2.name);
         if (form == FORM_STRING) {
             int32_t tag = string_keyword_tag(target->data2.name);
-            if (tag < 0) {
-                if (std::string(keyword) == "TIME") tag = 14;
-                else if (std::string(keyword) == "DATE") tag = 31;
-                else if (std::string(keyword) == "TIME-OF-DAY") tag = 32;
-                else if (std::string(keyword) == "DATE-TIME") tag = 33;
-                else if (std::string(keyword) == "DURATION") tag = 34;
-                else if (std::string(keyword) == "OID-IRI") tag = 35;
-                else if (std::string(keyword) == "RELATIVE-OID-IRI") tag = 36;
-            }
             bool string_form = node->form == FORM_STRING || node->form == FORM_USEFUL_TIME || node->form == FORM_TIME;
             *matched = string_form && int32_t(node->payload[0].code) == tag;
         } else if (form == FORM_SEQUENCE) {

@@ -144,4 +144,39 @@ TEST_F(InstructionGatheringTest, ARecursiveTypeIsWalkedOnce) {
     EXPECT_TRUE(run.ids.empty()) << run.messages;
 }
 
+TEST_F(InstructionGatheringTest, BracketedAndPlainFormsGiveTheSameInstructions) {
+    directive_run run = gather("M DEFINITIONS ::= BEGIN\n"
+                               "T ::= INTEGER\n"
+                               "V ::= INTEGER\n"
+                               "W ::= INTEGER\n"
+                               "U ::= SEQUENCE { s UTF8String, d DATE }\n"
+                               "ENCODING-CONTROL XER\n"
+                               "  GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n"
+                               "  NAME T AS \"x\"\n"
+                               "  [NAME AS \"x\"] V, W\n"
+                               "  [NOT NAME] W\n"
+                               "  NAMESPACE UTF8String:ALL AS \"urn:x\" PREFIX \"x\"\n"
+                               "END\n",
+                               [](module_record* m) {
+                                   instruction_set* t = final_instruction_set(assigned_type(m, "T"));
+                                   instruction_set* v = final_instruction_set(assigned_type(m, "V"));
+                                   EXPECT_EQ(items_of(t, INSTRUCTION_NAME), std::vector<std::string>{"x"});
+                                   EXPECT_EQ(items_of(v, INSTRUCTION_NAME), std::vector<std::string>{"x"});
+                                   EXPECT_TRUE(instructions_equal(xer_instruction_value(t, INSTRUCTION_NAME),
+                                                                  xer_instruction_value(v, INSTRUCTION_NAME)));
+                                   EXPECT_FALSE(set_has(final_instruction_set(assigned_type(m, "W")),
+                                                        INSTRUCTION_NAME));
+                                   type_node* u = resolve_type(assigned_type(m, "U"));
+                                   ASSERT_NE(u, nullptr);
+                                   instruction_set* s = final_instruction_set(u->payload[0].component->type);
+                                   ASSERT_TRUE(set_has(s, INSTRUCTION_NAMESPACE));
+                                   ASSERT_NE(s->items->qualifiers, nullptr);
+                                   EXPECT_STREQ(atom_text(s->items->qualifiers->name), "ALL");
+                                   EXPECT_FALSE(set_has(final_instruction_set(u->payload[0].component->next->type),
+                                                        INSTRUCTION_NAMESPACE));
+                               });
+    EXPECT_TRUE(run.inspected) << run.messages;
+    EXPECT_TRUE(run.ids.empty()) << run.messages;
+}
+
 } // namespace
