@@ -317,7 +317,8 @@ bool path_prefix_matches(const type_identification* id, const walk_path& path) {
 // The qualifying information of a target that matches the type at the current path;
 // `matched` tells whether it matched.
 const name_atom* target_matches(const encoding_target* target, type_node* type, const type_node* parent,
-                                const walk_path& path, uint32_t mode, bool* matched) {
+                                const walk_path& path, uint32_t mode, const module_record* imported_from,
+                                bool* matched) {
     *matched = false;
     switch (target->form) {
     case TARGET_TYPE: {
@@ -384,6 +385,9 @@ const name_atom* target_matches(const encoding_target* target, type_node* type, 
         }
         return nullptr;
     }
+    case TARGET_IMPORTS:
+        *matched = imported_from != nullptr && imported_from->name == target->data1.name;
+        return nullptr;
     default:
         return nullptr;
     }
@@ -391,7 +395,7 @@ const name_atom* target_matches(const encoding_target* target, type_node* type, 
 
 void match_section_targets(type_node* type, const type_node* parent, module_record* module,
                            encoding_control_section* section, instruction_set* set, const walk_path& path,
-                           uint32_t mode, const std::string& text) {
+                           uint32_t mode, const module_record* imported_from, const std::string& text) {
     if (!(mode & (MODE_IMPORTED | MODE_INNER_REFERENCE)) && module_has_modified_encodings(module))
         set->flags |= SET_MODIFIED_ENCODINGS;
     if (section == nullptr) return;
@@ -399,7 +403,7 @@ void match_section_targets(type_node* type, const type_node* parent, module_reco
         if (target->state & TARGET_IGNORED) return;
         if ((mode & MODE_GOVERNOR) && target->form != TARGET_BUILT_IN && target->form != TARGET_IMPORTS) return;
         bool matched = false;
-        const name_atom* qualifier = target_matches(target, type, parent, path, mode, &matched);
+        const name_atom* qualifier = target_matches(target, type, parent, path, mode, imported_from, &matched);
         if (matched) add_instruction(type, set, instruction, qualifier, true, text.c_str());
     };
     if (section->index != nullptr && !path.steps.empty() && path.steps[0].kind == PATH_STEP_NAME) {
@@ -532,6 +536,9 @@ struct walk_context {
     encoding_control_section* section;
     walk_path path;
     int32_t line = 0; // the line of the occurrence being walked (messages are placed there)
+    // While a reference to a type assignment of another module is collected: that
+    // module (ALL IMPORTS FROM targets of the section name it).
+    const module_record* imported_from = nullptr;
 };
 
 instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* parent, uint32_t mode);
@@ -551,7 +558,8 @@ instruction_set* collect_type_instructions(walk_context& context, type_node** sl
     if (t == base && base->form == FORM_REFERENCE && !stands_for_builtin(base) &&
         !(mode & (MODE_DEFINITION | MODE_COMPONENT)))
         mode |= MODE_INNER_REFERENCE;
-    match_section_targets(t, parent, context.module, context.section, set, context.path, mode, text);
+    match_section_targets(t, parent, context.module, context.section, set, context.path, mode,
+                          context.imported_from, text);
     add_prefixed_instructions(t, set, true);
     if (!instruction_sets_equal(set, inherited, true) && !set_is_empty(set)) {
         attach_instruction_set(slot, t, set, true, context.module);
@@ -620,6 +628,21 @@ instruction_set* walk_definition(walk_context& context, type_node* assignment, u
     return set;
 }
 
+// The final set of the alternative that a selection type selects: "A0124S" when the
+// selected type is no CHOICE, "A0126S" when it has no such alternative (both end the
+// compilation); none when the CHOICE is not known.
+instruction_set* selected_alternative_set(type_node* selection, const std::string& text, int32_t line) {
+    type_node* choice = selection->payload[1].type != nullptr ? resolve_type(selection->payload[1].type) : nullptr;
+    if (choice == nullptr) return nullptr;
+    if (choice->form != FORM_CHOICE)
+        report_error(ERROR_FATAL, 0, line, msg::A0124S, text.c_str());
+    for (component_record* c = choice->payload[0].component; c != nullptr; c = c->next)
+        if (c->kind == COMPONENT_NAMED_TYPE && c->name == selection->payload[0].name && c->type != nullptr)
+            return final_instruction_set(c->type);
+    report_error(ERROR_FATAL, 0, line, msg::A0126S, text.c_str(), atom_text(selection->payload[0].name));
+    return nullptr;
+}
+
 instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* parent, uint32_t mode) {
     type_node* t = slot != nullptr ? *slot : nullptr;
     if (t == nullptr || walk_depth > WALK_DEPTH_LIMIT) return nullptr;
@@ -655,8 +678,14 @@ instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* 
     std::string text = (mode & MODE_GOVERNOR) ? std::string(type_name_for_messages(t)) : path_text(context.path);
 
     instruction_set* inherited = nullptr;
-    if (base->form == FORM_REFERENCE && !stands_for_builtin(base)) {
+    const module_record* saved_imported = context.imported_from;
+    context.imported_from = nullptr;
+    if (base->form == FORM_SELECTION) {
+        inherited = selected_alternative_set(base, text, context.line);
+    } else if (base->form == FORM_REFERENCE && !stands_for_builtin(base)) {
         type_node* assignment = assignment_of(base);
+        if (assignment != nullptr && assignment->module != nullptr && assignment->module != context.module)
+            context.imported_from = assignment->module;
         // The assignment's own node may stand in the slot (a definition that is a
         // plain reference points to the assignment it names).
         if (assignment != nullptr && (assignment == t || assignment->visit != VISIT_GATHERING))
@@ -667,6 +696,7 @@ instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* 
     }
 
     instruction_set* set = collect_type_instructions(context, slot, t, base, parent, inherited, mode, text);
+    context.imported_from = saved_imported;
     if (!visited) {
         if (contents != nullptr) {
             context.path.steps.push_back(walk_step{PATH_STEP_STAR, nullptr, 0});
