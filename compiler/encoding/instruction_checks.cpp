@@ -14,6 +14,7 @@
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/encoding/instruction_gathering.h"
 #include "compiler/encoding/instruction_model.h"
 
@@ -243,6 +244,15 @@ void check_use_union(const check_state& s, type_node* resolved, instruction_set*
             return;
         }
         if (unconstrained) set->flags |= SET_DEFERRED;
+        type_node* r = resolve_type(c->type);
+        if (flag_on(flag::exer) && r != nullptr && (r->form == FORM_BIT_STRING || r->form == FORM_OCTET_STRING)) {
+            bool user = false, constrained = false;
+            const constraint_node* contents = nullptr;
+            constraint_facts(c->type, &user, &constrained, &contents);
+            if (contents != nullptr && contents->operand[1].value != nullptr)
+                report_error(ERROR_PLAIN, 0, c->line > 0 ? c->line : s.line, msg::C1066E,
+                             c->name != nullptr ? c->name->text : "(unnamed)", s.name);
+        }
     }
 }
 
@@ -409,6 +419,21 @@ component_record* check_use_nil(const check_state& s, type_node* resolved, instr
         return nullptr;
     }
     instruction_set* own = final_instruction_set(supporting->type);
+    bool unconstrained = false;
+    if (is_character_encodable(supporting->type, own, &unconstrained, true)) {
+        if (set_has(set, INSTRUCTION_EMBED_VALUES)) {
+            encoding_instruction* e = xer_instruction_value(set, INSTRUCTION_EMBED_VALUES);
+            report_error(ERROR_PLAIN, 0, supporting->line > 0 ? supporting->line : s.line, msg::A1062E, s.name,
+                         place(s, e).c_str(), place(s, i).c_str(), atom_text(supporting->name));
+        }
+    } else {
+        type_node* r = resolve_type(supporting->type);
+        if (!(is_constructed(r) || (r != nullptr && (r->form == FORM_BIT_STRING || r->form == FORM_OCTET_STRING)) ||
+              is_open_type(r))) {
+            not_permitted(s, set, INSTRUCTION_USE_NIL);
+            return nullptr;
+        }
+    }
     for (uint32_t kind : refused_on_nil_component) {
         if (!set_has(own, kind)) continue;
         encoding_instruction* j = xer_instruction_value(own, kind);
@@ -549,6 +574,63 @@ void check_name_items(const check_state& s, type_node* parent, instruction_set* 
     }
 }
 
+// DEFAULT-FOR-EMPTY on a type that is not character-encodable: a SEQUENCE whose
+// character data the empty element gives (EMBED-VALUES, the component supporting
+// USE-NIL, or a character-encodable UNTAGGED component).
+void check_default_for_empty_type(const check_state& s, type_node* resolved, instruction_set* set) {
+    if (resolved->form != FORM_SEQUENCE) {
+        not_permitted(s, set, INSTRUCTION_DEFAULT_FOR_EMPTY);
+        return;
+    }
+    if (set_has(set, INSTRUCTION_EMBED_VALUES)) return;
+    component_list components = encoded_components(resolved);
+    bool unconstrained = false;
+    if (set_has(set, INSTRUCTION_USE_NIL)) {
+        component_record* nil = nullptr;
+        for (component_record* c : components.items)
+            if ((c->flags & COMPONENT_OPTIONAL) && c->default_value == nullptr &&
+                !set_has(final_instruction_set(c->type), INSTRUCTION_ATTRIBUTE)) {
+                nil = c;
+                break;
+            }
+        if (nil != nullptr && !is_character_encodable(nil->type, final_instruction_set(nil->type), &unconstrained, true)) {
+            encoding_instruction* d = xer_instruction_value(set, INSTRUCTION_DEFAULT_FOR_EMPTY);
+            encoding_instruction* n = xer_instruction_value(set, INSTRUCTION_USE_NIL);
+            report_error(ERROR_PLAIN, 0, line_of(s, d), msg::A1063E, s.name, place(s, d).c_str(), place(s, n).c_str(),
+                         atom_text(nil->name));
+            remove_kind(set, INSTRUCTION_DEFAULT_FOR_EMPTY);
+        }
+        return;
+    }
+    for (component_record* c : components.items) {
+        instruction_set* own = final_instruction_set(c->type);
+        if (set_has(own, INSTRUCTION_UNTAGGED) && is_character_encodable(c->type, own, &unconstrained, true)) return;
+    }
+    not_permitted(s, set, INSTRUCTION_DEFAULT_FOR_EMPTY);
+}
+
+// "A1049W" when the element or alternative carries a DEFAULT-FOR-EMPTY that its
+// container (LIST, USE-UNION) makes meaningless; the kind is removed from it.
+void ignore_default_for_empty(const check_state& s, type_node* element, int32_t line, const char* container,
+                              const char* instruction) {
+    instruction_set* own = final_instruction_set(element);
+    if (!set_has(own, INSTRUCTION_DEFAULT_FOR_EMPTY)) return;
+    bool unconstrained = false;
+    if (!is_character_encodable(element, own, &unconstrained, true)) return;
+    encoding_instruction* d = xer_instruction_value(own, INSTRUCTION_DEFAULT_FOR_EMPTY);
+    type_node* t = element;
+    while (t != nullptr && (t->form == FORM_ENCODING_PREFIXED || t->form == FORM_TAGGED || t->form == FORM_CONSTRAINED))
+        t = t->form == FORM_ENCODING_PREFIXED ? t->payload[4].type : t->payload[1].type;
+    bool user_type = t != nullptr && t->form == FORM_REFERENCE && t->module != nullptr;
+    int32_t at = line > 0 ? line : s.line;
+    if (user_type)
+        report_warning(0, at, msg::A1049W_referenced_type, atom_text(t->payload[0].name),
+                       instruction_location(d, at).c_str(), s.name, container, instruction);
+    else
+        report_warning(0, at, msg::A1049W, instruction_location(d, at).c_str(), s.name, container, instruction);
+    remove_kind(own, INSTRUCTION_DEFAULT_FOR_EMPTY);
+}
+
 void check_per_item_kinds(const check_state& s, type_node* type, type_node* resolved, type_node* parent,
                           instruction_set* set) {
     check_any_element(s, type, resolved, set);
@@ -560,8 +642,7 @@ void check_per_item_kinds(const check_state& s, type_node* type, type_node* reso
     }
     if (set_has(set, INSTRUCTION_DEFAULT_FOR_EMPTY)) {
         bool unconstrained = false;
-        if (!is_character_encodable(resolved, set, &unconstrained, true) && resolved->form != FORM_SEQUENCE)
-            not_permitted(s, set, INSTRUCTION_DEFAULT_FOR_EMPTY);
+        if (!is_character_encodable(resolved, set, &unconstrained, true)) check_default_for_empty_type(s, resolved, set);
     }
     check_name_items(s, parent, set);
     check_use_type(s, resolved, set);
@@ -716,6 +797,17 @@ bool check_components_instructions(type_node* type, type_node* resolved, instruc
         check_sequence_components(s, resolved, set, components);
         return true;
     }
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF:
+        if (set_has(set, INSTRUCTION_LIST) && resolved->payload[0].type != nullptr)
+            ignore_default_for_empty(s, resolved->payload[0].type, resolved->payload[4].number,
+                                     resolved->form == FORM_SEQUENCE_OF ? "SEQUENCE OF" : "SET OF", "LIST");
+        return true;
+    case FORM_CHOICE:
+        if (set_has(set, INSTRUCTION_USE_UNION))
+            for (component_record* c : encoded_components(resolved).items)
+                ignore_default_for_empty(s, c->type, c->line, "CHOICE", "USE-UNION");
+        return true;
     default:
         return true;
     }
