@@ -505,6 +505,9 @@ type_node* attach_instruction_set(type_node** slot, type_node* t, instruction_se
         node->flags |= t->flags & (TYPE_FLAG_NOT_ENCODED | TYPE_FLAG_INSTRUCTIONS_SETTLED);
         node->payload[4].type = t;
         *slot = node;
+        // The assignment whose definition t was now has the new node as its definition.
+        auto owner = definition_owners.find(t);
+        if (owner != definition_owners.end()) definition_owners.emplace(node, owner->second);
     }
     if (final) {
         node->payload[2].word = set;
