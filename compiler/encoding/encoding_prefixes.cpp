@@ -34,15 +34,18 @@ namespace {
 
 const char* const expecting_instruction = "an XER encoding instruction";
 
+// True when the current token is a name whose atom is the word.
 bool at_name(const name_atom* word) {
     return (current_token.code == TK_TYPEREFERENCE || current_token.code == TK_VALUEREFERENCE) &&
            word != nullptr && current_token.atom == word;
 }
 
+// True at END, ENCODING-CONTROL or the end of the file.
 bool at_section_end() {
     return current_token.code == TK_END || current_token.code == TK_ENCODING_CONTROL || current_token.code == TK_EOF;
 }
 
+// True for the kinds that take no parameters.
 bool parameterless(uint32_t kind) {
     switch (kind) {
     case INSTRUCTION_ATTRIBUTE:
@@ -95,6 +98,7 @@ bool targets_qualified_by_all(const encoding_instruction* instruction) {
     return false;
 }
 
+// "A1040E" when the instruction has a quoted new name and a target qualified by ALL.
 void check_new_name_against_all(const encoding_instruction* instruction, int32_t line) {
     if (instruction_new_name(instruction) != nullptr && targets_qualified_by_all(instruction))
         report_error(ERROR_PLAIN, 0, line, msg::A1040E, instruction_name(instruction));

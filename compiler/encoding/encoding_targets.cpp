@@ -49,11 +49,13 @@ int32_t keyword_token_tag(int32_t code) {
     }
 }
 
+// True when the current token is a name whose atom is the word.
 bool at_name(const name_atom* word) {
     return (current_token.code == TK_TYPEREFERENCE || current_token.code == TK_VALUEREFERENCE) &&
            current_token.atom == word && word != nullptr;
 }
 
+// A new target of the form at the current token, its text saved.
 encoding_target* new_target(uint32_t form) {
     auto* target = new_record<encoding_target>();
     target->form = form;
@@ -62,6 +64,7 @@ encoding_target* new_target(uint32_t form) {
     return target;
 }
 
+// Frees the saved text of a target that is resolved or ignored.
 void settle_position(encoding_target* target) {
     if (target->position != nullptr && (target->state & (TARGET_RESOLVED | TARGET_IGNORED))) {
         freemem(target->position);
@@ -458,6 +461,7 @@ type_node* identified_type(const type_identification* id, module_record* module)
     return item.type;
 }
 
+// True for SEQUENCE, SET, CHOICE, SEQUENCE OF and SET OF.
 bool is_context_form(const type_node* t) {
     if (t == nullptr) return false;
     switch (t->form) {
@@ -472,12 +476,14 @@ bool is_context_form(const type_node* t) {
     }
 }
 
+// True when the SEQUENCE, SET or CHOICE has a component of the name.
 bool has_component(type_node* t, const name_atom* name) {
     for (component_record* c = t->payload[0].component; c != nullptr; c = c->next)
         if (c->name == name) return true;
     return false;
 }
 
+// Reports the warning for the target and marks it ignored.
 void ignore(encoding_target* target, const char* message, const char* a = nullptr, const char* b = nullptr) {
     if (a == nullptr)
         report_warning(0, target->line, "%s", message);
@@ -486,6 +492,8 @@ void ignore(encoding_target* target, const char* message, const char* a = nullpt
     target->state |= TARGET_IGNORED;
 }
 
+// Resolves a TypeIdentification in the module: "A1022W" (ignored) when it names
+// nothing, the qualifying-information rules when it has some.
 void resolve_type_target(encoding_target* target, const encoding_instruction* instruction, module_record* module) {
     type_identification* id = target->data1.identification;
     type_node* type = identified_type(id, module);
@@ -505,6 +513,8 @@ void resolve_type_target(encoding_target* target, const encoding_instruction* in
     target->state |= TARGET_RESOLVED;
 }
 
+// Resolves the context type of an IdentifiersInContext and checks its identifiers
+// ("A1022W", "A1024W", "A1025W" ignore the target).
 void resolve_in_context_target(encoding_target* target, module_record* module) {
     type_identification* id = target->data3.identification;
     if (id == nullptr) {

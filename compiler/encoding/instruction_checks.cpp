@@ -61,6 +61,7 @@ struct check_state {
     int32_t line;
 };
 
+// The place suffix of an instruction relative to the line of the check.
 std::string place(const check_state& s, const encoding_instruction* i) {
     return instruction_location(i, s.line > 0 ? s.line : (i != nullptr ? i->line : 0));
 }
@@ -80,24 +81,29 @@ void not_permitted(const check_state& s, instruction_set* set, uint32_t kind, co
     remove_kind(set, kind);
 }
 
+// True for the restricted character string and time forms.
 bool is_restricted_string(const type_node* t) {
     return t != nullptr && (t->form == FORM_STRING || t->form == FORM_USEFUL_TIME || t->form == FORM_TIME);
 }
 
+// True for open types (ANY, type fields).
 bool is_open_type(const type_node* t) {
     return t != nullptr && (t->form == FORM_OPEN_TYPE || t->form == FORM_ANY || t->form == FORM_ANY_DEFINED_BY ||
                             t->form == FORM_TYPE_FIELD);
 }
 
+// True for SEQUENCE, SET, SEQUENCE OF, SET OF and CHOICE.
 bool is_constructed(const type_node* t) {
     return t != nullptr && (t->form == FORM_SEQUENCE || t->form == FORM_SET || t->form == FORM_SEQUENCE_OF ||
                             t->form == FORM_SET_OF || t->form == FORM_CHOICE);
 }
 
+// The universal tag of a string or time type.
 int32_t string_code(const type_node* t) {
     return int32_t(t->payload[0].code);
 }
 
+// True when the type resolves to UTF8String.
 bool is_utf8_string(type_node* t) {
     type_node* r = resolve_type(t);
     return r != nullptr && r->form == FORM_STRING && string_code(r) == 12;
@@ -132,6 +138,7 @@ void constraint_facts(type_node* t, bool* user_defined, bool* constrained, const
     }
 }
 
+// True when a user-defined constraint is met on the way to the type's base.
 bool has_user_constraint(type_node* t) {
     bool user = false, constrained = false;
     constraint_facts(t, &user, &constrained, nullptr);
@@ -145,6 +152,7 @@ struct component_list {
     bool unexpanded = false;
 };
 
+// The encoded components of a SEQUENCE, SET or CHOICE, in order.
 component_list encoded_components(type_node* resolved) {
     component_list list;
     for (component_record* c = resolved->payload[0].component; c != nullptr; c = c->next) {
@@ -159,14 +167,17 @@ component_list encoded_components(type_node* resolved) {
     return list;
 }
 
+// True for a component marked OPTIONAL or given a DEFAULT.
 bool optional_or_default(const component_record* c) {
     return (c->flags & COMPONENT_OPTIONAL) != 0 || c->default_value != nullptr;
 }
 
+// True when the SEQUENCE, SET or CHOICE is extensible.
 bool is_extensible(const type_node* t) {
     return t->payload[2].number != EXTENSIBILITY_NONE || t->word23.extension_state != 0;
 }
 
+// The label of the component at `index` (from 0) in messages.
 std::string label(const component_record* c, size_t index) {
     return component_label(c->name, int32_t(index + 1));
 }
@@ -183,6 +194,7 @@ void check_conflicts(const check_state& s, instruction_set* set) {
     }
 }
 
+// The UNTAGGED rule: the types it may be applied to, by their parent.
 void check_untagged(const check_state& s, type_node* resolved, type_node* parent, instruction_set* set) {
     if (!set_has(set, INSTRUCTION_UNTAGGED)) return;
     bool unconstrained = false;
@@ -198,6 +210,8 @@ void check_untagged(const check_state& s, type_node* resolved, type_node* parent
     if (!ok) not_permitted(s, set, INSTRUCTION_UNTAGGED);
 }
 
+// LIST: a SEQUENCE OF or SET OF of a character-encodable element that is no list
+// and no NULL.
 void check_list(const check_state& s, type_node* resolved, instruction_set* set) {
     if (!set_has(set, INSTRUCTION_LIST)) return;
     if (resolved->form != FORM_SEQUENCE_OF && resolved->form != FORM_SET_OF) {
@@ -219,6 +233,7 @@ void check_list(const check_state& s, type_node* resolved, instruction_set* set)
         not_permitted(s, set, INSTRUCTION_LIST);
 }
 
+// USE-UNION: a CHOICE of character-encodable alternatives without USE-UNION of their own.
 void check_use_union(const check_state& s, type_node* resolved, instruction_set* set) {
     if (!set_has(set, INSTRUCTION_USE_UNION)) return;
     if (resolved->form != FORM_CHOICE) {
@@ -256,6 +271,8 @@ void check_use_union(const check_state& s, type_node* resolved, instruction_set*
     }
 }
 
+// USE-QNAME: a SEQUENCE of an optional URI and a name, both UTF8String with
+// user-defined constraints; their sets are marked as components of a USE-QNAME sequence.
 void check_use_qname(const check_state& s, type_node* resolved, instruction_set* set) {
     if (!set_has(set, INSTRUCTION_USE_QNAME)) return;
     component_list components;
@@ -286,6 +303,7 @@ void check_use_qname(const check_state& s, type_node* resolved, instruction_set*
     }
 }
 
+// ATTRIBUTE: a character-encodable type, a component of a SEQUENCE or SET.
 void check_attribute(const check_state& s, type_node* resolved, type_node* parent, instruction_set* set) {
     if (!set_has(set, INSTRUCTION_ATTRIBUTE)) return;
     encoding_instruction* i = xer_instruction_value(set, INSTRUCTION_ATTRIBUTE);
@@ -324,6 +342,7 @@ void check_any_attributes(const check_state& s, type_node* type, type_node* reso
     }
 }
 
+// ANY-ELEMENT: a UTF8String with a user-defined constraint.
 void check_any_element(const check_state& s, type_node* type, type_node* resolved, instruction_set* set) {
     if (!set_has(set, INSTRUCTION_ANY_ELEMENT)) return;
     if (!(resolved->form == FORM_STRING && string_code(resolved) == 12)) {
@@ -337,6 +356,8 @@ void check_any_element(const check_state& s, type_node* type, type_node* resolve
     }
 }
 
+// EMBED-VALUES: a SEQUENCE whose first component is a SEQUENCE OF UTF8String, later
+// components with DEFAULT carrying ATTRIBUTE, and a user-defined constraint.
 void check_embed_values(const check_state& s, type_node* type, type_node* resolved, instruction_set* set) {
     if (!set_has(set, INSTRUCTION_EMBED_VALUES)) return;
     component_list components;
@@ -447,6 +468,8 @@ component_record* check_use_nil(const check_state& s, type_node* resolved, instr
     return supporting;
 }
 
+// USE-ORDER: a SEQUENCE whose order component is a SEQUENCE OF ENUMERATED whose
+// items name the ordered components one to one.
 void check_use_order(const check_state& s, type_node* type, type_node* resolved, instruction_set* set) {
     if (!set_has(set, INSTRUCTION_USE_ORDER)) return;
     encoding_instruction* i = xer_instruction_value(set, INSTRUCTION_USE_ORDER);
@@ -528,6 +551,7 @@ void check_use_order(const check_state& s, type_node* type, type_node* resolved,
     }
 }
 
+// USE-TYPE: a CHOICE whose alternatives carry neither UNTAGGED nor USE-TYPE.
 void check_use_type(const check_state& s, type_node* resolved, instruction_set* set) {
     if (!set_has(set, INSTRUCTION_USE_TYPE)) return;
     if (resolved->form != FORM_CHOICE) {
@@ -550,6 +574,7 @@ void check_use_type(const check_state& s, type_node* resolved, instruction_set* 
     }
 }
 
+// The rules of each NAME item: qualifiers (A1050E, A1077E), empty new names (A1088E).
 void check_name_items(const check_state& s, type_node* parent, instruction_set* set) {
     for (instruction_item* item = xer_find_instruction(set, nullptr, INSTRUCTION_NAME);
          item != nullptr && set_has(set, INSTRUCTION_NAME); item = xer_find_instruction(set, item, INSTRUCTION_NAME)) {

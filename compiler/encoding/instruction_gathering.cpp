@@ -62,10 +62,12 @@ namespace_spec* control_namespace = nullptr;
 value_node* asn1_namespace = nullptr;
 int walk_depth = 0;
 
+// True while the driver runs the gathering phase (or an on-demand walk).
 bool gathering_phase() {
     return phase_number == PHASE_ENCODING_INSTRUCTIONS;
 }
 
+// The text of the walk's path without its module ("T.a.*"), for messages.
 std::string path_text(const walk_path& path) {
     std::string text;
     for (const walk_step& s : path.steps) {
@@ -85,6 +87,7 @@ std::string path_text(const walk_path& path) {
 // assignment (its slot and its module) to attach instructions there.
 std::unordered_map<const type_node*, type_node*> definition_owners;
 
+// Notes the module's type assignments by their defining types.
 void note_definition_owners(module_record* module) {
     if (module == nullptr) return;
     for (module_assignment* a = module->assignments; a != nullptr; a = a->next) {
@@ -166,6 +169,7 @@ name_cell* expand_qualifier(const name_atom* qualifier, type_node* type) {
     return set;
 }
 
+// Removes the names (all of them with `all`) from a qualifier set.
 void remove_names(name_cell** from, const name_cell* names, bool all) {
     if (all) {
         name_set_free(*from);
@@ -467,6 +471,8 @@ void check_prefix_combinations(const std::vector<encoding_instruction*>& prefixe
     (void)line;
 }
 
+// Adds the instructions of t's XER prefixes (inner first) to the set; "A1086E" for
+// the pairs of prefix instructions that may not be combined.
 void add_prefixed_instructions(type_node* t, instruction_set* set, bool final) {
     std::vector<type_node*> prefixes;
     collect_prefixes(t, prefixes);
@@ -530,6 +536,7 @@ void mark_final(type_node* t) {
     if (!shared_node(t)) t->flags |= TYPE_FLAG_FINAL_INSTRUCTIONS;
 }
 
+// True for no set, or one without kinds and without MODIFIED-ENCODINGS.
 bool set_is_empty(const instruction_set* set) {
     return set == nullptr || (set->kinds == 0 && !(set->flags & SET_MODIFIED_ENCODINGS));
 }
@@ -646,6 +653,10 @@ instruction_set* selected_alternative_set(type_node* selection, const std::strin
     return nullptr;
 }
 
+// The walk over one type occurrence (the type in `slot`): its set, inherited through
+// references and selections, collected from the section and its prefixes, attached in
+// the slot when it differs, its components walked and the set checked. Returns the set
+// in force, or none.
 instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* parent, uint32_t mode) {
     type_node* t = slot != nullptr ? *slot : nullptr;
     if (t == nullptr || walk_depth > WALK_DEPTH_LIMIT) return nullptr;

@@ -77,6 +77,7 @@ void append_piece_chars(const string_pieces* pieces, std::u32string& out) {
 
 void append_value_chars(const value_node* value, std::u32string& out, int depth);
 
+// Appends the characters of a string-value record (any of its kinds).
 void append_string_chars(const string_value* string, std::u32string& out, int depth) {
     if (string == nullptr) return;
     switch (string->kind) {
@@ -127,6 +128,7 @@ void append_value_chars(const value_node* value, std::u32string& out, int depth)
     }
 }
 
+// True when two character-string values hold the same characters (two nones are equal).
 bool strings_equal(const value_node* a, const value_node* b) {
     if (a == b) return true;
     if (a == nullptr || b == nullptr) return false;
@@ -143,6 +145,7 @@ bool new_names_equal(const encoding_instruction* a, const encoding_instruction* 
     return strings_equal(x, y);
 }
 
+// True when two namespaces are the same record or have equal URIs and prefixes.
 bool namespaces_equal(const namespace_spec* a, const namespace_spec* b) {
     if (a == b) return true;
     if (a == nullptr || b == nullptr) return false;
@@ -170,6 +173,7 @@ bool default_values_equal(const value_node* a, const value_node* b) {
     return values_equal_by_kind(const_cast<value_node*>(a), const_cast<value_node*>(b), ta->form);
 }
 
+// A new item of the instruction with the qualifier set (taken over).
 instruction_item* new_item(encoding_instruction* instruction, name_cell* qualifiers) {
     auto* item = new_record<instruction_item>();
     item->instruction = instruction;
@@ -177,12 +181,15 @@ instruction_item* new_item(encoding_instruction* instruction, name_cell* qualifi
     return item;
 }
 
+// True when the other set has an item with the same qualifier set object and an
+// equal instruction.
 bool same_item_instruction(const instruction_item* item, const instruction_set* other) {
     for (const instruction_item* o = other->items; o != nullptr; o = o->next)
         if (o->qualifiers == item->qualifiers && instructions_equal(o->instruction, item->instruction)) return true;
     return false;
 }
 
+// True when the registry entry has the prefix.
 bool prefix_of(const value_node* prefix, const namespace_spec* entry) {
     return strings_equal(prefix, entry->prefix);
 }
@@ -313,6 +320,7 @@ const name_atom* target_key(const encoding_target* target) {
     return id->path->first->name;
 }
 
+// Appends a cell {instruction, target} at the end of a bucket.
 void append_index_cell(index_cell** bucket, encoding_instruction* instruction, encoding_target* target) {
     while (*bucket != nullptr)
         bucket = &(*bucket)->next;
@@ -681,6 +689,7 @@ namespace_spec* register_namespace(namespace_spec* spec) {
 
 namespace {
 
+// The place suffix of a line relative to the current line.
 std::string location_of_line(int32_t line, int32_t current_line) {
     if (line <= 0 || line == current_line) return "";
     const char* file = file_name_at_line(line);

@@ -19,6 +19,7 @@ bool in_ranges(char32_t c, const char_range (&ranges)[N]) {
     return false;
 }
 
+// Character classes of ASCII text.
 bool ascii_letter(char32_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -28,17 +29,21 @@ bool ascii_digit(char32_t c) {
 bool hex_digit(char32_t c) {
     return ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
+// The ASCII lower-case form of a character.
 char32_t lower(char32_t c) {
     return c >= 'A' && c <= 'Z' ? c + 32 : c;
 }
+// True when the text has "xml" (in any case) at `at`.
 bool starts_with_xml(const std::u32string& text, size_t at) {
     return text.size() >= at + 3 && lower(text[at]) == 'x' && lower(text[at + 1]) == 'm' &&
            lower(text[at + 2]) == 'l';
 }
+// True for the characters XML allows in a document.
 bool xml_char(char32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
            (c >= 0x10000 && c <= 0x10FFFF);
 }
+// True for the characters of an XML name after its first (':' included).
 bool name_char(char32_t c) {
     return xml_letter(c) || xml_digit(c) || c == '.' || c == '-' || c == '_' || c == ':' || xml_combining(c) ||
            xml_extender(c);
