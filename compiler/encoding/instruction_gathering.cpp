@@ -817,6 +817,12 @@ void gather_module_instructions(module_record* module) {
     }
 }
 
+void attach_final_set(type_node** slot, instruction_set* set) {
+    if (slot == nullptr || *slot == nullptr) return;
+    type_node* t = *slot;
+    attach_instruction_set(slot, t, set, true, t->module);
+}
+
 void instruction_gathering_reset() {
     definition_owners.clear();
     control_namespace = nullptr;

@@ -24,6 +24,10 @@ void apply_instructions_on_demand(type_node** slot);
 // instance) stands for; none when there is none.
 instruction_set* final_instruction_set(type_node* type);
 
+// Makes the set the final set of the type in the slot: on its encoding-prefixed node, or
+// on a new one put in the slot in front of it.
+void attach_final_set(type_node** slot, instruction_set* set);
+
 // The control namespace of the compilation (none before the gathering phase).
 namespace_spec* compilation_control_namespace();
 

@@ -179,4 +179,29 @@ TEST_F(InstructionGatheringTest, BracketedAndPlainFormsGiveTheSameInstructions) 
     EXPECT_TRUE(run.ids.empty()) << run.messages;
 }
 
+TEST_F(InstructionGatheringTest, TheComponentsOfAUseQNameSequenceGetTheirOwnMarkedSets) {
+    directive_run run = gather("M DEFINITIONS ::= BEGIN\n"
+                               "Uri ::= UTF8String (CONSTRAINED BY {})\n"
+                               "QName ::= SEQUENCE { uri Uri OPTIONAL, name UTF8String (CONSTRAINED BY {}) }\n"
+                               "ENCODING-CONTROL XER\n"
+                               "  GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n"
+                               "  USE-QNAME QName\n"
+                               "END\n",
+                               [](module_record* m) {
+                                   instruction_set* q = final_instruction_set(assigned_type(m, "QName"));
+                                   EXPECT_TRUE(set_has(q, INSTRUCTION_USE_QNAME));
+                                   type_node* t = resolve_type(assigned_type(m, "QName"));
+                                   ASSERT_NE(t, nullptr);
+                                   instruction_set* uri = final_instruction_set(t->payload[0].component->type);
+                                   ASSERT_NE(uri, nullptr);
+                                   EXPECT_TRUE(uri->flags & SET_USE_QNAME_COMPONENT);
+                                   instruction_set* own = final_instruction_set(assigned_type(m, "Uri"));
+                                   ASSERT_NE(own, nullptr);
+                                   EXPECT_NE(own, uri);
+                                   EXPECT_FALSE(own->flags & SET_USE_QNAME_COMPONENT); // the type's own set stays
+                               });
+    EXPECT_TRUE(run.inspected) << run.messages;
+    EXPECT_TRUE(run.ids.empty()) << run.messages;
+}
+
 } // namespace
