@@ -453,12 +453,55 @@ bool check_qualifying_information(type_node* type, const encoding_instruction* i
 
 namespace {
 
-// The type at the end of an identification's path in the module, or none.
+// The type at the end of an identification's path in the module, or none. (The
+// resolution runs on a copy: it may put position steps into the path it follows.)
 type_node* identified_type(const type_identification* id, module_record* module) {
     if (id == nullptr || id->all || id->path == nullptr) return nullptr;
     resolved_item item{};
-    if (!path_resolve_in_module(id->path, &item, 0, module)) return nullptr;
-    return item.type;
+    def_path* copy = path_copy(id->path);
+    bool found = path_resolve_in_module(copy, &item, 0, module);
+    path_free(copy);
+    return found ? item.type : nullptr;
+}
+
+// The first component step of the path that names a component reached only through a
+// COMPONENTS OF of its SEQUENCE or SET (not written in the type), or none; `owner`
+// receives the text of the path up to that step.
+const path_step* step_not_textually_present(const type_identification* id, module_record* module,
+                                            std::string* owner) {
+    const path_step* first = id->path->first;
+    if (first == nullptr) return nullptr;
+    def_path head{id->path->module, nullptr};
+    path_step single = *first;
+    single.next = nullptr;
+    head.first = &single;
+    resolved_item item{};
+    if (!path_resolve_in_module(&head, &item, 0, module)) return nullptr;
+    type_node* current = item.type;
+    *owner = atom_text(first->name);
+    for (const path_step* step = first->next; step != nullptr && current != nullptr; step = step->next) {
+        type_node* resolved = resolve_type(current);
+        if (resolved == nullptr) return nullptr;
+        if (resolved->form == FORM_SEQUENCE_OF || resolved->form == FORM_SET_OF) {
+            if (step->kind != PATH_STEP_STAR) return nullptr;
+            current = resolved->payload[0].type;
+            *owner += ".*";
+            continue;
+        }
+        if (resolved->form != FORM_SEQUENCE && resolved->form != FORM_SET && resolved->form != FORM_CHOICE)
+            return nullptr;
+        if (step->kind != PATH_STEP_NAME) return nullptr;
+        type_node* next = nullptr;
+        bool through_components_of = false;
+        for (component_record* c = resolved->payload[0].component; c != nullptr && next == nullptr; c = c->next) {
+            if (c->kind == COMPONENT_COMPONENTS_OF) through_components_of = true;
+            if (c->kind == COMPONENT_NAMED_TYPE && c->name == step->name) next = c->type;
+        }
+        if (next == nullptr) return through_components_of ? step : nullptr;
+        current = next;
+        *owner += std::string(".") + atom_text(step->name);
+    }
+    return nullptr;
 }
 
 // True for SEQUENCE, SET, CHOICE, SEQUENCE OF and SET OF.
@@ -499,6 +542,12 @@ void resolve_type_target(encoding_target* target, const encoding_instruction* in
     type_node* type = identified_type(id, module);
     if (type == nullptr) {
         ignore(target, msg::A1022W);
+        return;
+    }
+    std::string owner;
+    if (const path_step* missing = step_not_textually_present(id, module, &owner)) {
+        report_warning(0, target->line, msg::A1023W, atom_text(missing->name), owner.c_str());
+        target->state |= TARGET_IGNORED;
         return;
     }
     if (id->trailing_all && id->qualifier == nullptr && !is_context_form(resolve_type(type))) {
