@@ -20,6 +20,7 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/directives/definition_paths.h"
+#include "compiler/directives/directive_phase.h"
 #include "compiler/encoding/encoding_instructions.h"
 #include "compiler/encoding/encoding_prefixes.h"
 #include "compiler/encoding/encoding_targets.h"
@@ -61,6 +62,21 @@ struct walk_path {
 namespace_spec* control_namespace = nullptr;
 value_node* asn1_namespace = nullptr;
 int walk_depth = 0;
+
+// True when a USERFIELD or Remove directive takes the type at the path out of the
+// encoding (its instructions are not gathered and its component is not checked).
+bool not_encoded(type_node* t, const walk_path& path) {
+    def_path* p = path_new();
+    path_push(p, PATH_STEP_NAME, PATH_LEVEL_MODULE, path.module, 0);
+    bool first = true;
+    for (const walk_step& s : path.steps) {
+        path_push(p, s.kind, first ? PATH_LEVEL_ASSIGNMENT : PATH_LEVEL_COMPONENT, s.name, s.number);
+        first = false;
+    }
+    bool result = type_has_userfield_or_remove(t, p);
+    path_free(p);
+    return result;
+}
 
 // True while the driver runs the gathering phase (or an on-demand walk).
 bool gathering_phase() {
@@ -690,6 +706,7 @@ instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* 
     base->visit = VISIT_GATHERING;
     ++walk_depth;
     std::string text = (mode & MODE_GOVERNOR) ? std::string(type_name_for_messages(t)) : path_text(context.path);
+    if (!shared_node(t) && not_encoded(t, context.path)) t->flags |= TYPE_FLAG_NOT_ENCODED;
 
     instruction_set* inherited = nullptr;
     const module_record* saved_imported = context.imported_from;
