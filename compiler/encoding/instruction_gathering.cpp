@@ -802,8 +802,14 @@ void apply_instructions_on_demand(type_node** slot) {
 
 void gather_module_instructions(module_record* module) {
     if (module == nullptr) return;
-    for (module_list_cell* m = module_list; m != nullptr; m = m->next)
-        note_definition_owners(m->module);
+    // The walks of the modules run in list order: the first one notes the assignments of
+    // every module (references lead across modules), each notes its own again (a walk
+    // of a single module, or assignments made since).
+    if (module_list != nullptr && module == module_list->module)
+        for (module_list_cell* m = module_list; m != nullptr; m = m->next)
+            note_definition_owners(m->module);
+    else
+        note_definition_owners(module);
     encoding_control_section* section = module_xer_section(module);
     resolve_section_targets(section, module_list, module);
     for (module_assignment* a = module->assignments; a != nullptr; a = a->next) {
