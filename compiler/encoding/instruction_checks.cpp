@@ -12,6 +12,7 @@
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
+#include "compiler/basic/num_value.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
@@ -539,6 +540,12 @@ void check_use_order(const check_state& s, type_node* type, type_node* resolved,
         if (item == nullptr || item->entry == nullptr || item->entry->name != c->name) {
             mismatch = true;
             break;
+        }
+        // An item's number, when it has one, is its position counted from 0.
+        const num_value* number = item->entry->payload[0].number;
+        if (number != nullptr && !num_equal(number, num_from_int64_tmp(position))) {
+            not_permitted(s, set, INSTRUCTION_USE_ORDER);
+            return;
         }
         item = item->next;
         ++position;
