@@ -211,6 +211,56 @@ void check_untagged(const check_state& s, type_node* resolved, type_node* parent
     if (!ok) not_permitted(s, set, INSTRUCTION_UNTAGGED);
 }
 
+// True when a TEXT item of the set gives a new name with white space.
+bool text_name_has_white_space(const instruction_set* set) {
+    for (const instruction_item* item = set != nullptr ? set->items : nullptr; item != nullptr; item = item->next) {
+        if (item->instruction->kind != INSTRUCTION_TEXT || !set_has(set, INSTRUCTION_TEXT)) continue;
+        for (char32_t c : xer_string_chars(instruction_new_name(item->instruction)))
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n') return true;
+    }
+    return false;
+}
+
+// Whether a character-encodable element can be an item of a LIST: no NULL and no list;
+// no TEXT new name with white space; a CHOICE whose alternatives can (an unconstrained
+// CHOICE is settled in pass 2: `deferred`). Strings wait for their alphabets in pass 2.
+bool list_item_passes(type_node* element, const instruction_set* set, bool* deferred, int depth) {
+    type_node* r = resolve_type(element);
+    if (r == nullptr || depth > 32) return true;
+    switch (r->form) {
+    case FORM_NULL:
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF:
+        return false;
+    case FORM_STRING:
+    case FORM_USEFUL_TIME:
+    case FORM_TIME:
+        if (!set_has(set, INSTRUCTION_BASE64)) *deferred = true;
+        return true;
+    case FORM_BOOLEAN:
+    case FORM_INTEGER:
+    case FORM_BIT_STRING:
+    case FORM_ENUMERATED:
+        return !text_name_has_white_space(set);
+    case FORM_CHOICE: {
+        bool user = false, constrained = false;
+        constraint_facts(element, &user, &constrained, nullptr);
+        for (component_record* c : encoded_components(r).items) {
+            instruction_set* own = final_instruction_set(c->type);
+            bool unconstrained = false;
+            if (is_character_encodable(c->type, own, &unconstrained, true) &&
+                list_item_passes(c->type, own, deferred, depth + 1))
+                continue;
+            if (constrained) return false;
+            *deferred = true;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
 // LIST: a SEQUENCE OF or SET OF of a character-encodable element that is no list
 // and no NULL.
 void check_list(const check_state& s, type_node* resolved, instruction_set* set) {
@@ -229,9 +279,9 @@ void check_list(const check_state& s, type_node* resolved, instruction_set* set)
         return;
     }
     if (unconstrained) set->flags |= SET_DEFERRED;
-    type_node* e = resolve_type(element);
-    if (e != nullptr && (e->form == FORM_NULL || e->form == FORM_SEQUENCE_OF || e->form == FORM_SET_OF))
-        not_permitted(s, set, INSTRUCTION_LIST);
+    bool deferred = false;
+    if (!list_item_passes(element, element_set, &deferred, 0)) not_permitted(s, set, INSTRUCTION_LIST);
+    if (deferred) set->flags |= SET_DEFERRED;
 }
 
 // USE-UNION: a CHOICE of character-encodable alternatives without USE-UNION of their own.
