@@ -882,6 +882,24 @@ bool check_components_instructions(type_node* type, type_node* resolved, instruc
         if (components.unexpanded) return false;
         if (set == nullptr) set = empty_instruction_set();
         check_sequence_components(s, resolved, set, components);
+        // EMBED-VALUES puts the embedded texts between the components: none of them
+        // (but lists) may be character data of its own.
+        if (set_has(set, INSTRUCTION_EMBED_VALUES)) {
+            for (component_record* c : components.items) {
+                type_node* r = resolve_type(c->type);
+                if (r != nullptr && r->form == FORM_SEQUENCE_OF) continue;
+                instruction_set* own = final_instruction_set(c->type);
+                bool unconstrained = false;
+                if (set_has(own, INSTRUCTION_UNTAGGED) && is_character_encodable(c->type, own, &unconstrained, true)) {
+                    not_permitted(s, set, INSTRUCTION_EMBED_VALUES);
+                    break;
+                }
+            }
+        }
+        if (set_has(set, INSTRUCTION_DEFAULT_FOR_EMPTY)) {
+            bool unconstrained = false;
+            if (!is_character_encodable(resolved, set, &unconstrained, true)) check_default_for_empty_type(s, resolved, set);
+        }
         return true;
     }
     case FORM_SEQUENCE_OF:
