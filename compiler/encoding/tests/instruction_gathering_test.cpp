@@ -204,4 +204,33 @@ TEST_F(InstructionGatheringTest, TheComponentsOfAUseQNameSequenceGetTheirOwnMark
     EXPECT_TRUE(run.ids.empty()) << run.messages;
 }
 
+TEST_F(InstructionGatheringTest, TheControlNamespaceIsTheFirstModulesOrTheAsn1Namespace) {
+    const struct {
+        const char* section;
+        const char* uri;
+        const char* prefix;
+    } rows[] = {
+        {"  NAME T AS \"t\"\n", "urn:oid:2.1.5.2.0.1", "asn1"},
+        {"  GLOBAL-DEFAULTS CONTROL-NAMESPACE \"urn:c\" PREFIX \"c\"\n", "urn:c", "c"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.uri);
+        std::string uri, prefix;
+        bool first_in_registry = false;
+        directive_run run = gather(std::string("M DEFINITIONS ::= BEGIN\nT ::= INTEGER\nENCODING-CONTROL XER\n") +
+                                       row.section + "END\n",
+                                   [&](module_record*) {
+                                       namespace_spec* control = compilation_control_namespace();
+                                       ASSERT_NE(control, nullptr);
+                                       uri = xer_string_text(control->uri);
+                                       prefix = xer_string_text(control->prefix);
+                                       first_in_registry = namespace_registry() == control->registered;
+                                   });
+        EXPECT_TRUE(run.inspected) << run.messages;
+        EXPECT_EQ(uri, row.uri);
+        EXPECT_EQ(prefix, row.prefix);
+        EXPECT_TRUE(first_in_registry);
+    }
+}
+
 } // namespace
