@@ -464,6 +464,48 @@ type_node* identified_type(const type_identification* id, module_record* module)
     return found ? item.type : nullptr;
 }
 
+// The node below tags, constraints, encoding prefixes and references.
+type_node* peeled(type_node* t) {
+    for (int guard = 0; t != nullptr && guard < 256; ++guard) {
+        if (t->form == FORM_TAGGED || t->form == FORM_CONSTRAINED || t->form == FORM_REFERENCE)
+            t = t->payload[1].type;
+        else if (t->form == FORM_ENCODING_PREFIXED)
+            t = t->payload[4].type;
+        else
+            return t;
+    }
+    return nullptr;
+}
+
+// True when following the path meets a parameterized typereference or reference (or a
+// dummy parameter) before its end: such a target names a type that parameter
+// substitution has yet to make, and is left for later without a warning.
+bool stops_at_parameterized(const type_identification* id, module_record* module) {
+    const path_step* first = id != nullptr && id->path != nullptr ? id->path->first : nullptr;
+    if (first == nullptr || module == nullptr) return false;
+    type_node* current = nullptr;
+    for (module_assignment* a = module->assignments; a != nullptr && current == nullptr; a = a->next) {
+        if (a->name != first->name || a->binding == nullptr) continue;
+        if (a->binding->kind == BIND_PARAMETERIZED_TYPEREFERENCE) return true;
+        if (a->binding->kind != BIND_TYPEREFERENCE) return false;
+        current = static_cast<type_node*>(a->binding->definition);
+    }
+    for (const path_step* step = first->next;; step = step->next) {
+        type_node* t = peeled(current);
+        if (t == nullptr) return false;
+        if (t->form == FORM_PARAMETERIZED || t->form == FORM_DUMMY_REFERENCE) return true;
+        if (step == nullptr) return false;
+        current = nullptr;
+        if (t->form == FORM_SEQUENCE_OF || t->form == FORM_SET_OF) {
+            current = step->kind == PATH_STEP_STAR ? t->payload[0].type : nullptr;
+        } else if (t->form == FORM_SEQUENCE || t->form == FORM_SET || t->form == FORM_CHOICE) {
+            for (component_record* c = t->payload[0].component; c != nullptr && current == nullptr; c = c->next)
+                if (c->kind == COMPONENT_NAMED_TYPE && c->name == step->name) current = c->type;
+        }
+        if (current == nullptr) return false;
+    }
+}
+
 // The first component step of the path that names a component reached only through a
 // COMPONENTS OF of its SEQUENCE or SET (not written in the type), or none; `owner`
 // receives the text of the path up to that step.
@@ -541,7 +583,7 @@ void resolve_type_target(encoding_target* target, const encoding_instruction* in
     type_identification* id = target->data1.identification;
     type_node* type = identified_type(id, module);
     if (type == nullptr) {
-        ignore(target, msg::A1022W);
+        if (!stops_at_parameterized(id, module)) ignore(target, msg::A1022W);
         return;
     }
     std::string owner;
@@ -577,7 +619,7 @@ void resolve_in_context_target(encoding_target* target, module_record* module) {
     type_node* type = identified_type(id, module);
     type_node* resolved = type != nullptr ? resolve_type(type) : nullptr;
     if (type == nullptr) {
-        ignore(target, msg::A1022W);
+        if (!stops_at_parameterized(id, module)) ignore(target, msg::A1022W);
         return;
     }
     if (!is_context_form(resolved)) {
