@@ -34,12 +34,6 @@ namespace {
 
 const char* const expecting_instruction = "an XER encoding instruction";
 
-// True when the current token is a name whose atom is the word.
-bool at_name(const name_atom* word) {
-    return (current_token.code == TK_TYPEREFERENCE || current_token.code == TK_VALUEREFERENCE) &&
-           word != nullptr && current_token.atom == word;
-}
-
 // True at END, ENCODING-CONTROL or the end of the file.
 bool at_section_end() {
     return current_token.code == TK_END || current_token.code == TK_ENCODING_CONTROL || current_token.code == TK_EOF;
@@ -68,7 +62,7 @@ bool parameterless(uint32_t kind) {
 
 // Reads the word `word` (reported as a syntax error expecting `expected` when absent).
 bool expect_word(const name_atom* word, const char* expected) {
-    if (at_name(word)) {
+    if (at_exer_word(word)) {
         next_token();
         return true;
     }
@@ -123,7 +117,7 @@ void parse_new_name(encoding_instruction* instruction, value_node** value) {
     }
     const name_atom* words[] = {xw_CAPITALIZED, xw_UNCAPITALIZED, xw_UPPERCASED, xw_LOWERCASED};
     for (uint32_t k = 0; k < 4; ++k) {
-        if (at_name(words[k])) {
+        if (at_exer_word(words[k])) {
             instruction->a.number = k;
             next_token();
             return;
@@ -210,7 +204,7 @@ namespace_spec* parse_namespace_given(bool prefix_required) {
     spec->uri = read_quoted("URI");
     if (spec->uri == nullptr) return spec;
     check_uri(xer_string_chars(spec->uri), line);
-    if (prefix_required || at_name(xw_PREFIX)) {
+    if (prefix_required || at_exer_word(xw_PREFIX)) {
         if (!expect_word(xw_PREFIX, "PREFIX")) return spec;
         line = current_token.line;
         spec->prefix = read_quoted("Prefix");
@@ -222,13 +216,13 @@ namespace_spec* parse_namespace_given(bool prefix_required) {
 // GLOBAL-DEFAULTS after its keyword: CONTROL-NAMESPACE or MODIFIED-ENCODINGS.
 void parse_global_defaults(encoding_instruction* instruction) {
     module_record* module = module_being_parsed;
-    if (at_name(xw_CONTROL_NAMESPACE)) {
+    if (at_exer_word(xw_CONTROL_NAMESPACE)) {
         next_token();
         instruction->a.number = GLOBAL_DEFAULTS_CONTROL_NAMESPACE;
         namespace_spec* spec = parse_namespace_given(true);
         instruction->b.name_space = spec;
         if (module != nullptr) module->control_namespace = spec;
-    } else if (at_name(xw_MODIFIED_ENCODINGS)) {
+    } else if (at_exer_word(xw_MODIFIED_ENCODINGS)) {
         next_token();
         instruction->a.number = GLOBAL_DEFAULTS_MODIFIED_ENCODINGS;
         if (module != nullptr) module->flags |= MODULE_MODIFIED_ENCODINGS;
@@ -293,7 +287,7 @@ void parse_parameters(encoding_instruction* instruction, bool in_section) {
         if (expect_word(xw_AS, "AS")) parse_new_name(instruction, &instruction->b.value);
         break;
     case INSTRUCTION_NAMESPACE:
-        if (at_name(xw_AS)) {
+        if (at_exer_word(xw_AS)) {
             next_token();
             instruction->a.name_space = parse_namespace_given(false);
         } else {
@@ -310,7 +304,7 @@ void parse_parameters(encoding_instruction* instruction, bool in_section) {
         check_pi_or_comment(xer_string_chars(instruction->a.value), line);
         const name_atom* positions[] = {xw_BEFORE_TAG, xw_AFTER_TAG, xw_BEFORE_VALUE, xw_AFTER_VALUE};
         for (uint32_t p = 0; p < 4; ++p) {
-            if (at_name(positions[p])) {
+            if (at_exer_word(positions[p])) {
                 instruction->b.number = p;
                 next_token();
                 return;
@@ -320,7 +314,7 @@ void parse_parameters(encoding_instruction* instruction, bool in_section) {
         break;
     }
     case INSTRUCTION_TEXT:
-        if (at_name(xw_AS)) {
+        if (at_exer_word(xw_AS)) {
             next_token();
             instruction->b.number = 1;
             parse_new_name(instruction, &instruction->c.value);
@@ -329,10 +323,10 @@ void parse_parameters(encoding_instruction* instruction, bool in_section) {
             report_error(ERROR_PLAIN, 0, line, "%s", msg::A1038E);
         break;
     case INSTRUCTION_WHITESPACE:
-        if (at_name(xw_REPLACE)) {
+        if (at_exer_word(xw_REPLACE)) {
             instruction->a.number = WHITESPACE_REPLACE;
             next_token();
-        } else if (at_name(xw_COLLAPSE)) {
+        } else if (at_exer_word(xw_COLLAPSE)) {
             instruction->a.number = WHITESPACE_COLLAPSE;
             next_token();
         } else {
@@ -398,7 +392,7 @@ encoding_instruction* parse_encoding_instruction(bool in_section, bool only_glob
     auto* instruction = new_record<encoding_instruction>();
     instruction->line = current_token.line;
     xer_instruction_mark = 1;
-    if (at_name(xw_NOT)) {
+    if (at_exer_word(xw_NOT)) {
         instruction->flags |= INSTRUCTION_FLAG_NEGATING;
         next_token();
     }
@@ -411,7 +405,7 @@ encoding_instruction* parse_encoding_instruction(bool in_section, bool only_glob
         bracketed = true;
         instruction->flags |= INSTRUCTION_FLAG_BRACKETED;
         next_token();
-        if (at_name(xw_NOT)) {
+        if (at_exer_word(xw_NOT)) {
             instruction->flags |= INSTRUCTION_FLAG_NEGATING;
             next_token();
         }

@@ -49,12 +49,6 @@ int32_t keyword_token_tag(int32_t code) {
     }
 }
 
-// True when the current token is a name whose atom is the word.
-bool at_name(const name_atom* word) {
-    return (current_token.code == TK_TYPEREFERENCE || current_token.code == TK_VALUEREFERENCE) &&
-           current_token.atom == word && word != nullptr;
-}
-
 // A new target of the form at the current token, its text saved.
 encoding_target* new_target(uint32_t form) {
     auto* target = new_record<encoding_target>();
@@ -231,14 +225,14 @@ encoding_target* parse_built_in_target(const encoding_instruction* instruction) 
     if (!qualifiable) return target;
     bool colon = current_token.code == TK_COLON;
     bool qualifier_word = current_token.code == TK_ALL ||
-                          (is_boolean && (at_name(xw_true_word) || at_name(xw_false_word)));
+                          (is_boolean && (at_exer_word(xw_true_word) || at_exer_word(xw_false_word)));
     if (!colon && qualifier_word) report_error(ERROR_PLAIN, 0, current_token.line, msg::A0226E, "':'");
     if (!colon && !qualifier_word) return target;
     if (colon) next_token();
     if (current_token.code == TK_ALL) {
         target->data3.name = xw_ALL;
         target->qualifier_is_all = 1;
-    } else if (is_boolean && (at_name(xw_true_word) || at_name(xw_false_word))) {
+    } else if (is_boolean && (at_exer_word(xw_true_word) || at_exer_word(xw_false_word))) {
         target->data3.name = current_token.atom;
     } else {
         syntax_error_expecting_text(is_boolean ? "'true', 'false', or 'ALL'" : "'ALL'", EXPECTING_SYNTAX);
@@ -284,7 +278,7 @@ encoding_target* parse_in_context_target() {
         syntax_error_expecting_text("an identifier, 'ALL', or 'COMPONENTS'", EXPECTING_SYNTAX);
         return target;
     }
-    if (!at_name(xw_IN)) {
+    if (!at_exer_word(xw_IN)) {
         syntax_error_expecting_text("'IN'", EXPECTING_SYNTAX);
         return target;
     }

@@ -5,6 +5,8 @@
 #include "compiler/encoding/encoding_prefixes.h"
 #include "compiler/encoding/instruction_gathering.h"
 #include "compiler/encoding/instruction_model.h"
+#include "compiler/lex/token_codes.h"
+#include "compiler/lex/token_state.h"
 
 #define EXER_WORD_DEFINITION(id, text) name_atom* xw_##id = nullptr;
 EXER_WORDS(EXER_WORD_DEFINITION)
@@ -63,4 +65,9 @@ bool is_extended_xer_keyword(const name_atom* atom) {
     for (const name_atom* w : words)
         if (w == atom && atom != nullptr) return true;
     return false;
+}
+
+bool at_exer_word(const name_atom* word) {
+    return (current_token.code == TK_TYPEREFERENCE || current_token.code == TK_VALUEREFERENCE) && word != nullptr &&
+           current_token.atom == word;
 }

@@ -71,3 +71,7 @@ bool is_extended_xer_keyword(const name_atom* atom);
 
 // True when the atom is an instruction keyword (the 21 kinds, ELEMENT or NOT).
 bool is_instruction_keyword(const name_atom* atom);
+
+// True when the current token is a name (typereference or identifier) whose atom is the
+// word.
+bool at_exer_word(const name_atom* word);

@@ -47,6 +47,12 @@ protected:
         return compile_files({text}, {}, compile_stop_point::directive_phase,
                              [&](module_list_cell* modules) { look(modules->module); });
     }
+
+    // The compilation reached the records and gave no message.
+    static void expect_quiet(const directive_run& run) {
+        EXPECT_TRUE(run.inspected) << run.messages;
+        EXPECT_TRUE(run.ids.empty()) << run.messages;
+    }
 };
 
 TEST_F(InstructionGatheringTest, ALaterNameReplacesAnEarlierOne) {
@@ -66,8 +72,7 @@ TEST_F(InstructionGatheringTest, ALaterNameReplacesAnEarlierOne) {
                                    EXPECT_EQ(instruction_new_name_keyword(xer_instruction_value(u, INSTRUCTION_NAME)),
                                              uint32_t(NEW_NAME_UPPERCASED));
                                });
-    EXPECT_TRUE(run.inspected) << run.messages;
-    EXPECT_TRUE(run.ids.empty()) << run.messages;
+    expect_quiet(run);
 }
 
 TEST_F(InstructionGatheringTest, AQualifiedTextIsSplitOffTheItemForAll) {
@@ -124,8 +129,7 @@ TEST_F(InstructionGatheringTest, AReferenceDoesNotInheritTheNameOfTheTypeItNames
                                    EXPECT_FALSE(set_has(u, INSTRUCTION_NAME));
                                    EXPECT_TRUE(set_has(u, INSTRUCTION_ATTRIBUTE));
                                });
-    EXPECT_TRUE(run.inspected) << run.messages;
-    EXPECT_TRUE(run.ids.empty()) << run.messages;
+    expect_quiet(run);
 }
 
 TEST_F(InstructionGatheringTest, ARecursiveTypeIsWalkedOnce) {
@@ -140,8 +144,7 @@ TEST_F(InstructionGatheringTest, ARecursiveTypeIsWalkedOnce) {
                                    EXPECT_TRUE(set_has(final_instruction_set(t->payload[0].component->type),
                                                        INSTRUCTION_ATTRIBUTE));
                                });
-    EXPECT_TRUE(run.inspected) << run.messages;
-    EXPECT_TRUE(run.ids.empty()) << run.messages;
+    expect_quiet(run);
 }
 
 TEST_F(InstructionGatheringTest, BracketedAndPlainFormsGiveTheSameInstructions) {
@@ -175,8 +178,7 @@ TEST_F(InstructionGatheringTest, BracketedAndPlainFormsGiveTheSameInstructions) 
                                    EXPECT_FALSE(set_has(final_instruction_set(u->payload[0].component->next->type),
                                                         INSTRUCTION_NAMESPACE));
                                });
-    EXPECT_TRUE(run.inspected) << run.messages;
-    EXPECT_TRUE(run.ids.empty()) << run.messages;
+    expect_quiet(run);
 }
 
 TEST_F(InstructionGatheringTest, TheComponentsOfAUseQNameSequenceGetTheirOwnMarkedSets) {
@@ -200,8 +202,7 @@ TEST_F(InstructionGatheringTest, TheComponentsOfAUseQNameSequenceGetTheirOwnMark
                                    EXPECT_NE(own, uri);
                                    EXPECT_FALSE(own->flags & SET_USE_QNAME_COMPONENT); // the type's own set stays
                                });
-    EXPECT_TRUE(run.inspected) << run.messages;
-    EXPECT_TRUE(run.ids.empty()) << run.messages;
+    expect_quiet(run);
 }
 
 TEST_F(InstructionGatheringTest, TheControlNamespaceIsTheFirstModulesOrTheAsn1Namespace) {
