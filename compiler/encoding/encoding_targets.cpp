@@ -626,9 +626,15 @@ void resolve_in_context_target(encoding_target* target, module_record* module) {
             target->state |= TARGET_IGNORED;
             return;
         }
+        // A context type written as a reference does not contain the components
+        // textually: they are those of the type it names.
+        bool written_as_reference = type->form == FORM_REFERENCE || type->form == FORM_PARAMETERIZED;
         for (identifier_cell* c = target->data2.identifiers; c != nullptr; c = c->next) {
             if (!has_component(resolved, c->name)) {
                 report_warning(0, c->line, msg::A1024W, atom_text(c->name));
+                target->state |= TARGET_IGNORED;
+            } else if (written_as_reference) {
+                report_warning(0, c->line, msg::A1023W, atom_text(c->name), identification_text(id));
                 target->state |= TARGET_IGNORED;
             }
         }
