@@ -30,8 +30,9 @@
 
 namespace {
 
-// The visit byte of a node while the gathering walk is inside it.
-constexpr int8_t VISIT_GATHERING = 1;
+// The visit byte of a node while the gathering walk is inside it: a value no other walk
+// leaves behind (the tree walkers leave their pass numbers, parameter substitution 1).
+constexpr int8_t VISIT_GATHERING = 71;
 // Nesting the walk follows before it gives up (a guard against runaway recursion in
 // specifications whose references loop through forms the cycle test does not see).
 constexpr int WALK_DEPTH_LIMIT = 400;
