@@ -510,6 +510,23 @@ component_record* check_use_nil(const check_state& s, type_node* resolved, instr
             not_permitted(s, set, INSTRUCTION_USE_NIL);
             return nullptr;
         }
+        // A nil SEQUENCE holds no character data of its own before its attributes.
+        if (r->form == FORM_SEQUENCE) {
+            std::vector<component_record*> inner = encoded_components(r).items;
+            for (size_t k = 0; k < inner.size(); ++k) {
+                instruction_set* cs = final_instruction_set(inner[k]->type);
+                if (set_has(cs, INSTRUCTION_ATTRIBUTE) || set_has(cs, INSTRUCTION_ANY_ATTRIBUTES)) break;
+                bool inner_unconstrained = false;
+                if (set_has(cs, INSTRUCTION_UNTAGGED) &&
+                    is_character_encodable(inner[k]->type, cs, &inner_unconstrained, true)) {
+                    encoding_instruction* u = xer_instruction_value(cs, INSTRUCTION_UNTAGGED);
+                    report_error(ERROR_PLAIN, 0, line_of(s, i), msg::A1057E, "USE-NIL", place(s, i).c_str(), s.name,
+                                 "UNTAGGED", instruction_location_relative(i, u, s.line).c_str(), "field",
+                                 label(inner[k], k).c_str());
+                    remove_kind(cs, INSTRUCTION_UNTAGGED);
+                }
+            }
+        }
     }
     for (uint32_t kind : refused_on_nil_component) {
         if (!set_has(own, kind)) continue;
