@@ -1,6 +1,44 @@
-// The E-XER analysis of the generated types, as other phases reach it.
+// The E-XER analysis of the generated types, as other phases reach it: the reset before
+// each compilation, the registration of each generated type while the model is built,
+// the pass itself near the end of the code-generation phase, the deferred property
+// flags, and the global summary that the control-table writer reads.
 #pragma once
+
+#include <cstdint>
+
+struct type_node;
+struct gen_type;
+struct codegen_model;
+struct exer_type_record;
 
 // Creates the analysis' pools and tables for a new compilation (the per-compilation
 // reset).
 void exer_reset();
+
+// What the representation builder knows of the place where it builds a type: when
+// `named` is set and `node` is the type being registered, `identifier` is the component
+// or type-reference name under which it is generated.
+struct exer_registration_context {
+    uint32_t named;
+    const char* identifier;
+    type_node* node;
+};
+
+// Registers a generated type (the node's type information already holds its gen_type):
+// the registry entry, its DEFAULT-FOR-EMPTY value, and a record marked deleted until the
+// pass analyses it.
+void exer_register_type(type_node* node, const exer_registration_context* context);
+
+// A new record linked from the generated type: a registered one stays deleted until it
+// is analysed; an unregistered one gets its back link at once.
+exer_type_record* exer_record_new(gen_type* type, bool registered);
+
+// The E-XER analysis pass over every registered type.
+void exer_analysis_phase();
+
+// Sets property and clear-mask bits on the type's record once it is analysed (at once
+// when it already is); nothing for a type excluded from generation.
+void exer_defer_flags(gen_type* type, uint32_t property_bits, uint32_t clear_bits);
+
+// Numbers the records in model order and fills the global summary (exer_summary).
+void exer_global_summary(codegen_model* model);

@@ -280,7 +280,7 @@ struct exer_registry_entry {
 };
 struct exer_default_entry {
     gen_type* owner;
-    void* value;    // the deferred value of the DEFAULT-FOR-EMPTY instruction
+    gen_value* value;   // the generated value of the DEFAULT-FOR-EMPTY instruction (filled by the value builder)
     gen_type* governor;
 };
 struct exer_deferred_flags {
@@ -316,3 +316,24 @@ extern exer_pool_set exer_pools;
 
 // Creates the pools of exer_pools (part of the analysis' reset).
 void exer_pools_reset();
+
+// Bits of the global summary flags.
+enum : uint32_t {
+    EXER_SUMMARY_EMPTY_OK = 0x1,        // cleared when some type may have empty content
+    EXER_SUMMARY_ANY_ELEMENT = 0x2,     // some type carries ANY-ELEMENT
+    EXER_SUMMARY_USE_QNAME = 0x4,       // some type carries USE-QNAME
+    EXER_SUMMARY_ROOT_TABLE = 0x8,      // the root-element table is kept
+    EXER_SUMMARY_NS_ATTRIBUTES = 0x10,  // attributes in a namespace (or wildcards that admit them)
+    EXER_SUMMARY_INITIAL = 9,
+};
+
+// The global summary that exer_global_summary fills for the control-table writer.
+struct exer_summary_record {
+    uint32_t flags;                      // EXER_SUMMARY_*
+    exer_namespace_entry* control_ns;
+    exer_namespace_entry* asn1_ns;
+    void* root_table;
+    exer_name_lookup* namespace_lookup;  // over the non-provisional namespace URIs, or none
+    const char* spare_prefix;
+};
+extern exer_summary_record exer_summary;

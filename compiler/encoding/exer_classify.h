@@ -1,0 +1,87 @@
+// Classifications that the E-XER analysis uses throughout (value categories, type-kind
+// names, XML value classes, restriction and copy tests, Fast Infoset value classes,
+// cached type-tree walks), and the entry points through which the naming pass, the
+// code-generation phase and the control-table writer read the analysis' results.
+#pragma once
+
+#include <cstdint>
+
+#include "compiler/encoding/exer_records.h"
+
+struct gen_type;
+struct codegen_model;
+
+// The E-XER value category of a type kind (EXER_CAT_NONE for codes outside 0-84).
+int32_t exer_kind_category(int32_t kind);
+// The category of a generated type as the content classification sees it: a SEQUENCE
+// carrying USE-ORDER counts as a SET.
+int32_t exer_category(const gen_type* type);
+
+// The ASN.1 name of a type kind for messages ("UNKNOWN TYPE" for kinds without one).
+const char* kind_asn1_name(int32_t kind);
+
+// The XML name of an unnamed builtin type ("SEQUENCE_OF", "BIT_STRING", "IA5String" ...),
+// or none for a type that has its own name or a category without such a name.
+const char* exer_builtin_xml_name(gen_type* type);
+
+// XML value class: 1 when the type's XML values are names or empty elements, 3 when
+// they are texts.
+int32_t exer_value_class(const gen_type* type);
+
+// True when the type is restricted: a constraint or permitted alphabet on its type
+// information, or a character string of a checked string form.
+bool exer_type_is_restricted(const gen_type* type);
+
+// True when the E-XER decoder must copy values of the type.
+bool exer_needs_copy(const gen_type* type);
+
+// What a type-tree walk enters (the walk mask).
+enum : uint32_t {
+    EXER_WALK_SELF = 0x1,         // the type itself
+    EXER_WALK_COMPONENTS = 0x2,   // SEQUENCE and SET components
+    EXER_WALK_ALTERNATIVES = 0x4, // CHOICE alternatives
+    EXER_WALK_ELEMENTS = 0x10,    // SEQUENCE OF and SET OF elements
+    EXER_WALK_CONTENTS = 0x40,    // the contained type of a contents constraint
+};
+// Cache bits of the walks of the flag computation.
+enum : uint32_t {
+    EXER_CACHE_COPY = 1,
+    EXER_CACHE_CONSTRAINTS = 2,
+    EXER_CACHE_NESTED_USE_UNION = 4,
+    EXER_CACHE_QNAME = 8,
+};
+using exer_type_predicate = bool (*)(const gen_type* type);
+// True when the predicate holds for some type that the walk visits; cached in the
+// type's record under the cache bit (0: not cached).
+bool exer_tree_has(gen_type* type, exer_type_predicate predicate, uint32_t walk_mask, uint32_t cache_bit);
+
+// Fast Infoset value classes (bits 28-31 of the property flags).
+enum : int32_t {
+    EXER_FI_NONE = 0,
+    EXER_FI_SHORT = 1,
+    EXER_FI_INT = 2,
+    EXER_FI_LONG = 3,
+    EXER_FI_FLOAT = 4,
+    EXER_FI_DOUBLE = 5,
+    EXER_FI_BOOLEAN = 6,
+    EXER_FI_HEXADECIMAL = 7,
+    EXER_FI_BASE64 = 8,
+};
+// The Fast Infoset class of a type (in_list: the type is the element of a LIST list).
+int32_t exer_fi_class(const gen_type* type, bool in_list);
+// The Fast Infoset class by the bounds of an INTEGER constraint.
+int32_t exer_fi_class_of_bounds(const num_value* low, const num_value* high, bool in_list);
+// ORs the class into the record's property flags and sets FI_HANDLE_ATTR_IN_DECODER
+// where the decoder must look at attributes.
+void exer_fi_flags(exer_type_record* record, const gen_type* type);
+
+// Services to other phases.
+bool exer_summary_has_root_table();
+bool exer_decoder_needs_copies();
+const char* exer_instruction_name(const exer_type_record* record);
+const char* exer_value_name(const exer_type_record* record, const num_value* number);
+bool exer_is_attribute(const gen_type* type);
+void exer_mark_default_values();
+// The type-record walk of the control-table writer: each type of the model's list in
+// order; the placeholder of skipped types as a zeroed record of content kind 6.
+void exer_walk_type_records(codegen_model* model, void (*visit)(gen_type* type, const exer_type_record* record));
