@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/name_table.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/recovery.h"
@@ -19,6 +20,7 @@ protected:
     void SetUp() override {
         options = option_state{};
         capture_ = std::make_unique<message_capture>();
+        name_table_init();
         exer_reset();
     }
     void TearDown() override {
