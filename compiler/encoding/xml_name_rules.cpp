@@ -9,10 +9,13 @@
 
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/name_table.h"
+#include "compiler/ast/type_node.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/heap.h"
+#include "compiler/basic/num_value.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/check/generated_model_allocators.h"
 #include "compiler/encoding/exer_classify.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "compiler/encoding/exer_instructions.h"
@@ -28,7 +31,8 @@ enum : int32_t {
     CHECK_SECOND_NAME_ITEM = 103101,
     CHECK_NAMESPACE_WITHOUT_DEFINITION = 103102,
     CHECK_WILDCARD_WITHOUT_INSTRUCTION = 103103,
-    CHECK_NEGATING_TEXT = 103104,
+    CHECK_USE_ORDER_SHAPE = 103104,
+    CHECK_USE_ORDER_ITEM = 103105,
 };
 
 // NAMESPACE definitions already entered in the namespace table, with their entries.
@@ -58,6 +62,120 @@ bool list_names(const uri_cell* list, const char* uri) {
         if ((!t && !uri) || (t && uri && std::strcmp(t, uri) == 0)) return true;
     }
     return false;
+}
+
+// True when the field is a live component: its type is generated.
+bool live_field(const gen_field& f) {
+    return f.type && !(f.type->info && f.type->info->excluded_from_output);
+}
+
+// True when the component is not an element of the content: an attribute, or a
+// component that is not encoded.
+bool outside_content(const gen_field& f) {
+    return exer_carries(f.type, INSTRUCTION_ATTRIBUTE) || exer_carries(f.type, INSTRUCTION_ANY_ATTRIBUTES) ||
+           (f.type->node && (f.type->node->flags & TYPE_FLAG_NOT_ENCODED));
+}
+
+// The USE-ORDER table of a type carrying USE-ORDER, or none when its order is the
+// natural one.
+exer_use_order_table* use_order_table(const gen_type* type) {
+    auto* s = static_cast<structure_info*>(type->detail);
+    if (!s) exer_internal_error(EXER_FILE_CODE, CHECK_USE_ORDER_SHAPE);
+    int32_t order_index = exer_carries(type, INSTRUCTION_EMBED_VALUES) ? 1 : 0;
+    int32_t seen = -1;
+    int32_t order_position = -1;
+    for (int32_t i = 0; i < s->field_count; ++i) {
+        if (!live_field(s->fields[i])) continue;
+        if (++seen == order_index) {
+            order_position = i;
+            break;
+        }
+    }
+    if (order_position < 0) exer_internal_error(EXER_FILE_CODE, CHECK_USE_ORDER_SHAPE);
+    const gen_type* list = s->fields[order_position].type;
+    const gen_type* enumeration =
+        kind_is_list(list->kind) ? static_cast<const gen_type*>(list->detail) : nullptr;
+    if (!enumeration || exer_kind_category(enumeration->kind) != EXER_CAT_ENUMERATED)
+        exer_internal_error(EXER_FILE_CODE, CHECK_USE_ORDER_SHAPE);
+    auto* items = static_cast<const named_item_table*>(enumeration->detail);
+    // The unordered number: the smallest integer >= 0 that no enumeration item has.
+    int32_t unordered = 0;
+    for (bool taken = true; taken; ) {
+        taken = false;
+        for (uint16_t k = 0; items && k < items->count; ++k)
+            if (num_equal(&items->items[k].value, num_from_int64_tmp(unordered))) taken = true;
+        if (taken) ++unordered;
+    }
+    // The components that the list orders: those after the USE-ORDER component, or
+    // those of the nil component's SEQUENCE.
+    const structure_info* ordered = s;
+    int32_t first = order_position + 1;
+    if (exer_carries(type, INSTRUCTION_USE_NIL)) {
+        const gen_type* nil = nullptr;
+        for (int32_t i = first; i < s->field_count && !nil; ++i)
+            if (live_field(s->fields[i]) && (s->fields[i].flags & GEN_FIELD_OPTIONAL) && !outside_content(s->fields[i]))
+                nil = s->fields[i].type;
+        if (!nil || exer_kind_category(nil->kind) != EXER_CAT_SEQUENCE || !nil->detail)
+            exer_internal_error(EXER_FILE_CODE, CHECK_USE_ORDER_SHAPE);
+        ordered = static_cast<const structure_info*>(nil->detail);
+        first = 0;
+    }
+    std::vector<int32_t> numbers;
+    bool natural = true;
+    int32_t expected = 0;
+    for (int32_t i = first; i < ordered->field_count; ++i) {
+        const gen_field& f = ordered->fields[i];
+        if (!live_field(f)) continue;
+        if (outside_content(f)) {
+            numbers.push_back(unordered);
+            natural = false;
+            continue;
+        }
+        int32_t number = -1;
+        for (uint16_t k = 0; items && k < items->count && number < 0; ++k)
+            if (f.name && items->items[k].name && std::strcmp(f.name, items->items[k].name) == 0)
+                number = num_low32(&items->items[k].value);
+        if (number < 0) exer_internal_error(EXER_FILE_CODE, CHECK_USE_ORDER_ITEM);
+        if (number != expected++) natural = false;
+        numbers.push_back(number);
+    }
+    if (natural || numbers.empty()) return nullptr;
+    auto* run = static_cast<exer_position_entry*>(
+        pool_alloc_checked(exer_pools.use_order_entries, static_cast<int32_t>(numbers.size())));
+    for (size_t i = 0; i < numbers.size(); ++i) run[i].number = numbers[i];
+    auto* entries = static_cast<exer_position_entry*>(
+        pool_commit(exer_pools.use_order_entries, run, static_cast<int32_t>(numbers.size())));
+    auto* table = static_cast<exer_use_order_table*>(pool_alloc_checked(exer_pools.use_order_tables, 1));
+    table->count = static_cast<uint16_t>(numbers.size());
+    table->position = static_cast<uint16_t>(order_position);
+    table->unordered = unordered;
+    table->entries = entries;
+    return static_cast<exer_use_order_table*>(pool_commit(exer_pools.use_order_tables, table, 1));
+}
+
+// The type-identification table of a USE-TYPE or USE-UNION type: the generated positions
+// of its live components, when one of them differs from the component's place among the
+// live components; else none.
+exer_position_list* type_identification_table(const gen_type* type) {
+    auto* s = static_cast<structure_info*>(type->detail);
+    if (!s) return nullptr;
+    std::vector<int32_t> positions;
+    bool differs = false;
+    for (int32_t i = 0; i < s->field_count; ++i) {
+        if (!live_field(s->fields[i])) continue;
+        if (i != static_cast<int32_t>(positions.size())) differs = true;
+        positions.push_back(i);
+    }
+    if (!differs) return nullptr;
+    auto* run = static_cast<exer_position_entry*>(
+        pool_alloc_checked(exer_pools.position_entries, static_cast<int32_t>(positions.size())));
+    for (size_t i = 0; i < positions.size(); ++i) run[i].number = positions[i];
+    auto* entries = static_cast<exer_position_entry*>(
+        pool_commit(exer_pools.position_entries, run, static_cast<int32_t>(positions.size())));
+    auto* list = static_cast<exer_position_list*>(pool_alloc_checked(exer_pools.position_lists, 1));
+    list->entries = entries;
+    list->count = static_cast<uint32_t>(positions.size());
+    return static_cast<exer_position_list*>(pool_commit(exer_pools.position_lists, list, 1));
 }
 
 } // namespace
@@ -261,6 +379,20 @@ exer_value_texts* exer_value_texts_of(gen_type* type, exer_type_record* record) 
         int32_t any_attributes = first_field_with(type, INSTRUCTION_ANY_ATTRIBUTES);
         if (any_attributes >= 0) {
             texts->any_attributes_position = static_cast<uint16_t>(any_attributes);
+            any = true;
+        }
+    }
+    if (set_has(set, INSTRUCTION_USE_ORDER)) {
+        if (exer_use_order_table* table = use_order_table(type)) {
+            texts->variant = EXER_TEXTS_USE_ORDER;
+            texts->variant_table = table;
+            any = true;
+        }
+    }
+    if (set_has(set, INSTRUCTION_USE_TYPE) || set_has(set, INSTRUCTION_USE_UNION)) {
+        if (exer_position_list* positions = type_identification_table(type)) {
+            texts->type_identification = positions;
+            record->property_flags |= EXER_HAS_FIELD_ORDER;
             any = true;
         }
     }
