@@ -462,6 +462,7 @@ void renew_plain_pool(xer_pool*& pool, uint32_t size) {
 void exer_reset() {
     state = analysis_state{};
     exer_summary = exer_summary_record{};
+    for (bool& skip : exer_lookup_skip) skip = false;
     exer_intern_reset();
     exer_pools_reset();
     exer_diagnostics_reset();

@@ -10,6 +10,8 @@
 
 struct gen_type;
 struct codegen_model;
+struct xer_pool;
+struct num_value;
 
 // The E-XER value category of a type kind (EXER_CAT_NONE for codes outside 0-84).
 int32_t exer_kind_category(int32_t kind);
@@ -85,3 +87,19 @@ void exer_mark_default_values();
 // The type-record walk of the control-table writer: each type of the model's list in
 // order; the placeholder of skipped types as a zeroed record of content kind 6.
 void exer_walk_type_records(codegen_model* model, void (*visit)(gen_type* type, const exer_type_record* record));
+
+// Groups of pools that the control-table writer walks, in its order.
+enum exer_pool_group : int32_t {
+    EXER_POOLS_COPY_TABLES = 0,   // copy index, copy lists
+    EXER_POOLS_NAME_LOOKUPS = 1,  // single and linear entries, lists, hashed slots, hashed tables, lookup records
+    EXER_POOLS_NAMED_VALUES = 2,  // range forms 1, 2, 0, then simple-content tables
+    EXER_POOLS_VALUE_TEXTS = 3,   // USE-ORDER entries, position entries, USE-ORDER tables, position lists, value texts
+    EXER_POOLS_NAMESPACES = 4,
+    EXER_POOLS_WILDCARDS = 5,
+};
+// Numbers the records of each pool of the group and walks them with the callbacks (any
+// may be none); the name-lookup pools whose skip flag is set are left out.
+void exer_walk_pools(exer_pool_group group, void (*begin)(xer_pool*), void (*visit)(xer_pool*, void*),
+                     void (*end)(xer_pool*));
+// Skip flags of the name-lookup pools, in the order of the group (cleared by the reset).
+extern bool exer_lookup_skip[5];

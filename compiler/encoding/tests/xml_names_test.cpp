@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compiler/basic/num_value.h"
+#include "compiler/encoding/exer_classify.h"
 #include "compiler/encoding/tests/exer_fixture.h"
 #include "compiler/encoding/xer_pool.h"
 
@@ -253,6 +254,35 @@ TEST_F(XmlNames, BooleanNamesAreFalseAndTrue) {
     EXPECT_TRUE(num_equal(b[0].number, &num_zero));
     EXPECT_STREQ(b[1].name, "true");
     EXPECT_TRUE(num_equal(b[1].number, &num_one));
+}
+
+TEST_F(XmlNames, PoolWalksNumberAndVisitEveryStoredRecordOnce) {
+    std::vector<std::string> texts;
+    auto three = numbered_names(3, texts);
+    exer_name_lookup_build(nullptr, three.data(), 3, false);
+    exer_name_lookup_build(nullptr, three.data(), 3, false); // merged with the first
+    exer_name_lookup_build(nullptr, three.data(), 1, false); // a single entry equal to the first one
+    static std::vector<std::pair<xer_pool*, int32_t>> visits;
+    static int begins;
+    visits.clear();
+    begins = 0;
+    exer_walk_pools(
+        EXER_POOLS_NAME_LOOKUPS, [](xer_pool*) { ++begins; },
+        [](xer_pool* pool, void* r) { visits.emplace_back(pool, *static_cast<int32_t*>(r)); }, nullptr);
+    // Entries: 3 (the single entry merged into the run); lists: 1; lookup records: 2.
+    std::vector<std::pair<xer_pool*, int32_t>> expected = {
+        {exer_pools.lookup_entries, 0}, {exer_pools.lookup_entries, 1}, {exer_pools.lookup_entries, 2},
+        {exer_pools.lookup_lists, 0},   {exer_pools.lookups, 0},        {exer_pools.lookups, 1}};
+    EXPECT_EQ(visits, expected);
+    EXPECT_EQ(begins, 3); // the two empty hash pools are not begun
+    // A skipped pool is left out.
+    visits.clear();
+    exer_lookup_skip[0] = true;
+    exer_walk_pools(EXER_POOLS_NAME_LOOKUPS, nullptr,
+                    [](xer_pool* pool, void* r) { visits.emplace_back(pool, *static_cast<int32_t*>(r)); }, nullptr);
+    EXPECT_EQ(visits.size(), 3u);
+    exer_reset();
+    EXPECT_FALSE(exer_lookup_skip[0]);
 }
 
 TEST_F(XmlNames, EmptyLookupIsAnInternalError) {
