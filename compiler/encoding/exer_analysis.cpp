@@ -82,28 +82,6 @@ constexpr uint32_t instruction_bits[INSTRUCTION_KIND_COUNT] = {
     /* WHITESPACE */ 0, // by its action
 };
 
-bool excluded(const gen_type* type) {
-    return !type || (type->info && type->info->excluded_from_output);
-}
-
-structure_info* structure_of(const gen_type* type) {
-    switch (type->kind) {
-    case GK_SET:
-    case GK_SEQUENCE:
-    case GK_CHOICE:
-    case GK_EMBEDDED_PDV:
-    case GK_CHARACTER_STRING:
-    case GK_CONTENTS_WRAPPER:
-        return static_cast<structure_info*>(type->detail);
-    default:
-        return nullptr;
-    }
-}
-
-gen_type* element_of(const gen_type* type) {
-    return kind_is_list(type->kind) ? static_cast<gen_type*>(type->detail) : nullptr;
-}
-
 exer_type_record* record_of(const gen_type* type) {
     return type ? static_cast<exer_type_record*>(type->exer_record) : nullptr;
 }
@@ -143,11 +121,11 @@ bool whitespace_sensitive(const gen_type* t, int depth) {
     if (c == EXER_CAT_BOOLEAN || c == EXER_CAT_INTEGER || c == EXER_CAT_ENUMERATED)
         return exer_carries(t, INSTRUCTION_TEXT);
     if (c == EXER_CAT_RESTRICTED_STRING || c == EXER_CAT_WIDE_STRING) return !exer_carries(t, INSTRUCTION_WHITESPACE);
-    structure_info* s = structure_of(t);
+    structure_info* s = exer_structure_of(t);
     if (c == EXER_CAT_CHOICE && exer_carries(t, INSTRUCTION_USE_UNION)) {
         bool any = false;
         for (int32_t i = 0; s && i < s->field_count; ++i) {
-            if (excluded(s->fields[i].type)) continue;
+            if (exer_type_excluded(s->fields[i].type)) continue;
             if (!whitespace_sensitive(s->fields[i].type, depth + 1)) return false;
             any = true;
         }
@@ -157,7 +135,7 @@ bool whitespace_sensitive(const gen_type* t, int depth) {
         bool any = false;
         for (int32_t i = 0; s && i < s->field_count; ++i) {
             const gen_type* f = s->fields[i].type;
-            if (excluded(f) || !character_content(f)) continue;
+            if (exer_type_excluded(f) || !character_content(f)) continue;
             if (!whitespace_sensitive(f, depth + 1)) return false;
             any = true;
         }
@@ -170,14 +148,14 @@ bool whitespace_sensitive(const gen_type* t, int depth) {
 void exer_type_flags(exer_type_record* record, gen_type* type) {
     uint32_t& p = record->property_flags;
     int32_t c = exer_kind_category(type->kind);
-    structure_info* s = structure_of(type);
+    structure_info* s = exer_structure_of(type);
     if (exer_tree_has(type, is_qname_sequence, 126, EXER_CACHE_QNAME)) p |= EXER_CONTAINS_QNAME;
     if (exer_tree_has(type, needs_copy, 3, EXER_CACHE_COPY)) p |= EXER_COPY_NEEDED;
     if (exer_tree_has(type, is_restricted, 3, EXER_CACHE_CONSTRAINTS)) p |= EXER_CC_NEEDED;
     if (c == EXER_CAT_SEQUENCE || c == EXER_CAT_SET) {
         for (int32_t i = 0; s && i < s->field_count; ++i) {
             const gen_field& f = s->fields[i];
-            if (excluded(f.type)) continue;
+            if (exer_type_excluded(f.type)) continue;
             if (is_attribute(f.type)) {
                 if (exer_carries(f.type, INSTRUCTION_UNTAGGED)) exer_internal_error(EXER_FILE_CODE, CHECK_ATTRIBUTE_UNTAGGED);
                 p |= EXER_HAS_ATTRIBUTES;
@@ -190,7 +168,7 @@ void exer_type_flags(exer_type_record* record, gen_type* type) {
     if (c == EXER_CAT_CHOICE && exer_carries(type, INSTRUCTION_USE_TYPE)) {
         for (int32_t i = 0; s && i < s->field_count; ++i) {
             const gen_type* a = s->fields[i].type;
-            if (excluded(a)) continue;
+            if (exer_type_excluded(a)) continue;
             int32_t ac = exer_kind_category(a->kind);
             if (exer_carries(a, INSTRUCTION_USE_UNION)) {
                 if (ac != EXER_CAT_CHOICE) exer_internal_error(EXER_FILE_CODE, CHECK_USE_UNION_NOT_CHOICE);
@@ -199,7 +177,7 @@ void exer_type_flags(exer_type_record* record, gen_type* type) {
                        (exer_carries(a, INSTRUCTION_USE_NIL) || exer_carries(a, INSTRUCTION_USE_QNAME))) {
                 p |= EXER_NESTED_SPEC_ATTRIBUTES;
             } else if ((ac == EXER_CAT_SEQUENCE_OF || ac == EXER_CAT_SET_OF) && exer_carries(a, INSTRUCTION_LIST) &&
-                       element_of(a) && exer_carries(element_of(a), INSTRUCTION_USE_QNAME)) {
+                       exer_element_of(a) && exer_carries(exer_element_of(a), INSTRUCTION_USE_QNAME)) {
                 p |= EXER_NESTED_SPEC_ATTRIBUTES;
             }
         }
@@ -208,7 +186,7 @@ void exer_type_flags(exer_type_record* record, gen_type* type) {
     if (c == EXER_CAT_SEQUENCE_OF || c == EXER_CAT_SET_OF) {
         p |= EXER_SOF_TYPE;
         if (type->flags2 & GEN_TYPE2_FIXED_LENGTH) p |= EXER_FIXED_SIZE;
-        gen_type* element = element_of(type);
+        gen_type* element = exer_element_of(type);
         instruction_set* own = exer_instruction_set(type);
         instruction_set* elements = exer_instruction_set(element);
         bool modified = (own && (own->flags & SET_MODIFIED_ENCODINGS)) || (elements && (elements->flags & SET_MODIFIED_ENCODINGS));
@@ -220,7 +198,7 @@ void exer_type_flags(exer_type_record* record, gen_type* type) {
         bool forbidden = exer_carries(type, INSTRUCTION_EMBED_VALUES);
         for (int32_t i = 0; !forbidden && s && i < s->field_count; ++i) {
             const gen_field& f = s->fields[i];
-            if (excluded(f.type) || !(f.flags & GEN_FIELD_OPTIONAL) || is_attribute(f.type)) continue;
+            if (exer_type_excluded(f.type) || !(f.flags & GEN_FIELD_OPTIONAL) || is_attribute(f.type)) continue;
             forbidden = whitespace_sensitive(f.type, 0);
             break;
         }
@@ -228,7 +206,7 @@ void exer_type_flags(exer_type_record* record, gen_type* type) {
     }
     if (c == EXER_CAT_SEQUENCE) {
         for (int32_t i = 0; s && i < s->field_count; ++i)
-            if (!excluded(s->fields[i].type) && character_content(s->fields[i].type)) p |= EXER_CHAR_ENC_SEQ;
+            if (!exer_type_excluded(s->fields[i].type) && character_content(s->fields[i].type)) p |= EXER_CHAR_ENC_SEQ;
     }
     instruction_item* name_item = encinstr_find_active(exer_instruction_set(type), nullptr, INSTRUCTION_NAME);
     if (!(name_item && xml_name_is_empty(instruction_new_name(name_item->instruction)))) p |= EXER_TYPE_ALLOWED;
@@ -240,7 +218,7 @@ void exer_type_flags(exer_type_record* record, gen_type* type) {
         bool element_seen = false;
         for (int32_t i = first; i < s->field_count; ++i) {
             const gen_type* f = s->fields[i].type;
-            if (excluded(f)) continue;
+            if (exer_type_excluded(f)) continue;
             bool attribute = is_attribute(f);
             if (i == first && attribute) begins_with_attributes = true;
             if (!attribute) element_seen = true;
@@ -254,7 +232,7 @@ void exer_type_flags(exer_type_record* record, gen_type* type) {
 // The record of the contained type of a contents-constraint wrapper takes over bit
 // 0x8 (BASE64) of the owner's instruction flags.
 void hand_over_contents(exer_type_record* owner, gen_type* type) {
-    structure_info* s = structure_of(type);
+    structure_info* s = exer_structure_of(type);
     if (!s || s->field_count < 2 || !s->fields || !s->fields[1].type) {
         if (!s) exer_internal_error(EXER_FILE_CODE, CHECK_CONTENTS_WITHOUT_STRUCTURE);
         return; // no contained type: nothing to hand over
@@ -362,7 +340,7 @@ void exer_mark_empty(gen_type* type, bool propagate, std::vector<gen_type*>& act
         if (t == type) return;
     active.push_back(type);
     int32_t c = exer_kind_category(type->kind);
-    structure_info* s = structure_of(type);
+    structure_info* s = exer_structure_of(type);
     if (c < EXER_CAT_SEQUENCE || c == EXER_CAT_OPEN_TYPE || c >= EXER_CAT_TIME) {
         if (propagate && exer_carries(type, INSTRUCTION_UNTAGGED) && !exer_carries(type, INSTRUCTION_ATTRIBUTE) &&
             (record->property_flags & EXER_ALLOWS_EMPTY))
@@ -381,7 +359,7 @@ void exer_mark_empty(gen_type* type, bool propagate, std::vector<gen_type*>& act
             for (int32_t i = skip; i < s->field_count; ++i) exer_mark_empty(s->fields[i].type, on, active);
         }
     } else if (c == EXER_CAT_SEQUENCE_OF || c == EXER_CAT_SET_OF) {
-        if (!exer_carries(type, INSTRUCTION_LIST)) exer_mark_empty(element_of(type), propagate, active);
+        if (!exer_carries(type, INSTRUCTION_LIST)) exer_mark_empty(exer_element_of(type), propagate, active);
     } else if (c == EXER_CAT_CONTENTS) {
         if (s && s->field_count >= 2) exer_mark_empty(s->fields[1].type, propagate, active);
     }
@@ -423,7 +401,7 @@ void report_use_union(exer_type_record* record) {
     gen_type* type = record->type;
     if (!type) return;
     gen_type* looked_at = nullptr;
-    if (exer_carries(type, INSTRUCTION_LIST)) looked_at = element_of(type);
+    if (exer_carries(type, INSTRUCTION_LIST)) looked_at = exer_element_of(type);
     else if (exer_carries(type, INSTRUCTION_ATTRIBUTE)) looked_at = type;
     exer_type_record* target = record_of(looked_at);
     if (!target || target->use_union_result < 1) return;
@@ -505,7 +483,7 @@ void exer_register_type(type_node* node, const exer_registration_context* contex
 }
 
 void exer_defer_flags(gen_type* type, uint32_t property_bits, uint32_t clear_bits) {
-    if (excluded(type)) return;
+    if (exer_type_excluded(type)) return;
     exer_type_record* record = record_of(type);
     if (record && record->type && record->index != -1) {
         record->property_flags |= property_bits;
@@ -526,7 +504,7 @@ void exer_analysis_phase() {
     for (void* r = pool_next(registry); r; r = pool_next(registry)) {
         auto* entry = static_cast<exer_registry_entry*>(r);
         gen_type* type = entry->node && entry->node->info ? entry->node->info->generated : nullptr;
-        if (!type || excluded(type)) continue;
+        if (!type || exer_type_excluded(type)) continue;
         exer_type_record* record = record_of(type);
         if (record && record->type) continue;
         exer_current_identifier = entry->identifier;

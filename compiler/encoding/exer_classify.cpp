@@ -58,40 +58,6 @@ uint16_t string_code_of(const gen_type* type) {
     return 0;
 }
 
-// The structure info of a structured kind, or none.
-structure_info* structure_of(const gen_type* type) {
-    switch (type->kind) {
-    case GK_SET:
-    case GK_SEQUENCE:
-    case GK_CHOICE:
-    case GK_EMBEDDED_PDV:
-    case GK_CHARACTER_STRING:
-    case GK_CONTENTS_WRAPPER:
-    case GK_CLASS:
-        return static_cast<structure_info*>(type->detail);
-    default:
-        return nullptr;
-    }
-}
-
-// The element of a list kind, or none.
-gen_type* element_of(const gen_type* type) {
-    return kind_is_list(type->kind) ? static_cast<gen_type*>(type->detail) : nullptr;
-}
-
-// The contained type of a contents-constraint wrapper, or none.
-gen_type* contained_of(const gen_type* type) {
-    if (type->kind != GK_CONTENTS_WRAPPER) return nullptr;
-    structure_info* s = structure_of(type);
-    if (!s || s->field_count < 2 || !s->fields) return nullptr;
-    return s->fields[1].type;
-}
-
-// True when the type is left out of generation.
-bool excluded(const gen_type* type) {
-    return !type || (type->info && type->info->excluded_from_output);
-}
-
 // True for the categories whose XML content is character data.
 bool simple_category(int32_t c) {
     return (c >= EXER_CAT_NULL && c <= EXER_CAT_REAL) || c == EXER_CAT_TIME;
@@ -152,21 +118,51 @@ bool walk_has(gen_type* type, exer_type_predicate predicate, uint32_t mask, std:
     bool enter_fields = ((c == EXER_CAT_SEQUENCE || c == EXER_CAT_SET) && (mask & EXER_WALK_COMPONENTS)) ||
                         (c == EXER_CAT_CHOICE && (mask & EXER_WALK_ALTERNATIVES));
     if (enter_fields) {
-        if (structure_info* s = structure_of(type)) {
+        if (structure_info* s = exer_structure_of(type)) {
             for (int32_t i = 0; i < s->field_count; ++i) {
-                if (excluded(s->fields[i].type)) continue;
+                if (exer_type_excluded(s->fields[i].type)) continue;
                 if (walk_has(s->fields[i].type, predicate, mask, visited, false)) return true;
             }
         }
     }
     if ((c == EXER_CAT_SEQUENCE_OF || c == EXER_CAT_SET_OF) && (mask & EXER_WALK_ELEMENTS))
-        if (walk_has(element_of(type), predicate, mask, visited, false)) return true;
+        if (walk_has(exer_element_of(type), predicate, mask, visited, false)) return true;
     if (c == EXER_CAT_CONTENTS && (mask & EXER_WALK_CONTENTS))
-        if (walk_has(contained_of(type), predicate, mask, visited, false)) return true;
+        if (walk_has(exer_contained_of(type), predicate, mask, visited, false)) return true;
     return false;
 }
 
 } // namespace
+
+structure_info* exer_structure_of(const gen_type* type) {
+    switch (type->kind) {
+    case GK_SET:
+    case GK_SEQUENCE:
+    case GK_CHOICE:
+    case GK_EMBEDDED_PDV:
+    case GK_CHARACTER_STRING:
+    case GK_CONTENTS_WRAPPER:
+    case GK_CLASS:
+        return static_cast<structure_info*>(type->detail);
+    default:
+        return nullptr;
+    }
+}
+
+gen_type* exer_element_of(const gen_type* type) {
+    return type && kind_is_list(type->kind) ? static_cast<gen_type*>(type->detail) : nullptr;
+}
+
+gen_type* exer_contained_of(const gen_type* type) {
+    if (type->kind != GK_CONTENTS_WRAPPER) return nullptr;
+    structure_info* s = exer_structure_of(type);
+    if (!s || s->field_count < 2 || !s->fields) return nullptr;
+    return s->fields[1].type;
+}
+
+bool exer_type_excluded(const gen_type* type) {
+    return !type || (type->info && type->info->excluded_from_output);
+}
 
 int32_t exer_kind_category(int32_t kind) {
     if (kind < 0 || kind >= GK_RUNTIME_KIND_COUNT) return EXER_CAT_NONE;
@@ -211,7 +207,7 @@ const char* kind_asn1_name(int32_t kind) {
 
 const char* exer_builtin_xml_name(gen_type* type) {
     for (int guard = 0; type && type->kind == GK_CONTENTS_WRAPPER && guard < 64; ++guard) {
-        gen_type* contained = contained_of(type);
+        gen_type* contained = exer_contained_of(type);
         if (!contained) break;
         type = contained;
     }
@@ -269,7 +265,7 @@ bool exer_type_is_restricted(const gen_type* type) {
 }
 
 bool exer_needs_copy(const gen_type* type) {
-    if (excluded(type)) return false;
+    if (exer_type_excluded(type)) return false;
     if (type->by_pointer || kind_is_pointer_form(type->kind)) return true;
     switch (type->kind) {
     case 3: case 10: case 15: case 16: case 18: case 19: case 20: case 25: case 27: case 28: case 47: case 48:
@@ -350,12 +346,12 @@ int32_t exer_fi_class(const gen_type* type, bool in_list) {
         return exer_carries(type, INSTRUCTION_BASE64) ? EXER_FI_BASE64 : EXER_FI_HEXADECIMAL;
     case EXER_CAT_SEQUENCE: {
         if (exer_carries(type, INSTRUCTION_USE_QNAME)) return EXER_FI_NONE;
-        structure_info* s = structure_of(type);
+        structure_info* s = exer_structure_of(type);
         if (!s) return EXER_FI_NONE;
         bool nil = exer_carries(type, INSTRUCTION_USE_NIL);
         for (int32_t i = 0; i < s->field_count; ++i) {
             const gen_field& f = s->fields[i];
-            if (excluded(f.type) || is_attribute_field(f)) continue;
+            if (exer_type_excluded(f.type) || is_attribute_field(f)) continue;
             if (nil && !(f.flags & GEN_FIELD_OPTIONAL)) continue;
             if (!simple_category(exer_kind_category(f.type->kind))) return EXER_FI_NONE;
             return exer_fi_class(f.type, false);
@@ -364,17 +360,17 @@ int32_t exer_fi_class(const gen_type* type, bool in_list) {
     }
     case EXER_CAT_CHOICE: {
         if (!exer_carries(type, INSTRUCTION_USE_UNION)) return EXER_FI_NONE;
-        structure_info* s = structure_of(type);
+        structure_info* s = exer_structure_of(type);
         int32_t common = -1;
         for (int32_t i = 0; s && i < s->field_count; ++i) {
-            if (excluded(s->fields[i].type)) continue;
+            if (exer_type_excluded(s->fields[i].type)) continue;
             common = combine_fi(common, exer_fi_class(s->fields[i].type, false));
         }
         return common;
     }
     case EXER_CAT_SEQUENCE_OF:
     case EXER_CAT_SET_OF:
-        if (exer_carries(type, INSTRUCTION_LIST) && element_of(type)) return exer_fi_class(element_of(type), true);
+        if (exer_carries(type, INSTRUCTION_LIST) && exer_element_of(type)) return exer_fi_class(exer_element_of(type), true);
         return EXER_FI_NONE;
     default:
         return EXER_FI_NONE;
@@ -414,7 +410,7 @@ bool exer_decoder_needs_copies() {
             c == EXER_CAT_SET_OF)
             return true;
         if (c == EXER_CAT_CONTENTS && record->value_texts && record->value_texts->default_value) {
-            gen_type* contained = contained_of(type);
+            gen_type* contained = exer_contained_of(type);
             if (contained && contained->info && contained->info->assigned_name == nullptr) return true;
         }
     }

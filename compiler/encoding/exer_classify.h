@@ -13,6 +13,18 @@ struct codegen_model;
 struct xer_pool;
 struct num_value;
 
+struct structure_info;
+
+// The structure info of a SET, SEQUENCE, CHOICE, EMBEDDED PDV, CHARACTER STRING,
+// contents wrapper or class type, or none for other kinds.
+structure_info* exer_structure_of(const gen_type* type);
+// The element of a list kind, or none.
+gen_type* exer_element_of(const gen_type* type);
+// The contained type of a contents-constraint wrapper, or none.
+gen_type* exer_contained_of(const gen_type* type);
+// True when the type is left out of generation (or there is none).
+bool exer_type_excluded(const gen_type* type);
+
 // The E-XER value category of a type kind (EXER_CAT_NONE for codes outside 0-84).
 int32_t exer_kind_category(int32_t kind);
 // The category of a generated type as the content classification sees it: a SEQUENCE

@@ -28,11 +28,6 @@ bool handled_string_kind(int32_t kind) {
     return kind == GK_CHAR_STRING_NULLTERM || kind == GK_CHAR_STRING_UNBOUNDED;
 }
 
-// The element of a list kind, or none.
-const gen_type* element_of(const gen_type* type) {
-    return type && kind_is_list(type->kind) ? static_cast<const gen_type*>(type->detail) : nullptr;
-}
-
 // The fields that count as components: neither excluded nor not encoded.
 struct component_cursor {
     const structure_info* s;
@@ -43,7 +38,7 @@ struct component_cursor {
         while (s && next_index < s->field_count) {
             const gen_field* f = &s->fields[next_index++];
             if (!f->type) continue;
-            if (f->type->info && f->type->info->excluded_from_output) continue;
+            if (exer_type_excluded(f->type)) continue;
             if (f->type->node && (f->type->node->flags & TYPE_FLAG_NOT_ENCODED)) continue;
             return f;
         }
@@ -87,7 +82,7 @@ void exer_representation_checks(gen_type* type, const char* name) {
     if (exer_carries(type, INSTRUCTION_ANY_ATTRIBUTES)) {
         if (!handled_list_kind(type->kind))
             report_error(ERROR_PLAIN, 0, line, msg::C1070E, type_name, "ANY-ATTRIBUTES", LIST_FORMS);
-        const gen_type* element = element_of(type);
+        const gen_type* element = exer_element_of(type);
         if (element && !handled_string_kind(element->kind))
             report_error(ERROR_PLAIN, 0, line, msg::C1070E, (std::string(type_name) + ".*").c_str(), "ANY-ATTRIBUTES",
                          STRING_FORMS);
@@ -111,7 +106,7 @@ void exer_representation_checks(gen_type* type, const char* name) {
         const gen_field* f = cursor.next();
         if (f) {
             if (!handled_list_kind(f->type->kind)) report_component(f, label_of(f), type_name, "EMBED-VALUES", LIST_FORMS);
-            const gen_type* element = element_of(f->type);
+            const gen_type* element = exer_element_of(f->type);
             if (element && !handled_string_kind(element->kind))
                 report_component(f, label_of(f) + ".*", type_name, "EMBED-VALUES", STRING_FORMS);
         }

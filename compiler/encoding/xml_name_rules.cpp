@@ -44,7 +44,7 @@ int32_t first_field_with(const gen_type* type, uint32_t kind) {
     if (!s) return -1;
     for (int32_t i = 0; i < s->field_count; ++i) {
         const gen_type* t = s->fields[i].type;
-        if (t && !(t->info && t->info->excluded_from_output) && exer_carries(t, kind)) return i;
+        if (!exer_type_excluded(t) && exer_carries(t, kind)) return i;
     }
     return -1;
 }
@@ -66,7 +66,7 @@ bool list_names(const uri_cell* list, const char* uri) {
 
 // True when the field is a live component: its type is generated.
 bool live_field(const gen_field& f) {
-    return f.type && !(f.type->info && f.type->info->excluded_from_output);
+    return !exer_type_excluded(f.type);
 }
 
 // True when the component is not an element of the content: an attribute, or a
