@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/value_node.h"
+#include "compiler/check/codegen_constraint_values.h"
 #include "compiler/encoding/exer_classify.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "compiler/encoding/exer_records.h"
@@ -272,6 +274,42 @@ TEST_F(ExerAnalysis, RootTypesAndTheSummary) {
     EXPECT_EQ(roots->form, EXER_LOOKUP_LINEAR);
     EXPECT_NE(exer_summary.spare_prefix, nullptr);
     EXPECT_STREQ(exer_summary.spare_prefix, "a");
+}
+
+TEST_F(ExerAnalysis, ADefaultForEmptyValueGetsItsGovernorBuiltAndIsQueued) {
+    static std::vector<std::string> built;
+    static std::vector<std::string> deferred;
+    static gen_value produced;
+    built.clear();
+    deferred.clear();
+    codegen_preparation_hooks_table saved = codegen_preparation_hooks;
+    codegen_preparation_hooks.gen_type_for = [](type_node* t, const char* name, bool) {
+        built.push_back(name);
+        gen_type* g = gen_type_new(t->info);
+        t->info->generated = g;
+        return g;
+    };
+    codegen_preparation_hooks.defer_value = [](value_node*, gen_value** slot, const char* label, type_node*, int32_t) {
+        deferred.push_back(label);
+        *slot = &produced;
+    };
+    gen_type* owner = make_type(GK_INTEGER);
+    type_node* governor = make_builtin_type(FORM_INTEGER);
+    governor->info = type_info_new(0, 0);
+    encoding_instruction* dfe = instruction(INSTRUCTION_DEFAULT_FOR_EMPTY);
+    dfe->a.value = new_record<value_node>();
+    dfe->a.value->type = governor;
+    give_instructions(owner, {dfe});
+    register_type(owner, "owner");
+    codegen_preparation_hooks = saved;
+    EXPECT_EQ(built, std::vector<std::string>{"the governor type of the value in \t\t\tthe DEFAULT-FOR-EMPTY encoding instruction"});
+    EXPECT_EQ(deferred, std::vector<std::string>{"the value in the DEFAULT-FOR-EMPTY encoding instruction"});
+    ASSERT_NE(governor->info->generated, nullptr);
+    exer_analysis_phase();
+    ASSERT_NE(rec(owner)->value_texts, nullptr);
+    EXPECT_EQ(rec(owner)->value_texts->default_value, &produced);
+    exer_mark_default_values();
+    EXPECT_EQ(produced.flags & 0x8u, 0x8u);
 }
 
 TEST_F(ExerAnalysis, ResetStartsEveryCompilationAfresh) {
