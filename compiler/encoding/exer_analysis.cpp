@@ -457,12 +457,19 @@ exer_type_record* exer_record_new(gen_type* type, bool registered) {
     return record;
 }
 
-void exer_register_type(type_node* node, const exer_registration_context* context) {
-    if (!node || !node->info || !node->info->generated) return;
-    gen_type* type = node->info->generated;
+// The generated type of a registered node.
+static gen_type* registered_type(const type_node* node) {
+    if (!node) return nullptr;
+    if (node->generated) return node->generated;
+    return node->info ? node->info->generated : nullptr;
+}
+
+void exer_register_type(type_node* node, const char* identifier) {
+    gen_type* type = registered_type(node);
+    if (!type) return;
     auto* entry = static_cast<exer_registry_entry*>(pool_alloc_checked(exer_pools.type_registry, 1));
     entry->node = node;
-    entry->identifier = context && context->named && context->node == node ? context->identifier : nullptr;
+    entry->identifier = identifier;
     pool_commit(exer_pools.type_registry, entry, 1);
     if (exer_carries(type, INSTRUCTION_DEFAULT_FOR_EMPTY)) {
         encoding_instruction* i = xer_instruction_value(exer_instruction_set(type), INSTRUCTION_DEFAULT_FOR_EMPTY);
@@ -471,11 +478,11 @@ void exer_register_type(type_node* node, const exer_registration_context* contex
         d->owner = type;
         d = static_cast<exer_default_entry*>(pool_commit(exer_pools.default_registry, d, 1));
         type_node* governor = value ? value->type : nullptr;
-        if (governor && (!governor->info || !governor->info->generated)) {
+        if (governor && !registered_type(governor)) {
             if (codegen_preparation_hooks.gen_type_for)
                 codegen_preparation_hooks.gen_type_for(governor, DEFAULT_GOVERNOR_NAME, false);
         }
-        if (governor && governor->info) d->governor = governor->info->generated;
+        d->governor = registered_type(governor);
         if (value && codegen_preparation_hooks.defer_value)
             codegen_preparation_hooks.defer_value(value, &d->value, DEFAULT_VALUE_NAME, governor, 0);
     }
@@ -503,7 +510,7 @@ void exer_analysis_phase() {
     pool_rewind(registry);
     for (void* r = pool_next(registry); r; r = pool_next(registry)) {
         auto* entry = static_cast<exer_registry_entry*>(r);
-        gen_type* type = entry->node && entry->node->info ? entry->node->info->generated : nullptr;
+        gen_type* type = registered_type(entry->node);
         if (!type || exer_type_excluded(type)) continue;
         exer_type_record* record = record_of(type);
         if (record && record->type) continue;
@@ -534,7 +541,7 @@ void exer_analysis_phase() {
     pool_rewind(registry);
     for (void* r = pool_next(registry); r; r = pool_next(registry)) {
         auto* entry = static_cast<exer_registry_entry*>(r);
-        gen_type* type = entry->node && entry->node->info ? entry->node->info->generated : nullptr;
+        gen_type* type = registered_type(entry->node);
         exer_type_record* record = record_of(type);
         if (!record || !record->type || !(record->property_flags & EXER_ROOT)) continue;
         std::vector<gen_type*> active;

@@ -15,19 +15,11 @@ struct exer_type_record;
 // reset).
 void exer_reset();
 
-// What the representation builder knows of the place where it builds a type: when
-// `named` is set and `node` is the type being registered, `identifier` is the component
-// or type-reference name under which it is generated.
-struct exer_registration_context {
-    uint32_t named;
-    const char* identifier;
-    type_node* node;
-};
-
-// Registers a generated type (the node's type information already holds its gen_type):
-// the registry entry, its DEFAULT-FOR-EMPTY value, and a record marked deleted until the
-// pass analyses it.
-void exer_register_type(type_node* node, const exer_registration_context* context);
+// Registers a type whose generated type was just built: {node, identifier} in the type
+// registry (identifier: the component or type-reference name under which it is
+// generated, or none), its DEFAULT-FOR-EMPTY value, and a record marked deleted until
+// the pass analyses it.
+void exer_register_type(type_node* node, const char* identifier);
 
 // A new record linked from the generated type: a registered one stays deleted until it
 // is analysed; an unregistered one gets its back link at once.

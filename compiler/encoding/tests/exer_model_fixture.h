@@ -132,8 +132,7 @@ protected:
 
     // Registers the type under the identifier, as the representation builder does.
     void register_type(gen_type* g, const char* identifier) {
-        exer_registration_context context{identifier != nullptr, identifier, g->node};
-        exer_register_type(g->node, &context);
+        exer_register_type(g->node, identifier);
     }
 
     // A model holding the types in order.
