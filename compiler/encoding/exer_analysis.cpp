@@ -54,6 +54,8 @@ struct analysis_state {
     bool asn1_namespace_needed;
     bool type_identification_used;
     bool empty_untagged_reachable;
+    bool control_name_known; // control_name is cached
+    const char* control_name;
 };
 analysis_state state;
 
@@ -367,27 +369,33 @@ void exer_mark_empty(gen_type* type, bool propagate, std::vector<gen_type*>& act
     if (propagate || exer_carries(type, INSTRUCTION_ATTRIBUTE)) record->empty_checked = 1;
 }
 
-// The control namespace of the first module that defines one, or none.
-void make_control_namespace() {
+// The GLOBAL-DEFAULTS CONTROL-NAMESPACE instruction of the first module that has one,
+// or none.
+encoding_instruction* first_control_namespace() {
     for (module_list_cell* cell = module_list; cell; cell = cell->next) {
         if (!cell->module) exer_internal_error(EXER_FILE_CODE, CHECK_MODULE_ENTRY_WITHOUT_MODULE);
         encoding_control_section* section = module_xer_section(cell->module);
         if (!section) continue;
         for (instruction_cell* ic = section->instructions; ic; ic = ic->next) {
             encoding_instruction* i = ic->instruction;
-            if (!i || i->kind != INSTRUCTION_GLOBAL_DEFAULTS || i->a.number != GLOBAL_DEFAULTS_CONTROL_NAMESPACE ||
-                !i->b.name_space)
-                continue;
-            namespace_spec* spec = i->b.name_space;
-            std::string uri = xer_string_text(spec->uri);
-            std::string prefix = spec->prefix ? xer_string_text(spec->prefix) : std::string();
-            uint16_t flags = state.type_identification_used ? 0 : EXER_NS_FIXED;
-            exer_summary.control_ns = exer_namespace_entry_for(spec->prefix ? prefix.c_str() : nullptr,
-                                                               spec->prefix ? prefix.c_str() : nullptr, uri.c_str(),
-                                                               flags, i->line);
-            return;
+            if (i && i->kind == INSTRUCTION_GLOBAL_DEFAULTS && i->a.number == GLOBAL_DEFAULTS_CONTROL_NAMESPACE &&
+                i->b.name_space)
+                return i;
         }
     }
+    return nullptr;
+}
+
+// The control-namespace entry of the summary, from the first module that defines one.
+void make_control_namespace() {
+    encoding_instruction* i = first_control_namespace();
+    if (!i) return;
+    namespace_spec* spec = i->b.name_space;
+    std::string uri = xer_string_text(spec->uri);
+    std::string prefix = spec->prefix ? xer_string_text(spec->prefix) : std::string();
+    uint16_t flags = state.type_identification_used ? 0 : EXER_NS_FIXED;
+    const char* p = spec->prefix ? prefix.c_str() : nullptr;
+    exer_summary.control_ns = exer_namespace_entry_for(p, p, uri.c_str(), flags, i->line);
 }
 
 // The identifier of a USE-UNION alternative for the report.
@@ -436,6 +444,15 @@ void renew_plain_pool(xer_pool*& pool, uint32_t size) {
 }
 
 } // namespace
+
+const char* exer_control_namespace_name() {
+    if (!state.control_name_known) {
+        encoding_instruction* i = first_control_namespace();
+        state.control_name = i ? exer_intern(xer_string_text(i->b.name_space->uri).c_str()) : nullptr;
+        state.control_name_known = true;
+    }
+    return state.control_name;
+}
 
 void exer_reset() {
     state = analysis_state{};

@@ -32,5 +32,9 @@ void exer_analysis_phase();
 // when it already is); nothing for a type excluded from generation.
 void exer_defer_flags(gen_type* type, uint32_t property_bits, uint32_t clear_bits);
 
+// The namespace name (URI) of the first module's control-namespace definition, or none;
+// cached after the first call.
+const char* exer_control_namespace_name();
+
 // Numbers the records in model order and fills the global summary (exer_summary).
 void exer_global_summary(codegen_model* model);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/module_record.h"
 #include "compiler/ast/value_node.h"
 #include "compiler/check/codegen_constraint_values.h"
 #include "compiler/encoding/exer_classify.h"
@@ -310,6 +311,55 @@ TEST_F(ExerAnalysis, ADefaultForEmptyValueGetsItsGovernorBuiltAndIsQueued) {
     EXPECT_EQ(rec(owner)->value_texts->default_value, &produced);
     exer_mark_default_values();
     EXPECT_EQ(produced.flags & 0x8u, 0x8u);
+}
+
+// Puts a module list in place for the test and takes it away again.
+class module_list_scope {
+public:
+    explicit module_list_scope(module_list_cell* list) : saved_(module_list) { module_list = list; }
+    ~module_list_scope() { module_list = saved_; }
+
+private:
+    module_list_cell* saved_;
+};
+
+TEST_F(ExerAnalysis, TheFirstModuleWithAControlNamespaceGivesTheControlNamespace) {
+    auto module_with = [](const char* uri, const char* prefix) {
+        auto* m = new_record<module_record>();
+        auto* section = new_record<encoding_control_section>();
+        section->reference = pair_new(intern_name("XER"), ENCODING_REFERENCE_XER);
+        m->encoding_control = section;
+        if (uri) {
+            encoding_instruction* i = instruction(INSTRUCTION_GLOBAL_DEFAULTS, 3);
+            i->a.number = GLOBAL_DEFAULTS_CONTROL_NAMESPACE;
+            auto* spec = new_record<namespace_spec>();
+            spec->uri = xer_string_value(uri);
+            spec->prefix = prefix ? xer_string_value(prefix) : nullptr;
+            i->b.name_space = spec;
+            section->instructions = new_record<instruction_cell>();
+            section->instructions->instruction = i;
+        }
+        auto* cell = new_record<module_list_cell>();
+        cell->module = m;
+        return cell;
+    };
+    module_list_cell* first = module_with(nullptr, nullptr);
+    first->next = module_with("urn:control", "ctl");
+    first->next->next = module_with("urn:later", "late");
+    module_list_scope scope(first);
+    EXPECT_STREQ(exer_control_namespace_name(), "urn:control");
+    exer_analysis_phase();
+    ASSERT_NE(exer_summary.control_ns, nullptr);
+    EXPECT_STREQ(exer_summary.control_ns->uri, "urn:control");
+    EXPECT_STREQ(exer_summary.control_ns->prefix, "ctl");
+    EXPECT_EQ(exer_summary.control_ns->flags, EXER_NS_FIXED); // no type-identification attributes used
+    EXPECT_TRUE(ids().empty()) << output();
+}
+
+TEST_F(ExerAnalysis, AModuleEntryWithoutModuleIsAnInternalError) {
+    auto* cell = new_record<module_list_cell>();
+    module_list_scope scope(cell);
+    EXPECT_EXER_INTERNAL_ERROR(exer_analysis_phase());
 }
 
 TEST_F(ExerAnalysis, ResetStartsEveryCompilationAfresh) {
