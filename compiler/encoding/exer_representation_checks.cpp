@@ -49,7 +49,7 @@ struct component_cursor {
 // The component message for a field.
 void report_component(const gen_field* f, const std::string& label, const char* type_name, const char* instruction,
                       const char* forms) {
-    report_error(ERROR_PLAIN, 0, f->line, msg::C1070E_component, label.c_str(), type_name, instruction, forms);
+    report_error(ERROR_PLAIN, 0, f->type->line, msg::C1070E_component, label.c_str(), type_name, instruction, forms);
 }
 
 // The label of a component for messages.

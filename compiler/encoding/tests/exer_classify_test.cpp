@@ -101,6 +101,14 @@ TEST_F(ExerClassify, XmlValueClasses) {
     EXPECT_TRUE(ids().empty()) << output();
 }
 
+TEST_F(ExerClassify, AKindOutsideEveryCategoryIsReportedAsC0829E) {
+    EXPECT_EQ(exer_value_class(make_type(-5)), 1);
+    EXPECT_NE(output().find("C0829E: COMPILER ERROR #61."), std::string::npos) << output();
+    set_flag(flag::zdebug, true);
+    exer_value_class(make_type(-5));
+    EXPECT_NE(output().find("C0829E: COMPILER ERROR #61: undefined XML Value category."), std::string::npos) << output();
+}
+
 TEST_F(ExerClassify, CopyTest) {
     for (int32_t kind : {3, 10, 15, 16, 18, 19, 20, 25, 27, 28, 47, 48, 51, 53, 54, 60, 62, 64, 65, 75, 76, 77, 31, 46, 59})
         EXPECT_TRUE(exer_needs_copy(make_type(kind))) << kind;
