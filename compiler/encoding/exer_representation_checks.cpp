@@ -46,10 +46,17 @@ struct component_cursor {
     }
 };
 
+// The line of a type for messages: its assignment's line, else the line its type
+// information was made on.
+int32_t line_of(const gen_type* type) {
+    if (type->line != 0 || !type->info) return type->line;
+    return type->info->line;
+}
+
 // The component message for a field.
 void report_component(const gen_field* f, const std::string& label, const char* type_name, const char* instruction,
                       const char* forms) {
-    report_error(ERROR_PLAIN, 0, f->type->line, msg::C1070E_component, label.c_str(), type_name, instruction, forms);
+    report_error(ERROR_PLAIN, 0, line_of(f->type), msg::C1070E_component, label.c_str(), type_name, instruction, forms);
 }
 
 // The label of a component for messages.
@@ -78,7 +85,7 @@ bool is_extensible(const gen_type* type) {
 
 void exer_representation_checks(gen_type* type, const char* name) {
     const char* type_name = name ? name : "";
-    int32_t line = type->line;
+    int32_t line = line_of(type);
     if (exer_carries(type, INSTRUCTION_ANY_ATTRIBUTES)) {
         if (!handled_list_kind(type->kind))
             report_error(ERROR_PLAIN, 0, line, msg::C1070E, type_name, "ANY-ATTRIBUTES", LIST_FORMS);
