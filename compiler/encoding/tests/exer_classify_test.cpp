@@ -345,6 +345,20 @@ TEST_F(ExerRepresentationChecks, ComponentsOfQNameEmbedValuesAndUseOrder) {
         << out;
 }
 
+TEST_F(ExerRepresentationChecks, EmbedValuesNeedsAListFirst) {
+    gen_type* embed = make_type(GK_SEQUENCE, FORM_SEQUENCE);
+    give_fields(embed, {{"embeds", make_list(GK_SEQUENCE_OF_ARRAY, make_type(GK_CHAR_STRING_UNBOUNDED, FORM_STRING))},
+                        {"x", make_type(GK_INTEGER)}});
+    give_kinds(embed, {INSTRUCTION_EMBED_VALUES});
+    exer_representation_checks(embed, "E2");
+    EXPECT_EQ(ids(), std::vector<std::string>{"C1070E"}) << output();
+    EXPECT_NE(output().find("A component 'embeds' of the type 'E2' that supports the 'EMBED-VALUES' encoding instruction "
+                            "must not have any directives that change its representation in the target language other "
+                            "than VYR.DLINKED-PLUS or VYR.UNBOUNDED directive."),
+              std::string::npos)
+        << output();
+}
+
 TEST_F(ExerRepresentationChecks, ExcludedComponentsAreSkipped) {
     gen_type* order = make_type(GK_SEQUENCE, FORM_SEQUENCE);
     gen_type* skipped = make_type(GK_INTEGER);
