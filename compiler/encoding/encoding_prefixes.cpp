@@ -450,6 +450,7 @@ encoding_instruction* parse_encoding_instruction(bool in_section, bool only_glob
         return instruction;
     }
     if (in_section && !bracketed) parse_target_list(instruction);
+    int32_t after_targets = current_token.line;
     if (!negating) parse_parameters(instruction, in_section);
     if (bracketed) {
         match_token(TK_RBRACKET);
@@ -459,7 +460,7 @@ encoding_instruction* parse_encoding_instruction(bool in_section, bool only_glob
             check_new_name_against_all(instruction, instruction->line);
     }
     if (in_section && instruction->kind == INSTRUCTION_DEFAULT_FOR_EMPTY && !negating && !single_target(instruction))
-        report_error(ERROR_PLAIN, 0, current_token.line, "%s", msg::A1021E);
+        report_error(ERROR_PLAIN, 0, bracketed ? current_token.line : after_targets, "%s", msg::A1021E);
     return instruction;
 }
 

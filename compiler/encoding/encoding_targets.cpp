@@ -7,6 +7,7 @@
 
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
+#include "compiler/ast/predefined_types.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
@@ -25,18 +26,6 @@
 #include "compiler/parse/token_expectation.h"
 
 namespace {
-
-// String and time keywords written as typereferences, with their universal tags.
-struct string_keyword {
-    const char* text;
-    int32_t tag;
-};
-const string_keyword string_keywords[] = {
-    {"UTF8String", 12},      {"NumericString", 18}, {"PrintableString", 19}, {"TeletexString", 20},
-    {"T61String", 20},       {"VideotexString", 21}, {"IA5String", 22},      {"UTCTime", 23},
-    {"GeneralizedTime", 24}, {"GraphicString", 25}, {"VisibleString", 26},   {"ISO646String", 26},
-    {"GeneralString", 27},   {"UniversalString", 28}, {"BMPString", 30},     {"ObjectDescriptor", 7},
-};
 
 // Time and IRI keywords that the lexer gives as tokens, with their universal tags.
 int32_t keyword_token_tag(int32_t code) {
@@ -356,12 +345,15 @@ bool target_has_qualifier(const encoding_target* target) {
     return false;
 }
 
+void resolve_type_target(encoding_target* target, const encoding_instruction* instruction, module_record* module);
+void resolve_in_context_target(encoding_target* target, module_record* module);
+
 } // namespace
 
 int32_t string_keyword_tag(const name_atom* atom) {
     if (atom == nullptr || atom->text == nullptr) return -1;
-    for (const string_keyword& k : string_keywords)
-        if (std::strcmp(k.text, atom->text) == 0) return k.tag;
+    for (const string_type_row& row : string_type_rows)
+        if (std::strcmp(row.name, atom->text) == 0) return row.code;
     return -1;
 }
 
@@ -384,6 +376,14 @@ void parse_target_list(encoding_instruction* instruction) {
         if (target == nullptr) return;
         if (text && !target_has_qualifier(target))
             report_error(ERROR_PLAIN, PRINT_AT_PREVIOUS_TOKEN, current_token.line, "%s", msg::A1038E);
+        // The module's assignments are all read: the target is resolved now where it can
+        // be (ALL IMPORTS FROM waits for the list of modules).
+        if (!(target->state & (TARGET_IGNORED | TARGET_RESOLVED)) && module_being_parsed != nullptr) {
+            if (target->form == TARGET_TYPE)
+                resolve_type_target(target, instruction, module_being_parsed);
+            else if (target->form == TARGET_IN_CONTEXT)
+                resolve_in_context_target(target, module_being_parsed);
+        }
         settle_position(target);
         auto* cell = new_record<target_cell>();
         cell->target = target;

@@ -3,6 +3,7 @@
 
 #include "compiler/ast/name_table.h"
 #include "compiler/encoding/encoding_prefixes.h"
+#include "compiler/encoding/instruction_gathering.h"
 #include "compiler/encoding/instruction_model.h"
 
 #define EXER_WORD_DEFINITION(id, text) name_atom* xw_##id = nullptr;
@@ -23,6 +24,7 @@ void exer_keywords_init() {
     xw_ALL = intern_name("ALL");
     xer_instruction_mark = 0;
     instruction_model_reset();
+    instruction_gathering_reset();
     encoding_references_init();
 }
 

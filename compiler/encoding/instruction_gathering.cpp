@@ -6,8 +6,10 @@
 #include "compiler/encoding/instruction_gathering.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/type_node.h"
@@ -78,22 +80,42 @@ std::string path_text(const walk_path& path) {
     return text;
 }
 
-// The node a reference stands for: the assignment's reference node (form 0) of the
-// name, or none.
+// The type assignments of the compilation by their defining type: a reference in
+// the tree points to the type that its name defines, and the walk needs the
+// assignment (its slot and its module) to attach instructions there.
+std::unordered_map<const type_node*, type_node*> definition_owners;
+
+void note_definition_owners(module_record* module) {
+    if (module == nullptr) return;
+    for (module_assignment* a = module->assignments; a != nullptr; a = a->next) {
+        if (a->binding == nullptr || a->binding->kind != BIND_TYPEREFERENCE) continue;
+        auto* reference = static_cast<type_node*>(a->binding->definition);
+        if (reference == nullptr || reference->form != FORM_REFERENCE || reference->payload[1].type == nullptr)
+            continue;
+        definition_owners.emplace(reference->payload[1].type, reference);
+    }
+}
+
+// The assignment node (form 0) of the type assignment that a reference names, or none.
 type_node* assignment_of(const type_node* reference) {
     type_node* target = reference->payload[1].type;
-    return target != nullptr && target->form == FORM_REFERENCE ? target : nullptr;
+    if (target == nullptr) return nullptr;
+    auto found = definition_owners.find(target);
+    if (found != definition_owners.end()) return found->second;
+    return target->form == FORM_REFERENCE && target->module != nullptr ? target : nullptr;
 }
 
 // True when a reference stands for one of the compiler's built-in type nodes (string
-// and time types, EXTERNAL, EMBEDDED PDV, CHARACTER STRING ...).
+// and time types, EXTERNAL, EMBEDDED PDV, CHARACTER STRING ...) rather than for a type
+// assignment of the specification.
 bool stands_for_builtin(const type_node* reference) {
     const type_node* r = reference;
     for (int guard = 0; r != nullptr && r->form == FORM_REFERENCE && guard < 64; ++guard) {
-        if (r->module == nullptr || (r->flags2 & TYPE_FLAG2_BUILTIN)) return true;
+        if (assignment_of(r) != nullptr) return false;
         r = r->payload[1].type;
+        if (r != nullptr && (r->module == nullptr || (r->flags2 & TYPE_FLAG2_BUILTIN))) return true;
     }
-    return r != nullptr && (r->module == nullptr || (r->flags2 & TYPE_FLAG2_BUILTIN));
+    return false;
 }
 
 // The form a type shows for built-in targets: through tags, constraints and prefixes,
@@ -295,7 +317,8 @@ bool path_prefix_matches(const type_identification* id, const walk_path& path) {
 // The qualifying information of a target that matches the type at the current path;
 // `matched` tells whether it matched.
 const name_atom* target_matches(const encoding_target* target, type_node* type, const type_node* parent,
-                                const walk_path& path, uint32_t mode, bool* matched) {
+                                const walk_path& path, uint32_t mode, const module_record* imported_from,
+                                bool* matched) {
     *matched = false;
     switch (target->form) {
     case TARGET_TYPE: {
@@ -320,15 +343,6 @@ const name_atom* target_matches(const encoding_target* target, type_node* type, 
         const char* keyword = atom_text(target->data2.name);
         if (form == FORM_STRING) {
             int32_t tag = string_keyword_tag(target->data2.name);
-            if (tag < 0) {
-                if (std::string(keyword) == "TIME") tag = 14;
-                else if (std::string(keyword) == "DATE") tag = 31;
-                else if (std::string(keyword) == "TIME-OF-DAY") tag = 32;
-                else if (std::string(keyword) == "DATE-TIME") tag = 33;
-                else if (std::string(keyword) == "DURATION") tag = 34;
-                else if (std::string(keyword) == "OID-IRI") tag = 35;
-                else if (std::string(keyword) == "RELATIVE-OID-IRI") tag = 36;
-            }
             bool string_form = node->form == FORM_STRING || node->form == FORM_USEFUL_TIME || node->form == FORM_TIME;
             *matched = string_form && int32_t(node->payload[0].code) == tag;
         } else if (form == FORM_SEQUENCE) {
@@ -371,6 +385,9 @@ const name_atom* target_matches(const encoding_target* target, type_node* type, 
         }
         return nullptr;
     }
+    case TARGET_IMPORTS:
+        *matched = imported_from != nullptr && imported_from->name == target->data1.name;
+        return nullptr;
     default:
         return nullptr;
     }
@@ -378,7 +395,7 @@ const name_atom* target_matches(const encoding_target* target, type_node* type, 
 
 void match_section_targets(type_node* type, const type_node* parent, module_record* module,
                            encoding_control_section* section, instruction_set* set, const walk_path& path,
-                           uint32_t mode, const std::string& text) {
+                           uint32_t mode, const module_record* imported_from, const std::string& text) {
     if (!(mode & (MODE_IMPORTED | MODE_INNER_REFERENCE)) && module_has_modified_encodings(module))
         set->flags |= SET_MODIFIED_ENCODINGS;
     if (section == nullptr) return;
@@ -386,7 +403,7 @@ void match_section_targets(type_node* type, const type_node* parent, module_reco
         if (target->state & TARGET_IGNORED) return;
         if ((mode & MODE_GOVERNOR) && target->form != TARGET_BUILT_IN && target->form != TARGET_IMPORTS) return;
         bool matched = false;
-        const name_atom* qualifier = target_matches(target, type, parent, path, mode, &matched);
+        const name_atom* qualifier = target_matches(target, type, parent, path, mode, imported_from, &matched);
         if (matched) add_instruction(type, set, instruction, qualifier, true, text.c_str());
     };
     if (section->index != nullptr && !path.steps.empty() && path.steps[0].kind == PATH_STEP_NAME) {
@@ -477,11 +494,12 @@ void add_prefixed_instructions(type_node* t, instruction_set* set, bool final) {
 // Attaching sets.
 
 // Puts the set on t: t's own prefix node, or a new one put in the slot in front of t.
-type_node* attach_instruction_set(type_node** slot, type_node* t, instruction_set* set, bool final) {
+type_node* attach_instruction_set(type_node** slot, type_node* t, instruction_set* set, bool final,
+                                  module_record* module) {
     type_node* node = t;
     if (t->form != FORM_ENCODING_PREFIXED) {
         node = new_type(FORM_ENCODING_PREFIXED);
-        node->module = t->module;
+        node->module = t->module != nullptr ? t->module : module;
         node->line = t->line;
         node->visit = t->visit;
         node->flags |= t->flags & (TYPE_FLAG_NOT_ENCODED | TYPE_FLAG_INSTRUCTIONS_SETTLED);
@@ -498,6 +516,17 @@ type_node* attach_instruction_set(type_node** slot, type_node* t, instruction_se
     return node;
 }
 
+// The compiler's own nodes (INTEGER, BOOLEAN ... written without anything else) are
+// shared by every place that writes the keyword alone: they carry no marks of a walk.
+bool shared_node(const type_node* t) {
+    return t->module == nullptr;
+}
+
+// Marks t as visited by the gathering walk (final).
+void mark_final(type_node* t) {
+    if (!shared_node(t)) t->flags |= TYPE_FLAG_FINAL_INSTRUCTIONS;
+}
+
 bool set_is_empty(const instruction_set* set) {
     return set == nullptr || (set->kinds == 0 && !(set->flags & SET_MODIFIED_ENCODINGS));
 }
@@ -507,6 +536,9 @@ struct walk_context {
     encoding_control_section* section;
     walk_path path;
     int32_t line = 0; // the line of the occurrence being walked (messages are placed there)
+    // While a reference to a type assignment of another module is collected: that
+    // module (ALL IMPORTS FROM targets of the section name it).
+    const module_record* imported_from = nullptr;
 };
 
 instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* parent, uint32_t mode);
@@ -526,15 +558,16 @@ instruction_set* collect_type_instructions(walk_context& context, type_node** sl
     if (t == base && base->form == FORM_REFERENCE && !stands_for_builtin(base) &&
         !(mode & (MODE_DEFINITION | MODE_COMPONENT)))
         mode |= MODE_INNER_REFERENCE;
-    match_section_targets(t, parent, context.module, context.section, set, context.path, mode, text);
+    match_section_targets(t, parent, context.module, context.section, set, context.path, mode,
+                          context.imported_from, text);
     add_prefixed_instructions(t, set, true);
     if (!instruction_sets_equal(set, inherited, true) && !set_is_empty(set)) {
-        attach_instruction_set(slot, t, set, true);
-        t->flags |= TYPE_FLAG_FINAL_INSTRUCTIONS;
+        attach_instruction_set(slot, t, set, true, context.module);
+        mark_final(t);
         return set;
     }
     free_instruction_set(set);
-    t->flags |= TYPE_FLAG_FINAL_INSTRUCTIONS;
+    mark_final(t);
     return inherited;
 }
 
@@ -595,13 +628,32 @@ instruction_set* walk_definition(walk_context& context, type_node* assignment, u
     return set;
 }
 
+// The final set of the alternative that a selection type selects: "A0124S" when the
+// selected type is no CHOICE, "A0126S" when it has no such alternative (both end the
+// compilation); none when the CHOICE is not known.
+instruction_set* selected_alternative_set(type_node* selection, const std::string& text, int32_t line) {
+    type_node* choice = selection->payload[1].type != nullptr ? resolve_type(selection->payload[1].type) : nullptr;
+    if (choice == nullptr) return nullptr;
+    if (choice->form != FORM_CHOICE)
+        report_error(ERROR_FATAL, 0, line, msg::A0124S, text.c_str());
+    for (component_record* c = choice->payload[0].component; c != nullptr; c = c->next)
+        if (c->kind == COMPONENT_NAMED_TYPE && c->name == selection->payload[0].name && c->type != nullptr)
+            return final_instruction_set(c->type);
+    report_error(ERROR_FATAL, 0, line, msg::A0126S, text.c_str(), atom_text(selection->payload[0].name));
+    return nullptr;
+}
+
 instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* parent, uint32_t mode) {
     type_node* t = slot != nullptr ? *slot : nullptr;
     if (t == nullptr || walk_depth > WALK_DEPTH_LIMIT) return nullptr;
     // Step 1: the base through tags, constraints and prefixes.
     type_node* base = t;
     instruction_set* noted = nullptr;
+    constraint_node* contents = nullptr; // a contents constraint that names a contained type
     for (int guard = 0; base != nullptr && guard < 256; ++guard) {
+        if (base->form == FORM_CONSTRAINED && contents == nullptr)
+            for (constraint_node* e = base->payload[0].constraint; e != nullptr && contents == nullptr; e = e->next)
+                if (e->kind == CONSTRAINT_CONTENTS && e->operand[0].type != nullptr) contents = e;
         if (base->form == FORM_TAGGED || base->form == FORM_CONSTRAINED) {
             base = base->payload[1].type;
         } else if (base->form == FORM_ENCODING_PREFIXED) {
@@ -612,8 +664,11 @@ instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* 
         }
     }
     if (base == nullptr) return nullptr;
+    // A wrapper visited before gives the set found on it; a type visited before (a
+    // reference met again, an assignment's node used as another's definition) is
+    // collected again for this place, without walking its components again.
     bool visited = (t->flags & (TYPE_FLAG_INSTRUCTIONS_SETTLED | TYPE_FLAG_FINAL_INSTRUCTIONS)) != 0;
-    if (visited) return noted != nullptr ? noted : final_instruction_set(base);
+    if (visited && t != base) return noted != nullptr ? noted : final_instruction_set(base);
     if (t->visit == VISIT_GATHERING || base->visit == VISIT_GATHERING) return noted;
     int8_t saved_visit = t->visit;
     int8_t saved_base_visit = base->visit;
@@ -623,9 +678,17 @@ instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* 
     std::string text = (mode & MODE_GOVERNOR) ? std::string(type_name_for_messages(t)) : path_text(context.path);
 
     instruction_set* inherited = nullptr;
-    if (base->form == FORM_REFERENCE && !stands_for_builtin(base)) {
+    const module_record* saved_imported = context.imported_from;
+    context.imported_from = nullptr;
+    if (base->form == FORM_SELECTION) {
+        inherited = selected_alternative_set(base, text, context.line);
+    } else if (base->form == FORM_REFERENCE && !stands_for_builtin(base)) {
         type_node* assignment = assignment_of(base);
-        if (assignment != nullptr && assignment != t && assignment->visit != VISIT_GATHERING)
+        if (assignment != nullptr && assignment->module != nullptr && assignment->module != context.module)
+            context.imported_from = assignment->module;
+        // The assignment's own node may stand in the slot (a definition that is a
+        // plain reference points to the assignment it names).
+        if (assignment != nullptr && (assignment == t || assignment->visit != VISIT_GATHERING))
             inherited = walk_definition(context, assignment, mode);
     } else if (base->form == FORM_PARAMETERIZED && !gathering_phase() && base->payload[0].type != nullptr) {
         walk_context inner{context.module, nullptr, context.path, context.line};
@@ -633,7 +696,15 @@ instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* 
     }
 
     instruction_set* set = collect_type_instructions(context, slot, t, base, parent, inherited, mode, text);
-    walk_components(context, base, set, mode);
+    context.imported_from = saved_imported;
+    if (!visited) {
+        if (contents != nullptr) {
+            context.path.steps.push_back(walk_step{PATH_STEP_STAR, nullptr, 0});
+            apply_walk(context, &contents->operand[0].type, *slot, mode & (MODE_GOVERNOR | MODE_PARAMETERIZED_BODY));
+            context.path.steps.pop_back();
+        }
+        walk_components(context, base, set, mode);
+    }
     if (!(mode & MODE_ACTUAL_PARAMETER))
         check_instruction_set(*slot, const_cast<type_node*>(parent), set, text.c_str(), context.line);
 
@@ -663,15 +734,55 @@ void check_control_namespaces(module_list_cell* modules) {
     }
 }
 
+// The governor of a value assignment, unless it is a plain reference to a type of the
+// specification (whose own assignment is walked): built-in and imported-types targets
+// apply to it, and messages name the type.
+void walk_value_governor(module_record* module, encoding_control_section* section, name_atom* name,
+                         value_node* value) {
+    if (value == nullptr || value->type == nullptr || (value->flags & VALUE_FLAG_IMPORTED)) return;
+    if (value->module != nullptr && value->module != module) return;
+    type_node* governor = value->type;
+    if (governor->form == FORM_REFERENCE && !stands_for_builtin(governor)) return;
+    type_node* resolved = resolve_type(governor);
+    if (resolved != nullptr && resolved->form == FORM_CLASS) return;
+    walk_context context{module, section, walk_path{}, value->line};
+    context.path.module = module->name;
+    context.path.steps.push_back(walk_step{PATH_STEP_NAME, name, 0});
+    walk_depth = 0;
+    apply_walk(context, &value->type, nullptr, MODE_GOVERNOR);
+}
+
 } // namespace
+
+void apply_instructions_on_demand(type_node** slot) {
+    if (slot == nullptr || *slot == nullptr) return;
+    module_record* module = (*slot)->module;
+    if (module == nullptr) return;
+    int saved_phase = phase_number;
+    phase_number = PHASE_ENCODING_INSTRUCTIONS;
+    walk_context context{module, module_xer_section(module), walk_path{}, (*slot)->line};
+    context.path.module = module->name;
+    const char* name = type_name_for_messages(*slot);
+    context.path.steps.push_back(walk_step{PATH_STEP_NAME, intern_name(name != nullptr ? name : ""), 0});
+    walk_depth = 0;
+    apply_walk(context, slot, nullptr, MODE_DEFINITION);
+    phase_number = saved_phase;
+}
 
 void gather_module_instructions(module_record* module) {
     if (module == nullptr) return;
+    for (module_list_cell* m = module_list; m != nullptr; m = m->next)
+        note_definition_owners(m->module);
     encoding_control_section* section = module_xer_section(module);
     resolve_section_targets(section, module_list, module);
     for (module_assignment* a = module->assignments; a != nullptr; a = a->next) {
         name_binding* binding = a->binding;
-        if (binding == nullptr || binding->kind != BIND_TYPEREFERENCE) continue;
+        if (binding == nullptr) continue;
+        if (binding->kind == BIND_VALUEREFERENCE) {
+            walk_value_governor(module, section, a->name, static_cast<value_node*>(binding->definition));
+            continue;
+        }
+        if (binding->kind != BIND_TYPEREFERENCE) continue;
         auto* reference = static_cast<type_node*>(binding->definition);
         if (reference == nullptr) continue;
         if (reference->form != FORM_REFERENCE) {
@@ -690,6 +801,13 @@ void gather_module_instructions(module_record* module) {
         if (definition != nullptr)
             reference->flags |= definition->flags & (TYPE_FLAG_INSTRUCTIONS_SETTLED | TYPE_FLAG_FINAL_INSTRUCTIONS);
     }
+}
+
+void instruction_gathering_reset() {
+    definition_owners.clear();
+    control_namespace = nullptr;
+    asn1_namespace = nullptr;
+    walk_depth = 0;
 }
 
 void gather_encoding_instructions(module_list_cell* modules) {
@@ -731,11 +849,13 @@ instruction_set* final_instruction_set(type_node* type) {
             if (prefix_final_set(t) != nullptr) return prefix_final_set(t);
             t = t->payload[4].type;
             break;
+        case FORM_REFERENCE: {
+            type_node* assignment = assignment_of(t);
+            t = assignment != nullptr && assignment != t ? assignment->payload[1].type : t->payload[1].type;
+            break;
+        }
         case FORM_TAGGED:
         case FORM_CONSTRAINED:
-        case FORM_REFERENCE:
-            t = t->payload[1].type;
-            break;
         case FORM_CLASS_FIELD_TYPE:
             t = t->payload[1].type;
             break;
