@@ -197,28 +197,22 @@ bool xml_name_is_empty(const value_node* value) {
 const char* exer_apply_name(const instruction_set* set, const char* name, bool by_target) {
     if (!set || !name) return name;
     const encoding_instruction* chosen = nullptr;
-    for (const instruction_item* item = set->items; item; item = item->next) {
-        const encoding_instruction* i = item->instruction;
-        if (!i || (i->kind != INSTRUCTION_NAME && i->kind != INSTRUCTION_TEXT)) continue;
-        if (!set_has(set, i->kind)) continue;
-        bool applies;
-        if (!by_target) {
-            applies = i->kind == INSTRUCTION_NAME && !item->qualifiers;
-        } else {
-            applies = false;
-            for (const name_cell* q = item->qualifiers; q; q = q->next)
-                if (std::strcmp(atom_text(q->name), name) == 0) applies = true;
+    // The NAME items first, then (by target) the TEXT items; at most one may apply.
+    for (uint32_t kind : {uint32_t{INSTRUCTION_NAME}, uint32_t{INSTRUCTION_TEXT}}) {
+        if (kind == INSTRUCTION_TEXT && !by_target) break;
+        if (!set_has(set, kind)) continue;
+        for (const instruction_item* item = set->items; item; item = item->next) {
+            const encoding_instruction* i = item->instruction;
+            if (!i || i->kind != kind) continue;
+            bool applies = !by_target && !item->qualifiers;
+            for (const name_cell* q = by_target ? item->qualifiers : nullptr; q && !applies; q = q->next)
+                applies = std::strcmp(atom_text(q->name), name) == 0;
+            if (!applies) continue;
+            // A TEXT instruction that gives neither a value nor AS is ignored.
+            if (kind == INSTRUCTION_TEXT && !instruction_text_has_as(i) && !instruction_new_name(i)) continue;
+            if (chosen) exer_internal_error(EXER_FILE_CODE, CHECK_SECOND_NAME_ITEM);
+            chosen = i;
         }
-        if (!applies) continue;
-        // A TEXT instruction that gives neither a value nor AS is ignored.
-        if (i->kind == INSTRUCTION_TEXT && !instruction_text_has_as(i) && !instruction_new_name(i)) continue;
-        // NAME items come before TEXT items; a second applicable item of the same kind
-        // breaks an invariant of the instruction checks.
-        if (chosen) {
-            if (chosen->kind == i->kind) exer_internal_error(EXER_FILE_CODE, CHECK_SECOND_NAME_ITEM);
-            continue;
-        }
-        chosen = i;
     }
     if (!chosen) return name;
     if (value_node* text = instruction_new_name(chosen)) return exer_intern(xml_name_value_text(text));

@@ -31,6 +31,51 @@ protected:
     exer_type_record record_{};
 };
 
+// A set of NAME and TEXT items in the order given, each with its keyword and qualifier.
+struct name_item_spec {
+    uint32_t kind;
+    uint32_t keyword;
+    const char* qualifier; // none: the item applies to the type itself
+};
+instruction_set* name_set(std::vector<name_item_spec> specs) {
+    instruction_set* set = new_instruction_set();
+    instruction_item** tail = &set->items;
+    for (const auto& spec : specs) {
+        auto* i = new_record<encoding_instruction>();
+        i->kind = spec.kind;
+        i->a.number = spec.keyword;
+        if (spec.kind == INSTRUCTION_TEXT) i->b.number = 1; // AS
+        auto* item = new_record<instruction_item>();
+        item->instruction = i;
+        if (spec.qualifier) {
+            item->qualifiers = new_record<name_cell>();
+            item->qualifiers->name = intern_name(spec.qualifier);
+        }
+        *tail = item;
+        tail = &item->next;
+        set->kinds |= instruction_kind_bit(spec.kind);
+    }
+    return set;
+}
+
+TEST_F(XmlNameRules, NameItemsComeBeforeTextItemsWhateverTheirOrder) {
+    // Items of a set are kept in descending kind order: TEXT (12) before NAME (9).
+    instruction_set* set = name_set({{INSTRUCTION_TEXT, NEW_NAME_UPPERCASED, "blue"},
+                                     {INSTRUCTION_NAME, NEW_NAME_CAPITALIZED, "red"},
+                                     {INSTRUCTION_NAME, NEW_NAME_UPPERCASED, nullptr}});
+    EXPECT_STREQ(exer_apply_name(set, "red", true), "Red");
+    EXPECT_STREQ(exer_apply_name(set, "blue", true), "BLUE");
+    EXPECT_STREQ(exer_apply_name(set, "green", true), "green");
+    EXPECT_STREQ(exer_apply_name(set, "colour", false), "COLOUR"); // the type's own NAME
+    EXPECT_STREQ(exer_apply_name(nullptr, "x", false), "x");
+}
+
+TEST_F(XmlNameRules, TwoItemsForOneNameAreAnInternalError) {
+    instruction_set* set = name_set({{INSTRUCTION_TEXT, NEW_NAME_UPPERCASED, "red"},
+                                     {INSTRUCTION_NAME, NEW_NAME_CAPITALIZED, "red"}});
+    EXPECT_EXER_INTERNAL_ERROR(exer_apply_name(set, "red", true));
+}
+
 TEST_F(XmlNameRules, TheNaturalOrderNeedsNoTable) {
     gen_type* seq = use_order_sequence({{"a", 0}, {"b", 1}}, {{"a", make_type(GK_INTEGER)}, {"b", make_type(GK_BOOLEAN)}});
     EXPECT_EQ(exer_value_texts_of(seq, &record_), nullptr);
