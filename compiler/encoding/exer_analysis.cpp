@@ -84,11 +84,13 @@ constexpr uint32_t instruction_bits[INSTRUCTION_KIND_COUNT] = {
     /* WHITESPACE */ 0, // by its action
 };
 
+// The E-XER record of a generated type, or none.
 exer_type_record* record_of(const gen_type* type) {
     return type ? static_cast<exer_type_record*>(type->exer_record) : nullptr;
 }
 
-// Predicates of the tree walks.
+// Predicates of the tree walks: a SEQUENCE carrying USE-QNAME, a type carrying
+// USE-UNION, a type the decoder copies, a restricted type.
 bool is_qname_sequence(const gen_type* t) {
     return exer_kind_category(t->kind) == EXER_CAT_SEQUENCE && exer_carries(t, INSTRUCTION_USE_QNAME);
 }
@@ -112,6 +114,7 @@ bool character_content(const gen_type* t) {
     return exer_carries(t, INSTRUCTION_UNTAGGED) && simple_category(exer_kind_category(t->kind));
 }
 
+// True when the component is an attribute or the ANY-ATTRIBUTES wildcard.
 bool is_attribute(const gen_type* t) {
     return exer_carries(t, INSTRUCTION_ATTRIBUTE) || exer_carries(t, INSTRUCTION_ANY_ATTRIBUTES);
 }

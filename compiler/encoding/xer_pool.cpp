@@ -91,6 +91,7 @@ bool runs_equal(xer_pool* pool, const unsigned char* a, const unsigned char* b, 
     return true;
 }
 
+// The index word of a record (its first 32-bit word).
 int32_t& index_word(void* record) {
     return *static_cast<int32_t*>(record);
 }
