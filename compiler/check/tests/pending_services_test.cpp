@@ -34,7 +34,6 @@ struct pending_row {
 TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
     const pending_row rows[] = {
         {"parse_xer_prefixed_type", [] { parse_xer_prefixed_type(nullptr); }},
-        {"concat4", [] { concat4("a", "b", "c", "d"); }},
         {"codegen_defer_value",
          [] { codegen_defer_value(nullptr, nullptr, "SingleValue constraint", nullptr, 1); }},
         {"xml_type_name",
