@@ -115,8 +115,18 @@ slot_vector* slot_vector_new(int32_t n) {
     if (n < 0) return nullptr;
     slot_vector* vector = new_record<slot_vector>();
     vector->count = n;
-    vector->slots = zeroed_array<int32_t>(n);
+    vector->slots = zeroed_array<void*>(n);
     return vector;
+}
+
+named_item_table* named_item_table_new(int32_t n) {
+    if (n <= 0) return nullptr;
+    if (n > 0xFFFF) report_error(ERROR_FATAL, 0, checker.line, "%s", msg::C0113S);
+    named_item_table* table = new_record<named_item_table>();
+    table->marker = -1;
+    table->count = static_cast<uint16_t>(n);
+    table->items = zeroed_array<named_item>(n);
+    return table;
 }
 
 gen_value_array* gen_value_array_new(int32_t n) {

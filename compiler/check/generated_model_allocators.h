@@ -26,6 +26,9 @@ slot_list* slot_list_new(int32_t n);
 short_array* short_array_new(int32_t n);
 slot_vector* slot_vector_new(int32_t n);
 gen_value_array* gen_value_array_new(int32_t n);
+// A named-item table of n zeroed entries: marker -1, count n, extension count 0; none
+// for n <= 0. More than 65535 items end the compilation as an internal error.
+named_item_table* named_item_table_new(int32_t n);
 
 // The generated field of a component, or none (no component, no field index, or not
 // found in a sparse field array).

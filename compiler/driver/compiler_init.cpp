@@ -6,6 +6,7 @@
 
 #include "compiler/ast/tree_walkers.h"
 #include "compiler/directives/directive_keywords.h"
+#include "compiler/naming/representation_names.h"
 #include "compiler/driver/layer_hooks.h"
 #include "compiler/parse/macro_notation.h"
 #include "compiler/parse/xml_values.h"
@@ -143,7 +144,7 @@ void compiler_init(compiler_context* context, int word_count, char** words) {
     // Signal handlers: the library never installs any (handlers_installed stays false),
     // whatever -zdebug and -nosignalhandlers say; a crash is not turned into C0243S.
 
-    // PENDING: c_type_names_init belongs here.
+    representation_names_init();
     register_reserved_words(asn1_inputs);
     keyword_atoms_init();
     directive_table_init();

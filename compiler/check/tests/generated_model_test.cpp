@@ -100,7 +100,8 @@ TEST_F(GeneratedModelTest, FieldArraysHaveNoSlotAndContainersTheirCounts) {
     slot_vector* vector = slot_vector_new(4);
     EXPECT_EQ(vector->count, 4);
     EXPECT_EQ(vector->capacity, 0);
-    EXPECT_EQ(vector->slots[3], 0);
+    EXPECT_EQ(vector->slots[3], nullptr);
+    static_assert(sizeof(vector->slots[0]) == sizeof(gen_type*), "type vector slots hold pointers");
     EXPECT_EQ(slot_vector_new(0)->slots, nullptr);
     gen_value_array* values = gen_value_array_new(2);
     EXPECT_EQ(values->count, 2);
@@ -110,6 +111,55 @@ TEST_F(GeneratedModelTest, FieldArraysHaveNoSlotAndContainersTheirCounts) {
     EXPECT_EQ(shorts->slots, nullptr);
     EXPECT_EQ(short_array_count(shorts), 0u);
     EXPECT_EQ(short_array_new(0x1000000), nullptr) << "the count does not fit 24 bits";
+}
+
+TEST_F(GeneratedModelTest, NamedItemTablesStartMarkedAndEmpty) {
+    named_item_table* table = named_item_table_new(3);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->marker, -1);
+    EXPECT_EQ(table->count, 3);
+    EXPECT_EQ(table->extension_count, 0);
+    ASSERT_NE(table->items, nullptr);
+    EXPECT_EQ(table->items[2].name, nullptr);
+    EXPECT_EQ(table->items[2].flags, 0u);
+    EXPECT_EQ(named_item_table_new(0), nullptr);
+    EXPECT_EQ(named_item_table_new(-1), nullptr);
+}
+
+// The kind codes keep the numbers of the control table, and their run-time names are the
+// run-time's own.
+TEST_F(GeneratedModelTest, KindCodesNameTheRuntimeKinds) {
+    struct row {
+        int32_t kind;
+        const char* name;
+    };
+    const row rows[] = {
+        {GK_INTEGER, "INTEGER"},
+        {GK_BIT_STRING_PADDED_INT, "BIT STRING"},
+        {GK_BIT_STRING_VARYING_DLINKED, "BIT STRING"},
+        {GK_NULL, "NULL"},
+        {GK_REAL_MIXED, "REAL"},
+        {GK_SET_OF_UNBOUNDED, "SET OF"},
+        {GK_SEQUENCE_OF_DLINKED_PLUS, "SEQUENCE OF"},
+        {GK_OCTET_STRING_PADDED, "OCTET STRING"},
+        {GK_CHAR_STRING_NULLTERM_DLINKED, "Character String"},
+        {GK_OID_ENCODED, "OBJECT IDENTIFIER"},
+        {GK_RELATIVE_OID_ENCODED, "RELATIVE-OID"},
+        {GK_OPEN_TYPE_OBJHANDLE, "OpenType"},
+        {GK_CONTENTS_WRAPPER, "Contents Constraint"},
+        {GK_TIME, "TIME"},
+        {GK_SKIPPED, "*SKIPPED*"},
+        {GK_CLASS, "not in use"},
+        {GK_CHAR_STRING_ONECHAR, "not in use"},
+        {66, "not in use"},
+        {83, "not in use"},
+    };
+    for (const row& r : rows) EXPECT_STREQ(gen_kind_runtime_name(r.kind), r.name) << r.kind;
+    EXPECT_EQ(gen_kind_runtime_name(GK_OPEN_TYPE_DEFER_FLAGGED), nullptr) << "compiler-only code";
+    EXPECT_EQ(gen_kind_runtime_name(-1), nullptr);
+    EXPECT_EQ(GK_UNIVERSAL_STRING, 54);
+    EXPECT_EQ(GK_HUGE_INTEGER, 62);
+    EXPECT_EQ(GK_STORED_SEQUENCE_OF, 92);
 }
 
 TEST_F(GeneratedModelTest, TheModelHoldsItsArguments) {
