@@ -185,6 +185,15 @@ void register_reserved_words();
 // Reserves a built-in field name held in the slot (kind by the compatibility flags) and
 // checks it against the older names; a clash puts '_' in front of the built-in name.
 void reserve_builtin_field_name(const char** slot);
+// Reserves the built-in field names of the run-time's structures ("length", "value",
+// "choice", "u", "count", "next", "prev", "head", "tail"); each one that clashes gets '_'
+// in front of it in its representation-name slot.
+void register_builtin_field_names();
+// Settles one built-in structure's typedef name: unless the typedef name is registered,
+// every registered struct tag equal to `struct_tag` gets the typedef name in its slot,
+// the nodes remembered under the tag lose their leading '_' (unless badexternalprefix),
+// and `builtin_name` (when given) receives the typedef name.
+void settle_builtin_typedef_pair(const char* typedef_name, const char* struct_tag, const char** builtin_name);
 // The struct tag under which an OBJHANDLE-style qualifier name is remembered, or none.
 const char* objhandle_tag_of(const char* qualifier_name);
 // Calls `visit` for every node remembered with the struct tag (qualified with a name that

@@ -11,6 +11,7 @@
 #include "compiler/basic/string_arena.h"
 #include "compiler/naming/name_registry.h"
 #include "compiler/naming/name_registry_state.h"
+#include "compiler/naming/representation_names.h"
 
 namespace {
 
@@ -143,4 +144,44 @@ char* concat4(const char* a, const char* b, const char* c, const char* d) {
 
 char* join_with_underscore(const char* a, const char* b) {
     return concat4(a, "_", b, "");
+}
+
+// --- Built-in field and typedef names --------------------------------------------------------
+
+namespace {
+
+// Shifts the text in the mentioned node's slot by one character (its leading '_' goes).
+void drop_leading_underscore(name_node* node, void*) {
+    if (node->slot != nullptr && *node->slot != nullptr && (*node->slot)[0] == '_') *node->slot = *node->slot + 1;
+}
+
+// Whether an active node of the current table holds the text.
+name_node* active_with_text(const char* text) {
+    name_node* node = registry_bucket(int32_t(name_hash(text) % NAME_BUCKETS));
+    for (; node != nullptr; node = node->bucket_next)
+        if (node_active(node) && std::strcmp(node->text, text) == 0) return node;
+    return nullptr;
+}
+
+} // namespace
+
+void settle_builtin_typedef_pair(const char* typedef_name, const char* struct_tag, const char** builtin_name) {
+    if (!registry_exists() || typedef_name == nullptr || struct_tag == nullptr) return;
+    if (active_with_text(typedef_name) != nullptr) return;
+    name_node* node = registry_bucket(int32_t(name_hash(struct_tag) % NAME_BUCKETS));
+    for (; node != nullptr; node = node->bucket_next)
+        if (node_active(node) && node->slot != nullptr && std::strcmp(node->text, struct_tag) == 0)
+            *node->slot = typedef_name;
+    if (!compat_flag_on(compat::badexternalprefix))
+        for_each_objhandle_mention(struct_tag, drop_leading_underscore, nullptr);
+    if (builtin_name != nullptr) *builtin_name = typedef_name;
+}
+
+void register_builtin_field_names() {
+    static const repr_slot fields[] = {REPR_LENGTH, REPR_VALUE, REPR_CHOICE_FIELD, REPR_UNION_FIELD, REPR_COUNT,
+                                       REPR_NEXT,   REPR_PREV,  REPR_HEAD,         REPR_TAIL};
+    for (repr_slot slot : fields) {
+        if (slot == REPR_CHOICE_FIELD && compat_flag_on(compat::badunderscoreprefix)) continue;
+        reserve_builtin_field_name(&representation_names[slot]);
+    }
 }

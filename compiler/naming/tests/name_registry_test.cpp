@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compiler/ast/tests/types_fixture.h"
+#include "compiler/ast/type_info.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model_allocators.h"
@@ -215,7 +216,7 @@ TEST_F(NameRegistryTest, KeywordsOfCPlusPlusAreReservedOnlyForCPlusPlusOutput) {
     } rows[] = {{false, "M", "class"}, {true, "M", "M_class"}, {true, "", "class_1"}};
     for (const row& r : rows) {
         SCOPED_TRACE(r.expected);
-        options.internal = r.cplusplus ? internal_flag::cplusplus_names : 0;
+        options.internal = r.cplusplus ? uint32_t(internal_flag::cplusplus_names) : 0u;
         register_reserved_words();
         naming_scope* m = naming_scope_push(r.module);
         const char** type = named("class", NAME_TYPE, m);
