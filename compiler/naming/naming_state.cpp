@@ -1,6 +1,7 @@
 // The naming state that lives for a whole compilation, and its per-compilation reset.
 #include "compiler/naming/name_registry.h"
 #include "compiler/naming/name_registry_state.h"
+#include "compiler/naming/naming_model.h"
 #include "compiler/naming/naming_state.h"
 
 naming_compilation_state naming_state;
@@ -12,4 +13,13 @@ void naming_file_reset() {
     bool compound_chosen = naming_state.compound_nesting_chosen;
     naming_state = naming_compilation_state();
     naming_state.compound_nesting_chosen = compound_chosen;
+}
+
+naming_info* naming_of(const gen_type* type) {
+    if (type == nullptr) return nullptr;
+    return &naming_state.records[type];
+}
+
+void naming_records_reset() {
+    naming_state.records.clear();
 }

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "compiler/naming/naming_model.h"
 
 struct gen_type;
 
@@ -16,6 +19,7 @@ struct naming_compilation_state {
     int32_t letter_counter_b = 0;
     int32_t naming_mode = 0;
     std::vector<gen_type*> shared_types;
+    std::unordered_map<const gen_type*, naming_info> records; // see naming_model.h
 };
 
 extern naming_compilation_state naming_state;

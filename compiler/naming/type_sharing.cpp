@@ -1,0 +1,245 @@
+// Type sharing before names are given: the UseThis directive, automatic sharing of
+// types without a name of their own, and the comparison of two types' C
+// representations that both rely on.
+#include "compiler/naming/type_sharing.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "compiler/ast/directive_bits.h"
+#include "compiler/ast/module_record.h"
+#include "compiler/ast/type_info.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/basic/compat_flags.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/directives/absolute_references.h"
+#include "compiler/naming/name_registry.h"
+#include "compiler/naming/naming_kinds.h"
+#include "compiler/naming/naming_model.h"
+#include "compiler/naming/naming_state.h"
+
+namespace {
+
+bool texts_equal(const char* a, const char* b) {
+    if (a == nullptr || b == nullptr) return a == b;
+    return std::strcmp(a, b) == 0;
+}
+
+const char* reference_name(const gen_type* type) {
+    return type != nullptr && type->info != nullptr ? type->info->assigned_name : nullptr;
+}
+
+bool carries(const gen_type* type, int word, uint32_t bit) {
+    return type != nullptr && type->info != nullptr && (type->info->directives[word] & bit) != 0;
+}
+
+// The first ancestor (the type itself included) that has a reference name.
+const gen_type* named_ancestor(const gen_type* type) {
+    for (const type_info* info = type->info; info != nullptr; info = info->derived_from)
+        if (info->assigned_name != nullptr && info->generated != nullptr) return info->generated;
+    return type;
+}
+
+// Marks both types as under comparison for the life of one comparison step.
+class comparison_mark {
+public:
+    comparison_mark(const gen_type* a, const gen_type* b) : a_(naming_of(a)), b_(naming_of(b)) {
+        a_->comparing = b_->comparing = true;
+    }
+    ~comparison_mark() { a_->comparing = b_->comparing = false; }
+    comparison_mark(const comparison_mark&) = delete;
+    comparison_mark& operator=(const comparison_mark&) = delete;
+
+private:
+    naming_info* a_;
+    naming_info* b_;
+};
+
+bool same_fields(gen_type* a, gen_type* b, int mode, bool relaxed, bool allow_inline) {
+    const structure_info* sa = static_cast<const structure_info*>(a->detail);
+    const structure_info* sb = static_cast<const structure_info*>(b->detail);
+    if (sa == sb) return true;
+    if (sa == nullptr || sb == nullptr || sa->field_count != sb->field_count) return false;
+    const uint32_t kept = GEN_FIELD_OPTIONAL | GEN_FIELD_EXTENSION | GEN_FIELD_HAS_DEFAULT;
+    for (int32_t i = 0; i < sa->field_count; ++i) {
+        gen_field& fa = sa->fields[i];
+        gen_field& fb = sb->fields[i];
+        if ((fa.flags & kept) != (fb.flags & kept)) return false;
+        if (mode == SHARE_AUTOMATIC) {
+            // Automatic sharing copies the names instead of comparing them.
+        } else if (!texts_equal(fa.name, fb.name)) {
+            return false;
+        }
+        if (fa.type != fb.type && !same_c_representation(fa.type, fb.type, mode, relaxed, allow_inline))
+            return false;
+    }
+    if (mode == SHARE_AUTOMATIC)
+        for (int32_t i = 0; i < sa->field_count; ++i)
+            if (!texts_equal(sa->fields[i].name, sb->fields[i].name)) return false;
+    return true;
+}
+
+bool same_named_items(const gen_type* a, const gen_type* b) {
+    const named_item_table* ta = static_cast<const named_item_table*>(a->detail);
+    const named_item_table* tb = static_cast<const named_item_table*>(b->detail);
+    if (ta == tb) return true;
+    if (ta == nullptr || tb == nullptr || ta->count != tb->count) return false;
+    for (uint16_t i = 0; i < ta->count; ++i) {
+        if (!num_equal(&ta->items[i].value, &tb->items[i].value)) return false;
+        if (!texts_equal(ta->items[i].name, tb->items[i].name)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool same_c_representation(gen_type* a, gen_type* b, int mode, bool relaxed, bool allow_inline) {
+    if (a == b) return true;
+    if (a == nullptr || b == nullptr) return false;
+    if (naming_of(a)->comparing || naming_of(b)->comparing) return false;
+    comparison_mark mark(a, b);
+    if (carries(a, 1, DIR2_REMOVE) != carries(b, 1, DIR2_REMOVE)) return false;
+    bool excluded_a = (naming_of(a)->phase_flags & NAMING_EXCLUDED) != 0;
+    bool excluded_b = (naming_of(b)->phase_flags & NAMING_EXCLUDED) != 0;
+    if (excluded_a != excluded_b) return false;
+    if (flag_on(flag::splitForSharing) && a->module != b->module) return false;
+    const gen_type* na = named_ancestor(a);
+    const gen_type* nb = named_ancestor(b);
+    if (!relaxed && na != nb && !texts_equal(reference_name(na), reference_name(nb))) return false;
+    bool inline_a = carries(a, 0, DIR1_INLINE_TYPE);
+    bool inline_b = carries(b, 0, DIR1_INLINE_TYPE);
+    if (inline_a || inline_b) {
+        if (compat_flag_on(compat::badSharingForTypesWithInlineTypeDir)) return false;
+        if (!(compat_flag_on(compat::ignoreInlineTypeDirForSharedTypes) && !relaxed) &&
+            !(inline_a && inline_b && allow_inline))
+            return false;
+    }
+    bool pointer_a = a->by_pointer != 0 || carries(a, 0, DIR1_POINTER);
+    bool pointer_b = b->by_pointer != 0 || carries(b, 0, DIR1_POINTER);
+    if (pointer_a != pointer_b) return false;
+    if (a->kind != b->kind) return false;
+    if (mode == SHARE_AUTOMATIC && !compat_flag_on(compat::v5_2typesharing) && reference_name(b) != nullptr &&
+        named_ancestor(b) == b)
+        return false;
+    if (mode != SHARE_AUTOMATIC && !relaxed) {
+        if (!texts_equal(na->info != nullptr ? na->info->typename_text : nullptr,
+                         nb->info != nullptr ? nb->info->typename_text : nullptr))
+            return false;
+    }
+    if (kind_is_list(a->kind)) {
+        gen_type* ea = static_cast<gen_type*>(a->detail);
+        gen_type* eb = static_cast<gen_type*>(b->detail);
+        if (ea == a || eb == b) return ea == a && eb == b;
+        return ea == eb || same_c_representation(ea, eb, mode, relaxed, allow_inline);
+    }
+    if (kind_is_structure(a->kind)) return same_fields(a, b, mode, relaxed, allow_inline);
+    if (kind_has_named_items(a) || kind_has_named_items(b)) {
+        if (!kind_has_named_items(a) || !kind_has_named_items(b)) return false;
+        return same_named_items(a, b);
+    }
+    return a->c_size == b->c_size && a->bound == b->bound && a->int_size == b->int_size;
+}
+
+namespace {
+
+// Shares `other` with the representative; true when it was shared.
+bool try_share(gen_type* representative, gen_type* other, int mode) {
+    bool allow_inline = !flag_on(flag::helperNames) && !cplusplus_names_in_force();
+    if (!same_c_representation(representative, other, mode, true, allow_inline)) return false;
+    naming_info* o = naming_of(other);
+    o->representative = representative;
+    o->sharing_state |= SHARING_SHARED;
+    naming_info* r = naming_of(representative);
+    if (r->sharing_state == 0) r->sharing_state = SHARING_REPRESENTATIVE;
+    return true;
+}
+
+// UseThis: every type whose UseThis directive names another type shares that type's
+// representation when it is the same; otherwise "C0567W" and the type keeps its own.
+void share_by_use_this(codegen_model* model) {
+    slot_vector* types = model->types;
+    if (types == nullptr) return;
+    for (int32_t i = 0; i < types->count; ++i) {
+        gen_type* type = static_cast<gen_type*>(types->slots[i]);
+        if (type == nullptr || !carries(type, 1, DIR2_USE_THIS)) continue;
+        naming_info* n = naming_of(type);
+        if (n->use_this_target == nullptr && type->node != nullptr) {
+            type_node* named = follow_use_this(type->node);
+            if (named != nullptr && named != type->node && named->info != nullptr)
+                n->use_this_target = named->info->generated;
+        }
+        gen_type* target = n->use_this_target;
+        if (target == nullptr) continue;
+        if (target == type) {
+            n->sharing_state = SHARING_REPRESENTATIVE;
+            n->phase_flags |= NAMING_TYPEDEF_NEEDED;
+            continue;
+        }
+        if (n->representative == nullptr) n->representative = target;
+        if (try_share(target, type, SHARE_USE_THIS)) continue;
+        report_warning(0, type->line, msg::C0567W, reference_name(type) != nullptr ? reference_name(type) : "",
+                       reference_name(target) != nullptr ? reference_name(target) : "");
+        n->use_this_target = nullptr;
+        n->representative = nullptr;
+        n->sharing_state = 0;
+        type->info->directives[1] &= ~DIR2_USE_THIS;
+        type->info->explicit_directives[1] &= ~DIR2_USE_THIS;
+    }
+}
+
+// Whether a type takes part in automatic sharing.
+bool sharing_candidate(gen_type* type) {
+    if (type == nullptr || type->info == nullptr) return false;
+    naming_info* n = naming_of(type);
+    if (n->representative != nullptr) return false;
+    if (reference_name(type) != nullptr) return false;
+    if (type->info->derived_from != nullptr) return false;
+    if ((type->flags & GEN_TYPE_NAMED_REFERENCE) != 0) return false;
+    if (carries(type, 1, DIR2_REMOVE)) return false;
+    if ((n->phase_flags & NAMING_EXCLUDED) != 0) return false;
+    if (carries(type, 0, DIR1_INLINE_TYPE) && !compat_flag_on(compat::badSharingForTypesWithInlineTypeDir))
+        return false;
+    const char* base = name_group_of(type->kind).base;
+    if (std::strcmp(base, "_struct") == 0) return type->kind == 63 || type->kind == 74;
+    return kind_is_compound(type);
+}
+
+// Automatic sharing: types without a name of their own share the first earlier type of
+// their group with the same C representation.
+void share_automatically(codegen_model* model) {
+    if (compat_flag_on(compat::v5_1typesharing) && !flag_on(flag::helperNames)) return;
+    slot_vector* types = model->types;
+    if (types == nullptr) return;
+    std::vector<std::vector<gen_type*>> buckets(NAME_COUNTER_COUNT);
+    for (int32_t i = 0; i < types->count; ++i) {
+        gen_type* type = static_cast<gen_type*>(types->slots[i]);
+        if (!sharing_candidate(type)) continue;
+        name_counter group = name_group_of(type->kind).counter;
+        if (group == COUNTER_SEQ) group = COUNTER_SET;
+        bool shared = false;
+        for (gen_type* entry : buckets[size_t(group)]) {
+            if (try_share(entry, type, SHARE_AUTOMATIC)) {
+                naming_of(type)->phase_flags |= NAMING_SHARED_MEMBER;
+                shared = true;
+                break;
+            }
+        }
+        if (!shared) buckets[size_t(group)].push_back(type);
+    }
+}
+
+} // namespace
+
+void share_types(codegen_model* model) {
+    if (model == nullptr) return;
+    naming_state.naming_mode = SHARE_USE_THIS;
+    share_by_use_this(model);
+    naming_state.naming_mode = SHARE_AUTOMATIC;
+    if (!compat_flag_on(compat::nosharedtypes)) share_automatically(model);
+    naming_state.naming_mode = 0;
+}
