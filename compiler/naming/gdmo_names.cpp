@@ -118,7 +118,7 @@ void gdmo_read_names() {
     if (stream == nullptr) return;
     int32_t saved_line = current_token.line;
     set_current_input(stream, file_name);
-    int32_t first_line = current_token.line + 1;
+    int32_t first_line = current_token.line;
     next_token();
     const char* tail = nullptr;
     if (current_token.code == TK_DIRECTIVE_START) {
@@ -177,13 +177,14 @@ std::string external_name() {
     return name.empty() ? "_" : name;
 }
 
-// The defining type of a type reference chain (a chain is bounded by the number of
-// steps it may take, so a cycle ends).
+// Along a chain of type references: the first type that has a typedef name, else the
+// last one reached (a chain is bounded by the number of steps it may take, so a cycle
+// ends).
 type_node* defining_type(type_node* type) {
-    for (int steps = 0; type != nullptr && type->form == FORM_REFERENCE && steps < 100000; ++steps) {
-        type_node* next = type->payload[1].type;
-        if (next == nullptr) break;
-        type = next;
+    for (int steps = 0; type != nullptr && steps < 100000; ++steps) {
+        if (type->info != nullptr && type->info->c_name != nullptr) return type;
+        if (type->form != FORM_REFERENCE || type->payload[1].type == nullptr) break;
+        type = type->payload[1].type;
     }
     return type;
 }

@@ -93,7 +93,7 @@ void check_user_functions(codegen_model* model) {
         const char* word = kind_text(entry->kind);
         const char* name = entry->function_name != nullptr ? entry->function_name : "";
         if (used.find(entry) == used.end()) {
-            if (word != nullptr) report_warning(0, 0, msg::C1132W, word, name, word);
+            if (word != nullptr) report_warning(PRINT_NO_LOCATION, 0, msg::C1132W, word, name, word);
             *link = entry->next;
             continue;
         }

@@ -15,6 +15,8 @@
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/check/representation_directives.h"
+#include "compiler/lex/input_stack.h"
+#include "compiler/lex/source_lines.h"
 #include "compiler/naming/name_registry.h"
 #include "compiler/naming/naming.h"
 #include "compiler/naming/naming_model.h"
@@ -24,6 +26,10 @@ class NamingTest : public TypesTest {
 protected:
     void SetUp() override {
         TypesTest::SetUp();
+        // An earlier whole compilation of the process left its input list and stack.
+        source_lines_reset();
+        set_input_file_list(nullptr);
+        input_stack_reset();
         naming_file_reset();
         representation_names_init();
         user_function_list = nullptr;
