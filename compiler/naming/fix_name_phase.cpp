@@ -17,6 +17,7 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/naming/context_names.h"
 #include "compiler/naming/gdmo_names.h"
 #include "compiler/naming/member_names.h"
 #include "compiler/naming/name_registry.h"
@@ -390,6 +391,7 @@ void fix_name_phase(codegen_model* model) {
     if (options.gdmo_input_name != nullptr) gdmo_read_names();
 
     qualify_all_names();
+    if (flag_on(flag::helperNames)) give_context_names(model);
     if (flag_on(flag::shortenNames)) shorten_all_names();
     number_all_conflicts();
     registry_use_secondary(true);

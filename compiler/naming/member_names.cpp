@@ -124,6 +124,7 @@ void name_struct_fields_in(gen_type* type, naming_scope* scope, bool choice) {
             if (optional_count > 32)
                 add_derived_name(representation_names[REPR_SUFFIX_PRESENT_BYTE], NAME_CONSTANT, scope, member);
         }
+        check_helper_macro(field, type, scope != nullptr ? scope->name : nullptr);
         name_nested_members(field);
     }
 }

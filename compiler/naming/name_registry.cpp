@@ -343,17 +343,15 @@ bool check_name_conflicts(name_node* node, name_resolver resolver) {
 
 void registry_file_reset() {
     // The tables lived in the heap of an earlier compilation, which is gone: forget them.
-    registry.main = registry.secondary = registry.current = nullptr;
-    registry.prefix = nullptr;
-    registry.prefix_length = 0;
-    registry.rename_counter = 1;
-    registry.scope_serial = 0;
-    registry.builtin = false;
-    registry.member_pass = false;
-    registry.passes_needed = false;
-    registry.scope_top = nullptr;
-    registry.scope_stack.clear();
-    registry.all_scopes.clear();
-    registry.objhandle_mentions.clear();
-    registry.shared_bit_hook = nullptr;
+    registry = registry_state();
+}
+
+std::vector<name_node*> name_family(name_node* node) {
+    std::vector<name_node*> members;
+    name_node* m = node;
+    do {
+        members.push_back(m);
+        m = m->family_next;
+    } while (m != node && m != nullptr);
+    return members;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct gen_type;
 struct name_node;
@@ -156,6 +157,8 @@ name_node* find_registered_name(const char** slot);
 
 // --- Conflicts and their resolution ---------------------------------------------------------
 
+// The members of a node's family (a ring) in ring order, starting at the node.
+std::vector<name_node*> name_family(name_node* node);
 // Whether two nodes clash in generated code (equal texts, and the kind rules).
 bool names_conflict(const name_node* a, const name_node* b);
 // A resolver receives the node that was found in conflict.

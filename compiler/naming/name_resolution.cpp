@@ -14,16 +14,6 @@
 
 namespace {
 
-// The members of a node's family in ring order, starting at the node.
-std::vector<name_node*> family_of(name_node* node) {
-    std::vector<name_node*> members;
-    name_node* m = node;
-    do {
-        members.push_back(m);
-        m = m->family_next;
-    } while (m != node && m != nullptr);
-    return members;
-}
 
 // Makes a node that replaces `old` with a new text: same slot, kind, owner, scopes and
 // marks; the old node loses its active flag; the new one is inserted and its text written
@@ -70,7 +60,7 @@ std::string qualifier_key(const name_node* n) {
 // The family member with the shortest text (the first found on a tie, starting at n).
 name_node* shortest_member(name_node* n) {
     name_node* base = n;
-    for (name_node* m : family_of(n))
+    for (name_node* m : name_family(n))
         if (std::strlen(m->text) < std::strlen(base->text)) base = m;
     return base;
 }
@@ -79,14 +69,14 @@ name_node* shortest_member(name_node* n) {
 // family): such a text is never renamed, the names that clash with it are.
 bool pure_reservation(name_node* n) {
     if (n->kind != NAME_RESERVED) return false;
-    for (name_node* m : family_of(n))
+    for (name_node* m : name_family(n))
         if (m->slot != nullptr) return false;
     return true;
 }
 
 // Takes away the active flag of the node and of every member of its family.
 void deactivate_family(name_node* n) {
-    for (name_node* m : family_of(n))
+    for (name_node* m : name_family(n))
         m->flags &= ~NAME_ACTIVE;
 }
 
@@ -102,7 +92,7 @@ void rename_with_number(name_node* n) {
     if (!registry.member_pass && (!numbered_before || pending(base) || base->qualifier == nullptr)) {
         // Older clashing names are numbered first, so a set of clashing names is numbered
         // oldest first.
-        for (name_node* m : family_of(base)) {
+        for (name_node* m : name_family(base)) {
             for (name_node* x = m->bucket_next; x != nullptr; x = x->bucket_next) {
                 if (!node_active(x) || (x->flags & NAME_SUPERSEDED) != 0 || pure_reservation(x)) continue;
                 if (!(x->number_suffix == 0 || pending(x) || x->qualifier == nullptr)) continue;
@@ -135,7 +125,7 @@ void rename_with_number(name_node* n) {
     int32_t suffix_length = int32_t(appended.size());
 
     std::vector<name_node*> renamed;
-    for (name_node* m : family_of(base)) {
+    for (name_node* m : name_family(base)) {
         if (!node_active(m)) continue;
         size_t own = std::strlen(m->text);
         std::string suffix = own > old_length ? std::string(m->text + old_length) : std::string();
@@ -219,7 +209,7 @@ void qualify_name(name_node* n) {
     bool decoupled = compat_flag_on(compat::nodecouplednames);
     bool give_way = false;
     if (!decoupled) {
-        for (name_node* f : family_of(n)) {
+        for (name_node* f : name_family(n)) {
             for (name_node* x = f->bucket_next; x != nullptr; x = x->bucket_next) {
                 if (!node_active(x) || !node_active(f) || std::strcmp(x->text, f->text) != 0) continue;
                 if (f == n) {
@@ -258,7 +248,7 @@ void qualify_name(name_node* n) {
     n->flags &= ~NAME_MARKED;
 
     // Leading qualifier scopes with an empty name are skipped for the whole family.
-    std::vector<name_node*> members = family_of(n);
+    std::vector<name_node*> members = name_family(n);
     for (name_node* m : members)
         while (m->qualifier != nullptr && m->qualifier->name[0] == '\0')
             m->qualifier = m->qualifier->outer;
@@ -392,7 +382,7 @@ static void shorten_family(name_node* n) {
     name_node* base = shortest_member(n);
     size_t base_length = std::strlen(base->text);
     int32_t extra = 0;
-    std::vector<name_node*> members = family_of(base);
+    std::vector<name_node*> members = name_family(base);
     for (name_node* m : members) {
         int32_t diff = int32_t(std::strlen(m->text)) - int32_t(base_length);
         if (diff > extra) extra = diff;

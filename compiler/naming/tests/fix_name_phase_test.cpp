@@ -243,6 +243,31 @@ TEST_F(FixNamePhaseTest, ASecondCompilationStartsItsNamesAfresh) {
     EXPECT_EQ(plain[0], "(none)");
 }
 
+TEST_F(FixNamePhaseTest, HelperNamesGiveNestedTypesTheirContextNames) {
+    set_flag(flag::helperNames, true);
+    module_record* m = module("M");
+    gen_type* street = with_fields(type(GK_SEQUENCE, nullptr, m), {{"no", type(GK_INTEGER, nullptr, m), false}});
+    gen_type* addr = with_fields(type(GK_SEQUENCE, nullptr, m), {{"street", street, false}});
+    gen_type* person = with_fields(type(GK_SEQUENCE, "Person", m), {{"addr", addr, false}});
+    fix_name_phase(model_of({street, addr, person}));
+    set_flag(flag::helperNames, false);
+    EXPECT_EQ(c_name(person), "Person");
+    EXPECT_EQ(c_name(addr), "Person_addr");
+    EXPECT_EQ(c_name(street), "Person_addr_street");
+}
+
+TEST_F(FixNamePhaseTest, HelperMacroOnAComponentIsCheckedWhileMembersAreNamed) {
+    set_flag(flag::helperNames, true);
+    module_record* m = module("M");
+    gen_type* part = with_fields(type(GK_SEQUENCE, nullptr, m), {{"x", type(GK_INTEGER, nullptr, m), false}});
+    part->info->directives[1] |= DIR2_HELPER_MACRO;
+    gen_type* whole = with_fields(type(GK_SEQUENCE, "Whole", m), {{"part", part, false}});
+    fix_name_phase(model_of({part, whole}));
+    set_flag(flag::helperNames, false);
+    EXPECT_NE(messages().find("C1154W"), std::string::npos) << messages();
+    EXPECT_NE(messages().find("'part' within the typereference 'Whole'"), std::string::npos) << messages();
+}
+
 TEST_F(FixNamePhaseTest, ModulePrefixesAreMadeUniqueIgnoringCase) {
     EXPECT_STREQ(unique_module_prefix("Mod"), "Mod");
     EXPECT_STREQ(unique_module_prefix("mod"), "mod_2");
