@@ -268,6 +268,46 @@ TEST_F(FixNamePhaseTest, HelperMacroOnAComponentIsCheckedWhileMembersAreNamed) {
     EXPECT_NE(messages().find("'part' within the typereference 'Whole'"), std::string::npos) << messages();
 }
 
+TEST_F(FixNamePhaseTest, NestedListTypesAreNumberedByTheirKindsCounter) {
+    module_record* m = module("M");
+    gen_type* first = type(GK_SEQUENCE_OF_LINKED, nullptr, m);
+    first->detail = type(GK_INTEGER, nullptr, m);
+    gen_type* second = type(GK_SEQUENCE_OF_LINKED, nullptr, m);
+    second->detail = type(GK_BOOLEAN, nullptr, m);
+    gen_type* seq = with_fields(type(GK_SEQUENCE, "S", m), {{"a", first, false}, {"b", second, false}});
+    first->order = 0;
+    second->order = 1;
+    seq->order = 2;
+    fix_name_phase(model_of({first, second, seq}));
+    EXPECT_EQ(c_name(first), "_seqof1");
+    EXPECT_EQ(c_name(second), "_seqof2");
+}
+
+TEST_F(FixNamePhaseTest, FullNamesPutTheModuleBeforeValueNames) {
+    set_flag(flag::zfullnames, true);
+    codegen_model* model = model_of({});
+    model->values = gen_value_array_new(1);
+    model->values->values[0].name = "v";
+    model->values->values[0].type = type(GK_INTEGER, "T", module("M"));
+    fix_name_phase(model);
+    set_flag(flag::zfullnames, false);
+    EXPECT_STREQ(model->values->values[0].name2, "M__v");
+}
+
+TEST_F(FixNamePhaseTest, SplitForSharingKeepsTypesOfTwoModulesApart) {
+    set_flag(flag::splitForSharing, true);
+    module_record* a = module("A");
+    module_record* b = module("B");
+    gen_type* first = with_fields(type(GK_SEQUENCE, nullptr, a), {{"x", type(GK_INTEGER, nullptr, a), false}});
+    gen_type* second = with_fields(type(GK_SEQUENCE, nullptr, b), {{"x", type(GK_INTEGER, nullptr, b), false}});
+    gen_type* ta = with_fields(type(GK_SEQUENCE, "TA", a), {{"p", first, false}});
+    gen_type* tb = with_fields(type(GK_SEQUENCE, "TB", b), {{"q", second, false}});
+    fix_name_phase(model_of({first, second, ta, tb}));
+    set_flag(flag::splitForSharing, false);
+    EXPECT_EQ(naming_of(second)->representative, nullptr);
+    EXPECT_NE(c_name(first), c_name(second));
+}
+
 TEST_F(FixNamePhaseTest, ModulePrefixesAreMadeUniqueIgnoringCase) {
     EXPECT_STREQ(unique_module_prefix("Mod"), "Mod");
     EXPECT_STREQ(unique_module_prefix("mod"), "mod_2");
