@@ -14,3 +14,11 @@ struct gen_value;
 // bound"); `flag` counts it as a named (non-zero) or unnamed deferred value.
 void codegen_defer_value(value_node* value, gen_value** slot, const char* name, type_node* type,
                          int32_t flag);
+
+struct num_value;
+struct gen_type;
+
+// Sizes the C integer of a generated INTEGER type for one value: raises its C size and
+// type name to hold the value unless the size is fixed (by a size directive or a value
+// constraint), unsigned for kind 55.
+void fit_integer_ctype(num_value* value, gen_type* type, bool fixed, bool is_unsigned);

@@ -1,16 +1,14 @@
-// PENDING: representation builder and codegen phase. Until it is built every service of this header ends the
-// compilation through the fatal exit, naming the missing service.
+// PENDING: the codegen phase's scan for nested kinds and its per-compilation reset.
+// Until they are built the scan ends the compilation through the fatal exit; the reset
+// clears the representation builder's state, the only state of the phase built so far.
 #include "compiler/codegen/representation_builder.h"
 
 #include "compiler/basic/unavailable_service.h"
-
-gen_type* gen_type_for(type_node*, const char*, bool) {
-    service_not_available("gen_type_for");
-}
 
 void mark_special_field_kinds(gen_type*, uint8_t*) {
     service_not_available("mark_special_field_kinds");
 }
 
-// The state of the codegen phase does not exist yet, so there is nothing to clear.
-void codegen_reset() {}
+void codegen_reset() {
+    representation_builder_reset();
+}

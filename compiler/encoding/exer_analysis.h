@@ -4,3 +4,10 @@
 // Creates the analysis' pools and tables for a new compilation (the per-compilation
 // reset).
 void exer_reset();
+
+struct type_node;
+
+// Registers a type whose generated type was just built: {node, identifier} in the type
+// registry (identifier: the component or type-reference name, or none), its
+// DEFAULT-FOR-EMPTY value, and a deleted exer_type_record linked from its gen_type.
+void exer_register_type(type_node* type, const char* identifier);
