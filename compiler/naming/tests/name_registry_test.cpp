@@ -11,6 +11,7 @@
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/basic/string_arena.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/naming/name_registry.h"
 #include "compiler/naming/naming_state.h"
@@ -21,6 +22,7 @@ class NameRegistryTest : public TypesTest {
 protected:
     void SetUp() override {
         TypesTest::SetUp();
+        string_arena_init(); // the arena's chunks went with the heap of the previous test
         naming_file_reset();
         naming_reset();
     }

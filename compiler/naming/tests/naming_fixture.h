@@ -12,6 +12,7 @@
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/basic/string_arena.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/check/representation_directives.h"
@@ -30,6 +31,7 @@ protected:
         source_lines_reset();
         set_input_file_list(nullptr);
         input_stack_reset();
+        string_arena_init(); // the arena's chunks went with the heap of the previous test
         naming_file_reset();
         representation_names_init();
         user_function_list = nullptr;
