@@ -17,7 +17,10 @@
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/ast/constraint_node.h"
 #include "compiler/directives/absolute_references.h"
+#include "compiler/directives/definition_paths.h"
+#include "compiler/directives/directive_records.h"
 #include "compiler/naming/name_registry.h"
 #include "compiler/naming/naming_kinds.h"
 #include "compiler/naming/naming_model.h"
@@ -159,6 +162,72 @@ bool try_share(gen_type* representative, gen_type* other, int mode) {
     return true;
 }
 
+// The directive element that gives the type its UseThis target, through its chain of
+// constraint wrappers (bounded, so that a malformed chain ends), or none.
+const constraint_node* use_this_directive(const type_node* type) {
+    for (int i = 0; type != nullptr && type->form == FORM_CONSTRAINED && i < 10000; ++i) {
+        for (const constraint_node* e = type->payload[0].constraint; e != nullptr; e = e->next)
+            if (e->kind == CONSTRAINT_DIRECTIVES && (e->directive.given[1] & DIR2_USE_THIS) != 0) return e;
+        type = type->payload[1].type;
+    }
+    return nullptr;
+}
+
+// The node that carries the type's UseThis directive: the type's node, or the type a
+// type reference stands for (bounded, so that a cycle ends).
+type_node* use_this_holder(type_node* node) {
+    for (int i = 0; node != nullptr && i < 10000; ++i) {
+        if (use_this_directive(node) != nullptr) return node;
+        if (node->form != FORM_REFERENCE) return nullptr;
+        node = node->payload[1].type;
+    }
+    return nullptr;
+}
+
+// The generated type of the model built for the node (its own record's, or one whose node
+// or type information is the node's), or none.
+gen_type* generated_for(type_node* node, const slot_vector* types) {
+    if (node->info != nullptr && node->info->generated != nullptr) return node->info->generated;
+    for (int32_t i = 0; types != nullptr && i < types->count; ++i) {
+        gen_type* g = static_cast<gen_type*>(types->slots[i]);
+        if (g == nullptr || g->node == nullptr) continue;
+        if (g->node == node || (node->info != nullptr && g->info == node->info)) return g;
+        // A type assignment's record stands for the type its reference names.
+        if (g->node->form == FORM_REFERENCE && g->node->payload[1].type == node) return g;
+    }
+    // A reference stands for the type it names.
+    if (node->form == FORM_REFERENCE && node->payload[1].type != nullptr && node->payload[1].type != node)
+        return generated_for(node->payload[1].type, types);
+    return nullptr;
+}
+
+// The generated type that the type's UseThis directive names, or none.
+gen_type* use_this_target_of(const gen_type* type, const slot_vector* types) {
+    type_node* holder = use_this_holder(type->node);
+    if (holder == nullptr) return nullptr;
+    type_node* named = follow_use_this(holder);
+    if (named == holder && type->module != nullptr) {
+        // The directive's target is not resolved yet: resolve it in the type's module.
+        type_node** target = nullptr;
+        resolve_use_this_target(type->module->assignments, holder, &target);
+        if (target != nullptr && *target != nullptr) named = *target;
+    }
+    if (named == nullptr || named == holder) return nullptr;
+    return generated_for(named, types);
+}
+
+// "C0567W" for a UseThis directive that was not applied: the texts of the directive's
+// two references (empty when the directive cannot be found), at its line.
+void usethis_rejected(const gen_type* type) {
+    type_node* holder = use_this_holder(type->node);
+    const constraint_node* e = holder != nullptr ? use_this_directive(holder) : nullptr;
+    const directive_record* record = e != nullptr ? e->directive.use_this_record : nullptr;
+    const char* first = record != nullptr && record->target != nullptr ? path_to_text(record->target, PATH_TEXT_FULL) : "";
+    const char* second =
+        e != nullptr && e->directive.use_this_path != nullptr ? path_to_text(e->directive.use_this_path, PATH_TEXT_FULL) : "";
+    report_warning(0, record != nullptr ? record->line : type->line, msg::C0567W, first, second);
+}
+
 // UseThis: every type whose UseThis directive names another type shares that type's
 // representation when it is the same; otherwise "C0567W" and the type keeps its own.
 void share_by_use_this(codegen_model* model) {
@@ -168,11 +237,7 @@ void share_by_use_this(codegen_model* model) {
         gen_type* type = static_cast<gen_type*>(types->slots[i]);
         if (type == nullptr || !carries(type, 1, DIR2_USE_THIS)) continue;
         naming_info* n = naming_of(type);
-        if (n->use_this_target == nullptr && type->node != nullptr) {
-            type_node* named = follow_use_this(type->node);
-            if (named != nullptr && named != type->node && named->info != nullptr)
-                n->use_this_target = named->info->generated;
-        }
+        if (n->use_this_target == nullptr) n->use_this_target = use_this_target_of(type, types);
         gen_type* target = n->use_this_target;
         if (target == nullptr) continue;
         if (target == type) {
@@ -182,8 +247,7 @@ void share_by_use_this(codegen_model* model) {
         }
         if (n->representative == nullptr) n->representative = target;
         if (try_share(target, type, SHARE_USE_THIS)) continue;
-        report_warning(0, type->line, msg::C0567W, reference_name(type) != nullptr ? reference_name(type) : "",
-                       reference_name(target) != nullptr ? reference_name(target) : "");
+        usethis_rejected(type);
         n->use_this_target = nullptr;
         n->representative = nullptr;
         n->sharing_state = 0;

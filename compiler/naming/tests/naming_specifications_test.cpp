@@ -68,13 +68,18 @@ void name_model(module_list_cell* modules) {
     named["count"] = text(representation_names[REPR_COUNT]);
 }
 
-std::map<std::string, std::string> name_text(const std::string& specification) {
+std::string last_messages;
+
+std::map<std::string, std::string> name_text(const std::string& specification,
+                                             const std::vector<std::string>& extra_words = {}) {
     temp_directory directory("naming_specifications");
     temp_directory::write_file("input.asn", specification);
-    captured_run run = run_with_stderr_captured(
-        {"-messageFormat", "emacs", "-norelaxedMode", "-root", directory.path() + "/input.asn"}, false, name_model,
-        compile_stop_point::global_check);
+    std::vector<std::string> words = {"-messageFormat", "emacs", "-norelaxedMode", "-root"};
+    words.insert(words.end(), extra_words.begin(), extra_words.end());
+    words.push_back(directory.path() + "/input.asn");
+    captured_run run = run_with_stderr_captured(words, false, name_model, compile_stop_point::global_check);
     EXPECT_EQ(run.result.errors, 0) << run.result.messages;
+    last_messages = run.result.messages;
     return named;
 }
 
@@ -128,6 +133,25 @@ TEST(NamingSpecifications, AnOptionalComponentReservesItsPresentConstant) {
     EXPECT_EQ(names["M.S.opt/member"], "S_opt");
     EXPECT_EQ(names["M.C.alt/member"], "C_alt");
     EXPECT_EQ(names["M.C.alt-chosen"], "alt_chosen");
+}
+
+TEST(NamingSpecifications, UseThisOnADifferentStructureNamesBothReferences) {
+    std::map<std::string, std::string> names = name_text(
+        "M DEFINITIONS ::= BEGIN\n"
+        "A ::= SEQUENCE { x INTEGER }\n"
+        "B ::= SEQUENCE { y BOOLEAN }\n"
+        "C ::= SEQUENCE { x INTEGER }\n"
+        "--<VYR.UseThis M.B M.A>--\n"
+        "--<VYR.UseThis M.C M.A>--\n"
+        "END\n",
+        {"-zemulatecompiler"});
+    EXPECT_NE(last_messages.find("C0567W: The VYR.UseThis directive was not applied to type 'M.B' because its C "
+                                 "representation differs from those of type 'M.A'."),
+              std::string::npos)
+        << last_messages;
+    EXPECT_EQ(last_messages.find("'M.C'"), std::string::npos) << last_messages;
+    EXPECT_EQ(names["M.A"], "A");
+    EXPECT_EQ(names["M.B"], "B");
 }
 
 } // namespace
