@@ -13,6 +13,8 @@
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
+#include "compiler/basic/compat_flags.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/codegen/representation_builder.h"
@@ -31,8 +33,28 @@ std::string text(const char* t) {
     return t != nullptr ? t : "(none)";
 }
 
+// Adds the nested component and element types of the type (before it, as the type order
+// puts them) and the type itself to the list, each once.
+void add_with_nested(gen_type* g, std::vector<gen_type*>& all, int depth) {
+    if (g == nullptr || depth > 100) return;
+    for (gen_type* seen : all)
+        if (seen == g) return;
+    if ((g->kind == GK_SEQUENCE || g->kind == GK_SET || g->kind == GK_CHOICE) && g->detail != nullptr) {
+        structure_info* s = static_cast<structure_info*>(g->detail);
+        for (int32_t i = 0; i < s->field_count; ++i)
+            add_with_nested(s->fields[i].type, all, depth + 1);
+    }
+    all.push_back(g);
+}
+
+// Whether the run names as the code-generating compilers do, whose defaults do not
+// include the library's "nosharedtypes".
+bool generating_defaults = false;
+
 void name_model(module_list_cell* modules) {
     named.clear();
+    if (generating_defaults)
+        options.compat_effective[compat::nosharedtypes / 32] &= ~(1u << (compat::nosharedtypes % 32));
     codegen_reset();
     std::vector<std::pair<std::string, gen_type*>> types;
     for (module_list_cell* cell = modules; cell != nullptr; cell = cell->next)
@@ -44,9 +66,12 @@ void name_model(module_list_cell* modules) {
             if (g->module == nullptr) g->module = cell->module;
             types.emplace_back(std::string(module_name_text(cell->module)) + "." + a->name->text, g);
         }
-    slot_vector* vector = slot_vector_new(int32_t(types.size()));
-    for (size_t i = 0; i < types.size(); ++i)
-        vector->slots[i] = types[i].second;
+    std::vector<gen_type*> all;
+    for (const auto& entry : types)
+        add_with_nested(entry.second, all, 0);
+    slot_vector* vector = slot_vector_new(int32_t(all.size()));
+    for (size_t i = 0; i < all.size(); ++i)
+        vector->slots[i] = all[i];
     codegen_model* model = codegen_model_new(vector, slot_list_new(0), 0);
     fix_name_phase(model);
     for (const auto& [key, g] : types) {
@@ -56,6 +81,8 @@ void name_model(module_list_cell* modules) {
             for (int32_t i = 0; i < s->field_count; ++i)
                 if (s->fields[i].name != nullptr) {
                     named[key + "." + s->fields[i].name] = text(s->fields[i].c_name);
+                    if (s->fields[i].type != nullptr && s->fields[i].type->info != nullptr)
+                        named[key + "." + s->fields[i].name + "/type"] = text(s->fields[i].type->info->c_name);
                     named[key + "." + s->fields[i].name + "/member"] = text(s->fields[i].c_name2);
                 }
         }
@@ -152,6 +179,28 @@ TEST(NamingSpecifications, UseThisOnADifferentStructureNamesBothReferences) {
     EXPECT_EQ(last_messages.find("'M.C'"), std::string::npos) << last_messages;
     EXPECT_EQ(names["M.A"], "A");
     EXPECT_EQ(names["M.B"], "B");
+}
+
+TEST(NamingSpecifications, TwoUnnamedEqualSequencesShareOneTypedef) {
+    generating_defaults = true;
+    std::map<std::string, std::string> names = name_text(
+        "M DEFINITIONS ::= BEGIN\n"
+        "A ::= SEQUENCE { p SEQUENCE { x INTEGER, y BOOLEAN } }\n"
+        "B ::= SEQUENCE { q SEQUENCE { x INTEGER, y BOOLEAN } }\n"
+        "C ::= SEQUENCE { r SEQUENCE { x INTEGER, z BOOLEAN } }\n"
+        "END\n");
+    EXPECT_EQ(names["M.A.p/type"], "_seq1");
+    EXPECT_EQ(names["M.B.q/type"], "_seq1");
+    EXPECT_EQ(names["M.C.r/type"], "_seq2");
+    // With the library's defaults nothing is shared.
+    generating_defaults = false;
+    names = name_text(
+        "M DEFINITIONS ::= BEGIN\n"
+        "A ::= SEQUENCE { p SEQUENCE { x INTEGER, y BOOLEAN } }\n"
+        "B ::= SEQUENCE { q SEQUENCE { x INTEGER, y BOOLEAN } }\n"
+        "END\n");
+    EXPECT_EQ(names["M.A.p/type"], "_seq1");
+    EXPECT_EQ(names["M.B.q/type"], "_seq2");
 }
 
 } // namespace
