@@ -256,6 +256,68 @@ void share_by_use_this(codegen_model* model) {
     }
 }
 
+// The parameterized definition a type node is an instance of (through references and
+// constraint wrappers, bounded), or none.
+const void* definition_key_of(const type_node* node) {
+    for (int i = 0; node != nullptr && i < 10000; ++i) {
+        if (node->form == FORM_PARAMETERIZED) return node->payload[1].assignment;
+        if (node->form != FORM_REFERENCE && node->form != FORM_CONSTRAINED) return nullptr;
+        node = node->payload[1].type;
+    }
+    return nullptr;
+}
+
+// Instances of one parameterized definition share one representation when they can: the
+// first instance of each definition represents the group; an instance that differs
+// dissolves the group (a UseThis type is rejected instead).
+void share_parameter_instances(codegen_model* model) {
+    if (compat_flag_on(compat::noparamtypesharing)) return;
+    slot_vector* types = model->types;
+    if (types == nullptr) return;
+    struct group {
+        const void* key;
+        gen_type* representative;
+    };
+    std::vector<group> groups;
+    for (int32_t i = 0; i < types->count; ++i) {
+        gen_type* type = static_cast<gen_type*>(types->slots[i]);
+        if (type == nullptr || type->info == nullptr || carries(type, 0, DIR1_INLINE_TYPE)) continue;
+        naming_info* n = naming_of(type);
+        if (n->representative != nullptr) continue;
+        if (compat_flag_on(compat::v5_2noextraparamref) && type->info->derived_from != nullptr) continue;
+        const void* key = definition_key_of(type->node);
+        if (key == nullptr) continue;
+        group* found = nullptr;
+        for (group& g : groups)
+            if (g.key == key) found = &g;
+        if (found == nullptr) {
+            groups.push_back({key, type});
+            n->sharing_state = SHARING_REPRESENTATIVE;
+            n->phase_flags |= NAMING_TYPEDEF_NEEDED | NAMING_IN_SHARING_LIST;
+            continue;
+        }
+        if (found->representative == nullptr || found->representative == type) continue;
+        if (try_share(found->representative, type, SHARE_PARAMETER)) {
+            n->sharing_state |= SHARING_BY_INSTANCE;
+            continue;
+        }
+        if (carries(type, 1, DIR2_USE_THIS)) {
+            usethis_rejected(type);
+            continue;
+        }
+        // The group is dissolved: its members keep their own representations.
+        for (int32_t k = 0; k < i; ++k) {
+            gen_type* earlier = static_cast<gen_type*>(types->slots[k]);
+            if (earlier == nullptr || definition_key_of(earlier->node) != key) continue;
+            naming_info* e = naming_of(earlier);
+            if (carries(earlier, 1, DIR2_USE_THIS)) continue;
+            e->representative = nullptr;
+            e->sharing_state = 0;
+        }
+        found->representative = nullptr;
+    }
+}
+
 // Whether a type takes part in automatic sharing.
 bool sharing_candidate(gen_type* type) {
     if (type == nullptr || type->info == nullptr) return false;
@@ -303,6 +365,8 @@ void share_types(codegen_model* model) {
     if (model == nullptr) return;
     naming_state.naming_mode = SHARE_USE_THIS;
     share_by_use_this(model);
+    naming_state.naming_mode = SHARE_PARAMETER_INSTANCE;
+    share_parameter_instances(model);
     naming_state.naming_mode = SHARE_AUTOMATIC;
     if (!compat_flag_on(compat::nosharedtypes)) share_automatically(model);
     naming_state.naming_mode = 0;

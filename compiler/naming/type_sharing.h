@@ -11,10 +11,12 @@ enum share_mode : int {
     SHARE_USE_THIS = 1,
     SHARE_PARAMETER = 2,
     SHARE_AUTOMATIC = 4,
+    SHARE_PARAMETER_INSTANCE = 5,
 };
 
 // Runs UseThis sharing ("C0567W" when the target's representation differs: the type
-// keeps its own) and then automatic sharing (not under the nosharedtypes flag).
+// keeps its own), the sharing of the instances of one parameterized definition (not
+// under noparamtypesharing) and then automatic sharing (not under nosharedtypes).
 void share_types(codegen_model* model);
 
 // Whether the two types have the same C representation: same kind, directives that

@@ -202,6 +202,39 @@ TEST_F(FixNamePhaseTest, UseThisOnAnEqualStructureShares) {
     EXPECT_EQ(naming_of(user)->representative, target);
 }
 
+TEST_F(FixNamePhaseTest, InstancesOfOneParameterizedDefinitionShareWhileTheyAreAlike) {
+    module_record* m = module("M");
+    int definition = 0; // stands for the parameterized assignment
+    auto instance = [&](const char* name, int32_t field_kind) {
+        gen_type* t = with_fields(type(GK_SEQUENCE, name, m), {{"x", type(field_kind, nullptr, m), false}});
+        type_node* parameterized = new_type(FORM_PARAMETERIZED);
+        parameterized->payload[1].word = &definition;
+        t->node = ref(name, parameterized);
+        return t;
+    };
+    gen_type* a = instance("A", GK_INTEGER);
+    gen_type* b = instance("B", GK_INTEGER);
+    fix_name_phase(model_of({a, b}));
+    EXPECT_EQ(naming_of(b)->representative, a);
+    EXPECT_EQ(c_name(b), "B");
+
+    naming_file_reset();
+    gen_type* a2 = instance("A", GK_INTEGER);
+    gen_type* b2 = instance("B", GK_INTEGER);
+    gen_type* c2 = instance("C", GK_BOOLEAN);
+    fix_name_phase(model_of({a2, b2, c2}));
+    // An instance that differs dissolves the group.
+    EXPECT_EQ(naming_of(b2)->representative, nullptr);
+    EXPECT_EQ(naming_of(c2)->representative, nullptr);
+
+    naming_file_reset();
+    set_compat(compat::noparamtypesharing);
+    gen_type* a3 = instance("A", GK_INTEGER);
+    gen_type* b3 = instance("B", GK_INTEGER);
+    fix_name_phase(model_of({a3, b3}));
+    EXPECT_EQ(naming_of(b3)->representative, nullptr);
+}
+
 TEST_F(FixNamePhaseTest, ValuesAreNamedInTheirModulesScope) {
     module_record* a = module("A");
     module_record* b = module("B");

@@ -54,7 +54,8 @@ bool generating_defaults = false;
 void name_model(module_list_cell* modules) {
     named.clear();
     if (generating_defaults)
-        options.compat_effective[compat::nosharedtypes / 32] &= ~(1u << (compat::nosharedtypes % 32));
+        for (int value : {int(compat::nosharedtypes), int(compat::noparamtypesharing)})
+            options.compat_effective[value / 32] &= ~(1u << (value % 32));
     codegen_reset();
     std::vector<std::pair<std::string, gen_type*>> types;
     for (module_list_cell* cell = modules; cell != nullptr; cell = cell->next)
@@ -76,6 +77,9 @@ void name_model(module_list_cell* modules) {
     fix_name_phase(model);
     for (const auto& [key, g] : types) {
         named[key] = text(g->info != nullptr ? g->info->c_name : nullptr);
+        gen_type* representative = naming_of(g)->representative;
+        for (const auto& [other_key, other] : types)
+            if (other == representative) named[key + "/shares"] = other_key;
         if ((g->kind == GK_SEQUENCE || g->kind == GK_SET || g->kind == GK_CHOICE) && g->detail != nullptr) {
             structure_info* s = static_cast<structure_info*>(g->detail);
             for (int32_t i = 0; i < s->field_count; ++i)
