@@ -9,7 +9,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "compiler/ast/builtin_structures.h"
 #include "compiler/ast/directive_bits.h"
+#include "compiler/ast/type_node.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/command_line_state.h"
@@ -325,6 +327,51 @@ void name_saved_chains(const slot_vector* types) {
     }
 }
 
+// Copies the names the source structure got to the target structure where the target
+// has none: its typedef name, and its fields' and members' names, for nested SEQUENCE,
+// SET and CHOICE components recursively.
+void copy_structure_names(gen_type* source, gen_type* target, int depth) {
+    if (source == nullptr || target == nullptr || source == target || depth > 100) return;
+    if (source->info != nullptr && target->info != nullptr && target->info->c_name == nullptr)
+        target->info->c_name = source->info->c_name;
+    if (!kind_is_structure(source->kind) || !kind_is_structure(target->kind)) return;
+    structure_info* from = static_cast<structure_info*>(source->detail);
+    structure_info* to = static_cast<structure_info*>(target->detail);
+    if (from == nullptr || to == nullptr || from->fields == nullptr || to->fields == nullptr) return;
+    for (int32_t i = 0; i < from->field_count && i < to->field_count; ++i) {
+        gen_field& f = from->fields[i];
+        gen_field& t = to->fields[i];
+        if (t.c_name == nullptr) t.c_name = f.c_name;
+        if (t.c_name2 == nullptr) t.c_name2 = f.c_name2;
+        gen_type* ft = f.type;
+        gen_type* tt = t.type;
+        if (ft == nullptr || tt == nullptr) continue;
+        if (ft->kind == GK_SEQUENCE || ft->kind == GK_SET || ft->kind == GK_CHOICE) {
+            if (flag_on(flag::helperNames) && tt->info != nullptr && tt->info->c_name == nullptr && ft->info != nullptr)
+                tt->info->c_name = ft->info->c_name;
+            copy_structure_names(ft, tt, depth + 1);
+        }
+    }
+}
+
+// The generated type of a built-in structure node, or none.
+gen_type* builtin_generated(type_node* node) {
+    return node != nullptr && node->info != nullptr ? node->info->generated : nullptr;
+}
+
+// The OBJHANDLE forms of the built-in structures take the names of the plain forms.
+void copy_objhandle_names() {
+    if (!compat_flag_on(compat::oldexternobjhdl))
+        copy_structure_names(builtin_generated(predefined_external_structure),
+                             builtin_generated(predefined_external_structure_objhandle), 0);
+    bool syntax_1990 = flag_explicit(flag::syntax2008) && !flag_on(flag::syntax2008);
+    if (syntax_1990) return;
+    copy_structure_names(builtin_generated(predefined_embedded_pdv_structure),
+                         builtin_generated(predefined_embedded_pdv_structure_objhandle), 0);
+    copy_structure_names(builtin_generated(predefined_character_string_structure),
+                         builtin_generated(predefined_character_string_structure_objhandle), 0);
+}
+
 void settle_builtin_typedef_names() {
     if (registry_prefix()[0] != '\0') return;
     bool helper = flag_on(flag::helperNames);
@@ -403,6 +450,7 @@ void fix_name_phase(codegen_model* model) {
     register_builtin_field_names();
     settle_builtin_typedef_names();
     copy_representative_names(types);
+    copy_objhandle_names();
     if (options.gdmo_output_name != nullptr && counters.error_count == 0) gdmo_write_names(model);
     settle_value_references(model);
     gdmo_release();

@@ -4,6 +4,7 @@
 // between two compilations of one process.
 #include <gtest/gtest.h>
 
+#include "compiler/ast/builtin_structures.h"
 #include "compiler/ast/directive_bits.h"
 #include "compiler/basic/recovery.h"
 #include "compiler/naming/member_names.h"
@@ -233,6 +234,28 @@ TEST_F(FixNamePhaseTest, InstancesOfOneParameterizedDefinitionShareWhileTheyAreA
     gen_type* b3 = instance("B", GK_INTEGER);
     fix_name_phase(model_of({a3, b3}));
     EXPECT_EQ(naming_of(b3)->representative, nullptr);
+}
+
+TEST_F(FixNamePhaseTest, TheObjHandleFormOfExternalTakesThePlainFormsNames) {
+    module_record* m = module("M");
+    gen_type* inner = with_fields(type(GK_CHOICE, nullptr, m), {{"octet-aligned", type(GK_INTEGER, nullptr, m), false}});
+    gen_type* plain = with_fields(type(GK_SEQUENCE, "EXTERNAL", m), {{"encoding", inner, false}});
+    gen_type* inner2 = with_fields(type(GK_CHOICE, nullptr, m), {{"octet-aligned", type(GK_INTEGER, nullptr, m), false}});
+    gen_type* handle = with_fields(type(GK_SEQUENCE, nullptr, m), {{"encoding", inner2, false}});
+    type_node* plain_node = new_type(FORM_SEQUENCE);
+    plain_node->info = plain->info;
+    type_node* handle_node = new_type(FORM_SEQUENCE);
+    handle_node->info = handle->info;
+    type_node* saved_plain = predefined_external_structure;
+    type_node* saved_handle = predefined_external_structure_objhandle;
+    predefined_external_structure = plain_node;
+    predefined_external_structure_objhandle = handle_node;
+    fix_name_phase(model_of({plain}));
+    predefined_external_structure = saved_plain;
+    predefined_external_structure_objhandle = saved_handle;
+    EXPECT_EQ(c_name(handle), c_name(plain));
+    EXPECT_STREQ(field(handle, 0).c_name, "encoding");
+    EXPECT_STREQ(field(inner2, 0).c_name, "octet_aligned");
 }
 
 TEST_F(FixNamePhaseTest, ValuesAreNamedInTheirModulesScope) {
