@@ -19,6 +19,7 @@
 
 namespace {
 
+// Whether the type has a reference name of its own.
 bool has_reference_name(const gen_type* type) {
     return type != nullptr && type->info != nullptr && type->info->assigned_name != nullptr &&
            type->info->assigned_name[0] != '\0';
@@ -62,6 +63,7 @@ void visit_members(gen_type* type, const std::string& prefix, int depth) {
     }
 }
 
+// Gives the members of the type their context names once (a type met again is passed).
 void visit_type(gen_type* type, const std::string& prefix, int depth) {
     if (depth > 10000) return; // deeper than this is a cycle
     naming_info* n = naming_of(type);

@@ -38,29 +38,35 @@ int32_t name_counters[NAME_COUNTER_COUNT];
 // The nesting test chosen for the phase.
 bool (*nesting_test)(const gen_type*) = kind_needs_name;
 
+// The slot of the model that receives the type's typedef name.
 const char** typedef_slot(gen_type* type) {
     return const_cast<const char**>(&type->info->c_name);
 }
 
+// The reference name of the type, or none when it has none or an empty one.
 const char* reference_name(const gen_type* type) {
     if (type == nullptr || type->info == nullptr) return nullptr;
     const char* name = type->info->assigned_name;
     return name != nullptr && name[0] != '\0' ? name : nullptr;
 }
 
+// Whether the directive word (0-2) of the type has the bit.
 bool carries(const gen_type* type, int word, uint32_t bit) {
     return type != nullptr && type->info != nullptr && (type->info->directives[word] & bit) != 0;
 }
 
+// The generated type of the record the type was derived from (its parent), or none.
 const gen_type* parent_of(const gen_type* type) {
     if (type == nullptr || type->info == nullptr || type->info->derived_from == nullptr) return nullptr;
     return type->info->derived_from->generated;
 }
 
+// The name of the type's module, "" without one.
 const char* module_text(const gen_type* type) {
     return type != nullptr && type->module != nullptr ? module_name_text(type->module) : "";
 }
 
+// The i-th generated type of the vector.
 gen_type* type_at(const slot_vector* types, int32_t i) {
     return static_cast<gen_type*>(types->slots[i]);
 }
@@ -372,6 +378,7 @@ void copy_objhandle_names() {
                          builtin_generated(predefined_character_string_structure_objhandle), 0);
 }
 
+// Without -prefix: the typedef names of the built-in structures, pair by pair.
 void settle_builtin_typedef_names() {
     if (registry_prefix()[0] != '\0') return;
     bool helper = flag_on(flag::helperNames);

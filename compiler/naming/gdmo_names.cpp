@@ -48,6 +48,7 @@ int32_t gdmo_line(int32_t first_line) {
     return current_token.line - first_line + 1;
 }
 
+// "C0484E" for the current token, with its line in the GDMO file.
 void report_bad_token(int32_t first_line) {
     report_error(ERROR_PLAIN, PRINT_NO_LOCATION, 0, msg::C0484E, int(gdmo_line(first_line)));
 }
@@ -97,6 +98,7 @@ int32_t clamped_int32(const num_value& n) {
     return num_low32(&n);
 }
 
+// Whether the token code is a typereference or a valuereference.
 bool is_name(int32_t code) {
     return code == TK_TYPEREFERENCE || code == TK_VALUEREFERENCE;
 }

@@ -36,12 +36,14 @@ enum value_category : int {
     CAT_OTHER,
 };
 
+// Whether the kind lies in one of the inclusive ranges.
 bool in(int32_t kind, std::initializer_list<std::pair<int32_t, int32_t>> ranges) {
     for (const auto& r : ranges)
         if (kind >= r.first && kind <= r.second) return true;
     return false;
 }
 
+// The value category of the values of a kind.
 value_category category_of(int32_t kind) {
     if (kind == GK_NULL) return CAT_NULL;
     if (kind == GK_BOOLEAN) return CAT_BOOLEAN;
@@ -65,6 +67,7 @@ value_category category_of(int32_t kind) {
     return CAT_OTHER;
 }
 
+// A pointer-sized number kept in a pointer field.
 intptr_t word(const void* p) {
     return reinterpret_cast<intptr_t>(p);
 }
@@ -76,6 +79,7 @@ struct hex_digits {
     char text[1];
 };
 
+// Whether two hexadecimal buffers hold the same digits.
 bool same_hex(const void* a, const void* b) {
     if (a == b) return true;
     if (a == nullptr || b == nullptr) return false;
@@ -84,6 +88,7 @@ bool same_hex(const void* a, const void* b) {
     return x->digits == y->digits && std::memcmp(x->text, y->text, size_t(x->digits)) == 0;
 }
 
+// Whether two numbers are both present and equal.
 bool same_numbers(const void* a, const void* b) {
     if (a == nullptr || b == nullptr) return false;
     return num_equal(static_cast<const num_value*>(a), static_cast<const num_value*>(b));
@@ -91,6 +96,8 @@ bool same_numbers(const void* a, const void* b) {
 
 bool values_equal(const gen_value* a, const gen_value* b, bool strict, int depth);
 
+// Whether the component values of two structure values are equal, field by field
+// (the "_vyr_unique_index" component passed over with `skip_unique`).
 bool field_values_equal(const gen_value* a, const gen_value* b, bool strict, int depth, bool skip_unique) {
     const structure_info* s = a->type != nullptr ? static_cast<const structure_info*>(a->type->detail) : nullptr;
     if (s == nullptr) return a->datum == b->datum;
@@ -109,6 +116,7 @@ bool field_values_equal(const gen_value* a, const gen_value* b, bool strict, int
     return true;
 }
 
+// gen_values_equal with the nesting depth bounded.
 bool values_equal(const gen_value* a, const gen_value* b, bool strict, int depth) {
     if (a == b) return true;
     if (a == nullptr || b == nullptr || (a->flags & 0x8) != 0 || (b->flags & 0x8) != 0) return false;

@@ -77,6 +77,8 @@ void name_nested_members(const gen_field& field) {
     naming_list_advance();
 }
 
+// Registers the field and member names of a structure's components (a CHOICE's
+// alternatives with `choice`) with their derived constants, and names their unnamed types.
 void name_struct_fields_in(gen_type* type, naming_scope* scope, bool choice) {
     structure_info* s = static_cast<structure_info*>(type->detail);
     if (s == nullptr || s->fields == nullptr) return;
@@ -129,6 +131,8 @@ void name_struct_fields_in(gen_type* type, naming_scope* scope, bool choice) {
     }
 }
 
+// Registers the named items of the type with the kind, with "_byte" constants for a
+// bit string longer than a bit mask.
 void name_named_items_in(gen_type* type, naming_scope* scope, int32_t kind) {
     named_item_table* table = static_cast<named_item_table*>(type->detail);
     if (table == nullptr || table->items == nullptr) return;

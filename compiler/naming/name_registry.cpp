@@ -283,6 +283,7 @@ static const char** family_slot(const name_node* node) {
     return nullptr;
 }
 
+// Whether the kind is one of the kinds.
 static bool kind_in(int32_t kind, std::initializer_list<int32_t> kinds) {
     for (int32_t k : kinds)
         if (kind == k) return true;

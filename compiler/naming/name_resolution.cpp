@@ -41,10 +41,12 @@ void link_family(const std::vector<name_node*>& nodes) {
         nodes[i]->family_next = nodes[(i + 1) % nodes.size()];
 }
 
+// Whether the node is of the kind.
 bool kind_is(const name_node* n, int32_t kind) {
     return n->kind == kind;
 }
 
+// Whether the node's conflict check is pending.
 bool pending(const name_node* n) {
     return (n->flags & NAME_PENDING) != 0;
 }
@@ -336,6 +338,7 @@ void rename_with_underscore(name_node* node) {
 
 namespace {
 
+// Whether the character is a lowercase vowel.
 bool lower_vowel(char c) {
     return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
 }

@@ -16,12 +16,14 @@
 
 namespace {
 
+// Whether the kind lies in one of the inclusive ranges.
 bool in(int32_t kind, std::initializer_list<std::pair<int32_t, int32_t>> ranges) {
     for (const auto& r : ranges)
         if (kind >= r.first && kind <= r.second) return true;
     return false;
 }
 
+// Whether the kind is a SET OF or SEQUENCE OF kind.
 bool is_list_kind(int32_t kind) {
     return kind_is_list(kind);
 }

@@ -30,10 +30,12 @@ const char* const c_keywords[] = {
 static_assert(sizeof cplusplus_keywords / sizeof cplusplus_keywords[0] == 45, "C++ keywords");
 static_assert(sizeof c_keywords / sizeof c_keywords[0] == 33, "C keywords");
 
+// Registers a reserved word (kind 6, no slot, no scope).
 void reserve(const char* word) {
     register_name(word, nullptr, NAME_RESERVED, nullptr, false, false, 0);
 }
 
+// Whether the byte is an ASCII letter or digit.
 bool ascii_alnum(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }

@@ -28,15 +28,18 @@
 
 namespace {
 
+// Whether two texts are equal (two missing texts are).
 bool texts_equal(const char* a, const char* b) {
     if (a == nullptr || b == nullptr) return a == b;
     return std::strcmp(a, b) == 0;
 }
 
+// The reference name of the type, or none.
 const char* reference_name(const gen_type* type) {
     return type != nullptr && type->info != nullptr ? type->info->assigned_name : nullptr;
 }
 
+// Whether the directive word (0-2) of the type has the bit.
 bool carries(const gen_type* type, int word, uint32_t bit) {
     return type != nullptr && type->info != nullptr && (type->info->directives[word] & bit) != 0;
 }
@@ -63,6 +66,8 @@ private:
     naming_info* b_;
 };
 
+// Whether two structures have the same components: count, presence and extension
+// flags, names (automatic mode compares them last) and component types.
 bool same_fields(gen_type* a, gen_type* b, int mode, bool relaxed, bool allow_inline) {
     const structure_info* sa = static_cast<const structure_info*>(a->detail);
     const structure_info* sb = static_cast<const structure_info*>(b->detail);
@@ -87,6 +92,7 @@ bool same_fields(gen_type* a, gen_type* b, int mode, bool relaxed, bool allow_in
     return true;
 }
 
+// Whether two named-item tables hold the same items (count, values and names).
 bool same_named_items(const gen_type* a, const gen_type* b) {
     const named_item_table* ta = static_cast<const named_item_table*>(a->detail);
     const named_item_table* tb = static_cast<const named_item_table*>(b->detail);

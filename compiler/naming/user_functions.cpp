@@ -28,6 +28,7 @@ const char* kind_text(int32_t kind) {
     }
 }
 
+// Whether the functions of the kind have an owner type (formatters, parameters, callbacks).
 bool owned_kind(int32_t kind) {
     return kind == 0 || kind == 2 || kind == 7 || kind == 8;
 }
