@@ -4,6 +4,9 @@
 // between two compilations of one process.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+
 #include "compiler/ast/builtin_structures.h"
 #include "compiler/ast/directive_bits.h"
 #include "compiler/basic/recovery.h"
@@ -363,6 +366,39 @@ TEST_F(FixNamePhaseTest, SplitForSharingKeepsTypesOfTwoModulesApart) {
     set_flag(flag::splitForSharing, false);
     EXPECT_EQ(naming_of(second)->representative, nullptr);
     EXPECT_NE(c_name(first), c_name(second));
+}
+
+TEST_F(FixNamePhaseTest, ManyClashingTypeNamesAllEndDistinct) {
+    // Names drawn from a small pool, in modules drawn from a small pool (one of them
+    // unnamed), some of them PDUs and some already carrying a number suffix: whatever
+    // clashes, every typedef name comes out different from every other.
+    std::mt19937 random(7);
+    const char* names[] = {"Foo", "Foo_1", "Foo_", "Bar", "class", "Foo_PDU", "Bar_2", "count"};
+    const char* modules[] = {"A", "B", "", "a"};
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        naming_file_reset();
+        std::vector<gen_type*> types;
+        for (int i = 0; i < 40; ++i) {
+            gen_type* t = type(GK_INTEGER, names[random() % 8], module(modules[random() % 4]));
+            if (random() % 3 == 0) t->flags |= GEN_TYPE_PDU;
+            types.push_back(t);
+        }
+        slot_vector* v = slot_vector_new(int32_t(types.size()));
+        for (size_t i = 0; i < types.size(); ++i)
+            v->slots[i] = types[i];
+        options.internal = round % 2 == 0 ? uint32_t(internal_flag::cplusplus_names) : 0u;
+        fix_name_phase(codegen_model_new(v, slot_list_new(0), 0));
+        std::set<std::string> seen;
+        for (gen_type* t : types) {
+            std::string name = c_name(t);
+            EXPECT_TRUE(seen.insert(name).second) << name;
+            if (round % 2 == 0) {
+                EXPECT_NE(name, "class"); // a C++ keyword
+            }
+        }
+    }
+    options.internal = 0;
 }
 
 TEST_F(FixNamePhaseTest, ModulePrefixesAreMadeUniqueIgnoringCase) {
