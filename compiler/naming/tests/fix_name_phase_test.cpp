@@ -401,6 +401,22 @@ TEST_F(FixNamePhaseTest, ManyClashingTypeNamesAllEndDistinct) {
     options.internal = 0;
 }
 
+TEST_F(FixNamePhaseTest, ComponentsWhoseIdentifiersMeetInCGetDistinctFieldNames) {
+    module_record* m = module("M");
+    gen_type* seq = with_fields(type(GK_SEQUENCE, "S", m), {{"a-b", type(GK_INTEGER, nullptr, m), false},
+                                                              {"a_b", type(GK_INTEGER, nullptr, m), true},
+                                                              {"bit-mask", type(GK_INTEGER, nullptr, m), false},
+                                                              {"a-b_present", type(GK_INTEGER, nullptr, m), false}});
+    fix_name_phase(model_of({seq}));
+    std::set<std::string> fields;
+    std::set<std::string> members;
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(fields.insert(field(seq, i).c_name).second) << field(seq, i).c_name;
+        EXPECT_TRUE(members.insert(field(seq, i).c_name2).second) << field(seq, i).c_name2;
+    }
+    EXPECT_EQ(fields.count("bit_mask"), 0u); // the structure has a presence mask
+}
+
 TEST_F(FixNamePhaseTest, ModulePrefixesAreMadeUniqueIgnoringCase) {
     EXPECT_STREQ(unique_module_prefix("Mod"), "Mod");
     EXPECT_STREQ(unique_module_prefix("mod"), "mod_2");
