@@ -156,8 +156,6 @@ naming_scope* naming_list_advance() {
     registry.scope_top = restored;
     if (restored != nullptr && (popped->flags & SCOPE_SHARED_STRUCTURE) != 0)
         restored->flags |= SCOPE_SHARED_STRUCTURE;
-    if (registry.shared_bit_hook != nullptr && restored != nullptr)
-        registry.shared_bit_hook(popped->type, restored->type);
     return restored;
 }
 

@@ -121,8 +121,8 @@ bool registry_take_passes_needed();
 // Pushes a new scope named after the C identifier form of the text (none: empty name);
 // returns it. The serial number is the next value of the phase's scope counter.
 naming_scope* naming_scope_push(const char* text);
-// Pops the top scope after copying the shared-structure bit of its type to the type of
-// the new top entry (through the hook set by the fix-name phase); returns the new top.
+// Pops the top scope after copying its shared-structure bit to the new top entry;
+// returns the new top.
 naming_scope* naming_list_advance();
 // The top of the scope stack, or none.
 naming_scope* naming_scope_top();

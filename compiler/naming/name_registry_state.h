@@ -27,8 +27,6 @@ struct registry_state {
         const char* tag;
     };
     std::vector<objhandle_mention> objhandle_mentions;
-    // Copies the shared-structure bit from the popped scope's type to the new top's type.
-    void (*shared_bit_hook)(gen_type* from, gen_type* to) = nullptr;
 };
 
 extern registry_state registry;
