@@ -79,10 +79,7 @@ const codegen_value_entry* codegen_value(const codegen_model*, int32_t) {
     return nullptr;
 }
 
-// PENDING: naming (naming/naming.h).
-void fix_name_phase(codegen_model*) {
-    phase_not_available("fix name");
-}
+// PENDING: naming (naming/naming.h): the settling of the generated types after naming.
 void settle_generated_types(codegen_model*) {
     phase_not_available("fix name");
 }

@@ -32,7 +32,6 @@ struct pending_row {
 
 TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
     const pending_row rows[] = {
-        {"concat4", [] { concat4("a", "b", "c", "d"); }},
         {"xml_type_name",
          [] {
              bool allocated = false;
