@@ -25,8 +25,5 @@ static_assert(sizeof keyword_rows / sizeof keyword_rows[0] == KEYWORD_ATOM_COUNT
 void keyword_atoms_init() {
     for (const keyword_row& row : keyword_rows)
         *row.slot = intern_name(row.text);
-    // PENDING: encoding instructions: exer_keywords_init (the XER encoding-instruction
-    // keywords and the TAG and XER encoding references) is called here once it exists;
-    // nothing reads those atoms before the encoding-instruction parser does.
     resolution_trail_clear();
 }

@@ -18,6 +18,7 @@ struct import_group;
 struct module_attributes;
 struct pair_record;
 struct encoding_control_section;
+struct namespace_spec;
 
 // One assignment of a module, in source order.
 struct module_assignment {
@@ -28,7 +29,8 @@ struct module_assignment {
 
 // Bits of module_record::flags.
 enum : uint32_t {
-    MODULE_HAS_HEADER = 0x200, // the module header is present
+    MODULE_MODIFIED_ENCODINGS = 0x1, // GLOBAL-DEFAULTS MODIFIED-ENCODINGS in its XER section
+    MODULE_HAS_HEADER = 0x200,       // the module header is present
 };
 
 struct module_record {
@@ -63,6 +65,7 @@ struct module_record {
     uint8_t imports_present;
     uint8_t root;
     uint8_t later_syntax; // using_2008_syntax() at the end of the module
+    namespace_spec* control_namespace; // GLOBAL-DEFAULTS CONTROL-NAMESPACE of its XER section, or none
 };
 
 // One cell of the module list.

@@ -25,6 +25,7 @@
 #include "compiler/basic/string_arena.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
+#include "compiler/check/information_object_fields.h"
 #include "compiler/codegen/c_sizes.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/codegen_state.h"
@@ -75,6 +76,8 @@ const char* mask_type_name(int32_t bytes) {
     return "unsigned char";
 }
 
+} // namespace
+
 // The presence-mask size of that many bits, with its C type name.
 void size_presence_mask(gen_type* g, int32_t bits) {
     int32_t bytes = (bits + 7) / 8;
@@ -93,6 +96,8 @@ void size_presence_mask(gen_type* g, int32_t bits) {
     g->ctype_name = bytes != 0 ? mask_type_name(bytes) : nullptr;
 }
 
+namespace {
+
 // The tag number of an alternative written as a context-specific tagged type, or -1.
 int64_t context_tag_number(const component_record* c) {
     const type_node* t = c->type;
@@ -103,14 +108,6 @@ int64_t context_tag_number(const component_record* c) {
     const num_value* n = tag->number->payload[0].number;
     if (n->sign != 0 || n->limbs[2] != 0 || n->limbs[3] != 0) return -1;
     return (int64_t(n->limbs[1]) << 16) | n->limbs[0];
-}
-
-// bits(x) of the PER index: 0 below 2, otherwise the number of bits of x - 1.
-int32_t bits_for(int64_t x) {
-    if (x < 2) return 0;
-    int32_t bits = 0;
-    for (uint64_t v = static_cast<uint64_t>(x - 1); v != 0; v >>= 1) ++bits;
-    return bits;
 }
 
 // A1294W: a non-extensible CHOICE whose alternatives all carry context tags from 0 up to
@@ -133,7 +130,7 @@ void check_choice_tag_numbering(const build_request& r, component_record* list, 
         }
     }
     if (smallest != 0 || with_largest == nullptr) return;
-    int32_t b = n <= 256 || flag_on(flag::uniquepdu) ? bits_for(n) : 16;
+    int32_t b = n <= 256 || flag_on(flag::uniquepdu) ? per_index_bits(n) : 16;
     if (((largest + 1) & largest) == 0 && largest != n - 1)
         report_warning(0, builder_line(), msg::A1294W, r.name != nullptr ? r.name : "", b, static_cast<int>(largest),
                        with_largest->name != nullptr ? with_largest->name->text : "");
@@ -299,6 +296,17 @@ void build_field_array(build_request& r) {
         ++i;
     }
 
+    // Variable-type value (set) fields of a class name the field that gives their type.
+    if (klass)
+        for (component_record* c = list; c != nullptr; c = c->next) {
+            if (c->kind != FIELD_VARIABLE_TYPE_VALUE && c->kind != FIELD_VARIABLE_TYPE_VALUE_SET) continue;
+            if (c->field_path == nullptr || c->index < 0 || c->index >= n) continue;
+            component_record* named =
+                class_field_lookup(static_cast<const field_name_cell*>(c->field_path), list, nullptr, false);
+            if (named != nullptr && named->index >= 0 && named->index < n)
+                s->fields[c->index].linked_field = &s->fields[named->index];
+        }
+
     // 5. SEQUENCE marks, extension counts.
     if (base->form == FORM_SEQUENCE && optional_count > 1 && !untagged_choice) g->flags2 |= GEN_TYPE2_OWNER_COPY;
     if (extension_additions > 0) g->bound = extension_additions;
@@ -322,4 +330,34 @@ void build_field_array(build_request& r) {
         size_presence_mask(g, bits);
     }
     s->state = 0xFFFF;
+}
+
+void take_over_structure(gen_type* record, gen_type* source) {
+    auto* s = static_cast<structure_info*>(source->detail);
+    record->detail = s;
+    record->count = source->count;
+    if (s->share_count < 0xFFFF) ++s->share_count;
+    record->flags |= source->flags & (GEN_TYPE_EXTENSION_ADDITION | GEN_TYPE_UNTAGGED_CHOICE);
+    record->flags2 |= source->flags2 & GEN_TYPE2_OWNER_COPY;
+    record->bound = source->bound;
+    record->ext_count = source->ext_count;
+    record->userfields_before = source->userfields_before;
+    if (record->kind == GK_CHOICE) {
+        record->int_size = source->int_size;
+        record->ctype_name = source->ctype_name;
+        return;
+    }
+    // The presence mask of the shared fields: optional components that are not removed
+    // and have a DEFAULT value or a type held neither by POINTER nor as a USERFIELD.
+    int32_t bits = 0;
+    for (int32_t i = 0; i < s->field_count && s->fields != nullptr; ++i) {
+        const gen_field& f = s->fields[i];
+        if ((f.flags & GEN_FIELD_OPTIONAL) == 0 || f.offset == -1) continue;
+        const type_info* info = f.type != nullptr ? f.type->info : nullptr;
+        bool pointer_or_userfield = info != nullptr && (info->directives[0] & (DIR1_POINTER | DIR1_USERFIELD)) != 0;
+        bool removed_field = info != nullptr && (info->directives[1] & DIR2_REMOVE) != 0;
+        if (removed_field) continue;
+        if ((f.flags & GEN_FIELD_HAS_DEFAULT) != 0 || !pointer_or_userfield) ++bits;
+    }
+    size_presence_mask(record, bits);
 }

@@ -30,6 +30,7 @@
 #include "compiler/basic/message_print.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/encoding/encoding_prefixes.h"
 #include "compiler/encoding/exer_analysis.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/lexer_view.h"
@@ -147,6 +148,7 @@ void compiler_init(compiler_context* context, int word_count, char** words) {
     representation_names_init();
     register_reserved_words(asn1_inputs);
     keyword_atoms_init();
+    exer_keywords_init();
     directive_table_init();
     if (flag_on(flag::zemulatecompiler)) directive_modes_emulate_compiler();
     predefined_types_init();

@@ -1,6 +1,6 @@
 // PENDING: the phases of a compilation that come after pass 1 and the imports check:
 // GDMO imports, the semantic phases,
-// encoding instructions, code generation, naming and the outputs. Each placeholder
+// code generation, naming and the outputs. Each placeholder
 // replaces the function of the header named above it until its subsystem is built; it
 // stops the compilation with "C1330S: The compiler phase '%s' is not available in this
 // build." (a fatal message, so compiler_compile returns a non-zero status). Queries
@@ -8,7 +8,6 @@
 #include "compiler/check/semantic_phases.h"
 #include "compiler/codegen/codegen_phase.h"
 #include "compiler/driver/working_set.h"
-#include "compiler/encoding/encoding_instructions.h"
 #include "compiler/naming/naming.h"
 #include "compiler/outputs/outputs.h"
 #include "compiler/parse/imports_exports.h"
@@ -45,18 +44,7 @@ void prepare_queued_constraint_values() {
     phase_not_available("constraint values");
 }
 
-// PENDING: encoding instructions (encoding/encoding_instructions.h). A module without
-// encoding instructions gives the phase nothing to gather, and passes; a module that
-// names a default encoding reference or holds ENCODING-CONTROL sections stops the
-// compilation. (An encoding prefix inside a type already stops it while it is parsed.)
-void gather_encoding_instructions(module_list_cell* modules) {
-    for (module_list_cell* m = modules; m != nullptr; m = m->next)
-        if (m->module->encoding_reference != nullptr || m->module->encoding_control != nullptr)
-            phase_not_available("gathering encoding instructions");
-}
-
-// PENDING: code-generation preparation (codegen/codegen_phase.h): the ordering, layout
-// and numbering of the model.
+// PENDING: code-generation preparation after the codegen phase (codegen/codegen_phase.h).
 void nosort_order(codegen_model*) {
     phase_not_available("nosort");
 }
@@ -76,13 +64,10 @@ void number_types_and_values(codegen_model*) {
     phase_not_available("numbering");
 }
 bool codegen_wants_sample_code(const codegen_model*) {
-    return false; // no model is numbered yet
+    return false; // no model can be built yet
 }
 
-// PENDING: naming (naming/naming.h).
-void fix_name_phase(codegen_model*) {
-    phase_not_available("fix name");
-}
+// PENDING: naming (naming/naming.h): the settling of the generated types after naming.
 void settle_generated_types(codegen_model*) {
     phase_not_available("fix name");
 }

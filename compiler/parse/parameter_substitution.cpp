@@ -12,6 +12,8 @@
 #include "compiler/parse/constraint_parser.h"
 #include "compiler/parse/deferred_values.h"
 #include "compiler/check/information_object_fields.h"
+#include "compiler/encoding/encoding_prefixes.h"
+#include "compiler/encoding/instruction_gathering.h"
 #include "compiler/ast/tree_walkers.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/basic/heap.h"
@@ -673,9 +675,10 @@ void report_unresolved(module_list_cell* modules) {
     }
     visitors_installed clearing(walk_visitor{type_visit_once, nullptr, value_visit_once, nullptr, nullptr}, 0);
     walk_all_assignments(modules);
-    // PENDING: encoding instructions (encoding/encoding_instructions.h): when encoding
-    // instructions were read, check_module_encoding_instructions runs for each module;
-    // no encoding instruction can be read in this build.
+    // The types made for instances get their encoding instructions too.
+    if (xer_instruction_mark != 0)
+        for (module_list_cell* cell = modules; cell != nullptr; cell = cell->next)
+            gather_module_instructions(cell->module);
 }
 
 // "A0388W" for every dummy never used by a parameterized assignment whose governor

@@ -32,8 +32,6 @@ struct pending_row {
 
 TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
     const pending_row rows[] = {
-        {"parse_xer_prefixed_type", [] { parse_xer_prefixed_type(nullptr); }},
-        {"concat4", [] { concat4("a", "b", "c", "d"); }},
         {"xml_type_name",
          [] {
              bool allocated = false;
@@ -72,7 +70,6 @@ TEST(PendingServices, ResetsOfMissingFilesDoNothing) {
         constraint_checks_reset();
         reference_marking_reset();
         exer_reset();
-        exer_keywords_init();
         naming_file_reset();
         codegen_reset();
         listing_reset();

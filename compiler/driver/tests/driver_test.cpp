@@ -128,15 +128,14 @@ TEST_F(DriverTest, MissingPhasesStopWithANumberedMessage) {
     EXPECT_TRUE(contains(run.output, "' is not available in this build.")) << run.output;
 }
 
-// A service placeholder reached in the middle of a compilation (here the reader of an
-// encoding control section, which comes with the encoding instructions) ends the
-// compilation as failed and counts as an error in the summary, even while messages are
-// otherwise quiet.
+// A service placeholder reached in the middle of a compilation (here the copy of the
+// encoding instructions of a parameterized type for its instance, which comes with the
+// final instructions of the global check) ends the compilation as failed and counts as
+// an error in the summary, even while messages are otherwise quiet.
 TEST_F(DriverTest, AMissingServiceIsAnIssuedError) {
-    write_file("x.asn", "M DEFINITIONS ::= BEGIN\n"
-                        "T ::= INTEGER\n"
-                        "ENCODING-CONTROL XER\n"
-                        "  ATTRIBUTE T\n"
+    write_file("x.asn", "M DEFINITIONS XER INSTRUCTIONS ::= BEGIN\n"
+                        "P{T} ::= SEQUENCE { a [ATTRIBUTE] T }\n"
+                        "X ::= P{INTEGER}\n"
                         "END\n");
     testing::internal::CaptureStderr();
     run_outcome run = run_driver(nullptr, {"x.asn"});
