@@ -901,6 +901,12 @@ bool apply_with_components(type_node* type, constraint_node* element, const char
         rewrite_duration_components(element);
         return check_constraint_element(type, element, name, governing, false, false, nullptr, false);
     }
+    if (form == FORM_REAL && predefined_real_sequence != nullptr) {
+        // A REAL is constrained through its associated SEQUENCE { mantissa, base, exponent }.
+        governing = predefined_real_sequence;
+        base = resolve_type(governing);
+        form = base != nullptr ? base->form : -1;
+    }
     if (form != FORM_SEQUENCE && form != FORM_SET && form != FORM_CHOICE) {
         report_error(ERROR_PLAIN, 0, checker.line, msg::A0035E, name);
         return false;

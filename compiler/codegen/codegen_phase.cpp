@@ -86,8 +86,8 @@ int32_t underlying_form(type_node* type) {
     return resolved != nullptr ? resolved->form : -1;
 }
 
-// Walks the constraint wrappers directly over the type (forms 3, 0 to its definition
-// being another node) and returns the first directive element, through `test`.
+// Walks the constraint wrappers directly over the type (an assignment's own reference node
+// leads to its definition) and returns the first directive element that passes `test`.
 template <typename Test>
 constraint_node* find_directive_element(type_node* type, Test test) {
     for (int depth = 0; type != nullptr && depth < 256; ++depth) {
@@ -95,8 +95,8 @@ constraint_node* find_directive_element(type_node* type, Test test) {
             for (constraint_node* e = type->payload[0].constraint; e != nullptr; e = e->next)
                 if (e->kind == CONSTRAINT_DIRECTIVES && test(e)) return e;
             type = type->payload[1].type;
-        } else if (type->form == FORM_REFERENCE && (type->flags & TYPE_FLAG_TYPE_ASSIGNMENT) != 0) {
-            type = type->payload[1].type;
+        } else if (type->form == FORM_REFERENCE && depth == 0) {
+            type = type->payload[1].type; // the assignment's node: its definition
         } else {
             break;
         }
@@ -268,12 +268,12 @@ void build_records(phase_run& run) {
         if (unused_class(type)) continue;
         bool suppress = compat_flag_on(compat::v5_0_0badnamesfornameditems) && type->info != nullptr &&
                         (type->info->attributes & 0x20) != 0 && (type->info->attributes & 0x40) != 0;
-        representation_builder.prefix_suppression = suppress;
+        codegen_state.prefix_suppression = suppress;
         codegen_state.context_name = atom_text(cell->name);
         codegen_state.context_line = type->line;
         if (type->line != 0) set_current_token_line(type->line);
         gen_type* record = gen_type_for(type, atom_text(cell->name), false);
-        representation_builder.prefix_suppression = false;
+        codegen_state.prefix_suppression = false;
         if (record == nullptr) continue;
         record->line = type->line;
         if (type->pdu_mark == 0) {
@@ -457,18 +457,18 @@ void reset_marks(phase_run& run) {
 
 // Step 14: the model's flag bytes and word from the phase state.
 void set_model_flags(codegen_model* model) {
-    model->constraint_checking = representation_builder.constraint_checking;
+    model->constraint_checking = codegen_state.constraint_checking;
     model->pdu_via_objects_only = codegen_state.pdu_via_objects_only;
     model->has_real = codegen_state.has_real;
     model->has_embedded_pdv = codegen_state.has_embedded_pdv;
-    model->has_extension_marker = representation_builder.has_extension_marker;
-    model->nested_kind_components = representation_builder.nested_kind_components;
+    model->has_extension_marker = codegen_state.has_extension_marker;
+    model->nested_kind_components = codegen_state.nested_kind_components;
     model->nested_kind = codegen_state.nested_kind;
     model->simple_form = codegen_state.simple_form;
     model->nested_kind_algebra = codegen_state.nested_kind_algebra;
     model->removed_type = codegen_state.removed_type;
     model->integer_resized = codegen_state.integer_resized || integer_size_raised();
-    model->flags |= representation_builder.model_flags;
+    model->flags |= codegen_state.model_flags;
 }
 
 } // namespace
@@ -486,25 +486,25 @@ codegen_model* codegen_phase(module_record* modules) {
     run.model = codegen_model_new(nullptr, pdus, 0);
     run.model->inner_pdus_via_objects = run.inner_via_objects;
     run.via_objects_only.assign(size_t(run.pdu_count), 0);
-    representation_builder.built_count = 0;
+    codegen_state.built_types = 0;
     build_records(run);
     drain_constraint_work();
 
     int32_t reserved = deferred_values_flagged();
     run.model->values = gen_value_array_new(run.value_count + reserved);
     if (run.model->values == nullptr) run.model->values = new_record<gen_value_array>();
-    int32_t saved_built = representation_builder.built_count;
+    int32_t saved_built = codegen_state.built_types;
     third_pass(run);
     int32_t next = run.value_count;
     build_deferred_values(run.model->values, &next, &run.model->values->count);
     run.model->values->count = next; // the slots that hold a value
-    representation_builder.built_count = saved_built;
+    codegen_state.built_types = saved_built;
 
     clean_assignments(run);
     reset_marks(run);
     exer_analysis_phase();
 
-    run.model->types = slot_vector_new(representation_builder.built_count);
+    run.model->types = slot_vector_new(codegen_state.built_types);
     if (flag_on(flag::uniquepdu)) {
         tag_set* set = build_pdu_tag_set(run.model->pdus, run.via_objects_only.data());
         if (set != nullptr && tag_set_count(set) != 0) run.model->pdu_tags = set;

@@ -7,8 +7,15 @@
 struct module_record;
 struct codegen_model;
 
+struct gen_type;
+
 // Builds the generated-type model (types, PDUs, values, object sets) of the working set.
 codegen_model* codegen_phase(module_record* combined);
+
+// Run at the end of each record's build: the LINKED and DLINKED kinds (31-46) and ONECHAR
+// (61) get C0310E when a code file is generated (an error; the record is flagged
+// GEN_TYPE2_NOT_SUPPORTED), and when PER SOED or XER SOED code is generated (downgradable).
+void check_unsupported_representation(gen_type* record);
 
 // The order of the generated types: as defined (nosort_order) or with every type after
 // the types it needs (sort_phase, which reports an impossible order), then the first

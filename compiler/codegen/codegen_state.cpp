@@ -1,5 +1,6 @@
-// The per-compilation state of the codegen phase and its reset, the nested-kind scan
-// that the E-XER analysis and the constraint algebra ask for, and the PDU mark of a type.
+// The per-compilation state of the codegen phase and its reset, the per-record check of
+// representations that generated code cannot carry (C0310E) and the nested-kind scan that
+// the E-XER analysis and the constraint algebra ask for.
 #include "compiler/codegen/codegen_state.h"
 
 #include "compiler/ast/target_sizes.h"
@@ -7,6 +8,7 @@
 #include "compiler/ast/type_resolution.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
+#include "compiler/check/checker_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/codegen/codegen_phase.h"
 #include "compiler/codegen/generated_values.h"
@@ -17,16 +19,25 @@
 
 codegen_phase_state codegen_state;
 
-void real_constraints_reset(); // real_constraints.cpp
-
 void codegen_reset() {
-    representation_builder_reset();
     codegen_state = codegen_phase_state{};
     codegen_state.constraint_work_end = &codegen_state.constraint_work;
     generated_values_reset();
     tag_distinctness_reset();
     real_constraints_reset();
     generation_marking_reset();
+}
+
+void check_unsupported_representation(gen_type* record) {
+    if (record == nullptr) return;
+    bool linked = record->kind >= GK_OCTET_STRING_UNBOUNDED_LINKED && record->kind <= GK_ANY_DLINKED;
+    if (!linked && record->kind != GK_CHAR_STRING_ONECHAR) return;
+    if (codegen_state.code_file) {
+        report_error(ERROR_PLAIN, 0, checker.line, msg::C0310E, "in generating the code file");
+        record->flags2 |= GEN_TYPE2_NOT_SUPPORTED;
+    }
+    if (codegen_state.per_soed) report_downgradable_error(ERROR_PLAIN, 0, checker.line, msg::C0310E, "by PER SOED");
+    if (codegen_state.xer_soed) report_downgradable_error(ERROR_PLAIN, 0, checker.line, msg::C0310E, "by XER SOED");
 }
 
 namespace {

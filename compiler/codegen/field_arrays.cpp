@@ -23,11 +23,11 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_queries.h"
 #include "compiler/basic/string_arena.h"
-#include "compiler/check/checker_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/codegen/c_sizes.h"
 #include "compiler/codegen/generated_values.h"
+#include "compiler/codegen/codegen_state.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/codegen/representation_internal.h"
 #include "compiler/naming/representation_names.h"
@@ -43,15 +43,6 @@ const char* unnamed_field_name(int32_t number) {
     char* copy = static_cast<char*>(getmem(static_cast<uint32_t>(length)));
     std::memcpy(copy, text, length);
     return copy;
-}
-
-const target_sizes& target() {
-    static target_sizes defaults = [] {
-        target_sizes t{};
-        target_defaults(&t);
-        return t;
-    }();
-    return current_target != nullptr ? *current_target : defaults;
 }
 
 // The component list of a structured type: SEQUENCE and SET with COMPONENTS OF expanded.
@@ -77,7 +68,7 @@ bool removed(const component_record* c) {
 
 // The unsigned C type name of a presence mask of that many bytes.
 const char* mask_type_name(int32_t bytes) {
-    const target_sizes& t = target();
+    const target_sizes& t = running_target();
     if (bytes == t.short_size) return "unsigned short";
     if (bytes == t.int_size) return "unsigned int";
     if (bytes == t.long_size) return "unsigned long";
@@ -97,7 +88,7 @@ void size_presence_mask(gen_type* g, int32_t bits) {
         g->int_size = static_cast<uint16_t>(bytes);
         return;
     }
-    if (bytes > target().char_size) bytes = round_to_ctype_size(bytes, 4);
+    if (bytes > running_target().char_size) bytes = round_to_ctype_size(bytes, 4);
     g->int_size = static_cast<uint16_t>(bytes);
     g->ctype_name = bytes != 0 ? mask_type_name(bytes) : nullptr;
 }
@@ -144,7 +135,7 @@ void check_choice_tag_numbering(const build_request& r, component_record* list, 
     if (smallest != 0 || with_largest == nullptr) return;
     int32_t b = n <= 256 || flag_on(flag::uniquepdu) ? bits_for(n) : 16;
     if (((largest + 1) & largest) == 0 && largest != n - 1)
-        report_warning(0, checker.line, msg::A1294W, r.name != nullptr ? r.name : "", b, static_cast<int>(largest),
+        report_warning(0, builder_line(), msg::A1294W, r.name != nullptr ? r.name : "", b, static_cast<int>(largest),
                        with_largest->name != nullptr ? with_largest->name->text : "");
 }
 
@@ -179,9 +170,10 @@ void build_field_array(build_request& r) {
         const char* name = c->name != nullptr ? c->name->text : unnamed_field_name(i + 1);
         gen_field& f = s->fields[i];
         building_component_type = true;
-        representation_builder.nested_in_constructed = true;
+        codegen_state.nested_in_constructed = true;
         f.type = gen_type_for(c->type, name, r.only_build);
         building_component_type = saved_component;
+        if (!klass) make_implicit_pointer(f.type);
         if ((c->flags & COMPONENT_EXTENSION_ADDITION) != 0 && !is_userfield_type(c->type) && !is_extension_marker(c))
             g->flags |= GEN_TYPE_EXTENSION_ADDITION;
         ++i;
@@ -211,7 +203,13 @@ void build_field_array(build_request& r) {
         f.index = klass ? i : 0;
         f.offset = 0;
         type_info* info = c->type != nullptr ? c->type->info : nullptr;
-        f.c_name = info != nullptr ? info->c_name : nullptr;
+        // The C name a FIELDNAME directive gives the component, else its type's C name.
+        if (info != nullptr && info->fieldname != nullptr) {
+            f.c_name = info->fieldname;
+            f.flags |= GEN_FIELD_OWN_C_NAME;
+        } else {
+            f.c_name = info != nullptr ? info->c_name : nullptr;
+        }
         f.c_name2 = f.c_name;
         c->generated_owner = s;
         c->index = i;
@@ -219,8 +217,9 @@ void build_field_array(build_request& r) {
         bool marker = is_extension_marker(c);
         bool extension = (c->flags & COMPONENT_EXTENSION_ADDITION) != 0 && !marker;
         if (marker) {
-            f.flags |= GEN_FIELD_EXTENSION_MARKER | (c->flags & COMPONENT_EXTENSION_ADDITION ? GEN_FIELD_EXTENSION : 0);
-            if (!klass) representation_builder.has_extension_marker = 1;
+            f.flags |= GEN_FIELD_EXTENSION_MARKER;
+            if ((c->flags & COMPONENT_EXTENSION_ADDITION) != 0) f.flags |= GEN_FIELD_EXTENSION;
+            if (!klass) codegen_state.has_extension_marker = 1;
         }
 
         if (identifier == nullptr) f.flags |= GEN_FIELD_UNNAMED;
@@ -245,7 +244,7 @@ void build_field_array(build_request& r) {
             first_extension_seen = true;
             if (alternate) f.flags |= GEN_FIELD_ALTERNATE;
         }
-        if (extension && !klass) representation_builder.model_flags |= MODEL_EXTENSION_ADDITION;
+        if (extension && !klass) codegen_state.model_flags |= MODEL_EXTENSION_ADDITION;
         if (extension && !userfield) ++extension_additions;
         if (extension) {
             if (extension_flagged < 0 && !userfield) extension_flagged = extension_count;

@@ -344,7 +344,7 @@ void free_record(type_info* info) {
     info->generated = nullptr;
     if (record->node != nullptr && record->node->generated == record) record->node->generated = nullptr;
     freemem(record);
-    if (representation_builder.built_count > 0) --representation_builder.built_count;
+    if (codegen_state.built_types > 0) --codegen_state.built_types;
 }
 
 void drop_walk(type_node* t) {
@@ -425,7 +425,7 @@ gen_type* build_contents_wrapper(type_node* type, bool only_build) {
     wrapper->line = string->line;
     info->generated = wrapper;
     type->generated = wrapper;
-    ++representation_builder.built_count;
+    ++codegen_state.built_types;
 
     type_node* contained = contents != nullptr ? contents->contained : nullptr;
     int32_t count = contained != nullptr ? 2 : 1;
@@ -474,7 +474,7 @@ gen_type* share_contents_wrapper(type_node* type) {
         record->tags = source->tags;
         type->info->generated = record;
         type->generated = record;
-        ++representation_builder.built_count;
+        ++codegen_state.built_types;
         structure_info* structure = static_cast<structure_info*>(source->detail);
         if (structure != nullptr && structure->share_count < 0xFFFF) ++structure->share_count;
         return record;

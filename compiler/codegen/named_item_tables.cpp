@@ -14,11 +14,11 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/option_state.h"
-#include "compiler/check/checker_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/codegen/generated_values.h"
+#include "compiler/codegen/codegen_state.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/codegen/representation_internal.h"
 
@@ -73,7 +73,7 @@ void check_enumerator_numbering(const build_request& r, const named_item_table* 
     int32_t b = n <= 256 || flag_on(flag::uniquepdu) ? bits_for(n) : 16;
     bool power_of_two = ((v + 1) & v) == 0;
     if (power_of_two && v != n - 1)
-        report_warning(0, checker.line, msg::A1293W, r.name != nullptr ? r.name : "", b, static_cast<int>(v),
+        report_warning(0, builder_line(), msg::A1293W, r.name != nullptr ? r.name : "", b, static_cast<int>(v),
                        table->items[largest_index].name);
 }
 
@@ -94,7 +94,7 @@ void size_by_magnitude(gen_type* g, const num_value& smallest, const num_value& 
     if (magnitude.limbs[0] == 0 && magnitude.limbs[1] == 0 && magnitude.limbs[2] == 0 && magnitude.limbs[3] == 0)
         magnitude.sign = 0;
     uint32_t report = g->kind == GK_ENUMERATED_UNSIGNED ? NUM_REPORT_UNSIGNED : 0;
-    g->bound = num_to_int32(&magnitude, report, checker.line);
+    g->bound = num_to_int32(&magnitude, report, builder_line());
 }
 
 } // namespace
@@ -118,7 +118,7 @@ void build_named_items(build_request& r, int64_t* highest_bit) {
         item.name = entry->name != nullptr ? entry->name->text : "";
         num_value* number = bound_number(entry);
         item.value = number != nullptr ? *number : num_zero;
-        if (entry->module != nullptr && !(enumerated && representation_builder.prefix_suppression)) {
+        if (entry->module != nullptr && !(enumerated && codegen_state.prefix_suppression)) {
             item.module = entry->module;
             item.flags |= NAMED_ITEM_MODULE;
         }
@@ -146,11 +146,15 @@ void build_named_items(build_request& r, int64_t* highest_bit) {
     if (form == FORM_INTEGER) {
         bool is_unsigned = g->kind == GK_INTEGER_UNSIGNED;
         if (g->kind == GK_INTEGER || is_unsigned) {
-            bool fixed = g->c_size != 0;
+            bool fixed = r.size_fixed;
             num_value low = *smallest;
             num_value high = *largest;
             fit_integer_ctype(&low, g, fixed, is_unsigned);
             fit_integer_ctype(&high, g, fixed, is_unsigned);
+            if (!fixed) {
+                if (integer_ctype_name(g) != nullptr) g->ctype_name = integer_ctype_name(g);
+                g->c_size = g->int_size;
+            }
         }
         return;
     }

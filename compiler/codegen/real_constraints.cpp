@@ -6,6 +6,7 @@
 #include "compiler/codegen/real_constraints.h"
 
 #include <cstring>
+#include <set>
 
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
@@ -282,6 +283,9 @@ bool removable(constraint_node* element, bool* decimal, int depth) {
     }
 }
 
+// The constraint lists already reported as admitting no value.
+std::set<const constraint_node*> reported_empty;
+
 // Whether the record's constraints were folded by real_is_decimal_only.
 bool folded(const gen_type* record) {
     return record != nullptr && record->info != nullptr && (record->info->attributes2 & TYPE_ATTR2_REAL_FOLDED) != 0;
@@ -289,8 +293,9 @@ bool folded(const gen_type* record) {
 
 } // namespace
 
-// The analysis keeps no state between compilations.
-void real_constraints_reset() {}
+void real_constraints_reset() {
+    reported_empty.clear();
+}
 
 void real_component_ranges(type_node* type, constraint_node* constraint, real_ranges* out) {
     if (out == nullptr) return;
@@ -321,7 +326,8 @@ int32_t real_oer_form(gen_type* record) {
 int32_t real_json_form(gen_type* record) {
     if (folded(record)) return (uint32_t(record->count) >> 24) & 0xFF;
     real_ranges r = ranges_of(record);
-    if ((r.state & REAL_RANGES_EMPTY) != 0) {
+    // Reported once per constraint list (types derived from one share it).
+    if ((r.state & REAL_RANGES_EMPTY) != 0 && reported_empty.insert(record->info->constraints).second) {
         const char* name = codegen_state.context_name != nullptr ? codegen_state.context_name : "";
         int kind = bad_values_allowed() ? int(ERROR_AS_RELAXED_WARNING) : flag_on(flag::ztest) ? int(ERROR_AS_WARNING) : int(ERROR_PLAIN);
         report_downgradable_error(kind, 0, codegen_state.context_line, msg::A0365E, name);

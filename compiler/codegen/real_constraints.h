@@ -49,6 +49,9 @@ bool real_is_decimal_only(gen_type* record);
 void real_component_ranges(type_node* type, constraint_node* constraint, real_ranges* out);
 // The IEEE 754 form the OER encoders may use: 4, 8 or 0.
 int32_t real_oer_form(gen_type* record);
-// The form the JSON encoders may use: 0, 1, 2, 5 or 6 (A0365E when no value satisfies
-// the constraints).
+// The form the JSON encoders may use: 0, 1, 2, 5 or 6 (A0365E, once per constraint list,
+// when no value satisfies the constraints).
 int32_t real_json_form(gen_type* record);
+
+// Forgets what the analysis reported (part of the codegen reset).
+void real_constraints_reset();

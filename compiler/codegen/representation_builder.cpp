@@ -7,6 +7,7 @@
 #include "compiler/codegen/representation_builder.h"
 
 #include "compiler/ast/directive_bits.h"
+#include "compiler/ast/name_table.h"
 #include "compiler/ast/predefined_types.h"
 #include "compiler/ast/target_sizes.h"
 #include "compiler/ast/type_info.h"
@@ -18,12 +19,13 @@
 #include "compiler/check/checker_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
+#include "compiler/codegen/codegen_phase.h"
+#include "compiler/codegen/codegen_state.h"
 #include "compiler/codegen/generation_marking.h"
 #include "compiler/codegen/representation_internal.h"
 #include "compiler/encoding/exer_analysis.h"
 #include "compiler/lex/source_lines.h"
 
-representation_builder_state representation_builder;
 bool building_component_type = false;
 
 namespace {
@@ -72,17 +74,81 @@ bool is_alias_form(int32_t form) {
            form == FORM_DUMMY_REFERENCE || form == FORM_MACRO_INSTANCE || form == FORM_INSTANCE_OF;
 }
 
+// Attribute bit of a type_info linked to a helper type under -helperNames.
+constexpr uint32_t TYPE_ATTR_HELPER_LINKED = 0x10000000;
+// Directive bit that keeps a type out of the helper links (and is cleared on "_HugeInt"
+// under -dualheader).
+constexpr uint32_t HELPER_LINK_EXCLUDED = 0x80000000;
+
+// The helper type that a record of the kind stands for under -helperNames, or none.
+type_node* helper_type_for(const gen_type* record, const type_node* base) {
+    switch (record->kind) {
+    case GK_OCTET_STRING_UNBOUNDED:
+        return predefined_helper_octet_string;
+    case GK_CHAR_STRING_UNBOUNDED:
+        return base != nullptr && base->form == FORM_STRING && base->payload[0].code == 12
+                   ? predefined_helper_utf8_string
+                   : predefined_helper_unbounded_string;
+    case GK_BMP_STRING:
+        return predefined_helper_bmp_string;
+    case GK_UNIVERSAL_STRING:
+        return predefined_helper_universal_string;
+    case GK_HUGE_INTEGER:
+        return predefined_helper_huge_integer;
+    default:
+        return nullptr;
+    }
+}
+
+// Under -helperNames a record of a string or huge-integer kind is linked to its helper
+// type through the UseThis link of its type_info (a derived type_info gets only the
+// mark), unless it is the helper itself, has a C name of its own or is excluded.
+void link_helper_type(gen_type* record, type_node* type, type_node* base) {
+    if (!helper_names_in_force() || record == nullptr) return;
+    type_node* helper = helper_type_for(record, base);
+    if (helper == nullptr || helper == type) return;
+    type_info* info = type->info;
+    if (info == nullptr || info == info_of(helper)) return;
+    if (info->c_name != nullptr && !lean_in_force()) return;
+    if (helper == predefined_helper_huge_integer && flag_on(flag::dualheader))
+        info->directives[0] &= ~HELPER_LINK_EXCLUDED;
+    if ((info->directives[0] & HELPER_LINK_EXCLUDED) != 0) return;
+    helper->info->attributes2 |= TYPE_ATTR2_HELPER_USED;
+    // A UseThis link to a type of another form is dropped.
+    type_node* linked = static_cast<type_node*>(info->use_this);
+    if (linked != nullptr) {
+        type_node* linked_base = resolve_type(linked);
+        if (linked_base == nullptr || base == nullptr || linked_base->form != base->form) info->use_this = nullptr;
+    }
+    bool utf8_wide = (record->kind == GK_BMP_STRING || record->kind == GK_UNIVERSAL_STRING) && base != nullptr &&
+                     base->form == FORM_STRING && base->payload[0].code == 12;
+    bool takes_link = info->derived_from == nullptr;
+    if (!takes_link && utf8_wide) {
+        type_info* named = find_named_type_info(info);
+        uint32_t wide_bit = record->kind == GK_BMP_STRING ? DIR2_BMPSTRING : DIR2_UNIVERSALSTRING;
+        takes_link = named == nullptr || (named->directives[1] & wide_bit) == 0;
+    }
+    if (info->use_this == nullptr && takes_link) {
+        info->use_this = helper;
+        info->directives[1] |= DIR2_USE_THIS;
+        info->explicit_directives[1] &= ~DIR2_USE_THIS;
+    }
+    info->attributes |= TYPE_ATTR_HELPER_LINKED;
+    helper->info->directives[0] |= info->directives[0] & DIR1_ENCODED;
+}
+
 // Steps 3-8 for a node that gets a record of its own.
 gen_type* build_own_record(type_node* type, const char* name, bool only_build) {
     type_info* info = info_of(type);
 
     // A type derived from a contents-constrained type shares its wrapper's structure.
-    if (info->derived_from != nullptr && info->derived_from->generated != nullptr &&
-        info->derived_from->generated->kind == GK_CONTENTS_WRAPPER)
-        return share_contents_wrapper(type);
+    if (info->derived_from != nullptr && share_contents_wrapper(type)) {
+        type->generated = info->generated;
+        return type->generated;
+    }
 
     gen_type* generated = gen_type_new(info);
-    ++representation_builder.built_count;
+    ++codegen_state.built_types;
     generated->node = type;
     type->generated = generated;
     info->generated = generated;
@@ -90,6 +156,9 @@ gen_type* build_own_record(type_node* type, const char* name, bool only_build) {
     generated->current_module = current_module();
     generated->tags = type->tags != nullptr ? type->tags : info->tags;
     info->directives[0] &= ~DIR1_PDU;
+    if (type->form == FORM_REFERENCE && type->payload[0].name != nullptr &&
+        !is_builtin_string_type_name(type->payload[0].name))
+        generated->flags |= GEN_TYPE_NAMED_REFERENCE;
 
     build_request request{};
     request.node = type;
@@ -101,16 +170,19 @@ gen_type* build_own_record(type_node* type, const char* name, bool only_build) {
     request.directives = info->directives[0];
     request.explicit_directives = info->explicit_directives[0] & info->directives[0];
     if (request.base == nullptr || !choose_representation(request)) {
-        report_error(ERROR_PLAIN, 0, checker.line, "%s", msg::C0322E);
+        report_error(ERROR_PLAIN, 0, builder_line(), "%s", msg::C0322E);
         return generated;
     }
 
     // UNBOUNDED strings with a contents constraint are wrapped.
     if ((generated->kind == GK_BIT_STRING_UNBOUNDED || generated->kind == GK_OCTET_STRING_UNBOUNDED) &&
         resolve_to_constrained_type(type) != nullptr) {
-        gen_type* wrapper = build_contents_wrapper(type, only_build);
-        if (wrapper != nullptr) generated = wrapper;
+        build_contents_wrapper(type, only_build);
+        if (info->generated != nullptr) generated = info->generated;
+        type->generated = generated;
     }
+
+    if (generated->kind != GK_CONTENTS_WRAPPER) link_helper_type(generated, type, request.base);
 
     // Constrained types go to the constraint processing of the codegen phase.
     if (info->constraints != nullptr && !only_build) {
@@ -120,11 +192,11 @@ gen_type* build_own_record(type_node* type, const char* name, bool only_build) {
             (generated->kind == GK_TIME && flag_on(flag::controlfile)) ||
             (per && extensible && !codefile_in_force())) {
             queue_constraint_work(type, generated, name);
-            representation_builder.constraint_checking = 1;
+            codegen_state.constraint_checking = 1;
             if (!flag_on(flag::constraints)) queue_constraint_types(info->constraints);
         } else if (flag_explicit(flag::userconstraints) && flag_on(flag::userconstraints) &&
                    info->user_constraints != nullptr) {
-            representation_builder.constraint_checking = 1;
+            codegen_state.constraint_checking = 1;
         }
     }
 
@@ -171,34 +243,41 @@ gen_type* build_gen_type(type_node* type, const char* name, bool only_build, int
 
 gen_type* gen_type_for(type_node* type, const char* name, bool only_build) {
     if (type == nullptr) return nullptr;
-    bool nested = representation_builder.nested_in_constructed;
+    bool nested = codegen_state.nested_in_constructed;
     bool was_new = type->generated == nullptr && (type->info == nullptr || type->info->generated == nullptr);
     gen_type* generated = build_gen_type(type, name, only_build, 0);
-    representation_builder.nested_in_constructed = nested;
+    codegen_state.nested_in_constructed = nested;
     if (generated != nullptr && was_new && !only_build && generated->exer_record == nullptr &&
         (type != predefined_unnamed || flag_on(flag::constraints)))
         exer_register_type(type, name);
     return generated;
 }
 
-void check_unsupported_representation(gen_type* type) {
-    if (type == nullptr) return;
-    bool linked = type->kind >= GK_OCTET_STRING_UNBOUNDED_LINKED && type->kind <= GK_ANY_DLINKED;
-    if (!linked && type->kind != GK_CHAR_STRING_ONECHAR) return;
-    bool soed = flag_on(flag::controlfile) && !lean_in_force();
-    if (codefile_in_force()) {
-        report_error(ERROR_PLAIN, 0, checker.line, msg::C0310E, "in generating the code file");
-        type->flags2 |= GEN_TYPE2_NOT_SUPPORTED;
-    } else if (soed && (flag_on(flag::per) || flag_on(flag::uper))) {
-        report_downgradable_error(ERROR_PLAIN, 0, checker.line, msg::C0310E, "by PER SOED");
-    } else if (soed && (flag_on(flag::xer) || flag_on(flag::cxer))) {
-        report_downgradable_error(ERROR_PLAIN, 0, checker.line, msg::C0310E, "by XER SOED");
+void make_implicit_pointer(gen_type* record) {
+    if (record == nullptr || !helper_names_in_force() || codegen_state.building_value || record->by_pointer != 0)
+        return;
+    type_info* info = record->info;
+    if (info == nullptr || (info->directives[0] & DIR1_POINTER) != 0) return;
+    switch (record->kind) {
+    case 3: case 10: case 11: case 12: case 13: case 16: case 19: case 20: case 25: case 29: case 30: case 51:
+    case 53: case 54: case 56: case 57: case 60: case 62: case 63: case 64: case 65: case 74: case 75: case 76:
+    case 77:
+        break;
+    default:
+        return;
     }
+    info->directives[0] |= DIR1_POINTER;
+    record->by_pointer = 1;
+    // A derived record without a name of its own is marked as made a pointer here.
+    if (info->derived_from != nullptr && info->assigned_name == nullptr) info->attributes |= TYPE_ATTR_IMPLICIT_POINTER;
 }
 
-void representation_builder_reset() {
-    representation_builder = representation_builder_state{};
-    building_component_type = false;
+bool helper_type_used(const type_node* helper) {
+    return helper != nullptr && helper->info != nullptr && (helper->info->attributes2 & TYPE_ATTR2_HELPER_USED) != 0;
+}
+
+int32_t builder_line() {
+    return codegen_state.context_line != 0 ? codegen_state.context_line : checker.line;
 }
 
 bool is_userfield_type(const type_node* type) {

@@ -21,6 +21,7 @@ struct build_request {
     bool only_build;
     uint32_t directives;          // type_info::directives[0]
     uint32_t explicit_directives; // type_info::explicit_directives[0] & directives
+    bool size_fixed;              // an INTEGER's C size comes from a size directive
 };
 
 // The upper bound of the size constraint of a record: `present` when there is one that
@@ -56,3 +57,14 @@ bool is_userfield_type(const type_node* type);
 
 // Set while the type of a component is built, so that messages name the element.
 extern bool building_component_type;
+
+// Attribute bit of a type_info whose record the builder made a pointer under -helperNames.
+constexpr uint32_t TYPE_ATTR_IMPLICIT_POINTER = 0x2;
+
+// Under -helperNames, outside value building, a record of the kinds that helper-mode C
+// code holds by pointer is made a pointer (POINTER directive bit and by_pointer).
+void make_implicit_pointer(gen_type* record);
+
+// The line that builder messages name: the codegen phase's context line, else the
+// checker's current line.
+int32_t builder_line();

@@ -18,12 +18,14 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/option_queries.h"
-#include "compiler/check/checker_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/check/range_lists.h"
+#include "compiler/codegen/real_constraints.h"
 #include "compiler/codegen/c_sizes.h"
 #include "compiler/codegen/generated_values.h"
+#include "compiler/codegen/real_constraints.h"
+#include "compiler/codegen/codegen_state.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/codegen/representation_internal.h"
 
@@ -41,15 +43,6 @@ constexpr int32_t OBJECTID_LIMIT = 32767;
 // ("YYMMDDhhmmss+hhmm" and "YYYYMMDDhhmmss.fff+hhmm").
 constexpr int32_t UTC_TIME_MAX_LENGTH = 17;
 constexpr int32_t GENERALIZED_TIME_MAX_LENGTH = 23;
-
-const target_sizes& target() {
-    static target_sizes defaults = [] {
-        target_sizes t{};
-        target_defaults(&t);
-        return t;
-    }();
-    return current_target != nullptr ? *current_target : defaults;
-}
 
 bool per_options() {
     return flag_on(flag::per) || flag_on(flag::uper);
@@ -84,11 +77,27 @@ bool varying_survives_extensible_size(const build_request& r) {
     bool extensible = (r.directives & DIR1_EXTENSIBLE) != 0;
     if (!extensible || (r.directives & DIR1_POINTER) != 0) return true;
     if (compat_flag_on(compat::usevaryingforextensible)) {
-        report_warning(0, checker.line, msg::C1092W, message_name(r));
+        report_warning(0, builder_line(), msg::C1092W, message_name(r));
         return true;
     }
-    if (r.explicit_directives & DIR1_VARYING) report_warning(0, checker.line, msg::C1093W, message_name(r));
+    if (r.explicit_directives & DIR1_VARYING) report_warning(0, builder_line(), msg::C1093W, message_name(r));
     return false;
+}
+
+// The three kinds of one representation: plain, LINKED and DLINKED.
+struct kind_family {
+    int32_t plain, linked, dlinked;
+};
+
+// The VARYING or UNBOUNDED form of a string (with its LINKED and DLINKED variants), the
+// length field.
+void choose_length_form(build_request& r, uint32_t d, const size_bound& bound, kind_family varying_kinds,
+                        kind_family unbounded_kinds) {
+    gen_type* g = r.generated;
+    bool varying = (d & DIR1_VARYING) != 0 && varying_survives_extensible_size(r);
+    const kind_family& family = varying ? varying_kinds : unbounded_kinds;
+    g->kind = linked_form(d, family.plain, family.linked, family.dlinked);
+    set_length_field(g, bound, running_target().long_size);
 }
 
 // --- INTEGER -----------------------------------------------------------------------------
@@ -101,12 +110,12 @@ int32_t power_of_two_size(const num_value* n, bool is_unsigned) {
 
 void choose_integer(build_request& r) {
     gen_type* g = r.generated;
-    const target_sizes& t = target();
+    const target_sizes& t = running_target();
     range_cell* values = r.info->root_values != nullptr ? r.info->root_values : r.info->full_values;
     num_value* low = nullptr;
     num_value* high = nullptr;
     if (values != nullptr && !range_is_marker(values)) int_ranges_bounds(values, &low, &high);
-    bool nonnegative = low != nullptr && low->sign == 0;
+    bool nonnegative = values != nullptr && !range_is_marker(values) && int_ranges_nonnegative(values);
     bool extensible = (r.directives & DIR1_EXTENSIBLE) != 0;
 
     if (r.directives & DIR1_HUGE) {
@@ -122,14 +131,15 @@ void choose_integer(build_request& r) {
             g->count = is_255 ? 0x100 : num_byte_size(width, true);
         }
         if (per_options() && (low == nullptr || low->sign != 0 || !num_equal(low, &num_zero)))
-            representation_builder.model_flags |= MODEL_HUGE_NONZERO_LOWER;
+            codegen_state.model_flags |= MODEL_HUGE_NONZERO_LOWER;
         int64_t unused = -1;
         build_named_items(r, &unused);
         return;
     }
 
     bool forbidden_by_user = r.info->user_constraints != nullptr;
-    g->kind = nonnegative && !extensible && !compat_flag_on(compat::nouint) && !forbidden_by_user
+    bool nonnegative_range = values != nullptr && !range_is_marker(values) && int_ranges_nonnegative(values);
+    g->kind = nonnegative_range && !extensible && !compat_flag_on(compat::nouint) && !forbidden_by_user
                   ? GK_INTEGER_UNSIGNED
                   : GK_INTEGER;
     bool is_unsigned = g->kind == GK_INTEGER_UNSIGNED;
@@ -138,21 +148,29 @@ void choose_integer(build_request& r) {
     if (per_options())
         for (num_value* bound : {low, high})
             if (bound != nullptr && num_byte_size(bound, is_unsigned) > t.long_long_size)
-                report_error(ERROR_PLAIN, 0, checker.line, msg::C0487E, num_to_text(bound));
+                report_error(ERROR_PLAIN, 0, builder_line(), msg::C0487E, num_to_text(bound));
+
+    // Under -lean a range that needs five bytes or more asks for LONGLONG (HUGE beyond it).
+    if (lean_in_force() && (r.directives & DIR1_INTEGER_SIZES) == 0) {
+        num_value* widest = range_max_magnitude(values);
+        int bytes = widest != nullptr ? num_byte_size(widest, is_unsigned) : 0;
+        if (bytes > t.long_long_size) {
+            r.info->directives[0] |= DIR1_HUGE;
+            r.directives |= DIR1_HUGE;
+            choose_integer(r);
+            return;
+        }
+        if (bytes >= 5) {
+            r.info->directives[0] |= DIR1_LONGLONG;
+            r.directives |= DIR1_LONGLONG;
+        }
+    }
 
     const char* name = nullptr;
     int32_t size = is_unsigned ? int_directive_ctype_unsigned(r.directives, &name, false)
                                : int_directive_ctype(r.directives, &name, false);
-    g->bound = -1;
-    if (size != 0) {
-        g->c_size = size;
-        g->int_size = static_cast<uint16_t>(size);
-        g->ctype_name = name;
-    } else {
-        for (num_value* bound : {low, high})
-            if (bound != nullptr) fit_integer_ctype(bound, g, false, is_unsigned);
-    }
-    // The smallest C size that holds a non-extensible range with both bounds.
+    // The smallest C size that holds a non-extensible range with both bounds (the size
+    // directive's when one is given), in the high half of count.
     if (low != nullptr && high != nullptr && !extensible) {
         int32_t needed = power_of_two_size(low, is_unsigned);
         int32_t upper = power_of_two_size(high, is_unsigned);
@@ -160,6 +178,22 @@ void choose_integer(build_request& r) {
         if (size != 0) needed = size;
         g->count = static_cast<int32_t>(static_cast<uint32_t>(needed) << 16);
     }
+    r.size_fixed = size != 0;
+    if (size != 0) {
+        g->int_size = static_cast<uint16_t>(size);
+        g->ctype_name = name;
+    } else {
+        for (num_value* bound : {low, high})
+            if (bound != nullptr) fit_integer_ctype(bound, g, false, is_unsigned);
+        if (g->int_size == 0) {
+            // No bounds either: the int of the target.
+            g->int_size = t.int_size;
+            g->ctype_name = is_unsigned ? "unsigned int" : "int";
+        } else {
+            g->ctype_name = integer_ctype_name(g);
+        }
+    }
+    g->c_size = g->int_size;
     int64_t unused = -1;
     build_named_items(r, &unused);
     g->bound = -1;
@@ -169,7 +203,7 @@ void choose_integer(build_request& r) {
 
 void choose_bit_string(build_request& r) {
     gen_type* g = r.generated;
-    const target_sizes& t = target();
+    const target_sizes& t = running_target();
     size_bound bound = size_bound_of(r.info);
     int64_t highest_bit = -1;
     build_named_items(r, &highest_bit);
@@ -178,17 +212,17 @@ void choose_bit_string(build_request& r) {
     g->value_size = g->detail != nullptr ? g->value_size : 0;
 
     if (!bound.constrained && flag_on(flag::designerWarnings))
-        report_warning(0, checker.line, msg::A1292W, message_name(r));
+        report_warning(0, builder_line(), msg::A1292W, message_name(r));
 
     if (bound.present && highest_bit >= 0 && bound.upper < highest_bit) {
         if (building_component_type && r.name != nullptr)
-            report_warning(0, checker.line, msg::C0258W, r.name);
+            report_warning(0, builder_line(), msg::C0258W, r.name);
         else if (r.name == nullptr)
-            report_warning(0, checker.line, "%s", msg::C0258W_unnamed_type);
+            report_warning(0, builder_line(), "%s", msg::C0258W_unnamed_type);
         else if ((options.allow_bits >> allow::namedBitThatExceedsConstraint) & 1u)
-            report_warning(0, checker.line, msg::C0258W_named_type, r.name);
+            report_warning(0, builder_line(), msg::C0258W_named_type, r.name);
         else
-            report_error(ERROR_FATAL, 0, checker.line, msg::C0258E, r.name);
+            report_error(ERROR_FATAL, 0, builder_line(), msg::C0258E, r.name);
     }
 
     uint32_t directives = r.directives;
@@ -200,7 +234,7 @@ void choose_bit_string(build_request& r) {
         else if ((r.explicit_directives & DIR1_VARYING) && bound.fixed)
             dropped = "VARYING";
         if (dropped != nullptr) {
-            report_warning(0, checker.line, msg::C1282W, dropped, message_name(r));
+            report_warning(0, builder_line(), msg::C1282W, dropped, message_name(r));
             directives = (directives & ~(DIR1_PADDED | DIR1_VARYING)) | DIR1_UNBOUNDED;
         }
     }
@@ -215,18 +249,12 @@ void choose_bit_string(build_request& r) {
         } else {
             g->kind = GK_BIT_STRING_PADDED;
         }
-        if (bound.fixed) g->flags2 |= GEN_TYPE2_FIXED_LENGTH;
         return;
     }
-    bool varying = (directives & DIR1_VARYING) != 0 && varying_survives_extensible_size(r);
-    g->kind = varying ? linked_form(directives, GK_BIT_STRING_VARYING, GK_BIT_STRING_VARYING_LINKED,
-                                    GK_BIT_STRING_VARYING_DLINKED)
-                      : linked_form(directives, GK_BIT_STRING_UNBOUNDED, GK_BIT_STRING_UNBOUNDED_LINKED,
-                                    GK_BIT_STRING_UNBOUNDED_DLINKED);
     g->bound = bound_field(bound);
-    if (bound.fixed && bound.present) g->flags2 |= GEN_TYPE2_FIXED_LENGTH;
-
-    set_length_field(g, bound, t.long_size);
+    choose_length_form(r, directives, bound,
+                       {GK_BIT_STRING_VARYING, GK_BIT_STRING_VARYING_LINKED, GK_BIT_STRING_VARYING_DLINKED},
+                       {GK_BIT_STRING_UNBOUNDED, GK_BIT_STRING_UNBOUNDED_LINKED, GK_BIT_STRING_UNBOUNDED_DLINKED});
     if (highest_bit >= 0) {
         if (g->int_size != 4 && !compat_flag_on(compat::useUShortForBitStringsWithNamedBits)) {
             size_bound none{};
@@ -253,18 +281,15 @@ void choose_octet_string(build_request& r) {
         g->kind = GK_OCTET_STRING_PADDED;
         return;
     }
-    bool varying = (d & DIR1_VARYING) != 0 && varying_survives_extensible_size(r);
-    g->kind = varying ? linked_form(d, GK_OCTET_STRING_VARYING, GK_OCTET_STRING_VARYING_LINKED,
-                                    GK_OCTET_STRING_VARYING_DLINKED)
-                      : linked_form(d, GK_OCTET_STRING_UNBOUNDED, GK_OCTET_STRING_UNBOUNDED_LINKED,
-                                    GK_OCTET_STRING_UNBOUNDED_DLINKED);
-    if (varying && bound.fixed && bound.present) g->flags2 |= GEN_TYPE2_FIXED_LENGTH;
-    set_length_field(g, bound, target().long_size);
+    choose_length_form(r, d, bound,
+                       {GK_OCTET_STRING_VARYING, GK_OCTET_STRING_VARYING_LINKED, GK_OCTET_STRING_VARYING_DLINKED},
+                       {GK_OCTET_STRING_UNBOUNDED, GK_OCTET_STRING_UNBOUNDED_LINKED,
+                        GK_OCTET_STRING_UNBOUNDED_DLINKED});
 }
 
 void choose_character_string(build_request& r, int32_t tag) {
     gen_type* g = r.generated;
-    const target_sizes& t = target();
+    const target_sizes& t = running_target();
     size_bound bound = size_bound_of(r.info);
     uint32_t d = r.directives;
     uint32_t d2 = r.info->directives[1];
@@ -307,13 +332,9 @@ void choose_character_string(build_request& r, int32_t tag) {
         if (bound.present && g->bound < INT32_MAX) g->bound += 1;
         return;
     }
-    bool varying = (d & DIR1_VARYING) != 0 && varying_survives_extensible_size(r);
-    g->kind = varying ? linked_form(d, GK_CHAR_STRING_VARYING, GK_CHAR_STRING_VARYING_LINKED,
-                                    GK_CHAR_STRING_VARYING_DLINKED)
-                      : linked_form(d, GK_CHAR_STRING_UNBOUNDED, GK_CHAR_STRING_UNBOUNDED_LINKED,
-                                    GK_CHAR_STRING_UNBOUNDED_DLINKED);
-    if (varying && bound.fixed && bound.present) g->flags2 |= GEN_TYPE2_FIXED_LENGTH;
-    set_length_field(g, bound, t.long_size);
+    choose_length_form(r, d, bound,
+                       {GK_CHAR_STRING_VARYING, GK_CHAR_STRING_VARYING_LINKED, GK_CHAR_STRING_VARYING_DLINKED},
+                       {GK_CHAR_STRING_UNBOUNDED, GK_CHAR_STRING_UNBOUNDED_LINKED, GK_CHAR_STRING_UNBOUNDED_DLINKED});
 }
 
 void choose_useful_time(build_request& r) {
@@ -335,11 +356,11 @@ void choose_useful_time(build_request& r) {
 
 void choose_object_identifier(build_request& r, bool relative) {
     gen_type* g = r.generated;
-    const target_sizes& t = target();
+    const target_sizes& t = running_target();
     uint32_t d = r.directives;
     int32_t arcs = r.info->objectid_arcs;
     if (arcs > OBJECTID_LIMIT) {
-        report_warning(0, checker.line, msg::C0289W, arcs, message_name(r), OBJECTID_LIMIT);
+        report_warning(0, builder_line(), msg::C0289W, arcs, message_name(r), OBJECTID_LIMIT);
         arcs = OBJECTID_LIMIT;
         r.info->objectid_arcs = arcs;
     }
@@ -391,7 +412,7 @@ void choose_enumerated(build_request& r) {
 
 void choose_real(build_request& r) {
     gen_type* g = r.generated;
-    const target_sizes& t = target();
+    const target_sizes& t = running_target();
     uint32_t d = r.directives;
     if (d & DIR1_FLOAT) {
         g->kind = GK_REAL;
@@ -404,19 +425,39 @@ void choose_real(build_request& r) {
         g->ctype_name = "char";
     } else if (d & DIR1_MIXED) {
         g->kind = GK_REAL_MIXED;
+    } else if ((r.explicit_directives & DIR1_DOUBLE) == 0 && real_is_decimal_only(g)) {
+        // Every value has base 10: the DECIMAL text form.
+        g->kind = GK_REAL_DECIMAL;
+        g->c_size = t.pointer_size;
+        g->ctype_name = "char";
     } else {
         g->kind = GK_REAL;
         g->c_size = t.double_size;
         g->int_size = t.double_size;
         g->ctype_name = "double";
+        // A REAL whose components constraint allows base 10 only is DECIMAL text.
+        if ((r.explicit_directives & DIR1_DOUBLE) == 0 && r.info->constraints != nullptr && real_is_decimal_only(g)) {
+            g->kind = GK_REAL_DECIMAL;
+            g->c_size = t.pointer_size;
+            g->int_size = 0;
+            g->ctype_name = "char";
+        }
     }
+    codegen_state.has_real = 1;
+    if (g->kind == GK_REAL && r.info->constraints != nullptr) {
+        if (flag_on(flag::oer) || flag_on(flag::coer)) real_oer_form(g);
+        if (flag_on(flag::json)) real_json_form(g);
+    }
+    // The IEEE 754 forms the OER and JSON encoders may use go into the count word.
+    if (flag_on(flag::oer) || flag_on(flag::coer)) real_oer_form(g);
+    if (flag_on(flag::json)) real_json_form(g);
 }
 
 // --- Lists -------------------------------------------------------------------------------
 
 void choose_list(build_request& r, bool set_of) {
     gen_type* g = r.generated;
-    const target_sizes& t = target();
+    const target_sizes& t = running_target();
     uint32_t d = r.directives;
     type_node* element = r.base->payload[0].type;
     // The element is built first; the list's record already exists, so a list that
@@ -426,6 +467,7 @@ void choose_list(build_request& r, bool set_of) {
                      r.only_build);
     g->detail = element_record;
     if (element_record == g) g->flags2 |= GEN_TYPE2_SELF_ELEMENT;
+    if ((d & DIR1_DLINKED_PLUS) != 0 && element_record != g) make_implicit_pointer(element_record);
     size_bound bound = size_bound_of(r.info);
     g->bound = bound_field(bound);
 
@@ -454,7 +496,7 @@ void choose_list(build_request& r, bool set_of) {
         int64_t total = bound.upper * element_size;
         if (total > limit) {
             int64_t cut = limit / element_size;
-            report_warning(0, checker.line, msg::C0277W, static_cast<long>(cut), static_cast<long>(bound.upper));
+            report_warning(0, builder_line(), msg::C0277W, static_cast<long>(cut), static_cast<long>(bound.upper));
             g->bound = static_cast<int32_t>(cut);
             total = cut * element_size;
         }
@@ -482,7 +524,7 @@ void choose_list(build_request& r, bool set_of) {
 
 void choose_any(build_request& r) {
     gen_type* g = r.generated;
-    const target_sizes& t = target();
+    const target_sizes& t = running_target();
     g->kind = GK_ANY;
     if (flag_on(flag::zemulatecompiler)) g->kind = linked_form(r.directives, GK_ANY, GK_ANY_LINKED, GK_ANY_DLINKED);
     g->c_size = t.pointer_size;
@@ -514,8 +556,8 @@ void choose_time(build_request& r) {
     g->by_pointer = 1;
     g->bound = -1;
     g->ctype_name = "char";
-    g->c_size = target().pointer_size;
-    g->int_size = static_cast<uint16_t>(lean_in_force() ? 4 : target().long_size);
+    g->c_size = running_target().pointer_size;
+    g->int_size = static_cast<uint16_t>(lean_in_force() ? 4 : running_target().long_size);
     if (!per_oer_or_toed()) g->detail = reinterpret_cast<void*>(static_cast<intptr_t>(r.base->payload[0].code));
 }
 
@@ -552,7 +594,7 @@ void set_length_field(gen_type* generated, const size_bound& bound, int32_t defa
     if (bound.present) {
         size = length_field_size(bound.upper);
     } else {
-        const target_sizes& t = target();
+        const target_sizes& t = running_target();
         if (current_target != nullptr && current_target->length_size != 0)
             size = int_directive_ctype_unsigned(static_cast<uint32_t>(current_target->length_size), nullptr, true);
         else if (compat_flag_on(compat::badlengthdirectives))
@@ -566,14 +608,16 @@ void set_length_field(gen_type* generated, const size_bound& bound, int32_t defa
 
 bool choose_representation(build_request& r) {
     gen_type* g = r.generated;
+    size_bound sizes = size_bound_of(r.info);
+    if (sizes.present && sizes.fixed) g->flags2 |= GEN_TYPE2_FIXED_LENGTH;
     switch (r.base->form) {
     case FORM_BOOLEAN:
         g->kind = GK_BOOLEAN;
-        g->c_size = target().char_size;
+        g->c_size = running_target().char_size;
         return true;
     case FORM_NULL:
         g->kind = GK_NULL;
-        g->c_size = target().char_size;
+        g->c_size = running_target().char_size;
         return true;
     case FORM_INTEGER:
         choose_integer(r);
@@ -608,6 +652,7 @@ bool choose_representation(build_request& r) {
             g->kind = GK_CHARACTER_STRING;
         else
             g->kind = GK_SEQUENCE;
+        if (g->kind != GK_SEQUENCE) codegen_state.has_embedded_pdv = 1;
         build_field_array(r);
         return true;
     case FORM_EXTERNAL:

@@ -126,6 +126,7 @@ std::string dump_codegen_model(const codegen_model* model, const module_record* 
     std::string text = "model";
     int32_t pdu_count = model->pdus != nullptr ? model->pdus->count : 0;
     int32_t set_count = model->object_sets != nullptr ? model->object_sets->count : 0;
+    keys.add(text, "types", model->types != nullptr ? model->types->count : 0);
     keys.add(text, "pdus", pdu_count);
     keys.add(text, "object_sets", set_count);
     keys.add(text, "values", model->values != nullptr ? model->values->count : 0);

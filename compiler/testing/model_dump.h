@@ -1,7 +1,7 @@
 // Test helper: the generated model of a compilation as text, one line per item, so that
 // tests compare it with an expected text. Lines:
 //
-//   model pdus=<n> object_sets=<n> values=<n> flags=0x<hex>
+//   model types=<slots of the type vector> pdus=<n> object_sets=<n> values=<n> flags=0x<hex>
 //   pdu <position> <type name>
 //   type <name> kind=<k> bound=<b> c_size=<n> int_size=<n> data_offset=<n> count=<n>
 //        order=<n> flags=0x<hex> flags2=0x<hex> pdu=<mark> object_set=<n> line=<n> c_name=<name>

@@ -11,13 +11,17 @@
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/lex/source_lines.h"
 #include "compiler/check/generated_model_allocators.h"
+#include "compiler/codegen/codegen_state.h"
+#include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/parse/tests/captured_compilation.h"
 
 // A copy of a generated field.
 struct built_field {
     std::string name;
+    std::string c_name;
     int32_t kind = -1;
     uint16_t slot = GEN_FIELD_NO_SLOT;
     uint32_t flags = 0;
@@ -48,7 +52,8 @@ struct built_type {
     std::vector<built_item> items;     // of a named-item table
     int32_t extension_items = 0;
     bool shares_record_with_second = false; // the second name's record is the same
-    representation_builder_state state{};
+    codegen_phase_state state{}; // the codegen state after the build
+    int32_t queued_values = 0;   // values queued for the value builder by the build
 };
 
 struct build_outcome {
@@ -62,6 +67,7 @@ inline std::string wanted;
 inline std::string second;
 inline built_type result;
 inline std::function<void(type_node*)> before_build;
+inline bool unnamed = false; // build with no message name, as for an anonymous type
 
 inline type_node* assignment_type(module_list_cell* modules, const std::string& name) {
     for (module_list_cell* m = modules; m != nullptr; m = m->next)
@@ -82,7 +88,7 @@ inline void inspect(module_list_cell* modules) {
     type_node* node = assignment_type(modules, wanted);
     if (node == nullptr) return;
     if (before_build) before_build(node);
-    gen_type* g = gen_type_for(node, wanted.c_str(), true);
+    gen_type* g = gen_type_for(node, unnamed ? nullptr : wanted.c_str(), true);
     if (g == nullptr) return;
     built_type& r = result;
     r.found = true;
@@ -104,7 +110,8 @@ inline void inspect(module_list_cell* modules) {
         auto* s = static_cast<structure_info*>(g->detail);
         for (int32_t i = 0; i < s->field_count; ++i) {
             const gen_field& f = s->fields[i];
-            r.fields.push_back({f.name != nullptr ? f.name : "", f.type != nullptr ? f.type->kind : -1, f.slot,
+            r.fields.push_back({f.name != nullptr ? f.name : "", f.c_name != nullptr ? f.c_name : "",
+                                f.type != nullptr ? f.type->kind : -1, f.slot,
                                 f.flags, f.type != nullptr && f.type->by_pointer != 0});
         }
     }
@@ -121,7 +128,8 @@ inline void inspect(module_list_cell* modules) {
         type_node* other = assignment_type(modules, second);
         r.shares_record_with_second = other != nullptr && gen_type_for(other, second.c_str(), true) == g;
     }
-    r.state = representation_builder;
+    r.state = codegen_state;
+    r.queued_values = deferred_values_flagged() + deferred_values_unflagged();
 }
 } // namespace builder_fixture_detail
 
@@ -137,6 +145,7 @@ inline build_outcome build_type_of(const std::string& text, const std::string& n
     d::wanted = name;
     d::second = second;
     d::before_build = std::move(before_build);
+    d::unnamed = false;
     d::result = built_type{};
     temp_directory directory("representation_builder");
     temp_directory::write_file("input.asn", text);
@@ -147,6 +156,9 @@ inline build_outcome build_type_of(const std::string& text, const std::string& n
     build_outcome outcome;
     outcome.run = run_with_stderr_captured(words, false, d::inspect, compile_stop_point::global_check);
     outcome.type = d::result;
+    // The compilation's records are gone: later tests in the program must not find its
+    // input files through the line map.
+    set_input_file_list(nullptr);
     outcome.ids = warning_and_error_ids(outcome.run.result.messages);
     return outcome;
 }
@@ -154,4 +166,27 @@ inline build_outcome build_type_of(const std::string& text, const std::string& n
 // A module text around the assignments.
 inline std::string module_text(const std::string& assignments) {
     return "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n" + assignments + "\nEND\n";
+}
+
+// build_type_of with no message name for the type.
+inline build_outcome build_unnamed_type_of(const std::string& text, const std::string& name) {
+    build_outcome outcome;
+    builder_fixture_detail::unnamed = true;
+    struct reset {
+        ~reset() { builder_fixture_detail::unnamed = false; }
+    } guard;
+    namespace d = builder_fixture_detail;
+    d::wanted = name;
+    d::second.clear();
+    d::before_build = {};
+    d::result = built_type{};
+    temp_directory directory("representation_builder");
+    temp_directory::write_file("input.asn", text);
+    std::vector<std::string> words = {"-messageFormat", "emacs", "-norelaxedMode", "-noconstraints",
+                                      "-zemulatecompiler", directory.path() + "/input.asn"};
+    outcome.run = run_with_stderr_captured(words, false, d::inspect, compile_stop_point::global_check);
+    outcome.type = d::result;
+    outcome.ids = warning_and_error_ids(outcome.run.result.messages);
+    set_input_file_list(nullptr);
+    return outcome;
 }

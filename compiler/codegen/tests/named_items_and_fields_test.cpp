@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "builder_fixture.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/ast/directive_bits.h"
+#include "compiler/ast/predefined_types.h"
+#include "compiler/ast/type_info.h"
 
 namespace {
 
@@ -112,6 +116,28 @@ TEST(Fields, DefaultComponentsAreFlaggedAndCounted) {
     EXPECT_EQ(out.type.flags2 & GEN_TYPE2_OWNER_COPY, 0u) << "one optional component only";
 }
 
+// With generated DEFAULT values (the default) the value goes to the value builder, and
+// the component keeps its presence bit.
+TEST(Fields, DefaultValuesAreQueuedForTheValueBuilder) {
+    build_outcome out = build_type_of(module_text("T ::= SEQUENCE { a INTEGER DEFAULT 5, b BOOLEAN }"), "T");
+    ASSERT_TRUE(out.type.found) << out.run.result.messages << out.run.error_text;
+    EXPECT_EQ(out.type.fields[0].flags & GEN_FIELD_HAS_DEFAULT, GEN_FIELD_HAS_DEFAULT);
+    EXPECT_EQ(out.type.fields[0].slot, 0);
+    EXPECT_EQ(out.type.queued_values, 1) << "one value queued";
+    build_outcome without = build_type_of(module_text("T ::= SEQUENCE { a INTEGER DEFAULT 5, b BOOLEAN }"), "T",
+                                          {"-zcompat", "nodefaultvalues"});
+    EXPECT_EQ(without.type.queued_values, 0);
+}
+
+TEST(Fields, FieldnameDirectivesNameTheComponent) {
+    build_outcome out =
+        build_type_of(module_text("T ::= SEQUENCE { a INTEGER --<FIELDNAME \"count_a\">--, b BOOLEAN }"), "T");
+    ASSERT_TRUE(out.type.found) << out.run.result.messages;
+    EXPECT_EQ(out.type.fields[0].c_name, "count_a") << out.run.result.messages;
+    EXPECT_EQ(out.type.fields[0].flags & GEN_FIELD_OWN_C_NAME, GEN_FIELD_OWN_C_NAME);
+    EXPECT_EQ(out.type.fields[1].flags & GEN_FIELD_OWN_C_NAME, 0u);
+}
+
 TEST(Fields, MaskSizesRoundToIntegerTypes) {
     auto optional_fields = [](int n) {
         std::string text = "T ::= SEQUENCE {";
@@ -176,7 +202,67 @@ TEST(Records, ReferencesToOneTypeShareNothingButTheirInfo) {
     // The same type_info gives the same record.
     build_outcome shared = build_type_of(module_text("T ::= BOOLEAN\nU ::= BOOLEAN"), "T", {}, "T");
     EXPECT_TRUE(shared.type.shares_record_with_second);
-    EXPECT_EQ(shared.type.state.built_count, 1);
+    EXPECT_EQ(shared.type.state.built_types, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Under -helperNames components of the kinds that helper-mode C code holds by pointer
+// become pointers; other kinds (and TIME) stay as they are.
+TEST(HelperNames, ComponentsOfPointerKindsArePointers) {
+    auto helper_names = [](type_node*) { set_flag(flag::helperNames, true); };
+    build_outcome out = build_type_of(
+        module_text("T ::= SEQUENCE { a OCTET STRING, b BOOLEAN, c SEQUENCE { x NULL }, d TIME }"), "T", {}, "",
+        helper_names);
+    ASSERT_TRUE(out.type.found) << out.run.result.messages;
+    ASSERT_EQ(out.type.fields.size(), 4u);
+    EXPECT_TRUE(out.type.fields[0].by_pointer);
+    EXPECT_FALSE(out.type.fields[1].by_pointer);
+    EXPECT_TRUE(out.type.fields[2].by_pointer);
+    EXPECT_EQ(out.type.fields[3].kind, GK_TIME);
+    build_outcome plain =
+        build_type_of(module_text("T ::= SEQUENCE { a OCTET STRING, b BOOLEAN }"), "T");
+    EXPECT_FALSE(plain.type.fields[0].by_pointer) << "only under -helperNames";
+}
+
+} // namespace
+
+namespace {
+
+// Under -helperNames an UNBOUNDED OCTET STRING record is linked to the "_OctStr" helper
+// type through its UseThis link, and the helper is marked as used.
+struct helper_link_result {
+    bool linked = false;
+    bool marked = false;
+    bool used = false;
+};
+helper_link_result helper_result;
+
+void build_with_helper(module_list_cell* modules) {
+    set_flag(flag::helperNames, true);
+    type_node* saved = predefined_helper_octet_string;
+    type_node* helper = new_builtin_reference("_OctStr", FORM_OCTET_STRING);
+    predefined_helper_octet_string = helper;
+    type_node* t = builder_fixture_detail::assignment_type(modules, "T");
+    gen_type_for(t, "T", true);
+    helper_result.linked = t->info->use_this == helper && (t->info->directives[1] & DIR2_USE_THIS) != 0;
+    helper_result.marked = (t->info->attributes & 0x10000000u) != 0;
+    helper_result.used = helper_type_used(helper);
+    predefined_helper_octet_string = saved;
+}
+
+TEST(HelperNames, UnboundedOctetStringsUseTheHelperType) {
+    helper_result = helper_link_result{};
+    temp_directory directory("helper_link");
+    temp_directory::write_file("input.asn", module_text("T ::= OCTET STRING"));
+    captured_run run = run_with_stderr_captured({"-zemulatecompiler", directory.path() + "/input.asn"}, false,
+                                                build_with_helper, compile_stop_point::global_check);
+    set_input_file_list(nullptr);
+    EXPECT_TRUE(helper_result.linked) << run.result.messages;
+    EXPECT_TRUE(helper_result.marked);
+    EXPECT_TRUE(helper_result.used);
 }
 
 } // namespace

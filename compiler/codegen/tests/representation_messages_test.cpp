@@ -9,6 +9,7 @@
 #include "compiler/ast/target_sizes.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/codegen/codegen_state.h"
 
 namespace {
 
@@ -99,6 +100,12 @@ TEST(BuilderMessages, C0258ForNamedBitsBeyondTheSize) {
     EXPECT_TRUE(has(element, "C0258W")) << element.run.result.messages;
     EXPECT_NE(element.run.result.messages.find("for the element 'f'"), std::string::npos);
     EXPECT_TRUE(build_type_of(module_text("T ::= BIT STRING {a(0), b(4)} (SIZE(5))"), "T").ids.empty());
+    // A type without a name (as the value builder may ask for) gets the plain warning.
+    build_outcome unnamed = build_unnamed_type_of(module_text(named), "T");
+    EXPECT_NE(unnamed.run.result.messages.find(
+                  "C0258W: The size constraint is less than the maximum named bit for the type."),
+              std::string::npos)
+        << unnamed.run.result.messages;
 }
 
 TEST(BuilderMessages, C0289WLimitsTheObjectidCount) {
@@ -138,27 +145,26 @@ TEST(BuilderMessages, C0322EForATypeWithoutForm) {
     EXPECT_TRUE(has(out, "C0322E")) << out.run.result.messages;
 }
 
-// LINKED, DLINKED and ONECHAR forms in code that cannot hold them.
+// LINKED, DLINKED and ONECHAR forms in code that cannot hold them: every build ends with
+// the codegen phase's check of the representation.
 TEST(BuilderMessages, C0310EForUnsupportedRepresentations) {
     const char* text = "T ::= IA5String (SIZE(1)) --<ONECHAR>--";
-    auto code_file = [](type_node*) { set_flag(flag::codefile, true); };
+    auto code_file = [](type_node*) { codegen_state.code_file = true; };
     build_outcome error = build_type_of(module_text(text), "T", {}, "", code_file);
     EXPECT_TRUE(has(error, "C0310E")) << error.run.result.messages;
     EXPECT_NE(error.run.result.messages.find("not supported in generating the code file"), std::string::npos);
     EXPECT_EQ(error.type.flags2 & GEN_TYPE2_NOT_SUPPORTED, GEN_TYPE2_NOT_SUPPORTED);
 
-    build_outcome per = build_type_of(module_text(text), "T", {"-per"});
+    auto per_soed = [](type_node*) { codegen_state.per_soed = true; };
+    build_outcome per = build_type_of(module_text(text), "T", {}, "", per_soed);
     EXPECT_NE(per.run.result.messages.find("C0310E: Type and directive combination not supported by PER SOED."),
               std::string::npos)
         << per.run.result.messages;
     EXPECT_EQ(per.type.flags2 & GEN_TYPE2_NOT_SUPPORTED, 0u);
-    build_outcome xer = build_type_of(module_text(text), "T", {"-xer"});
-    EXPECT_NE(xer.run.result.messages.find("by XER SOED"), std::string::npos) << xer.run.result.messages;
 
-    // The library builds a control table (SOED) for its default rules, PER among them;
-    // under BER alone nothing is reported.
-    EXPECT_TRUE(has(build_type_of(module_text(text), "T"), "C0310E"));
-    EXPECT_TRUE(build_type_of(module_text(text), "T", {"-ber"}).ids.empty());
+    EXPECT_TRUE(build_type_of(module_text(text), "T").ids.empty()) << "nothing without generated code";
+    EXPECT_TRUE(build_type_of(module_text("T ::= IA5String (SIZE(1))"), "T", {}, "", code_file).ids.empty())
+        << "only the unsupported kinds";
 }
 
 TEST(BuilderMessages, C0557EForUserfieldAdditionsInVersionBrackets) {

@@ -94,3 +94,17 @@ TEST(IntegerRange, SmallestSizeInTheCount) {
 }
 
 } // namespace
+
+namespace {
+
+// A size constraint of one length is marked on the record.
+TEST(FixedLength, MarksSizesOfOneLength) {
+    EXPECT_NE(build_type_of(module_text("T ::= BIT STRING (SIZE(20)) --<PADDED>--"), "T").type.flags2 &
+                  GEN_TYPE2_FIXED_LENGTH,
+              0u);
+    EXPECT_NE(build_type_of(module_text("T ::= OCTET STRING (SIZE(4))"), "T").type.flags2 & GEN_TYPE2_FIXED_LENGTH, 0u);
+    EXPECT_EQ(build_type_of(module_text("T ::= OCTET STRING (SIZE(1..4))"), "T").type.flags2 & GEN_TYPE2_FIXED_LENGTH,
+              0u);
+}
+
+} // namespace

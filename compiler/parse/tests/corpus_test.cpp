@@ -4,7 +4,10 @@
 // message, except the files listed below with the reason. A file whose compilation
 // reaches a service that this build does not have yet is reported as such (skipped,
 // naming the service) once the messages given before it matched; without the corpus
-// the test is skipped.
+// the test is skipped. Every file without a known exception is also compiled through
+// the codegen phase and the phases after it: the codegen phase must give no error and no
+// warning beyond those listed, and reaching a later phase this build does not have yet
+// ("C1330S" of a phase other than codegen) counts as reaching the end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,6 +186,71 @@ TEST_P(CorpusTest, GetsOnlyTheWarningsItDeserves) {
     EXPECT_EQ(warning_counts(run.result.messages), expected) << run.result.messages;
 }
 
+// The warnings the codegen phase adds for a file (how many of each id), all deserved. A
+// file not listed gets none. PDUs must have distinct tags by default (-uniquepdu): C0391W
+// for each pair of PDUs in tag order that share a tag (modules that define several
+// top-level SEQUENCE or INTEGER types), A0475W for an INTEGER PDU whose tag an ANY of the
+// module could also stand for.
+const std::vector<expected_warnings> codegen_warnings = {
+    {"module_tags_automatic.asn", {{"C0391W", 9}}},
+    {"module_tags_explicit.asn", {{"C0391W", 9}}},
+    {"module_tags_implicit.asn", {{"C0391W", 9}}},
+    {"named_numbers.asn", {{"C0391W", 2}}},
+    {"overview_of_oer.asn", {{"C0391W", 1}}},
+    {"rfc1155.asn", {{"C0391W", 1}}},
+    {"rfc3279.asn", {{"A0475W", 4}, {"C0391W", 7}}},
+    {"rfc3447.asn", {{"C0391W", 7}}},
+    {"rfc5084.asn", {{"C0391W", 1}}},
+    {"versions.asn", {{"C0391W", 2}}},
+    {"x683.asn", {{"C0391W", 1}}},
+};
+
+// Files whose generated values name what the file does not define: the value builder
+// reports each such name (A0052E) where the checks before it let the value pass.
+const std::vector<known_exception> codegen_exceptions = {
+    {"rfc3447.asn", std::vector<std::string>(3, "A0052E"),
+     "the values of the SHA-2 algorithm identifiers name id-sha256, id-sha384 and id-sha512, imported from "
+     "NIST-SHA2, which the file does not hold"},
+};
+
+// A compilation of one corpus file through every phase.
+captured_run compile_corpus_file_fully(const std::string& name) {
+    fs::path file = corpus_directory() / name;
+    captured_run run;
+    run.result = compile_through_all_phases({"-messageFormat", "emacs", "-norelaxedMode", file.string()});
+    return run;
+}
+
+TEST_P(CorpusTest, GoesThroughTheCodegenPhase) {
+    if (exception_for(GetParam()) != nullptr) GTEST_SKIP() << GetParam() << " has errors before code generation";
+    captured_run run = compile_corpus_file_fully(GetParam());
+    const std::string& output = run.result.messages;
+    std::vector<std::string> expected_errors;
+    for (const known_exception& entry : codegen_exceptions)
+        if (GetParam() == entry.file) expected_errors = entry.errors;
+    EXPECT_EQ(error_ids(output), expected_errors) << output;
+    std::map<std::string, int> expected;
+    for (const expected_warnings& entry : corpus_warnings)
+        if (GetParam() == entry.file) expected = entry.counts;
+    for (const expected_warnings& entry : codegen_warnings)
+        if (GetParam() == entry.file)
+            for (const auto& count : entry.counts)
+                expected[count.first] += count.second;
+    EXPECT_EQ(warning_counts(output), expected) << output;
+    std::string service;
+    if (reached_missing_service(output, service)) {
+        ASSERT_NE(service, "codegen") << output;
+        // A later phase that this build does not have: the codegen phase ran to its end.
+        static const std::regex later_phase(R"(C1330S: The compiler phase '[^']*' is not available)");
+        if (!std::regex_search(output, later_phase))
+            GTEST_SKIP() << GetParam() << " reaches a service not built yet: " << service;
+        return;
+    }
+    if (expected_errors.empty()) {
+        EXPECT_EQ(run.result.status, 0) << output;
+    }
+}
+
 // Without the corpus this test is skipped, so that the missing corpus shows; with it, every
 // known exception must name a file of the corpus (an exception left behind is a stale
 // excuse).
@@ -194,6 +262,10 @@ TEST(CorpusPresence, KnownExceptionsNameCorpusFiles) {
     for (const known_exception& entry : known_exceptions)
         EXPECT_NE(std::find(files.begin(), files.end(), entry.file), files.end()) << entry.file;
     for (const expected_warnings& entry : corpus_warnings)
+        EXPECT_NE(std::find(files.begin(), files.end(), entry.file), files.end()) << entry.file;
+    for (const expected_warnings& entry : codegen_warnings)
+        EXPECT_NE(std::find(files.begin(), files.end(), entry.file), files.end()) << entry.file;
+    for (const known_exception& entry : codegen_exceptions)
         EXPECT_NE(std::find(files.begin(), files.end(), entry.file), files.end()) << entry.file;
 }
 
