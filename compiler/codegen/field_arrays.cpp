@@ -75,6 +75,8 @@ const char* mask_type_name(int32_t bytes) {
     return "unsigned char";
 }
 
+} // namespace
+
 // The presence-mask size of that many bits, with its C type name.
 void size_presence_mask(gen_type* g, int32_t bits) {
     int32_t bytes = (bits + 7) / 8;
@@ -92,6 +94,8 @@ void size_presence_mask(gen_type* g, int32_t bits) {
     g->int_size = static_cast<uint16_t>(bytes);
     g->ctype_name = bytes != 0 ? mask_type_name(bytes) : nullptr;
 }
+
+namespace {
 
 // The tag number of an alternative written as a context-specific tagged type, or -1.
 int64_t context_tag_number(const component_record* c) {
@@ -322,4 +326,34 @@ void build_field_array(build_request& r) {
         size_presence_mask(g, bits);
     }
     s->state = 0xFFFF;
+}
+
+void take_over_structure(gen_type* record, gen_type* source) {
+    auto* s = static_cast<structure_info*>(source->detail);
+    record->detail = s;
+    record->count = source->count;
+    if (s->share_count < 0xFFFF) ++s->share_count;
+    record->flags |= source->flags & (GEN_TYPE_EXTENSION_ADDITION | GEN_TYPE_UNTAGGED_CHOICE);
+    record->flags2 |= source->flags2 & GEN_TYPE2_OWNER_COPY;
+    record->bound = source->bound;
+    record->ext_count = source->ext_count;
+    record->userfields_before = source->userfields_before;
+    if (record->kind == GK_CHOICE) {
+        record->int_size = source->int_size;
+        record->ctype_name = source->ctype_name;
+        return;
+    }
+    // The presence mask of the shared fields: optional components that are not removed
+    // and have a DEFAULT value or a type held neither by POINTER nor as a USERFIELD.
+    int32_t bits = 0;
+    for (int32_t i = 0; i < s->field_count && s->fields != nullptr; ++i) {
+        const gen_field& f = s->fields[i];
+        if ((f.flags & GEN_FIELD_OPTIONAL) == 0 || f.offset == -1) continue;
+        const type_info* info = f.type != nullptr ? f.type->info : nullptr;
+        bool pointer_or_userfield = info != nullptr && (info->directives[0] & (DIR1_POINTER | DIR1_USERFIELD)) != 0;
+        bool removed_field = info != nullptr && (info->directives[1] & DIR2_REMOVE) != 0;
+        if (removed_field) continue;
+        if ((f.flags & GEN_FIELD_HAS_DEFAULT) != 0 || !pointer_or_userfield) ++bits;
+    }
+    size_presence_mask(record, bits);
 }

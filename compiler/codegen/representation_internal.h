@@ -52,6 +52,14 @@ void build_named_items(build_request& request, int64_t* highest_bit);
 // PDV and CHARACTER STRING records.
 void build_field_array(build_request& request);
 
+// The presence-mask size of that many bits (int_size) with its C type name.
+void size_presence_mask(gen_type* record, int32_t bits);
+
+// Makes the record share the structure information of `source` (a type it wraps): the
+// share count is raised, the structure's marks and counts are copied, and the presence
+// mask is sized again from the shared fields.
+void take_over_structure(gen_type* record, gen_type* source);
+
 // Whether the type carries the USERFIELD directive.
 bool is_userfield_type(const type_node* type);
 

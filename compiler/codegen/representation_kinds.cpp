@@ -561,6 +561,37 @@ void choose_time(build_request& r) {
     if (!per_oer_or_toed()) g->detail = reinterpret_cast<void*>(static_cast<intptr_t>(r.base->payload[0].code));
 }
 
+// The node inside a wrapper (reference, tag, constraint) whose record a structured type
+// shares, or none when the node is the structure itself.
+type_node* wrapped_node(type_node* node) {
+    switch (node->form) {
+    case FORM_REFERENCE:
+    case FORM_TAGGED:
+    case FORM_CONSTRAINED:
+        return node->payload[1].type;
+    default:
+        return nullptr;
+    }
+}
+
+// A wrapper of a named structured type (a tagged or constrained reference, a reference
+// to a reference) takes over the structure information of the type it wraps, built
+// first when needed; the structure itself (or a wrapper of the bare structure) gets its
+// own field array.
+void build_or_share_fields(build_request& r) {
+    type_node* inner = wrapped_node(r.node);
+    bool inner_is_wrapper = inner != nullptr && inner != r.node && wrapped_node(inner) != nullptr;
+    if (inner_is_wrapper) {
+        gen_type* source = gen_type_for(inner, r.name, r.only_build);
+        if (source != nullptr && source != r.generated && source->kind == r.generated->kind &&
+            source->detail != nullptr) {
+            take_over_structure(r.generated, source);
+            return;
+        }
+    }
+    build_field_array(r);
+}
+
 } // namespace
 
 size_bound size_bound_of(const type_info* info) {
@@ -653,7 +684,7 @@ bool choose_representation(build_request& r) {
         else
             g->kind = GK_SEQUENCE;
         if (g->kind != GK_SEQUENCE) codegen_state.has_embedded_pdv = 1;
-        build_field_array(r);
+        build_or_share_fields(r);
         return true;
     case FORM_EXTERNAL:
         // EXTERNAL is laid out as its SEQUENCE.
@@ -664,15 +695,15 @@ bool choose_representation(build_request& r) {
         return true;
     case FORM_SET:
         g->kind = GK_SET;
-        build_field_array(r);
+        build_or_share_fields(r);
         return true;
     case FORM_CHOICE:
         g->kind = GK_CHOICE;
-        build_field_array(r);
+        build_or_share_fields(r);
         return true;
     case FORM_CLASS:
         g->kind = GK_CLASS;
-        build_field_array(r);
+        build_or_share_fields(r);
         return true;
     case FORM_SEQUENCE_OF:
         choose_list(r, false);

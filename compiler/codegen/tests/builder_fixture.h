@@ -26,6 +26,8 @@ struct built_field {
     uint16_t slot = GEN_FIELD_NO_SLOT;
     uint32_t flags = 0;
     bool by_pointer = false;
+    const void* detail = nullptr; // of the field's record (compared, never followed)
+    uint16_t type_int_size = 0;
 };
 // A copy of a named-item entry.
 struct built_item {
@@ -52,6 +54,7 @@ struct built_type {
     std::vector<built_item> items;     // of a named-item table
     int32_t extension_items = 0;
     bool shares_record_with_second = false; // the second name's record is the same
+    const void* second_detail = nullptr;     // the detail of the second name's record
     codegen_phase_state state{}; // the codegen state after the build
     int32_t queued_values = 0;   // values queued for the value builder by the build
 };
@@ -112,7 +115,9 @@ inline void inspect(module_list_cell* modules) {
             const gen_field& f = s->fields[i];
             r.fields.push_back({f.name != nullptr ? f.name : "", f.c_name != nullptr ? f.c_name : "",
                                 f.type != nullptr ? f.type->kind : -1, f.slot,
-                                f.flags, f.type != nullptr && f.type->by_pointer != 0});
+                                f.flags, f.type != nullptr && f.type->by_pointer != 0,
+                                f.type != nullptr ? f.type->detail : nullptr,
+                                f.type != nullptr ? f.type->int_size : uint16_t(0)});
         }
     }
     bool named = g->kind == GK_INTEGER || g->kind == GK_INTEGER_UNSIGNED || g->kind == GK_ENUMERATED ||
@@ -126,7 +131,9 @@ inline void inspect(module_list_cell* modules) {
     }
     if (!second.empty()) {
         type_node* other = assignment_type(modules, second);
-        r.shares_record_with_second = other != nullptr && gen_type_for(other, second.c_str(), true) == g;
+        gen_type* other_record = other != nullptr ? gen_type_for(other, second.c_str(), true) : nullptr;
+        r.shares_record_with_second = other_record == g;
+        r.second_detail = other_record != nullptr ? other_record->detail : nullptr;
     }
     r.state = codegen_state;
     r.queued_values = deferred_values_flagged() + deferred_values_unflagged();

@@ -138,6 +138,31 @@ TEST(Fields, FieldnameDirectivesNameTheComponent) {
     EXPECT_EQ(out.type.fields[1].flags & GEN_FIELD_OWN_C_NAME, 0u);
 }
 
+// A component whose type is a defined structure (here wrapped in an automatic tag) shares
+// that type's structure information instead of building the fields again.
+TEST(Fields, WrappersOfADefinedStructureShareItsFields) {
+    build_outcome out = build_type_of(
+        module_text("U ::= SEQUENCE { x T, y T }\nT ::= SEQUENCE { a BOOLEAN OPTIONAL, b NULL }"), "U", {}, "T");
+    ASSERT_TRUE(out.type.found) << out.run.result.messages;
+    ASSERT_EQ(out.type.fields.size(), 2u);
+    ASSERT_NE(out.type.second_detail, nullptr);
+    EXPECT_EQ(out.type.fields[0].detail, out.type.second_detail);
+    EXPECT_EQ(out.type.fields[1].detail, out.type.second_detail);
+    EXPECT_EQ(out.type.fields[0].type_int_size, 1) << "the presence mask sized again from the shared fields";
+}
+
+// A structure that contains itself finds its own structure information while it is built.
+TEST(Fields, ARecursiveStructureContainsItsOwnFields) {
+    build_outcome out = build_type_of(
+        module_text("T ::= SEQUENCE { a T OPTIONAL, b BOOLEAN }\nL ::= SEQUENCE --<UNBOUNDED>-- OF L"), "T", {}, "T");
+    ASSERT_TRUE(out.type.found) << out.run.result.messages;
+    ASSERT_EQ(out.type.fields.size(), 2u);
+    EXPECT_EQ(out.type.fields[0].detail, out.type.second_detail);
+    build_outcome list = build_type_of(module_text("L ::= SEQUENCE --<UNBOUNDED>-- OF L"), "L");
+    ASSERT_TRUE(list.type.found) << list.run.result.messages;
+    EXPECT_EQ(list.type.kind, GK_SEQUENCE_OF_UNBOUNDED);
+}
+
 TEST(Fields, MaskSizesRoundToIntegerTypes) {
     auto optional_fields = [](int n) {
         std::string text = "T ::= SEQUENCE {";
