@@ -657,6 +657,8 @@ void build(value_node* value, type_node* type, gen_value* out, const char* name,
             out->datum = reinterpret_cast<void*>(static_cast<intptr_t>(r->form));
             out->data = r->mantissa != nullptr ? r->mantissa->payload[0].number : nullptr;
             out->data2 = r->exponent != nullptr ? r->exponent->payload[0].number : nullptr;
+            // The base of the mantissa-exponent forms; none for the special values.
+            out->extra = r->form == REAL_BASE_2 ? 2 : r->form == REAL_BASE_10 ? 10 : 0;
         }
         break;
     case FORM_ANY:

@@ -10,6 +10,7 @@
 
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/name_table.h"
+#include "compiler/ast/real_value.h"
 #include "compiler/ast/string_pieces.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
@@ -502,6 +503,35 @@ TEST_F(GeneratedValuesTest, ValueTypesAreMarkedForGeneration) {
     build_gen_value(new_value(reference, nullptr), reference, &out, "object", GEN_VALUE_ASSIGNMENT);
     EXPECT_EQ(cls->generation_state, 0);
     EXPECT_EQ(reference->generation_state, 0);
+}
+
+// REAL values: the form, mantissa, exponent and base; special values have no base.
+TEST_F(GeneratedValuesTest, RealValues) {
+    gen_type* g = gen(GK_REAL);
+    type_node* t = typed(FORM_REAL, g);
+    type_node* integer = new_type(FORM_INTEGER);
+    struct row {
+        int32_t form;
+        int32_t base;
+    };
+    for (row r : {row{REAL_BASE_2, 2}, row{REAL_BASE_10, 10}, row{REAL_PLUS_INFINITY, 0}}) {
+        value_node* mantissa = new_value(integer, nullptr);
+        mantissa->payload[0].number = num_from_int64(314);
+        value_node* exponent = new_value(integer, nullptr);
+        exponent->payload[0].number = num_from_int64(-2);
+        value_node* value = new_value(t, nullptr);
+        value->payload[0].real = new_real_value(r.form, r.base != 0 ? mantissa : nullptr, r.base != 0 ? exponent : nullptr);
+        gen_value out{};
+        build_gen_value(value, t, &out, "pi", GEN_VALUE_ASSIGNMENT);
+        EXPECT_EQ(reinterpret_cast<intptr_t>(out.datum), r.form);
+        EXPECT_EQ(out.extra, r.base);
+        if (r.base != 0) {
+            EXPECT_EQ(std::string(num_to_text(static_cast<num_value*>(out.data))), "314");
+            EXPECT_EQ(std::string(num_to_text(static_cast<num_value*>(out.data2))), "-2");
+        } else {
+            EXPECT_EQ(out.data, nullptr);
+        }
+    }
 }
 
 // Queued values: a flagged one fills the next slot of the value array and its
