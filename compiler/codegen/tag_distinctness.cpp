@@ -13,6 +13,7 @@
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/tag_list.h"
 #include "compiler/ast/type_info.h"
+#include "compiler/ast/type_node.h"
 #include "compiler/basic/compat_flags.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
@@ -527,10 +528,21 @@ tag_set* build_pdu_tag_set(slot_list* pdus, const uint8_t* skip) {
     context.pdus = true;
     int32_t n = pdus != nullptr ? pdus->count : 0;
     std::vector<gen_type*> types(static_cast<size_t>(n), nullptr);
+    for (int32_t i = 0; i < n; ++i)
+        types[i] = static_cast<gen_type*>(pdus->slots[i]);
+    // A DeferDecoding open type that names a PDU stands for that PDU.
     for (int32_t i = 0; i < n; ++i) {
-        gen_type* type = static_cast<gen_type*>(pdus->slots[i]);
-        // A DeferDecoding open type that names a PDU stands for that PDU.
-        types[i] = type;
+        gen_type* type = types[i];
+        if (type == nullptr || type->kind != GK_OPEN_TYPE_DEFER || type->detail == nullptr) continue;
+        const open_type_record* record = static_cast<const open_type_record*>(type->detail);
+        if (record->mark != OPEN_TYPE_RECORD_MARK || record->pdu_number <= 0) continue;
+        for (int32_t k = 0; k < n; ++k) {
+            gen_type* named = static_cast<gen_type*>(pdus->slots[k]);
+            if (k != i && named != nullptr && named->node != nullptr && named->node->pdu_mark == record->pdu_number) {
+                types[i] = named;
+                break;
+            }
+        }
     }
     tag_set* set = build_tag_set(n, types.data(), 0, nullptr, false, skip, false, false);
     if (set == empty_tag_set() || set == error_tag_set() || tag_set_count(set) == 0) return nullptr;

@@ -348,6 +348,29 @@ TEST_F(TagDistinctnessTest, UntaggedPdus) {
     }
 }
 
+// A DeferDecoding open type that names a PDU stands for that PDU among the PDUs: its tag
+// is that PDU's, at the open type's position.
+TEST_F(TagDistinctnessTest, DeferredOpenTypePduStandsForItsPdu) {
+    options = {};
+    set_flag(flag::ber, true);
+    gen_type* named = gen(GK_INTEGER, {{U, 2}}, "Named");
+    named->node = new_type(FORM_INTEGER);
+    named->node->pdu_mark = 2;
+    gen_type* deferred = gen(GK_OPEN_TYPE_DEFER, {}, "Deferred");
+    open_type_record* record = new_record<open_type_record>();
+    record->mark = OPEN_TYPE_RECORD_MARK;
+    record->pdu_number = 2;
+    deferred->detail = record;
+    slot_list* pdus = slot_list_new(3);
+    pdus->slots[0] = deferred;
+    pdus->slots[1] = named;
+    pdus->slots[2] = gen(GK_BOOLEAN, {{U, 1}}, "Flag");
+    tag_set* set = build_pdu_tag_set(pdus, nullptr);
+    // The open type shares the tag of the PDU it names: a duplicate, not an ambiguity.
+    EXPECT_EQ(ids(), "C0391W");
+    EXPECT_EQ(set, nullptr);
+}
+
 TEST_F(TagDistinctnessTest, NoPdusIsReported) {
     slot_list* pdus = slot_list_new(0);
     EXPECT_EQ(build_pdu_tag_set(pdus, nullptr), nullptr);
