@@ -405,8 +405,9 @@ TEST_F(GeneratedValuesTest, ContainingValueNeedsContentsConstraint) {
 // their lengths and hexadecimal texts, the last digit padded with zero bits.
 TEST_F(GeneratedValuesTest, BitAndOctetStringValues) {
     auto piece = [](const char* text) {
-        int32_t n = static_cast<int32_t>(std::string(text).size());
-        string_piece* p = static_cast<string_piece*>(getmem(static_cast<uint32_t>(sizeof(string_piece) + n + 1)));
+        // Pieces carry their terminating 0 in their length, as the lexer makes them.
+        int32_t n = static_cast<int32_t>(std::string(text).size()) + 1;
+        string_piece* p = static_cast<string_piece*>(getmem(static_cast<uint32_t>(sizeof(string_piece) + n)));
         p->length = n;
         std::copy(text, text + n, piece_bytes(p));
         return p;
@@ -431,6 +432,13 @@ TEST_F(GeneratedValuesTest, BitAndOctetStringValues) {
     EXPECT_EQ(reinterpret_cast<intptr_t>(oout.datum), 2);
     EXPECT_STREQ(static_cast<char*>(oout.data) + sizeof(int32_t), "0AFF");
     EXPECT_EQ(oout.text, nullptr);
+    // An odd number of hexadecimal digits fills the last octet with zero bits.
+    value_node* odd = new_value(octets_type, nullptr);
+    odd->payload[0].text = piece("ABC");
+    gen_value odd_out{};
+    build_gen_value(odd, octets_type, &odd_out, "odd", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(odd_out.datum), 2);
+    EXPECT_STREQ(static_cast<char*>(odd_out.data) + sizeof(int32_t), "ABC0");
 
     // Queued values keep a printable text: at most 35 characters of the string.
     value_node* long_octets = new_value(octets_type, nullptr);
@@ -532,6 +540,52 @@ TEST_F(GeneratedValuesTest, RealValues) {
             EXPECT_EQ(out.data, nullptr);
         }
     }
+}
+
+// Character strings: a text for the 8-bit kinds (a Quadruple in UTF-8), the UCS
+// characters for BMPString, UniversalString and ONECHAR kinds.
+TEST_F(GeneratedValuesTest, CharacterStringValues) {
+    auto plain = [](const char* text) {
+        // Pieces carry their terminating 0 in their length, as the lexer makes them.
+        int32_t n = static_cast<int32_t>(std::string(text).size()) + 1;
+        string_piece* piece = static_cast<string_piece*>(getmem(static_cast<uint32_t>(sizeof(string_piece) + n)));
+        piece->length = n;
+        std::copy(text, text + n, piece_bytes(piece));
+        string_pieces* cell = new_record<string_pieces>();
+        cell->piece = piece;
+        string_value* value = new_record<string_value>();
+        value->kind = 0;
+        value->first.pieces = cell;
+        return value;
+    };
+    gen_type* ia5 = gen(GK_CHAR_STRING_UNBOUNDED);
+    type_node* ia5_type = typed(FORM_STRING, ia5);
+    value_node* v = new_value(ia5_type, nullptr);
+    v->payload[0].string = plain("abc");
+    gen_value text{};
+    build_gen_value(v, ia5_type, &text, "s", GEN_VALUE_ASSIGNMENT);
+    EXPECT_STREQ(static_cast<const char*>(text.datum), "abc");
+
+    value_node* q = new_value(ia5_type, nullptr);
+    string_value* quadruple = new_record<string_value>();
+    quadruple->kind = 3;
+    quadruple->first.quadruple = string_char{0, 0, 1, 0};
+    q->payload[0].string = quadruple;
+    gen_value wide{};
+    build_gen_value(q, ia5_type, &wide, "q", GEN_VALUE_ASSIGNMENT);
+    EXPECT_STREQ(static_cast<const char*>(wide.datum), "\xC4\x80");
+
+    gen_type* bmp = gen(GK_BMP_STRING);
+    type_node* bmp_type = typed(FORM_STRING, bmp);
+    value_node* b = new_value(bmp_type, nullptr);
+    b->payload[0].string = plain("ab");
+    gen_value ucs{};
+    build_gen_value(b, bmp_type, &ucs, "b", GEN_VALUE_ASSIGNMENT);
+    const string_chars* chars = static_cast<const string_chars*>(ucs.datum);
+    ASSERT_NE(chars, nullptr);
+    ASSERT_EQ(chars->count, 2);
+    EXPECT_EQ(string_chars_begin(chars)[1].cell, 'b');
+    EXPECT_EQ(message_ids(), "");
 }
 
 // Queued values: a flagged one fills the next slot of the value array and its
