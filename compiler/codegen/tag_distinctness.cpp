@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "compiler/ast/directive_bits.h"
@@ -59,6 +60,16 @@ struct context_guard {
     check_context saved;
     context_guard() : saved(context) {}
     ~context_guard() { context = saved; }
+};
+
+// The structures whose tag checks are running (outermost first).
+std::unordered_set<const structure_info*> structures_in_progress;
+
+// Marks a structure as being checked for as long as it lives.
+struct progress_guard {
+    const structure_info* structure;
+    explicit progress_guard(const structure_info* s) : structure(s) { structures_in_progress.insert(s); }
+    ~progress_guard() { structures_in_progress.erase(structure); }
 };
 
 bool is_userfield(const gen_type* type) {
@@ -473,6 +484,13 @@ void compute_tag_set_once(gen_type* type) {
             set_tags(type, empty_tag_set());
             return;
         }
+        // A type whose structure is being checked further up contains itself: it stands
+        // for no known tag here (the check in progress reports the ambiguity).
+        if (structures_in_progress.count(s) != 0) {
+            set_tags(type, empty_tag_set());
+            return;
+        }
+        progress_guard progress(s);
         context_guard guard;
         context.structure = type;
         context.name = type == context.top_type && !context.top_name.empty() ? context.top_name : structure_name(type);
@@ -551,6 +569,7 @@ tag_set* build_pdu_tag_set(slot_list* pdus, const uint8_t* skip) {
 
 void tag_distinctness_reset() {
     conflict_counts.clear();
+    structures_in_progress.clear();
     empty_sentinel = tag_set{nullptr, 0};
     error_sentinel = tag_set{nullptr, 0};
     context = check_context{};

@@ -259,6 +259,19 @@ TEST_F(TagDistinctnessTest, SharedStructureIsCheckedSilentlyTheSecondTime) {
     EXPECT_EQ(tag_set_of(second), error_tag_set());
 }
 
+// A CHOICE that holds itself untagged (through a record of its own that shares the
+// structure) is ambiguous; the check in progress reports it once.
+TEST_F(TagDistinctnessTest, SelfContainingChoice) {
+    gen_type* reference = gen(GK_CHOICE);
+    gen_type* choice = structure(GK_CHOICE, {{"a", reference, 0, 3}, {"b", integer_tagged(1), 0, 4}}, "C");
+    reference->detail = choice->detail;
+    check_type_tags(choice, "C");
+    EXPECT_EQ(ids(), "C0099E");
+    EXPECT_EQ(tag_set_of(choice), error_tag_set());
+    std::string text = messages();
+    EXPECT_NE(text.find("Field 'a' of CHOICE 'C' has ambiguous tags."), std::string::npos) << text;
+}
+
 TEST_F(TagDistinctnessTest, ListsGetTheEmptySentinelAndCheckTheirElement) {
     gen_type* element = structure(GK_CHOICE, {{"a", integer_tagged(0), 0, 3}, {"b", integer_tagged(0), 0, 4}});
     gen_type* list = gen(GK_SEQUENCE_OF_ARRAY);
