@@ -446,6 +446,10 @@ void clean_assignments(phase_run& run) {
 }
 
 // Step 11: the marks of the remaining type assignments are reset.
+// PENDING: the XER name of a type defined as a reference to another defined type (an XER
+// name setting added to its encoding settings under -xer, -cxer or -exer) is decided here
+// once the encoding-instruction model keeps the settings of a type; until then no XER
+// name setting is added, which only the XER outputs read.
 void reset_marks(phase_run& run) {
     for (module_assignment* cell = run.modules->assignments; cell != nullptr; cell = cell->next) {
         if (!is_type_assignment(cell)) continue;

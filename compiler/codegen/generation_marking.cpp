@@ -18,6 +18,7 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/check/checker_state.h"
 #include "compiler/check/component_constraints.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
@@ -456,6 +457,16 @@ gen_type* build_contents_wrapper(type_node* type, bool only_build) {
     structure->state = 0xFFFF;
     wrapper->detail = structure;
     wrapper->count = count;
+
+    // NoConstrain on the contents constraint: nothing encodes or decodes the contents.
+    bool automatic = contents != nullptr && (contents->flags & CONTENTS_AUTOMATIC) != 0;
+    if ((info->directives[1] & DIR2_NO_CONSTRAIN) != 0 && (contained == nullptr || !automatic)) {
+        const char* name = info->assigned_name != nullptr ? info->assigned_name
+                           : string->kind == GK_BIT_STRING_UNBOUNDED ? "BIT STRING"
+                                                                     : "OCTET STRING";
+        int32_t line = codegen_state.context_line != 0 ? codegen_state.context_line : checker.line;
+        report_warning(0, line, msg::C1191W, name);
+    }
     return wrapper;
 }
 
