@@ -25,6 +25,7 @@
 #include "compiler/basic/string_arena.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
+#include "compiler/check/information_object_fields.h"
 #include "compiler/codegen/c_sizes.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/codegen_state.h"
@@ -109,14 +110,6 @@ int64_t context_tag_number(const component_record* c) {
     return (int64_t(n->limbs[1]) << 16) | n->limbs[0];
 }
 
-// bits(x) of the PER index: 0 below 2, otherwise the number of bits of x - 1.
-int32_t bits_for(int64_t x) {
-    if (x < 2) return 0;
-    int32_t bits = 0;
-    for (uint64_t v = static_cast<uint64_t>(x - 1); v != 0; v >>= 1) ++bits;
-    return bits;
-}
-
 // A1294W: a non-extensible CHOICE whose alternatives all carry context tags from 0 up to
 // t, t + 1 a power of two and t not the last index, has selector values that PER never
 // sends.
@@ -137,7 +130,7 @@ void check_choice_tag_numbering(const build_request& r, component_record* list, 
         }
     }
     if (smallest != 0 || with_largest == nullptr) return;
-    int32_t b = n <= 256 || flag_on(flag::uniquepdu) ? bits_for(n) : 16;
+    int32_t b = n <= 256 || flag_on(flag::uniquepdu) ? per_index_bits(n) : 16;
     if (((largest + 1) & largest) == 0 && largest != n - 1)
         report_warning(0, builder_line(), msg::A1294W, r.name != nullptr ? r.name : "", b, static_cast<int>(largest),
                        with_largest->name != nullptr ? with_largest->name->text : "");
@@ -302,6 +295,17 @@ void build_field_array(build_request& r) {
         }
         ++i;
     }
+
+    // Variable-type value (set) fields of a class name the field that gives their type.
+    if (klass)
+        for (component_record* c = list; c != nullptr; c = c->next) {
+            if (c->kind != FIELD_VARIABLE_TYPE_VALUE && c->kind != FIELD_VARIABLE_TYPE_VALUE_SET) continue;
+            if (c->field_path == nullptr || c->index < 0 || c->index >= n) continue;
+            component_record* named =
+                class_field_lookup(static_cast<const field_name_cell*>(c->field_path), list, nullptr, false);
+            if (named != nullptr && named->index >= 0 && named->index < n)
+                s->fields[c->index].linked_field = &s->fields[named->index];
+        }
 
     // 5. SEQUENCE marks, extension counts.
     if (base->form == FORM_SEQUENCE && optional_count > 1 && !untagged_choice) g->flags2 |= GEN_TYPE2_OWNER_COPY;

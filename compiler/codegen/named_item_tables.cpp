@@ -24,14 +24,6 @@
 
 namespace {
 
-// bits(x): 0 below 2, otherwise the number of bits of x - 1.
-int32_t bits_for(int64_t x) {
-    if (x < 2) return 0;
-    int32_t bits = 0;
-    for (uint64_t v = static_cast<uint64_t>(x - 1); v != 0; v >>= 1) ++bits;
-    return bits;
-}
-
 // The value of an entry as a 64-bit number when its magnitude fits, for the power-of-two
 // test of A1293W; false when it does not.
 bool small_value(const num_value& n, int64_t* out) {
@@ -70,7 +62,7 @@ void check_enumerator_numbering(const build_request& r, const named_item_table* 
     int64_t v = 0;
     if (!small_value(table->items[largest_index].value, &v) || v < 0 || v >= INT32_MAX) return;
     int64_t n = table->count;
-    int32_t b = n <= 256 || flag_on(flag::uniquepdu) ? bits_for(n) : 16;
+    int32_t b = n <= 256 || flag_on(flag::uniquepdu) ? per_index_bits(n) : 16;
     bool power_of_two = ((v + 1) & v) == 0;
     if (power_of_two && v != n - 1)
         report_warning(0, builder_line(), msg::A1293W, r.name != nullptr ? r.name : "", b, static_cast<int>(v),
@@ -98,6 +90,13 @@ void size_by_magnitude(gen_type* g, const num_value& smallest, const num_value& 
 }
 
 } // namespace
+
+int32_t per_index_bits(int64_t n) {
+    if (n < 2) return 0;
+    int32_t bits = 0;
+    for (uint64_t v = static_cast<uint64_t>(n - 1); v != 0; v >>= 1) ++bits;
+    return bits;
+}
 
 void build_named_items(build_request& r, int64_t* highest_bit) {
     *highest_bit = -1;

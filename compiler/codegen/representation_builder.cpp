@@ -137,6 +137,17 @@ void link_helper_type(gen_type* record, type_node* type, type_node* base) {
     helper->info->directives[0] |= info->directives[0] & DIR1_ENCODED;
 }
 
+// The value-set or object-set node met on the way from the node through references, tags
+// and constraint wrappers (resolution looks through it to its governing type), or none.
+type_node* value_set_on_path(type_node* type) {
+    for (int depth = 0; type != nullptr && depth < ALIAS_DEPTH_LIMIT; ++depth) {
+        if (type->form == FORM_VALUE_SET) return type;
+        if (type->form != FORM_REFERENCE && type->form != FORM_TAGGED && type->form != FORM_CONSTRAINED) return nullptr;
+        type = type->payload[1].type;
+    }
+    return nullptr;
+}
+
 // Steps 3-8 for a node that gets a record of its own.
 gen_type* build_own_record(type_node* type, const char* name, bool only_build) {
     type_info* info = info_of(type);
@@ -162,7 +173,8 @@ gen_type* build_own_record(type_node* type, const char* name, bool only_build) {
 
     build_request request{};
     request.node = type;
-    request.base = resolve_type(type);
+    type_node* value_set = value_set_on_path(type);
+    request.base = value_set != nullptr ? value_set : resolve_type(type);
     request.info = info;
     request.generated = generated;
     request.name = name;

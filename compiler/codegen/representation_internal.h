@@ -60,6 +60,9 @@ void size_presence_mask(gen_type* record, int32_t bits);
 // mask is sized again from the shared fields.
 void take_over_structure(gen_type* record, gen_type* source);
 
+// The bits of a PER index among n items: 0 below 2, otherwise the number of bits of n - 1.
+int32_t per_index_bits(int64_t n);
+
 // Whether the type carries the USERFIELD directive.
 bool is_userfield_type(const type_node* type);
 

@@ -28,6 +28,7 @@ struct built_field {
     bool by_pointer = false;
     const void* detail = nullptr; // of the field's record (compared, never followed)
     uint16_t type_int_size = 0;
+    int32_t linked_field = -1; // the number of the field it names
 };
 // A copy of a named-item entry.
 struct built_item {
@@ -117,7 +118,8 @@ inline void inspect(module_list_cell* modules) {
                                 f.type != nullptr ? f.type->kind : -1, f.slot,
                                 f.flags, f.type != nullptr && f.type->by_pointer != 0,
                                 f.type != nullptr ? f.type->detail : nullptr,
-                                f.type != nullptr ? f.type->int_size : uint16_t(0)});
+                                f.type != nullptr ? f.type->int_size : uint16_t(0),
+                                f.linked_field != nullptr ? f.linked_field->number : -1});
         }
     }
     bool named = g->kind == GK_INTEGER || g->kind == GK_INTEGER_UNSIGNED || g->kind == GK_ENUMERATED ||

@@ -163,6 +163,21 @@ TEST(Fields, ARecursiveStructureContainsItsOwnFields) {
     EXPECT_EQ(list.type.kind, GK_SEQUENCE_OF_UNBOUNDED);
 }
 
+// A class's variable-type value fields name the type field that gives their type; the
+// UNIQUE field is the class's unique field.
+TEST(Fields, ClassFieldsLinkToTheirTypeField) {
+    build_outcome out = build_type_of(
+        module_text("C ::= CLASS { &id INTEGER UNIQUE, &Type, &val &Type OPTIONAL, &Vals &Type OPTIONAL }"), "C");
+    ASSERT_TRUE(out.type.found) << out.run.result.messages;
+    EXPECT_EQ(out.type.kind, GK_CLASS);
+    ASSERT_EQ(out.type.fields.size(), 4u);
+    EXPECT_EQ(out.type.fields[0].name, "id") << "the ampersand dropped";
+    EXPECT_EQ(out.type.fields[0].flags & GEN_FIELD_UNIQUE, GEN_FIELD_UNIQUE);
+    EXPECT_EQ(out.type.fields[2].linked_field, 1);
+    EXPECT_EQ(out.type.fields[3].linked_field, 1);
+    EXPECT_EQ(out.type.fields[0].linked_field, -1);
+}
+
 TEST(Fields, MaskSizesRoundToIntegerTypes) {
     auto optional_fields = [](int n) {
         std::string text = "T ::= SEQUENCE {";

@@ -76,6 +76,9 @@ const kind_case kind_cases[] = {
     {"Time", "T ::= TIME", {}, GK_TIME},
     {"Date", "T ::= DATE", {}, GK_TIME},
     {"EmbeddedPdv", "T ::= EMBEDDED PDV", {}, GK_EMBEDDED_PDV},
+    {"OpenType", "T ::= TYPE-IDENTIFIER.&Type", {}, GK_OPEN_TYPE},
+    {"ValueSet", "T INTEGER ::= {1 | 2}", {}, GK_VALUE_SET},
+    {"Class", "T ::= CLASS { &id INTEGER }", {}, GK_CLASS},
     {"CharacterString", "T ::= CHARACTER STRING", {}, GK_CHARACTER_STRING},
 };
 
