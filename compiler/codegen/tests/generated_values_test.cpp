@@ -51,6 +51,14 @@ protected:
         value->payload[0].elements = chain;
         return value;
     }
+    // A piece of text as the lexer makes it: its length counts the terminating 0.
+    static string_piece* piece(const char* text) {
+        int32_t n = static_cast<int32_t>(std::string(text).size()) + 1;
+        string_piece* p = static_cast<string_piece*>(getmem(static_cast<uint32_t>(sizeof(string_piece) + n)));
+        p->length = n;
+        std::copy(text, text + n, piece_bytes(p));
+        return p;
+    }
     static int64_t integer_datum(const gen_value& v) {
         const num_value* n = static_cast<const num_value*>(v.datum);
         return n == nullptr ? -1 : static_cast<int64_t>(n->limbs[0]) | (static_cast<int64_t>(n->limbs[1]) << 16);
@@ -404,14 +412,6 @@ TEST_F(GeneratedValuesTest, ContainingValueNeedsContentsConstraint) {
 // A BIT STRING value given as a bstring and an OCTET STRING value given as an hstring:
 // their lengths and hexadecimal texts, the last digit padded with zero bits.
 TEST_F(GeneratedValuesTest, BitAndOctetStringValues) {
-    auto piece = [](const char* text) {
-        // Pieces carry their terminating 0 in their length, as the lexer makes them.
-        int32_t n = static_cast<int32_t>(std::string(text).size()) + 1;
-        string_piece* p = static_cast<string_piece*>(getmem(static_cast<uint32_t>(sizeof(string_piece) + n)));
-        p->length = n;
-        std::copy(text, text + n, piece_bytes(p));
-        return p;
-    };
     gen_type* bits = gen(GK_BIT_STRING_UNBOUNDED);
     type_node* bits_type = typed(FORM_BIT_STRING, bits);
     value_node* b = new_value(bits_type, nullptr);
@@ -425,20 +425,22 @@ TEST_F(GeneratedValuesTest, BitAndOctetStringValues) {
     EXPECT_STREQ(static_cast<char*>(bout.data) + sizeof(int32_t), "B4");
     gen_type* octets = gen(GK_OCTET_STRING_UNBOUNDED);
     type_node* octets_type = typed(FORM_OCTET_STRING, octets);
-    value_node* o = new_value(octets_type, nullptr);
-    o->payload[0].text = piece("0AFf");
-    gen_value oout{};
-    build_gen_value(o, octets_type, &oout, "o", GEN_VALUE_ASSIGNMENT);
-    EXPECT_EQ(reinterpret_cast<intptr_t>(oout.datum), 2);
-    EXPECT_STREQ(static_cast<char*>(oout.data) + sizeof(int32_t), "0AFF");
-    EXPECT_EQ(oout.text, nullptr);
-    // An odd number of hexadecimal digits fills the last octet with zero bits.
-    value_node* odd = new_value(octets_type, nullptr);
-    odd->payload[0].text = piece("ABC");
-    gen_value odd_out{};
-    build_gen_value(odd, octets_type, &odd_out, "odd", GEN_VALUE_ASSIGNMENT);
-    EXPECT_EQ(reinterpret_cast<intptr_t>(odd_out.datum), 2);
-    EXPECT_STREQ(static_cast<char*>(odd_out.data) + sizeof(int32_t), "ABC0");
+    // hstrings: lower-case digits read as upper-case ones; an odd number of digits fills
+    // the last octet with zero bits.
+    struct row {
+        const char* hstring;
+        intptr_t octets;
+        const char* hex;
+    };
+    for (const row& r : {row{"0AFf", 2, "0AFF"}, row{"ABC", 2, "ABC0"}, row{"", 0, ""}}) {
+        value_node* o = new_value(octets_type, nullptr);
+        o->payload[0].text = piece(r.hstring);
+        gen_value oout{};
+        build_gen_value(o, octets_type, &oout, "o", GEN_VALUE_ASSIGNMENT);
+        EXPECT_EQ(reinterpret_cast<intptr_t>(oout.datum), r.octets) << r.hstring;
+        EXPECT_STREQ(static_cast<char*>(oout.data) + sizeof(int32_t), r.hex) << r.hstring;
+        EXPECT_EQ(oout.text, nullptr);
+    }
 
     // Queued values keep a printable text: at most 35 characters of the string.
     value_node* long_octets = new_value(octets_type, nullptr);
@@ -546,42 +548,30 @@ TEST_F(GeneratedValuesTest, RealValues) {
 // characters for BMPString, UniversalString and ONECHAR kinds.
 TEST_F(GeneratedValuesTest, CharacterStringValues) {
     auto plain = [](const char* text) {
-        // Pieces carry their terminating 0 in their length, as the lexer makes them.
-        int32_t n = static_cast<int32_t>(std::string(text).size()) + 1;
-        string_piece* piece = static_cast<string_piece*>(getmem(static_cast<uint32_t>(sizeof(string_piece) + n)));
-        piece->length = n;
-        std::copy(text, text + n, piece_bytes(piece));
         string_pieces* cell = new_record<string_pieces>();
-        cell->piece = piece;
+        cell->piece = piece(text);
         string_value* value = new_record<string_value>();
         value->kind = 0;
         value->first.pieces = cell;
         return value;
     };
-    gen_type* ia5 = gen(GK_CHAR_STRING_UNBOUNDED);
-    type_node* ia5_type = typed(FORM_STRING, ia5);
-    value_node* v = new_value(ia5_type, nullptr);
-    v->payload[0].string = plain("abc");
-    gen_value text{};
-    build_gen_value(v, ia5_type, &text, "s", GEN_VALUE_ASSIGNMENT);
-    EXPECT_STREQ(static_cast<const char*>(text.datum), "abc");
-
-    value_node* q = new_value(ia5_type, nullptr);
+    // The generated value of a string value of the type.
+    auto built = [&](type_node* type, string_value* payload) {
+        value_node* value = new_value(type, nullptr);
+        value->payload[0].string = payload;
+        gen_value out{};
+        build_gen_value(value, type, &out, "s", GEN_VALUE_ASSIGNMENT);
+        return out;
+    };
+    type_node* ia5_type = typed(FORM_STRING, gen(GK_CHAR_STRING_UNBOUNDED));
+    EXPECT_STREQ(static_cast<const char*>(built(ia5_type, plain("abc")).datum), "abc");
     string_value* quadruple = new_record<string_value>();
     quadruple->kind = 3;
     quadruple->first.quadruple = string_char{0, 0, 1, 0};
-    q->payload[0].string = quadruple;
-    gen_value wide{};
-    build_gen_value(q, ia5_type, &wide, "q", GEN_VALUE_ASSIGNMENT);
-    EXPECT_STREQ(static_cast<const char*>(wide.datum), "\xC4\x80");
+    EXPECT_STREQ(static_cast<const char*>(built(ia5_type, quadruple).datum), "\xC4\x80");
 
-    gen_type* bmp = gen(GK_BMP_STRING);
-    type_node* bmp_type = typed(FORM_STRING, bmp);
-    value_node* b = new_value(bmp_type, nullptr);
-    b->payload[0].string = plain("ab");
-    gen_value ucs{};
-    build_gen_value(b, bmp_type, &ucs, "b", GEN_VALUE_ASSIGNMENT);
-    const string_chars* chars = static_cast<const string_chars*>(ucs.datum);
+    type_node* bmp_type = typed(FORM_STRING, gen(GK_BMP_STRING));
+    const string_chars* chars = static_cast<const string_chars*>(built(bmp_type, plain("ab")).datum);
     ASSERT_NE(chars, nullptr);
     ASSERT_EQ(chars->count, 2);
     EXPECT_EQ(string_chars_begin(chars)[1].cell, 'b');
