@@ -252,7 +252,8 @@ void build_choice(value_node* value, gen_type* record, gen_value* out) {
             }
             ++canonical;
         }
-        choices.push_back(record);
+        // Each CHOICE type is listed once, where its first value was met.
+        if (std::find(choices.begin(), choices.end(), record) == choices.end()) choices.push_back(record);
     }
     gen_value* inner = new_gen_values(1);
     type_node* alternative_type = alternative != nullptr && alternative->type != nullptr ? alternative->type : chosen->type;

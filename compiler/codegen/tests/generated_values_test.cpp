@@ -289,6 +289,10 @@ TEST_F(GeneratedValuesTest, ChoiceValues) {
         EXPECT_EQ(reinterpret_cast<intptr_t>(static_cast<gen_value*>(out.datum)->datum), 1);
         EXPECT_NE(tag_set_of(choice), nullptr);
         EXPECT_EQ(choice_list()->count, per ? 1 : 0);
+        // A second value of the same CHOICE type does not list it again.
+        gen_value again{};
+        build_gen_value(value, choice_type, &again, "d", GEN_VALUE_ASSIGNMENT);
+        EXPECT_EQ(choice_list()->count, per ? 1 : 0);
     }
 }
 
