@@ -27,6 +27,7 @@
 #include "compiler/basic/option_queries.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/check/range_lists.h"
+#include "compiler/check/string_values.h"
 #include "compiler/check/tree_lookups.h"
 #include "compiler/codegen/c_sizes.h"
 #include "compiler/codegen/generated_kinds.h"
@@ -251,7 +252,8 @@ void build_choice(value_node* value, gen_type* record, gen_value* out) {
             }
             ++canonical;
         }
-        choices.push_back(record);
+        // Each CHOICE type is listed once, where its first value was met.
+        if (std::find(choices.begin(), choices.end(), record) == choices.end()) choices.push_back(record);
     }
     gen_value* inner = new_gen_values(1);
     type_node* alternative_type = alternative != nullptr && alternative->type != nullptr ? alternative->type : chosen->type;
@@ -492,6 +494,55 @@ hex_buffer* hex_of_bits(const char* bits, int32_t count) {
 // Characters of a bstring or hstring, or of a named-bit list, kept in the text form.
 constexpr int32_t TEXT_FORM_LIMIT = 35;
 
+// The number of characters of a piece: its length without the terminating 0 it carries.
+int32_t piece_text_length(string_piece* piece) {
+    int32_t n = piece->length;
+    if (n > 0 && piece_bytes(piece)[n - 1] == '\0') --n;
+    return n < 0 ? 0 : n;
+}
+
+// Appends the character in UTF-8 (codes beyond 0x10FFFF take the longer forms).
+void append_utf8(std::string& text, uint32_t code) {
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+        return;
+    }
+    int length = code < 0x800 ? 2 : code < 0x10000 ? 3 : code < 0x200000 ? 4 : code < 0x4000000 ? 5 : 6;
+    static const uint8_t lead[7] = {0, 0, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
+    char bytes[6];
+    for (int i = length - 1; i > 0; --i) {
+        bytes[i] = static_cast<char>(0x80 | (code & 0x3F));
+        code >>= 6;
+    }
+    bytes[0] = static_cast<char>(lead[length] | code);
+    text.append(bytes, static_cast<size_t>(length));
+}
+
+// The text of a character-string or time value as the C representation holds it: the
+// characters (UCS codes) for BMPString, UniversalString and ONECHAR kinds; otherwise a
+// 0-terminated text, the written text joined, or the characters of a character list,
+// Quadruple or Tuple in UTF-8.
+void* converted_text(string_value* value, int32_t kind) {
+    if (value == nullptr) return nullptr;
+    if (kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING || kind == GK_CHAR_STRING_ONECHAR)
+        return string_value_codepoints(value);
+    std::string text;
+    if (value->kind == 0) {
+        int guard = 0;
+        for (string_pieces* p = value->first.pieces; p != nullptr && ++guard < 1000000; p = p->next)
+            if (p->piece != nullptr) text.append(piece_bytes(p->piece), static_cast<size_t>(piece_text_length(p->piece)));
+    } else {
+        string_chars* chars = string_value_codepoints(value);
+        if (chars != nullptr) {
+            const string_char* c = string_chars_begin(chars);
+            for (int32_t i = 0; i < chars->count; ++i)
+                append_utf8(text, (static_cast<uint32_t>(c[i].group) << 24) | (static_cast<uint32_t>(c[i].plane) << 16) |
+                                      (static_cast<uint32_t>(c[i].row) << 8) | c[i].cell);
+        }
+    }
+    return dupstr(text.c_str());
+}
+
 // A BIT STRING value given as named bits: as many bits as the highest named bit needs,
 // the named ones set; the text form "{ a, b }" when wanted.
 void build_named_bits(list_cell* names, gen_value* out, bool deferred) {
@@ -557,8 +608,9 @@ void build_string_bits(value_node* value, gen_type* record, gen_value* out, bool
     }
     if (text == nullptr) return;
     const char* chars = piece_bytes(text);
+    int32_t length_written = piece_text_length(text);
     std::string bits;
-    for (int32_t i = 0; i < text->length; ++i) {
+    for (int32_t i = 0; i < length_written; ++i) {
         char c = chars[i];
         if (binary) {
             if (c == '0' || c == '1') bits += c;
@@ -569,11 +621,13 @@ void build_string_bits(value_node* value, gen_type* record, gen_value* out, bool
         for (int k = 3; k >= 0; --k)
             bits += ((nibble >> k) & 1) != 0 ? '1' : '0';
     }
+    // An octet string fills its last octet with zero bits.
+    if (!bit_string && bits.size() % 8 != 0) bits.append(8 - bits.size() % 8, '0');
     int32_t count = static_cast<int32_t>(bits.size());
     out->data = hex_of_bits(bits.data(), count);
     if (deferred) {
-        std::string shown(chars, static_cast<size_t>(std::min<int32_t>(text->length, TEXT_FORM_LIMIT)));
-        std::string form = "'" + shown + (text->length > TEXT_FORM_LIMIT ? "..." : "") + "'" + (binary ? "B" : "H");
+        std::string shown(chars, static_cast<size_t>(std::min<int32_t>(length_written, TEXT_FORM_LIMIT)));
+        std::string form = "'" + shown + (length_written > TEXT_FORM_LIMIT ? "..." : "") + "'" + (binary ? "B" : "H");
         out->text = dupstr(form.c_str());
     }
     int32_t length = bit_string ? count : count / 8;
@@ -649,7 +703,7 @@ void build(value_node* value, type_node* type, gen_value* out, const char* name,
     case FORM_STRING:
     case FORM_USEFUL_TIME:
     case FORM_TIME:
-        out->datum = v->payload[0].string;
+        out->datum = converted_text(v->payload[0].string, record->kind);
         break;
     case FORM_REAL:
         if (v->payload[0].real != nullptr) {
@@ -657,6 +711,8 @@ void build(value_node* value, type_node* type, gen_value* out, const char* name,
             out->datum = reinterpret_cast<void*>(static_cast<intptr_t>(r->form));
             out->data = r->mantissa != nullptr ? r->mantissa->payload[0].number : nullptr;
             out->data2 = r->exponent != nullptr ? r->exponent->payload[0].number : nullptr;
+            // The base of the mantissa-exponent forms; none for the special values.
+            out->extra = r->form == REAL_BASE_2 ? 2 : r->form == REAL_BASE_10 ? 10 : 0;
         }
         break;
     case FORM_ANY:

@@ -63,7 +63,7 @@ void build_gen_value(value_node* value, type_node* type, gen_value* out, const c
 value_node* value_strip_refs(value_node* value);
 
 // The CHOICE types whose alternatives the value builder numbered canonically (PER, UPER,
-// CXER), most recent first.
+// CXER), each once, the most recently first met first.
 slot_list* choice_list();
 
 // Under -compat nobtypevalues, for a value whose type is written as a built-in BIT STRING

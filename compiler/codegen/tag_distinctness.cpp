@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/tag_list.h"
 #include "compiler/ast/type_info.h"
+#include "compiler/ast/type_node.h"
 #include "compiler/basic/compat_flags.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
@@ -58,6 +60,16 @@ struct context_guard {
     check_context saved;
     context_guard() : saved(context) {}
     ~context_guard() { context = saved; }
+};
+
+// The structures whose tag checks are running (outermost first).
+std::unordered_set<const structure_info*> structures_in_progress;
+
+// Marks a structure as being checked for as long as it lives.
+struct progress_guard {
+    const structure_info* structure;
+    explicit progress_guard(const structure_info* s) : structure(s) { structures_in_progress.insert(s); }
+    ~progress_guard() { structures_in_progress.erase(structure); }
 };
 
 bool is_userfield(const gen_type* type) {
@@ -472,6 +484,13 @@ void compute_tag_set_once(gen_type* type) {
             set_tags(type, empty_tag_set());
             return;
         }
+        // A type whose structure is being checked further up contains itself: it stands
+        // for no known tag here (the check in progress reports the ambiguity).
+        if (structures_in_progress.count(s) != 0) {
+            set_tags(type, empty_tag_set());
+            return;
+        }
+        progress_guard progress(s);
         context_guard guard;
         context.structure = type;
         context.name = type == context.top_type && !context.top_name.empty() ? context.top_name : structure_name(type);
@@ -527,10 +546,21 @@ tag_set* build_pdu_tag_set(slot_list* pdus, const uint8_t* skip) {
     context.pdus = true;
     int32_t n = pdus != nullptr ? pdus->count : 0;
     std::vector<gen_type*> types(static_cast<size_t>(n), nullptr);
+    for (int32_t i = 0; i < n; ++i)
+        types[i] = static_cast<gen_type*>(pdus->slots[i]);
+    // A DeferDecoding open type that names a PDU stands for that PDU.
     for (int32_t i = 0; i < n; ++i) {
-        gen_type* type = static_cast<gen_type*>(pdus->slots[i]);
-        // A DeferDecoding open type that names a PDU stands for that PDU.
-        types[i] = type;
+        gen_type* type = types[i];
+        if (type == nullptr || type->kind != GK_OPEN_TYPE_DEFER || type->detail == nullptr) continue;
+        const open_type_record* record = static_cast<const open_type_record*>(type->detail);
+        if (record->mark != OPEN_TYPE_RECORD_MARK || record->pdu_number <= 0) continue;
+        for (int32_t k = 0; k < n; ++k) {
+            gen_type* named = static_cast<gen_type*>(pdus->slots[k]);
+            if (k != i && named != nullptr && named->node != nullptr && named->node->pdu_mark == record->pdu_number) {
+                types[i] = named;
+                break;
+            }
+        }
     }
     tag_set* set = build_tag_set(n, types.data(), 0, nullptr, false, skip, false, false);
     if (set == empty_tag_set() || set == error_tag_set() || tag_set_count(set) == 0) return nullptr;
@@ -539,6 +569,7 @@ tag_set* build_pdu_tag_set(slot_list* pdus, const uint8_t* skip) {
 
 void tag_distinctness_reset() {
     conflict_counts.clear();
+    structures_in_progress.clear();
     empty_sentinel = tag_set{nullptr, 0};
     error_sentinel = tag_set{nullptr, 0};
     context = check_context{};

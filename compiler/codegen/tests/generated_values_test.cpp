@@ -10,6 +10,7 @@
 
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/name_table.h"
+#include "compiler/ast/real_value.h"
 #include "compiler/ast/string_pieces.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
@@ -49,6 +50,14 @@ protected:
             chain = new_list_cell(integer_value(element, *it), 1, chain);
         value->payload[0].elements = chain;
         return value;
+    }
+    // A piece of text as the lexer makes it: its length counts the terminating 0.
+    static string_piece* piece(const char* text) {
+        int32_t n = static_cast<int32_t>(std::string(text).size()) + 1;
+        string_piece* p = static_cast<string_piece*>(getmem(static_cast<uint32_t>(sizeof(string_piece) + n)));
+        p->length = n;
+        std::copy(text, text + n, piece_bytes(p));
+        return p;
     }
     static int64_t integer_datum(const gen_value& v) {
         const num_value* n = static_cast<const num_value*>(v.datum);
@@ -280,6 +289,10 @@ TEST_F(GeneratedValuesTest, ChoiceValues) {
         EXPECT_EQ(reinterpret_cast<intptr_t>(static_cast<gen_value*>(out.datum)->datum), 1);
         EXPECT_NE(tag_set_of(choice), nullptr);
         EXPECT_EQ(choice_list()->count, per ? 1 : 0);
+        // A second value of the same CHOICE type does not list it again.
+        gen_value again{};
+        build_gen_value(value, choice_type, &again, "d", GEN_VALUE_ASSIGNMENT);
+        EXPECT_EQ(choice_list()->count, per ? 1 : 0);
     }
 }
 
@@ -403,13 +416,6 @@ TEST_F(GeneratedValuesTest, ContainingValueNeedsContentsConstraint) {
 // A BIT STRING value given as a bstring and an OCTET STRING value given as an hstring:
 // their lengths and hexadecimal texts, the last digit padded with zero bits.
 TEST_F(GeneratedValuesTest, BitAndOctetStringValues) {
-    auto piece = [](const char* text) {
-        int32_t n = static_cast<int32_t>(std::string(text).size());
-        string_piece* p = static_cast<string_piece*>(getmem(static_cast<uint32_t>(sizeof(string_piece) + n + 1)));
-        p->length = n;
-        std::copy(text, text + n, piece_bytes(p));
-        return p;
-    };
     gen_type* bits = gen(GK_BIT_STRING_UNBOUNDED);
     type_node* bits_type = typed(FORM_BIT_STRING, bits);
     value_node* b = new_value(bits_type, nullptr);
@@ -423,13 +429,22 @@ TEST_F(GeneratedValuesTest, BitAndOctetStringValues) {
     EXPECT_STREQ(static_cast<char*>(bout.data) + sizeof(int32_t), "B4");
     gen_type* octets = gen(GK_OCTET_STRING_UNBOUNDED);
     type_node* octets_type = typed(FORM_OCTET_STRING, octets);
-    value_node* o = new_value(octets_type, nullptr);
-    o->payload[0].text = piece("0AFf");
-    gen_value oout{};
-    build_gen_value(o, octets_type, &oout, "o", GEN_VALUE_ASSIGNMENT);
-    EXPECT_EQ(reinterpret_cast<intptr_t>(oout.datum), 2);
-    EXPECT_STREQ(static_cast<char*>(oout.data) + sizeof(int32_t), "0AFF");
-    EXPECT_EQ(oout.text, nullptr);
+    // hstrings: lower-case digits read as upper-case ones; an odd number of digits fills
+    // the last octet with zero bits.
+    struct row {
+        const char* hstring;
+        intptr_t octets;
+        const char* hex;
+    };
+    for (const row& r : {row{"0AFf", 2, "0AFF"}, row{"ABC", 2, "ABC0"}, row{"", 0, ""}}) {
+        value_node* o = new_value(octets_type, nullptr);
+        o->payload[0].text = piece(r.hstring);
+        gen_value oout{};
+        build_gen_value(o, octets_type, &oout, "o", GEN_VALUE_ASSIGNMENT);
+        EXPECT_EQ(reinterpret_cast<intptr_t>(oout.datum), r.octets) << r.hstring;
+        EXPECT_STREQ(static_cast<char*>(oout.data) + sizeof(int32_t), r.hex) << r.hstring;
+        EXPECT_EQ(oout.text, nullptr);
+    }
 
     // Queued values keep a printable text: at most 35 characters of the string.
     value_node* long_octets = new_value(octets_type, nullptr);
@@ -502,6 +517,69 @@ TEST_F(GeneratedValuesTest, ValueTypesAreMarkedForGeneration) {
     build_gen_value(new_value(reference, nullptr), reference, &out, "object", GEN_VALUE_ASSIGNMENT);
     EXPECT_EQ(cls->generation_state, 0);
     EXPECT_EQ(reference->generation_state, 0);
+}
+
+// REAL values: the form, mantissa, exponent and base; special values have no base.
+TEST_F(GeneratedValuesTest, RealValues) {
+    gen_type* g = gen(GK_REAL);
+    type_node* t = typed(FORM_REAL, g);
+    type_node* integer = new_type(FORM_INTEGER);
+    struct row {
+        int32_t form;
+        int32_t base;
+    };
+    for (row r : {row{REAL_BASE_2, 2}, row{REAL_BASE_10, 10}, row{REAL_PLUS_INFINITY, 0}}) {
+        value_node* mantissa = new_value(integer, nullptr);
+        mantissa->payload[0].number = num_from_int64(314);
+        value_node* exponent = new_value(integer, nullptr);
+        exponent->payload[0].number = num_from_int64(-2);
+        value_node* value = new_value(t, nullptr);
+        value->payload[0].real = new_real_value(r.form, r.base != 0 ? mantissa : nullptr, r.base != 0 ? exponent : nullptr);
+        gen_value out{};
+        build_gen_value(value, t, &out, "pi", GEN_VALUE_ASSIGNMENT);
+        EXPECT_EQ(reinterpret_cast<intptr_t>(out.datum), r.form);
+        EXPECT_EQ(out.extra, r.base);
+        if (r.base != 0) {
+            EXPECT_EQ(std::string(num_to_text(static_cast<num_value*>(out.data))), "314");
+            EXPECT_EQ(std::string(num_to_text(static_cast<num_value*>(out.data2))), "-2");
+        } else {
+            EXPECT_EQ(out.data, nullptr);
+        }
+    }
+}
+
+// Character strings: a text for the 8-bit kinds (a Quadruple in UTF-8), the UCS
+// characters for BMPString, UniversalString and ONECHAR kinds.
+TEST_F(GeneratedValuesTest, CharacterStringValues) {
+    auto plain = [](const char* text) {
+        string_pieces* cell = new_record<string_pieces>();
+        cell->piece = piece(text);
+        string_value* value = new_record<string_value>();
+        value->kind = 0;
+        value->first.pieces = cell;
+        return value;
+    };
+    // The generated value of a string value of the type.
+    auto built = [&](type_node* type, string_value* payload) {
+        value_node* value = new_value(type, nullptr);
+        value->payload[0].string = payload;
+        gen_value out{};
+        build_gen_value(value, type, &out, "s", GEN_VALUE_ASSIGNMENT);
+        return out;
+    };
+    type_node* ia5_type = typed(FORM_STRING, gen(GK_CHAR_STRING_UNBOUNDED));
+    EXPECT_STREQ(static_cast<const char*>(built(ia5_type, plain("abc")).datum), "abc");
+    string_value* quadruple = new_record<string_value>();
+    quadruple->kind = 3;
+    quadruple->first.quadruple = string_char{0, 0, 1, 0};
+    EXPECT_STREQ(static_cast<const char*>(built(ia5_type, quadruple).datum), "\xC4\x80");
+
+    type_node* bmp_type = typed(FORM_STRING, gen(GK_BMP_STRING));
+    const string_chars* chars = static_cast<const string_chars*>(built(bmp_type, plain("ab")).datum);
+    ASSERT_NE(chars, nullptr);
+    ASSERT_EQ(chars->count, 2);
+    EXPECT_EQ(string_chars_begin(chars)[1].cell, 'b');
+    EXPECT_EQ(message_ids(), "");
 }
 
 // Queued values: a flagged one fills the next slot of the value array and its

@@ -259,6 +259,19 @@ TEST_F(TagDistinctnessTest, SharedStructureIsCheckedSilentlyTheSecondTime) {
     EXPECT_EQ(tag_set_of(second), error_tag_set());
 }
 
+// A CHOICE that holds itself untagged (through a record of its own that shares the
+// structure) is ambiguous; the check in progress reports it once.
+TEST_F(TagDistinctnessTest, SelfContainingChoice) {
+    gen_type* reference = gen(GK_CHOICE);
+    gen_type* choice = structure(GK_CHOICE, {{"a", reference, 0, 3}, {"b", integer_tagged(1), 0, 4}}, "C");
+    reference->detail = choice->detail;
+    check_type_tags(choice, "C");
+    EXPECT_EQ(ids(), "C0099E");
+    EXPECT_EQ(tag_set_of(choice), error_tag_set());
+    std::string text = messages();
+    EXPECT_NE(text.find("Field 'a' of CHOICE 'C' has ambiguous tags."), std::string::npos) << text;
+}
+
 TEST_F(TagDistinctnessTest, ListsGetTheEmptySentinelAndCheckTheirElement) {
     gen_type* element = structure(GK_CHOICE, {{"a", integer_tagged(0), 0, 3}, {"b", integer_tagged(0), 0, 4}});
     gen_type* list = gen(GK_SEQUENCE_OF_ARRAY);
@@ -346,6 +359,29 @@ TEST_F(TagDistinctnessTest, UntaggedPdus) {
                 << text;
         }
     }
+}
+
+// A DeferDecoding open type that names a PDU stands for that PDU among the PDUs: its tag
+// is that PDU's, at the open type's position.
+TEST_F(TagDistinctnessTest, DeferredOpenTypePduStandsForItsPdu) {
+    options = {};
+    set_flag(flag::ber, true);
+    gen_type* named = gen(GK_INTEGER, {{U, 2}}, "Named");
+    named->node = new_type(FORM_INTEGER);
+    named->node->pdu_mark = 2;
+    gen_type* deferred = gen(GK_OPEN_TYPE_DEFER, {}, "Deferred");
+    open_type_record* record = new_record<open_type_record>();
+    record->mark = OPEN_TYPE_RECORD_MARK;
+    record->pdu_number = 2;
+    deferred->detail = record;
+    slot_list* pdus = slot_list_new(3);
+    pdus->slots[0] = deferred;
+    pdus->slots[1] = named;
+    pdus->slots[2] = gen(GK_BOOLEAN, {{U, 1}}, "Flag");
+    tag_set* set = build_pdu_tag_set(pdus, nullptr);
+    // The open type shares the tag of the PDU it names: a duplicate, not an ambiguity.
+    EXPECT_EQ(ids(), "C0391W");
+    EXPECT_EQ(set, nullptr);
 }
 
 TEST_F(TagDistinctnessTest, NoPdusIsReported) {
