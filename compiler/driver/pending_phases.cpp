@@ -59,24 +59,6 @@ void gather_encoding_instructions(module_list_cell* modules) {
 codegen_model* codegen_phase(module_record*) {
     phase_not_available("codegen");
 }
-void nosort_order(codegen_model*) {
-    phase_not_available("nosort");
-}
-void sort_phase(codegen_model*) {
-    phase_not_available("sort");
-}
-void build_order_list(codegen_model*) {
-    phase_not_available("sort");
-}
-void align_phase(codegen_model*) {
-    phase_not_available("align");
-}
-void build_value_order(codegen_model*) {
-    phase_not_available("value order");
-}
-void number_types_and_values(codegen_model*) {
-    phase_not_available("numbering");
-}
 bool codegen_wants_sample_code(const codegen_model*) {
     return false; // no model can be built yet
 }
@@ -98,6 +80,9 @@ void fix_name_phase(codegen_model*) {
     phase_not_available("fix name");
 }
 void settle_generated_types(codegen_model*) {
+    phase_not_available("fix name");
+}
+bool kind_is_compound(const gen_type*) {
     phase_not_available("fix name");
 }
 
