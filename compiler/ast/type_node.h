@@ -158,8 +158,14 @@ struct type_node {
     type_node* resolved; // the node with the type's real form (semantic check)
     void* later_9;
     void* later_10; // copied into the type_info while its copy is 0
-    void* later_11;
-    void* later_12;
+    // Of the code-generation phase: the PDU mark (0 for none; the running PDU count or
+    // the TypeIndex number) and the number of a value or object set type (0 for none).
+    int32_t pdu_mark;
+    int32_t object_set_number;
+    // The generation state: 0 unmarked, 2 being visited, else the marking level (1
+    // strongest); the ordering phase reuses the byte once the marks are reset.
+    uint8_t generation_state;
+    uint8_t later_12[7];
     module_record* module; // the module holding the line where the node was made
     comment_record* comments; // the comments placed with the type's assignment
     uint32_t flags2;

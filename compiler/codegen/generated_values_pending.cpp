@@ -1,9 +1,9 @@
-// PENDING: generated values. Until it is built every service of this header ends the
-// compilation through the fatal exit, naming the missing service.
+// PENDING: the PDU marks of the codegen phase. Until the phase keeps them, asking for a
+// type's PDU mark ends the compilation through the fatal exit, naming the missing service.
 #include "compiler/codegen/generated_values.h"
 
 #include "compiler/basic/unavailable_service.h"
 
-void codegen_defer_value(value_node*, gen_value**, const char*, type_node*, int32_t) {
-    service_not_available("codegen_defer_value");
+int32_t type_pdu_mark(const type_node*) {
+    service_not_available("type_pdu_mark");
 }

@@ -349,12 +349,23 @@ void order_and_lay_out(codegen_model* model) {
     align_phase(model, current_target);
 }
 
+// Hands the generated model to the inspector of a stop request, once per compilation,
+// while the model still exists.
+bool model_inspected = false;
+void show_model_to_inspector() {
+    if (model_inspected || compile_stop.inspect_model == nullptr || current_codegen_model == nullptr) return;
+    model_inspected = true;
+    compile_stop.inspect_model(current_codegen_model, combined_module);
+}
+
 int end_failed() {
+    show_model_to_inspector();
     finish_compile();
     return 1;
 }
 
 int end_successfully() {
+    show_model_to_inspector();
     finish_compile();
     return 0;
 }
@@ -507,6 +518,7 @@ int run_phases(compiler_context* context) {
     trace("phases complete\n");
     report_phase_progress(context, nullptr);
 
+    show_model_to_inspector();
     if (context == nullptr || context->result == nullptr) finish_compile();
     return no_errors() ? 0 : 1;
 }
@@ -515,6 +527,9 @@ int run_phases(compiler_context* context) {
 // fatal error raised while finishing comes back here; finish_done is set by then, so
 // the next round only cleans up.
 void recover_from_fatal_exit(compiler_context* context) {
+    try {
+        show_model_to_inspector();
+    } catch (const recovery_jump&) {}
     if (context != nullptr && (context->flags & CTX_RESULT_HEAP)) {
         free_all_memory();
         context->result = nullptr;
@@ -548,6 +563,7 @@ int compile_main(compiler_context* context, int word_count, char** words) {
     output_stream = message_stream;
     phase_number = PHASE_START;
     object_set_marks = nullptr;
+    model_inspected = false;
 
     int value;
     try {

@@ -10,6 +10,8 @@
 
 struct compiler_context;
 struct module_list_cell;
+struct module_record;
+struct codegen_model;
 
 // Print flags of the driver's own messages (progress, summary, missing phases), which
 // belong to no place in the source: no location and no source line.
@@ -52,7 +54,10 @@ extern int progress_percent;
 // `after_global_check`, a compilation runs every phase up to and including the global
 // semantic check (pass2) and finishes there; with `after_directive_phase`, after the
 // applying-directives phase. `inspect`, when set, is given the module list
-// at the stop, before the compilation's memory is released; with `messages`, the message
+// at the stop, before the compilation's memory is released; `inspect_model`, when set,
+// is given the generated model (and the working set's module record) once, when a
+// compilation that built one ends (done, failed or stopped by a fatal message), before
+// the memory is released; with `messages`, the message
 // and output streams start there instead of the standard output. Cleared, nothing
 // changes.
 struct compile_stop_request {
@@ -62,5 +67,6 @@ struct compile_stop_request {
     void (*inspect)(module_list_cell* modules);
     bool after_global_check;
     bool after_directive_phase; // stop after the applying-directives phase, as after the global check
+    void (*inspect_model)(codegen_model* model, module_record* combined);
 };
 extern compile_stop_request compile_stop;

@@ -27,12 +27,13 @@ std::string read_all(FILE* stream) {
 class stop_request_guard {
 public:
     stop_request_guard(compile_stop_point stop, FILE* messages, bool with_parameter_substitution,
-                       void (*inspect)(module_list_cell*))
+                       void (*inspect)(module_list_cell*),
+                       void (*inspect_model)(codegen_model*, module_record*) = nullptr)
         : saved_(compile_stop) {
         bool at_imports = stop == compile_stop_point::imports_check;
         bool at_directives = stop == compile_stop_point::directive_phase;
         compile_stop = {at_imports, messages, at_imports && with_parameter_substitution, inspect,
-                        stop == compile_stop_point::global_check, at_directives};
+                        stop == compile_stop_point::global_check, at_directives, inspect_model};
     }
     ~stop_request_guard() { compile_stop = saved_; }
     stop_request_guard(const stop_request_guard&) = delete;
@@ -42,10 +43,10 @@ private:
     compile_stop_request saved_;
 };
 
-} // namespace
-
-imports_check_result compile_through(compile_stop_point stop, const std::vector<std::string>& words,
-                                     bool with_parameter_substitution, void (*inspect)(module_list_cell* modules)) {
+// compile_through with the model inspector of every stop point.
+imports_check_result run_compile_main(compile_stop_point stop, const std::vector<std::string>& words,
+                                      bool with_parameter_substitution, void (*inspect)(module_list_cell* modules),
+                                      void (*inspect_model)(codegen_model*, module_record*)) {
     imports_check_result result{1, "", 0, 0, 0};
     FILE* messages = std::tmpfile();
     if (messages == nullptr) {
@@ -65,7 +66,7 @@ imports_check_result compile_through(compile_stop_point stop, const std::vector<
         FILE* saved_messages = message_stream;
         FILE* saved_output = output_stream;
         {
-            stop_request_guard guard(stop, messages, with_parameter_substitution, inspect);
+            stop_request_guard guard(stop, messages, with_parameter_substitution, inspect, inspect_model);
             result.status = compile_main(nullptr, int(owned.size()), pointers.data());
         }
         result.errors = counters.errors_issued;
@@ -77,6 +78,18 @@ imports_check_result compile_through(compile_stop_point stop, const std::vector<
     result.messages = read_all(messages);
     std::fclose(messages);
     return result;
+}
+
+} // namespace
+
+imports_check_result compile_through(compile_stop_point stop, const std::vector<std::string>& words,
+                                     bool with_parameter_substitution, void (*inspect)(module_list_cell* modules)) {
+    return run_compile_main(stop, words, with_parameter_substitution, inspect, nullptr);
+}
+
+imports_check_result compile_through_all_phases(const std::vector<std::string>& words,
+                                                void (*inspect_model)(codegen_model*, module_record*)) {
+    return run_compile_main(compile_stop_point::all_phases, words, false, nullptr, inspect_model);
 }
 
 imports_check_result compile_through_imports(const std::vector<std::string>& words,

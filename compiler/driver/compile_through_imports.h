@@ -8,6 +8,8 @@
 #include <vector>
 
 struct module_list_cell;
+struct module_record;
+struct codegen_model;
 
 struct imports_check_result {
     int status;           // compile_main's result: 0 success, 1 failed
@@ -31,6 +33,7 @@ enum class compile_stop_point {
     imports_check, // after pass 1 and checkfwd (and parameter substitution when asked)
     global_check,  // after the pass2 phase: every phase before code generation
     directive_phase, // after the applying-directives phase, before the working set
+    all_phases,      // no stop: code generation and the later phases run as well
 };
 
 // Runs compile_main on the words under the process lock up to the stop point, with the
@@ -44,3 +47,10 @@ imports_check_result compile_through(compile_stop_point stop, const std::vector<
 // compile_through to the global check.
 imports_check_result compile_through_global_check(const std::vector<std::string>& words,
                                                   void (*inspect)(module_list_cell* modules) = nullptr);
+
+// Runs compile_main on the words under the process lock through every phase (no stop),
+// with the messages captured; `inspect_model`, when given, sees the generated model and
+// the working set's module record once at the end of a compilation that built a model.
+imports_check_result compile_through_all_phases(const std::vector<std::string>& words,
+                                                void (*inspect_model)(codegen_model* model,
+                                                                      module_record* combined) = nullptr);

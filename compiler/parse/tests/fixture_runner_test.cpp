@@ -16,6 +16,17 @@
 // be expected and every expectation met; the closing summary (C0043I, C0330I) is not
 // compared. A fixture that reaches a service
 // this build does not have yet is skipped, naming the service.
+//
+// Fixtures below codegen/ run the whole compilation instead (code generation and the
+// phases after it). A later phase that this build does not have yet ("C1330S: The
+// compiler phase '...' is not available") ends such a fixture's run without failing it
+// (the test notes which phase); C1330S for the codegen phase itself fails. Their
+// generated model can be compared with an expected dump (compiler/testing/model_dump.h):
+//
+//   -- dump: type A kind=12 pdu=1   one line of the expected dump (all such lines in order)
+//   -- dump-keys: kind pdu          the keys the dump prints (default: all)
+//
+// or a sibling file <fixture>.dump holding the whole expected dump.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -32,6 +44,7 @@
 #include "compiler/driver/compile_through_imports.h"
 #include "compiler/parse/tests/captured_compilation.h"
 #include "compiler/parse/tests/test_input_files.h"
+#include "compiler/testing/model_dump.h"
 
 namespace {
 
@@ -53,6 +66,8 @@ struct fixture {
     std::vector<std::string> options;
     std::vector<placed_message> expected;
     std::string expected_status; // "", "failed" or "success"
+    std::vector<std::string> dump_lines; // the expected model dump, from "-- dump:" lines
+    std::vector<std::string> dump_keys;
 };
 
 std::vector<std::string> words_of(const std::string& text) {
@@ -104,6 +119,13 @@ fixture read_fixture(const fs::path& path) {
             std::vector<std::string> w = words_of(rest);
             if (!w.empty()) f.expected_status = w[0];
         }
+        if (marker_text(line, "dump", rest)) {
+            size_t first = rest.find_first_not_of(' ');
+            f.dump_lines.push_back(first == std::string::npos ? "" : rest.substr(first));
+        }
+        if (marker_text(line, "dump-keys", rest))
+            for (const std::string& word : words_of(rest))
+                f.dump_keys.push_back(word);
         if (marker_text(line, "options", rest))
             for (const std::string& word : words_of(rest))
                 f.options.push_back(word);
@@ -200,6 +222,48 @@ private:
     fs::path path_;
 };
 
+// True for the fixtures that run the whole compilation (those below codegen/).
+bool runs_all_phases(const fs::path& source) {
+    fs::path relative = fs::relative(source, fixtures_root());
+    return !relative.empty() && *relative.begin() == "codegen";
+}
+
+// The phase named by a "C1330S: The compiler phase '...' is not available" message.
+bool unavailable_phase(const std::string& text, std::string& phase) {
+    static const std::regex pattern(R"(C1330S: The compiler phase '([^']*)' is not available)");
+    std::smatch m;
+    if (!std::regex_search(text, m, pattern)) return false;
+    phase = m[1].str();
+    return true;
+}
+
+// The dump taken by the model inspector of the running fixture, and the keys it prints.
+std::string model_dump_text;
+bool model_dumped = false;
+std::vector<std::string> model_dump_keys;
+void take_model_dump(codegen_model* model, module_record* combined) {
+    model_dump_text = dump_codegen_model(model, combined, model_dump_keys);
+    model_dumped = true;
+}
+
+// The expected dump of the fixture: its "-- dump:" lines, else the sibling .dump file;
+// false when it has neither.
+bool expected_dump(const fs::path& source, const fixture& f, std::string& text) {
+    if (!f.dump_lines.empty()) {
+        for (const std::string& line : f.dump_lines)
+            text += line + "\n";
+        return true;
+    }
+    fs::path sibling = source;
+    sibling.replace_extension(".dump");
+    std::ifstream in(sibling, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return true;
+}
+
 class FixtureTest : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(FixtureTest, MessagesMatchTheExpectations) {
@@ -221,14 +285,34 @@ TEST_P(FixtureTest, MessagesMatchTheExpectations) {
         words.push_back(input.string());
     }
 
-    captured_run run = run_with_stderr_captured(words, false, nullptr, compile_stop_point::global_check);
+    bool all_phases = runs_all_phases(source);
+    captured_run run;
+    std::string late_phase;
+    if (all_phases) {
+        model_dump_text.clear();
+        model_dumped = false;
+        model_dump_keys = f.dump_keys;
+        run.result = compile_through_all_phases(words, take_model_dump);
+        if (unavailable_phase(run.result.messages, late_phase)) {
+            ASSERT_NE(late_phase, "codegen") << "the codegen phase is not available:\n" << run.result.messages;
+            std::cout << "[ NOTE     ] " << source.filename().string() << " ran up to the phase '" << late_phase
+                      << "', which this build does not have yet\n";
+        }
+    } else {
+        run = run_with_stderr_captured(words, false, nullptr, compile_stop_point::global_check);
+    }
     std::string service;
-    if (missing_service(run.result.messages, service) || missing_service(run.error_text, service)) {
+    if (late_phase.empty() &&
+        (missing_service(run.result.messages, service) || missing_service(run.error_text, service))) {
         GTEST_SKIP() << source.filename().string() << " needs " << service
                      << ", which this build does not have yet";
     }
 
     std::vector<placed_message> actual = messages_of(run.result.messages, file_names);
+    if (!late_phase.empty())
+        actual.erase(std::remove_if(actual.begin(), actual.end(),
+                                    [](const placed_message& m) { return m.id == "C1330S"; }),
+                     actual.end());
     std::vector<placed_message> expected = f.expected;
     std::sort(actual.begin(), actual.end());
     std::sort(expected.begin(), expected.end());
@@ -236,8 +320,13 @@ TEST_P(FixtureTest, MessagesMatchTheExpectations) {
         << "compiler output:" << run.result.messages;
     if (f.expected_status == "failed") {
         EXPECT_EQ(run.result.status, 1) << run.result.messages;
-    } else if (f.expected_status == "success") {
+    } else if (f.expected_status == "success" && late_phase.empty()) {
         EXPECT_EQ(run.result.status, 0) << run.result.messages;
+    }
+    std::string dump;
+    if (all_phases && expected_dump(source, f, dump)) {
+        ASSERT_TRUE(model_dumped) << "no generated model was built:\n" << run.result.messages;
+        EXPECT_EQ(model_dump_text, dump) << "compiler output:" << run.result.messages;
     }
 }
 

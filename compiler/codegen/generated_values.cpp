@@ -1,0 +1,732 @@
+// The value builder of the codegen phase: turns value nodes into `gen_value` records
+// shaped by their type's C representation, sizes INTEGER types for their values, cuts
+// list values to their size bounds, numbers CHOICE alternatives, checks open-type,
+// enumerated, ANY and CONTAINING values; and the queue of values that earlier passes
+// met before the model existed.
+#include "compiler/codegen/generated_values.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "compiler/ast/directive_bits.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/real_value.h"
+#include "compiler/ast/string_pieces.h"
+#include "compiler/ast/target_sizes.h"
+#include "compiler/ast/type_info.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/basic/compat_flags.h"
+#include "compiler/basic/heap.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/basic/option_queries.h"
+#include "compiler/check/generated_model_allocators.h"
+#include "compiler/check/range_lists.h"
+#include "compiler/check/tree_lookups.h"
+#include "compiler/codegen/c_sizes.h"
+#include "compiler/codegen/generated_kinds.h"
+#include "compiler/codegen/representation_builder.h"
+#include "compiler/codegen/tag_distinctness.h"
+
+namespace {
+
+// One queued value.
+struct deferred_entry {
+    value_node* value;
+    gen_value** slot;
+    type_node* type;
+    std::string name;
+    uint8_t flag;
+};
+
+std::vector<deferred_entry> queue;
+int32_t flagged_count = 0;
+int32_t unflagged_count = 0;
+
+// The first generated value built for each value node.
+std::unordered_map<const value_node*, gen_value*> shared_values;
+// CHOICE types whose alternatives were numbered canonically, most recent last.
+std::vector<gen_type*> choices;
+// The C type names given to INTEGER types.
+std::unordered_map<const gen_type*, const char*> integer_names;
+
+// Bit of type_info::attributes: the effective constraint is extensible.
+constexpr uint32_t ATTR_EXTENSIBLE_CONSTRAINT = 0x400;
+
+// Deep values are built recursively; nesting beyond this is reported once and cut.
+constexpr int MAX_VALUE_DEPTH = 2000;
+
+// The builder's state while one value is built.
+struct build_state {
+    int depth = 0;
+    std::string current_name;     // the name of the outermost named value, for messages
+    std::string enclosing_name;   // the name of the value that encloses a nested one
+};
+build_state state;
+
+// The mode nested values are built with: that of their outermost value.
+int mode_of_nested_value = GEN_VALUE_ASSIGNMENT;
+int mode_of_nested() {
+    return mode_of_nested_value;
+}
+
+// Set when a value raised the C size of an INTEGER type.
+bool integer_resized = false;
+
+// The SET OF kinds.
+bool kind_is_set_of(int32_t kind) {
+    return (kind >= GK_SET_OF_ARRAY && kind <= GK_SET_OF_UNBOUNDED) || kind == GK_SET_OF_DLINKED ||
+           kind == GK_SET_OF_DLINKED_PLUS;
+}
+
+const target_sizes& target() {
+    if (current_target != nullptr) return *current_target;
+    static target_sizes defaults = [] {
+        target_sizes t{};
+        target_defaults(&t);
+        return t;
+    }();
+    return defaults;
+}
+
+const char* text_of(const name_atom* atom) {
+    return atom != nullptr ? atom->text : nullptr;
+}
+
+// The form that the type finally has, or -1 when it does not resolve.
+int32_t underlying_form(type_node* type) {
+    if (type == nullptr) return -1;
+    type_node* resolved = resolve_type(type);
+    return resolved != nullptr ? resolved->form : -1;
+}
+
+// The generated record of a type node: the one its attribute record holds, else built.
+gen_type* record_of(type_node* type, const char* name) {
+    if (type == nullptr || type->info == nullptr) return nullptr;
+    if (type->info->generated != nullptr) return type->info->generated;
+    return gen_type_for(type, name, true);
+}
+
+// The name of a type for messages: its assigned name, else none.
+const char* type_name_of(const gen_type* type) {
+    if (type == nullptr || type->info == nullptr) return nullptr;
+    const char* name = type->info->assigned_name;
+    return name != nullptr && *name != '\0' ? name : nullptr;
+}
+
+bool output_generated() {
+    return flag_on(flag::controlfile) || flag_on(flag::codefile);
+}
+
+gen_value* new_gen_values(int32_t n) {
+    return static_cast<gen_value*>(getmem(static_cast<uint32_t>(n) * static_cast<uint32_t>(sizeof(gen_value))));
+}
+
+// The upper bound of a range list when it is closed above (not MAX), else -1.
+int64_t closed_upper_bound(range_cell* list) {
+    if (list == nullptr || range_is_marker(list)) return -1;
+    range_cell* last = list;
+    std::vector<const range_cell*> seen;
+    for (range_cell* c = list; c != nullptr; c = c->next) {
+        for (const range_cell* s : seen)
+            if (s == c) return -1;
+        seen.push_back(c);
+        last = c;
+    }
+    if ((last->flags & RANGE_UPPER_MAX) != 0) return -1;
+    value_node* upper = last->upper != nullptr ? last->upper : last->lower;
+    if (upper == nullptr || upper->payload[0].number == nullptr) return -1;
+    num_value* n = upper->payload[0].number;
+    if (n->sign != 0) return -1;
+    int64_t v = static_cast<int64_t>(static_cast<uint64_t>(n->limbs[0]) | (static_cast<uint64_t>(n->limbs[1]) << 16) |
+                                     (static_cast<uint64_t>(n->limbs[2]) << 32));
+    if ((last->flags & RANGE_UPPER_OPEN) != 0) --v;
+    return v;
+}
+
+void build(value_node* value, type_node* type, gen_value* out, const char* name, int mode);
+
+// A SET, SEQUENCE or class value: one field value per field, in field order.
+void build_structure(value_node* value, gen_type* record, gen_value* out) {
+    structure_info* s = static_cast<structure_info*>(record->detail);
+    if (s == nullptr || s->fields == nullptr || s->field_count <= 0) return;
+    gen_value** fields =
+        static_cast<gen_value**>(getmem(static_cast<uint32_t>(s->field_count) * static_cast<uint32_t>(sizeof(void*))));
+    out->datum = fields;
+    out->data = s->fields;
+    std::vector<const named_value*> seen;
+    for (named_value* item = value->payload[0].components; item != nullptr; item = item->next) {
+        for (const named_value* p : seen)
+            if (p == item) return;
+        seen.push_back(item);
+        const char* item_name = item->value != nullptr ? text_of(item->value->name) : nullptr;
+        if (item->component != nullptr && item->component->name != nullptr) item_name = item->component->name->text;
+        int32_t index = -1;
+        for (int32_t i = 0; i < s->field_count; ++i) {
+            const gen_field& f = s->fields[i];
+            if (f.name != nullptr && item_name != nullptr && std::string(f.name) == item_name) {
+                index = i;
+                break;
+            }
+        }
+        if (index < 0 || item->value == nullptr) continue;
+        gen_value* field_value = new_gen_values(1);
+        type_node* field_type =
+            item->component != nullptr && item->component->type != nullptr ? item->component->type : item->value->type;
+        build(item->value, field_type, field_value, s->fields[index].name, mode_of_nested());
+        field_value->component_name = s->fields[index].name;
+        fields[index] = field_value;
+    }
+}
+
+// A SET OF or SEQUENCE OF value: the elements, cut to the size bound.
+void build_list(value_node* value, gen_type* record, gen_value* out) {
+    std::vector<value_node*> elements;
+    std::vector<const list_cell*> seen;
+    for (list_cell* c = value->payload[0].elements; c != nullptr; c = c->next) {
+        bool again = false;
+        for (const list_cell* p : seen)
+            if (p == c) again = true;
+        if (again) break;
+        seen.push_back(c);
+        elements.push_back(static_cast<value_node*>(c->item));
+    }
+    int64_t bound = record->bound;
+    bool own_bound = bound >= 0;
+    if (compat_flag_on(compat::v10_0valueTruncation)) {
+        if (bound == 0 && record->kind != GK_SET_OF_ARRAY && record->kind != GK_SEQUENCE_OF_ARRAY) bound = -1;
+    } else {
+        bool extensible = (record->flags & GEN_TYPE_EXTENSIBLE) != 0 ||
+                          (record->info != nullptr && (record->info->attributes & ATTR_EXTENSIBLE_CONSTRAINT) != 0);
+        if (extensible && !bad_values_allowed() && record->info != nullptr) {
+            int64_t upper = closed_upper_bound(record->info->root_sizes);
+            if (upper >= 0) bound = upper;
+        }
+    }
+    if (bound >= 0 && static_cast<int64_t>(elements.size()) > bound) {
+        const char* type_name = type_name_of(record);
+        std::string of = std::string("of the ") +
+                         (type_name != nullptr ? type_name : (kind_is_set_of(record->kind) ? "SET OF" : "SEQUENCE OF")) +
+                         " type ";
+        std::string nested = state.depth > 1 && !state.enclosing_name.empty()
+                                 ? "nested in '" + state.enclosing_name + "' "
+                                 : std::string();
+        report_warning(0, value->line, msg::C1307W, of.c_str(), nested.c_str(), static_cast<unsigned>(bound),
+                       own_bound ? "" : " Consider using the -allow BadValues option to override such truncation.");
+        elements.resize(static_cast<size_t>(bound));
+    }
+    out->datum = reinterpret_cast<void*>(static_cast<intptr_t>(elements.size()));
+    if (elements.empty()) return;
+    gen_value* items = new_gen_values(static_cast<int32_t>(elements.size()));
+    gen_type* element = static_cast<gen_type*>(record->detail);
+    type_node* resolved = resolve_type(record->node != nullptr ? record->node : value->type);
+    type_node* element_type = resolved != nullptr ? resolved->payload[0].type : nullptr;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (elements[i] == nullptr) continue;
+        build(elements[i], element_type != nullptr ? element_type : elements[i]->type, &items[i], "", mode_of_nested());
+        if (items[i].type == nullptr) items[i].type = element;
+    }
+    out->data = items;
+}
+
+// A CHOICE value: the chosen alternative's value, field and number.
+void build_choice(value_node* value, gen_type* record, gen_value* out) {
+    if (tag_set_of(record) == nullptr) compute_tag_set(record);
+    structure_info* s = static_cast<structure_info*>(record->detail);
+    component_record* alternative = value->payload[1].component;
+    value_node* chosen = value->payload[0].value;
+    if (s == nullptr || s->fields == nullptr || chosen == nullptr) return;
+    const char* wanted = alternative != nullptr ? text_of(alternative->name) : text_of(chosen->name);
+    int32_t index = -1;
+    for (int32_t i = 0; i < s->field_count; ++i)
+        if (s->fields[i].name != nullptr && wanted != nullptr && std::string(s->fields[i].name) == wanted) index = i;
+    if (index < 0) return;
+    int32_t number = index;
+    if (flag_on(flag::per) || flag_on(flag::uper) || flag_on(flag::cxer)) {
+        // The canonical position: the place of the alternative in the tag order.
+        tag_set* tags = tag_set_of(record);
+        uint32_t n = tag_set_count(tags);
+        int32_t canonical = 0;
+        for (uint32_t k = 0; k < n; ++k) {
+            if (tags->entries[k].tag == 0) continue;
+            if (tag_entry_position(tags->entries[k]) == static_cast<uint32_t>(index + 1)) {
+                number = canonical;
+                break;
+            }
+            ++canonical;
+        }
+        choices.push_back(record);
+    }
+    gen_value* inner = new_gen_values(1);
+    type_node* alternative_type = alternative != nullptr && alternative->type != nullptr ? alternative->type : chosen->type;
+    build(chosen, alternative_type, inner, s->fields[index].name, mode_of_nested());
+    inner->component_name = s->fields[index].name;
+    out->datum = inner;
+    out->data = &s->fields[index];
+    out->data2 = alternative;
+    out->extra = number;
+}
+
+// An ENUMERATED value: the named-item entry whose value matches.
+void build_enumerated(value_node* value, gen_type* record, gen_value* out) {
+    named_item_table* table = static_cast<named_item_table*>(record->detail);
+    value_node* v = value_strip_refs(value);
+    const num_value* number = v != nullptr ? v->payload[0].number : nullptr;
+    const char* identifier = v != nullptr ? text_of(v->name) : nullptr;
+    if (table != nullptr && table->marker == -1) {
+        for (uint16_t i = 0; i < table->count; ++i) {
+            named_item& item = table->items[i];
+            if ((number != nullptr && num_equal(&item.value, number)) ||
+                (number == nullptr && identifier != nullptr && item.name != nullptr && std::string(item.name) == identifier)) {
+                out->datum = &item;
+                return;
+            }
+        }
+    }
+    report_error(ERROR_PLAIN, 0, value->line, msg::C0383E);
+}
+
+// An open-type value: the contained value built with its actual type.
+void build_open_type(value_node* value, gen_value* out) {
+    value_node* inner = value->payload[0].value;
+    if (inner == nullptr) return;
+    type_node* inner_type = inner->type;
+    if (inner_type == nullptr || resolve_type(inner_type) == nullptr) {
+        report_error(ERROR_PLAIN, 0, value->line, msg::C0756E, state.current_name.c_str());
+        return;
+    }
+    gen_value* contained = new_gen_values(1);
+    build(inner, inner_type, contained, "", mode_of_nested());
+    out->data = inner_type->info;
+    out->data2 = contained;
+    bool defined = inner_type->form == FORM_REFERENCE || inner_type->form == FORM_PARAMETERIZED;
+    if (!defined) {
+        report_warning(0, value->line, msg::C0456W);
+        out->datum = nullptr;
+        return;
+    }
+    int32_t mark = type_pdu_mark(inner_type);
+    if (mark == 0) {
+        if (!flag_on(flag::nopdusforopentypes)) report_warning(0, value->line, msg::C0351W);
+        out->datum = nullptr;
+        return;
+    }
+    out->datum = reinterpret_cast<void*>(static_cast<intptr_t>(mark));
+}
+
+// An INTEGER value: its number, with the type sized for it.
+void build_integer(value_node* value, gen_type* record, gen_value* out, const char* name) {
+    value_node* v = value_strip_refs(value);
+    num_value* number = v != nullptr ? v->payload[0].number : nullptr;
+    if (number == nullptr) return;
+    out->datum = number;
+    bool constraint_value = name != nullptr && name[0] == 'S';
+    if (constraint_value || record->kind == GK_HUGE_INTEGER) return;
+    uint32_t directives = record->info != nullptr ? record->info->directives[0] : 0;
+    bool fixed = (directives & DIR1_INTEGER_SIZES) != 0 ||
+                 (record->info != nullptr && record->info->root_values != nullptr &&
+                  !range_is_marker(record->info->root_values));
+    fit_integer_ctype(number, record, fixed, record->kind == GK_INTEGER_UNSIGNED);
+    if (record->int_size > record->c_size) {
+        if (!lean_in_force()) {
+            record->c_size = record->int_size;
+        } else {
+            out->datum = num_fit(number, 4, 0, value->line, record->kind == GK_INTEGER_UNSIGNED);
+            record->int_size = 4;
+            record->c_size = 4;
+        }
+    }
+}
+
+// The hexadecimal text buffer of a bit or octet string: {word count, digits, 0}.
+struct hex_buffer {
+    int32_t digits;
+    char text[1];
+};
+
+hex_buffer* hex_of_bits(const char* bits, int32_t count) {
+    int32_t digits = (count + 3) / 4;
+    hex_buffer* b = static_cast<hex_buffer*>(getmem(static_cast<uint32_t>(sizeof(hex_buffer) + digits + 1)));
+    b->digits = digits;
+    static const char hex[] = "0123456789ABCDEF";
+    for (int32_t d = 0; d < digits; ++d) {
+        int nibble = 0;
+        for (int k = 0; k < 4; ++k) {
+            int32_t i = d * 4 + k;
+            nibble = (nibble << 1) | (i < count && bits[i] == '1' ? 1 : 0);
+        }
+        b->text[d] = hex[nibble];
+    }
+    b->text[digits] = '\0';
+    return b;
+}
+
+// A BIT STRING or OCTET STRING value: its length and hexadecimal text (a CONTAINING
+// value builds the contained value instead).
+void build_string_bits(value_node* value, gen_type* record, gen_value* out, bool bit_string) {
+    value_node* contained = value->payload[2].value;
+    if (contained != nullptr) {
+        if (record->kind != GK_CONTENTS_WRAPPER) {
+            report_error(ERROR_PLAIN, 0, value->line, msg::A1213E, bit_string ? "bit" : "octet",
+                         state.current_name.c_str());
+            return;
+        }
+        gen_value* inner = new_gen_values(1);
+        build(contained, value->payload[3].type != nullptr ? value->payload[3].type : contained->type, inner,
+              "(contained value)", GEN_VALUE_CONTAINED);
+        out->contained = inner;
+        return;
+    }
+    string_piece* text = nullptr;
+    bool binary = false;
+    if (bit_string) {
+        int32_t notation = value->payload[0].number32;
+        if (notation == BIT_STRING_NAMED_BITS) return;
+        text = value->payload[1].text;
+        binary = notation == BIT_STRING_BSTRING;
+    } else {
+        text = value->payload[0].text;
+        binary = value->payload[1].number32 == 1;
+    }
+    if (text == nullptr) return;
+    const char* chars = piece_bytes(text);
+    std::string bits;
+    for (int32_t i = 0; i < text->length; ++i) {
+        char c = chars[i];
+        if (binary) {
+            if (c == '0' || c == '1') bits += c;
+            continue;
+        }
+        int nibble = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (nibble < 0) continue;
+        for (int k = 3; k >= 0; --k)
+            bits += ((nibble >> k) & 1) != 0 ? '1' : '0';
+    }
+    int32_t count = static_cast<int32_t>(bits.size());
+    out->data = hex_of_bits(bits.data(), count);
+    int32_t length = bit_string ? count : count / 8;
+    out->datum = reinterpret_cast<void*>(static_cast<intptr_t>(length));
+}
+
+void build(value_node* value, type_node* type, gen_value* out, const char* name, int mode) {
+    if (value == nullptr || out == nullptr) return;
+    if (type == nullptr) type = value->type;
+    gen_type* record = record_of(type, name);
+    if (record == nullptr) return;
+    if (state.depth >= MAX_VALUE_DEPTH) return;
+    struct depth_guard {
+        std::string saved_enclosing;
+        depth_guard() : saved_enclosing(state.enclosing_name) { ++state.depth; }
+        ~depth_guard() {
+            --state.depth;
+            state.enclosing_name = saved_enclosing;
+        }
+    } guard;
+    out->type = record;
+    out->value_info = value->type != nullptr ? value->type->info : nullptr;
+    out->src_line = value->line;
+    out->flags |= value->flags & (0x20 | 0x40 | 0x80);
+    if (name != nullptr && *name != '\0' && *name != '-') {
+        if (state.depth == 1) state.current_name = name;
+    }
+    auto shared = shared_values.find(value);
+    if (shared != shared_values.end() && shared->second != out)
+        out->shared = shared->second;
+    else
+        shared_values.emplace(value, out);
+    value_node* v = value_strip_refs(value);
+    if (v == nullptr) return;
+    int32_t form = underlying_form(type);
+    if (state.depth == 1 || (name != nullptr && *name != '\0')) state.enclosing_name = state.current_name;
+    switch (form) {
+    case FORM_BOOLEAN:
+        out->datum = reinterpret_cast<void*>(static_cast<intptr_t>(v->payload[0].boolean));
+        break;
+    case FORM_INTEGER:
+        build_integer(value, record, out, name);
+        break;
+    case FORM_ENUMERATED:
+        build_enumerated(value, record, out);
+        break;
+    case FORM_SEQUENCE:
+    case FORM_SET:
+    case FORM_CLASS:
+        build_structure(v, record, out);
+        break;
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF:
+        build_list(v, record, out);
+        break;
+    case FORM_CHOICE:
+        build_choice(v, record, out);
+        break;
+    case FORM_BIT_STRING:
+        build_string_bits(v, record, out, true);
+        break;
+    case FORM_OCTET_STRING:
+        build_string_bits(v, record, out, false);
+        break;
+    case FORM_STRING:
+    case FORM_USEFUL_TIME:
+    case FORM_TIME:
+        out->datum = v->payload[0].string;
+        break;
+    case FORM_REAL:
+        if (v->payload[0].real != nullptr) {
+            real_value* r = v->payload[0].real;
+            out->datum = reinterpret_cast<void*>(static_cast<intptr_t>(r->form));
+            out->data = r->mantissa != nullptr ? r->mantissa->payload[0].number : nullptr;
+            out->data2 = r->exponent != nullptr ? r->exponent->payload[0].number : nullptr;
+        }
+        break;
+    case FORM_ANY:
+    case FORM_ANY_DEFINED_BY:
+        report_warning(0, value->line, msg::C0466W);
+        break;
+    case FORM_OPEN_TYPE:
+        build_open_type(v, out);
+        break;
+    case FORM_TYPE_FIELD:
+        out->datum = record_of(v->payload[0].type, name);
+        break;
+    default:
+        break;
+    }
+    (void)mode;
+}
+
+} // namespace
+
+value_node* value_strip_refs(value_node* value) {
+    return resolve_defining_value(value);
+}
+
+void build_gen_value(value_node* value, type_node* type, gen_value* out, const char* name, int mode) {
+    build_state saved = state;
+    int saved_mode = mode_of_nested_value;
+    state = build_state{};
+    mode_of_nested_value = mode;
+    build(value, type, out, name, mode);
+    state = saved;
+    mode_of_nested_value = saved_mode;
+}
+
+bool value_form_is_generated(int32_t form) {
+    switch (form) {
+    case FORM_BOOLEAN:
+    case FORM_INTEGER:
+    case FORM_BIT_STRING:
+    case FORM_OCTET_STRING:
+    case FORM_NULL:
+    case FORM_SEQUENCE:
+    case FORM_SEQUENCE_OF:
+    case FORM_SET:
+    case FORM_SET_OF:
+    case FORM_CHOICE:
+    case FORM_OBJECT_IDENTIFIER:
+    case FORM_STRING:
+    case FORM_ENUMERATED:
+    case FORM_REAL:
+    case FORM_USEFUL_TIME:
+    case FORM_CLASS:
+    case FORM_OPEN_TYPE:
+    case FORM_RELATIVE_OID:
+    case FORM_TIME:
+        return true;
+    case FORM_TYPE_FIELD:
+        return !compat_flag_on(compat::noPdusForDefaultSettingsOfTypeFields);
+    default:
+        return false;
+    }
+}
+
+void codegen_defer_value(value_node* value, gen_value** slot, const char* name, type_node* type, int32_t flag) {
+    if (value == nullptr) return;
+    type_node* value_type = value->type != nullptr ? value->type : type;
+    if (value_type != nullptr && !value_form_is_generated(underlying_form(value_type))) return;
+    deferred_entry entry{value, slot, type, name != nullptr ? name : "", static_cast<uint8_t>(flag)};
+    if (entry.name.empty()) entry.name = "Field #";
+    queue.push_back(entry);
+    if (flag != 0)
+        ++flagged_count;
+    else
+        ++unflagged_count;
+}
+
+int32_t deferred_values_flagged() {
+    return flagged_count;
+}
+int32_t deferred_values_unflagged() {
+    return unflagged_count;
+}
+
+int32_t build_deferred_values(gen_value_array* values, int32_t* next, int32_t* value_count) {
+    int32_t built = 0;
+    std::vector<deferred_entry> entries;
+    entries.swap(queue);
+    for (deferred_entry& entry : entries) {
+        if (*next >= *value_count) break;
+        if (entry.value == nullptr || entry.value->type == nullptr) continue;
+        if (check_builtin_type_value(entry.value, true, entry.name.c_str())) {
+            if (values != nullptr && *next < values->count)
+                build_gen_value(entry.value, nullptr, &values->values[*next], entry.name.c_str(), GEN_VALUE_NO_VARIABLE);
+            --*value_count;
+            continue;
+        }
+        gen_value* record = nullptr;
+        if (entry.flag != 0) {
+            if (values == nullptr || *next >= values->count) continue;
+            record = &values->values[*next];
+            ++*next;
+        } else {
+            record = new_gen_values(1);
+        }
+        build_gen_value(entry.value, nullptr, record, entry.name.c_str(), GEN_VALUE_DEFERRED);
+        record->name = nullptr;
+        record->name2 = nullptr;
+        if ((entry.flag & 0x2) != 0) record->flags |= 0x2000;
+        if (entry.slot != nullptr) *entry.slot = record;
+        ++built;
+    }
+    flagged_count = 0;
+    unflagged_count = 0;
+    return built;
+}
+
+slot_list* choice_list() {
+    slot_list* list = slot_list_new(static_cast<int32_t>(choices.size()));
+    int32_t i = 0;
+    for (auto it = choices.rbegin(); it != choices.rend(); ++it)
+        list->slots[i++] = *it;
+    return list;
+}
+
+bool check_builtin_type_value(value_node* value, bool deferred, const char* name) {
+    if (!compat_flag_on(compat::nobtypevalues) || value == nullptr || value->type == nullptr) return false;
+    if (!flag_on(flag::controlfile) && !flag_on(flag::codefile)) return false;
+    type_node* t = value->type;
+    while (t != nullptr && (t->form == FORM_TAGGED || t->form == FORM_CONSTRAINED))
+        t = t->form == FORM_TAGGED ? t->payload[1].type : t->payload[1].type;
+    if (t == nullptr) return false;
+    bool complex = t->form == FORM_SET || t->form == FORM_SEQUENCE || t->form == FORM_SET_OF ||
+                   t->form == FORM_SEQUENCE_OF || t->form == FORM_CHOICE || t->form == FORM_CLASS ||
+                   (t->form == FORM_BIT_STRING && t->payload[0].named_numbers != nullptr);
+    if (!complex) return false;
+    if (deferred)
+        report_error(ERROR_PLAIN, 0, value->line, msg::C0334E, name != nullptr ? name : "");
+    else
+        report_warning(0, value->line, msg::C0335W, name != nullptr ? name : "");
+    return true;
+}
+
+void fit_integer_ctype(num_value* value, gen_type* type, bool fixed, bool is_unsigned) {
+    if (value == nullptr || type == nullptr) return;
+    const target_sizes& t = target();
+    int32_t n = num_byte_size(value, is_unsigned);
+    bool chars = flag_on(flag::charintegers) && n == 1;
+    int32_t needed = chars ? t.char_size : round_to_ctype_size(n, t.long_long_size);
+    int32_t old_size = type->int_size;
+    const char* old_name = integer_ctype_name(type);
+    uint32_t* directives = type->info != nullptr ? &type->info->directives[0] : nullptr;
+    if (!fixed && (type->int_size == 0 || needed > type->int_size)) {
+        int32_t size = needed;
+        bool extensible = (type->flags & GEN_TYPE_EXTENSIBLE) != 0 ||
+                          (type->info != nullptr && (type->info->attributes & ATTR_EXTENSIBLE_CONSTRAINT) != 0);
+        if (needed > t.long_long_size) {
+            size = t.long_long_size;
+            num_fit(value, size, 0, 0, is_unsigned);
+        } else if (extensible) {
+            size = t.long_long_size;
+            if (!compat_flag_on(compat::v5_4integer) && type->info != nullptr) {
+                num_value* widest = range_max_magnitude(type->info->root_values);
+                if (widest != nullptr && num_byte_size(widest, is_unsigned) <= t.long_size) size = t.long_size;
+            }
+        }
+        int32_t range_size = (type->count >> 16) & 0xFFFF;
+        if (range_size > size) size = range_size;
+        if (size == t.long_long_size && directives != nullptr) *directives |= DIR1_LONGLONG;
+        type->int_size = static_cast<uint16_t>(size);
+        const char* name = chars ? (is_unsigned ? "unsigned char" : "signed char")
+                                 : (is_unsigned ? ctype_unsigned_name(size, t.long_long_size)
+                                                : ctype_signed_name(size, t.long_long_size));
+        integer_names[type] = name;
+    } else if (old_size != 0 && needed > old_size &&
+               (directives == nullptr || (*directives & (DIR1_LONGLONG | DIR1_HUGE)) == 0) && output_generated()) {
+        const char* type_name = type_name_of(type);
+        if (type_name != nullptr)
+            report_warning(0, 0, msg::C0291W, num_to_text(value), type_name);
+        else
+            report_warning(0, 0, msg::C0291W_element_type, num_to_text(value));
+    }
+    const char* new_name = integer_ctype_name(type);
+    if (type->int_size != old_size || new_name != old_name) {
+        type->flags |= GEN_TYPE_RESIZED;
+        integer_resized = true;
+    }
+}
+
+const char* integer_ctype_name(const gen_type* type) {
+    auto it = integer_names.find(type);
+    return it != integer_names.end() ? it->second : nullptr;
+}
+
+bool int_ranges_nonnegative(range_cell* list) {
+    std::vector<const range_cell*> seen;
+    for (range_cell* c = list; c != nullptr; c = c->next) {
+        for (const range_cell* s : seen)
+            if (s == c) return true;
+        seen.push_back(c);
+        if ((c->flags & RANGE_MARKER) != 0) continue;
+        if ((c->flags & RANGE_LOWER_MIN) != 0) return false;
+        if (c->lower != nullptr && c->lower->payload[0].number != nullptr && c->lower->payload[0].number->sign != 0)
+            return false;
+        if (c->upper != nullptr && c->upper->payload[0].number != nullptr && c->upper->payload[0].number->sign != 0)
+            return false;
+    }
+    return true;
+}
+
+num_value* range_max_magnitude(range_cell* list) {
+    num_value* best = nullptr;
+    std::vector<const range_cell*> seen;
+    auto consider = [&](value_node* end, bool open, int inward) {
+        if (end == nullptr || end->payload[0].number == nullptr) return;
+        num_value* n = open ? num_plus(end->payload[0].number, inward) : num_copy(end->payload[0].number);
+        if (best == nullptr || num_compare(num_abs(n), num_abs(best)) > 0) best = n;
+    };
+    for (range_cell* c = list; c != nullptr; c = c->next) {
+        bool again = false;
+        for (const range_cell* s : seen)
+            if (s == c) again = true;
+        if (again) break;
+        seen.push_back(c);
+        if ((c->flags & RANGE_MARKER) != 0) continue;
+        consider(c->lower, (c->flags & RANGE_LOWER_OPEN) != 0, 1);
+        consider(c->upper, (c->flags & RANGE_UPPER_OPEN) != 0, -1);
+    }
+    return best;
+}
+
+bool integer_size_raised() {
+    return integer_resized;
+}
+
+void release_shared_values() {
+    shared_values.clear();
+}
+
+void generated_values_reset() {
+    queue.clear();
+    flagged_count = 0;
+    unflagged_count = 0;
+    shared_values.clear();
+    choices.clear();
+    integer_names.clear();
+    state = build_state{};
+    mode_of_nested_value = GEN_VALUE_ASSIGNMENT;
+    integer_resized = false;
+}
