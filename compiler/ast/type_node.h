@@ -87,6 +87,19 @@ enum : uint32_t {
     TYPE_FLAG_SHARED_INSTANCE = 1u << 29,    // stands for a parameterized reference in a sharing record
     TYPE_FLAG_MACRO_LOCAL = 1u << 31,        // made by a MACRO instance, or local to one
 };
+// Bits of type_node::codegen_flags: how the type is used, as the codegen phase reads it.
+enum : uint16_t {
+    CODEGEN_NODE_OPEN_TYPE_VALUE = 0x8,     // the type of an open-type value of an information object
+    CODEGEN_NODE_AUTOMATIC = 0x10,          // automatic encoding and decoding applies
+    CODEGEN_NODE_REQUIRED_PDU = 0x20,       // a required PDU
+    CODEGEN_NODE_INNER_ASSIGNMENT = 0x80,   // a type assignment that the compiler made for an inner type
+    CODEGEN_NODE_DERIVED_TARGET = 0x100,    // the referred type node stands for the value set
+    CODEGEN_NODE_ALWAYS_GENERATED = 0x800,  // generated even when not a PDU
+    CODEGEN_NODE_NEVER_PDU = 0x1000,
+    CODEGEN_NODE_PDU_BY_MODULE_DEFAULT = 0x2000, // generated, a PDU only under an explicit module PDU default
+    CODEGEN_NODE_PDU_VIA_OBJECTS = 0x4000,  // a PDU only through information objects
+    CODEGEN_NODE_SET_REFERENCED = 0x8000,   // the object set is referenced by an object or a table constraint
+};
 // Bits of type_node::flags2.
 enum : uint32_t {
     TYPE_FLAG2_BUILTIN = 1u << 5, // a type that the compiler made itself
@@ -165,7 +178,11 @@ struct type_node {
     // The generation state: 0 unmarked, 2 being visited, else the marking level (1
     // strongest); the ordering phase reuses the byte once the marks are reset.
     uint8_t generation_state;
-    uint8_t later_12[7];
+    uint8_t generation_forced; // 1 once a forced marking kept the type
+    // The node's code-generation flags (CODEGEN_NODE_*), set by the passes that find out
+    // how a type is used; the PDU-by-default bit is TYPE_FLAG_REFERENCE of `flags`.
+    uint16_t codegen_flags;
+    uint8_t later_12b[4];
     module_record* module; // the module holding the line where the node was made
     comment_record* comments; // the comments placed with the type's assignment
     uint32_t flags2;

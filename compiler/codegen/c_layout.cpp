@@ -289,6 +289,7 @@ kind_result structure(layout_state& s, gen_type* t) {
     bool inline_bytes = false;
     int32_t placed = 0;
     gen_field* only = nullptr;
+    bool limit_reported = false; // only the first component that crosses the limit is named
     int32_t n = info != nullptr && info->fields != nullptr ? info->field_count : 0;
     for (int32_t i = 0; i < n; ++i) {
         gen_field& f = info->fields[i];
@@ -312,8 +313,10 @@ kind_result structure(layout_state& s, gen_type* t) {
             size = f.type != nullptr ? f.type->c_size : 0;
         }
         int64_t at = place(s, offset, a, f.type, by_pointer, size);
-        if (s.check_limits && (at < offset || at > g.max_size_t || at + size > int64_t(g.max_size_t)))
+        if (s.check_limits && !limit_reported && (at < offset || at + size > int64_t(g.max_size_t))) {
             report_limit(f);
+            limit_reported = true;
+        }
         f.offset = int32_t(std::min<int64_t>(at, INT32_MAX));
         offset = at + size;
         align = std::max(align, a);

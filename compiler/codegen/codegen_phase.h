@@ -6,9 +6,15 @@
 
 struct module_record;
 struct codegen_model;
+struct gen_type;
 
 // Builds the generated-type model (types, PDUs, values, object sets) of the working set.
 codegen_model* codegen_phase(module_record* combined);
+
+// Run at the end of each record's build: the LINKED and DLINKED kinds (31-46) and ONECHAR
+// (61) get C0310E when a code file, PER SOED or XER SOED code is generated (the record
+// flagged GEN_TYPE2_NOT_SUPPORTED for the code file).
+void check_unsupported_representation(gen_type* record);
 
 // Whether the model asks for sample code.
 bool codegen_wants_sample_code(const codegen_model* model);

@@ -147,7 +147,7 @@ void index_types_by_number(int32_t n_pdu, codegen_model* model) {
     if (highest >= 0) highest = std::max(highest, std::min(n_pdu, size - 1));
     gen_type* placeholder = nullptr;
     void** array = highest >= 0 ? static_cast<void**>(getmem(uint32_t(sizeof(void*)) * uint32_t(size))) : nullptr;
-    for (int32_t i = 0; i < size; ++i) {
+    for (int32_t i = 0; array != nullptr && i < size; ++i) {
         if (i > highest) {
             array[i] = nullptr;
             continue;

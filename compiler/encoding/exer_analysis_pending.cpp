@@ -4,3 +4,8 @@
 #include "compiler/encoding/exer_analysis.h"
 
 void exer_reset() {}
+
+// PENDING: the E-XER analysis pass (exer_analysis_phase of the E-XER analysis). Until it is
+// built the codegen phase runs without it: no E-XER records are made, which only the
+// E-XER outputs and the E-XER checks would read.
+void exer_analysis_phase() {}
