@@ -14,7 +14,6 @@
 #include "compiler/check/semantic_resets.h"
 #include "compiler/check/type_check.h"
 #include "compiler/check/type_targets.h"
-#include "compiler/codegen/generated_values.h"
 #include "compiler/driver/working_set.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/basic/recovery.h"
@@ -35,8 +34,6 @@ TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
     const pending_row rows[] = {
         {"parse_xer_prefixed_type", [] { parse_xer_prefixed_type(nullptr); }},
         {"concat4", [] { concat4("a", "b", "c", "d"); }},
-        {"codegen_defer_value",
-         [] { codegen_defer_value(nullptr, nullptr, "SingleValue constraint", nullptr, 1); }},
         {"xml_type_name",
          [] {
              bool allocated = false;
