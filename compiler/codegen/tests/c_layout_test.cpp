@@ -9,24 +9,23 @@
 
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/target_sizes.h"
-#include "compiler/ast/tests/records_fixture.h"
 #include "compiler/codegen/c_layout.h"
 #include "compiler/codegen/tests/model_builders.h"
-#include "compiler/testing/message_capture.h"
+#include "compiler/codegen/tests/model_test_fixture.h"
 
 using namespace model_testing;
 
 namespace {
 
-class CLayoutTest : public RecordsTest {
+class CLayoutTest : public ModelTest {
 protected:
     void SetUp() override {
-        RecordsTest::SetUp();
+        ModelTest::SetUp();
         target_sizes_init();
     }
     void TearDown() override {
         current_target = nullptr;
-        RecordsTest::TearDown();
+        ModelTest::TearDown();
     }
     // Lays out the types, in this order, as the align phase does.
     codegen_model* lay_out(std::initializer_list<gen_type*> types) {
@@ -37,12 +36,6 @@ protected:
         codegen_model* model = codegen_model_new(v, slot_list_new(0), 0);
         align_phase(model, current_target);
         return model;
-    }
-    std::string ids() {
-        std::string out;
-        for (const std::string& id : message_ids_in(messages()))
-            out += (out.empty() ? "" : " ") + id;
-        return out;
     }
     static gen_type* scalar(int32_t kind, int32_t c_size) {
         gen_type* g = gen(kind);

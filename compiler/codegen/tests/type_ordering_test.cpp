@@ -10,26 +10,25 @@
 
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
-#include "compiler/ast/tests/records_fixture.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/basic/recovery.h"
 #include "compiler/codegen/tests/model_builders.h"
 #include "compiler/codegen/type_ordering.h"
-#include "compiler/testing/message_capture.h"
+#include "compiler/codegen/tests/model_test_fixture.h"
 
 using namespace model_testing;
 
 namespace {
 
-class TypeOrderingTest : public RecordsTest {
+class TypeOrderingTest : public ModelTest {
 protected:
     void SetUp() override {
-        RecordsTest::SetUp();
+        ModelTest::SetUp();
         type_ordering_reset();
     }
     void TearDown() override {
         type_ordering_reset();
-        RecordsTest::TearDown();
+        ModelTest::TearDown();
     }
     // Appends a type assignment of the named record (its assigned name) to the list.
     void assign(gen_type* g) {
@@ -64,12 +63,6 @@ protected:
             const char* name = g->info->assigned_name;
             out += (out.empty() ? "" : " ") + std::string(name != nullptr ? name : "-");
         }
-        return out;
-    }
-    std::string ids() {
-        std::string out;
-        for (const std::string& id : message_ids_in(messages()))
-            out += (out.empty() ? "" : " ") + id;
         return out;
     }
     module_assignment* first = nullptr;
