@@ -56,9 +56,6 @@ void gather_encoding_instructions(module_list_cell* modules) {
 }
 
 // PENDING: code-generation preparation (codegen/codegen_phase.h).
-codegen_model* codegen_phase(module_record*) {
-    phase_not_available("codegen");
-}
 bool codegen_wants_sample_code(const codegen_model*) {
     return false; // no model can be built yet
 }
