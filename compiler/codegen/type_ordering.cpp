@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
@@ -327,11 +328,62 @@ void place_in_definition_order(gen_type* t) {
     append(t);
 }
 
+// Whether the types named in a type's constraints are dependencies of it: under
+// -constraints, or when PER or UPER code is generated with E-XER for an extensible type
+// without a code file.
+bool constraint_types_needed(const gen_type* t) {
+    if (flag_on(flag::constraints)) return true;
+    bool per = flag_on(flag::per) || flag_on(flag::uper);
+    return per && flag_on(flag::exer) && !flag_on(flag::codefile) && (t->flags & GEN_TYPE_EXTENSIBLE) != 0;
+}
+
+// The deepest nesting of constraint elements followed.
+constexpr int CONSTRAINT_DEPTH_LIMIT = 1000;
+
+// Hands the generated types of the contained subtypes and type constraints in the list of
+// constraint elements (nested lists, both sides of EXCEPT, WITH COMPONENT(S) included) to
+// the visitor; false when the visitor said stop.
+bool visit_constraint_types(const constraint_node* list, const std::function<bool(gen_type*, bool)>& visitor,
+                            int depth) {
+    if (depth > CONSTRAINT_DEPTH_LIMIT) return true;
+    for (const constraint_node* e = list; e != nullptr; e = e->next) {
+        bool go_on = true;
+        switch (e->kind) {
+        case CONSTRAINT_CONTAINED_SUBTYPE:
+        case CONSTRAINT_TYPE: {
+            const type_node* type = e->operand[0].type;
+            gen_type* record = type != nullptr && type->info != nullptr ? type->info->generated : nullptr;
+            if (record != nullptr) go_on = visitor(record, is_pointer_reference(record, 0));
+            break;
+        }
+        case CONSTRAINT_SIZE: case CONSTRAINT_FROM: case CONSTRAINT_WITH_COMPONENT: case CONSTRAINT_ALL_EXCEPT:
+        case CONSTRAINT_UNION: case CONSTRAINT_INTERSECTION: case CONSTRAINT_EXCEPT: case CONSTRAINT_PARENTHESISED:
+            go_on = visit_constraint_types(e->operand[0].element, visitor, depth + 1);
+            break;
+        case CONSTRAINT_EXTENSIBLE:
+            go_on = visit_constraint_types(e->operand[0].element, visitor, depth + 1) &&
+                    visit_constraint_types(e->operand[1].element, visitor, depth + 1);
+            break;
+        case CONSTRAINT_WITH_COMPONENTS:
+            for (const named_constraint* n = e->operand[0].named; go_on && n != nullptr; n = n->next)
+                go_on = visit_constraint_types(n->constraint, visitor, depth + 1);
+            break;
+        default:
+            break;
+        }
+        if (!go_on) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool visit_dependencies(gen_type* t, const std::function<bool(gen_type*, bool)>& visitor) {
     if (t == nullptr) return true;
     if (gen_type* target = reference_target(t)) return visitor(target, is_pointer_reference(target, 0));
+    if (t->info != nullptr && t->info->constraints != nullptr && constraint_types_needed(t) &&
+        !visit_constraint_types(t->info->constraints, visitor, 0))
+        return false;
     bool answer = true;
     switch (t->kind) {
     case GK_SET: case GK_SEQUENCE: case GK_CHOICE: case GK_EMBEDDED_PDV: case GK_CHARACTER_STRING: {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/type_node.h"
@@ -238,6 +239,48 @@ TEST_F(TypeOrderingTest, VisitorStopsAtTheFirstFalseAnswer) {
     }));
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(visit_dependencies(gen(GK_INTEGER), [](gen_type*, bool) { return false; }));
+}
+
+} // namespace
+
+namespace {
+
+// INTEGER (INCLUDES Small | 1..2 | (INCLUDES Other)): under -constraints the types named
+// by the constraint come first; without it they are no dependencies.
+TEST_F(TypeOrderingTest, TypesNamedInConstraintsAreDependenciesUnderConstraints) {
+    gen_type* small = gen(GK_INTEGER, {}, "Small");
+    gen_type* other = gen(GK_INTEGER, {}, "Other");
+    auto contained = [](gen_type* g) {
+        constraint_node* c = new_constraint(CONSTRAINT_CONTAINED_SUBTYPE);
+        type_node* node = new_record<type_node>();
+        node->info = g->info;
+        c->operand[0].type = node;
+        return c;
+    };
+    constraint_node* first = contained(small);
+    constraint_node* range = new_constraint(CONSTRAINT_VALUE_RANGE);
+    first->next = range;
+    constraint_node* nested = new_constraint(CONSTRAINT_PARENTHESISED);
+    nested->operand[0].element = contained(other);
+    range->next = nested;
+    gen_type* t = gen(GK_INTEGER, {}, "T");
+    t->info->constraints = first;
+    std::vector<gen_type*> seen;
+    auto collect = [&seen](gen_type* d, bool) {
+        seen.push_back(d);
+        return true;
+    };
+    visit_dependencies(t, collect);
+    EXPECT_TRUE(seen.empty());
+    set_flag(flag::constraints, true);
+    visit_dependencies(t, collect);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], small);
+    EXPECT_EQ(seen[1], other);
+    assign(t);
+    assign(other);
+    assign(small);
+    EXPECT_EQ(names(order(true, 3)), "Small Other T");
 }
 
 } // namespace
