@@ -228,6 +228,7 @@ void visit_on_path(gen_type* t) {
 
 void retry_pending();
 
+
 // Restores the current name and line of the enclosing named type on leaving a visit.
 struct current_name_guard {
     const char* name = state.current_name;
@@ -241,8 +242,29 @@ struct current_name_guard {
     current_name_guard& operator=(const current_name_guard&) = delete;
 };
 
+// The generated type that an explicit UseThis directive of t names, or none.
+gen_type* use_this_target(const gen_type* t) {
+    if (t->info == nullptr || t->info->use_this == nullptr || (t->info->directives[1] & DIR2_USE_THIS) == 0)
+        return nullptr;
+    const type_node* node = static_cast<const type_node*>(t->info->use_this);
+    gen_type* target = node->info != nullptr ? node->info->generated : nullptr;
+    return target != t ? target : nullptr;
+}
+
+// Visits the UseThis target of t first: reached through a pointer only when it can be
+// placed at once; named "(UseThisType)" in messages when it has no name.
+void visit_use_this_target(gen_type* t) {
+    gen_type* target = use_this_target(t);
+    if (target == nullptr || state_of(target) != STATE_NOT_VISITED) return;
+    current_name_guard enclosing;
+    if (!is_named(target)) state.current_name = "(UseThisType)";
+    std::unordered_set<const gen_type*> seen;
+    visit(target, acyclic(target, seen));
+}
+
 // Visits t, reached through a pointer when `deferred`. Answers false when t must wait.
 bool visit(gen_type* t, bool deferred) {
+    visit_use_this_target(t);
     uint8_t s = state_of(t);
     if (s == STATE_READY || s == STATE_PLACED) return true;
     if (s == STATE_ON_PATH) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compiler/ast/constraint_node.h"
+#include "compiler/ast/directive_bits.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/type_node.h"
@@ -281,6 +282,30 @@ TEST_F(TypeOrderingTest, TypesNamedInConstraintsAreDependenciesUnderConstraints)
     assign(other);
     assign(small);
     EXPECT_EQ(names(order(true, 3)), "Small Other T");
+}
+
+} // namespace
+
+namespace {
+
+// The UseThis target of a type is visited with it, so that a target that no assignment
+// and no component reaches still gets its place (after the type, being unnamed).
+TEST_F(TypeOrderingTest, UseThisTargetIsVisitedWithTheType) {
+    gen_type* shared = structure(GK_SEQUENCE, {{"i", gen(GK_INTEGER), 0, 1}});
+    gen_type* user = gen(GK_INTEGER, {}, "User");
+    type_node* target = new_record<type_node>();
+    target->info = shared->info;
+    user->info->use_this = target;
+    user->info->directives[1] |= DIR2_USE_THIS;
+    assign(user);
+    slot_vector* v = order(true, 3);
+    EXPECT_EQ(names(v), "User - -");
+    EXPECT_EQ(shared->order, 2);
+    // Without the directive bit the link is not an explicit one: the target stays out.
+    type_ordering_reset();
+    user->info->directives[1] &= ~DIR2_USE_THIS;
+    user->order = shared->order = -1;
+    EXPECT_EQ(names(order(true, 3)), "User");
 }
 
 } // namespace
