@@ -307,3 +307,29 @@ TEST_F(CLayoutTest, EnumAlignmentBySize) {
 }
 
 } // namespace
+
+namespace {
+
+// UALIGN 2 puts a length-and-pointer component on the power of two of its size (16).
+TEST_F(CLayoutTest, PowerOfTwoOffsetsUnderUalign2) {
+    ASSERT_TRUE(target_set_unaligned(2));
+    gen_type* octets = with_length(GK_OCTET_STRING_UNBOUNDED, 4);
+    gen_type* seq = structure(GK_SEQUENCE, {{"a", boolean(), 0, 1}, {"s", octets, 0, 1}});
+    lay_out({fields_of(seq)->fields[0].type, octets, seq});
+    EXPECT_EQ(fields_of(seq)->fields[1].offset, 16);
+    EXPECT_EQ(seq->c_size, 32);
+}
+
+// UALIGN 3 marks a structure of one double for eight-byte alignment while the pass runs
+// and clears the mark afterwards.
+TEST_F(CLayoutTest, EightByteMarkIsClearedAfterThePassUnderUalign3) {
+    ASSERT_TRUE(target_set_unaligned(3));
+    gen_type* real = scalar(GK_REAL, 8);
+    gen_type* seq = structure(GK_SEQUENCE, {{"r", real, 0, 1}});
+    gen_type* outer = structure(GK_SEQUENCE, {{"a", boolean(), 0, 1}, {"s", seq, 0, 1}});
+    lay_out({real, seq, fields_of(outer)->fields[0].type, outer});
+    EXPECT_EQ(fields_of(outer)->fields[1].offset, 8);
+    EXPECT_EQ(seq->flags2 & GEN_TYPE2_ALIGN8, 0u);
+}
+
+} // namespace
