@@ -96,6 +96,16 @@ struct integer_type_limits {
 
 } // namespace
 
+const target_sizes& running_target() {
+    if (current_target != nullptr) return *current_target;
+    static target_sizes defaults = [] {
+        target_sizes t{};
+        target_defaults(&t);
+        return t;
+    }();
+    return defaults;
+}
+
 void target_defaults(target_sizes* target) {
     target->helper_names_default = helper_names_in_force() ? 0 : 2048;
     target->max_size_t = 2147483647;

@@ -159,6 +159,9 @@ target_sizes* target_sizes_init();
 // Fills the default texts, sizes, alignments and limits into the record.
 void target_defaults(target_sizes* target);
 
+// The target of the running compilation, or a record of the defaults while none is made.
+const target_sizes& running_target();
+
 // Recomputes default_representation_flags from the options: 3183625 under
 // -zemulatecompiler, otherwise 3150857 under -lean and 3150889 without it.
 void representation_defaults_init();

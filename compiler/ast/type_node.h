@@ -29,6 +29,7 @@ struct comment_record;
 struct outline_item;
 struct type_node;
 struct structure_info;
+struct gen_type;
 
 // Type forms: the code in type_node::form.
 enum type_form : int32_t {
@@ -164,7 +165,7 @@ struct type_node {
     // the semantic check found it (none until then, and for a type that does not resolve).
     type_node* target;
     type_info* info; // the attribute record, or none until one is made
-    void* later_4;
+    gen_type* generated; // the generated type of the code-generation model, or none
     void* later_5;
     void* later_6;
     short_array* tags;   // tag codes, outermost first (filled by the semantic check)

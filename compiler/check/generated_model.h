@@ -200,6 +200,7 @@ struct gen_type {
     void* node_word;      // the word the record keeps of its type node (type_info::type_word)
     type_node* node;      // the type node the record was built from
     short_array* tags;    // the type node's tag list
+    const char* ctype_name; // the C type name of an INTEGER, REAL or ENUMERATED, or of the length field
     int32_t bound;        // upper bound of the size, a fixed length, or -1
     int32_t c_size;       // C size in bytes of the representation
     uint16_t int_size;    // C size of the INTEGER, or of the length or count field
@@ -259,7 +260,7 @@ struct gen_field {
     gen_type* type;
     int32_t offset;      // in the C structure; -1 for a removed component
     uint16_t slot;       // the field's presence bit in the structure's mask, GEN_FIELD_NO_SLOT without one
-    gen_value** default_value;
+    gen_value* default_value; // the slot that receives the generated DEFAULT value
     int32_t number;      // 0-based position in its structure
     int32_t line;
     int32_t index;       // position of a CLASS field

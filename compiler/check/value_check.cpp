@@ -723,6 +723,8 @@ bool check_type_field_value(value_node* value, const char* name) {
     reference->module = written->module != nullptr ? written->module : value->module;
     reference->line = value->line != 0 ? value->line : checker.line;
     reference->flags2 |= TYPE_FLAG2_GENERATED | TYPE_FLAG2_NEEDS_NAME;
+    // The type of an open-type value of an information object, assigned by the compiler.
+    reference->codegen_flags |= CODEGEN_NODE_OPEN_TYPE_VALUE | CODEGEN_NODE_INNER_ASSIGNMENT;
     if (value_check_services.bind_temporary_type_name != nullptr)
         value_check_services.bind_temporary_type_name(reference, true);
     type_info* info = check_type(reference, generated.c_str(), false);

@@ -14,13 +14,7 @@ namespace {
 
 // The target of the running compilation, or the default target when none is made yet.
 const target_sizes& target() {
-    if (current_target != nullptr) return *current_target;
-    static target_sizes defaults = [] {
-        target_sizes t{};
-        target_defaults(&t);
-        return t;
-    }();
-    return defaults;
+    return running_target();
 }
 
 // The word of a representation slot, or the fallback when the slots are not filled yet.

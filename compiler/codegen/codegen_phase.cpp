@@ -268,12 +268,12 @@ void build_records(phase_run& run) {
         if (unused_class(type)) continue;
         bool suppress = compat_flag_on(compat::v5_0_0badnamesfornameditems) && type->info != nullptr &&
                         (type->info->attributes & 0x20) != 0 && (type->info->attributes & 0x40) != 0;
-        codegen_state.prefix_suppression = suppress;
+        representation_builder.prefix_suppression = suppress;
         codegen_state.context_name = atom_text(cell->name);
         codegen_state.context_line = type->line;
         if (type->line != 0) set_current_token_line(type->line);
         gen_type* record = gen_type_for(type, atom_text(cell->name), false);
-        codegen_state.prefix_suppression = false;
+        representation_builder.prefix_suppression = false;
         if (record == nullptr) continue;
         record->line = type->line;
         if (type->pdu_mark == 0) {
@@ -305,13 +305,29 @@ void build_records(phase_run& run) {
     codegen_state.context_name = nullptr;
 }
 
-// Step 7: the constrained types queued while the records were built, in queue order.
+// Whether the type is a value set or object set of objects of a class.
+bool is_object_set_type(type_node* type) {
+    type_node* resolved = resolve_type(type);
+    if (resolved == nullptr || resolved->form != FORM_VALUE_SET) return false;
+    type_node* governor = resolved->payload[1].type != nullptr ? resolve_type(resolved->payload[1].type) : nullptr;
+    return governor != nullptr && governor->form == FORM_CLASS;
+}
+
+// Step 7: the constrained types queued while the records were built, in queue order. The
+// elements of an object set are objects, which have no C representation to compare with
+// the set's: they are prepared without that comparison.
 void drain_constraint_work() {
     while (codegen_state.constraint_work != nullptr) {
         constraint_work_entry* entry = codegen_state.constraint_work;
         codegen_state.constraint_work = entry->next;
         if (codegen_state.constraint_work == nullptr) codegen_state.constraint_work_end = &codegen_state.constraint_work;
-        prepare_type_constraints(entry->type, entry->type, entry->name);
+        type_node* type = entry->type;
+        if (is_object_set_type(type) && type->info != nullptr) {
+            for (constraint_node* e = type->info->constraints; e != nullptr; e = e->next)
+                prepare_constraint_values(type, e, false);
+        } else {
+            prepare_type_constraints(type, type, entry->name);
+        }
         freemem(entry);
     }
 }
@@ -324,7 +340,7 @@ void third_pass(phase_run& run) {
         if (is_type_assignment(cell)) {
             type_node* type = type_of(cell);
             if (unused_class(type)) continue;
-            gen_type* record = type->info != nullptr ? type->info->generated : nullptr;
+            gen_type* record = type->generated;
             if (record != nullptr) check_type_tags(record, atom_text(cell->name));
             continue;
         }
@@ -381,8 +397,7 @@ void mark_reachable(gen_type* record, uint8_t mark, int depth) {
 // PDUs, the object sets and the generated values reach.
 void mark_kept_records(phase_run& run, uint8_t mark) {
     for (module_assignment* cell = run.modules->assignments; cell != nullptr; cell = cell->next)
-        if (is_type_assignment(cell) && type_of(cell)->info != nullptr)
-            mark_reachable(type_of(cell)->info->generated, mark, 0);
+        if (is_type_assignment(cell)) mark_reachable(type_of(cell)->generated, mark, 0);
     for (slot_list* list : {run.model->pdus, run.model->object_sets})
         if (list != nullptr)
             for (int32_t i = 0; i < list->count; ++i)
@@ -442,18 +457,18 @@ void reset_marks(phase_run& run) {
 
 // Step 14: the model's flag bytes and word from the phase state.
 void set_model_flags(codegen_model* model) {
-    model->constraint_checking = codegen_state.constraint_checking;
+    model->constraint_checking = representation_builder.constraint_checking;
     model->pdu_via_objects_only = codegen_state.pdu_via_objects_only;
     model->has_real = codegen_state.has_real;
     model->has_embedded_pdv = codegen_state.has_embedded_pdv;
-    model->has_extension_marker = codegen_state.has_extension_marker;
-    model->nested_kind_components = codegen_state.nested_kind_components;
+    model->has_extension_marker = representation_builder.has_extension_marker;
+    model->nested_kind_components = representation_builder.nested_kind_components;
     model->nested_kind = codegen_state.nested_kind;
     model->simple_form = codegen_state.simple_form;
     model->nested_kind_algebra = codegen_state.nested_kind_algebra;
     model->removed_type = codegen_state.removed_type;
     model->integer_resized = codegen_state.integer_resized || integer_size_raised();
-    model->flags |= codegen_state.model_flags;
+    model->flags |= representation_builder.model_flags;
 }
 
 } // namespace
@@ -471,25 +486,25 @@ codegen_model* codegen_phase(module_record* modules) {
     run.model = codegen_model_new(nullptr, pdus, 0);
     run.model->inner_pdus_via_objects = run.inner_via_objects;
     run.via_objects_only.assign(size_t(run.pdu_count), 0);
-    codegen_state.built_types = 0;
+    representation_builder.built_count = 0;
     build_records(run);
     drain_constraint_work();
 
     int32_t reserved = deferred_values_flagged();
     run.model->values = gen_value_array_new(run.value_count + reserved);
     if (run.model->values == nullptr) run.model->values = new_record<gen_value_array>();
-    int32_t saved_built = codegen_state.built_types;
+    int32_t saved_built = representation_builder.built_count;
     third_pass(run);
     int32_t next = run.value_count;
     build_deferred_values(run.model->values, &next, &run.model->values->count);
     run.model->values->count = next; // the slots that hold a value
-    codegen_state.built_types = saved_built;
+    representation_builder.built_count = saved_built;
 
     clean_assignments(run);
     reset_marks(run);
     exer_analysis_phase();
 
-    run.model->types = slot_vector_new(codegen_state.built_types);
+    run.model->types = slot_vector_new(representation_builder.built_count);
     if (flag_on(flag::uniquepdu)) {
         tag_set* set = build_pdu_tag_set(run.model->pdus, run.via_objects_only.data());
         if (set != nullptr && tag_set_count(set) != 0) run.model->pdu_tags = set;
@@ -498,4 +513,35 @@ codegen_model* codegen_phase(module_record* modules) {
     if (!(codegen_state.code_file && !flag_on(flag::autoencdec))) check_object_sets(run.model);
     release_shared_values();
     return run.model;
+}
+
+int32_t codegen_pdu_count(const codegen_model* model) {
+    return model != nullptr && model->pdus != nullptr ? model->pdus->count : 0;
+}
+
+const codegen_pdu_entry* codegen_pdu(const codegen_model* model, int32_t index) {
+    static codegen_pdu_entry entry;
+    if (index < 0 || index >= codegen_pdu_count(model)) return nullptr;
+    const gen_type* record = static_cast<const gen_type*>(model->pdus->slots[index]);
+    if (record == nullptr) return nullptr;
+    entry.module = record->module;
+    entry.type_number = record->order;
+    entry.definition_line = record->line;
+    entry.flags = record->flags;
+    return &entry;
+}
+
+int32_t codegen_value_count(const codegen_model* model) {
+    return model != nullptr && model->values != nullptr ? model->values->count : 0;
+}
+
+const codegen_value_entry* codegen_value(const codegen_model* model, int32_t index) {
+    static codegen_value_entry entry;
+    if (index < 0 || index >= codegen_value_count(model)) return nullptr;
+    const gen_value& value = model->values->values[index];
+    entry.module = nullptr;
+    entry.line = value.line;
+    // Value assignments (named) have entries in the control table; queued values do not.
+    entry.value_number = value.name != nullptr ? index : -1;
+    return &entry;
 }

@@ -6,15 +6,9 @@
 
 struct module_record;
 struct codegen_model;
-struct gen_type;
 
 // Builds the generated-type model (types, PDUs, values, object sets) of the working set.
 codegen_model* codegen_phase(module_record* combined);
-
-// Run at the end of each record's build: the LINKED and DLINKED kinds (31-46) and ONECHAR
-// (61) get C0310E when a code file, PER SOED or XER SOED code is generated (the record
-// flagged GEN_TYPE2_NOT_SUPPORTED for the code file).
-void check_unsupported_representation(gen_type* record);
 
 // Whether the model asks for sample code.
 bool codegen_wants_sample_code(const codegen_model* model);
@@ -31,6 +25,8 @@ struct codegen_value_entry {
     int32_t line;
     int32_t value_number; // -1 when the value has no control-table entry
 };
+// The PDUs of the model in PDU-list order and its generated values; an entry stays
+// valid until the next call (none for an index out of range).
 int32_t codegen_pdu_count(const codegen_model* model);
 const codegen_pdu_entry* codegen_pdu(const codegen_model* model, int32_t index);
 int32_t codegen_value_count(const codegen_model* model);

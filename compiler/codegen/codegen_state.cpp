@@ -1,6 +1,5 @@
-// The per-compilation state of the codegen phase and its reset, the per-record check of
-// representations that generated code cannot carry (C0310E), the nested-kind scan that
-// the E-XER analysis and the constraint algebra ask for, and the PDU mark of a type.
+// The per-compilation state of the codegen phase and its reset, the nested-kind scan
+// that the E-XER analysis and the constraint algebra ask for, and the PDU mark of a type.
 #include "compiler/codegen/codegen_state.h"
 
 #include "compiler/ast/target_sizes.h"
@@ -11,6 +10,7 @@
 #include "compiler/check/generated_model.h"
 #include "compiler/codegen/codegen_phase.h"
 #include "compiler/codegen/generated_values.h"
+#include "compiler/codegen/generation_marking.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/codegen/real_constraints.h"
 #include "compiler/codegen/tag_distinctness.h"
@@ -20,24 +20,13 @@ codegen_phase_state codegen_state;
 void real_constraints_reset(); // real_constraints.cpp
 
 void codegen_reset() {
+    representation_builder_reset();
     codegen_state = codegen_phase_state{};
     codegen_state.constraint_work_end = &codegen_state.constraint_work;
     generated_values_reset();
     tag_distinctness_reset();
     real_constraints_reset();
-}
-
-void check_unsupported_representation(gen_type* record) {
-    if (record == nullptr) return;
-    bool linked = record->kind >= GK_OCTET_STRING_UNBOUNDED_LINKED && record->kind <= GK_ANY_DLINKED;
-    if (!linked && record->kind != GK_CHAR_STRING_ONECHAR) return;
-    int32_t line = codegen_state.context_line;
-    if (codegen_state.code_file) {
-        report_error(ERROR_PLAIN, 0, line, msg::C0310E, "in generating the code file");
-        record->flags2 |= GEN_TYPE2_NOT_SUPPORTED;
-    }
-    if (codegen_state.per_soed) report_downgradable_error(ERROR_PLAIN, 0, line, msg::C0310E, "by PER SOED");
-    if (codegen_state.xer_soed) report_downgradable_error(ERROR_PLAIN, 0, line, msg::C0310E, "by XER SOED");
+    generation_marking_reset();
 }
 
 namespace {
@@ -97,16 +86,4 @@ void mark_special_field_kinds(gen_type* record, uint8_t* flag) {
     if (!constructed_kind(record->kind)) return;
     scan_components(record, flag);
     clear_scan_marks(record);
-}
-
-int32_t type_pdu_mark(const type_node* type) {
-    if (type == nullptr) return 0;
-    if (type->pdu_mark != 0) return type->pdu_mark;
-    // A reference stands for the type assignment it names.
-    type_node* node = const_cast<type_node*>(type);
-    for (int depth = 0; node != nullptr && node->form == FORM_REFERENCE && depth < 64; ++depth) {
-        if (node->pdu_mark != 0) return node->pdu_mark;
-        node = node->payload[1].type;
-    }
-    return node != nullptr ? node->pdu_mark : 0;
 }

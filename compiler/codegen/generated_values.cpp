@@ -5,6 +5,7 @@
 // met before the model existed.
 #include "compiler/codegen/generated_values.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "compiler/codegen/generated_kinds.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/codegen/tag_distinctness.h"
+#include "compiler/parse/oid_values.h"
 
 namespace {
 
@@ -51,8 +53,6 @@ int32_t unflagged_count = 0;
 std::unordered_map<const value_node*, gen_value*> shared_values;
 // CHOICE types whose alternatives were numbered canonically, most recent last.
 std::vector<gen_type*> choices;
-// The C type names given to INTEGER types.
-std::unordered_map<const gen_type*, const char*> integer_names;
 
 // Bit of type_info::attributes: the effective constraint is extensible.
 constexpr uint32_t ATTR_EXTENSIBLE_CONSTRAINT = 0x400;
@@ -65,6 +65,7 @@ struct build_state {
     int depth = 0;
     std::string current_name;     // the name of the outermost named value, for messages
     std::string enclosing_name;   // the name of the value that encloses a nested one
+    int32_t line = 0;             // the line of the value being built
 };
 build_state state;
 
@@ -81,16 +82,6 @@ bool integer_resized = false;
 bool kind_is_set_of(int32_t kind) {
     return (kind >= GK_SET_OF_ARRAY && kind <= GK_SET_OF_UNBOUNDED) || kind == GK_SET_OF_DLINKED ||
            kind == GK_SET_OF_DLINKED_PLUS;
-}
-
-const target_sizes& target() {
-    if (current_target != nullptr) return *current_target;
-    static target_sizes defaults = [] {
-        target_sizes t{};
-        target_defaults(&t);
-        return t;
-    }();
-    return defaults;
 }
 
 const char* text_of(const name_atom* atom) {
@@ -318,6 +309,83 @@ void build_open_type(value_node* value, gen_value* out) {
     out->datum = reinterpret_cast<void*>(static_cast<intptr_t>(mark));
 }
 
+// The arcs of an OBJECT IDENTIFIER or RELATIVE-OID value, defined values and included
+// RELATIVE-OID values expanded in place; false for a chain that is too long or nests too
+// deep (a value that comes back to itself).
+constexpr size_t MAX_ARCS = 65536;
+bool collect_arcs(value_node* value, std::vector<uint32_t>& arcs, int depth) {
+    if (value == nullptr) return true;
+    if (depth > 256) return false;
+    if (value->name != nullptr) {
+        value_node* defining = value_strip_refs(value);
+        return defining != nullptr && defining != value && collect_arcs(defining, arcs, depth + 1);
+    }
+    std::vector<value_node*> components;
+    value_node* leading = nullptr;
+    for (value_node* v = value; v != nullptr; v = v->payload[OID_PAYLOAD_PREVIOUS].value) {
+        if (v->name != nullptr) {
+            leading = v;
+            break;
+        }
+        if (components.size() >= MAX_ARCS) return false;
+        components.push_back(v);
+    }
+    if (leading != nullptr && !collect_arcs(leading, arcs, depth + 1)) return false;
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        value_node* number = (*it)->payload[OID_PAYLOAD_NUMBER].value;
+        if (number != nullptr) {
+            value_node* v = value_strip_refs(number);
+            num_value* n = v != nullptr ? v->payload[0].number : nullptr;
+            if (n == nullptr) continue;
+            arcs.push_back(static_cast<uint32_t>(n->limbs[0]) | (static_cast<uint32_t>(n->limbs[1]) << 16));
+        } else if (!collect_arcs((*it)->payload[OID_PAYLOAD_RELATIVE].value, arcs, depth + 1)) {
+            return false;
+        }
+        if (arcs.size() > MAX_ARCS) return false;
+    }
+    return true;
+}
+
+// The number of contents octets of the arcs as encoded: the first two arcs of an OBJECT
+// IDENTIFIER share one subidentifier.
+int64_t encoded_length(const std::vector<uint32_t>& arcs, bool relative) {
+    int64_t length = 0;
+    size_t first = 0;
+    auto octets = [](uint64_t v) {
+        int64_t n = 1;
+        while (v >= 0x80) {
+            v >>= 7;
+            ++n;
+        }
+        return n;
+    };
+    if (!relative && arcs.size() >= 2) {
+        length += octets(static_cast<uint64_t>(arcs[0]) * 40 + arcs[1]);
+        first = 2;
+    }
+    for (size_t i = first; i < arcs.size(); ++i)
+        length += octets(arcs[i]);
+    return length;
+}
+
+// An OBJECT IDENTIFIER or RELATIVE-OID value: its arcs; under the ENCODED representation
+// with an OBJECTID directive, C0314W when the contents octets exceed the directive's count.
+void build_oid(value_node* value, gen_type* record, gen_value* out, bool relative, const char* name) {
+    std::vector<uint32_t> arcs;
+    if (!collect_arcs(value, arcs, 0)) return;
+    out->datum = reinterpret_cast<void*>(static_cast<intptr_t>(arcs.size()));
+    if (!arcs.empty()) {
+        uint32_t* array = static_cast<uint32_t*>(getmem(static_cast<uint32_t>(arcs.size() * sizeof(uint32_t))));
+        std::copy(arcs.begin(), arcs.end(), array);
+        out->data = array;
+    }
+    bool encoded = record->kind == GK_OID_ENCODED || record->kind == GK_RELATIVE_OID_ENCODED;
+    type_info* info = record->info;
+    if (encoded && info != nullptr && (info->directives[1] & DIR2_OBJECTID_SIZE) != 0 && info->objectid_arcs > 0 &&
+        encoded_length(arcs, relative) > info->objectid_arcs)
+        report_warning(0, value->line, msg::C0314W, name != nullptr && *name != '\0' ? name : state.current_name.c_str());
+}
+
 // An INTEGER value: its number, with the type sized for it.
 void build_integer(value_node* value, gen_type* record, gen_value* out, const char* name) {
     value_node* v = value_strip_refs(value);
@@ -365,9 +433,45 @@ hex_buffer* hex_of_bits(const char* bits, int32_t count) {
     return b;
 }
 
+// Characters of a bstring or hstring, or of a named-bit list, kept in the text form.
+constexpr int32_t TEXT_FORM_LIMIT = 35;
+
+// A BIT STRING value given as named bits: as many bits as the highest named bit needs,
+// the named ones set; the text form "{ a, b }" when wanted.
+void build_named_bits(list_cell* names, gen_value* out, bool deferred) {
+    std::vector<const value_node*> entries;
+    int64_t highest = -1;
+    for (list_cell* c = names; c != nullptr && entries.size() < 65536; c = c->next) {
+        const value_node* entry = static_cast<const value_node*>(c->item);
+        if (entry == nullptr) continue;
+        entries.push_back(entry);
+        const num_value* n = entry->payload[0].number;
+        if (n != nullptr && n->sign == 0 && n->limbs[2] == 0 && n->limbs[3] == 0) {
+            int64_t bit = static_cast<int64_t>(n->limbs[0]) | (static_cast<int64_t>(n->limbs[1]) << 16);
+            if (bit > highest && bit < (int64_t(1) << 24)) highest = bit;
+        }
+    }
+    std::string bits(static_cast<size_t>(highest + 1), '0');
+    std::string form = "{";
+    for (const value_node* entry : entries) {
+        const num_value* n = entry->payload[0].number;
+        if (n != nullptr && n->sign == 0 && n->limbs[2] == 0 && n->limbs[3] == 0) {
+            int64_t bit = static_cast<int64_t>(n->limbs[0]) | (static_cast<int64_t>(n->limbs[1]) << 16);
+            if (bit <= highest) bits[static_cast<size_t>(bit)] = '1';
+        }
+        form += std::string(form.size() > 1 ? "," : "") + " " + (entry->name != nullptr ? entry->name->text : "");
+    }
+    out->datum = reinterpret_cast<void*>(static_cast<intptr_t>(bits.size()));
+    out->data = hex_of_bits(bits.data(), static_cast<int32_t>(bits.size()));
+    if (!deferred) return;
+    if (form.size() > static_cast<size_t>(TEXT_FORM_LIMIT)) form = form.substr(0, TEXT_FORM_LIMIT) + "...";
+    form += " }";
+    out->text = dupstr(form.c_str());
+}
+
 // A BIT STRING or OCTET STRING value: its length and hexadecimal text (a CONTAINING
 // value builds the contained value instead).
-void build_string_bits(value_node* value, gen_type* record, gen_value* out, bool bit_string) {
+void build_string_bits(value_node* value, gen_type* record, gen_value* out, bool bit_string, bool deferred) {
     value_node* contained = value->payload[2].value;
     if (contained != nullptr) {
         if (record->kind != GK_CONTENTS_WRAPPER) {
@@ -385,7 +489,10 @@ void build_string_bits(value_node* value, gen_type* record, gen_value* out, bool
     bool binary = false;
     if (bit_string) {
         int32_t notation = value->payload[0].number32;
-        if (notation == BIT_STRING_NAMED_BITS) return;
+        if (notation == BIT_STRING_NAMED_BITS) {
+            build_named_bits(value->payload[1].elements, out, deferred);
+            return;
+        }
         text = value->payload[1].text;
         binary = notation == BIT_STRING_BSTRING;
     } else {
@@ -408,6 +515,11 @@ void build_string_bits(value_node* value, gen_type* record, gen_value* out, bool
     }
     int32_t count = static_cast<int32_t>(bits.size());
     out->data = hex_of_bits(bits.data(), count);
+    if (deferred) {
+        std::string shown(chars, static_cast<size_t>(std::min<int32_t>(text->length, TEXT_FORM_LIMIT)));
+        std::string form = "'" + shown + (text->length > TEXT_FORM_LIMIT ? "..." : "") + "'" + (binary ? "B" : "H");
+        out->text = dupstr(form.c_str());
+    }
     int32_t length = bit_string ? count : count / 8;
     out->datum = reinterpret_cast<void*>(static_cast<intptr_t>(length));
 }
@@ -427,6 +539,7 @@ void build(value_node* value, type_node* type, gen_value* out, const char* name,
         }
     } guard;
     out->type = record;
+    state.line = value->line;
     out->value_info = value->type != nullptr ? value->type->info : nullptr;
     out->src_line = value->line;
     out->flags |= value->flags & (0x20 | 0x40 | 0x80);
@@ -465,10 +578,14 @@ void build(value_node* value, type_node* type, gen_value* out, const char* name,
         build_choice(v, record, out);
         break;
     case FORM_BIT_STRING:
-        build_string_bits(v, record, out, true);
+        build_string_bits(v, record, out, true, mode == GEN_VALUE_DEFERRED);
         break;
     case FORM_OCTET_STRING:
-        build_string_bits(v, record, out, false);
+        build_string_bits(v, record, out, false, mode == GEN_VALUE_DEFERRED);
+        break;
+    case FORM_OBJECT_IDENTIFIER:
+    case FORM_RELATIVE_OID:
+        build_oid(v, record, out, form == FORM_RELATIVE_OID, name);
         break;
     case FORM_STRING:
     case FORM_USEFUL_TIME:
@@ -496,7 +613,6 @@ void build(value_node* value, type_node* type, gen_value* out, const char* name,
     default:
         break;
     }
-    (void)mode;
 }
 
 } // namespace
@@ -516,32 +632,9 @@ void build_gen_value(value_node* value, type_node* type, gen_value* out, const c
 }
 
 bool value_form_is_generated(int32_t form) {
-    switch (form) {
-    case FORM_BOOLEAN:
-    case FORM_INTEGER:
-    case FORM_BIT_STRING:
-    case FORM_OCTET_STRING:
-    case FORM_NULL:
-    case FORM_SEQUENCE:
-    case FORM_SEQUENCE_OF:
-    case FORM_SET:
-    case FORM_SET_OF:
-    case FORM_CHOICE:
-    case FORM_OBJECT_IDENTIFIER:
-    case FORM_STRING:
-    case FORM_ENUMERATED:
-    case FORM_REAL:
-    case FORM_USEFUL_TIME:
-    case FORM_CLASS:
-    case FORM_OPEN_TYPE:
-    case FORM_RELATIVE_OID:
-    case FORM_TIME:
-        return true;
-    case FORM_TYPE_FIELD:
-        return !compat_flag_on(compat::noPdusForDefaultSettingsOfTypeFields);
-    default:
-        return false;
-    }
+    if (form == FORM_TYPE_FIELD) return !compat_flag_on(compat::noPdusForDefaultSettingsOfTypeFields);
+    return (form >= FORM_BOOLEAN && form <= FORM_CHOICE) || (form >= FORM_OBJECT_IDENTIFIER && form <= FORM_REAL) ||
+           (form >= FORM_USEFUL_TIME && form <= FORM_OPEN_TYPE) || form == FORM_RELATIVE_OID || form == FORM_TIME;
 }
 
 void codegen_defer_value(value_node* value, gen_value** slot, const char* name, type_node* type, int32_t flag) {
@@ -625,7 +718,7 @@ bool check_builtin_type_value(value_node* value, bool deferred, const char* name
 
 void fit_integer_ctype(num_value* value, gen_type* type, bool fixed, bool is_unsigned) {
     if (value == nullptr || type == nullptr) return;
-    const target_sizes& t = target();
+    const target_sizes& t = running_target();
     int32_t n = num_byte_size(value, is_unsigned);
     bool chars = flag_on(flag::charintegers) && n == 1;
     int32_t needed = chars ? t.char_size : round_to_ctype_size(n, t.long_long_size);
@@ -653,14 +746,14 @@ void fit_integer_ctype(num_value* value, gen_type* type, bool fixed, bool is_uns
         const char* name = chars ? (is_unsigned ? "unsigned char" : "signed char")
                                  : (is_unsigned ? ctype_unsigned_name(size, t.long_long_size)
                                                 : ctype_signed_name(size, t.long_long_size));
-        integer_names[type] = name;
+        type->ctype_name = name;
     } else if (old_size != 0 && needed > old_size &&
                (directives == nullptr || (*directives & (DIR1_LONGLONG | DIR1_HUGE)) == 0) && output_generated()) {
         const char* type_name = type_name_of(type);
         if (type_name != nullptr)
-            report_warning(0, 0, msg::C0291W, num_to_text(value), type_name);
+            report_warning(0, state.line, msg::C0291W, num_to_text(value), type_name);
         else
-            report_warning(0, 0, msg::C0291W_element_type, num_to_text(value));
+            report_warning(0, state.line, msg::C0291W_element_type, num_to_text(value));
     }
     const char* new_name = integer_ctype_name(type);
     if (type->int_size != old_size || new_name != old_name) {
@@ -670,8 +763,7 @@ void fit_integer_ctype(num_value* value, gen_type* type, bool fixed, bool is_uns
 }
 
 const char* integer_ctype_name(const gen_type* type) {
-    auto it = integer_names.find(type);
-    return it != integer_names.end() ? it->second : nullptr;
+    return type != nullptr ? type->ctype_name : nullptr;
 }
 
 bool int_ranges_nonnegative(range_cell* list) {
@@ -711,6 +803,16 @@ num_value* range_max_magnitude(range_cell* list) {
     return best;
 }
 
+int32_t type_pdu_mark(const type_node* type) {
+    // The mark sits on the node of the type assignment; references lead there.
+    for (int guard = 0; type != nullptr && guard < 10000; ++guard) {
+        if (type->pdu_mark != 0) return type->pdu_mark;
+        if (type->form != FORM_REFERENCE) break;
+        type = type->payload[1].type;
+    }
+    return 0;
+}
+
 bool integer_size_raised() {
     return integer_resized;
 }
@@ -725,7 +827,6 @@ void generated_values_reset() {
     unflagged_count = 0;
     shared_values.clear();
     choices.clear();
-    integer_names.clear();
     state = build_state{};
     mode_of_nested_value = GEN_VALUE_ASSIGNMENT;
     integer_resized = false;

@@ -4,6 +4,8 @@
 // constraints, and the queue of constrained types for the codegen phase.
 #include "compiler/codegen/generation_marking.h"
 
+#include <unordered_set>
+
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/name_table.h"
@@ -319,14 +321,30 @@ bool owns_record(const type_node* t) {
     return t->info != nullptr && t->info->generated != nullptr && t->generation_forced == 0;
 }
 
-// Unlinks and frees a dropped record, unless something that stays reaches it (the
-// codegen phase marks those records with their visit byte before it drops anything).
+// The records freed by the drops of this compilation: a link to one of them is cleared
+// without being followed.
+std::unordered_set<const gen_type*> freed_records;
+
+// Whether the record is freed or something that stays reaches it (the codegen phase
+// marks those records with their visit byte before it drops anything).
+bool freed(const gen_type* record) {
+    return freed_records.count(record) != 0;
+}
+
+// Clears the node's link to a record that is freed or about to be.
+void unlink_node(type_node* t) {
+    if (t->generated != nullptr && (freed(t->generated) || t->generated->visit == 0)) t->generated = nullptr;
+}
+
+// Unlinks and frees a dropped record, unless something that stays reaches it.
 void free_record(type_info* info) {
     gen_type* record = info->generated;
-    if (record == nullptr || record->visit != 0) return;
+    if (record == nullptr || freed(record) || record->visit != 0) return;
+    freed_records.insert(record);
     info->generated = nullptr;
+    if (record->node != nullptr && record->node->generated == record) record->node->generated = nullptr;
     freemem(record);
-    if (codegen_state.built_types > 0) --codegen_state.built_types;
+    if (representation_builder.built_count > 0) --representation_builder.built_count;
 }
 
 void drop_walk(type_node* t) {
@@ -339,10 +357,14 @@ void drop_walk(type_node* t) {
     t->generation_state = GENERATION_VISITING;
     if (t->form == FORM_REFERENCE) {
         // A reference is an alias: the record it shares stays with its definition.
+        unlink_node(t);
         t->generation_state = saved;
         return;
     }
-    if (owns_record(t)) free_record(t->info);
+    if (owns_record(t)) {
+        unlink_node(t);
+        free_record(t->info);
+    }
     for (component_record* c = components_of(t); c != nullptr; c = c->next)
         drop_walk(c->type);
     if (t->form != FORM_VALUE_SET && t->form != FORM_CLASS_FIELD_TYPE && t->form != FORM_TYPE_FROM_OBJECT)
@@ -351,6 +373,11 @@ void drop_walk(type_node* t) {
 }
 
 } // namespace
+
+void generation_marking_reset() {
+    freed_records.clear();
+    walk_depth = 0;
+}
 
 void mark_constraint_values(type_node* type) {
     visit_constraint_values(type);
@@ -368,18 +395,21 @@ void drop_gen_type(type_node* type) {
     if (definition == nullptr || definition->generation_state == GENERATION_NEEDED ||
         definition->generation_state == GENERATION_CONTAINED)
         return;
-    if (type != definition && type->info != nullptr && type->info->generated != nullptr && type->generation_forced == 0 &&
-        (definition->info == nullptr || definition->info->generated != type->info->generated)) {
+    if (type != definition) {
+        unlink_node(type);
         // The assignment's own record (not the definition's): drop it too.
-        free_record(type->info);
+        if (type->info != nullptr && type->info->generated != nullptr && type->generation_forced == 0 &&
+            (definition->info == nullptr || definition->info->generated != type->info->generated))
+            free_record(type->info);
     }
     drop_walk(definition);
 }
 
-void build_contents_wrapper(type_node* type, bool only_build) {
-    if (type == nullptr || type->info == nullptr || type->info->generated == nullptr) return;
+gen_type* build_contents_wrapper(type_node* type, bool only_build) {
+    if (type == nullptr || type->info == nullptr || type->info->generated == nullptr) return nullptr;
     type_info* info = type->info;
     contents_record* contents = contents_record_of(info);
+    if (contents == nullptr) return nullptr;
     gen_type* string = info->generated;
     // The string gets a derived type_info of its own; the wrapper keeps the original.
     type_info* own = derive_type_attributes(info, info->tags, type);
@@ -394,7 +424,8 @@ void build_contents_wrapper(type_node* type, bool only_build) {
     wrapper->tags = string->tags;
     wrapper->line = string->line;
     info->generated = wrapper;
-    ++codegen_state.built_types;
+    type->generated = wrapper;
+    ++representation_builder.built_count;
 
     type_node* contained = contents != nullptr ? contents->contained : nullptr;
     int32_t count = contained != nullptr ? 2 : 1;
@@ -425,10 +456,11 @@ void build_contents_wrapper(type_node* type, bool only_build) {
     structure->state = 0xFFFF;
     wrapper->detail = structure;
     wrapper->count = count;
+    return wrapper;
 }
 
-bool share_contents_wrapper(type_node* type) {
-    if (type == nullptr || type->info == nullptr) return false;
+gen_type* share_contents_wrapper(type_node* type) {
+    if (type == nullptr || type->info == nullptr) return nullptr;
     for (type_info* from = type->info->derived_from; from != nullptr; from = from->derived_from) {
         gen_type* source = from->generated;
         if (source == nullptr || source->kind != GK_CONTENTS_WRAPPER) continue;
@@ -441,13 +473,14 @@ bool share_contents_wrapper(type_node* type) {
         record->current_module = source->current_module;
         record->tags = source->tags;
         type->info->generated = record;
-        ++codegen_state.built_types;
+        type->generated = record;
+        ++representation_builder.built_count;
         structure_info* structure = static_cast<structure_info*>(source->detail);
         if (structure != nullptr && structure->share_count < 0xFFFF) ++structure->share_count;
-        return true;
+        return record;
     }
     type->info->derived_from = nullptr;
-    return false;
+    return nullptr;
 }
 
 void queue_constraint_work(type_node* type, gen_type* record, const char* name) {

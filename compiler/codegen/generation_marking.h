@@ -47,13 +47,17 @@ void mark_constraint_values(type_node* type);
 void reset_generation_marks(type_node* type, bool at_top);
 // Drops the record of a type that nothing needs, and those of its exclusive parts.
 void drop_gen_type(type_node* type);
-// The kind-75 wrapper of a contents-constrained BIT STRING or OCTET STRING whose record
-// is being built.
-void build_contents_wrapper(type_node* type, bool only_build);
+// The kind-75 wrapper around the generated type of a contents-constrained BIT STRING or
+// OCTET STRING (it takes the string's type_info over; the string gets a derived one),
+// or none when the type has no contents constraint.
+gen_type* build_contents_wrapper(type_node* type, bool only_build);
 // A kind-75 record of its own for a type whose type_info derives from that of a
-// contents-constrained type; false (the derivation link dropped) when there is none.
-bool share_contents_wrapper(type_node* type);
+// contents-constrained type: it shares that wrapper's structure information; none (the
+// derivation link dropped) when there is no such type.
+gen_type* share_contents_wrapper(type_node* type);
 // Queues a constrained type for the deferred constraint processing of the codegen phase.
 void queue_constraint_work(type_node* type, gen_type* record, const char* name);
+// Forgets the records freed by the drops of the last compilation (codegen reset).
+void generation_marking_reset();
 // Queues the types named inside a constraint tree (contained subtypes, type constraints).
 void queue_constraint_types(constraint_node* constraint);

@@ -17,6 +17,7 @@
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
+#include "compiler/basic/option_queries.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/codegen/generated_kinds.h"
@@ -268,6 +269,16 @@ tag_set* sequence_tags(gen_type* type, structure_info* s) {
     return empty_tag_set();
 }
 
+// Under -helperNames a type derived from a type marked for UseThis hands its tag set to
+// that type's record when the record has none yet.
+void pass_to_use_this_type(gen_type* type) {
+    if (!helper_names_in_force() || type->info == nullptr) return;
+    type_info* parent = type->info->derived_from;
+    if (parent == nullptr || (parent->directives[1] & DIR2_USE_THIS) == 0) return;
+    gen_type* record = parent->generated;
+    if (record != nullptr && record != type && record->tag_set == nullptr) record->tag_set = type->tag_set;
+}
+
 } // namespace
 
 tag_set* empty_tag_set() {
@@ -337,16 +348,10 @@ tag_set* build_tag_set(int32_t n, gen_type** types, int32_t base, gen_field* fie
         if ((skip == nullptr || skip[i] == 0) && types[i] != nullptr && !is_userfield(types[i])) ++alternatives;
     std::vector<tag_set_entry> entries;
     if (extension_entry) entries.push_back(tag_set_entry{nullptr, 0, 0});
-    bool leading_userfields = true;
     for (int32_t i = 0; i < n; ++i) {
         gen_type* type = types[i];
-        if (skip != nullptr && skip[i] != 0) continue;
-        if (type == nullptr) continue;
-        if (is_userfield(type)) {
-            if (leading_userfields) continue;
-            continue;
-        }
-        leading_userfields = false;
+        // USERFIELD components carry no tag of an encoding.
+        if ((skip != nullptr && skip[i] != 0) || type == nullptr || is_userfield(type)) continue;
         const gen_field* field = fields != nullptr ? &fields[i] : nullptr;
         uint32_t position = type->tag_position > 0 ? static_cast<uint32_t>(type->tag_position)
                                                    : static_cast<uint32_t>(base + i + 1);
@@ -383,9 +388,10 @@ tag_set* build_tag_set(int32_t n, gen_type** types, int32_t base, gen_field* fie
                                                 (inner->entries[k].word & ~TAG_SET_COUNT_MASK) | position,
                                                 inner->entries[k].tag});
             }
-            if (check_marks && inner_marked) {
+            if (check_marks && (inner_marked || type_is_extensible(type))) {
                 if (!context.silent)
-                    report_error(ERROR_PLAIN, 0, context.line, msg::A0554E, context.name.c_str(), "extension mark",
+                    report_error(ERROR_PLAIN, 0, context.line, msg::A0554E, context.name.c_str(),
+                                 inner_marked ? "extension mark" : "extension marker",
                                  element_text(field, static_cast<int32_t>(position)).c_str());
                 return error_tag_set();
             }
@@ -418,14 +424,23 @@ tag_set* build_tag_set(int32_t n, gen_type** types, int32_t base, gen_field* fie
         }
         return error_tag_set();
     }
-    (void)base;
     tag_set* set = make_set(entries);
     if (!check_tag_set(set)) return error_tag_set();
     return set;
 }
 
+namespace {
+void compute_tag_set_once(gen_type* type);
+}
+
 void compute_tag_set(gen_type* type) {
     if (type == nullptr) return;
+    compute_tag_set_once(type);
+    pass_to_use_this_type(type);
+}
+
+namespace {
+void compute_tag_set_once(gen_type* type) {
     if (has_recorded_conflict(type)) {
         if (tag_set_of(type) == nullptr) set_tags(type, error_tag_set());
         return;
@@ -494,6 +509,8 @@ void compute_tag_set(gen_type* type) {
         }
     }
 }
+
+} // namespace
 
 void check_type_tags(gen_type* type, const char* name) {
     if (type == nullptr) return;

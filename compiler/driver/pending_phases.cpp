@@ -57,19 +57,7 @@ void gather_encoding_instructions(module_list_cell* modules) {
 
 // PENDING: code-generation preparation (codegen/codegen_phase.h).
 bool codegen_wants_sample_code(const codegen_model*) {
-    return false; // no model can be built yet
-}
-int32_t codegen_pdu_count(const codegen_model*) {
-    return 0; // no model can be built yet
-}
-const codegen_pdu_entry* codegen_pdu(const codegen_model*, int32_t) {
-    return nullptr;
-}
-int32_t codegen_value_count(const codegen_model*) {
-    return 0;
-}
-const codegen_value_entry* codegen_value(const codegen_model*, int32_t) {
-    return nullptr;
+    return false; // no model is numbered yet
 }
 
 // PENDING: naming (naming/naming.h).

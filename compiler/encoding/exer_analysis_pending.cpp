@@ -9,3 +9,9 @@ void exer_reset() {}
 // built the codegen phase runs without it: no E-XER records are made, which only the
 // E-XER outputs and the E-XER checks would read.
 void exer_analysis_phase() {}
+
+// PENDING: the type registry of the E-XER analysis (exer_register_type). Until it is
+// built the records are not registered (the codegen phase must run without the E-XER
+// analysis); only the E-XER analysis reads the registry.
+void exer_register_type(type_node*, const char*) {}
+

@@ -40,7 +40,9 @@ bool is_type_assignment(const module_assignment* cell) {
 }
 
 const gen_type* record_of(const type_node* type) {
-    return type != nullptr && type->info != nullptr ? type->info->generated : nullptr;
+    if (type == nullptr) return nullptr;
+    if (type->generated != nullptr) return type->generated;
+    return type->info != nullptr ? type->info->generated : nullptr;
 }
 
 // The name of the type assignment whose record the generated type is, if any.
@@ -57,6 +59,8 @@ std::string field_type_text(const gen_type* type, const module_record* combined)
     if (type == nullptr) return "none";
     const char* name = assignment_name_of(type, combined);
     if (name != nullptr) return name;
+    if (type->info != nullptr && type->info->assigned_name != nullptr)
+        return std::string(type->info->assigned_name) + "/kind" + std::to_string(type->kind);
     return "kind" + std::to_string(type->kind);
 }
 

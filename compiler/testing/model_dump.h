@@ -5,7 +5,7 @@
 //   pdu <position> <type name>
 //   type <name> kind=<k> bound=<b> c_size=<n> int_size=<n> data_offset=<n> count=<n>
 //        order=<n> flags=0x<hex> flags2=0x<hex> pdu=<mark> object_set=<n> line=<n> c_name=<name>
-//     field <number> <name or #n> type=<kind code or named type> offset=<n>
+//     field <number> <name or #n> type=<assignment name, or name/kind<k>, or kind<k>> offset=<n>
 //        presence=<bit or none> flags=0x<hex> c_name=<name>
 //   object_set <position> <type name>
 //

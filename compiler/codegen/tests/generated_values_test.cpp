@@ -10,11 +10,13 @@
 
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/name_table.h"
+#include "compiler/ast/string_pieces.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/compat_flags.h"
 #include "compiler/check/range_lists.h"
+#include "compiler/lex/source_lines.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/tag_distinctness.h"
 #include "compiler/codegen/tests/model_builders.h"
@@ -27,6 +29,10 @@ namespace {
 class GeneratedValuesTest : public ParseTest {
 protected:
     void SetUp() override {
+        // Lines map to no input file or module: lists left by an earlier compilation in
+        // this program point into its released heap.
+        module_list_reset();
+        set_input_file_list(nullptr);
         ParseTest::SetUp();
         generated_values_reset();
         tag_distinctness_reset();
@@ -306,6 +312,149 @@ TEST_F(GeneratedValuesTest, OpenTypeAndAnyValues) {
     gen_value any_out{};
     build_gen_value(new_value(any_type, nullptr), any_type, &any_out, "a", GEN_VALUE_ASSIGNMENT);
     EXPECT_EQ(message_ids(), "C0456W C0466W");
+}
+
+// An open-type value of a defined type carries the PDU mark of the type assignment; a
+// type that is no PDU gives C0351W (not under -nopdusforopentypes), an undefined one C0756E.
+TEST_F(GeneratedValuesTest, OpenTypeValuesOfDefinedTypes) {
+    gen_type* open = gen(GK_OPEN_TYPE);
+    type_node* open_type = typed(FORM_OPEN_TYPE, open);
+    gen_type* inner = gen(GK_INTEGER, {}, "T");
+    type_node* defining = typed(FORM_INTEGER, inner);
+    type_node* reference = ref("T", defining);
+    reference->info = inner->info;
+    auto open_value = [&](type_node* type) {
+        value_node* value = new_value(open_type, nullptr);
+        value->payload[0].value = integer_value(type, 4);
+        return value;
+    };
+    gen_value not_pdu{};
+    build_gen_value(open_value(reference), open_type, &not_pdu, "o", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(not_pdu.datum, nullptr);
+    EXPECT_EQ(message_ids(), "C0351W");
+    set_flag(flag::nopdusforopentypes, true);
+    gen_value quiet{};
+    build_gen_value(open_value(reference), open_type, &quiet, "q", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(message_ids(), "C0351W");
+    defining->pdu_mark = 3;
+    gen_value pdu{};
+    build_gen_value(open_value(reference), open_type, &pdu, "p", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(pdu.datum), 3);
+    EXPECT_EQ(static_cast<gen_value*>(pdu.data2)->type, inner);
+    gen_value undefined{};
+    build_gen_value(open_value(ref("Missing")), open_type, &undefined, "u", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(message_ids(), "C0351W C0756E");
+    EXPECT_NE(messages().find("check 'u'"), std::string::npos) << messages();
+}
+
+// A CONTAINING value needs a contents constraint on its string type (kind 75).
+TEST_F(GeneratedValuesTest, ContainingValueNeedsContentsConstraint) {
+    gen_type* inner = gen(GK_INTEGER);
+    type_node* inner_type = typed(FORM_INTEGER, inner);
+    for (int32_t kind : {GK_OCTET_STRING_UNBOUNDED, GK_CONTENTS_WRAPPER}) {
+        gen_type* octets = gen(kind, {}, "Holder");
+        type_node* octets_type = typed(FORM_OCTET_STRING, octets);
+        value_node* value = new_value(octets_type, nullptr);
+        value->payload[2].value = integer_value(inner_type, 12);
+        value->payload[3].type = inner_type;
+        gen_value out{};
+        build_gen_value(value, octets_type, &out, "wrapped", GEN_VALUE_ASSIGNMENT);
+        if (kind == GK_CONTENTS_WRAPPER) {
+            ASSERT_NE(out.contained, nullptr);
+            EXPECT_EQ(out.contained->type, inner);
+            EXPECT_EQ(integer_datum(*out.contained), 12);
+        } else {
+            EXPECT_EQ(out.contained, nullptr);
+        }
+    }
+    EXPECT_EQ(message_ids(), "A1213E");
+    EXPECT_NE(messages().find("on the octet string which includes CONTAINING, check the value 'wrapped'."),
+              std::string::npos)
+        << messages();
+}
+
+// A BIT STRING value given as a bstring and an OCTET STRING value given as an hstring:
+// their lengths and hexadecimal texts, the last digit padded with zero bits.
+TEST_F(GeneratedValuesTest, BitAndOctetStringValues) {
+    auto piece = [](const char* text) {
+        int32_t n = static_cast<int32_t>(std::string(text).size());
+        string_piece* p = static_cast<string_piece*>(getmem(static_cast<uint32_t>(sizeof(string_piece) + n + 1)));
+        p->length = n;
+        std::copy(text, text + n, piece_bytes(p));
+        return p;
+    };
+    gen_type* bits = gen(GK_BIT_STRING_UNBOUNDED);
+    type_node* bits_type = typed(FORM_BIT_STRING, bits);
+    value_node* b = new_value(bits_type, nullptr);
+    b->payload[0].number32 = BIT_STRING_BSTRING;
+    b->payload[1].text = piece("101101");
+    gen_value bout{};
+    build_gen_value(b, bits_type, &bout, "b", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(bout.datum), 6);
+    ASSERT_NE(bout.data, nullptr);
+    EXPECT_EQ(*static_cast<int32_t*>(bout.data), 2);
+    EXPECT_STREQ(static_cast<char*>(bout.data) + sizeof(int32_t), "B4");
+    gen_type* octets = gen(GK_OCTET_STRING_UNBOUNDED);
+    type_node* octets_type = typed(FORM_OCTET_STRING, octets);
+    value_node* o = new_value(octets_type, nullptr);
+    o->payload[0].text = piece("0AFf");
+    gen_value oout{};
+    build_gen_value(o, octets_type, &oout, "o", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(oout.datum), 2);
+    EXPECT_STREQ(static_cast<char*>(oout.data) + sizeof(int32_t), "0AFF");
+    EXPECT_EQ(oout.text, nullptr);
+
+    // Queued values keep a printable text: at most 35 characters of the string.
+    value_node* long_octets = new_value(octets_type, nullptr);
+    long_octets->payload[0].text = piece("0123456789ABCDEF0123456789ABCDEF0123456789");
+    gen_value deferred{};
+    build_gen_value(long_octets, octets_type, &deferred, "SingleValue constraint", GEN_VALUE_DEFERRED);
+    EXPECT_STREQ(deferred.text, "'0123456789ABCDEF0123456789ABCDEF012...'H");
+    gen_value short_bits{};
+    build_gen_value(b, bits_type, &short_bits, "SingleValue constraint", GEN_VALUE_DEFERRED);
+    EXPECT_STREQ(short_bits.text, "'101101'B");
+
+    // Named bits: as many bits as the highest one needs, the named ones set.
+    auto named_bit = [&](const char* name, int64_t bit) {
+        value_node* entry = new_value(nullptr, intern_name(name));
+        entry->payload[0].number = num_from_int64(bit);
+        return entry;
+    };
+    value_node* named = new_value(bits_type, nullptr);
+    named->payload[0].number32 = BIT_STRING_NAMED_BITS;
+    named->payload[1].elements =
+        new_list_cell(named_bit("read", 0), 1, new_list_cell(named_bit("execute", 5), 1, nullptr));
+    gen_value nout{};
+    build_gen_value(named, bits_type, &nout, "SingleValue constraint", GEN_VALUE_DEFERRED);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(nout.datum), 6);
+    EXPECT_STREQ(static_cast<char*>(nout.data) + sizeof(int32_t), "84");
+    EXPECT_STREQ(nout.text, "{ read, execute }");
+}
+
+// OBJECT IDENTIFIER values: their arcs, a defined value at their start expanded in place;
+// under ENCODED with an OBJECTID directive, contents octets beyond its count give C0314W.
+TEST_F(GeneratedValuesTest, ObjectIdentifierValues) {
+    value_node* base = oid({{"iso", 1}, {nullptr, 2}, {nullptr, 840}});
+    gen_type* record = gen(GK_OID_ENCODED, {}, "Id");
+    record->info->directives[1] |= DIR2_OBJECTID_SIZE;
+    record->info->objectid_arcs = 5;
+    type_node* type = typed(FORM_OBJECT_IDENTIFIER, record);
+    // A defined value "base" followed by one more arc.
+    value_node* named = new_value(type, intern_name("base"));
+    named->payload[0].value = base;
+    value_node* longer = oid({{nullptr, 113549}}, named);
+    gen_value out{};
+    build_gen_value(longer, type, &out, "rsa", GEN_VALUE_ASSIGNMENT);
+    ASSERT_EQ(reinterpret_cast<intptr_t>(out.datum), 4);
+    const uint32_t* arcs = static_cast<const uint32_t*>(out.data);
+    EXPECT_EQ(std::vector<uint32_t>(arcs, arcs + 4), (std::vector<uint32_t>{1, 2, 840, 113549}));
+    // 42, 86 48, 86 F7 0D: six contents octets against the directive's five.
+    EXPECT_EQ(message_ids(), "C0314W");
+    EXPECT_NE(messages().find("for the element 'rsa'."), std::string::npos) << messages();
+    gen_value fits{};
+    build_gen_value(base, type, &fits, "short", GEN_VALUE_ASSIGNMENT);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(fits.datum), 3);
+    EXPECT_EQ(message_ids(), "C0314W");
 }
 
 // Queued values: a flagged one fills the next slot of the value array and its

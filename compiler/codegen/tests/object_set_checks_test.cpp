@@ -12,6 +12,7 @@
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/value_node.h"
+#include "compiler/lex/source_lines.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/object_set_checks.h"
 #include "compiler/codegen/tests/model_builders.h"
@@ -24,6 +25,10 @@ namespace {
 class ObjectSetChecksTest : public ParseTest {
 protected:
     void SetUp() override {
+        // Lines map to no input file or module: lists left by an earlier compilation in
+        // this program point into its released heap.
+        module_list_reset();
+        set_input_file_list(nullptr);
         ParseTest::SetUp();
         generated_values_reset();
         integer = new_type(FORM_INTEGER);

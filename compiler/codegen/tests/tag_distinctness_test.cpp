@@ -4,9 +4,12 @@
 // and the tag set of all PDUs with its messages under BER and -uniquepdu.
 #include <gtest/gtest.h>
 
-#include "compiler/ast/tests/records_fixture.h"
+#include "compiler/parse/tests/parse_fixture.h"
+#include "compiler/ast/directive_bits.h"
 #include "compiler/ast/type_node.h"
+#include "compiler/basic/compat_flags.h"
 #include "compiler/testing/message_capture.h"
+#include "compiler/lex/source_lines.h"
 #include "compiler/codegen/tag_distinctness.h"
 #include "compiler/codegen/tests/model_builders.h"
 
@@ -17,15 +20,19 @@ namespace {
 constexpr int32_t U = TAG_UNIVERSAL;
 constexpr int32_t C = TAG_CONTEXT;
 
-class TagDistinctnessTest : public RecordsTest {
+class TagDistinctnessTest : public ParseTest {
 protected:
     void SetUp() override {
-        RecordsTest::SetUp();
+        // Lines map to no input file or module: lists left by an earlier compilation in
+        // this program point into its released heap.
+        module_list_reset();
+        set_input_file_list(nullptr);
+        ParseTest::SetUp();
         tag_distinctness_reset();
     }
     void TearDown() override {
         tag_distinctness_reset();
-        RecordsTest::TearDown();
+        ParseTest::TearDown();
     }
     std::string ids() {
         std::string out;
@@ -206,6 +213,38 @@ TEST_F(TagDistinctnessTest, ExtensionMarksConflict) {
     EXPECT_EQ(tags_of(inner), (std::vector<uint16_t>{0, make_tag_code(C, 0)}));
 }
 
+// Under -allow Bad6.0Extensions an extensible CHOICE has no entry for unknown extensions;
+// inside another extensible CHOICE it still conflicts, named as an extension marker.
+TEST_F(TagDistinctnessTest, ExtensibleChoiceWithoutEntryConflicts) {
+    options.allow_bits |= 1u << allow::Bad6_0Extensions;
+    gen_type* inner = structure(GK_CHOICE, {{"p", integer_tagged(0), 0, 3}, marker(4)});
+    inner->flags |= GEN_TYPE_EXTENSIBLE;
+    gen_type* outer = structure(GK_CHOICE, {{"a", inner, 0, 2}, {"b", integer_tagged(1), 0, 5}, marker(6)});
+    outer->flags |= GEN_TYPE_EXTENSIBLE;
+    // Checked on its own first, before the outer CHOICE marks it.
+    check_type_tags(inner, "Inner");
+    check_type_tags(outer, "Outer");
+    std::string text = messages();
+    EXPECT_NE(text.find("A0554E: Extension marks conflict in type Outer: extension marker and element 'a' (line 2)."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(tags_of(inner), (std::vector<uint16_t>{make_tag_code(C, 0)}));
+}
+
+// An untagged CHOICE with DeferDecoding in a SET of more than one component.
+TEST_F(TagDistinctnessTest, DeferredChoiceInSet) {
+    gen_type* inner = structure(GK_CHOICE, {{"p", integer_tagged(1), 0, 3}});
+    inner->info->directives[1] |= DIR2_DEFER_DECODING;
+    gen_type* set = structure(GK_SET, {{"x", inner, 0, 2}, {"y", integer_tagged(2), 0, 5}});
+    check_type_tags(set, "S");
+    EXPECT_EQ(ids(), "C0809E");
+    EXPECT_EQ(tag_set_of(set), error_tag_set());
+    // Alone in the SET it is accepted.
+    gen_type* alone = structure(GK_SET, {{"x", inner, 0, 2}});
+    check_type_tags(alone, "T");
+    EXPECT_EQ(ids(), "C0809E");
+}
+
 TEST_F(TagDistinctnessTest, SetAdditionsInCanonicalOrder) {
     const uint32_t ADD = GEN_FIELD_EXTENSION;
     gen_type* bad = structure(GK_SET, {{"a", integer_tagged(0), 0, 3}, marker(4), {"b", integer_tagged(5), ADD, 5},
@@ -285,10 +324,61 @@ TEST_F(TagDistinctnessTest, DuplicatePduTags) {
     EXPECT_EQ(tag_set_count(set), 1u);
 }
 
+// An untagged ANY or open type among the PDUs is ambiguous: a warning, or with
+// -uniquepdu given an error; PDUs reached only through information objects are skipped.
+TEST_F(TagDistinctnessTest, UntaggedPdus) {
+    struct row {
+        int32_t kind;
+        bool explicit_unique;
+        uint32_t flags2;
+        const char* expected;
+    };
+    const row rows[] = {{GK_ANY, false, 0, "A0475W"},
+                        {GK_OPEN_TYPE, false, 0, "A0476W"},
+                        {GK_ANY, true, 0, "A0098E"},
+                        {GK_OPEN_TYPE, true, 0, "A0374E"},
+                        {GK_OPEN_TYPE, false, GEN_TYPE2_AUTO_OPEN_PDU, ""}};
+    for (const row& r : rows) {
+        fresh_messages();
+        options = {};
+        set_flag(flag::ber, true);
+        if (r.explicit_unique) options.groups[flag::uniquepdu / 32].explicit_bits |= 1u << (flag::uniquepdu % 32);
+        slot_list* pdus = slot_list_new(2);
+        gen_type* untagged = gen(r.kind, {}, "Loose");
+        untagged->flags2 = r.flags2;
+        pdus->slots[0] = untagged;
+        pdus->slots[1] = gen(GK_INTEGER, {{U, 2}}, "Number");
+        tag_set* set = build_pdu_tag_set(pdus, nullptr);
+        EXPECT_EQ(ids(), r.expected);
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(tag_set_count(set), 1u);
+        if (std::string(r.expected) == "A0476W") {
+            std::string text = messages();
+            EXPECT_NE(text.find("The open type 'Loose' is used in an ambiguous context as a PDU."), std::string::npos)
+                << text;
+        }
+    }
+}
+
 TEST_F(TagDistinctnessTest, NoPdusIsReported) {
     slot_list* pdus = slot_list_new(0);
     EXPECT_EQ(build_pdu_tag_set(pdus, nullptr), nullptr);
     EXPECT_EQ(ids(), "C0220I");
+}
+
+// Under -helperNames a type derived from a UseThis type hands its tag set to that type.
+TEST_F(TagDistinctnessTest, UseThisTypeReceivesTheTagSet) {
+    for (bool helper : {false, true}) {
+        options = {};
+        if (helper) set_flag(flag::helperNames, true);
+        gen_type* target = structure(GK_CHOICE, {{"a", integer_tagged(0), 0, 3}}, "Target");
+        target->info->directives[1] |= DIR2_USE_THIS;
+        gen_type* derived = structure(GK_CHOICE, {{"a", integer_tagged(0), 0, 3}}, "Derived");
+        derived->info->derived_from = target->info;
+        compute_tag_set(derived);
+        ASSERT_NE(tag_set_of(derived), nullptr);
+        EXPECT_EQ(tag_set_of(target), helper ? tag_set_of(derived) : nullptr);
+    }
 }
 
 TEST_F(TagDistinctnessTest, ElementTexts) {

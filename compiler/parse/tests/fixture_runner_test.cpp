@@ -23,7 +23,8 @@
 // (the test notes which phase); C1330S for the codegen phase itself fails. Their
 // generated model can be compared with an expected dump (compiler/testing/model_dump.h):
 //
-//   -- dump: type A kind=12 pdu=1   one line of the expected dump (all such lines in order)
+//   -- dump: type A kind=12 pdu=1   one line of the expected dump (all such lines in order;
+//                                   the text starts after one blank)
 //   -- dump-keys: kind pdu          the keys the dump prints (default: all)
 //
 // or a sibling file <fixture>.dump holding the whole expected dump.
@@ -119,10 +120,8 @@ fixture read_fixture(const fs::path& path) {
             std::vector<std::string> w = words_of(rest);
             if (!w.empty()) f.expected_status = w[0];
         }
-        if (marker_text(line, "dump", rest)) {
-            size_t first = rest.find_first_not_of(' ');
-            f.dump_lines.push_back(first == std::string::npos ? "" : rest.substr(first));
-        }
+        if (marker_text(line, "dump", rest)) // one blank after the colon, the rest verbatim
+            f.dump_lines.push_back(!rest.empty() && rest[0] == ' ' ? rest.substr(1) : rest);
         if (marker_text(line, "dump-keys", rest))
             for (const std::string& word : words_of(rest))
                 f.dump_keys.push_back(word);

@@ -1,0 +1,58 @@
+// What the parts of the representation builder share: the description of the type
+// being built, its size bound, the length-field rule and the builders of named-item
+// tables and field arrays that the kind choice calls.
+#pragma once
+
+#include <cstdint>
+
+struct type_node;
+struct type_info;
+struct gen_type;
+struct num_value;
+
+// The type being built: its node, the node with its real form, its attribute record and
+// record, its message name and the effective directive words.
+struct build_request {
+    type_node* node;
+    type_node* base; // resolve_type(node)
+    type_info* info;
+    gen_type* generated;
+    const char* name; // for messages; may be none
+    bool only_build;
+    uint32_t directives;          // type_info::directives[0]
+    uint32_t explicit_directives; // type_info::explicit_directives[0] & directives
+};
+
+// The upper bound of the size constraint of a record: `present` when there is one that
+// is not MAX, `is_max` when the upper end is MAX, `fixed` when it allows one length only.
+struct size_bound {
+    bool constrained; // some size constraint applies
+    bool present;
+    bool is_max;
+    bool fixed;
+    int64_t upper;
+};
+size_bound size_bound_of(const type_info* info);
+
+// The size of the length or count field of a kind with that bound (none: the rule
+// without a bound, ending in `default_size`); its C type name goes into the record.
+void set_length_field(gen_type* generated, const size_bound& bound, int32_t default_size);
+
+// Chooses the kind and fills the record by the form of the type (BOOLEAN ... TIME);
+// false for a form that the builder does not know.
+bool choose_representation(build_request& request);
+
+// The named-item table of INTEGER (kinds 0, 55), ENUMERATED (6, 58) or BIT STRING
+// named bits, sized as the kind asks, in gen_type::detail; the value of the largest
+// named bit in *highest_bit (-1 without items).
+void build_named_items(build_request& request, int64_t* highest_bit);
+
+// The structure information and field array of SET, SEQUENCE, CHOICE, CLASS, EMBEDDED
+// PDV and CHARACTER STRING records.
+void build_field_array(build_request& request);
+
+// Whether the type carries the USERFIELD directive.
+bool is_userfield_type(const type_node* type);
+
+// Set while the type of a component is built, so that messages name the element.
+extern bool building_component_type;
