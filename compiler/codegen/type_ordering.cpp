@@ -242,12 +242,18 @@ struct current_name_guard {
     current_name_guard& operator=(const current_name_guard&) = delete;
 };
 
+// The generated type of a type node: its own link, or that of its type record.
+gen_type* generated_of(const type_node* node) {
+    if (node == nullptr) return nullptr;
+    if (node->generated != nullptr) return node->generated;
+    return node->info != nullptr ? node->info->generated : nullptr;
+}
+
 // The generated type that an explicit UseThis directive of t names, or none.
 gen_type* use_this_target(const gen_type* t) {
     if (t->info == nullptr || t->info->use_this == nullptr || (t->info->directives[1] & DIR2_USE_THIS) == 0)
         return nullptr;
-    const type_node* node = static_cast<const type_node*>(t->info->use_this);
-    gen_type* target = node->info != nullptr ? node->info->generated : nullptr;
+    gen_type* target = generated_of(static_cast<const type_node*>(t->info->use_this));
     return target != t ? target : nullptr;
 }
 
@@ -324,8 +330,7 @@ void retry_pending() {
 // The generated type of a type assignment's type, or none.
 gen_type* assignment_type(const module_assignment* a) {
     if (a->binding == nullptr || a->binding->kind != BIND_TYPEREFERENCE) return nullptr;
-    const type_node* node = static_cast<const type_node*>(a->binding->definition);
-    return node != nullptr && node->info != nullptr ? node->info->generated : nullptr;
+    return generated_of(static_cast<const type_node*>(a->binding->definition));
 }
 
 void start(slot_vector* types) {
@@ -373,8 +378,7 @@ bool visit_constraint_types(const constraint_node* list, const std::function<boo
         switch (e->kind) {
         case CONSTRAINT_CONTAINED_SUBTYPE:
         case CONSTRAINT_TYPE: {
-            const type_node* type = e->operand[0].type;
-            gen_type* record = type != nullptr && type->info != nullptr ? type->info->generated : nullptr;
+            gen_type* record = generated_of(e->operand[0].type);
             if (record != nullptr) go_on = visitor(record, is_pointer_reference(record, 0));
             break;
         }
