@@ -300,7 +300,6 @@ bool visit(gen_type* t, bool deferred) {
     }
     set_state(t, STATE_ON_PATH);
     std::unordered_set<const gen_type*> tried;
-    tried.insert(t);
     bool ok = trial(t, tried);
     if (!ok) {
         if (is_unbounded_list(t->kind) && element_of(t) == t) {

@@ -309,3 +309,26 @@ TEST_F(TypeOrderingTest, UseThisTargetIsVisitedWithTheType) {
 }
 
 } // namespace
+
+namespace {
+
+// A ::= SEQUENCE { p SEQUENCE { back A } } with p held by pointer: the inner SEQUENCE
+// reaches A by value while A is being visited, so it waits in the pending list and is
+// placed once A is.
+TEST_F(TypeOrderingTest, TypeReachedThroughAPointerWaitsUntilItsDependencyIsPlaced) {
+    gen_type* a = structure(GK_SEQUENCE, {{"p", nullptr, GEN_FIELD_POINTER, 1}}, "A");
+    gen_type* back = gen(GK_SEQUENCE);
+    back->info->derived_from = a->info;
+    back->detail = a->detail;
+    gen_type* inner = structure(GK_SEQUENCE, {{"back", back, 0, 1}});
+    static_cast<structure_info*>(a->detail)->fields[0].type = inner;
+    assign(a);
+    slot_vector* v = order(true, 3);
+    EXPECT_EQ(ids(), "");
+    EXPECT_EQ(a->order, 0) << back->order << " " << inner->order;
+    ASSERT_EQ(v->count, 3);
+    EXPECT_LT(back->order, inner->order);
+    EXPECT_EQ(inner->info->held_by_pointer, 1);
+}
+
+} // namespace
