@@ -161,6 +161,7 @@ enum : uint32_t {
     outline_requested = 1u << 1, // -zoutlinePrefix was given
     relaxed_prescan = 1u << 2,   // the relaxed-mode pre-scan of the command line is running
     no_default_oer = 1u << 3,    // -znoDefaultOER was given
+    cplusplus_names = 1u << 4,   // C++ output (-c++ of other programs): C++ keywords are reserved too
 };
 } // namespace internal_flag
 
@@ -206,6 +207,7 @@ struct option_state {
     int32_t string_nesting_limit;                 // default)
     int32_t qualified_names_depth;                // -useQualifiedNames of other programs (-1 by default)
     reserved_word_cell* reserved_words;           // listed by the options summary, newest first
+    const char* name_prefix;                      // -prefix of other programs: put before generated names
 };
 
 extern option_state options;

@@ -21,7 +21,7 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
-#include "compiler/naming/naming.h"
+#include "compiler/naming/naming_kinds.h"
 
 namespace {
 

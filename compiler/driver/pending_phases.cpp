@@ -60,14 +60,8 @@ bool codegen_wants_sample_code(const codegen_model*) {
     return false; // no model is numbered yet
 }
 
-// PENDING: naming (naming/naming.h).
-void fix_name_phase(codegen_model*) {
-    phase_not_available("fix name");
-}
+// PENDING: naming (naming/naming.h): the settling of the generated types after naming.
 void settle_generated_types(codegen_model*) {
-    phase_not_available("fix name");
-}
-bool kind_is_compound(const gen_type*) {
     phase_not_available("fix name");
 }
 

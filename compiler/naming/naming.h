@@ -10,7 +10,14 @@ void fix_name_phase(codegen_model* model);
 // Settles the base links and representation marks of the generated types after naming.
 void settle_generated_types(codegen_model* model);
 
-// True for the kinds whose C representation is a structure, list, array or pointer (3, 4,
-// 11-21, 23, 25-28, 31-49, 53, 54, 56, 57, 62, 63, 74-77); false for the scalar and
-// in-line kinds; any other kind is the fatal C0113S.
-bool kind_is_compound(const gen_type* type);
+// The name of a type without a user name: the base word of its kind and the kind's
+// counter (which then grows by 1), or the name written for the element of a SET OF or
+// SEQUENCE OF; a heap text. `extracted` for a type that carries ExtractType.
+const char* generated_type_name(gen_type* type, bool extracted);
+// "vyr", the kind's base word and the kind's counter (which then grows by 1).
+const char* shared_type_name(gen_type* type);
+// The text itself when no prefix issued before equals it ignoring case, else the text
+// followed by "_2", "_3" ... until it is unique; the result is remembered.
+const char* unique_module_prefix(const char* text);
+// Whether -zfullnames names are in force.
+bool zfullnames_in_force();

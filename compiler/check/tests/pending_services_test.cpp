@@ -33,7 +33,6 @@ struct pending_row {
 TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
     const pending_row rows[] = {
         {"parse_xer_prefixed_type", [] { parse_xer_prefixed_type(nullptr); }},
-        {"concat4", [] { concat4("a", "b", "c", "d"); }},
         {"xml_type_name",
          [] {
              bool allocated = false;

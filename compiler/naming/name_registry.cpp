@@ -1,0 +1,356 @@
+// The name registry's state, its nodes, the scope stack, registration of names and
+// derived names, and the conflict relation between two registered names.
+#include "compiler/naming/name_registry.h"
+
+#include <cstring>
+
+#include "compiler/basic/compat_flags.h"
+#include "compiler/basic/heap.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/basic/string_arena.h"
+#include "compiler/naming/name_registry_state.h"
+
+registry_state registry;
+
+uint32_t name_hash(const char* text) {
+    uint32_t h = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        uint32_t b = uint32_t(int32_t(static_cast<signed char>(*p)));
+        h = (b ^ (h >> 22) ^ (h << 3)) & 0x1FFFFFFu;
+    }
+    return h;
+}
+
+bool node_active(const name_node* node) {
+    return (node->flags & NAME_ACTIVE) != 0;
+}
+
+// Releases every node of one table; returns nothing. The table itself stays allocated.
+static void free_table(name_node** table) {
+    if (table == nullptr) return;
+    for (int32_t b = 0; b < NAME_BUCKETS; ++b) {
+        name_node* node = table[b];
+        while (node != nullptr) {
+            name_node* next = node->bucket_next;
+            freemem(node->text);
+            freemem(node);
+            node = next;
+        }
+        table[b] = nullptr;
+    }
+}
+
+// Releases the scope records of the phase and empties the stack.
+static void free_scopes() {
+    for (naming_scope* scope : registry.all_scopes) {
+        freemem(scope->name);
+        freemem(scope);
+    }
+    registry.all_scopes.clear();
+    registry.scope_top = nullptr;
+    registry.scope_stack.clear();
+}
+
+void naming_reset() {
+    if (registry.main == nullptr)
+        registry.main = static_cast<name_node**>(getmem(uint32_t(sizeof(name_node*) * NAME_BUCKETS)));
+    if (registry.secondary == nullptr)
+        registry.secondary = static_cast<name_node**>(getmem(uint32_t(sizeof(name_node*) * NAME_BUCKETS)));
+    free_table(registry.main);
+    free_table(registry.secondary);
+    free_scopes();
+    registry.current = registry.main;
+    freemem(registry.prefix);
+    const char* prefix = options.name_prefix;
+    registry.prefix = c_identifier_dup(prefix != nullptr ? prefix : "");
+    registry.prefix_length = int32_t(std::strlen(registry.prefix));
+    // The target description gives no maximum identifier length; 31 stands for it then.
+    registry.max_identifier_length = 31;
+    registry.rename_counter = 1;
+    registry.scope_serial = 0;
+    registry.builtin = false;
+    registry.member_pass = false;
+    registry.passes_needed = false;
+    registry.objhandle_mentions.clear();
+}
+
+void free_registry() {
+    free_table(registry.main);
+    free_table(registry.secondary);
+    free_scopes();
+    freemem(registry.main);
+    freemem(registry.secondary);
+    freemem(registry.prefix);
+    registry.main = registry.secondary = registry.current = nullptr;
+    registry.prefix = nullptr;
+    registry.prefix_length = 0;
+    registry.objhandle_mentions.clear();
+}
+
+bool registry_exists() {
+    return registry.current != nullptr;
+}
+
+void registry_use_secondary(bool secondary) {
+    if (registry.main == nullptr) return;
+    registry.current = secondary ? registry.secondary : registry.main;
+}
+
+name_node* registry_bucket(int32_t bucket) {
+    if (registry.current == nullptr || bucket < 0 || bucket >= NAME_BUCKETS) return nullptr;
+    return registry.current[bucket];
+}
+
+const char* registry_prefix() {
+    return registry.prefix != nullptr ? registry.prefix : "";
+}
+
+int32_t registry_max_identifier_length() {
+    return registry.max_identifier_length > 0 ? registry.max_identifier_length : 31;
+}
+
+bool registry_set_builtin(bool on) {
+    bool old = registry.builtin;
+    registry.builtin = on;
+    return old;
+}
+
+bool registry_set_member_pass(bool on) {
+    bool old = registry.member_pass;
+    registry.member_pass = on;
+    return old;
+}
+
+bool registry_take_passes_needed() {
+    bool needed = registry.passes_needed;
+    registry.passes_needed = false;
+    return needed;
+}
+
+// --- Scopes -------------------------------------------------------------------------------------
+
+naming_scope* naming_scope_push(const char* text) {
+    naming_scope* scope = new_record<naming_scope>();
+    scope->outer = registry.scope_top;
+    scope->name = c_identifier_dup(text != nullptr ? text : "");
+    scope->serial = ++registry.scope_serial;
+    registry.all_scopes.push_back(scope);
+    registry.scope_stack.push_back(registry.scope_top);
+    registry.scope_top = scope;
+    return scope;
+}
+
+void naming_scope_reenter(naming_scope* scope) {
+    registry.scope_stack.push_back(registry.scope_top);
+    registry.scope_top = scope;
+}
+
+naming_scope* naming_list_advance() {
+    if (registry.scope_top == nullptr) return nullptr;
+    naming_scope* popped = registry.scope_top;
+    naming_scope* restored = nullptr;
+    if (!registry.scope_stack.empty()) {
+        restored = registry.scope_stack.back();
+        registry.scope_stack.pop_back();
+    }
+    registry.scope_top = restored;
+    if (restored != nullptr && (popped->flags & SCOPE_SHARED_STRUCTURE) != 0)
+        restored->flags |= SCOPE_SHARED_STRUCTURE;
+    return restored;
+}
+
+naming_scope* naming_scope_top() {
+    return registry.scope_top;
+}
+
+// --- Registration -------------------------------------------------------------------------------
+
+name_node* name_node_new(const char* text, const char** slot, int32_t kind, naming_scope* scope, bool prefixed) {
+    name_node* node = new_record<name_node>();
+    node->text = dupstr(text != nullptr ? text : "");
+    node->slot = slot;
+    if (slot != nullptr) *slot = node->text;
+    node->scope_serial = scope != nullptr ? scope->serial : 0;
+    node->qualifier = scope;
+    node->scope = scope;
+    node->family_next = node;
+    node->index = -1;
+    node->kind = kind;
+    node->flags = NAME_PENDING | NAME_ACTIVE;
+    if (prefixed) {
+        node->flags |= NAME_PREFIXED;
+        node->prefix = registry_prefix();
+    }
+    node->bucket = -1;
+    return node;
+}
+
+void registry_insert(name_node* node) {
+    name_node** table = node->secondary != 0 ? registry.secondary : registry.main;
+    if (table == nullptr) return;
+    int32_t bucket = int32_t(name_hash(node->text) % NAME_BUCKETS);
+    node->bucket = bucket;
+    node->bucket_next = table[bucket];
+    table[bucket] = node;
+}
+
+name_node* register_name(const char* text, const char** slot, int32_t kind, naming_scope* scope, bool is_named_item,
+                         bool allow_prefix, int32_t secondary_mark) {
+    char* mark = compiler_string_arena.next;
+    const char* identifier = c_identifier_in_arena(text != nullptr ? text : "");
+    if (!is_named_item) slot = nullptr;
+    bool prefixed = registry.prefix_length > 0 && allow_prefix &&
+                    (is_named_item || compat_flag_on(compat::oldnamesmanglingwithprefix));
+    if (prefixed) identifier = arena_concat2(registry.prefix, identifier);
+    name_node* node = name_node_new(identifier, slot, kind, scope, prefixed);
+    node->secondary = secondary_mark;
+    if (registry.builtin) node->flags |= NAME_BUILTIN;
+    if (scope != nullptr) scope->last_node = node;
+    registry_insert(node);
+    arena_release_to(&compiler_string_arena, mark);
+    return node;
+}
+
+name_node* register_name_slot(const char* text, const char** slot, int32_t kind, naming_scope* scope,
+                              bool is_named_item, bool allow_prefix) {
+    return register_name(text, slot, kind, scope, is_named_item, allow_prefix, 0);
+}
+
+// The member of the base's family that precedes the base in the ring: the last member.
+static name_node* family_last(name_node* base) {
+    name_node* last = base;
+    while (last->family_next != base)
+        last = last->family_next;
+    return last;
+}
+
+name_node* add_derived_name(const char* suffix, int32_t kind, naming_scope* scope, name_node* base) {
+    int32_t suffix_length = int32_t(std::strlen(suffix));
+    name_node* last = family_last(base);
+    name_node* raised = base;
+    char* mark = compiler_string_arena.next;
+    const char* text;
+    if (compat_flag_on(compat::extranameshortening)) {
+        text = arena_concat2(last->text, suffix);
+        for (name_node* m = base;; m = m->family_next) {
+            m->longest_suffix += suffix_length;
+            if (m == last) break;
+        }
+        raised = last;
+    } else {
+        text = arena_concat2(base->text, suffix);
+    }
+    name_node* node = name_node_new(text, nullptr, kind, scope, (base->flags & NAME_PREFIXED) != 0);
+    arena_release_to(&compiler_string_arena, mark);
+    node->prefix = base->prefix;
+    node->secondary = base->secondary;
+    if (kind == NAME_CONSTANT) node->flags |= base->flags & NAME_BY_DIRECTIVE;
+    if (registry.builtin) node->flags |= NAME_BUILTIN;
+    // Append to the family: after the last member, before the base.
+    last->family_next = node;
+    node->family_next = base;
+    registry_insert(node);
+    if (raised->longest_suffix < suffix_length) raised->longest_suffix = suffix_length;
+    return node;
+}
+
+void reserve_directive_name(const char** slot, bool is_constant) {
+    if (!registry_exists() || slot == nullptr || *slot == nullptr) return;
+    name_node* node = name_node_new(*slot, slot, is_constant ? NAME_CONSTANT : NAME_RESERVED, nullptr, false);
+    registry_insert(node);
+}
+
+name_node* find_registered_name(const char** slot) {
+    if (registry.current == nullptr || slot == nullptr || *slot == nullptr) return nullptr;
+    int32_t bucket = int32_t(name_hash(*slot) % NAME_BUCKETS);
+    for (name_node* node = registry.current[bucket]; node != nullptr; node = node->bucket_next)
+        if (node->slot == slot && node_active(node)) return node;
+    return nullptr;
+}
+
+// --- The conflict relation ----------------------------------------------------------------------
+
+// The slot of the node, or of the nearest family member that has one; none when no
+// member has a slot.
+static const char** family_slot(const name_node* node) {
+    const name_node* m = node;
+    do {
+        if (m->slot != nullptr) return m->slot;
+        m = m->family_next;
+    } while (m != node && m != nullptr);
+    return nullptr;
+}
+
+// Whether the kind is one of the kinds.
+static bool kind_in(int32_t kind, std::initializer_list<int32_t> kinds) {
+    for (int32_t k : kinds)
+        if (kind == k) return true;
+    return false;
+}
+
+bool names_conflict(const name_node* a, const name_node* b) {
+    if (std::strcmp(a->text, b->text) != 0) return false;
+    if (a->kind == NAME_CONSTANT && b->kind == NAME_CONSTANT && (a->flags & NAME_BUILTIN) != 0 &&
+        (b->flags & NAME_BUILTIN) != 0)
+        return false;
+    if (a->kind != NAME_FIELD && b->kind != NAME_FIELD) {
+        bool special = kind_in(a->kind, {NAME_TYPE, NAME_CONSTANT, NAME_RESERVED}) ||
+                       kind_in(b->kind, {NAME_TYPE, NAME_CONSTANT, NAME_RESERVED});
+        bool both_global_or_value =
+            kind_in(a->kind, {NAME_GLOBAL, NAME_VALUE}) && kind_in(b->kind, {NAME_GLOBAL, NAME_VALUE});
+        if (!special && !both_global_or_value) {
+            if (!(a->kind == NAME_MEMBER && b->kind == NAME_MEMBER && a->scope_serial == b->scope_serial))
+                return false;
+        }
+        if (compat_flag_on(compat::nosharedtypes)) return true;
+        const char** sa = family_slot(a);
+        const char** sb = family_slot(b);
+        if (sa == nullptr || sb == nullptr) return true;
+        return sa != sb;
+    }
+    const name_node* other = a->kind == NAME_FIELD ? b : a;
+    if (other->kind == NAME_CONSTANT || other->kind == NAME_RESERVED) return true;
+    return a->kind == NAME_FIELD && b->kind == NAME_FIELD && a->owner == b->owner && a->index != b->index;
+}
+
+// Whether the older node x takes part in the comparison with n.
+static bool compared(const name_node* n, const name_node* x) {
+    if ((x->flags & NAME_SUPERSEDED) != 0) return false;
+    if (node_active(x)) return true;
+    if (compat_flag_on(compat::badnameconflicts)) return true;
+    if (n->kind == NAME_CONSTANT && x->kind == NAME_CONSTANT && !compat_flag_on(compat::nodecouplednames)) return true;
+    return !compat_flag_on(compat::badConflictingEnumeratedNames) && kind_in(n->kind, {NAME_GLOBAL, NAME_CONSTANT}) &&
+           kind_in(x->kind, {NAME_GLOBAL, NAME_CONSTANT});
+}
+
+bool check_name_conflicts(name_node* node, name_resolver resolver) {
+    if (!node_active(node)) return true;
+    for (name_node* x = node->bucket_next; x != nullptr; x = x->bucket_next) {
+        if (!compared(node, x) || !names_conflict(node, x)) continue;
+        resolver(node);
+        return false;
+    }
+    if (registry.current == registry.secondary && registry.main != nullptr && node->bucket >= 0) {
+        for (name_node* x = registry.main[node->bucket]; x != nullptr; x = x->bucket_next) {
+            if (x == node || !compared(node, x) || !names_conflict(node, x)) continue;
+            resolver(node);
+            return false;
+        }
+    }
+    return true;
+}
+
+void registry_file_reset() {
+    // The tables lived in the heap of an earlier compilation, which is gone: forget them.
+    registry = registry_state();
+}
+
+std::vector<name_node*> name_family(name_node* node) {
+    std::vector<name_node*> members;
+    name_node* m = node;
+    do {
+        members.push_back(m);
+        m = m->family_next;
+    } while (m != node && m != nullptr);
+    return members;
+}

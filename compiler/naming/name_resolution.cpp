@@ -1,0 +1,431 @@
+// Resolution of clashing names in the registry: qualification with the names of
+// enclosing scopes, numbering ("_1", "_2" ... oldest first), shortening to the maximum
+// identifier length, and the underscore rule of built-in field names.
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "compiler/basic/compat_flags.h"
+#include "compiler/basic/heap.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/naming/name_registry.h"
+#include "compiler/naming/name_registry_state.h"
+
+namespace {
+
+
+// Makes a node that replaces `old` with a new text: same slot, kind, owner, scopes and
+// marks; the old node loses its active flag; the new one is inserted and its text written
+// through the slot. Returns the new node (its family link still points to itself).
+name_node* replace_node(name_node* old, const std::string& text, naming_scope* qualifier) {
+    name_node* node = new_record<name_node>();
+    *node = *old;
+    node->text = dupstr(text.c_str());
+    node->family_next = node;
+    node->bucket_next = nullptr;
+    node->qualifier = qualifier;
+    node->flags = (old->flags & ~(NAME_VISITED | NAME_MARKED)) | NAME_ACTIVE | NAME_PENDING;
+    node->made_from = old;
+    node->replaced_by = nullptr;
+    old->flags &= ~NAME_ACTIVE;
+    old->replaced_by = node;
+    registry_insert(node);
+    if (node->slot != nullptr) *node->slot = node->text;
+    return node;
+}
+
+// Links the new nodes into one family ring, in the order given.
+void link_family(const std::vector<name_node*>& nodes) {
+    for (size_t i = 0; i < nodes.size(); ++i)
+        nodes[i]->family_next = nodes[(i + 1) % nodes.size()];
+}
+
+// Whether the node is of the kind.
+bool kind_is(const name_node* n, int32_t kind) {
+    return n->kind == kind;
+}
+
+// Whether the node's conflict check is pending.
+bool pending(const name_node* n) {
+    return (n->flags & NAME_PENDING) != 0;
+}
+
+// The qualifier scope names of a node, outermost first, each followed by '_'.
+std::string qualifier_key(const name_node* n) {
+    std::string key;
+    for (const naming_scope* s = n->qualifier; s != nullptr; s = s->outer)
+        key = std::string(s->name) + "_" + key;
+    return key;
+}
+
+// The family member with the shortest text (the first found on a tie, starting at n).
+name_node* shortest_member(name_node* n) {
+    name_node* base = n;
+    for (name_node* m : name_family(n))
+        if (std::strlen(m->text) < std::strlen(base->text)) base = m;
+    return base;
+}
+
+// Whether the node is a pure reservation (a reserved word without a slot anywhere in its
+// family): such a text is never renamed, the names that clash with it are.
+bool pure_reservation(name_node* n) {
+    if (n->kind != NAME_RESERVED) return false;
+    for (name_node* m : name_family(n))
+        if (m->slot != nullptr) return false;
+    return true;
+}
+
+// Takes away the active flag of the node and of every member of its family.
+void deactivate_family(name_node* n) {
+    for (name_node* m : name_family(n))
+        m->flags &= ~NAME_ACTIVE;
+}
+
+} // namespace
+
+// --- Numbering ----------------------------------------------------------------------------------
+
+void rename_with_number(name_node* n) {
+    if (!node_active(n) || pure_reservation(n)) return;
+    name_node* base = shortest_member(n);
+    size_t old_length = std::strlen(base->text);
+    bool numbered_before = base->number_suffix > 0;
+    if (!registry.member_pass && (!numbered_before || pending(base) || base->qualifier == nullptr)) {
+        // Older clashing names are numbered first, so a set of clashing names is numbered
+        // oldest first.
+        for (name_node* m : name_family(base)) {
+            for (name_node* x = m->bucket_next; x != nullptr; x = x->bucket_next) {
+                if (!node_active(x) || (x->flags & NAME_SUPERSEDED) != 0 || pure_reservation(x)) continue;
+                if (!(x->number_suffix == 0 || pending(x) || x->qualifier == nullptr)) continue;
+                if (names_conflict(m, x)) rename_with_number(x);
+            }
+        }
+        if (!node_active(n)) return; // renamed meanwhile through a family member
+        base = shortest_member(n);
+        old_length = std::strlen(base->text);
+    }
+    char digits[16];
+    auto converted = std::to_chars(digits, digits + sizeof digits, registry.rename_counter);
+    std::string number(digits, converted.ptr);
+    int32_t d = int32_t(1 + number.size());
+    size_t kept_length = old_length - size_t(base->number_suffix);
+    if (kept_length > old_length) kept_length = 0;
+    std::string kept(base->text, kept_length);
+    if (flag_on(flag::shortenNames)) {
+        int32_t max = registry_max_identifier_length();
+        int32_t longest = base->longest_suffix;
+        if (int32_t(kept.size()) + d + longest > max) {
+            int32_t room = max - longest - d;
+            if (room < 0) room = 0;
+            if (int32_t(kept.size()) > room) kept.resize(size_t(room));
+        }
+    }
+    std::string appended = (!kept.empty() && kept.back() == '_') ? number : "_" + number;
+    std::string new_base = kept + appended;
+    ++registry.rename_counter;
+    int32_t suffix_length = int32_t(appended.size());
+
+    std::vector<name_node*> renamed;
+    for (name_node* m : name_family(base)) {
+        if (!node_active(m)) continue;
+        size_t own = std::strlen(m->text);
+        std::string suffix = own > old_length ? std::string(m->text + old_length) : std::string();
+        name_node* node = replace_node(m, new_base + suffix, m->qualifier);
+        if (m == base) node->number_suffix = suffix_length;
+        renamed.push_back(node);
+    }
+    if (renamed.empty()) return;
+    link_family(renamed);
+    for (name_node* node : renamed)
+        check_name_conflicts(node, rename_with_number);
+}
+
+void number_all_conflicts() {
+    if (registry.current == nullptr) return;
+    for (int32_t b = 0; b < NAME_BUCKETS; ++b) {
+        for (name_node* node = registry.current[b]; node != nullptr; node = node->bucket_next) {
+            registry.rename_counter = 1;
+            check_name_conflicts(node, rename_with_number);
+        }
+    }
+}
+
+// --- Qualification ------------------------------------------------------------------------------
+
+const char* objhandle_tag_of(const char* qualifier_name) {
+    static const char* const tags[] = {"_ExternalObjHandle", "_External1994ObjHandle", "_EmbeddedPDVObjHandle",
+                                       "_UnrestrictedCharObjHandle", "_External", "_External1994",
+                                       "_EmbeddedPDV", "_UnrestrictedChar"};
+    if (qualifier_name == nullptr) return nullptr;
+    for (const char* tag : tags) {
+        if (std::strncmp(qualifier_name, tag, std::strlen(tag)) != 0) continue;
+        if (std::strcmp(tag, "_UnrestrictedCharObjHandle") == 0) return "_EmbeddedPDVObjHandle";
+        if (std::strcmp(tag, "_UnrestrictedChar") == 0) return "_EmbeddedPDV";
+        return tag;
+    }
+    return nullptr;
+}
+
+void for_each_objhandle_mention(const char* tag, void (*visit)(name_node* node, void* data), void* data) {
+    for (const registry_state::objhandle_mention& mention : registry.objhandle_mentions)
+        if (std::strcmp(mention.tag, tag) == 0) visit(mention.node, data);
+}
+
+namespace {
+
+// Whether n must give way to the older node x of equal text (step 1 of qualification).
+bool must_give_way(const name_node* n, const name_node* x) {
+    bool ignore_nick = compat_flag_on(compat::ignoreNicknamesInConflictResolution);
+    if (kind_is(n, NAME_VALUE) &&
+        (kind_is(x, NAME_VALUE) || kind_is(x, NAME_RESERVED) || (x->flags & NAME_VALUES_YIELD) != 0))
+        return true;
+    if (kind_is(n, NAME_CONSTANT)) return true;
+    if (kind_is(n, NAME_FIELD)) {
+        if (kind_is(x, NAME_RESERVED)) return true;
+        if (kind_is(x, NAME_CONSTANT) && (x->flags & NAME_BY_DIRECTIVE) != 0) return true;
+        if (kind_is(x, NAME_FIELD) && x->owner == n->owner && (x->index != n->index || ignore_nick)) return true;
+    }
+    return false;
+}
+
+// Of two active nodes with the same slot, the one that stays; the other loses its
+// active flag with its family.
+void reduce_same_slot(name_node* n, name_node* x) {
+    name_node* loser;
+    if (n->qualifier != nullptr && x->qualifier != nullptr)
+        loser = qualifier_key(n) <= qualifier_key(x) ? x : n;
+    else if (n->qualifier != nullptr)
+        loser = x;
+    else if (x->qualifier != nullptr)
+        loser = n;
+    else
+        loser = n; // x is the older one
+    deactivate_family(loser);
+}
+
+} // namespace
+
+void qualify_name(name_node* n) {
+    if (!node_active(n)) return;
+    bool decoupled = compat_flag_on(compat::nodecouplednames);
+    bool give_way = false;
+    if (!decoupled) {
+        for (name_node* f : name_family(n)) {
+            for (name_node* x = f->bucket_next; x != nullptr; x = x->bucket_next) {
+                if (!node_active(x) || !node_active(f) || std::strcmp(x->text, f->text) != 0) continue;
+                if (f == n) {
+                    if (must_give_way(n, x)) give_way = true;
+                    if ((kind_is(n, NAME_VALUE) && kind_is(x, NAME_VALUE)) ||
+                        (kind_is(n, NAME_FIELD) && kind_is(x, NAME_CONSTANT)) ||
+                        (kind_is(x, NAME_FIELD) && (n->flags & NAME_BY_DIRECTIVE) != 0))
+                        x->flags |= NAME_MARKED;
+                }
+                if (!compat_flag_on(compat::nosharedtypes) && f->slot != nullptr && x->slot == f->slot) {
+                    reduce_same_slot(f, x);
+                    if (!node_active(n)) return;
+                    continue;
+                }
+                if ((names_conflict(f, x) || (x->flags & NAME_MARKED) != 0) && pending(x) &&
+                    ((x->flags & NAME_BUILTIN) == 0 || kind_is(n, NAME_RESERVED)))
+                    qualify_name(x);
+            }
+        }
+    }
+    if (!node_active(n)) return;
+
+    bool value_or_field = kind_is(n, NAME_VALUE) || kind_is(n, NAME_FIELD);
+    bool stays = false;
+    if (!give_way) {
+        if (compat_flag_on(compat::ignoreNicknamesInConflictResolution))
+            stays = !decoupled && value_or_field && (n->flags & NAME_MARKED) == 0;
+        else
+            stays = ((n->flags & NAME_BY_DIRECTIVE) != 0 || !decoupled) && (n->flags & NAME_MARKED) == 0 &&
+                    value_or_field;
+    }
+    if (stays) {
+        n->flags &= ~NAME_PENDING;
+        return;
+    }
+    n->flags &= ~NAME_MARKED;
+
+    // Leading qualifier scopes with an empty name are skipped for the whole family.
+    std::vector<name_node*> members = name_family(n);
+    for (name_node* m : members)
+        while (m->qualifier != nullptr && m->qualifier->name[0] == '\0')
+            m->qualifier = m->qualifier->outer;
+    if (n->qualifier == nullptr) {
+        n->flags &= ~NAME_PENDING;
+        return;
+    }
+
+    std::vector<name_node*> renamed;
+    for (name_node* m : members) {
+        if (!node_active(m)) continue;
+        naming_scope* q = m->qualifier != nullptr ? m->qualifier : n->qualifier;
+        std::string qualifier = q->name;
+        naming_scope* next = q->outer;
+        if (flag_on(flag::helperNames)) {
+            for (naming_scope* s = q; (s->flags & SCOPE_PASS_THROUGH) != 0 && s->outer != nullptr; s = s->outer) {
+                if (s->outer->name[0] != '\0') qualifier = std::string(s->outer->name) + "_" + qualifier;
+                next = s->outer->outer;
+            }
+        }
+        std::string text;
+        if ((m->flags & NAME_PREFIXED) != 0 && m->prefix != nullptr &&
+            std::strncmp(m->text, m->prefix, std::strlen(m->prefix)) == 0) {
+            size_t p = std::strlen(m->prefix);
+            text = std::string(m->prefix) + qualifier + "_" + (m->text + p);
+        } else {
+            text = qualifier + "_" + m->text;
+        }
+        name_node* node = replace_node(m, text, next);
+        if (const char* tag = objhandle_tag_of(q->name)) registry.objhandle_mentions.push_back({node, tag});
+        if ((m->flags & NAME_SHARED_MEMBER) != 0) registry.passes_needed = true;
+        renamed.push_back(node);
+    }
+    if (renamed.empty()) return;
+    link_family(renamed);
+    for (name_node* node : renamed)
+        if (pending(node)) check_name_conflicts(node, qualify_name);
+}
+
+void qualify_all_names() {
+    if (registry.current == nullptr) return;
+    bool ignore_nick = compat_flag_on(compat::ignoreNicknamesInConflictResolution);
+    for (int32_t b = 0; b < NAME_BUCKETS; ++b) {
+        for (name_node* node = registry.current[b]; node != nullptr; node = node->bucket_next) {
+            if (!pending(node) || (node->flags & NAME_VISITED) != 0) continue;
+            if (!ignore_nick) {
+                // Directive-given names of equal text: the first of each owner's run of
+                // fields stays, of the other kinds only the first; their texts are kept.
+                std::vector<name_node*> kept_fields;
+                bool other_kept = false;
+                for (name_node* x = node; x != nullptr; x = x->bucket_next) {
+                    if (!node_active(x) || (x->flags & NAME_BY_DIRECTIVE) == 0) continue;
+                    if (std::strcmp(x->text, node->text) != 0) continue;
+                    if (kind_is(x, NAME_FIELD)) {
+                        bool seen = false;
+                        for (name_node* k : kept_fields)
+                            seen = seen || k->owner == x->owner;
+                        if (seen)
+                            x->flags &= ~NAME_ACTIVE;
+                        else
+                            kept_fields.push_back(x);
+                    } else if (other_kept) {
+                        x->flags &= ~NAME_ACTIVE;
+                    } else {
+                        other_kept = true;
+                    }
+                }
+            }
+            check_name_conflicts(node, qualify_name);
+            node->flags |= NAME_VISITED;
+        }
+    }
+}
+
+// --- Built-in field names -----------------------------------------------------------------------
+
+void rename_with_underscore(name_node* node) {
+    std::string text = std::string("_") + node->text;
+    char* copy = dupstr(text.c_str());
+    node->text = copy;
+    if (node->slot != nullptr) *node->slot = copy;
+}
+
+// --- Shortening ---------------------------------------------------------------------------------
+
+namespace {
+
+// Whether the character is a lowercase vowel.
+bool lower_vowel(char c) {
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+}
+
+// The words of the text after `start` (runs separated by '_'), as [begin, end) pairs.
+std::vector<std::pair<size_t, size_t>> words_of(const std::string& text, size_t start) {
+    std::vector<std::pair<size_t, size_t>> words;
+    size_t i = start;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == '_')
+            ++i;
+        size_t begin = i;
+        while (i < text.size() && text[i] != '_')
+            ++i;
+        if (i > begin) words.emplace_back(begin, i);
+    }
+    return words;
+}
+
+// Takes letters out of the words of `text` after `start`, one word at a time (first word
+// first), until the text is at most `limit` long; `drop` says whether a letter at a
+// position of its word may go. Returns whether the text fits.
+template <typename Drop>
+bool squeeze_words(std::string& text, size_t start, size_t limit, Drop drop) {
+    size_t word = 0;
+    while (text.size() > limit) {
+        auto words = words_of(text, start);
+        if (word >= words.size()) return false;
+        auto [begin, end] = words[word];
+        std::string kept;
+        for (size_t i = begin; i < end; ++i)
+            if (!drop(text, begin, end, i)) kept += text[i];
+        text = text.substr(0, begin) + kept + text.substr(end);
+        ++word;
+    }
+    return true;
+}
+
+} // namespace
+
+// Shortens the node's family so that every member fits the maximum identifier length.
+static void shorten_family(name_node* n) {
+    int32_t max = registry_max_identifier_length();
+    name_node* base = shortest_member(n);
+    size_t base_length = std::strlen(base->text);
+    int32_t extra = 0;
+    std::vector<name_node*> members = name_family(base);
+    for (name_node* m : members) {
+        int32_t diff = int32_t(std::strlen(m->text)) - int32_t(base_length);
+        if (diff > extra) extra = diff;
+    }
+    if (base->longest_suffix > extra) extra = base->longest_suffix;
+    if (int32_t(base_length) + extra <= max) return;
+    size_t limit = max - extra > 0 ? size_t(max - extra) : 0;
+    std::string text = base->text;
+    size_t start = (base->flags & NAME_PREFIXED) != 0 && base->prefix != nullptr ? std::strlen(base->prefix) : 0;
+    if (start > text.size()) start = 0;
+    bool fits = squeeze_words(text, start, limit, [](const std::string& t, size_t begin, size_t, size_t i) {
+        return i != begin && lower_vowel(t[i]);
+    });
+    if (!fits)
+        fits = squeeze_words(text, start, limit, [](const std::string& t, size_t begin, size_t end, size_t i) {
+            return i != begin && i + 1 != end && t[i] >= 'a' && t[i] <= 'z';
+        });
+    bool cut = false;
+    if (!fits && text.size() > limit) {
+        text.resize(limit);
+        cut = true;
+    }
+    std::vector<name_node*> renamed;
+    for (name_node* m : members) {
+        if (!node_active(m)) continue;
+        std::string suffix = std::strlen(m->text) > base_length ? std::string(m->text + base_length) : "";
+        name_node* node = replace_node(m, text + suffix, m->qualifier);
+        if (m == base && cut && base->number_suffix > 0) node->number_suffix = 0;
+        renamed.push_back(node);
+    }
+    if (!renamed.empty()) link_family(renamed);
+}
+
+void shorten_all_names() {
+    if (registry.current == nullptr) return;
+    int32_t max = registry_max_identifier_length();
+    for (int32_t b = 0; b < NAME_BUCKETS; ++b) {
+        for (name_node* node = registry.current[b]; node != nullptr; node = node->bucket_next) {
+            if (!node_active(node) || node->slot == nullptr) continue;
+            if (int32_t(std::strlen(node->text)) + node->longest_suffix > max) shorten_family(node);
+        }
+    }
+}

@@ -1,0 +1,113 @@
+// The kind tables of the naming pass: which kinds are compound or need a name of their
+// own, the base words and counters of generated type names, and the kind words used as
+// scope names and context prefixes.
+#include "compiler/naming/naming_kinds.h"
+
+#include <string>
+
+#include "compiler/ast/directive_bits.h"
+#include "compiler/ast/type_info.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/check/generated_model_allocators.h"
+#include "compiler/naming/naming_state.h"
+
+namespace {
+
+// Whether the kind lies in one of the inclusive ranges.
+bool in(int32_t kind, std::initializer_list<std::pair<int32_t, int32_t>> ranges) {
+    for (const auto& r : ranges)
+        if (kind >= r.first && kind <= r.second) return true;
+    return false;
+}
+
+// Whether the kind is a SET OF or SEQUENCE OF kind.
+bool is_list_kind(int32_t kind) {
+    return kind_is_list(kind);
+}
+
+} // namespace
+
+bool kind_is_compound(const gen_type* type) {
+    int32_t kind = type->kind;
+    if (in(kind, {{3, 4}, {11, 21}, {23, 23}, {25, 28}, {31, 49}, {53, 54}, {56, 57}, {62, 63}, {74, 77}}))
+        return true;
+    if (in(kind, {{0, 2}, {5, 8}, {10, 10}, {22, 22}, {24, 24}, {29, 30}, {50, 51}, {55, 55}, {58, 61}, {64, 65},
+                  {68, 68}, {78, 78}}))
+        return false;
+    report_error(ERROR_FATAL, 0, 0, "%s", msg::C0113S);
+    return false;
+}
+
+bool kind_needs_name(const gen_type* type) {
+    int32_t kind = type->kind;
+    if (in(kind, {{0, 2}, {5, 5}, {7, 8}, {10, 10}, {22, 22}, {24, 24}, {29, 30}, {50, 51}, {55, 55}, {59, 61},
+                  {64, 65}, {68, 68}, {78, 78}}))
+        return false;
+    if (in(kind, {{15, 15}, {18, 18}, {27, 27}, {31, 48}, {76, 77}})) return true;
+    if (in(kind, {{3, 4}, {6, 6}, {11, 14}, {16, 17}, {19, 21}, {23, 23}, {25, 26}, {28, 28}, {49, 49}, {53, 54},
+                  {56, 58}, {62, 63}, {74, 75}})) {
+        if (type->by_pointer != 0) return true;
+        if (type->info != nullptr && (type->info->directives[0] & DIR1_POINTER) != 0) return true;
+        return is_list_kind(kind) && type->element_struct != nullptr;
+    }
+    report_error(ERROR_FATAL, 0, 0, "%s", msg::C0114S);
+    return false;
+}
+
+name_group name_group_of(int32_t kind) {
+    if (in(kind, {{3, 4}, {33, 34}, {40, 41}})) return {"_bit", COUNTER_BIT};
+    if (kind == 6 || kind == 58) return {"_enum", COUNTER_ENUM};
+    if (kind == 11) return {"_set", COUNTER_SET};
+    if (kind == 12 || kind == 56 || kind == 57 || kind == 75) return {"_seq", COUNTER_SEQ};
+    if (kind == 13) return {"_choice", COUNTER_CHOICE};
+    if (in(kind, {{14, 16}, {47, 47}, {76, 76}})) return {"_setof", COUNTER_SETOF};
+    if (in(kind, {{17, 19}, {48, 48}, {77, 77}})) return {"_seqof", COUNTER_SEQOF};
+    if (in(kind, {{20, 21}, {31, 32}, {38, 39}})) return {"_octet", COUNTER_OCTET};
+    if (in(kind, {{23, 23}, {25, 25}, {35, 37}, {42, 44}, {53, 54}})) return {"_char", COUNTER_CHAR};
+    if (in(kind, {{26, 28}})) return {"_objid", COUNTER_OBJID};
+    if (kind == 45 || kind == 46) return {"_any", COUNTER_ANY};
+    if (kind == 49) return {"_class", COUNTER_CLASS};
+    return {"_struct", COUNTER_STRUCT};
+}
+
+const char* kind_word(const gen_type* type, bool restricted) {
+    bool helper = flag_on(flag::helperNames);
+    int32_t kind = type->kind;
+    if (kind == 13) return "choice";
+    if (kind == 6 || kind == 58) return helper ? "enum" : "enumerated";
+    if (kind == 11) return "set";
+    if (kind == 12 || kind == 75) return helper ? "seq" : "sequence";
+    if (in(kind, {{14, 16}, {47, 47}, {76, 76}})) return helper ? "setof" : "setOf";
+    if (in(kind, {{17, 19}, {48, 48}, {77, 77}})) return helper ? "seqof" : "seqOf";
+    bool has_functions = type->info != nullptr && type->info->user_constraints != nullptr;
+    if (restricted && !has_functions) return nullptr;
+    if (kind == 0 || kind == 55 || kind == 62) return "integer";
+    if (in(kind, {{1, 4}, {33, 34}, {40, 41}})) return "bitString";
+    if (kind == 5) return "null";
+    if (kind == 7 || kind == 59 || kind == 60) return "real";
+    if (kind == 8) return "boolean";
+    if (kind == 10 || kind == 45 || kind == 46) return "any";
+    if (in(kind, {{20, 21}, {31, 32}, {38, 39}, {68, 68}})) return "octetString";
+    if (in(kind, {{22, 25}, {29, 30}, {35, 37}, {42, 44}, {53, 54}, {61, 61}, {78, 78}})) return "char";
+    if (in(kind, {{26, 28}, {63, 63}})) return "objectID";
+    if (kind == 50) return "typeType";
+    if (kind == 51 || kind == 64 || kind == 65) return "openType";
+    if (kind == 56) return "embeddedPDV";
+    if (kind == 57) return "unrestrictedChar";
+    if (kind == 74) return "relativeOID";
+    return "type";
+}
+
+bool kind_is_structure(int32_t kind) {
+    return kind == 11 || kind == 12 || kind == 13 || kind == 49 || kind == 56 || kind == 57 || kind == 75;
+}
+
+bool kind_has_named_items(const gen_type* type) {
+    int32_t kind = type->kind;
+    bool named_kind = in(kind, {{0, 4}, {6, 6}, {33, 34}, {40, 41}, {55, 55}, {58, 58}});
+    if (!named_kind || type->detail == nullptr) return false;
+    return static_cast<const named_item_table*>(type->detail)->marker == -1;
+}

@@ -1,0 +1,362 @@
+// The name registry on hand-made registrations: the hash, the conflict relation of the
+// name kinds, qualification with scope names, numbering oldest first, shortening,
+// reserved words, built-in field names and the C identifier helpers.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "compiler/ast/tests/types_fixture.h"
+#include "compiler/ast/type_info.h"
+#include "compiler/basic/heap.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/basic/string_arena.h"
+#include "compiler/check/generated_model_allocators.h"
+#include "compiler/naming/name_registry.h"
+#include "compiler/naming/naming_state.h"
+
+namespace {
+
+class NameRegistryTest : public TypesTest {
+protected:
+    void SetUp() override {
+        TypesTest::SetUp();
+        string_arena_init(); // the arena's chunks went with the heap of the previous test
+        naming_file_reset();
+        naming_reset();
+    }
+    void TearDown() override {
+        free_registry();
+        naming_file_reset();
+        TypesTest::TearDown();
+    }
+
+    // A slot that outlives the test's registrations (the registry writes through it).
+    const char** slot() {
+        slots_.push_back(nullptr);
+        return &slots_.back();
+    }
+    // Registers a named item in a scope of its own pushed on the current stack (none:
+    // no scope); returns the slot.
+    const char** named(const char* text, int32_t kind, naming_scope* scope, gen_type* owner = nullptr,
+                       int32_t index = -1) {
+        const char** s = slot();
+        name_node* node = register_name_slot(text, s, kind, scope, true, true);
+        node->owner = owner;
+        node->index = index;
+        return s;
+    }
+    static void resolve() {
+        qualify_all_names();
+        number_all_conflicts();
+    }
+    std::deque<const char*> slots_;
+};
+
+TEST_F(NameRegistryTest, HashFollowsTheShiftAndXorRuleWithSignedBytes) {
+    // Worked by hand: h = (b ^ (h >> 22) ^ (h << 3)) & 0x1FFFFFF.
+    EXPECT_EQ(name_hash(""), 0u);
+    EXPECT_EQ(name_hash("A"), 0x41u);
+    EXPECT_EQ(name_hash("AB"), (0x42u ^ (0x41u << 3)) & 0x1FFFFFFu);
+    // A byte above 127 is widened with its sign: 0xFF is -1, all bits set, masked.
+    EXPECT_EQ(name_hash("\xff"), 0x1FFFFFFu);
+    uint32_t h = 0;
+    for (char c : std::string("LongerName_With_Parts")) h = (uint32_t(c) ^ (h >> 22) ^ (h << 3)) & 0x1FFFFFFu;
+    EXPECT_EQ(name_hash("LongerName_With_Parts"), h);
+}
+
+TEST_F(NameRegistryTest, RegistrationMakesACIdentifierAndWritesTheSlotAtOnce) {
+    const char** s = named("my-type.x", NAME_TYPE, nullptr);
+    EXPECT_STREQ(*s, "my_type_x");
+    name_node* node = find_registered_name(s);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->bucket, int32_t(name_hash("my_type_x") % NAME_BUCKETS));
+    EXPECT_EQ(node->flags & (NAME_PENDING | NAME_ACTIVE), NAME_PENDING | NAME_ACTIVE);
+    // A reservation keeps no slot.
+    const char** r = slot();
+    name_node* reserved = register_name_slot("word", r, NAME_TYPE, nullptr, false, true);
+    EXPECT_EQ(reserved->slot, nullptr);
+    EXPECT_EQ(*r, nullptr);
+}
+
+TEST_F(NameRegistryTest, TypesOfTwoModulesAreQualifiedWithTheirModuleNames) {
+    naming_scope* a = naming_scope_push("A");
+    const char** foo_a = named("Foo", NAME_TYPE, a);
+    add_derived_name("_PDU", NAME_RESERVED, a, find_registered_name(foo_a));
+    naming_list_advance();
+    naming_scope* b = naming_scope_push("B");
+    const char** foo_b = named("Foo", NAME_TYPE, b);
+    naming_list_advance();
+    resolve();
+    EXPECT_STREQ(*foo_a, "A_Foo");
+    EXPECT_STREQ(*foo_b, "B_Foo");
+    // The derived name followed its base.
+    name_node* base = find_registered_name(foo_a);
+    ASSERT_NE(base, nullptr);
+    EXPECT_STREQ(base->family_next->text, "A_Foo_PDU");
+}
+
+TEST_F(NameRegistryTest, UnqualifiableClashesAreNumberedOldestFirst) {
+    naming_scope* empty = naming_scope_push("");
+    const char** first = named("Foo", NAME_TYPE, empty);
+    const char** second = named("Foo", NAME_TYPE, nullptr);
+    const char** third = named("Foo", NAME_TYPE, nullptr);
+    naming_list_advance();
+    resolve();
+    EXPECT_STREQ(*first, "Foo_1");
+    EXPECT_STREQ(*second, "Foo_2");
+    EXPECT_STREQ(*third, "Foo_3");
+}
+
+TEST_F(NameRegistryTest, ABaseEndingInAnUnderscoreTakesTheDigitsDirectly) {
+    const char** first = named("Foo_", NAME_TYPE, nullptr);
+    const char** second = named("Foo_", NAME_TYPE, nullptr);
+    resolve();
+    EXPECT_STREQ(*first, "Foo_1");
+    EXPECT_STREQ(*second, "Foo_2");
+}
+
+TEST_F(NameRegistryTest, ANumberedNameThatMeetsAnExistingNumberedNameIsNumberedAgain) {
+    const char** existing = named("Foo_1", NAME_TYPE, nullptr);
+    const char** first = named("Foo", NAME_TYPE, nullptr);
+    const char** second = named("Foo", NAME_TYPE, nullptr);
+    resolve();
+    std::vector<std::string> texts = {*existing, *first, *second};
+    for (const std::string& text : texts)
+        EXPECT_EQ(text.rfind("Foo_", 0), 0u) << text;
+    EXPECT_NE(texts[1], texts[0]);
+    EXPECT_NE(texts[2], texts[0]);
+    EXPECT_NE(texts[1], texts[2]);
+}
+
+struct conflict_row {
+    const char* what;
+    int32_t kind_a;
+    int32_t kind_b;
+    bool same_owner;
+    bool same_index;
+    bool conflict;
+};
+
+TEST_F(NameRegistryTest, ConflictRelationFollowsTheNameKinds) {
+    const conflict_row rows[] = {
+        {"fields of two structures", NAME_FIELD, NAME_FIELD, false, false, false},
+        {"two fields of one structure", NAME_FIELD, NAME_FIELD, true, false, true},
+        {"one field registered twice", NAME_FIELD, NAME_FIELD, true, true, false},
+        {"field and named number", NAME_FIELD, NAME_CONSTANT, false, false, true},
+        {"field and keyword", NAME_FIELD, NAME_RESERVED, false, false, true},
+        {"field and type", NAME_FIELD, NAME_TYPE, false, false, false},
+        {"field and enumerator", NAME_FIELD, NAME_GLOBAL, false, false, false},
+        {"two types", NAME_TYPE, NAME_TYPE, false, false, true},
+        {"enumerator and value", NAME_GLOBAL, NAME_VALUE, false, false, true},
+        {"member and enumerator", NAME_MEMBER, NAME_GLOBAL, false, false, false},
+        {"type and constant", NAME_TYPE, NAME_CONSTANT, false, false, true},
+    };
+    gen_type* owner = gen_type_new(type_info_new(0, 0));
+    gen_type* other = gen_type_new(type_info_new(0, 0));
+    for (const conflict_row& row : rows) {
+        SCOPED_TRACE(row.what);
+        name_node* a = name_node_new("same", slot(), row.kind_a, nullptr, false);
+        name_node* b = name_node_new("same", slot(), row.kind_b, nullptr, false);
+        a->owner = owner;
+        b->owner = row.same_owner ? owner : other;
+        a->index = 1;
+        b->index = row.same_index ? 1 : 2;
+        EXPECT_EQ(names_conflict(a, b), row.conflict);
+        EXPECT_EQ(names_conflict(b, a), row.conflict);
+        b->text = dupstr("different");
+        EXPECT_FALSE(names_conflict(a, b));
+    }
+}
+
+TEST_F(NameRegistryTest, TwoMembersClashOnlyInOneScopeAndTwoSlotlessNamesAlwaysClash) {
+    naming_scope* s = naming_scope_push("S");
+    name_node* a = name_node_new("m", slot(), NAME_MEMBER, s, false);
+    name_node* b = name_node_new("m", slot(), NAME_MEMBER, s, false);
+    EXPECT_TRUE(names_conflict(a, b));
+    naming_scope* t = naming_scope_push("T");
+    name_node* c = name_node_new("m", slot(), NAME_MEMBER, t, false);
+    EXPECT_FALSE(names_conflict(a, c));
+    // The same slot is the same thing: no clash.
+    const char** shared = slot();
+    name_node* d = name_node_new("X", shared, NAME_TYPE, nullptr, false);
+    name_node* e = name_node_new("X", shared, NAME_TYPE, nullptr, false);
+    EXPECT_FALSE(names_conflict(d, e));
+    name_node* f = name_node_new("X", nullptr, NAME_TYPE, nullptr, false);
+    name_node* g = name_node_new("X", nullptr, NAME_TYPE, nullptr, false);
+    EXPECT_TRUE(names_conflict(f, g));
+    // Two built-in constants never clash.
+    name_node* h = name_node_new("k", nullptr, NAME_CONSTANT, nullptr, false);
+    name_node* i = name_node_new("k", nullptr, NAME_CONSTANT, nullptr, false);
+    h->flags |= NAME_BUILTIN;
+    i->flags |= NAME_BUILTIN;
+    EXPECT_FALSE(names_conflict(h, i));
+    naming_list_advance();
+    naming_list_advance();
+}
+
+TEST_F(NameRegistryTest, AFieldNamedLikeANamedNumberIsQualifiedWithItsTypeName) {
+    gen_type* owner = gen_type_new(type_info_new(0, 0));
+    naming_scope* module = naming_scope_push("M");
+    const char** constant = named("red", NAME_CONSTANT, module);
+    naming_scope* type = naming_scope_push("Car");
+    const char** field = named("red", NAME_FIELD, type, owner, 0);
+    naming_list_advance();
+    naming_list_advance();
+    resolve();
+    // The constant gives way to the field and is qualified with its module's name.
+    EXPECT_STREQ(*field, "red");
+    EXPECT_STREQ(*constant, "M_red");
+}
+
+TEST_F(NameRegistryTest, KeywordsOfCPlusPlusAreReservedOnlyForCPlusPlusOutput) {
+    struct row {
+        bool cplusplus;
+        const char* module;
+        const char* expected;
+    } rows[] = {{false, "M", "class"}, {true, "M", "M_class"}, {true, "", "class_1"}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.expected);
+        options.internal = r.cplusplus ? uint32_t(internal_flag::cplusplus_names) : 0u;
+        register_reserved_words();
+        naming_scope* m = naming_scope_push(r.module);
+        const char** type = named("class", NAME_TYPE, m);
+        naming_list_advance();
+        resolve();
+        EXPECT_STREQ(*type, r.expected);
+    }
+    options.internal = 0;
+}
+
+TEST_F(NameRegistryTest, RunTimeNamesAndUserWordsAreReserved) {
+    reserved_word_cell second{"beta", nullptr};
+    reserved_word_cell first{"alpha", &second}; // newest first: "beta" was given before "alpha"
+    options.reserved_words = &first;
+    register_reserved_words();
+    options.reserved_words = nullptr;
+    const char** a = named("alpha", NAME_TYPE, nullptr);
+    const char** b = named("OpenType", NAME_TYPE, nullptr);
+    const char** c = named("interface", NAME_TYPE, nullptr);
+    resolve();
+    EXPECT_STREQ(*a, "alpha_1");
+    EXPECT_STREQ(*b, "OpenType_1");
+    EXPECT_STREQ(*c, "interface_1");
+    // The release words take "interface" off the list.
+    set_compat(compat::v10_0reservedWords);
+    register_reserved_words();
+    const char** d = named("interface", NAME_TYPE, nullptr);
+    resolve();
+    EXPECT_STREQ(*d, "interface");
+}
+
+TEST_F(NameRegistryTest, ANamedBitCountMakesTheBuiltInFieldNameGiveWay) {
+    register_reserved_words();
+    gen_type* owner = gen_type_new(type_info_new(0, 0));
+    const char** bit = named("count", NAME_CONSTANT, nullptr);
+    const char** field = named("next", NAME_FIELD, nullptr, owner, 0);
+    resolve();
+    const char* count_name = "count";
+    const char* next_name = "next";
+    reserve_builtin_field_name(&count_name);
+    reserve_builtin_field_name(&next_name);
+    EXPECT_STREQ(count_name, "_count");
+    EXPECT_STREQ(*bit, "count");
+    // A structure's field called next changes nothing.
+    EXPECT_STREQ(next_name, "next");
+    EXPECT_STREQ(*field, "next");
+}
+
+TEST_F(NameRegistryTest, ThePrefixGoesBeforeNamedItemsAndStaysInFrontWhenQualified) {
+    options.name_prefix = "p-";
+    naming_reset();
+    options.name_prefix = nullptr;
+    EXPECT_STREQ(registry_prefix(), "p_");
+    naming_scope* a = naming_scope_push("A");
+    const char** foo_a = named("Foo", NAME_TYPE, a);
+    naming_list_advance();
+    naming_scope* b = naming_scope_push("B");
+    const char** foo_b = named("Foo", NAME_TYPE, b);
+    naming_list_advance();
+    resolve();
+    EXPECT_STREQ(*foo_a, "p_A_Foo");
+    EXPECT_STREQ(*foo_b, "p_B_Foo");
+}
+
+TEST_F(NameRegistryTest, ShorteningDropsInnerVowelsWordByWordThenInnerLettersThenCuts) {
+    set_flag(flag::shortenNames, true);
+    struct row {
+        const char* name;
+        const char* expected;
+    } rows[] = {
+        // 40 characters: vowels go from the first word on until 31 fit.
+        {"Representation_Parameters_Value_Holder", "Rprsnttn_Prmtrs_Value_Holder"},
+        {"Bcdfghjklmnpqrstvwxyz_Bcdfghjklmnpqrst", "Bz_Bcdfghjklmnpqrst"},
+        {"BCDFGHJKLMNPQRSTVWXYZBCDFGHJKLMNPQRSTVWXY", "BCDFGHJKLMNPQRSTVWXYZBCDFGHJKLM"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        naming_reset();
+        const char** s = named(r.name, NAME_TYPE, nullptr);
+        shorten_all_names();
+        EXPECT_STREQ(*s, r.expected);
+        EXPECT_LE(std::string(*s).size(), 31u);
+    }
+    set_flag(flag::shortenNames, false);
+}
+
+TEST_F(NameRegistryTest, SecondaryNamesAreResolvedAgainstTheMainTable) {
+    naming_scope* m = naming_scope_push("M");
+    const char** main_name = named("blue", NAME_CONSTANT, m);
+    const char** s = slot();
+    register_name("blue", s, NAME_CONSTANT, m, true, true, 1);
+    naming_list_advance();
+    qualify_all_names();
+    number_all_conflicts();
+    registry_use_secondary(true);
+    qualify_all_names();
+    number_all_conflicts();
+    registry_use_secondary(false);
+    EXPECT_STRNE(*main_name, *s);
+}
+
+TEST_F(NameRegistryTest, DirectiveNamesAreReservedOnlyWhileARegistryExists) {
+    const char* nickname = "Nick";
+    reserve_directive_name(&nickname, false);
+    name_node* node = find_registered_name(&nickname);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->kind, NAME_RESERVED);
+    free_registry();
+    const char* later = "Later";
+    reserve_directive_name(&later, true); // no registry: nothing happens
+    EXPECT_FALSE(registry_exists());
+    naming_reset();
+}
+
+struct identifier_row {
+    const char* text;
+    bool upper;
+    const char* expected;
+};
+
+TEST_F(NameRegistryTest, TextHelpersMakeCIdentifiers) {
+    const identifier_row rows[] = {
+        {"valid_Name1", false, "valid_Name1"}, {"my-name", false, "my_name"}, {"1st", false, "x1st"},
+        {"1st", true, "X1st"},                 {"", true, "X"},               {"a\xc3\xa9z", false, "az"},
+        {"\xc3\xa9", false, "x"},
+    };
+    for (const identifier_row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_STREQ(make_c_identifier(row.text, row.upper), row.expected);
+    }
+    const char* valid = "keep";
+    EXPECT_EQ(make_c_identifier(valid, false), valid);
+    std::string long_text(3000, '-');
+    EXPECT_EQ(std::string(make_c_identifier(long_text.c_str(), false)).size(), 1024u);
+    EXPECT_STREQ(c_identifier_dup("a.b-c"), "a_b_c");
+    EXPECT_STREQ(underscores_to_hyphens("a_b_c"), "a-b-c");
+    EXPECT_STREQ(concat4("a", "", "c", "d"), "acd");
+    EXPECT_STREQ(join_with_underscore("Type", "field"), "Type_field");
+}
+
+} // namespace

@@ -1,0 +1,13 @@
+// The checks of the user functions that directives attach to types (XER formatters,
+// print and callback functions, NOCOPY), run by the fix-name phase before names are
+// given.
+#pragma once
+
+struct codegen_model;
+
+// Marks the functions the model's types use; "C1135E" for a formatter used both with
+// and without a parameter; "C1132W" for a declared function no type uses (it is dropped
+// from the list); "C1134E" for a formatter, parameter or callback function whose owner
+// type carries NOCOPY, itself or in a component or element. The count of parameter
+// numbers handed out is stored in the model.
+void check_user_functions(codegen_model* model);
