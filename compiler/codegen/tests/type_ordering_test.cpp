@@ -332,3 +332,23 @@ TEST_F(TypeOrderingTest, TypeReachedThroughAPointerWaitsUntilItsDependencyIsPlac
 }
 
 } // namespace
+
+namespace {
+
+// A ::= SEQUENCE { l SEQUENCE OF B } (UNBOUNDED), B ::= SEQUENCE { i INTEGER }: the list
+// holds B by pointer, so B, a named structure, is left to its own assignment and comes
+// after A.
+TEST_F(TypeOrderingTest, NamedStructureReachedThroughAPointerKeepsItsOwnPlace) {
+    gen_type* b = structure(GK_SEQUENCE, {{"i", gen(GK_INTEGER), 0, 2}}, "B");
+    gen_type* list = gen(GK_SEQUENCE_OF_UNBOUNDED);
+    list->detail = b;
+    gen_type* a = structure(GK_SEQUENCE, {{"l", list, 0, 1}}, "A");
+    assign(a);
+    assign(b);
+    EXPECT_EQ(names(order(true, 4)), "- A - B");
+    EXPECT_EQ(b->info->held_by_pointer, 1);
+    EXPECT_EQ(b->info->held_by_value, 0);
+    EXPECT_EQ(ids(), "");
+}
+
+} // namespace
