@@ -461,9 +461,12 @@ bool is_pointer_reference(const gen_type* g, int flags) {
         if (!self_element) return false;
     }
     switch (g->kind) {
-    case 3: case 10: case 20: case 25: case 53: case 54: case 62: case 63: case 74:
+    case 3: case 10: case 20: case 25: case 53: case 54: case 62: case 63: case 74: {
         if (flag_on(flag::lean)) return false;
+        const gen_type* target = g->by_pointer == 0 ? use_this_target(g) : nullptr;
+        if (target != nullptr && is_named(target)) return false;
         break;
+    }
     default:
         break;
     }

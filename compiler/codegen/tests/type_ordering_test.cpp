@@ -352,3 +352,37 @@ TEST_F(TypeOrderingTest, NamedStructureReachedThroughAPointerKeepsItsOwnPlace) {
 }
 
 } // namespace
+
+namespace {
+
+// Under -lean the length-and-pointer forms are held by value even in a pointer container.
+TEST_F(TypeOrderingTest, LeanKeepsLengthAndPointerFormsByValue) {
+    for (int32_t kind : {GK_BIT_STRING_UNBOUNDED, GK_ANY, GK_OCTET_STRING_UNBOUNDED, GK_CHAR_STRING_UNBOUNDED,
+                         GK_BMP_STRING, GK_UNIVERSAL_STRING, GK_HUGE_INTEGER, GK_OID_ENCODED,
+                         GK_RELATIVE_OID_ENCODED}) {
+        gen_type* g = gen(kind);
+        set_flag(flag::lean, false);
+        EXPECT_TRUE(is_pointer_reference(g, POINTER_REF_CONTAINER)) << kind;
+        set_flag(flag::lean, true);
+        EXPECT_FALSE(is_pointer_reference(g, POINTER_REF_CONTAINER)) << kind;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A length-and-pointer form that uses a named type through UseThis is held by value.
+TEST_F(TypeOrderingTest, UseThisOfANamedTypeKeepsALengthAndPointerFormByValue) {
+    gen_type* helper = gen(GK_OCTET_STRING_UNBOUNDED, {}, "Helper");
+    gen_type* user = gen(GK_OCTET_STRING_UNBOUNDED);
+    type_node* target = new_record<type_node>();
+    target->info = helper->info;
+    user->info->use_this = target;
+    user->info->directives[1] |= DIR2_USE_THIS;
+    EXPECT_FALSE(is_pointer_reference(user, POINTER_REF_CONTAINER));
+    user->by_pointer = 1;
+    EXPECT_TRUE(is_pointer_reference(user, 0));
+}
+
+} // namespace
