@@ -135,8 +135,12 @@ struct type_info {
     const char* extracted_from;    // the item the type was extracted from, or none
     int32_t extracted_position;    // its position in that item, 0 when none
     uint8_t excluded_from_output;  // the type is left out of the outputs
+    // Set by the type ordering while it visits the containers of the type (not inherited):
+    uint8_t held_by_pointer; // some container holds the type by pointer
+    uint8_t held_by_value;   // some container holds the type by value
+    int32_t order_index;     // the type's place in the type vector once placed (its gen_type's order)
 };
-static_assert(sizeof(type_info) == 560, "type_info layout");
+static_assert(sizeof(type_info) == 568, "type_info layout");
 
 // A zeroed record with directive word 1 and the OBJECTID arc count set, the numeric
 // directive value -1 and the current line.

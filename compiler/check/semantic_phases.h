@@ -40,10 +40,3 @@ void pass2_phase(module_record* combined);
 // Whether a directive asked for the XSL, DTD or XSD output.
 bool schema_output_requested_by_directives();
 
-// The preparation of the type order that sorting and code generation read.
-void prepare_type_order();
-
-// Prepares the constraint values of the checked types for code generation: runs
-// prepare_type_constraints (check/codegen_constraint_values.h) on every constrained type
-// the codegen phase queued.
-void prepare_queued_constraint_values();

@@ -17,20 +17,6 @@ codegen_model* codegen_phase(module_record* combined);
 // GEN_TYPE2_NOT_SUPPORTED), and when PER SOED or XER SOED code is generated (downgradable).
 void check_unsupported_representation(gen_type* record);
 
-// The order of the generated types: as defined (nosort_order) or with every type after
-// the types it needs (sort_phase, which reports an impossible order), then the first
-// order list made from it.
-void nosort_order(codegen_model* model);
-void sort_phase(codegen_model* model);
-void build_order_list(codegen_model* model);
-
-// Lays the generated types out for the C target.
-void align_phase(codegen_model* model);
-
-// Builds the order of the generated values, and completes the numbering of the types
-// and values once the order is fixed.
-void build_value_order(codegen_model* model);
-void number_types_and_values(codegen_model* model);
 
 // Whether the model asks for sample code.
 bool codegen_wants_sample_code(const codegen_model* model);

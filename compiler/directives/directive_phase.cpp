@@ -464,11 +464,15 @@ bool schema_output_requested_by_directives() {
     return directive_state.schema_requested;
 }
 
+int32_t index_pass_array_size(int32_t count, bool object_sets) {
+    int32_t highest = object_sets ? directive_state.highest_object_set_index : directive_state.highest_type_index;
+    return (count < 0 ? 0 : count) + 1 + (highest < 0 ? 0 : highest);
+}
+
 void index_pass_prepare(int32_t type_count, int32_t object_set_count, uint8_t** type_marks, uint8_t** set_marks,
                         void (*reserve_name)(const char* name)) {
-    uint32_t type_size = uint32_t(type_count < 0 ? 0 : type_count) + 1u + uint32_t(directive_state.highest_type_index);
-    uint32_t set_size =
-        uint32_t(object_set_count < 0 ? 0 : object_set_count) + 1u + uint32_t(directive_state.highest_object_set_index);
+    uint32_t type_size = uint32_t(index_pass_array_size(type_count, false));
+    uint32_t set_size = uint32_t(index_pass_array_size(object_set_count, true));
     *type_marks = static_cast<uint8_t*>(getmem(type_size));
     *set_marks = static_cast<uint8_t*>(getmem(set_size));
     for (uint32_t i = 0; i < type_size; ++i)

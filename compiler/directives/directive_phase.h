@@ -28,6 +28,10 @@ void directive_walk(type_node** slot, bool forced);
 void index_pass_prepare(int32_t type_count, int32_t object_set_count, uint8_t** type_marks, uint8_t** set_marks,
                         void (*reserve_name)(const char* name));
 
+// The number of entries of an index pass array: the count of generated types (or object
+// sets, when `object_sets`) plus one plus the highest TypeIndex (ObjectSetIndex) given.
+int32_t index_pass_array_size(int32_t count, bool object_sets);
+
 // True when a USERFIELD or Remove directive aims at the path, or a directive wrapper of
 // the type (through tags, encoding prefixes and constraint wrappers) gives USERFIELD.
 bool type_has_userfield_or_remove(type_node* type, const def_path* path);

@@ -7,8 +7,12 @@
 #include <cstring>
 #include <exception>
 
+#include "compiler/check/generated_model.h"
 #include "compiler/check/semantic_phases.h"
+#include "compiler/codegen/c_layout.h"
 #include "compiler/codegen/codegen_phase.h"
+#include "compiler/codegen/numbering.h"
+#include "compiler/codegen/type_ordering.h"
 #include "compiler/basic/heap.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/target_sizes.h"
@@ -22,6 +26,7 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/recovery.h"
+#include "compiler/directives/directive_phase.h"
 #include "compiler/driver/working_set.h"
 #include "compiler/encoding/encoding_instructions.h"
 #include "compiler/lex/lexer.h"
@@ -311,6 +316,39 @@ void build_control_table(compiler_context* context, codegen_model* model) {
     context->flags &= ~CTX_RESULT_HEAP;
 }
 
+// The used-number array of the object sets, made with that of the PDUs by the index
+// pass and kept until the object sets are numbered.
+uint8_t* object_set_marks = nullptr;
+int32_t object_set_marks_size = 0;
+
+// The index pass and the PDU numbers.
+void number_pdus(codegen_model* model) {
+    int32_t type_count = model->types != nullptr ? model->types->count : 0;
+    int32_t set_count = model->object_sets != nullptr ? model->object_sets->count : 0;
+    uint8_t* pdu_marks = nullptr;
+    index_pass_prepare(type_count, set_count, &pdu_marks, &object_set_marks, nullptr);
+    object_set_marks_size = index_pass_array_size(set_count, true);
+    assign_numbers(model, pdu_marks, index_pass_array_size(type_count, false), NUMBER_PDUS);
+}
+
+// The order of the generated types and their numbers; under -sort also their C layout.
+// Stops after the ordering when it counted errors.
+void order_and_lay_out(codegen_model* model) {
+    module_assignment* assignments = combined_module->assignments;
+    if (!flag_on(flag::sort)) {
+        trace("nosort phase\n");
+        nosort_phase(assignments, model->types);
+        number_pdus(model);
+        return;
+    }
+    trace("sort phase\n");
+    sort_phase(assignments, model->types);
+    if (!no_errors()) return;
+    number_pdus(model);
+    trace("align phase\n");
+    align_phase(model, current_target);
+}
+
 // Hands the generated model to the inspector of a stop request, once per compilation,
 // while the model still exists.
 bool model_inspected = false;
@@ -448,20 +486,7 @@ int run_phases(compiler_context* context) {
     if (!no_errors()) return end_failed();
 
     if (flag_on(flag::syntaxonly) && !schema_output_asked()) return end_successfully();
-    prepare_type_order();
-    if (!flag_on(flag::sort)) {
-        trace("nosort phase\n");
-        nosort_order(model);
-        build_order_list(model);
-    } else {
-        trace("sort phase\n");
-        sort_phase(model);
-        if (!no_errors()) return end_failed();
-        prepare_queued_constraint_values();
-        build_order_list(model);
-        trace("align phase\n");
-        align_phase(model);
-    }
+    order_and_lay_out(model);
     if (!no_errors()) return end_failed();
 
     trace("fix name phase\n");
@@ -477,10 +502,12 @@ int run_phases(compiler_context* context) {
     if (flag_on(flag::splitForSharing)) check_split_headers();
     write_schemas(model);
     if (flag_on(flag::syntaxonly)) return end_successfully();
-    build_value_order(model);
+    int32_t max_object_set_number = assign_numbers(model, object_set_marks, object_set_marks_size, NUMBER_OBJECT_SETS);
+    object_set_marks = nullptr;
     if (flag_on(flag::headerfile)) trace("printhdr phase\n");
     if (flag_on(flag::helperNames) && flag_on(flag::controlfile)) prepare_helper_type_list(model);
-    number_types_and_values(model);
+    index_types_by_number(model->max_pdu_number, model);
+    index_object_sets(max_object_set_number, model);
     if (flag_on(flag::splitForSharing)) {
         trace("print .spl file phase\n");
         print_spl_file(model);
@@ -535,6 +562,7 @@ int compile_main(compiler_context* context, int word_count, char** words) {
     message_stream = compile_stop.messages != nullptr ? compile_stop.messages : stdout;
     output_stream = message_stream;
     phase_number = PHASE_START;
+    object_set_marks = nullptr;
     model_inspected = false;
 
     int value;

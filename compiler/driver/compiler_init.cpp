@@ -13,6 +13,7 @@
 #include "compiler/parse/token_recovery.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/codegen/representation_builder.h"
+#include "compiler/codegen/type_ordering.h"
 #include "compiler/ast/ast_reset.h"
 #include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/name_table.h"
@@ -87,6 +88,7 @@ static void reset_source_files() {
     macro_stack_reset();
     semantic_reset();
     codegen_reset();
+    type_ordering_reset();
     xml_parser_reset();
     exer_reset();
     command_line_reset();

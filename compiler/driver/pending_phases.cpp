@@ -35,34 +35,8 @@ void mark_gdmo_imported_types(module_record*) {
     phase_not_available("GDMO imports");
 }
 
-// PENDING: code generation (check/semantic_phases.h): the order lists of the codegen model
-// and the constraint values queued for the value builder, built after codegen_phase.
-void prepare_type_order() {
-    phase_not_available("type order");
-}
-void prepare_queued_constraint_values() {
-    phase_not_available("constraint values");
-}
 
-// PENDING: code-generation preparation after the codegen phase (codegen/codegen_phase.h).
-void nosort_order(codegen_model*) {
-    phase_not_available("nosort");
-}
-void sort_phase(codegen_model*) {
-    phase_not_available("sort");
-}
-void build_order_list(codegen_model*) {
-    phase_not_available("sort");
-}
-void align_phase(codegen_model*) {
-    phase_not_available("align");
-}
-void build_value_order(codegen_model*) {
-    phase_not_available("value order");
-}
-void number_types_and_values(codegen_model*) {
-    phase_not_available("numbering");
-}
+// PENDING: code-generation preparation (codegen/codegen_phase.h).
 bool codegen_wants_sample_code(const codegen_model*) {
     return false; // no model can be built yet
 }

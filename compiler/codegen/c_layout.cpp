@@ -1,0 +1,549 @@
+// The align phase: the C layout of every generated type for the target description,
+// kind by kind. Scalars take the alignment of their C type; length-and-data forms place
+// their data behind the length field; lists compute their element stride; structures
+// place each component at the next offset its alignment allows; CHOICE places every
+// alternative behind the selector. Alignments are kept per type for the length of the
+// pass; sizes, offsets and strides go into the generated model.
+#include "compiler/codegen/c_layout.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "compiler/ast/directive_bits.h"
+#include "compiler/ast/target_sizes.h"
+#include "compiler/ast/type_info.h"
+#include "compiler/basic/compat_flags.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/codegen/c_sizes.h"
+
+namespace {
+
+// Above this many bytes a generated structure draws the 64K warnings.
+constexpr int64_t LARGE_STRUCTURE = 65536;
+
+// The alignment pair of a type: row 0 as a structure member, row 1 as an array element.
+struct alignment_pair {
+    int32_t member;
+    int32_t element;
+};
+
+// The state of one align phase.
+struct layout_state {
+    const target_sizes* target = nullptr;
+    codegen_model* model = nullptr;
+    bool check_limits = false; // the second pass: the implementation limits are checked
+    bool eight_byte_seen = false;
+    std::unordered_map<const gen_type*, alignment_pair> alignments;
+    std::unordered_map<const gen_type*, bool> warned; // a 64K warning was given
+};
+
+// The entry of the target's alignment table at a position and row.
+int32_t entry(const layout_state& s, int position, int row) {
+    return target_alignment(s.target, position, row);
+}
+int32_t pointer_alignment(const layout_state& s) {
+    return entry(s, ALIGN_POINTER, 0);
+}
+
+// The smallest multiple of a that is at least x (x itself for a below 2).
+int64_t round_up(int64_t x, int64_t a) {
+    if (a < 2) return x;
+    return (x + a - 1) / a * a;
+}
+
+// The smallest power of two between 2 and 16 that is not below the size (16 above it).
+int32_t power_of_two_unit(int64_t size) {
+    int32_t unit = 2;
+    while (unit < 16 && unit < size)
+        unit *= 2;
+    return unit;
+}
+
+// The kinds whose offsets UALIGN 2 rounds to a power of two (structures and
+// length-and-data forms).
+bool power_of_two_kind(int32_t kind) {
+    switch (kind) {
+    case 3: case 4: case 10: case 11: case 12: case 13: case 14: case 16: case 17: case 19: case 20:
+    case 21: case 23: case 25: case 26: case 28: case 29: case 30: case 49: case 51: case 53: case 54:
+    case 56: case 57: case 60: case 62: case 63: case 64: case 65: case 74: case 76: case 77:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The offset for data of the size behind `offset`, aligned to `alignment`; under UALIGN 2
+// a field of a power-of-two kind that is not held by pointer is placed on the power of
+// two of its size.
+int64_t place(const layout_state& s, int64_t offset, int32_t alignment, const gen_type* type, bool by_pointer,
+              int64_t size) {
+    int64_t placed = round_up(offset, alignment);
+    if (s.target->unaligned == 2 && type != nullptr && !by_pointer && power_of_two_kind(type->kind))
+        placed = round_up(placed, power_of_two_unit(size));
+    return placed;
+}
+
+alignment_pair& alignment_of(layout_state& s, const gen_type* type) {
+    auto found = s.alignments.find(type);
+    if (found != s.alignments.end()) return found->second;
+    int32_t p = pointer_alignment(s);
+    return s.alignments.emplace(type, alignment_pair{p, entry(s, ALIGN_POINTER, 1)}).first->second;
+}
+
+bool removed(const gen_type* type) {
+    return type != nullptr && type->info != nullptr && (type->info->directives[1] & DIR2_REMOVE) != 0;
+}
+
+// Whether a component is held by pointer: by its field flag or by its type.
+bool field_by_pointer(const gen_field& field) {
+    return (field.flags & GEN_FIELD_POINTER) != 0 || (field.type != nullptr && field.type->by_pointer != 0);
+}
+
+// The size a type takes where it is embedded: a pointer when it is held by pointer.
+int64_t embedded_size(const layout_state& s, const gen_type* type) {
+    if (type == nullptr) return 0;
+    if (type->by_pointer != 0) return s.target->pointer_size;
+    return type->c_size;
+}
+
+// The REAL kind 7 that is a double (an eight-byte aligned type, for UALIGN 3).
+bool is_double_real(const layout_state& s, const gen_type* type) {
+    return type != nullptr && type->kind == 7 && type->int_size != s.target->float_size;
+}
+
+// Warns once per type that its structure passes 64K: C0470W names the LINKED directive,
+// C0474W only UNBOUNDED.
+void warn_large(layout_state& s, const gen_type* type, bool linked_too, const char* what) {
+    bool& done = s.warned[type];
+    if (done) return;
+    done = true;
+    if (linked_too)
+        report_warning(0, type->line, msg::C0470W, what);
+    else
+        report_warning(0, type->line, msg::C0474W, what);
+}
+
+structure_info* structure_of(const gen_type* type) {
+    return static_cast<structure_info*>(type->detail);
+}
+gen_type* element_of(const gen_type* type) {
+    return static_cast<gen_type*>(type->detail);
+}
+
+// The layout result of one kind: the size and the alignment pair, when the kind computes
+// them (the type's completion then rounds the size).
+struct kind_result {
+    bool computed = false;
+    int64_t size = 0;
+    int32_t member = 0;
+    int32_t element = 0;
+};
+kind_result result(int64_t size, int32_t member, int32_t element) {
+    kind_result r;
+    r.computed = true;
+    r.size = size;
+    r.member = member;
+    r.element = element;
+    return r;
+}
+
+// Length (or count) field and pointer: kinds 3, 10, 20, 25, 53, 54, 62, unbounded 63/74.
+kind_result length_and_pointer(const layout_state& s, gen_type* t) {
+    int32_t p = pointer_alignment(s);
+    t->data_offset = uint16_t(round_up(t->int_size, p));
+    int32_t a = std::max(int_alignment(t->int_size, 0), p);
+    return result(int64_t(t->data_offset) + s.target->pointer_size, a, a);
+}
+
+// Length field and in-line data bytes behind it: the data offset, the size and the
+// alignment of a {length; bytes[]} record.
+kind_result length_and_bytes(const layout_state& s, gen_type* t, int64_t data_bytes) {
+    int32_t c1 = entry(s, ALIGN_CHAR, 1);
+    t->data_offset = uint16_t(round_up(t->int_size, c1));
+    t->flags |= GEN_TYPE_INLINE_BYTES;
+    int32_t member = std::max(int_alignment(t->int_size, 0), entry(s, ALIGN_CHAR, 0));
+    int32_t element = std::max(int_alignment(t->int_size, 1), c1);
+    return result(int64_t(t->data_offset) + data_bytes, member, element);
+}
+
+// LINKED and DLINKED forms of strings and ANY (kinds 31-46): a pointer to the first node;
+// the data offset is that of the data inside a node.
+kind_result linked_string(const layout_state& s, gen_type* t) {
+    int32_t k = t->kind;
+    int32_t links = k >= 38 && k != 45 ? 2 : 1;
+    int64_t pointers = int64_t(links) * s.target->pointer_size;
+    int32_t p = pointer_alignment(s);
+    bool nullterm = k == 36 || k == 43;
+    bool inline_bytes = k == 32 || k == 34 || k == 35 || k == 39 || k == 41 || k == 42;
+    if (nullterm)
+        t->data_offset = uint16_t(round_up(pointers, p));
+    else
+        t->data_offset = uint16_t(round_up(pointers + t->int_size, inline_bytes ? entry(s, ALIGN_CHAR, 1) : p));
+    return result(s.target->pointer_size, p, entry(s, ALIGN_POINTER, 1));
+}
+
+// ARRAY lists (14, 17): count field and in-line elements; the bound is cut when the array
+// does not fit the structure size limit.
+kind_result array_list(layout_state& s, gen_type* t) {
+    gen_type* e = element_of(t);
+    alignment_pair ea = e != nullptr ? alignment_of(s, e) : alignment_pair{1, 1};
+    int32_t a = std::max(ea.element, 1);
+    int64_t element_size = embedded_size(s, e);
+    t->data_offset = uint16_t(place(s, t->int_size, a, e, e != nullptr && e->by_pointer != 0, element_size));
+    int64_t stride = round_up(element_size, a);
+    t->count = int32_t(stride);
+    int64_t bound = t->bound >= 0 ? t->bound : 1;
+    int64_t limit = int64_t(s.target->max_size_t) - t->data_offset;
+    if (t->bound >= 0 && stride > 0 && bound * stride > limit) {
+        int64_t fitting = limit > 0 ? limit / stride : 0;
+        report_warning(0, t->line, msg::C0277W, long(fitting), long(t->bound));
+        t->bound = int32_t(fitting);
+        bound = fitting;
+    }
+    int64_t bytes = stride * bound;
+    if (bytes > LARGE_STRUCTURE) warn_large(s, t, true, "SET OF or SEQUENCE OF");
+    t->flags |= GEN_TYPE_INLINE_BYTES;
+    int32_t align = std::max(a, int_alignment(t->int_size, 0));
+    return result(int64_t(t->data_offset) + bytes, align, align);
+}
+
+// LINKED, DLINKED and DLINKED-PLUS lists (15, 18, 47, 48, 76, 77): the node's data offset
+// and value size; the DLINKED-PLUS header {first, last, count}.
+kind_result linked_list(layout_state& s, gen_type* t) {
+    gen_type* e = element_of(t);
+    alignment_pair ea = e != nullptr ? alignment_of(s, e) : alignment_pair{1, 1};
+    int32_t links = t->kind == 15 || t->kind == 18 ? 1 : 2;
+    int32_t p = pointer_alignment(s);
+    int64_t pointers = int64_t(links) * s.target->pointer_size;
+    t->data_offset = uint16_t(round_up(pointers, ea.member));
+    int32_t unit = std::max({ea.member, p, entry(s, ALIGN_SIZE_ROUNDING, 0)});
+    t->count = int32_t(round_up(embedded_size(s, e), unit));
+    if (t->kind != 76 && t->kind != 77) return result(s.target->pointer_size, p, entry(s, ALIGN_POINTER, 1));
+    int64_t second = round_up(s.target->pointer_size, p);
+    int32_t count_alignment = int_alignment(t->int_size, 0);
+    int64_t count_offset = round_up(second + s.target->pointer_size, count_alignment);
+    s.model->dlinked_plus_offset = int32_t(count_offset);
+    int32_t align = std::max(p, count_alignment);
+    return result(count_offset + t->int_size, align, align);
+}
+
+// Open types (51, 64, 65, 90): {int, long, pointer, pointer}, OBJHANDLE adds a long and a
+// short, -extendopentype one more pointer; each field at its array-element alignment.
+kind_result open_type(const layout_state& s, gen_type* t) {
+    const target_sizes& g = *s.target;
+    int64_t offset = 0;
+    auto add = [&](int position, int32_t size) { offset = round_up(offset, entry(s, position, 1)) + size; };
+    add(ALIGN_INT, g.int_size);
+    add(ALIGN_LONG, g.long_size);
+    add(ALIGN_POINTER, g.pointer_size);
+    add(ALIGN_POINTER, g.pointer_size);
+    if (t->kind == 65) {
+        add(ALIGN_LONG, g.long_size);
+        add(ALIGN_SHORT, g.short_size);
+    }
+    if (flag_on(flag::extendopentype)) add(ALIGN_POINTER, g.pointer_size);
+    t->count = 0;
+    int32_t a = std::max(entry(s, ALIGN_LONG, 1), entry(s, ALIGN_POINTER, 1));
+    return result(offset, a, a);
+}
+
+// ENUMERATED (6, 58): the C size from the largest named value unless the size is already
+// settled; C0096E when the target gives no usable enumeration size.
+kind_result enumerated(const layout_state& s, gen_type* t) {
+    const target_sizes& g = *s.target;
+    bool settled = t->c_size == t->int_size && t->c_size > 0 &&
+                   (t->c_size <= g.short_enum_size || t->c_size <= g.long_enum_size);
+    if (!settled) {
+        if (t->value_size <= g.char_size)
+            t->c_size = g.char_enum_size;
+        else if (t->value_size <= g.short_size)
+            t->c_size = g.short_enum_size;
+        else
+            t->c_size = g.long_enum_size;
+    }
+    if (t->c_size < 1) report_error(ERROR_PLAIN, 0, t->line, "%s", msg::C0096E);
+    t->int_size = uint16_t(std::max(t->c_size, 0));
+    return result(t->c_size, enum_alignment(t->c_size, 0), enum_alignment(t->c_size, 1));
+}
+
+// The component whose offset crossed the structure size limit.
+void report_limit(const gen_field& field) {
+    if (field.name != nullptr && (field.flags & GEN_FIELD_UNNAMED) == 0)
+        report_error(ERROR_PLAIN, 0, field.line, msg::C0276E, field.name);
+    else
+        report_error(ERROR_PLAIN, 0, field.line, msg::C0276E_position, int(field.number + 1));
+}
+
+// SET, SEQUENCE, CLASS, EMBEDDED PDV, CHARACTER STRING (11, 12, 49, 56, 57): the presence
+// bit mask first, then each component at the next offset its alignment allows.
+kind_result structure(layout_state& s, gen_type* t) {
+    structure_info* info = structure_of(t);
+    const target_sizes& g = *s.target;
+    int64_t offset = t->int_size;
+    int32_t align = t->int_size >= 5 ? entry(s, ALIGN_CHAR, 1) : int_alignment(t->int_size, 0);
+    align = std::max(align, 1);
+    bool any = false;
+    bool inline_bytes = false;
+    int32_t placed = 0;
+    gen_field* only = nullptr;
+    bool limit_reported = false; // only the first component that crosses the limit is named
+    int32_t n = info != nullptr && info->fields != nullptr ? info->field_count : 0;
+    for (int32_t i = 0; i < n; ++i) {
+        gen_field& f = info->fields[i];
+        if (removed(f.type)) {
+            f.offset = -1;
+            continue;
+        }
+        bool by_pointer = field_by_pointer(f);
+        bool as_short = (f.flags & GEN_FIELD_SHORT) != 0;
+        int32_t a;
+        int64_t size;
+        if (by_pointer) {
+            a = pointer_alignment(s);
+            size = g.pointer_size;
+        } else if (as_short) {
+            a = compat_flag_on(compat::v4_2badvaluesettypes) && f.type != nullptr ? alignment_of(s, f.type).member
+                                                                                     : entry(s, ALIGN_SHORT, 0);
+            size = g.short_size;
+        } else {
+            a = f.type != nullptr ? alignment_of(s, f.type).member : 1;
+            size = f.type != nullptr ? f.type->c_size : 0;
+        }
+        int64_t at = place(s, offset, a, f.type, by_pointer, size);
+        if (s.check_limits && !limit_reported && (at < offset || at + size > int64_t(g.max_size_t))) {
+            report_limit(f);
+            limit_reported = true;
+        }
+        f.offset = int32_t(std::min<int64_t>(at, INT32_MAX));
+        offset = at + size;
+        align = std::max(align, a);
+        any = true;
+        ++placed;
+        only = by_pointer ? nullptr : &f;
+        if (!by_pointer && f.type != nullptr && (f.type->flags & GEN_TYPE_INLINE_BYTES) != 0) inline_bytes = true;
+    }
+    if (inline_bytes) t->flags |= GEN_TYPE_INLINE_BYTES;
+    if (g.unaligned == 3 && t->int_size == 0 && placed == 1 && only != nullptr && only->type != nullptr &&
+        ((only->type->flags2 & GEN_TYPE2_ALIGN8) != 0 || is_double_real(s, only->type) ||
+         alignment_of(s, only->type).member >= 8)) {
+        t->flags2 |= GEN_TYPE2_ALIGN8;
+        s.eight_byte_seen = true;
+        align = std::max(align, 8);
+    }
+    if (!any && n > 0) offset = std::max<int64_t>(offset, 1);
+    if (n == 0 && t->int_size == 0) offset = std::max<int64_t>(offset, 1);
+    return result(offset, align, align);
+}
+
+// CHOICE (13): the selector, then the union of the alternatives, all at one offset.
+kind_result choice(layout_state& s, gen_type* t) {
+    structure_info* info = structure_of(t);
+    const target_sizes& g = *s.target;
+    int32_t n = info != nullptr && info->fields != nullptr ? info->field_count : 0;
+    int32_t union_align = 0;
+    int64_t union_size = 0;
+    int64_t largest_unit = 1;
+    bool inline_bytes = false;
+    bool first = true;
+    for (int32_t i = 0; i < n; ++i) {
+        gen_field& f = info->fields[i];
+        if (removed(f.type)) continue;
+        bool by_pointer = field_by_pointer(f);
+        int32_t a = by_pointer ? pointer_alignment(s) : f.type != nullptr ? alignment_of(s, f.type).member : 1;
+        int64_t size = by_pointer ? g.pointer_size : f.type != nullptr ? f.type->c_size : 0;
+        if (first && g.unaligned == 3 && !by_pointer && f.type != nullptr &&
+            ((f.type->flags2 & GEN_TYPE2_ALIGN8) != 0 || is_double_real(s, f.type)))
+            a = std::max(a, 8);
+        first = false;
+        union_align = std::max(union_align, a);
+        union_size = std::max(union_size, size);
+        bool pointer_sized = by_pointer || (f.type != nullptr && f.type->c_size == g.pointer_size &&
+                                            (f.type->kind == 3 || f.type->kind == 10 || f.type->kind == 20 ||
+                                             f.type->kind == 25 || f.type->kind == 53 || f.type->kind == 54));
+        largest_unit = std::max<int64_t>(largest_unit, pointer_sized ? g.pointer_size : size);
+        if (!by_pointer && f.type != nullptr && (f.type->flags & GEN_TYPE_INLINE_BYTES) != 0) inline_bytes = true;
+    }
+    if (inline_bytes) t->flags |= GEN_TYPE_INLINE_BYTES;
+    union_align = std::max(union_align, entry(s, ALIGN_UNION_MINIMUM, inline_bytes ? 1 : 0));
+    union_align = std::max(union_align, 1);
+    int64_t data_offset = round_up(t->int_size, union_align);
+    if (g.unaligned == 2) data_offset = round_up(data_offset, power_of_two_unit(union_size));
+    t->data_offset = uint16_t(data_offset);
+    for (int32_t i = 0; i < n; ++i)
+        info->fields[i].offset = removed(info->fields[i].type) ? -1 : int32_t(data_offset);
+    if (g.unaligned == 1) union_size = round_up(union_size, largest_unit);
+    int32_t align = std::max(union_align, int_alignment(t->int_size, 0));
+    return result(data_offset + union_size, align, align);
+}
+
+// The contents wrapper (75): the encoded part at offset 0, the decoded part as a pointer
+// behind it.
+kind_result contents_wrapper(layout_state& s, gen_type* t) {
+    structure_info* info = structure_of(t);
+    int32_t p = pointer_alignment(s);
+    if (info == nullptr || info->fields == nullptr || info->field_count < 1) return result(0, p, p);
+    gen_field& encoded = info->fields[0];
+    encoded.offset = 0;
+    int64_t end = embedded_size(s, encoded.type);
+    int32_t a = std::max(encoded.type != nullptr ? alignment_of(s, encoded.type).member : 1, p);
+    if (info->field_count >= 2) {
+        int64_t at = round_up(end, p);
+        info->fields[1].offset = int32_t(at);
+        end = at + s.target->pointer_size;
+    }
+    return result(end, a, a);
+}
+
+// The layout of one type by its kind.
+kind_result lay_out_kind(layout_state& s, gen_type* t) {
+    const target_sizes& g = *s.target;
+    int32_t p = pointer_alignment(s);
+    switch (t->kind) {
+    case 0: case 1: case 50: case 55: case 61:
+        return result(t->c_size, int_alignment(t->c_size, 0), int_alignment(t->c_size, 1));
+    case 5: case 8: case 78:
+        return result(t->c_size, entry(s, ALIGN_CHAR, 0), entry(s, ALIGN_CHAR, 1));
+    case 7:
+        if (t->int_size == g.float_size) return result(t->c_size, entry(s, ALIGN_FLOAT, 0), entry(s, ALIGN_FLOAT, 1));
+        return result(t->c_size, entry(s, ALIGN_DOUBLE, 0), entry(s, ALIGN_DOUBLE, 1));
+    case 6: case 58:
+        return enumerated(s, t);
+    case 2: case 22: case 24: case 68: {
+        int32_t c1 = entry(s, ALIGN_CHAR, 1);
+        t->flags |= GEN_TYPE_INLINE_BYTES;
+        if (t->by_pointer == 0 && t->bound > LARGE_STRUCTURE)
+            warn_large(s, t, false, t->kind == 2 ? "BIT STRING" : "character string");
+        return result(t->c_size, c1, c1);
+    }
+    case 3: case 10: case 20: case 25: case 53: case 54: case 62:
+        return length_and_pointer(s, t);
+    case 63: case 74: {
+        if (t->bound < 0) return length_and_pointer(s, t);
+        kind_result r = length_and_bytes(s, t, t->bound);
+        if (r.size > LARGE_STRUCTURE) warn_large(s, t, true, t->kind == 63 ? "OBJECT IDENTIFIER" : "RELATIVE-OID");
+        return r;
+    }
+    case 4: {
+        kind_result r = length_and_bytes(s, t, t->bound >= 0 ? (int64_t(t->bound) + 7) / 8 : g.char_size);
+        if (r.size > LARGE_STRUCTURE) warn_large(s, t, true, "BIT STRING");
+        return r;
+    }
+    case 21: case 23: {
+        kind_result r = length_and_bytes(s, t, t->bound >= 0 ? t->bound : 1);
+        if (r.size > LARGE_STRUCTURE) warn_large(s, t, t->kind == 21, t->kind == 21 ? "OCTET STRING" : "character string");
+        return r;
+    }
+    case 9:
+        return length_and_bytes(s, t, std::max<int64_t>(int64_t(t->c_size) - round_up(t->int_size, entry(s, ALIGN_CHAR, 1)), 0));
+    case 26: {
+        int32_t a = std::max(int_alignment(t->int_size, 1), 1);
+        int64_t stride = round_up(t->int_size, a);
+        t->count = int32_t(stride);
+        t->data_offset = uint16_t(round_up(g.short_size, a));
+        int32_t align = std::max(a, entry(s, ALIGN_SHORT, 0));
+        return result(std::max<int64_t>(t->bound, 0) * stride + t->data_offset, align, align);
+    }
+    case 27: {
+        int32_t a = int_alignment(t->int_size, 0);
+        t->data_offset = uint16_t(round_up(g.pointer_size, a));
+        t->count = int32_t(round_up(t->int_size, std::max({a, p, entry(s, ALIGN_SIZE_ROUNDING, 0)})));
+        return result(g.pointer_size, p, entry(s, ALIGN_POINTER, 1));
+    }
+    case 28: {
+        t->count = int32_t(round_up(t->int_size, int_alignment(t->int_size, 1)));
+        t->data_offset = uint16_t(round_up(g.short_size, p));
+        int32_t align = std::max(p, entry(s, ALIGN_SHORT, 0));
+        return result(int64_t(t->data_offset) + g.pointer_size, align, align);
+    }
+    case 29: case 30: {
+        int64_t stride = round_up(g.short_size, int_alignment(g.short_size, 1));
+        int64_t size = g.char_size + 7 * stride + round_up(g.short_size, entry(s, ALIGN_CHAR, 0));
+        t->data_offset = 0;
+        t->count = 0;
+        int32_t align = std::max(entry(s, ALIGN_SHORT, 1), entry(s, ALIGN_CHAR, 0));
+        return result(size, align, align);
+    }
+    case 14: case 17:
+        return array_list(s, t);
+    case 16: case 19: {
+        gen_type* e = element_of(t);
+        alignment_pair ea = e != nullptr ? alignment_of(s, e) : alignment_pair{1, 1};
+        t->count = int32_t(round_up(embedded_size(s, e), ea.element));
+        t->data_offset = uint16_t(round_up(t->int_size, p));
+        int32_t align = std::max(p, int_alignment(t->int_size, 0));
+        return result(int64_t(t->data_offset) + g.pointer_size, align, align);
+    }
+    case 15: case 18: case 47: case 48: case 76: case 77:
+        return linked_list(s, t);
+    case 51: case 64: case 65: case 90:
+        return open_type(s, t);
+    case 60: {
+        t->int_size = g.char_enum_size;
+        int32_t a = std::max({entry(s, ALIGN_DOUBLE, 0), p, entry(s, ALIGN_UNION_MINIMUM, 0)});
+        if (g.unaligned == 3) a = std::max(a, 8);
+        t->data_offset = uint16_t(round_up(g.char_enum_size, a));
+        return result(int64_t(t->data_offset) + std::max(g.pointer_size, g.double_size), a, a);
+    }
+    case 75:
+        return contents_wrapper(s, t);
+    case 11: case 12: case 49: case 56: case 57:
+        return structure(s, t);
+    case 13:
+        return choice(s, t);
+    default:
+        if (t->kind >= 31 && t->kind <= 46) return linked_string(s, t);
+        return kind_result{}; // value sets, skipped types: no C layout of their own
+    }
+}
+
+// Lays out one type and completes its size and alignment.
+void lay_out(layout_state& s, gen_type* t) {
+    kind_result r = lay_out_kind(s, t);
+    alignment_pair& pair = alignment_of(s, t);
+    if (r.computed) {
+        pair.member = std::max(r.member, entry(s, ALIGN_STRUCT_MINIMUM, 0));
+        pair.element = std::max(r.element, entry(s, ALIGN_STRUCT_MINIMUM, 1));
+        int64_t unit = std::max<int64_t>(pair.member, entry(s, ALIGN_SIZE_ROUNDING, 0));
+        int64_t size = round_up(r.size, unit);
+        if (s.target->unaligned == 2 && power_of_two_kind(t->kind)) size = round_up(size, power_of_two_unit(size));
+        t->c_size = int32_t(std::min<int64_t>(size, INT32_MAX));
+    }
+    if (t->by_pointer != 0) {
+        pair.member = pointer_alignment(s);
+        pair.element = entry(s, ALIGN_POINTER, 1);
+        t->flags &= ~GEN_TYPE_INLINE_BYTES;
+    }
+}
+
+} // namespace
+
+int32_t enum_alignment(int32_t size, int row) {
+    const target_sizes* t = current_target;
+    if (size == 0) return 1;
+    if (t == nullptr) return 4; // every enumeration entry of the default target
+    if (size == t->char_size) return target_alignment(t, ALIGN_CHAR_ENUM, row);
+    if (size == t->short_size) return target_alignment(t, ALIGN_SHORT_ENUM, row);
+    return target_alignment(t, ALIGN_ENUM, row);
+}
+
+void align_phase(codegen_model* model, const target_sizes* target) {
+    if (model == nullptr || model->types == nullptr || target == nullptr) return;
+    layout_state s;
+    s.target = target;
+    s.model = model;
+    slot_vector* types = model->types;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1 && counters.error_count != 0) break;
+        s.check_limits = pass == 1;
+        for (int32_t i = 0; i < types->count; ++i) {
+            gen_type* t = static_cast<gen_type*>(types->slots[i]);
+            if (t != nullptr) lay_out(s, t);
+        }
+    }
+    if (s.eight_byte_seen)
+        for (int32_t i = 0; i < types->count; ++i)
+            if (types->slots[i] != nullptr) static_cast<gen_type*>(types->slots[i])->flags2 &= ~GEN_TYPE2_ALIGN8;
+}
