@@ -27,6 +27,7 @@
 #include "compiler/basic/unavailable_service.h"
 #include "compiler/driver/compile_main.h"
 #include "compiler/driver/driver.h"
+#include "compiler/directives/incomplete_definitions.h"
 #include "compiler/parse/assignment_dispatch.h"
 #include "compiler/parse/imports_exports.h"
 #include "compiler/parse/parameter_substitution.h"
@@ -49,7 +50,10 @@ int working_set_type_visitor(type_node** slot) {
     type_node* type = *slot;
     if (type->visit == mark_value) return 1;
     type->visit = mark_value;
-    if (mark_value == 0 && type->form == FORM_REFERENCE && type->payload[1].type == nullptr) {
+    // The references inside a definition dropped as incomplete (-ignoreIncompleteItems)
+    // were reported when the definition was dropped.
+    if (mark_value == 0 && type->form == FORM_REFERENCE && type->payload[1].type == nullptr &&
+        (type->flags & TYPE_FLAG_INSIDE_INCOMPLETE) == 0) {
         const char* name = type->payload[0].name != nullptr ? type->payload[0].name->text : nullptr;
         if (name != nullptr && name[0] != '(') report_error(ERROR_PLAIN, 0, current_token_line(), msg::A0052E, name);
     }
