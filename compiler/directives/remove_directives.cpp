@@ -626,7 +626,11 @@ void check_value_references(value_node* value, bool in_default) {
     if (state->depth >= DIRECTIVE_WALK_DEPTH_LIMIT) return;
     scoped_value<int> depth(state->depth, state->depth + 1);
     scoped_recovery_flag value_mode(state->value_mode, true);
-    if (value->line != 0 && !in_default) state->line = value->line;
+    name_atom* module = nullptr;
+    name_atom* name = nullptr;
+    bool names_another = value_assignment(value, &module, &name);
+    // A value that names another carries the line of that one's definition.
+    if (value->line != 0 && !in_default && !names_another) state->line = value->line;
     // Values for an item that is removed from the value's type.
     if (state->second != nullptr && state->second->first != nullptr && state->second->first->next != nullptr &&
         removal_aimed(state->second)) {
@@ -636,22 +640,26 @@ void check_value_references(value_node* value, bool in_default) {
     }
     const char* type_message = state->object_mode ? state->object_message : in_default ? msg::C0522E : msg::C0528E;
     check_type_removed(value->type, type_message);
-    // A value that names another value: the named assignment is checked, not its contents.
-    name_atom* module = nullptr;
-    name_atom* name = nullptr;
-    if (value_assignment(value, &module, &name)) {
-        if (value->payload[4].word != nullptr) {
-            auto* reference = static_cast<parameterized_value_reference*>(value->payload[4].word);
-            if (reference->kind == VALUE_REFERENCE_PARAMETERIZED) {
-                for (actual_parameter* actual = reference->actuals; actual != nullptr; actual = actual->next) {
-                    if (actual->kind == ACTUAL_TYPE)
-                        check_type_removed(actual->type, msg::C0522E);
-                    else if (actual->kind == ACTUAL_VALUE)
-                        check_value_references(actual->value, false);
-                }
+    const char* value_message = state->object_mode ? state->object_message : msg::C0524E;
+    // A parameterized value reference: its assignment and its actual parameters.
+    if (value->payload[4].word != nullptr) {
+        auto* reference = static_cast<parameterized_value_reference*>(value->payload[4].word);
+        if (reference->kind == VALUE_REFERENCE_PARAMETERIZED && reference->assignment != nullptr) {
+            parameterized_assignment* assignment = reference->assignment;
+            if (assignment->module != nullptr &&
+                check_reference_removed(assignment->module->name, assignment->name, value_message))
+                return;
+            for (actual_parameter* actual = reference->actuals; actual != nullptr; actual = actual->next) {
+                if (actual->kind == ACTUAL_TYPE)
+                    check_type_removed(actual->type, msg::C0522E);
+                else if (actual->kind == ACTUAL_VALUE)
+                    check_value_references(actual->value, false);
             }
         }
-        check_reference_removed(module, name, state->object_mode ? state->object_message : msg::C0524E);
+    }
+    // A value that names another value: the named assignment is checked, not its contents.
+    if (names_another) {
+        check_reference_removed(module, name, value_message);
         return;
     }
     type_node* resolved = resolve_type(value->type);
