@@ -441,18 +441,7 @@ void drop_incomplete_definition(const char* kind_word, int32_t line) {
 }
 
 void incomplete_definitions_pass(module_list_cell* modules) {
-    def_path pass_path{};
-    def_path* saved_path = current_path;
-    current_path = &pass_path;
-    struct restore {
-        def_path* saved;
-        def_path* path;
-        ~restore() {
-            while (path->first != nullptr || path->module != nullptr)
-                path_pop(path);
-            current_path = saved;
-        }
-    } restore_on_exit{saved_path, &pass_path};
+    scoped_current_path walk_path;
     for (bool changed = true; changed;) {
         changed = false;
         for (module_list_cell* m = modules; m != nullptr; m = m->next) {

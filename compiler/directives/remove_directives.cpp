@@ -902,17 +902,7 @@ void write_remove_suggestions() {
 
 void remove_directive_checks(module_list_cell* modules) {
     remove_run run;
-    def_path walk_path{};
-    def_path* saved_path = current_path;
-    current_path = &walk_path;
-    struct restore {
-        def_path* saved;
-        def_path* walk;
-        ~restore() {
-            clear_path(walk);
-            current_path = saved;
-        }
-    } restore_on_exit{saved_path, &walk_path};
+    scoped_current_path walk_path;
     for (module_list_cell* m = modules; m != nullptr; m = m->next)
         check_module(m->module);
     if (state->reference_errors != 0) write_remove_suggestions();

@@ -19,6 +19,7 @@
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/semantic_resets.h"
+#include "compiler/check/type_targets.h"
 #include "compiler/directives/absolute_references.h"
 #include "compiler/directives/definition_paths.h"
 #include "compiler/directives/directive_phase.h"
@@ -119,19 +120,6 @@ type_info* record_of(type_node* type) {
     return nullptr;
 }
 
-// The structural node below tags, encoding prefixes and constraint wrappers.
-type_node* structure_of(type_node* type) {
-    for (int i = 0; type != nullptr && i < DIRECTIVE_WALK_DEPTH_LIMIT; ++i) {
-        if (type->form == FORM_TAGGED || type->form == FORM_CONSTRAINED)
-            type = type->payload[1].type;
-        else if (type->form == FORM_ENCODING_PREFIXED)
-            type = type->payload[4].type;
-        else
-            return type;
-    }
-    return nullptr;
-}
-
 // The generated field of a component (by its position in the structure), or none.
 const gen_field* field_of(const component_record* component, int32_t position) {
     const structure_info* owner = component->generated_owner;
@@ -197,7 +185,7 @@ void write_component_lines(type_node* structure) {
 // The lines of one type: TYPENAME (named types) or Nickname (nested types), then its
 // components.
 void write_type_lines(type_node* type, type_info* info, bool top) {
-    type_node* structure = structure_of(type);
+    type_node* structure = type_strip_wrappers(type);
     if (structure == nullptr || structure->form == FORM_REFERENCE || structure->form == FORM_PARAMETERIZED) return;
     if (!section->visiting.insert(structure).second) return; // written already, or being written
     if (info != nullptr && (info->excluded_from_output || (info->check_flags & TYPE_CHECK_GENERATED) != 0)) return;
@@ -241,18 +229,7 @@ type_info* assignment_record(type_node* definition, type_node** type) {
 
 // Writes the named types of every module.
 void write_modules(module_list_cell* modules) {
-    def_path section_path{};
-    def_path* saved_path = current_path;
-    current_path = &section_path;
-    struct restore {
-        def_path* saved;
-        def_path* path;
-        ~restore() {
-            while (path->first != nullptr || path->module != nullptr)
-                path_pop(path);
-            current_path = saved;
-        }
-    } restore_on_exit{saved_path, &section_path};
+    scoped_current_path walk_path;
     for (module_list_cell* m = modules; m != nullptr; m = m->next) {
         module_record* module = m->module;
         section_step module_step(PATH_STEP_NAME, PATH_LEVEL_MODULE, module->name, 0);

@@ -243,4 +243,52 @@ TEST_F(RemoveDirectives, SuggestionFileThatCannotBeOpenedIsReported) {
         << run.messages;
 }
 
+// The directives aimed inside a removed component reach the removal copy that takes its
+// place.
+TEST_F(RemoveDirectives, DirectivesInsideARemovedComponentReachTheCopy) {
+    bool seen = false;
+    directive_run run = remove(
+        "--<ASN1.Remove M.T.c>--\n--<VYR.FIELDNAME M.T.c.y \"why\">--\n"
+        "T ::= SEQUENCE { b INTEGER, c SEQUENCE { x INTEGER, y BOOLEAN } OPTIONAL }",
+        {}, [&](module_list_cell* modules) {
+            type_node* t = resolve_type(assigned_type(module_of(modules, "M"), "T"));
+            ASSERT_NE(t, nullptr);
+            type_node* copy = t->payload[0].component->next->type;
+            while (copy->form == FORM_CONSTRAINED)
+                copy = copy->payload[1].type;
+            ASSERT_EQ(copy->form, FORM_SEQUENCE);
+            EXPECT_NE(copy->flags2 & TYPE_FLAG2_REMOVAL_COPY, 0u);
+            type_node* y = copy->payload[0].component->next->type;
+            ASSERT_EQ(y->form, FORM_CONSTRAINED);
+            ASSERT_EQ(y->payload[0].constraint->kind, CONSTRAINT_DIRECTIVES);
+            ASSERT_NE(y->payload[0].constraint->directive.fieldname, nullptr);
+            EXPECT_STREQ(y->payload[0].constraint->directive.fieldname, "why");
+            seen = true;
+        });
+    EXPECT_TRUE(run.ids.empty()) << run.messages;
+    EXPECT_TRUE(seen);
+}
+
+// A COMPONENTS OF entry cannot be removed: it is addressed by its position.
+TEST_F(RemoveDirectives, ComponentsOfEntryCannotBeRemoved) {
+    directive_run run = remove("--<ASN1.Remove M.T.1>--\nU ::= SEQUENCE { u INTEGER OPTIONAL }\n"
+                               "T ::= SEQUENCE { COMPONENTS OF U, c BOOLEAN }");
+    EXPECT_EQ(run.ids, (ids{"C0520E"})) << run.messages;
+    EXPECT_NE(run.messages.find("absolute reference 'M.T.1'"), std::string::npos) << run.messages;
+}
+
+// Before the error that ends the run, the suggestions collected so far are written.
+TEST_F(RemoveDirectives, SuggestionsAreWrittenBeforeTheErrorLimit) {
+    generating_program program;
+    std::string body = "--<ASN1.Remove M.A>--\nA ::= INTEGER";
+    for (int i = 0; i < 60; ++i)
+        body += "\nB" + std::to_string(i) + " ::= SEQUENCE { a A }";
+    directive_run run = remove(body, {"-gendirectives"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::count(run.ids.begin(), run.ids.end(), "C0522E"), ERROR_LIMIT + 1) << run.messages;
+    ASSERT_EQ(std::count(run.ids.begin(), run.ids.end(), "C0525I"), 1) << run.messages;
+    // The file is announced before the last error, and it lists the fifty items.
+    EXPECT_LT(run.messages.find("C0525I"), run.messages.find("'M.B50.a'")) << run.messages;
+}
+
 } // namespace
