@@ -123,6 +123,9 @@ TEST_F(RemoveDirectives, PlacementAndReferenceErrors) {
         {"a type that a constraint includes", "--<ASN1.Remove M.Small>--\nSmall ::= INTEGER (1..5)\n"
                                               "Big ::= INTEGER (Small | 10)",
          {"C0530E", "C0526I"}, "'M.Big' must be marked with the Remove directive since constraints on this type include"},
+        {"a type that CONSTRAINED BY names", "--<ASN1.Remove M.A>--\nA ::= INTEGER\n"
+                                             "T ::= OCTET STRING (CONSTRAINED BY { A })",
+         {"C0530E", "C0526I"}, "'M.T' must be marked with the Remove directive since constraints on this type"},
         {"a value set member",
          "--<ASN1.Remove M.one>--\none INTEGER ::= 1\nSet INTEGER ::= { one | 2 }",
          {"C0531E", "C0526I"}, "The information object set or value set with the absolute reference 'M.Set'"},
@@ -289,6 +292,15 @@ TEST_F(RemoveDirectives, SuggestionsAreWrittenBeforeTheErrorLimit) {
     ASSERT_EQ(std::count(run.ids.begin(), run.ids.end(), "C0525I"), 1) << run.messages;
     // The file is announced before the last error, and it lists the fifty items.
     EXPECT_LT(run.messages.find("C0525I"), run.messages.find("'M.B50.a'")) << run.messages;
+}
+
+// With -nouserconstraints the parameters of user-defined constraints are not checked.
+TEST_F(RemoveDirectives, UserConstraintParametersNotCheckedWhenUserConstraintsAreOff) {
+    generating_program program;
+    const char* body = "--<ASN1.Remove M.A>--\nA ::= INTEGER\nT ::= OCTET STRING (CONSTRAINED BY { A })";
+    EXPECT_EQ(remove(body, {"-userconstraints"}).ids, (ids{"C0530E", "C0526I"}));
+    directive_run quiet = remove(body, {"-nouserconstraints"});
+    EXPECT_TRUE(quiet.ids.empty()) << quiet.messages;
 }
 
 } // namespace
