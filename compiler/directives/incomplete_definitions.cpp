@@ -85,6 +85,7 @@ bool type_test(type_node* type);
 bool value_test(value_node* value, type_node* type);
 bool constraint_test(constraint_node* elements, type_node* type);
 
+// Whether a component's type or DEFAULT value is incomplete.
 bool components_test(component_record* first) {
     bool found = false;
     for (component_record* c = first; c != nullptr; c = c->next) {
@@ -94,6 +95,8 @@ bool components_test(component_record* first) {
     return found;
 }
 
+// Whether a chain of defined-type references ends unresolved or passes a marked
+// assignment (flagging each reference in marking mode).
 bool chain_test(type_node* type) {
     bool found = false;
     for (int i = 0; type != nullptr && i < DIRECTIVE_WALK_DEPTH_LIMIT; ++i) {
@@ -115,6 +118,7 @@ bool chain_test(type_node* type) {
     return found;
 }
 
+// Whether a type depends on something undefined (a missing type does).
 bool type_test(type_node* type) {
     if (type == nullptr) return !marking;
     if ((type->flags2 & TYPE_FLAG2_BUILTIN) != 0) return false;
@@ -170,6 +174,7 @@ bool type_test(type_node* type) {
     }
 }
 
+// Whether a value (of the type given, or its own) depends on something undefined.
 bool value_test(value_node* value, type_node* type) {
     if (value == nullptr) return examined == nullptr && !marking;
     if (marks().count(value) != 0 && !marking) return true;
@@ -226,6 +231,7 @@ bool value_test(value_node* value, type_node* type) {
     return found;
 }
 
+// Whether a range end other than MIN or MAX is incomplete.
 bool endpoint_test(const range_endpoint* endpoint, type_node* type) {
     if (endpoint == nullptr || endpoint->kind == ENDPOINT_UNBOUNDED) return false;
     return value_test(endpoint->value, type);
@@ -247,6 +253,7 @@ type_node* element_type_of(type_node* type) {
     return resolved->payload[0].type;
 }
 
+// Whether constraint elements on the type depend on something undefined.
 bool constraint_test(constraint_node* elements, type_node* type) {
     bool found = false;
     for (constraint_node* e = elements; e != nullptr; e = e->next) {

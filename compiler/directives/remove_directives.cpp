@@ -131,6 +131,8 @@ directive_record* removal_record(const def_path* path) {
     return node != nullptr ? node->directive : nullptr;
 }
 
+// Adds the text of an item that must go to the suggestions (under -gendirectives or
+// -keepnames), unless it is there already.
 void note_suggestion(const char* text) {
     if (!flag_on(flag::gendirectives) && !flag_on(flag::keepnames)) return;
     std::vector<std::string>& list = suggestions();
@@ -218,6 +220,7 @@ void set_assignment_path(def_path* path, name_atom* module, name_atom* name) {
     path_push(path, PATH_STEP_NAME, PATH_LEVEL_ASSIGNMENT, name, 0);
 }
 
+// Pops every step and the module name of a local path.
 void clear_path(def_path* path) {
     while (path->first != nullptr || path->module != nullptr)
         path_pop(path);
@@ -361,6 +364,8 @@ void check_defined_item(value_node* object) {
     if (object != nullptr) check_type_removed(object->type, msg::C0522E);
 }
 
+// The component rules and reference checks of the type in the slot and of its parts,
+// each under its path step; a structure is walked once per run, a reference at every use.
 void check_type_structure(type_node** slot) {
     type_node* type = slot != nullptr ? *slot : nullptr;
     if (type == nullptr || (type->flags2 & TYPE_FLAG2_BUILTIN) != 0) return;
@@ -457,6 +462,7 @@ bool with_components_entry_removed(type_node* constrained, name_atom* component,
 
 void check_elements(constraint_node* elements);
 
+// The references that one constraint element makes (elements nested in it included).
 void check_element(constraint_node* e) {
     switch (e->kind) {
     case CONSTRAINT_SINGLE_VALUE:
@@ -526,6 +532,7 @@ void check_element(constraint_node* e) {
     }
 }
 
+// check_element over a list of elements, the nesting bounded.
 void check_elements(constraint_node* elements) {
     if (state->depth >= DIRECTIVE_WALK_DEPTH_LIMIT) return;
     scoped_value<int> depth(state->depth, state->depth + 1);

@@ -54,6 +54,7 @@ bool differs(const char* c_name, const char* asn1_name) {
     return c_name != nullptr && *c_name != '\0' && c_identifier(asn1_name) != c_name;
 }
 
+// Frees the nodes of a name-pair tree and their texts.
 void free_tree(name_pair_node* node) {
     while (node != nullptr) {
         free_tree(node->left);
@@ -93,6 +94,7 @@ std::string current_text() {
     return result;
 }
 
+// Appends a directive line to the section being written.
 void add_line(const std::string& line) {
     section->text += line;
     section->wrote = true;
@@ -132,10 +134,12 @@ const gen_field* field_of(const component_record* component, int32_t position) {
     return position >= 1 && position <= owner->field_count ? &owner->fields[position - 1] : nullptr;
 }
 
+// The field names of the built-in structures, which are never renamed by directives.
 bool built_in_field_name(const char* name) {
     return std::strcmp(name, "any") == 0 || std::strcmp(name, "objectID") == 0 || std::strcmp(name, "external") == 0;
 }
 
+// The type names of the built-in structures.
 bool built_in_type_name(const char* name) {
     return name != nullptr &&
            (std::strcmp(name, "Any") == 0 || std::strcmp(name, "ObjectID") == 0 || std::strcmp(name, "External") == 0);
