@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
@@ -147,6 +148,27 @@ bool built_in_type_name(const char* name) {
 
 void write_type_lines(type_node* type, type_info* info, bool top);
 
+// The contained types of the contents constraints on the way down to the structure, each
+// under a star step.
+void write_contained_lines(type_node* type) {
+    for (int i = 0; type != nullptr && i < DIRECTIVE_WALK_DEPTH_LIMIT; ++i) {
+        if (type->form == FORM_CONSTRAINED) {
+            for (constraint_node* e = type->payload[0].constraint; e != nullptr; e = e->next) {
+                if (e->kind != CONSTRAINT_CONTENTS || e->operand[0].type == nullptr) continue;
+                section_step step(PATH_STEP_STAR, PATH_LEVEL_ASSIGNMENT, nullptr, 0);
+                write_type_lines(e->operand[0].type, record_of(e->operand[0].type), false);
+            }
+            type = type->payload[1].type;
+        } else if (type->form == FORM_TAGGED) {
+            type = type->payload[1].type;
+        } else if (type->form == FORM_ENCODING_PREFIXED) {
+            type = type->payload[4].type;
+        } else {
+            return;
+        }
+    }
+}
+
 // The components of SEQUENCE, SET and CHOICE, the element of SEQUENCE OF and SET OF and
 // the contained type of a contents constraint, each under its step.
 void write_component_lines(type_node* structure) {
@@ -163,8 +185,7 @@ void write_component_lines(type_node* structure) {
             section_step step(kind, PATH_LEVEL_COMPONENT, component->name, position);
             const gen_field* field = field_of(component, position);
             const char* name = atom_text(component->name);
-            if (field != nullptr && *name != '\0' && !built_in_field_name(name) && differs(field->c_name, name) &&
-                path_resolvable(current_path, RESOLVE_ITEM)) {
+            if (field != nullptr && *name != '\0' && !built_in_field_name(name) && differs(field->c_name, name)) {
                 std::string path = current_text();
                 if (!name_pair_written(path.c_str(), field->c_name, nullptr)) {
                     name_pair_find(&written_pairs, path.c_str(), field->c_name, NAME_PAIR_INSERT)->written = true;
@@ -219,6 +240,7 @@ void write_type_lines(type_node* type, type_info* info, bool top) {
             }
         }
     }
+    write_contained_lines(type);
     write_component_lines(structure);
 }
 

@@ -3,9 +3,11 @@
 // phase sets them), and the name-pair trees.
 #include <cstring>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/heap.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/check/type_targets.h"
 #include "compiler/directives/tests/directive_compilation.h"
 #include "compiler/directives/written_directives.h"
 
@@ -94,6 +96,20 @@ TEST_F(WrittenDirectives, ChosenNamesBecomeDirectives) {
                         "\n--<ASN1.Nickname M.T.inner T_inner>--"
                         "\n--<VYR.FIELDNAME M.T.inner.x \"x_1\">--"
                         "\n");
+}
+
+// The contained type of a contents constraint is written under its star step.
+TEST_F(WrittenDirectives, ContainedTypesAreWalked) {
+    std::string text = section("O ::= OCTET STRING (CONTAINING SEQUENCE { n INTEGER })", [](module_record* m) {
+        name_type(m, "O", "O");
+        type_node* o = assigned_type(m, "O");
+        ASSERT_EQ(o->form, FORM_CONSTRAINED);
+        type_node* contained = type_strip_wrappers(o->payload[0].constraint->operand[0].type);
+        ASSERT_NE(contained, nullptr);
+        ASSERT_EQ(contained->form, FORM_SEQUENCE);
+        name_fields(contained, {"n_1"});
+    });
+    EXPECT_EQ(text, std::string(GENERATED_HEADER) + "\n--<VYR.FIELDNAME M.O.*.n \"n_1\">--\n");
 }
 
 // A pair already written is not written again (the trees live until name_pairs_free).
