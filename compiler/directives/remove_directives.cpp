@@ -27,6 +27,7 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/recovery.h"
+#include "compiler/check/type_targets.h"
 #include "compiler/directives/definition_paths.h"
 #include "compiler/directives/directive_application.h"
 #include "compiler/directives/directive_phase.h"
@@ -229,20 +230,11 @@ void clear_path(def_path* path) {
 // The defined type behind a type for the second path: the assignment of the first
 // reference passed, or false.
 bool type_assignment_of(type_node* type, name_atom** module, name_atom** name) {
-    for (int i = 0; type != nullptr && i < DIRECTIVE_WALK_DEPTH_LIMIT; ++i) {
-        if (type->form == FORM_REFERENCE) {
-            if (reference_assignment(type, module, name) && (type->flags & TYPE_FLAG_TYPE_ASSIGNMENT) != 0)
-                return true;
-            type = type->payload[1].type;
-        } else if (type->form == FORM_TAGGED) {
-            type = type->payload[1].type;
-        } else if (type->form == FORM_CONSTRAINED) {
-            type = type->payload[1].type;
-        } else if (type->form == FORM_ENCODING_PREFIXED) {
-            type = type->payload[4].type;
-        } else {
-            return false;
-        }
+    for (int i = 0; i < DIRECTIVE_WALK_DEPTH_LIMIT; ++i) {
+        type = type_strip_wrappers(type);
+        if (type == nullptr || type->form != FORM_REFERENCE) return false;
+        if (reference_assignment(type, module, name) && (type->flags & TYPE_FLAG_TYPE_ASSIGNMENT) != 0) return true;
+        type = type->payload[1].type;
     }
     return false;
 }
@@ -578,31 +570,18 @@ bool check_reference_removed(name_atom* module, name_atom* name, const char* mes
 
 void check_type_removed(type_node* type, const char* message) {
     std::unordered_set<const type_node*> passed;
-    for (int i = 0; type != nullptr && i < DIRECTIVE_WALK_DEPTH_LIMIT; ++i) {
-        if (!passed.insert(type).second) return; // a circular chain
-        switch (type->form) {
-        case FORM_REFERENCE: {
-            name_atom* module = nullptr;
-            name_atom* name = nullptr;
-            if (reference_assignment(type, &module, &name) && check_reference_removed(module, name, message)) return;
-            type = type->payload[1].type;
-            break;
-        }
-        case FORM_TAGGED:
-            type = type->payload[1].type;
-            break;
-        case FORM_CONSTRAINED:
-            type = type->payload[1].type;
-            break;
-        case FORM_ENCODING_PREFIXED:
-            type = type->payload[4].type;
-            break;
-        case FORM_PARAMETERIZED:
+    for (int i = 0; i < DIRECTIVE_WALK_DEPTH_LIMIT; ++i) {
+        type = type_strip_wrappers(type);
+        if (type == nullptr || !passed.insert(type).second) return; // the end, or a circular chain
+        if (type->form == FORM_PARAMETERIZED) {
             check_parameterized_reference(type, true);
             return;
-        default:
-            return;
         }
+        if (type->form != FORM_REFERENCE) return;
+        name_atom* module = nullptr;
+        name_atom* name = nullptr;
+        if (reference_assignment(type, &module, &name) && check_reference_removed(module, name, message)) return;
+        type = type->payload[1].type;
     }
 }
 
