@@ -18,6 +18,7 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/basic/unavailable_service.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/check/type_targets.h"
@@ -26,6 +27,7 @@
 #include "compiler/directives/directive_phase.h"
 #include "compiler/directives/directive_records.h"
 #include "compiler/directives/directive_state.h"
+#include "compiler/parse/constraint_parser.h"
 
 name_pair_node* written_pairs = nullptr;
 name_pair_node* alias_pairs = nullptr;
@@ -359,9 +361,14 @@ bool has_name_to_keep(const type_info* info) {
 }
 
 std::string write_generated_directives(module_list_cell* modules) {
-    // PENDING: the FUNCNAME lines of user-defined constraints, the ExtractType and
-    // InlineType lines and the UseThis pairs of shared instances come with the naming
-    // phase's records of extraction and sharing.
+    // PENDING: the UseThis lines of instances that share an expansion, the FUNCNAME lines
+    // of user-defined constraints, the lines for the types nested in actual parameters and
+    // in COMPONENTS OF expansions, the DefineName lines and the ExtractType and InlineType
+    // lines come with the naming phase's records of sharing, extraction and constant
+    // names. Where the specification needs the first two, the section is not built.
+    if (directive_state.use_this_present) service_not_available("UseThis lines of the generated directives");
+    if (flag_on(flag::userconstraints) && user_constraints_mark != 0)
+        service_not_available("FUNCNAME lines of the generated directives");
     return write_section(modules, false);
 }
 

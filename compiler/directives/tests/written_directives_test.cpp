@@ -156,6 +156,21 @@ TEST_F(WrittenDirectives, ExcludedAndUnnamedRecordsAreSkipped) {
     EXPECT_EQ(text, std::string(GENERATED_HEADER) + "\n-- none\n");
 }
 
+// The UseThis lines need the naming phase's sharing records: without them the section is
+// not built, and the compilation says so.
+TEST_F(WrittenDirectives, UseThisPairsAreNotAvailableYet) {
+    bool built = false;
+    directive_run run = compile("M DEFINITIONS ::= BEGIN\nA ::= SEQUENCE { x INTEGER }\n"
+                                "--<VYR.UseThis M.B M.A>--\nB ::= SEQUENCE { x INTEGER }\nEND\n",
+                                {"-zemulatecompiler"}, [&](module_list_cell* modules) {
+                                    write_generated_directives(modules);
+                                    built = true;
+                                });
+    EXPECT_FALSE(built);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.messages.find("UseThis lines of the generated directives"), std::string::npos) << run.messages;
+}
+
 // The trees: pairs keyed by both texts, a lookup by the first text alone, and the alias
 // of an instance that shares another item's expansion.
 TEST(NamePairs, FindInsertAndAliases) {
