@@ -304,7 +304,7 @@ void check_components(type_node* parent) {
             last->removable = 1;
             if (component->kind == COMPONENT_COMPONENTS_OF || parent->form == FORM_CLASS ||
                 (sequence_or_set && !optional)) {
-                report_placement(msg::C0520E, state->line);
+                report_remove_error(msg::C0520E, nullptr);
                 continue;
             }
             if (make_removal_copy(&component->type, component)) {
@@ -328,7 +328,7 @@ void check_star_item(type_node** slot, const char* message) {
     remove_step step(PATH_STEP_STAR, PATH_LEVEL_ASSIGNMENT, nullptr, 0);
     step.step()->removable = 1;
     if (removal_aimed(current_path)) {
-        report_placement(message, state->line);
+        report_remove_error(message, nullptr);
         return;
     }
     check_type_structure(slot);
@@ -485,7 +485,7 @@ void check_element(constraint_node* e) {
             if (!directive_state.constraints_off && constrained_parent != nullptr &&
                 with_components_entry_removed(constrained_parent, entry->name, &removed)) {
                 scoped_value<const char*> message(state->object_message, msg::C0530E);
-                report_reference(msg::C0530E, removed.c_str());
+                report_remove_error(msg::C0530E, removed.c_str());
                 continue;
             }
             check_elements(entry->constraint);
@@ -542,7 +542,7 @@ void check_component_values(value_node* value, type_node* resolved) {
         scoped_value<int32_t> line(state->line, setting->line != 0 ? setting->line : state->line);
         bool mandatory = (component->flags & COMPONENT_OPTIONAL) == 0 && component->default_value == nullptr;
         if (removal_aimed(current_path) && (resolved->form == FORM_CLASS || mandatory))
-            report_placement(msg::C0520E, state->line);
+            report_remove_error(msg::C0520E, nullptr);
         if (component->kind == FIELD_TYPE) {
             if (setting->value != nullptr)
                 check_type_removed(setting->value->payload[0].type,
@@ -555,6 +555,13 @@ void check_component_values(value_node* value, type_node* resolved) {
 
 } // namespace
 
+void report_remove_error(const char* message, const char* removed_item) {
+    if (removed_item == nullptr)
+        report_placement(message, state != nullptr ? state->line : 0);
+    else
+        report_reference(message, removed_item);
+}
+
 bool check_reference_removed(name_atom* module, name_atom* name, const char* message) {
     if (module == nullptr || name == nullptr) return false;
     def_path path{};
@@ -562,7 +569,7 @@ bool check_reference_removed(name_atom* module, name_atom* name, const char* mes
     bool removed = removal_aimed(&path);
     if (removed && message != nullptr && state != nullptr) {
         path_text text(&path, PATH_TEXT_FULL);
-        report_reference(message, text.c_str());
+        report_remove_error(message, text.c_str());
     }
     clear_path(&path);
     return removed;
@@ -621,7 +628,7 @@ void check_value_references(value_node* value, bool in_default) {
     if (state->second != nullptr && state->second->first != nullptr && state->second->first->next != nullptr &&
         removal_aimed(state->second)) {
         path_text removed(state->second, PATH_TEXT_FULL);
-        report_reference(in_default ? msg::C0522E : msg::C0523E, removed.c_str());
+        report_remove_error(in_default ? msg::C0522E : msg::C0523E, removed.c_str());
         return;
     }
     const char* type_message = state->object_mode ? state->object_message : in_default ? msg::C0522E : msg::C0528E;
@@ -825,13 +832,13 @@ void check_module(module_record* module) {
 
 bool make_removal_copy(type_node** slot, component_record* component) {
     if (slot == nullptr || *slot == nullptr || resolve_type(*slot) == nullptr) {
-        report_placement(msg::C0533E, state != nullptr ? state->line : 0);
+        report_remove_error(msg::C0533E, nullptr);
         return false;
     }
     std::unordered_map<const type_node*, type_node*> made;
     type_node* copy = copy_for_removal(*slot, made, 0);
     if (copy == nullptr) {
-        report_placement(msg::C0533E, state != nullptr ? state->line : 0);
+        report_remove_error(msg::C0533E, nullptr);
         return false;
     }
     if (component != nullptr) {

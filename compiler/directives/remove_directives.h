@@ -36,6 +36,14 @@ extern remove_file_hooks_table remove_file_hooks;
 // Runs with the directive phase's flag raised; the current path is its own meanwhile.
 void remove_directive_checks(module_list_cell* modules);
 
+// Reports a Remove error against the item being checked (at the current path). Without
+// `removed_item` it is a placement error (C0520E, C0521E, C0527E, C0533E, C1009E) naming
+// the item; with it a reference error naming the item that must go and the removed item,
+// whose repairing Remove directive is collected (under -gendirectives or -keepnames).
+// Nothing is reported while reference errors are suppressed; before the error that would
+// end the run, the suggestions are written.
+void report_remove_error(const char* message, const char* removed_item);
+
 // True when a Remove directive aims at `module.name`; when it does and `message` is
 // given, reports it (a reference error) against the item being checked.
 bool check_reference_removed(name_atom* module, name_atom* name, const char* message);

@@ -126,6 +126,11 @@ TEST_F(RemoveDirectives, PlacementAndReferenceErrors) {
         {"a type that CONSTRAINED BY names", "--<ASN1.Remove M.A>--\nA ::= INTEGER\n"
                                              "T ::= OCTET STRING (CONSTRAINED BY { A })",
          {"C0530E", "C0526I"}, "'M.T' must be marked with the Remove directive since constraints on this type"},
+        {"an object set that a table constraint names",
+         "--<ASN1.Remove M.Set>--\nCL ::= CLASS { &id INTEGER UNIQUE, &Type }\n"
+         "Set CL ::= { { &id 1, &Type INTEGER } }\n"
+         "T ::= SEQUENCE { id CL.&id ({Set}), val CL.&Type ({Set}{@id}) }",
+         {"C0530E", "C0526I"}, "include the defined item or the component with the absolute reference 'M.Set'"},
         {"a value set member",
          "--<ASN1.Remove M.one>--\none INTEGER ::= 1\nSet INTEGER ::= { one | 2 }",
          {"C0531E", "C0526I"}, "The information object set or value set with the absolute reference 'M.Set'"},
