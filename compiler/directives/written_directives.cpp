@@ -148,7 +148,7 @@ bool built_in_type_name(const char* name) {
            (std::strcmp(name, "Any") == 0 || std::strcmp(name, "ObjectID") == 0 || std::strcmp(name, "External") == 0);
 }
 
-void write_type_lines(type_node* type, type_info* info, bool top);
+void write_type_directives(type_node* type, type_info* info, bool top);
 
 // The contained types of the contents constraints on the way down to the structure, each
 // under a star step.
@@ -158,7 +158,7 @@ void write_contained_lines(type_node* type) {
             for (constraint_node* e = type->payload[0].constraint; e != nullptr; e = e->next) {
                 if (e->kind != CONSTRAINT_CONTENTS || e->operand[0].type == nullptr) continue;
                 section_step step(PATH_STEP_STAR, PATH_LEVEL_ASSIGNMENT, nullptr, 0);
-                write_type_lines(e->operand[0].type, record_of(e->operand[0].type), false);
+                write_type_directives(e->operand[0].type, record_of(e->operand[0].type), false);
             }
             type = type->payload[1].type;
         } else if (type->form == FORM_TAGGED) {
@@ -194,14 +194,14 @@ void write_component_lines(type_node* structure) {
                     add_line("\n--<VYR.FIELDNAME " + path + " \"" + field->c_name + "\">--");
                 }
             }
-            write_type_lines(component->type, record_of(component->type), false);
+            write_type_directives(component->type, record_of(component->type), false);
         }
         break;
     }
     case FORM_SEQUENCE_OF:
     case FORM_SET_OF: {
         section_step step(PATH_STEP_STAR, PATH_LEVEL_ASSIGNMENT, nullptr, 0);
-        write_type_lines(structure->payload[0].type, record_of(structure->payload[0].type), false);
+        write_type_directives(structure->payload[0].type, record_of(structure->payload[0].type), false);
         break;
     }
     default:
@@ -211,7 +211,7 @@ void write_component_lines(type_node* structure) {
 
 // The lines of one type: TYPENAME (named types) or Nickname (nested types), then its
 // components.
-void write_type_lines(type_node* type, type_info* info, bool top) {
+void write_type_directives(type_node* type, type_info* info, bool top) {
     type_node* structure = type_strip_wrappers(type);
     if (structure == nullptr || structure->form == FORM_REFERENCE || structure->form == FORM_PARAMETERIZED) return;
     if (!section->visiting.insert(structure).second) return; // written already, or being written
@@ -282,7 +282,7 @@ void write_modules(module_list_cell* modules) {
             }
             {
                 section_step step(PATH_STEP_NAME, PATH_LEVEL_ASSIGNMENT, cell->name, 0);
-                write_type_lines(type, info, true);
+                write_type_directives(type, info, true);
             }
             while (steps-- > 0)
                 path_pop(current_path);
@@ -346,7 +346,7 @@ bool name_pair_written(const char* path, const char* name, const char* alias) {
     return pair != nullptr && pair->written;
 }
 
-std::string use_this_line(const char* instance_path, const char* shared_path) {
+std::string write_use_this(const char* instance_path, const char* shared_path) {
     return std::string("\n--<VYR.UseThis ") + instance_path + " " + shared_path + ">--";
 }
 

@@ -42,8 +42,8 @@ name_pair_node* name_pair_find(name_pair_node** tree, const char* first, const c
 // alias tree, or `alias` when given).
 bool name_pair_written(const char* path, const char* name, const char* alias);
 
-// The UseThis line of a pair (instance path, shared item path).
-std::string use_this_line(const char* instance_path, const char* shared_path);
+// The UseThis line of a pair (instance path, shared item path), for the section.
+std::string write_use_this(const char* instance_path, const char* shared_path);
 
 // The C name of a type record: its own C name, or the first along its derived-from chain.
 const char* chosen_type_name(const type_info* info);

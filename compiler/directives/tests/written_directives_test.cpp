@@ -191,7 +191,7 @@ TEST(NamePairs, FindInsertAndAliases) {
     EXPECT_TRUE(name_pair_written("M.I", "T_1", "M.T"));
     name_pair_find(&alias_pairs, "M.J", "M.T", NAME_PAIR_INSERT);
     EXPECT_TRUE(name_pair_written("M.J", "T_1", nullptr));
-    EXPECT_EQ(use_this_line("M.J", "M.T"), "\n--<VYR.UseThis M.J M.T>--");
+    EXPECT_EQ(write_use_this("M.J", "M.T"), "\n--<VYR.UseThis M.J M.T>--");
     name_pairs_free();
     EXPECT_EQ(written_pairs, nullptr);
     EXPECT_EQ(alias_pairs, nullptr);
