@@ -84,12 +84,17 @@ void install_visitors(int8_t mark) {
     mark_value = mark;
 }
 
+// Type and value assignments whose definition stays. A definition dropped as incomplete
+// (-ignoreIncompleteItems) is out of the working set like a removed one: it is neither
+// walked (its own undefined references and its removal mark were dealt with when it was
+// dropped) nor handed to the later checks.
 bool is_type_assignment(const module_assignment* cell) {
-    return cell->binding != nullptr && cell->binding->kind == BIND_TYPEREFERENCE && cell->binding->definition != nullptr;
+    return cell->binding != nullptr && cell->binding->kind == BIND_TYPEREFERENCE &&
+           cell->binding->definition != nullptr && !definition_is_incomplete(cell->binding->definition);
 }
 bool is_value_assignment(const module_assignment* cell) {
     return cell->binding != nullptr && cell->binding->kind == BIND_VALUEREFERENCE &&
-           cell->binding->definition != nullptr;
+           cell->binding->definition != nullptr && !definition_is_incomplete(cell->binding->definition);
 }
 bool is_parameterized_assignment(const module_assignment* cell) {
     return cell->binding != nullptr && (cell->binding->kind == BIND_PARAMETERIZED_TYPEREFERENCE ||
@@ -195,6 +200,8 @@ void collect_working_set(module_list_cell* modules) {
                     append_assignment(&working_tail, cell->name, cell->binding);
                 else
                     items_skipped = true;
+            } else if (cell->binding != nullptr && definition_is_incomplete(cell->binding->definition)) {
+                continue; // dropped: not in the working set
             } else if (cell->binding != nullptr && cell->binding->kind == BIND_PARAMETERIZED_TYPEREFERENCE) {
                 // A published instance re-binds the cell as an ordinary type assignment.
                 if (publish_shared_instance(cell))
