@@ -187,6 +187,13 @@ bool value_test(value_node* value, type_node* type) {
         auto* reference = static_cast<value_reference_record*>(value->payload[4].word);
         if (reference->kind == VALUE_REFERENCE_DUMMY) return false;
     }
+    // An imported value follows what it was bound to: the exporting module's value, or the
+    // placeholder that stands for a value that module does not define.
+    if ((value->flags & VALUE_FLAG_IMPORTED) != 0) {
+        value_node* target = value->payload[0].value;
+        if (target == nullptr) return examined == nullptr;
+        return value_test(target, type);
+    }
     // A name that no assignment defines: a placeholder without definition.
     if (value->name != nullptr && (value->flags & VALUE_FLAG_ASSIGNED) == 0 && value->payload[0].word == nullptr &&
         value->type == nullptr)
