@@ -138,6 +138,7 @@ bool type_test(type_node* type) {
     case FORM_ENCODING_PREFIXED:
         return type_test(type->payload[4].type);
     case FORM_CLASS_FIELD_TYPE:
+    case FORM_INSTANCE_OF: // both depend on their class
         return type->payload[0].type != nullptr && type_test(type->payload[0].type);
     case FORM_MACRO_INSTANCE: {
         type_node** slot = walk_hooks.macro_instance_type_slot != nullptr

@@ -45,6 +45,9 @@ TEST_F(IncompleteDefinitions, AssignmentsThatDependOnUndefinedItems) {
         {"a constraint with an undefined bound", "T ::= INTEGER (0..maxSize)", {"M.T"}},
         {"a DEFAULT of an undefined value", "T ::= SEQUENCE { a INTEGER DEFAULT nothing }", {"M.T"}},
         {"a recursive type that is complete", "T ::= SEQUENCE { next T OPTIONAL, v INTEGER }", {}},
+        {"INSTANCE OF an undefined class", "I ::= INSTANCE OF UNDEFINED-CLASS\nJ ::= INSTANCE OF TYPE-IDENTIFIER",
+         {"M.I"}},
+        {"a field type of an undefined class", "F ::= UNDEFINED-CLASS.&id", {"M.F"}},
     };
     for (const incomplete_case& c : cases) {
         std::vector<std::string> dropped;
