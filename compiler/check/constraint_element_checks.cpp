@@ -548,6 +548,21 @@ bool apply_contained_subtype(type_node* type, constraint_node* element, const ch
     return true;
 }
 
+// A range cell from the lowest to the highest REAL value of the governing record's root
+// values (every REAL value when it has none), with the exclusive-end marks of the cells
+// that gave the bounds.
+range_cell* real_bounds_cell(type_node* governing) {
+    type_info* record = parent_record(governing);
+    real_value* low = nullptr;
+    real_value* high = nullptr;
+    uint16_t marks = real_ranges_bounds(record != nullptr ? record->root_values : nullptr, &low, &high);
+    value_node* lo = new_value(predefined_real, nullptr);
+    lo->payload[0].real = low;
+    value_node* hi = new_value(predefined_real, nullptr);
+    hi->payload[0].real = high;
+    return range_cell_make(lo, hi, uint16_t(RANGE_IS_RANGE | marks));
+}
+
 // ALL EXCEPT: the record first takes every value of the governing type, then the
 // operand is removed as by EXCEPT.
 bool apply_all_except(type_node* type, constraint_node* element, const char* name, type_node* governing,
@@ -568,16 +583,7 @@ bool apply_all_except(type_node* type, constraint_node* element, const char* nam
             add_value_cell(info, all, FORM_INTEGER, in_additions, nullptr);
         }
     } else if (form == FORM_REAL) {
-        type_info* record = parent_record(governing);
-        real_value* low = nullptr;
-        real_value* high = nullptr;
-        uint16_t marks = real_ranges_bounds(record != nullptr ? record->root_values : nullptr, &low, &high);
-        value_node* lo = new_value(predefined_real, nullptr);
-        lo->payload[0].real = low;
-        value_node* hi = new_value(predefined_real, nullptr);
-        hi->payload[0].real = high;
-        add_value_cell(info, range_cell_make(lo, hi, uint16_t(RANGE_IS_RANGE | marks)), FORM_REAL, in_additions,
-                       nullptr);
+        add_value_cell(info, real_bounds_cell(governing), FORM_REAL, in_additions, nullptr);
     } else if (form == FORM_TIME && !in_additions) {
         // Every value of the governing type: its permitted values, recurrence ranges and
         // settings, or every TIME value when it has none of them.
@@ -893,7 +899,11 @@ bool apply_user_defined(type_info* info, constraint_node* element, const char* n
     return true;
 }
 
-bool apply_with_components(type_node* type, constraint_node* element, const char* name, type_node* governing) {
+// WITH COMPONENTS: on a SEQUENCE, SET or CHOICE (or the structure of EXTERNAL), the
+// named constraints against its components; on a REAL, against the components of its
+// associated SEQUENCE { mantissa, base, exponent }; on a TIME, as a DURATION.
+bool apply_with_components(type_node* type, constraint_node* element, const char* name, type_node* governing,
+                           bool in_additions) {
     type_node* base = resolve_type(governing);
     if (base != nullptr && base->form == FORM_EXTERNAL) base = resolve_type(base->payload[0].type);
     int32_t form = base != nullptr ? base->form : -1;
@@ -901,11 +911,20 @@ bool apply_with_components(type_node* type, constraint_node* element, const char
         rewrite_duration_components(element);
         return check_constraint_element(type, element, name, governing, false, false, nullptr, false);
     }
-    if (form == FORM_REAL && predefined_real_sequence != nullptr) {
-        // A REAL is constrained through its associated SEQUENCE { mantissa, base, exponent }.
-        governing = predefined_real_sequence;
-        base = resolve_type(governing);
-        form = base != nullptr ? base->form : -1;
+    type_node* real_sequence =
+        form == FORM_REAL && predefined_real_sequence != nullptr ? resolve_type(predefined_real_sequence) : nullptr;
+    if (real_sequence != nullptr) {
+        // The value lists cannot express what the components admit: the element keeps
+        // every value the governing type has (the values are checked component by
+        // component), or, as the operand of an odd number of EXCEPTs, the marker that
+        // stands for values not known.
+        range_cell* cell = constraint_state.except_depth % 2 != 0 ? range_cell_make(nullptr, nullptr, RANGE_MARKER)
+                                                                  : real_bounds_cell(governing);
+        add_value_cell(type->info, cell, FORM_REAL, in_additions, nullptr);
+        check_with_components(type, element->operand[1].full_specification != 0 ? uint32_t(WITH_COMPONENTS_FULL) : 0u,
+                              element->operand[0].named, real_sequence->payload[0].component, name, true, governing,
+                              type);
+        return true;
     }
     if (form != FORM_SEQUENCE && form != FORM_SET && form != FORM_CHOICE) {
         report_error(ERROR_PLAIN, 0, checker.line, msg::A0035E, name);
@@ -1032,7 +1051,7 @@ bool check_constraint_element(type_node* type, constraint_node* element, const c
     case CONSTRAINT_WITH_COMPONENT:
         return apply_with_component(type, element, name, governing);
     case CONSTRAINT_WITH_COMPONENTS:
-        return apply_with_components(type, element, name, governing);
+        return apply_with_components(type, element, name, governing, in_additions);
     case CONSTRAINT_ALL_EXCEPT:
         return apply_all_except(type, element, name, governing, in_additions, user_constraint, root_only);
     case CONSTRAINT_UNION:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/builtin_structures.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/predefined_types.h"
@@ -310,6 +311,46 @@ bool with_components_choice(value_node* value, type_node* base, constraint_node*
     return !full;
 }
 
+// An INTEGER value of a number (zero when there is none), for checking one part of a
+// REAL value against its component's constraint.
+value_node* integer_part(const num_value* number) {
+    value_node* part = new_value(predefined_integer, nullptr);
+    part->payload[0].number = number != nullptr ? const_cast<num_value*>(number) : num_from_int64(0);
+    return part;
+}
+
+// WITH COMPONENTS on a REAL value: the mantissa, the base (2 or 10) and the exponent of a
+// value in base-2 or base-10 form, each an INTEGER, against the constraint named for that
+// component of the associated SEQUENCE. Zeros and the special values have no such parts
+// and are not restricted here. An entry that names no component of that SEQUENCE (the
+// type check reported it) is an internal error.
+bool with_components_real(value_node* value, constraint_node* element, const char* name) {
+    type_node* sequence = resolve_type(predefined_real_sequence);
+    if (sequence == nullptr) return true;
+    value_node* defining = defining_value(value);
+    const real_value* real = defining != nullptr ? defining->payload[0].real : nullptr;
+    if (real == nullptr || (real->form != REAL_BASE_2 && real->form != REAL_BASE_10)) return true;
+    for (named_constraint* n = element->operand[0].named; n != nullptr; n = n->next) {
+        component_record* component = nullptr;
+        for (component_record* c = sequence->payload[0].component; c != nullptr; c = c->next)
+            if (n->name != nullptr && c->name == n->name) component = c;
+        const char* part_name = component != nullptr ? atom_text(component->name) : "";
+        value_node* part = nullptr;
+        if (std::strcmp(part_name, "mantissa") == 0)
+            part = integer_part(real->mantissa != nullptr ? real->mantissa->payload[0].number : nullptr);
+        else if (std::strcmp(part_name, "base") == 0)
+            part = integer_part(num_from_int64(real->form == REAL_BASE_2 ? 2 : 10));
+        else if (std::strcmp(part_name, "exponent") == 0)
+            part = integer_part(real->exponent != nullptr ? real->exponent->payload[0].number : nullptr);
+        if (part == nullptr) {
+            report_error(ERROR_PLAIN, 0, checker.line, msg::C0323E);
+            return false;
+        }
+        if (n->constraint != nullptr && !chain_holds(part, component->type, n->constraint, name)) return false;
+    }
+    return true;
+}
+
 bool with_components_holds(value_node* value, type_node* type, constraint_node* element, const char* name) {
     type_node* base = resolve_type(type);
     if (base == nullptr) return false;
@@ -319,6 +360,10 @@ bool with_components_holds(value_node* value, type_node* type, constraint_node* 
         return with_components_structured(value, base, element, name);
     case FORM_CHOICE:
         return with_components_choice(value, base, element, name);
+    case FORM_REAL:
+        if (predefined_real_sequence != nullptr) return with_components_real(value, element, name);
+        report_error(ERROR_PLAIN, 0, checker.line, msg::C0323E);
+        return false;
     default:
         report_error(ERROR_PLAIN, 0, checker.line, msg::C0323E);
         return false;

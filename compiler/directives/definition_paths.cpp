@@ -189,6 +189,16 @@ char* path_to_text(const def_path* path, int mode) {
     return result;
 }
 
+scoped_current_path::scoped_current_path() : path_{}, saved_(current_path) {
+    current_path = &path_;
+}
+
+scoped_current_path::~scoped_current_path() {
+    while (path_.first != nullptr || path_.module != nullptr)
+        path_pop(&path_);
+    current_path = saved_;
+}
+
 void definition_paths_reset() {
     current_path_record = def_path{};
     path_marking = 0;

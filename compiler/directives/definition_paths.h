@@ -72,6 +72,21 @@ extern uint32_t path_text_last_kind;
 // An empty path in the compiler heap.
 def_path* path_new();
 
+// Makes a fresh empty path the current path for as long as the holder lives (a walk with
+// a path of its own); on every exit the steps left on it are popped and the previous
+// current path is put back.
+class scoped_current_path {
+public:
+    scoped_current_path();
+    ~scoped_current_path();
+    scoped_current_path(const scoped_current_path&) = delete;
+    scoped_current_path& operator=(const scoped_current_path&) = delete;
+
+private:
+    def_path path_;
+    def_path* saved_;
+};
+
 // Level 1: sets the module name when it is still empty (otherwise nothing). Other
 // levels: appends a step with these fields, marked when path_marking is on.
 void path_push(def_path* path, uint32_t kind, uint32_t level, name_atom* name, int32_t number);

@@ -5,6 +5,8 @@
 #include "compiler/ast/target_sizes.h"
 #include "compiler/basic/heap.h"
 #include "compiler/check/semantic_resets.h"
+#include "compiler/directives/incomplete_definitions.h"
+#include "compiler/directives/remove_directives.h"
 #include "compiler/directives/absolute_references.h"
 #include "compiler/directives/directive_application.h"
 #include "compiler/parse/constraint_parser.h"
@@ -70,6 +72,8 @@ void directives_reset() {
     directive_state.working_set_mode = WORKING_SET_PLAIN;
     working_set_modules = nullptr; // the cells went with the heap
     value_nicknames_reset();
+    remove_directives_reset();
+    incomplete_definitions_reset();
     use_this_cache_reset();
     constraint_parser_reset();
 }

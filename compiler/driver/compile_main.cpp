@@ -93,6 +93,7 @@ void with_last_input_open(Phase phase) {
     FILE* stream = last != nullptr ? open_input_file(input_name(last)) : nullptr;
     if (stream != nullptr) set_current_input(stream, input_name(last));
     phase();
+    input_stream_closed(stream);
     close_input(stream);
 }
 
@@ -220,6 +221,7 @@ void pass1(compiler_context* context) {
         }
 
         outline_end(input->outline, input);
+        input_stream_closed(stream);
         close_input(stream);
         input->end_line = current_token.line;
         skip_rest_of_line();

@@ -2,6 +2,8 @@
 // own hooks.
 #include "compiler/driver/layer_hooks.h"
 
+#include <string>
+
 #include "compiler/ast/tree_walkers.h"
 #include "compiler/basic/message_hooks.h"
 #include "compiler/check/check_hooks.h"
@@ -9,6 +11,8 @@
 #include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/directives/directive_hooks.h"
+#include "compiler/directives/remove_directives.h"
+#include "compiler/driver/compiler_library.h"
 #include "compiler/driver/compiler_context.h"
 #include "compiler/driver/driver.h"
 #include "compiler/driver/working_set.h"
@@ -22,12 +26,35 @@ void note_file_error() {
     if (current_context != nullptr && current_context->status == 0) current_context->status = 132;
 }
 
+// The compilation's start time for the files that carry it.
+const char* start_time_stamp() {
+    return time_stamp;
+}
+
+// The version of the compiler: the word after "Version " in its banner.
+const char* version_text() {
+    static std::string version;
+    if (version.empty()) {
+        char banner[256];
+        compiler_version_banner(banner, sizeof banner, false);
+        std::string text = banner;
+        size_t at = text.find("Version ");
+        if (at != std::string::npos) {
+            at += 8;
+            version = text.substr(at, text.find_first_of(" \n", at) - at);
+        }
+    }
+    return version.c_str();
+}
+
 } // namespace
 
 void install_layer_hooks() {
     install_lex_hooks();
     install_parse_hooks();
     install_directive_hooks();
+    remove_file_hooks.time_stamp = start_time_stamp;
+    remove_file_hooks.version_text = version_text;
     install_check_hooks();
     codegen_preparation_hooks.gen_type_for = gen_type_for;
     codegen_preparation_hooks.defer_value = codegen_defer_value;

@@ -65,6 +65,10 @@ void print_xsd(module_record*) {
 void print_exsd(module_record*, codegen_model*) {
     phase_not_available("printexsd");
 }
+// PENDING: the ".gen" listing writer. The listing ends with the sections that
+// directives/written_directives.h builds
+// (write_generated_directives under -gendirectives, write_kept_names_directives under
+// -keepnames), then frees the name-pair trees (name_pairs_free).
 void print_gen_file(codegen_model*) {
     phase_not_available("print .gen file");
 }

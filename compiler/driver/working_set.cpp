@@ -27,6 +27,7 @@
 #include "compiler/basic/unavailable_service.h"
 #include "compiler/driver/compile_main.h"
 #include "compiler/driver/driver.h"
+#include "compiler/directives/incomplete_definitions.h"
 #include "compiler/parse/assignment_dispatch.h"
 #include "compiler/parse/imports_exports.h"
 #include "compiler/parse/parameter_substitution.h"
@@ -49,7 +50,10 @@ int working_set_type_visitor(type_node** slot) {
     type_node* type = *slot;
     if (type->visit == mark_value) return 1;
     type->visit = mark_value;
-    if (mark_value == 0 && type->form == FORM_REFERENCE && type->payload[1].type == nullptr) {
+    // The references inside a definition dropped as incomplete (-ignoreIncompleteItems)
+    // were reported when the definition was dropped.
+    if (mark_value == 0 && type->form == FORM_REFERENCE && type->payload[1].type == nullptr &&
+        (type->flags & TYPE_FLAG_INSIDE_INCOMPLETE) == 0) {
         const char* name = type->payload[0].name != nullptr ? type->payload[0].name->text : nullptr;
         if (name != nullptr && name[0] != '(') report_error(ERROR_PLAIN, 0, current_token_line(), msg::A0052E, name);
     }
@@ -80,12 +84,17 @@ void install_visitors(int8_t mark) {
     mark_value = mark;
 }
 
+// Type and value assignments whose definition stays. A definition dropped as incomplete
+// (-ignoreIncompleteItems) is out of the working set like a removed one: it is neither
+// walked (its own undefined references and its removal mark were dealt with when it was
+// dropped) nor handed to the later checks.
 bool is_type_assignment(const module_assignment* cell) {
-    return cell->binding != nullptr && cell->binding->kind == BIND_TYPEREFERENCE && cell->binding->definition != nullptr;
+    return cell->binding != nullptr && cell->binding->kind == BIND_TYPEREFERENCE &&
+           cell->binding->definition != nullptr && !definition_is_incomplete(cell->binding->definition);
 }
 bool is_value_assignment(const module_assignment* cell) {
     return cell->binding != nullptr && cell->binding->kind == BIND_VALUEREFERENCE &&
-           cell->binding->definition != nullptr;
+           cell->binding->definition != nullptr && !definition_is_incomplete(cell->binding->definition);
 }
 bool is_parameterized_assignment(const module_assignment* cell) {
     return cell->binding != nullptr && (cell->binding->kind == BIND_PARAMETERIZED_TYPEREFERENCE ||
@@ -191,6 +200,8 @@ void collect_working_set(module_list_cell* modules) {
                     append_assignment(&working_tail, cell->name, cell->binding);
                 else
                     items_skipped = true;
+            } else if (cell->binding != nullptr && definition_is_incomplete(cell->binding->definition)) {
+                continue; // dropped: not in the working set
             } else if (cell->binding != nullptr && cell->binding->kind == BIND_PARAMETERIZED_TYPEREFERENCE) {
                 // A published instance re-binds the cell as an ordinary type assignment.
                 if (publish_shared_instance(cell))

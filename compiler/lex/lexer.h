@@ -50,6 +50,11 @@ void lexer_reset();
 // first next_token reads the first line.
 void set_current_input(FILE* stream, const char* name);
 
+// Tells the lexer that `stream` was closed: when it is the current input, the lexer keeps
+// no handle to it (a later re-read of saved text then opens its file by name instead of
+// reading from a closed stream).
+void input_stream_closed(FILE* stream);
+
 // The current input and its name (none before the first input).
 FILE* current_input_stream();
 const char* current_input_name();

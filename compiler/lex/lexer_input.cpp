@@ -151,6 +151,10 @@ void set_current_input(FILE* stream, const char* name) {
     set_directive_flag(false);
 }
 
+void input_stream_closed(FILE* stream) {
+    if (stream != nullptr && lex.stream == stream) lex.stream = nullptr;
+}
+
 FILE* current_input_stream() {
     return lex.stream;
 }

@@ -605,7 +605,9 @@ void substitute_value_assignment(name_binding* binding) {
         if (read == nullptr) return;
         node->payload[0].value = read;
         mark_not_shareable(assigned->type);
-        progress = true;
+        // Text that reads as saved text again (a reference to an object that is not
+        // defined) has not moved on: another pass would read it the same way for ever.
+        if (!is_saved_value(read)) progress = true;
         return;
     }
     instance_context_name = node->name->text;

@@ -51,6 +51,48 @@ TEST_F(HandBuiltElements, WithComponentsOnAnIntegerGivesA0035E) {
     EXPECT_EQ(message_ids(), std::vector<std::string>{"A0035E"});
 }
 
+// WITH COMPONENTS on REAL names the components of its associated SEQUENCE: the element is
+// accepted and, as the value lists cannot say what the components admit, it keeps every
+// REAL value (from MINUS-INFINITY to NOT-A-NUMBER); as the operand of ALL EXCEPT it keeps
+// the marker of values not known instead, and so excludes nothing.
+TEST_F(HandBuiltElements, WithComponentsOnARealKeepsEveryRealValue) {
+    auto with_components = [] {
+        named_constraint* mantissa = new_named_constraint();
+        mantissa->name = intern_name("mantissa");
+        mantissa->constraint = single(1);
+        named_constraint* base = new_named_constraint();
+        base->name = intern_name("base");
+        base->constraint = single(2);
+        mantissa->next = base;
+        constraint_node* e = new_constraint(CONSTRAINT_WITH_COMPONENTS);
+        e->operand[0].named = mantissa;
+        return e;
+    };
+    type_node* t = wrap(predefined_real, with_components());
+    derive_constrained_info(t, "T", 0);
+    EXPECT_TRUE(message_ids().empty()) << messages();
+    ASSERT_NE(t->info, nullptr);
+    const range_cell* root = t->info->root_values;
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->next, nullptr);
+    EXPECT_NE(root->flags & RANGE_IS_RANGE, 0);
+    ASSERT_NE(root->lower, nullptr);
+    ASSERT_NE(root->upper, nullptr);
+    ASSERT_NE(root->lower->payload[0].real, nullptr);
+    ASSERT_NE(root->upper->payload[0].real, nullptr);
+    EXPECT_EQ(root->lower->payload[0].real->form, REAL_MINUS_INFINITY);
+    EXPECT_EQ(root->upper->payload[0].real->form, REAL_NOT_A_NUMBER);
+
+    constraint_node* all_except = new_constraint(CONSTRAINT_ALL_EXCEPT);
+    all_except->operand[0].element = with_components();
+    type_node* excepted = wrap(predefined_real, all_except);
+    derive_constrained_info(excepted, "U", 0);
+    EXPECT_TRUE(message_ids().empty()) << messages();
+    ASSERT_NE(excepted->info, nullptr);
+    // What the components exclude is not known, so no value is taken out of the record.
+    EXPECT_EQ(excepted->info->excluded_values, nullptr);
+}
+
 TEST_F(HandBuiltElements, WithComponentsOnAnEmptySequenceGivesA0496E) {
     constraint_node* e = new_constraint(CONSTRAINT_WITH_COMPONENTS);
     derive_constrained_info(wrap(new_type(FORM_SEQUENCE), e), "T", 0);

@@ -312,16 +312,6 @@ TEST_F(DirectiveApplication, WorkingSetModes) {
     }
 }
 
-// Remove directives need their checks, which this build lacks: the phase says so
-// instead of removing without checking.
-TEST_F(DirectiveApplication, RemoveDirectivesNeedTheirChecks) {
-    directive_run run = apply("T ::= SEQUENCE { a INTEGER OPTIONAL }\n--<ASN1.Remove M.T.a>--");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.messages.find("C1330S: The compiler phase 'Remove directive checks' is not available"),
-              std::string::npos)
-        << run.messages;
-}
-
 TEST_F(DirectiveApplication, UseThisIsAppliedInThePhaseOnly) {
     bool marked = false;
     std::string target;

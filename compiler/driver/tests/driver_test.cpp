@@ -119,9 +119,9 @@ TEST_F(DriverTest, IdeModeFollowsTheContextsFlag) {
     EXPECT_FALSE(contains(run.output, "ASN.1 syntax check result")) << run.output;
 }
 
-// (Here the phase that sets incomplete definitions aside, which relaxed mode asks for.)
+// (Here code generation, which a correct specification reaches.)
 TEST_F(DriverTest, MissingPhasesStopWithANumberedMessage) {
-    write_file("x.asn", "M DEFINITIONS ::= BEGIN\nT ::= SEQUENCE { a Undefined }\nEND\n");
+    write_file("x.asn", "M DEFINITIONS ::= BEGIN\nT ::= SEQUENCE { a INTEGER }\nEND\n");
     run_outcome run = run_driver(nullptr, {"x.asn"});
     EXPECT_EQ(run.result, 1);
     EXPECT_TRUE(contains(run.output, "C1330S: The compiler phase '")) << run.output;

@@ -37,6 +37,7 @@
 #include "compiler/parse/module_parser.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/parse/parse_tree_dump.h"
+#include "compiler/parse/macro_notation.h"
 #include "compiler/parse/type_parser.h"
 #include "compiler/parse/value_parser.h"
 #include "compiler/testing/message_capture.h"
@@ -58,6 +59,7 @@ protected:
         definition_paths_reset();
         type_parser_reset();
         values_reset();
+        macro_reset(); // the possible MACRO uses noted by an earlier test lie in its freed heap
     }
 
     void TearDown() override {
@@ -66,6 +68,7 @@ protected:
         module_list = nullptr;
         type_parser_reset();
         values_reset();
+        macro_reset();
         definition_paths_reset();
         capture_.reset();
         lexer_reset();

@@ -1,0 +1,491 @@
+// Ignoring incomplete definitions: every assignment that depends on something never
+// defined is marked and gets a Remove directive, pass after pass until a pass marks
+// nothing new (an assignment that uses a marked one is marked in a later pass); the
+// references inside the marked types are flagged afterwards.
+#include "compiler/directives/incomplete_definitions.h"
+
+#include <unordered_set>
+
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/keyword_atoms.h"
+#include "compiler/ast/module_record.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/tree_walkers.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/directives/definition_paths.h"
+#include "compiler/directives/directive_phase.h"
+#include "compiler/directives/directive_records.h"
+#include "compiler/parse/parameterized_assignments.h"
+
+namespace {
+
+// The definitions marked incomplete (type nodes of type assignments, value nodes,
+// parameterized assignment records).
+std::unordered_set<const void*>& marks() {
+    static std::unordered_set<const void*> set;
+    return set;
+}
+
+// The parameterized assignment being examined (its dummies count as complete), or none.
+const parameterized_assignment* examined = nullptr;
+
+// While set, the tests do not stop at the first hit and flag every reference they pass.
+bool marking = false;
+
+// The nodes that the running test is inside, so that cycles end (a node met again counts
+// as complete).
+std::unordered_set<const void*>* inside = nullptr;
+int depth = 0;
+
+// Leaves a node entered by a test when the holder goes.
+class entered_node {
+public:
+    explicit entered_node(const void* node) : node_(node), fresh_(inside->insert(node).second) { ++depth; }
+    ~entered_node() {
+        if (fresh_) inside->erase(node_);
+        --depth;
+    }
+    entered_node(const entered_node&) = delete;
+    entered_node& operator=(const entered_node&) = delete;
+    // False when the node is already being tested (a cycle) or the nesting is too deep.
+    bool fresh() const { return fresh_ && depth < DIRECTIVE_WALK_DEPTH_LIMIT; }
+
+private:
+    const void* node_;
+    bool fresh_;
+};
+
+// Runs a test with its own record of the nodes entered.
+template <typename F>
+bool run_test(F test) {
+    if (inside != nullptr) return test();
+    std::unordered_set<const void*> entered;
+    inside = &entered;
+    struct leave {
+        ~leave() { inside = nullptr; }
+    } leave_on_exit;
+    return test();
+}
+
+// Combines results: in marking mode every part is tested, otherwise the first hit ends.
+#define INCOMPLETE_IF(test)                                                                                           \
+    do {                                                                                                               \
+        if (test) {                                                                                                    \
+            if (!marking) return true;                                                                                 \
+            found = true;                                                                                              \
+        }                                                                                                              \
+    } while (0)
+
+bool type_test(type_node* type);
+bool value_test(value_node* value, type_node* type);
+bool constraint_test(constraint_node* elements, type_node* type);
+
+// Whether a component's type or DEFAULT value is incomplete.
+bool components_test(component_record* first) {
+    bool found = false;
+    for (component_record* c = first; c != nullptr; c = c->next) {
+        INCOMPLETE_IF(type_test(c->type));
+        if (c->default_value != nullptr) INCOMPLETE_IF(value_test(c->default_value, c->type));
+    }
+    return found;
+}
+
+// Whether a chain of defined-type references ends unresolved or passes a marked
+// assignment (flagging each reference in marking mode).
+bool chain_test(type_node* type) {
+    bool found = false;
+    for (int i = 0; type != nullptr && i < DIRECTIVE_WALK_DEPTH_LIMIT; ++i) {
+        if (type->form != FORM_REFERENCE) {
+            // The end of the chain: an instance's expansion is examined with it.
+            if (type->form == FORM_PARAMETERIZED || type->form == FORM_DUMMY_REFERENCE)
+                INCOMPLETE_IF(type_test(type));
+            return found;
+        }
+        if (marking) type->flags |= TYPE_FLAG_INSIDE_INCOMPLETE;
+        if ((type->flags2 & TYPE_FLAG2_BUILTIN) != 0) return found;
+        if (marks().count(type) != 0) INCOMPLETE_IF(true);
+        if (type->payload[1].type == nullptr) {
+            INCOMPLETE_IF(true);
+            return found;
+        }
+        type = type->payload[1].type;
+    }
+    return found;
+}
+
+// Whether a type depends on something undefined (a missing type does).
+bool type_test(type_node* type) {
+    if (type == nullptr) return !marking;
+    if ((type->flags2 & TYPE_FLAG2_BUILTIN) != 0) return false;
+    if (marks().count(type) != 0 && !marking) return true;
+    entered_node entry(type);
+    if (!entry.fresh()) return false;
+    bool found = false;
+    switch (type->form) {
+    case FORM_REFERENCE:
+        return chain_test(type);
+    case FORM_SELECTION:
+    case FORM_TAGGED:
+        return type_test(type->payload[1].type);
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF:
+        return type_test(type->payload[0].type);
+    case FORM_ENCODING_PREFIXED:
+        return type_test(type->payload[4].type);
+    case FORM_CLASS_FIELD_TYPE:
+    case FORM_INSTANCE_OF: // both depend on their class
+        return type->payload[0].type != nullptr && type_test(type->payload[0].type);
+    case FORM_MACRO_INSTANCE: {
+        type_node** slot = walk_hooks.macro_instance_type_slot != nullptr
+                               ? walk_hooks.macro_instance_type_slot(type->payload[0].macro)
+                               : nullptr;
+        return slot != nullptr && *slot != nullptr && type_test(*slot);
+    }
+    case FORM_CONSTRAINED:
+        INCOMPLETE_IF(type_test(type->payload[1].type));
+        INCOMPLETE_IF(constraint_test(type->payload[0].constraint, type->payload[1].type));
+        return found;
+    case FORM_SEQUENCE:
+    case FORM_SET:
+    case FORM_CHOICE:
+    case FORM_CLASS:
+        return components_test(type->payload[0].component);
+    case FORM_VALUE_SET:
+        INCOMPLETE_IF(type_test(type->payload[1].type));
+        INCOMPLETE_IF(constraint_test(type->payload[0].constraint, type->payload[1].type));
+        return found;
+    case FORM_TYPE_FROM_OBJECT:
+        return value_test(type->payload[0].value, nullptr);
+    case FORM_PARAMETERIZED: {
+        parameterized_assignment* assignment = type->payload[1].assignment;
+        if (assignment == nullptr || marks().count(assignment) != 0) return true;
+        if (type->payload[0].type == nullptr) return examined == nullptr;
+        return type_test(type->payload[0].type);
+    }
+    case FORM_DUMMY_REFERENCE:
+        if (type->payload[0].type == nullptr) return !is_current_dummy(type->payload[1].dummy);
+        return type_test(type->payload[0].type);
+    default:
+        return false;
+    }
+}
+
+// Whether a value (of the type given, or its own) depends on something undefined.
+bool value_test(value_node* value, type_node* type) {
+    if (value == nullptr) return examined == nullptr && !marking;
+    if (marks().count(value) != 0 && !marking) return true;
+    entered_node entry(value);
+    if (!entry.fresh()) return false;
+    bool found = false;
+    type_node* governor = type != nullptr ? type : value->type;
+    if (value->payload[4].word != nullptr && examined != nullptr) {
+        // A value that stands for a dummy parameter of the assignment being examined.
+        auto* reference = static_cast<value_reference_record*>(value->payload[4].word);
+        if (reference->kind == VALUE_REFERENCE_DUMMY) return false;
+    }
+    // An imported value follows what it was bound to: the exporting module's value, or the
+    // placeholder that stands for a value that module does not define.
+    if ((value->flags & VALUE_FLAG_IMPORTED) != 0) {
+        value_node* target = value->payload[0].value;
+        if (target == nullptr) return examined == nullptr;
+        return value_test(target, type);
+    }
+    // A name that no assignment defines: a placeholder without definition.
+    if (value->name != nullptr && (value->flags & VALUE_FLAG_ASSIGNED) == 0 && value->payload[0].word == nullptr &&
+        value->type == nullptr)
+        return examined == nullptr;
+    if (governor == nullptr) return examined == nullptr;
+    INCOMPLETE_IF(type_test(governor));
+    if ((value->flags & VALUE_FLAG_ASSIGNED) != 0) {
+        // A reference to a value assignment: its own test decides; here only whether it is
+        // defined and not marked.
+        INCOMPLETE_IF(value->payload[0].value == nullptr);
+        return found;
+    }
+    if ((value->flags & VALUE_FLAG_DEFERRED) != 0) return found;
+    type_node* resolved = resolve_type(governor);
+    if (resolved == nullptr) return found;
+    switch (resolved->form) {
+    case FORM_SEQUENCE:
+    case FORM_SET:
+    case FORM_CLASS:
+        for (named_value* setting = value->payload[0].components; setting != nullptr; setting = setting->next) {
+            type_node* component_type = setting->component != nullptr ? setting->component->type : nullptr;
+            if (setting->component != nullptr && setting->component->kind == FIELD_TYPE) {
+                if (setting->value != nullptr) INCOMPLETE_IF(type_test(setting->value->payload[0].type));
+                continue;
+            }
+            INCOMPLETE_IF(value_test(setting->value, component_type));
+        }
+        break;
+    case FORM_CHOICE: {
+        component_record* alternative = value->payload[1].component;
+        INCOMPLETE_IF(value_test(value->payload[0].value, alternative != nullptr ? alternative->type : nullptr));
+        break;
+    }
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF:
+        for (list_cell* cell = value->payload[0].elements; cell != nullptr; cell = cell->next)
+            INCOMPLETE_IF(value_test(static_cast<value_node*>(cell->item), resolved->payload[0].type));
+        break;
+    default:
+        break;
+    }
+    return found;
+}
+
+// Whether a range end other than MIN or MAX is incomplete.
+bool endpoint_test(const range_endpoint* endpoint, type_node* type) {
+    if (endpoint == nullptr || endpoint->kind == ENDPOINT_UNBOUNDED) return false;
+    return value_test(endpoint->value, type);
+}
+
+// The type of a component named by a WITH COMPONENTS entry, or none.
+type_node* component_type_of(type_node* type, const name_atom* name) {
+    type_node* resolved = resolve_type(type);
+    if (resolved == nullptr) return nullptr;
+    if (resolved->form != FORM_SEQUENCE && resolved->form != FORM_SET && resolved->form != FORM_CHOICE) return nullptr;
+    component_record* component = find_component(name, resolved->payload[0].component);
+    return component != nullptr ? component->type : nullptr;
+}
+
+// The element type of a SEQUENCE OF or SET OF (WITH COMPONENT), or none.
+type_node* element_type_of(type_node* type) {
+    type_node* resolved = resolve_type(type);
+    if (resolved == nullptr || (resolved->form != FORM_SEQUENCE_OF && resolved->form != FORM_SET_OF)) return nullptr;
+    return resolved->payload[0].type;
+}
+
+// Whether constraint elements on the type depend on something undefined.
+bool constraint_test(constraint_node* elements, type_node* type) {
+    bool found = false;
+    for (constraint_node* e = elements; e != nullptr; e = e->next) {
+        entered_node entry(e);
+        if (!entry.fresh()) continue;
+        switch (e->kind) {
+        case CONSTRAINT_SINGLE_VALUE:
+        case CONSTRAINT_PATTERN:
+            INCOMPLETE_IF(value_test(e->operand[0].value, e->kind == CONSTRAINT_PATTERN ? nullptr : type));
+            break;
+        case CONSTRAINT_VALUE_RANGE:
+            INCOMPLETE_IF(endpoint_test(e->operand[0].endpoint, type));
+            INCOMPLETE_IF(endpoint_test(e->operand[1].endpoint, type));
+            break;
+        case CONSTRAINT_CONTAINED_SUBTYPE:
+        case CONSTRAINT_TYPE:
+            INCOMPLETE_IF(type_test(e->operand[0].type));
+            break;
+        case CONSTRAINT_CONTENTS:
+            if (e->operand[0].type != nullptr) INCOMPLETE_IF(type_test(e->operand[0].type));
+            if (e->operand[1].value != nullptr) INCOMPLETE_IF(value_test(e->operand[1].value, nullptr));
+            break;
+        case CONSTRAINT_SIZE:
+        case CONSTRAINT_FROM:
+            INCOMPLETE_IF(constraint_test(e->operand[0].element, nullptr));
+            break;
+        case CONSTRAINT_WITH_COMPONENT:
+            INCOMPLETE_IF(constraint_test(e->operand[0].element, element_type_of(type)));
+            break;
+        case CONSTRAINT_WITH_COMPONENTS:
+            for (named_constraint* entry_c = e->operand[0].named; entry_c != nullptr; entry_c = entry_c->next)
+                INCOMPLETE_IF(constraint_test(entry_c->constraint, component_type_of(type, entry_c->name)));
+            break;
+        case CONSTRAINT_USER_DEFINED:
+            for (user_constraint_parameter* p = e->operand[2].parameters; p != nullptr; p = p->next) {
+                if (p->governor != nullptr) INCOMPLETE_IF(type_test(p->governor));
+                if (p->flag == 1)
+                    INCOMPLETE_IF(type_test(static_cast<type_node*>(p->item)));
+                else if (p->item != nullptr)
+                    INCOMPLETE_IF(value_test(static_cast<value_node*>(p->item), p->governor));
+            }
+            break;
+        case CONSTRAINT_TABLE:
+        case CONSTRAINT_COMPONENT_RELATION:
+        case CONSTRAINT_ALL_EXCEPT:
+        case CONSTRAINT_PARENTHESISED:
+        case CONSTRAINT_UNION:
+        case CONSTRAINT_INTERSECTION:
+        case CONSTRAINT_EXCEPT:
+            INCOMPLETE_IF(constraint_test(e->operand[0].element, type));
+            break;
+        case CONSTRAINT_EXTENSIBLE:
+            INCOMPLETE_IF(constraint_test(e->operand[0].element, type));
+            INCOMPLETE_IF(constraint_test(e->operand[1].element, type));
+            break;
+        case CONSTRAINT_EXCEPTION:
+            if (e->operand[0].type != nullptr) INCOMPLETE_IF(type_test(e->operand[0].type));
+            if (e->operand[1].value != nullptr) INCOMPLETE_IF(value_test(e->operand[1].value, e->operand[0].type));
+            break;
+        default:
+            break;
+        }
+    }
+    return found;
+}
+
+// The parameterized assignment under examination for as long as the holder lives.
+class examination {
+public:
+    explicit examination(const parameterized_assignment* assignment) : saved_(examined) { examined = assignment; }
+    ~examination() { examined = saved_; }
+    examination(const examination&) = delete;
+    examination& operator=(const examination&) = delete;
+
+private:
+    const parameterized_assignment* saved_;
+};
+
+// A step of the current path for as long as it lives.
+class pass_step {
+public:
+    pass_step(uint32_t level, name_atom* name) { path_push(current_path, PATH_STEP_NAME, level, name, 0); }
+    ~pass_step() { path_pop(current_path); }
+    pass_step(const pass_step&) = delete;
+    pass_step& operator=(const pass_step&) = delete;
+};
+
+// Examines one assignment not yet marked; true when it was marked now.
+bool examine_assignment(name_binding* binding) {
+    void* definition = binding->definition;
+    if (marks().count(definition) != 0) return false;
+    switch (binding->kind) {
+    case BIND_TYPEREFERENCE: {
+        auto* reference = static_cast<type_node*>(definition);
+        type_node* type = reference->form == FORM_REFERENCE ? reference->payload[1].type : reference;
+        if (type != nullptr && !type_is_incomplete(type)) return false;
+        marks().insert(definition);
+        drop_incomplete_definition("type", reference->line);
+        return true;
+    }
+    case BIND_VALUEREFERENCE: {
+        auto* named = static_cast<value_node*>(definition);
+        value_node* value = (named->flags & VALUE_FLAG_ASSIGNED) != 0 ? named->payload[0].value : named;
+        type_node* type = named->type != nullptr ? named->type : value != nullptr ? value->type : nullptr;
+        if (value != nullptr && !value_is_incomplete(value, type)) return false;
+        marks().insert(definition);
+        drop_incomplete_definition("value", named->line);
+        return true;
+    }
+    case BIND_PARAMETERIZED_TYPEREFERENCE: {
+        auto* assignment = static_cast<parameterized_assignment*>(definition);
+        examination scope(assignment);
+        if (!type_is_incomplete(assignment->right_side) && !parameters_are_incomplete(assignment->dummies))
+            return false;
+        marks().insert(definition);
+        drop_incomplete_definition("parameterized type", assignment->line);
+        return true;
+    }
+    case BIND_PARAMETERIZED_VALUEREFERENCE: {
+        auto* assignment = static_cast<parameterized_assignment*>(definition);
+        examination scope(assignment);
+        bool incomplete = parameters_are_incomplete(assignment->dummies) ||
+                          (assignment->governor != nullptr && type_is_incomplete(assignment->governor)) ||
+                          (assignment->value != nullptr && value_is_incomplete(assignment->value, assignment->governor));
+        if (!incomplete) return false;
+        marks().insert(definition);
+        drop_incomplete_definition("parameterized value", assignment->line);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool type_is_incomplete(type_node* type) {
+    return run_test([&] { return type_test(type); });
+}
+
+bool value_is_incomplete(value_node* value, type_node* type) {
+    return run_test([&] { return value_test(value, type); });
+}
+
+bool constraint_is_incomplete(constraint_node* elements, type_node* type) {
+    return run_test([&] { return constraint_test(elements, type); });
+}
+
+bool parameters_are_incomplete(dummy_parameter* parameters) {
+    for (dummy_parameter* d = parameters; d != nullptr; d = d->next)
+        if (d->governor != nullptr && type_is_incomplete(d->governor)) return true;
+    return false;
+}
+
+bool reference_chain_incomplete(type_node* type, bool mark) {
+    bool saved = marking;
+    marking = mark;
+    bool result = run_test([&] { return chain_test(type); });
+    marking = saved;
+    return result;
+}
+
+bool is_current_dummy(const dummy_parameter* dummy) {
+    if (examined == nullptr || dummy == nullptr) return false;
+    for (const dummy_parameter* d = examined->dummies; d != nullptr; d = d->next)
+        if (d == dummy) return true;
+    return dummy->assignment == examined;
+}
+
+void mark_references_in(type_node* type) {
+    bool saved = marking;
+    marking = true;
+    run_test([&] { return type_test(type); });
+    marking = saved;
+}
+
+bool definition_is_incomplete(const void* definition) {
+    return definition != nullptr && marks().count(definition) != 0;
+}
+
+void drop_incomplete_definition(const char* kind_word, int32_t line) {
+    directive_record* record = new_directive();
+    set_directive(record, DIRECTIVE_STANDARD, kw_Remove, path_copy(current_path), nullptr);
+    record->line = line;
+    file_directive(record);
+    directive_tree_insert(&removal_tree, record);
+    if (flag_on(flag::verbose)) {
+        const path_step* step = current_path->first;
+        report_warning(0, line, msg::C1215W, kind_word, atom_text(current_path->module),
+                       step != nullptr ? atom_text(step->name) : "");
+    }
+}
+
+void incomplete_definitions_pass(module_list_cell* modules) {
+    scoped_current_path walk_path;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (module_list_cell* m = modules; m != nullptr; m = m->next) {
+            module_record* module = m->module;
+            pass_step module_step(PATH_LEVEL_MODULE, module->name);
+            for (module_assignment* cell = module->assignments; cell != nullptr; cell = cell->next) {
+                name_binding* binding = cell->binding;
+                if (binding == nullptr || binding->definition == nullptr) continue;
+                if (binding->module != nullptr && binding->module != module->name) continue; // another module's
+                pass_step step(PATH_LEVEL_ASSIGNMENT, cell->name);
+                if (examine_assignment(binding)) changed = true;
+            }
+        }
+    }
+    // The references inside the incomplete types.
+    for (module_list_cell* m = modules; m != nullptr; m = m->next)
+        for (module_assignment* cell = m->module->assignments; cell != nullptr; cell = cell->next) {
+            name_binding* binding = cell->binding;
+            if (binding == nullptr || binding->kind != BIND_TYPEREFERENCE || !definition_is_incomplete(binding->definition))
+                continue;
+            auto* reference = static_cast<type_node*>(binding->definition);
+            mark_references_in(reference->form == FORM_REFERENCE ? reference->payload[1].type : reference);
+        }
+}
+
+void incomplete_definitions_reset() {
+    marks().clear();
+    examined = nullptr;
+    marking = false;
+    inside = nullptr;
+    depth = 0;
+}

@@ -1,0 +1,390 @@
+// Directives written back for the chosen names: a walk of every module's named types with
+// the current definition path in step, writing a TYPENAME line for each type whose C name
+// is not its ASN.1 name, FIELDNAME lines for its components and Nickname lines for its
+// nested types, each (path, name) pair once.
+#include "compiler/directives/written_directives.h"
+
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/keyword_atoms.h"
+#include "compiler/ast/module_record.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/type_info.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/basic/heap.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/basic/unavailable_service.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/check/semantic_resets.h"
+#include "compiler/check/type_targets.h"
+#include "compiler/directives/absolute_references.h"
+#include "compiler/directives/definition_paths.h"
+#include "compiler/directives/directive_phase.h"
+#include "compiler/directives/directive_records.h"
+#include "compiler/directives/directive_state.h"
+#include "compiler/parse/constraint_parser.h"
+
+name_pair_node* written_pairs = nullptr;
+name_pair_node* alias_pairs = nullptr;
+
+namespace {
+
+// Byte-by-byte order of two texts (none before everything).
+int compare_texts(const char* a, const char* b) {
+    if (a == nullptr || b == nullptr) return a == b ? 0 : a == nullptr ? -1 : 1;
+    return std::strcmp(a, b);
+}
+
+// The name made a C identifier: every character that is not an ASCII letter or digit
+// becomes '_'.
+std::string c_identifier(const char* name) {
+    std::string text = name != nullptr ? name : "";
+    for (char& c : text) {
+        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        bool digit = c >= '0' && c <= '9';
+        if (!letter && !digit) c = '_';
+    }
+    return text;
+}
+
+// Whether a C name differs from the ASN.1 name made a C identifier.
+bool differs(const char* c_name, const char* asn1_name) {
+    return c_name != nullptr && *c_name != '\0' && c_identifier(asn1_name) != c_name;
+}
+
+// Frees the nodes of a name-pair tree and their texts.
+void free_tree(name_pair_node* node) {
+    while (node != nullptr) {
+        free_tree(node->left);
+        name_pair_node* right = node->right;
+        freemem(const_cast<char*>(node->first));
+        freemem(const_cast<char*>(node->second));
+        freemem(node);
+        node = right;
+    }
+}
+
+// The state of one section being written.
+struct section_state {
+    std::string text;
+    bool wrote = false; // a directive line was written
+    bool kept = false;  // the -keepnames section
+    std::unordered_set<const type_node*> visiting;
+};
+section_state* section = nullptr;
+
+// A step of the current path for as long as it lives.
+class section_step {
+public:
+    section_step(uint32_t kind, uint32_t level, name_atom* name, int32_t number) {
+        path_push(current_path, kind, level, name, number);
+    }
+    ~section_step() { path_pop(current_path); }
+    section_step(const section_step&) = delete;
+    section_step& operator=(const section_step&) = delete;
+};
+
+// The text of the current path.
+std::string current_text() {
+    char* text = path_to_text(current_path, PATH_TEXT_FULL);
+    std::string result = text != nullptr ? text : "";
+    freemem(text);
+    return result;
+}
+
+// Appends a directive line to the section being written.
+void add_line(const std::string& line) {
+    section->text += line;
+    section->wrote = true;
+}
+
+// Whether a directive of the name aims at the current path.
+bool directive_at_path(const name_atom* name) {
+    for (directive_node* node = path_directives(current_path); node != nullptr; node = node->next_cell)
+        if (node->directive != nullptr && node->directive->name == name) return true;
+    return false;
+}
+
+// The attribute record of a type as it stands in a slot: the first record met through
+// tags, encoding prefixes and constraint wrappers.
+type_info* record_of(type_node* type) {
+    for (int i = 0; type != nullptr && i < DIRECTIVE_WALK_DEPTH_LIMIT; ++i) {
+        if (type->info != nullptr) return type->info;
+        if (type->form == FORM_TAGGED || type->form == FORM_CONSTRAINED)
+            type = type->payload[1].type;
+        else if (type->form == FORM_ENCODING_PREFIXED)
+            type = type->payload[4].type;
+        else
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// The generated field of a component (by its position in the structure), or none.
+const gen_field* field_of(const component_record* component, int32_t position) {
+    const structure_info* owner = component->generated_owner;
+    if (owner == nullptr || owner->fields == nullptr) return nullptr;
+    const char* name = atom_text(component->name);
+    for (int32_t i = 0; i < owner->field_count; ++i) {
+        const gen_field& field = owner->fields[i];
+        if (field.name != nullptr && *name != '\0' && std::strcmp(field.name, name) == 0) return &field;
+    }
+    return position >= 1 && position <= owner->field_count ? &owner->fields[position - 1] : nullptr;
+}
+
+// The field names of the built-in structures, which are never renamed by directives.
+bool built_in_field_name(const char* name) {
+    return std::strcmp(name, "any") == 0 || std::strcmp(name, "objectID") == 0 || std::strcmp(name, "external") == 0;
+}
+
+// The type names of the built-in structures.
+bool built_in_type_name(const char* name) {
+    return name != nullptr &&
+           (std::strcmp(name, "Any") == 0 || std::strcmp(name, "ObjectID") == 0 || std::strcmp(name, "External") == 0);
+}
+
+void write_type_directives(type_node* type, type_info* info, bool top);
+
+// The contained types of the contents constraints on the way down to the structure, each
+// under a star step.
+void write_contained_lines(type_node* type) {
+    for (int i = 0; type != nullptr && i < DIRECTIVE_WALK_DEPTH_LIMIT; ++i) {
+        if (type->form == FORM_CONSTRAINED) {
+            for (constraint_node* e = type->payload[0].constraint; e != nullptr; e = e->next) {
+                if (e->kind != CONSTRAINT_CONTENTS || e->operand[0].type == nullptr) continue;
+                section_step step(PATH_STEP_STAR, PATH_LEVEL_ASSIGNMENT, nullptr, 0);
+                write_type_directives(e->operand[0].type, record_of(e->operand[0].type), false);
+            }
+            type = type->payload[1].type;
+        } else if (type->form == FORM_TAGGED) {
+            type = type->payload[1].type;
+        } else if (type->form == FORM_ENCODING_PREFIXED) {
+            type = type->payload[4].type;
+        } else {
+            return;
+        }
+    }
+}
+
+// The components of SEQUENCE, SET and CHOICE, the element of SEQUENCE OF and SET OF and
+// the contained type of a contents constraint, each under its step.
+void write_component_lines(type_node* structure) {
+    switch (structure->form) {
+    case FORM_SEQUENCE:
+    case FORM_SET:
+    case FORM_CHOICE: {
+        int32_t position = 0;
+        for (component_record* component = structure->payload[0].component; component != nullptr;
+             component = component->next) {
+            ++position;
+            if (component->kind == COMPONENT_COMPONENTS_OF) continue;
+            uint32_t kind = component->name != nullptr ? PATH_STEP_NAMED_POSITION : PATH_STEP_NUMBER;
+            section_step step(kind, PATH_LEVEL_COMPONENT, component->name, position);
+            const gen_field* field = field_of(component, position);
+            const char* name = atom_text(component->name);
+            if (field != nullptr && *name != '\0' && !built_in_field_name(name) && differs(field->c_name, name)) {
+                std::string path = current_text();
+                if (!name_pair_written(path.c_str(), field->c_name, nullptr)) {
+                    name_pair_find(&written_pairs, path.c_str(), field->c_name, NAME_PAIR_INSERT)->written = true;
+                    add_line("\n--<VYR.FIELDNAME " + path + " \"" + field->c_name + "\">--");
+                }
+            }
+            write_type_directives(component->type, record_of(component->type), false);
+        }
+        break;
+    }
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF: {
+        section_step step(PATH_STEP_STAR, PATH_LEVEL_ASSIGNMENT, nullptr, 0);
+        write_type_directives(structure->payload[0].type, record_of(structure->payload[0].type), false);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The lines of one type: TYPENAME (named types) or Nickname (nested types), then its
+// components.
+void write_type_directives(type_node* type, type_info* info, bool top) {
+    type_node* structure = type_strip_wrappers(type);
+    if (structure == nullptr || structure->form == FORM_REFERENCE || structure->form == FORM_PARAMETERIZED) return;
+    if (!section->visiting.insert(structure).second) return; // written already, or being written
+    if (info != nullptr && (info->excluded_from_output || (info->check_flags & TYPE_CHECK_GENERATED) != 0)) return;
+    if (info != nullptr && built_in_type_name(info->assigned_name)) return;
+    const char* c_name = info != nullptr ? info->c_name : nullptr;
+    if (top && info != nullptr && c_name != nullptr && *c_name != '\0') {
+        bool wanted = section->kept ? !directive_at_path(kw_TYPENAME)
+                                    : differs(c_name, info->assigned_name) && path_resolvable(current_path, 0);
+        std::string path = current_text();
+        if (wanted && !name_pair_written(path.c_str(), c_name, nullptr)) {
+            name_pair_find(&written_pairs, path.c_str(), c_name, NAME_PAIR_INSERT)->written = true;
+            add_line("\n--<VYR.TYPENAME " + path + " \"" + c_name + "\">--");
+        }
+    } else if (!top && info != nullptr && c_name != nullptr && *c_name != '\0' &&
+               !built_in_type_name(c_name)) {
+        // A nested type: its ASN.1 name is its own assigned name, or the name of the
+        // component that holds it.
+        const path_step* last = path_last_step(current_path);
+        const char* asn1_name = info->assigned_name != nullptr ? info->assigned_name
+                                : last != nullptr && last->name != nullptr ? atom_text(last->name)
+                                                                           : nullptr;
+        if (asn1_name != nullptr && differs(c_name, asn1_name) && path_resolvable(current_path, RESOLVE_ITEM)) {
+            std::string path = current_text();
+            if (!name_pair_written(path.c_str(), c_name, nullptr)) {
+                name_pair_find(&written_pairs, path.c_str(), c_name, NAME_PAIR_INSERT)->written = true;
+                add_line("\n--<ASN1.Nickname " + path + " " + c_name + ">--");
+            }
+        }
+    }
+    write_contained_lines(type);
+    write_component_lines(structure);
+}
+
+// The named type record of an assignment: the record of its defining reference, or of
+// the type below it.
+type_info* assignment_record(type_node* definition, type_node** type) {
+    type_node* below = definition->form == FORM_REFERENCE ? definition->payload[1].type : definition;
+    *type = below;
+    if (definition->info != nullptr && definition->info->assigned_name != nullptr) return definition->info;
+    return record_of(below);
+}
+
+// Writes the named types of every module.
+void write_modules(module_list_cell* modules) {
+    scoped_current_path walk_path;
+    for (module_list_cell* m = modules; m != nullptr; m = m->next) {
+        module_record* module = m->module;
+        section_step module_step(PATH_STEP_NAME, PATH_LEVEL_MODULE, module->name, 0);
+        for (module_assignment* cell = module->assignments; cell != nullptr; cell = cell->next) {
+            name_binding* binding = cell->binding;
+            if (binding == nullptr || binding->kind != BIND_TYPEREFERENCE || binding->definition == nullptr) continue;
+            if (binding->module != nullptr && binding->module != module->name) continue; // another module's
+            type_node* type = nullptr;
+            type_info* info = assignment_record(static_cast<type_node*>(binding->definition), &type);
+            if (info == nullptr || info->excluded_from_output) continue;
+            if (info->assigned_name == nullptr) continue;
+            // The type was extracted from another item: that item and the position first.
+            int steps = 0;
+            if (info->extracted_from != nullptr) {
+                path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_ASSIGNMENT, intern_name(info->extracted_from), 0);
+                ++steps;
+                if (info->extracted_position > 0) {
+                    path_push(current_path, PATH_STEP_NUMBER, PATH_LEVEL_ASSIGNMENT, nullptr,
+                              info->extracted_position);
+                    ++steps;
+                }
+            }
+            {
+                section_step step(PATH_STEP_NAME, PATH_LEVEL_ASSIGNMENT, cell->name, 0);
+                write_type_directives(type, info, true);
+            }
+            while (steps-- > 0)
+                path_pop(current_path);
+        }
+    }
+}
+
+// A section with its header and, when nothing was written, "-- none".
+std::string write_section(module_list_cell* modules, bool kept) {
+    section_state state;
+    state.kept = kept;
+    section_state* saved = section;
+    section = &state;
+    struct restore {
+        section_state* saved;
+        ~restore() { section = saved; }
+    } restore_on_exit{saved};
+    if (kept) {
+        state.text = "\n\n-- Directives artificially generated for the names to be kept:\n";
+    } else {
+        state.text = "\n\n-- Directives artificially generated by the compiler:\n";
+        if (directive_state.working_set_mode != WORKING_SET_ALL_MODULES && flag_on(flag::keepnames) &&
+            flag_on(flag::root) && !directive_state.root_given)
+            add_line("\n--<VYR.ROOT>--");
+    }
+    write_modules(modules);
+    state.text += state.wrote ? "\n" : "\n-- none\n";
+    return state.text;
+}
+
+} // namespace
+
+name_pair_node* name_pair_find(name_pair_node** tree, const char* first, const char* second, int mode) {
+    name_pair_node** link = tree;
+    while (*link != nullptr) {
+        name_pair_node* node = *link;
+        int order = compare_texts(first, node->first);
+        if (order == 0 && second == nullptr) return node;
+        if (order == 0) order = compare_texts(second, node->second);
+        if (order == 0) return node;
+        link = order < 0 ? &node->left : &node->right;
+    }
+    if (mode != NAME_PAIR_INSERT || first == nullptr) return nullptr;
+    auto* node = new_record<name_pair_node>();
+    node->first = dupstr(first);
+    node->second = second != nullptr ? dupstr(second) : nullptr;
+    *link = node;
+    return node;
+}
+
+bool name_pair_written(const char* path, const char* name, const char* alias) {
+    name_pair_node* pair = name_pair_find(&written_pairs, path, name, NAME_PAIR_LOOK);
+    if (pair != nullptr && pair->written) return true;
+    const char* other = alias;
+    if (other == nullptr) {
+        name_pair_node* mapped = name_pair_find(&alias_pairs, path, nullptr, NAME_PAIR_LOOK);
+        other = mapped != nullptr ? mapped->second : nullptr;
+    }
+    if (other == nullptr) return false;
+    pair = name_pair_find(&written_pairs, other, name, NAME_PAIR_LOOK);
+    return pair != nullptr && pair->written;
+}
+
+std::string write_use_this(const char* instance_path, const char* shared_path) {
+    return std::string("\n--<VYR.UseThis ") + instance_path + " " + shared_path + ">--";
+}
+
+const char* chosen_type_name(const type_info* info) {
+    return info != nullptr ? type_info_c_name(info) : nullptr;
+}
+
+bool has_name_to_keep(const type_info* info) {
+    if (info == nullptr || info->c_name == nullptr || *info->c_name == '\0') return false;
+    if (info->excluded_from_output || (info->check_flags & TYPE_CHECK_GENERATED) != 0) return false;
+    return info->typename_text == nullptr || std::strcmp(info->typename_text, info->c_name) != 0;
+}
+
+std::string write_generated_directives(module_list_cell* modules) {
+    // PENDING: the UseThis lines of instances that share an expansion, the FUNCNAME lines
+    // of user-defined constraints, the lines for the types nested in actual parameters and
+    // in COMPONENTS OF expansions, the DefineName lines and the ExtractType and InlineType
+    // lines come with the naming phase's records of sharing, extraction and constant
+    // names. Where the specification needs the first two, the section is not built.
+    if (directive_state.use_this_present) service_not_available("UseThis lines of the generated directives");
+    if (flag_on(flag::userconstraints) && user_constraints_mark != 0)
+        service_not_available("FUNCNAME lines of the generated directives");
+    return write_section(modules, false);
+}
+
+std::string write_kept_names_directives(module_list_cell* modules) {
+    return write_section(modules, true);
+}
+
+void name_pairs_free() {
+    free_tree(written_pairs);
+    free_tree(alias_pairs);
+    written_pairs = nullptr;
+    alias_pairs = nullptr;
+}
+
+void name_pairs_reset() {
+    // The nodes went with the heap of the previous compilation.
+    written_pairs = nullptr;
+    alias_pairs = nullptr;
+}
