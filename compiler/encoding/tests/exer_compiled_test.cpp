@@ -159,7 +159,7 @@ TEST(ExerCompiled, AnyElementOnAPaddedStringRepresentationIsReported) {
         "    GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n"
         "END\n");
     EXPECT_EQ(o.ids, std::vector<std::string>{"C1070E"}) << o.messages;
-    EXPECT_NE(o.messages.find("input.asn:M:3:1: C1070E: A type 'Fixed' with the 'ANY-ELEMENT' encoding instruction applied "
+    EXPECT_NE(o.messages.find("input.asn:M:3: C1070E: A type 'Fixed' with the 'ANY-ELEMENT' encoding instruction applied "
                               "must not have any directives that change its representation in the target language other "
                               "than VYR.UNBOUNDED directive."),
               std::string::npos)
