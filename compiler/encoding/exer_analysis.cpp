@@ -24,6 +24,7 @@
 #include "compiler/encoding/exer_instructions.h"
 #include "compiler/encoding/exer_records.h"
 #include "compiler/encoding/instruction_model.h"
+#include "compiler/encoding/use_union_overlap.h"
 #include "compiler/encoding/xer_pool.h"
 #include "compiler/encoding/xml_name_rules.h"
 #include "compiler/encoding/xml_names.h"
@@ -460,6 +461,7 @@ const char* exer_control_namespace_name() {
 void exer_reset() {
     state = analysis_state{};
     exer_summary = exer_summary_record{};
+    exer_union = exer_union_state{};
     for (bool& skip : exer_lookup_skip) skip = false;
     exer_intern_reset();
     exer_pools_reset();

@@ -19,6 +19,7 @@
 #include "compiler/check/range_lists.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "compiler/encoding/exer_instructions.h"
+#include "compiler/encoding/use_union_overlap.h"
 #include "compiler/encoding/xer_pool.h"
 
 namespace {
@@ -257,6 +258,7 @@ int32_t exer_value_class(const gen_type* type) {
 }
 
 bool exer_type_is_restricted(const gen_type* type) {
+    exer_union.constraints_evaluated = true;
     if (type->info && (type->info->constraints || type->info->alphabet)) return true;
     int32_t c = exer_kind_category(type->kind);
     if (c != EXER_CAT_RESTRICTED_STRING && c != EXER_CAT_WIDE_STRING) return false;

@@ -43,7 +43,8 @@ const char* exer_builtin_xml_name(gen_type* type);
 int32_t exer_value_class(const gen_type* type);
 
 // True when the type is restricted: a constraint or permitted alphabet on its type
-// information, or a character string of a checked string form.
+// information, or a character string of a checked string form. Notes in the USE-UNION
+// check's state that constraints were evaluated.
 bool exer_type_is_restricted(const gen_type* type);
 
 // True when the E-XER decoder must copy values of the type.

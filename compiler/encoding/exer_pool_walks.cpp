@@ -45,7 +45,7 @@ void exer_walk_pools(exer_pool_group group, void (*begin)(xer_pool*), void (*vis
         break;
     case EXER_POOLS_VALUE_TEXTS:
         pools = {exer_pools.use_order_entries, exer_pools.position_entries, exer_pools.use_order_tables,
-                 exer_pools.position_lists, exer_pools.value_texts};
+                 exer_pools.position_lists, exer_pools.use_union_tables, exer_pools.value_texts};
         break;
     case EXER_POOLS_NAMESPACES:
         pools = {exer_pools.namespaces};

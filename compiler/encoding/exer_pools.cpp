@@ -5,6 +5,7 @@
 #include "compiler/basic/num_value.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "compiler/encoding/exer_records.h"
+#include "compiler/encoding/use_union_overlap.h"
 #include "compiler/encoding/xer_pool.h"
 #include "compiler/encoding/xml_names.h"
 
@@ -121,6 +122,7 @@ void exer_pools_reset() {
                 true, 0, 4);
     pool_create(&exer_pools.use_order_tables, sizeof(exer_use_order_table), true, use_order_tables_equal, nullptr,
                 true, 0, 4);
+    exer_pools.use_union_tables = merging_pool(sizeof(exer_use_union_table), nullptr);
     exer_pools.copy_index = merging_pool(8, nullptr);
     exer_pools.copy_lists = merging_pool(12, nullptr);
     exer_pools.type_registry = plain_pool(sizeof(exer_registry_entry));

@@ -306,6 +306,7 @@ struct exer_pool_set {
     xer_pool* position_lists;
     xer_pool* use_order_entries;
     xer_pool* use_order_tables;
+    xer_pool* use_union_tables;
     xer_pool* copy_index;
     xer_pool* copy_lists;
     xer_pool* type_registry;

@@ -21,6 +21,7 @@
 #include "compiler/encoding/exer_instructions.h"
 #include "compiler/encoding/instruction_model.h"
 #include "compiler/encoding/xer_pool.h"
+#include "compiler/encoding/use_union_overlap.h"
 #include "compiler/encoding/xml_names.h"
 
 const char* exer_current_identifier = nullptr;
@@ -167,11 +168,7 @@ exer_position_list* type_identification_table(const gen_type* type) {
         positions.push_back(i);
     }
     if (!differs) return nullptr;
-    auto* run = static_cast<exer_position_entry*>(
-        pool_alloc_checked(exer_pools.position_entries, static_cast<int32_t>(positions.size())));
-    for (size_t i = 0; i < positions.size(); ++i) run[i].number = positions[i];
-    auto* entries = static_cast<exer_position_entry*>(
-        pool_commit(exer_pools.position_entries, run, static_cast<int32_t>(positions.size())));
+    exer_position_entry* entries = exer_position_run(positions.data(), static_cast<uint32_t>(positions.size()));
     auto* list = static_cast<exer_position_list*>(pool_alloc_checked(exer_pools.position_lists, 1));
     list->entries = entries;
     list->count = static_cast<uint32_t>(positions.size());
@@ -179,6 +176,12 @@ exer_position_list* type_identification_table(const gen_type* type) {
 }
 
 } // namespace
+
+exer_position_entry* exer_position_run(const int32_t* positions, uint32_t count) {
+    auto* run = static_cast<exer_position_entry*>(pool_alloc_checked(exer_pools.position_entries, static_cast<int32_t>(count)));
+    for (uint32_t i = 0; i < count; ++i) run[i].number = positions[i];
+    return static_cast<exer_position_entry*>(pool_commit(exer_pools.position_entries, run, static_cast<int32_t>(count)));
+}
 
 void xml_name_rules_reset() {
     namespace_cache.clear();
@@ -379,6 +382,12 @@ exer_value_texts* exer_value_texts_of(gen_type* type, exer_type_record* record) 
     if (set_has(set, INSTRUCTION_USE_ORDER)) {
         if (exer_use_order_table* table = use_order_table(type)) {
             texts->variant = EXER_TEXTS_USE_ORDER;
+            texts->variant_table = table;
+            any = true;
+        }
+    } else if (set_has(set, INSTRUCTION_USE_UNION)) {
+        if (exer_use_union_table* table = exer_union_table(type)) {
+            texts->variant = EXER_TEXTS_USE_UNION;
             texts->variant_table = table;
             any = true;
         }

@@ -44,6 +44,10 @@ exer_wildcard_list* exer_wildcard_list_of(const gen_type* type);
 // attribute of a namespace that the schema uses.
 bool exer_wildcard_is_safe(const uri_cell* from, const uri_cell* except, bool absent_namespace_used);
 
+// The positions as a run of pooled position entries (merged with an equal run); count
+// must be at least 1.
+exer_position_entry* exer_position_run(const int32_t* positions, uint32_t count);
+
 // The value-text record of the type (none when no field of it is set); sets the
 // record's flags that follow from the same instructions.
 exer_value_texts* exer_value_texts_of(gen_type* type, exer_type_record* record);
