@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/string_pieces.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/range_list.h"
@@ -28,6 +31,7 @@
 #include "compiler/encoding/xer_pool.h"
 #include "compiler/encoding/xml_name_rules.h"
 #include "compiler/encoding/xml_names.h"
+#include "compiler/parse/oid_arcs.h"
 
 exer_union_state exer_union;
 
@@ -362,14 +366,65 @@ bool permits(const gen_type* s, const char* set) {
 bool permits_space(const gen_type* s) {
     return permits(s, " \t\r\n");
 }
-// valid(S, text): every character of the text is permitted and its length is allowed.
+// The type node of a generated type behind its encoding prefixes.
+type_node* plain_node(const gen_type* t) {
+    type_node* node = t->node;
+    for (int guard = 0; node && node->form == FORM_ENCODING_PREFIXED && guard < 64; ++guard) node = node->payload[4].type;
+    return node;
+}
+
+// Collects the single values of a constraint element (through unions, parentheses and
+// extension roots and additions).
+void collect_single_values(const constraint_node* element, std::vector<value_node*>& out, int depth) {
+    for (; element && depth < 64; element = element->next) {
+        switch (element->kind) {
+        case CONSTRAINT_SINGLE_VALUE:
+            if (element->operand[0].value) out.push_back(element->operand[0].value);
+            break;
+        case CONSTRAINT_UNION:
+        case CONSTRAINT_PARENTHESISED:
+            collect_single_values(element->operand[0].element, out, depth + 1);
+            break;
+        case CONSTRAINT_EXTENSIBLE:
+            collect_single_values(element->operand[0].element, out, depth + 1);
+            collect_single_values(element->operand[1].element, out, depth + 1);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// The bounds of a type's value constraint: the ends of its effective value list, or
+// else the single values its constraints name; none without a value constraint.
+std::vector<value_node*> value_bounds(const gen_type* t) {
+    std::vector<value_node*> out;
+    if (range_cell* list = value_list(t)) {
+        for (range_cell* c = list; c; c = c->next) {
+            if (c->flags & RANGE_MARKER) continue;
+            if (c->lower && !(c->flags & RANGE_LOWER_MIN)) out.push_back(c->lower);
+            if (c->upper && !(c->flags & RANGE_UPPER_MAX)) out.push_back(c->upper);
+        }
+    } else if (t->info && t->info->constraints) {
+        collect_single_values(t->info->constraints, out, 0);
+    }
+    return out;
+}
+
+// valid(S, text): the text is a value of the string type: its characters are permitted,
+// its length is allowed, and a temporary string value of it satisfies the type's
+// constraints.
 bool valid(const gen_type* s, const std::string& text) {
     exer_union.constraints_evaluated = true;
     if (!length_allowed(lengths(s), static_cast<int64_t>(text.size()))) return false;
     const range_list* alphabet = alphabet_of(s);
     for (char ch : text)
         if (alphabet && !ranges_contain(static_cast<unsigned char>(ch), alphabet)) return false;
-    return true;
+    type_node* node = plain_node(s);
+    if (!node || !s->info || !s->info->constraints) return true;
+    value_node* value = new_value(node, nullptr);
+    value->payload[0].string = make_cstring_value(text.c_str());
+    return value_satisfies_constraints(value, node, "USE-UNION");
 }
 // 1 when some constrained name of t is a valid text of s (it becomes the overlapping
 // text), else 0.
@@ -389,20 +444,34 @@ int32_t null_vs_lengths(const gen_type* b) {
     return lengths(b, factor).low > 0 ? 0 : 2;
 }
 
+// True when two OBJECT IDENTIFIER or RELATIVE-OID values have the same arcs (numbers
+// known).
+bool same_arcs(value_node* x, value_node* y) {
+    std::vector<oid_arc> ax;
+    std::vector<oid_arc> ay;
+    if (!collect_oid_arcs(x, ax) || !collect_oid_arcs(y, ay) || ax.size() != ay.size()) return false;
+    for (size_t i = 0; i < ax.size(); ++i)
+        if (!ax[i].has_number || !ay[i].has_number || !num_equal(&ax[i].number, &ay[i].number)) return false;
+    return true;
+}
+
 // values-overlap: 2 when either type is unrestricted or has no value constraint, or a
 // bound of a's value constraint satisfies b's constraints.
 int32_t values_overlap(const gen_type* a, const gen_type* b) {
     if (!restricted(a) || !restricted(b)) return 2;
-    range_cell* la = value_list(a);
-    range_cell* lb = value_list(b);
-    if (!la || !lb) return 2;
-    for (range_cell* x = la; x; x = x->next) {
-        if (x->flags & RANGE_MARKER) continue;
-        for (value_node* v : {x->lower, cell_upper(x)}) {
-            if (!v) continue;
-            if (value_in_cells(v, lb, b->node)) return 2;
-        }
+    std::vector<value_node*> bounds = value_bounds(a);
+    if (bounds.empty() || value_bounds(b).empty()) return 2;
+    int32_t c = category_of(a);
+    if (c == EXER_CAT_OBJECT_IDENTIFIER || c == EXER_CAT_RELATIVE_OID) {
+        std::vector<value_node*> others = value_bounds(b);
+        for (value_node* v : bounds)
+            for (value_node* w : others)
+                if (same_arcs(v, w)) return 2;
+        return 0;
     }
+    type_node* node = plain_node(b);
+    for (value_node* v : bounds)
+        if (node && value_satisfies_constraints(v, node, "USE-UNION")) return 2;
     return 0;
 }
 
@@ -595,25 +664,100 @@ int32_t dotted_names(const gen_type* a) {
     if (use_number(a)) return 0;
     return all_and_constrained(names(a), has_dot) ? 1 : 0;
 }
-// The arc test (names) with the single arcs of an OBJECT IDENTIFIER (none): a name that
-// contains "." reads as an OBJECT IDENTIFIER text.
-bool arc_test_names(const gen_type* y) {
-    return all_and_constrained(names(y), has_dot);
+// single arcs(T): for a RELATIVE-OID, the values of its value constraint that have
+// exactly one arc, as numbers and texts; none for an OBJECT IDENTIFIER.
+struct single_arc {
+    const num_value* number;
+    std::string text;
+};
+
+// single arcs(T): for a RELATIVE-OID, the values of its value constraint that have
+// exactly one arc, as numbers and texts; none for an OBJECT IDENTIFIER.
+std::vector<single_arc> single_arcs(const gen_type* t) {
+    std::vector<single_arc> out;
+    if (category_of(t) != EXER_CAT_RELATIVE_OID || !t->info || !t->info->constraints) return out;
+    exer_union.constraints_evaluated = true;
+    std::vector<value_node*> values;
+    collect_single_values(t->info->constraints, values, 0);
+    for (value_node* v : values) {
+        std::vector<oid_arc> arcs;
+        if (!collect_oid_arcs(v, arcs) || arcs.size() != 1 || !arcs[0].has_number) continue;
+        const num_value* n = num_copy(&arcs[0].number);
+        out.push_back({n, num_to_text(n)});
+    }
+    return out;
 }
-int32_t int_oid(const gen_type* a, const gen_type* b) {
+
+// The arc test (names): y has names and one of them equals the text of a single arc of x
+// (it becomes the overlapping text), contains ".", or reads as a number equal to a single
+// arc; `constrained` looks only at the constrained names.
+bool arc_test_names(const std::vector<single_arc>& arcs, const std::vector<name_fact>& names_of_y, bool constrained) {
+    for (const name_fact& n : names_of_y) {
+        if (constrained && !n.constrained) continue;
+        if (has_dot(n.text)) return true;
+        const num_value* v = name_number(n.text);
+        for (const single_arc& arc : arcs) {
+            if (n.text == arc.text) {
+                exer_union.overlap_text = exer_intern(n.text.c_str());
+                return true;
+            }
+            if (v && num_equal(v, arc.number)) return true;
+        }
+    }
+    return false;
+}
+bool arc_test_names_both(const gen_type* x, const gen_type* y) {
+    std::vector<single_arc> arcs = single_arcs(x);
+    std::vector<name_fact> ny = names(y);
+    return !ny.empty() && arc_test_names(arcs, ny, false) && arc_test_names(arcs, ny, true);
+}
+// The arc test (value range): y's value range meets the single arcs of x.
+bool arc_test_range(const gen_type* x, const gen_type* y) {
+    std::vector<interval> range = value_range(y);
+    for (const single_arc& arc : single_arcs(x))
+        if (in_ranges(range, arc.number)) return true;
+    return false;
+}
+// The arc test (numbers): y's USE-NUMBER numbers meet the single arcs of x.
+bool arc_test_numbers(const gen_type* x, const gen_type* y) {
+    std::vector<single_arc> arcs = single_arcs(x);
+    for (const name_fact& n : numbers(y))
+        for (const single_arc& arc : arcs)
+            if (num_equal(n.number, arc.number)) return true;
+    return false;
+}
+// The longest text of the single arcs of x whose texts consist of the characters (all of
+// them when `only` is none), 0 when there are none.
+int64_t arc_text_bound(const gen_type* x, const char* only) {
+    int64_t bound = 0;
+    for (const single_arc& arc : single_arcs(x))
+        if (!only || only_of(arc.text, only)) bound = std::max(bound, static_cast<int64_t>(arc.text.size()));
+    return bound;
+}
+
+// int-oid and int-reloid (a the INTEGER, b the OBJECT IDENTIFIER or RELATIVE-OID).
+int32_t int_oid(const gen_type* a, const gen_type* b, bool with_range) {
     if (!restricted(a) && !restricted(b)) return 2;
-    return arc_test_names(a) ? 2 : 0;
+    if (arc_test_names_both(b, a)) return 2;
+    return with_range && arc_test_range(b, a) ? 2 : 0;
 }
 int32_t enum_reloid(const gen_type* a, const gen_type* b) {
     if (!use_number(a) && any_name(names(a), false, has_dot)) return 1;
     if (!restricted(a) && !restricted(b)) return 2;
-    return 0;
+    bool holds = use_number(a) ? arc_test_numbers(b, a) : arc_test_names_both(b, a);
+    return holds ? 2 : 0;
 }
 int32_t bits_reloid(const gen_type* a, const gen_type* b) {
     if (!restricted(a) && !restricted(b)) return 2;
     std::vector<name_fact> na = names(a);
-    if (!na.empty()) return any_name(na, false, has_dot) ? 1 : 0;
-    return 0;
+    if (!na.empty()) {
+        if (any_name(na, false, has_dot)) return 1;
+        return arc_test_names_both(b, a) ? 2 : 0;
+    }
+    return lengths(a).low >= arc_text_bound(b, "01") ? 1 : 0;
+}
+int32_t octets_reloid(const gen_type* a, const gen_type* b) {
+    return lengths(a, 2).low >= arc_text_bound(b, nullptr) ? 1 : 0;
 }
 
 int32_t bits_octets(const gen_type* a, const gen_type* b) {
@@ -670,7 +814,8 @@ int32_t run_test(test_id test, gen_type* a, gen_type* b) {
     case T_INT_OCTETS: return int_octets(a, b);
     case T_INT_REAL: case T_OID_REAL: case T_RELOID_REAL: return against_real(b);
     case T_INT_CHARS: return int_chars(a, b);
-    case T_INT_OID: case T_INT_RELOID: return int_oid(a, b);
+    case T_INT_OID: return int_oid(a, b, false);
+    case T_INT_RELOID: return int_oid(a, b, true);
     case T_NUMERIC_TIME: case T_BITS_TIME: return numeric_time(a);
     case T_ENUM_ENUM: return enum_enum(a, b);
     case T_ENUM_CHARS: return enum_chars(a, b);
@@ -685,7 +830,7 @@ int32_t run_test(test_id test, gen_type* a, gen_type* b) {
     case T_OCTETS_CHARS: return digits_vs_chars(a, b, 2, "0123456789ABCDEFabcdef", false);
     case T_REAL_TEXT: return (!restricted(a) && !restricted(b)) ? 2 : 1;
     case T_BITS_RELOID: return bits_reloid(a, b);
-    case T_OCTETS_RELOID: return 0; // no single-arc texts of the RELATIVE-OID are known
+    case T_OCTETS_RELOID: return octets_reloid(a, b);
     case T_CHARS_ANY: return chars_any(a, b);
     case T_CHARS_TIME:
         if (!restricted(a)) return 2;

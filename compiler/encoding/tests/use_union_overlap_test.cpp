@@ -42,11 +42,13 @@ const std::vector<overlap_case> cases = {
     {"INTEGER", "UTF8String", 3, 3, nullptr},
     {"INTEGER (0..999)", "IA5String (SIZE(1..3)) (FROM(\"0\"..\"9\"))", 2, 2, nullptr},
     {"INTEGER (0..999)", "IA5String (FROM(\"a\"..\"z\"))", 0, 1, nullptr},
-    {"INTEGER (0..9)", "PrintableString (SIZE(5..8)) (FROM(\"0\"..\"9\"))", 0, 1, nullptr},
+    {"INTEGER (0..9)", "PrintableString (FROM(\"0\"..\"9\")) (SIZE(5..8))", 0, 1, nullptr},
     // BOOLEAN and NULL never share a text.
     {"BOOLEAN", "NULL", 0, 0, nullptr},
     {"BOOLEAN", "IA5String (FROM(\"a\"..\"z\"))", 2, 2, "false"},
     {"BOOLEAN", "IA5String (FROM(\"0\"..\"9\"))", 0, 1, nullptr},
+    {"BOOLEAN", "IA5String (PATTERN \"t.*\")", 2, 2, "true"},
+    {"BOOLEAN", "IA5String (PATTERN \"x.*\")", 0, 1, nullptr},
     // Shared enumeration names.
     {"ENUMERATED { red, green }", "ENUMERATED { green, blue }", 3, 3, "green"},
     {"ENUMERATED { red, green }", "ENUMERATED { yellow, blue }", 0, 0, nullptr},
@@ -70,6 +72,20 @@ const std::vector<overlap_case> cases = {
     {"REAL", "IA5String (FROM(\"a\"..\"z\"))", 0, 1, nullptr},
     {"GeneralizedTime", "IA5String (FROM(\"a\"..\"z\"))", 0, 1, nullptr},
     {"ENUMERATED { e, b }", "REAL", 2, 2, nullptr},
+    // Numbers against the single arcs of a RELATIVE-OID.
+    {"INTEGER (0..9)", "RELATIVE-OID ({ 5 } | { 7 8 })", 3, 3, nullptr},
+    {"INTEGER (0..4)", "RELATIVE-OID ({ 5 } | { 7 8 })", 0, 1, nullptr},
+    {"INTEGER", "RELATIVE-OID", 3, 3, nullptr},
+    // A restricted INTEGER against a RELATIVE-OID without single arcs: no arc test holds.
+    {"INTEGER (0..9)", "RELATIVE-OID", 0, 1, nullptr},
+    {"OCTET STRING (SIZE(2))", "RELATIVE-OID ({ 5 })", 2, 2, nullptr},
+    // Values of the same category: a bound of the first that the second accepts.
+    {"OBJECT IDENTIFIER ({ 1 2 3 })", "OBJECT IDENTIFIER ({ 1 2 4 })", 0, 1, nullptr},
+    {"OBJECT IDENTIFIER ({ 1 2 3 })", "OBJECT IDENTIFIER ({ 1 2 3 } | { 1 2 4 })", 3, 3, nullptr},
+    {"REAL (0..1)", "REAL (2..3)", 0, 1, nullptr},
+    {"REAL (0..2)", "REAL (2..3)", 3, 3, nullptr},
+    {"IA5String (\"abc\")", "IA5String (\"xyz\")", 0, 1, nullptr},
+    {"IA5String (\"abc\" | \"xyz\")", "IA5String (\"xyz\")", 3, 3, nullptr},
     // A list against a simple type: only the one-sided list test serves.
     {"SEQUENCE OF INTEGER", "INTEGER", 2, 2, nullptr},
 };
@@ -124,6 +140,7 @@ TEST(UseUnionOverlap, PairsOfCompiledTypesGiveTheirOverlapResults) {
     captured_run run = run_with_stderr_captured({"-messageFormat", "emacs", "-norelaxedMode", "-exer",
                                                  directory.path() + "/input.asn"},
                                                 false, compare_all, compile_stop_point::global_check);
+    EXPECT_TRUE(warning_and_error_ids(run.result.messages).empty()) << run.result.messages;
     ASSERT_EQ(measurements.size(), cases.size()) << run.result.messages;
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(std::string(cases[i].a) + " / " + cases[i].b);
