@@ -615,11 +615,13 @@ int32_t int_octets(const gen_type* a, const gen_type* b) {
     return enum_octets(a, b);
 }
 
-// int-chars on the decimal lengths of a's values (or numbers).
+// int-chars on the decimal lengths of a's values (or numbers). When b permits white
+// space a text of b may pad a decimal text, so b only has to be able to reach a's
+// shortest decimal length.
 int32_t decimal_texts_vs_chars(const length_range& decimal, const gen_type* b) {
     length_range lb = lengths(b);
     bool digits = permits(b, "0123456789");
-    if (permits_space(b)) return lb.low >= decimal.low && digits ? 1 : 0;
+    if (permits_space(b)) return (lb.high < 0 || lb.high >= decimal.low) && digits ? 1 : 0;
     return lengths_meet(decimal, lb) && digits ? 1 : 0;
 }
 int32_t int_chars(const gen_type* a, const gen_type* b) {
@@ -776,6 +778,7 @@ int32_t digits_vs_chars(const gen_type* a, const gen_type* b, int64_t factor, co
     length_range la = lengths(a, factor);
     length_range lb = lengths(b);
     if (permits_space(b)) {
+        // White space may pad a's digits: b only has to reach a's shortest length.
         if (lb.high >= 0 && lb.high < la.low) return 0;
     } else if (!lengths_meet(la, lb)) {
         return 0;

@@ -42,6 +42,10 @@ const std::vector<overlap_case> cases = {
     {"INTEGER", "UTF8String", 3, 3, nullptr},
     {"INTEGER (0..999)", "IA5String (SIZE(1..3)) (FROM(\"0\"..\"9\"))", 2, 2, nullptr},
     {"INTEGER (0..999)", "IA5String (FROM(\"a\"..\"z\"))", 0, 1, nullptr},
+    // A string of digits and blanks without a size constraint holds the texts "5", " 5 " ...
+    {"INTEGER (0..999)", "IA5String (FROM(\"0\"..\"9\" | \" \"))", 2, 2, nullptr},
+    {"INTEGER (1000..9999)", "IA5String (FROM(\"0\"..\"9\" | \" \")) (SIZE(1..3))", 0, 1, nullptr},
+    {"BIT STRING (SIZE(8))", "IA5String (FROM(\"0\" | \"1\" | \" \"))", 2, 2, nullptr},
     {"INTEGER (0..9)", "PrintableString (FROM(\"0\"..\"9\")) (SIZE(5..8))", 0, 1, nullptr},
     // BOOLEAN and NULL never share a text.
     {"BOOLEAN", "NULL", 0, 0, nullptr},
