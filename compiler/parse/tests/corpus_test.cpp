@@ -251,6 +251,36 @@ TEST_P(CorpusTest, GoesThroughTheCodegenPhase) {
     }
 }
 
+// The files that a strict compilation stops with errors before code generation go
+// through it in relaxed mode (1990-style imports of UTF8String and BMPString accepted,
+// names imported from modules the file does not hold taken as undefined but usable)
+// with no error, except those that stay deserved there.
+const std::vector<known_exception> relaxed_codegen_exceptions = {
+    {"all_types.asn", {"A0120E", "A0226E", "A0120E"}, "syntax errors stay syntax errors"},
+    {"rfc3281.asn", std::vector<std::string>(4, "A0052E"),
+     "values name object identifiers imported from modules the file does not hold"},
+};
+
+TEST_P(CorpusTest, GoesThroughTheCodegenPhaseInRelaxedMode) {
+    if (exception_for(GetParam()) == nullptr) GTEST_SKIP() << GetParam() << " is compiled strictly";
+    fs::path file = corpus_directory() / GetParam();
+    captured_run run;
+    run.result = compile_through_all_phases({"-messageFormat", "emacs", "-relaxedMode", file.string()});
+    const std::string& output = run.result.messages;
+    std::vector<std::string> expected_errors;
+    for (const known_exception& entry : relaxed_codegen_exceptions)
+        if (GetParam() == entry.file) expected_errors = entry.errors;
+    EXPECT_EQ(error_ids(output), expected_errors) << output;
+    std::string service;
+    if (expected_errors.empty()) {
+        if (reached_missing_service(output, service)) {
+            EXPECT_NE(service, "codegen") << output;
+        } else {
+            EXPECT_EQ(run.result.status, 0) << output;
+        }
+    }
+}
+
 // Without the corpus this test is skipped, so that the missing corpus shows; with it, every
 // known exception must name a file of the corpus (an exception left behind is a stale
 // excuse).
