@@ -261,18 +261,20 @@ const std::vector<known_exception> relaxed_codegen_exceptions = {
      "values name object identifiers imported from modules the file does not hold"},
 };
 
-TEST_P(CorpusTest, GoesThroughTheCodegenPhaseInRelaxedMode) {
-    if (exception_for(GetParam()) == nullptr) GTEST_SKIP() << GetParam() << " is compiled strictly";
-    fs::path file = corpus_directory() / GetParam();
-    captured_run run;
-    run.result = compile_through_all_phases({"-messageFormat", "emacs", "-relaxedMode", file.string()});
-    const std::string& output = run.result.messages;
-    std::vector<std::string> expected_errors;
-    for (const known_exception& entry : relaxed_codegen_exceptions)
-        if (GetParam() == entry.file) expected_errors = entry.errors;
-    EXPECT_EQ(error_ids(output), expected_errors) << output;
-    std::string service;
-    if (expected_errors.empty()) {
+TEST(CorpusRelaxed, StrictlyStoppedFilesGoThroughTheCodegenPhase) {
+    if (corpus_files().empty()) GTEST_SKIP() << "the ASN.1 corpus is not present at " << corpus_directory().string();
+    for (const known_exception& strict : known_exceptions) {
+        SCOPED_TRACE(strict.file);
+        fs::path file = corpus_directory() / strict.file;
+        captured_run run;
+        run.result = compile_through_all_phases({"-messageFormat", "emacs", "-relaxedMode", file.string()});
+        const std::string& output = run.result.messages;
+        std::vector<std::string> expected_errors;
+        for (const known_exception& entry : relaxed_codegen_exceptions)
+            if (strict.file == entry.file) expected_errors = entry.errors;
+        EXPECT_EQ(error_ids(output), expected_errors) << output;
+        std::string service;
+        if (!expected_errors.empty()) continue;
         if (reached_missing_service(output, service)) {
             EXPECT_NE(service, "codegen") << output;
         } else {
