@@ -284,6 +284,11 @@ void build_records(phase_run& run) {
         if (entered >= run.model->pdus->count) continue; // a PDU the first pass did not count
         run.model->pdus->slots[entered++] = record;
         record->flags |= GEN_TYPE_PDU;
+        // The TypeIndex number sits on the directive element of the assignment's wrapper;
+        // the PDU numbering reads it from the record's type_info.
+        int32_t index = type_index_of(type);
+        if (index >= 1 && record->info != nullptr && record->info->numeric_value <= 0)
+            record->info->numeric_value = index;
         if (type->info != nullptr) type->info->directives[0] |= DIR1_PDU;
         uint32_t flags = node_flags(type);
         pdu_directive own = pdu_directive_of(type);
