@@ -139,8 +139,21 @@ struct type_info {
     uint8_t held_by_pointer; // some container holds the type by pointer
     uint8_t held_by_value;   // some container holds the type by value
     int32_t order_index;     // the type's place in the type vector once placed (its gen_type's order)
+    // The XER name that the codegen phase records for a type assignment (not inherited):
+    // the referenced type's name for a type defined as a reference to another defined
+    // type (naming code XER_NAMING_REFERENCE), the empty text for a type defined as a
+    // built-in type (XER_NAMING_BUILTIN); none once dropped or before it is recorded.
+    const char* xer_name;
+    int32_t xer_naming_code;
 };
-static_assert(sizeof(type_info) == 568, "type_info layout");
+static_assert(sizeof(type_info) == 584, "type_info layout");
+
+// Naming codes of type_info::xer_name.
+enum : int32_t {
+    XER_NAMING_NONE = 0,
+    XER_NAMING_REFERENCE = 3, // the name of the referenced defined type
+    XER_NAMING_BUILTIN = 4,   // a type defined as one of the built-in types
+};
 
 // A zeroed record with directive word 1 and the OBJECTID arc count set, the numeric
 // directive value -1 and the current line.

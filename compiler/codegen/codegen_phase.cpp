@@ -33,6 +33,7 @@
 #include "compiler/codegen/object_set_checks.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/codegen/tag_distinctness.h"
+#include "compiler/codegen/xer_type_names.h"
 #include "compiler/encoding/exer_analysis.h"
 
 namespace {
@@ -283,6 +284,11 @@ void build_records(phase_run& run) {
         if (entered >= run.model->pdus->count) continue; // a PDU the first pass did not count
         run.model->pdus->slots[entered++] = record;
         record->flags |= GEN_TYPE_PDU;
+        // The TypeIndex number sits on the directive element of the assignment's wrapper;
+        // the PDU numbering reads it from the record's type_info.
+        int32_t index = type_index_of(type);
+        if (index >= 1 && record->info != nullptr && record->info->numeric_value <= 0)
+            record->info->numeric_value = index;
         if (type->info != nullptr) type->info->directives[0] |= DIR1_PDU;
         uint32_t flags = node_flags(type);
         pdu_directive own = pdu_directive_of(type);
@@ -445,18 +451,19 @@ void clean_assignments(phase_run& run) {
     mark_kept_records(run, 0);
 }
 
-// Step 11: the marks of the remaining type assignments are reset.
-// PENDING: the XER name of a type defined as a reference to another defined type (an XER
-// name setting added to its encoding settings under -xer, -cxer or -exer) is decided here
-// once the encoding-instruction model keeps the settings of a type; until then no XER
-// name setting is added, which only the XER outputs read.
+// Step 11: the XER names of the remaining type assignments are decided (while their
+// generation marks still tell what is generated), then their marks are reset.
 void reset_marks(phase_run& run) {
     for (module_assignment* cell = run.modules->assignments; cell != nullptr; cell = cell->next) {
         if (!is_type_assignment(cell)) continue;
         type_node* type = type_of(cell);
         if (underlying_form(type) == FORM_VALUE_SET) type->generation_state = GENERATION_NEEDED;
-        reset_generation_marks(type, true);
+        decide_xer_name(type, atom_text(cell->name));
     }
+    // A reset walk also clears the marks of the types it reaches, so it runs only once
+    // every name is decided.
+    for (module_assignment* cell = run.modules->assignments; cell != nullptr; cell = cell->next)
+        if (is_type_assignment(cell)) reset_generation_marks(type_of(cell), true);
 }
 
 // Step 14: the model's flag bytes and word from the phase state.

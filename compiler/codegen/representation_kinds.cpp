@@ -201,6 +201,16 @@ void choose_integer(build_request& r) {
 
 // --- BIT STRING --------------------------------------------------------------------------
 
+// Whether the node is the type of a component of the extension structure that the
+// compiler adds to extensible types under -relaySafe (its extMask BIT STRING): such a
+// type is the compiler's own, so no designer warning is given about it.
+bool relay_safe_part(const type_node* node) {
+    if (node == nullptr || predefined_extension == nullptr) return false;
+    for (const component_record* c = predefined_extension->payload[0].component; c != nullptr; c = c->next)
+        if (c->type == node) return true;
+    return false;
+}
+
 void choose_bit_string(build_request& r) {
     gen_type* g = r.generated;
     const target_sizes& t = running_target();
@@ -211,7 +221,7 @@ void choose_bit_string(build_request& r) {
     g->bound = -1;
     g->value_size = g->detail != nullptr ? g->value_size : 0;
 
-    if (!bound.constrained && flag_on(flag::designerWarnings))
+    if (!bound.constrained && flag_on(flag::designerWarnings) && !relay_safe_part(r.node))
         report_warning(0, builder_line(), msg::A1292W, message_name(r));
 
     if (bound.present && highest_bit >= 0 && bound.upper < highest_bit) {

@@ -41,11 +41,6 @@ bool codegen_wants_sample_code(const codegen_model*) {
     return false; // no model can be built yet
 }
 
-// PENDING: naming (naming/naming.h): the settling of the generated types after naming.
-void settle_generated_types(codegen_model*) {
-    phase_not_available("fix name");
-}
-
 // PENDING: outputs (outputs/outputs.h).
 void outline_write() {
     phase_not_available("outline");

@@ -102,6 +102,7 @@ void dump_type(std::string& text, const char* name, const type_node* node, const
     keys.add(line, "order", type->order);
     keys.add_hex(line, "flags", type->flags);
     keys.add_hex(line, "flags2", type->flags2);
+    keys.add(line, "by_pointer", type->by_pointer);
     keys.add(line, "pdu", node->pdu_mark);
     keys.add(line, "object_set", node->object_set_number);
     keys.add(line, "line", type->line);

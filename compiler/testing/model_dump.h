@@ -4,7 +4,7 @@
 //   model types=<slots of the type vector> pdus=<n> object_sets=<n> values=<n> flags=0x<hex>
 //   pdu <position> <type name>
 //   type <name> kind=<k> bound=<b> c_size=<n> int_size=<n> data_offset=<n> count=<n>
-//        order=<n> flags=0x<hex> flags2=0x<hex> pdu=<mark> object_set=<n> line=<n> c_name=<name>
+//        order=<n> flags=0x<hex> flags2=0x<hex> by_pointer=<0|1> pdu=<mark> object_set=<n> line=<n> c_name=<name>
 //     field <number> <name or #n> type=<assignment name, or name/kind<k>, or kind<k>> offset=<n>
 //        presence=<bit or none> flags=0x<hex> c_name=<name>
 //   object_set <position> <type name>

@@ -60,6 +60,23 @@ TEST(BuilderMessages, A1292WForBitStringsWithoutSize) {
     EXPECT_TRUE(build_type_of(module_text("T ::= BIT STRING (SIZE(1..8))"), "T", {"-designerWarnings"}).ids.empty());
 }
 
+// Under -relaySafe (the default) an extensible structure gets the compiler's extension
+// structure, whose extMask BIT STRING has no size constraint: that is no designer's
+// choice, so it gives no A1292W; a BIT STRING of the user's in the same structure does.
+TEST(BuilderMessages, A1292WNotForTheRelaySafeExtensionMask) {
+    const char* plain = "T ::= SEQUENCE { a INTEGER, ..., b BOOLEAN }";
+    for (const char* relay : {"-relaySafe", "-norelaySafe"}) {
+        SCOPED_TRACE(relay);
+        build_outcome out = build_type_of(module_text(plain), "T", {relay, "-designerWarnings"});
+        ASSERT_TRUE(out.type.found) << out.run.result.messages;
+        EXPECT_FALSE(has(out, "A1292W")) << out.run.result.messages;
+    }
+    build_outcome own = build_type_of(module_text("T ::= SEQUENCE { a BIT STRING, ..., b BOOLEAN }"), "T",
+                                      {"-relaySafe", "-designerWarnings"});
+    EXPECT_EQ(own.ids, (std::vector<std::string>{"A1292W"})) << own.run.result.messages;
+    EXPECT_NE(own.run.result.messages.find("'a'"), std::string::npos) << own.run.result.messages;
+}
+
 // VARYING cannot hold extension values: UNBOUNDED with C1093W, or VARYING kept with C1092W.
 TEST(BuilderMessages, VaryingWithExtensibleSize) {
     const char* text = "T ::= OCTET STRING (SIZE(1..4, ...)) --<VARYING>--";

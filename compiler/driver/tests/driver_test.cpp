@@ -119,13 +119,24 @@ TEST_F(DriverTest, IdeModeFollowsTheContextsFlag) {
     EXPECT_FALSE(contains(run.output, "ASN.1 syntax check result")) << run.output;
 }
 
-// (Here code generation, which a correct specification reaches.)
+// (Here the control table, which a correct specification compiled through the library
+// reaches.)
 TEST_F(DriverTest, MissingPhasesStopWithANumberedMessage) {
     write_file("x.asn", "M DEFINITIONS ::= BEGIN\nT ::= SEQUENCE { a INTEGER }\nEND\n");
-    run_outcome run = run_driver(nullptr, {"x.asn"});
+    run_outcome run = run_driver(context, {"x.asn"});
     EXPECT_EQ(run.result, 1);
-    EXPECT_TRUE(contains(run.output, "C1330S: The compiler phase '")) << run.output;
+    EXPECT_TRUE(contains(run.output, "C1330S: The compiler phase 'printtbl'")) << run.output;
     EXPECT_TRUE(contains(run.output, "' is not available in this build.")) << run.output;
+}
+
+// Outside the library nobody takes a control table: the compilation goes through code
+// generation, ordering, layout and naming (with the settling of the generated types) and
+// succeeds.
+TEST_F(DriverTest, WithoutAControlFileACorrectSpecificationCompiles) {
+    write_file("x.asn", "M DEFINITIONS ::= BEGIN\nT ::= SEQUENCE { a INTEGER }\nEND\n");
+    run_outcome run = run_driver(nullptr, {"x.asn"});
+    EXPECT_EQ(run.result, 0) << run.output;
+    EXPECT_FALSE(contains(run.output, "C1330S")) << run.output;
 }
 
 // A service placeholder reached in the middle of a compilation (here the copy of the
