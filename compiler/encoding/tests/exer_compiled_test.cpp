@@ -15,6 +15,7 @@
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/encoding/exer_analysis.h"
+#include "compiler/encoding/exer_classify.h"
 #include "compiler/encoding/exer_records.h"
 #include "compiler/parse/tests/captured_compilation.h"
 
@@ -32,6 +33,7 @@ struct analysed {
     std::string ns_uri;
     std::string ns_prefix;
     int32_t kind = -1;
+    uint32_t list_element_flags = 0; // property flags of the element of the first list component
 };
 
 std::vector<analysed> results;
@@ -62,6 +64,14 @@ void analyse(module_list_cell* modules) {
             a.instruction_flags = r->instruction_flags;
             a.property_flags = r->property_flags;
             a.content_kind = r->content_kind;
+            structure_info* s = exer_structure_of(g);
+            for (int32_t i = 0; s && i < s->field_count; ++i) {
+                gen_type* element = exer_element_of(s->fields[i].type);
+                auto* er = element ? static_cast<exer_type_record*>(element->exer_record) : nullptr;
+                if (!er) continue;
+                a.list_element_flags = er->property_flags;
+                break;
+            }
             if (r->ns) {
                 a.ns_uri = r->ns->uri ? r->ns->uri : "";
                 a.ns_prefix = r->ns->prefix ? r->ns->prefix : "";
@@ -367,5 +377,23 @@ TEST(ExerCompiled, AnUntaggedChainIsFollowedWithinABound) {
         bool clash = o.messages.find("'Top' is non-deterministic: there are two elements from the same namespace "
                                      "'ABSENT' with the same local name 'z'") != std::string::npos;
         EXPECT_EQ(clash, n == 50) << n << "\n" << o.messages.substr(0, 2000);
+    }
+}
+
+// The element of an UNTAGGED list whose content may be empty is marked as allowing empty
+// content; an element that cannot be empty is not.
+TEST(ExerCompiled, AnEmptyElementOfAnUntaggedListAllowsEmptyContent) {
+    for (bool optional : {true, false}) {
+        std::string text = std::string("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                       "E ::= SEQUENCE { a INTEGER ") +
+                           (optional ? "OPTIONAL" : "") +
+                           " }\n"
+                           "L ::= SEQUENCE { items SEQUENCE OF e E }\n"
+                           "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n UNTAGGED L.items\n"
+                           " UNTAGGED L.items.*\nEND\n";
+        outcome o = compile_and_analyse(text);
+        const analysed* l = find(o, "L");
+        ASSERT_NE(l, nullptr) << o.messages;
+        EXPECT_EQ((l->list_element_flags & EXER_ALLOWS_EMPTY) != 0, optional) << optional << "\n" << o.messages;
     }
 }
