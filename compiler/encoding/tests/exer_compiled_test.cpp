@@ -329,6 +329,14 @@ const content_model_case content_model_cases[] = {
      "C1072E",
      "The content model for 'Doc' may be non-deterministic: [EMBED-VALUES] SEQUENCE contains two elements from the "
      "same namespace 'ABSENT' with the same local name 'a'."},
+    {"EMBED-VALUES content with a constraint-dependent OPTIONAL repeat (downgradable)",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "Doc ::= SEQUENCE { embed SEQUENCE OF UTF8String, x SEQUENCE { a INTEGER }, a INTEGER OPTIONAL }"
+     " (CONSTRAINED BY {})\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n EMBED-VALUES Doc\n UNTAGGED Doc.x\nEND\n",
+     "C1072W",
+     "[EMBED-VALUES] SEQUENCE contains two elements from the same namespace 'ABSENT' with the same local name 'a' "
+     "(optionality determination requirement is violated)."},
 };
 
 TEST(ExerCompiled, EveryContentModelFindingCarriesItsDetail) {
