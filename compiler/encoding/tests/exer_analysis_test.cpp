@@ -63,7 +63,7 @@ TEST_F(ExerAnalysis, ASpecificationWithoutInstructionsGetsARecordForEveryTypeInM
     EXPECT_EQ(rec(colour)->content_kind, EXER_CONTENT_NAMED_VALUES);
     EXPECT_EQ(rec(number)->content_kind, EXER_CONTENT_NONE); // no named numbers
     EXPECT_EQ(rec(name)->content_kind, EXER_CONTENT_NONE);
-    EXPECT_EQ(rec(record)->content_kind, EXER_CONTENT_NONE);
+    EXPECT_EQ(rec(record)->content_kind, EXER_CONTENT_SEQUENCE); // from its content table
     EXPECT_STREQ(exer_value_name(rec(colour), num_from_int64_tmp(1)), "green");
     EXPECT_STREQ(exer_value_name(rec(flag), &num_one), "true");
     EXPECT_EQ(exer_value_name(rec(colour), num_from_int64_tmp(7)), nullptr);

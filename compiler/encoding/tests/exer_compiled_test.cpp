@@ -15,6 +15,7 @@
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/encoding/exer_analysis.h"
+#include "compiler/encoding/exer_classify.h"
 #include "compiler/encoding/exer_records.h"
 #include "compiler/parse/tests/captured_compilation.h"
 
@@ -32,6 +33,7 @@ struct analysed {
     std::string ns_uri;
     std::string ns_prefix;
     int32_t kind = -1;
+    uint32_t list_element_flags = 0; // property flags of the element of the first list component
 };
 
 std::vector<analysed> results;
@@ -62,6 +64,14 @@ void analyse(module_list_cell* modules) {
             a.instruction_flags = r->instruction_flags;
             a.property_flags = r->property_flags;
             a.content_kind = r->content_kind;
+            structure_info* s = exer_structure_of(g);
+            for (int32_t i = 0; s && i < s->field_count; ++i) {
+                gen_type* element = exer_element_of(s->fields[i].type);
+                auto* er = element ? static_cast<exer_type_record*>(element->exer_record) : nullptr;
+                if (!er) continue;
+                a.list_element_flags = er->property_flags;
+                break;
+            }
             if (r->ns) {
                 a.ns_uri = r->ns->uri ? r->ns->uri : "";
                 a.ns_prefix = r->ns->prefix ? r->ns->prefix : "";
@@ -111,7 +121,8 @@ TEST(ExerCompiled, AModuleWithoutInstructionsGetsARecordForEveryTypeInModelOrder
     }
     EXPECT_EQ(find(o, "Flag")->content_kind, EXER_CONTENT_NAMED_VALUES);
     EXPECT_EQ(find(o, "Colour")->content_kind, EXER_CONTENT_NAMED_VALUES);
-    EXPECT_EQ(find(o, "Record")->content_kind, EXER_CONTENT_NONE);
+    EXPECT_EQ(find(o, "Record")->content_kind, EXER_CONTENT_SEQUENCE);
+    EXPECT_EQ(find(o, "Choice")->content_kind, EXER_CONTENT_ALTERNATIVES);
 }
 
 TEST(ExerCompiled, NameAsUppercasedConvertsTheTypeName) {
@@ -170,3 +181,227 @@ TEST(ExerCompiled, AnyElementOnAPaddedStringRepresentationIsReported) {
 }
 
 } // namespace
+
+// The content kinds of structured types come from their content tables: a SEQUENCE has
+// one entry per component (3), a SET and a SEQUENCE with USE-ORDER one part for the
+// whole content (4), a CHOICE and a list one element part (2).
+TEST(ExerCompiled, StructuredTypesGetTheContentKindOfTheirContentTable) {
+    outcome o = compile_and_analyse(
+        "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+        "Seq ::= SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL }\n"
+        "St ::= SET { a INTEGER, b BOOLEAN }\n"
+        "Ch ::= CHOICE { a INTEGER, b BOOLEAN }\n"
+        "Lst ::= SEQUENCE OF INTEGER\n"
+        "Ordered ::= SEQUENCE { order SEQUENCE OF ENUMERATED { a, b }, a INTEGER, b BOOLEAN } (CONSTRAINED BY {})\n"
+        "ENCODING-CONTROL XER\n"
+        "    GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n"
+        "    USE-ORDER Ordered\n"
+        "END\n");
+    EXPECT_TRUE(o.ids.empty()) << o.messages;
+    struct expected {
+        const char* name;
+        uint32_t kind;
+    };
+    for (const expected& e : {expected{"Seq", EXER_CONTENT_SEQUENCE}, expected{"St", EXER_CONTENT_SET},
+                              expected{"Ch", EXER_CONTENT_ALTERNATIVES}, expected{"Lst", EXER_CONTENT_ALTERNATIVES},
+                              expected{"Ordered", EXER_CONTENT_SET}}) {
+        const analysed* t = find(o, e.name);
+        ASSERT_NE(t, nullptr) << e.name << o.messages;
+        EXPECT_EQ(t->content_kind, e.kind) << e.name;
+    }
+}
+
+// Each content-model finding with its full text: the module, the message id and the
+// detail the message must carry.
+struct content_model_case {
+    const char* label;
+    const char* module;
+    const char* id;
+    const char* text;
+};
+
+const content_model_case content_model_cases[] = {
+    {"same name in UNTAGGED content",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "S ::= SEQUENCE { x SEQUENCE { a INTEGER }, a INTEGER }\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n UNTAGGED S.x\nEND\n",
+     "A1067E",
+     "The content model for 'S' is non-deterministic: there are two elements from the same namespace 'ABSENT' "
+     "with the same local name 'a'."},
+    {"same name with one OPTIONAL (downgradable)",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "T ::= SEQUENCE { x SEQUENCE { a INTEGER }, a INTEGER OPTIONAL }\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n UNTAGGED T.x\nEND\n",
+     "A1067W",
+     "there are two elements from the same namespace 'ABSENT' with the same local name 'a' (optionality "
+     "determination requirement is violated)."},
+    {"constraint-dependent same name",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "C ::= SEQUENCE { x SEQUENCE { b INTEGER, a INTEGER }, a INTEGER } (WITH COMPONENTS {..., a (1)})\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n UNTAGGED C.x\nEND\n",
+     "C1068W", "The content model for 'C' may be non-deterministic."},
+    {"two empty UNTAGGED alternatives",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "E ::= SEQUENCE { a INTEGER OPTIONAL }\n"
+     "Ch ::= CHOICE { x E, y E, z INTEGER }\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n UNTAGGED Ch.x\n UNTAGGED Ch.y\nEND\n",
+     "A1043W",
+     "'y' is not among the permitted types for the 'UNTAGGED' encoding instruction: the encoding instruction is "
+     "applied to an alternative of a choice type that may have an empty 'ExtendedXMLValue' encoding for one of its "
+     "abstract values and another alternative of the same choice type may have an empty 'ExtendedXMLValue' encoding "
+     "for one of its abstract values and has a final UNTAGGED encoding instruction."},
+    {"two empty alternatives share the no-tags alternative",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "E ::= SEQUENCE { a INTEGER OPTIONAL }\n"
+     "Ch ::= CHOICE { x E, y E, z INTEGER }\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n UNTAGGED Ch.x\n UNTAGGED Ch.y\nEND\n",
+     "A1083W",
+     "The content model for 'Ch' is non-deterministic: two different ASN.1 components match 'no tags' alternative "
+     "(E-XER decoder will assume 'y' in this case)."},
+    {"empty OPTIONAL UNTAGGED component",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "E ::= SEQUENCE { a INTEGER OPTIONAL }\n"
+     "Opt ::= SEQUENCE { s E OPTIONAL, k INTEGER }\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n UNTAGGED Opt.s\nEND\n",
+     "A1043W",
+     "'s' is not among the permitted types for the 'UNTAGGED' encoding instruction: the encoding instruction is "
+     "applied to a component of a sequence or set type with OPTIONAL or DEFAULT that may have an empty "
+     "'ExtendedXMLValue' encoding for one of its abstract values."},
+    {"empty UNTAGGED extension addition",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "E ::= SEQUENCE { a INTEGER OPTIONAL }\n"
+     "Ext ::= SEQUENCE { k INTEGER, ..., s E }\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n UNTAGGED Ext.s\nEND\n",
+     "A1043W",
+     "the encoding instruction is applied to an extension addition component of a sequence or set type that may "
+     "have an empty 'ExtendedXMLValue' encoding for one of its abstract values."},
+    {"empty element of an UNTAGGED list",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "E ::= SEQUENCE { a INTEGER OPTIONAL }\n"
+     "L ::= SEQUENCE { items SEQUENCE OF e E }\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n UNTAGGED L.items\n UNTAGGED L.items.*\nEND\n",
+     "A1043W",
+     "'L' is not among the permitted types for the 'UNTAGGED' encoding instruction: the encoding instruction is "
+     "applied to the component of a sequence-of or set-of type that has an empty 'ExtendedXMLValue' encoding for "
+     "one of its abstract values."},
+    {"two type-identification names",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "U ::= CHOICE { a A, b A }\nA ::= INTEGER\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n USE-TYPE U\nEND\n",
+     "A1043E",
+     "'U' is not among the permitted types for the 'USE-TYPE' encoding instruction: there are two type "
+     "identification attributes from the same namespace 'ABSENT' with the same local name 'A'."},
+    {"element wildcard without FROM",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "W ::= CHOICE { any Any, e INTEGER }\nAny ::= UTF8String (CONSTRAINED BY {})\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n NAMESPACE W.e AS \"urn:e\"\n"
+     " ANY-ELEMENT W.any EXCEPT \"urn:x\"\nEND\n",
+     "A1067E",
+     "The content model for 'W' is non-deterministic: both element wildcard without FROM and another XML component "
+     "match 'urn:e' namespace."},
+    {"two element wildcards",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "W2 ::= CHOICE { w1 Any, w2 Any }\nAny ::= UTF8String (CONSTRAINED BY {})\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n ANY-ELEMENT W2.w1 FROM \"urn:a\"\n"
+     " ANY-ELEMENT W2.w2 FROM \"urn:a\"\nEND\n",
+     "A1067E", "two element wildcards match 'urn:a' namespace."},
+    {"element wildcard and a single element",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "W3 ::= CHOICE { w1 Any, b INTEGER }\nAny ::= UTF8String (CONSTRAINED BY {})\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n ANY-ELEMENT W3.w1 FROM ABSENT\nEND\n",
+     "A1067E", "both element wildcard and a single element match 'ABSENT' namespace."},
+    {"two wildcards take the any-other-tag-name alternative",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "Ot ::= CHOICE { o1 Any, o2 Any }\nAny ::= UTF8String (CONSTRAINED BY {})\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n ANY-ELEMENT Ot.o1\n ANY-ELEMENT Ot.o2\nEND\n",
+     "A1067E", "two different ASN.1 components match 'any other tag name' alternative."},
+    {"extension addition where a root component stands",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "X ::= SEQUENCE { a INTEGER OPTIONAL, ..., a2 INTEGER }\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n NAME X.a2 AS \"a\"\nEND\n",
+     "A1192W",
+     "The content model of the extensible complex type 'X' is ambiguous: there are two elements from the same "
+     "namespace 'ABSENT' with the same local name 'a' (optionality determination requirement is violated)."},
+    {"EMBED-VALUES content with a constraint-dependent repeat",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "Doc ::= SEQUENCE { embed SEQUENCE OF UTF8String, x SEQUENCE { a INTEGER }, a INTEGER } (CONSTRAINED BY {})\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n EMBED-VALUES Doc\n UNTAGGED Doc.x\nEND\n",
+     "C1072E",
+     "The content model for 'Doc' may be non-deterministic: [EMBED-VALUES] SEQUENCE contains two elements from the "
+     "same namespace 'ABSENT' with the same local name 'a'."},
+    {"EMBED-VALUES content with a constraint-dependent OPTIONAL repeat (downgradable)",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "Doc ::= SEQUENCE { embed SEQUENCE OF UTF8String, x SEQUENCE { a INTEGER }, a INTEGER OPTIONAL }"
+     " (CONSTRAINED BY {})\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n EMBED-VALUES Doc\n UNTAGGED Doc.x\nEND\n",
+     "C1072W",
+     "[EMBED-VALUES] SEQUENCE contains two elements from the same namespace 'ABSENT' with the same local name 'a' "
+     "(optionality determination requirement is violated)."},
+};
+
+TEST(ExerCompiled, EveryContentModelFindingCarriesItsDetail) {
+    for (const content_model_case& c : content_model_cases) {
+        outcome o = compile_and_analyse(c.module);
+        EXPECT_NE(std::find(o.ids.begin(), o.ids.end(), c.id), o.ids.end()) << c.label << "\n" << o.messages;
+        EXPECT_NE(o.messages.find(c.text), std::string::npos) << c.label << "\n" << o.messages;
+    }
+}
+
+// A content model that the UNTAGGED, ANY-ELEMENT, USE-NIL, USE-ORDER and EMBED-VALUES
+// instructions shape, but in which every element has its own place, gives no finding.
+TEST(ExerCompiled, ADeterministicContentModelGivesNoFinding) {
+    outcome o = compile_and_analyse(
+        "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+        "Doc ::= SEQUENCE { embed SEQUENCE OF UTF8String, order SEQUENCE OF ENUMERATED { a, b }, a INTEGER,"
+        " b BOOLEAN } (CONSTRAINED BY {})\n"
+        "Nil ::= SEQUENCE { id INTEGER, val INTEGER OPTIONAL }\n"
+        "Env ::= SEQUENCE { head INTEGER, body SEQUENCE { x INTEGER, y INTEGER OPTIONAL }, any Any, tail INTEGER }\n"
+        "Any ::= UTF8String (CONSTRAINED BY {})\n"
+        "ENCODING-CONTROL XER\n"
+        "    GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n"
+        "    EMBED-VALUES Doc\n    USE-ORDER Doc\n    USE-NIL Nil\n    ATTRIBUTE Nil.id\n"
+        "    UNTAGGED Env.body\n    ANY-ELEMENT Env.any FROM \"urn:other\"\n"
+        "END\n");
+    EXPECT_TRUE(o.ids.empty()) << o.messages;
+    EXPECT_EQ(find(o, "Env")->content_kind, EXER_CONTENT_SEQUENCE);
+}
+
+// A chain of types nested through UNTAGGED: a short one is followed to its end, where
+// its last component clashes with the component after the chain; a chain longer than the
+// collection follows is cut off without exhausting the stack.
+TEST(ExerCompiled, AnUntaggedChainIsFollowedWithinABound) {
+    for (int n : {50, 400}) {
+        std::string text = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\nTop ::= SEQUENCE { c C0, z INTEGER }\n";
+        std::string instructions = "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n UNTAGGED Top.c\n";
+        for (int i = 0; i < n; ++i) {
+            text += "C" + std::to_string(i) + " ::= SEQUENCE { c C" + std::to_string(i + 1) + " }\n";
+            instructions += " UNTAGGED C" + std::to_string(i) + ".c\n";
+        }
+        text += "C" + std::to_string(n) + " ::= SEQUENCE { z INTEGER }\n" + instructions + "END\n";
+        outcome o = compile_and_analyse(text);
+        const analysed* top = find(o, "Top");
+        ASSERT_NE(top, nullptr) << n << "\n" << o.messages.substr(0, 2000);
+        EXPECT_EQ(top->content_kind, EXER_CONTENT_SEQUENCE) << n;
+        bool clash = o.messages.find("'Top' is non-deterministic: there are two elements from the same namespace "
+                                     "'ABSENT' with the same local name 'z'") != std::string::npos;
+        EXPECT_EQ(clash, n == 50) << n << "\n" << o.messages.substr(0, 2000);
+    }
+}
+
+// The element of an UNTAGGED list whose content may be empty is marked as allowing empty
+// content; an element that cannot be empty is not.
+TEST(ExerCompiled, AnEmptyElementOfAnUntaggedListAllowsEmptyContent) {
+    for (bool optional : {true, false}) {
+        std::string text = std::string("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                       "E ::= SEQUENCE { a INTEGER ") +
+                           (optional ? "OPTIONAL" : "") +
+                           " }\n"
+                           "L ::= SEQUENCE { items SEQUENCE OF e E }\n"
+                           "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n UNTAGGED L.items\n"
+                           " UNTAGGED L.items.*\nEND\n";
+        outcome o = compile_and_analyse(text);
+        const analysed* l = find(o, "L");
+        ASSERT_NE(l, nullptr) << o.messages;
+        EXPECT_EQ((l->list_element_flags & EXER_ALLOWS_EMPTY) != 0, optional) << optional << "\n" << o.messages;
+    }
+}
