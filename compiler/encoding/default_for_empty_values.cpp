@@ -145,6 +145,11 @@ bool value_has_empty_text(type_node* governor, value_node* value, const instruct
         for (named_number_cell* c = resolved->payload[0].named_numbers; c != nullptr; c = c->next) {
             value_node* entry = c->entry;
             if (entry == nullptr || entry->name != q->name) continue;
+            // The value is the enumerator itself once the value check has replaced it.
+            if (value == entry || value->name == entry->name ||
+                (resolved->form == FORM_ENUMERATED && entry->payload[0].value == value))
+                return true;
+            if (resolved->form == FORM_ENUMERATED) continue;
             num_value* number = bound_number(entry);
             num_value* given = bound_number(value);
             if (number != nullptr && given != nullptr && num_compare(number, given) == 0) return true;
@@ -226,14 +231,19 @@ void check_default_for_empty_value(type_node* type, instruction_set* set, const 
         check_constraint_list(value->type, "the governor type of the value in the DEFAULT-FOR-EMPTY encoding instruction",
                               false);
     if (!set_has(set, INSTRUCTION_DEFAULT_FOR_EMPTY)) return;
+    // The value is checked against the type below the prefixes, which carries the
+    // constraints.
+    type_node* checked_type = value->type;
+    while (checked_type != nullptr && checked_type->form == FORM_ENCODING_PREFIXED && checked_type->payload[4].type != nullptr)
+        checked_type = checked_type->payload[4].type;
     value_node* slot = value;
-    value_node* checked = check_value(&slot, value->type, false, "the value in the DEFAULT-FOR-EMPTY encoding instruction");
+    value_node* checked = check_value(&slot, checked_type, false, "the value in the DEFAULT-FOR-EMPTY encoding instruction");
     if (checked == nullptr) return;
     d->a.value = slot;
     instruction_set* text_set = governor == type ? set : final_instruction_set(governor);
     for (instruction_item* item = xer_find_instruction(text_set, nullptr, INSTRUCTION_TEXT); item != nullptr;
          item = xer_find_instruction(text_set, item, INSTRUCTION_TEXT)) {
-        if (!value_has_empty_text(governor, checked, item)) continue;
+        if (!value_has_empty_text(governor, checked, item) && !value_has_empty_text(governor, slot, item)) continue;
         report_error(ERROR_PLAIN, 0, line, msg::A1043E, name, "DEFAULT-FOR-EMPTY", instruction_location(d, line).c_str());
         remove_kind(set, INSTRUCTION_DEFAULT_FOR_EMPTY);
         return;

@@ -237,12 +237,29 @@ void require_encodable(type_node* type, instruction_set* set, uint32_t kind, con
 }
 
 // True when the REAL type is constrained to the base 10 through an inner constraint
-// on its component "base".
+// on its component "base" (on the type or on a type it is derived from).
 bool base_restricted_to_ten(type_node* type) {
-    for (constraint_node* c = type->info != nullptr ? type->info->constraints : nullptr; c != nullptr; c = c->next) {
-        if (c->kind != CONSTRAINT_WITH_COMPONENTS) continue;
-        for (named_constraint* n = c->operand[0].named; n != nullptr; n = n->next)
-            if (n->name != nullptr && std::strcmp(atom_text(n->name), "base") == 0) return true;
+    type_node* t = type;
+    for (int guard = 0; t != nullptr && guard < CHAIN_LIMIT; ++guard) {
+        switch (t->form) {
+        case FORM_CONSTRAINED:
+            for (constraint_node* c = t->payload[0].constraint; c != nullptr; c = c->next) {
+                if (c->kind != CONSTRAINT_WITH_COMPONENTS) continue;
+                for (named_constraint* n = c->operand[0].named; n != nullptr; n = n->next)
+                    if (n->constraint != nullptr && std::strcmp(atom_text(n->name), "base") == 0) return true;
+            }
+            t = t->payload[1].type;
+            break;
+        case FORM_TAGGED:
+        case FORM_REFERENCE:
+            t = t->payload[1].type;
+            break;
+        case FORM_ENCODING_PREFIXED:
+            t = t->payload[4].type;
+            break;
+        default:
+            return false;
+        }
     }
     return false;
 }
@@ -257,11 +274,27 @@ bool real_form_allowed(type_info* info, int32_t form) {
     return value_satisfies_constraints(value, real, "(internal)");
 }
 
+// The attribute record that holds the constraints of the type: its own, or that of the
+// type below its prefixes, tags and references; none when no record has any.
+type_info* constrained_info(type_node* type) {
+    type_node* t = type;
+    for (int guard = 0; t != nullptr && guard < CHAIN_LIMIT; ++guard) {
+        if (t->info != nullptr && t->info->constraints != nullptr) return t->info;
+        if (t->form == FORM_ENCODING_PREFIXED)
+            t = t->payload[4].type;
+        else if (t->form == FORM_TAGGED || t->form == FORM_REFERENCE || t->form == FORM_CONSTRAINED)
+            t = t->payload[1].type;
+        else
+            return nullptr;
+    }
+    return nullptr;
+}
+
 // DECIMAL needs a REAL type without the special values (or with a user-defined
 // constraint), with the base restricted to 10 and without minus zero.
 bool decimal_constraints_hold(type_node* type) {
-    type_info* info = type->info;
-    if (info == nullptr || info->constraints == nullptr) return false;
+    type_info* info = constrained_info(type);
+    if (info == nullptr) return false;
     bool user = info->user_constraints != nullptr;
     if (!user)
         for (int32_t form : {REAL_PLUS_INFINITY, REAL_MINUS_INFINITY, REAL_NOT_A_NUMBER})
