@@ -102,18 +102,11 @@ type_node* first_component_type(type_node* type) {
 // True when the type is constrained by a table constraint somewhere on its way to its
 // base.
 bool has_table_constraint(type_node* t) {
-    for (int guard = 0; t != nullptr && guard < 128; ++guard) {
-        if (t->form == FORM_CONSTRAINED) {
-            for (constraint_node* e = t->payload[0].constraint; e != nullptr; e = e->next)
-                if (e->kind == CONSTRAINT_TABLE || e->kind == CONSTRAINT_COMPONENT_RELATION) return true;
-            t = t->payload[1].type;
-        } else if (t->form == FORM_TAGGED) {
-            t = t->payload[1].type;
-        } else if (t->form == FORM_ENCODING_PREFIXED) {
-            t = t->payload[4].type;
-        } else {
-            return false;
-        }
+    for (int guard = 0; t != nullptr && guard < 128; ++guard, t = wrapped_type(t)) {
+        if (t->form == FORM_REFERENCE) return false;
+        if (t->form != FORM_CONSTRAINED) continue;
+        for (constraint_node* e = t->payload[0].constraint; e != nullptr; e = e->next)
+            if (e->kind == CONSTRAINT_TABLE || e->kind == CONSTRAINT_COMPONENT_RELATION) return true;
     }
     return false;
 }

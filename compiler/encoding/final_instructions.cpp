@@ -240,25 +240,12 @@ void require_encodable(type_node* type, instruction_set* set, uint32_t kind, con
 // on its component "base" (on the type or on a type it is derived from).
 bool base_restricted_to_ten(type_node* type) {
     type_node* t = type;
-    for (int guard = 0; t != nullptr && guard < CHAIN_LIMIT; ++guard) {
-        switch (t->form) {
-        case FORM_CONSTRAINED:
-            for (constraint_node* c = t->payload[0].constraint; c != nullptr; c = c->next) {
-                if (c->kind != CONSTRAINT_WITH_COMPONENTS) continue;
-                for (named_constraint* n = c->operand[0].named; n != nullptr; n = n->next)
-                    if (n->constraint != nullptr && std::strcmp(atom_text(n->name), "base") == 0) return true;
-            }
-            t = t->payload[1].type;
-            break;
-        case FORM_TAGGED:
-        case FORM_REFERENCE:
-            t = t->payload[1].type;
-            break;
-        case FORM_ENCODING_PREFIXED:
-            t = t->payload[4].type;
-            break;
-        default:
-            return false;
+    for (int guard = 0; t != nullptr && guard < CHAIN_LIMIT; ++guard, t = wrapped_type(t)) {
+        if (t->form != FORM_CONSTRAINED) continue;
+        for (constraint_node* c = t->payload[0].constraint; c != nullptr; c = c->next) {
+            if (c->kind != CONSTRAINT_WITH_COMPONENTS) continue;
+            for (named_constraint* n = c->operand[0].named; n != nullptr; n = n->next)
+                if (n->constraint != nullptr && std::strcmp(atom_text(n->name), "base") == 0) return true;
         }
     }
     return false;
@@ -278,15 +265,8 @@ bool real_form_allowed(type_info* info, int32_t form) {
 // type below its prefixes, tags and references; none when no record has any.
 type_info* constrained_info(type_node* type) {
     type_node* t = type;
-    for (int guard = 0; t != nullptr && guard < CHAIN_LIMIT; ++guard) {
+    for (int guard = 0; t != nullptr && guard < CHAIN_LIMIT; ++guard, t = wrapped_type(t))
         if (t->info != nullptr && t->info->constraints != nullptr) return t->info;
-        if (t->form == FORM_ENCODING_PREFIXED)
-            t = t->payload[4].type;
-        else if (t->form == FORM_TAGGED || t->form == FORM_REFERENCE || t->form == FORM_CONSTRAINED)
-            t = t->payload[1].type;
-        else
-            return nullptr;
-    }
     return nullptr;
 }
 
@@ -352,6 +332,20 @@ void deferred_checks(type_node* type, instruction_set* set, const char* name, in
 }
 
 } // namespace
+
+type_node* wrapped_type(type_node* type) {
+    if (type == nullptr) return nullptr;
+    switch (type->form) {
+    case FORM_ENCODING_PREFIXED:
+        return type->payload[4].type;
+    case FORM_TAGGED:
+    case FORM_CONSTRAINED:
+    case FORM_REFERENCE:
+        return type->payload[1].type;
+    default:
+        return nullptr;
+    }
+}
 
 instruction_set* final_instructions_for_representation(type_node* type, const char* name) {
     if (type == nullptr || type->info == nullptr || (type->flags2 & TYPE_FLAG2_BUILTIN)) return nullptr;

@@ -23,6 +23,10 @@ void check_final_instructions(type_node* type, const char* name);
 // without attribute record, a built-in node, or a type without instructions.
 instruction_set* final_instructions_for_representation(type_node* type, const char* name);
 
+// The type that an encoding prefix, a tag, a constraint or a reference wraps; none for
+// the other forms.
+type_node* wrapped_type(type_node* type);
+
 // Makes the set the type's cached final set (the type needs an attribute record).
 void set_final_instructions(type_node* type, instruction_set* set);
 
