@@ -21,6 +21,7 @@ struct time_kind_set;
 struct short_array;
 struct user_function_record;
 struct gen_type;
+struct instruction_set;
 
 // Directive word 1 bits named by the record's own rules.
 enum : uint32_t {
@@ -46,6 +47,7 @@ enum : uint32_t {
     TYPE_CHECK_CONSTRAINT_MARK = 0x10000,
     TYPE_CHECK_RELATION = 0x40000,       // the SEQUENCE or SET holds a component relation
     TYPE_CHECK_MARKED = 0x400000,
+    TYPE_CHECK_FINAL_CACHED = 0x800000,  // final_instructions holds the settled final set (or none)
 };
 
 // Bits of type_info::attributes and attributes2.
@@ -70,7 +72,7 @@ struct type_info {
     void* later_11;                         // 11 inherited
     time_kind_set* time_settings;           // 12 inherited
     short_array* tags;                      // 13 the caller's extra word on derivation
-    void* later_14;                         // 14 not inherited
+    instruction_set* final_instructions;    // 14 the final XER instruction set, cached (TYPE_CHECK_FINAL_CACHED); not inherited
     void* later_15;                         // 15 not inherited
     char* assigned_name;                    // 16 not inherited
     void* later_17;                         // 17 inherited

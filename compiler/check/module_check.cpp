@@ -6,6 +6,8 @@
 // The check of a value assignment comes in two halves: its types (declared type, the
 // defining value's type and their compatibility) while the type assignments are checked,
 // and the value itself once every type is checked (check_all_values).
+#include "compiler/encoding/encoding_prefixes.h"
+#include "compiler/encoding/final_instructions.h"
 #include "compiler/check/module_check.h"
 
 #include <vector>
@@ -241,6 +243,7 @@ void check_assignments(module_assignment* list) {
             global_check.type_assignment_checked = true;
             checker.assignment_name = name_of(cell->name);
             check_type_assignment(type);
+            if (xer_instruction_mark != 0) xer_item_set_clear(false);
             global_check.type_assignment_checked = false;
             if (!compat_flag_on(compat::v5_1extrapointer)) global_check.extra_pointer = false;
         } else if (is_value_assignment(cell)) {
@@ -276,6 +279,7 @@ void check_assignments(module_assignment* list) {
 void check_module(module_record* module) {
     if (module == nullptr) return;
     values_to_check.clear();
+    if (xer_instruction_mark != 0) xer_item_set_clear(false);
     if (predefined_real_sequence != nullptr) {
         bool saved = global_check.top_level;
         global_check.top_level = false;
@@ -291,7 +295,9 @@ void check_module(module_record* module) {
         global_check.second_run_marker[run] = false;
         global_check.second_run = false;
     }
+    if (xer_instruction_mark != 0) recheck_components_of(module);
     check_all_values(module);
+    if (xer_instruction_mark != 0) xer_item_sets_release();
     scope_cleanup(&module->assignments);
     // The helper-names walk (duplicate_external) belongs to a mode that no option row of
     // these compilers turns on.

@@ -13,6 +13,8 @@
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
+#include "compiler/encoding/encoding_prefixes.h"
+#include "compiler/encoding/final_instructions.h"
 #include "compiler/check/iso_time_values.h"
 #include "compiler/check/check_marks.h"
 #include "compiler/check/checker_state.h"
@@ -141,6 +143,7 @@ void pass2_phase(module_record* combined) {
         recheck_deferred_types(combined->assignments);
         append_pending_assignments(&combined->assignments);
     }
+    if (xer_instruction_mark != 0) finish_encoding_instructions();
     report_undefined_references();
     set_current_token_line(saved_line);
 }

@@ -6,6 +6,8 @@
 // an endless descent. The information object forms (Class.&field, object.&Type,
 // parameterized references, INSTANCE OF) are in type_check_objects.cpp, the constrained
 // types in constrained_types.cpp.
+#include "compiler/encoding/encoding_prefixes.h"
+#include "compiler/encoding/final_instructions.h"
 #include "compiler/check/type_check.h"
 
 #include <cstring>
@@ -625,6 +627,7 @@ type_info* check_type(type_node* type, const char* name, bool top_level) {
     info = dispatch(type, name, top_level);
     if (info != nullptr && type->form == FORM_SELECTION && compute_tag_list(type, name) == nullptr) info = nullptr;
     epilogue(type, info);
+    if (info != nullptr && xer_instruction_mark != 0) check_final_instructions(type, name);
     // A dummy reference without an actual type stays in the being-checked state, so
     // that the per-module check reports the circular definition.
     if (!(type->form == FORM_DUMMY_REFERENCE && type->payload[0].type == nullptr)) type->visit = VISIT_IDLE;

@@ -1,6 +1,7 @@
 // How the E-XER analysis finds the final encoding instructions of a generated type.
 #include "compiler/encoding/exer_instructions.h"
 
+#include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/check/generated_model.h"
 
@@ -11,13 +12,16 @@ constexpr int MAX_CHAIN = 256;
 
 } // namespace
 
-// PENDING: the final set cached in the type's attribute record by the final-instruction
-// checks of pass 2 replaces this walk once they are built; until then the set is read
-// from the first encoding-prefixed node with a final set along the type's chain of
-// references, tags and constraint wrappers.
+// The final set that pass 2 cached in the type's attribute record; for a type it left
+// without one (a node it never checked, or a wrapper form whose set sits further down)
+// the set of the first encoding-prefixed node with a final set along the type's chain
+// of references, tags and constraint wrappers.
 instruction_set* exer_instruction_set(const gen_type* type) {
     if (!type) return nullptr;
     const type_node* node = type->node;
+    if (node != nullptr && node->info != nullptr && (node->info->check_flags & TYPE_CHECK_FINAL_CACHED) &&
+        node->info->final_instructions != nullptr)
+        return node->info->final_instructions;
     for (int steps = 0; node && steps < MAX_CHAIN; ++steps) {
         switch (node->form) {
         case FORM_ENCODING_PREFIXED:

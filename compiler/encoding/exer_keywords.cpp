@@ -3,6 +3,7 @@
 
 #include "compiler/ast/name_table.h"
 #include "compiler/encoding/encoding_prefixes.h"
+#include "compiler/encoding/final_instructions.h"
 #include "compiler/encoding/instruction_gathering.h"
 #include "compiler/encoding/instruction_model.h"
 #include "compiler/lex/token_codes.h"
@@ -27,6 +28,7 @@ void exer_keywords_init() {
     xer_instruction_mark = 0;
     instruction_model_reset();
     instruction_gathering_reset();
+    final_instructions_reset();
     encoding_references_init();
 }
 

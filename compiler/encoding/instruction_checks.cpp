@@ -16,6 +16,7 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/encoding/final_instructions.h"
 #include "compiler/encoding/instruction_gathering.h"
 #include "compiler/encoding/instruction_model.h"
 
@@ -935,6 +936,13 @@ bool check_components_instructions(type_node* type, type_node* resolved, instruc
     }
 }
 
+void recheck_use_nil(type_node* type, type_node* resolved, instruction_set* set, const char* name, int32_t line) {
+    (void)type;
+    if (!set_has(set, INSTRUCTION_USE_NIL) || set_has(set, INSTRUCTION_USE_ORDER)) return;
+    check_state s{name != nullptr ? name : "", line};
+    check_use_nil(s, resolved, set);
+}
+
 bool check_instruction_set(type_node* type, type_node* parent, instruction_set* set, const char* name,
                            int32_t line) {
     type_node* resolved = resolve_type(type);
@@ -969,6 +977,7 @@ bool check_instruction_set(type_node* type, type_node* parent, instruction_set* 
     }
     check_use_order(s, type, resolved, set);
     if (!set_has(set, INSTRUCTION_USE_ORDER)) check_use_nil(s, resolved, set);
+    check_text(type, set, s.name, line);
     check_per_item_kinds(s, type, resolved, parent, set);
     if (!(set->flags & SET_MODIFIED_ENCODINGS)) {
         for (uint32_t kind : modified_only) {

@@ -22,6 +22,10 @@ bool check_instruction_set(type_node* type, type_node* parent, instruction_set* 
 bool check_components_instructions(type_node* type, type_node* resolved, instruction_set* set, const char* name,
                                    int32_t line);
 
+// The USE-NIL rule again on a settled SEQUENCE (pass 2; nothing without USE-NIL or with
+// USE-ORDER).
+void recheck_use_nil(type_node* type, type_node* resolved, instruction_set* set, const char* name, int32_t line);
+
 // Whether values of the type are encoded as character data (with the set's
 // instructions). `unconstrained` tells that a string or REAL type without constraints
 // was met, whose answer is `assume`.

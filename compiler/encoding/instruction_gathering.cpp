@@ -25,6 +25,7 @@
 #include "compiler/encoding/encoding_prefixes.h"
 #include "compiler/encoding/encoding_targets.h"
 #include "compiler/encoding/exer_keywords.h"
+#include "compiler/encoding/final_instructions.h"
 #include "compiler/encoding/instruction_checks.h"
 #include "compiler/encoding/instruction_model.h"
 
@@ -737,8 +738,10 @@ instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* 
         }
         walk_components(context, base, set, mode);
     }
-    if (!(mode & MODE_ACTUAL_PARAMETER))
-        check_instruction_set(*slot, const_cast<type_node*>(parent), set, text.c_str(), context.line);
+    if (!(mode & MODE_ACTUAL_PARAMETER) &&
+        check_instruction_set(*slot, const_cast<type_node*>(parent), set, text.c_str(), context.line) &&
+        set_has(set, INSTRUCTION_DEFAULT_FOR_EMPTY))
+        parse_default_for_empty_value(*slot, set);
 
     --walk_depth;
     base->visit = saved_base_visit;
@@ -839,6 +842,21 @@ void gather_module_instructions(module_record* module) {
         if (definition != nullptr)
             reference->flags |= definition->flags & (TYPE_FLAG_INSTRUCTIONS_SETTLED | TYPE_FLAG_FINAL_INSTRUCTIONS);
     }
+}
+
+instruction_set* component_set_in_context(module_record* module, const std::vector<instruction_path_step>& steps,
+                                          type_node** slot, type_node* parent, const char* text) {
+    if (module == nullptr || slot == nullptr || *slot == nullptr) return nullptr;
+    encoding_control_section* section = module_xer_section(module);
+    if (section == nullptr) return nullptr;
+    walk_path path;
+    path.module = module->name;
+    for (const instruction_path_step& step : steps) path.steps.push_back(walk_step{step.kind, step.name, step.number});
+    instruction_set* set = copy_instruction_set(final_instruction_set(*slot), false);
+    if (set == nullptr) set = new_instruction_set();
+    set->flags &= ~SET_CHECK_DONE;
+    match_section_targets(*slot, parent, module, section, set, path, MODE_COMPONENT, nullptr, text != nullptr ? text : "");
+    return set;
 }
 
 void attach_final_set(type_node** slot, instruction_set* set) {

@@ -3,11 +3,16 @@
 // apply to, as instruction sets on encoding-prefixed nodes.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 struct module_record;
 struct type_node;
 struct instruction_set;
 struct namespace_spec;
+struct name_atom;
 struct value_node;
+struct module_record;
 
 // Gathers and checks the encoding instructions of one module (run again for every module
 // after parameter substitution when instructions were read).
@@ -37,3 +42,18 @@ value_node* asn1_namespace_value();
 // Forgets the run-wide state of the gathering phase; run at the start of every
 // compilation.
 void instruction_gathering_reset();
+
+// One step of the path of a type below its assignment: PATH_STEP_NAME with the
+// component's identifier, PATH_STEP_STAR for an element, PATH_STEP_NUMBER with the
+// position of an unnamed component.
+struct instruction_path_step {
+    uint32_t kind;
+    name_atom* name;
+    int32_t number;
+};
+
+// The set of a component that COMPONENTS OF brought into `parent`, collected again in
+// that place: a copy of its type's final set, then the targets of the module's XER
+// section for the path {module, steps}. None when it equals nothing new (no section).
+instruction_set* component_set_in_context(module_record* module, const std::vector<instruction_path_step>& steps,
+                                          type_node** slot, type_node* parent, const char* text);

@@ -153,7 +153,7 @@ TEST_F(TypeInfoTest, DerivationCopiesExactlyTheInheritedFields) {
     EXPECT_EQ(d->attributes, 0x4106C01u & 0x5A5A5A5Au);
     // Not inherited.
     EXPECT_EQ(d->generated, nullptr);
-    EXPECT_EQ(d->later_14, nullptr);
+    EXPECT_EQ(d->final_instructions, nullptr);
     EXPECT_EQ(d->later_15, nullptr);
     EXPECT_EQ(d->assigned_name, nullptr);
     EXPECT_EQ(d->derived_from, nullptr);

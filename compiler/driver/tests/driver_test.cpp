@@ -139,11 +139,10 @@ TEST_F(DriverTest, WithoutAControlFileACorrectSpecificationCompiles) {
     EXPECT_FALSE(contains(run.output, "C1330S")) << run.output;
 }
 
-// A service placeholder reached in the middle of a compilation (here the copy of the
-// encoding instructions of a parameterized type for its instance, which comes with the
-// final instructions of the global check) ends the compilation as failed and counts as
-// an error in the summary, even while messages are otherwise quiet.
-TEST_F(DriverTest, AMissingServiceIsAnIssuedError) {
+// A parameterized type whose body carries an encoding prefix: each instance gets its
+// own copy of the instructions, and the specification goes through the whole global
+// check to the phases after it (no service is missing on the way).
+TEST_F(DriverTest, AnInstanceWithAnEncodingPrefixGoesThroughTheChecks) {
     write_file("x.asn", "M DEFINITIONS XER INSTRUCTIONS ::= BEGIN\n"
                         "P{T} ::= SEQUENCE { a [ATTRIBUTE] T }\n"
                         "X ::= P{INTEGER}\n"
@@ -151,10 +150,9 @@ TEST_F(DriverTest, AMissingServiceIsAnIssuedError) {
     testing::internal::CaptureStderr();
     run_outcome run = run_driver(nullptr, {"x.asn"});
     std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(run.result, 1);
-    EXPECT_TRUE(contains(run.output, "Internal error: ")) << run.output;
-    EXPECT_TRUE(contains(said, " is not available in this build.")) << said;
-    EXPECT_TRUE(contains(run.output, "C0043I: 1 error message, ")) << run.output;
+    EXPECT_FALSE(contains(run.output, "Internal error: ")) << run.output;
+    EXPECT_FALSE(contains(said, " is not available in this build.")) << said;
+    EXPECT_FALSE(contains(run.output, "E: ")) << run.output;
 }
 
 // Directive comments are read where they stand: after the module header a scoped
