@@ -38,6 +38,12 @@ int32_t tag_number_of(value_node* value) {
     return num_low32(number);
 }
 
+// True for the universal tag numbers of the types defined as an IMPLICIT tag over an
+// associated SEQUENCE: EXTERNAL (8), EMBEDDED PDV (11) and CHARACTER STRING (29).
+bool defines_associated_type(int32_t number) {
+    return number == 8 || number == 11 || number == 29;
+}
+
 } // namespace
 
 int32_t check_tag_number(type_node* tagged, const char* name, bool* not_computed) {
@@ -68,9 +74,11 @@ int32_t check_tag_number(type_node* tagged, const char* name, bool* not_computed
         break;
     }
 
-    // UNIVERSAL: [UNIVERSAL 8] IMPLICIT SEQUENCE is how EXTERNAL itself is defined.
-    if (number == 8 && tag->implicit && builtin->form == FORM_SEQUENCE) {
-        report_warning(0, checker.line, msg::A0307W, 8, "");
+    // UNIVERSAL: [UNIVERSAL 8], [UNIVERSAL 11] and [UNIVERSAL 29] IMPLICIT SEQUENCE are
+    // how EXTERNAL, EMBEDDED PDV and CHARACTER STRING themselves are defined over their
+    // associated types.
+    if (defines_associated_type(number) && tag->implicit && builtin->form == FORM_SEQUENCE) {
+        report_warning(0, checker.line, msg::A0307W, number, "");
         *not_computed = false;
         return code;
     }

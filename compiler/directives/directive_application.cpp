@@ -58,6 +58,28 @@ const path_step* target_last_step(const directive_record* record) {
     return last;
 }
 
+// Whether a directive belongs to the value that it is aimed at rather than to the
+// value's type: those that the value assignment itself takes (apply_value_directives).
+bool is_value_directive(const name_atom* name) {
+    return name == kw_WorkingSet || name == kw_Remove || name == kw_NOVALUE || name == kw_VALUE ||
+           name == kw_SampleCode || name == kw_NoSampleCode || name == kw_Nickname;
+}
+
+// Whether a directive aimed at a value assignment must be left for the value while the
+// value's type is read: the type steps of a value assignment add nothing to the path, so
+// the value's own directives would otherwise land on its type.
+bool held_for_value(const directive_record* record) {
+    if (!directive_state.value_type_context || !is_value_directive(record->name)) return false;
+    const path_step* last = target_last_step(record);
+    if (last == nullptr || last->level != PATH_LEVEL_ASSIGNMENT) return false;
+    // Only at the value's own level: the assignment step followed by none steps alone.
+    const path_step* current_last = nullptr;
+    for (const path_step* step = current_path != nullptr ? current_path->first : nullptr; step != nullptr;
+         step = step->next)
+        if (step->kind != PATH_STEP_NONE) current_last = step;
+    return current_last != nullptr && current_last->level == PATH_LEVEL_ASSIGNMENT;
+}
+
 // The directive element of a constrained type, or none.
 constraint_node* directive_element(const type_node* type) {
     if (type == nullptr || type->form != FORM_CONSTRAINED) return nullptr;
@@ -430,7 +452,7 @@ type_node* apply_path_directives(type_node* type) {
     directive_record* suspend = nullptr;
     for (directive_node* node = first; node != nullptr; node = node->next_cell) {
         directive_record* record = node->directive;
-        if (record == nullptr || record->local) continue;
+        if (record == nullptr || record->local || held_for_value(record)) continue;
         const name_atom* name = record->name;
         if (name == kw_DeferDecoding || name == kw_ENCODABLE) {
             if (!held_unapplied) {

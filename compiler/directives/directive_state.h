@@ -78,6 +78,7 @@ struct directive_globals {
     int32_t working_set_mode;     // WORKING_SET_*, settled after pass 1
     // Reading context.
     bool oid_context;     // the local directives follow an OBJECT IDENTIFIER type
+    bool value_type_context; // the type of a value assignment is being read
     int32_t include_depth; // INCLUDES files being read
     // The applying-directives phase and the context of its walk.
     bool phase_running;

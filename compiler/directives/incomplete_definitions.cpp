@@ -21,6 +21,7 @@
 #include "compiler/directives/directive_phase.h"
 #include "compiler/directives/directive_records.h"
 #include "compiler/parse/parameterized_assignments.h"
+#include "compiler/parse/value_parser.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ std::unordered_set<const void*>& marks() {
 
 // The parameterized assignment being examined (its dummies count as complete), or none.
 const parameterized_assignment* examined = nullptr;
+
+// The module whose assignments the pass examines (names are looked up there), or none.
+const module_record* examined_module = nullptr;
 
 // While set, the tests do not stop at the first hit and flag every reference they pass.
 bool marking = false;
@@ -92,6 +96,16 @@ bool components_test(component_record* first) {
         INCOMPLETE_IF(type_test(c->type));
         if (c->default_value != nullptr) INCOMPLETE_IF(value_test(c->default_value, c->type));
     }
+    return found;
+}
+
+// Whether an entry of a named-number list, "a(first)", is numbered by a value that
+// depends on something undefined; entries numbered by a literal are complete.
+bool named_numbers_test(named_number_cell* first) {
+    bool found = false;
+    for (named_number_cell* cell = first; cell != nullptr; cell = cell->next)
+        if (cell->entry != nullptr && cell->entry->payload[1].value != nullptr)
+            INCOMPLETE_IF(value_test(cell->entry->payload[1].value, nullptr));
     return found;
 }
 
@@ -170,9 +184,37 @@ bool type_test(type_node* type) {
     case FORM_DUMMY_REFERENCE:
         if (type->payload[0].type == nullptr) return !is_current_dummy(type->payload[1].dummy);
         return type_test(type->payload[0].type);
+    case FORM_INTEGER:
+    case FORM_ENUMERATED:
+    case FORM_BIT_STRING:
+        return named_numbers_test(type->payload[0].named_numbers);
     default:
         return false;
     }
+}
+
+// Whether a name is one of the dummies of the parameterized assignment being examined.
+bool names_examined_dummy(const name_atom* name) {
+    if (examined == nullptr) return false;
+    for (const dummy_parameter* d = examined->dummies; d != nullptr; d = d->next)
+        if (d->name == name) return true;
+    return false;
+}
+
+// Whether the object that a ValueFromObject set aside names is undefined (a dummy of
+// the parameterized assignment being examined is not) or is itself marked incomplete.
+bool object_name_incomplete(const value_node* value) {
+    name_atom* name = deferred_object_name(value);
+    if (name == nullptr || examined_module == nullptr) return false;
+    if (names_examined_dummy(name)) return false;
+    // The module's own assignments and the names it imports are in its list.
+    for (const module_assignment* cell = examined_module->assignments; cell != nullptr; cell = cell->next) {
+        const name_binding* binding = cell->binding;
+        if (cell->name != name || binding == nullptr || binding->definition == nullptr) continue;
+        if (binding->kind != BIND_VALUEREFERENCE && binding->kind != BIND_PARAMETERIZED_VALUEREFERENCE) continue;
+        return marks().count(binding->definition) != 0;
+    }
+    return true;
 }
 
 // Whether a value (of the type given, or its own) depends on something undefined.
@@ -196,10 +238,14 @@ bool value_test(value_node* value, type_node* type) {
         return value_test(target, type);
     }
     // A name that no assignment defines: a placeholder without definition.
+    // Inside a parameterized assignment such a name may still be one of its dummies.
     if (value->name != nullptr && (value->flags & VALUE_FLAG_ASSIGNED) == 0 && value->payload[0].word == nullptr &&
         value->type == nullptr)
-        return examined == nullptr;
-    if (governor == nullptr) return examined == nullptr;
+        return !names_examined_dummy(value->name);
+    // A parameterized value reference depends on its parameterized assignment.
+    if (const parameterized_value_reference* reference = parameterized_reference_of(value))
+        INCOMPLETE_IF(reference->assignment == nullptr || marks().count(reference->assignment) != 0);
+    if (governor == nullptr) return found || examined == nullptr;
     INCOMPLETE_IF(type_test(governor));
     if ((value->flags & VALUE_FLAG_ASSIGNED) != 0) {
         // A reference to a value assignment: its own test decides; here only whether it is
@@ -207,7 +253,12 @@ bool value_test(value_node* value, type_node* type) {
         INCOMPLETE_IF(value->payload[0].value == nullptr);
         return found;
     }
-    if ((value->flags & VALUE_FLAG_DEFERRED) != 0) return found;
+    if ((value->flags & VALUE_FLAG_DEFERRED) != 0) {
+        // A ValueFromObject set aside because its object was not known yet: the object's
+        // name must be defined by now, by a definition that is not incomplete itself.
+        if ((value->flags & VALUE_FLAG_FROM_OBJECT) != 0) INCOMPLETE_IF(object_name_incomplete(value));
+        return found;
+    }
     type_node* resolved = resolve_type(governor);
     if (resolved == nullptr) return found;
     switch (resolved->form) {
@@ -461,6 +512,7 @@ void incomplete_definitions_pass(module_list_cell* modules) {
         changed = false;
         for (module_list_cell* m = modules; m != nullptr; m = m->next) {
             module_record* module = m->module;
+            examined_module = module;
             pass_step module_step(PATH_LEVEL_MODULE, module->name);
             for (module_assignment* cell = module->assignments; cell != nullptr; cell = cell->next) {
                 name_binding* binding = cell->binding;
@@ -471,6 +523,7 @@ void incomplete_definitions_pass(module_list_cell* modules) {
             }
         }
     }
+    examined_module = nullptr;
     // The references inside the incomplete types.
     for (module_list_cell* m = modules; m != nullptr; m = m->next)
         for (module_assignment* cell = m->module->assignments; cell != nullptr; cell = cell->next) {

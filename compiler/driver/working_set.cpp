@@ -87,14 +87,16 @@ void install_visitors(int8_t mark) {
 // Type and value assignments whose definition stays. A definition dropped as incomplete
 // (-ignoreIncompleteItems) is out of the working set like a removed one: it is neither
 // walked (its own undefined references and its removal mark were dealt with when it was
-// dropped) nor handed to the later checks.
+// dropped) nor handed to the later checks. A value that a Remove directive takes away
+// is out in the same way: the directive phase checked that nothing that stays needs it.
 bool is_type_assignment(const module_assignment* cell) {
     return cell->binding != nullptr && cell->binding->kind == BIND_TYPEREFERENCE &&
            cell->binding->definition != nullptr && !definition_is_incomplete(cell->binding->definition);
 }
 bool is_value_assignment(const module_assignment* cell) {
     return cell->binding != nullptr && cell->binding->kind == BIND_VALUEREFERENCE &&
-           cell->binding->definition != nullptr && !definition_is_incomplete(cell->binding->definition);
+           cell->binding->definition != nullptr && !definition_is_incomplete(cell->binding->definition) &&
+           (static_cast<const value_node*>(cell->binding->definition)->flags & VALUE_FLAG_REMOVED) == 0;
 }
 bool is_parameterized_assignment(const module_assignment* cell) {
     return cell->binding != nullptr && (cell->binding->kind == BIND_PARAMETERIZED_TYPEREFERENCE ||
@@ -224,7 +226,6 @@ void mark_assignments(module_assignment* list, int8_t mark) {
         if (is_type_assignment(cell)) {
             mark_type_assignment(cell, false);
         } else if (is_value_assignment(cell)) {
-            // No directive list can be pending in this build, so every value is walked.
             walk_value_assignment(cell);
         }
     }

@@ -1,6 +1,7 @@
 // Values written as references: DefinedValue (valuereference, Module.valuereference,
 // parameterized value references), the binding of value names to forward placeholders
 // before their assignments are read, and ValueFromObject (object.&field).
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/parse/deferred_values.h"
@@ -27,6 +28,12 @@
 bool value_from_object_present = false;
 
 namespace {
+
+// The object names of the ValueFromObject references set aside, by their value node.
+std::unordered_map<const value_node*, name_atom*>& deferred_object_names() {
+    static std::unordered_map<const value_node*, name_atom*> table;
+    return table;
+}
 
 // Outline item kinds of references.
 constexpr int OUTLINE_MODULE_REFERENCE = 12;
@@ -267,6 +274,7 @@ value_node* parse_value_from_object(type_node* type) {
         value_node* value = new_value(type, nullptr);
         value->flags |= VALUE_FLAG_FROM_OBJECT | VALUE_FLAG_DEFERRED;
         value->payload[0].position = save_position();
+        deferred_object_names()[value] = name;
         append_deferred(predefined_unnamed, value, type);
         next_token();
         skip_field_path();
@@ -274,6 +282,15 @@ value_node* parse_value_from_object(type_node* type) {
     }
     report_error(ERROR_FATAL, 0, current_token.line, msg::C0441S);
     return nullptr;
+}
+
+name_atom* deferred_object_name(const value_node* value) {
+    auto found = deferred_object_names().find(value);
+    return found != deferred_object_names().end() ? found->second : nullptr;
+}
+
+void deferred_object_names_reset() {
+    deferred_object_names().clear();
 }
 
 value_node** value_reference_object_slot(value_node* value) {

@@ -752,6 +752,10 @@ int substitute_value_parameters(value_node** slot) {
         value_node* read = read_saved_value(value, value->type);
         if (read == nullptr) return 1;
         *slot = read;
+        // Text that reads as saved text again (a reference to an object that is not
+        // defined) has not moved on: counting it as progress would repeat the passes
+        // for ever.
+        if (is_saved_value(read)) return 1;
         progress = true;
         value = read;
     }

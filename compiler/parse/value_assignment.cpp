@@ -6,6 +6,8 @@
 
 #include "compiler/directives/definition_paths.h"
 #include "compiler/directives/directive_application.h"
+#include "compiler/directives/directive_state.h"
+#include "compiler/basic/recovery.h"
 #include "compiler/basic/heap.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/parse/token_expectation.h"
@@ -108,6 +110,7 @@ name_binding* parse_value_assignment(name_atom* name, bool imported, module_reco
     type_node* type = nullptr;
     {
         path_step_guard step(PATH_STEP_NONE, 0, nullptr, 0);
+        scoped_recovery_flag value_type(directive_state.value_type_context, true);
         type = parse_type_with_constraints();
     }
     match_token(TK_ASSIGNMENT);

@@ -659,6 +659,7 @@ void values_reset() {
     pending_field_settings = nullptr;
     unparsed_placeholder_type = nullptr;
     value_from_object_present = false;
+    deferred_object_names_reset();
     value_depth = 0;
     contents_stack_reset();
     deferred_values_reset();

@@ -123,3 +123,11 @@ value_node* macro_instance_value(type_node* type, type_node* resolved);
 // reference record names when that record is a ValueFromObject record (kind 2), else
 // none.
 value_node** value_reference_object_slot(value_node* value);
+
+// The name of the information object that a ValueFromObject set aside (still deferred,
+// its object not known when it was read) starts with; none for any other value.
+name_atom* deferred_object_name(const value_node* value);
+
+// Forgets the object names of the ValueFromObject references set aside (part of
+// values_reset).
+void deferred_object_names_reset();

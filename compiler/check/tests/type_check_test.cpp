@@ -278,6 +278,10 @@ INSTANTIATE_TEST_SUITE_P(
                       universal_case{"StringOwnTag", 22, true, ia5_type, 22, ""},
                       universal_case{"StringOtherTag", 19, true, ia5_type, 19, "A0049E"},
                       universal_case{"ExternalDefinition", 8, true, sequence_type, 8, "A0307W"},
+                      universal_case{"EmbeddedPdvDefinition", 11, true, sequence_type, 11, "A0307W"},
+                      universal_case{"CharacterStringDefinition", 29, true, sequence_type, 29, "A0307W"},
+                      universal_case{"ExplicitOverSequence", 29, false, sequence_type, 29, "A0049E"},
+                      universal_case{"OtherNumberOverSequence", 12, true, sequence_type, 12, "A0049E"},
                       universal_case{"ChoiceHasNone", 5, false, choice_type, 5, "A0048E"},
                       universal_case{"OpenTypeHasNone", 5, false, open_type, 0, "A0048E"}),
     [](const ::testing::TestParamInfo<universal_case>& info) { return std::string(info.param.title); });
