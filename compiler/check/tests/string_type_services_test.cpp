@@ -15,12 +15,13 @@ namespace {
 class StringTypeServices : public ConstraintCheckTest {
 protected:
     // The generated type of the module's type T (the text is the whole assignment list),
-    // with the kind a representation builder would have chosen.
-    gen_type* generated(const std::string& text, int32_t kind) {
-        parse_module_text(text);
-        type_node* t = defined_type("T");
+    // with the kind a representation builder would have chosen; an empty text asks for a
+    // type of the module already read.
+    gen_type* generated(const std::string& text, int32_t kind, const char* name = "T") {
+        if (!text.empty()) parse_module_text(text);
+        type_node* t = defined_type(name);
         if (t == nullptr) return nullptr;
-        if (type_node* c = constrained("T")) derive_constrained_info(c, "T", 0);
+        if (type_node* c = constrained(name)) derive_constrained_info(c, name, 0);
         gen_type* g = gen_type_new(type_info_new(0, 0));
         g->kind = kind;
         g->node = t;
@@ -77,6 +78,21 @@ TEST_F(StringTypeServices, EmptyValueOfAMissingTypeIsRefused) {
     gen_type* g = gen_type_new(type_info_new(0, 0));
     g->kind = GK_OCTET_STRING_UNBOUNDED;
     EXPECT_FALSE(type_accepts_empty_value(g));
+}
+
+// Under -compat v8.4InvalidSizeForUnionConstraint the empty value is made for the type
+// of the first single value and the ordinary evaluation decides.
+TEST_F(StringTypeServices, CompatibilityModeEvaluatesTheEmptyValueOfTheSingleValuesType) {
+    const int bit = compat::v8_4InvalidSizeForUnionConstraint;
+    options.compat_effective[bit / 32] |= 1u << (bit % 32);
+    gen_type* union_with_empty =
+        generated("T ::= OCTET STRING ('00'H | SIZE (0))\nU ::= OCTET STRING ('00'H)", GK_OCTET_STRING_UNBOUNDED);
+    ASSERT_NE(union_with_empty, nullptr) << messages();
+    EXPECT_TRUE(type_accepts_empty_value(union_with_empty)) << messages();
+    gen_type* one_octet = generated("", GK_OCTET_STRING_UNBOUNDED, "U");
+    ASSERT_NE(one_octet, nullptr) << messages();
+    EXPECT_FALSE(type_accepts_empty_value(one_octet));
+    options.compat_effective[bit / 32] &= ~(1u << (bit % 32));
 }
 
 } // namespace
