@@ -82,10 +82,9 @@ TEST_F(InstanceFamilies, OtherFormsAndUnrecordedInstancesAreNoFamily) {
     EXPECT_FALSE(instance_of_one_family(instance(q_, predefined_integer)));
     // Under -compat v5.2noextraparamref no instances are recorded.
     type_node* first = use(p_, predefined_integer);
-    const int bit = compat::v5_2noextraparamref;
-    options.compat_effective[bit / 32] |= 1u << (bit % 32);
+    // The fixture starts every test with the options cleared.
+    options.compat_effective[compat::v5_2noextraparamref / 32] |= 1u << (compat::v5_2noextraparamref % 32);
     EXPECT_FALSE(instance_of_one_family(first));
-    options.compat_effective[bit / 32] &= ~(1u << (bit % 32));
 }
 
 } // namespace

@@ -83,8 +83,8 @@ TEST_F(StringTypeServices, EmptyValueOfAMissingTypeIsRefused) {
 // Under -compat v8.4InvalidSizeForUnionConstraint the empty value is made for the type
 // of the first single value and the ordinary evaluation decides.
 TEST_F(StringTypeServices, CompatibilityModeEvaluatesTheEmptyValueOfTheSingleValuesType) {
-    const int bit = compat::v8_4InvalidSizeForUnionConstraint;
-    options.compat_effective[bit / 32] |= 1u << (bit % 32);
+    // The fixture starts every test with the options cleared.
+    options.compat_effective[compat::v8_4InvalidSizeForUnionConstraint / 32] |= 1u << (compat::v8_4InvalidSizeForUnionConstraint % 32);
     gen_type* union_with_empty =
         generated("T ::= OCTET STRING ('00'H | SIZE (0))\nU ::= OCTET STRING ('00'H)", GK_OCTET_STRING_UNBOUNDED);
     ASSERT_NE(union_with_empty, nullptr) << messages();
@@ -92,7 +92,6 @@ TEST_F(StringTypeServices, CompatibilityModeEvaluatesTheEmptyValueOfTheSingleVal
     gen_type* one_octet = generated("", GK_OCTET_STRING_UNBOUNDED, "U");
     ASSERT_NE(one_octet, nullptr) << messages();
     EXPECT_FALSE(type_accepts_empty_value(one_octet));
-    options.compat_effective[bit / 32] &= ~(1u << (bit % 32));
 }
 
 } // namespace
