@@ -1,6 +1,9 @@
-// PENDING: the C layout step of the checks. Until it is built it ends the compilation
-// through the fatal exit, naming the missing service; the type checks call it only for
-// targets with a C-layout mode.
+// PENDING: the C layout step of the checks, for SEQUENCE and SET types when the target's
+// UALIGN mode is 1 or 2. What the step prepares ahead of code generation is not settled:
+// the generated types do not exist while the checks run, and the align phase of code
+// generation already applies the UALIGN rules to every type. The type check does not
+// call it; until it is defined it ends the compilation through the fatal exit, naming
+// the missing service.
 #include "compiler/check/type_check.h"
 
 #include "compiler/basic/unavailable_service.h"

@@ -40,6 +40,9 @@ bool type_shapes_equal(type_node* a, type_node* b);
 // of that CONTAINING element, or none; the slot moves to the first type below the chain.
 constraint_node* merge_directive_elements(type_node** slot);
 
-// True when every actual parameter of a parameterized instance is the same type, or an
-// instance of the same parameterized type (false when a -compat setting forbids it).
+// True when every actual parameter of a parameterized instance (seen through constrained
+// wrappers) is the same type, or an instance of the same parameterized type, as the
+// parameter at its position in the first recorded instance of its assignment; false for
+// another form, for an assignment without recorded instances and under -compat
+// v5.2noextraparamref (no instances are recorded).
 bool instance_of_one_family(type_node* instance);

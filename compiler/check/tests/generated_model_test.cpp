@@ -16,6 +16,7 @@
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/recovery.h"
 #include "compiler/check/generated_model_allocators.h"
+#include "compiler/check/type_targets.h"
 #include "compiler/parse/tests/parse_fixture.h"
 
 namespace {
@@ -202,6 +203,31 @@ TEST_F(GeneratedModelTest, FieldByNumberPassesRemovedFields) {
     EXPECT_EQ(gen_field_index_by_number(type, 2), &s->fields[2]);
     s->fields[2].offset = -1;
     EXPECT_THROW(gen_field_index_by_number(type, 2), fatal_exit_jump);
+    EXPECT_NE(messages().find("C0546S: COMPILER ERROR #53."), std::string::npos) << messages();
+}
+
+TEST_F(GeneratedModelTest, CanonicalPositionsReadTheTagOrderAndTheExtensionFields) {
+    // Fields 0-3 in tag order 2, 0, 3, 1; field 0 is an extension addition and field 3
+    // has no tag word: the root fields 2, 1 come first, then the addition 0.
+    gen_type* type = structured({GEN_FIELD_EXTENSION, 0, 0, 0}, {2, 0, 3, 1}, {3});
+    const struct {
+        int32_t n;
+        int32_t position;
+    } cases[] = {{2, 1}, {1, 2}, {0, 3}, {3, 3}, {9, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(component_canonical_position(type, c.n), c.position);
+    }
+    // A type without a tag-order list keeps the number.
+    type->tag_order = nullptr;
+    EXPECT_EQ(component_canonical_position(type, 2), 2);
+    EXPECT_EQ(component_canonical_position(nullptr, 1), 1);
+}
+
+TEST_F(GeneratedModelTest, CanonicalPositionOfAnEntryWithoutItsFieldIsACompilerError) {
+    gen_type* type = structured({0, 0}, {1, 0});
+    static_cast<structure_info*>(type->detail)->fields[0].offset = -1;
+    EXPECT_THROW(component_canonical_position(type, 1), fatal_exit_jump);
     EXPECT_NE(messages().find("C0546S: COMPILER ERROR #53."), std::string::npos) << messages();
 }
 

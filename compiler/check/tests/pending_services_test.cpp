@@ -37,7 +37,6 @@ TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
              bool allocated = false;
              xml_type_name(nullptr, &allocated, nullptr);
          }},
-        {"component_canonical_position", [] { component_canonical_position(nullptr, 1); }},
     };
     for (const pending_row& row : rows) {
         SCOPED_TRACE(row.service);
