@@ -36,9 +36,6 @@ void check_user_function_link(type_node* type, bool flag);
 // user functions); "C0042E" for a directive of the wrong type.
 void refresh_directive_attributes(type_node* type);
 
-// The C layout step of a SEQUENCE or SET when the target's layout mode is 1 or 2.
-void prepare_real_layout(type_node* type);
-
 // The run-wide context of the type checks. check_type saves it on entry and puts it
 // back on exit; the counters are 32-bit so that a large specification cannot wrap them.
 struct type_check_context {
