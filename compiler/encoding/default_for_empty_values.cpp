@@ -169,6 +169,7 @@ void parse_default_for_empty_value(type_node* type, instruction_set* set) {
         if (bracketed) {
             if (current_token.code != TK_RBRACKET) syntax_error_expecting_text("]", EXPECTING_SYNTAX);
         } else if (current_token.code != TK_END && current_token.code != TK_ENCODING_CONTROL &&
+                   current_token.code != TK_LBRACKET &&
                    !((current_token.code == TK_TYPEREFERENCE || current_token.code == TK_VALUEREFERENCE) &&
                      is_instruction_keyword(current_token.atom))) {
             syntax_error_expecting_text("an XER encoding instruction, 'ENCODING-CONTROL' or 'END'", EXPECTING_SYNTAX);
