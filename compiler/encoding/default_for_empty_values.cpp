@@ -221,15 +221,16 @@ void check_default_for_empty_value(type_node* type, instruction_set* set, const 
         value = copied_value;
     }
     check_type(value->type, "the governor type of the value in the DEFAULT-FOR-EMPTY encoding instruction", false);
-    if (value->type->info != nullptr && value->type->info->constraints != nullptr)
-        check_constraint_list(value->type, "the governor type of the value in the DEFAULT-FOR-EMPTY encoding instruction",
-                              false);
-    if (!set_has(set, INSTRUCTION_DEFAULT_FOR_EMPTY)) return;
     // The value is checked against the type below the prefixes, which carries the
-    // constraints.
+    // constraints; only a constrained node holds a constraint list to check.
     type_node* checked_type = value->type;
     while (checked_type != nullptr && checked_type->form == FORM_ENCODING_PREFIXED && checked_type->payload[4].type != nullptr)
         checked_type = checked_type->payload[4].type;
+    if (checked_type != nullptr && checked_type->form == FORM_CONSTRAINED && checked_type->info != nullptr &&
+        checked_type->info->constraints != nullptr)
+        check_constraint_list(checked_type, "the governor type of the value in the DEFAULT-FOR-EMPTY encoding instruction",
+                              false);
+    if (!set_has(set, INSTRUCTION_DEFAULT_FOR_EMPTY)) return;
     value_node* slot = value;
     value_node* checked = check_value(&slot, checked_type, false, "the value in the DEFAULT-FOR-EMPTY encoding instruction");
     if (checked == nullptr) return;
