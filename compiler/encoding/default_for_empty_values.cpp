@@ -90,12 +90,18 @@ type_node* governing_type(type_node* type, instruction_set* set, type_node* embe
     return nullptr;
 }
 
-// The first component of a SEQUENCE, or none.
-type_node* first_component_type(type_node* type) {
+// The element type of the first component of a SEQUENCE or SET (the SEQUENCE OF that
+// EMBED-VALUES puts the embedded strings in), or none when the first component is no
+// SEQUENCE OF or SET OF.
+type_node* first_component_element_type(type_node* type) {
     type_node* resolved = resolve_type(type);
     if (resolved == nullptr || (resolved->form != FORM_SEQUENCE && resolved->form != FORM_SET)) return nullptr;
-    for (component_record* c = resolved->payload[0].component; c != nullptr; c = c->next)
-        if (c->kind == COMPONENT_NAMED_TYPE && c->type != nullptr) return c->type;
+    for (component_record* c = resolved->payload[0].component; c != nullptr; c = c->next) {
+        if (c->kind != COMPONENT_NAMED_TYPE || c->type == nullptr) continue;
+        type_node* list = resolve_type(c->type);
+        if (list == nullptr || (list->form != FORM_SEQUENCE_OF && list->form != FORM_SET_OF)) return nullptr;
+        return list->payload[0].type;
+    }
     return nullptr;
 }
 
@@ -189,7 +195,7 @@ void check_default_for_empty_value(type_node* type, instruction_set* set, const 
     encoding_instruction* d = xer_instruction_value(set, INSTRUCTION_DEFAULT_FOR_EMPTY);
     if (d == nullptr) return;
     component_record* through = nullptr;
-    type_node* governor = governing_type(type, set, first_component_type(type), &through);
+    type_node* governor = governing_type(type, set, first_component_element_type(type), &through);
     if (governor == nullptr) return;
     type_node* resolved_governor = resolve_type(governor);
     if (resolved_governor != nullptr && resolved_governor->form == FORM_SEQUENCE && governor != type &&
