@@ -593,8 +593,11 @@ void apply_helper_and_third_word(application& a) {
         }
     }
     if (a.record(1, DIR2_EXER_NUMERIC_BOOLEAN)) {
-        type_node* holder = a.governing != nullptr ? a.governing : a.type;
-        if (module_has_modified_encodings(holder->module)) {
+        // The module is that of the node carrying the directive: a governing built-in
+        // type node is shared by every module and belongs to none.
+        module_record* module = a.type != nullptr ? a.type->module : nullptr;
+        if (module == nullptr && a.governing != nullptr) module = a.governing->module;
+        if (module_has_modified_encodings(module)) {
             a.accepted = true;
         } else {
             report_warning(0, checker.line, msg::C1254W, shown);

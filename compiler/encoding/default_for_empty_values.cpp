@@ -90,12 +90,18 @@ type_node* governing_type(type_node* type, instruction_set* set, type_node* embe
     return nullptr;
 }
 
-// The first component of a SEQUENCE, or none.
-type_node* first_component_type(type_node* type) {
+// The element type of the first component of a SEQUENCE or SET (the SEQUENCE OF that
+// EMBED-VALUES puts the embedded strings in), or none when the first component is no
+// SEQUENCE OF or SET OF.
+type_node* first_component_element_type(type_node* type) {
     type_node* resolved = resolve_type(type);
     if (resolved == nullptr || (resolved->form != FORM_SEQUENCE && resolved->form != FORM_SET)) return nullptr;
-    for (component_record* c = resolved->payload[0].component; c != nullptr; c = c->next)
-        if (c->kind == COMPONENT_NAMED_TYPE && c->type != nullptr) return c->type;
+    for (component_record* c = resolved->payload[0].component; c != nullptr; c = c->next) {
+        if (c->kind != COMPONENT_NAMED_TYPE || c->type == nullptr) continue;
+        type_node* list = resolve_type(c->type);
+        if (list == nullptr || (list->form != FORM_SEQUENCE_OF && list->form != FORM_SET_OF)) return nullptr;
+        return list->payload[0].type;
+    }
     return nullptr;
 }
 
@@ -169,6 +175,7 @@ void parse_default_for_empty_value(type_node* type, instruction_set* set) {
         if (bracketed) {
             if (current_token.code != TK_RBRACKET) syntax_error_expecting_text("]", EXPECTING_SYNTAX);
         } else if (current_token.code != TK_END && current_token.code != TK_ENCODING_CONTROL &&
+                   current_token.code != TK_LBRACKET &&
                    !((current_token.code == TK_TYPEREFERENCE || current_token.code == TK_VALUEREFERENCE) &&
                      is_instruction_keyword(current_token.atom))) {
             syntax_error_expecting_text("an XER encoding instruction, 'ENCODING-CONTROL' or 'END'", EXPECTING_SYNTAX);
@@ -188,7 +195,7 @@ void check_default_for_empty_value(type_node* type, instruction_set* set, const 
     encoding_instruction* d = xer_instruction_value(set, INSTRUCTION_DEFAULT_FOR_EMPTY);
     if (d == nullptr) return;
     component_record* through = nullptr;
-    type_node* governor = governing_type(type, set, first_component_type(type), &through);
+    type_node* governor = governing_type(type, set, first_component_element_type(type), &through);
     if (governor == nullptr) return;
     type_node* resolved_governor = resolve_type(governor);
     if (resolved_governor != nullptr && resolved_governor->form == FORM_SEQUENCE && governor != type &&
@@ -220,15 +227,16 @@ void check_default_for_empty_value(type_node* type, instruction_set* set, const 
         value = copied_value;
     }
     check_type(value->type, "the governor type of the value in the DEFAULT-FOR-EMPTY encoding instruction", false);
-    if (value->type->info != nullptr && value->type->info->constraints != nullptr)
-        check_constraint_list(value->type, "the governor type of the value in the DEFAULT-FOR-EMPTY encoding instruction",
-                              false);
-    if (!set_has(set, INSTRUCTION_DEFAULT_FOR_EMPTY)) return;
     // The value is checked against the type below the prefixes, which carries the
-    // constraints.
+    // constraints; only a constrained node holds a constraint list to check.
     type_node* checked_type = value->type;
     while (checked_type != nullptr && checked_type->form == FORM_ENCODING_PREFIXED && checked_type->payload[4].type != nullptr)
         checked_type = checked_type->payload[4].type;
+    if (checked_type != nullptr && checked_type->form == FORM_CONSTRAINED && checked_type->info != nullptr &&
+        checked_type->info->constraints != nullptr)
+        check_constraint_list(checked_type, "the governor type of the value in the DEFAULT-FOR-EMPTY encoding instruction",
+                              false);
+    if (!set_has(set, INSTRUCTION_DEFAULT_FOR_EMPTY)) return;
     value_node* slot = value;
     value_node* checked = check_value(&slot, checked_type, false, "the value in the DEFAULT-FOR-EMPTY encoding instruction");
     if (checked == nullptr) return;

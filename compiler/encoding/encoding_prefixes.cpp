@@ -249,8 +249,9 @@ bool single_target(const encoding_instruction* instruction) {
 }
 
 // DEFAULT-FOR-EMPTY AS value: the value is kept as a deferred node over its saved
-// position; its tokens are skipped to "]", an instruction keyword, ENCODING-CONTROL,
-// END or the end of the file.
+// position; its tokens are skipped to "]", "[" (the next instruction of a section in
+// the bracketed form), an instruction keyword, ENCODING-CONTROL, END or the end of the
+// file. Brackets inside braces belong to the value.
 void parse_default_for_empty(encoding_instruction* instruction) {
     if (!expect_word(xw_AS, "AS")) return;
     value_node* value = new_value(nullptr, nullptr);
@@ -261,7 +262,7 @@ void parse_default_for_empty(encoding_instruction* instruction) {
     for (;;) {
         int32_t code = current_token.code;
         if (code == TK_EOF || code == TK_END || code == TK_ENCODING_CONTROL) break;
-        if (depth == 0 && code == TK_RBRACKET) break;
+        if (depth == 0 && (code == TK_RBRACKET || code == TK_LBRACKET)) break;
         if (depth == 0 && (code == TK_TYPEREFERENCE || code == TK_VALUEREFERENCE) &&
             is_instruction_keyword(current_token.atom))
             break;
