@@ -30,6 +30,7 @@ type_node* predefined_set_of = nullptr;
 type_node* predefined_utc_time = nullptr;
 type_node* predefined_generalized_time = nullptr;
 type_node* predefined_unnamed = nullptr;
+predefined_name_hooks_table predefined_name_hooks{};
 type_node* predefined_any = nullptr;
 type_node* predefined_object_identifier = nullptr;
 type_node* predefined_relative_oid = nullptr;
@@ -80,18 +81,10 @@ struct string_type_slot {
 };
 string_type_slot string_type_slots[STRING_TYPE_ROWS];
 
-// PENDING: c_representation_names (the naming tables, filled by c_type_names_init)
-// replaces these two rows; until then they hold the two spellings the predefined
-// references need: the first under -zfullnames, the second otherwise.
-struct c_name_pair {
-    const char* full;
-    const char* plain;
-};
-const c_name_pair object_identifier_c_name = {"_OID", "_ObjectID"};
-const c_name_pair relative_oid_c_name = {"_RelOID", "_VyrRelativeOID"};
-
-const char* c_name(const c_name_pair& pair) {
-    return flag_on(flag::zfullnames) ? pair.full : pair.plain;
+// A C name read through a hook slot; "" while the slot is empty.
+const char* hooked_c_name(const char* (*slot)()) {
+    const char* name = slot != nullptr ? slot() : nullptr;
+    return name != nullptr ? name : "";
 }
 
 // The -1990 option was given explicitly: the newer types are not predefined.
@@ -297,9 +290,9 @@ void predefined_types_init() {
 
     // OBJECT IDENTIFIER, the encoding-rule OIDs, RELATIVE-OID, [UNIVERSAL 8].
     predefined_object_identifier =
-        make_bound_reference(c_name(object_identifier_c_name), builtin(FORM_OBJECT_IDENTIFIER));
+        make_bound_reference(hooked_c_name(predefined_name_hooks.object_identifier_c_name), builtin(FORM_OBJECT_IDENTIFIER));
     encoding_oids_init();
-    predefined_relative_oid = make_bound_reference(c_name(relative_oid_c_name), builtin(FORM_RELATIVE_OID));
+    predefined_relative_oid = make_bound_reference(hooked_c_name(predefined_name_hooks.relative_oid_c_name), builtin(FORM_RELATIVE_OID));
     value_node* eight = new_value(predefined_integer, nullptr);
     eight->payload[0].number = num_from_int64(8);
     predefined_external_tag = new_tag(TAG_UNIVERSAL, eight);

@@ -26,8 +26,9 @@ extern type_node* predefined_utc_time;         // form 22, code 23
 extern type_node* predefined_generalized_time; // form 22, code 24
 // An unbound reference named "(unnamed)".
 extern type_node* predefined_unnamed;
-// Bound references: "_Any" (ANY), "_ObjectID" or, under -zfullnames, "_OID" (OBJECT
-// IDENTIFIER), "_VyrRelativeOID" or, under -zfullnames, "_RelOID" (RELATIVE-OID).
+// Bound references: "_Any" (ANY), and OBJECT IDENTIFIER and RELATIVE-OID under the
+// C tag names of the representation name table ("_ObjectID" and "_VyrRelativeOID", or
+// "_OID" and "_RelOID" under -helperNames), read through predefined_name_hooks.
 extern type_node* predefined_any;
 extern type_node* predefined_object_identifier;
 extern type_node* predefined_relative_oid;
@@ -70,6 +71,17 @@ type_node* string_type_row_reference(int row);
 
 // Whether the code is that of TIME, DATE, TIME-OF-DAY, DATE-TIME or DURATION.
 bool is_time_type_code(uint16_t code);
+
+// The C names of the representation that the predefined references carry. The table
+// belongs to the naming tier, so its words reach this tier through this hook table,
+// filled at start-up (install_layer_hooks). A slot left empty answers "".
+struct predefined_name_hooks_table {
+    // The C tag name of the OBJECT IDENTIFIER structure.
+    const char* (*object_identifier_c_name)();
+    // The C tag name of the RELATIVE-OID structure.
+    const char* (*relative_oid_c_name)();
+};
+extern predefined_name_hooks_table predefined_name_hooks;
 
 // Builds everything of this file, of builtin_structures.h and of encoding_oids.h, in
 // the order the later phases expect (run by compiler_init after the name table, the

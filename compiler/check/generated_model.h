@@ -356,4 +356,7 @@ struct codegen_model {
     slot_list* value_references;    // records shaped like gen_value
     slot_list* user_functions[2];
     int32_t user_function_parameters;
+    // The sample-code list: sample values in the value-table entry format, each flagged
+    // 0x10000. Only a generator of sample values fills it; this compiler leaves it empty.
+    gen_value_array* samples;
 };

@@ -556,3 +556,7 @@ const codegen_value_entry* codegen_value(const codegen_model* model, int32_t ind
     entry.value_number = value.name != nullptr ? index : -1;
     return &entry;
 }
+
+bool codegen_wants_sample_code(const codegen_model* model) {
+    return model != nullptr && model->samples != nullptr && model->samples->count > 0;
+}

@@ -18,7 +18,8 @@ codegen_model* codegen_phase(module_record* combined);
 void check_unsupported_representation(gen_type* record);
 
 
-// Whether the model asks for sample code.
+// Whether the model asks for sample code: its sample-code list holds an entry (false
+// for no model).
 bool codegen_wants_sample_code(const codegen_model* model);
 
 // One PDU and one value of the model, as the library's result rows read them.

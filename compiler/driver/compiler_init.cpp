@@ -154,8 +154,9 @@ void compiler_init(compiler_context* context, int word_count, char** words) {
     directive_table_init();
     if (flag_on(flag::zemulatecompiler)) directive_modes_emulate_compiler();
     predefined_types_init();
-    // PENDING: the clearing of the module-walk state and the record of directive targets for
-    // generated types belong here.
+    // The module-walk state (walk_reset, source_lines_reset) and the record of directive
+    // targets for generated types (directive_records_reset: an empty directive tree) were
+    // cleared with the other source files' state above; nothing since has touched them.
     input_counter = 0;
     target_sizes_init();
 }

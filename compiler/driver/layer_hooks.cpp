@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "compiler/ast/predefined_types.h"
 #include "compiler/ast/tree_walkers.h"
 #include "compiler/basic/message_hooks.h"
 #include "compiler/check/check_hooks.h"
@@ -17,6 +18,7 @@
 #include "compiler/driver/driver.h"
 #include "compiler/driver/working_set.h"
 #include "compiler/lex/lex_hooks.h"
+#include "compiler/naming/representation_names.h"
 #include "compiler/parse/parse_hooks.h"
 
 namespace {
@@ -47,6 +49,15 @@ const char* version_text() {
     return version.c_str();
 }
 
+// The C tag names of OBJECT IDENTIFIER and RELATIVE-OID from the representation name
+// table (filled by representation_names_init before the predefined types are built).
+const char* object_identifier_c_name() {
+    return repr_name(REPR_OID_TAG);
+}
+const char* relative_oid_c_name() {
+    return repr_name(REPR_RELOID_TAG);
+}
+
 } // namespace
 
 void install_layer_hooks() {
@@ -60,4 +71,6 @@ void install_layer_hooks() {
     codegen_preparation_hooks.defer_value = codegen_defer_value;
     message_hooks.note_file_error = note_file_error;
     walk_hooks.stamp_working_set_flag = stamp_working_set_flag;
+    predefined_name_hooks.object_identifier_c_name = object_identifier_c_name;
+    predefined_name_hooks.relative_oid_c_name = relative_oid_c_name;
 }

@@ -36,11 +36,6 @@ void mark_gdmo_imported_types(module_record*) {
 }
 
 
-// PENDING: code-generation preparation (codegen/codegen_phase.h).
-bool codegen_wants_sample_code(const codegen_model*) {
-    return false; // no model can be built yet
-}
-
 // PENDING: outputs (outputs/outputs.h).
 void outline_write() {
     phase_not_available("outline");

@@ -246,11 +246,32 @@ TEST_F(PredefinedTypesTest, SharedNodesOfTheBuiltinTypes) {
     EXPECT_EQ(predefined_helper_huge_integer, nullptr);
 }
 
-TEST_F(PredefinedTypesTest, FullNamesChooseTheFirstSpellingOfTheOidTypes) {
-    set_flag(flag::zfullnames, true);
+TEST_F(PredefinedTypesTest, OidReferencesTakeTheirNamesFromTheRepresentationTable) {
+    // -helperNames switches the table to the short spellings; the references follow it.
+    set_flag(flag::helperNames, true);
+    representation_names_init();
     predefined_types_init();
     EXPECT_EQ(text_of(predefined_object_identifier->payload[0].name), "_OID");
     EXPECT_EQ(text_of(predefined_relative_oid->payload[0].name), "_RelOID");
+
+    // -zfullnames alone does not change them.
+    set_flag(flag::helperNames, false);
+    set_flag(flag::zfullnames, true);
+    representation_names_init();
+    predefined_types_reset();
+    predefined_types_init();
+    EXPECT_EQ(text_of(predefined_object_identifier->payload[0].name), "_ObjectID");
+    EXPECT_EQ(text_of(predefined_relative_oid->payload[0].name), "_VyrRelativeOID");
+}
+
+TEST_F(PredefinedTypesTest, EmptyNameHooksGiveEmptyNames) {
+    predefined_name_hooks_table saved = predefined_name_hooks;
+    predefined_name_hooks = {};
+    predefined_types_init();
+    predefined_name_hooks = saved;
+    EXPECT_EQ(text_of(predefined_object_identifier->payload[0].name), "");
+    EXPECT_EQ(text_of(predefined_relative_oid->payload[0].name), "");
+    EXPECT_EQ(text_of(predefined_any->payload[0].name), "_Any");
 }
 
 TEST_F(PredefinedTypesTest, HelperNamesMakeTheRepresentationWrappers) {

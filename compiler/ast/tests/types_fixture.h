@@ -12,6 +12,7 @@
 #include "compiler/ast/target_sizes.h"
 #include "compiler/ast/type_resolution.h"
 #include "compiler/basic/compat_flags.h"
+#include "compiler/naming/representation_names.h"
 #include "records_fixture.h"
 
 class TypesTest : public RecordsTest {
@@ -20,6 +21,7 @@ protected:
         RecordsTest::SetUp();
         type_resolution_reset();
         predefined_types_reset();
+        representation_names_init(); // the C names the predefined references carry
         current_target = nullptr;
         default_representation_flags = DEFAULT_REPRESENTATION_FLAGS;
         num_limits_reset();
