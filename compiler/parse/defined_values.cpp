@@ -2,6 +2,7 @@
 // parameterized value references), the binding of value names to forward placeholders
 // before their assignments are read, and ValueFromObject (object.&field).
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "compiler/parse/deferred_values.h"
@@ -135,6 +136,23 @@ bool object_name_known(const name_atom* name) {
     if (binding->kind == BIND_DUMMY_PARAMETER) return true;
     return binding->kind == BIND_VALUEREFERENCE && binding->definition != nullptr &&
            static_cast<const value_node*>(binding->definition)->type != nullptr;
+}
+
+// Makes a ValueFromObject set aside whose object nothing defines a reference to that
+// undefined name, as a plain value reference to an undefined name is: the first such value
+// is bound to the name (`bind`), so that the end of the module reports the name as
+// referenced but not defined, and the value check reports every one as not defined.
+void make_undefined_object_reference(value_node* value, name_atom* name, bool bind) {
+    if (bind) {
+        name_binding* binding = bind_name(name, BIND_VALUEREFERENCE);
+        if (module_being_parsed != nullptr) binding->module = module_being_parsed->name;
+        binding->definition = value;
+    }
+    value->type = nullptr;
+    value->name = name;
+    value->flags &= ~(VALUE_FLAG_FROM_OBJECT | VALUE_FLAG_DEFERRED);
+    for (value_payload& word : value->payload)
+        word.word = nullptr;
 }
 
 value_node* value_from_found_object(type_node* type, value_node* object) {
@@ -305,6 +323,7 @@ void resolve_deferred_object_references(const module_record* module) {
     *slot = nullptr;
     list_cell* kept = nullptr;
     list_cell** kept_tail = &kept;
+    std::unordered_set<const name_atom*> undefined; // names bound here to an undefined object
     while (cells != nullptr) {
         list_cell* cell = cells;
         cells = cell->next;
@@ -319,6 +338,11 @@ void resolve_deferred_object_references(const module_record* module) {
             // Read once: a text that does not read stays deferred and is reported as undefined.
             bool failed = false;
             if (parse_deferred_from_object_text(value, &failed) != nullptr) deferred_object_names().erase(value);
+            continue;
+        } else if (name != nullptr && (name->binding == nullptr || undefined.count(name) != 0)) {
+            // Nothing in the module defines the object.
+            deferred_object_names().erase(value);
+            make_undefined_object_reference(value, name, undefined.insert(name).second);
             continue;
         }
         *kept_tail = cell;
