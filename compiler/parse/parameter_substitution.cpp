@@ -518,12 +518,7 @@ const char* first_field_name(const void* path) {
 
 void report_value_from_object(value_node* value, value_reference_record* reference) {
     // The record of a ValueFromObject: kind, the object, the field path, the position.
-    struct object_field_reference {
-        value_reference_record head;
-        const field_name_cell* field_path;
-        source_position* position;
-    };
-    auto* record = reinterpret_cast<object_field_reference*>(reference);
+    const value_reference_record* record = reference;
     auto* object = static_cast<value_node*>(reference->target);
     value_node* setting = object_field_path_lookup(record->field_path, object, false);
     if (setting != nullptr) {
