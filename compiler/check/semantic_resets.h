@@ -26,5 +26,5 @@ void pattern_reset();
 void alphabet_reset();
 // The state of the type-target resolution and the late constraint checks.
 void constraint_checks_reset();
-// The state of the reference marking.
+// The state of the reference marking (none outlives a compilation).
 void reference_marking_reset();

@@ -68,10 +68,8 @@ value_node* parse_enumeration_item(type_node* enumerated) {
     return entry;
 }
 
-// The first negative number that no item uses, for the unknown enumerator.
-// PENDING: the global-directive record of the library entry: the number comes from the
-// compilation's global directive settings, and no global directive read by this build
-// carries it; until that record has the setting the first unused negative number stands.
+// The first negative number that no item uses, for the unknown enumerator. (No global
+// directive sets another number for it.)
 num_value* unknown_enumerator_number(named_number_cell* items) {
     num_value* number = num_copy(&num_minus_one);
     while (number_used(items, number))
