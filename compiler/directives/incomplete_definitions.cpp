@@ -225,10 +225,10 @@ bool value_test(value_node* value, type_node* type) {
     if (!entry.fresh()) return false;
     bool found = false;
     type_node* governor = type != nullptr ? type : value->type;
-    if (value->payload[4].word != nullptr && examined != nullptr) {
-        // A value that stands for a dummy parameter of the assignment being examined.
-        auto* reference = static_cast<value_reference_record*>(value->payload[4].word);
-        if (reference->kind == VALUE_REFERENCE_DUMMY) return false;
+    // A value that stands for a dummy parameter of the assignment being examined.
+    if (examined != nullptr) {
+        const value_reference_record* reference = value_reference_of(value);
+        if (reference != nullptr && reference->kind == VALUE_REFERENCE_DUMMY) return false;
     }
     // An imported value follows what it was bound to: the exporting module's value, or the
     // placeholder that stands for a value that module does not define.

@@ -635,9 +635,8 @@ void check_value_references(value_node* value, bool in_default) {
     check_type_removed(value->type, type_message);
     const char* value_message = state->object_mode ? state->object_message : msg::C0524E;
     // A parameterized value reference: its assignment and its actual parameters.
-    if (value->payload[4].word != nullptr) {
-        auto* reference = static_cast<parameterized_value_reference*>(value->payload[4].word);
-        if (reference->kind == VALUE_REFERENCE_PARAMETERIZED && reference->assignment != nullptr) {
+    if (parameterized_value_reference* reference = parameterized_reference_of(value)) {
+        if (reference->assignment != nullptr) {
             parameterized_assignment* assignment = reference->assignment;
             if (assignment->module != nullptr &&
                 check_reference_removed(assignment->module->name, assignment->name, value_message))

@@ -791,6 +791,18 @@ value_node* parse_deferred_object_text(value_node* value, type_node* reference) 
     return parse_deferred_value_text(value, reference, resolve_type(reference), &failed);
 }
 
+value_node* parse_deferred_from_object_text(value_node* value, bool* failed) {
+    if (value == nullptr || (value->flags & VALUE_FLAG_FROM_OBJECT) == 0) return nullptr;
+    source_position* position = value->payload[0].position;
+    if (position == nullptr) return nullptr;
+    type_node* type = value->type;
+    value_node* parsed = reread_text<value_node>(position, failed, [&] { return parse_value_from_object(type); });
+    if (parsed == nullptr || (parsed->flags & VALUE_FLAG_DEFERRED) != 0) return nullptr;
+    if (parsed != value) adopt_parsed_value(value, parsed);
+    value->flags &= ~VALUE_FLAG_FROM_OBJECT;
+    return value;
+}
+
 constraint_node* parse_saved_constraint_text(type_node* type, source_position* position, bool* failed) {
     if (position == nullptr) return nullptr;
     return reread_text<constraint_node>(position, failed,

@@ -73,6 +73,11 @@ value_node* parse_deferred_value_text(value_node* value, type_node* type, type_n
 // parse_deferred_value_text does; none for any other value, or when it cannot be read
 // yet (a failed speculative read, a value still deferred).
 value_node* parse_deferred_object_text(value_node* value, type_node* reference);
+// A ValueFromObject set aside because its object was not known when it was read, read
+// again from its saved text (speculatively while a module is parsed) now that the object
+// is known; the result is copied into the node, which stops being deferred. Gives the node,
+// or none when the text could not be read (*failed set when a speculative read failed).
+value_node* parse_deferred_from_object_text(value_node* value, bool* failed);
 
 // Reads again the values queued on a type reference that has just been defined and
 // checks that every use agrees on the kind of type ("C0116E"). The reference's list is

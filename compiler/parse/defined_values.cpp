@@ -2,6 +2,7 @@
 // parameterized value references), the binding of value names to forward placeholders
 // before their assignments are read, and ValueFromObject (object.&field).
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "compiler/parse/deferred_values.h"
@@ -9,6 +10,7 @@
 #include "compiler/basic/heap.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/predefined_types.h"
+#include "compiler/ast/source_position.h"
 #include "compiler/parse/token_expectation.h"
 #include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
@@ -124,6 +126,33 @@ void skip_field_path() {
         return;
     }
     if (at_first) report_error(ERROR_FATAL, 0, current_token.line, msg::C0441S);
+}
+
+// Whether the object a ValueFromObject starts with can be used now: a value whose type is
+// known, or a dummy parameter.
+bool object_name_known(const name_atom* name) {
+    const name_binding* binding = name != nullptr ? name->binding : nullptr;
+    if (binding == nullptr) return false;
+    if (binding->kind == BIND_DUMMY_PARAMETER) return true;
+    return binding->kind == BIND_VALUEREFERENCE && binding->definition != nullptr &&
+           static_cast<const value_node*>(binding->definition)->type != nullptr;
+}
+
+// Makes a ValueFromObject set aside whose object nothing defines a reference to that
+// undefined name, as a plain value reference to an undefined name is: the first such value
+// is bound to the name (`bind`), so that the end of the module reports the name as
+// referenced but not defined, and the value check reports every one as not defined.
+void make_undefined_object_reference(value_node* value, name_atom* name, bool bind) {
+    if (bind) {
+        name_binding* binding = bind_name(name, BIND_VALUEREFERENCE);
+        if (module_being_parsed != nullptr) binding->module = module_being_parsed->name;
+        binding->definition = value;
+    }
+    value->type = nullptr;
+    value->name = name;
+    value->flags &= ~(VALUE_FLAG_FROM_OBJECT | VALUE_FLAG_DEFERRED);
+    for (value_payload& word : value->payload)
+        word.word = nullptr;
 }
 
 value_node* value_from_found_object(type_node* type, value_node* object) {
@@ -256,12 +285,7 @@ value_node* parse_value_from_object(type_node* type) {
     }
     if (current_token.code == TK_VALUEREFERENCE) {
         name_atom* name = current_token.atom;
-        name_binding* binding = name->binding;
-        bool known =
-            binding != nullptr && ((binding->kind == BIND_VALUEREFERENCE && binding->definition != nullptr &&
-                                    static_cast<value_node*>(binding->definition)->type != nullptr) ||
-                                   binding->kind == BIND_DUMMY_PARAMETER);
-        if (known) {
+        if (object_name_known(name)) {
             value_node* object = resolve_value_reference(name, nullptr);
             next_token();
             if (object == nullptr) {
@@ -278,6 +302,9 @@ value_node* parse_value_from_object(type_node* type) {
         append_deferred(predefined_unnamed, value, type);
         next_token();
         skip_field_path();
+        // Like other saved texts, the position records the token that follows the text,
+        // so that reading it again can tell where it must end.
+        value->payload[0].position->token_code = current_token.code;
         return value;
     }
     report_error(ERROR_FATAL, 0, current_token.line, msg::C0441S);
@@ -287,6 +314,49 @@ value_node* parse_value_from_object(type_node* type) {
 name_atom* deferred_object_name(const value_node* value) {
     auto found = deferred_object_names().find(value);
     return found != deferred_object_names().end() ? found->second : nullptr;
+}
+
+void resolve_deferred_object_references(const module_record* module) {
+    list_cell** slot = deferred_list_slot(predefined_unnamed);
+    if (slot == nullptr || *slot == nullptr) return;
+    list_cell* cells = *slot;
+    *slot = nullptr;
+    list_cell* kept = nullptr;
+    list_cell** kept_tail = &kept;
+    std::unordered_set<const name_atom*> undefined; // names bound here to an undefined object
+    while (cells != nullptr) {
+        list_cell* cell = cells;
+        cells = cell->next;
+        cell->next = nullptr;
+        auto* value = static_cast<value_node*>(cell->item);
+        // Only the module's own references: its names are the ones in scope now.
+        bool own = value != nullptr && (value->flags & VALUE_FLAG_DEFERRED) != 0 &&
+                   value->payload[0].position != nullptr && value->payload[0].position->module == module;
+        name_atom* name = own ? deferred_object_name(value) : nullptr;
+        if (name != nullptr && object_name_known(name)) {
+            // The object has been defined since: the reference is read again for its type.
+            // Read once: a text that does not read stays deferred and is reported as undefined.
+            bool failed = false;
+            if (parse_deferred_from_object_text(value, &failed) != nullptr) deferred_object_names().erase(value);
+            continue;
+        } else if (name != nullptr && (name->binding == nullptr || undefined.count(name) != 0)) {
+            // Nothing in the module defines the object.
+            deferred_object_names().erase(value);
+            make_undefined_object_reference(value, name, undefined.insert(name).second);
+            continue;
+        }
+        *kept_tail = cell;
+        kept_tail = &cell->next;
+    }
+    // What stays waits as before, ahead of anything set aside while the others were read.
+    if (kept != nullptr) {
+        *kept_tail = *slot;
+        *slot = kept;
+        list_cell* tail = *slot;
+        while (tail->next != nullptr)
+            tail = tail->next;
+        (*slot)->later_3 = tail;
+    }
 }
 
 void deferred_object_names_reset() {

@@ -456,6 +456,7 @@ void parse_module_body(module_record* module, bool last_input_file, name_binding
         tail = &(*tail)->next;
     parse_assignments(tail, module);
     resolve_module_values(module);
+    resolve_deferred_object_references(module);
     in_module_body = false;
 
     if (current_token.code == TK_ENCODING_CONTROL) {

@@ -518,9 +518,10 @@ const char* first_field_name(const void* path) {
 }
 
 void report_value_from_object(value_node* value, value_reference_record* reference) {
-    // The record of a ValueFromObject holds the object, the field path and the position.
-    value_node* object = reference->object;
-    value_node* setting = object_field_path_lookup(reference->field_path, object, false);
+    // The record of a ValueFromObject: kind, the object, the field path, the position.
+    const value_reference_record* record = reference;
+    auto* object = static_cast<value_node*>(reference->target);
+    value_node* setting = object_field_path_lookup(record->field_path, object, false);
     if (setting != nullptr) {
         // The bound now stands for whatever the object's setting holds: its C integer is
         // sized to hold a long (or a long long for a number that needs it), on this value
@@ -531,13 +532,13 @@ void report_value_from_object(value_node* value, value_reference_record* referen
         record_bound_int_size(value, size);
         return;
     }
-    int32_t line = reference->position != nullptr ? reference->position->line : value->line;
+    int32_t line = record->position != nullptr ? record->position->line : value->line;
     type_node* object_class = object != nullptr ? resolve_type(object->type) : nullptr;
     const char* object_name = object != nullptr ? text_of(object->name) : "";
     if (object_class == nullptr || object_class->form != FORM_CLASS)
-        report_error(ERROR_PLAIN, 0, line, msg::C0033E, object_name, first_field_name(reference->field_path));
+        report_error(ERROR_PLAIN, 0, line, msg::C0033E, object_name, first_field_name(record->field_path));
     else
-        report_error(ERROR_PLAIN, 0, line, msg::A0450E, first_field_name(reference->field_path), object_name);
+        report_error(ERROR_PLAIN, 0, line, msg::A0450E, first_field_name(record->field_path), object_name);
 }
 
 int report_unresolved_value_parameters(value_node** slot) {

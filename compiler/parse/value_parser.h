@@ -14,6 +14,7 @@ struct type_node;
 struct value_node;
 struct string_value;
 struct name_atom;
+struct module_record;
 
 // --- Entry points ---------------------------------------------------------------------
 
@@ -127,6 +128,12 @@ value_node** value_reference_object_slot(value_node* value);
 // The name of the information object that a ValueFromObject set aside (still deferred,
 // its object not known when it was read) starts with; none for any other value.
 name_atom* deferred_object_name(const value_node* value);
+
+// At the end of a module: reads again each ValueFromObject of the module set aside whose
+// object the module has defined since, and makes one whose object nothing defines a
+// reference to that undefined name (reported like any other undefined value reference).
+// The others (an object imported but not known yet) keep waiting.
+void resolve_deferred_object_references(const module_record* module);
 
 // Forgets the object names of the ValueFromObject references set aside (part of
 // values_reset).
