@@ -188,7 +188,10 @@ range_cell* integer_range_cell(constraint_node* element, type_node* governing, c
             high = ctype_max(size, is_signed);
         }
     }
-    return int_cell(low, high, flags);
+    // The cell's bounds are new values: they take the C integer sizes recorded on the
+    // written bounds.
+    return carry_bound_int_sizes(int_cell(low, high, flags), lower_min ? nullptr : lower->value,
+                                 upper_max ? nullptr : upper->value);
 }
 
 // The cell of a REAL value range: MIN and MAX from the governing record's REAL bounds,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/ast/name_table.h"
@@ -21,16 +22,50 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/num_value.h"
+#include "compiler/basic/compat_flags.h"
 #include "compiler/basic/unavailable_service.h"
 #include "compiler/check/checker_state.h"
 #include "compiler/check/range_lists_internal.h"
 #include "compiler/check/size_constraints.h"
 #include "compiler/check/string_values.h"
 #include "compiler/check/tree_lookups.h"
+#include "compiler/parse/parameterized_assignments.h"
 
 namespace {
 
 range_cell shared_marker = {nullptr, nullptr, nullptr, RANGE_MARKER};
+
+// The C integer byte sizes recorded on INTEGER bound values, beside the value nodes so
+// that their records keep their size.
+std::unordered_map<const value_node*, int32_t> recorded_int_sizes;
+
+// The longest reference chain that bound_int_size follows.
+constexpr int BOUND_CHAIN_LIMIT = 64;
+
+// True when a named value holds its own number (an entry of a named-number list) rather
+// than referring to another value through its first payload word.
+bool holds_own_number(const value_node* value) {
+    if ((value->flags & (VALUE_FLAG_ASSIGNED | VALUE_FLAG_IMPORTED | VALUE_FLAG_DEFERRED)) != 0 ||
+        value->type != predefined_integer)
+        return false;
+    // A ValueFromObject of INTEGER type refers to the setting it took.
+    const value_reference_record* reference = value_reference_of(value);
+    return reference == nullptr || reference->kind != VALUE_REFERENCE_FROM_OBJECT;
+}
+
+// The size the list records before an operation changes its cells, or 0 (always 0 under
+// -compat v5.2paramrangeconstraints, which keeps no size across a merge).
+int32_t size_to_keep(range_cell* list) {
+    if (compat_flag_on(compat::v5_2paramrangeconstraints) || list == nullptr || range_is_marker(list)) return 0;
+    return range_min_int_size(list);
+}
+
+// After an operation that may have made new bound values: when the list records no size
+// any more, `kept` is recorded on the head cell's lower value.
+void restore_kept_size(range_cell* list, int32_t kept) {
+    if (kept <= 0 || list == nullptr || range_is_marker(list) || list->lower == nullptr) return;
+    if (range_min_int_size(list) == 0) record_bound_int_size(list->lower, kept);
+}
 
 bool is_range(const range_cell* c) {
     return (c->flags & RANGE_IS_RANGE) != 0;
@@ -192,9 +227,7 @@ bool num_step(const num_value* n, int delta, num_value* out) {
 
 value_node* defining_value(value_node* value) {
     if (value == nullptr || value->name == nullptr) return value;
-    bool entry = (value->flags & (VALUE_FLAG_ASSIGNED | VALUE_FLAG_IMPORTED | VALUE_FLAG_DEFERRED)) == 0 &&
-                 value->type == predefined_integer;
-    return entry ? value : resolve_defining_value(value);
+    return holds_own_number(value) ? value : resolve_defining_value(value);
 }
 
 range_cell* range_marker() {
@@ -377,11 +410,18 @@ void apply_value_range(range_cell** head, range_cell* cell, int32_t form, constr
         append_cell(head, cell);
         return;
     }
-    case FORM_INTEGER:
+    case FORM_INTEGER: {
+        // The larger size recorded on the list or the new cell outlives the merge, which
+        // may replace the bound values that carried it.
+        range_cell one = *cell;
+        one.next = nullptr;
+        int32_t kept = std::max(size_to_keep(*head), size_to_keep(&one));
         normalize_int_range(cell, source);
         if (marker_handled(head, cell)) return;
         int_union(head, cell);
+        restore_kept_size(*head, kept);
         return;
+    }
     case FORM_REAL:
         real_union(head, cell, source);
         return;
@@ -452,10 +492,12 @@ void range_constrain(range_cell** head, range_cell* cells, int32_t form) {
     }
     if (form != FORM_INTEGER) return;
     if (range_is_marker(*head) || range_is_marker(cells)) return;
+    int32_t kept = size_to_keep(*head);
     range_cell* removed = range_list_copy(cells);
     for (range_cell* c = removed; c != nullptr; c = c->next)
         normalize_int_range(c, nullptr);
     range_list_subtract(head, removed);
+    restore_kept_size(*head, kept);
 }
 
 uint16_t int_ranges_bounds(range_cell* list, num_value** lowest, num_value** highest) {
@@ -521,16 +563,66 @@ void signed_max_for_negative_ranges(range_cell* list, bool force) {
 }
 
 int32_t range_min_int_size(range_cell* list) {
-    if (compat_flag_on(compat::v5_1parameterizedtypes)) return 0;
+    if (compat_flag_on(compat::v5_1parameterizedtypes) || recorded_int_sizes.empty()) return 0;
     int32_t size = 0;
+    std::vector<const range_cell*> seen;
     for (range_cell* c = list; c != nullptr; c = c->next) {
+        if (std::find(seen.begin(), seen.end(), c) != seen.end()) break;
+        seen.push_back(c);
         if (c->flags & RANGE_MARKER) continue;
-        for (value_node* v : {c->lower, cell_upper(c)}) {
-            num_value* n = bound_number(v);
-            if (n != nullptr) size = std::max<int32_t>(size, num_byte_size(n, false));
-        }
+        size = std::max(size, bound_int_size(c->lower));
+        if (c->flags & RANGE_IS_RANGE) size = std::max(size, bound_int_size(c->upper));
     }
     return size;
+}
+
+int32_t bound_int_size(const value_node* value) {
+    int32_t size = 0;
+    for (int steps = 0; value != nullptr && steps < BOUND_CHAIN_LIMIT; ++steps) {
+        auto found = recorded_int_sizes.find(value);
+        if (found != recorded_int_sizes.end()) size = std::max(size, found->second);
+        if (value->name == nullptr || holds_own_number(value)) break;
+        const value_node* next = value->payload[0].value;
+        if (next == value) break;
+        value = next;
+    }
+    return size;
+}
+
+void record_bound_int_size(const value_node* value, int32_t size) {
+    if (value == nullptr || size <= 0) return;
+    recorded_int_sizes[value] = size;
+}
+
+void raise_int_size_for_bound(value_node* bound, int32_t* size) {
+    if (size == nullptr || compat_flag_on(compat::v5_2paramrangeconstraints)) return;
+    // The value that holds the number, found without the walk marks of the reference
+    // resolver (this runs inside tree walks that own those marks).
+    value_node* number_holder = bound;
+    for (int steps = 0; number_holder != nullptr && number_holder->name != nullptr && !holds_own_number(number_holder);
+         ++steps) {
+        if (steps == BOUND_CHAIN_LIMIT || number_holder->payload[0].value == number_holder) return;
+        number_holder = number_holder->payload[0].value;
+    }
+    if (number_holder == nullptr) return;
+    type_node* type = resolve_type(number_holder->type);
+    if (type == nullptr || type->form != FORM_INTEGER) return;
+    num_value* n = number_holder->payload[0].number;
+    if (n == nullptr) return;
+    const target_sizes& t = running_target();
+    int32_t wanted = num_byte_size(n, false) > t.long_size ? t.long_long_size : t.long_size;
+    if (*size < wanted) *size = wanted;
+}
+
+range_cell* carry_bound_int_sizes(range_cell* cell, const value_node* written_lower, const value_node* written_upper) {
+    if (cell == nullptr || range_is_marker(cell) || recorded_int_sizes.empty()) return cell;
+    record_bound_int_size(cell->lower, bound_int_size(written_lower));
+    if (cell->flags & RANGE_IS_RANGE) record_bound_int_size(cell->upper, bound_int_size(written_upper));
+    return cell;
+}
+
+void range_lists_reset() {
+    recorded_int_sizes.clear();
 }
 
 bool int_ranges_within(range_cell* inner, range_cell* outer) {

@@ -118,8 +118,32 @@ bool real_value_in_ranges(const real_value* v, range_cell* list);
 // long (long long) instead.
 void signed_max_for_negative_ranges(range_cell* list, bool force);
 
-// The largest byte size that a bound of the list needs as a C integer, or 0.
+// The largest C integer byte size recorded on the lower and upper values of the list's
+// cells (see record_bound_int_size), or 0 when none is recorded; always 0 under -compat
+// v5.1parameterizedtypes.
 int32_t range_min_int_size(range_cell* list);
+
+// The C integer byte size recorded on an INTEGER bound value, or 0. The value's chain of
+// references (named values, a "(ValueFromObject)" and the setting it took) is followed, so
+// that a size raised on any link of the chain counts for the bound.
+int32_t bound_int_size(const value_node* value);
+
+// Records `size` bytes as the C integer size of the bound value (nothing for none or a
+// size <= 0). The record is kept beside the value, not in it, until range_lists_reset.
+void record_bound_int_size(const value_node* value, int32_t size);
+
+// Raises a C integer size `*size` for a bound taken from elsewhere (an information object
+// field): to the target's long size, or to its long long size when the bound's number
+// needs more bytes than a long; nothing under -compat v5.2paramrangeconstraints or when
+// the value holds no INTEGER number.
+void raise_int_size_for_bound(value_node* bound, int32_t* size);
+
+// Gives the bound values of a new cell the C integer sizes recorded on the written bound
+// values they were made from (either may be none). Returns the cell.
+range_cell* carry_bound_int_sizes(range_cell* cell, const value_node* written_lower, const value_node* written_upper);
+
+// Forgets the C integer sizes recorded on bound values (the start of a compilation).
+void range_lists_reset();
 
 // The first value of `child` that is not a value of `parent`, as a new text "'%s'",
 // or none when every value is; an empty text when only a range reaches outside. With

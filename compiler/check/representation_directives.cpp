@@ -83,10 +83,12 @@ bool single_size(range_cell* list) {
 }
 
 // The sizes of the list ask for a representation that is not held in place: more than
-// IN_PLACE_SIZE_LIMIT units, or a bound at the limit of a C integer type.
+// IN_PLACE_SIZE_LIMIT units, a bound at the limit of a C integer type, or a C integer
+// size recorded on the bounds (a bound taken from an information object).
 bool sizes_too_large_in_place(type_info* info) {
     int64_t largest = largest_size(info->root_sizes);
-    return largest < 0 || largest > IN_PLACE_SIZE_LIMIT || bounded_size_ranges(info, true);
+    return largest < 0 || largest > IN_PLACE_SIZE_LIMIT || bounded_size_ranges(info, true) ||
+           range_min_int_size(info->root_sizes) != 0;
 }
 
 // Replaces the string representation group of the word by `bit`.

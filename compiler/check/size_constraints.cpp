@@ -166,6 +166,7 @@ bool apply_size_range(type_node* type, constraint_node* element, const char* nam
     range_cell* cell = int_cell(low, high, flags);
     normalize_int_range(cell, element);
     if (cell->flags & RANGE_MARKER) return true;
+    carry_bound_int_sizes(cell, lower_min ? nullptr : lower->value, upper_max ? nullptr : upper->value);
     add_size_cell(type, info, cell, in_extension);
     return true;
 }
@@ -212,7 +213,7 @@ bool apply_size_constraint(type_node* type, constraint_node* element, const char
         check_size_value(v, name);
         num_value* n = bound_number(v);
         if (n == nullptr) return true;
-        add_size_cell(type, info, int_cell(n, nullptr, 0), in_extension);
+        add_size_cell(type, info, carry_bound_int_sizes(int_cell(n, nullptr, 0), v, nullptr), in_extension);
         return true;
     }
     case CONSTRAINT_VALUE_RANGE:
@@ -459,7 +460,9 @@ bool size_ranges_of(range_cell** out, constraint_node* element, const char* name
     switch (element->kind) {
     case CONSTRAINT_SINGLE_VALUE: {
         num_value* n = bound_number(element->operand[0].value);
-        if (n != nullptr) apply_value_range(out, int_cell(n, nullptr, 0), FORM_INTEGER, element);
+        if (n != nullptr)
+            apply_value_range(out, carry_bound_int_sizes(int_cell(n, nullptr, 0), element->operand[0].value, nullptr),
+                              FORM_INTEGER, element);
         return true;
     }
     case CONSTRAINT_CONTAINED_SUBTYPE: {
@@ -480,7 +483,10 @@ bool size_ranges_of(range_cell** out, constraint_node* element, const char* name
         if (lower->open) flags |= RANGE_LOWER_OPEN;
         if (upper->open) flags |= RANGE_UPPER_OPEN;
         if (upper->kind == ENDPOINT_UNBOUNDED) flags |= RANGE_UPPER_MAX;
-        apply_value_range(out, int_cell(low, high, flags), FORM_INTEGER, element);
+        range_cell* cell = carry_bound_int_sizes(int_cell(low, high, flags),
+                                                 lower->kind == ENDPOINT_UNBOUNDED ? nullptr : lower->value,
+                                                 upper->kind == ENDPOINT_UNBOUNDED ? nullptr : upper->value);
+        apply_value_range(out, cell, FORM_INTEGER, element);
         return true;
     }
     case CONSTRAINT_ALL_EXCEPT: {

@@ -31,6 +31,7 @@
 #include "compiler/check/component_constraints.h"
 #include "compiler/check/constraint_element_checks.h"
 #include "compiler/check/constraint_state.h"
+#include "compiler/check/range_lists.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/check/type_check.h"
 #include "compiler/check/type_check_services.h"
@@ -543,6 +544,7 @@ void scope_cleanup(module_assignment** list) {
 void constraint_checks_reset() {
     constraint_state_reset();
     value_constraints_reset();
+    range_lists_reset();
     type_target_counts = type_target_counters{};
     type_stack.clear();
     temporary_scope.clear();

@@ -875,6 +875,9 @@ void fit_integer_ctype(num_value* value, gen_type* type, bool fixed, bool is_uns
         }
         int32_t range_size = (type->count >> 16) & 0xFFFF;
         if (range_size > size) size = range_size;
+        // A size recorded on the range's bounds (a bound taken from an information object).
+        int32_t recorded = type->info != nullptr ? range_min_int_size(type->info->root_values) : 0;
+        if (recorded > size) size = std::min<int32_t>(recorded, t.long_long_size);
         if (size == t.long_long_size && directives != nullptr) *directives |= DIR1_LONGLONG;
         type->int_size = static_cast<uint16_t>(size);
         const char* name = chars ? (is_unsigned ? "unsigned char" : "signed char")

@@ -12,6 +12,7 @@
 #include "compiler/parse/constraint_parser.h"
 #include "compiler/parse/deferred_values.h"
 #include "compiler/check/information_object_fields.h"
+#include "compiler/check/range_lists.h"
 #include "compiler/encoding/encoding_prefixes.h"
 #include "compiler/encoding/instruction_gathering.h"
 #include "compiler/ast/tree_walkers.h"
@@ -522,11 +523,13 @@ void report_value_from_object(value_node* value, value_reference_record* referen
     auto* object = static_cast<value_node*>(reference->target);
     value_node* setting = object_field_path_lookup(record->field_path, object, false);
     if (setting != nullptr) {
-        // PENDING: effective value ranges (check/range_lists.h, raise_int_size_for_bound):
-        // the C integer size recorded on an INTEGER bound taken from the setting is raised
-        // as needed. This build records no size on a bound (range_min_int_size derives it
-        // from the number), so there is nothing to raise until bounds carry their size.
+        // The bound now stands for whatever the object's setting holds: its C integer is
+        // sized to hold a long (or a long long for a number that needs it), on this value
+        // only, so that other instances keep their own sizes.
         value->payload[0].value = setting;
+        int32_t size = bound_int_size(value);
+        raise_int_size_for_bound(setting, &size);
+        record_bound_int_size(value, size);
         return;
     }
     int32_t line = record->position != nullptr ? record->position->line : value->line;
@@ -822,6 +825,7 @@ void walk_held_type(type_node*& type) {
 
 void parameter_substitution_reset() {
     instantiation_stack_reset();
+    range_lists_reset(); // the C integer sizes raised on bounds
     instance_table = nullptr; // its memory went with the heap of the previous compilation
     instance_context_name = nullptr;
     progress = false;

@@ -20,6 +20,7 @@ protected:
         TypeParserTest::SetUp();
         constraint_state_reset();
         value_constraints_reset();
+        range_lists_reset();
         num_limits_reset();
     }
 

@@ -8,6 +8,8 @@
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/predefined_types.h"
 #include "compiler/ast/real_value.h"
+#include "compiler/basic/compat_flags.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/basic/recovery.h"
 #include "compiler/check/size_constraints.h"
 #include "compiler/check/tests/constraint_fixture.h"
@@ -292,3 +294,139 @@ TEST_F(RangeListTest, LowerLimitOfTheSmallestCType) {
 }
 
 } // namespace
+
+// --- C integer sizes recorded on bounds ------------------------------------------------
+
+namespace {
+
+void set_compat_flag_for_test(int value) {
+    options.compat_effective[value / 32] |= 1u << (value % 32);
+}
+
+num_value* power_of_two(int bits) {
+    num_value* n = num_from_int64(1);
+    for (int i = 0; i < bits; ++i) n = num_add(n, n);
+    return n;
+}
+
+struct raise_case {
+    const char* what;
+    int64_t bound;
+    int bound_bits; // when not 0: the bound is 2^bound_bits
+    int32_t size_before;
+    bool paramrangeconstraints;
+    int32_t size_after;
+};
+
+// The target is the default one: long 4 bytes, long long 8 (LLP64).
+const raise_case raise_cases[] = {
+    {"a small bound asks for a long", 100, 0, 0, false, 4},
+    {"a negative bound asks for a long", -1, 0, 0, false, 4},
+    {"the largest 4-byte number still fits a long", 2147483647, 0, 0, false, 4},
+    {"a bound of five bytes asks for a long long", 0, 32, 0, false, 8},
+    {"a bound of 2^40 asks for a long long", 0, 40, 0, false, 8},
+    {"a size is never lowered", 5, 0, 8, false, 8},
+    {"-compat v5.2paramrangeconstraints leaves the size", 0, 40, 2, true, 2},
+};
+
+class RaiseIntSize : public RangeListTest, public ::testing::WithParamInterface<raise_case> {};
+
+} // namespace
+
+TEST_P(RaiseIntSize, ForABoundTakenFromAnObject) {
+    const raise_case& c = GetParam();
+    if (c.paramrangeconstraints) set_compat_flag_for_test(compat::v5_2paramrangeconstraints);
+    num_value* n = c.bound_bits != 0 ? power_of_two(c.bound_bits) : num_from_int64(c.bound);
+    value_node* bound = int_cell(n, nullptr, 0)->lower;
+    int32_t size = c.size_before;
+    raise_int_size_for_bound(bound, &size);
+    EXPECT_EQ(size, c.size_after) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, RaiseIntSize, ::testing::ValuesIn(raise_cases));
+
+TEST_F(RangeListTest, RaisingNeedsAnIntegerNumber) {
+    int32_t size = 0;
+    raise_int_size_for_bound(nullptr, &size);
+    EXPECT_EQ(size, 0);
+    value_node* boolean = new_value(predefined_boolean, nullptr);
+    raise_int_size_for_bound(boolean, &size);
+    EXPECT_EQ(size, 0);
+}
+
+TEST_F(RangeListTest, RecordedSizesAreReadFromTheBoundsAndTheirReferences) {
+    range_cell* list = list_of({{1, 5}, {10, 20}});
+    EXPECT_EQ(range_min_int_size(list), 0) << "a number alone records no size";
+    record_bound_int_size(list->next->upper, 4);
+    EXPECT_EQ(bound_int_size(list->next->upper), 4);
+    EXPECT_EQ(range_min_int_size(list), 4);
+    record_bound_int_size(list->lower, 8);
+    EXPECT_EQ(range_min_int_size(list), 8) << "the largest recorded size";
+    record_bound_int_size(list->lower, 0);
+    EXPECT_EQ(bound_int_size(list->lower), 8) << "no size is no record";
+
+    // A named value that refers to a value with a recorded size carries it.
+    value_node* target = int_cell(num_from_int64(7), nullptr, 0)->lower;
+    record_bound_int_size(target, 4);
+    value_node* reference = new_value(predefined_integer, nullptr);
+    reference->name = intern_name("limit");
+    reference->flags |= VALUE_FLAG_ASSIGNED;
+    reference->payload[0].value = target;
+    EXPECT_EQ(bound_int_size(reference), 4);
+    reference->payload[0].value = reference; // a reference to itself ends the walk
+    EXPECT_EQ(bound_int_size(reference), 0);
+
+    range_lists_reset();
+    EXPECT_EQ(range_min_int_size(list), 0);
+}
+
+TEST_F(RangeListTest, NoRecordedSizeIsReadUnderV51ParameterizedTypes) {
+    range_cell* list = list_of({{1, 5}});
+    record_bound_int_size(list->lower, 4);
+    set_compat_flag_for_test(compat::v5_1parameterizedtypes);
+    EXPECT_EQ(range_min_int_size(list), 0);
+}
+
+TEST_F(RangeListTest, AMergeKeepsTheLargerRecordedSize) {
+    // 1..5 with a recorded long size, then 6..10, which touches it: the merged cell has
+    // new bound values and still records the size.
+    range_cell* list = list_of({{1, 5}});
+    value_node* sized = list->upper;
+    record_bound_int_size(sized, 4);
+    apply_value_range(&list, int_cell(num_from_int64(6), num_from_int64(10), 0), FORM_INTEGER, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->next, nullptr);
+    EXPECT_NE(list->upper, sized) << "the merge made a new upper value";
+    EXPECT_EQ(range_min_int_size(list), 4);
+
+    // The new cell's size counts too, the larger one winning.
+    range_cell* cell = int_cell(num_from_int64(11), num_from_int64(12), 0);
+    record_bound_int_size(cell->lower, 8);
+    apply_value_range(&list, cell, FORM_INTEGER, nullptr);
+    EXPECT_EQ(range_min_int_size(list), 8);
+}
+
+TEST_F(RangeListTest, AMergeUnderV52ParamRangeConstraintsKeepsNoSize) {
+    set_compat_flag_for_test(compat::v5_2paramrangeconstraints);
+    range_cell* list = list_of({{1, 5}});
+    record_bound_int_size(list->upper, 4);
+    apply_value_range(&list, int_cell(num_from_int64(6), num_from_int64(10), 0), FORM_INTEGER, nullptr);
+    EXPECT_EQ(range_min_int_size(list), 0);
+}
+
+TEST_F(RangeListTest, ExceptKeepsTheRecordedSize) {
+    range_cell* list = list_of({{1, 10}});
+    record_bound_int_size(list->lower, 8);
+    range_constrain(&list, int_cell(num_from_int64(1), num_from_int64(3), 0), FORM_INTEGER);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(bound_number(list->lower)->limbs[0], 4u) << "the values 1..3 are gone";
+    EXPECT_EQ(range_min_int_size(list), 8);
+}
+
+TEST_F(RangeListTest, ANewCellTakesTheSizesOfItsWrittenBounds) {
+    value_node* written = int_cell(num_from_int64(100), nullptr, 0)->lower;
+    record_bound_int_size(written, 4);
+    range_cell* cell = carry_bound_int_sizes(int_cell(num_from_int64(0), num_from_int64(100), 0), nullptr, written);
+    EXPECT_EQ(bound_int_size(cell->lower), 0);
+    EXPECT_EQ(bound_int_size(cell->upper), 4);
+}
