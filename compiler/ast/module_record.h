@@ -19,6 +19,7 @@ struct module_attributes;
 struct pair_record;
 struct encoding_control_section;
 struct namespace_spec;
+struct module_list_cell;
 
 // One assignment of a module, in source order.
 struct module_assignment {
@@ -66,6 +67,11 @@ struct module_record {
     uint8_t root;
     uint8_t later_syntax; // using_2008_syntax() at the end of the module
     namespace_spec* control_namespace; // GLOBAL-DEFAULTS CONTROL-NAMESPACE of its XER section, or none
+    // -splitForSharing: the other modules whose types this module's definitions use, the
+    // visit bit of the import-cycle search, and the module's own header name once fixed.
+    module_list_cell* split_dependencies;
+    uint8_t split_visit;
+    char* header_name;
 };
 
 // One cell of the module list.

@@ -453,7 +453,7 @@ int run_phases(compiler_context* context) {
     mark_root_modules(module_list, all_modules_are_roots, combined_module);
     if (!no_errors()) return end_failed();
 
-    if (flag_on(flag::splitForSharing)) mark_module_dependencies();
+    if (flag_on(flag::splitForSharing)) mark_split_dependencies(combined_module->assignments);
     trace("mpass2   phase\n");
     phase_number = PHASE_MPASS2;
     mpass2_phase(&combined_module->assignments, true);
@@ -501,7 +501,7 @@ int run_phases(compiler_context* context) {
     }
     if (!no_errors()) return end_failed();
 
-    if (flag_on(flag::splitForSharing)) check_split_headers();
+    if (flag_on(flag::splitForSharing)) split_header_check();
     write_schemas(model);
     if (flag_on(flag::syntaxonly)) return end_successfully();
     int32_t max_object_set_number = assign_numbers(model, object_set_marks, object_set_marks_size, NUMBER_OBJECT_SETS);

@@ -74,11 +74,3 @@ void printtbl_phase(compiler_context*, module_record*, codegen_model*) {
 const ctable_type_locations* ctable_type_location_table() {
     return nullptr; // no control table can be built yet
 }
-
-// PENDING: the -splitForSharing steps of the working set (driver/working_set.h).
-void mark_module_dependencies() {
-    phase_not_available("split for sharing");
-}
-void check_split_headers() {
-    phase_not_available("split for sharing");
-}

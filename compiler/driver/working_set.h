@@ -27,9 +27,18 @@ void mark_value_assignments(module_assignment* list);
 // true when it was walked.
 bool mark_type_assignment(module_assignment* cell, bool check_directive);
 
-// -splitForSharing: marks the dependencies of the modules, and checks the split headers.
-void mark_module_dependencies();
-void check_split_headers();
+// -splitForSharing. Walks each type and value assignment of the list and records, for
+// every type met that another module defines, that module as a dependency of the module
+// that holds the assignment (its split_dependencies, without repeats).
+void mark_split_dependencies(module_assignment* list);
+// Follows the split dependencies from the module; when they lead back to it, the module
+// whose dependency closes the cycle, else none.
+module_record* find_import_cycle(module_record* module);
+// Looks for an import cycle among the parsed modules: the first one found clears
+// -splitForSharing and is reported ("C0593W", naming the two modules). Then fixes each
+// module's header name and cuts each module's import list down to the groups from the
+// modules it depends on.
+void split_header_check();
 
 struct type_node;
 
