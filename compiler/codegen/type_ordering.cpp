@@ -5,6 +5,7 @@
 // pending list and are retried whenever a named type has been placed; a type that
 // reaches itself by value cannot be represented (A0130E).
 #include "compiler/codegen/type_ordering.h"
+#include "compiler/codegen/generated_kinds.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -79,10 +80,6 @@ bool is_removed(const gen_type* t) {
     return t != nullptr && t->info != nullptr && (t->info->directives[1] & DIR2_REMOVE) != 0;
 }
 
-bool is_structure_kind(int32_t kind) {
-    return kind == GK_SET || kind == GK_SEQUENCE || kind == GK_CHOICE || kind == GK_EMBEDDED_PDV ||
-           kind == GK_CHARACTER_STRING;
-}
 bool is_unbounded_list(int32_t kind) {
     return kind == GK_SET_OF_UNBOUNDED || kind == GK_SEQUENCE_OF_UNBOUNDED;
 }
@@ -110,7 +107,7 @@ gen_type* reference_target(const gen_type* t) {
 // Does the record g contain target by value? `testing` guards records already under test.
 bool contains_by_value(const gen_type* g, const gen_type* target, std::unordered_set<const gen_type*>& testing) {
     if (g == nullptr || g->by_pointer != 0 || !testing.insert(g).second) return false;
-    if (is_structure_kind(g->kind) && g->kind != GK_EMBEDDED_PDV && g->kind != GK_CHARACTER_STRING) {
+    if (kind_is_structure(g->kind) && g->kind != GK_EMBEDDED_PDV && g->kind != GK_CHARACTER_STRING) {
         structure_info* s = structure_of(g);
         for (int32_t i = 0; s != nullptr && s->fields != nullptr && i < s->field_count; ++i) {
             const gen_field& f = s->fields[i];

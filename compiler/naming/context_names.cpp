@@ -30,7 +30,7 @@ void visit_type(gen_type* type, const std::string& prefix, int depth);
 
 // Names the nested types and items of a structure or list after the prefix.
 void visit_members(gen_type* type, const std::string& prefix, int depth) {
-    if (kind_is_structure(type->kind)) {
+    if (kind_has_structure_info(type->kind)) {
         structure_info* s = static_cast<structure_info*>(type->detail);
         if (s == nullptr || s->fields == nullptr) return;
         for (int32_t i = 0; i < s->field_count; ++i) {

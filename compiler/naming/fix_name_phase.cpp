@@ -74,7 +74,7 @@ gen_type* type_at(const slot_vector* types, int32_t i) {
 // The type of the list or structure element position, as the model keeps it.
 std::vector<gen_type*> component_types(gen_type* type, std::vector<const gen_field*>* fields) {
     std::vector<gen_type*> out;
-    if (kind_is_structure(type->kind)) {
+    if (kind_has_structure_info(type->kind)) {
         structure_info* s = static_cast<structure_info*>(type->detail);
         if (s != nullptr && s->fields != nullptr)
             for (int32_t i = 0; i < s->field_count; ++i) {
@@ -340,7 +340,7 @@ void copy_structure_names(gen_type* source, gen_type* target, int depth) {
     if (source == nullptr || target == nullptr || source == target || depth > 100) return;
     if (source->info != nullptr && target->info != nullptr && target->info->c_name == nullptr)
         target->info->c_name = source->info->c_name;
-    if (!kind_is_structure(source->kind) || !kind_is_structure(target->kind)) return;
+    if (!kind_has_structure_info(source->kind) || !kind_has_structure_info(target->kind)) return;
     structure_info* from = static_cast<structure_info*>(source->detail);
     structure_info* to = static_cast<structure_info*>(target->detail);
     if (from == nullptr || to == nullptr || from->fields == nullptr || to->fields == nullptr) return;

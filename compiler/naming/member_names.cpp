@@ -182,7 +182,7 @@ void name_type_members(gen_type* type) {
     int32_t kind = type->kind;
     if (kind == 13) {
         name_choice_alternatives(type, scope);
-    } else if (kind_is_structure(kind)) {
+    } else if (kind_has_structure_info(kind)) {
         name_struct_fields(type, scope);
     } else if (kind == 6 || kind == 58) {
         name_enumerators(type, scope);

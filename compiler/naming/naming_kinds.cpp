@@ -23,11 +23,6 @@ bool in(int32_t kind, std::initializer_list<std::pair<int32_t, int32_t>> ranges)
     return false;
 }
 
-// Whether the kind is a SET OF or SEQUENCE OF kind.
-bool is_list_kind(int32_t kind) {
-    return kind_is_list(kind);
-}
-
 } // namespace
 
 bool kind_is_compound(const gen_type* type) {
@@ -51,7 +46,7 @@ bool kind_needs_name(const gen_type* type) {
                   {56, 58}, {62, 63}, {74, 75}})) {
         if (type->by_pointer != 0) return true;
         if (type->info != nullptr && (type->info->directives[0] & DIR1_POINTER) != 0) return true;
-        return is_list_kind(kind) && type->element_struct != nullptr;
+        return kind_is_list(kind) && type->element_struct != nullptr;
     }
     report_error(ERROR_FATAL, 0, 0, "%s", msg::C0114S);
     return false;
@@ -101,7 +96,7 @@ const char* kind_word(const gen_type* type, bool restricted) {
     return "type";
 }
 
-bool kind_is_structure(int32_t kind) {
+bool kind_has_structure_info(int32_t kind) {
     return kind == 11 || kind == 12 || kind == 13 || kind == 49 || kind == 56 || kind == 57 || kind == 75;
 }
 

@@ -45,7 +45,8 @@ name_group name_group_of(int32_t kind);
 // outside the structure, list and ENUMERATED kinds unless the type has user constraint
 // functions.
 const char* kind_word(const gen_type* type, bool restricted);
-// SET, SEQUENCE, CHOICE, CLASS, EMBEDDED PDV, CHARACTER STRING, contents wrapper.
-bool kind_is_structure(int32_t kind);
+// The kinds whose detail is a structure info: SET, SEQUENCE, CHOICE, CLASS, EMBEDDED PDV,
+// CHARACTER STRING and the contents wrapper.
+bool kind_has_structure_info(int32_t kind);
 // INTEGER, ENUMERATED and BIT STRING kinds whose detail is a named-item table.
 bool kind_has_named_items(const gen_type* type);

@@ -146,7 +146,7 @@ bool same_c_representation(gen_type* a, gen_type* b, int mode, bool relaxed, boo
         if (ea == a || eb == b) return ea == a && eb == b;
         return ea == eb || same_c_representation(ea, eb, mode, relaxed, allow_inline);
     }
-    if (kind_is_structure(a->kind)) return same_fields(a, b, mode, relaxed, allow_inline);
+    if (kind_has_structure_info(a->kind)) return same_fields(a, b, mode, relaxed, allow_inline);
     if (kind_has_named_items(a) || kind_has_named_items(b)) {
         if (!kind_has_named_items(a) || !kind_has_named_items(b)) return false;
         return same_named_items(a, b);

@@ -37,7 +37,7 @@ bool owned_kind(int32_t kind) {
 // NOCOPY; a type met again answers false, so that cycles end.
 bool carries_nocopy(const gen_type* type, std::unordered_set<const gen_type*>& visited) {
     if (type == nullptr || !visited.insert(type).second) return false;
-    if (kind_is_structure(type->kind) && type->kind != GK_CLASS && type->kind != GK_EMBEDDED_PDV &&
+    if (kind_has_structure_info(type->kind) && type->kind != GK_CLASS && type->kind != GK_EMBEDDED_PDV &&
         type->kind != GK_CHARACTER_STRING) {
         const structure_info* s = static_cast<const structure_info*>(type->detail);
         if (s == nullptr || s->fields == nullptr) return false;
