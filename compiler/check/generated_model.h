@@ -266,6 +266,10 @@ struct gen_field {
     int32_t index;       // position of a CLASS field
     gen_field* linked_field;
     uint32_t flags;      // GEN_FIELD_*
+    // Written by the control-table builder: the field-table index of the component in
+    // declaration order and in the canonical order of a SET, and its aux index (0: none).
+    int32_t position[2];
+    int32_t aux_index;
 };
 
 // A generated value: a value that generated code or the control table carries, in the

@@ -1,0 +1,261 @@
+// The control-table builder: the printtbl phase turns the code-generation model into the
+// in-memory control table that the run-time reads (runtime/core/control_table.h). This
+// header is the builders' shared interface: the growable table buffers, the pointer slots
+// that connect encoded values with the tables that point at them, the builder state, and
+// the functions each builder offers the driver and the other builders.
+//
+// Files: ctable_common.cpp (buffers, slots, state), ctable_driver.cpp (the phase, the
+// header, the flags, the model preparations), ctable_types.cpp (PDU and type tables),
+// ctable_fields.cpp (field, aux, tag, value-reference and object-set tables, the extension
+// record and the name prefixes), ctable_constraints.cpp
+// (constraint runs, component constraints, property settings), ctable_values.cpp and
+// ctable_alphabets.cpp (values in the run-time's C representation), ctable_codecs.cpp
+// (codec sets and the init routine), ctable_exer.cpp (E-XER instruction tables).
+//
+// Every block of a table lives in the compiler heap of the compilation (getmem) and goes
+// with the compile result.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/core/control_table.h"
+#include "runtime/core/rule_linking.h"
+
+struct codegen_model;
+struct compiler_context;
+struct gen_type;
+struct gen_field;
+struct gen_value;
+struct module_record;
+
+// ---------------------------------------------------------------------------------------
+// Growable buffers.
+
+// A table under construction: starts with 16384 bytes and grows by the increment (by the
+// increment plus the appended size when the increment is not larger than it).
+struct growbuf {
+    uint8_t* data;
+    uint32_t used;
+    uint32_t capacity;
+    uint32_t increment;
+    bool started;
+};
+constexpr uint32_t GROWBUF_INITIAL = 16384;
+
+// Starts the buffer (a started buffer is left as it is).
+void growbuf_start(growbuf* buffer);
+// Appends `size` bytes (zeros when `bytes` is null) and returns their offset in the buffer.
+// Addresses into the buffer do not survive an append: keep offsets.
+uint32_t growbuf_append(growbuf* buffer, const void* bytes, uint32_t size);
+// The address of the byte at `offset` (valid until the next append).
+void* growbuf_at(const growbuf* buffer, uint32_t offset);
+// Shrinks the block to the bytes used and hands it over; the buffer is cleared. Null for a
+// buffer that was never started; a started but empty buffer gives a block of one zero word.
+void* growbuf_finish(growbuf* buffer);
+// Drops the buffer's block without handing it over.
+void growbuf_drop(growbuf* buffer);
+
+// ---------------------------------------------------------------------------------------
+// Pointer slots: the value encoder stores the address of every encoded value it makes for a
+// table (bounds, single values, alphabets, patterns, named items, object arrays) in a new
+// slot; the table builders fetch the address by the slot's number. Pass 1 of the
+// constraint builder and the aux-index step create slots in the order pass 2 and the aux
+// writer consume them.
+
+// Appends a null slot and returns its number.
+int32_t pointer_slot_new();
+void pointer_slot_set(int32_t slot, const void* address);
+// The slot's address, null when `slot` is negative or not below the count.
+const void* pointer_slot_get(int32_t slot);
+int32_t pointer_slot_count();
+
+// ---------------------------------------------------------------------------------------
+// Codec sets (collected at build time, linked by the init routine).
+
+struct ctable_codec_set {
+    uint16_t count;
+    int32_t* codes;         // count codes in ascending order
+    VyrCodecFn* decoders;   // left null under -encodeonly
+    VyrCodecFn* encoders;   // left null under -decodeonly
+};
+
+// What the init routine needs, captured when the table is built: the init routine runs
+// inside vyrinit, when a later compilation may already have changed the compiler's option
+// state, so it reads only this record.
+struct ctable_init_data {
+    uint16_t rules_mask;            // available-rules mask (bit 0 BER ... bit 14 JSON)
+    uint32_t options;               // CTI_* bits below
+    uint32_t table_needs;           // TABLE_NEEDS_* bits
+    const ct_extension_record* extension;
+    const uint16_t* object_set_flags;
+    const uintptr_t* prefix_values; // name-prefix value list, or null
+    const uint32_t* property_settings; // TIME property-settings list, or null
+    const void* exer_instructions;  // E-XER instruction record, or null
+    bool exer_needs_copier;         // E-XER decoding needs the value copier
+    ctable_codec_set xer;
+    ctable_codec_set exer_kinds;
+    ctable_codec_set exer_simple;
+    ctable_codec_set oer;
+    ctable_codec_set oer_time;
+    ctable_codec_set per_time;
+    ctable_codec_set json;
+};
+
+// Options captured into ctable_init_data::options.
+enum : uint32_t {
+    CTI_BER = 0x1, CTI_PER = 0x2, CTI_UPER = 0x4, CTI_DER = 0x8, CTI_XER = 0x10, CTI_CXER = 0x20,
+    CTI_CER = 0x40, CTI_EXER = 0x80, CTI_OER = 0x100, CTI_COER = 0x200, CTI_JSON = 0x400,
+    CTI_LEAN = 0x800, CTI_ENCODE_ONLY = 0x1000, CTI_DECODE_ONLY = 0x2000, CTI_CODE_FILE = 0x4000,
+    CTI_PDU_NAMES_DISTINCT = 0x8000, CTI_EXER_STATE_BIT3 = 0x10000,
+};
+
+// The table-needs bits.
+enum : uint32_t {
+    TABLE_NEEDS_REAL = 0x1,
+    TABLE_NEEDS_CONSTRAINTS = 0x2,
+    TABLE_NEEDS_PATTERN = 0x4,
+    TABLE_NEEDS_COMPARATOR = 0x8,
+    TABLE_NEEDS_PLACEHOLDER_MARK = 0x20,
+    TABLE_NEEDS_IN_ENVIRONMENT = 0x40,
+};
+
+// The block that the builder allocates for a table: the header first, so that the init
+// routine, which vyrinit hands only the world (and through it the header), finds its data
+// right behind the header.
+struct ctable_block {
+    control_table header;
+    ctable_init_data init;
+};
+
+// The init routine stored in every header (ctable_codecs.cpp).
+void ctable_init_routine(VyrGlobal* world);
+
+// ---------------------------------------------------------------------------------------
+// Builder state (process-wide, cleared at the start of every build and by ctable_reset).
+
+struct ctable_state {
+    codegen_model* model;
+    ctable_block* block;        // the header and the init data being built
+
+    // The tables under construction.
+    growbuf types, fields, aux, tags, constraints, component_constraints, value_refs, object_sets, pdus,
+        prefix_values, property_settings;
+
+    // Per-type index arrays (one word per type of the model's type list, all -1 at the
+    // start): tag-list index and component-tag-block index, in two variants each (the
+    // second is used once a running index passed 65535).
+    int32_t type_count;
+    int32_t* tag_index;
+    int32_t* tag_index2;
+    int32_t* block_index;
+    int32_t* block_index2;
+    bool second_variant;
+
+    // Per-type results of the constraint builder (by type index, -1 when none): the first
+    // entry of the type's constraint run and of its value-range bound entry.
+    int32_t* constraint_run;
+    int32_t* bound_run;
+    // Per-type results of the field and aux steps (by type index, -1 when none): the first
+    // field-table index of a structured type's components, and the aux index of its
+    // named-item or permitted-alphabet run.
+    int32_t* first_field;
+    int32_t* aux_index;
+
+    // Running counters.
+    uint32_t tag_counter;
+    uint32_t component_tag_counter;
+    uint32_t set_ordering_counter;
+    uint16_t aux_counter;
+    uint16_t run_counter;
+    uint16_t component_constraint_counter;
+    uint16_t property_settings_counter;
+    uint16_t value_ref_count;
+    int32_t pdu_tag_list_start;
+
+    // Facts about the model that the driver works out at the start of a build (step 4) and
+    // the builders read.
+    struct {
+        bool has_real;
+        bool has_constraints;      // types with constraints to check
+        bool has_pattern;
+        bool has_relative_refs;    // relative AtNotation references with a level count
+        bool has_user_constraints; // CONSTRAINED BY with a checking function
+        bool compare[3];           // the three comparison needs
+        bool table_flag2, table_flag3;
+    } facts;
+
+    // Flags.
+    bool ebcdic;                // target platform OS400, MVS or OMVS
+    uint32_t table_needs;       // TABLE_NEEDS_*
+    uint32_t model_table_flags; // the bits the builders write into the model (0x10, 0x40, 0x80)
+
+    // Extension record and its lists.
+    ct_extension_record* extension;
+    uint16_t* object_set_flags;  // one per object set, from the value encoder
+    int32_t* object_set_slots;   // pointer slot of each object set's object array
+    int32_t object_set_count;
+};
+extern ctable_state ct;
+
+// Clears the state: frees nothing that the heap owns, forgets everything.
+void ctable_state_clear();
+
+// ---------------------------------------------------------------------------------------
+// The builders, in the order the driver (ctable_driver.cpp) calls them.
+
+// ctable_driver.cpp
+// Builds the control table; null when no module was compiled or the model has no PDU.
+control_table* ctable_build(module_record* modules, codegen_model* model);
+void ctable_fill_header(codegen_model* model, control_table* header);
+uint16_t ctable_flags_word(codegen_model* model);
+void renumber_types(codegen_model* model);
+
+// ctable_values.cpp (value encoding into the C representation)
+void target_ebcdic_flag(codegen_model* model, module_record* modules);
+void value_encode(gen_value* value);
+void encode_object_sets(codegen_model* model);
+// Encoders that store their result in a new pointer slot and return the slot's number.
+int32_t encode_named_items(gen_type* type);        // INTEGER, ENUMERATED, BIT STRING items
+int32_t encode_size_number(uint64_t number);        // a single value inside SIZE
+// The address of a value's own encoding (through its cell when pointer-held).
+const void* encoded_value_address(const gen_value* value);
+
+// ctable_alphabets.cpp (permitted alphabets as aux data and as constraint records)
+// The aux form (-per/-uper): character table and index table; returns the slot.
+int32_t encode_alphabet_aux(gen_type* type);
+
+// ctable_types.cpp (PDU and type tables)
+void ctable_build_pdus(codegen_model* model);
+void ctable_build_types(codegen_model* model);
+
+// ctable_fields.cpp (field positions, interned tag lists and aux runs, field, aux, tag,
+// value-reference and object-set tables, extension record, name prefixes)
+void ctable_assign_field_positions(codegen_model* model);
+// Interns the tag list and component tag block of every type (ct.tag_index, ...).
+void ctable_assign_tag_indexes(codegen_model* model);
+void ctable_assign_aux_indexes(codegen_model* model);
+void ctable_build_fields(codegen_model* model);
+void ctable_build_names(codegen_model* model);
+void ctable_build_tags(codegen_model* model);
+void ctable_build_value_refs(codegen_model* model);
+void ctable_build_extension_record(codegen_model* model);
+void ctable_build_object_set_table(codegen_model* model);
+void ctable_build_prefix_values(codegen_model* model);
+// The open-type reference list (extension word 3): the constraint builder records the
+// referenced component of a component relation under the constrained type.
+void ctable_note_referenced_component(gen_type* constrained, gen_field* referenced);
+
+// ctable_constraints.cpp
+void ctable_constraints_pass1(codegen_model* model);
+void ctable_constraints_pass2(codegen_model* model);
+void ctable_build_component_constraints(codegen_model* model);
+void ctable_build_property_settings(codegen_model* model);
+
+// ctable_codecs.cpp
+void ctable_collect_codecs(codegen_model* model);     // driver step 21
+void ctable_collect_exer_codecs(codegen_model* model); // driver step 10
+
+// ctable_exer.cpp
+// Flattens the E-XER analysis's pools; returns the 68-byte instruction record.
+const void* ctable_build_exer_instructions(codegen_model* model);
