@@ -14,6 +14,7 @@
 #include "compiler/check/generated_model.h"
 #include "compiler/driver/compile_through_imports.h"
 #include "compiler/driver/tests/library_fixture.h"
+#include "compiler/lex/source_lines.h"
 #include "compiler/parse/imports_exports.h"
 
 namespace {
@@ -69,6 +70,12 @@ void inspect(codegen_model*, module_record*) {
 
 class GdmoInputTest : public LibraryFixture {
 protected:
+    // The compilation's input list names files of the removed directory.
+    void TearDown() override {
+        set_input_file_list(nullptr);
+        LibraryFixture::TearDown();
+    }
+
     imports_check_result run(const std::string& first_module, bool gdmo_option = true) {
         marks.clear();
         marks_with_first_only.clear();
