@@ -1,28 +1,38 @@
 // Directives written back for the chosen names: a walk of every module's named types with
 // the current definition path in step, writing a TYPENAME line for each type whose C name
-// is not its ASN.1 name, FIELDNAME lines for its components and Nickname lines for its
-// nested types, each (path, name) pair once.
+// is not its ASN.1 name, FIELDNAME lines for its components, DefineName lines for its
+// named numbers, Nickname lines for its nested types and ExtractType or InlineType lines
+// for the nested types whose extraction the compiler decided, each (path, name) pair
+// once; then the Nickname lines of modules and the UseThis lines of types that share
+// another type's representation.
 #include "compiler/directives/written_directives.h"
 
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "compiler/ast/constraint_node.h"
+#include "compiler/ast/directive_bits.h"
 #include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
+#include "compiler/ast/target_sizes.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
+#include "compiler/basic/num_value.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/unavailable_service.h"
+#include "compiler/check/range_lists.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/check/type_targets.h"
 #include "compiler/directives/absolute_references.h"
+#include "compiler/directives/directive_application.h"
 #include "compiler/directives/definition_paths.h"
 #include "compiler/directives/directive_phase.h"
 #include "compiler/directives/directive_records.h"
@@ -31,6 +41,7 @@
 
 name_pair_node* written_pairs = nullptr;
 name_pair_node* alias_pairs = nullptr;
+written_directive_hook_table written_directive_hooks;
 
 namespace {
 
@@ -148,6 +159,84 @@ bool built_in_type_name(const char* name) {
            (std::strcmp(name, "Any") == 0 || std::strcmp(name, "ObjectID") == 0 || std::strcmp(name, "External") == 0);
 }
 
+// Writes the line once: (path, key) is remembered in the written-pairs tree.
+void add_line_once(const std::string& path, const char* key, const std::string& line) {
+    if (name_pair_written(path.c_str(), key, nullptr)) return;
+    name_pair_find(&written_pairs, path.c_str(), key, NAME_PAIR_INSERT)->written = true;
+    add_line(line);
+}
+
+// The ExtractType or InlineType line of a nested type whose record carries the bit while
+// no directive set it (the compiler decided to give the type a typedef of its own, or
+// to write it in place), when the path leads to the type.
+void write_extraction_line(const type_info* info) {
+    if (info == nullptr || section->kept) return;
+    const char* word = nullptr;
+    const name_atom* keyword = nullptr;
+    auto decided_by_compiler = [info](uint32_t bit) {
+        return (info->directives[0] & bit) != 0 && (info->explicit_directives[0] & bit) == 0;
+    };
+    if (decided_by_compiler(DIR1_EXTRACT_TYPE)) {
+        word = "ExtractType";
+        keyword = kw_ExtractType;
+    } else if (decided_by_compiler(DIR1_INLINE_TYPE)) {
+        word = "InlineType";
+        keyword = kw_InlineType;
+    }
+    if (word == nullptr || directive_at_path(keyword) || !path_resolvable(current_path, RESOLVE_ITEM)) return;
+    std::string path = current_text();
+    add_line_once(path, word, std::string("\n--<VYR.") + word + " " + path + ">--");
+}
+
+// The named-item table of a generated INTEGER, ENUMERATED or BIT STRING, or none.
+const named_item_table* named_items_of(const gen_type* generated) {
+    if (generated == nullptr || generated->detail == nullptr) return nullptr;
+    switch (generated->kind) {
+    case GK_INTEGER:
+    case GK_INTEGER_UNSIGNED:
+    case GK_ENUMERATED:
+    case GK_ENUMERATED_UNSIGNED:
+    case GK_BIT_STRING_PADDED_INT:
+    case GK_BIT_STRING_PADDED:
+    case GK_BIT_STRING_UNBOUNDED:
+    case GK_BIT_STRING_VARYING:
+    case GK_BIT_STRING_UNBOUNDED_LINKED:
+    case GK_BIT_STRING_VARYING_LINKED:
+    case GK_BIT_STRING_UNBOUNDED_DLINKED:
+    case GK_BIT_STRING_VARYING_DLINKED:
+        break;
+    default:
+        return nullptr;
+    }
+    const auto* table = static_cast<const named_item_table*>(generated->detail);
+    return table->marker == -1 && table->items != nullptr ? table : nullptr;
+}
+
+// The DefineName lines of the named numbers, named bits or enumerations of a type
+// whose constant names differ from their identifiers (a name that a Nickname directive
+// gave is the directive's, not the compiler's, and is left out). The generated item of a
+// named number is the one with its value: the generated table may be in another order.
+void write_named_item_lines(type_node* structure, const type_info* info) {
+    if (structure->form != FORM_INTEGER && structure->form != FORM_BIT_STRING && structure->form != FORM_ENUMERATED)
+        return;
+    const named_item_table* table = named_items_of(structure->info != nullptr ? structure->info->generated : nullptr);
+    if (table == nullptr && info != nullptr) table = named_items_of(info->generated);
+    if (table == nullptr) return;
+    for (named_number_cell* cell = structure->payload[0].named_numbers; cell != nullptr; cell = cell->next) {
+        value_node* entry = cell->entry;
+        if (entry == nullptr || entry->name == nullptr || value_nickname(entry) != nullptr) continue;
+        const num_value* number = bound_number(entry);
+        if (number == nullptr) continue;
+        const named_item* item = nullptr;
+        for (uint16_t i = 0; i < table->count && item == nullptr; ++i)
+            if (num_compare(&table->items[i].value, number) == 0) item = &table->items[i];
+        if (item == nullptr || item->name == nullptr || !differs(item->name, atom_text(entry->name))) continue;
+        section_step step(PATH_STEP_NAME, PATH_LEVEL_NAMED_NUMBER, entry->name, 0);
+        std::string path = current_text();
+        add_line_once(path, item->name, "\n--<VYR.DefineName " + path + " \"" + item->name + "\">--");
+    }
+}
+
 void write_type_directives(type_node* type, type_info* info, bool top);
 
 // The contained types of the contents constraints on the way down to the structure, each
@@ -242,7 +331,9 @@ void write_type_directives(type_node* type, type_info* info, bool top) {
             }
         }
     }
+    if (!top) write_extraction_line(info);
     write_contained_lines(type);
+    write_named_item_lines(structure, info);
     write_component_lines(structure);
 }
 
@@ -255,8 +346,36 @@ type_info* assignment_record(type_node* definition, type_node** type) {
     return record_of(below);
 }
 
-// Writes the named types of every module.
-void write_modules(module_list_cell* modules) {
+// A named type of a module: its assignment, record, type and the text of its path.
+struct named_type {
+    module_record* module;
+    module_assignment* cell;
+    type_info* info;
+    type_node* type;
+    std::string path;
+};
+
+// Pushes the steps of a named type's path below its module: the item it was extracted
+// from and its position there first, then its own name. Returns the number pushed.
+int push_named_type_steps(const module_assignment* cell, const type_info* info) {
+    int steps = 0;
+    if (info->extracted_from != nullptr) {
+        path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_ASSIGNMENT, intern_name(info->extracted_from), 0);
+        ++steps;
+        if (info->extracted_position > 0) {
+            path_push(current_path, PATH_STEP_NUMBER, PATH_LEVEL_ASSIGNMENT, nullptr, info->extracted_position);
+            ++steps;
+        }
+    }
+    path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_ASSIGNMENT, cell->name, 0);
+    return steps + 1;
+}
+
+// The named types of every module, in module and assignment order. Types left out of the
+// output and types without a name are skipped; a named type whose record gives no C name
+// at all is an inconsistent record, the fatal C0278S.
+std::vector<named_type> named_types(module_list_cell* modules) {
+    std::vector<named_type> types;
     scoped_current_path walk_path;
     for (module_list_cell* m = modules; m != nullptr; m = m->next) {
         module_record* module = m->module;
@@ -269,24 +388,68 @@ void write_modules(module_list_cell* modules) {
             type_info* info = assignment_record(static_cast<type_node*>(binding->definition), &type);
             if (info == nullptr || info->excluded_from_output) continue;
             if (info->assigned_name == nullptr) continue;
-            // The type was extracted from another item: that item and the position first.
-            int steps = 0;
-            if (info->extracted_from != nullptr) {
-                path_push(current_path, PATH_STEP_NAME, PATH_LEVEL_ASSIGNMENT, intern_name(info->extracted_from), 0);
-                ++steps;
-                if (info->extracted_position > 0) {
-                    path_push(current_path, PATH_STEP_NUMBER, PATH_LEVEL_ASSIGNMENT, nullptr,
-                              info->extracted_position);
-                    ++steps;
-                }
-            }
-            {
-                section_step step(PATH_STEP_NAME, PATH_LEVEL_ASSIGNMENT, cell->name, 0);
-                write_type_directives(type, info, true);
-            }
+            if (chosen_type_name(info) == nullptr) report_error(ERROR_FATAL, 0, info->line, msg::C0278S);
+            int steps = push_named_type_steps(cell, info);
+            types.push_back({module, cell, info, type, current_text()});
             while (steps-- > 0)
                 path_pop(current_path);
         }
+    }
+    return types;
+}
+
+// The path of the named type whose record is the record, or of the first named type
+// whose record derives from it or that it derives from; none when no named type has it.
+const named_type* named_type_of(const std::vector<named_type>& types, const type_info* info) {
+    for (int pass = 0; pass < 2; ++pass)
+        for (const named_type& t : types) {
+            if (t.info == info) return &t;
+            if (pass == 1 && (t.info->derived_from == info || info->derived_from == t.info)) return &t;
+        }
+    return nullptr;
+}
+
+// The named type whose representation the type uses in place of its own (a UseThis
+// target, or the first instance of its parameterized definition), or none.
+const named_type* sharing_partner(const std::vector<named_type>& types, const named_type& type) {
+    if (written_directive_hooks.shared_with == nullptr) return nullptr;
+    const type_info* shared = written_directive_hooks.shared_with(type.info);
+    if (shared == nullptr || shared == type.info) return nullptr;
+    const named_type* partner = named_type_of(types, shared);
+    return partner != nullptr && partner->info != type.info ? partner : nullptr;
+}
+
+// Writes the lines of the named types.
+void write_modules(const std::vector<named_type>& types) {
+    scoped_current_path walk_path;
+    for (const named_type& t : types) {
+        section_step module_step(PATH_STEP_NAME, PATH_LEVEL_MODULE, t.module->name, 0);
+        int steps = push_named_type_steps(t.cell, t.info);
+        write_type_directives(t.type, t.info, true);
+        while (steps-- > 0)
+            path_pop(current_path);
+    }
+}
+
+// The Nickname lines of the modules whose nickname is not their name.
+void write_module_nicknames(module_list_cell* modules) {
+    for (module_list_cell* m = modules; m != nullptr; m = m->next) {
+        const module_record* module = m->module;
+        const char* nickname = module->attributes != nullptr ? module->attributes->nickname : nullptr;
+        const char* name = module_name_text(module);
+        if (nickname == nullptr || *nickname == '\0' || std::strcmp(nickname, name) == 0) continue;
+        add_line_once(name, nickname, std::string("\n--<ASN1.Nickname ") + name + " " + nickname + ">--");
+    }
+}
+
+// The UseThis lines: each named type that has a name to keep and uses another named
+// type's representation names that type, once.
+void write_use_this_lines(const std::vector<named_type>& types) {
+    for (const named_type& t : types) {
+        if (!has_name_to_keep(t.info)) continue;
+        const named_type* partner = sharing_partner(types, t);
+        if (partner == nullptr) continue;
+        add_line_once(t.path, partner->path.c_str(), write_use_this(t.path.c_str(), partner->path.c_str()));
     }
 }
 
@@ -300,15 +463,27 @@ std::string write_section(module_list_cell* modules, bool kept) {
         section_state* saved;
         ~restore() { section = saved; }
     } restore_on_exit{saved};
+    std::vector<named_type> types = named_types(modules);
     if (kept) {
         state.text = "\n\n-- Directives artificially generated for the names to be kept:\n";
+        write_modules(types);
     } else {
         state.text = "\n\n-- Directives artificially generated by the compiler:\n";
         if (directive_state.working_set_mode != WORKING_SET_ALL_MODULES && flag_on(flag::keepnames) &&
             flag_on(flag::root) && !directive_state.root_given)
             add_line("\n--<VYR.ROOT>--");
+        // The alias tree is used only when UseThis directives were read: an instance that
+        // shares another's representation then writes no TYPENAME of the name written
+        // for the other.
+        bool use_this = directive_state.use_this_present;
+        if (use_this)
+            for (const named_type& t : types)
+                if (const named_type* partner = sharing_partner(types, t))
+                    name_pair_find(&alias_pairs, t.path.c_str(), partner->path.c_str(), NAME_PAIR_INSERT);
+        write_modules(types);
+        write_module_nicknames(modules);
+        if (use_this) write_use_this_lines(types);
     }
-    write_modules(modules);
     state.text += state.wrote ? "\n" : "\n-- none\n";
     return state.text;
 }
@@ -361,12 +536,10 @@ bool has_name_to_keep(const type_info* info) {
 }
 
 std::string write_generated_directives(module_list_cell* modules) {
-    // PENDING: the UseThis lines of instances that share an expansion, the FUNCNAME lines
-    // of user-defined constraints, the lines for the types nested in actual parameters and
-    // in COMPONENTS OF expansions, the DefineName lines and the ExtractType and InlineType
-    // lines come with the naming phase's records of sharing, extraction and constant
-    // names. Where the specification needs the first two, the section is not built.
-    if (directive_state.use_this_present) service_not_available("UseThis lines of the generated directives");
+    // PENDING: the FUNCNAME lines of user-defined constraints, written from the names that
+    // the naming phase gives constraint functions ("_fn" names derived from the type's
+    // name); until it gives them, the section is not built under -userconstraints when the
+    // specification has user-defined constraints.
     if (flag_on(flag::userconstraints) && user_constraints_mark != 0)
         service_not_available("FUNCNAME lines of the generated directives");
     return write_section(modules, false);

@@ -4,9 +4,12 @@
 #include <cstring>
 
 #include "compiler/ast/constraint_node.h"
+#include "compiler/ast/directive_bits.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/heap.h"
+#include "compiler/basic/num_value.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/check/generated_model_allocators.h"
 #include "compiler/check/type_targets.h"
 #include "compiler/directives/tests/directive_compilation.h"
 #include "compiler/directives/written_directives.h"
@@ -156,19 +159,170 @@ TEST_F(WrittenDirectives, ExcludedAndUnnamedRecordsAreSkipped) {
     EXPECT_EQ(text, std::string(GENERATED_HEADER) + "\n-- none\n");
 }
 
-// The UseThis lines need the naming phase's sharing records: without them the section is
-// not built, and the compilation says so.
-TEST_F(WrittenDirectives, UseThisPairsAreNotAvailableYet) {
+// The type of the assignment below its tags and constraint wrappers.
+type_node* structure_of(module_record* module, const char* assignment) {
+    return type_strip_wrappers(assigned_type(module, assignment));
+}
+
+// The type of the component at the position (from 0) below its wrappers.
+type_node* component_type(type_node* structure, int position) {
+    component_record* c = structure->payload[0].component;
+    for (int i = 0; i < position && c != nullptr; ++i)
+        c = c->next;
+    return c != nullptr ? type_strip_wrappers(c->type) : nullptr;
+}
+
+// A generated type of the kind for the structure's record, with a named-item table of
+// the (C name, value) pairs in the order given.
+void give_named_items(type_node* structure, int32_t kind, std::vector<std::pair<const char*, int64_t>> items) {
+    if (structure->info == nullptr) structure->info = type_info_new(0, 0);
+    gen_type* generated = gen_type_new(structure->info);
+    generated->kind = kind;
+    named_item_table* table = named_item_table_new(int32_t(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) {
+        table->items[i].name = items[i].first;
+        table->items[i].value = *num_from_int64(items[i].second);
+    }
+    generated->detail = table;
+    structure->info->generated = generated;
+}
+
+// Named numbers and enumerations whose constants were renamed: a DefineName line each,
+// found by value whatever the order of the generated table; a name that a Nickname
+// directive gave is the directive's and is not written.
+TEST_F(WrittenDirectives, RenamedConstantsBecomeDefineNameLines) {
+    std::string text = section(
+        "T ::= INTEGER { low(0), high(10), mid(5) }\n"
+        "E ::= ENUMERATED { red(2), green(1), blue-ish(0) }\n"
+        "B ::= BIT STRING { flag(3) }",
+        [](module_record* m) {
+            name_type(m, "T", "T");
+            give_named_items(structure_of(m, "T"), GK_INTEGER, {{"low", 0}, {"high_1", 10}, {"T_mid", 5}});
+            name_type(m, "E", "E");
+            // As the PER order puts them: by value.
+            give_named_items(structure_of(m, "E"), GK_ENUMERATED, {{"blue_ish", 0}, {"green", 1}, {"E_red", 2}});
+            name_type(m, "B", "B");
+            give_named_items(structure_of(m, "B"), GK_BIT_STRING_UNBOUNDED, {{"B_flag", 3}});
+        },
+        false, "--<ASN1.Nickname M.T.mid T_mid>--\n");
+    EXPECT_EQ(text, std::string(GENERATED_HEADER) +
+                        "\n--<VYR.DefineName M.T.high \"high_1\">--"
+                        "\n--<VYR.DefineName M.E.red \"E_red\">--"
+                        "\n--<VYR.DefineName M.B.flag \"B_flag\">--"
+                        "\n");
+}
+
+// The kept names list the renamed constants too; a type without a generated table (or
+// a generated type of another kind) writes none.
+TEST_F(WrittenDirectives, KeptNamesListRenamedConstants) {
+    std::string text = section(
+        "T ::= INTEGER { one(1) }\nU ::= INTEGER { two(2) }",
+        [](module_record* m) {
+            name_type(m, "T", "T")->typename_text = dupstr("T");
+            give_named_items(structure_of(m, "T"), GK_INTEGER, {{"T_one", 1}});
+            name_type(m, "U", "U")->typename_text = dupstr("U");
+            give_named_items(structure_of(m, "U"), GK_SEQUENCE, {{"U_two", 2}});
+        },
+        true, "--<VYR.TYPENAME M.T \"T\">--\n--<VYR.TYPENAME M.U \"U\">--\n");
+    EXPECT_EQ(text, std::string(KEPT_HEADER) + "\n--<VYR.DefineName M.T.one \"T_one\">--\n");
+}
+
+// A nested type whose extraction the compiler decided gets an ExtractType line, one it
+// decided to keep in place an InlineType line; bits that a directive set are the
+// directive's. The kept names do not list them.
+TEST_F(WrittenDirectives, ExtractionsDecidedByTheCompilerBecomeLines) {
+    auto name_nested = [](module_record* m) {
+        name_type(m, "T", "T");
+        type_node* t = structure_of(m, "T");
+        name_fields(t, {"a", "b", "c"});
+        type_info* a = type_info_new(0, 0);
+        a->directives[0] |= DIR1_EXTRACT_TYPE;
+        component_type(t, 0)->info = a;
+        type_info* b = type_info_new(0, 0);
+        b->directives[0] |= DIR1_INLINE_TYPE;
+        component_type(t, 1)->info = b;
+        type_info* c = type_info_new(0, 0);
+        c->directives[0] |= DIR1_EXTRACT_TYPE;
+        c->explicit_directives[0] |= DIR1_EXTRACT_TYPE;
+        component_type(t, 2)->info = c;
+    };
+    const char* body = "T ::= SEQUENCE { a SEQUENCE { x INTEGER }, b SET { y BOOLEAN }, c CHOICE { z NULL } }";
+    EXPECT_EQ(section(body, name_nested), std::string(GENERATED_HEADER) +
+                                              "\n--<VYR.ExtractType M.T.a>--"
+                                              "\n--<VYR.InlineType M.T.b>--"
+                                              "\n");
+    name_pairs_free();
+    EXPECT_EQ(section(body, name_nested, true), std::string(KEPT_HEADER) + "\n--<VYR.TYPENAME M.T \"T\">--\n");
+}
+
+// A module whose nickname is not its name writes it back.
+TEST_F(WrittenDirectives, ModuleNicknamesAreWritten) {
+    std::string text = section(
+        "T ::= INTEGER", [](module_record* m) { name_type(m, "T", "T"); }, false,
+        "--<ASN1.Nickname M ModM>--\n");
+    EXPECT_EQ(text, std::string(GENERATED_HEADER) + "\n--<ASN1.Nickname M ModM>--\n");
+}
+
+// After UseThis directives, a type that uses another named type's representation names
+// it in a UseThis line, and writes no TYPENAME of the name written for the other.
+TEST_F(WrittenDirectives, SharedTypesWriteUseThisLines) {
+    static type_info* a_record = nullptr;
+    static type_info* b_record = nullptr;
+    static type_info* c_record = nullptr;
+    std::string text = section(
+        "A ::= SEQUENCE { x INTEGER }\nB ::= SEQUENCE { x INTEGER }\nC ::= SEQUENCE { x INTEGER }\n"
+        "D ::= SEQUENCE { x INTEGER }",
+        [](module_record* m) {
+            a_record = name_type(m, "A", "Shared");
+            b_record = name_type(m, "B", "Shared");
+            c_record = name_type(m, "C", "C_1");
+            name_type(m, "D", "D");
+            for (const char* t : {"A", "B", "C", "D"})
+                name_fields(structure_of(m, t), {"x"});
+            // The compilation installed the naming phase's answer; the test gives its own.
+            written_directive_hooks.shared_with = [](const type_info* info) -> const type_info* {
+                return info == b_record || info == c_record ? a_record : nullptr;
+            };
+        },
+        false, "--<VYR.UseThis M.B M.A>--\n");
+    EXPECT_EQ(text, std::string(GENERATED_HEADER) +
+                        "\n--<VYR.TYPENAME M.A \"Shared\">--"
+                        "\n--<VYR.TYPENAME M.C \"C_1\">--"
+                        "\n--<VYR.UseThis M.B M.A>--"
+                        "\n--<VYR.UseThis M.C M.A>--"
+                        "\n");
+}
+
+// Without UseThis directives no UseThis line is written and no alias is used.
+TEST_F(WrittenDirectives, WithoutUseThisDirectivesSharingWritesNoUseThisLine) {
+    static type_info* a_record = nullptr;
+    static type_info* b_record = nullptr;
+    std::string text = section("A ::= SET { f BOOLEAN }\nB ::= SET { f BOOLEAN }", [](module_record* m) {
+        a_record = name_type(m, "A", "Flag");
+        b_record = name_type(m, "B", "Flag");
+        written_directive_hooks.shared_with = [](const type_info* info) -> const type_info* {
+            return info == b_record ? a_record : nullptr;
+        };
+    });
+    EXPECT_EQ(text, std::string(GENERATED_HEADER) +
+                        "\n--<VYR.TYPENAME M.A \"Flag\">--"
+                        "\n--<VYR.TYPENAME M.B \"Flag\">--"
+                        "\n");
+}
+
+// A named type whose record gives no C name at all is an inconsistent record.
+TEST_F(WrittenDirectives, ANamedTypeWithoutAnyCNameIsACompilerError) {
     bool built = false;
-    directive_run run = compile("M DEFINITIONS ::= BEGIN\nA ::= SEQUENCE { x INTEGER }\n"
-                                "--<VYR.UseThis M.B M.A>--\nB ::= SEQUENCE { x INTEGER }\nEND\n",
-                                {"-zemulatecompiler"}, [&](module_list_cell* modules) {
+    directive_run run = compile("M DEFINITIONS ::= BEGIN\nT ::= INTEGER\nEND\n", {"-zemulatecompiler"},
+                                [&](module_list_cell* modules) {
+                                    type_info* info = name_type(module_of(modules, "M"), "T", nullptr);
+                                    info->attributes |= TYPE_ATTR_NAME_NOT_C_NAME;
                                     write_generated_directives(modules);
                                     built = true;
                                 });
     EXPECT_FALSE(built);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.messages.find("UseThis lines of the generated directives"), std::string::npos) << run.messages;
+    EXPECT_NE(run.messages.find("C0278S: COMPILER ERROR #23."), std::string::npos) << run.messages;
 }
 
 // The trees: pairs keyed by both texts, a lookup by the first text alone, and the alias
