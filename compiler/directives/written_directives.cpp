@@ -7,6 +7,7 @@
 // another type's representation.
 #include "compiler/directives/written_directives.h"
 
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -239,6 +240,66 @@ void write_named_item_lines(type_node* structure, const type_info* info) {
 
 void write_type_directives(type_node* type, type_info* info, bool top);
 
+// The next node on the way down from a type to its structure: through constraint
+// wrappers, tags, encoding prefixes and the expansion of a parameterized instance;
+// none at the structure (or a reference).
+type_node* next_wrapped(type_node* type) {
+    switch (type->form) {
+    case FORM_CONSTRAINED:
+    case FORM_TAGGED:
+        return type->payload[1].type;
+    case FORM_ENCODING_PREFIXED:
+        return type->payload[4].type;
+    case FORM_PARAMETERIZED:
+        return type->payload[0].type;
+    default:
+        return nullptr;
+    }
+}
+
+// The structure of a type: below its wrappers and the expansions of parameterized
+// instances (a reference to another type is kept).
+type_node* structure_below(type_node* type) {
+    type_node* structure = type_strip_wrappers(type);
+    for (int i = 0; structure != nullptr && structure->form == FORM_PARAMETERIZED && i < DIRECTIVE_WALK_DEPTH_LIMIT;
+         ++i)
+        structure = type_strip_wrappers(structure->payload[0].type);
+    return structure;
+}
+
+// The text "$n:m" of the step of a user-defined constraint's parameter.
+std::string parameter_step_text(int32_t n, int32_t m) {
+    auto decimal = [](int32_t v) {
+        char digits[16];
+        return std::string(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+    };
+    return "$" + decimal(n) + ":" + decimal(m);
+}
+
+// The types in the parameters of the user-defined constraints on the way down to the
+// structure, each under its "$n:m" step (n the constraint's number on the type, m the
+// parameter's position).
+void write_parameter_lines(type_node* type) {
+    for (int i = 0; type != nullptr && i < DIRECTIVE_WALK_DEPTH_LIMIT; ++i, type = next_wrapped(type)) {
+        if (type->form != FORM_CONSTRAINED) continue;
+        for (constraint_node* e = type->payload[0].constraint; e != nullptr; e = e->next) {
+            if (e->kind != CONSTRAINT_USER_DEFINED || e->operand[2].parameters == nullptr) continue;
+            if (e->operand[3].number < 0) number_user_constraints(type);
+            int32_t n = e->operand[3].number;
+            if (n <= 0) continue;
+            int32_t m = 0;
+            for (user_constraint_parameter* p = e->operand[2].parameters; p != nullptr; p = p->next) {
+                ++m;
+                type_node** slot = user_constraint_parameter_slot(e->operand[2].parameters, m, false);
+                if (slot == nullptr || *slot == nullptr) continue;
+                section_step step(PATH_STEP_NAME, PATH_LEVEL_COMPONENT, intern_name(parameter_step_text(n, m).c_str()),
+                                  0);
+                write_type_directives(*slot, record_of(*slot), false);
+            }
+        }
+    }
+}
+
 // The contained types of the contents constraints on the way down to the structure, each
 // under a star step.
 void write_contained_lines(type_node* type) {
@@ -249,19 +310,62 @@ void write_contained_lines(type_node* type) {
                 section_step step(PATH_STEP_STAR, PATH_LEVEL_ASSIGNMENT, nullptr, 0);
                 write_type_directives(e->operand[0].type, record_of(e->operand[0].type), false);
             }
-            type = type->payload[1].type;
-        } else if (type->form == FORM_TAGGED) {
-            type = type->payload[1].type;
-        } else if (type->form == FORM_ENCODING_PREFIXED) {
-            type = type->payload[4].type;
-        } else {
-            return;
         }
+        type = next_wrapped(type);
     }
 }
 
-// The components of SEQUENCE, SET and CHOICE, the element of SEQUENCE OF and SET OF and
-// the contained type of a contents constraint, each under its step.
+// The FIELDNAME line of a component at the current path when the field's C name differs
+// from the component's identifier (the built-in structures' field names excepted).
+void write_field_line(const gen_field* field, const char* name) {
+    if (field == nullptr || *name == '\0' || built_in_field_name(name) || !differs(field->c_name, name)) return;
+    std::string path = current_text();
+    add_line_once(path, field->c_name, "\n--<VYR.FIELDNAME " + path + " \"" + field->c_name + "\">--");
+}
+
+// The generated field of the name in the structure information, or none.
+const gen_field* field_named(const structure_info* owner, const char* name) {
+    if (owner == nullptr || owner->fields == nullptr || *name == '\0') return nullptr;
+    for (int32_t i = 0; i < owner->field_count; ++i)
+        if (owner->fields[i].name != nullptr && std::strcmp(owner->fields[i].name, name) == 0) return &owner->fields[i];
+    return nullptr;
+}
+
+// The components that a COMPONENTS OF entry at `position` brings into the structure
+// whose generated fields are `owner`: each under the entry's position and its own name
+// (the form in which a directive reaches it), with a FIELDNAME line when the field that
+// the structure has for it is renamed. Their types are the included type's and are
+// written with it. Entries nested in the included type are followed with the same
+// owner, up to the walk's depth limit.
+void write_included_component_lines(const component_record* entry, int32_t position, const structure_info* owner,
+                                    int depth) {
+    if (owner == nullptr || depth >= DIRECTIVE_WALK_DEPTH_LIMIT) return;
+    type_node* included = type_strip_all(entry->type);
+    if (included == nullptr || (included->form != FORM_SEQUENCE && included->form != FORM_SET)) return;
+    section_step entry_step(PATH_STEP_NUMBER, PATH_LEVEL_COMPONENT, nullptr, position);
+    int32_t inner_position = 0;
+    for (component_record* c = included->payload[0].component; c != nullptr; c = c->next) {
+        ++inner_position;
+        if (c->kind == COMPONENT_COMPONENTS_OF) {
+            write_included_component_lines(c, inner_position, owner, depth + 1);
+            continue;
+        }
+        if (c->name == nullptr) continue;
+        section_step step(PATH_STEP_NAMED_POSITION, PATH_LEVEL_COMPONENT, c->name, inner_position);
+        write_field_line(field_named(owner, atom_text(c->name)), atom_text(c->name));
+    }
+}
+
+// The structure information of a SEQUENCE, SET or CHOICE: that of its components.
+const structure_info* owner_of(const type_node* structure) {
+    for (const component_record* c = structure->payload[0].component; c != nullptr; c = c->next)
+        if (c->generated_owner != nullptr) return c->generated_owner;
+    return nullptr;
+}
+
+// The components of SEQUENCE, SET and CHOICE (and those that COMPONENTS OF brings in),
+// the element of SEQUENCE OF and SET OF and the contained type of a contents
+// constraint, each under its step.
 void write_component_lines(type_node* structure) {
     switch (structure->form) {
     case FORM_SEQUENCE:
@@ -271,18 +375,13 @@ void write_component_lines(type_node* structure) {
         for (component_record* component = structure->payload[0].component; component != nullptr;
              component = component->next) {
             ++position;
-            if (component->kind == COMPONENT_COMPONENTS_OF) continue;
+            if (component->kind == COMPONENT_COMPONENTS_OF) {
+                write_included_component_lines(component, position, owner_of(structure), 0);
+                continue;
+            }
             uint32_t kind = component->name != nullptr ? PATH_STEP_NAMED_POSITION : PATH_STEP_NUMBER;
             section_step step(kind, PATH_LEVEL_COMPONENT, component->name, position);
-            const gen_field* field = field_of(component, position);
-            const char* name = atom_text(component->name);
-            if (field != nullptr && *name != '\0' && !built_in_field_name(name) && differs(field->c_name, name)) {
-                std::string path = current_text();
-                if (!name_pair_written(path.c_str(), field->c_name, nullptr)) {
-                    name_pair_find(&written_pairs, path.c_str(), field->c_name, NAME_PAIR_INSERT)->written = true;
-                    add_line("\n--<VYR.FIELDNAME " + path + " \"" + field->c_name + "\">--");
-                }
-            }
+            write_field_line(field_of(component, position), atom_text(component->name));
             write_type_directives(component->type, record_of(component->type), false);
         }
         break;
@@ -298,14 +397,17 @@ void write_component_lines(type_node* structure) {
     }
 }
 
-// The lines of one type: TYPENAME (named types) or Nickname (nested types), then its
-// components.
+// The lines of one type: those of the types in its user-defined constraints'
+// parameters, TYPENAME (named types) or Nickname and ExtractType or InlineType (nested
+// types), then its contained types, named numbers and components. A parameterized
+// instance is written as its expansion.
 void write_type_directives(type_node* type, type_info* info, bool top) {
-    type_node* structure = type_strip_wrappers(type);
+    type_node* structure = structure_below(type);
     if (structure == nullptr || structure->form == FORM_REFERENCE || structure->form == FORM_PARAMETERIZED) return;
     if (!section->visiting.insert(structure).second) return; // written already, or being written
     if (info != nullptr && (info->excluded_from_output || (info->check_flags & TYPE_CHECK_GENERATED) != 0)) return;
     if (info != nullptr && built_in_type_name(info->assigned_name)) return;
+    write_parameter_lines(type);
     const char* c_name = info != nullptr ? info->c_name : nullptr;
     if (top && info != nullptr && c_name != nullptr && *c_name != '\0') {
         bool wanted = section->kept ? !directive_at_path(kw_TYPENAME)

@@ -310,6 +310,99 @@ TEST_F(WrittenDirectives, WithoutUseThisDirectivesSharingWritesNoUseThisLine) {
                         "\n");
 }
 
+// The structure below a type's wrappers and the expansions of parameterized instances.
+type_node* expanded_structure(type_node* type) {
+    type_node* t = type_strip_wrappers(type);
+    for (int i = 0; t != nullptr && t->form == FORM_PARAMETERIZED && i < 10; ++i)
+        t = type_strip_wrappers(t->payload[0].type);
+    return t;
+}
+
+// A parameterized instance is written as its expansion: its TYPENAME, the FIELDNAME lines
+// of the expansion's components and the Nickname lines of its nested types.
+TEST_F(WrittenDirectives, InstancesAreWrittenAsTheirExpansions) {
+    std::string text = section("P {T} ::= SEQUENCE { x T, y SEQUENCE { z BOOLEAN } }\nA ::= P {INTEGER}",
+                               [](module_record* m) {
+                                   name_type(m, "A", "A_1");
+                                   type_node* expansion = expanded_structure(assigned_type(m, "A"));
+                                   ASSERT_NE(expansion, nullptr);
+                                   ASSERT_EQ(expansion->form, FORM_SEQUENCE);
+                                   name_fields(expansion, {"x_1", "y"});
+                                   type_info* y = type_info_new(0, 0);
+                                   y->c_name = dupstr("A_y");
+                                   component_type(expansion, 1)->info = y;
+                               });
+    EXPECT_EQ(text, std::string(GENERATED_HEADER) +
+                        "\n--<VYR.TYPENAME M.A \"A_1\">--"
+                        "\n--<VYR.FIELDNAME M.A.x \"x_1\">--"
+                        "\n--<ASN1.Nickname M.A.y A_y>--"
+                        "\n");
+}
+
+// The types in the parameters of user-defined constraints are written under "$n:m"
+// steps, the innermost constraint numbered 1; their lines come before the type's own.
+TEST_F(WrittenDirectives, ConstraintParametersAreWrittenUnderTheirSteps) {
+    std::string text = section(
+        "U ::= INTEGER (CONSTRAINED BY { BOOLEAN, SEQUENCE { a BOOLEAN } }) (CONSTRAINED BY { SET { b NULL } })",
+        [](module_record* m) {
+            name_type(m, "U", "U_1");
+            type_node* outer = assigned_type(m, "U");
+            ASSERT_EQ(outer->form, FORM_CONSTRAINED);
+            type_node* inner = outer->payload[1].type;
+            ASSERT_EQ(inner->form, FORM_CONSTRAINED);
+            // The outer constraint's only parameter; the inner one's second.
+            auto parameter = [](type_node* wrapper, int m) {
+                user_constraint_parameter* p = wrapper->payload[0].constraint->operand[2].parameters;
+                for (int i = 1; i < m && p != nullptr; ++i)
+                    p = p->next;
+                return p != nullptr && p->flag == 1 ? type_strip_wrappers(static_cast<type_node*>(p->item)) : nullptr;
+            };
+            type_node* set = parameter(outer, 1);
+            type_node* sequence = parameter(inner, 2);
+            ASSERT_NE(set, nullptr);
+            ASSERT_NE(sequence, nullptr);
+            type_info* set_record = type_info_new(0, 0);
+            set_record->c_name = dupstr("U_set");
+            set->info = set_record;
+            name_fields(set, {"b_1"});
+            type_info* sequence_record = type_info_new(0, 0);
+            sequence_record->c_name = dupstr("U_seq");
+            sequence->info = sequence_record;
+            name_fields(sequence, {"a"});
+        });
+    EXPECT_EQ(text, std::string(GENERATED_HEADER) +
+                        "\n--<ASN1.Nickname M.U.$2:1 U_set>--"
+                        "\n--<VYR.FIELDNAME M.U.$2:1.b \"b_1\">--"
+                        "\n--<ASN1.Nickname M.U.$1:2 U_seq>--"
+                        "\n--<VYR.TYPENAME M.U \"U_1\">--"
+                        "\n");
+}
+
+// The components that COMPONENTS OF brings in are written under the entry's position
+// when the including structure renamed them.
+TEST_F(WrittenDirectives, IncludedComponentsAreWrittenUnderTheEntrysPosition) {
+    std::string text = section(
+        "T ::= SEQUENCE { a INTEGER, c BOOLEAN }\nS ::= SEQUENCE { b BOOLEAN, COMPONENTS OF T }",
+        [](module_record* m) {
+            name_type(m, "T", "T");
+            name_fields(structure_of(m, "T"), {"a", "c"});
+            name_type(m, "S", "S");
+            type_node* s = structure_of(m, "S");
+            auto* owner = new_record<structure_info>();
+            owner->field_count = 3;
+            owner->fields = static_cast<gen_field*>(getmem(uint32_t(sizeof(gen_field) * 3)));
+            const char* names[3][2] = {{"b", "b"}, {"a", "S_a"}, {"c", "c"}};
+            for (int i = 0; i < 3; ++i) {
+                owner->fields[i].name = names[i][0];
+                owner->fields[i].c_name = names[i][1];
+                owner->fields[i].number = i;
+            }
+            for (component_record* c = s->payload[0].component; c != nullptr; c = c->next)
+                c->generated_owner = owner;
+        });
+    EXPECT_EQ(text, std::string(GENERATED_HEADER) + "\n--<VYR.FIELDNAME M.S.2.a \"S_a\">--\n");
+}
+
 // A named type whose record gives no C name at all is an inconsistent record.
 TEST_F(WrittenDirectives, ANamedTypeWithoutAnyCNameIsACompilerError) {
     bool built = false;
