@@ -7,7 +7,9 @@
 // another type's representation.
 #include "compiler/directives/written_directives.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -192,23 +194,16 @@ void write_extraction_line(const type_info* info) {
 // The named-item table of a generated INTEGER, ENUMERATED or BIT STRING, or none.
 const named_item_table* named_items_of(const gen_type* generated) {
     if (generated == nullptr || generated->detail == nullptr) return nullptr;
-    switch (generated->kind) {
-    case GK_INTEGER:
-    case GK_INTEGER_UNSIGNED:
-    case GK_ENUMERATED:
-    case GK_ENUMERATED_UNSIGNED:
-    case GK_BIT_STRING_PADDED_INT:
-    case GK_BIT_STRING_PADDED:
-    case GK_BIT_STRING_UNBOUNDED:
-    case GK_BIT_STRING_VARYING:
-    case GK_BIT_STRING_UNBOUNDED_LINKED:
-    case GK_BIT_STRING_VARYING_LINKED:
-    case GK_BIT_STRING_UNBOUNDED_DLINKED:
-    case GK_BIT_STRING_VARYING_DLINKED:
-        break;
-    default:
+    // The kinds whose detail is a named-item table.
+    static constexpr int32_t named_item_kinds[] = {
+        GK_INTEGER, GK_INTEGER_UNSIGNED, GK_ENUMERATED, GK_ENUMERATED_UNSIGNED,
+        GK_BIT_STRING_PADDED_INT, GK_BIT_STRING_PADDED, GK_BIT_STRING_UNBOUNDED, GK_BIT_STRING_VARYING,
+        GK_BIT_STRING_UNBOUNDED_LINKED, GK_BIT_STRING_VARYING_LINKED,
+        GK_BIT_STRING_UNBOUNDED_DLINKED, GK_BIT_STRING_VARYING_DLINKED,
+    };
+    if (std::find(std::begin(named_item_kinds), std::end(named_item_kinds), generated->kind) ==
+        std::end(named_item_kinds))
         return nullptr;
-    }
     const auto* table = static_cast<const named_item_table*>(generated->detail);
     return table->marker == -1 && table->items != nullptr ? table : nullptr;
 }

@@ -33,7 +33,8 @@ void mark_gdmo_imported_types(module_record* gdmo_module, module_assignment* wor
     // The definitions of the working set's type assignments.
     std::unordered_set<const void*> in_working_set;
     for (module_assignment* cell = working_set; cell != nullptr; cell = cell->next)
-        if (cell->binding != nullptr && cell->binding->kind == BIND_TYPEREFERENCE && cell->binding->definition != nullptr)
+        if (cell->binding != nullptr && cell->binding->kind == BIND_TYPEREFERENCE &&
+            cell->binding->definition != nullptr)
             in_working_set.insert(cell->binding->definition);
     for (import_group* group = gdmo_module->imports; group != nullptr; group = group->next)
         for (symbol_cell* symbol = group->symbols; symbol != nullptr; symbol = symbol->next) {

@@ -31,7 +31,8 @@ bool marked(const module_assignment* cell) {
 }
 
 bool is_type_assignment(const module_assignment* cell) {
-    return cell->binding != nullptr && cell->binding->kind == BIND_TYPEREFERENCE && cell->binding->definition != nullptr;
+    return cell->binding != nullptr && cell->binding->kind == BIND_TYPEREFERENCE &&
+           cell->binding->definition != nullptr;
 }
 
 // Records the mark of every type assignment of every module.
@@ -59,7 +60,8 @@ void inspect(codegen_model*, module_record*) {
     for (module_list_cell* m = module_list; m != nullptr; m = m->next)
         for (module_assignment* cell = m->module->assignments; cell != nullptr; cell = cell->next)
             if (is_type_assignment(cell) && marked(cell))
-                static_cast<type_node*>(cell->binding->definition)->info->attributes2 &= ~TYPE_ATTR2_GDMO_IMPORTED;
+                static_cast<type_node*>(cell->binding->definition)->info->attributes2 &=
+                    ~TYPE_ATTR2_GDMO_IMPORTED;
     module_assignment* alarm = assignment_of("Defs", "Alarm");
     if (alarm == nullptr) return;
     module_assignment only = *alarm;
@@ -81,15 +83,14 @@ protected:
         marks_with_first_only.clear();
         inspected = false;
         write_file("names.gdmo", "");
-        write_file("gdmo.asn", first_module +
-                                   "Defs DEFINITIONS ::= BEGIN\n"
-                                   "Alarm ::= SEQUENCE { level Level }\n"
-                                   "Level ::= INTEGER (0..7)\n"
-                                   "Spare ::= BOOLEAN\n"
-                                   "Alias ::= Level\n"
-                                   "threshold Level ::= 5\n"
-                                   "END\n"
-                                   "Main DEFINITIONS ::= BEGIN\nPdu ::= OCTET STRING\nEND\n");
+        write_file("gdmo.asn", first_module + "Defs DEFINITIONS ::= BEGIN\n"
+                                              "Alarm ::= SEQUENCE { level Level }\n"
+                                              "Level ::= INTEGER (0..7)\n"
+                                              "Spare ::= BOOLEAN\n"
+                                              "Alias ::= Level\n"
+                                              "threshold Level ::= 5\n"
+                                              "END\n"
+                                              "Main DEFINITIONS ::= BEGIN\nPdu ::= OCTET STRING\nEND\n");
         std::vector<std::string> words = {"-norelaxedMode"};
         if (gdmo_option) words.insert(words.end(), {"-gdmoin", "names.gdmo"});
         words.push_back("gdmo.asn");
@@ -107,7 +108,7 @@ TEST_F(GdmoInputTest, TheImportedTypesOfTheWorkingSetAreMarked) {
     // Alarm and Alias are imported; Level is in the working set through them (and the
     // imported value) but not imported; Spare is neither.
     std::map<std::string, std::string> expected = {
-        {"Defs.Alarm", "marked"}, {"Defs.Alias", "marked"}, {"Defs.Level", "unmarked"},
+        {"Defs.Alarm", "marked"},   {"Defs.Alias", "marked"}, {"Defs.Level", "unmarked"},
         {"Defs.Spare", "unmarked"}, {"Main.Pdu", "unmarked"},
     };
     EXPECT_EQ(marks, expected) << result.messages;
@@ -118,7 +119,7 @@ TEST_F(GdmoInputTest, AnImportedTypeOutsideTheWorkingSetIsNotMarked) {
     ASSERT_TRUE(inspected) << result.messages;
     // Alias is imported too, but not in this working set.
     std::map<std::string, std::string> expected = {
-        {"Defs.Alarm", "marked"}, {"Defs.Alias", "unmarked"}, {"Defs.Level", "unmarked"},
+        {"Defs.Alarm", "marked"},   {"Defs.Alias", "unmarked"}, {"Defs.Level", "unmarked"},
         {"Defs.Spare", "unmarked"}, {"Main.Pdu", "unmarked"},
     };
     EXPECT_EQ(marks_with_first_only, expected) << result.messages;
