@@ -408,10 +408,7 @@ void write_type_directives(type_node* type, type_info* info, bool top) {
         bool wanted = section->kept ? !directive_at_path(kw_TYPENAME)
                                     : differs(c_name, info->assigned_name) && path_resolvable(current_path, 0);
         std::string path = current_text();
-        if (wanted && !name_pair_written(path.c_str(), c_name, nullptr)) {
-            name_pair_find(&written_pairs, path.c_str(), c_name, NAME_PAIR_INSERT)->written = true;
-            add_line("\n--<VYR.TYPENAME " + path + " \"" + c_name + "\">--");
-        }
+        if (wanted) add_line_once(path, c_name, "\n--<VYR.TYPENAME " + path + " \"" + c_name + "\">--");
     } else if (!top && info != nullptr && c_name != nullptr && *c_name != '\0' &&
                !built_in_type_name(c_name)) {
         // A nested type: its ASN.1 name is its own assigned name, or the name of the
@@ -422,10 +419,7 @@ void write_type_directives(type_node* type, type_info* info, bool top) {
                                                                            : nullptr;
         if (asn1_name != nullptr && differs(c_name, asn1_name) && path_resolvable(current_path, RESOLVE_ITEM)) {
             std::string path = current_text();
-            if (!name_pair_written(path.c_str(), c_name, nullptr)) {
-                name_pair_find(&written_pairs, path.c_str(), c_name, NAME_PAIR_INSERT)->written = true;
-                add_line("\n--<ASN1.Nickname " + path + " " + c_name + ">--");
-            }
+            add_line_once(path, c_name, "\n--<ASN1.Nickname " + path + " " + c_name + ">--");
         }
     }
     if (!top) write_extraction_line(info);
