@@ -226,7 +226,12 @@ void write_named_item_lines(type_node* structure, const type_info* info) {
         const named_item* item = nullptr;
         for (uint16_t i = 0; i < table->count && item == nullptr; ++i)
             if (num_compare(&table->items[i].value, number) == 0) item = &table->items[i];
-        if (item == nullptr || item->name == nullptr || !differs(item->name, atom_text(entry->name))) continue;
+        // An item that naming passed over keeps its ASN.1 text (the unknown enumerator that
+        // the compiler appends to an extensible enumeration): no constant of that name.
+        const char* asn1_name = atom_text(entry->name);
+        if (item == nullptr || item->name == nullptr || std::strcmp(item->name, asn1_name) == 0 ||
+            !differs(item->name, asn1_name))
+            continue;
         section_step step(PATH_STEP_NAME, PATH_LEVEL_NAMED_NUMBER, entry->name, 0);
         std::string path = current_text();
         add_line_once(path, item->name, "\n--<VYR.DefineName " + path + " \"" + item->name + "\">--");

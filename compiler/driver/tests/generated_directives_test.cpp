@@ -68,4 +68,29 @@ TEST_F(GeneratedDirectivesTest, QualifiedNamesAreWrittenBack) {
                     "\n");
 }
 
+// Enumerators are global names: two of one name take their types' names. The item that
+// the compiler appends to an extensible enumeration is no constant of the specification.
+TEST_F(GeneratedDirectivesTest, ClashingEnumeratorsAreWrittenBack) {
+    imports_check_result result = run("M DEFINITIONS ::= BEGIN\nCol ::= ENUMERATED { red, green }\n"
+                                      "Hue ::= ENUMERATED { blue, red, ... }\nEND\n");
+    ASSERT_TRUE(inspected) << result.messages;
+    EXPECT_EQ(generated, std::string(GENERATED_HEADER) +
+                             "\n--<VYR.DefineName M.Col.red \"Col_red\">--"
+                             "\n--<VYR.DefineName M.Hue.red \"Hue_red\">--"
+                             "\n");
+}
+
+// A component named like the structure's presence mask is qualified with its type's
+// name; a nested list type gets a generated name, written as its Nickname.
+TEST_F(GeneratedDirectivesTest, RenamedFieldsAndNamedNestedTypesAreWrittenBack) {
+    imports_check_result result = run("M DEFINITIONS ::= BEGIN\n"
+                                      "T ::= SEQUENCE { bit-mask INTEGER, o BOOLEAN OPTIONAL, "
+                                      "inner SEQUENCE OF SEQUENCE { a INTEGER } }\nEND\n");
+    ASSERT_TRUE(inspected) << result.messages;
+    EXPECT_EQ(generated, std::string(GENERATED_HEADER) +
+                             "\n--<VYR.FIELDNAME M.T.bit-mask \"T_bit_mask\">--"
+                             "\n--<ASN1.Nickname M.T.inner _seqof1>--"
+                             "\n");
+}
+
 } // namespace
