@@ -635,7 +635,7 @@ std::string write_generated_directives(module_list_cell* modules) {
     // PENDING: the FUNCNAME lines of user-defined constraints, written from the names that
     // the naming phase gives constraint functions ("_fn" names derived from the type's
     // name); until it gives them, the section is not built under -userconstraints when the
-    // specification has user-defined constraints.
+    // ASN.1 input has user-defined constraints.
     if (flag_on(flag::userconstraints) && user_constraints_mark != 0)
         service_not_available("FUNCNAME lines of the generated directives");
     return write_section(modules, false);

@@ -405,7 +405,7 @@ TEST_F(WrittenDirectives, IncludedComponentsAreWrittenUnderTheEntrysPosition) {
 }
 
 // The FUNCNAME lines need the names that the naming phase gives constraint functions:
-// under -userconstraints a specification with user-defined constraints stops the
+// under -userconstraints ASN.1 input with user-defined constraints stops the
 // section, saying so; without the option the section is built.
 TEST_F(WrittenDirectives, FunctionNameLinesAreNotAvailableYet) {
     const char* text = "M DEFINITIONS ::= BEGIN\nU ::= INTEGER (CONSTRAINED BY { BOOLEAN })\nEND\n";
