@@ -328,5 +328,9 @@ uint32_t ctable_capture_options();
 uint16_t ctable_rules_mask(uint32_t options);
 
 // ctable_exer.cpp
-// Flattens the E-XER analysis's pools; returns the 68-byte instruction record.
+// Flattens the E-XER analysis's pools; returns the instruction record (its layout is
+// exer_instruction_record of ctable_exer.h).
 const void* ctable_build_exer_instructions(codegen_model* model);
+// Forgets the flattening's pools and text copies (ctable_reset calls it; the converted
+// arrays belong to the compiler heap).
+void ctable_exer_reset();

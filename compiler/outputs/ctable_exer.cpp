@@ -507,10 +507,8 @@ void convert_pool(int number) {
     }
 }
 
-// Resets the pools and registers the hooks.
+// Registers the hooks into pools that ctable_exer_reset cleared.
 void register_hooks() {
-    for (exer_flat_pool& p : pools) p = exer_flat_pool{};
-    for (auto& m : special_converters) m.clear();
     for (const hook_row& row : hook_rows) {
         pools[row.pool].element_size = row.size;
         pools[row.pool].convert = row.convert;
@@ -559,13 +557,19 @@ size_t exer_flat_text_count() {
     return text_copies.size();
 }
 
+void ctable_exer_reset() {
+    for (exer_flat_pool& p : pools) p = exer_flat_pool{};
+    for (auto& m : special_converters) m.clear();
+    text_copies.clear();
+}
+
 const exer_flat_pool* exer_flat_pool_of(int number) {
     return number >= 1 && number <= EXER_FLAT_POOL_COUNT ? &pools[number] : nullptr;
 }
 
 const void* ctable_build_exer_instructions(codegen_model* model) {
     // 1. and 2. The text copies and the hooks.
-    exer_flat_texts_clear();
+    ctable_exer_reset();
     register_hooks();
     // 3. The analysis's pools in its walking order, then the records of the types.
     const exer_pool_group groups[] = {EXER_POOLS_NAME_LOOKUPS, EXER_POOLS_NAMED_VALUES, EXER_POOLS_VALUE_TEXTS,
