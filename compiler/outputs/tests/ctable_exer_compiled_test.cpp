@@ -1,0 +1,148 @@
+// The E-XER instruction tables over modules compiled with -exer: every type assignment is
+// built, the E-XER analysis and its summary run as the code-generation phase runs them, and
+// the flattening converts what the analysis made. What the tests look at is copied out of
+// the compiler heap before the compilation ends.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "compiler/ast/module_record.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/check/generated_model_allocators.h"
+#include "compiler/codegen/representation_builder.h"
+#include "compiler/encoding/exer_analysis.h"
+#include "compiler/encoding/exer_records.h"
+#include "compiler/outputs/ctable_builder.h"
+#include "compiler/outputs/ctable_exer.h"
+#include "compiler/parse/tests/captured_compilation.h"
+
+namespace {
+
+// What one converted type record holds, copied.
+struct flat_type {
+    std::string name;
+    uint32_t instructions = 0;
+    bool has_content = false;
+    std::string namespace_uri;
+    std::vector<std::string> value_names; // of simple content in the small range form
+    uint16_t content_count = 0;
+};
+
+struct flattened {
+    bool built = false;
+    uint32_t type_count = 0;
+    uint32_t namespace_count = 0;
+    std::map<std::string, flat_type> types;
+    std::vector<std::string> ids;
+    std::string messages;
+};
+
+flattened result;
+
+// Builds every type assignment, runs the analysis, the summary and the flattening, and
+// copies the converted type records.
+void flatten(module_list_cell* modules) {
+    std::vector<std::pair<std::string, gen_type*>> built;
+    for (module_list_cell* m = modules; m; m = m->next)
+        for (module_assignment* a = m->module->assignments; a; a = a->next) {
+            if (!a->name || !a->binding || a->binding->kind != BIND_TYPEREFERENCE) continue;
+            gen_type* g = gen_type_for(static_cast<type_node*>(a->binding->definition), a->name->text, false);
+            if (g) built.emplace_back(a->name->text, g);
+        }
+    exer_analysis_phase();
+    slot_vector* types = slot_vector_new(static_cast<int32_t>(built.size()));
+    for (size_t i = 0; i < built.size(); ++i) types->slots[i] = built[i].second;
+    codegen_model* model = codegen_model_new(types, slot_list_new(0), 0);
+    exer_global_summary(model);
+    ctable_state_clear();
+    auto* record = static_cast<const exer_instruction_record*>(ctable_build_exer_instructions(model));
+    result.built = record != nullptr;
+    if (!record) return;
+    result.type_count = record->type_count;
+    result.namespace_count = record->namespace_count;
+    const auto* converted = static_cast<const exer_flat_type*>(record->types);
+    const auto* namespaces = static_cast<const exer_flat_namespace*>(record->namespaces);
+    for (size_t i = 0; i < built.size() && i < record->type_count; ++i) {
+        const exer_flat_type& t = converted[i];
+        flat_type out;
+        out.name = t.name ? t.name : "";
+        out.instructions = t.instructions;
+        out.has_content = t.content != nullptr;
+        if (t.namespace_index != 0xFFFF && t.namespace_index < record->namespace_count)
+            out.namespace_uri = namespaces[t.namespace_index].uri ? namespaces[t.namespace_index].uri : "";
+        auto* r = static_cast<const exer_type_record*>(built[i].second->exer_record);
+        if (r && r->content_kind == EXER_CONTENT_NAMED_VALUES && t.content) {
+            const auto* simple = static_cast<const exer_flat_simple*>(t.content);
+            out.content_count = simple->count;
+            if (simple->range_form == 0)
+                for (uint16_t k = 0; k < simple->count; ++k)
+                    out.value_names.push_back(static_cast<const exer_flat_named_small*>(simple->values)[k].name);
+        }
+        result.types[built[i].first] = out;
+    }
+}
+
+flattened compile_and_flatten(const std::string& text) {
+    result = flattened{};
+    temp_directory directory("ctable_exer_compiled");
+    temp_directory::write_file("input.asn", text);
+    captured_run run = run_with_stderr_captured({"-messageFormat", "emacs", "-norelaxedMode", "-noconstraints",
+                                                 "-zemulatecompiler", "-exer", directory.path() + "/input.asn"},
+                                                false, flatten, compile_stop_point::global_check);
+    result.ids = warning_and_error_ids(run.result.messages);
+    result.messages = run.result.messages;
+    return result;
+}
+
+TEST(ExerTablesCompiled, EveryTypeOfTheModelGetsItsConvertedRecordInModelOrder) {
+    flattened f = compile_and_flatten(
+        "M DEFINITIONS XER INSTRUCTIONS AUTOMATIC TAGS ::= BEGIN\n"
+        "Colour ::= ENUMERATED { red, green, blue }\n"
+        "Record ::= [NAMESPACE AS \"urn:example:a\" PREFIX \"a\"] SEQUENCE { colour Colour, name UTF8String,"
+        " list SEQUENCE OF INTEGER }\n"
+        "Other ::= [NAMESPACE AS \"urn:example:a\" PREFIX \"a\"] SEQUENCE { flag BOOLEAN }\n"
+        "Choice ::= CHOICE { a INTEGER, b Record }\n"
+        "Set ::= SET { x INTEGER, y BOOLEAN }\n"
+        "Word ::= [ATTRIBUTE] UTF8String\n"
+        "ENCODING-CONTROL XER\n"
+        "    GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n"
+        "END\n");
+    ASSERT_TRUE(f.built) << f.messages;
+    EXPECT_EQ(f.messages.find("C1071S"), std::string::npos) << f.messages;
+    EXPECT_EQ(f.type_count, 6u);
+    ASSERT_EQ(f.types.size(), 6u);
+    EXPECT_EQ(f.types["Colour"].name, "Colour");
+    EXPECT_EQ(f.types["Colour"].value_names, (std::vector<std::string>{"red", "green", "blue"}));
+    EXPECT_EQ(f.types["Record"].namespace_uri, "urn:example:a");
+    EXPECT_EQ(f.types["Other"].namespace_uri, "urn:example:a");
+    EXPECT_TRUE(f.types["Record"].has_content);
+    EXPECT_TRUE(f.types["Choice"].has_content);
+    EXPECT_TRUE(f.types["Set"].has_content);
+    EXPECT_EQ(f.types["Word"].instructions & EXER_ATTRIBUTE, EXER_ATTRIBUTE);
+    EXPECT_EQ(f.types["Word"].namespace_uri, "");
+}
+
+TEST(ExerTablesCompiled, UseOrderUseNilEmbedValuesAndWildcardsFlattenWithoutInternalError) {
+    flattened f = compile_and_flatten(
+        "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+        "Doc ::= SEQUENCE { embed SEQUENCE OF UTF8String, order SEQUENCE OF ENUMERATED { a, b }, a INTEGER,"
+        " b BOOLEAN } (CONSTRAINED BY {})\n"
+        "Nil ::= SEQUENCE { id INTEGER, val INTEGER OPTIONAL }\n"
+        "Env ::= SEQUENCE { head INTEGER, body SEQUENCE { x INTEGER, y INTEGER OPTIONAL }, any Any, tail INTEGER }\n"
+        "Any ::= UTF8String (CONSTRAINED BY {})\n"
+        "ENCODING-CONTROL XER\n"
+        "    GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n"
+        "    EMBED-VALUES Doc\n    USE-ORDER Doc\n    USE-NIL Nil\n    ATTRIBUTE Nil.id\n"
+        "    UNTAGGED Env.body\n    ANY-ELEMENT Env.any FROM \"urn:other\"\n"
+        "END\n");
+    ASSERT_TRUE(f.built) << f.messages;
+    EXPECT_EQ(f.messages.find("C1071S"), std::string::npos) << f.messages;
+    EXPECT_EQ(f.types["Doc"].instructions & (EXER_EMBED_VALUES | EXER_USE_ORDER), EXER_EMBED_VALUES | EXER_USE_ORDER);
+    EXPECT_EQ(f.types["Nil"].instructions & EXER_USE_NIL, EXER_USE_NIL);
+    EXPECT_TRUE(f.types["Env"].has_content);
+}
+
+} // namespace
