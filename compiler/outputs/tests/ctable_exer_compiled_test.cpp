@@ -146,3 +146,48 @@ TEST(ExerTablesCompiled, UseOrderUseNilEmbedValuesAndWildcardsFlattenWithoutInte
 }
 
 } // namespace
+
+namespace {
+
+// The TIME subkinds in use of a compiled module, as the collectors see them.
+std::vector<int32_t> subkinds;
+
+void collect_subkinds(module_list_cell* modules) {
+    std::vector<void*> built;
+    for (module_list_cell* m = modules; m; m = m->next)
+        for (module_assignment* a = m->module->assignments; a; a = a->next) {
+            if (!a->name || !a->binding || a->binding->kind != BIND_TYPEREFERENCE) continue;
+            gen_type* g = gen_type_for(static_cast<type_node*>(a->binding->definition), a->name->text, false);
+            if (g) built.push_back(g);
+        }
+    slot_vector* types = slot_vector_new(static_cast<int32_t>(built.size()));
+    for (size_t i = 0; i < built.size(); ++i) types->slots[i] = built[i];
+    uint8_t map[CODEC_TIME_CODES];
+    time_subkinds_in_use(codegen_model_new(types, slot_list_new(0), 0), map);
+    for (uint32_t i = 0; i < CODEC_TIME_CODES; ++i)
+        if (map[i]) subkinds.push_back(int32_t(i));
+}
+
+std::vector<int32_t> compiled_subkinds(const std::string& body) {
+    subkinds.clear();
+    temp_directory directory("ctable_time_subkinds");
+    temp_directory::write_file("input.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n" + body + "END\n");
+    run_with_stderr_captured({"-messageFormat", "emacs", "-norelaxedMode", "-per", directory.path() + "/input.asn"}, false,
+                             collect_subkinds, compile_stop_point::global_check);
+    return subkinds;
+}
+
+// Subkinds by the TIME subkind list: 7 DATE, 21 TIME_OF_DAY, 33 DATE_TIME, 37 DURATION_INTERVAL;
+// a TIME type without settings would be subkind 0.
+TEST(TimeSubkindsCompiled, TheUsefulTimeTypesUseTheirSubkinds) {
+    EXPECT_EQ(compiled_subkinds("D ::= DATE\n"), (std::vector<int32_t>{7}));
+    EXPECT_EQ(compiled_subkinds("T ::= TIME-OF-DAY\n"), (std::vector<int32_t>{21}));
+    EXPECT_EQ(compiled_subkinds("P ::= DURATION\n"), (std::vector<int32_t>{37}));
+    // A date-time also needs the codecs of its date part and of its time part.
+    EXPECT_EQ(compiled_subkinds("DT ::= DATE-TIME\n"), (std::vector<int32_t>{7, 21, 33}));
+    EXPECT_EQ(compiled_subkinds("D ::= DATE\nDT ::= DATE-TIME\n"), (std::vector<int32_t>{7, 21, 33}));
+    EXPECT_EQ(compiled_subkinds("T ::= TIME\n"), (std::vector<int32_t>{0}));
+    EXPECT_EQ(compiled_subkinds("I ::= INTEGER\n"), (std::vector<int32_t>{}));
+}
+
+} // namespace
