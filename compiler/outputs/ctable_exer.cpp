@@ -549,10 +549,6 @@ const char* exer_flat_text(const char* text) {
     return copy;
 }
 
-void exer_flat_texts_clear() {
-    text_copies.clear();
-}
-
 size_t exer_flat_text_count() {
     return text_copies.size();
 }

@@ -270,8 +270,6 @@ const void* exer_flat_reference(const exer_flat_pool* pool, const void* source);
 // The copy of a text in the compiler heap; one copy per distinct text (by address or by
 // contents); none for none.
 const char* exer_flat_text(const char* text);
-// Forgets the text copies (the copies stay in the heap).
-void exer_flat_texts_clear();
 // Number of distinct texts copied since the last clear.
 size_t exer_flat_text_count();
 

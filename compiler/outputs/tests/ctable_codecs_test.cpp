@@ -15,6 +15,7 @@
 #include "compiler/encoding/exer_records.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/encoding/tests/exer_fixture.h"
+#include "compiler/encoding/tests/generated_model_helpers.h"
 #include "compiler/outputs/ctable_builder.h"
 #include "runtime/core/codec_master_tables.h"
 #include "runtime/core/world_lifecycle.h"
@@ -97,22 +98,6 @@ protected:
         return g;
     }
 
-    // Named items of an INTEGER.
-    void give_items(gen_type* g, std::vector<std::pair<const char*, int64_t>> items) {
-        named_item_table* t = named_item_table_new(static_cast<int32_t>(items.size()));
-        for (size_t i = 0; i < items.size(); ++i) {
-            t->items[i].name = items[i].first;
-            integer_copy(num_from_int64_tmp(items[i].second), &t->items[i].value);
-        }
-        g->detail = t;
-    }
-
-    // A model holding the types in order.
-    codegen_model* model_of(std::vector<gen_type*> types) {
-        slot_vector* v = slot_vector_new(static_cast<int32_t>(types.size()));
-        for (size_t i = 0; i < types.size(); ++i) v->slots[i] = types[i];
-        return codegen_model_new(v, slot_list_new(0), 0);
-    }
 
     // Turns the options on (and every other option off).
     static void use_options(std::initializer_list<int> flags) {
@@ -145,7 +130,7 @@ protected:
 
     // A model whose PDUs are the types in order; the types take their slots as order.
     codegen_model* pdu_model(std::vector<gen_type*> types) {
-        codegen_model* m = model_of(types);
+        codegen_model* m = model_holding(types);
         m->pdus = slot_list_new(int32_t(types.size()));
         for (size_t i = 0; i < types.size(); ++i) {
             m->pdus->slots[i] = types[i];
@@ -189,7 +174,7 @@ protected:
 
 TEST_F(CodecSets, KindsInUseCountsDistinctKindsAndSkipsThePlaceholderAndTheNonCodecKinds) {
     gen_type* placeholder = gen_type_new(type_info_new(0, 0)); // no node, no order
-    codegen_model* model = model_of({placeholder, make_type(GK_SEQUENCE), make_type(GK_INTEGER),
+    codegen_model* model = model_holding({placeholder, make_type(GK_SEQUENCE), make_type(GK_INTEGER),
                                      make_type(GK_INTEGER), make_type(GK_CLASS), make_type(GK_TYPE_FIELD_SETTING),
                                      make_type(GK_VALUE_SET), make_type(GK_CHOICE)});
     uint8_t map[CODEC_KIND_CODES];
@@ -198,14 +183,14 @@ TEST_F(CodecSets, KindsInUseCountsDistinctKindsAndSkipsThePlaceholderAndTheNonCo
     EXPECT_EQ(marked(map, CODEC_KIND_CODES), (std::vector<int32_t>{GK_INTEGER, GK_SEQUENCE, GK_CHOICE}));
     EXPECT_EQ(ct.model_table_flags & MODEL_TABLE_TIME_TYPES, 0u);
 
-    codegen_model* only_placeholder = model_of({placeholder});
+    codegen_model* only_placeholder = model_holding({placeholder});
     EXPECT_EQ(kinds_in_use(only_placeholder, map), 0);
     EXPECT_TRUE(marked(map, CODEC_KIND_CODES).empty());
 }
 
 TEST_F(CodecSets, ATimeTypeMarksTheTimeFlagOfTheModelTableWord) {
     uint8_t map[CODEC_KIND_CODES];
-    EXPECT_EQ(kinds_in_use(model_of({make_time(false)}), map), 1);
+    EXPECT_EQ(kinds_in_use(model_holding({make_time(false)}), map), 1);
     EXPECT_EQ(marked(map, CODEC_KIND_CODES), (std::vector<int32_t>{GK_TIME}));
     EXPECT_EQ(ct.model_table_flags & MODEL_TABLE_TIME_TYPES, MODEL_TABLE_TIME_TYPES);
 }
@@ -257,9 +242,9 @@ TEST_F(CodecSets, SimpleValueCodesFollowTheKindAndTheInstructionsOfEachType) {
     };
     for (const simple_case& c : cases) {
         gen_type* g = make_exer(c.kind, c.instructions);
-        if (c.named_numbers) give_items(g, {{"one", 1}});
+        if (c.named_numbers) give_named_items(g, {{"one", 1}});
         uint8_t map[CODEC_SIMPLE_CODES];
-        uint16_t count = exer_simple_codes_in_use(model_of({g}), map);
+        uint16_t count = exer_simple_codes_in_use(model_holding({g}), map);
         EXPECT_EQ(marked(map, CODEC_SIMPLE_CODES), c.codes) << c.label;
         EXPECT_EQ(count, c.codes.size()) << c.label;
     }
@@ -272,16 +257,16 @@ TEST_F(CodecSets, StructuresWithAttributeBitOneNeedTheWildcardFunctionsUnderExer
     choice->info->attributes |= 0x2;
     uint8_t map[CODEC_SIMPLE_CODES];
     use_options({});
-    EXPECT_EQ(exer_simple_codes_in_use(model_of({set, choice}), map), 0);
+    EXPECT_EQ(exer_simple_codes_in_use(model_holding({set, choice}), map), 0);
     use_options({flag::exer});
-    EXPECT_EQ(exer_simple_codes_in_use(model_of({set, choice}), map), 2);
+    EXPECT_EQ(exer_simple_codes_in_use(model_holding({set, choice}), map), 2);
     EXPECT_EQ(marked(map, CODEC_SIMPLE_CODES),
               (std::vector<int32_t>{EXER_SIMPLE_ANYEL_NLLTRM_CHAR, EXER_SIMPLE_ANYATTR_LINK_SOF}));
 }
 
 TEST_F(CodecSets, TimeSubkindsAreTheTypesClassesAndZeroWithoutSettings) {
     uint8_t map[CODEC_TIME_CODES];
-    codegen_model* model = model_of({make_time(true, 33, 7, 21), make_time(false), make_time(true, 7, 0, 0),
+    codegen_model* model = model_holding({make_time(true, 33, 7, 21), make_time(false), make_time(true, 7, 0, 0),
                                      make_type(GK_INTEGER)});
     EXPECT_EQ(time_subkinds_in_use(model, map), 4);
     EXPECT_EQ(marked(map, CODEC_TIME_CODES), (std::vector<int32_t>{0, 7, 21, 33}));

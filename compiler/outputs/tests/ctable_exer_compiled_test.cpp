@@ -42,20 +42,45 @@ struct flattened {
 
 flattened result;
 
-// Builds every type assignment, runs the analysis, the summary and the flattening, and
-// copies the converted type records.
-void flatten(module_list_cell* modules) {
-    std::vector<std::pair<std::string, gen_type*>> built;
+// The generated type of every type assignment in order, with the model that holds them.
+struct built_types {
+    std::vector<std::pair<std::string, gen_type*>> types;
+    codegen_model* model = nullptr;
+};
+
+built_types build_types(module_list_cell* modules) {
+    built_types built;
     for (module_list_cell* m = modules; m; m = m->next)
         for (module_assignment* a = m->module->assignments; a; a = a->next) {
             if (!a->name || !a->binding || a->binding->kind != BIND_TYPEREFERENCE) continue;
             gen_type* g = gen_type_for(static_cast<type_node*>(a->binding->definition), a->name->text, false);
-            if (g) built.emplace_back(a->name->text, g);
+            if (g) built.types.emplace_back(a->name->text, g);
         }
+    slot_vector* types = slot_vector_new(static_cast<int32_t>(built.types.size()));
+    for (size_t i = 0; i < built.types.size(); ++i) types->slots[i] = built.types[i].second;
+    built.model = codegen_model_new(types, slot_list_new(0), 0);
+    return built;
+}
+
+// Compiles the text through the global check with the options and runs `inspect` on the
+// modules; returns the messages.
+std::string compile_with(const std::string& text, const std::vector<std::string>& options,
+                         void (*inspect)(module_list_cell*)) {
+    temp_directory directory("ctable_exer_compiled");
+    temp_directory::write_file("input.asn", text);
+    std::vector<std::string> words = {"-messageFormat", "emacs", "-norelaxedMode"};
+    words.insert(words.end(), options.begin(), options.end());
+    words.push_back(directory.path() + "/input.asn");
+    return run_with_stderr_captured(words, false, inspect, compile_stop_point::global_check).result.messages;
+}
+
+// Builds every type assignment, runs the analysis, the summary and the flattening, and
+// copies the converted type records.
+void flatten(module_list_cell* modules) {
+    built_types all = build_types(modules);
     exer_analysis_phase();
-    slot_vector* types = slot_vector_new(static_cast<int32_t>(built.size()));
-    for (size_t i = 0; i < built.size(); ++i) types->slots[i] = built[i].second;
-    codegen_model* model = codegen_model_new(types, slot_list_new(0), 0);
+    auto& built = all.types;
+    codegen_model* model = all.model;
     exer_global_summary(model);
     ctable_state_clear();
     auto* record = static_cast<const exer_instruction_record*>(ctable_build_exer_instructions(model));
@@ -87,13 +112,8 @@ void flatten(module_list_cell* modules) {
 
 flattened compile_and_flatten(const std::string& text) {
     result = flattened{};
-    temp_directory directory("ctable_exer_compiled");
-    temp_directory::write_file("input.asn", text);
-    captured_run run = run_with_stderr_captured({"-messageFormat", "emacs", "-norelaxedMode", "-noconstraints",
-                                                 "-zemulatecompiler", "-exer", directory.path() + "/input.asn"},
-                                                false, flatten, compile_stop_point::global_check);
-    result.ids = warning_and_error_ids(run.result.messages);
-    result.messages = run.result.messages;
+    result.messages = compile_with(text, {"-noconstraints", "-zemulatecompiler", "-exer"}, flatten);
+    result.ids = warning_and_error_ids(result.messages);
     return result;
 }
 
@@ -128,21 +148,22 @@ TEST(ExerTablesCompiled, EveryTypeOfTheModelGetsItsConvertedRecordInModelOrder) 
 TEST(ExerTablesCompiled, UseOrderUseNilEmbedValuesAndWildcardsFlattenWithoutInternalError) {
     flattened f = compile_and_flatten(
         "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-        "Doc ::= SEQUENCE { embed SEQUENCE OF UTF8String, order SEQUENCE OF ENUMERATED { a, b }, a INTEGER,"
-        " b BOOLEAN } (CONSTRAINED BY {})\n"
-        "Nil ::= SEQUENCE { id INTEGER, val INTEGER OPTIONAL }\n"
-        "Env ::= SEQUENCE { head INTEGER, body SEQUENCE { x INTEGER, y INTEGER OPTIONAL }, any Any, tail INTEGER }\n"
-        "Any ::= UTF8String (CONSTRAINED BY {})\n"
+        "Page ::= SEQUENCE { texts SEQUENCE OF UTF8String, order SEQUENCE OF ENUMERATED { title, body },"
+        " title UTF8String, body UTF8String } (CONSTRAINED BY {})\n"
+        "Opt ::= SEQUENCE { key INTEGER, value UTF8String OPTIONAL }\n"
+        "Wrap ::= SEQUENCE { first BOOLEAN, inner SEQUENCE { p INTEGER, q BOOLEAN OPTIONAL }, extra Free }\n"
+        "Free ::= UTF8String (CONSTRAINED BY {})\n"
         "ENCODING-CONTROL XER\n"
         "    GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n"
-        "    EMBED-VALUES Doc\n    USE-ORDER Doc\n    USE-NIL Nil\n    ATTRIBUTE Nil.id\n"
-        "    UNTAGGED Env.body\n    ANY-ELEMENT Env.any FROM \"urn:other\"\n"
+        "    EMBED-VALUES Page\n    USE-ORDER Page\n    USE-NIL Opt\n    ATTRIBUTE Opt.key\n"
+        "    UNTAGGED Wrap.inner\n    ANY-ELEMENT Wrap.extra FROM \"urn:elsewhere\"\n"
         "END\n");
     ASSERT_TRUE(f.built) << f.messages;
     EXPECT_EQ(f.messages.find("C1071S"), std::string::npos) << f.messages;
-    EXPECT_EQ(f.types["Doc"].instructions & (EXER_EMBED_VALUES | EXER_USE_ORDER), EXER_EMBED_VALUES | EXER_USE_ORDER);
-    EXPECT_EQ(f.types["Nil"].instructions & EXER_USE_NIL, EXER_USE_NIL);
-    EXPECT_TRUE(f.types["Env"].has_content);
+    EXPECT_TRUE(f.ids.empty()) << f.messages;
+    EXPECT_EQ(f.types["Page"].instructions & (EXER_EMBED_VALUES | EXER_USE_ORDER), EXER_EMBED_VALUES | EXER_USE_ORDER);
+    EXPECT_EQ(f.types["Opt"].instructions & EXER_USE_NIL, EXER_USE_NIL);
+    EXPECT_TRUE(f.types["Wrap"].has_content);
 }
 
 } // namespace
@@ -153,27 +174,15 @@ namespace {
 std::vector<int32_t> subkinds;
 
 void collect_subkinds(module_list_cell* modules) {
-    std::vector<void*> built;
-    for (module_list_cell* m = modules; m; m = m->next)
-        for (module_assignment* a = m->module->assignments; a; a = a->next) {
-            if (!a->name || !a->binding || a->binding->kind != BIND_TYPEREFERENCE) continue;
-            gen_type* g = gen_type_for(static_cast<type_node*>(a->binding->definition), a->name->text, false);
-            if (g) built.push_back(g);
-        }
-    slot_vector* types = slot_vector_new(static_cast<int32_t>(built.size()));
-    for (size_t i = 0; i < built.size(); ++i) types->slots[i] = built[i];
     uint8_t map[CODEC_TIME_CODES];
-    time_subkinds_in_use(codegen_model_new(types, slot_list_new(0), 0), map);
+    time_subkinds_in_use(build_types(modules).model, map);
     for (uint32_t i = 0; i < CODEC_TIME_CODES; ++i)
         if (map[i]) subkinds.push_back(int32_t(i));
 }
 
 std::vector<int32_t> compiled_subkinds(const std::string& body) {
     subkinds.clear();
-    temp_directory directory("ctable_time_subkinds");
-    temp_directory::write_file("input.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n" + body + "END\n");
-    run_with_stderr_captured({"-messageFormat", "emacs", "-norelaxedMode", "-per", directory.path() + "/input.asn"}, false,
-                             collect_subkinds, compile_stop_point::global_check);
+    compile_with("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n" + body + "END\n", {"-per"}, collect_subkinds);
     return subkinds;
 }
 

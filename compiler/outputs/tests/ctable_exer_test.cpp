@@ -12,6 +12,7 @@
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/encoding/exer_records.h"
 #include "compiler/encoding/tests/exer_fixture.h"
+#include "compiler/encoding/tests/generated_model_helpers.h"
 #include "compiler/encoding/xer_pool.h"
 #include "compiler/outputs/ctable_builder.h"
 #include "compiler/outputs/ctable_exer.h"
@@ -19,18 +20,8 @@
 namespace {
 
 // Runs the statement and expects the flattening's internal error with the line.
-#define EXPECT_FLATTEN_ERROR(statement, line)                                                   \
-    do {                                                                                        \
-        bool left_ = false;                                                                     \
-        try {                                                                                   \
-            statement;                                                                          \
-        } catch (const fatal_exit_jump&) {                                                      \
-            left_ = true;                                                                       \
-        }                                                                                       \
-        EXPECT_TRUE(left_) << #statement;                                                       \
-        EXPECT_NE(output().find("C1071S: COMPILER ERROR #55 (0003:" line ")"), std::string::npos) \
-            << output();                                                                        \
-    } while (0)
+#define EXPECT_FLATTEN_ERROR(statement, line) \
+    EXPECT_INTERNAL_ERROR_TEXT(statement, "C1071S: COMPILER ERROR #55 (0003:" line ")")
 
 void convert_nothing(const void*, void*) {}
 
@@ -39,9 +30,10 @@ protected:
     void SetUp() override {
         exer_test::SetUp();
         ctable_state_clear();
+        ctable_exer_reset();
     }
     void TearDown() override {
-        exer_flat_texts_clear();
+        ctable_exer_reset();
         ctable_state_clear();
         exer_test::TearDown();
     }
@@ -66,11 +58,6 @@ protected:
         return g;
     }
 
-    static codegen_model* model_of(std::vector<gen_type*> types) {
-        slot_vector* v = slot_vector_new(static_cast<int32_t>(types.size()));
-        for (size_t i = 0; i < types.size(); ++i) v->slots[i] = types[i];
-        return codegen_model_new(v, slot_list_new(0), 0);
-    }
 
     int node_stand_in_ = 0;
 };
@@ -94,7 +81,7 @@ TEST_F(ExerTables, TwoNamespaceRecordsWithTheSameUriTextProduceOneTextCopy) {
     char uri2[] = "urn:shared";
     add_namespace(uri1, "a");
     add_namespace(uri2, "b");
-    auto* record = static_cast<const exer_instruction_record*>(ctable_build_exer_instructions(model_of({})));
+    auto* record = static_cast<const exer_instruction_record*>(ctable_build_exer_instructions(model_holding({})));
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(record->namespace_count, 2u);
     const auto* converted = static_cast<const exer_flat_namespace*>(record->namespaces);
@@ -133,7 +120,7 @@ TEST_F(ExerTables, AListOfTheAnalysisPointingAtItsFifthEntryPointsFiveElementsIn
     list->count = 1;
     pool_commit(exer_pools.lookup_lists, list, 1);
 
-    ctable_build_exer_instructions(model_of({}));
+    ctable_build_exer_instructions(model_holding({}));
     const exer_flat_pool* entries = exer_flat_pool_of(FLAT_LOOKUP_ENTRIES);
     const exer_flat_pool* lists = exer_flat_pool_of(FLAT_LOOKUP_LISTS);
     ASSERT_EQ(entries->sources.size(), 5u);
@@ -176,7 +163,7 @@ TEST_F(ExerTables, EveryTypeSlotHasARecordAndThePlaceholderOneWithoutContentOrNa
     a->ns = ns;
     a->content_kind = EXER_CONTENT_NONE;
     gen_type* placeholder = gen_type_new(type_info_new(0, 0));
-    codegen_model* model = model_of({placeholder, make_type(GK_OCTET_STRING_VARYING, a)});
+    codegen_model* model = model_holding({placeholder, make_type(GK_OCTET_STRING_VARYING, a)});
     exer_summary.flags = EXER_SUMMARY_INITIAL;
     exer_summary.spare_prefix = "p1";
     exer_summary.control_ns = ns;
@@ -217,7 +204,7 @@ TEST_F(ExerTables, SimpleContentPointsAtItsNamedValuesByRangeForm) {
     r->content_table = content;
 
     auto* record =
-        static_cast<const exer_instruction_record*>(ctable_build_exer_instructions(model_of({make_type(GK_ENUMERATED, r)})));
+        static_cast<const exer_instruction_record*>(ctable_build_exer_instructions(model_holding({make_type(GK_ENUMERATED, r)})));
     const auto* type = static_cast<const exer_flat_type*>(record->types);
     const auto* simple = static_cast<const exer_flat_simple*>(type->content);
     ASSERT_NE(simple, nullptr);
@@ -233,20 +220,20 @@ TEST_F(ExerTables, SimpleContentPointsAtItsNamedValuesByRangeForm) {
 TEST_F(ExerTables, InconsistentFormsEndTheCompilationWithTheConvertersLine) {
     auto* bad_content = new_record<exer_type_record>();
     bad_content->content_kind = 9;
-    EXPECT_FLATTEN_ERROR(ctable_build_exer_instructions(model_of({make_type(GK_SEQUENCE, bad_content)})), "000336");
+    EXPECT_FLATTEN_ERROR(ctable_build_exer_instructions(model_holding({make_type(GK_SEQUENCE, bad_content)})), "000336");
 }
 
 TEST_F(ExerTables, AValueTextRecordWithAnUnknownVariantIsAnInternalError) {
     auto* texts = static_cast<exer_value_texts*>(pool_alloc_checked(exer_pools.value_texts, 1));
     texts->variant = 7;
     pool_commit(exer_pools.value_texts, texts, 1);
-    EXPECT_FLATTEN_ERROR(ctable_build_exer_instructions(model_of({})), "000387");
+    EXPECT_FLATTEN_ERROR(ctable_build_exer_instructions(model_holding({})), "000387");
 }
 
 TEST_F(ExerTables, ASmallNamedValueWithoutNameIsAnInternalError) {
     auto* values = static_cast<exer_named_value*>(pool_alloc_checked(exer_pools.named_values[0], 1));
     pool_commit(exer_pools.named_values[0], values, 1);
-    EXPECT_FLATTEN_ERROR(ctable_build_exer_instructions(model_of({})), "000452");
+    EXPECT_FLATTEN_ERROR(ctable_build_exer_instructions(model_holding({})), "000452");
 }
 
 } // namespace
