@@ -407,7 +407,8 @@ uint16_t ctable_rules_mask(uint32_t options) {
 void ctable_collect_exer_codecs(codegen_model* model) {
     if (!ct.block || !flag_on(flag::exer)) return;
     ctable_init_data& init = ct.block->init;
-    init.exer_instructions = ctable_build_exer_instructions(model);
+    // The record is built once per table, whoever asks first.
+    if (!init.exer_instructions) init.exer_instructions = ctable_build_exer_instructions(model);
     if (exer_summary_has_root_table()) init.options |= CTI_EXER_STATE_BIT3;
     collect_exer_codecs(model, &init.exer_kinds, &init.exer_simple, &init.exer_needs_copier);
 }
