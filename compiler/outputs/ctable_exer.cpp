@@ -564,9 +564,11 @@ const exer_flat_pool* exer_flat_pool_of(int number) {
 }
 
 const void* ctable_build_exer_instructions(codegen_model* model) {
-    // 1. and 2. The text copies and the hooks.
+    // 1. and 2. The text copies and the hooks, with the analysis's preparation: the values
+    // of DEFAULT-FOR-EMPTY instructions are marked as used, so that they are encoded.
     ctable_exer_reset();
     register_hooks();
+    exer_mark_default_values();
     // 3. The analysis's pools in its walking order, then the records of the types.
     const exer_pool_group groups[] = {EXER_POOLS_NAME_LOOKUPS, EXER_POOLS_NAMED_VALUES, EXER_POOLS_VALUE_TEXTS,
                                       EXER_POOLS_NAMESPACES, EXER_POOLS_WILDCARDS};

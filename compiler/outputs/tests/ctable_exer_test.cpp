@@ -14,6 +14,8 @@
 #include "compiler/encoding/tests/exer_fixture.h"
 #include "compiler/encoding/tests/generated_model_helpers.h"
 #include "compiler/encoding/xer_pool.h"
+#include "compiler/lex/lexer.h"
+#include "compiler/lex/source_lines.h"
 #include "compiler/outputs/ctable_builder.h"
 #include "compiler/outputs/ctable_exer.h"
 
@@ -29,6 +31,10 @@ class ExerTables : public exer_test {
 protected:
     void SetUp() override {
         exer_test::SetUp();
+        // A compilation that ran before in this process leaves its input files listed;
+        // the internal errors below print with no source line of their own.
+        lexer_reset();
+        set_input_file_list(nullptr);
         ctable_state_clear();
         ctable_exer_reset();
     }
