@@ -128,6 +128,7 @@ void convert_empty_type(const void*, void* o) {
     static_cast<exer_flat_type*>(o)->namespace_index = 0xFFFF;
 }
 
+// A namespace entry: flags, URI and prefix.
 void convert_namespace(const void* s, void* o) {
     const auto* e = static_cast<const exer_namespace_entry*>(s);
     auto* out = static_cast<exer_flat_namespace*>(o);
@@ -136,10 +137,12 @@ void convert_namespace(const void* s, void* o) {
     out->prefix = exer_flat_text(e->prefix);
 }
 
+// A name lookup record: its form and table.
 void convert_lookup(const void* s, void* o) {
     *static_cast<exer_flat_lookup*>(o) = lookup_pair(static_cast<const exer_name_lookup*>(s));
 }
 
+// A lookup entry: name and value.
 void convert_lookup_entry(const void* s, void* o) {
     const auto* e = static_cast<const exer_lookup_entry*>(s);
     auto* out = static_cast<exer_flat_entry*>(o);
@@ -147,6 +150,7 @@ void convert_lookup_entry(const void* s, void* o) {
     out->value = e->value;
 }
 
+// A linear lookup list: count and first entry.
 void convert_lookup_list(const void* s, void* o) {
     const auto* l = static_cast<const exer_lookup_list*>(s);
     auto* out = static_cast<exer_flat_list*>(o);
@@ -154,6 +158,7 @@ void convert_lookup_list(const void* s, void* o) {
     out->entries = ref(FLAT_LOOKUP_ENTRIES, l->entries);
 }
 
+// A hashed lookup: slots, seed and slot count.
 void convert_hash_table(const void* s, void* o) {
     const auto* h = static_cast<const exer_hash_table*>(s);
     auto* out = static_cast<exer_flat_hash_table*>(o);
@@ -162,6 +167,7 @@ void convert_hash_table(const void* s, void* o) {
     out->slot_count = h->slot_count;
 }
 
+// A hash slot: name, value and the next slot of its chain.
 void convert_hash_slot(const void* s, void* o) {
     const auto* h = static_cast<const exer_hash_slot*>(s);
     auto* out = static_cast<exer_flat_slot*>(o);
@@ -181,6 +187,8 @@ const void* encoded_default(gen_value* value) {
     return address;
 }
 
+// A value-text record: the PI-OR-COMMENT texts, the encoded DEFAULT-FOR-EMPTY value, the
+// USE-UNION or USE-ORDER table by variant, the positions and the type-identification entries.
 void convert_value_texts(const void* s, void* o) {
     const auto* v = static_cast<const exer_value_texts*>(s);
     auto* out = static_cast<exer_flat_texts*>(o);
@@ -204,6 +212,7 @@ void convert_value_texts(const void* s, void* o) {
     out->type_identification = list && list->count > 0 ? ref(FLAT_POSITIONS, list->entries) : nullptr;
 }
 
+// A simple-content table: range form, count, values by range form, lookup, longest name.
 void convert_simple_content(const void* s, void* o) {
     const auto* c = static_cast<const exer_simple_content*>(s);
     auto* out = static_cast<exer_flat_simple*>(o);
@@ -231,6 +240,7 @@ uint64_t named_number(const exer_named_value* v) {
     return v->number ? uint64_t(num_to_int64(v->number, 0, 0)) : 0;
 }
 
+// A named value of the 32-bit range form.
 void convert_named32(const void* s, void* o) {
     const auto* v = static_cast<const exer_named_value*>(s);
     auto* out = static_cast<exer_flat_named32*>(o);
@@ -238,6 +248,7 @@ void convert_named32(const void* s, void* o) {
     out->name = exer_flat_text(v->name);
 }
 
+// A named value of the wide range form.
 void convert_named64(const void* s, void* o) {
     const auto* v = static_cast<const exer_named_value*>(s);
     auto* out = static_cast<exer_flat_named64*>(o);
@@ -245,12 +256,14 @@ void convert_named64(const void* s, void* o) {
     out->name = exer_flat_text(v->name);
 }
 
+// A named value numbered by its position: the name alone, which it must have.
 void convert_named_small(const void* s, void* o) {
     const auto* v = static_cast<const exer_named_value*>(s);
     if (!v->name) exer_internal_error(FLATTEN_FILE_CODE, LINE_NAMED_WITHOUT_TEXT);
     static_cast<exer_flat_named_small*>(o)->name = exer_flat_text(v->name);
 }
 
+// A content name table: kind and table by lookup form, common URI, the two positions.
 void convert_content_names(const void* s, void* o) {
     const auto* n = static_cast<const exer_content_names*>(s);
     auto* out = static_cast<exer_flat_names*>(o);
@@ -302,6 +315,7 @@ void convert_distinct(const void* s, void* o) {
     static_cast<exer_flat_distinct*>(o)->lookup = lookup_pair(n->lookup);
 }
 
+// A wildcard namespace list: the EXCEPT mark and the lookup of the URIs.
 void convert_wildcard(const void* s, void* o) {
     const auto* w = static_cast<const exer_wildcard_list*>(s);
     auto* out = static_cast<exer_flat_wildcard*>(o);
@@ -309,6 +323,7 @@ void convert_wildcard(const void* s, void* o) {
     out->lookup = lookup_pair(w->lookup);
 }
 
+// A SET content table: the attribute names and the element part.
 void convert_set_content(const void* s, void* o) {
     const auto* c = static_cast<const exer_content_record*>(s);
     auto* out = static_cast<exer_flat_set*>(o);
@@ -316,6 +331,7 @@ void convert_set_content(const void* s, void* o) {
     out->elements = part_triple(c->elements);
 }
 
+// A SEQUENCE content table: the attribute names and the first component entry.
 void convert_sequence_content(const void* s, void* o) {
     const auto* c = static_cast<const exer_content_record*>(s);
     auto* out = static_cast<exer_flat_sequence*>(o);
@@ -323,6 +339,7 @@ void convert_sequence_content(const void* s, void* o) {
     out->entries = c->entry_count > 0 ? ref(FLAT_CONTENT_PARTS, &c->entries[0]) : nullptr;
 }
 
+// A content part: flags, names and no-tags position.
 void convert_part(const void* s, void* o) {
     *static_cast<exer_flat_part*>(o) = part_triple(static_cast<const exer_content_part*>(s));
 }
@@ -337,10 +354,12 @@ void convert_sequence_entry(const void* s, void* o) {
     out->position = e->part ? e->part->no_tags_position : 0xFFFF;
 }
 
+// A position entry as a 16-bit position.
 void convert_position(const void* s, void* o) {
     static_cast<exer_flat_position*>(o)->position = uint16_t(static_cast<const exer_position_entry*>(s)->number);
 }
 
+// A USE-UNION table: count and first position entry.
 void convert_use_union(const void* s, void* o) {
     const auto* t = static_cast<const exer_use_union_table*>(s);
     auto* out = static_cast<exer_flat_use_union*>(o);
@@ -348,10 +367,12 @@ void convert_use_union(const void* s, void* o) {
     out->entries = ref(FLAT_POSITIONS, t->entries);
 }
 
+// A USE-ORDER number.
 void convert_use_order_number(const void* s, void* o) {
     static_cast<exer_flat_number*>(o)->number = uint32_t(static_cast<const exer_position_entry*>(s)->number);
 }
 
+// A USE-ORDER table: count, position, unordered count and first number.
 void convert_use_order(const void* s, void* o) {
     const auto* t = static_cast<const exer_use_order_table*>(s);
     auto* out = static_cast<exer_flat_use_order*>(o);

@@ -30,6 +30,7 @@ const VyrCodecFn all_null_table[MASTER_KIND_SLOTS + 1] = {};
 
 const VyrCodecFn* installed[MASTER_TABLE_COUNT] = {};
 
+// True for a table number 0-13.
 bool valid_id(int32_t id) {
     return id >= 0 && id < MASTER_TABLE_COUNT;
 }
