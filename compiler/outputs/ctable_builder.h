@@ -77,8 +77,8 @@ int32_t pointer_slot_count();
 struct ctable_codec_set {
     uint16_t count;
     int32_t* codes;         // count codes in ascending order
-    VyrCodecFn* decoders;   // left null under -encodeonly
-    VyrCodecFn* encoders;   // left null under -decodeonly
+    VyrCodecFn* decoders;   // words left null under -encodeonly
+    VyrCodecFn* encoders;   // words left null under -decodeonly
 };
 
 // What the init routine needs, captured when the table is built: the init routine runs

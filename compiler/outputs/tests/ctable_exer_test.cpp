@@ -243,3 +243,61 @@ TEST_F(ExerTables, ASmallNamedValueWithoutNameIsAnInternalError) {
 }
 
 } // namespace
+
+namespace {
+
+// A run of position entries of the pool with the numbers.
+exer_position_entry* position_run(xer_pool* pool, std::vector<int32_t> numbers) {
+    auto* run = static_cast<exer_position_entry*>(pool_alloc_checked(pool, int32_t(numbers.size())));
+    for (size_t i = 0; i < numbers.size(); ++i) run[i].number = numbers[i];
+    return static_cast<exer_position_entry*>(pool_commit(pool, run, int32_t(numbers.size())));
+}
+
+TEST_F(ExerTables, ValueTextsReachTheirUseOrderTableAndTypeIdentificationPositions) {
+    exer_position_entry* numbers = position_run(exer_pools.use_order_entries, {2, 0, 1});
+    auto* order = static_cast<exer_use_order_table*>(pool_alloc_checked(exer_pools.use_order_tables, 1));
+    order->count = 3;
+    order->position = 1;
+    order->unordered = 0;
+    order->entries = numbers;
+    order = static_cast<exer_use_order_table*>(pool_commit(exer_pools.use_order_tables, order, 1));
+    auto* ids = static_cast<exer_position_list*>(pool_alloc_checked(exer_pools.position_lists, 1));
+    ids->entries = position_run(exer_pools.position_entries, {4, 7});
+    ids->count = 2;
+    ids = static_cast<exer_position_list*>(pool_commit(exer_pools.position_lists, ids, 1));
+    auto* texts = static_cast<exer_value_texts*>(pool_alloc_checked(exer_pools.value_texts, 1));
+    texts->pi_texts[EXER_PI_BEFORE_TAG] = "<?pi?>";
+    texts->variant = EXER_TEXTS_USE_ORDER;
+    texts->variant_table = order;
+    texts->nil_position = EXER_NO_POSITION;
+    texts->any_attributes_position = 2;
+    texts->type_identification = ids;
+    texts = static_cast<exer_value_texts*>(pool_commit(exer_pools.value_texts, texts, 1));
+    auto* r = new_record<exer_type_record>();
+    r->content_kind = EXER_CONTENT_NONE;
+    r->value_texts = texts;
+
+    auto* record = static_cast<const exer_instruction_record*>(
+        ctable_build_exer_instructions(model_holding({make_type(GK_SEQUENCE, r)})));
+    const auto* converted = static_cast<const exer_flat_texts*>(static_cast<const exer_flat_type*>(record->types)->texts);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_STREQ(converted->pi_texts[EXER_PI_BEFORE_TAG], "<?pi?>");
+    EXPECT_EQ(converted->pi_texts[EXER_PI_AFTER_TAG], nullptr);
+    EXPECT_EQ(converted->default_value, nullptr);
+    EXPECT_EQ(converted->nil_position, EXER_NO_POSITION);
+    EXPECT_EQ(converted->any_attributes_position, 2);
+    const auto* table = static_cast<const exer_flat_use_order*>(converted->variant);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->count, 3);
+    EXPECT_EQ(table->position, 1);
+    const auto* order_numbers = static_cast<const exer_flat_number*>(table->entries);
+    EXPECT_EQ(order_numbers[0].number, 2u);
+    EXPECT_EQ(order_numbers[1].number, 0u);
+    EXPECT_EQ(order_numbers[2].number, 1u);
+    const auto* positions = static_cast<const exer_flat_position*>(converted->type_identification);
+    ASSERT_NE(positions, nullptr);
+    EXPECT_EQ(positions[0].position, 4);
+    EXPECT_EQ(positions[1].position, 7);
+}
+
+} // namespace
