@@ -547,8 +547,8 @@ uint32_t exer_flat_add(exer_flat_pool* p, const void* source) {
     return index;
 }
 
-void exer_flat_allocate(exer_flat_pool* p, bool extra) {
-    uint32_t count = uint32_t(p->sources.size()) + (extra ? 1 : 0);
+void exer_flat_allocate(exer_flat_pool* p) {
+    uint32_t count = uint32_t(p->sources.size());
     p->base = count > 0 ? static_cast<uint8_t*>(getmem(count * p->element_size)) : nullptr;
 }
 
@@ -595,13 +595,14 @@ const void* ctable_build_exer_instructions(codegen_model* model) {
                                       EXER_POOLS_NAMESPACES, EXER_POOLS_WILDCARDS};
     for (exer_pool_group group : groups) exer_walk_pools(group, nullptr, collect_record, nullptr);
     // 4. The per-type step, with the placeholder mark set when the first type is the
-    // placeholder (its element is then the one extra element of the type array).
+    // placeholder. The placeholder's slot has an element of its own (zeroed), so the type
+    // array holds exactly one element per slot of the model's type list.
     bool placeholder_first = model && model->types && model->types->count > 0 &&
                              ctable_is_placeholder(static_cast<gen_type*>(model->types->slots[0]));
     if (placeholder_first) ct.table_needs |= TABLE_NEEDS_PLACEHOLDER_MARK;
     collect_types(model);
     if (exer_summary.root_table) add_special(FLAT_CONTENT_NAMES, &exer_summary, convert_root_names);
-    for (int number = 1; number <= EXER_FLAT_POOL_COUNT; ++number) exer_flat_allocate(&pools[number], false);
+    for (int number = 1; number <= EXER_FLAT_POOL_COUNT; ++number) exer_flat_allocate(&pools[number]);
     for (int number = 1; number <= EXER_FLAT_POOL_COUNT; ++number) convert_pool(number);
 
     auto* record = static_cast<exer_instruction_record*>(getmem(sizeof(exer_instruction_record)));

@@ -260,9 +260,8 @@ struct exer_flat_pool {
 // Appends a source record to a pool (nothing for a record already in it) and returns its
 // index.
 uint32_t exer_flat_add(exer_flat_pool* pool, const void* source);
-// Allocates the converted array: one element per source, plus one when `extra`; none when
-// there is nothing to hold.
-void exer_flat_allocate(exer_flat_pool* pool, bool extra);
+// Allocates the converted array: one element per source; none when there is nothing to hold.
+void exer_flat_allocate(exer_flat_pool* pool);
 // The converted element of a source record: base + index x element size; none for a null
 // source. A pool without hook, a pool without array and a record outside the pool are
 // internal errors with file code "0003".

@@ -106,7 +106,7 @@ TEST_F(ExerTables, AReferenceToTheFifthElementOfATwelveBytePoolIs48BytesPastItsB
     const int records[5] = {};
     for (const int& r : records) exer_flat_add(&pool, &r);
     EXPECT_EQ(exer_flat_add(&pool, &records[2]), 2u); // a record already in the pool keeps its index
-    exer_flat_allocate(&pool, false);
+    exer_flat_allocate(&pool);
     ASSERT_NE(pool.base, nullptr);
     EXPECT_EQ(static_cast<const uint8_t*>(exer_flat_reference(&pool, &records[4])), pool.base + 48);
     EXPECT_EQ(static_cast<const uint8_t*>(exer_flat_reference(&pool, &records[0])), pool.base);
@@ -156,7 +156,7 @@ TEST_F(ExerTables, ReferencesIntoAPoolWithoutHookOrArrayOrOutsideThePoolAreInter
     other.convert = convert_nothing;
     const int member = 0;
     exer_flat_add(&other, &member);
-    exer_flat_allocate(&other, false);
+    exer_flat_allocate(&other);
     EXPECT_FLATTEN_ERROR(exer_flat_reference(&other, &record), "000138");
 }
 
