@@ -131,18 +131,12 @@ struct OuterDecodeState {
 };
 constexpr uint32_t KEPT_BITS = CV_REGION_KEPT | CV_REGION_RECORDED | CV_DEFER_STATE_10000;
 
-// The consumed length of a contained encoding checked against its string's length.
-void check_consumed_length(VyrGlobal* world, bool bit_string, uint64_t length, int32_t consumed, uint32_t state,
-                           int32_t rules) {
-    bool fits;
-    if (bit_string) {
-        uint64_t bits = 8ull * uint64_t(consumed) - (consumed > 0 ? (state & 0x7) : 0);
-        fits = bits == length && (length % 8 == 0 || is_per(rules));
-    } else {
-        fits = uint64_t(consumed) == length;
-    }
-    if (!fits)
-        raise_through(world, ROW_CONTAINED_LENGTH, nullptr);
+// Whether the consumed length of a contained encoding agrees with its string's length.
+bool consumed_length_fits(bool bit_string, uint64_t length, int32_t consumed, uint32_t state, int32_t rules) {
+    if (!bit_string)
+        return uint64_t(consumed) == length;
+    uint64_t bits = 8ull * uint64_t(consumed) - (consumed > 0 ? (state & 0x7) : 0);
+    return bits == length && (length % 8 == 0 || is_per(rules));
 }
 
 } // namespace
@@ -307,8 +301,13 @@ int32_t decode_contained_value(VyrGlobal* world, const ct_type_entry* descriptor
     inner->containedValueBits = (inner->containedValueBits & ~KEPT_BITS) | kept.bits;
 
     // 8. Under strict rules the encoding must fill its string exactly.
-    if (code == 0 && (world->decodingFlags & STRICT_ENCODING_DECODING_RULES))
-        check_consumed_length(world, bit_string, length, consumed, state, effective);
+    if (code == 0 && (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) &&
+        !consumed_length_fits(bit_string, length, consumed, state, effective)) {
+        // The decoded value belongs to no value yet: it goes before the call ends.
+        if (decoded)
+            mm->mm_free_pdu(world, descriptor->aux_word, decoded, world->controlTable);
+        raise_through(world, ROW_CONTAINED_LENGTH, nullptr);
+    }
 
     // 9. The decoded value goes into the field after the string.
     if (code == 0) {

@@ -27,6 +27,14 @@ struct StubCodec {
     static inline std::vector<unsigned char> lastInput;
     // The unused bits of the last octet that the encoder reports (BIT STRING contents).
     static inline uint32_t unusedBits = 0;
+    // When not 0: the decoder fails with this code after recording message row `failRow`.
+    static inline int32_t failWith = 0;
+    static inline int32_t failRow = 0;
+    // The error paths the last decode saw: the kind and number of the innermost context node
+    // (-1 without one) and the enclosing call's chain.
+    static inline intptr_t lastNodeKind = -1;
+    static inline intptr_t lastNodeNumber = -1;
+    static inline const void* lastOuterChain = nullptr;
 
     static void reset() {
         decodes = openTypeDecodes = 0;
@@ -34,6 +42,9 @@ struct StubCodec {
         lastRules = -1;
         lastInput.clear();
         unusedBits = 0;
+        failWith = failRow = 0;
+        lastNodeKind = lastNodeNumber = -1;
+        lastOuterChain = nullptr;
     }
 
     static const ct_type_entry* type_of(VyrGlobal* world, int32_t pdu) {
@@ -73,6 +84,13 @@ struct StubCodec {
 
     static int32_t decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t) {
         ++decodes;
+        lastNodeKind = world->contextChain ? world->contextChain->kind : -1;
+        lastNodeNumber = world->contextChain ? world->contextChain->number : -1;
+        lastOuterChain = world->inner->outerContextChain;
+        if (failWith) {
+            world->inner->lastMessageNumber = failRow;
+            return failWith;
+        }
         try {
             nesting_reset(world);
             int32_t consumed = 0;
@@ -131,11 +149,11 @@ struct StubCodec {
         register_codec_module(CODEC_OER, nullptr);
     }
 
-    // The init routine of the tests' tables: BER, PER aligned and unaligned and OER available;
+    // The init routine of the tests' tables: BER, PER aligned and unaligned, OER and canonical OER;
     // the comparator, the checker and, when `setFlags` is given, the information object sets.
     static inline const uint16_t* setFlags = nullptr;
     static void init(VyrGlobal* world) {
-        static const uint16_t mask = 0x1007;   // BER, PER aligned, PER unaligned, OER
+        static const uint16_t mask = 0x3007;   // BER, PER aligned and unaligned, OER, canonical OER
         link_options_byte(world, 15, &mask);
         link_ber(world);
         link_per(world);
