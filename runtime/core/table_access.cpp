@@ -334,14 +334,62 @@ void fill_default_values(VyrGlobal* world, const ct_type_entry* type, void* valu
         }
         if (present)
             continue;
-        // The component gets its own copy of the default, allocated as the decoder allocates
-        // the value's other parts, so that freeing the value never reaches the control table.
-        const void* source = field_default_value(world, &field);
-        if (!source)
-            continue;
+        uint32_t at = field.aux_index + ((field.field_flags & FF_NAME_FIRST) ? 1 : 0);
+        const void* def = reinterpret_cast<const void*>(table->aux_table[at]);
         const ct_type_entry& ct = table->type_table[field.type_index];
-        void* block = value;
-        uint32_t offset = field.offset;
-        cpy_value_into(world, &ct, &block, &offset, source);
+        if (field.presence_bit < 0) {
+            // Without a presence bit the filled slot reads as present, so the free walk would
+            // release what it points to: the component gets its own copy of the default,
+            // allocated like the value's other parts, never the control table's value itself.
+            const void* source = field_default_value(world, &field);
+            if (!source)
+                continue;
+            void* block = value;
+            uint32_t offset = field.offset;
+            cpy_value_into(world, &ct, &block, &offset, source);
+            continue;
+        }
+        // With its presence bit still clear the component stays absent for the free, compare
+        // and copy walks, which never reach the default's bytes.
+        if (!def)
+            continue;
+        auto* src = static_cast<const unsigned char*>(def);
+        bool bounded = int32_t(ct.upper_bound) >= 0;
+        size_t bytes;
+        switch (ct.kind) {
+        case K_CHAR_STRING_24:
+            bytes = std::strlen(reinterpret_cast<const char*>(src)) + 1;
+            break;
+        case K_BIT_STRING_4: case K_ANY_9: case K_OCTET_STRING_21: case K_CHAR_STRING_23: {
+            uint64_t n = bounded ? ct.upper_bound : get_uint_sized(src, ct.aux_word);
+            if (ct.kind == K_BIT_STRING_4)
+                n = (n + 7) / 8;
+            bytes = ct.optional_count + size_t(n);
+            break;
+        }
+        case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: {
+            uint64_t n = bounded ? ct.upper_bound : get_uint_sized(src, ct.aux_word);
+            bytes = ct.optional_count + size_t(ct.count) * size_t(n);
+            break;
+        }
+        case K_OID_26: {
+            uint64_t n = bounded ? ct.upper_bound : get_uint_sized(src, 2);
+            bytes = ct.optional_count + size_t(ct.aux_word) * size_t(n);
+            break;
+        }
+        case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_OID_27: case K_SET_OF_DLINKED:
+        case K_SEQUENCE_OF_DLINKED: {
+            // The component refers to the shared DEFAULT value itself; its clear presence bit
+            // keeps the walks away from it.
+            size_t n = ct.c_size < sizeof def ? ct.c_size : sizeof def;
+            std::memcpy(slot, &def, n);
+            continue;
+        }
+        default:
+            bytes = ct.c_size;
+            break;
+        }
+        if (bytes)
+            std::memcpy(slot, src, bytes);
     }
 }
