@@ -174,6 +174,8 @@ int32_t nested_decode(VyrGlobal* world, int32_t rules, int32_t pdu, unsigned cha
     world->decodingFlags &= ~COMPRESS;
     if (rules >= 0)
         world->encodingRules = rules;
+    // PENDING: the encoding-details tracer's part of a nested decode (its capture flag, the
+    // DEBUGPDU mark and its start and end notices), which its hook record gains with the tracer.
     int32_t number = pdu;
     VyrBuf buffer{length, input};
     void* output = nullptr;

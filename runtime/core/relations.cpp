@@ -40,12 +40,6 @@ void free_record(VyrGlobal* world, void* record) {
         world->memoryManager->mm_free_tracked(world, record, 1);
 }
 
-const void* load_word(const void* slot) {
-    const void* p;
-    std::memcpy(&p, slot, sizeof p);
-    return p;
-}
-
 uint32_t packed_low(uintptr_t value) { return uint32_t(value & 0xFFFF); }
 uint32_t packed_high(uintptr_t value) { return uint32_t((value >> 16) & 0xFFFF); }
 
@@ -154,28 +148,28 @@ int32_t checked_pdu(VyrGlobal* world, int32_t n) {
 // The number an object holds in a type field (kind 51: the open-type value's number, read
 // through the pointer for a pointer-held type; otherwise a 16-bit type index).
 int32_t stored_type_number(const ct_type_entry& type, const unsigned char* at) {
+    if (at && type.kind == K_OPEN_TYPE_51 && (type.type_flags & TF_POINTER))
+        at = static_cast<const unsigned char*>(load_pointer(at));
     if (!at)
         return 0;
-    if (type.kind == K_OPEN_TYPE_51) {
-        if (type.type_flags & TF_POINTER) {
-            at = static_cast<const unsigned char*>(load_word(at));
-            if (!at)
-                return 0;
-        }
-        int32_t n;
-        std::memcpy(&n, at, sizeof n);
-        return n;
+    return type.kind == K_OPEN_TYPE_51 ? int32_t(get_int_sized(at, 4)) : int32_t(get_uint_sized(at, 2));
+}
+
+// Frees the saved copy of the error context chain of a record.
+void free_saved_context(VyrGlobal* world, relation_open_type* record) {
+    for (error_context_node* node = record->savedContext; node;) {
+        error_context_node* next = node->outer;
+        vyrFreeMemory(world, node);
+        node = next;
     }
-    uint16_t n;
-    std::memcpy(&n, at, sizeof n);
-    return n;
+    record->savedContext = nullptr;
 }
 
 // Whether component `field` of an object (a value of `class_type`) is present.
 bool object_field_present(const ct_field_entry& field, const ct_type_entry& class_type, const unsigned char* object) {
     if (field.presence_bit >= 0)
         return test_bit_sized(object, uint32_t(field.presence_bit), class_type.aux_word) != 0;
-    return load_word(object + field.offset) != nullptr;
+    return load_pointer(object + field.offset) != nullptr;
 }
 
 int32_t object_type_in(VyrGlobal* world, const ct_field_entry* field, const ct_type_entry* class_type,
@@ -201,7 +195,7 @@ int32_t object_type_in(VyrGlobal* world, const ct_field_entry* field, const ct_t
         } else {
             embedded = object + member.offset;
             if (member_type.type_flags & TF_POINTER)
-                embedded = static_cast<const unsigned char*>(load_word(embedded));
+                embedded = static_cast<const unsigned char*>(load_pointer(embedded));
         }
         if (int32_t n = object_type_in(world, field, &member_type, embedded, depth + 1))
             return n;
@@ -332,7 +326,7 @@ void relation_save_key(VyrGlobal* world, uint32_t field, const ct_type_entry* ke
     key->next = frame->keys;
     key->field = field;
     if (key_type && (key_type->type_flags & TF_POINTER)) {
-        key->value = value ? const_cast<void*>(load_word(static_cast<unsigned char*>(value) + offset)) : nullptr;
+        key->value = value ? load_pointer(static_cast<unsigned char*>(value) + offset) : nullptr;
         key->offset = 0;
     } else {
         key->value = value;
@@ -477,7 +471,7 @@ bool relation_match_object(VyrGlobal* world, uint32_t reference_entry, const rel
     } else {
         held = object + field.offset;
         if (field_type.type_flags & TF_POINTER)
-            held = load_word(held);
+            held = load_pointer(held);
     }
     return values_match(held, key, &field_type, world, false);
 }
@@ -497,11 +491,7 @@ void relation_free_frame_items(VyrGlobal* world, relation_open_type* record) {
         free_record(world, reference);
         reference = next;
     }
-    for (error_context_node* node = record->savedContext; node;) {
-        error_context_node* next = node->outer;
-        vyrFreeMemory(world, node);
-        node = next;
-    }
+    free_saved_context(world, record);
     free_record(world, record);
 }
 
@@ -540,7 +530,7 @@ const void* ctl_value_address(const VyrGlobal* world, const ct_field_entry* fiel
     const void* address = field_default_value(world, field);
     const control_table* table = world ? table_of(world) : nullptr;
     if (address && table && (table->type_table[field->type_index].type_flags & TF_POINTER))
-        address = load_word(address);
+        address = load_pointer(address);
     return address;
 }
 
@@ -581,7 +571,7 @@ int32_t relation_decode_pending(VyrGlobal* world, unsigned char* value, int32_t 
     }
     int32_t length;
     std::memcpy(&length, value + pair_at, sizeof length);
-    auto* octets = static_cast<unsigned char*>(const_cast<void*>(load_word(value + pair_at + offsetof(VyrBuf, value))));
+    auto* octets = static_cast<unsigned char*>(load_pointer(value + pair_at + offsetof(VyrBuf, value)));
     if (length == 0 || !octets)
         return 0;
 
@@ -614,6 +604,9 @@ int32_t relation_decode_pending(VyrGlobal* world, unsigned char* value, int32_t 
     int32_t number = pdu;
     int32_t code = 0;
     VyrCodecFn slot = nullptr;
+    // PENDING: the encoding-details tracer's capture flag, set here when its hook record is
+    // present and the record's tracer bit is clear; until the tracer exists such a decode is
+    // just a nested decode.
     if (!(world->tracerHooks && !tracer_bit) && rules == own) {
         if (rules == VYR_BER || rules == VYR_DER || rules == VYR_CER)
             slot = vyr_ber_open_type_decoder;
@@ -665,14 +658,8 @@ void free_relation_state(VyrGlobal* world) {
     else
         frame = current_frame(world);
     for (; frame; frame = frame->outer) {
-        for (relation_open_type* record = frame->pending; record; record = record->next) {
-            for (error_context_node* node = record->savedContext; node;) {
-                error_context_node* next = node->outer;
-                vyrFreeMemory(world, node);
-                node = next;
-            }
-            record->savedContext = nullptr;
-        }
+        for (relation_open_type* record = frame->pending; record; record = record->next)
+            free_saved_context(world, record);
     }
     world->relationFrames = nullptr;
     inner->relations.relationFrameCounter = 0;

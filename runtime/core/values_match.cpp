@@ -73,26 +73,8 @@ constexpr MatchClass match_class_table[CT_KIND_COUNT] = {
     /* 80 */ MC_NONE, /* 81 */ MC_NONE, /* 82 */ MC_NONE, /* 83 */ MC_NONE, /* 84 */ MC_NONE,
 };
 
-const void* load_word(const void* slot) {
-    const void* p;
-    std::memcpy(&p, slot, sizeof p);
-    return p;
-}
-
 const control_table* table_of(const VyrGlobal* world) {
     return world->typeTable ? world->typeTable : world->controlTable;
-}
-
-// Whether the first `bits` bits of two octet arrays agree.
-bool bits_agree(const unsigned char* p, const unsigned char* q, uint64_t bits) {
-    size_t whole = size_t(bits / 8);
-    if (whole && std::memcmp(p, q, whole) != 0)
-        return false;
-    unsigned rest = unsigned(bits % 8);
-    if (rest == 0)
-        return true;
-    unsigned mask = (0xFF00u >> rest) & 0xFFu;
-    return ((p[whole] ^ q[whole]) & mask) == 0;
 }
 
 // The bound of a bit array in bits, never more than the octets of its C size hold.
@@ -112,7 +94,7 @@ bool match_int_bits(const unsigned char* a, const unsigned char* b, const ct_typ
         xa[i] = static_cast<unsigned char>(va >> (8 * (n - 1 - i)));
         xb[i] = static_cast<unsigned char>(vb >> (8 * (n - 1 - i)));
     }
-    return bits_agree(xa, xb, bit_bound(type, n));
+    return bits_equal(xa, xb, bit_bound(type, n));
 }
 
 // {length, octets}: time texts for a type with flag 0x2, else the lengths and the octets,
@@ -128,8 +110,8 @@ bool match_counted(const unsigned char* a, const unsigned char* b, const ct_type
         return true;
     bool pointed = type->upper_bound == 0xFFFFFFFFu || type->kind == K_OCTET_STRING_20 ||
                    type->kind == K_CHAR_STRING_25;
-    const void* pa = pointed ? load_word(a + data) : a + data;
-    const void* pb = pointed ? load_word(b + data) : b + data;
+    const void* pa = pointed ? load_pointer(a + data) : a + data;
+    const void* pb = pointed ? load_pointer(b + data) : b + data;
     if (!pa || !pb)
         return pa == pb;
     return std::memcmp(pa, pb, size_t(na)) == 0;
@@ -159,8 +141,8 @@ bool match_arcs(const unsigned char* a, const unsigned char* b, const ct_type_en
         return false;
     if (na == 0)
         return true;
-    const void* pa = load_word(a + type->optional_count);
-    const void* pb = load_word(b + type->optional_count);
+    const void* pa = load_pointer(a + type->optional_count);
+    const void* pb = load_pointer(b + type->optional_count);
     if (!pa || !pb)
         return pa == pb;
     return std::memcmp(pa, pb, size_t(na) * type->count) == 0;
@@ -172,7 +154,7 @@ bool component_present(const unsigned char* owner, const ct_field_entry& field, 
     if (field.presence_bit >= 0)
         return test_bit_sized(owner, uint32_t(field.presence_bit), owner_type->aux_word) != 0;
     if (field_type.type_flags & TF_POINTER)
-        return load_word(owner + field.offset) != nullptr;
+        return load_pointer(owner + field.offset) != nullptr;
     return true;
 }
 
@@ -245,7 +227,7 @@ bool match_by_class(const unsigned char* a, const unsigned char* b, const ct_typ
     case MC_INT_BITS:
         return match_int_bits(a, b, type);
     case MC_BIT_ARRAY:
-        return bits_agree(a, b, bit_bound(type, type->c_size));
+        return bits_equal(a, b, bit_bound(type, type->c_size));
     case MC_BOOLEAN:
         return ((a[0] ^ b[0]) & 1) == 0;
     case MC_COUNTED:
@@ -280,8 +262,8 @@ bool values_match(const void* a, const void* b, const ct_type_entry* type, VyrGl
     if (dereference && (type->type_flags & TF_POINTER)) {
         if (!a || !b)
             return a == b;
-        a = load_word(a);
-        const void* pointer = load_word(b);
+        a = load_pointer(a);
+        const void* pointer = load_pointer(b);
         if (pointer && world->memoryManager)
             mapped = world->memoryManager->mm_map_address(world, 0, const_cast<void*>(pointer), type->c_size);
         b = mapped ? mapped : pointer;

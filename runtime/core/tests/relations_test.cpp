@@ -16,6 +16,7 @@
 #include "runtime/core/relations.h"
 #include "runtime/core/tests/stub_codec.h"
 #include "runtime/core/tests/table_builder.h"
+#include "runtime/core/tests/test_world.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world_lifecycle.h"
 
@@ -207,16 +208,6 @@ protected:
         StubCodec::unregister_families();
     }
 
-    // Runs `f` as a codec call would and returns the code of a raised error (0 when none).
-    template <class F>
-    int32_t call(F&& f) {
-        try {
-            f();
-            return 0;
-        } catch (const VyrError& error) {
-            return error.code;
-        }
-    }
     relation_frame* frame() { return static_cast<relation_frame*>(world.relationFrames); }
     // The frames of the call in the order of their first words.
     std::vector<intptr_t> frame_ids() {
@@ -356,7 +347,7 @@ TEST_F(Relations, AKeyThatNoObjectOfAClosedSetHoldsRaisesRow43) {
     relation_save_key(&world, fx.f_seq_id, fx.type(fx.t_int), &value, offsetof(SeqValue, id));
     relation_open_type* record = relation_resolve_open_type(&world, fx.type(fx.t_open), &value, offsetof(SeqValue, value));
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(call([&] { relation_find_info_object(&world, record); }), 44);
+    EXPECT_EQ(raised_code([&] { relation_find_info_object(&world, record); }), 44);
     EXPECT_NE(std::string(world.message).find("0003S: PDU number not in range for an open type: 0"), std::string::npos)
         << world.message;
     // Before the object sets are linked, the same key just finds no type.
@@ -371,7 +362,7 @@ TEST_F(Relations, TypeConstraintsCheckTheirNumber) {
         SCOPED_TRACE(n);
         world.message[0] = '\0';
         int32_t pdu = -1;
-        int32_t code = call([&] { pdu = resolve_now(open_type, nullptr, 0); });
+        int32_t code = raised_code([&] { pdu = resolve_now(open_type, nullptr, 0); });
         if (n == P_ALPHA) {
             EXPECT_EQ(code, 0);
             EXPECT_EQ(pdu, P_ALPHA);
