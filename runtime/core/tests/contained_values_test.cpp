@@ -53,10 +53,13 @@ struct Fixture {
         EXPECT_EQ(tb.add_pdu(t_int), P_ALPHA);
         EXPECT_EQ(tb.add_pdu(t_deep), P_DEEP);
     }
-    // A descriptor (kind 75) for a string type, the contained PDU and the rules (-1: outer).
-    uint16_t descriptor(uint16_t string_type, int32_t pdu, int32_t rules) {
+    // A descriptor (kind 75) for a string type, the contained PDU and the rules (-1: outer);
+    // with `name` the value field carries its name in its first aux word.
+    uint16_t descriptor(uint16_t string_type, int32_t pdu, int32_t rules, const char* name = nullptr) {
+        uint16_t aux = name ? tb.add_aux({reinterpret_cast<ct_aux_word>(name)}) : 0;
         uint16_t first = tb.add_fields({TableBuilder::field(offsetof(Contained, string), string_type),
-                                        TableBuilder::field(offsetof(Contained, decoded), t_int)});
+                                        TableBuilder::field(offsetof(Contained, decoded), t_int, -1,
+                                                            name ? FF_NAME_FIRST : 0, aux)});
         ct_type_entry e = TableBuilder::entry(K_CONTENTS_CONSTRAINED, sizeof(Contained));
         e.upper_bound = uint32_t(rules);
         e.aux_word = uint16_t(pdu);
@@ -71,7 +74,7 @@ public:
     CountingAllocator counting;
     Fixture fx;
     VyrGlobal world{};
-    uint16_t octetsBer, octetsOuter, octetsOer, octetsPer, octetsDeep, bitsOuter, bitsPer;
+    uint16_t octetsBer, octetsOuter, octetsOer, octetsPer, octetsDeep, bitsOuter, bitsPer, namedBer, namedXer;
     unsigned char outerInput[5] = {9, 9, 9, 9, 9};
     unsigned char* inputData = outerInput;
     uint32_t inputPosition = 3;
@@ -88,6 +91,8 @@ public:
         octetsDeep = fx.descriptor(fx.t_octets, P_DEEP, OUTER_RULES);
         bitsOuter = fx.descriptor(fx.t_bits, P_ALPHA, OUTER_RULES);
         bitsPer = fx.descriptor(fx.t_bits, P_ALPHA, VYR_PER_UNALIGNED);
+        namedBer = fx.descriptor(fx.t_octets, P_ALPHA, VYR_BER, "payload");
+        namedXer = fx.descriptor(fx.t_octets, P_ALPHA, VYR_XER, "payload");
         fx.table = fx.tb.build(CT_NAMES_PRESENT | CT_ALWAYS_SET | CT_CONSTRAINTS, StubCodec::init);
         ASSERT_EQ(vyrinit(&world, fx.table), 0);
         ASSERT_EQ(world.encodingRules, VYR_BER);
@@ -408,6 +413,79 @@ TEST_F(ContainedEncode, ANestedFailureEndsTheOuterCallWithItsMessage) {
     EXPECT_EQ(world.lastReturnCode, 17);
     EXPECT_EQ(value.string.value, nullptr);
     EXPECT_EQ(live_blocks, before);
+}
+
+TEST_F(ContainedEncode, TheNestedEncodeSeesTheOuterPath) {
+    // Under BER the innermost node of the outer path carries the value field's name.
+    error_context_node innermost{};
+    innermost.name = "outer";
+    innermost.number = 2;
+    world.contextChain = &innermost;
+    struct Case {
+        const char* what;
+        uint16_t ContainedValues::*descriptor;
+        int32_t code;
+        const char* name;
+        intptr_t kind;
+    };
+    const Case cases[] = {
+        {"BER: the value field's name", &ContainedValues::namedBer, 0, "payload", CTX_FIELDS},
+        {"BER without a name", &ContainedValues::octetsBer, 0, nullptr, CTX_FIELDS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StubCodec::reset();
+        Contained value{};
+        int32_t number = 1;
+        EXPECT_EQ(encode(this->*c.descriptor, value, &number), c.code);
+        EXPECT_STREQ(StubCodec::lastOuterName, c.name);
+        EXPECT_EQ(StubCodec::lastOuterKind, c.kind);
+        EXPECT_EQ(StubCodec::lastOuterPdu, &world.pduNumber);
+        EXPECT_STREQ(innermost.name, "outer");
+        EXPECT_EQ(innermost.kind, CTX_FIELDS);
+        world_free(&world, value.string.value);
+    }
+    // Under XER the innermost node stands for the nested PDU while the encode runs.
+    register_codec_module(CODEC_XER, &StubCodec::other);
+    link_xer_encoder(&world, 0, nullptr, nullptr);
+    StubCodec::reset();
+    Contained value{};
+    int32_t number = 1;
+    EXPECT_EQ(encode(namedXer, value, &number), 0);
+    EXPECT_STREQ(StubCodec::lastOuterName, "outer");
+    EXPECT_EQ(StubCodec::lastOuterKind, CTX_NESTED_PDU);
+    EXPECT_EQ(innermost.kind, CTX_FIELDS);
+    EXPECT_EQ(innermost.number, 2);
+    world_free(&world, value.string.value);
+    register_codec_module(CODEC_XER, nullptr);
+    world.contextChain = nullptr;
+}
+
+// A nested decode leaves the world as it found it, but for the message, the memory manager's
+// state, the BER decoder's counters and the relation bookkeeping.
+TEST_F(ContainedValues, RestoringAfterANestedDecodeKeepsWhatTheNestedCallOwns) {
+    VyrGlobal saved = world;
+    world.encodingRules = VYR_OER;
+    world.decodingFlags ^= STRICT_ENCODING_DECODING_RULES;
+    world.operationFlags = 0x1234;
+    world.pduNumber = 77;
+    world.contextChain = reinterpret_cast<error_context_node*>(&saved);
+    std::strcpy(world.message, "nested message");
+    world.decoderCounters.word[1] = 5;
+    world.mm.used = 999;
+    world.inner->relations.relationFrameCounter = 6;
+    restore_after_nested_decode(&world, saved);
+    EXPECT_EQ(world.encodingRules, saved.encodingRules);
+    EXPECT_EQ(world.decodingFlags, saved.decodingFlags);
+    EXPECT_EQ(world.operationFlags, saved.operationFlags);
+    EXPECT_EQ(world.pduNumber, saved.pduNumber);
+    EXPECT_EQ(world.contextChain, saved.contextChain);
+    EXPECT_STREQ(world.message, "nested message");
+    EXPECT_EQ(world.decoderCounters.word[1], 5);
+    EXPECT_EQ(world.mm.used, 999u);
+    EXPECT_EQ(world.inner->relations.relationFrameCounter, 6);
+    world.mm.used = saved.mm.used;
+    world.inner->relations.relationFrameCounter = 0;
 }
 
 } // namespace

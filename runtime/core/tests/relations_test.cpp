@@ -496,4 +496,87 @@ TEST_F(Relations, DefaultValueAddressesFollowPointerHeldTypes) {
     EXPECT_EQ(ctl_value_address(&world, &fx.table->field_table[fx.f_seq_id]), nullptr);
 }
 
+// relation_decode_pending on an open-type value of its own: the default layout and a packed
+// one (a 16-bit number at 0, the {length, pointer} pair at 8, the decoded pointer at 24); what
+// happens to the encoding by the call's flags.
+TEST_F(Relations, APendingDecodeStoresTheNumberAndTheValueInEitherLayout) {
+    struct Packed {
+        uint16_t number;
+        uint8_t pad[6];
+        VyrBuf encoded;
+        void* decoded;
+    };
+    ct_type_entry packed = *fx.type(fx.t_open);
+    packed.count = 2 | (offsetof(Packed, encoded) << 8) | (offsetof(Packed, decoded) << 16);
+    struct Case {
+        const char* what;
+        bool packedLayout;
+        uint32_t flags;
+        bool registered;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"default layout", false, 0, true, true},
+        {"packed layout", true, 0, true, true},
+        {"caller's buffer", false, BUFFER_PROVIDED, false, true},
+        {"encodings kept", false, DONT_FREE_ENCODED, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.operationFlags = c.flags;
+        auto* octets = static_cast<unsigned char*>(world_alloc(&world, 2));
+        octets[0] = 1;
+        octets[1] = 0x63;
+        Packed p{};
+        VyrOpenType v{};
+        unsigned char* value;
+        if (c.packedLayout) {
+            p.encoded = VyrBuf{2, octets};
+            value = reinterpret_cast<unsigned char*>(&p);
+        } else {
+            v.encoded = VyrBuf{2, octets};
+            value = reinterpret_cast<unsigned char*>(&v);
+        }
+        EXPECT_EQ(relation_decode_pending(&world, value, P_ALPHA, c.packedLayout ? &packed : fx.type(fx.t_open),
+                                          VYR_BER, false),
+                  0);
+        void* decoded = c.packedLayout ? p.decoded : v.decoded;
+        ASSERT_NE(decoded, nullptr);
+        EXPECT_EQ(*static_cast<int32_t*>(decoded), 0x63);
+        EXPECT_EQ(c.packedLayout ? int32_t(p.number) : v.pduNum, P_ALPHA);
+        const VyrBuf& encoded = c.packedLayout ? p.encoded : v.encoded;
+        EXPECT_EQ(encoded.length, c.cleared ? 0 : 2);
+        EXPECT_EQ(encoded.value, c.cleared ? nullptr : octets);
+        EXPECT_EQ(world.temporaryValues != nullptr, c.registered);
+        free_temp_values(&world, true);
+        if (!c.registered)
+            world_free(&world, octets);
+        world_free(&world, decoded);
+    }
+    // Nothing to decode: no length, or no octets.
+    VyrOpenType empty{0, {0, nullptr}, nullptr};
+    EXPECT_EQ(relation_decode_pending(&world, reinterpret_cast<unsigned char*>(&empty), P_ALPHA, fx.type(fx.t_open),
+                                      VYR_BER, false),
+              0);
+    EXPECT_EQ(empty.decoded, nullptr);
+    EXPECT_EQ(StubCodec::openTypeDecodes, 4);
+}
+
+// Another rule than the world's goes through a nested decode; its failure ends the call.
+TEST_F(Relations, APendingDecodeUnderOtherRulesIsANestedDecode) {
+    unsigned char octets[] = {3, 0x01};           // the count says 3, one octet follows
+    VyrOpenType value{0, {2, octets}, nullptr};
+    world.operationFlags = DONT_FREE_ENCODED;
+    EXPECT_EQ(raised_code([&] {
+                  relation_decode_pending(&world, reinterpret_cast<unsigned char*>(&value), P_ALPHA,
+                                          fx.type(fx.t_open), VYR_OER, false);
+              }),
+              4);
+    EXPECT_EQ(StubCodec::decodes, 1);
+    EXPECT_EQ(StubCodec::lastRules, VYR_OER);
+    EXPECT_EQ(world.encodingRules, VYR_BER);
+    EXPECT_EQ(world.inner->nestedCall, 0);
+    EXPECT_EQ(world.inner->containedValueBits & CV_DEFER_STATE_10000, 0u);
+}
+
 } // namespace

@@ -35,6 +35,11 @@ struct StubCodec {
     static inline intptr_t lastNodeKind = -1;
     static inline intptr_t lastNodeNumber = -1;
     static inline const void* lastOuterChain = nullptr;
+    // What the last encode saw of the outer call: its innermost context node's name and kind,
+    // and where the outer world's PDU number lies.
+    static inline const char* lastOuterName = nullptr;
+    static inline intptr_t lastOuterKind = -1;
+    static inline const int32_t* lastOuterPdu = nullptr;
 
     static void reset() {
         decodes = openTypeDecodes = 0;
@@ -45,6 +50,9 @@ struct StubCodec {
         failWith = failRow = 0;
         lastNodeKind = lastNodeNumber = -1;
         lastOuterChain = nullptr;
+        lastOuterName = nullptr;
+        lastOuterKind = -1;
+        lastOuterPdu = nullptr;
     }
 
     static const ct_type_entry* type_of(VyrGlobal* world, int32_t pdu) {
@@ -113,6 +121,10 @@ struct StubCodec {
 
     // Encodes an INTEGER value; 0 encodes to nothing at all.
     static int32_t encode(VyrGlobal* world, int32_t, void* value, VyrBuf* output, uint32_t) {
+        const error_context_node* outer = world->inner->outerContextChain;
+        lastOuterName = outer ? outer->name : nullptr;
+        lastOuterKind = outer ? outer->kind : -1;
+        lastOuterPdu = world->inner->relations.outerPduNumber;
         int32_t v;
         std::memcpy(&v, value, sizeof v);
         world->inner->decoderState = (world->inner->decoderState & ~0xFu) | (unusedBits & 0x7u);
