@@ -37,6 +37,11 @@ struct IntObject {         // an object of CLASS { &id INTEGER UNIQUE, &Type }
     int32_t id;
     uint16_t type;
 };
+struct OuterObject {       // an object of CLASS { &code INTEGER, &nested ID-CLASS } (embedded)
+    uint8_t mask;
+    int32_t code;
+    IntObject nested;
+};
 struct OidObject {         // an object of CLASS { &id OBJECT IDENTIFIER UNIQUE, &Type }
     uint8_t mask;
     VyrLengthPointer id;
@@ -57,6 +62,7 @@ struct Fixture {
     TableBuilder tb;
     control_table* table = nullptr;
     uint16_t t_int, t_oid, t_open, t_open_abs, t_open_oid, t_open_def, t_seq, t_seq_oid, t_seq_def, t_level;
+    uint16_t t_class, t_class_outer, f_outer_code;
     uint16_t f_seq_id, f_oid_id, f_def_id, f_cls_id, f_cls_type, f_clso_id, f_clso_type;
     // Open types constrained to one type (with a leading bound entry first), by their number.
     std::vector<std::pair<int32_t, uint16_t>> typeConstrained;
@@ -97,7 +103,7 @@ struct Fixture {
         cls.count = 2;
         cls.aux_word = 1;
         cls.first_index = f_cls_id;
-        uint16_t t_class = tb.add_type(cls);
+        t_class = tb.add_type(cls);
         cls.c_size = sizeof(OidObject);
         cls.first_index = f_clso_id;
         uint16_t t_class_oid = tb.add_type(cls);
@@ -154,6 +160,13 @@ struct Fixture {
         ct_type_entry level = TableBuilder::entry(K_SEQUENCE, sizeof(SeqValue), "Level");
         level.type_flags |= TF_RELATION_SCOPE | TF_RELATION_LEVEL;
         t_level = tb.add_type(level);
+        f_outer_code = tb.add_fields({TableBuilder::field(offsetof(OuterObject, code), t_int),
+                                      TableBuilder::field(offsetof(OuterObject, nested), t_class)});
+        ct_type_entry outer_class = TableBuilder::entry(K_CLASS, sizeof(OuterObject), "OUTER-CLASS");
+        outer_class.count = 2;
+        outer_class.aux_word = 1;
+        outer_class.first_index = f_outer_code;
+        t_class_outer = tb.add_type(outer_class);
 
         EXPECT_EQ(tb.add_pdu(t_int), P_ALPHA);
         EXPECT_EQ(tb.add_pdu(t_seq), P_PAIR);
@@ -577,6 +590,20 @@ TEST_F(Relations, APendingDecodeUnderOtherRulesIsANestedDecode) {
     EXPECT_EQ(world.encodingRules, VYR_BER);
     EXPECT_EQ(world.inner->nestedCall, 0);
     EXPECT_EQ(world.inner->containedValueBits & CV_DEFER_STATE_10000, 0u);
+}
+
+// The type field of an embedded object is found through the embedding object.
+TEST_F(Relations, ATypeFieldIsFoundInEmbeddedObjects) {
+    OuterObject object{0, 5, {0, 1, P_PAIR}};
+    const ct_field_entry* type_field = &fx.table->field_table[fx.f_cls_type];
+    EXPECT_EQ(relation_object_type(&world, type_field, fx.type(fx.t_class), reinterpret_cast<unsigned char*>(&object.nested)),
+              P_PAIR);
+    EXPECT_EQ(relation_object_type(&world, type_field, fx.type(fx.t_class_outer), reinterpret_cast<unsigned char*>(&object)),
+              P_PAIR);
+    // A field that neither the class nor its embedded objects have.
+    const ct_field_entry* other = &fx.table->field_table[fx.f_clso_type];
+    EXPECT_EQ(relation_object_type(&world, other, fx.type(fx.t_class_outer), reinterpret_cast<unsigned char*>(&object)),
+              0);
 }
 
 } // namespace
