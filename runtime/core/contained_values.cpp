@@ -449,7 +449,8 @@ void encode_contained_value(VyrGlobal* world, VyrGlobal* second, const ct_type_e
     if (octets_pointed(string_type.kind)) {
         std::memcpy(string + string_type.optional_count, &place, sizeof place);
     } else {
-        uint32_t room = string_type.c_size > string_type.optional_count ? string_type.c_size - string_type.optional_count : 0;
+        uint32_t data = string_type.optional_count;
+        uint32_t room = string_type.c_size > data ? string_type.c_size - data : 0;
         if (count > room) {
             world_free(world, place);
             inner->relations.lastContainedEncoding = VyrContainedEncoding{};

@@ -240,7 +240,8 @@ void decode_pending_walk(VyrGlobal* world, relation_frame* first) {
             for (relation_key* reference = record->references; reference; reference = reference->next) {
                 if (reference->value)
                     continue;
-                if (relation_key* key = relation_find_key(world, reference->marker, uint32_t(reference->field), false)) {
+                uint32_t field = uint32_t(reference->field);
+                if (relation_key* key = relation_find_key(world, reference->marker, field, false)) {
                     reference->value = key->value;
                     reference->offset = key->offset;
                 }
@@ -250,7 +251,8 @@ void decode_pending_walk(VyrGlobal* world, relation_frame* first) {
                 int32_t pdu = relation_find_info_object(world, record);
                 if (pdu != 0) {
                     scope.enter_decode(record);
-                    auto* base = static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, record->block));
+                    void* address = world->memoryManager->mm_block_address(world, record->block);
+                    auto* base = static_cast<unsigned char*>(address);
                     relation_decode_pending(world, base + record->offset, pdu, record->type,
                                             int32_t(record->bits & ROT_RULES_MASK), (record->bits & ROT_TRACER) != 0);
                 }

@@ -183,7 +183,8 @@ struct Fixture {
         sets[SET_OID].class_index = t_class_oid;
 
         // The builder knows no object sets; the header gets them here.
-        table = const_cast<control_table*>(tb.build(CT_NAMES_PRESENT | CT_ALWAYS_SET | CT_CONSTRAINTS, StubCodec::init));
+        uint16_t flags = CT_NAMES_PRESENT | CT_ALWAYS_SET | CT_CONSTRAINTS;
+        table = const_cast<control_table*>(tb.build(flags, StubCodec::init));
         table->object_set_table = sets;
         table->object_set_count = 2;
     }
@@ -358,7 +359,8 @@ TEST_F(Relations, AKeyThatNoObjectOfAClosedSetHoldsRaisesRow43) {
     SeqValue value{9, 0, {}};
     relation_push_frame(&world, fx.type(fx.t_seq));
     relation_save_key(&world, fx.f_seq_id, fx.type(fx.t_int), &value, offsetof(SeqValue, id));
-    relation_open_type* record = relation_resolve_open_type(&world, fx.type(fx.t_open), &value, offsetof(SeqValue, value));
+    relation_open_type* record =
+        relation_resolve_open_type(&world, fx.type(fx.t_open), &value, offsetof(SeqValue, value));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(raised_code([&] { relation_find_info_object(&world, record); }), 44);
     EXPECT_NE(std::string(world.message).find("0003S: PDU number not in range for an open type: 0"), std::string::npos)
@@ -596,14 +598,13 @@ TEST_F(Relations, APendingDecodeUnderOtherRulesIsANestedDecode) {
 TEST_F(Relations, ATypeFieldIsFoundInEmbeddedObjects) {
     OuterObject object{0, 5, {0, 1, P_PAIR}};
     const ct_field_entry* type_field = &fx.table->field_table[fx.f_cls_type];
-    EXPECT_EQ(relation_object_type(&world, type_field, fx.type(fx.t_class), reinterpret_cast<unsigned char*>(&object.nested)),
-              P_PAIR);
-    EXPECT_EQ(relation_object_type(&world, type_field, fx.type(fx.t_class_outer), reinterpret_cast<unsigned char*>(&object)),
-              P_PAIR);
+    auto* nested = reinterpret_cast<unsigned char*>(&object.nested);
+    auto* outer = reinterpret_cast<unsigned char*>(&object);
+    EXPECT_EQ(relation_object_type(&world, type_field, fx.type(fx.t_class), nested), P_PAIR);
+    EXPECT_EQ(relation_object_type(&world, type_field, fx.type(fx.t_class_outer), outer), P_PAIR);
     // A field that neither the class nor its embedded objects have.
     const ct_field_entry* other = &fx.table->field_table[fx.f_clso_type];
-    EXPECT_EQ(relation_object_type(&world, other, fx.type(fx.t_class_outer), reinterpret_cast<unsigned char*>(&object)),
-              0);
+    EXPECT_EQ(relation_object_type(&world, other, fx.type(fx.t_class_outer), outer), 0);
 }
 
 } // namespace

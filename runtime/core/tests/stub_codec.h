@@ -145,8 +145,9 @@ struct StubCodec {
         return 0;
     }
 
+    static inline const VyrOpenTypeDecoder openTypeDecoder = decode_open_type;
     static inline const VyrCodecModule ber{encode, decode, nullptr, nullptr,
-                                           reinterpret_cast<VyrCodecFn>(static_cast<VyrOpenTypeDecoder>(decode_open_type))};
+                                           reinterpret_cast<VyrCodecFn>(openTypeDecoder)};
     static inline const VyrCodecModule other{encode, decode, nullptr, nullptr, nullptr};
 
     // Registers the stub as the BER (with or without its open-type decoder), PER and OER families.
