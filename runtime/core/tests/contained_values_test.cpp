@@ -296,6 +296,55 @@ TEST_F(ContainedValues, TheNestedDecodeSeesTheOuterPath) {
     release(value);
 }
 
+// An error inside the contained value names the inner path, then the outer one.
+TEST_F(ContainedValues, AnErrorInsideShowsTheInnerPathThenTheOuterOne) {
+    world.decodingFlags |= CONSTRAIN;
+    world.direction = 1;
+    error_context_node bottom{};
+    bottom.kind = CTX_BOTTOM;
+    error_context_node outer{};
+    outer.outer = &bottom;
+    outer.name = "contents";
+    error_context_node innermost{};
+    innermost.outer = &outer;
+    world.contextChain = &innermost;
+    StubCodec::ownPath = true;
+    Contained value = holding({3, 1}, 2);          // the count runs past the encoding
+    EXPECT_EQ(decode(octetsOuter, value), 4);
+    std::string message = world.message;
+    EXPECT_EQ(message, "D0081S: End of input reached before message was fully decoded; check field 'inner' of "
+                       "PDU #1 of field 'contents' of PDU #1.\n");
+    EXPECT_EQ(world.contextChain, &innermost);
+    world.contextChain = nullptr;
+    release(value);
+}
+
+TEST_F(ContainedValues, XmlPositionsReachTheNestedDecodeOnly) {
+    world.decodingFlags |= CONSTRAIN;
+    world.inner->errorLine = 7;
+    world.inner->errorPosition = 8;
+    struct Case {
+        const char* what;
+        uint16_t ContainedValues::*descriptor;
+        int32_t line;
+        int32_t position;
+    };
+    const Case cases[] = {
+        {"outer rules", &ContainedValues::octetsOuter, 12, 34},
+        {"BER named", &ContainedValues::octetsBer, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Contained value = holding({1, 1}, 2);
+        EXPECT_EQ(decode_contained_value(&world, type(this->*c.descriptor), input, &value, 0, 12, 34), 0);
+        EXPECT_EQ(StubCodec::lastErrorLine, c.line);
+        EXPECT_EQ(StubCodec::lastErrorPosition, c.position);
+        EXPECT_EQ(world.inner->errorLine, 7);
+        EXPECT_EQ(world.inner->errorPosition, 8);
+        release(value);
+    }
+}
+
 TEST_F(ContainedValues, ANestedFailureEndsTheOuterCallUnlessABerDecodeGoesOn) {
     world.decodingFlags |= CONSTRAIN;
     world.internalFlags |= IF_PRINT_DIAGNOSTICS;

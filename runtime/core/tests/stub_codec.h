@@ -27,6 +27,14 @@ struct StubCodec {
     static inline std::vector<unsigned char> lastInput;
     // The unused bits of the last octet that the encoder reports (BIT STRING contents).
     static inline uint32_t unusedBits = 0;
+    // With `ownPath` the decoder works under a context chain of its own, as a codec entry sets
+    // one up: a bottom node, a level processing its field "inner", and that field's level.
+    static inline bool ownPath = false;
+    static inline error_context_node pathBottom{};
+    static inline error_context_node pathField{};
+    static inline error_context_node pathLeaf{};
+    static inline int32_t lastErrorLine = -1;
+    static inline int32_t lastErrorPosition = -1;
     // When not 0: the decoder fails with this code after recording message row `failRow`.
     static inline int32_t failWith = 0;
     static inline int32_t failRow = 0;
@@ -50,6 +58,8 @@ struct StubCodec {
         failWith = failRow = 0;
         lastNodeKind = lastNodeNumber = -1;
         lastOuterChain = nullptr;
+        ownPath = false;
+        lastErrorLine = lastErrorPosition = -1;
         lastOuterName = nullptr;
         lastOuterKind = -1;
         lastOuterPdu = nullptr;
@@ -95,6 +105,16 @@ struct StubCodec {
         lastNodeKind = world->contextChain ? world->contextChain->kind : -1;
         lastNodeNumber = world->contextChain ? world->contextChain->number : -1;
         lastOuterChain = world->inner->outerContextChain;
+        lastErrorLine = world->inner->errorLine;
+        lastErrorPosition = world->inner->errorPosition;
+        world->pduNumber = *pdu;
+        if (ownPath) {
+            pathBottom.kind = CTX_BOTTOM;
+            pathField.outer = &pathBottom;
+            pathField.name = "inner";
+            pathLeaf.outer = &pathField;
+            world->contextChain = &pathLeaf;
+        }
         if (failWith) {
             world->inner->lastMessageNumber = failRow;
             return failWith;
