@@ -9,6 +9,7 @@
 
 #include "compiler/ast/constraint_node.h"
 #include "compiler/check/constraint_element_checks.h"
+#include "compiler/naming/constraint_function_names.h"
 #include "naming_fixture.h"
 
 namespace {
@@ -114,6 +115,29 @@ TEST_F(ConstraintFunctionNamesTest, AClashWithATypeNameIsSettled) {
     EXPECT_EQ(c_name(t), "M_T_1");
     EXPECT_STREQ(e->operand[0].text, "M_T_1_fn");
     EXPECT_EQ(c_name(clash), "M_T_fn_2");
+}
+
+// A member of a sharing group names its functions after the group: the group's typedef
+// name, the member's sharing name without "vyr", and "_fn"; without a sharing name of
+// that form it counts like any unnamed type.
+TEST_F(ConstraintFunctionNamesTest, SharingGroupMembersNameTheirFunctionsAfterTheGroup) {
+    module_record* m = module("M");
+    gen_type* representative = type(GK_SEQUENCE, nullptr, m);
+    representative->info->c_name = dupstr("Group");
+    struct row {
+        const char* sharing_name;
+        const char* expected;
+    } rows[] = {{"vyr_seq2", "Group_seq2_fn*"}, {"Group", "_cnstr_by1_fn*"}, {nullptr, "_cnstr_by2_fn*"}};
+    naming_reset();
+    constraint_function_names_reset();
+    for (const row& r : rows) {
+        constraint_node* e = function();
+        gen_type* member = with_functions(type(GK_SEQUENCE, nullptr, m), {e});
+        naming_of(member)->representative = representative;
+        naming_of(member)->sharing_name = r.sharing_name;
+        name_unnamed_type_functions(member);
+        EXPECT_EQ(name_of(e), r.expected);
+    }
 }
 
 // The type check leaves one function in effect: when every function of a record carries
