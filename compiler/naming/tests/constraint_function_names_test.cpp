@@ -102,6 +102,20 @@ TEST_F(ConstraintFunctionNamesTest, FunctionNamesFollowTheirTypesQualifiedName) 
     EXPECT_EQ(name_of(in_b), "B_Foo_fn*");
 }
 
+// The names stay in the model after the phase: the heap blocks that later work takes
+// are not the ones that hold them.
+TEST_F(ConstraintFunctionNamesTest, NamesOutliveTheRegistry) {
+    constraint_node* e = function();
+    gen_type* t = with_functions(type(GK_INTEGER, "Foo", module("M")), {e});
+    fix_name_phase(model_of({t}));
+    for (int i = 0; i < 200; ++i) {
+        dupstr("ZZZ");
+        dupstr("ZZZZZZZZZZZZ");
+    }
+    EXPECT_EQ(c_name(t), "Foo");
+    EXPECT_EQ(name_of(e), "Foo_fn*");
+}
+
 // A generated function name that clashes with a type name is settled like the other
 // names: qualification puts the module in front of both, then numbering (oldest first)
 // numbers the older family, whose function name keeps its suffix after the number.
