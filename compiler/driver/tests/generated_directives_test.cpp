@@ -119,6 +119,15 @@ TEST_F(GeneratedDirectivesTest, FunctionNamesOfUserConstraintsAreWrittenBack) {
         {"unnamed types count from 1",
          with_m + "S ::= SEQUENCE { a INTEGER (CONSTRAINED BY {}), b BOOLEAN (CONSTRAINED BY {}) }\nEND\n", {},
          "\n--<VYR.FUNCNAME M.S.a \"_cnstr_by1_fn\">--\n--<VYR.FUNCNAME M.S.b \"_cnstr_by2_fn\">--"},
+        {"a list element's unnamed type and a nested type with a generated name",
+         with_m + "S ::= SEQUENCE OF INTEGER (CONSTRAINED BY {})\n"
+                  "C ::= CHOICE { a SEQUENCE { b INTEGER } (CONSTRAINED BY {}) }\nEND\n",
+         {},
+         "\n--<VYR.FUNCNAME M.S.* \"_cnstr_by1_fn\">--\n--<VYR.FUNCNAME M.C.a \"_seq1_fn\">--"
+         "\n--<ASN1.Nickname M.C.a _seq1>--"},
+        {"instances of a parameterized type", with_m + "P{T} ::= SEQUENCE { a T (CONSTRAINED BY {}) }\n"
+                                                       "X ::= P{INTEGER}\nY ::= P{BOOLEAN}\nEND\n",
+         {}, "\n--<VYR.FUNCNAME M.X.a \"_cnstr_by1_fn\">--\n--<VYR.FUNCNAME M.Y.a \"_cnstr_by2_fn\">--"},
         {"a function named in the constraint",
          with_m + "T ::= INTEGER (CONSTRAINED BY { --<FUNCNAME \"check_t\">-- })\nEND\n", {}, ""},
         {"a function named by a directive",
