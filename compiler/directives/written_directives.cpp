@@ -1,11 +1,11 @@
 // Directives written back for the chosen names: under -userconstraints the FUNCNAME lines
-// of the constraint functions that the compiler named, then a walk of every module's named
-// types with the current definition path in step, writing a TYPENAME line for each type whose C name
-// is not its ASN.1 name, FIELDNAME lines for its components, DefineName lines for its
-// named numbers, Nickname lines for its nested types and ExtractType or InlineType lines
-// for the nested types whose extraction the compiler decided, each (path, name) pair
-// once; then the Nickname lines of modules and the UseThis lines of types that share
-// another type's representation.
+// of the constraint functions that the compiler named, then a walk of every module's
+// named types with the current definition path in step, writing a TYPENAME line for each
+// type whose C name is not its ASN.1 name, FIELDNAME lines for its components, DefineName
+// lines for its named numbers, Nickname lines for its nested types and ExtractType or
+// InlineType lines for the nested types whose extraction the compiler decided, each
+// (path, name) pair once; then the Nickname lines of modules and the UseThis lines of
+// types that share another type's representation.
 #include "compiler/directives/written_directives.h"
 
 #include <algorithm>
@@ -30,13 +30,13 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/option_state.h"
-#include "compiler/check/range_lists.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/check/range_lists.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/check/type_targets.h"
 #include "compiler/directives/absolute_references.h"
-#include "compiler/directives/directive_application.h"
 #include "compiler/directives/definition_paths.h"
+#include "compiler/directives/directive_application.h"
 #include "compiler/directives/directive_phase.h"
 #include "compiler/directives/directive_records.h"
 #include "compiler/directives/directive_state.h"
@@ -565,7 +565,8 @@ void write_function_name_lines() {
             (e->flags & CONSTRAINT_FLAG_GENERATED_FUNCTION_NAME) == 0 || !written.insert(e).second)
             continue;
         const module_record* module = (*r)->module;
-        const char* prefix = module != nullptr && module->attributes != nullptr ? module->attributes->prefix : nullptr;
+        const char* prefix =
+            module != nullptr && module->attributes != nullptr ? module->attributes->prefix : nullptr;
         std::string name = std::string(prefix != nullptr ? prefix : "") + e->operand[0].text;
         add_line_once((*r)->path, name.c_str(),
                       std::string("\n--<VYR.FUNCNAME ") + (*r)->path + " \"" + name + "\">--");

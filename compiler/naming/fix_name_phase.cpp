@@ -11,9 +11,9 @@
 
 #include "compiler/ast/builtin_structures.h"
 #include "compiler/ast/directive_bits.h"
-#include "compiler/ast/type_node.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/type_info.h"
+#include "compiler/ast/type_node.h"
 #include "compiler/basic/command_line_state.h"
 #include "compiler/basic/compat_flags.h"
 #include "compiler/basic/messages.h"

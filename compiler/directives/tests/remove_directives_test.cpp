@@ -8,9 +8,9 @@
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
-#include "compiler/testing/code_generator_options.h"
 #include "compiler/directives/remove_directives.h"
 #include "compiler/directives/tests/directive_compilation.h"
+#include "compiler/testing/code_generator_options.h"
 
 namespace {
 

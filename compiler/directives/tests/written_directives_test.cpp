@@ -13,8 +13,8 @@
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/check/type_targets.h"
-#include "compiler/directives/tests/directive_compilation.h"
 #include "compiler/directives/directive_state.h"
+#include "compiler/directives/tests/directive_compilation.h"
 #include "compiler/directives/written_directives.h"
 #include "compiler/testing/code_generator_options.h"
 
@@ -421,7 +421,8 @@ TEST_F(WrittenDirectives, TheDirectiveWalkNotesTheReferencesOfUserConstraints) {
         std::vector<std::string> options = {"-zemulatecompiler"};
         if (user_constraints) options.push_back("-userconstraints");
         directive_run run = compile(text, options, [&](module_list_cell*) {
-            for (const constraint_reference* r = directive_state.constraint_references; r != nullptr; r = r->next)
+            for (const constraint_reference* r = directive_state.constraint_references; r != nullptr;
+                 r = r->next)
                 noted.insert(noted.begin(), std::string(r->path) + " " + atom_text(r->module->name) + " " +
                                                 std::to_string(r->element->kind));
         });

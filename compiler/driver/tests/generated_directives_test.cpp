@@ -106,18 +106,25 @@ TEST_F(GeneratedDirectivesTest, FunctionNamesOfUserConstraintsAreWrittenBack) {
         std::vector<std::string> options;
         const char* lines;
     } rows[] = {
-        {"a named type with one function", with_m + "T ::= INTEGER (CONSTRAINED BY {})\nEND\n", {},
+        {"a named type with one function",
+         with_m + "T ::= INTEGER (CONSTRAINED BY {})\nEND\n",
+         {},
          "\n--<VYR.FUNCNAME M.T \"T_fn\">--"},
         {"the second function of a type is not in effect",
-         with_m + "T ::= INTEGER (CONSTRAINED BY {}) (CONSTRAINED BY {})\nEND\n", {},
+         with_m + "T ::= INTEGER (CONSTRAINED BY {}) (CONSTRAINED BY {})\nEND\n",
+         {},
          "\n--<VYR.FUNCNAME M.T \"T_fn\">--"},
         {"both functions with multipleuserfunctions",
-         with_m + "T ::= INTEGER (CONSTRAINED BY {}) (CONSTRAINED BY {})\nEND\n", {"-compat", "multipleuserfunctions"},
+         with_m + "T ::= INTEGER (CONSTRAINED BY {}) (CONSTRAINED BY {})\nEND\n",
+         {"-compat", "multipleuserfunctions"},
          "\n--<VYR.FUNCNAME M.T \"T_fn\">--\n--<VYR.FUNCNAME M.T \"T_fn1\">--"},
-        {"a component's unnamed type", with_m + "S ::= SEQUENCE { a INTEGER (CONSTRAINED BY {}), b BOOLEAN }\nEND\n",
-         {}, "\n--<VYR.FUNCNAME M.S.a \"_cnstr_by1_fn\">--"},
+        {"a component's unnamed type",
+         with_m + "S ::= SEQUENCE { a INTEGER (CONSTRAINED BY {}), b BOOLEAN }\nEND\n",
+         {},
+         "\n--<VYR.FUNCNAME M.S.a \"_cnstr_by1_fn\">--"},
         {"unnamed types count from 1",
-         with_m + "S ::= SEQUENCE { a INTEGER (CONSTRAINED BY {}), b BOOLEAN (CONSTRAINED BY {}) }\nEND\n", {},
+         with_m + "S ::= SEQUENCE { a INTEGER (CONSTRAINED BY {}), b BOOLEAN (CONSTRAINED BY {}) }\nEND\n",
+         {},
          "\n--<VYR.FUNCNAME M.S.a \"_cnstr_by1_fn\">--\n--<VYR.FUNCNAME M.S.b \"_cnstr_by2_fn\">--"},
         {"a list element's unnamed type and a nested type with a generated name",
          with_m + "S ::= SEQUENCE OF INTEGER (CONSTRAINED BY {})\n"
@@ -125,17 +132,23 @@ TEST_F(GeneratedDirectivesTest, FunctionNamesOfUserConstraintsAreWrittenBack) {
          {},
          "\n--<VYR.FUNCNAME M.S.* \"_cnstr_by1_fn\">--\n--<VYR.FUNCNAME M.C.a \"_seq1_fn\">--"
          "\n--<ASN1.Nickname M.C.a _seq1>--"},
-        {"instances of a parameterized type", with_m + "P{T} ::= SEQUENCE { a T (CONSTRAINED BY {}) }\n"
-                                                       "X ::= P{INTEGER}\nY ::= P{BOOLEAN}\nEND\n",
-         {}, "\n--<VYR.FUNCNAME M.X.a \"_cnstr_by1_fn\">--\n--<VYR.FUNCNAME M.Y.a \"_cnstr_by2_fn\">--"},
+        {"instances of a parameterized type",
+         with_m + "P{T} ::= SEQUENCE { a T (CONSTRAINED BY {}) }\n"
+                  "X ::= P{INTEGER}\nY ::= P{BOOLEAN}\nEND\n",
+         {},
+         "\n--<VYR.FUNCNAME M.X.a \"_cnstr_by1_fn\">--\n--<VYR.FUNCNAME M.Y.a \"_cnstr_by2_fn\">--"},
         {"a function named in the constraint",
-         with_m + "T ::= INTEGER (CONSTRAINED BY { --<FUNCNAME \"check_t\">-- })\nEND\n", {}, ""},
+         with_m + "T ::= INTEGER (CONSTRAINED BY { --<FUNCNAME \"check_t\">-- })\nEND\n",
+         {},
+         ""},
         {"a function named by a directive",
          with_m + "T ::= INTEGER (CONSTRAINED BY {})\n--<VYR.FUNCNAME M.T \"check_t\">--\n"
                   "U ::= INTEGER (CONSTRAINED BY {})\nEND\n",
-         {}, "\n--<VYR.FUNCNAME M.U \"U_fn\">--"},
+         {},
+         "\n--<VYR.FUNCNAME M.U \"U_fn\">--"},
         {"a constraint reached through several references is written once",
-         with_m + "T ::= INTEGER (CONSTRAINED BY {})\nS ::= SEQUENCE { a T, b T }\nU ::= T\nEND\n", {},
+         with_m + "T ::= INTEGER (CONSTRAINED BY {})\nS ::= SEQUENCE { a T, b T }\nU ::= T\nEND\n",
+         {},
          "\n--<VYR.FUNCNAME M.T \"T_fn\">--"},
         {"the function names follow their qualified type names",
          "A DEFINITIONS ::= BEGIN\nT ::= INTEGER (CONSTRAINED BY {})\nEND\n"
@@ -144,10 +157,13 @@ TEST_F(GeneratedDirectivesTest, FunctionNamesOfUserConstraintsAreWrittenBack) {
          "\n--<VYR.FUNCNAME A.T \"A_T_fn\">--\n--<VYR.FUNCNAME B.T \"B_T_fn\">--"
          "\n--<VYR.TYPENAME A.T \"A_T\">--\n--<VYR.TYPENAME B.T \"B_T\">--"},
         {"a module's prefix goes in front",
-         "M DEFINITIONS --<PREFIX \"p_\">-- ::= BEGIN\nT ::= INTEGER (CONSTRAINED BY {})\nEND\n", {},
+         "M DEFINITIONS --<PREFIX \"p_\">-- ::= BEGIN\nT ::= INTEGER (CONSTRAINED BY {})\nEND\n",
+         {},
          "\n--<VYR.FUNCNAME M.T \"p_T_fn\">--"},
-        {"nothing without -userconstraints", with_m + "T ::= INTEGER (CONSTRAINED BY {})\nEND\n",
-         {"-nouserconstraints"}, ""},
+        {"nothing without -userconstraints",
+         with_m + "T ::= INTEGER (CONSTRAINED BY {})\nEND\n",
+         {"-nouserconstraints"},
+         ""},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.title);
@@ -160,7 +176,8 @@ TEST_F(GeneratedDirectivesTest, FunctionNamesOfUserConstraintsAreWrittenBack) {
         write_file("spec.asn", r.text);
         imports_check_result result = compile_through_all_phases(words, write_sections);
         ASSERT_TRUE(inspected) << result.messages;
-        EXPECT_EQ(generated, std::string(GENERATED_HEADER) + r.lines + (*r.lines != '\0' ? "\n" : "\n-- none\n"))
+        EXPECT_EQ(generated,
+                  std::string(GENERATED_HEADER) + r.lines + (*r.lines != '\0' ? "\n" : "\n-- none\n"))
             << result.messages;
     }
 }
