@@ -17,3 +17,20 @@ const void* encoded_value_address(const gen_value*) {
 int32_t encode_alphabet_aux(gen_type*) {
     return -1;
 }
+void value_encode_by_kind(gen_value*, uint8_t*) {}
+int32_t encode_single_value(gen_type*, constraint_node*, bool) {
+    return -1;
+}
+int32_t encode_bound_pair(gen_type*, constraint_node*, bool) {
+    return -1;
+}
+int32_t encode_bound_numbers(gen_type*, const num_value*, const num_value*, bool) {
+    return -1;
+}
+int32_t encode_pattern(constraint_node*) {
+    return -1;
+}
+int32_t encode_alphabet_entry(gen_type*, constraint_node*, uint8_t* ckind) {
+    *ckind = 0;
+    return -1;
+}
