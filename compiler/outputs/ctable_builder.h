@@ -158,6 +158,9 @@ struct ctable_state {
     // entry of the type's constraint run and of its value-range bound entry.
     int32_t* constraint_run;
     int32_t* bound_run;
+    // Set by the constraint builder when a run index passed 65535 (C0924E was reported):
+    // the indexes cannot be stored, so no table is built.
+    bool constraint_limit_exceeded;
     // Per-type results of the field and aux steps (by type index, -1 when none): the first
     // field-table index of a structured type's components, and the aux index of its
     // named-item or permitted-alphabet run.
