@@ -34,10 +34,6 @@ namespace {
 // (the checks bound the depth of what they accept far below it).
 constexpr int TREE_DEPTH_LIMIT = 200;
 
-// The form that the driver gives a relative AtNotation with a level count once it has
-// counted the enclosing levels that count (kept in the first name cell's fourth word).
-constexpr int32_t AT_NOTATION_RELATIVE_COUNTED = 8;
-
 bool per_selected() {
     return flag_on(flag::per) || flag_on(flag::uper);
 }
@@ -482,7 +478,7 @@ reference_plan plan_reference(at_notation* reference) {
         break;
     case AT_NOTATION_RELATIVE_COUNTED:
         result.form = reference_form::relative_counted;
-        result.counted_levels = reference->names != nullptr ? reference->names->later_4 : 0;
+        result.counted_levels = reference->counted_levels;
         result.level = reference->level;
         break;
     default:
