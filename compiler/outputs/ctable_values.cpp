@@ -51,8 +51,10 @@ uint32_t length_of(const gen_value* value) {
 }
 
 // The outer blocks of a value of this type: one cell for a pointer-held type, one for a
-// linked form, two for both.
+// linked form, two for both; none for the DeferDecoding and OBJHANDLE open types, whose
+// record is the value itself.
 int cells_of(const gen_type* type) {
+    if (type->kind == GK_OPEN_TYPE_DEFER || type->kind == GK_OPEN_TYPE_OBJHANDLE) return 0;
     return (value_pointer_held(type) ? 1 : 0) + (value_kind_linked(type->kind) ? 1 : 0);
 }
 
@@ -759,6 +761,12 @@ const void* encoded_value_address(const gen_value* value) {
     return load_address(value->encoded);
 }
 
+// True for the kinds whose detail is a structure_info with fields.
+static bool kind_has_fields(int32_t kind) {
+    return kind == GK_SET || kind == GK_SEQUENCE || kind == GK_CHOICE || kind == GK_CLASS ||
+           kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING || kind == GK_CONTENTS_WRAPPER;
+}
+
 // Marks the generated values that single-value constraints in the tree name.
 static void mark_needed_values(constraint_node* element, int depth) {
     for (constraint_node* e = element; e != nullptr && depth < MAX_NESTING; e = e->next) {
@@ -798,11 +806,19 @@ void target_ebcdic_flag(codegen_model* model, module_record*) {
     for (int32_t i = 0; types != nullptr && i < types->count; ++i) {
         gen_type* type = static_cast<gen_type*>(types->slots[i]);
         if (type == nullptr || (type->info != nullptr && type->info->excluded_from_output != 0)) continue;
-        if (type->kind != GK_SET && type->kind != GK_SEQUENCE && type->kind != GK_CHOICE) continue;
+        if (!kind_has_fields(type->kind)) continue;
         const structure_info* s = static_cast<const structure_info*>(type->detail);
         if (s == nullptr || s->fields == nullptr) continue;
         for (int32_t f = 0; f < s->field_count; ++f) {
             const gen_field& field = s->fields[f];
+            // The DEFAULT values (unnamed records of the list) are wanted by the aux table, in
+            // the representation of the component's own type.
+            gen_value* default_value = field.default_value;
+            if (default_value != nullptr) {
+                default_value->needed = 1;
+                if (field.type != nullptr && (default_value->type == nullptr || default_value->type->kind == field.type->kind))
+                    default_value->type = field.type;
+            }
             if (code_file && (field.flags & GEN_FIELD_EXTENSION_MARKER) != 0) continue;
             if (field.type != nullptr && field.type->info != nullptr)
                 mark_needed_values(field.type->info->constraints, 0);
@@ -830,7 +846,9 @@ void encode_object_sets(codegen_model* model) {
         ct.object_set_slots[i] = -1;
         gen_type* set = static_cast<gen_type*>(sets->slots[i]);
         if (set == nullptr) continue;
-        if (set->info != nullptr && (set->info->directives[0] & DIR1_EXTENSIBLE) != 0) ct.object_set_flags[i] = 4;
+        bool extensible = (set->flags & GEN_TYPE_EXTENSIBLE) != 0 ||
+                          (set->info != nullptr && (set->info->directives[0] & DIR1_EXTENSIBLE) != 0);
+        if (extensible) ct.object_set_flags[i] = 4;
         if (model->extra == 2 || set->node == nullptr) continue;
         std::vector<value_node*> members = object_set_members(set->node);
         members.erase(std::remove(members.begin(), members.end(), nullptr), members.end());

@@ -23,6 +23,8 @@
 #include "compiler/basic/num_value.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
+#include "compiler/ast/module_record.h"
+#include "compiler/lex/source_lines.h"
 #include "compiler/outputs/ctable_values_internal.h"
 
 namespace {
@@ -39,6 +41,11 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         ctable_state_clear();
+        // A compilation run earlier in the process leaves its module list behind; messages
+        // of these tests must not look up lines in it.
+        module_list = nullptr;
+        set_input_file_list(nullptr);
+        source_lines_reset();
     }
     void TearDown() override {
         current_target = nullptr;
@@ -674,6 +681,79 @@ TEST_F(ValueEncodingTest, ValuePassEncodesNamedValuesAndOnlyNeededUnnamedOnes) {
     EXPECT_EQ(values[1].visited, 1);
     ASSERT_NE(values[2].encoded, nullptr);
     EXPECT_EQ(octets_at(values[2].encoded, 4), (bytes{2, 0, 0, 0}));
+}
+
+} // namespace
+
+namespace {
+
+class ValueKindsTest : public ValueEncodingTest {};
+
+TEST_F(ValueKindsTest, TypeFieldSettingOfATypeThatIsNoPduWarnsAndGivesZero) {
+    // A type named by an object's type field: its PDU number; without one, C0507W and 0.
+    gen_type* named = type(GK_INTEGER, 4, 4);
+    gen_value* setting = value(type(GK_TYPE_FIELD_SETTING, 4, 4), named);
+    EXPECT_EQ(octets_at(encoded(setting), 4), (bytes{0, 0, 0, 0}));
+    EXPECT_NE(messages().find("C0507W"), std::string::npos);
+}
+
+TEST_F(ValueKindsTest, OpenTypeValueHoldsThePduNumberAndTheDecodedValue) {
+    // {int PDU number; long length; pointer encoding at 8; pointer decoded at 16}.
+    gen_type* inner = type(GK_INTEGER, 4, 4);
+    gen_value* contained = value(inner, number(42));
+    gen_value* open = value(type(GK_OPEN_TYPE, 24), count(3));
+    open->data2 = contained;
+    const uint8_t* at = encoded(open);
+    EXPECT_EQ(octets_at(at, 16), (bytes{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    const uint8_t* decoded = pointer_at(at + 16);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded, contained->encoded);
+    EXPECT_EQ(octets_at(decoded, 4), (bytes{42, 0, 0, 0}));
+}
+
+TEST_F(ValueKindsTest, ContentsConstrainedValueHangsTheContainedValueFromItsSecondField) {
+    // {encoded OCTET STRING at 0 (16 octets); pointer to the decoded value at 16}.
+    gen_type* octets = type(GK_OCTET_STRING_UNBOUNDED, 16, 4, 8);
+    gen_type* inner = type(GK_BOOLEAN, 1);
+    gen_type* wrapper = gen_type_new(type_info_new(0, 0));
+    wrapper->kind = GK_CONTENTS_WRAPPER;
+    wrapper->c_size = 24;
+    wrapper->order = 0;
+    structure_info* s = new_record<structure_info>();
+    s->field_count = 2;
+    s->fields = gen_field_array_new(2);
+    s->fields[0].type = octets;
+    s->fields[0].offset = 0;
+    s->fields[1].type = inner;
+    s->fields[1].offset = 16;
+    wrapper->detail = s;
+    gen_value* v = value(wrapper);
+    v->contained = value(inner, count(1));
+    const uint8_t* at = encoded(v);
+    const uint8_t* decoded = pointer_at(at + 16);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded[0], 1);
+    EXPECT_EQ(octets_at(at, 16), bytes(16, 0));
+}
+
+TEST_F(ValueKindsTest, OneCharacterStringIsItsCodeInAnInteger) {
+    string_chars* chars = static_cast<string_chars*>(getmem(uint32_t(sizeof(string_chars) + sizeof(string_char))));
+    chars->count = 1;
+    string_chars_begin(chars)[0] = string_char{0, 0, 0x01, 0x02};
+    EXPECT_EQ(octets_at(encoded(value(type(GK_CHAR_STRING_ONECHAR, 2, 2), chars)), 2), (bytes{0x02, 0x01}));
+}
+
+TEST_F(ValueKindsTest, ValuesOfTypesWithoutATypeEntryAreLeftUnlessAConstraintNeedsThem) {
+    gen_type* unlisted = type(GK_INTEGER, 4, 4);
+    unlisted->order = -1;
+    gen_value* v = value(unlisted, number(1));
+    value_encode(v);
+    EXPECT_EQ(v->encoded, nullptr);
+    constraint_node* single = new_constraint(CONSTRAINT_SINGLE_VALUE);
+    single->operand[1].word = v;
+    int32_t slot = encode_single_value(unlisted, single, false);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(octets_at(pointer_slot_get(slot), 4), (bytes{1, 0, 0, 0}));
 }
 
 } // namespace
