@@ -226,8 +226,8 @@ void renumber_types(codegen_model* model);
 // list behind two cells.
 
 // The value pass: sets ct.ebcdic from the target platform name, encodes the model's
-// values (unnamed ones only when a single-value constraint needs them), then the object
-// sets.
+// values (unnamed ones only when a component's DEFAULT or a single-value constraint needs
+// them), then the object sets.
 void target_ebcdic_flag(codegen_model* model, module_record* modules);
 // Encodes one value into a new block and records its address (encoded_value_address);
 // a value that is already encoded, or whose type has no representation here, is left.
