@@ -341,6 +341,10 @@ void ctable_constraints_pass1(codegen_model* model);
 void ctable_constraints_pass2(codegen_model* model);
 void ctable_build_component_constraints(codegen_model* model);
 void ctable_build_property_settings(codegen_model* model);
+// After the header is filled: under the OS400 rule every index operand of a constraint
+// entry (nested runs, included types, the alphabet's kind 20 entry) becomes the address of
+// the type table plus the index. Nothing to do for any other target.
+void ctable_constraints_relocate(control_table* header);
 
 // ctable_codecs.cpp
 void ctable_collect_codecs(codegen_model* model);     // driver step 21

@@ -88,7 +88,7 @@ struct constraint_builder {
     std::vector<settings_plan> settings;
     uint32_t component_constraint_count = 0;
     uint32_t property_words = 0;
-    int32_t largest_os400_index = 0;
+    std::vector<uint32_t> os400_entries; // entries whose index operand becomes an address
     bool limit_reported = false;
 };
 constraint_builder builder;
@@ -536,13 +536,12 @@ void ensure_type_arrays(int32_t count) {
     }
 }
 
-// The value of a planned entry's operand in the table.
-uintptr_t index_operand(int32_t index) {
-    if (!target_is_os400()) return uintptr_t(uint32_t(index));
-    if (index > builder.largest_os400_index) builder.largest_os400_index = index;
-    const ct_type_entry* table = ct.block != nullptr ? ct.block->header.type_table : nullptr;
-    if (table == nullptr && ct.types.started) table = static_cast<const ct_type_entry*>(growbuf_at(&ct.types, 0));
-    return reinterpret_cast<uintptr_t>(table) + uintptr_t(uint32_t(index));
+// The value of an index operand. Under the OS400 rule the index is later turned into the
+// address of the type table plus the index (ctable_constraints_relocate), once the type
+// table has its final address; the entry is noted for that.
+uintptr_t index_operand(int32_t index, uint32_t entry) {
+    if (target_is_os400()) builder.os400_entries.push_back(entry);
+    return uintptr_t(uint32_t(index));
 }
 
 int32_t run_index(int32_t id) {
@@ -551,16 +550,16 @@ int32_t run_index(int32_t id) {
     return start < 0 ? 0 : start;
 }
 
-uintptr_t resolve_operand(const planned_entry& entry) {
+uintptr_t resolve_operand(const planned_entry& entry, uint32_t position) {
     switch (entry.form) {
     case operand_form::plain:
         return entry.plain;
     case operand_form::slot:
         return reinterpret_cast<uintptr_t>(pointer_slot_get(entry.a));
     case operand_form::run:
-        return index_operand(run_index(entry.a));
+        return index_operand(run_index(entry.a), position);
     case operand_form::index:
-        return index_operand(entry.a);
+        return index_operand(entry.a, position);
     case operand_form::packed: {
         uint32_t low = uint32_t(entry.a_is_run ? run_index(entry.a) : entry.a) & 0xFFFFu;
         uint32_t high = uint32_t(entry.b_is_run ? run_index(entry.b) : entry.b) & 0xFFFFu;
@@ -606,12 +605,13 @@ void ctable_constraints_pass1(codegen_model* model) {
 void ctable_constraints_pass2(codegen_model*) {
     if (ct.constraint_limit_exceeded || builder.entries.empty()) return;
     growbuf_start(&ct.constraints);
+    uint32_t position = 0;
     for (const planned_entry& entry : builder.entries) {
         ct_constraint_entry written{};
         written.link = entry.link;
         written.ckind = entry.ckind;
         written.sub_index = 0;
-        written.value = resolve_operand(entry);
+        written.value = resolve_operand(entry, position++);
         growbuf_append(&ct.constraints, &written, sizeof written);
     }
 }
@@ -653,4 +653,15 @@ void ctable_build_property_settings(codegen_model*) {
     // The list is complete: it is handed over here, and the init routine installs it.
     const uint32_t* list = static_cast<const uint32_t*>(growbuf_finish(&ct.property_settings));
     if (ct.block != nullptr) ct.block->init.property_settings = list;
+}
+
+void ctable_constraints_relocate(control_table* header) {
+    if (header == nullptr || header->constraint_table == nullptr || builder.os400_entries.empty()) return;
+    // The header's tables are blocks of this build; the constraint table is still ours to
+    // finish.
+    ct_constraint_entry* entries = const_cast<ct_constraint_entry*>(header->constraint_table);
+    uintptr_t base = reinterpret_cast<uintptr_t>(header->type_table);
+    for (uint32_t position : builder.os400_entries)
+        entries[position].value += base;
+    builder.os400_entries.clear();
 }

@@ -280,6 +280,7 @@ control_table* ctable_build(module_record* modules, codegen_model* model) {
     ctable_collect_codecs(model);                               // 21
     control_table* header = &ct.block->header;                  // 22
     ctable_fill_header(model, header);
+    ctable_constraints_relocate(header);
     fill_init_data(ct.block->init);
     free_index_array(ct.tag_index);
     free_index_array(ct.tag_index2);

@@ -98,6 +98,59 @@ const run_case run_cases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, CtableConstraintRuns, ::testing::ValuesIn(run_cases));
 
+// A little-endian integer of `width` octets at the address.
+int64_t integer_at(uintptr_t address, size_t offset, uint32_t width) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(address) + offset;
+    uint64_t value = 0;
+    for (uint32_t i = 0; i < width; ++i)
+        value |= uint64_t(bytes[i]) << (8 * i);
+    if (width < 8 && (value >> (8 * width - 1)) != 0) value |= ~uint64_t(0) << (8 * width); // sign
+    return int64_t(value);
+}
+
+// The values behind the entries: the bound pair of the type's values (integers of the
+// type's value width), the pair of a value range, a single value in its own encoding, and
+// sizes as integers of the target's long width (4 octets).
+TEST(CtableConstraints, EntriesPointAtTheirValues) {
+    ctable_compilation c(module_of("T ::= INTEGER (-3 | 3..5)\nS ::= IA5String (SIZE (1..8))\n"
+                                   "F ::= OCTET STRING (SIZE (4))"),
+                         "-per -constraints");
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    const ct_constraint_entry* e = c.table->constraint_table;
+
+    const ct_type_entry* t = c.type_named("T");
+    ASSERT_NE(t, nullptr);
+    uint32_t width = t->aux_word != 0 ? t->aux_word : 4;
+    uintptr_t bound = e[t->constraint_index].value;
+    ASSERT_NE(bound, 0u);
+    EXPECT_EQ(integer_at(bound, 0, width), -3);
+    EXPECT_EQ(integer_at(bound, width, width), 5);
+    uintptr_t nested = e[t->constraint_index + 1].value;
+    ASSERT_NE(e[nested].value, 0u);
+    EXPECT_EQ(integer_at(e[nested].value, 0, width), -3); // the single value
+    ASSERT_NE(e[nested + 1].value, 0u);
+    EXPECT_EQ(integer_at(e[nested + 1].value, 0, width), 3); // the range
+    EXPECT_EQ(integer_at(e[nested + 1].value, width, width), 5);
+
+    const ct_type_entry* s = c.type_named("S");
+    ASSERT_NE(s, nullptr);
+    uintptr_t sizes = e[s->constraint_index].value;
+    ASSERT_NE(sizes, 0u);
+    EXPECT_EQ(integer_at(sizes, 0, 4), 1);
+    EXPECT_EQ(integer_at(sizes, 4, 4), 8);
+    uintptr_t size_run = e[e[s->constraint_index + 1].value].value;
+    ASSERT_NE(e[size_run].value, 0u);
+    EXPECT_EQ(integer_at(e[size_run].value, 0, 4), 1);
+    EXPECT_EQ(integer_at(e[size_run].value, 4, 4), 8);
+
+    const ct_type_entry* f = c.type_named("F");
+    ASSERT_NE(f, nullptr);
+    uintptr_t fixed_run = e[e[f->constraint_index + 1].value].value;
+    EXPECT_EQ(e[fixed_run].ckind, CK_SINGLE_VALUE);
+    ASSERT_NE(e[fixed_run].value, 0u);
+    EXPECT_EQ(integer_at(e[fixed_run].value, 0, 4), 4);
+}
+
 // INCLUDES gives the included type's index.
 TEST(CtableConstraints, ContainedSubtypeNamesTheIncludedTypeByIndex) {
     ctable_compilation c(module_of("U ::= INTEGER (1..3)\nT ::= INTEGER (INCLUDES U | 7)"), "-constraints");
@@ -244,6 +297,59 @@ TEST(CtableConstraints, ExtensibleAlphabetTakesFourEntries) {
     EXPECT_EQ(e[r + 1].ckind, CK_EXTENSIBLE);
     EXPECT_EQ(low_half(e[r + 1].value), r + 2);
     EXPECT_EQ(high_half(e[r + 1].value), r + 3);
+    // Both alphabets lie in row 0: a u16 count, then the characters.
+    ASSERT_EQ(e[r + 2].ckind, CK_ALPHABET_ROW);
+    ASSERT_EQ(e[r + 3].ckind, CK_ALPHABET_ROW);
+    const uint8_t* root = reinterpret_cast<const uint8_t*>(e[r + 2].value);
+    const uint8_t* extension = reinterpret_cast<const uint8_t*>(e[r + 3].value);
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(extension, nullptr);
+    EXPECT_EQ(root[0] | (root[1] << 8), 26);
+    EXPECT_EQ(root[2], 'a');
+    EXPECT_EQ(root[27], 'z');
+    EXPECT_EQ(extension[2], 'A');
+}
+
+// The kind of a permitted-alphabet entry: 5 for a narrow string in one row, 22 for
+// BMPString, UniversalString and UTF8String in one row, 25 for characters in several rows.
+TEST(CtableConstraints, PermittedAlphabetKindsByStringTypeAndRows) {
+    const struct {
+        const char* type;
+        uint8_t ckind;
+    } cases[] = {
+        {"IA5String (FROM (\"a\"..\"c\"))", CK_ALPHABET_ROW},
+        {"BMPString (FROM (\"a\"..\"c\"))", CK_ALPHABET_WIDE_ROW},
+        {"UniversalString (FROM (\"a\"..\"c\"))", CK_ALPHABET_WIDE_ROW},
+        {"UTF8String (FROM (\"a\"..\"c\"))", CK_ALPHABET_WIDE_ROW},
+        {"BMPString (FROM ({0, 0, 0, 65} | {0, 0, 1, 65}))", CK_ALPHABET_RANGES},
+    };
+    for (const auto& one : cases) {
+        ctable_compilation c(module_of(std::string("T ::= ") + one.type), "-constraints");
+        ASSERT_NE(c.table, nullptr) << c.messages;
+        const ct_type_entry* t = c.type_named("T");
+        ASSERT_NE(t, nullptr);
+        ASSERT_NE(t->type_flags & TF_CONSTRAINT_RUN, 0) << one.type;
+        EXPECT_EQ(run_text(c.table, t->constraint_index), std::to_string(one.ckind) + "/0") << one.type;
+        EXPECT_NE(c.table->constraint_table[t->constraint_index].value, 0u) << one.type;
+    }
+}
+
+// Target OS400: index operands are the address of the type table plus the index; packed
+// operands stay two halves.
+TEST(CtableConstraints, Os400IndexOperandsAreTypeTableAddresses) {
+    ctable_compilation c("--<TARGET OS400>--\n" + module_of("T ::= INTEGER (1..10, ..., 20)"),
+                         "-zemulatecompiler -constraints");
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    const ct_type_entry* t = c.type_named("T");
+    ASSERT_NE(t, nullptr);
+    const ct_constraint_entry* e = c.table->constraint_table;
+    uintptr_t base = reinterpret_cast<uintptr_t>(c.table->type_table);
+    uint32_t nested = t->constraint_index + 2;
+    EXPECT_EQ(e[t->constraint_index + 1].ckind, CK_NESTED_SET);
+    EXPECT_EQ(e[t->constraint_index + 1].value, base + nested);
+    EXPECT_EQ(e[nested].ckind, CK_EXTENSIBLE);
+    EXPECT_EQ(low_half(e[nested].value), nested + 1);
+    EXPECT_EQ(high_half(e[nested].value), nested + 2);
 }
 
 // More than 65535 entries: C0924E names the module and no table is built.
