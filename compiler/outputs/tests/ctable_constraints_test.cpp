@@ -95,6 +95,8 @@ const run_case run_cases[] = {
     {"L ::= SEQUENCE OF INTEGER\nT ::= L (WITH COMPONENT (1..3))", "-constraints", "T", "8/0[3/0]"},
     {"T ::= IA5String (PATTERN \"a*\")", "-constraints", "T", "23/0"},
     {"T ::= OCTET STRING (SIZE (4))", "-constraints", "T", "14/5 11/0[6/0[1/0]]"},
+    // CONSTRAINED BY: no user function checks it (the library has no -userconstraints).
+    {"T ::= INTEGER (CONSTRAINED BY {})", "-constraints", "T", "0/0"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, CtableConstraintRuns, ::testing::ValuesIn(run_cases));
 
