@@ -61,6 +61,12 @@ bool kind_is_bit_or_octet_string(int32_t kind) {
 
 // --- Pruning ---------------------------------------------------------------------------
 
+// True when a component constraint of WITH COMPONENTS carries the front end's exclusion
+// mark: its component is a USERFIELD, which the C structure does not hold.
+bool excluded(const named_constraint* entry) {
+    return entry->later_6 != 0;
+}
+
 constraint_node* prune_element(constraint_node* element, gen_type* type, int depth);
 
 // A shallow copy of an element, unlinked; pruning never changes the checked trees, which
@@ -97,9 +103,13 @@ bool table_without_representation(const constraint_node* table) {
 constraint_node* prune_element(constraint_node* element, gen_type* type, int depth) {
     if (element == nullptr || depth > TREE_DEPTH_LIMIT) return nullptr;
     switch (element->kind) {
-    case CONSTRAINT_WITH_COMPONENTS:
+    case CONSTRAINT_WITH_COMPONENTS: {
         if (type != nullptr && kind_is_real(type->kind)) return nullptr;
-        return copy_of(element);
+        bool any = false;
+        for (const named_constraint* entry = element->operand[0].named; entry != nullptr && !any; entry = entry->next)
+            any = !excluded(entry);
+        return any ? copy_of(element) : nullptr;
+    }
     case CONSTRAINT_ALL_EXCEPT:
     case CONSTRAINT_EXCEPT: {
         constraint_node* operand = prune_element(element->operand[0].element, type, depth + 1);
@@ -379,6 +389,7 @@ bool plan_component_constraints(gen_type* type, constraint_node* element, std::v
     int count = 0;
     for (named_constraint* entry = element->operand[0].named; entry != nullptr && count < 65536;
          entry = entry->next, ++count) {
+        if (excluded(entry)) continue;
         const char* name = entry->name != nullptr ? atom_text(entry->name) : "";
         bool matched = false;
         for (int32_t i = 0; i < structure->field_count; ++i) {

@@ -280,14 +280,12 @@ void lay_out_table(const pending_run& run, constraint_node* element, uint8_t lin
 void lay_out_relation(const pending_run& run, constraint_node* element, uint8_t link) {
     constraint_node* table = element->operand[0].element;
     int32_t table_run = table != nullptr ? queue_single(table, run.type, run.node, run.in_size) : -1;
+    // The kind 17 entry carries the run's link; its references follow it directly, found
+    // through its low half.
     int32_t r = int32_t(builder.entries.size());
     at_notation* first = element->operand[1].at_list;
-    if (table_run >= 0)
-        plan(first != nullptr ? uint8_t(CL_INTERSECTION) : link, CK_COMPONENT_RELATION, operand_form::packed, r + 1, table_run,
-             0, false, true, current_type);
-    else
-        plan(first != nullptr ? uint8_t(CL_INTERSECTION) : link, CK_COMPONENT_RELATION, operand_form::packed, r + 1, 0, 0,
-             false, false, current_type);
+    plan(link, CK_COMPONENT_RELATION, operand_form::packed, r + 1, table_run >= 0 ? table_run : 0, 0, false,
+         table_run >= 0, current_type);
     int count = 0;
     for (at_notation* at = first; at != nullptr && count < 65536; at = at->next, ++count) {
         uint8_t at_link = at->next != nullptr ? uint8_t(CL_INTERSECTION) : link;
@@ -620,18 +618,14 @@ void ctable_build_component_constraints(codegen_model*) {
     if (ct.constraint_limit_exceeded || builder.component_plans.empty()) return;
     growbuf_start(&ct.component_constraints);
     for (const component_constraint_plan& record : builder.component_plans) {
-        size_t last_with_value = record.items.size();
-        for (size_t i = 0; i < record.items.size(); ++i)
-            if (record.items[i].value_run >= 0) last_with_value = i;
+        // The value mode's low bit marks the last component constraint of the element,
+        // its high bit a value constraint.
         for (size_t i = 0; i < record.items.size(); ++i) {
             const component_item& item = record.items[i];
             ct_component_constraint written{};
             written.presence = item.presence;
             bool last = i + 1 == record.items.size();
-            if (item.value_run >= 0)
-                written.value_mode = i == last_with_value ? 3 : 2;
-            else
-                written.value_mode = last ? 1 : 0;
+            written.value_mode = uint8_t((item.value_run >= 0 ? 2 : 0) | (last ? 1 : 0));
             written.field_index = uint16_t(item.field_index);
             written.value_run = item.value_run >= 0 ? uint16_t(run_index(item.value_run)) : 0;
             growbuf_append(&ct.component_constraints, &written, sizeof written);

@@ -68,8 +68,8 @@ gen_type* generated_of(type_node* node);
 // The PDU number of the type of a type constraint, 0 when it is no PDU.
 int32_t constraining_pdu_number(const constraint_node* element);
 
-// WITH COMPONENTS: one item per component that is not removed and has a constraint, in
-// component order. `queue` makes a run of a value constraint and returns its id. False
+// WITH COMPONENTS: one item per component that is not removed and has a constraint
+// without the exclusion mark, in component order. `queue` makes a run of a value constraint and returns its id. False
 // when the constrained type has no components to match; `unmatched` is set when a
 // component constraint names no component (C0331S).
 struct component_item {

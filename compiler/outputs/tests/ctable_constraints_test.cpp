@@ -217,9 +217,9 @@ TEST(CtableConstraints, SettingsWordIndexesFollowEachOther) {
     EXPECT_EQ(block->init.property_settings[1], 1924u);
 }
 
-// A component relation: the kind 17 entry (low: its first reference entry, right after
-// it; high: the run of its table constraint, which is a kind 16 entry), then one entry per
-// AtNotation (an AtNotation to a sibling component is relative: kind 19).
+// A component relation: the kind 17 entry with the run's link (low: its first reference
+// entry, right after it; high: the run of its table constraint, which is a kind 16 entry),
+// then one entry per AtNotation (an AtNotation to a sibling component is relative: kind 19).
 TEST(CtableConstraints, ComponentRelationEntriesAndItsTableRun) {
     ctable_compilation c(module_of("C ::= CLASS { &id INTEGER UNIQUE, &Type }\n"
                                    "Objs C ::= { {&id 1, &Type INTEGER} | {&id 2, &Type BOOLEAN} }\n"
@@ -236,18 +236,44 @@ TEST(CtableConstraints, ComponentRelationEntriesAndItsTableRun) {
     const ct_type_entry& open = c.table->type_table[open_type];
     ASSERT_NE(open.type_flags & TF_CONSTRAINT_RUN, 0);
     uint32_t r = open.constraint_index;
-    EXPECT_EQ(run_text(c.table, r), "17/1 19/0");
+    EXPECT_EQ(run_text(c.table, r), "17/0");
     const ct_constraint_entry& relation = c.table->constraint_table[r];
     EXPECT_EQ(low_half(relation.value), r + 1);
+    EXPECT_EQ(run_text(c.table, r + 1), "19/0");
     EXPECT_EQ(run_text(c.table, high_half(relation.value)), "16/0");
     // The key component's own table constraint.
     EXPECT_EQ(run_text(c.table, c.table->type_table[key].constraint_index), "16/0");
 }
 
+// The open type's relation in a nested SEQUENCE refers to the outer component absolutely
+// (kind 18); two AtNotations give two reference entries, the first with link 1.
+TEST(CtableConstraints, AbsoluteAndRepeatedReferences) {
+    const std::string objects = "C ::= CLASS { &id INTEGER UNIQUE, &Type }\n"
+                                "Objs C ::= { {&id 1, &Type INTEGER} | {&id 2, &Type BOOLEAN} }\n";
+    const struct {
+        const char* type;
+        const char* references;
+    } cases[] = {
+        {"T ::= SEQUENCE { id C.&id ({Objs}), inner SEQUENCE { val C.&Type ({Objs}{@id}) } }", "18/0"},
+        {"T ::= SEQUENCE { id C.&id ({Objs}), val C.&Type ({Objs}{@id, @id}) }", "19/1 19/0"},
+    };
+    for (const auto& one : cases) {
+        ctable_compilation c(module_of(objects + one.type), "-constraints");
+        ASSERT_NE(c.table, nullptr) << c.messages;
+        int open_type = -1;
+        for (int i = 0; i < c.table->type_count; ++i)
+            if (c.table->type_table[i].kind == K_OPEN_TYPE_51) open_type = i;
+        ASSERT_GE(open_type, 0) << one.type;
+        uint32_t r = c.table->type_table[open_type].constraint_index;
+        EXPECT_EQ(c.table->constraint_table[r].ckind, CK_COMPONENT_RELATION) << one.type;
+        EXPECT_EQ(run_text(c.table, r + 1), one.references) << one.type << "\n" << c.messages;
+    }
+}
+
 // WITH COMPONENTS: the entry holds the index of its first component constraint; one
 // component constraint per constrained component that is not removed, in component order:
-// presence 2 (PRESENT) and 1 (ABSENT) for OPTIONAL components, the value mode (2 a value
-// constraint, 1 none and the last of the list), the field index and the value run.
+// presence 2 (PRESENT) and 1 (ABSENT) for OPTIONAL components, the value mode (bit 1 a
+// value constraint, bit 0 the last of the list), the field index and the value run.
 TEST(CtableConstraints, WithComponentsWritesTheComponentConstraints) {
     ctable_compilation c(module_of("S ::= SEQUENCE { a INTEGER OPTIONAL, b BOOLEAN, c INTEGER OPTIONAL }\n"
                                    "T ::= S (WITH COMPONENTS { a (1..5) PRESENT, c ABSENT })"),
@@ -260,11 +286,11 @@ TEST(CtableConstraints, WithComponentsWritesTheComponentConstraints) {
     const ct_component_constraint* cc = c.table->component_constraint_table;
     ASSERT_NE(cc, nullptr);
     EXPECT_EQ(cc[0].presence, 2);
-    EXPECT_EQ(cc[0].value_mode, 3); // a value constraint, and the last one with a value
+    EXPECT_EQ(cc[0].value_mode, 2); // a value constraint
     EXPECT_NE(cc[0].value_run, 0);
     EXPECT_EQ(run_text(c.table, cc[0].value_run), "3/0");
     EXPECT_EQ(cc[1].presence, 1);
-    EXPECT_EQ(cc[1].value_mode, 1); // no value constraint, last of the list
+    EXPECT_EQ(cc[1].value_mode, 1); // no value constraint, the last of the list
     EXPECT_EQ(cc[1].value_run, 0);
 }
 
@@ -277,12 +303,28 @@ TEST(CtableConstraints, WithComponentsPresenceWithoutAPresenceConstraint) {
     ASSERT_NE(partial.table, nullptr) << partial.messages;
     EXPECT_EQ(type_runs(partial, "T"), "10/0");
     EXPECT_EQ(partial.table->component_constraint_table[0].presence, 3);
+    EXPECT_EQ(partial.table->component_constraint_table[0].value_mode, 3); // a value, the last
     ctable_compilation full(module_of(std::string(base) + "T ::= S (WITH COMPONENTS { a (1..5), b })"),
                             "-constraints");
     ASSERT_NE(full.table, nullptr) << full.messages;
     EXPECT_EQ(type_runs(full, "T"), "9/0");
     EXPECT_EQ(full.table->component_constraint_table[0].presence, 2);
     EXPECT_EQ(full.table->component_constraint_table[1].presence, 0); // mandatory
+}
+
+// CHOICE alternatives: 1 for ABSENT, 3 for anything else.
+TEST(CtableConstraints, WithComponentsPresenceOfChoiceAlternatives) {
+    ctable_compilation c(module_of("C ::= CHOICE { x INTEGER, y BOOLEAN, z NULL }\n"
+                                   "T ::= C (WITH COMPONENTS { ..., x ABSENT, y PRESENT })"),
+                         "-constraints");
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    EXPECT_EQ(type_runs(c, "T"), "10/0");
+    const ct_component_constraint* cc = c.table->component_constraint_table;
+    ASSERT_NE(cc, nullptr);
+    EXPECT_EQ(cc[0].presence, 1);
+    EXPECT_EQ(cc[0].value_mode, 0);
+    EXPECT_EQ(cc[1].presence, 3);
+    EXPECT_EQ(cc[1].value_mode, 1);
 }
 
 // An extensible permitted alphabet: entry r (kind 4) points at r+1, the kind 20 entry
