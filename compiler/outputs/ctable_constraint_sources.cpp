@@ -213,6 +213,16 @@ const char* without_ampersand(const char* name) {
     return name[0] == '&' ? name + 1 : name;
 }
 
+// The generated CLASS type of an object set: the value-set type's base, or the generated
+// type of the class the set is governed by; none when there is neither.
+gen_type* set_class(type_node* set) {
+    gen_type* generated = generated_of(set);
+    if (generated != nullptr && generated->kind == GK_VALUE_SET && generated->detail != nullptr &&
+        static_cast<gen_type*>(generated->detail)->kind == GK_CLASS)
+        return static_cast<gen_type*>(generated->detail);
+    return generated_of(class_of(set));
+}
+
 // The fields of a CLASS generated type, or none.
 structure_info* class_structure(const gen_type* cls) {
     if (cls == nullptr || cls->kind != GK_CLASS) return nullptr;
@@ -452,7 +462,7 @@ std::vector<uint16_t> table_path(const constraint_node* table) {
         names.push_back(cell->name != nullptr ? atom_text(cell->name) : "");
     std::vector<uint16_t> indexes;
     if (names.size() < 2) return indexes;
-    structure_info* fields = class_structure(generated_of(class_of(table_type_of(table))));
+    structure_info* fields = class_structure(set_class(table_type_of(table)));
     if (fields == nullptr) return indexes;
     for (size_t first = 0; first + 2 <= names.size(); ++first)
         if (resolve_class_path(fields, names, first, &indexes)) return indexes;

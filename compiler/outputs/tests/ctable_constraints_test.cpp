@@ -270,6 +270,46 @@ TEST(CtableConstraints, AbsoluteAndRepeatedReferences) {
     }
 }
 
+// A relative AtNotation that climbs a level ("@..id"): a kind 24 entry whose record of four
+// u16 ends with the level count written in the reference.
+TEST(CtableConstraints, RelativeReferenceWithALevelCountHasAPathRecord) {
+    ctable_compilation c(module_of("C ::= CLASS { &id INTEGER UNIQUE, &Type }\n"
+                                   "Objs C ::= { {&id 1, &Type INTEGER} | {&id 2, &Type BOOLEAN} }\n"
+                                   "T ::= SEQUENCE { id C.&id ({Objs}), inner SEQUENCE { val C.&Type ({Objs}{@..id}) } }"),
+                         "-constraints");
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    int open_type = -1;
+    for (int i = 0; i < c.table->type_count; ++i)
+        if (c.table->type_table[i].kind == K_OPEN_TYPE_51) open_type = i;
+    ASSERT_GE(open_type, 0);
+    uint32_t r = c.table->type_table[open_type].constraint_index;
+    EXPECT_EQ(run_text(c.table, r + 1), "24/0");
+    const uint16_t* record = reinterpret_cast<const uint16_t*>(c.table->constraint_table[r + 1].value);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record[3], 1);
+}
+
+// A table constraint on a field reached through an object field ("C.&sub.&code"): the
+// kind 16 entry with link 1, then the kind 32 entry with the resolved path {2 levels, the
+// field index of &sub, that of &code}.
+TEST(CtableConstraints, TableConstraintThroughAnObjectFieldHasAPath) {
+    ctable_compilation c(module_of("C2 ::= CLASS { &code INTEGER UNIQUE }\n"
+                                   "C ::= CLASS { &id INTEGER UNIQUE, &sub C2 }\n"
+                                   "Objs C ::= { {&id 1, &sub {&code 5}} }\n"
+                                   "T ::= SEQUENCE { code C.&sub.&code ({Objs}) }"),
+                         "-constraints");
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    int key = -1;
+    for (int i = 0; i < c.table->type_count; ++i)
+        if (c.table->type_table[i].kind == K_INTEGER && (c.table->type_table[i].type_flags & TF_CONSTRAINT_RUN)) key = i;
+    ASSERT_GE(key, 0) << c.messages;
+    uint32_t r = c.table->type_table[key].constraint_index;
+    EXPECT_EQ(run_text(c.table, r), "16/1 32/0");
+    const uint16_t* path = reinterpret_cast<const uint16_t*>(c.table->constraint_table[r + 1].value);
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path[0], 2);
+}
+
 // WITH COMPONENTS: the entry holds the index of its first component constraint; one
 // component constraint per constrained component that is not removed, in component order:
 // presence 2 (PRESENT) and 1 (ABSENT) for OPTIONAL components, the value mode (bit 1 a
