@@ -11,6 +11,7 @@
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/name_table.h"
+#include "compiler/ast/record_children.h"
 #include "compiler/ast/time_settings.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
@@ -31,8 +32,8 @@ namespace ctable_constraints_detail {
 namespace {
 
 // Constraint trees are walked recursively; a tree deeper than this is not walked further
-// (the checks bound the depth of what they accept far below it).
-constexpr int TREE_DEPTH_LIMIT = 200;
+// (the checks bound the depth of what they accept below it).
+constexpr int TREE_DEPTH_LIMIT = 1000;
 
 bool per_selected() {
     return flag_on(flag::per) || flag_on(flag::uper);
@@ -54,8 +55,9 @@ bool kind_is_restricted_string(int32_t kind) {
 }
 
 bool kind_is_bit_or_octet_string(int32_t kind) {
-    return (kind >= GK_BIT_STRING_PADDED_INT && kind <= GK_BIT_STRING_VARYING) || kind == GK_OCTET_STRING_UNBOUNDED ||
-           kind == GK_OCTET_STRING_VARYING || (kind >= GK_OCTET_STRING_UNBOUNDED_LINKED && kind <= GK_BIT_STRING_VARYING_DLINKED) ||
+    return (kind >= GK_BIT_STRING_PADDED_INT && kind <= GK_BIT_STRING_VARYING) ||
+           kind == GK_OCTET_STRING_UNBOUNDED || kind == GK_OCTET_STRING_VARYING ||
+           (kind >= GK_OCTET_STRING_UNBOUNDED_LINKED && kind <= GK_BIT_STRING_VARYING_DLINKED) ||
            kind == GK_OCTET_STRING_PADDED;
 }
 
@@ -106,7 +108,8 @@ constraint_node* prune_element(constraint_node* element, gen_type* type, int dep
     case CONSTRAINT_WITH_COMPONENTS: {
         if (type != nullptr && kind_is_real(type->kind)) return nullptr;
         bool any = false;
-        for (const named_constraint* entry = element->operand[0].named; entry != nullptr && !any; entry = entry->next)
+        for (const named_constraint* entry = element->operand[0].named; entry != nullptr && !any;
+             entry = entry->next)
             any = !excluded(entry);
         return any ? copy_of(element) : nullptr;
     }
@@ -149,31 +152,14 @@ constraint_node* prune_element(constraint_node* element, gen_type* type, int dep
     }
 }
 
-// True when the tree holds an element of the kind (operands searched too).
-bool tree_holds(const constraint_node* chain, constraint_kind kind, int depth) {
+// True when the tree holds an element of the kind (nested chains searched too).
+bool tree_holds(constraint_node* chain, constraint_kind kind, int depth) {
     if (depth > TREE_DEPTH_LIMIT) return false;
-    for (const constraint_node* e = chain; e != nullptr; e = e->next) {
+    for (constraint_node* e = chain; e != nullptr; e = e->next) {
         if (e->kind == kind) return true;
-        switch (e->kind) {
-        case CONSTRAINT_SIZE:
-        case CONSTRAINT_FROM:
-        case CONSTRAINT_WITH_COMPONENT:
-        case CONSTRAINT_ALL_EXCEPT:
-        case CONSTRAINT_UNION:
-        case CONSTRAINT_INTERSECTION:
-        case CONSTRAINT_EXCEPT:
-        case CONSTRAINT_PARENTHESISED:
-        case CONSTRAINT_COMPONENT_RELATION:
-            if (tree_holds(e->operand[0].element, kind, depth + 1)) return true;
-            break;
-        case CONSTRAINT_EXTENSIBLE:
-            if (tree_holds(e->operand[0].element, kind, depth + 1) ||
-                tree_holds(e->operand[1].element, kind, depth + 1))
+        for (const record_child& child : children_of_element(e))
+            if (child.kind == CHILD_CONSTRAINTS && tree_holds(*child.slot.constraints, kind, depth + 1))
                 return true;
-            break;
-        default:
-            break;
-        }
     }
     return false;
 }
@@ -195,7 +181,7 @@ type_node* class_of(type_node* type) {
     if (resolved->form == FORM_CLASS) return resolved;
     if (resolved->form == FORM_CLASS_FIELD_TYPE || resolved->form == FORM_VALUE_SET) {
         type_node* cls = resolve_type(resolved->form == FORM_CLASS_FIELD_TYPE ? resolved->payload[0].type
-                                                                             : resolved->payload[1].type);
+                                                                              : resolved->payload[1].type);
         return cls != nullptr && cls->form == FORM_CLASS ? cls : nullptr;
     }
     return nullptr;
@@ -234,7 +220,8 @@ gen_field* find_class_field(structure_info* fields, const char* name) {
     if (fields == nullptr || fields->fields == nullptr) return nullptr;
     for (int32_t i = 0; i < fields->field_count; ++i) {
         gen_field* field = &fields->fields[i];
-        if (field->name != nullptr && std::strcmp(without_ampersand(field->name), without_ampersand(name)) == 0)
+        if (field->name != nullptr &&
+            std::strcmp(without_ampersand(field->name), without_ampersand(name)) == 0)
             return field;
     }
     return nullptr;
@@ -287,7 +274,8 @@ constraint_node* effective_tree(gen_type* type) {
     bool wanted = false;
     if (per_selected() && has_range(info) && !checked_off) wanted = true;
     if (flag_on(flag::constraints) && !checked_off) wanted = true;
-    if (type->kind == GK_TIME && (per_selected() || oer_selected()) && tree_holds(tree, CONSTRAINT_SETTINGS, 0))
+    if (type->kind == GK_TIME && (per_selected() || oer_selected()) &&
+        tree_holds(tree, CONSTRAINT_SETTINGS, 0))
         wanted = true;
     if (flag_on(flag::autoencdec) && !checked_off &&
         (tree_holds(tree, CONSTRAINT_TABLE, 0) || tree_holds(tree, CONSTRAINT_COMPONENT_RELATION, 0) ||
@@ -369,7 +357,8 @@ time_range_form time_range_form_of(const constraint_node* element) {
 
 type_node* list_element_node(type_node* list) {
     type_node* resolved = resolve_type(list);
-    if (resolved == nullptr || (resolved->form != FORM_SEQUENCE_OF && resolved->form != FORM_SET_OF)) return nullptr;
+    if (resolved == nullptr || (resolved->form != FORM_SEQUENCE_OF && resolved->form != FORM_SET_OF))
+        return nullptr;
     return resolved->payload[0].type;
 }
 
@@ -424,10 +413,18 @@ bool plan_component_constraints(gen_type* type, constraint_node* element, std::v
             item.presence = entry->presence == PRESENCE_ABSENT ? 1 : 3;
         } else if ((field.flags & GEN_FIELD_OPTIONAL) != 0) {
             switch (entry->presence) {
-            case PRESENCE_ABSENT: item.presence = 1; break;
-            case PRESENCE_PRESENT: item.presence = 2; break;
-            case PRESENCE_OPTIONAL: item.presence = 3; break;
-            default: item.presence = full ? 2 : 3; break;
+            case PRESENCE_ABSENT:
+                item.presence = 1;
+                break;
+            case PRESENCE_PRESENT:
+                item.presence = 2;
+                break;
+            case PRESENCE_OPTIONAL:
+                item.presence = 3;
+                break;
+            default:
+                item.presence = full ? 2 : 3;
+                break;
             }
         } else {
             item.presence = 0;
@@ -482,7 +479,8 @@ reference_plan plan_reference(at_notation* reference) {
     int32_t class_field = -1;
     if (target->field_type != nullptr) {
         type_node* cls = class_of(target->field_type);
-        const field_name_cell* path = static_cast<const field_name_cell*>(target->field_type->payload[3].word);
+        const field_name_cell* path =
+            static_cast<const field_name_cell*>(target->field_type->payload[3].word);
         if (cls != nullptr && path != nullptr && field_lookup_hooks.class_field != nullptr)
             class_field = field_position(field_lookup_hooks.class_field(path, cls->payload[0].component));
     }
@@ -521,7 +519,8 @@ uint32_t settings_count(const constraint_node* element) {
 uint32_t settings_word_count(const constraint_node* element) {
     uint32_t words = 0;
     uint32_t count = 0;
-    for (const time_settings* s = element->operand[0].settings; s != nullptr && count < 65535; s = s->next, ++count)
+    for (const time_settings* s = element->operand[0].settings; s != nullptr && count < 65535;
+         s = s->next, ++count)
         words += (s->settings != 0 ? 1u : 0u) + (s->number != nullptr ? 1u : 0u);
     return words;
 }
@@ -533,7 +532,8 @@ bool settings_leading(const constraint_node* element) {
 std::vector<uint32_t> settings_words(const constraint_node* element) {
     std::vector<uint32_t> words;
     uint32_t count = 0;
-    for (const time_settings* s = element->operand[0].settings; s != nullptr && count < 65535; s = s->next, ++count) {
+    for (const time_settings* s = element->operand[0].settings; s != nullptr && count < 65535;
+         s = s->next, ++count) {
         if (s->settings != 0) words.push_back(s->settings);
         if (s->number != nullptr) words.push_back(uint32_t(num_to_int64(s->number, 0, 0)));
     }

@@ -103,7 +103,8 @@ gen_type* model_type(const codegen_model* model, int32_t i) {
 
 // The target's 16-bit size word: packed operands put their high half that many bytes up.
 uint32_t pack_shift() {
-    uint32_t size = current_target != nullptr && current_target->short_size != 0 ? current_target->short_size : 2;
+    uint32_t size =
+        current_target != nullptr && current_target->short_size != 0 ? current_target->short_size : 2;
     return 8 * size;
 }
 
@@ -134,8 +135,9 @@ int32_t new_run_id() {
 // Appends a planned entry and returns its index. An index beyond 65535 cannot be stored
 // in a type entry or a packed operand: the first one is reported and the table is not
 // built.
-int32_t plan(uint8_t link, uint8_t ckind, operand_form form, int32_t a = 0, int32_t b = 0, uintptr_t plain = 0,
-             bool a_is_run = false, bool b_is_run = false, const gen_type* type = nullptr) {
+int32_t plan(uint8_t link, uint8_t ckind, operand_form form, int32_t a = 0, int32_t b = 0,
+             uintptr_t plain = 0, bool a_is_run = false, bool b_is_run = false,
+             const gen_type* type = nullptr) {
     int32_t index = int32_t(builder.entries.size());
     if (index > 65535 && !builder.limit_reported) {
         builder.limit_reported = true;
@@ -152,35 +154,34 @@ int32_t plan_plain(uint8_t link, uint8_t ckind, uintptr_t value = 0) {
     return plan(link, ckind, operand_form::plain, 0, 0, value, false, false, current_type);
 }
 
-// Queues a chain of elements as one run; returns its id. Each element takes link 1 (3
-// before an EXCEPT marker), the last 0.
-int32_t queue_chain(constraint_node* chain, gen_type* type, type_node* node, bool in_size) {
+// Queues a run of the items; returns its id.
+int32_t queue_run(std::vector<run_item> items, gen_type* type, type_node* node, bool in_size) {
     pending_run run;
     run.id = new_run_id();
     run.type = type;
     run.node = node;
     run.in_size = in_size;
-    for (constraint_node* e = chain; e != nullptr; e = e->next) {
-        uint8_t link = CL_LAST;
-        if (e->next != nullptr) link = e->next->kind == CONSTRAINT_EXCEPT ? CL_EXCEPT : CL_INTERSECTION;
-        run.items.push_back(run_item{e, link});
-    }
+    run.items = std::move(items);
     int32_t id = run.id;
     builder.queue.push_back(std::move(run));
     return id;
 }
 
+// Queues a chain of elements as one run; returns its id. Each element takes link 1 (3
+// before an EXCEPT marker), the last 0.
+int32_t queue_chain(constraint_node* chain, gen_type* type, type_node* node, bool in_size) {
+    std::vector<run_item> items;
+    for (constraint_node* e = chain; e != nullptr; e = e->next) {
+        uint8_t link = CL_LAST;
+        if (e->next != nullptr) link = e->next->kind == CONSTRAINT_EXCEPT ? CL_EXCEPT : CL_INTERSECTION;
+        items.push_back(run_item{e, link});
+    }
+    return queue_run(std::move(items), type, node, in_size);
+}
+
 // Queues one element alone (link 0) as a run; returns its id.
 int32_t queue_single(constraint_node* element, gen_type* type, type_node* node, bool in_size) {
-    pending_run run;
-    run.id = new_run_id();
-    run.type = type;
-    run.node = node;
-    run.in_size = in_size;
-    run.items.push_back(run_item{element, CL_LAST});
-    int32_t id = run.id;
-    builder.queue.push_back(std::move(run));
-    return id;
+    return queue_run({run_item{element, CL_LAST}}, type, node, in_size);
 }
 
 void lay_out_element(const pending_run& run, constraint_node* element, uint8_t link);
@@ -228,8 +229,8 @@ void lay_out_from(const pending_run& run, constraint_node* element, uint8_t link
         constraint_node* additions = operand->operand[1].element;
         int32_t r = int32_t(builder.entries.size());
         plan(link, CK_ALPHABET_EXTENSIBLE, operand_form::index, r + 1, 0, 0, false, false, current_type);
-        plan(link, CK_EXTENSIBLE, operand_form::packed, r + 2, additions != nullptr ? r + 3 : 0, 0, false, false,
-             current_type);
+        plan(link, CK_EXTENSIBLE, operand_form::packed, r + 2, additions != nullptr ? r + 3 : 0, 0, false,
+             false, current_type);
         lay_out_alphabet(run, root, link);
         if (additions != nullptr) lay_out_alphabet(run, additions, link);
         return;
@@ -240,15 +241,18 @@ void lay_out_from(const pending_run& run, constraint_node* element, uint8_t link
 // WITH COMPONENTS: the entry, the plan of its component constraints, and the runs of
 // their value constraints.
 void lay_out_with_components(const pending_run& run, constraint_node* element, uint8_t link) {
-    uint8_t ckind = element->operand[1].full_specification != 0 ? CK_WITH_COMPONENTS_FULL : CK_WITH_COMPONENTS_PARTIAL;
+    uint8_t ckind =
+        element->operand[1].full_specification != 0 ? CK_WITH_COMPONENTS_FULL : CK_WITH_COMPONENTS_PARTIAL;
     component_constraint_plan plan_record;
     bool unmatched = false;
-    if (!plan_component_constraints(run.type, element, &plan_record.items, queue_value_constraint, &unmatched)) {
+    if (!plan_component_constraints(run.type, element, &plan_record.items, queue_value_constraint,
+                                    &unmatched)) {
         plan_plain(link, CK_NONE);
         return;
     }
     if (unmatched) report_error(ERROR_FATAL, 0, run.type->line, "%s", msg::C0331S);
-    plan(link, ckind, operand_form::plain, 0, 0, builder.component_constraint_count, false, false, current_type);
+    plan(link, ckind, operand_form::plain, 0, 0, builder.component_constraint_count, false, false,
+         current_type);
     builder.component_constraint_count += uint32_t(plan_record.items.size());
     builder.component_plans.push_back(std::move(plan_record));
 }
@@ -269,9 +273,10 @@ void lay_out_table(const pending_run& run, constraint_node* element, uint8_t lin
         path_slot = pointer_slot_new();
         pointer_slot_set(path_slot, record);
     }
-    plan(path_slot >= 0 ? uint8_t(CL_INTERSECTION) : link, CK_TABLE, operand_form::packed, class_field < 0 ? 0 : class_field,
-         set_index < 0 ? 0 : set_index, 0, false, false, current_type);
-    if (path_slot >= 0) plan(link, CK_CLASS_FIELD_PATH, operand_form::slot, path_slot, 0, 0, false, false, current_type);
+    plan(path_slot >= 0 ? uint8_t(CL_INTERSECTION) : link, CK_TABLE, operand_form::packed,
+         class_field < 0 ? 0 : class_field, set_index < 0 ? 0 : set_index, 0, false, false, current_type);
+    if (path_slot >= 0)
+        plan(link, CK_CLASS_FIELD_PATH, operand_form::slot, path_slot, 0, 0, false, false, current_type);
     (void)run;
 }
 
@@ -290,14 +295,16 @@ void lay_out_relation(const pending_run& run, constraint_node* element, uint8_t 
     for (at_notation* at = first; at != nullptr && count < 65536; at = at->next, ++count) {
         uint8_t at_link = at->next != nullptr ? uint8_t(CL_INTERSECTION) : link;
         reference_plan reference = plan_reference(at);
-        if (reference.unmatched) report_error(ERROR_FATAL, 0, run.type != nullptr ? run.type->line : 0, "%s", msg::C0331S);
+        if (reference.unmatched)
+            report_error(ERROR_FATAL, 0, run.type != nullptr ? run.type->line : 0, "%s", msg::C0331S);
         if (reference.referenced != nullptr && run.type != nullptr)
             ctable_note_referenced_component(run.type, reference.referenced);
         switch (reference.form) {
         case reference_form::absolute:
         case reference_form::relative:
             plan(at_link, reference.form == reference_form::absolute ? CK_REF_ABSOLUTE : CK_REF_RELATIVE,
-                 operand_form::packed, reference.component, reference.class_field, 0, false, false, current_type);
+                 operand_form::packed, reference.component, reference.class_field, 0, false, false,
+                 current_type);
             break;
         case reference_form::relative_counted: {
             // {declaration-order field index, class field index, counted levels, level count}
@@ -321,11 +328,16 @@ void lay_out_relation(const pending_run& run, constraint_node* element, uint8_t 
 // The entry kind of a TIME value range.
 uint8_t time_range_ckind(const constraint_node* element) {
     switch (time_range_form_of(element)) {
-    case time_range_form::time_flag: return CK_TIME_RANGE_FIRST; // 27
-    case time_range_form::special_lower: return 29;
-    case time_range_form::special_upper: return 30;
-    case time_range_form::special_both: return CK_TIME_RANGE_LAST; // 31
-    default: return CK_VALUE_RANGE;
+    case time_range_form::time_flag:
+        return CK_TIME_RANGE_FIRST; // 27
+    case time_range_form::special_lower:
+        return 29;
+    case time_range_form::special_upper:
+        return 30;
+    case time_range_form::special_both:
+        return CK_TIME_RANGE_LAST; // 31
+    default:
+        return CK_VALUE_RANGE;
     }
 }
 
@@ -410,7 +422,8 @@ void lay_out_element(const pending_run& run, constraint_node* element, uint8_t l
         constraint_node* root = element->operand[0].element;
         constraint_node* additions = element->operand[1].element;
         int32_t root_run = root != nullptr ? queue_chain(root, run.type, run.node, run.in_size) : -1;
-        int32_t extension_run = additions != nullptr ? queue_chain(additions, run.type, run.node, run.in_size) : -1;
+        int32_t extension_run =
+            additions != nullptr ? queue_chain(additions, run.type, run.node, run.in_size) : -1;
         plan(link, CK_EXTENSIBLE, operand_form::packed, root_run < 0 ? 0 : root_run,
              extension_run < 0 ? 0 : extension_run, 0, root_run >= 0, extension_run >= 0, current_type);
         return;
@@ -425,8 +438,8 @@ void lay_out_element(const pending_run& run, constraint_node* element, uint8_t l
     }
     case CONSTRAINT_SETTINGS: {
         uint32_t count = settings_count(element);
-        plan(link, CK_PROPERTY_SETTINGS, operand_form::packed, int32_t(count), int32_t(builder.property_words), 0,
-             false, false, current_type);
+        plan(link, CK_PROPERTY_SETTINGS, operand_form::packed, int32_t(count),
+             int32_t(builder.property_words), 0, false, false, current_type);
         builder.property_words += settings_word_count(element);
         builder.settings.push_back(settings_plan{element});
         return;
@@ -454,22 +467,16 @@ void drain_queue() {
 // Queues the run of the type's top-level elements: link 3 before an EXCEPT marker, 5 for
 // a leading property-settings element, 1 before any other successor, 0 for the last.
 int32_t queue_top_level(constraint_node* tree, gen_type* type) {
-    pending_run run;
-    run.id = new_run_id();
-    run.type = type;
-    run.node = type->node;
-    run.in_size = false;
+    std::vector<run_item> items;
     for (constraint_node* e = tree; e != nullptr; e = e->next) {
         uint8_t link = CL_LAST;
         if (e->kind == CONSTRAINT_SETTINGS && settings_leading(e))
             link = CL_LEADING;
         else if (e->next != nullptr)
             link = e->next->kind == CONSTRAINT_EXCEPT ? CL_EXCEPT : CL_INTERSECTION;
-        run.items.push_back(run_item{e, link});
+        items.push_back(run_item{e, link});
     }
-    int32_t id = run.id;
-    builder.queue.push_back(std::move(run));
-    return id;
+    return queue_run(std::move(items), type, type->node, false);
 }
 
 // Plans the entries of one type: its value-range bound entry, then the run of the
@@ -482,8 +489,8 @@ void lay_out_type(codegen_model* model, int32_t index) {
     bool checking = model->constraint_checking != 0;
     constraint_node* tree = checking ? effective_tree(type) : nullptr;
     constraint_node* user = nullptr;
-    if (checking && tree == nullptr && flag_explicit(flag::userconstraints) && flag_on(flag::userconstraints) &&
-        ct.facts.has_user_constraints)
+    if (checking && tree == nullptr && flag_explicit(flag::userconstraints) &&
+        flag_on(flag::userconstraints) && ct.facts.has_user_constraints)
         user = first_user_constraint(type);
 
     if (bound_wanted()) {

@@ -69,9 +69,9 @@ gen_type* generated_of(type_node* node);
 int32_t constraining_pdu_number(const constraint_node* element);
 
 // WITH COMPONENTS: one item per component that is not removed and has a constraint
-// without the exclusion mark, in component order. `queue` makes a run of a value constraint and returns its id. False
-// when the constrained type has no components to match; `unmatched` is set when a
-// component constraint names no component (C0331S).
+// without the exclusion mark, in component order. `queue` makes a run of a value constraint and returns its
+// id. False when the constrained type has no components to match; `unmatched` is set when a component
+// constraint names no component (C0331S).
 struct component_item {
     int32_t field_index;
     uint8_t presence;

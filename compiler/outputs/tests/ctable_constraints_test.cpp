@@ -58,6 +58,19 @@ std::string type_runs(const ctable_compilation& c, const char* name) {
     return run_text(c.table, type->constraint_index);
 }
 
+// The index of the (last) type entry of the kind whose flags have all of `flags`, or -1.
+int type_of_kind(const ctable_compilation& c, uint32_t kind, uint16_t flags = 0) {
+    int found = -1;
+    for (int i = 0; i < c.table->type_count; ++i)
+        if (c.table->type_table[i].kind == kind && (c.table->type_table[i].type_flags & flags) == flags)
+            found = i;
+    return found;
+}
+
+// A class with a key and a type field, and an object set of it.
+const std::string class_and_objects = "C ::= CLASS { &id INTEGER UNIQUE, &Type }\n"
+                                      "Objs C ::= { {&id 1, &Type INTEGER} | {&id 2, &Type BOOLEAN} }\n";
+
 struct run_case {
     const char* assignments;
     const char* options;
@@ -221,16 +234,12 @@ TEST(CtableConstraints, SettingsWordIndexesFollowEachOther) {
 // entry, right after it; high: the run of its table constraint, which is a kind 16 entry),
 // then one entry per AtNotation (an AtNotation to a sibling component is relative: kind 19).
 TEST(CtableConstraints, ComponentRelationEntriesAndItsTableRun) {
-    ctable_compilation c(module_of("C ::= CLASS { &id INTEGER UNIQUE, &Type }\n"
-                                   "Objs C ::= { {&id 1, &Type INTEGER} | {&id 2, &Type BOOLEAN} }\n"
-                                   "T ::= SEQUENCE { id C.&id ({Objs}), val C.&Type ({Objs}{@id}) }"),
-                         "-per -constraints");
+    ctable_compilation c(
+        module_of(class_and_objects + "T ::= SEQUENCE { id C.&id ({Objs}), val C.&Type ({Objs}{@id}) }"),
+        "-per -constraints");
     ASSERT_NE(c.table, nullptr) << c.messages;
-    int open_type = -1, key = -1;
-    for (int i = 0; i < c.table->type_count; ++i) {
-        if (c.table->type_table[i].kind == K_OPEN_TYPE_51) open_type = i;
-        if (c.table->type_table[i].kind == K_INTEGER && (c.table->type_table[i].type_flags & TF_CONSTRAINT_RUN)) key = i;
-    }
+    int open_type = type_of_kind(c, K_OPEN_TYPE_51);
+    int key = type_of_kind(c, K_INTEGER, TF_CONSTRAINT_RUN);
     ASSERT_GE(open_type, 0);
     ASSERT_GE(key, 0);
     const ct_type_entry& open = c.table->type_table[open_type];
@@ -248,8 +257,6 @@ TEST(CtableConstraints, ComponentRelationEntriesAndItsTableRun) {
 // The open type's relation in a nested SEQUENCE refers to the outer component absolutely
 // (kind 18); two AtNotations give two reference entries, the first with link 1.
 TEST(CtableConstraints, AbsoluteAndRepeatedReferences) {
-    const std::string objects = "C ::= CLASS { &id INTEGER UNIQUE, &Type }\n"
-                                "Objs C ::= { {&id 1, &Type INTEGER} | {&id 2, &Type BOOLEAN} }\n";
     const struct {
         const char* type;
         const char* references;
@@ -258,11 +265,9 @@ TEST(CtableConstraints, AbsoluteAndRepeatedReferences) {
         {"T ::= SEQUENCE { id C.&id ({Objs}), val C.&Type ({Objs}{@id, @id}) }", "19/1 19/0"},
     };
     for (const auto& one : cases) {
-        ctable_compilation c(module_of(objects + one.type), "-constraints");
+        ctable_compilation c(module_of(class_and_objects + one.type), "-constraints");
         ASSERT_NE(c.table, nullptr) << c.messages;
-        int open_type = -1;
-        for (int i = 0; i < c.table->type_count; ++i)
-            if (c.table->type_table[i].kind == K_OPEN_TYPE_51) open_type = i;
+        int open_type = type_of_kind(c, K_OPEN_TYPE_51);
         ASSERT_GE(open_type, 0) << one.type;
         uint32_t r = c.table->type_table[open_type].constraint_index;
         EXPECT_EQ(c.table->constraint_table[r].ckind, CK_COMPONENT_RELATION) << one.type;
@@ -273,14 +278,12 @@ TEST(CtableConstraints, AbsoluteAndRepeatedReferences) {
 // A relative AtNotation that climbs a level ("@..id"): a kind 24 entry whose record of four
 // u16 ends with the level count written in the reference.
 TEST(CtableConstraints, RelativeReferenceWithALevelCountHasAPathRecord) {
-    ctable_compilation c(module_of("C ::= CLASS { &id INTEGER UNIQUE, &Type }\n"
-                                   "Objs C ::= { {&id 1, &Type INTEGER} | {&id 2, &Type BOOLEAN} }\n"
-                                   "T ::= SEQUENCE { id C.&id ({Objs}), inner SEQUENCE { val C.&Type ({Objs}{@..id}) } }"),
-                         "-constraints");
+    ctable_compilation c(
+        module_of(class_and_objects +
+                  "T ::= SEQUENCE { id C.&id ({Objs}), inner SEQUENCE { val C.&Type ({Objs}{@..id}) } }"),
+        "-constraints");
     ASSERT_NE(c.table, nullptr) << c.messages;
-    int open_type = -1;
-    for (int i = 0; i < c.table->type_count; ++i)
-        if (c.table->type_table[i].kind == K_OPEN_TYPE_51) open_type = i;
+    int open_type = type_of_kind(c, K_OPEN_TYPE_51);
     ASSERT_GE(open_type, 0);
     uint32_t r = c.table->type_table[open_type].constraint_index;
     EXPECT_EQ(run_text(c.table, r + 1), "24/0");
@@ -299,9 +302,7 @@ TEST(CtableConstraints, TableConstraintThroughAnObjectFieldHasAPath) {
                                    "T ::= SEQUENCE { code C.&sub.&code ({Objs}) }"),
                          "-constraints");
     ASSERT_NE(c.table, nullptr) << c.messages;
-    int key = -1;
-    for (int i = 0; i < c.table->type_count; ++i)
-        if (c.table->type_table[i].kind == K_INTEGER && (c.table->type_table[i].type_flags & TF_CONSTRAINT_RUN)) key = i;
+    int key = type_of_kind(c, K_INTEGER, TF_CONSTRAINT_RUN);
     ASSERT_GE(key, 0) << c.messages;
     uint32_t r = c.table->type_table[key].constraint_index;
     EXPECT_EQ(run_text(c.table, r), "16/1 32/0");
@@ -370,7 +371,8 @@ TEST(CtableConstraints, WithComponentsPresenceOfChoiceAlternatives) {
 // An extensible permitted alphabet: entry r (kind 4) points at r+1, the kind 20 entry
 // whose halves point at the root (r+2) and extension (r+3) alphabet entries.
 TEST(CtableConstraints, ExtensibleAlphabetTakesFourEntries) {
-    ctable_compilation c(module_of("T ::= IA5String (FROM (\"a\"..\"z\", ..., \"A\"..\"Z\"))"), "-constraints");
+    ctable_compilation c(module_of("T ::= IA5String (FROM (\"a\"..\"z\", ..., \"A\"..\"Z\"))"),
+                         "-constraints");
     ASSERT_NE(c.table, nullptr) << c.messages;
     const ct_type_entry* t = c.type_named("T");
     ASSERT_NE(t->type_flags & TF_CONSTRAINT_RUN, 0);
