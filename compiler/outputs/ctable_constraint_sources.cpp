@@ -35,18 +35,22 @@ namespace {
 // (the checks bound the depth of what they accept below it).
 constexpr int TREE_DEPTH_LIMIT = 1000;
 
+// True with -per or -uper.
 bool per_selected() {
     return flag_on(flag::per) || flag_on(flag::uper);
 }
 
+// True with -oer or -coer.
 bool oer_selected() {
     return flag_on(flag::oer) || flag_on(flag::coer);
 }
 
+// The REAL kinds: double, DECIMAL text, mixed.
 bool kind_is_real(int32_t kind) {
     return kind == GK_REAL || kind == GK_REAL_DECIMAL || kind == GK_REAL_MIXED;
 }
 
+// The restricted character-string kinds (all representations, BMPString, UniversalString).
 bool kind_is_restricted_string(int32_t kind) {
     return (kind >= GK_CHAR_STRING_PADDED && kind <= GK_CHAR_STRING_UNBOUNDED) ||
            (kind >= GK_CHAR_STRING_VARYING_LINKED && kind <= GK_CHAR_STRING_UNBOUNDED_LINKED) ||
@@ -54,6 +58,7 @@ bool kind_is_restricted_string(int32_t kind) {
            kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING;
 }
 
+// The BIT STRING and OCTET STRING kinds whose size a SIZE constraint bounds.
 bool kind_is_bit_or_octet_string(int32_t kind) {
     return (kind >= GK_BIT_STRING_PADDED_INT && kind <= GK_BIT_STRING_VARYING) ||
            kind == GK_OCTET_STRING_UNBOUNDED || kind == GK_OCTET_STRING_VARYING ||
@@ -287,6 +292,7 @@ constraint_node* effective_tree(gen_type* type) {
 
 namespace {
 
+// The first CONSTRAINED BY of a chain (see first_user_constraint), or none.
 constraint_node* first_user_element(constraint_node* tree) {
     int count = 0;
     for (constraint_node* e = tree; e != nullptr && count < 65536; e = e->next, ++count) {

@@ -108,6 +108,7 @@ uint32_t pack_shift() {
     return 8 * size;
 }
 
+// True when the target platform name is "OS400" (the whole name).
 bool target_is_os400() {
     return current_target != nullptr && current_target->target_name != nullptr &&
            std::strcmp(current_target->target_name, "OS400") == 0;
@@ -118,6 +119,7 @@ int32_t type_index_of(const gen_type* type) {
     return type != nullptr ? type->order : -1;
 }
 
+// The name of the module that defines the type, for messages; "" when it has none.
 const char* module_name_of(const gen_type* type) {
     if (type == nullptr || type->module == nullptr || type->module->name == nullptr) return "";
     return atom_text(type->module->name);
@@ -150,6 +152,7 @@ int32_t plan(uint8_t link, uint8_t ckind, operand_form form, int32_t a = 0, int3
 
 gen_type* current_type = nullptr; // the type whose runs are being laid out (messages)
 
+// Appends an entry whose operand is the number or address as given; returns its index.
 int32_t plan_plain(uint8_t link, uint8_t ckind, uintptr_t value = 0) {
     return plan(link, ckind, operand_form::plain, 0, 0, value, false, false, current_type);
 }
@@ -259,7 +262,7 @@ void lay_out_with_components(const pending_run& run, constraint_node* element, u
 
 // A table constraint: the kind 16 entry and, when the constrained type's class-field path
 // resolves, the kind 32 entry with the path.
-void lay_out_table(const pending_run& run, constraint_node* element, uint8_t link) {
+void lay_out_table(constraint_node* element, uint8_t link) {
     int32_t class_field = table_class_field_index(element);
     int32_t set_index = object_set_index_of(element, ct.model != nullptr ? ct.model->object_sets : nullptr);
     int32_t path_slot = -1;
@@ -277,7 +280,6 @@ void lay_out_table(const pending_run& run, constraint_node* element, uint8_t lin
          class_field < 0 ? 0 : class_field, set_index < 0 ? 0 : set_index, 0, false, false, current_type);
     if (path_slot >= 0)
         plan(link, CK_CLASS_FIELD_PATH, operand_form::slot, path_slot, 0, 0, false, false, current_type);
-    (void)run;
 }
 
 // A component relation: its table constraint as a run of its own, the kind 17 entry and
@@ -341,8 +343,16 @@ uint8_t time_range_ckind(const constraint_node* element) {
     }
 }
 
-// The entries of one element at the current end of the table.
+// The entries of one element at the current end of the table. Values are encoded in the
+// representation of the run's type; without a generated type there is nothing to encode
+// them in, and such an element gives an entry that checks nothing.
 void lay_out_element(const pending_run& run, constraint_node* element, uint8_t link) {
+    bool needs_type = element->kind == CONSTRAINT_SINGLE_VALUE || element->kind == CONSTRAINT_VALUE_RANGE ||
+                      element->kind == CONSTRAINT_FROM;
+    if (needs_type && run.type == nullptr) {
+        plan_plain(link, CK_NONE);
+        return;
+    }
     switch (element->kind) {
     case CONSTRAINT_SINGLE_VALUE: {
         int32_t slot = encode_single_value(run.type, element, run.in_size);
@@ -413,7 +423,7 @@ void lay_out_element(const pending_run& run, constraint_node* element, uint8_t l
         plan_plain(link, user_constraint_checked(element) ? CK_CONSTRAINED_BY : CK_NONE);
         return;
     case CONSTRAINT_TABLE:
-        lay_out_table(run, element, link);
+        lay_out_table(element, link);
         return;
     case CONSTRAINT_COMPONENT_RELATION:
         lay_out_relation(run, element, link);
@@ -549,12 +559,14 @@ uintptr_t index_operand(int32_t index, uint32_t entry) {
     return uintptr_t(uint32_t(index));
 }
 
+// The first entry of the run, 0 for an id that names no laid-out run.
 int32_t run_index(int32_t id) {
     if (id < 0 || size_t(id) >= builder.run_start.size()) return 0;
     int32_t start = builder.run_start[size_t(id)];
     return start < 0 ? 0 : start;
 }
 
+// The operand of a planned entry as the table holds it; `position` is the entry's index.
 uintptr_t resolve_operand(const planned_entry& entry, uint32_t position) {
     switch (entry.form) {
     case operand_form::plain:
@@ -581,10 +593,12 @@ uintptr_t resolve_operand(const planned_entry& entry, uint32_t position) {
 
 namespace ctable_constraints_detail {
 
+// A value constraint of WITH COMPONENTS as a run of its own; returns the run's id.
 int32_t queue_value_constraint(constraint_node* chain, gen_type* type, type_node* node) {
     return queue_chain(chain, type, node, false);
 }
 
+// Forgets everything of the previous build.
 void builder_clear() {
     builder = constraint_builder{};
     current_type = nullptr;
