@@ -100,6 +100,10 @@ const run_case run_cases[] = {
     {"T ::= IA5String (SIZE (1..8))", "-constraints", "T", "14/5 11/0[6/0[3/0]]"},
     // The union's members with links 2 and 0; no entry, no run of its own.
     {"T ::= INTEGER (1 | 3..5)", "-constraints", "T", "14/5 11/0[1/2 3/0]"},
+    // An intersection inside a union is a nested run of its own.
+    {"T ::= INTEGER (1 | 3..5 ^ 2..4 | 7)", "-constraints", "T", "14/5 11/0[1/2 11/2[3/1 3/0] 1/0]"},
+    // Serial constraints: each a nested set, intersected.
+    {"T ::= INTEGER (1 | 3..5) (2..4)", "-constraints", "T", "14/5 11/0[11/1[1/2 3/0] 3/0]"},
     {"T ::= INTEGER (1..10, ...)", "-constraints", "T", "14/5 11/0[20/0[3/0|]]"},
     {"T ::= INTEGER (1..10, ..., 20)", "-constraints", "T", "14/5 11/0[20/0[3/0|1/0]]"},
     {"T ::= INTEGER (ALL EXCEPT 5)", "-constraints", "T", "0/4 1/0"},
