@@ -112,6 +112,9 @@ const run_case run_cases[] = {
     {"L ::= SEQUENCE OF INTEGER\nT ::= L (WITH COMPONENT (1..3))", "-constraints", "T", "8/0[3/0]"},
     {"T ::= IA5String (PATTERN \"a*\")", "-constraints", "T", "23/0"},
     {"T ::= OCTET STRING (SIZE (4))", "-constraints", "T", "14/5 11/0[6/0[1/0]]"},
+    // A TIME range: the settings element that the checks put in front leads (link 5), the
+    // range is a plain value range.
+    {"T ::= DATE (\"2000-01-01\"..\"2010-12-31\")", "-constraints", "T", "26/5 11/1[26/0] 3/0"},
     // CONSTRAINED BY: no user function checks it (the library has no -userconstraints).
     {"T ::= INTEGER (CONSTRAINED BY {})", "-constraints", "T", "0/0"},
 };
