@@ -88,6 +88,12 @@ TEST_P(CtableConstraintRuns, TypeRunsAreLaidOutAsTheRunTimeReadsThem) {
     const run_case& c = GetParam();
     ctable_compilation compilation(module_of(c.assignments), c.options);
     ASSERT_NE(compilation.table, nullptr) << compilation.messages;
+    if (std::string(c.runs) == "none") {
+        // Nothing to check: the type has no run, and here no type has one.
+        EXPECT_EQ(type_runs(compilation, c.type), "none");
+        EXPECT_EQ(compilation.table->constraint_table, nullptr);
+        return;
+    }
     ASSERT_NE(compilation.table->constraint_table, nullptr);
     EXPECT_EQ(type_runs(compilation, c.type), c.runs) << c.assignments << " " << c.options;
 }
@@ -115,6 +121,8 @@ const run_case run_cases[] = {
     // A TIME range: the settings element that the checks put in front leads (link 5), the
     // range is a plain value range.
     {"T ::= DATE (\"2000-01-01\"..\"2010-12-31\")", "-constraints", "T", "26/5 11/1[26/0] 3/0"},
+    // WITH COMPONENTS on REAL is pruned: nothing is left to check.
+    {"T ::= REAL (WITH COMPONENTS { ..., base (10) })", "-constraints", "T", "none"},
     // CONSTRAINED BY: no user function checks it (the library has no -userconstraints).
     {"T ::= INTEGER (CONSTRAINED BY {})", "-constraints", "T", "0/0"},
 };
