@@ -290,6 +290,22 @@ TEST(CtableConstraints, AbsoluteAndRepeatedReferences) {
     }
 }
 
+// -autoencdec without -constraints or PER: only trees with table or relation constraints are
+// kept, for the open-type resolution; a value range is not checked.
+TEST(CtableConstraints, AutomaticOpenTypesKeepOnlyRelationTrees) {
+    ctable_compilation c(module_of(class_and_objects +
+                                   "T ::= SEQUENCE { id C.&id ({Objs}), val C.&Type ({Objs}{@id}) }\n"
+                                   "U ::= INTEGER (1..10)"),
+                         "-ber -noconstraints -autoencdec");
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    int open_type = type_of_kind(c, K_OPEN_TYPE_51);
+    ASSERT_GE(open_type, 0);
+    const ct_type_entry& open = c.table->type_table[open_type];
+    ASSERT_NE(open.type_flags & TF_CONSTRAINT_RUN, 0);
+    EXPECT_EQ(c.table->constraint_table[open.constraint_index].ckind, CK_COMPONENT_RELATION);
+    EXPECT_EQ(type_runs(c, "U"), "none");
+}
+
 // A relative AtNotation that climbs a level ("@..id"): a kind 24 entry whose record of four
 // u16 ends with the level count written in the reference.
 TEST(CtableConstraints, RelativeReferenceWithALevelCountHasAPathRecord) {
