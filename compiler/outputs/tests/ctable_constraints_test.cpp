@@ -384,6 +384,25 @@ TEST(CtableConstraints, WithComponentsPresenceWithoutAPresenceConstraint) {
     EXPECT_EQ(full.table->component_constraint_table[1].presence, 0); // mandatory
 }
 
+// A second WITH COMPONENTS starts where the first one's component constraints end.
+TEST(CtableConstraints, ComponentConstraintIndexesFollowEachOther) {
+    ctable_compilation c(module_of("S ::= SEQUENCE { a INTEGER OPTIONAL, b BOOLEAN OPTIONAL }\n"
+                                   "T1 ::= S (WITH COMPONENTS { a PRESENT, b ABSENT })\n"
+                                   "T2 ::= S (WITH COMPONENTS { ..., b PRESENT })"),
+                         "-constraints");
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    const ct_type_entry* t1 = c.type_named("T1");
+    const ct_type_entry* t2 = c.type_named("T2");
+    ASSERT_NE(t1, nullptr);
+    ASSERT_NE(t2, nullptr);
+    EXPECT_EQ(c.table->constraint_table[t1->constraint_index].value, 0u);
+    EXPECT_EQ(c.table->constraint_table[t2->constraint_index].value, 2u);
+    const ct_component_constraint* cc = c.table->component_constraint_table;
+    EXPECT_EQ(cc[1].presence, 1); // T1's b ABSENT
+    EXPECT_EQ(cc[2].presence, 2); // T2's b PRESENT
+    EXPECT_EQ(cc[2].value_mode, 1);
+}
+
 // CHOICE alternatives: 1 for ABSENT, 3 for anything else.
 TEST(CtableConstraints, WithComponentsPresenceOfChoiceAlternatives) {
     ctable_compilation c(module_of("C ::= CHOICE { x INTEGER, y BOOLEAN, z NULL }\n"
