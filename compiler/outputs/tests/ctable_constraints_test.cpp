@@ -516,4 +516,19 @@ TEST(CtableConstraints, RunsUpToTheLimitAreBuilt) {
     EXPECT_EQ(run_text(c.table, last->constraint_index), "14/5 11/0[3/0]");
 }
 
+// A type constraint on an open type: kind 21 with the PDU number of the constraining type.
+TEST(CtableConstraints, TypeConstraintGivesThePduNumberOfItsType) {
+    ctable_compilation c(module_of(class_and_objects + "U ::= INTEGER\nT ::= SEQUENCE { v C.&Type (U) }"),
+                         "-constraints");
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    int open_type = type_of_kind(c, K_OPEN_TYPE_51);
+    ASSERT_GE(open_type, 0);
+    uint32_t r = c.table->type_table[open_type].constraint_index;
+    EXPECT_EQ(run_text(c.table, r), "21/0");
+    uintptr_t pdu = c.table->constraint_table[r].value;
+    ASSERT_GE(pdu, 1u);
+    ASSERT_LE(pdu, c.table->pdu_count);
+    EXPECT_EQ(c.pdu_type(int(pdu)), c.type_index_named("U"));
+}
+
 } // namespace
