@@ -292,6 +292,11 @@ struct gen_value {
     void* data;
     void* data2;
     int32_t extra;
+    // Written by the control-table builder: the outermost block of the value's encoding in
+    // the run-time's C representation (none until encoded), and the marks of its value pass.
+    void* encoded;
+    uint8_t needed;  // a single-value constraint names the value
+    uint8_t visited; // the value pass has handled the record
 };
 
 // The counted containers of the model.

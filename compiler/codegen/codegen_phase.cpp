@@ -366,6 +366,9 @@ void third_pass(phase_run& run) {
         if (!check_builtin_type_value(value, false, name)) {
             gen_value* slot = &values->values[next++];
             build_gen_value(value, type, slot, name, GEN_VALUE_ASSIGNMENT);
+            // The record of a value assignment carries the assignment's name: the naming
+            // pass names its C variable, and the value-reference table lists it.
+            slot->name = name;
             slot->line = value->line;
         } else {
             build_gen_value(value, type, &values->values[next], name, GEN_VALUE_NO_VARIABLE);

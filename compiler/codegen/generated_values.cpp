@@ -158,6 +158,9 @@ void build_structure(value_node* value, gen_type* record, gen_value* out) {
         seen.push_back(item);
         const char* item_name = item->value != nullptr ? text_of(item->value->name) : nullptr;
         if (item->component != nullptr && item->component->name != nullptr) item_name = item->component->name->text;
+        // The field settings of an information object name class fields ("&code"); the
+        // class's generated fields carry the names without the ampersand.
+        if (item_name != nullptr && item_name[0] == '&' && record->kind == GK_CLASS) ++item_name;
         int32_t index = -1;
         for (int32_t i = 0; i < s->field_count; ++i) {
             const gen_field& f = s->fields[i];

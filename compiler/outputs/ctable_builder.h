@@ -29,6 +29,8 @@ struct gen_type;
 struct gen_field;
 struct gen_value;
 struct module_record;
+struct constraint_node;
+struct num_value;
 
 // ---------------------------------------------------------------------------------------
 // Growable buffers.
@@ -157,6 +159,9 @@ struct ctable_state {
     // entry of the type's constraint run and of its value-range bound entry.
     int32_t* constraint_run;
     int32_t* bound_run;
+    // Set by the constraint builder when a run index passed 65535 (C0924E was reported):
+    // the indexes cannot be stored, so no table is built.
+    bool constraint_limit_exceeded;
     // Per-type results of the field and aux steps (by type index, -1 when none): the first
     // field-table index of a structured type's components, and the aux index of its
     // named-item or permitted-alphabet run.
@@ -213,18 +218,94 @@ uint16_t ctable_flags_word(codegen_model* model);
 void renumber_types(codegen_model* model);
 
 // ctable_values.cpp (value encoding into the C representation)
+//
+// Every value is built in the compiler heap exactly as the run-time holds it (the type
+// entry's c_size, aux_word and optional_count give its widths and offsets). A value whose
+// type is held through a pointer (POINTER) hangs behind a pointer-sized cell, a value of a
+// linked list form behind a cell that holds its first node, and a pointer-held linked
+// list behind two cells.
+
+// The value pass: sets ct.ebcdic from the target platform name, encodes the model's
+// values (unnamed ones only when a component's DEFAULT or a single-value constraint needs
+// them), then the object sets.
 void target_ebcdic_flag(codegen_model* model, module_record* modules);
+// Encodes one value into a new block and records its address (encoded_value_address);
+// a value that is already encoded, or whose type has no representation here, is left.
 void value_encode(gen_value* value);
+// Writes the value at `at`, the start of its data block (zero-filled, as large as the
+// value's block size), by the kind of its type.
+void value_encode_by_kind(gen_value* value, uint8_t* at);
+// The object array of every object set (ct.object_set_slots) and the object-set flag
+// array (ct.object_set_flags); ct.object_set_count is the model's object-set count.
 void encode_object_sets(codegen_model* model);
-// Encoders that store their result in a new pointer slot and return the slot's number.
-int32_t encode_named_items(gen_type* type);        // INTEGER, ENUMERATED, BIT STRING items
-int32_t encode_size_number(uint64_t number);        // a single value inside SIZE
-// The address of a value's own encoding (through its cell when pointer-held).
+// The address of a value's own encoding as a table word holds it: the data block, or for
+// a value held behind cells the content of the outermost cell; null when the value was not
+// encoded.
 const void* encoded_value_address(const gen_value* value);
 
+// Encoders that store their result in a new pointer slot and return the slot's number
+// (-1 when there is nothing to encode).
+//
+// Named items of an INTEGER, ENUMERATED or BIT STRING type: the root items' values as an
+// array of integers of the item width (BIT STRING: of the type's width, or, when the bits
+// do not fit an integer, an octet array in which every named bit is 0 and every other bit
+// 1). When the type has extension items (ENUMERATED), the slot right after the returned
+// one holds their array.
+int32_t encode_named_items(gen_type* type);
+// A single value inside SIZE: the number as an integer of the target's unconstrained
+// INTEGER width (long_size octets).
+int32_t encode_size_number(uint64_t number);
+// A single-value constraint element (kind 0) on `type`: outside SIZE (in_size false) the
+// address of the value's own encoding in the type's representation (the encoded_value_address
+// of the element's generated value, encoded now when the value pass left it); inside SIZE
+// the size number as encode_size_number writes it.
+int32_t encode_single_value(gen_type* type, constraint_node* element, bool in_size);
+// A value-range element (kind 2) on `type`, as one block holding the lower and then the
+// upper bound: INTEGER kinds two integers of the type's width (long_size when it has none),
+// MIN and MAX the limits of that C width; REAL kind 7 two doubles (floats for a 4-octet
+// REAL); REAL kind 59 and TIME two pointers to NUL-terminated texts (MIN and MAX give null);
+// HUGE INTEGER two {u32 length; pointer} records of two's-complement octets. Inside SIZE
+// (in_size) the bounds are sizes: two integers of long_size octets.
+int32_t encode_bound_pair(gen_type* type, constraint_node* element, bool in_size);
+// The PER-visible bound of a type as encode_bound_pair lays it out: the lower bound, then
+// the upper bound when `upper` is not null (a block of one value otherwise). A null
+// `lower` is MIN.
+int32_t encode_bound_numbers(gen_type* type, const num_value* lower, const num_value* upper, bool in_size);
+// A PATTERN element (kind 19; one that refers to another PATTERN is followed to it): the
+// flat form of its compiled automaton (runtime/core/pattern_matcher.h).
+int32_t encode_pattern(constraint_node* element);
+
 // ctable_alphabets.cpp (permitted alphabets as aux data and as constraint records)
-// The aux form (-per/-uper): character table and index table; returns the slot.
+//
+// The range tree (ckind 25, and the aux form of an alphabet spanning rows) is the word array
+// of runtime/core/permitted_alphabet.h: word 0 the table header, then the nodes in
+// pre-order; with index words when the table is built for PER (-per, -uper) or the code
+// file, without them otherwise.
+
+// The aux form (-per/-uper) of the permitted alphabet of a string type: three consecutive
+// slots hold the three aux words (the first a number stored as an address-sized word):
+// in one 256-character row, the number of characters, the address of the character table
+// (the low octet of each character, ascending) and the address of the index table
+// (BMPString and UniversalString: a u32 row number and 257 index octets; other types: 129
+// index octets; 0xFF for characters outside the alphabet); in several rows 0x1000, the
+// address of the range tree and 0. Returns the first slot, -1 when the type has no
+// permitted alphabet.
 int32_t encode_alphabet_aux(gen_type* type);
+// A permitted-alphabet constraint: `element` is the FROM element (kind 4; its root when
+// its operand is extensible) or the constraint whose characters form the alphabet (the
+// root or the extension part of an extensible FROM operand). Stores the record and sets
+// *ckind: 5 for a narrow string in one row (u16 count, then the characters' low octets);
+// 22 for BMPString, UniversalString and UTF8String in one row (ct_alphabet_row); 25 for
+// an alphabet spanning rows (the range tree). -1 (and *ckind 0) when the element gives no
+// alphabet.
+int32_t encode_alphabet_entry(gen_type* type, constraint_node* element, uint8_t* ckind);
+
+// The one-row record of a wide-character alphabet (ckind 22).
+struct ct_alphabet_row {
+    uint32_t row;              // the characters' code shifted right by 8
+    uint32_t count;            // number of characters
+    const uint8_t* characters; // the low octet of each character, ascending
+};
 
 // ctable_types.cpp (PDU and type tables)
 void ctable_build_pdus(codegen_model* model);
@@ -260,6 +341,10 @@ void ctable_constraints_pass1(codegen_model* model);
 void ctable_constraints_pass2(codegen_model* model);
 void ctable_build_component_constraints(codegen_model* model);
 void ctable_build_property_settings(codegen_model* model);
+// After the header is filled: under the OS400 rule every index operand of a constraint
+// entry (nested runs, included types, the alphabet's kind 20 entry) becomes the address of
+// the type table plus the index. Nothing to do for any other target.
+void ctable_constraints_relocate(control_table* header);
 
 // ctable_codecs.cpp
 // Driver step 21: the XER, OER, OER TIME, JSON and PER TIME sets, and the options, the

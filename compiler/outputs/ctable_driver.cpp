@@ -246,6 +246,19 @@ control_table* ctable_build(module_record* modules, codegen_model* model) {
     }
     ctable_assign_field_positions(model);                       // 11
     ctable_constraints_pass1(model);                            // 12
+    if (ct.constraint_limit_exceeded) {
+        // A constraint run index passed 65535 (reported as C0924E): the indexes cannot be
+        // stored, so there is no table.
+        free_index_array(ct.tag_index);
+        free_index_array(ct.tag_index2);
+        free_index_array(ct.block_index);
+        free_index_array(ct.block_index2);
+        free_index_array(ct.constraint_run);
+        free_index_array(ct.bound_run);
+        free_index_array(ct.first_field);
+        free_index_array(ct.aux_index);
+        return nullptr;
+    }
     ct.aux_counter = 1;
     ctable_assign_tag_indexes(model);
     ctable_assign_aux_indexes(model);
@@ -267,6 +280,7 @@ control_table* ctable_build(module_record* modules, codegen_model* model) {
     ctable_collect_codecs(model);                               // 21
     control_table* header = &ct.block->header;                  // 22
     ctable_fill_header(model, header);
+    ctable_constraints_relocate(header);
     fill_init_data(ct.block->init);
     free_index_array(ct.tag_index);
     free_index_array(ct.tag_index2);

@@ -1,0 +1,239 @@
+// The value encoder on models that the real compiler builds: value assignments of a module
+// compiled through the code-generation phase are encoded by the value pass, and their
+// octets compared with layouts worked out by hand from the types' C layout and X.690.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "compiler/ast/type_info.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/driver/compile_through_imports.h"
+#include "compiler/outputs/ctable_values_internal.h"
+#include "compiler/testing/temp_directory.h"
+
+namespace {
+
+using bytes = std::vector<uint8_t>;
+
+// What a test reads of one encoded value, copied out before the compilation's heap goes.
+struct encoded_copy {
+    int32_t kind = -1;
+    int32_t c_size = 0;
+    uint16_t int_size = 0;
+    uint16_t data_offset = 0;
+    bytes data;      // the data block, c_size octets (at least 16)
+    bytes pointed;   // the octets behind the pointer at data_offset, when asked for
+    bool cells = false; // the value hangs from a cell
+};
+
+std::map<std::string, encoded_copy> copies;
+std::map<std::string, uint32_t> pointed_lengths; // value name -> octets to copy behind the pointer
+std::vector<std::string> compile_options;
+
+// Copies the value at `at` of the type: the data block and, when asked for, the octets
+// behind the pointer at the data offset.
+encoded_copy copy_of(const gen_type* type, const uint8_t* at, const std::string& name) {
+    encoded_copy c;
+    c.kind = type->kind;
+    c.c_size = type->c_size;
+    c.int_size = type->int_size;
+    c.data_offset = type->data_offset;
+    c.data.assign(at, at + std::max<int32_t>(c.c_size, 1));
+    auto wanted = pointed_lengths.find(name);
+    if (wanted != pointed_lengths.end()) {
+        const uint8_t* p = static_cast<const uint8_t*>(load_address(at + c.data_offset));
+        if (p != nullptr) c.pointed.assign(p, p + wanted->second);
+    }
+    return c;
+}
+
+// The value pass on the compiled model; named values are copied under their names, the
+// DEFAULT values under "<type>.<component>".
+void encode_and_copy(codegen_model* model, module_record* combined) {
+    ctable_state_clear(); // as the table build does first: no slot of an earlier heap is kept
+    target_ebcdic_flag(model, combined);
+    for (int32_t i = 0; model->values != nullptr && i < model->values->count; ++i) {
+        const gen_value& v = model->values->values[i];
+        if (v.name == nullptr || v.type == nullptr) continue;
+        const uint8_t* at = static_cast<const uint8_t*>(encoded_value_address(&v));
+        if (at != nullptr) copies[v.name] = copy_of(v.type, at, v.name);
+    }
+    for (int32_t i = 0; model->types != nullptr && i < model->types->count; ++i) {
+        const gen_type* t = static_cast<const gen_type*>(model->types->slots[i]);
+        if (t == nullptr || t->kind != GK_SEQUENCE || t->info == nullptr || t->info->assigned_name == nullptr) continue;
+        const structure_info* s = static_cast<const structure_info*>(t->detail);
+        for (int32_t f = 0; s != nullptr && f < s->field_count; ++f) {
+            const gen_field& field = s->fields[f];
+            if (field.default_value == nullptr || field.name == nullptr) continue;
+            std::string name = std::string(t->info->assigned_name) + "." + field.name;
+            const uint8_t* at = static_cast<const uint8_t*>(encoded_value_address(field.default_value));
+            if (at == nullptr) continue;
+            encoded_copy c = copy_of(field.default_value->type, at, name);
+            c.cells = field.default_value->encoded != at;
+            copies[name] = c;
+        }
+    }
+}
+
+class CompiledValuesTest : public ::testing::Test {
+protected:
+    // Compiles the module text and encodes its values.
+    std::string compile(const std::string& text, const std::vector<std::string>& options = {}) {
+        temp_directory directory("ctable_values");
+        std::ofstream("values.asn") << text;
+        copies.clear();
+        std::vector<std::string> words = {"-messageFormat", "emacs", "-norelaxedMode"};
+        words.insert(words.end(), options.begin(), options.end());
+        words.push_back("values.asn");
+        imports_check_result result = compile_through_all_phases(words, encode_and_copy);
+        return result.messages;
+    }
+    void TearDown() override { pointed_lengths.clear(); }
+};
+
+const char* const MODULE = R"(Values DEFINITIONS AUTOMATIC TAGS ::= BEGIN
+Small ::= INTEGER (0..255)
+small Small ::= 200
+Wide ::= INTEGER (-100000..100000)
+wide Wide ::= -2
+Flag ::= BOOLEAN
+flag Flag ::= TRUE
+Colour ::= ENUMERATED { red(1), green(7) }
+colour Colour ::= green
+Oid ::= OBJECT IDENTIFIER
+rsa Oid ::= { 1 2 840 113549 }
+Bits ::= BIT STRING
+bits Bits ::= '1011'B
+Name ::= IA5String (SIZE (1..10))
+name Name ::= "ab"
+Record ::= SEQUENCE { a Small, b BOOLEAN OPTIONAL, c Small OPTIONAL }
+record Record ::= { a 5, c 9 }
+Held ::= SEQUENCE { x INTEGER (0..9) } --<POINTER>--
+WithDefault ::= SEQUENCE { h Held DEFAULT { x 3 }, n Small DEFAULT 17 }
+Pdu ::= SEQUENCE { r Record, w WithDefault }
+END
+)";
+
+TEST_F(CompiledValuesTest, ValueAssignmentsAreEncodedInTheirTypesLayout) {
+    pointed_lengths["rsa"] = 6;
+    pointed_lengths["bits"] = 1;
+    pointed_lengths["name"] = 3;
+    std::string messages = compile(MODULE);
+    for (const char* name : {"small", "wide", "flag", "colour", "rsa", "bits", "name", "record"})
+        ASSERT_EQ(copies.count(name), 1u) << name << " was not encoded:\n" << messages;
+
+    // INTEGER (0..255), an unsigned C integer of 4 octets.
+    ASSERT_EQ(copies["small"].c_size, 4);
+    EXPECT_EQ(copies["small"].data, (bytes{200, 0, 0, 0}));
+    // INTEGER (-100000..100000): 4 octets of two's complement.
+    ASSERT_EQ(copies["wide"].c_size, 4);
+    EXPECT_EQ(copies["wide"].data, (bytes{0xFE, 0xFF, 0xFF, 0xFF}));
+    // BOOLEAN TRUE.
+    ASSERT_EQ(copies["flag"].c_size, 1);
+    EXPECT_EQ(copies["flag"].data, bytes{1});
+    // ENUMERATED green(7), 4 octets.
+    ASSERT_EQ(copies["colour"].c_size, 4);
+    EXPECT_EQ(copies["colour"].data, (bytes{7, 0, 0, 0}));
+    // OBJECT IDENTIFIER, encoded form {u32 length; pointer at 8}: X.690's contents octets.
+    ASSERT_EQ(copies["rsa"].kind, GK_OID_ENCODED);
+    ASSERT_EQ(copies["rsa"].data_offset, 8);
+    EXPECT_EQ(bytes(copies["rsa"].data.begin(), copies["rsa"].data.begin() + 4), (bytes{6, 0, 0, 0}));
+    EXPECT_EQ(copies["rsa"].pointed, (bytes{0x2A, 0x86, 0x48, 0x86, 0xF7, 0x0D}));
+    // BIT STRING '1011'B, {u32 length in bits; pointer at 8}: 4 bits, one octet 0xB0.
+    ASSERT_EQ(copies["bits"].kind, GK_BIT_STRING_UNBOUNDED);
+    ASSERT_EQ(copies["bits"].data_offset, 8);
+    EXPECT_EQ(bytes(copies["bits"].data.begin(), copies["bits"].data.begin() + 4), (bytes{4, 0, 0, 0}));
+    EXPECT_EQ(copies["bits"].pointed, bytes{0xB0});
+    // IA5String, {u16 length; pointer at 8 to the text and its zero}.
+    ASSERT_EQ(copies["name"].kind, GK_CHAR_STRING_UNBOUNDED);
+    ASSERT_EQ(copies["name"].int_size, 2);
+    EXPECT_EQ(bytes(copies["name"].data.begin(), copies["name"].data.begin() + 2), (bytes{2, 0}));
+    EXPECT_EQ(copies["name"].pointed, (bytes{'a', 'b', 0}));
+    // SEQUENCE { a, b OPTIONAL, c OPTIONAL }: a 1-octet mask (b bit 0, c bit 1: 0x40), a at 4,
+    // b at 8, c at 12.
+    ASSERT_EQ(copies["record"].c_size, 16);
+    EXPECT_EQ(copies["record"].data, (bytes{0x40, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0}));
+}
+
+TEST_F(CompiledValuesTest, DefaultValuesAreEncodedAndAPointerHeldOneHangsFromACell) {
+    // -zemulatecompiler keeps the POINTER directive (the library mode lays types out without it).
+    std::string messages = compile(MODULE, {"-zemulatecompiler"});
+    ASSERT_EQ(copies.count("WithDefault.h"), 1u) << messages;
+    ASSERT_EQ(copies.count("WithDefault.n"), 1u) << messages;
+    // Held is POINTER: its DEFAULT value is behind a cell; the data is its SEQUENCE.
+    EXPECT_TRUE(copies["WithDefault.h"].cells);
+    ASSERT_GE(copies["WithDefault.h"].c_size, 4);
+    EXPECT_EQ(copies["WithDefault.h"].data[0], 3);
+    EXPECT_FALSE(copies["WithDefault.n"].cells);
+    EXPECT_EQ(copies["WithDefault.n"].data, (bytes{17, 0, 0, 0}));
+}
+
+} // namespace
+
+namespace {
+
+// What the object-set test reads of the encoded object sets.
+struct object_copy {
+    std::string name; // "(null)" for none
+    bool has_value = false;
+    int32_t code = -1; // the object's &code field (its first 4 octets)
+    bool links_ok = false;
+};
+std::vector<std::vector<object_copy>> object_sets_seen;
+std::vector<uint16_t> object_set_flags_seen;
+
+void encode_object_sets_and_copy(codegen_model* model, module_record* combined) {
+    ctable_state_clear();
+    target_ebcdic_flag(model, combined);
+    object_sets_seen.clear();
+    object_set_flags_seen.clear();
+    for (int32_t i = 0; i < ct.object_set_count; ++i) {
+        object_set_flags_seen.push_back(ct.object_set_flags[i]);
+        std::vector<object_copy> objects;
+        const ct_object_node* first = static_cast<const ct_object_node*>(pointer_slot_get(ct.object_set_slots[i]));
+        const ct_object_node* previous = nullptr;
+        for (const ct_object_node* node = first; node != nullptr && objects.size() < 16; node = node->next) {
+            object_copy c;
+            c.name = node->name != nullptr ? node->name : "(null)";
+            c.has_value = node->value != nullptr;
+            if (node->value != nullptr) std::memcpy(&c.code, node->value, 4);
+            c.links_ok = node->previous == previous;
+            objects.push_back(c);
+            previous = node;
+        }
+        object_sets_seen.push_back(objects);
+    }
+}
+
+TEST(CompiledObjectSetsTest, EachSetGetsALinkedArrayOfItsObjects) {
+    temp_directory directory("ctable_objects");
+    std::ofstream("objects.asn") << R"(Objects DEFINITIONS AUTOMATIC TAGS ::= BEGIN
+OPERATION ::= CLASS { &code INTEGER (0..99) UNIQUE, &Arg } WITH SYNTAX { CODE &code ARG &Arg }
+op1 OPERATION ::= { CODE 1 ARG BOOLEAN }
+op2 OPERATION ::= { CODE 2 ARG INTEGER }
+Ops OPERATION ::= { op1 | op2 }
+Invoke ::= SEQUENCE { code OPERATION.&code ({Ops}), arg OPERATION.&Arg ({Ops}{@code}) }
+END
+)";
+    imports_check_result result = compile_through_all_phases(
+        {"-messageFormat", "emacs", "-norelaxedMode", "objects.asn"}, encode_object_sets_and_copy);
+    ASSERT_EQ(object_sets_seen.size(), 1u) << result.messages;
+    const std::vector<object_copy>& objects = object_sets_seen[0];
+    ASSERT_EQ(objects.size(), 2u) << result.messages;
+    EXPECT_EQ(objects[0].name, "op1");
+    EXPECT_EQ(objects[1].name, "op2");
+    for (const object_copy& o : objects) {
+        EXPECT_TRUE(o.has_value) << o.name;
+        EXPECT_TRUE(o.links_ok) << o.name;
+    }
+    EXPECT_EQ(objects[0].code, 1);
+    EXPECT_EQ(objects[1].code, 2);
+    EXPECT_EQ(object_set_flags_seen, std::vector<uint16_t>{0});
+}
+
+} // namespace
