@@ -14,6 +14,7 @@
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
+#include "compiler/check/range_lists.h"
 #include "compiler/check/string_values.h"
 #include "compiler/outputs/ctable_builder.h"
 #include "compiler/outputs/outputs.h"
@@ -88,18 +89,26 @@ const gen_type* element_of(const gen_type* type) {
     return list_kind(type->kind) ? static_cast<const gen_type*>(type->detail) : nullptr;
 }
 
+// The effective list of a constraint's ranges: the root list, else the full list; none
+// when neither holds a range (a marker list stands for no range).
+const range_cell* effective_ranges(const range_cell* root, const range_cell* full) {
+    const range_cell* list = root != nullptr ? root : full;
+    return list != nullptr && !range_is_marker(list) ? list : nullptr;
+}
+
 // Whether the type has an effective size range (the PER-visible size constraint of the
 // semantic check).
 bool has_size_range(const gen_type* type) {
-    return type->info != nullptr && type->info->root_sizes != nullptr;
+    return type->info != nullptr && effective_ranges(type->info->root_sizes, type->info->full_sizes) != nullptr;
 }
 
-// Whether the type has a size or value range of its own (lower limit to observe).
+// Whether the type has a size or value range of its own (lower limit to observe); a
+// restricted string only counts its size range.
 bool has_range(const gen_type* type) {
     const type_info* info = type->info;
     if (info == nullptr) return false;
-    if (restricted_string_kind(type->kind)) return info->root_sizes != nullptr;
-    return info->root_sizes != nullptr || info->root_values != nullptr;
+    if (has_size_range(type)) return true;
+    return !restricted_string_kind(type->kind) && effective_ranges(info->root_values, info->full_values) != nullptr;
 }
 
 // The name text of a type with -debug: its reference name, or for a type without one the
@@ -165,7 +174,9 @@ uint16_t optional_root_components(const structure_info* structure) {
 }
 
 // The type flags of an entry (see the TF_* bits), from the model, the builder's indexes
-// and the options in force.
+// and the options in force. The model keeps no attributes for marked-object storage
+// (0x0002), nor the representation attributes that 0x0008, 0x1000, 0x4000 and 0x8000
+// copy: those bits stay clear.
 uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry& entry, bool anonymous) {
     uint16_t flags = 0;
     int32_t kind = type->kind;
@@ -195,6 +206,13 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
         if (kind_in(kind, {3, 4, 20, 21, 53, 54}) ||
             ((list_kind(kind) || restricted) && (flags & TF_BOUND_ENTRY) == 0))
             flags |= TF_SEMI_CONSTRAINED;
+    }
+    // Component relations: a SET or SEQUENCE that holds a component relation starts the
+    // scope whose values hold the key fields; a structured type that a component relation
+    // reaches is a level that AtNotation references step through.
+    if (info != nullptr && kind_in(kind, {11, 12, 13})) {
+        if ((info->check_flags & TYPE_CHECK_RELATION) != 0 && kind != GK_CHOICE) flags |= TF_RELATION_SCOPE;
+        if ((info->relation_word & TYPE_RELATION_MARK) != 0) flags |= TF_RELATION_LEVEL;
     }
     if (kind_in(kind, {11, 12, 13}) && type->bound >= 1) flags |= TF_EXTENSIBLE;
     if (kind == GK_ENUMERATED || kind == GK_ENUMERATED_UNSIGNED) {
