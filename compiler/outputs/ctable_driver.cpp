@@ -5,6 +5,8 @@
 // assigned) and fills the header with the tables, the flags word and the data that the
 // init routine reads when vyrinit runs over the table.
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "compiler/ast/constraint_node.h"
@@ -14,6 +16,7 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/encoding/exer_records.h"
 #include "compiler/outputs/ctable_builder.h"
 #include "compiler/outputs/ctable_order.h"
 #include "compiler/outputs/output_resets.h"
@@ -204,6 +207,18 @@ void encode_values(codegen_model* model, module_record* modules) {
             value_encode(&model->values->values[i]);
 }
 
+// Whether every PDU type has a reference name and no two share one (XER names a PDU's
+// outermost element after its type).
+bool pdu_names_distinct(const codegen_model* model) {
+    std::set<std::string> names;
+    for (int32_t i = 0; model->pdus != nullptr && i < model->pdus->count; ++i) {
+        const gen_type* type = static_cast<const gen_type*>(model->pdus->slots[i]);
+        const char* name = type != nullptr && type->info != nullptr ? type->info->assigned_name : nullptr;
+        if (name == nullptr || !names.insert(name).second) return false;
+    }
+    return true;
+}
+
 // Step 22, first part: the init data that the init routine reads instead of the option state.
 void fill_init_data(ctable_init_data& init) {
     init.options |= init_option_bits();
@@ -242,6 +257,7 @@ control_table* ctable_build(module_record* modules, codegen_model* model) {
     encode_values(model, modules);                              // 9
     if (flag_on(flag::exer)) {                                  // 10
         ct.block->init.exer_instructions = ctable_build_exer_instructions(model);
+        if ((exer_summary.flags & EXER_SUMMARY_ROOT_TABLE) != 0) ct.block->init.options |= CTI_EXER_STATE_BIT3;
         ctable_collect_exer_codecs(model);
     }
     ctable_assign_field_positions(model);                       // 11
@@ -264,7 +280,9 @@ control_table* ctable_build(module_record* modules, codegen_model* model) {
     ctable_build_extension_record(model);
     if (model->object_sets != nullptr && model->object_sets->count > 0) ctable_build_object_set_table(model); // 19
     ctable_build_prefix_values(model);                          // 20
-    ctable_collect_codecs(model);                               // 21
+    if ((flag_on(flag::xer) || flag_on(flag::cxer)) && pdu_names_distinct(model)) // 21
+        ct.block->init.options |= CTI_PDU_NAMES_DISTINCT;
+    ctable_collect_codecs(model);
     control_table* header = &ct.block->header;                  // 22
     ctable_fill_header(model, header);
     fill_init_data(ct.block->init);

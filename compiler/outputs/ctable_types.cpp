@@ -128,6 +128,18 @@ const char* name_text_of(const gen_type* type) {
     return name;
 }
 
+// Whether a restricted string type is one of the known-multiplier character string types of
+// PER (NumericString, PrintableString, VisibleString, IA5String, UniversalString, BMPString).
+bool known_multiplier_string(const gen_type* type) {
+    if (type->kind == GK_BMP_STRING || type->kind == GK_UNIVERSAL_STRING) return true;
+    switch (type_string_tag(const_cast<gen_type*>(type))) {
+    case 18: case 19: case 22: case 26: case 28: case 30:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Whether a name is no usable name for the run-time: none, empty, or beginning with an
 // underscore.
 bool anonymous_name(const char* name) {
@@ -201,8 +213,10 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
         bool relation = flag_on(flag::autoencdec) && (type->flags2 & GEN_TYPE2_TABLE_CONSTRAINED) != 0;
         if (checked || user || relation) flags |= TF_CONSTRAINT_RUN;
     }
-    // Semi-constrained under PER: a lower limit without an upper bound.
-    if (per_selected() && (flags & TF_LOWER_LIMIT) != 0 && (flags & TF_UPPER_BOUND) == 0) {
+    // Semi-constrained under PER: a lower limit without an upper bound; of the restricted
+    // strings only the known-multiplier types count.
+    if (per_selected() && (flags & TF_LOWER_LIMIT) != 0 && (flags & TF_UPPER_BOUND) == 0 &&
+        (!restricted || known_multiplier_string(type))) {
         if (kind_in(kind, {3, 4, 20, 21, 53, 54}) ||
             ((list_kind(kind) || restricted) && (flags & TF_BOUND_ENTRY) == 0))
             flags |= TF_SEMI_CONSTRAINED;
@@ -229,7 +243,6 @@ ct_type_entry type_entry(const gen_type* type, int32_t index) {
     int32_t kind = type->kind;
     entry.kind = uint32_t(kind);
     entry.upper_bound = uint32_t(type->bound);
-    if (kind == GK_TIME) entry.upper_bound = uint32_t(int32_t(int16_t(type->int_size)));
     int32_t tag = index_at(ct.tag_index, index);
     entry.tag_index = tag >= 0 ? uint32_t(tag) : 0;
 

@@ -112,6 +112,51 @@ TEST(CtableHeader, TheInitDataCapturesTheOptions) {
     }
 }
 
+// The table-needs bits that steer the init routine: REAL support for a REAL; the
+// constraint checker with -constraints (the default) when the model has constraints to
+// check; the PATTERN matcher for a PATTERN constraint; the value comparator when DER
+// compares components with their DEFAULT values.
+TEST(CtableHeader, TableNeedsFollowTheModelAndTheOptions) {
+    struct row {
+        const char* spec_body;
+        const char* options;
+        uint32_t needs;
+    } rows[] = {
+        {"S ::= SEQUENCE { r REAL }", "-ber -noconstraints", TABLE_NEEDS_REAL},
+        {"S ::= SEQUENCE { a INTEGER (1..5) }", "-ber", TABLE_NEEDS_CONSTRAINTS},
+        {"S ::= SEQUENCE { a INTEGER (1..5) }", "-ber -noconstraints", 0},
+        {"P ::= IA5String (PATTERN \"a*\")", "-ber -noconstraints", TABLE_NEEDS_PATTERN},
+        {"D ::= SEQUENCE { a INTEGER DEFAULT 1 }", "-der -noconstraints", TABLE_NEEDS_COMPARATOR},
+        {"D ::= SEQUENCE { a INTEGER DEFAULT 1 }", "-ber -noconstraints", 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.spec_body) + " " + r.options);
+        ctable_compilation compilation(std::string("M DEFINITIONS ::= BEGIN\n") + r.spec_body + "\nEND\n", r.options);
+        ASSERT_NE(compilation.table, nullptr) << compilation.messages;
+        const ctable_block* block = reinterpret_cast<const ctable_block*>(compilation.table);
+        EXPECT_EQ(block->init.table_needs, r.needs);
+    }
+    ctable_compilation environment(ctable_compilation::ide_mode_tag{}, SMALL_SPEC, "-ber -noconstraints");
+    ASSERT_NE(environment.table, nullptr) << environment.messages;
+    EXPECT_EQ(reinterpret_cast<const ctable_block*>(environment.table)->init.table_needs, TABLE_NEEDS_IN_ENVIRONMENT);
+}
+
+// XER names a PDU's element after its type: the init data notes whether the PDU type names
+// are all distinct, under -xer and -cxer only.
+TEST(CtableHeader, TheInitDataNotesDistinctPduNamesForXer) {
+    struct row {
+        const char* options;
+        bool distinct;
+    } rows[] = {{"-xer", true}, {"-cxer", true}, {"-ber", false}, {"-per -exer", false}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.options);
+        ctable_compilation compilation(SMALL_SPEC, r.options);
+        ASSERT_NE(compilation.table, nullptr) << compilation.messages;
+        const ctable_block* block = reinterpret_cast<const ctable_block*>(compilation.table);
+        EXPECT_EQ((block->init.options & CTI_PDU_NAMES_DISTINCT) != 0, r.distinct);
+    }
+}
+
 // A specification without PDUs: C0213I, no table, and the compilation still succeeds.
 TEST(CtableBuild, NoPduGivesNoTableAndSucceeds) {
     ctable_compilation compilation("M DEFINITIONS ::= BEGIN\nv INTEGER ::= 5\nEND\n",
@@ -302,6 +347,31 @@ TEST(CtableTypes, TypeFlagsFromTheModel) {
     // A list's first index is its element type's index.
     ASSERT_LT(k->first_index, compilation.table->type_count);
     EXPECT_EQ(compilation.type(k->first_index)->kind, uint32_t(K_INTEGER));
+}
+
+// In the environment's compile mode the builder keeps the line of every type entry's
+// definition, which become the type rows of the compile result: S is defined on line 2,
+// C on line 3; the types of their components have no definition line of their own and get
+// no row.
+TEST(CtableTypes, TheEnvironmentGetsTheLineOfEveryTypeEntry) {
+    ctable_compilation compilation(ctable_compilation::ide_mode_tag{}, SMALL_SPEC, "-per");
+    ASSERT_NE(compilation.table, nullptr) << compilation.messages;
+    const compiler_context* context = compilation.context;
+    ASSERT_NE(context->type_rows, nullptr);
+    std::vector<std::vector<int32_t>> rows;
+    for (int32_t r = 0; r < context->type_row_count; ++r) {
+        const compiler_type_row& row = context->type_rows[r];
+        rows.push_back({row.type_index, row.line, row.kind});
+    }
+    EXPECT_EQ(rows, (std::vector<std::vector<int32_t>>{{1, 2, 0}, {2, 3, 0}}));
+}
+
+// Outside the environment's compile mode no type rows are made.
+TEST(CtableTypes, OutsideTheEnvironmentThereAreNoTypeRows) {
+    ctable_compilation compilation(SMALL_SPEC, "-per");
+    ASSERT_NE(compilation.table, nullptr) << compilation.messages;
+    EXPECT_EQ(compilation.context->type_row_count, 0);
+    EXPECT_EQ(compilation.context->type_rows, nullptr);
 }
 
 // The name-prefix bytes: flags 0-3 in the first byte at 0x08 down to 0x01, 0x10 when
