@@ -243,10 +243,14 @@ ct_type_entry type_entry(const gen_type* type, int32_t index) {
     int32_t kind = type->kind;
     entry.kind = uint32_t(kind);
     entry.upper_bound = uint32_t(type->bound);
+    // A type's tag indexes stand in the first variant, or in the second once the running
+    // index passed 65535.
     int32_t tag = index_at(ct.tag_index, index);
+    if (tag < 0) tag = index_at(ct.tag_index2, index);
     entry.tag_index = tag >= 0 ? uint32_t(tag) : 0;
 
     int32_t block = index_at(ct.block_index, index);
+    if (block < 0) block = index_at(ct.block_index2, index);
     if (block >= 0) {
         entry.kind_datum = uint32_t(block);
     } else if (tagged_string_kind(kind)) {

@@ -230,16 +230,34 @@ TEST(CtableBuild, ASecondBuildStartsFromAClearedState) {
     EXPECT_EQ(again.table->pdu_count, 2);
 }
 
+// Checks the words of a SET, SEQUENCE or CHOICE entry that the C layout decides, and that
+// it is named and carries no type flag. (The CHOICE's optional_count is the offset of its
+// union.)
+void expect_structure(const ct_type_entry* entry, uint32_t kind, uint32_t c_size, uint32_t count,
+                      uint16_t optional_count, uint16_t aux_word, const char* name) {
+    ASSERT_NE(entry, nullptr) << name;
+    SCOPED_TRACE(name);
+    EXPECT_EQ(entry->kind, kind);
+    EXPECT_EQ(entry->c_size, c_size);
+    EXPECT_EQ(entry->count, count);
+    EXPECT_EQ(entry->optional_count, optional_count);
+    EXPECT_EQ(entry->aux_word, aux_word);
+    EXPECT_EQ(entry->upper_bound, 0xFFFFFFFFu);
+    EXPECT_EQ(entry->type_flags, 0);
+    EXPECT_STREQ(entry->name, name);
+}
+
 // The PDU and type tables of SIZED_SPEC under -per, worked out by hand from the C layout
 // of the 64-bit data model:
 //   S  SEQUENCE  { uint8 mask; int32 a @4; bool b @8; IA5String c @16 (16 bytes) } = 32
 //      bytes, 3 components, 1 optional root component, a 1-byte presence mask;
 //   C  CHOICE    { uint16 selector; union { NULL; BOOLEAN } @2 } = 4 bytes, 2 components;
+//      (-noconstraints: no constraint run is read at run time, so no 0x0040 flag)
 //   the components' types are unnamed (0x0020); the IA5String carries its universal tag 22,
 //   its upper bound 10 and a lower limit (0x0004 | 0x0010).
 // Numbering puts PDU n at index n.
 TEST(CtableTypes, ASmallSpecificationAgainstHandWorkedEntries) {
-    ctable_compilation compilation(SIZED_SPEC, "-per");
+    ctable_compilation compilation(SIZED_SPEC, "-per -noconstraints");
     ASSERT_NE(compilation.table, nullptr) << compilation.messages;
     const control_table* table = compilation.table;
     ASSERT_EQ(table->pdu_count, 2);
@@ -248,24 +266,9 @@ TEST(CtableTypes, ASmallSpecificationAgainstHandWorkedEntries) {
     EXPECT_EQ(compilation.type_index_named("S"), 1);
     EXPECT_EQ(compilation.type_index_named("C"), 2);
 
-    const ct_type_entry* s = compilation.type(1);
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->kind, uint32_t(K_SEQUENCE));
-    EXPECT_EQ(s->c_size, 32u);
-    EXPECT_EQ(s->count, 3u);
-    EXPECT_EQ(s->optional_count, 1);
-    EXPECT_EQ(s->aux_word, 1);
-    EXPECT_EQ(s->upper_bound, 0xFFFFFFFFu);
-    EXPECT_EQ(s->type_flags, 0);
-    EXPECT_STREQ(s->name, "S");
-
-    const ct_type_entry* c = compilation.type(2);
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->kind, uint32_t(K_CHOICE));
-    EXPECT_EQ(c->c_size, 4u);
-    EXPECT_EQ(c->count, 2u);
-    EXPECT_EQ(c->aux_word, 2);
-    EXPECT_EQ(c->type_flags, 0);
+    // kind, C size, components, optional root components, mask or selector width, flags
+    expect_structure(compilation.type(1), K_SEQUENCE, 32, 3, 1, 1, "S");
+    expect_structure(compilation.type(2), K_CHOICE, 4, 2, 2, 2, "C");
 
     // The component types, each once: INTEGER, BOOLEAN, IA5String, NULL and a second BOOLEAN.
     int integers = 0, booleans = 0, strings = 0, nulls = 0;

@@ -5,6 +5,7 @@
 
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/heap.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/basic/tests/pooled_heap_scope.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
@@ -41,6 +42,99 @@ TEST(RenumberTypes, KeepsTheTypesNotExcludedInTheirOrder) {
         EXPECT_EQ(kept[i]->order, i);
         EXPECT_EQ(kept[i]->info->order_index, i);
     }
+}
+
+// The type table reads the indexes that the other builders assigned (ct.*): named-item aux
+// runs, first fields, element types, component tag blocks, tag lists in either variant,
+// constraint runs and value-range bound entries; which constraint index a type gets and
+// whether its run is read at run time follow the options.
+class TypeTableIndexes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        options = option_state{};
+        ctable_state_clear();
+        types = slot_vector_new(4);
+        integer = new_type(GK_INTEGER, false);
+        sequence = new_type(GK_SEQUENCE, false);
+        list = new_type(GK_SEQUENCE_OF_ARRAY, false);
+        string = new_type(GK_CHAR_STRING_UNBOUNDED, false);
+        structure_info* structure = new_record<structure_info>();
+        structure->fields = gen_field_array_new(2);
+        structure->field_count = 2;
+        sequence->detail = structure;
+        list->detail = integer;
+        gen_type* all[4] = {integer, sequence, list, string};
+        for (int32_t i = 0; i < 4; ++i) {
+            types->slots[i] = all[i];
+            all[i]->order = i;
+            all[i]->bound = -1;
+        }
+        model = codegen_model_new(types, slot_list_new(0), 0);
+        ct.model = model;
+        ct.type_count = 4;
+        for (int32_t** array : {&ct.tag_index, &ct.tag_index2, &ct.block_index, &ct.block_index2, &ct.constraint_run,
+                                &ct.bound_run, &ct.first_field, &ct.aux_index}) {
+            *array = static_cast<int32_t*>(getmem(4 * sizeof(int32_t)));
+            for (int32_t i = 0; i < 4; ++i)
+                (*array)[i] = -1;
+        }
+        ct.aux_index[0] = 5;     // INTEGER: named items
+        ct.bound_run[0] = 7;     // and a value-range bound entry
+        ct.constraint_run[0] = 6;
+        ct.first_field[1] = 3;   // SEQUENCE: first field
+        ct.block_index[1] = 9;   // component tag block
+        ct.constraint_run[1] = 4;
+        ct.tag_index[1] = 2;
+        ct.tag_index2[3] = 70000; // the string's tag list after the overflow
+        ct.aux_index[3] = 11;     // permitted alphabet
+    }
+    void TearDown() override {
+        ctable_state_clear();
+        options = option_state{};
+        free_all_memory();
+    }
+
+    const ct_type_entry* build() {
+        ctable_build_types(model);
+        table = static_cast<const ct_type_entry*>(growbuf_finish(&ct.types));
+        return table;
+    }
+
+    slot_vector* types = nullptr;
+    gen_type *integer = nullptr, *sequence = nullptr, *list = nullptr, *string = nullptr;
+    codegen_model* model = nullptr;
+    const ct_type_entry* table = nullptr;
+};
+
+TEST_F(TypeTableIndexes, WithConstraintsAndPer) {
+    set_flag(flag::constraints, true);
+    set_flag(flag::per, true);
+    const ct_type_entry* t = build();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t[0].first_index, 5);
+    EXPECT_EQ(t[0].constraint_index, 7);
+    EXPECT_EQ(t[0].type_flags & (TF_BOUND_ENTRY | TF_CONSTRAINT_RUN), TF_BOUND_ENTRY | TF_CONSTRAINT_RUN);
+    EXPECT_EQ(t[1].first_index, 3);
+    EXPECT_EQ(t[1].kind_datum, 9u);
+    EXPECT_EQ(t[1].tag_index, 2u);
+    EXPECT_EQ(t[1].constraint_index, 4);
+    EXPECT_EQ(t[1].type_flags & (TF_BOUND_ENTRY | TF_CONSTRAINT_RUN), TF_CONSTRAINT_RUN);
+    EXPECT_EQ(t[2].first_index, 0); // the element INTEGER's index
+    EXPECT_EQ(t[3].first_index, 11);
+    EXPECT_EQ(t[3].tag_index, 70000u);
+    EXPECT_EQ(t[3].constraint_index, 0);
+}
+
+TEST_F(TypeTableIndexes, WithoutConstraintCheckingOrPer) {
+    list->detail = sequence;
+    const ct_type_entry* t = build();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t[0].constraint_index, 7); // the bound entry is kept for the codecs
+    EXPECT_EQ(t[0].type_flags & (TF_BOUND_ENTRY | TF_CONSTRAINT_RUN), TF_BOUND_ENTRY);
+    EXPECT_EQ(t[1].constraint_index, 4);
+    EXPECT_EQ(t[1].type_flags & TF_CONSTRAINT_RUN, 0);
+    EXPECT_EQ(t[2].first_index, 1);
+    EXPECT_EQ(t[3].first_index, 0); // no PER: no alphabet words
 }
 
 TEST(CtableReset, ForgetsTheLastBuild) {
