@@ -219,12 +219,28 @@ bool pdu_names_distinct(const codegen_model* model) {
     return true;
 }
 
-// Step 22, first part: the init data that the init routine reads instead of the option state.
+// A list's finished block, or null when nothing was appended to it.
+void* finished_list(growbuf* buffer) {
+    if (buffer->used == 0) {
+        growbuf_drop(buffer);
+        return nullptr;
+    }
+    return growbuf_finish(buffer);
+}
+
+// Step 22, first part: the init data that the init routine reads instead of the option
+// state. The lists that a builder left in its buffer (the name-prefix value list, the
+// property-settings list) are finished here; one that its builder handed over already
+// stays as it is.
 void fill_init_data(ctable_init_data& init) {
     init.options |= init_option_bits();
     init.table_needs = ct.table_needs;
     if (init.extension == nullptr) init.extension = ct.extension;
     if (init.object_set_flags == nullptr) init.object_set_flags = ct.object_set_flags;
+    if (init.prefix_values == nullptr)
+        init.prefix_values = static_cast<const uintptr_t*>(finished_list(&ct.prefix_values));
+    if (init.property_settings == nullptr)
+        init.property_settings = static_cast<const uint32_t*>(finished_list(&ct.property_settings));
 }
 
 } // namespace

@@ -137,6 +137,57 @@ TEST_F(TypeTableIndexes, WithoutConstraintCheckingOrPer) {
     EXPECT_EQ(t[3].first_index, 0); // no PER: no alphabet words
 }
 
+// The header fill: the tag table and pdu_tag_list_start only with a rule that uses tags;
+// tables whose builder never started stay null; the object-set table only with object
+// sets in the model; the value-reference table only with a count.
+TEST(CtableFillHeader, TablesFollowTheRulesAndTheModel) {
+    struct row {
+        int rule;
+        bool tags;
+    } rows[] = {{flag::ber, true}, {flag::der, true}, {flag::cer, true}, {flag::oer, true},
+                {flag::coer, true}, {flag::per, false}, {flag::uper, false}, {flag::xer, false}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.rule);
+        pooled_heap_scope heap;
+        options = option_state{};
+        set_flag(r.rule, true);
+        ctable_state_clear();
+        slot_vector* types = slot_vector_new(1);
+        types->slots[0] = new_type(GK_INTEGER, false);
+        slot_list* pdus = slot_list_new(1);
+        pdus->slots[0] = types->slots[0];
+        codegen_model* model = codegen_model_new(types, pdus, 0);
+        uint16_t word = 0;
+        growbuf_append(&ct.pdus, &word, sizeof word);
+        ct_type_entry entry{};
+        growbuf_append(&ct.types, &entry, sizeof entry);
+        uint16_t tags[3] = {1, 0x0002, 0};
+        growbuf_append(&ct.tags, tags, sizeof tags);
+        ct_value_ref_entry ref{};
+        growbuf_append(&ct.value_refs, &ref, sizeof ref);
+        ct.pdu_tag_list_start = 2;
+        control_table header{};
+        ctable_fill_header(model, &header);
+        EXPECT_EQ(header.format_version, 15);
+        EXPECT_EQ(header.pdu_count, 1);
+        EXPECT_EQ(header.type_count, 1);
+        EXPECT_NE(header.pdu_table, nullptr);
+        EXPECT_NE(header.type_table, nullptr);
+        EXPECT_EQ(header.tag_table != nullptr, r.tags);
+        EXPECT_EQ(header.pdu_tag_list_start, r.tags ? 2 : 0);
+        EXPECT_EQ(header.field_table, nullptr);
+        EXPECT_EQ(header.aux_table, nullptr);
+        EXPECT_EQ(header.constraint_table, nullptr);
+        EXPECT_EQ(header.component_constraint_table, nullptr);
+        EXPECT_EQ(header.value_ref_count, 0);
+        EXPECT_EQ(header.value_ref_table, nullptr); // no count: no table
+        EXPECT_EQ(header.object_set_table, nullptr);
+        EXPECT_EQ(header.object_set_count, 0);
+        ctable_state_clear();
+    }
+    options = option_state{};
+}
+
 TEST(CtableReset, ForgetsTheLastBuild) {
     ct.value_ref_count = 3;
     ct.pdu_tag_list_start = 12;
