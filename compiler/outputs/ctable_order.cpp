@@ -6,6 +6,9 @@
 #include "compiler/outputs/ctable_order.h"
 
 #include <algorithm>
+#include <set>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "compiler/ast/constraint_node.h"
@@ -82,25 +85,29 @@ bool relation_level(const gen_type* type) {
 }
 
 // The walk of step 7: a type at the end of a nesting path with `levels` enclosing
-// relation levels. The visit mark keeps a recursive type from being entered
-// again while it is on the path; the walk keeps its own stack.
-void count_levels_from(gen_type* root) {
+// relation levels. A type already on the path (a recursive type) is not entered again; the
+// walk keeps its own stack and its own set of the types on the path, so the model's visit
+// marks stay untouched. A type met again with the same level count is not walked again
+// (its sub-tree gives the same counts), which keeps shared types from multiplying the walk.
+void count_levels_from(gen_type* root, std::set<std::pair<const gen_type*, int32_t>>& walked) {
     struct frame {
         gen_type* type;
         int32_t levels;
         bool leaving;
     };
+    std::unordered_set<const gen_type*> on_path;
     std::vector<frame> pending{{root, 0, false}};
     while (!pending.empty()) {
         frame f = pending.back();
         pending.pop_back();
         if (f.leaving) {
-            f.type->visit = 0;
+            on_path.erase(f.type);
             continue;
         }
-        if (f.type == nullptr || f.type->visit != 0) continue;
+        if (f.type == nullptr || on_path.count(f.type) != 0) continue;
+        if (!walked.insert({f.type, f.levels}).second) continue;
         if (f.type->info != nullptr) count_in_constraints(f.type->info->constraints, f.levels);
-        f.type->visit = 1;
+        on_path.insert(f.type);
         pending.push_back({f.type, f.levels, true});
         if (structure_info* structure = structure_of(f.type)) {
             int32_t inner = f.levels + (relation_level(f.type) ? 1 : 0);
@@ -112,8 +119,8 @@ void count_levels_from(gen_type* root) {
     }
 }
 
-void order_kind(codegen_model* model, slot_vector* types, int32_t kind) {
-    (void)model;
+// Puts the fields of every type of the kind in the list into canonical order.
+void order_kind(slot_vector* types, int32_t kind) {
     for (int32_t i = 0; types != nullptr && i < types->count; ++i) {
         gen_type* type = static_cast<gen_type*>(types->slots[i]);
         if (type != nullptr && type->kind == kind) order_fields_canonically(type);
@@ -126,8 +133,9 @@ void order_kind(codegen_model* model, slot_vector* types, int32_t kind) {
 // type that several paths reach keeps the deepest count.
 void count_relative_reference_levels(codegen_model* model) {
     if (model == nullptr || model->pdus == nullptr) return;
+    std::set<std::pair<const gen_type*, int32_t>> walked;
     for (int32_t i = 0; i < model->pdus->count; ++i)
-        count_levels_from(static_cast<gen_type*>(model->pdus->slots[i]));
+        count_levels_from(static_cast<gen_type*>(model->pdus->slots[i]), walked);
 }
 
 // The canonical order (X.680 8.6): a component's place is decided by the smallest tag that
@@ -199,11 +207,11 @@ bool order_fields_canonically(gen_type* type) {
 
 void order_choice_alternatives(codegen_model* model) {
     if (model == nullptr) return;
-    order_kind(model, model->types, GK_CHOICE);
-    if (model->alt_types != nullptr && model->alt_types != model->types) order_kind(model, model->alt_types, GK_CHOICE);
+    order_kind(model->types, GK_CHOICE);
+    if (model->alt_types != nullptr && model->alt_types != model->types) order_kind(model->alt_types, GK_CHOICE);
 }
 
 void order_set_components(codegen_model* model) {
     if (model == nullptr) return;
-    order_kind(model, model->types, GK_SET);
+    order_kind(model->types, GK_SET);
 }

@@ -165,4 +165,25 @@ TEST(RelativeReferences, LevelCountsAreCountedOnTheNestingPath) {
         << result.messages;
 }
 
+// A recursive type with a counted reference: the walk ends (the type is not entered again
+// while it is on the path) and the reference is counted.
+TEST(RelativeReferences, ARecursiveTypeIsWalkedOnce) {
+    temp_directory directory("ctable_order");
+    temp_directory::write_file("input.asn",
+                               "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                               "C ::= CLASS { &id INTEGER UNIQUE, &Type }\n"
+                               "Set C ::= { { &id 1, &Type BOOLEAN } }\n"
+                               "Rec ::= SEQUENCE { code C.&id ({Set}),\n"
+                               "                   inner SEQUENCE { value C.&Type ({Set}{@..code}), more Rec OPTIONAL } }\n"
+                               "Top ::= SEQUENCE { first Rec }\n"
+                               "END\n");
+    reference_kinds.clear();
+    table_built = false;
+    imports_check_result result = compile_through_all_phases({"-per", "input.asn"}, build_and_note_references);
+    ASSERT_TRUE(table_built) << result.messages;
+    ASSERT_EQ(reference_kinds.size(), 1u) << result.messages;
+    EXPECT_EQ(reference_kinds[0].first, AT_NOTATION_RELATIVE_COUNTED);
+    EXPECT_GE(reference_kinds[0].second, 1);
+}
+
 } // namespace
