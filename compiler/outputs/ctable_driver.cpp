@@ -5,8 +5,6 @@
 // assigned) and fills the header with the tables, the flags word and the data that the
 // init routine reads when vyrinit runs over the table.
 #include <cstring>
-#include <set>
-#include <string>
 #include <vector>
 
 #include "compiler/ast/constraint_node.h"
@@ -16,7 +14,6 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
-#include "compiler/encoding/exer_records.h"
 #include "compiler/outputs/ctable_builder.h"
 #include "compiler/outputs/ctable_order.h"
 #include "compiler/outputs/output_resets.h"
@@ -180,43 +177,12 @@ uint32_t table_needs_bits() {
     return needs;
 }
 
-// The options that the init routine needs, as CTI_* bits.
-uint32_t init_option_bits() {
-    static const struct {
-        int id;
-        uint32_t bit;
-    } rows[] = {
-        {flag::ber, CTI_BER},   {flag::per, CTI_PER},   {flag::uper, CTI_UPER},
-        {flag::der, CTI_DER},   {flag::xer, CTI_XER},   {flag::cxer, CTI_CXER},
-        {flag::cer, CTI_CER},   {flag::exer, CTI_EXER}, {flag::oer, CTI_OER},
-        {flag::coer, CTI_COER}, {flag::json, CTI_JSON}, {flag::lean, CTI_LEAN},
-        {flag::encodeonly, CTI_ENCODE_ONLY}, {flag::decodeonly, CTI_DECODE_ONLY},
-        {flag::codefile, CTI_CODE_FILE},
-    };
-    uint32_t bits = 0;
-    for (const auto& row : rows)
-        if (flag_on(row.id)) bits |= row.bit;
-    return bits;
-}
-
 // Step 9: the values of the model in their C representation.
 void encode_values(codegen_model* model, module_record* modules) {
     target_ebcdic_flag(model, modules);
     if (model->values != nullptr)
         for (int32_t i = 0; i < model->values->count; ++i)
             value_encode(&model->values->values[i]);
-}
-
-// Whether every PDU type has a reference name and no two share one (XER names a PDU's
-// outermost element after its type).
-bool pdu_names_distinct(const codegen_model* model) {
-    std::set<std::string> names;
-    for (int32_t i = 0; model->pdus != nullptr && i < model->pdus->count; ++i) {
-        const gen_type* type = static_cast<const gen_type*>(model->pdus->slots[i]);
-        const char* name = type != nullptr && type->info != nullptr ? type->info->assigned_name : nullptr;
-        if (name == nullptr || !names.insert(name).second) return false;
-    }
-    return true;
 }
 
 // A list's finished block, or null when nothing was appended to it.
@@ -229,14 +195,11 @@ void* finished_list(growbuf* buffer) {
 }
 
 // Step 22, first part: the init data that the init routine reads instead of the option
-// state. The lists that a builder left in its buffer (the name-prefix value list, the
-// property-settings list) are finished here; one that its builder handed over already
-// stays as it is.
+// state (the codec collectors of step 21 captured the options, the rules mask and the
+// table needs). The lists that a builder left in its buffer (the name-prefix value list,
+// the property-settings list) are finished here; one that its builder handed over
+// already stays as it is.
 void fill_init_data(ctable_init_data& init) {
-    init.options |= init_option_bits();
-    init.table_needs = ct.table_needs;
-    if (init.extension == nullptr) init.extension = ct.extension;
-    if (init.object_set_flags == nullptr) init.object_set_flags = ct.object_set_flags;
     if (init.prefix_values == nullptr)
         init.prefix_values = static_cast<const uintptr_t*>(finished_list(&ct.prefix_values));
     if (init.property_settings == nullptr)
@@ -271,11 +234,7 @@ control_table* ctable_build(module_record* modules, codegen_model* model) {
     if (ct.facts.has_relative_refs) count_relative_reference_levels(model); // 7
     if (any_flag({flag::per, flag::uper, flag::cxer})) order_choice_alternatives(model); // 8
     encode_values(model, modules);                              // 9
-    if (flag_on(flag::exer)) {                                  // 10
-        ct.block->init.exer_instructions = ctable_build_exer_instructions(model);
-        if ((exer_summary.flags & EXER_SUMMARY_ROOT_TABLE) != 0) ct.block->init.options |= CTI_EXER_STATE_BIT3;
-        ctable_collect_exer_codecs(model);
-    }
+    if (flag_on(flag::exer)) ctable_collect_exer_codecs(model);  // 10: instruction record, root-table bit, sets
     ctable_assign_field_positions(model);                       // 11
     ctable_constraints_pass1(model);                            // 12
     ct.aux_counter = 1;
@@ -296,9 +255,7 @@ control_table* ctable_build(module_record* modules, codegen_model* model) {
     ctable_build_extension_record(model);
     if (model->object_sets != nullptr && model->object_sets->count > 0) ctable_build_object_set_table(model); // 19
     ctable_build_prefix_values(model);                          // 20
-    if ((flag_on(flag::xer) || flag_on(flag::cxer)) && pdu_names_distinct(model)) // 21
-        ct.block->init.options |= CTI_PDU_NAMES_DISTINCT;
-    ctable_collect_codecs(model);
+    ctable_collect_codecs(model);                               // 21
     control_table* header = &ct.block->header;                  // 22
     ctable_fill_header(model, header);
     fill_init_data(ct.block->init);

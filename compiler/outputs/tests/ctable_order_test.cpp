@@ -63,46 +63,50 @@ std::vector<std::string> orders_after_build(const std::string& text, const std::
 const char CHOICE_SPEC[] = "M DEFINITIONS ::= BEGIN\n"
                            "C ::= CHOICE { b [2] INTEGER, a [APPLICATION 1] BOOLEAN, c [0] NULL }\n"
                            "END\n";
-
-// X.691 (and X.693 for CXER) number the alternatives of a CHOICE in the canonical order of
-// their tags: universal, application, context-specific, private, each by number.
-TEST(CanonicalOrder, ChoiceAlternativesFollowTheirTagsUnderPerLikeRules) {
-    for (const char* option : {"-per", "-uper", "-cxer"}) {
-        SCOPED_TRACE(option);
-        EXPECT_EQ(orders_after_build(CHOICE_SPEC, {option}), std::vector<std::string>{"C: a c b"});
-    }
-    EXPECT_EQ(orders_after_build(CHOICE_SPEC, {"-ber"}), std::vector<std::string>{"C: b a c"});
-    EXPECT_EQ(orders_after_build(CHOICE_SPEC, {"-der"}), std::vector<std::string>{"C: b a c"});
-}
-
-// The extension additions of a CHOICE or SET follow the sorted root (their tags must
-// already ascend, A0137E and A0558E).
-TEST(CanonicalOrder, ExtensionAdditionsFollowTheSortedRoot) {
-    const char choice[] = "M DEFINITIONS ::= BEGIN\n"
-                          "C ::= CHOICE { z [5] NULL, a [2] INTEGER, ..., e [6] BOOLEAN, d [7] NULL }\n"
-                          "END\n";
-    // The placeholder of unknown extensions has no tag: it stays last.
-    EXPECT_EQ(orders_after_build(choice, {"-per"}), std::vector<std::string>{"C: a z e d vyrUnknownAlt"});
-    const char set[] = "M DEFINITIONS ::= BEGIN\n"
-                       "T ::= SET { b [3] INTEGER, a [1] BOOLEAN, ..., c [8] NULL, d [9] NULL }\n"
-                       "END\n";
-    EXPECT_EQ(orders_after_build(set, {"-per"}), std::vector<std::string>{"T: a b c d vyrUnknownExt"});
-    EXPECT_EQ(orders_after_build(set, {"-der"}), std::vector<std::string>{"T: a b c d vyrUnknownExt"});
-}
-
 const char SET_SPEC[] = "M DEFINITIONS ::= BEGIN\n"
                         "T ::= SET { x [3] INTEGER, y [PRIVATE 0] BOOLEAN, z [1] NULL, w INTEGER }\n"
                         "END\n";
+// Extension additions (their tags must already ascend, A0137E and A0558E); the placeholder
+// of unknown extensions has no tag and stays last.
+const char EXTENSIBLE_CHOICE_SPEC[] = "M DEFINITIONS ::= BEGIN\n"
+                                      "C ::= CHOICE { z [5] NULL, a [2] INTEGER, ..., e [6] BOOLEAN, d [7] NULL }\n"
+                                      "END\n";
+const char EXTENSIBLE_SET_SPEC[] = "M DEFINITIONS ::= BEGIN\n"
+                                   "T ::= SET { b [3] INTEGER, a [1] BOOLEAN, ..., c [8] NULL, d [9] NULL }\n"
+                                   "END\n";
 
-// X.690 (DER, CER) and X.691 encode SET components in the canonical order of their tags;
-// an untagged INTEGER has the universal tag 2, first.
-TEST(CanonicalOrder, SetComponentsFollowTheirTagsUnderCanonicalRules) {
-    for (const char* option : {"-der", "-cer", "-per", "-uper", "-oer", "-coer", "-cxer"}) {
-        SCOPED_TRACE(option);
-        EXPECT_EQ(orders_after_build(SET_SPEC, {option}), std::vector<std::string>{"T: w z x y"});
+// The canonical tag order: universal, application, context-specific, private, each by
+// number (an untagged INTEGER has the universal tag 2). X.691 (and X.693 for CXER) number
+// CHOICE alternatives in it; X.690 (DER, CER), X.691 and X.696 encode SET components in it.
+// BER and XER keep the declaration order, and DER leaves CHOICE alternatives alone.
+TEST(CanonicalOrder, ChoiceAlternativesAndSetComponentsFollowTheirTags) {
+    struct row {
+        const char* spec;
+        const char* option;
+        const char* order;
+    } rows[] = {
+        {CHOICE_SPEC, "-per", "C: a c b"},
+        {CHOICE_SPEC, "-uper", "C: a c b"},
+        {CHOICE_SPEC, "-cxer", "C: a c b"},
+        {CHOICE_SPEC, "-ber", "C: b a c"},
+        {CHOICE_SPEC, "-der", "C: b a c"},
+        {SET_SPEC, "-der", "T: w z x y"},
+        {SET_SPEC, "-cer", "T: w z x y"},
+        {SET_SPEC, "-per", "T: w z x y"},
+        {SET_SPEC, "-uper", "T: w z x y"},
+        {SET_SPEC, "-oer", "T: w z x y"},
+        {SET_SPEC, "-coer", "T: w z x y"},
+        {SET_SPEC, "-cxer", "T: w z x y"},
+        {SET_SPEC, "-ber", "T: x y z w"},
+        {SET_SPEC, "-xer", "T: x y z w"},
+        {EXTENSIBLE_CHOICE_SPEC, "-per", "C: a z e d vyrUnknownAlt"},
+        {EXTENSIBLE_SET_SPEC, "-per", "T: a b c d vyrUnknownExt"},
+        {EXTENSIBLE_SET_SPEC, "-der", "T: a b c d vyrUnknownExt"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.order) + " " + r.option);
+        EXPECT_EQ(orders_after_build(r.spec, {r.option}), std::vector<std::string>{r.order});
     }
-    EXPECT_EQ(orders_after_build(SET_SPEC, {"-ber"}), std::vector<std::string>{"T: x y z w"});
-    EXPECT_EQ(orders_after_build(SET_SPEC, {"-xer"}), std::vector<std::string>{"T: x y z w"});
 }
 
 // A SEQUENCE keeps its declaration order under every rule.
@@ -142,46 +146,43 @@ void build_and_note_references(codegen_model* model, module_record* combined) {
     }
 }
 
-TEST(RelativeReferences, LevelCountsAreCountedOnTheNestingPath) {
+// Compiles the module body (after a class C and its object set) under -per, runs the driver
+// and notes the AtNotation references; the messages of the compilation.
+std::string references_after_build(const std::string& body) {
     temp_directory directory("ctable_order");
-    temp_directory::write_file("input.asn",
-                               "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-                               "C ::= CLASS { &id INTEGER UNIQUE, &Type }\n"
-                               "Set C ::= { { &id 1, &Type BOOLEAN } | { &id 2, &Type NULL } }\n"
-                               "Outer ::= SEQUENCE { code C.&id ({Set}),\n"
-                               "                     inner SEQUENCE { value C.&Type ({Set}{@..code}) } }\n"
-                               "Flat ::= SEQUENCE { code C.&id ({Set}), value C.&Type ({Set}{@.code}) }\n"
-                               "END\n");
+    temp_directory::write_file("input.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                            "C ::= CLASS { &id INTEGER UNIQUE, &Type }\n"
+                                            "Set C ::= { { &id 1, &Type BOOLEAN } | { &id 2, &Type NULL } }\n" +
+                                                body + "END\n");
     reference_kinds.clear();
     table_built = false;
     imports_check_result result = compile_through_all_phases({"-per", "input.asn"}, build_and_note_references);
-    ASSERT_TRUE(table_built) << result.messages;
+    EXPECT_TRUE(table_built) << result.messages;
     std::sort(reference_kinds.begin(), reference_kinds.end());
+    return result.messages;
+}
+
+TEST(RelativeReferences, LevelCountsAreCountedOnTheNestingPath) {
+    std::string messages = references_after_build(
+        "Outer ::= SEQUENCE { code C.&id ({Set}),\n"
+        "                     inner SEQUENCE { value C.&Type ({Set}{@..code}) } }\n"
+        "Flat ::= SEQUENCE { code C.&id ({Set}), value C.&Type ({Set}{@.code}) }\n");
     // "@.code" stays relative without a count; "@..code" gets the number of the structures
     // around "value" (Outer and its inner SEQUENCE) that the component relation reaches.
     EXPECT_GE(relation_levels, 1);
     EXPECT_EQ(reference_kinds, (std::vector<std::pair<int32_t, int32_t>>{{AT_NOTATION_RELATIVE, -1},
                                                                          {AT_NOTATION_RELATIVE_COUNTED, relation_levels}}))
-        << result.messages;
+        << messages;
 }
 
 // A recursive type with a counted reference: the walk ends (the type is not entered again
 // while it is on the path) and the reference is counted.
 TEST(RelativeReferences, ARecursiveTypeIsWalkedOnce) {
-    temp_directory directory("ctable_order");
-    temp_directory::write_file("input.asn",
-                               "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-                               "C ::= CLASS { &id INTEGER UNIQUE, &Type }\n"
-                               "Set C ::= { { &id 1, &Type BOOLEAN } }\n"
-                               "Rec ::= SEQUENCE { code C.&id ({Set}),\n"
-                               "                   inner SEQUENCE { value C.&Type ({Set}{@..code}), more Rec OPTIONAL } }\n"
-                               "Top ::= SEQUENCE { first Rec }\n"
-                               "END\n");
-    reference_kinds.clear();
-    table_built = false;
-    imports_check_result result = compile_through_all_phases({"-per", "input.asn"}, build_and_note_references);
-    ASSERT_TRUE(table_built) << result.messages;
-    ASSERT_EQ(reference_kinds.size(), 1u) << result.messages;
+    std::string messages = references_after_build(
+        "Rec ::= SEQUENCE { code C.&id ({Set}),\n"
+        "                   inner SEQUENCE { value C.&Type ({Set}{@..code}), more Rec OPTIONAL } }\n"
+        "Top ::= SEQUENCE { first Rec }\n");
+    ASSERT_EQ(reference_kinds.size(), 1u) << messages;
     EXPECT_EQ(reference_kinds[0].first, AT_NOTATION_RELATIVE_COUNTED);
     EXPECT_GE(reference_kinds[0].second, 1);
 }
