@@ -21,14 +21,17 @@
 
 namespace {
 
+// The number of slots of the model's type list (0 without one).
 int32_t model_type_count(const codegen_model* model) {
     return model != nullptr && model->types != nullptr ? model->types->count : 0;
 }
 
+// The type in slot i of the model's type list, or none.
 gen_type* model_type(const codegen_model* model, int32_t i) {
     return i >= 0 && i < model_type_count(model) ? static_cast<gen_type*>(model->types->slots[i]) : nullptr;
 }
 
+// Whether any of the option flags is on.
 bool any_flag(std::initializer_list<int> ids) {
     for (int id : ids)
         if (flag_on(id)) return true;
@@ -44,6 +47,7 @@ int32_t* new_index_array(int32_t count) {
     return array;
 }
 
+// Returns a per-type array to the heap and forgets it.
 void free_index_array(int32_t*& array) {
     if (array != nullptr) freemem(array);
     array = nullptr;
@@ -208,6 +212,7 @@ void fill_init_data(ctable_init_data& init) {
 
 } // namespace
 
+// The 22 steps, numbered in the margin; see ctable_builder.h.
 control_table* ctable_build(module_record* modules, codegen_model* model) {
     ctable_state_clear();                                       // 1
     if (modules == nullptr) {                                   // 2
@@ -270,6 +275,7 @@ control_table* ctable_build(module_record* modules, codegen_model* model) {
     return header;
 }
 
+// The header flags from the options in force and the facts of step 4 (CT_* bits).
 uint16_t ctable_flags_word(codegen_model*) {
     uint16_t flags = CT_ALWAYS_SET | CT_ALPHABET_MAPS;
     bool ber = flag_on(flag::ber), per = flag_on(flag::per), uper = flag_on(flag::uper), der = flag_on(flag::der);
@@ -289,6 +295,8 @@ uint16_t ctable_flags_word(codegen_model*) {
     return flags;
 }
 
+// Fills the header from the finished tables; a table whose builder never started stays
+// null, the tag table is kept only for the rules that use tags.
 void ctable_fill_header(codegen_model* model, control_table* header) {
     header->init_routine = ctable_init_routine;
     bool tags = any_flag({flag::ber, flag::der, flag::cer, flag::oer, flag::coer});
@@ -317,6 +325,8 @@ void ctable_fill_header(codegen_model* model, control_table* header) {
     header->object_set_count = has_sets ? uint16_t(model->object_sets->count) : 0;
 }
 
+// Keeps the types that are not excluded from the outputs, in order, and gives each its
+// new index in the type record and its type information.
 void renumber_types(codegen_model* model) {
     if (model == nullptr || model->types == nullptr) return;
     slot_vector* types = model->types;
@@ -334,12 +344,14 @@ void renumber_types(codegen_model* model) {
     types->count = kept;
 }
 
+// The printtbl phase: builds the table and leaves the header (or null) in the context.
 void printtbl_phase(compiler_context* context, module_record* combined, codegen_model* model) {
     control_table* header = ctable_build(combined, model);
     // Word 0 of the compiler context is its result slot.
     if (context != nullptr) *reinterpret_cast<void**>(context) = header;
 }
 
+// The per-compilation reset of the builder: its state and the type-location table.
 void ctable_reset() {
     ctable_state_clear();
     ctable_types_reset();

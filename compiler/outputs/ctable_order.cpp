@@ -23,6 +23,7 @@
 
 namespace {
 
+// The structure info of a SET, SEQUENCE or CHOICE, or none.
 structure_info* structure_of(gen_type* type) {
     if (type == nullptr) return nullptr;
     switch (type->kind) {
@@ -33,6 +34,7 @@ structure_info* structure_of(gen_type* type) {
     }
 }
 
+// Whether the kind is a SET OF or SEQUENCE OF representation.
 bool list_kind(int32_t kind) {
     switch (kind) {
     case 14: case 15: case 16: case 17: case 18: case 19: case 47: case 48: case 76: case 77:
@@ -205,12 +207,14 @@ bool order_fields_canonically(gen_type* type) {
     return true;
 }
 
+// See ctable_order.h.
 void order_choice_alternatives(codegen_model* model) {
     if (model == nullptr) return;
     order_kind(model->types, GK_CHOICE);
     if (model->alt_types != nullptr && model->alt_types != model->types) order_kind(model->alt_types, GK_CHOICE);
 }
 
+// See ctable_order.h.
 void order_set_components(codegen_model* model) {
     if (model == nullptr) return;
     order_kind(model->types, GK_SET);

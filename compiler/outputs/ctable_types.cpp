@@ -36,10 +36,12 @@ int32_t index_at(const int32_t* array, int32_t i) {
     return array != nullptr && i >= 0 && i < ct.type_count ? array[i] : -1;
 }
 
+// Whether PER or UPER is among the selected rules.
 bool per_selected() {
     return flag_on(flag::per) || flag_on(flag::uper);
 }
 
+// Whether the kind is one of the listed ones.
 bool kind_in(int32_t kind, std::initializer_list<int32_t> kinds) {
     for (int32_t k : kinds)
         if (k == kind) return true;
@@ -238,6 +240,11 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
 }
 
 // The entry of one model type.
+// PENDING: the model's TIME property word (the TIME subkinds that go into `count` and
+// `first_index` of kind 78 and its 16-bit TIME word for `upper_bound`), the open types'
+// class-field word (`first_index` of kinds 51, 64, 65) and the first word of a contents
+// constraint's contained-type record (`upper_bound` of kind 75); until the model carries
+// them these entries copy the model's plain words (bound, count) and leave 0.
 ct_type_entry type_entry(const gen_type* type, int32_t index) {
     ct_type_entry entry{};
     int32_t kind = type->kind;
@@ -304,6 +311,7 @@ bool locations_built = false;
 
 } // namespace
 
+// See ctable_builder.h.
 std::string ctable_name_prefix(uint32_t attributes, const uint32_t values[CT_PREFIX_FLAG_COUNT]) {
     std::string prefix;
     if (attributes == 0) return prefix;
@@ -344,6 +352,8 @@ std::string ctable_name_prefix(uint32_t attributes, const uint32_t values[CT_PRE
     return prefix;
 }
 
+// The PDU table (ct.pdus): the type index of each PDU in PDU order (CT_NO_TYPE when the
+// index does not fit), then, with object sets, the model's word for them.
 void ctable_build_pdus(codegen_model* model) {
     int32_t pdu_count = model != nullptr && model->pdus != nullptr ? model->pdus->count : 0;
     growbuf_start(&ct.pdus);
@@ -359,6 +369,8 @@ void ctable_build_pdus(codegen_model* model) {
     }
 }
 
+// The type table (ct.types): one entry per slot of the model's type list; in the
+// environment's compile mode also the definition line of every entry.
 void ctable_build_types(codegen_model* model) {
     int32_t count = model != nullptr && model->types != nullptr ? model->types->count : 0;
     growbuf_start(&ct.types);
@@ -378,6 +390,7 @@ void ctable_build_types(codegen_model* model) {
     }
 }
 
+// See ctable_builder.h.
 void ctable_types_reset() {
     locations = ctable_type_locations{};
     locations_built = false;
