@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "compiler/basic/command_line_state.h"
 #include "compiler/basic/compile_state.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/driver/compiler_context.h"
@@ -56,6 +57,9 @@ public:
         message_stream = stdout;
         output_stream = stdout;
         current_context = nullptr;
+        // The input list of the compilation lived in its heap, which is gone.
+        asn1_inputs = nullptr;
+        asn1_input_count = 0;
         directory_.reset();
     }
     ctable_compilation(const ctable_compilation&) = delete;
