@@ -122,6 +122,9 @@ enum : uint32_t {
     CONSTRAINT_FLAG_MULTIPLE_USER_FUNCTIONS = 0x4,
     // Kind 14: the table is not a DefinedObjectSet (A0548W was given).
     CONSTRAINT_FLAG_TABLE_NOT_DEFINED = 0x8,
+    // Kind 12: the function name is the one the naming phase gave, not one of the ASN.1
+    // input or of a directive.
+    CONSTRAINT_FLAG_GENERATED_FUNCTION_NAME = 0x400,
 };
 
 // Endpoint kinds.

@@ -1,10 +1,11 @@
-// Directives written back for the chosen names: a walk of every module's named types with
-// the current definition path in step, writing a TYPENAME line for each type whose C name
-// is not its ASN.1 name, FIELDNAME lines for its components, DefineName lines for its
-// named numbers, Nickname lines for its nested types and ExtractType or InlineType lines
-// for the nested types whose extraction the compiler decided, each (path, name) pair
-// once; then the Nickname lines of modules and the UseThis lines of types that share
-// another type's representation.
+// Directives written back for the chosen names: under -userconstraints the FUNCNAME lines
+// of the constraint functions that the compiler named, then a walk of every module's
+// named types with the current definition path in step, writing a TYPENAME line for each
+// type whose C name is not its ASN.1 name, FIELDNAME lines for its components, DefineName
+// lines for its named numbers, Nickname lines for its nested types and ExtractType or
+// InlineType lines for the nested types whose extraction the compiler decided, each
+// (path, name) pair once; then the Nickname lines of modules and the UseThis lines of
+// types that share another type's representation.
 #include "compiler/directives/written_directives.h"
 
 #include <algorithm>
@@ -29,14 +30,13 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/option_state.h"
-#include "compiler/basic/unavailable_service.h"
-#include "compiler/check/range_lists.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/check/range_lists.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/check/type_targets.h"
 #include "compiler/directives/absolute_references.h"
-#include "compiler/directives/directive_application.h"
 #include "compiler/directives/definition_paths.h"
+#include "compiler/directives/directive_application.h"
 #include "compiler/directives/directive_phase.h"
 #include "compiler/directives/directive_records.h"
 #include "compiler/directives/directive_state.h"
@@ -549,6 +549,30 @@ void write_use_this_lines(const std::vector<named_type>& types) {
     }
 }
 
+// Under -userconstraints: a FUNCNAME line for every user-defined constraint whose
+// function took the name the naming phase gave it, with the absolute reference that the
+// applying-directives phase noted for it, in the order the walk met them; each
+// constraint once. A module with a PREFIX text writes that text in front of the name.
+void write_function_name_lines() {
+    if (!flag_on(flag::userconstraints) || user_constraints_mark == 0) return;
+    std::vector<const constraint_reference*> references;
+    for (const constraint_reference* r = directive_state.constraint_references; r != nullptr; r = r->next)
+        references.push_back(r);
+    std::unordered_set<const constraint_node*> written;
+    for (auto r = references.rbegin(); r != references.rend(); ++r) {
+        const constraint_node* e = (*r)->element;
+        if (e == nullptr || (*r)->path == nullptr || e->operand[0].text == nullptr ||
+            (e->flags & CONSTRAINT_FLAG_GENERATED_FUNCTION_NAME) == 0 || !written.insert(e).second)
+            continue;
+        const module_record* module = (*r)->module;
+        const char* prefix =
+            module != nullptr && module->attributes != nullptr ? module->attributes->prefix : nullptr;
+        std::string name = std::string(prefix != nullptr ? prefix : "") + e->operand[0].text;
+        add_line_once((*r)->path, name.c_str(),
+                      std::string("\n--<VYR.FUNCNAME ") + (*r)->path + " \"" + name + "\">--");
+    }
+}
+
 // A section with its header and, when nothing was written, "-- none".
 std::string write_section(module_list_cell* modules, bool kept) {
     section_state state;
@@ -568,6 +592,7 @@ std::string write_section(module_list_cell* modules, bool kept) {
         if (directive_state.working_set_mode != WORKING_SET_ALL_MODULES && flag_on(flag::keepnames) &&
             flag_on(flag::root) && !directive_state.root_given)
             add_line("\n--<VYR.ROOT>--");
+        write_function_name_lines();
         // The alias tree is used only when UseThis directives were read: an instance that
         // shares another's representation then writes no TYPENAME of the name written
         // for the other.
@@ -632,12 +657,6 @@ bool has_name_to_keep(const type_info* info) {
 }
 
 std::string write_generated_directives(module_list_cell* modules) {
-    // PENDING: the FUNCNAME lines of user-defined constraints, written from the names that
-    // the naming phase gives constraint functions ("_fn" names derived from the type's
-    // name); until it gives them, the section is not built under -userconstraints when the
-    // ASN.1 input has user-defined constraints.
-    if (flag_on(flag::userconstraints) && user_constraints_mark != 0)
-        service_not_available("FUNCNAME lines of the generated directives");
     return write_section(modules, false);
 }
 

@@ -61,8 +61,10 @@ const char* chosen_type_name(const type_info* info);
 // TYPENAME directive gave, not excluded from output, not made by the compiler).
 bool has_name_to_keep(const type_info* info);
 
-// The -gendirectives section for the modules' named types, with the header line and
-// "\n-- none\n" when nothing was written.
+// The -gendirectives section: under -userconstraints the FUNCNAME lines of the
+// constraint functions that the compiler named (with the absolute references that the
+// applying-directives phase noted), then the lines for the modules' named types, with the
+// header line and "\n-- none\n" when nothing was written.
 std::string write_generated_directives(module_list_cell* modules);
 
 // The -keepnames section.

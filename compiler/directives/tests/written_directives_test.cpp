@@ -5,6 +5,7 @@
 
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
+#include "compiler/ast/target_sizes.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/num_value.h"
@@ -12,8 +13,10 @@
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/check/type_targets.h"
+#include "compiler/directives/directive_state.h"
 #include "compiler/directives/tests/directive_compilation.h"
 #include "compiler/directives/written_directives.h"
+#include "compiler/testing/code_generator_options.h"
 
 namespace {
 
@@ -404,26 +407,73 @@ TEST_F(WrittenDirectives, IncludedComponentsAreWrittenUnderTheEntrysPosition) {
     EXPECT_EQ(text, std::string(GENERATED_HEADER) + "\n--<VYR.FIELDNAME M.S.2.a \"S_a\">--\n");
 }
 
-// The FUNCNAME lines need the names that the naming phase gives constraint functions:
-// under -userconstraints ASN.1 input with user-defined constraints stops the
-// section, saying so; without the option the section is built.
-TEST_F(WrittenDirectives, FunctionNameLinesAreNotAvailableYet) {
-    const char* text = "M DEFINITIONS ::= BEGIN\nU ::= INTEGER (CONSTRAINED BY { BOOLEAN })\nEND\n";
+// Under -userconstraints the walk of the applying-directives phase notes every
+// user-defined constraint, nested ones included, with the absolute reference of the item
+// it constrains, each once.
+TEST_F(WrittenDirectives, TheDirectiveWalkNotesTheReferencesOfUserConstraints) {
+    const char* text = "M DEFINITIONS ::= BEGIN\n"
+                       "S ::= SEQUENCE { a INTEGER (CONSTRAINED BY {}), b SEQUENCE OF T }\n"
+                       "T ::= INTEGER (1..3) (CONSTRAINED BY {} ! 5)\nU ::= T\nEND\n";
     for (bool user_constraints : {true, false}) {
-        bool built = false;
-        // The library's option table does not take -userconstraints; the flag is set as
-        // the code-generating compilers' option sets it.
+        SCOPED_TRACE(user_constraints);
+        std::vector<std::string> noted;
+        code_generator_options generator;
+        std::vector<std::string> options = {"-zemulatecompiler"};
+        if (user_constraints) options.push_back("-userconstraints");
+        directive_run run = compile(text, options, [&](module_list_cell*) {
+            for (const constraint_reference* r = directive_state.constraint_references; r != nullptr;
+                 r = r->next)
+                noted.insert(noted.begin(), std::string(r->path) + " " + atom_text(r->module->name) + " " +
+                                                std::to_string(r->element->kind));
+        });
+        ASSERT_TRUE(run.inspected) << run.messages;
+        EXPECT_EQ(noted, user_constraints ? (std::vector<std::string>{"M.S.a M 12", "M.T M 12"})
+                                          : std::vector<std::string>{});
+    }
+}
+
+// The FUNCNAME lines: a constraint whose function name the naming phase gave is written
+// once with its noted reference (and the module's PREFIX text in front of the name); one
+// named otherwise, or one without a name, writes nothing; nothing without -userconstraints.
+TEST_F(WrittenDirectives, FunctionNameLinesForTheNamesTheCompilerGave) {
+    const char* text = "M DEFINITIONS ::= BEGIN\nT ::= INTEGER (CONSTRAINED BY {})\n"
+                       "U ::= INTEGER (CONSTRAINED BY {})\nV ::= INTEGER (CONSTRAINED BY {})\nEND\n";
+    struct row {
+        bool user_constraints;
+        const char* prefix;
+        std::string expected;
+    } rows[] = {
+        {true, nullptr, std::string(GENERATED_HEADER) + "\n--<VYR.FUNCNAME M.T \"T_fn\">--\n"},
+        {true, "p_", std::string(GENERATED_HEADER) + "\n--<VYR.FUNCNAME M.T \"p_T_fn\">--\n"},
+        {false, nullptr, std::string(GENERATED_HEADER) + "\n-- none\n"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.expected);
+        std::string section_text;
         directive_run run = compile(text, {"-zemulatecompiler"}, [&](module_list_cell* modules) {
-            set_flag(flag::userconstraints, user_constraints);
-            write_generated_directives(modules);
-            built = true;
+            module_record* m = module_of(modules, "M");
+            m->attributes->prefix = r.prefix;
+            auto note = [&](const char* assignment, const char* path, const char* function, bool generated) {
+                constraint_node* e = assigned_type(m, assignment)->payload[0].constraint;
+                e->operand[0].text = function;
+                if (generated) e->flags |= CONSTRAINT_FLAG_GENERATED_FUNCTION_NAME;
+                auto* reference = new_record<constraint_reference>();
+                reference->element = e;
+                reference->path = path;
+                reference->module = m;
+                reference->next = directive_state.constraint_references;
+                directive_state.constraint_references = reference;
+            };
+            note("T", "M.T", "T_fn", true);
+            note("T", "M.T", "T_fn", true); // met twice, written once
+            note("U", "M.U", "check_u", false);
+            note("V", "M.V", nullptr, false);
+            set_flag(flag::userconstraints, r.user_constraints);
+            section_text = write_generated_directives(modules);
         });
         set_flag(flag::userconstraints, false);
-        EXPECT_EQ(built, !user_constraints) << run.messages;
-        if (user_constraints) {
-            EXPECT_NE(run.messages.find("FUNCNAME lines of the generated directives"), std::string::npos)
-                << run.messages;
-        }
+        ASSERT_TRUE(run.inspected) << run.messages;
+        EXPECT_EQ(section_text, r.expected);
     }
 }
 

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "compiler/ast/module_record.h"
 #include "compiler/directives/written_directives.h"
 #include "compiler/driver/compile_through_imports.h"
 #include "compiler/driver/tests/library_fixture.h"
 #include "compiler/lex/source_lines.h"
+#include "compiler/testing/code_generator_options.h"
 
 namespace {
 
@@ -91,6 +93,93 @@ TEST_F(GeneratedDirectivesTest, RenamedFieldsAndNamedNestedTypesAreWrittenBack) 
                              "\n--<VYR.FIELDNAME M.T.bit-mask \"T_bit_mask\">--"
                              "\n--<ASN1.Nickname M.T.inner _seqof1>--"
                              "\n");
+}
+
+// Under -userconstraints the constraint functions that the compiler named are written
+// back with the absolute reference of the item they constrain, each once, in the order
+// of the text; one that the ASN.1 input or a directive named writes nothing.
+TEST_F(GeneratedDirectivesTest, FunctionNamesOfUserConstraintsAreWrittenBack) {
+    const std::string with_m = "M DEFINITIONS ::= BEGIN\n";
+    struct row {
+        const char* title;
+        std::string text;
+        std::vector<std::string> options;
+        const char* lines;
+    } rows[] = {
+        {"a named type with one function",
+         with_m + "T ::= INTEGER (CONSTRAINED BY {})\nEND\n",
+         {},
+         "\n--<VYR.FUNCNAME M.T \"T_fn\">--"},
+        {"the second function of a type is not in effect",
+         with_m + "T ::= INTEGER (CONSTRAINED BY {}) (CONSTRAINED BY {})\nEND\n",
+         {},
+         "\n--<VYR.FUNCNAME M.T \"T_fn\">--"},
+        {"both functions with multipleuserfunctions",
+         with_m + "T ::= INTEGER (CONSTRAINED BY {}) (CONSTRAINED BY {})\nEND\n",
+         {"-compat", "multipleuserfunctions"},
+         "\n--<VYR.FUNCNAME M.T \"T_fn\">--\n--<VYR.FUNCNAME M.T \"T_fn1\">--"},
+        {"a component's unnamed type",
+         with_m + "S ::= SEQUENCE { a INTEGER (CONSTRAINED BY {}), b BOOLEAN }\nEND\n",
+         {},
+         "\n--<VYR.FUNCNAME M.S.a \"_cnstr_by1_fn\">--"},
+        {"unnamed types count from 1",
+         with_m + "S ::= SEQUENCE { a INTEGER (CONSTRAINED BY {}), b BOOLEAN (CONSTRAINED BY {}) }\nEND\n",
+         {},
+         "\n--<VYR.FUNCNAME M.S.a \"_cnstr_by1_fn\">--\n--<VYR.FUNCNAME M.S.b \"_cnstr_by2_fn\">--"},
+        {"a list element's unnamed type and a nested type with a generated name",
+         with_m + "S ::= SEQUENCE OF INTEGER (CONSTRAINED BY {})\n"
+                  "C ::= CHOICE { a SEQUENCE { b INTEGER } (CONSTRAINED BY {}) }\nEND\n",
+         {},
+         "\n--<VYR.FUNCNAME M.S.* \"_cnstr_by1_fn\">--\n--<VYR.FUNCNAME M.C.a \"_seq1_fn\">--"
+         "\n--<ASN1.Nickname M.C.a _seq1>--"},
+        {"instances of a parameterized type",
+         with_m + "P{T} ::= SEQUENCE { a T (CONSTRAINED BY {}) }\n"
+                  "X ::= P{INTEGER}\nY ::= P{BOOLEAN}\nEND\n",
+         {},
+         "\n--<VYR.FUNCNAME M.X.a \"_cnstr_by1_fn\">--\n--<VYR.FUNCNAME M.Y.a \"_cnstr_by2_fn\">--"},
+        {"a function named in the constraint",
+         with_m + "T ::= INTEGER (CONSTRAINED BY { --<FUNCNAME \"check_t\">-- })\nEND\n",
+         {},
+         ""},
+        {"a function named by a directive",
+         with_m + "T ::= INTEGER (CONSTRAINED BY {})\n--<VYR.FUNCNAME M.T \"check_t\">--\n"
+                  "U ::= INTEGER (CONSTRAINED BY {})\nEND\n",
+         {},
+         "\n--<VYR.FUNCNAME M.U \"U_fn\">--"},
+        {"a constraint reached through several references is written once",
+         with_m + "T ::= INTEGER (CONSTRAINED BY {})\nS ::= SEQUENCE { a T, b T }\nU ::= T\nEND\n",
+         {},
+         "\n--<VYR.FUNCNAME M.T \"T_fn\">--"},
+        {"the function names follow their qualified type names",
+         "A DEFINITIONS ::= BEGIN\nT ::= INTEGER (CONSTRAINED BY {})\nEND\n"
+         "B DEFINITIONS ::= BEGIN\nT ::= BOOLEAN (CONSTRAINED BY {})\nEND\n",
+         {},
+         "\n--<VYR.FUNCNAME A.T \"A_T_fn\">--\n--<VYR.FUNCNAME B.T \"B_T_fn\">--"
+         "\n--<VYR.TYPENAME A.T \"A_T\">--\n--<VYR.TYPENAME B.T \"B_T\">--"},
+        {"a module's prefix goes in front",
+         "M DEFINITIONS --<PREFIX \"p_\">-- ::= BEGIN\nT ::= INTEGER (CONSTRAINED BY {})\nEND\n",
+         {},
+         "\n--<VYR.FUNCNAME M.T \"p_T_fn\">--"},
+        {"nothing without -userconstraints",
+         with_m + "T ::= INTEGER (CONSTRAINED BY {})\nEND\n",
+         {"-nouserconstraints"},
+         ""},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.title);
+        code_generator_options generator;
+        std::vector<std::string> words = {"-norelaxedMode", "-root", "-zemulatecompiler", "-userconstraints"};
+        words.insert(words.end(), r.options.begin(), r.options.end());
+        words.push_back("spec.asn");
+        generated.clear();
+        inspected = false;
+        write_file("spec.asn", r.text);
+        imports_check_result result = compile_through_all_phases(words, write_sections);
+        ASSERT_TRUE(inspected) << result.messages;
+        EXPECT_EQ(generated,
+                  std::string(GENERATED_HEADER) + r.lines + (*r.lines != '\0' ? "\n" : "\n-- none\n"))
+            << result.messages;
+    }
 }
 
 } // namespace
