@@ -193,8 +193,9 @@ struct at_notation {
     int32_t kind; // AT_NOTATION_*
     int32_t level;
     at_name_cell* names;
-    // Kind 8: the number of enclosing SET, SEQUENCE and CHOICE levels on the nesting path
-    // of the constrained component (written by the control-table builder).
+    // Kind 8: the number of enclosing relation levels (SET, SEQUENCE and CHOICE types that
+    // a component relation reaches) on the nesting path of the constrained component
+    // (written by the control-table builder).
     int32_t counted_levels;
 };
 static_assert(sizeof(at_notation) == 32, "at_notation layout");
