@@ -50,47 +50,42 @@ struct range_tree {
     }
     static uint64_t difference(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
 
-    // Rotations; both return the new root of the subtree.
-    int32_t rotate_left(int32_t root) {
-        int32_t child = nodes[size_t(root)].right;
-        nodes[size_t(root)].right = nodes[size_t(child)].left;
-        nodes[size_t(child)].left = root;
-        update(root);
-        update(child);
-        return child;
-    }
-    int32_t rotate_right(int32_t root) {
-        int32_t child = nodes[size_t(root)].left;
-        nodes[size_t(root)].left = nodes[size_t(child)].right;
-        nodes[size_t(child)].right = root;
+    // The rotation that lifts the root's child on the `up` side (the right child for a left
+    // rotation); returns the new root of the subtree.
+    int32_t rotate(int32_t root, int32_t tree_node::*up) {
+        int32_t tree_node::*down = up == &tree_node::right ? &tree_node::left : &tree_node::right;
+        int32_t child = nodes[size_t(root)].*up;
+        nodes[size_t(root)].*up = nodes[size_t(child)].*down;
+        nodes[size_t(child)].*down = root;
         update(root);
         update(child);
         return child;
     }
 
-    // Balances the subtree by weight; returns its new root.
+    // While the `heavy` side of the root outweighs the other and lifting its child makes the
+    // difference between the two sides smaller, lifts it; returns the new root.
+    int32_t rotate_while_better(int32_t root, int32_t tree_node::*heavy) {
+        int32_t tree_node::*light = heavy == &tree_node::right ? &tree_node::left : &tree_node::right;
+        for (;;) {
+            const tree_node& r = nodes[size_t(root)];
+            uint64_t heavier = weight_of(r.*heavy);
+            uint64_t lighter = weight_of(r.*light);
+            if (heavier <= lighter || r.*heavy < 0) return root;
+            const tree_node& c = nodes[size_t(r.*heavy)];
+            // After the rotation: the light side, the old root and the child's inner subtree
+            // against the child's outer subtree.
+            uint64_t after = difference(lighter + r.weight + weight_of(c.*light), weight_of(c.*heavy));
+            if (after >= heavier - lighter) return root;
+            root = rotate(root, heavy);
+        }
+    }
+
+    // Balances the subtree by weight: left rotations first, then right rotations, then
+    // both children; returns its new root.
     int32_t balance(int32_t root) {
         if (root < 0) return root;
-        for (;;) {
-            const tree_node& r = nodes[size_t(root)];
-            uint64_t left = weight_of(r.left);
-            uint64_t right = weight_of(r.right);
-            if (right <= left || r.right < 0) break;
-            const tree_node& c = nodes[size_t(r.right)];
-            uint64_t after = difference(left + r.weight + weight_of(c.left), weight_of(c.right));
-            if (after >= right - left) break;
-            root = rotate_left(root);
-        }
-        for (;;) {
-            const tree_node& r = nodes[size_t(root)];
-            uint64_t left = weight_of(r.left);
-            uint64_t right = weight_of(r.right);
-            if (left <= right || r.left < 0) break;
-            const tree_node& c = nodes[size_t(r.left)];
-            uint64_t after = difference(weight_of(c.left), weight_of(c.right) + r.weight + right);
-            if (after >= left - right) break;
-            root = rotate_right(root);
-        }
+        root = rotate_while_better(root, &tree_node::right);
+        root = rotate_while_better(root, &tree_node::left);
         int32_t left = balance(nodes[size_t(root)].left);
         nodes[size_t(root)].left = left;
         int32_t right = balance(nodes[size_t(root)].right);

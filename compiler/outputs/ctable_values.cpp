@@ -27,6 +27,7 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_queries.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/check/generated_model_allocators.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/object_set_checks.h"
@@ -598,6 +599,10 @@ void value_encode_by_kind(gen_value* value, uint8_t* at) {
     if (!guard.ok) return;
     gen_type* type = value->type;
     uint32_t width = uint32_t(std::max(type->c_size, 0));
+    if (kind_is_list(type->kind)) {
+        write_list(value, at);
+        return;
+    }
     switch (type->kind) {
     case GK_INTEGER:
     case GK_INTEGER_UNSIGNED:
@@ -643,18 +648,6 @@ void value_encode_by_kind(gen_value* value, uint8_t* at) {
         return;
     case GK_CHOICE:
         write_choice(value, at);
-        return;
-    case GK_SET_OF_ARRAY:
-    case GK_SET_OF_LINKED:
-    case GK_SET_OF_UNBOUNDED:
-    case GK_SEQUENCE_OF_ARRAY:
-    case GK_SEQUENCE_OF_LINKED:
-    case GK_SEQUENCE_OF_UNBOUNDED:
-    case GK_SET_OF_DLINKED:
-    case GK_SEQUENCE_OF_DLINKED:
-    case GK_SET_OF_DLINKED_PLUS:
-    case GK_SEQUENCE_OF_DLINKED_PLUS:
-        write_list(value, at);
         return;
     case GK_OCTET_STRING_UNBOUNDED:
     case GK_OCTET_STRING_VARYING:

@@ -369,27 +369,43 @@ gen_type* structure_of(int32_t kind, int32_t c_size, uint16_t int_size, const st
     return t;
 }
 
+// SEQUENCE { c0 BOOLEAN OPTIONAL, ... } of n components with presence bits 0 to n-1, a mask
+// of `mask_width` octets and the BOOLEANs right behind it; its value with the components
+// `present` given (TRUE).
+const uint8_t* optional_booleans_value(int n, uint16_t mask_width, const std::vector<int>& present) {
+    std::vector<gen_type*> types;
+    std::vector<int32_t> offsets;
+    std::vector<uint16_t> slots;
+    for (int i = 0; i < n; ++i) {
+        gen_type* b = gen_type_new(type_info_new(0, 0));
+        b->kind = GK_BOOLEAN;
+        b->c_size = 1;
+        types.push_back(b);
+        offsets.push_back(mask_width + i);
+        slots.push_back(uint16_t(i));
+    }
+    gen_type* sequence = structure_of(GK_SEQUENCE, mask_width + n, mask_width, types, offsets, slots);
+    gen_value** fields = static_cast<gen_value**>(getmem(uint32_t(n) * uint32_t(sizeof(gen_value*))));
+    for (int i : present) {
+        fields[i] = new_record<gen_value>();
+        fields[i]->type = types[size_t(i)];
+        fields[i]->datum = reinterpret_cast<void*>(uintptr_t(1));
+    }
+    gen_value* v = new_record<gen_value>();
+    v->type = sequence;
+    v->datum = fields;
+    value_encode(v);
+    return static_cast<const uint8_t*>(encoded_value_address(v));
+}
+
 TEST_F(ValueEncodingTest, PresenceMaskOfTenOptionalComponentsInTwoOctets) {
-    // SEQUENCE { c0 BOOLEAN OPTIONAL, ..., c9 BOOLEAN OPTIONAL }: the mask is a 2-octet integer,
-    // presence bit n is the mask bit 15 - n; the BOOLEANs follow at 2 ... 11.
+    // Ten components, a 2-octet integer mask: presence bit n is the mask bit 15 - n.
     struct mask_case {
         std::vector<int> present;
         uint16_t mask;
     } cases[] = {{{0}, 0x8000}, {{9}, 0x0040}, {{0, 1, 9}, 0xC040}, {{}, 0x0000}};
     for (const mask_case& c : cases) {
-        std::vector<gen_type*> types;
-        std::vector<int32_t> offsets;
-        std::vector<uint16_t> slots;
-        for (int i = 0; i < 10; ++i) {
-            types.push_back(type(GK_BOOLEAN, 1));
-            offsets.push_back(2 + i);
-            slots.push_back(uint16_t(i));
-        }
-        gen_type* sequence = structure_of(GK_SEQUENCE, 12, 2, types, offsets, slots);
-        gen_value** fields = static_cast<gen_value**>(getmem(10 * sizeof(gen_value*)));
-        for (int i : c.present)
-            fields[i] = value(types[size_t(i)], count(1));
-        const uint8_t* at = encoded(value(sequence, fields));
+        const uint8_t* at = optional_booleans_value(10, 2, c.present);
         uint16_t mask = uint16_t(at[0] | at[1] << 8);
         EXPECT_EQ(mask, c.mask);
         for (int i = 0; i < 10; ++i) {
@@ -401,20 +417,7 @@ TEST_F(ValueEncodingTest, PresenceMaskOfTenOptionalComponentsInTwoOctets) {
 
 TEST_F(ValueEncodingTest, PresenceMaskWiderThanFourOctetsIsAnOctetArray) {
     // 40 components with bits: a 5-octet mask, bit 0 the top bit of the first octet.
-    std::vector<gen_type*> types;
-    std::vector<int32_t> offsets;
-    std::vector<uint16_t> slots;
-    for (int i = 0; i < 40; ++i) {
-        types.push_back(type(GK_BOOLEAN, 1));
-        offsets.push_back(5 + i);
-        slots.push_back(uint16_t(i));
-    }
-    gen_type* sequence = structure_of(GK_SEQUENCE, 45, 5, types, offsets, slots);
-    gen_value** fields = static_cast<gen_value**>(getmem(40 * sizeof(gen_value*)));
-    fields[0] = value(types[0], count(1));
-    fields[10] = value(types[10], count(1));
-    fields[39] = value(types[39], count(1));
-    EXPECT_EQ(octets_at(encoded(value(sequence, fields)), 5), (bytes{0x80, 0x20, 0x00, 0x00, 0x01}));
+    EXPECT_EQ(octets_at(optional_booleans_value(40, 5, {0, 10, 39}), 5), (bytes{0x80, 0x20, 0x00, 0x00, 0x01}));
 }
 
 TEST_F(ValueEncodingTest, RemovedComponentsAreSkipped) {
