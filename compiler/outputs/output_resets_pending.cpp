@@ -5,6 +5,4 @@
 
 void listing_reset() {}
 
-void ctable_reset() {}
-
 void xml_schema_reset() {}
