@@ -15,6 +15,7 @@
 #include "compiler/check/generated_model.h"
 #include "compiler/driver/compile_through_imports.h"
 #include "compiler/outputs/ctable_values_internal.h"
+#include "compiler/testing/ctable_fixture.h"
 #include "compiler/testing/temp_directory.h"
 #include "runtime/core/pattern_matcher.h"
 
@@ -357,5 +358,51 @@ TEST_P(CompiledConstraintRecordsTest, AlphabetsAndPatternsOfFromAndPatternElemen
 
 INSTANTIATE_TEST_SUITE_P(Rules, CompiledConstraintRecordsTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Per" : "Ber"; });
+
+} // namespace
+
+namespace {
+
+// A module whose values cover the kinds the value pass writes: a whole compilation through
+// the library builds its control table with every value encoded, under each rule set.
+const char* const ALL_KINDS = R"(AllKinds DEFINITIONS AUTOMATIC TAGS ::= BEGIN
+Real ::= REAL
+plus Real ::= PLUS-INFINITY
+half Real ::= { mantissa 1, base 2, exponent -1 }
+Stamp ::= UTCTime
+stamp Stamp ::= "9912312359Z"
+When ::= GeneralizedTime
+when When ::= "20240229120030.5Z"
+Octets ::= OCTET STRING
+octets Octets ::= 'DEADBEEF'H
+Nothing ::= NULL
+nothing Nothing ::= NULL
+Rel ::= RELATIVE-OID
+rel Rel ::= { 8571 3 2 }
+Bmp ::= BMPString
+bmp Bmp ::= "ab"
+Numbers ::= SEQUENCE (SIZE (0..4)) OF INTEGER (0..9)
+numbers Numbers ::= { 1, 2, 3 }
+Pick ::= CHOICE { n INTEGER (0..9), s IA5String }
+pick Pick ::= s : "x"
+Size ::= IA5String (SIZE (1..8) ^ FROM ("a".."z"))
+size Size ::= "abc"
+Pdu ::= SEQUENCE { r Real, s Stamp, w When, o Octets, z Nothing, l Rel, b Bmp, n Numbers, p Pick,
+                   t Size DEFAULT "zz" }
+END
+)";
+
+class CompiledTableTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CompiledTableTest, ACompilationWithValuesOfEveryKindBuildsItsTable) {
+    ctable_compilation c(ALL_KINDS, GetParam());
+    EXPECT_EQ(c.status, 0) << c.messages;
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    EXPECT_NE(c.type_named("Pdu"), nullptr);
+    EXPECT_EQ(c.messages.find("S:"), std::string::npos) << c.messages;
+    EXPECT_EQ(c.messages.find("E:"), std::string::npos) << c.messages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, CompiledTableTest, ::testing::Values("-ber", "-per", "-uper -debug", "-der -constraints"));
 
 } // namespace
