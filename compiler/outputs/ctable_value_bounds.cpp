@@ -85,11 +85,34 @@ const void* text_block(const std::string& text) {
     return block;
 }
 
+// True when a value built for `built` can be written as a value of `wanted`: the same kind,
+// and no kind with fields (whose value records point into the fields of the type they were
+// built for).
+bool same_shape(const gen_type* built, const gen_type* wanted) {
+    if (built->kind != wanted->kind) return false;
+    switch (built->kind) {
+    case GK_SET: case GK_SEQUENCE: case GK_CHOICE: case GK_CLASS: case GK_EMBEDDED_PDV: case GK_CHARACTER_STRING:
+    case GK_CONTENTS_WRAPPER:
+        return false;
+    default:
+        return true;
+    }
+}
+
 // Encodes a value in the constrained type's representation even when the type itself has
-// no type-table entry; the address a table word holds.
+// no type-table entry; the address a table word holds. A value built for another type of
+// the same kind (a value reference of a parent type, held in other C widths) is written
+// again as a value of the constrained type.
 const void* encode_for_constraint(gen_value* value, gen_type* type) {
     if (value == nullptr) return nullptr;
     if (value->type == nullptr) value->type = type;
+    if (type != nullptr && value->type != type && same_shape(value->type, type)) {
+        gen_value* copy = static_cast<gen_value*>(getmem(uint32_t(sizeof(gen_value))));
+        *copy = *value;
+        copy->type = type;
+        copy->encoded = nullptr;
+        value = copy;
+    }
     value_encode(value);
     if (value->encoded == nullptr) value_encode_unlisted(value);
     return encoded_value_address(value);

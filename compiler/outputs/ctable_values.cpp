@@ -203,6 +203,16 @@ void write_bits_integer(const gen_value* value, uint8_t* at, uint32_t width) {
     store_integer(at, int64_t(bits), width);
 }
 
+// The position in the field array that the field built at `index` has now: the table
+// builder may have put the fields of a structure into canonical order after the value
+// builder matched values to positions; a field keeps its number, its position at build.
+int32_t position_of_field_built_at(const structure_info* s, int32_t index) {
+    if ((s->flags & STRUCTURE_REORDERED) == 0) return index;
+    for (int32_t i = 0; i < s->field_count; ++i)
+        if (s->fields[i].number == index) return i;
+    return -1;
+}
+
 // SET, SEQUENCE and the other component lists: the presence mask, then the components.
 void write_components(gen_value* value, uint8_t* at) {
     gen_type* type = value->type;
@@ -210,9 +220,12 @@ void write_components(gen_value* value, uint8_t* at) {
     gen_value* const* values = static_cast<gen_value* const*>(value->datum);
     if (s == nullptr || s->fields == nullptr || values == nullptr) return;
     uint32_t mask_width = type->int_size;
+    bool reordered = (s->flags & STRUCTURE_REORDERED) != 0;
     for (int32_t i = 0; i < s->field_count; ++i) {
         const gen_field& field = s->fields[i];
-        gen_value* part = values[i];
+        int32_t built_at = reordered ? field.number : i;
+        if (built_at < 0 || built_at >= s->field_count) continue;
+        gen_value* part = values[built_at];
         if (part == nullptr || field.type == nullptr || field.offset < 0) continue;
         if (value_type_removed(field.type)) continue;
         if (field.slot != GEN_FIELD_NO_SLOT) set_presence_bit(at, field.slot, mask_width);
@@ -225,13 +238,15 @@ void write_components(gen_value* value, uint8_t* at) {
 void write_choice(gen_value* value, uint8_t* at) {
     gen_type* type = value->type;
     const structure_info* s = static_cast<const structure_info*>(type->detail);
-    const gen_field* field = static_cast<const gen_field*>(value->data);
+    const gen_field* built = static_cast<const gen_field*>(value->data);
     gen_value* chosen = static_cast<gen_value*>(value->datum);
-    bool known = s != nullptr && field != nullptr && field >= s->fields && field < s->fields + s->field_count;
-    if (!known) {
+    bool known = s != nullptr && built != nullptr && built >= s->fields && built < s->fields + s->field_count;
+    int32_t position = known ? position_of_field_built_at(s, int32_t(built - s->fields)) : -1;
+    if (position < 0) {
         report_error(ERROR_PLAIN, 0, value->src_line, msg::C0013E);
         return;
     }
+    const gen_field* field = &s->fields[position];
     store_integer(at, int64_t(value->extra) + 1, type->int_size);
     if (chosen == nullptr || field->offset < 0 || value_type_removed(field->type)) return;
     if (value->datum == nullptr) return;

@@ -443,6 +443,31 @@ TEST_F(ValueEncodingTest, ChoiceSelectorAndAlternative) {
     EXPECT_EQ(octets_at(encoded(v), 8), (bytes{0x02, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
+TEST_F(ValueEncodingTest, ValuesFollowTheirFieldsIntoCanonicalOrder) {
+    // CHOICE { a BOOLEAN, b INTEGER } whose value chose b (built at position 1), then put into
+    // canonical order b, a: the value still writes b's INTEGER.
+    gen_type* a = type(GK_BOOLEAN, 1);
+    gen_type* b = type(GK_INTEGER, 4, 4);
+    gen_type* choice = structure_of(GK_CHOICE, 8, 4, {a, b}, {4, 4}, {});
+    structure_info* s = static_cast<structure_info*>(choice->detail);
+    gen_value* v = value(choice, value(b, number(258)), &s->fields[1]);
+    v->extra = 0; // b is the first alternative in canonical order
+    std::swap(s->fields[0], s->fields[1]);
+    s->flags |= STRUCTURE_REORDERED;
+    EXPECT_EQ(octets_at(encoded(v), 8), (bytes{1, 0, 0, 0, 0x02, 0x01, 0, 0}));
+
+    // SET { a INTEGER, b BOOLEAN } with its fields reordered (b first): each value still
+    // goes to its own field's offset.
+    gen_type* set = structure_of(GK_SET, 8, 0, {b, a}, {0, 4}, {});
+    structure_info* t = static_cast<structure_info*>(set->detail);
+    gen_value** fields = static_cast<gen_value**>(getmem(2 * sizeof(gen_value*)));
+    fields[0] = value(b, number(7));
+    fields[1] = value(a, count(1));
+    std::swap(t->fields[0], t->fields[1]);
+    t->flags |= STRUCTURE_REORDERED;
+    EXPECT_EQ(octets_at(encoded(value(set, fields)), 5), (bytes{7, 0, 0, 0, 1}));
+}
+
 TEST_F(ValueEncodingTest, ChoiceValueNamingNoAlternativeIsACompilerError) {
     gen_type* a = type(GK_BOOLEAN, 1);
     gen_type* choice = structure_of(GK_CHOICE, 8, 4, {a}, {4}, {});
@@ -591,6 +616,11 @@ TEST_F(ValueEncodingTest, SingleValuesAreEncodedInTheConstrainedTypesRepresentat
     ASSERT_GE(slot, 0);
     EXPECT_EQ(octets_at(pointer_slot_get(slot), 2), (bytes{0x01, 0x02}));
     EXPECT_EQ(pointer_slot_get(slot), encoded_value_address(built));
+    // A value built for another INTEGER type (a parent's value reference held in 4 octets)
+    // is written in the constrained type's 2 octets.
+    constraint_node* other = new_constraint(CONSTRAINT_SINGLE_VALUE);
+    other->operand[1].word = value(type(GK_INTEGER, 4, 4), number(-2));
+    EXPECT_EQ(octets_at(pointer_slot_get(encode_single_value(t, other, false)), 2), (bytes{0xFE, 0xFF}));
     // Inside SIZE the number is a size of 4 octets.
     value_node* three = new_value(nullptr, nullptr);
     three->payload[0].number = num_from_int64(3);
