@@ -25,7 +25,7 @@ namespace {
 // Single characters that follow each other in the list share a node, at most this many.
 constexpr uint32_t MAX_LIST_NODE = 9;
 // The aux size word of an alphabet spanning several rows.
-constexpr uintptr_t SEVERAL_ROWS = 0x1000;
+constexpr ct_aux_word SEVERAL_ROWS = 0x1000;
 // Index-table octet of a character outside the alphabet.
 constexpr uint8_t NOT_IN_ALPHABET = 0xFF;
 
@@ -234,14 +234,12 @@ int32_t encode_alphabet_aux(gen_type* type) {
     const range_list* list = alphabet->full != nullptr ? alphabet->full : alphabet->root;
     if (list == nullptr) return -1;
     std::vector<range_list> ranges = ranges_of(list);
+    ct_aux_word* words = static_cast<ct_aux_word*>(getmem(uint32_t(3 * sizeof(ct_aux_word))));
     uint32_t row = 0;
-    int32_t first = pointer_slot_new();
-    int32_t characters_slot = pointer_slot_new();
-    int32_t indexes_slot = pointer_slot_new();
     if (!one_row(ranges, &row)) {
-        pointer_slot_set(first, reinterpret_cast<const void*>(SEVERAL_ROWS));
-        pointer_slot_set(characters_slot, words_block(alphabet_range_tree(list, per_indexes())));
-        return first;
+        words[0] = SEVERAL_ROWS;
+        words[1] = reinterpret_cast<ct_aux_word>(words_block(alphabet_range_tree(list, per_indexes())));
+        return slot_holding(words);
     }
     std::vector<uint32_t> characters = characters_of(ranges);
     uint32_t n = uint32_t(characters.size());
@@ -268,10 +266,10 @@ int32_t encode_alphabet_aux(gen_type* type) {
     std::memset(index_octets, NOT_IN_ALPHABET, index_count);
     for (uint32_t i = 0; i < n; ++i)
         index_octets[characters[i] & 0xFF] = uint8_t(i);
-    pointer_slot_set(first, reinterpret_cast<const void*>(uintptr_t(n)));
-    pointer_slot_set(characters_slot, table);
-    pointer_slot_set(indexes_slot, indexes);
-    return first;
+    words[0] = n;
+    words[1] = reinterpret_cast<ct_aux_word>(table);
+    words[2] = reinterpret_cast<ct_aux_word>(indexes);
+    return slot_holding(words);
 }
 
 int32_t encode_alphabet_record(gen_type* type, const range_list* list, uint8_t* ckind) {

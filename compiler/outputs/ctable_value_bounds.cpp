@@ -244,20 +244,22 @@ int32_t encode_named_items(gen_type* type) {
             int64_t bit = num_as_int64(&item->value);
             if (bit >= 0 && uint64_t(bit) < uint64_t(size) * 8) mask[bit / 8] &= uint8_t(~(0x80 >> (bit % 8)));
         }
-        return slot_holding(mask);
+        int32_t slot = slot_holding(mask);
+        slot_holding(nullptr); // no extension items
+        return slot;
     }
     uint32_t width = enumerated ? (t.generic_enum_size != 0 ? t.generic_enum_size : uint32_t(type->c_size))
                      : bit_string ? t.int_size
                                   : uint32_t(std::max(type->c_size, 1));
-    auto array_of = [&](const std::vector<const named_item*>& items) -> const void* {
-        if (items.empty()) return nullptr;
-        uint8_t* block = new_block(uint32_t(items.size()) * width);
-        for (size_t i = 0; i < items.size(); ++i)
-            store_integer(block + i * width, num_as_int64(&items[i]->value), width);
-        return block;
-    };
-    int32_t slot = slot_holding(array_of(root));
-    if (!extension.empty()) slot_holding(array_of(extension));
+    // One block: the root values, then the extension values.
+    size_t total = root.size() + extension.size();
+    uint8_t* block = new_block(uint32_t(total) * width);
+    for (size_t i = 0; i < total; ++i) {
+        const named_item* item = i < root.size() ? root[i] : extension[i - root.size()];
+        store_integer(block + i * width, num_as_int64(&item->value), width);
+    }
+    int32_t slot = slot_holding(block);
+    slot_holding(extension.empty() ? nullptr : block + root.size() * width);
     return slot;
 }
 

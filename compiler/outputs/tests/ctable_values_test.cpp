@@ -629,8 +629,8 @@ TEST_F(ValueEncodingTest, SingleValuesAreEncodedInTheConstrainedTypesRepresentat
 }
 
 TEST_F(ValueEncodingTest, NamedItemArrays) {
-    // ENUMERATED { a(0), b(5), ..., c(7) }: the root array {0, 5} and, in the next slot, the
-    // extension array {7}, each of the target's enumeration width (4).
+    // ENUMERATED { a(0), b(5), ..., c(7) }: one array {0, 5, 7} of the target's enumeration
+    // width (4); the next slot holds the address of the extension part {7}.
     gen_type* enumerated = type(GK_ENUMERATED, 1, 1);
     named_item_table* table = new_record<named_item_table>();
     table->marker = -1;
@@ -644,10 +644,10 @@ TEST_F(ValueEncodingTest, NamedItemArrays) {
     enumerated->detail = table;
     int32_t slot = encode_named_items(enumerated);
     ASSERT_GE(slot, 0);
-    EXPECT_EQ(octets_at(pointer_slot_get(slot), 8), (bytes{0, 0, 0, 0, 5, 0, 0, 0}));
-    EXPECT_EQ(octets_at(pointer_slot_get(slot + 1), 4), (bytes{7, 0, 0, 0}));
+    EXPECT_EQ(octets_at(pointer_slot_get(slot), 12), (bytes{0, 0, 0, 0, 5, 0, 0, 0, 7, 0, 0, 0}));
+    EXPECT_EQ(pointer_slot_get(slot + 1), static_cast<const uint8_t*>(pointer_slot_get(slot)) + 8);
 
-    // INTEGER { low(-1), high(300) } of 2 octets: the root array only.
+    // INTEGER { low(-1), high(300) } of 2 octets: the root array only, no extension part.
     gen_type* integer = type(GK_INTEGER, 2, 2);
     named_item_table* numbers = new_record<named_item_table>();
     numbers->marker = -1;
@@ -658,7 +658,8 @@ TEST_F(ValueEncodingTest, NamedItemArrays) {
     integer->detail = numbers;
     int32_t before = pointer_slot_count();
     int32_t integer_slot = encode_named_items(integer);
-    EXPECT_EQ(pointer_slot_count(), before + 1);
+    EXPECT_EQ(pointer_slot_count(), before + 2);
+    EXPECT_EQ(pointer_slot_get(integer_slot + 1), nullptr);
     EXPECT_EQ(octets_at(pointer_slot_get(integer_slot), 4), (bytes{0xFF, 0xFF, 0x2C, 0x01}));
 
     // BIT STRING { a(1), b(9) } held in 2 octets in line: every named bit 0, every other 1.
