@@ -605,7 +605,7 @@ uint32_t value_block_size(const gen_value* value) {
         break;
     }
     if (value_kind_linked(type->kind)) return data + std::max(stride, POINTER);
-    return size == 0 ? 0 : std::max(size, data + (size > data ? size - data : 0));
+    return size == 0 ? 0 : data + size;
 }
 
 void value_encode_by_kind(gen_value* value, uint8_t* at) {

@@ -406,3 +406,71 @@ TEST_P(CompiledTableTest, ACompilationWithValuesOfEveryKindBuildsItsTable) {
 INSTANTIATE_TEST_SUITE_P(Rules, CompiledTableTest, ::testing::Values("-ber", "-per", "-uper -debug", "-der -constraints"));
 
 } // namespace
+
+namespace {
+
+// The bound pairs of REAL and TIME value ranges, copied per type name.
+std::map<std::string, bytes> pairs;
+std::map<std::string, std::vector<std::string>> text_pairs;
+
+void encode_bound_pairs(codegen_model* model, module_record*) {
+    ctable_state_clear();
+    pairs.clear();
+    text_pairs.clear();
+    for (int32_t i = 0; model->types != nullptr && i < model->types->count; ++i) {
+        gen_type* t = static_cast<gen_type*>(model->types->slots[i]);
+        if (t == nullptr || t->info == nullptr || t->info->assigned_name == nullptr) continue;
+        constraint_node* range = find_element(t->info->constraints, CONSTRAINT_VALUE_RANGE);
+        if (range == nullptr) continue;
+        int32_t slot = encode_bound_pair(t, range, false);
+        const uint8_t* pair = static_cast<const uint8_t*>(pointer_slot_get(slot));
+        if (pair == nullptr) {
+            pairs[t->info->assigned_name] = bytes{}; // no pair
+            continue;
+        }
+        if (t->kind == GK_REAL) {
+            pairs[t->info->assigned_name] = bytes(pair, pair + 2 * t->int_size);
+        } else {
+            std::vector<std::string> texts;
+            for (int k = 0; k < 2; ++k) {
+                const char* text = static_cast<const char*>(load_address(pair + k * sizeof(void*)));
+                texts.push_back(text != nullptr ? text : "(none)");
+            }
+            text_pairs[t->info->assigned_name] = texts;
+        }
+    }
+}
+
+bytes doubles(double a, double b) {
+    bytes out(16);
+    std::memcpy(out.data(), &a, 8);
+    std::memcpy(out.data() + 8, &b, 8);
+    return out;
+}
+
+TEST(CompiledBoundPairsTest, RealRangesAsDoublesAndAsText) {
+    temp_directory directory("ctable_bounds");
+    std::ofstream("bounds.asn") << R"(Bounds DEFINITIONS AUTOMATIC TAGS ::= BEGIN
+Ratio ::= REAL (0 .. 10.5) --<DOUBLE>--
+Open ::= REAL (MIN .. 2.5) --<DOUBLE>--
+Text ::= REAL (-1.25 .. 100) --<DECIMAL>--
+Mixed ::= REAL (0 .. 1)
+Pdu ::= SEQUENCE { r Ratio, o Open, t Text, m Mixed }
+END
+)";
+    imports_check_result result = compile_through_all_phases(
+        {"-messageFormat", "emacs", "-norelaxedMode", "-constraints", "bounds.asn"}, encode_bound_pairs);
+    ASSERT_EQ(pairs.count("Ratio"), 1u) << result.messages;
+    EXPECT_EQ(pairs["Ratio"], doubles(0.0, 10.5));
+    // MIN is the most negative finite double.
+    ASSERT_EQ(pairs.count("Open"), 1u) << result.messages;
+    EXPECT_EQ(pairs["Open"], doubles(-1.7976931348623157e308, 2.5));
+    // The decimal-text form: two texts, mantissa digits, ".E" and the exponent.
+    ASSERT_EQ(text_pairs.count("Text"), 1u) << result.messages;
+    EXPECT_EQ(text_pairs["Text"], (std::vector<std::string>{"-125.E-2", "100.E0"}));
+    // The mixed form (the default REAL representation) has no pair.
+    ASSERT_EQ(pairs.count("Mixed"), 1u) << result.messages;
+    EXPECT_TRUE(pairs["Mixed"].empty());
+}
+
+} // namespace
