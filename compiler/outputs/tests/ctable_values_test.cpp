@@ -318,6 +318,10 @@ TEST_F(ValueEncodingTest, RealAsDoubleAndFloat) {
     EXPECT_EQ(as_double(REAL_BASE_10, 314, -2), 3.14);
     EXPECT_EQ(as_float(REAL_BASE_10, 314, -2), 3.14f);
     EXPECT_EQ(as_double(REAL_ZERO), 0.0);
+    // Decimal values beyond the form's range read as the C library reads them.
+    EXPECT_EQ(as_double(REAL_BASE_10, -1, 400), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(as_double(REAL_BASE_10, 1, -400), 0.0);
+    EXPECT_EQ(as_float(REAL_BASE_10, 1, 50), std::numeric_limits<float>::infinity());
     double minus_zero = as_double(REAL_MINUS_ZERO);
     EXPECT_EQ(minus_zero, 0.0);
     EXPECT_TRUE(std::signbit(minus_zero));
