@@ -455,7 +455,8 @@ Ratio ::= REAL (0 .. 10.5) --<DOUBLE>--
 Open ::= REAL (MIN .. 2.5) --<DOUBLE>--
 Text ::= REAL (-1.25 .. 100) --<DECIMAL>--
 Mixed ::= REAL (0 .. 1)
-Pdu ::= SEQUENCE { r Ratio, o Open, t Text, m Mixed }
+Day ::= DATE ("2000-01-01" .. "2020-12-31")
+Pdu ::= SEQUENCE { r Ratio, o Open, t Text, m Mixed, d Day }
 END
 )";
     imports_check_result result = compile_through_all_phases(
@@ -468,6 +469,9 @@ END
     // The decimal-text form: two texts, mantissa digits, ".E" and the exponent.
     ASSERT_EQ(text_pairs.count("Text"), 1u) << result.messages;
     EXPECT_EQ(text_pairs["Text"], (std::vector<std::string>{"-125.E-2", "100.E0"}));
+    // TIME: two texts.
+    ASSERT_EQ(text_pairs.count("Day"), 1u) << result.messages;
+    EXPECT_EQ(text_pairs["Day"], (std::vector<std::string>{"2000-01-01", "2020-12-31"}));
     // The mixed form (the default REAL representation) has no pair.
     ASSERT_EQ(pairs.count("Mixed"), 1u) << result.messages;
     EXPECT_TRUE(pairs["Mixed"].empty());
