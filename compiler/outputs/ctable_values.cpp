@@ -117,28 +117,40 @@ uint32_t arc_count(const gen_value* value, const gen_type* type) {
     return std::min<uint32_t>(n, 0xFFFF);
 }
 
-// The octets of a bit string value kept by a VARYING form: at most the bound's.
+// The octets behind the length of a form that holds its data in line in its C size (the
+// value, once inside its owner, has no more room than that).
+uint32_t in_line_room(const gen_type* type) {
+    return type->c_size > int32_t(type->data_offset) ? uint32_t(type->c_size) - type->data_offset : 0;
+}
+
+// The bits of a bit string value kept by a VARYING form: at most the bound's, and for the
+// in-line form at most what its C size holds.
 uint32_t kept_bits(const gen_value* value, const gen_type* type) {
     uint32_t n = length_of(value);
     if (type->bound > 0) n = std::min<uint32_t>(n, uint32_t(type->bound));
+    if (type->kind == GK_BIT_STRING_VARYING) n = std::min<uint32_t>(n, 8 * in_line_room(type));
     return n;
 }
 
-// Octets kept by an octet string form with in-line data: at most the bound's.
+// Octets kept by an octet string form with in-line data: at most the bound's, and for the
+// in-line form at most what its C size holds.
 uint32_t kept_octets(const gen_value* value, const gen_type* type) {
     uint32_t n = length_of(value);
     if (type->bound >= 0 && (type->kind == GK_OCTET_STRING_VARYING || type->kind == GK_OCTET_STRING_VARYING_LINKED ||
                              type->kind == GK_OCTET_STRING_VARYING_DLINKED))
         n = std::min<uint32_t>(n, uint32_t(type->bound));
+    if (type->kind == GK_OCTET_STRING_VARYING) n = std::min<uint32_t>(n, in_line_room(type));
     return n;
 }
 
-// Characters of a VARYING character string kept: at most the bound's.
+// Characters of a VARYING character string kept: at most the bound's, and for the in-line
+// form at most what its C size holds.
 uint32_t kept_characters(const char* text, const gen_type* type) {
     uint32_t n = uint32_t(std::strlen(text));
     if (type->bound >= 0 && (type->kind == GK_CHAR_STRING_VARYING || type->kind == GK_CHAR_STRING_VARYING_LINKED ||
                              type->kind == GK_CHAR_STRING_VARYING_DLINKED))
         n = std::min<uint32_t>(n, uint32_t(type->bound));
+    if (type->kind == GK_CHAR_STRING_VARYING) n = std::min<uint32_t>(n, in_line_room(type));
     return n;
 }
 
@@ -182,6 +194,8 @@ void write_part(gen_value* value, gen_type* type, uint8_t* slot) {
     uint8_t* scratch = new_block(size);
     write_value(value, scratch);
     std::memcpy(slot, scratch, room);
+    // A text cut to the slot still ends in its zero.
+    if (type->kind == GK_CHAR_STRING_NULLTERM && room > 0) slot[room - 1] = 0;
     freemem(scratch);
 }
 

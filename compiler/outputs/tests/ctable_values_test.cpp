@@ -795,3 +795,22 @@ TEST_F(ValueKindsTest, ValuesOfTypesWithoutATypeEntryAreLeftUnlessAConstraintNee
 }
 
 } // namespace
+
+namespace {
+
+class InLineRoomTest : public ValueEncodingTest {};
+
+// A value in line in its owner never holds more than its C size: a VARYING string's length
+// says what the slot holds, a NUL-terminated text keeps its zero.
+TEST_F(InLineRoomTest, InLineFormsKeepWithinTheirCSize) {
+    // VARYING IA5String without a bound: {u16 length; one character at 2}, C size 4.
+    gen_type* varying = type(GK_CHAR_STRING_VARYING, 4, 2, 2);
+    gen_type* nullterm = type(GK_CHAR_STRING_NULLTERM, 3);
+    gen_type* sequence = structure_of(GK_SEQUENCE, 8, 0, {varying, nullterm}, {0, 4}, {});
+    gen_value** fields = static_cast<gen_value**>(getmem(2 * sizeof(gen_value*)));
+    fields[0] = value(varying, dupstr("abcdef"));
+    fields[1] = value(nullterm, dupstr("wxyz"));
+    EXPECT_EQ(octets_at(encoded(value(sequence, fields)), 8), (bytes{2, 0, 'a', 'b', 'w', 'x', 0, 0}));
+}
+
+} // namespace
