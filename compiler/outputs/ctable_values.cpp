@@ -227,6 +227,14 @@ int32_t position_of_field_built_at(const structure_info* s, int32_t index) {
     return -1;
 }
 
+// True when a part of the type at `offset` lies within `room` octets of its owner: its
+// pointer for a part held through one, else its C size.
+bool part_fits(const gen_type* type, int32_t offset, uint32_t room) {
+    if (type == nullptr || offset < 0) return false;
+    uint32_t size = value_pointer_held(type) || value_kind_linked(type->kind) ? POINTER : uint32_t(std::max(type->c_size, 0));
+    return uint64_t(uint32_t(offset)) + size <= room && uint32_t(offset) < room;
+}
+
 // SET, SEQUENCE and the other component lists: the presence mask, then the components.
 void write_components(gen_value* value, uint8_t* at) {
     gen_type* type = value->type;
@@ -243,7 +251,7 @@ void write_components(gen_value* value, uint8_t* at) {
         if (part == nullptr || field.type == nullptr || field.offset < 0) continue;
         if (value_type_removed(field.type)) continue;
         if (field.slot != GEN_FIELD_NO_SLOT) set_presence_bit(at, field.slot, mask_width);
-        if (uint32_t(field.offset) >= uint32_t(std::max(type->c_size, 0))) continue;
+        if (!part_fits(field.type, field.offset, uint32_t(std::max(type->c_size, 0)))) continue;
         write_part(part, field.type, at + field.offset);
     }
 }
@@ -263,6 +271,7 @@ void write_choice(gen_value* value, uint8_t* at) {
     const gen_field* field = &s->fields[position];
     store_integer(at, int64_t(value->extra) + 1, type->int_size);
     if (chosen == nullptr || field->offset < 0 || value_type_removed(field->type)) return;
+    if (!part_fits(field->type, field->offset, value_block_size(value))) return;
     if (value->datum == nullptr) return;
     write_part(chosen, field->type, at + field->offset);
 }

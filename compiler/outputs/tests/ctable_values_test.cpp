@@ -814,3 +814,21 @@ TEST_F(InLineRoomTest, InLineFormsKeepWithinTheirCSize) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InLineRoomTest, ComponentsOutsideTheirOwnersCSizeAreNotWritten) {
+    // A layout whose second component would end past the owner's 4 octets: it is left out,
+    // the first is written.
+    gen_type* small = type(GK_INTEGER, 2, 2);
+    gen_type* wide = type(GK_INTEGER, 4, 4);
+    gen_type* sequence = structure_of(GK_SEQUENCE, 4, 0, {small, wide}, {0, 2}, {});
+    gen_value** fields = static_cast<gen_value**>(getmem(2 * sizeof(gen_value*)));
+    fields[0] = value(small, number(0x0102));
+    fields[1] = value(wide, number(-1));
+    gen_value* v = value(sequence, fields);
+    value_encode(v);
+    EXPECT_EQ(octets_at(encoded_value_address(v), 4), (bytes{0x02, 0x01, 0, 0}));
+}
+
+} // namespace
