@@ -25,7 +25,7 @@ namespace {
 // Single characters that follow each other in the list share a node, at most this many.
 constexpr uint32_t MAX_LIST_NODE = 9;
 // The aux size word of an alphabet spanning several rows.
-constexpr uintptr_t SEVERAL_ROWS = 0x1000;
+constexpr ct_aux_word SEVERAL_ROWS = 0x1000;
 // Index-table octet of a character outside the alphabet.
 constexpr uint8_t NOT_IN_ALPHABET = 0xFF;
 
@@ -50,47 +50,42 @@ struct range_tree {
     }
     static uint64_t difference(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
 
-    // Rotations; both return the new root of the subtree.
-    int32_t rotate_left(int32_t root) {
-        int32_t child = nodes[size_t(root)].right;
-        nodes[size_t(root)].right = nodes[size_t(child)].left;
-        nodes[size_t(child)].left = root;
-        update(root);
-        update(child);
-        return child;
-    }
-    int32_t rotate_right(int32_t root) {
-        int32_t child = nodes[size_t(root)].left;
-        nodes[size_t(root)].left = nodes[size_t(child)].right;
-        nodes[size_t(child)].right = root;
+    // The rotation that lifts the root's child on the `up` side (the right child for a left
+    // rotation); returns the new root of the subtree.
+    int32_t rotate(int32_t root, int32_t tree_node::*up) {
+        int32_t tree_node::*down = up == &tree_node::right ? &tree_node::left : &tree_node::right;
+        int32_t child = nodes[size_t(root)].*up;
+        nodes[size_t(root)].*up = nodes[size_t(child)].*down;
+        nodes[size_t(child)].*down = root;
         update(root);
         update(child);
         return child;
     }
 
-    // Balances the subtree by weight; returns its new root.
+    // While the `heavy` side of the root outweighs the other and lifting its child makes the
+    // difference between the two sides smaller, lifts it; returns the new root.
+    int32_t rotate_while_better(int32_t root, int32_t tree_node::*heavy) {
+        int32_t tree_node::*light = heavy == &tree_node::right ? &tree_node::left : &tree_node::right;
+        for (;;) {
+            const tree_node& r = nodes[size_t(root)];
+            uint64_t heavier = weight_of(r.*heavy);
+            uint64_t lighter = weight_of(r.*light);
+            if (heavier <= lighter || r.*heavy < 0) return root;
+            const tree_node& c = nodes[size_t(r.*heavy)];
+            // After the rotation: the light side, the old root and the child's inner subtree
+            // against the child's outer subtree.
+            uint64_t after = difference(lighter + r.weight + weight_of(c.*light), weight_of(c.*heavy));
+            if (after >= heavier - lighter) return root;
+            root = rotate(root, heavy);
+        }
+    }
+
+    // Balances the subtree by weight: left rotations first, then right rotations, then
+    // both children; returns its new root.
     int32_t balance(int32_t root) {
         if (root < 0) return root;
-        for (;;) {
-            const tree_node& r = nodes[size_t(root)];
-            uint64_t left = weight_of(r.left);
-            uint64_t right = weight_of(r.right);
-            if (right <= left || r.right < 0) break;
-            const tree_node& c = nodes[size_t(r.right)];
-            uint64_t after = difference(left + r.weight + weight_of(c.left), weight_of(c.right));
-            if (after >= right - left) break;
-            root = rotate_left(root);
-        }
-        for (;;) {
-            const tree_node& r = nodes[size_t(root)];
-            uint64_t left = weight_of(r.left);
-            uint64_t right = weight_of(r.right);
-            if (left <= right || r.left < 0) break;
-            const tree_node& c = nodes[size_t(r.left)];
-            uint64_t after = difference(weight_of(c.left), weight_of(c.right) + r.weight + right);
-            if (after >= left - right) break;
-            root = rotate_right(root);
-        }
+        root = rotate_while_better(root, &tree_node::right);
+        root = rotate_while_better(root, &tree_node::left);
         int32_t left = balance(nodes[size_t(root)].left);
         nodes[size_t(root)].left = left;
         int32_t right = balance(nodes[size_t(root)].right);
@@ -239,14 +234,12 @@ int32_t encode_alphabet_aux(gen_type* type) {
     const range_list* list = alphabet->full != nullptr ? alphabet->full : alphabet->root;
     if (list == nullptr) return -1;
     std::vector<range_list> ranges = ranges_of(list);
+    ct_aux_word* words = static_cast<ct_aux_word*>(getmem(uint32_t(3 * sizeof(ct_aux_word))));
     uint32_t row = 0;
-    int32_t first = pointer_slot_new();
-    int32_t characters_slot = pointer_slot_new();
-    int32_t indexes_slot = pointer_slot_new();
     if (!one_row(ranges, &row)) {
-        pointer_slot_set(first, reinterpret_cast<const void*>(SEVERAL_ROWS));
-        pointer_slot_set(characters_slot, words_block(alphabet_range_tree(list, per_indexes())));
-        return first;
+        words[0] = SEVERAL_ROWS;
+        words[1] = reinterpret_cast<ct_aux_word>(words_block(alphabet_range_tree(list, per_indexes())));
+        return slot_holding(words);
     }
     std::vector<uint32_t> characters = characters_of(ranges);
     uint32_t n = uint32_t(characters.size());
@@ -273,10 +266,10 @@ int32_t encode_alphabet_aux(gen_type* type) {
     std::memset(index_octets, NOT_IN_ALPHABET, index_count);
     for (uint32_t i = 0; i < n; ++i)
         index_octets[characters[i] & 0xFF] = uint8_t(i);
-    pointer_slot_set(first, reinterpret_cast<const void*>(uintptr_t(n)));
-    pointer_slot_set(characters_slot, table);
-    pointer_slot_set(indexes_slot, indexes);
-    return first;
+    words[0] = n;
+    words[1] = reinterpret_cast<ct_aux_word>(table);
+    words[2] = reinterpret_cast<ct_aux_word>(indexes);
+    return slot_holding(words);
 }
 
 int32_t encode_alphabet_record(gen_type* type, const range_list* list, uint8_t* ckind) {

@@ -246,11 +246,13 @@ const void* encoded_value_address(const gen_value* value);
 // Encoders that store their result in a new pointer slot and return the slot's number
 // (-1 when there is nothing to encode).
 //
-// Named items of an INTEGER, ENUMERATED or BIT STRING type: the root items' values as an
-// array of integers of the item width (BIT STRING: of the type's width, or, when the bits
-// do not fit an integer, an octet array in which every named bit is 0 and every other bit
-// 1). When the type has extension items (ENUMERATED), the slot right after the returned
-// one holds their array.
+// Named items of an INTEGER, ENUMERATED or BIT STRING type: the items' values as one
+// array of integers of the item width (INTEGER: the type's C size; ENUMERATED: the
+// target's enumeration width; BIT STRING: the target's int), the root items first, then
+// the extension items (ENUMERATED); the slot right after the returned one holds the
+// address of the first extension item's value (null without extension items). A BIT STRING
+// whose bits do not fit an integer (PADDED over 32 bits) gets an octet array of its C
+// size instead, in which every named bit is 0 and every other bit 1.
 int32_t encode_named_items(gen_type* type);
 // A single value inside SIZE: the number as an integer of the target's unconstrained
 // INTEGER width (long_size octets).
@@ -282,14 +284,13 @@ int32_t encode_pattern(constraint_node* element);
 // pre-order; with index words when the table is built for PER (-per, -uper) or the code
 // file, without them otherwise.
 
-// The aux form (-per/-uper) of the permitted alphabet of a string type: three consecutive
-// slots hold the three aux words (the first a number stored as an address-sized word):
-// in one 256-character row, the number of characters, the address of the character table
-// (the low octet of each character, ascending) and the address of the index table
-// (BMPString and UniversalString: a u32 row number and 257 index octets; other types: 129
-// index octets; 0xFF for characters outside the alphabet); in several rows 0x1000, the
-// address of the range tree and 0. Returns the first slot, -1 when the type has no
-// permitted alphabet.
+// The aux form (-per/-uper) of the permitted alphabet of a string type: the slot holds the
+// address of a block of the three aux words (ct_aux_word[3]): in one 256-character row,
+// the number of characters, the address of the character table (the low octet of each
+// character, ascending) and the address of the index table (BMPString and
+// UniversalString: a u32 row number and 257 index octets; other types: 129 index octets;
+// 0xFF for characters outside the alphabet); in several rows 0x1000, the address of the
+// range tree and 0. -1 when the type has no permitted alphabet.
 int32_t encode_alphabet_aux(gen_type* type);
 // A permitted-alphabet constraint: `element` is the FROM element (kind 4; its root when
 // its operand is extensible) or the constraint whose characters form the alphabet (the

@@ -85,11 +85,34 @@ const void* text_block(const std::string& text) {
     return block;
 }
 
+// True when a value built for `built` can be written as a value of `wanted`: the same kind,
+// and no kind with fields (whose value records point into the fields of the type they were
+// built for).
+bool same_shape(const gen_type* built, const gen_type* wanted) {
+    if (built->kind != wanted->kind) return false;
+    switch (built->kind) {
+    case GK_SET: case GK_SEQUENCE: case GK_CHOICE: case GK_CLASS: case GK_EMBEDDED_PDV: case GK_CHARACTER_STRING:
+    case GK_CONTENTS_WRAPPER:
+        return false;
+    default:
+        return true;
+    }
+}
+
 // Encodes a value in the constrained type's representation even when the type itself has
-// no type-table entry; the address a table word holds.
+// no type-table entry; the address a table word holds. A value built for another type of
+// the same kind (a value reference of a parent type, held in other C widths) is written
+// again as a value of the constrained type.
 const void* encode_for_constraint(gen_value* value, gen_type* type) {
     if (value == nullptr) return nullptr;
     if (value->type == nullptr) value->type = type;
+    if (type != nullptr && value->type != type && same_shape(value->type, type)) {
+        gen_value* copy = static_cast<gen_value*>(getmem(uint32_t(sizeof(gen_value))));
+        *copy = *value;
+        copy->type = type;
+        copy->encoded = nullptr;
+        value = copy;
+    }
     value_encode(value);
     if (value->encoded == nullptr) value_encode_unlisted(value);
     return encoded_value_address(value);
@@ -221,20 +244,22 @@ int32_t encode_named_items(gen_type* type) {
             int64_t bit = num_as_int64(&item->value);
             if (bit >= 0 && uint64_t(bit) < uint64_t(size) * 8) mask[bit / 8] &= uint8_t(~(0x80 >> (bit % 8)));
         }
-        return slot_holding(mask);
+        int32_t slot = slot_holding(mask);
+        slot_holding(nullptr); // no extension items
+        return slot;
     }
     uint32_t width = enumerated ? (t.generic_enum_size != 0 ? t.generic_enum_size : uint32_t(type->c_size))
                      : bit_string ? t.int_size
                                   : uint32_t(std::max(type->c_size, 1));
-    auto array_of = [&](const std::vector<const named_item*>& items) -> const void* {
-        if (items.empty()) return nullptr;
-        uint8_t* block = new_block(uint32_t(items.size()) * width);
-        for (size_t i = 0; i < items.size(); ++i)
-            store_integer(block + i * width, num_as_int64(&items[i]->value), width);
-        return block;
-    };
-    int32_t slot = slot_holding(array_of(root));
-    if (!extension.empty()) slot_holding(array_of(extension));
+    // One block: the root values, then the extension values.
+    size_t total = root.size() + extension.size();
+    uint8_t* block = new_block(uint32_t(total) * width);
+    for (size_t i = 0; i < total; ++i) {
+        const named_item* item = i < root.size() ? root[i] : extension[i - root.size()];
+        store_integer(block + i * width, num_as_int64(&item->value), width);
+    }
+    int32_t slot = slot_holding(block);
+    slot_holding(extension.empty() ? nullptr : block + root.size() * width);
     return slot;
 }
 

@@ -163,17 +163,26 @@ double binary_value(const value_real& real) {
     return std::ldexp(mantissa, int(exponent));
 }
 
-// The text made of the mantissa digits, ".E" and the exponent, read as a number.
+// The text made of the mantissa digits, ".E" and the exponent, read as a number of the
+// form (C locale). A number beyond the form's range reads as an infinity of its sign, one
+// too small for it as a zero of its sign, as the C library's reading gives them.
+template <class Number>
+double read_decimal(const std::string& text, bool negative, bool large) {
+    Number v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    (void)end;
+    if (ec == std::errc::result_out_of_range) {
+        double magnitude = large ? std::numeric_limits<double>::infinity() : 0.0;
+        return negative ? -magnitude : magnitude;
+    }
+    return double(v);
+}
+
 double decimal_value(const value_real& real, bool as_double) {
     std::string text = decimal(real.mantissa) + ".E" + decimal(real.exponent);
-    if (as_double) {
-        double v = 0;
-        std::from_chars(text.data(), text.data() + text.size(), v);
-        return v;
-    }
-    float v = 0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    return double(v);
+    bool negative = real.mantissa != nullptr && real.mantissa->sign != 0;
+    bool large = real.exponent != nullptr && real.exponent->sign == 0;
+    return as_double ? read_decimal<double>(text, negative, large) : read_decimal<float>(text, negative, large);
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_queries.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/check/generated_model_allocators.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/object_set_checks.h"
@@ -116,28 +117,40 @@ uint32_t arc_count(const gen_value* value, const gen_type* type) {
     return std::min<uint32_t>(n, 0xFFFF);
 }
 
-// The octets of a bit string value kept by a VARYING form: at most the bound's.
+// The octets behind the length of a form that holds its data in line in its C size (the
+// value, once inside its owner, has no more room than that).
+uint32_t in_line_room(const gen_type* type) {
+    return type->c_size > int32_t(type->data_offset) ? uint32_t(type->c_size) - type->data_offset : 0;
+}
+
+// The bits of a bit string value kept by a VARYING form: at most the bound's, and for the
+// in-line form at most what its C size holds.
 uint32_t kept_bits(const gen_value* value, const gen_type* type) {
     uint32_t n = length_of(value);
     if (type->bound > 0) n = std::min<uint32_t>(n, uint32_t(type->bound));
+    if (type->kind == GK_BIT_STRING_VARYING) n = std::min<uint32_t>(n, 8 * in_line_room(type));
     return n;
 }
 
-// Octets kept by an octet string form with in-line data: at most the bound's.
+// Octets kept by an octet string form with in-line data: at most the bound's, and for the
+// in-line form at most what its C size holds.
 uint32_t kept_octets(const gen_value* value, const gen_type* type) {
     uint32_t n = length_of(value);
     if (type->bound >= 0 && (type->kind == GK_OCTET_STRING_VARYING || type->kind == GK_OCTET_STRING_VARYING_LINKED ||
                              type->kind == GK_OCTET_STRING_VARYING_DLINKED))
         n = std::min<uint32_t>(n, uint32_t(type->bound));
+    if (type->kind == GK_OCTET_STRING_VARYING) n = std::min<uint32_t>(n, in_line_room(type));
     return n;
 }
 
-// Characters of a VARYING character string kept: at most the bound's.
+// Characters of a VARYING character string kept: at most the bound's, and for the in-line
+// form at most what its C size holds.
 uint32_t kept_characters(const char* text, const gen_type* type) {
     uint32_t n = uint32_t(std::strlen(text));
     if (type->bound >= 0 && (type->kind == GK_CHAR_STRING_VARYING || type->kind == GK_CHAR_STRING_VARYING_LINKED ||
                              type->kind == GK_CHAR_STRING_VARYING_DLINKED))
         n = std::min<uint32_t>(n, uint32_t(type->bound));
+    if (type->kind == GK_CHAR_STRING_VARYING) n = std::min<uint32_t>(n, in_line_room(type));
     return n;
 }
 
@@ -181,6 +194,8 @@ void write_part(gen_value* value, gen_type* type, uint8_t* slot) {
     uint8_t* scratch = new_block(size);
     write_value(value, scratch);
     std::memcpy(slot, scratch, room);
+    // A text cut to the slot still ends in its zero.
+    if (type->kind == GK_CHAR_STRING_NULLTERM && room > 0) slot[room - 1] = 0;
     freemem(scratch);
 }
 
@@ -202,6 +217,24 @@ void write_bits_integer(const gen_value* value, uint8_t* at, uint32_t width) {
     store_integer(at, int64_t(bits), width);
 }
 
+// The position in the field array that the field built at `index` has now: the table
+// builder may have put the fields of a structure into canonical order after the value
+// builder matched values to positions; a field keeps its number, its position at build.
+int32_t position_of_field_built_at(const structure_info* s, int32_t index) {
+    if ((s->flags & STRUCTURE_REORDERED) == 0) return index;
+    for (int32_t i = 0; i < s->field_count; ++i)
+        if (s->fields[i].number == index) return i;
+    return -1;
+}
+
+// True when a part of the type at `offset` lies within `room` octets of its owner: its
+// pointer for a part held through one, else its C size.
+bool part_fits(const gen_type* type, int32_t offset, uint32_t room) {
+    if (type == nullptr || offset < 0) return false;
+    uint32_t size = value_pointer_held(type) || value_kind_linked(type->kind) ? POINTER : uint32_t(std::max(type->c_size, 0));
+    return uint64_t(uint32_t(offset)) + size <= room && uint32_t(offset) < room;
+}
+
 // SET, SEQUENCE and the other component lists: the presence mask, then the components.
 void write_components(gen_value* value, uint8_t* at) {
     gen_type* type = value->type;
@@ -209,13 +242,16 @@ void write_components(gen_value* value, uint8_t* at) {
     gen_value* const* values = static_cast<gen_value* const*>(value->datum);
     if (s == nullptr || s->fields == nullptr || values == nullptr) return;
     uint32_t mask_width = type->int_size;
+    bool reordered = (s->flags & STRUCTURE_REORDERED) != 0;
     for (int32_t i = 0; i < s->field_count; ++i) {
         const gen_field& field = s->fields[i];
-        gen_value* part = values[i];
+        int32_t built_at = reordered ? field.number : i;
+        if (built_at < 0 || built_at >= s->field_count) continue;
+        gen_value* part = values[built_at];
         if (part == nullptr || field.type == nullptr || field.offset < 0) continue;
         if (value_type_removed(field.type)) continue;
         if (field.slot != GEN_FIELD_NO_SLOT) set_presence_bit(at, field.slot, mask_width);
-        if (uint32_t(field.offset) >= uint32_t(std::max(type->c_size, 0))) continue;
+        if (!part_fits(field.type, field.offset, uint32_t(std::max(type->c_size, 0)))) continue;
         write_part(part, field.type, at + field.offset);
     }
 }
@@ -224,15 +260,18 @@ void write_components(gen_value* value, uint8_t* at) {
 void write_choice(gen_value* value, uint8_t* at) {
     gen_type* type = value->type;
     const structure_info* s = static_cast<const structure_info*>(type->detail);
-    const gen_field* field = static_cast<const gen_field*>(value->data);
+    const gen_field* built = static_cast<const gen_field*>(value->data);
     gen_value* chosen = static_cast<gen_value*>(value->datum);
-    bool known = s != nullptr && field != nullptr && field >= s->fields && field < s->fields + s->field_count;
-    if (!known) {
+    bool known = s != nullptr && built != nullptr && built >= s->fields && built < s->fields + s->field_count;
+    int32_t position = known ? position_of_field_built_at(s, int32_t(built - s->fields)) : -1;
+    if (position < 0) {
         report_error(ERROR_PLAIN, 0, value->src_line, msg::C0013E);
         return;
     }
+    const gen_field* field = &s->fields[position];
     store_integer(at, int64_t(value->extra) + 1, type->int_size);
     if (chosen == nullptr || field->offset < 0 || value_type_removed(field->type)) return;
+    if (!part_fits(field->type, field->offset, value_block_size(value))) return;
     if (value->datum == nullptr) return;
     write_part(chosen, field->type, at + field->offset);
 }
@@ -589,7 +628,7 @@ uint32_t value_block_size(const gen_value* value) {
         break;
     }
     if (value_kind_linked(type->kind)) return data + std::max(stride, POINTER);
-    return size == 0 ? 0 : std::max(size, data + (size > data ? size - data : 0));
+    return size == 0 ? 0 : data + size;
 }
 
 void value_encode_by_kind(gen_value* value, uint8_t* at) {
@@ -598,6 +637,10 @@ void value_encode_by_kind(gen_value* value, uint8_t* at) {
     if (!guard.ok) return;
     gen_type* type = value->type;
     uint32_t width = uint32_t(std::max(type->c_size, 0));
+    if (kind_is_list(type->kind)) {
+        write_list(value, at);
+        return;
+    }
     switch (type->kind) {
     case GK_INTEGER:
     case GK_INTEGER_UNSIGNED:
@@ -643,18 +686,6 @@ void value_encode_by_kind(gen_value* value, uint8_t* at) {
         return;
     case GK_CHOICE:
         write_choice(value, at);
-        return;
-    case GK_SET_OF_ARRAY:
-    case GK_SET_OF_LINKED:
-    case GK_SET_OF_UNBOUNDED:
-    case GK_SEQUENCE_OF_ARRAY:
-    case GK_SEQUENCE_OF_LINKED:
-    case GK_SEQUENCE_OF_UNBOUNDED:
-    case GK_SET_OF_DLINKED:
-    case GK_SEQUENCE_OF_DLINKED:
-    case GK_SET_OF_DLINKED_PLUS:
-    case GK_SEQUENCE_OF_DLINKED_PLUS:
-        write_list(value, at);
         return;
     case GK_OCTET_STRING_UNBOUNDED:
     case GK_OCTET_STRING_VARYING:

@@ -20,7 +20,7 @@
 
 namespace {
 
-using words = std::vector<uint32_t>;
+using words_t = std::vector<uint32_t>;
 
 // A list of ranges, each {low, high}.
 range_list* ranges(std::initializer_list<std::pair<uint32_t, uint32_t>> cells) {
@@ -49,9 +49,9 @@ protected:
         }
         return t;
     }
-    static words tree_words(const void* table) {
+    static words_t tree_words(const void* table) {
         const uint32_t* w = static_cast<const uint32_t*>(table);
-        return words(w, w + (w[0] & PALPHA_WORD_COUNT_MASK) + 1);
+        return words_t(w, w + (w[0] & PALPHA_WORD_COUNT_MASK) + 1);
     }
 };
 
@@ -61,9 +61,9 @@ protected:
 TEST_F(AlphabetTest, RangeTreeOfALettersAlphabet) {
     range_list* letters = ranges({{'A', 'Z'}, {'a', 'a'}, {'c', 'c'}, {'e', 'e'}});
     EXPECT_EQ(alphabet_range_tree(letters, false),
-              (words{0x80000007, 0x40000003, 'A', 'Z', 0x98000000, 'a', 'c', 'e'}));
+              (words_t{0x80000007, 0x40000003, 'A', 'Z', 0x98000000, 'a', 'c', 'e'}));
     EXPECT_EQ(alphabet_range_tree(letters, true),
-              (words{9, 0, 0x40000004, 'A', 'Z', 26, 0x98000000, 'a', 'c', 'e'}));
+              (words_t{9, 0, 0x40000004, 'A', 'Z', 26, 0x98000000, 'a', 'c', 'e'}));
 }
 
 // "0".."9", eleven single letters a c e ... u (a list of nine and a list of two) and
@@ -75,10 +75,10 @@ TEST_F(AlphabetTest, RangeTreeBalancedByWeight) {
                                    {'k', 'k'}, {'m', 'm'}, {'o', 'o'}, {'q', 'q'}, {'s', 's'}, {'u', 'u'},
                                    {0x4E00, 0x4E0F}});
     EXPECT_EQ(alphabet_range_tree(alphabet, false),
-              (words{0x80000013, 0x92000010, 's', 'u', 0x40000003, '0', '9', 0xC8000000, 'a', 'c', 'e', 'g', 'i',
+              (words_t{0x80000013, 0x92000010, 's', 'u', 0x40000003, '0', '9', 0xC8000000, 'a', 'c', 'e', 'g', 'i',
                      'k', 'm', 'o', 'q', 0x40000000, 0x4E00, 0x4E0F}));
-    words indexed = alphabet_range_tree(alphabet, true);
-    EXPECT_EQ(indexed, (words{23, 19, 0x92000013, 's', 'u', 0, 0x40000004, '0', '9', 10, 0xC8000000, 'a', 'c', 'e',
+    words_t indexed = alphabet_range_tree(alphabet, true);
+    EXPECT_EQ(indexed, (words_t{23, 19, 0x92000013, 's', 'u', 0, 0x40000004, '0', '9', 10, 0xC8000000, 'a', 'c', 'e',
                               'g', 'i', 'k', 'm', 'o', 'q', 21, 0x40000000, 0x4E00, 0x4E0F}));
     // The run-time's readers find every character at its position.
     EXPECT_EQ(palpha_char_count(indexed.data()), 37u);
@@ -87,7 +87,7 @@ TEST_F(AlphabetTest, RangeTreeBalancedByWeight) {
     EXPECT_EQ(palpha_index_of(indexed.data(), 0x4E0F), 36);
     EXPECT_EQ(palpha_index_of(indexed.data(), 'b'), -1);
     EXPECT_EQ(palpha_char_at(indexed.data(), 21), 0x4E00u);
-    words plain = alphabet_range_tree(alphabet, false);
+    words_t plain = alphabet_range_tree(alphabet, false);
     EXPECT_TRUE(palpha_contains(plain.data(), 'q'));
     EXPECT_FALSE(palpha_contains(plain.data(), 'r'));
     EXPECT_EQ(palpha_char_count(plain.data()), 37u);
@@ -95,13 +95,13 @@ TEST_F(AlphabetTest, RangeTreeBalancedByWeight) {
 
 TEST_F(AlphabetTest, RangeTreeEdges) {
     // No characters: an empty table.
-    EXPECT_EQ(alphabet_range_tree(nullptr, false), (words{0x80000000}));
-    EXPECT_EQ(alphabet_range_tree(nullptr, true), (words{0}));
+    EXPECT_EQ(alphabet_range_tree(nullptr, false), (words_t{0x80000000}));
+    EXPECT_EQ(alphabet_range_tree(nullptr, true), (words_t{0}));
     // One character.
-    EXPECT_EQ(alphabet_range_tree(ranges({{'x', 'x'}}), true), (words{3, 0, 0x08000000, 'x'}));
+    EXPECT_EQ(alphabet_range_tree(ranges({{'x', 'x'}}), true), (words_t{3, 0, 0x08000000, 'x'}));
     // Overlapping and touching ranges merge before the tree is cut: one range.
     EXPECT_EQ(alphabet_range_tree(ranges({{'d', 'f'}, {'a', 'c'}, {'e', 'h'}}), false),
-              (words{0x80000003, 0x40000000, 'a', 'h'}));
+              (words_t{0x80000003, 0x40000000, 'a', 'h'}));
 }
 
 TEST_F(AlphabetTest, ConstraintEntryRecords) {
@@ -125,17 +125,23 @@ TEST_F(AlphabetTest, ConstraintEntryRecords) {
     const void* tree = pointer_slot_get(
         encode_alphabet_record(string_type(GK_UNIVERSAL_STRING, nullptr), ranges({{'a', 'a'}, {0x100, 0x100}}), &ckind));
     EXPECT_EQ(ckind, CK_ALPHABET_RANGES);
-    EXPECT_EQ(tree_words(tree), (words{0x80000003, 0x90000000, 'a', 0x100}));
+    EXPECT_EQ(tree_words(tree), (words_t{0x80000003, 0x90000000, 'a', 0x100}));
+}
+
+// The three aux words that the slot's block holds.
+const ct_aux_word* aux_words(int32_t slot) {
+    return static_cast<const ct_aux_word*>(pointer_slot_get(slot));
 }
 
 TEST_F(AlphabetTest, AuxFormInOneRow) {
-    // IA5String FROM ("a" | "c" | "e"): three slots: 3, the characters, 129 index octets.
-    int32_t first = encode_alphabet_aux(string_type(GK_CHAR_STRING_UNBOUNDED, ranges({{'a', 'a'}, {'c', 'c'}, {'e', 'e'}})));
-    ASSERT_GE(first, 0);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(pointer_slot_get(first)), 3u);
-    const uint8_t* characters = static_cast<const uint8_t*>(pointer_slot_get(first + 1));
+    // IA5String FROM ("a" | "c" | "e"): 3, the characters, 129 index octets.
+    int32_t slot = encode_alphabet_aux(string_type(GK_CHAR_STRING_UNBOUNDED, ranges({{'a', 'a'}, {'c', 'c'}, {'e', 'e'}})));
+    ASSERT_GE(slot, 0);
+    const ct_aux_word* words = aux_words(slot);
+    EXPECT_EQ(words[0], 3u);
+    const uint8_t* characters = reinterpret_cast<const uint8_t*>(words[1]);
     EXPECT_EQ(std::vector<uint8_t>(characters, characters + 3), (std::vector<uint8_t>{'a', 'c', 'e'}));
-    const uint8_t* indexes = static_cast<const uint8_t*>(pointer_slot_get(first + 2));
+    const uint8_t* indexes = reinterpret_cast<const uint8_t*>(words[2]);
     std::vector<uint8_t> expected(129, 0xFF);
     expected['a'] = 0;
     expected['c'] = 1;
@@ -144,9 +150,10 @@ TEST_F(AlphabetTest, AuxFormInOneRow) {
 
     // BMPString FROM (U+4E41 | U+4E43): the index block begins with the row number and
     // holds 257 index octets.
-    int32_t wide = encode_alphabet_aux(string_type(GK_BMP_STRING, ranges({{0x4E41, 0x4E41}, {0x4E43, 0x4E43}})));
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(pointer_slot_get(wide)), 2u);
-    const uint8_t* block = static_cast<const uint8_t*>(pointer_slot_get(wide + 2));
+    const ct_aux_word* wide =
+        aux_words(encode_alphabet_aux(string_type(GK_BMP_STRING, ranges({{0x4E41, 0x4E41}, {0x4E43, 0x4E43}}))));
+    EXPECT_EQ(wide[0], 2u);
+    const uint8_t* block = reinterpret_cast<const uint8_t*>(wide[2]);
     EXPECT_EQ(std::vector<uint8_t>(block, block + 4), (std::vector<uint8_t>{0x4E, 0, 0, 0}));
     std::vector<uint8_t> wide_indexes(257, 0xFF);
     wide_indexes[0x41] = 0;
@@ -159,10 +166,10 @@ TEST_F(AlphabetTest, AuxFormInOneRow) {
 
 TEST_F(AlphabetTest, AuxFormAcrossRowsIsTheIndexedRangeTree) {
     set_flag(flag::per, true);
-    int32_t first = encode_alphabet_aux(string_type(GK_UNIVERSAL_STRING, ranges({{'a', 'a'}, {0x100, 0x100}})));
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(pointer_slot_get(first)), 0x1000u);
-    EXPECT_EQ(tree_words(pointer_slot_get(first + 1)), (words{4, 0, 0x90000000, 'a', 0x100}));
-    EXPECT_EQ(pointer_slot_get(first + 2), nullptr);
+    const ct_aux_word* words = aux_words(encode_alphabet_aux(string_type(GK_UNIVERSAL_STRING, ranges({{'a', 'a'}, {0x100, 0x100}}))));
+    EXPECT_EQ(words[0], 0x1000u);
+    EXPECT_EQ(tree_words(reinterpret_cast<const void*>(words[1])), (words_t{4, 0, 0x90000000, 'a', 0x100}));
+    EXPECT_EQ(words[2], 0u);
 }
 
 } // namespace

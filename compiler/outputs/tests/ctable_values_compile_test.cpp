@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/driver/compile_through_imports.h"
 #include "compiler/outputs/ctable_values_internal.h"
+#include "compiler/testing/ctable_fixture.h"
 #include "compiler/testing/temp_directory.h"
+#include "runtime/core/pattern_matcher.h"
 
 namespace {
 
@@ -234,6 +237,244 @@ END
     EXPECT_EQ(objects[0].code, 1);
     EXPECT_EQ(objects[1].code, 2);
     EXPECT_EQ(object_set_flags_seen, std::vector<uint16_t>{0});
+}
+
+} // namespace
+
+namespace {
+
+// What the alphabet and PATTERN test reads: per type name, the entry kind and the record's
+// octets or words.
+struct constraint_record {
+    uint8_t ckind = 0;
+    std::vector<uint8_t> octets;  // ckind 5: u16 count and the characters
+    uint32_t row = 0, count = 0;  // ckind 22
+    std::vector<uint32_t> words;  // ckind 25: the range tree; PATTERN: the flat form
+};
+std::map<std::string, constraint_record> records;
+
+// The first element of the kind in a constraint tree.
+constraint_node* find_element(constraint_node* list, int32_t kind, int depth = 0) {
+    for (constraint_node* e = list; e != nullptr && depth < 64; e = e->next) {
+        if (e->kind == kind) return e;
+        for (int operand = 0; operand < 2; ++operand) {
+            bool nested = e->kind == CONSTRAINT_PARENTHESISED || e->kind == CONSTRAINT_UNION ||
+                          e->kind == CONSTRAINT_INTERSECTION || e->kind == CONSTRAINT_EXTENSIBLE ||
+                          e->kind == CONSTRAINT_SIZE;
+            if (!nested || (operand == 1 && e->kind != CONSTRAINT_EXTENSIBLE)) continue;
+            if (constraint_node* found = find_element(e->operand[operand].element, kind, depth + 1)) return found;
+        }
+    }
+    return nullptr;
+}
+
+void encode_constraint_records(codegen_model* model, module_record*) {
+    ctable_state_clear();
+    records.clear();
+    for (int32_t i = 0; model->types != nullptr && i < model->types->count; ++i) {
+        gen_type* t = static_cast<gen_type*>(model->types->slots[i]);
+        if (t == nullptr || t->info == nullptr || t->info->assigned_name == nullptr) continue;
+        constraint_record r;
+        if (constraint_node* from = find_element(t->info->constraints, CONSTRAINT_FROM)) {
+            int32_t slot = encode_alphabet_entry(t, from, &r.ckind);
+            const void* record = pointer_slot_get(slot);
+            if (r.ckind == CK_ALPHABET_ROW) {
+                const uint8_t* p = static_cast<const uint8_t*>(record);
+                r.octets.assign(p, p + 2 + (p[0] | p[1] << 8));
+            } else if (r.ckind == CK_ALPHABET_WIDE_ROW) {
+                const ct_alphabet_row* row = static_cast<const ct_alphabet_row*>(record);
+                r.row = row->row;
+                r.count = row->count;
+                r.octets.assign(row->characters, row->characters + row->count);
+            } else if (r.ckind == CK_ALPHABET_RANGES) {
+                const uint32_t* w = static_cast<const uint32_t*>(record);
+                r.words.assign(w, w + (w[0] & 0xFFFFFF) + 1);
+            }
+        } else if (constraint_node* pattern = find_element(t->info->constraints, CONSTRAINT_PATTERN)) {
+            const uint32_t* flat = static_cast<const uint32_t*>(pointer_slot_get(encode_pattern(pattern)));
+            size_t n = 0;
+            if (flat != nullptr && pattern_flat_extent(flat, &n)) r.words.assign(flat, flat + n);
+        } else {
+            continue;
+        }
+        records[t->info->assigned_name] = r;
+    }
+}
+
+const char* const ALPHABETS = R"(Alphabets DEFINITIONS AUTOMATIC TAGS ::= BEGIN
+Letters ::= IA5String (FROM ("A".."Z" | "a" | "c" | "e"))
+Wide ::= BMPString (FROM ({0, 0, 78, 0}..{0, 0, 78, 2}))
+Mixed ::= UniversalString (FROM ("a" | {0, 0, 1, 0}))
+Pat ::= UTF8String (PATTERN "a+b")
+Pdu ::= SEQUENCE { l Letters, w Wide, m Mixed, p Pat }
+END
+)";
+
+class CompiledConstraintRecordsTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CompiledConstraintRecordsTest, AlphabetsAndPatternsOfFromAndPatternElements) {
+    bool per = GetParam();
+    temp_directory directory("ctable_alphabets");
+    std::ofstream("alphabets.asn") << ALPHABETS;
+    std::vector<std::string> words = {"-messageFormat", "emacs", "-norelaxedMode"};
+    // Without a rule option the library selects BER, PER and UPER together.
+    words.push_back(per ? "-per" : "-ber");
+    words.push_back("alphabets.asn");
+    imports_check_result result = compile_through_all_phases(words, encode_constraint_records);
+    for (const char* name : {"Letters", "Wide", "Mixed", "Pat"})
+        ASSERT_EQ(records.count(name), 1u) << name << ":\n" << result.messages;
+
+    std::vector<uint8_t> letters = {29, 0};
+    for (char c = 'A'; c <= 'Z'; ++c)
+        letters.push_back(uint8_t(c));
+    letters.insert(letters.end(), {'a', 'c', 'e'});
+    EXPECT_EQ(records["Letters"].ckind, CK_ALPHABET_ROW);
+    EXPECT_EQ(records["Letters"].octets, letters);
+
+    EXPECT_EQ(records["Wide"].ckind, CK_ALPHABET_WIDE_ROW);
+    EXPECT_EQ(records["Wide"].row, 0x4Eu);
+    EXPECT_EQ(records["Wide"].octets, (std::vector<uint8_t>{0, 1, 2}));
+
+    // "a" and U+0100 in one list node; index words only under PER.
+    EXPECT_EQ(records["Mixed"].ckind, CK_ALPHABET_RANGES);
+    EXPECT_EQ(records["Mixed"].words, per ? (std::vector<uint32_t>{4, 0, 0x90000000, 'a', 0x100})
+                                          : (std::vector<uint32_t>{0x80000003, 0x90000000, 'a', 0x100}));
+
+    // PATTERN "a+b": a flat form that the run-time's matcher reads.
+    const std::vector<uint32_t>& flat = records["Pat"].words;
+    ASSERT_FALSE(flat.empty());
+    EXPECT_TRUE(pattern_flat_valid(flat.data(), flat.size()));
+    auto matches = [&](std::u32string text) {
+        std::vector<uint32_t> codes(text.begin(), text.end());
+        return pattern_match_flat(flat.data(), flat.size(), codes.data(), codes.size(),
+                                  pattern_default_step_limit(flat[0], codes.size())) == PATTERN_MATCHES;
+    };
+    EXPECT_TRUE(matches(U"aab"));
+    EXPECT_TRUE(matches(U"ab"));
+    EXPECT_FALSE(matches(U"b"));
+    EXPECT_FALSE(matches(U"aba"));
+    EXPECT_TRUE(result.messages.find("E:") == std::string::npos) << result.messages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, CompiledConstraintRecordsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Per" : "Ber"; });
+
+} // namespace
+
+namespace {
+
+// A module whose values cover the kinds the value pass writes: a whole compilation through
+// the library builds its control table with every value encoded, under each rule set.
+const char* const ALL_KINDS = R"(AllKinds DEFINITIONS AUTOMATIC TAGS ::= BEGIN
+Real ::= REAL
+plus Real ::= PLUS-INFINITY
+half Real ::= { mantissa 1, base 2, exponent -1 }
+Stamp ::= UTCTime
+stamp Stamp ::= "9912312359Z"
+When ::= GeneralizedTime
+when When ::= "20240229120030.5Z"
+Octets ::= OCTET STRING
+octets Octets ::= 'DEADBEEF'H
+Nothing ::= NULL
+nothing Nothing ::= NULL
+Rel ::= RELATIVE-OID
+rel Rel ::= { 8571 3 2 }
+Bmp ::= BMPString
+bmp Bmp ::= "ab"
+Numbers ::= SEQUENCE (SIZE (0..4)) OF INTEGER (0..9)
+numbers Numbers ::= { 1, 2, 3 }
+Pick ::= CHOICE { n INTEGER (0..9), s IA5String }
+pick Pick ::= s : "x"
+Size ::= IA5String (SIZE (1..8) ^ FROM ("a".."z"))
+size Size ::= "abc"
+Pdu ::= SEQUENCE { r Real, s Stamp, w When, o Octets, z Nothing, l Rel, b Bmp, n Numbers, p Pick,
+                   t Size DEFAULT "zz" }
+END
+)";
+
+class CompiledTableTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CompiledTableTest, ACompilationWithValuesOfEveryKindBuildsItsTable) {
+    ctable_compilation c(ALL_KINDS, GetParam());
+    EXPECT_EQ(c.status, 0) << c.messages;
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    EXPECT_NE(c.type_named("Pdu"), nullptr);
+    EXPECT_EQ(c.messages.find("S:"), std::string::npos) << c.messages;
+    EXPECT_EQ(c.messages.find("E:"), std::string::npos) << c.messages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, CompiledTableTest, ::testing::Values("-ber", "-per", "-uper -debug", "-der -constraints"));
+
+} // namespace
+
+namespace {
+
+// The bound pairs of REAL and TIME value ranges, copied per type name.
+std::map<std::string, bytes> pairs;
+std::map<std::string, std::vector<std::string>> text_pairs;
+
+void encode_bound_pairs(codegen_model* model, module_record*) {
+    ctable_state_clear();
+    pairs.clear();
+    text_pairs.clear();
+    for (int32_t i = 0; model->types != nullptr && i < model->types->count; ++i) {
+        gen_type* t = static_cast<gen_type*>(model->types->slots[i]);
+        if (t == nullptr || t->info == nullptr || t->info->assigned_name == nullptr) continue;
+        constraint_node* range = find_element(t->info->constraints, CONSTRAINT_VALUE_RANGE);
+        if (range == nullptr) continue;
+        int32_t slot = encode_bound_pair(t, range, false);
+        const uint8_t* pair = static_cast<const uint8_t*>(pointer_slot_get(slot));
+        if (pair == nullptr) {
+            pairs[t->info->assigned_name] = bytes{}; // no pair
+            continue;
+        }
+        if (t->kind == GK_REAL) {
+            pairs[t->info->assigned_name] = bytes(pair, pair + 2 * t->int_size);
+        } else {
+            std::vector<std::string> texts;
+            for (int k = 0; k < 2; ++k) {
+                const char* text = static_cast<const char*>(load_address(pair + k * sizeof(void*)));
+                texts.push_back(text != nullptr ? text : "(none)");
+            }
+            text_pairs[t->info->assigned_name] = texts;
+        }
+    }
+}
+
+bytes doubles(double a, double b) {
+    bytes out(16);
+    std::memcpy(out.data(), &a, 8);
+    std::memcpy(out.data() + 8, &b, 8);
+    return out;
+}
+
+TEST(CompiledBoundPairsTest, RealRangesAsDoublesAndAsText) {
+    temp_directory directory("ctable_bounds");
+    std::ofstream("bounds.asn") << R"(Bounds DEFINITIONS AUTOMATIC TAGS ::= BEGIN
+Ratio ::= REAL (0 .. 10.5) --<DOUBLE>--
+Open ::= REAL (MIN .. 2.5) --<DOUBLE>--
+Text ::= REAL (-1.25 .. 100) --<DECIMAL>--
+Mixed ::= REAL (0 .. 1)
+Day ::= DATE ("2000-01-01" .. "2020-12-31")
+Pdu ::= SEQUENCE { r Ratio, o Open, t Text, m Mixed, d Day }
+END
+)";
+    imports_check_result result = compile_through_all_phases(
+        {"-messageFormat", "emacs", "-norelaxedMode", "-constraints", "bounds.asn"}, encode_bound_pairs);
+    ASSERT_EQ(pairs.count("Ratio"), 1u) << result.messages;
+    EXPECT_EQ(pairs["Ratio"], doubles(0.0, 10.5));
+    // MIN is the most negative finite double.
+    ASSERT_EQ(pairs.count("Open"), 1u) << result.messages;
+    EXPECT_EQ(pairs["Open"], doubles(-1.7976931348623157e308, 2.5));
+    // The decimal-text form: two texts, mantissa digits, ".E" and the exponent.
+    ASSERT_EQ(text_pairs.count("Text"), 1u) << result.messages;
+    EXPECT_EQ(text_pairs["Text"], (std::vector<std::string>{"-125.E-2", "100.E0"}));
+    // TIME: two texts.
+    ASSERT_EQ(text_pairs.count("Day"), 1u) << result.messages;
+    EXPECT_EQ(text_pairs["Day"], (std::vector<std::string>{"2000-01-01", "2020-12-31"}));
+    // The mixed form (the default REAL representation) has no pair.
+    ASSERT_EQ(pairs.count("Mixed"), 1u) << result.messages;
+    EXPECT_TRUE(pairs["Mixed"].empty());
 }
 
 } // namespace

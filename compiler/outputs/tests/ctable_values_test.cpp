@@ -318,6 +318,10 @@ TEST_F(ValueEncodingTest, RealAsDoubleAndFloat) {
     EXPECT_EQ(as_double(REAL_BASE_10, 314, -2), 3.14);
     EXPECT_EQ(as_float(REAL_BASE_10, 314, -2), 3.14f);
     EXPECT_EQ(as_double(REAL_ZERO), 0.0);
+    // Decimal values beyond the form's range read as the C library reads them.
+    EXPECT_EQ(as_double(REAL_BASE_10, -1, 400), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(as_double(REAL_BASE_10, 1, -400), 0.0);
+    EXPECT_EQ(as_float(REAL_BASE_10, 1, 50), std::numeric_limits<float>::infinity());
     double minus_zero = as_double(REAL_MINUS_ZERO);
     EXPECT_EQ(minus_zero, 0.0);
     EXPECT_TRUE(std::signbit(minus_zero));
@@ -369,27 +373,43 @@ gen_type* structure_of(int32_t kind, int32_t c_size, uint16_t int_size, const st
     return t;
 }
 
+// SEQUENCE { c0 BOOLEAN OPTIONAL, ... } of n components with presence bits 0 to n-1, a mask
+// of `mask_width` octets and the BOOLEANs right behind it; its value with the components
+// `present` given (TRUE).
+const uint8_t* optional_booleans_value(int n, uint16_t mask_width, const std::vector<int>& present) {
+    std::vector<gen_type*> types;
+    std::vector<int32_t> offsets;
+    std::vector<uint16_t> slots;
+    for (int i = 0; i < n; ++i) {
+        gen_type* b = gen_type_new(type_info_new(0, 0));
+        b->kind = GK_BOOLEAN;
+        b->c_size = 1;
+        types.push_back(b);
+        offsets.push_back(mask_width + i);
+        slots.push_back(uint16_t(i));
+    }
+    gen_type* sequence = structure_of(GK_SEQUENCE, mask_width + n, mask_width, types, offsets, slots);
+    gen_value** fields = static_cast<gen_value**>(getmem(uint32_t(n) * uint32_t(sizeof(gen_value*))));
+    for (int i : present) {
+        fields[i] = new_record<gen_value>();
+        fields[i]->type = types[size_t(i)];
+        fields[i]->datum = reinterpret_cast<void*>(uintptr_t(1));
+    }
+    gen_value* v = new_record<gen_value>();
+    v->type = sequence;
+    v->datum = fields;
+    value_encode(v);
+    return static_cast<const uint8_t*>(encoded_value_address(v));
+}
+
 TEST_F(ValueEncodingTest, PresenceMaskOfTenOptionalComponentsInTwoOctets) {
-    // SEQUENCE { c0 BOOLEAN OPTIONAL, ..., c9 BOOLEAN OPTIONAL }: the mask is a 2-octet integer,
-    // presence bit n is the mask bit 15 - n; the BOOLEANs follow at 2 ... 11.
+    // Ten components, a 2-octet integer mask: presence bit n is the mask bit 15 - n.
     struct mask_case {
         std::vector<int> present;
         uint16_t mask;
     } cases[] = {{{0}, 0x8000}, {{9}, 0x0040}, {{0, 1, 9}, 0xC040}, {{}, 0x0000}};
     for (const mask_case& c : cases) {
-        std::vector<gen_type*> types;
-        std::vector<int32_t> offsets;
-        std::vector<uint16_t> slots;
-        for (int i = 0; i < 10; ++i) {
-            types.push_back(type(GK_BOOLEAN, 1));
-            offsets.push_back(2 + i);
-            slots.push_back(uint16_t(i));
-        }
-        gen_type* sequence = structure_of(GK_SEQUENCE, 12, 2, types, offsets, slots);
-        gen_value** fields = static_cast<gen_value**>(getmem(10 * sizeof(gen_value*)));
-        for (int i : c.present)
-            fields[i] = value(types[size_t(i)], count(1));
-        const uint8_t* at = encoded(value(sequence, fields));
+        const uint8_t* at = optional_booleans_value(10, 2, c.present);
         uint16_t mask = uint16_t(at[0] | at[1] << 8);
         EXPECT_EQ(mask, c.mask);
         for (int i = 0; i < 10; ++i) {
@@ -401,20 +421,7 @@ TEST_F(ValueEncodingTest, PresenceMaskOfTenOptionalComponentsInTwoOctets) {
 
 TEST_F(ValueEncodingTest, PresenceMaskWiderThanFourOctetsIsAnOctetArray) {
     // 40 components with bits: a 5-octet mask, bit 0 the top bit of the first octet.
-    std::vector<gen_type*> types;
-    std::vector<int32_t> offsets;
-    std::vector<uint16_t> slots;
-    for (int i = 0; i < 40; ++i) {
-        types.push_back(type(GK_BOOLEAN, 1));
-        offsets.push_back(5 + i);
-        slots.push_back(uint16_t(i));
-    }
-    gen_type* sequence = structure_of(GK_SEQUENCE, 45, 5, types, offsets, slots);
-    gen_value** fields = static_cast<gen_value**>(getmem(40 * sizeof(gen_value*)));
-    fields[0] = value(types[0], count(1));
-    fields[10] = value(types[10], count(1));
-    fields[39] = value(types[39], count(1));
-    EXPECT_EQ(octets_at(encoded(value(sequence, fields)), 5), (bytes{0x80, 0x20, 0x00, 0x00, 0x01}));
+    EXPECT_EQ(octets_at(optional_booleans_value(40, 5, {0, 10, 39}), 5), (bytes{0x80, 0x20, 0x00, 0x00, 0x01}));
 }
 
 TEST_F(ValueEncodingTest, RemovedComponentsAreSkipped) {
@@ -438,6 +445,31 @@ TEST_F(ValueEncodingTest, ChoiceSelectorAndAlternative) {
     gen_value* v = value(choice, value(b, number(-1)), &s->fields[1]);
     v->extra = 1; // the second alternative
     EXPECT_EQ(octets_at(encoded(v), 8), (bytes{0x02, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+}
+
+TEST_F(ValueEncodingTest, ValuesFollowTheirFieldsIntoCanonicalOrder) {
+    // CHOICE { a BOOLEAN, b INTEGER } whose value chose b (built at position 1), then put into
+    // canonical order b, a: the value still writes b's INTEGER.
+    gen_type* a = type(GK_BOOLEAN, 1);
+    gen_type* b = type(GK_INTEGER, 4, 4);
+    gen_type* choice = structure_of(GK_CHOICE, 8, 4, {a, b}, {4, 4}, {});
+    structure_info* s = static_cast<structure_info*>(choice->detail);
+    gen_value* v = value(choice, value(b, number(258)), &s->fields[1]);
+    v->extra = 0; // b is the first alternative in canonical order
+    std::swap(s->fields[0], s->fields[1]);
+    s->flags |= STRUCTURE_REORDERED;
+    EXPECT_EQ(octets_at(encoded(v), 8), (bytes{1, 0, 0, 0, 0x02, 0x01, 0, 0}));
+
+    // SET { a INTEGER, b BOOLEAN } with its fields reordered (b first): each value still
+    // goes to its own field's offset.
+    gen_type* set = structure_of(GK_SET, 8, 0, {b, a}, {0, 4}, {});
+    structure_info* t = static_cast<structure_info*>(set->detail);
+    gen_value** fields = static_cast<gen_value**>(getmem(2 * sizeof(gen_value*)));
+    fields[0] = value(b, number(7));
+    fields[1] = value(a, count(1));
+    std::swap(t->fields[0], t->fields[1]);
+    t->flags |= STRUCTURE_REORDERED;
+    EXPECT_EQ(octets_at(encoded(value(set, fields)), 5), (bytes{7, 0, 0, 0, 1}));
 }
 
 TEST_F(ValueEncodingTest, ChoiceValueNamingNoAlternativeIsACompilerError) {
@@ -588,6 +620,11 @@ TEST_F(ValueEncodingTest, SingleValuesAreEncodedInTheConstrainedTypesRepresentat
     ASSERT_GE(slot, 0);
     EXPECT_EQ(octets_at(pointer_slot_get(slot), 2), (bytes{0x01, 0x02}));
     EXPECT_EQ(pointer_slot_get(slot), encoded_value_address(built));
+    // A value built for another INTEGER type (a parent's value reference held in 4 octets)
+    // is written in the constrained type's 2 octets.
+    constraint_node* other = new_constraint(CONSTRAINT_SINGLE_VALUE);
+    other->operand[1].word = value(type(GK_INTEGER, 4, 4), number(-2));
+    EXPECT_EQ(octets_at(pointer_slot_get(encode_single_value(t, other, false)), 2), (bytes{0xFE, 0xFF}));
     // Inside SIZE the number is a size of 4 octets.
     value_node* three = new_value(nullptr, nullptr);
     three->payload[0].number = num_from_int64(3);
@@ -596,8 +633,8 @@ TEST_F(ValueEncodingTest, SingleValuesAreEncodedInTheConstrainedTypesRepresentat
 }
 
 TEST_F(ValueEncodingTest, NamedItemArrays) {
-    // ENUMERATED { a(0), b(5), ..., c(7) }: the root array {0, 5} and, in the next slot, the
-    // extension array {7}, each of the target's enumeration width (4).
+    // ENUMERATED { a(0), b(5), ..., c(7) }: one array {0, 5, 7} of the target's enumeration
+    // width (4); the next slot holds the address of the extension part {7}.
     gen_type* enumerated = type(GK_ENUMERATED, 1, 1);
     named_item_table* table = new_record<named_item_table>();
     table->marker = -1;
@@ -611,10 +648,10 @@ TEST_F(ValueEncodingTest, NamedItemArrays) {
     enumerated->detail = table;
     int32_t slot = encode_named_items(enumerated);
     ASSERT_GE(slot, 0);
-    EXPECT_EQ(octets_at(pointer_slot_get(slot), 8), (bytes{0, 0, 0, 0, 5, 0, 0, 0}));
-    EXPECT_EQ(octets_at(pointer_slot_get(slot + 1), 4), (bytes{7, 0, 0, 0}));
+    EXPECT_EQ(octets_at(pointer_slot_get(slot), 12), (bytes{0, 0, 0, 0, 5, 0, 0, 0, 7, 0, 0, 0}));
+    EXPECT_EQ(pointer_slot_get(slot + 1), static_cast<const uint8_t*>(pointer_slot_get(slot)) + 8);
 
-    // INTEGER { low(-1), high(300) } of 2 octets: the root array only.
+    // INTEGER { low(-1), high(300) } of 2 octets: the root array only, no extension part.
     gen_type* integer = type(GK_INTEGER, 2, 2);
     named_item_table* numbers = new_record<named_item_table>();
     numbers->marker = -1;
@@ -625,7 +662,8 @@ TEST_F(ValueEncodingTest, NamedItemArrays) {
     integer->detail = numbers;
     int32_t before = pointer_slot_count();
     int32_t integer_slot = encode_named_items(integer);
-    EXPECT_EQ(pointer_slot_count(), before + 1);
+    EXPECT_EQ(pointer_slot_count(), before + 2);
+    EXPECT_EQ(pointer_slot_get(integer_slot + 1), nullptr);
     EXPECT_EQ(octets_at(pointer_slot_get(integer_slot), 4), (bytes{0xFF, 0xFF, 0x2C, 0x01}));
 
     // BIT STRING { a(1), b(9) } held in 2 octets in line: every named bit 0, every other 1.
@@ -754,6 +792,43 @@ TEST_F(ValueKindsTest, ValuesOfTypesWithoutATypeEntryAreLeftUnlessAConstraintNee
     int32_t slot = encode_single_value(unlisted, single, false);
     ASSERT_GE(slot, 0);
     EXPECT_EQ(octets_at(pointer_slot_get(slot), 4), (bytes{1, 0, 0, 0}));
+}
+
+} // namespace
+
+namespace {
+
+class InLineRoomTest : public ValueEncodingTest {};
+
+// A value in line in its owner never holds more than its C size: a VARYING string's length
+// says what the slot holds, a NUL-terminated text keeps its zero.
+TEST_F(InLineRoomTest, InLineFormsKeepWithinTheirCSize) {
+    // VARYING IA5String without a bound: {u16 length; one character at 2}, C size 4.
+    gen_type* varying = type(GK_CHAR_STRING_VARYING, 4, 2, 2);
+    gen_type* nullterm = type(GK_CHAR_STRING_NULLTERM, 3);
+    gen_type* sequence = structure_of(GK_SEQUENCE, 8, 0, {varying, nullterm}, {0, 4}, {});
+    gen_value** fields = static_cast<gen_value**>(getmem(2 * sizeof(gen_value*)));
+    fields[0] = value(varying, dupstr("abcdef"));
+    fields[1] = value(nullterm, dupstr("wxyz"));
+    EXPECT_EQ(octets_at(encoded(value(sequence, fields)), 8), (bytes{2, 0, 'a', 'b', 'w', 'x', 0, 0}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InLineRoomTest, ComponentsOutsideTheirOwnersCSizeAreNotWritten) {
+    // A layout whose second component would end past the owner's 4 octets: it is left out,
+    // the first is written.
+    gen_type* small = type(GK_INTEGER, 2, 2);
+    gen_type* wide = type(GK_INTEGER, 4, 4);
+    gen_type* sequence = structure_of(GK_SEQUENCE, 4, 0, {small, wide}, {0, 2}, {});
+    gen_value** fields = static_cast<gen_value**>(getmem(2 * sizeof(gen_value*)));
+    fields[0] = value(small, number(0x0102));
+    fields[1] = value(wide, number(-1));
+    gen_value* v = value(sequence, fields);
+    value_encode(v);
+    EXPECT_EQ(octets_at(encoded_value_address(v), 4), (bytes{0x02, 0x01, 0, 0}));
 }
 
 } // namespace
