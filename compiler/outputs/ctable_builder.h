@@ -245,6 +245,16 @@ void ctable_build_prefix_values(codegen_model* model);
 // The open-type reference list (extension word 3): the constraint builder records the
 // referenced component of a component relation under the constrained type.
 void ctable_note_referenced_component(gen_type* constrained, gen_field* referenced);
+// The field-table index of a list type's element record (its kind datum is 1 + this
+// index), -1 when the type has none. Valid after ctable_assign_field_positions.
+int32_t ctable_element_field_index(const gen_type* type);
+// Whether the component tag block of the type at this index went to the SET ordering list
+// (second index variant): then ct.block_index holds its word index in that list instead
+// of a tag-table index. ct.tag_index and ct.block_index always hold the index in effect
+// (-1 for none); the *2 arrays hold it only for the types laid out after the switch.
+bool ctable_block_in_ordering_list(int32_t type);
+// Forgets the field, aux and tag interning state of the last build (per-file reset).
+void ctable_fields_reset();
 
 // ctable_constraints.cpp
 void ctable_constraints_pass1(codegen_model* model);
