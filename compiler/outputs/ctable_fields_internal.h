@@ -123,3 +123,7 @@ void ctable_tags_reset();
 void ctable_open_type_refs_clear();
 // ctable_node_names.cpp: the name that a type reference node names, or none.
 const char* ctable_reference_name(const type_node* node);
+// ctable_records.cpp: the bytes of a name prefix: flag k set in `flags` carries
+// values[k] (values holds 32 words); at least `further_bytes` further flag bytes. Empty
+// when no flag is set.
+std::string ctable_name_prefix(uint32_t flags, const uint32_t* values, int further_bytes);
