@@ -22,7 +22,7 @@ test: all
 # The compilation's own status is shown, not turned into a make failure: a specification with
 # errors (status 105) is a result of the job. A crash or a refused run still fails.
 run: all
-	@$(BUILD)/bin/asncheck testdata/samples/sample.asn; status=$$?; \
+	@$(BUILD)/bin/asncheck --table-summary testdata/samples/sample.asn; status=$$?; \
 	echo "asncheck ended with status $$status"; \
 	[ $$status -eq 0 ] || [ $$status -eq 105 ]
 

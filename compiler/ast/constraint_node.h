@@ -170,6 +170,9 @@ static_assert(sizeof(user_constraint_parameter) == 32, "user_constraint_paramete
 enum : int32_t {
     AT_NOTATION_RELATIVE = 6, // "@." ... : level is the number of dots after the first
     AT_NOTATION_ABSOLUTE = 7, // "@" name ...
+    // A relative AtNotation with a level count whose enclosing levels the control-table
+    // builder counted (counted_levels).
+    AT_NOTATION_RELATIVE_COUNTED = 8,
 };
 
 // One name of an AtNotation.
@@ -187,8 +190,11 @@ struct at_notation {
     int32_t kind; // AT_NOTATION_*
     int32_t level;
     at_name_cell* names;
+    // Kind 8: the number of enclosing SET, SEQUENCE and CHOICE levels on the nesting path
+    // of the constrained component (written by the control-table builder).
+    int32_t counted_levels;
 };
-static_assert(sizeof(at_notation) == 24, "at_notation layout");
+static_assert(sizeof(at_notation) == 32, "at_notation layout");
 
 // A constraint element of the kind: next none, later_3 65535, flags 0; a kind-21
 // element's numeric directive value -1.

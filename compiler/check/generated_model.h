@@ -137,6 +137,7 @@ struct open_type_record {
 // Bits of structure_info::flags.
 enum : uint32_t {
     STRUCTURE_SPARSE = 0x4, // the field array does not hold the fields at the positions of their numbers
+    STRUCTURE_REORDERED = 0x8, // the control-table builder put the fields into canonical tag order
 };
 
 // The fields of a SET, SEQUENCE, CHOICE, CLASS, EMBEDDED PDV, CHARACTER STRING or

@@ -4,6 +4,7 @@
 // control-table entries back to source lines.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "compiler/basic/heap.h"
@@ -68,6 +69,9 @@ struct compiler_context {
     compiler_value_row* value_rows;
     compiler_type_row* type_rows;
 };
+
+// The control-table builder stores the table's header in word 0 of the context.
+static_assert(offsetof(compiler_context, result) == 0, "the result slot is word 0 of the context");
 
 // The kept heap of a context, or none without a context (for save_heap and swap_in_heap).
 inline heap_state* kept_heap_of(compiler_context* context) {

@@ -68,9 +68,4 @@ void print_spl_file(codegen_model*) {
 void prepare_helper_type_list(codegen_model*) {
     phase_not_available("helper names");
 }
-void printtbl_phase(compiler_context*, module_record*, codegen_model*) {
-    phase_not_available("printtbl");
-}
-const ctable_type_locations* ctable_type_location_table() {
-    return nullptr; // no control table can be built yet
-}
+

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "runtime/core/control_table.h"
 #include "runtime/core/rule_linking.h"
@@ -228,6 +229,14 @@ int32_t encode_alphabet_aux(gen_type* type);
 // ctable_types.cpp (PDU and type tables)
 void ctable_build_pdus(codegen_model* model);
 void ctable_build_types(codegen_model* model);
+// The name prefix of a type name: the attribute flags 0 .. CT_PREFIX_FLAG_COUNT-1 that
+// are set in `attributes` (flags 3, 4 and 6 are the ones the compiler sets) and their
+// values (indexes into the prefix value list), in the byte form the run-time skips
+// before a name; empty when no flag is set.
+constexpr int CT_PREFIX_FLAG_COUNT = 32;
+std::string ctable_name_prefix(uint32_t attributes, const uint32_t values[CT_PREFIX_FLAG_COUNT]);
+// Forgets the type-location table of the last build.
+void ctable_types_reset();
 
 // ctable_fields.cpp (field positions, interned tag lists and aux runs, field, aux, tag,
 // value-reference and object-set tables, extension record, name prefixes)

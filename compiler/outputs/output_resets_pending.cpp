@@ -5,8 +5,6 @@
 
 void listing_reset() {}
 
-void ctable_reset() {}
-
 void ctable_values_reset() {}
 
 void xml_schema_reset() {}

@@ -1,7 +1,9 @@
 // asncheck: checks ASN.1 specifications from the console with the compiler library. Its
 // arguments are the compiler's command line (options and input files); the compiler's
 // messages, written to a temporary error file, are copied to the standard output, and
-// the exit status is the library's status.
+// the exit status is the library's status. With "--table-summary" (asncheck's own
+// option, not passed to the compiler) a compilation that built a control table ends
+// with a one-line summary of the table.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "compiler/driver/compile_main.h"
 #include "compiler/driver/compiler_library.h"
 #include "platform/process_lock.h"
+#include "runtime/core/control_table.h"
 
 namespace {
 
@@ -20,9 +23,11 @@ constexpr int EXIT_ASNCHECK_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 
 const char usage_text[] =
-    "\nusage: asncheck [option ...] file ...\n"
+    "\nusage: asncheck [--table-summary] [option ...] file ...\n"
     "  Checks the ASN.1 files with the compiler library. The options are the compiler's\n"
     "  (above; \"asncheck -help\" lists them all); its messages go to the standard output.\n"
+    "  --table-summary  after a compilation that built a control table, print one line\n"
+    "                   with its format version, header flags, PDU and type counts.\n"
     "\nexit status: the library's status:\n"
     "    0    the compilation ended without errors\n"
     "    6    the library was called with a missing argument\n"
@@ -50,12 +55,19 @@ bool has_blank(const char* word) {
     return std::strpbrk(word, " \t\r\n") != nullptr;
 }
 
+// asncheck's own option.
+const char table_summary_option[] = "--table-summary";
+
 // The arguments as one option text: an argument with a blank (or an empty one) goes in
 // double quotes so that it stays one word. Such an argument cannot also hold a double
-// quote; false then.
-bool join_arguments(int argc, char** argv, std::string& text) {
+// quote; false then. asncheck's own option is left out and noted in `summary`.
+bool join_arguments(int argc, char** argv, std::string& text, bool& summary) {
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];
+        if (std::strcmp(word, table_summary_option) == 0) {
+            summary = true;
+            continue;
+        }
         bool quote = word[0] == '\0' || has_blank(word);
         if (quote && std::strchr(word, '"') != nullptr) {
             std::fprintf(stderr, "asncheck: an argument cannot hold both a blank and a double quote: %s\n",
@@ -96,6 +108,14 @@ void copy_to_stdout(const std::string& name) {
     std::fflush(stdout);
 }
 
+// Prints the one-line summary of a control table.
+void print_table_summary(const control_table* table) {
+    std::printf("Control table: format version %u, flags 0x%04x, %u PDUs, %u types.\n",
+                unsigned(table->format_version), unsigned(table->flags), unsigned(table->pdu_count),
+                unsigned(table->type_count));
+    std::fflush(stdout);
+}
+
 int exit_status(int status) {
     return status >= 0 && status <= 255 ? status : 255;
 }
@@ -105,7 +125,9 @@ int exit_status(int status) {
 int main(int argc, char** argv) {
     if (argc < 2) return print_usage();
     std::string options;
-    if (!join_arguments(argc, argv, options)) return EXIT_USAGE;
+    bool summary = false;
+    if (!join_arguments(argc, argv, options, summary)) return EXIT_USAGE;
+    if (options.empty()) return print_usage();
     std::string error_file = make_error_file();
     if (error_file.empty()) {
         std::perror("asncheck: cannot make a temporary file");
@@ -121,6 +143,7 @@ int main(int argc, char** argv) {
     int status = compiler_compile(context, options.c_str(), error_file.c_str(), &result);
     std::fflush(stdout);
     copy_to_stdout(error_file);
+    if (summary && result != nullptr) print_table_summary(static_cast<const control_table*>(result));
     if (result != nullptr) compiler_release_result(context, result);
     compiler_free_context(context);
     std::remove(error_file.c_str());

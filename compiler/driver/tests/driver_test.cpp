@@ -16,6 +16,7 @@
 #include "compiler/basic/recovery.h"
 #include "compiler/driver/tests/library_fixture.h"
 #include "compiler/basic/tests/message_fixture.h"
+#include "runtime/core/control_table.h"
 
 namespace {
 
@@ -119,14 +120,15 @@ TEST_F(DriverTest, IdeModeFollowsTheContextsFlag) {
     EXPECT_FALSE(contains(run.output, "ASN.1 syntax check result")) << run.output;
 }
 
-// (Here the control table, which a correct specification compiled through the library
-// reaches.)
-TEST_F(DriverTest, MissingPhasesStopWithANumberedMessage) {
+// Through a context a correct specification runs every phase up to the control table,
+// which the printtbl phase leaves in the context's result slot.
+TEST_F(DriverTest, ACorrectSpecificationEndsWithAControlTable) {
     write_file("x.asn", "M DEFINITIONS ::= BEGIN\nT ::= SEQUENCE { a INTEGER }\nEND\n");
-    run_outcome run = run_driver(context, {"x.asn"});
-    EXPECT_EQ(run.result, 1);
-    EXPECT_TRUE(contains(run.output, "C1330S: The compiler phase 'printtbl'")) << run.output;
-    EXPECT_TRUE(contains(run.output, "' is not available in this build.")) << run.output;
+    outcome run = compile("x.asn");
+    EXPECT_EQ(run.status, 0) << run.messages;
+    EXPECT_FALSE(contains(run.messages, "C1330S")) << run.messages;
+    ASSERT_NE(run.result, nullptr) << run.messages;
+    EXPECT_EQ(static_cast<const control_table*>(run.result)->format_version, 15);
 }
 
 // Outside the library nobody takes a control table: the compilation goes through code

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "compiler/driver/driver.h"
+#include "compiler/basic/command_line_state.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/driver/option_table.h"
@@ -19,6 +20,10 @@ protected:
     void SetUp() override {
         options = option_state{};
         counters = message_counters{};
+        // A compilation that an earlier test ran left its input list behind, in a heap that
+        // is gone; the options summary must not read it.
+        asn1_inputs = nullptr;
+        asn1_input_count = 0;
         this_program = &compiler_library_options;
         saved_stream_ = message_stream;
         capture_ = std::tmpfile();

@@ -103,18 +103,31 @@ TEST_F(AsncheckTest, TooManyArgumentsAre106) {
     EXPECT_EQ(run(arguments).status, 105);
 }
 
-// The sample that `make run` checks is a correct specification: the only error is the stop
-// at the first compiler phase or service this build does not have, after the parsers, the
-// imports check and the phases before the global check have read every assignment
-// without a message.
-TEST_F(AsncheckTest, TheBundledSampleReadsWithoutMessages) {
+// The sample that `make run` checks is a correct specification: it compiles through every
+// phase without a message and ends with a control table. With "--table-summary" asncheck
+// prints the table's summary line: format version 15; under -ber alone the header flags
+// are names present (-debug is on by default, 0x0001), 0x0002, PER unavailable (0x0004),
+// constraint checking (the INTEGER ranges of the sample are checked by default, 0x0010)
+// and 0x0100.
+TEST_F(AsncheckTest, TheBundledSampleCompilesToAControlTable) {
     run_outcome out = run(
         {"-norelaxedMode", "-warningMessages", "-informatoryMessages", TESTDATA_DIR "/samples/sample.asn"});
-    EXPECT_EQ(out.status, 105) << out.output;
-    EXPECT_TRUE(contains(out, " is not available in this build.")) << out.output;
+    EXPECT_EQ(out.status, 0) << out.output;
     EXPECT_TRUE(
-        contains(out, "C0043I: 1 error message, 0 warning messages and 0 informatory messages issued."))
+        contains(out, "C0043I: 0 error messages, 0 warning messages and 0 informatory messages issued."))
         << out.output;
+    EXPECT_FALSE(contains(out, "Control table:")) << out.output;
+
+    out = run({"--table-summary", "-ber", TESTDATA_DIR "/samples/sample.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "Control table: format version 15, flags 0x0117, ")) << out.output;
+}
+
+// asncheck's own option alone is no compiler command line: the usage is printed.
+TEST_F(AsncheckTest, TheTableSummaryOptionAloneGetsTheUsage) {
+    run_outcome out = run({"--table-summary"});
+    EXPECT_EQ(out.status, 2);
+    EXPECT_TRUE(contains(out, "usage: asncheck [--table-summary]")) << out.output;
 }
 
 // Every module of a file is read and the imports check runs before the first missing

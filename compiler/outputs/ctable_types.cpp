@@ -1,0 +1,355 @@
+// The PDU table and the type table of the control table: one 16-bit type index per PDU,
+// and one type entry per generated type of the model, in the model's type order (after
+// numbering, the type with PDU number n sits at index n). The type entry copies the C
+// layout figures of the model and combines its flags from the model, the constraint and
+// field builders' indexes (ct.*) and the options in force. The name of a type entry is the
+// optional name prefix followed by the type's reference name (with -debug).
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "compiler/ast/type_info.h"
+#include "compiler/basic/heap.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/check/generated_model_allocators.h"
+#include "compiler/check/string_values.h"
+#include "compiler/outputs/ctable_builder.h"
+#include "compiler/outputs/outputs.h"
+
+namespace {
+
+// Model type flag bit 30: the type (or the root of its type-information chain) asks for
+// the SET ordering list once the tag indexes passed 16 bits.
+constexpr uint32_t GEN_TYPE_SET_ORDERING = 0x40000000;
+
+// The type of slot i of the model's type list (none past the end).
+gen_type* model_type(const codegen_model* model, int32_t i) {
+    if (model == nullptr || model->types == nullptr || i < 0 || i >= model->types->count) return nullptr;
+    return static_cast<gen_type*>(model->types->slots[i]);
+}
+
+// The value of a per-type index array at i, or -1 when the array or the entry is missing.
+int32_t index_at(const int32_t* array, int32_t i) {
+    return array != nullptr && i >= 0 && i < ct.type_count ? array[i] : -1;
+}
+
+bool per_selected() {
+    return flag_on(flag::per) || flag_on(flag::uper);
+}
+
+bool kind_in(int32_t kind, std::initializer_list<int32_t> kinds) {
+    for (int32_t k : kinds)
+        if (k == kind) return true;
+    return false;
+}
+
+// Restricted character-string kinds (length-plus-characters representations of the
+// string types whose universal tag the entry carries).
+bool restricted_string_kind(int32_t kind) {
+    return kind_in(kind, {22, 23, 24, 25, 35, 36, 37, 42, 43, 44, 53, 54, 61});
+}
+
+// String and time kinds whose kind datum is the universal tag number of the type.
+bool tagged_string_kind(int32_t kind) {
+    return restricted_string_kind(kind) || kind == GK_TIME;
+}
+
+// The list kinds (SET OF and SEQUENCE OF in every representation).
+bool list_kind(int32_t kind) {
+    return kind_in(kind, {14, 15, 16, 17, 18, 19, 47, 48, 76, 77});
+}
+
+// The structured kinds whose components get field entries.
+bool structured_kind(int32_t kind) {
+    return kind_in(kind, {11, 12, 13, 49, 56, 57, 75});
+}
+
+// The kinds whose named items (named numbers, enumerations, named bits) go to the aux table.
+bool named_item_kind(int32_t kind) {
+    return kind_in(kind, {0, 1, 2, 3, 4, 6, 55, 58});
+}
+
+// The structure info of a structured type, or none.
+const structure_info* structure_of(const gen_type* type) {
+    return structured_kind(type->kind) ? static_cast<const structure_info*>(type->detail) : nullptr;
+}
+
+// The named-item table of an INTEGER, ENUMERATED or BIT STRING, or none.
+const named_item_table* named_items_of(const gen_type* type) {
+    if (!named_item_kind(type->kind) || type->detail == nullptr) return nullptr;
+    const named_item_table* table = static_cast<const named_item_table*>(type->detail);
+    return table->marker == -1 ? table : nullptr;
+}
+
+// The element type of a list type, or none.
+const gen_type* element_of(const gen_type* type) {
+    return list_kind(type->kind) ? static_cast<const gen_type*>(type->detail) : nullptr;
+}
+
+// Whether the type has an effective size range (the PER-visible size constraint of the
+// semantic check).
+bool has_size_range(const gen_type* type) {
+    return type->info != nullptr && type->info->root_sizes != nullptr;
+}
+
+// Whether the type has a size or value range of its own (lower limit to observe).
+bool has_range(const gen_type* type) {
+    const type_info* info = type->info;
+    if (info == nullptr) return false;
+    if (restricted_string_kind(type->kind)) return info->root_sizes != nullptr;
+    return info->root_sizes != nullptr || info->root_values != nullptr;
+}
+
+// The name text of a type with -debug: its reference name, or for a type without one the
+// name of the type it was derived from; none for a type the compiler made itself and for
+// names that begin with a left parenthesis.
+const char* name_text_of(const gen_type* type) {
+    if (!flag_on(flag::debug) || type->info == nullptr) return nullptr;
+    const type_info* info = type->info;
+    if ((info->check_flags & TYPE_CHECK_GENERATED) != 0) return nullptr;
+    const char* name = info->assigned_name;
+    for (const type_info* from = info->derived_from; (name == nullptr || *name == '\0') && from != nullptr;
+         from = from->derived_from)
+        name = from->assigned_name;
+    if (name == nullptr || *name == '(') return nullptr;
+    // An open type defined by an object-set reference, without a name of its own, has none.
+    if (type->kind == GK_OPEN_TYPE && info->assigned_name == nullptr) return nullptr;
+    return name;
+}
+
+// Whether a name is no usable name for the run-time: none, empty, or beginning with an
+// underscore.
+bool anonymous_name(const char* name) {
+    return name == nullptr || *name == '\0' || *name == '_';
+}
+
+// The naming attributes of a type that go into its name prefix: the attribute flags
+// (bits 3, 4 and 6) and their values, indexes into the prefix value list.
+// PENDING: the model's list of XML naming records (with the per-type attribute words that
+// index it) replaces this; until the model carries it no type has naming attributes.
+uint32_t naming_attributes_of(const gen_type*, uint32_t values[CT_PREFIX_FLAG_COUNT]) {
+    (void)values;
+    return 0;
+}
+
+// The name of a type entry: prefix and name text in one new block, or none when the type
+// has neither. `anonymous` is set when the type has no usable name.
+const char* entry_name(const gen_type* type, bool& anonymous) {
+    uint32_t values[CT_PREFIX_FLAG_COUNT] = {};
+    uint32_t attributes = naming_attributes_of(type, values);
+    std::string prefix = attributes != 0 ? ctable_name_prefix(attributes, values) : std::string();
+    const char* text = name_text_of(type);
+    anonymous = anonymous_name(text);
+    if (prefix.empty() && text == nullptr) return nullptr;
+    if (text == nullptr) text = "";
+    size_t length = prefix.size() + std::strlen(text);
+    char* block = static_cast<char*>(getmem(uint32_t(length + 1)));
+    std::memcpy(block, prefix.data(), prefix.size());
+    std::memcpy(block + prefix.size(), text, std::strlen(text));
+    return block;
+}
+
+// The number of root components that are OPTIONAL or DEFAULT (not extension additions)
+// and whose type has a representation.
+uint16_t optional_root_components(const structure_info* structure) {
+    uint16_t count = 0;
+    if (structure == nullptr || structure->fields == nullptr) return 0;
+    for (int32_t i = 0; i < structure->field_count; ++i) {
+        const gen_field& field = structure->fields[i];
+        if (field.offset < 0) continue; // removed
+        if ((field.flags & GEN_FIELD_OPTIONAL) != 0 && (field.flags & GEN_FIELD_EXTENSION) == 0) ++count;
+    }
+    return count;
+}
+
+// The type flags of an entry (see the TF_* bits), from the model, the builder's indexes
+// and the options in force.
+uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry& entry, bool anonymous) {
+    uint16_t flags = 0;
+    int32_t kind = type->kind;
+    const type_info* info = type->info;
+    if (type->by_pointer != 0) flags |= TF_POINTER;
+    bool restricted = restricted_string_kind(kind);
+    if (has_range(type)) flags |= TF_LOWER_LIMIT;
+    // Upper bound: the bound read as a signed number is not negative (above 0 for the
+    // NULLTERM strings and HUGE INTEGER, whose 0 means none); a restricted string only
+    // with an effective size range.
+    int32_t bound = int32_t(entry.upper_bound);
+    bool zero_is_none = kind_in(kind, {24, 36, 43, 62});
+    if ((zero_is_none ? bound > 0 : bound >= 0) && (!restricted || has_size_range(type))) flags |= TF_UPPER_BOUND;
+    if (anonymous) flags |= TF_ANONYMOUS;
+    int32_t run = index_at(ct.constraint_run, index);
+    int32_t bound_run = index_at(ct.bound_run, index);
+    if (bound_run >= 0) flags |= TF_BOUND_ENTRY;
+    if (run >= 0 && run < 65535) {
+        bool checked = flag_on(flag::constraints);
+        bool user = flag_explicit(flag::userconstraints) && flag_on(flag::userconstraints) && info != nullptr &&
+                    info->user_constraints != nullptr;
+        bool relation = flag_on(flag::autoencdec) && (type->flags2 & GEN_TYPE2_TABLE_CONSTRAINED) != 0;
+        if (checked || user || relation) flags |= TF_CONSTRAINT_RUN;
+    }
+    // Semi-constrained under PER: a lower limit without an upper bound.
+    if (per_selected() && (flags & TF_LOWER_LIMIT) != 0 && (flags & TF_UPPER_BOUND) == 0) {
+        if (kind_in(kind, {3, 4, 20, 21, 53, 54}) ||
+            ((list_kind(kind) || restricted) && (flags & TF_BOUND_ENTRY) == 0))
+            flags |= TF_SEMI_CONSTRAINED;
+    }
+    if (kind_in(kind, {11, 12, 13}) && type->bound >= 1) flags |= TF_EXTENSIBLE;
+    if (kind == GK_ENUMERATED || kind == GK_ENUMERATED_UNSIGNED) {
+        const named_item_table* items = named_items_of(type);
+        if (items != nullptr && items->extension_count > 0) flags |= TF_EXTENSIBLE;
+    }
+    if (kind == GK_SET) flags |= TF_CANONICAL_ORDER;
+    return flags;
+}
+
+// The entry of one model type.
+ct_type_entry type_entry(const gen_type* type, int32_t index) {
+    ct_type_entry entry{};
+    int32_t kind = type->kind;
+    entry.kind = uint32_t(kind);
+    entry.upper_bound = uint32_t(type->bound);
+    if (kind == GK_TIME) entry.upper_bound = uint32_t(int32_t(int16_t(type->int_size)));
+    int32_t tag = index_at(ct.tag_index, index);
+    entry.tag_index = tag >= 0 ? uint32_t(tag) : 0;
+
+    int32_t block = index_at(ct.block_index, index);
+    if (block >= 0) {
+        entry.kind_datum = uint32_t(block);
+    } else if (tagged_string_kind(kind)) {
+        entry.kind_datum = uint32_t(type_string_tag(const_cast<gen_type*>(type)));
+    } else if (list_kind(kind) && type->element_struct != nullptr) {
+        int32_t field = index_at(ct.first_field, index);
+        if (field >= 0) entry.kind_datum = uint32_t(field + 1);
+    }
+
+    entry.c_size = uint32_t(type->c_size);
+    if (kind == GK_CHAR_STRING_NULLTERM || kind == GK_TIME) entry.c_size = 1;
+    entry.count = uint32_t(type->count);
+    if (kind_in(kind, {11, 12, 56, 57})) entry.count = uint32_t(int32_t(int16_t(type->count)));
+    entry.aux_word = type->int_size;
+    entry.optional_count = type->data_offset;
+    if (kind_in(kind, {11, 12, 56, 57})) {
+        entry.optional_count = optional_root_components(structure_of(type));
+        if (ct.second_variant && (type->flags & GEN_TYPE_SET_ORDERING) != 0) entry.optional_count |= 0x800;
+    }
+
+    if (named_item_kind(kind)) {
+        int32_t aux = index_at(ct.aux_index, index);
+        entry.first_index = aux > 0 ? uint16_t(aux) : 0;
+    } else if (structured_kind(kind)) {
+        int32_t field = index_at(ct.first_field, index);
+        entry.first_index = field >= 0 ? uint16_t(field) : 0;
+    } else if (list_kind(kind)) {
+        const gen_type* element = element_of(type);
+        entry.first_index = element != nullptr && element->order >= 0 ? uint16_t(element->order) : 0;
+    } else if (restricted_string_kind(kind) && kind != 61) {
+        int32_t aux = index_at(ct.aux_index, index);
+        entry.first_index = per_selected() && aux > 0 ? uint16_t(aux) : 0;
+    }
+
+    int32_t bound_run = index_at(ct.bound_run, index);
+    int32_t run = index_at(ct.constraint_run, index);
+    if (bound_run >= 0)
+        entry.constraint_index = uint16_t(bound_run);
+    else if (run >= 0 && run < 65535)
+        entry.constraint_index = uint16_t(run);
+
+    bool anonymous = false;
+    entry.name = entry_name(type, anonymous);
+    entry.type_flags = type_flags_of(type, index, entry, anonymous);
+    return entry;
+}
+
+// The type-location table of the environment's compile mode (see outputs.h).
+ctable_type_locations locations;
+bool locations_built = false;
+
+} // namespace
+
+std::string ctable_name_prefix(uint32_t attributes, const uint32_t values[CT_PREFIX_FLAG_COUNT]) {
+    std::string prefix;
+    if (attributes == 0) return prefix;
+    // Flags 0-3 sit in the first byte at 0x08 down to 0x01; every further byte carries
+    // the next seven flags at 0x40 down to 0x01.
+    int further = 0;
+    for (int flag = 4; flag < CT_PREFIX_FLAG_COUNT; ++flag)
+        if ((attributes >> flag) & 1u) further = std::max(further, (flag - 4) / 7 + 1);
+    uint8_t first = 0;
+    for (int flag = 0; flag < 4; ++flag)
+        if ((attributes >> flag) & 1u) first |= uint8_t(0x08 >> flag);
+    if (further > 0) first |= 0x10;
+    prefix += char(first);
+    for (int b = 0; b < further; ++b) {
+        uint8_t byte = b + 1 < further ? 0x80 : 0x00;
+        for (int bit = 0; bit < 7; ++bit) {
+            int flag = 4 + 7 * b + bit;
+            if (flag < CT_PREFIX_FLAG_COUNT && ((attributes >> flag) & 1u)) byte |= uint8_t(0x40 >> bit);
+        }
+        prefix += char(byte);
+    }
+    // The values of the set flags, in flag order, as base-128 numbers, most significant
+    // group first, every byte but the last with 0x80.
+    for (int flag = 0; flag < CT_PREFIX_FLAG_COUNT; ++flag) {
+        if (((attributes >> flag) & 1u) == 0) continue;
+        uint32_t value = values[flag];
+        char groups[5];
+        int n = 0;
+        do {
+            groups[n++] = char(value & 0x7F);
+            value >>= 7;
+        } while (value != 0);
+        while (n > 0) {
+            --n;
+            prefix += char(uint8_t(groups[n]) | (n > 0 ? 0x80 : 0x00));
+        }
+    }
+    return prefix;
+}
+
+void ctable_build_pdus(codegen_model* model) {
+    int32_t pdu_count = model != nullptr && model->pdus != nullptr ? model->pdus->count : 0;
+    growbuf_start(&ct.pdus);
+    for (int32_t i = 0; i < pdu_count; ++i) {
+        const gen_type* type = static_cast<const gen_type*>(model->pdus->slots[i]);
+        uint16_t word = type != nullptr && type->order >= 0 && type->order < 0xFFFF ? uint16_t(type->order) : CT_NO_TYPE;
+        growbuf_append(&ct.pdus, &word, sizeof word);
+    }
+    if (model != nullptr && model->object_sets != nullptr && model->object_sets->count > 0) {
+        // The type index that the model keeps for its information object sets.
+        uint16_t word = uint16_t(model->extra);
+        growbuf_append(&ct.pdus, &word, sizeof word);
+    }
+}
+
+void ctable_build_types(codegen_model* model) {
+    int32_t count = model != nullptr && model->types != nullptr ? model->types->count : 0;
+    growbuf_start(&ct.types);
+    bool keep_lines = ide_mode();
+    int* lines = keep_lines && count > 0 ? static_cast<int*>(getmem(uint32_t(sizeof(int)) * uint32_t(count))) : nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        const gen_type* type = model_type(model, i);
+        ct_type_entry entry{};
+        if (type != nullptr) entry = type_entry(type, i);
+        else entry.upper_bound = 0xFFFFFFFFu, entry.type_flags = TF_ANONYMOUS;
+        growbuf_append(&ct.types, &entry, sizeof entry);
+        if (lines != nullptr) lines[i] = type != nullptr ? type->line : 0;
+    }
+    if (keep_lines) {
+        locations = ctable_type_locations{count, lines, 0, nullptr};
+        locations_built = true;
+    }
+}
+
+void ctable_types_reset() {
+    locations = ctable_type_locations{};
+    locations_built = false;
+}
+
+// PENDING: the object-reference lines (the entries after the type entries) come with the
+// object-set table's entries; until then only the type entries are mapped.
+const ctable_type_locations* ctable_type_location_table() {
+    return locations_built ? &locations : nullptr;
+}
