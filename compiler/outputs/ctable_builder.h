@@ -255,7 +255,8 @@ void ctable_build_prefix_values(codegen_model* model);
 // referenced component of a component relation under the constrained type.
 void ctable_note_referenced_component(gen_type* constrained, gen_field* referenced);
 // The field-table index of a list type's element record (its kind datum is 1 + this
-// index), -1 when the type has none. Valid after ctable_assign_field_positions.
+// index; ct.first_field of the list type holds it too), -1 when the type has none. Valid
+// after ctable_assign_field_positions.
 int32_t ctable_element_field_index(const gen_type* type);
 // Whether the component tag block of the type at this index went to the SET ordering list
 // (second index variant): then ct.block_index holds its word index in that list instead

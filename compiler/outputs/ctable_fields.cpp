@@ -384,7 +384,8 @@ void ctable_assign_field_positions(codegen_model* model) {
         gen_type* type = numbered_type(model, i);
         gen_field* element = element_record_of(type);
         if (element == nullptr) continue;
-        element->position[0] = element->position[1] = counter++;
+        element->position[0] = element->position[1] = counter;
+        ct.first_field[i] = counter++;
         positions.element_types.push_back(type);
     }
     bool canonical = canonical_set_order();

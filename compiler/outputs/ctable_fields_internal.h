@@ -34,9 +34,13 @@ inline gen_type* numbered_type(const codegen_model* model, int32_t i) {
     return static_cast<gen_type*>(list->slots[i]);
 }
 
-// The type-table index of a generated type, or -1 when it has none.
+// The type-table index of a generated type, or -1 when it has none: its order index, when
+// the numbered list of the model being built holds the type there (a record that was
+// left out of the list may keep an order index of an earlier phase).
 inline int32_t type_index_of(const gen_type* type) {
-    return type != nullptr && type->order >= 0 ? type->order : -1;
+    if (type == nullptr || type->order < 0) return -1;
+    if (ct.model != nullptr && numbered_type(ct.model, type->order) != type) return -1;
+    return type->order;
 }
 
 // The 16-bit type index that a table entry stores: CT_NO_TYPE for a type without an index
@@ -123,7 +127,3 @@ void ctable_tags_reset();
 void ctable_open_type_refs_clear();
 // ctable_node_names.cpp: the name that a type reference node names, or none.
 const char* ctable_reference_name(const type_node* node);
-// ctable_records.cpp: the bytes of a name prefix: flag k set in `flags` carries
-// values[k] (values holds 32 words); at least `further_bytes` further flag bytes. Empty
-// when no flag is set.
-std::string ctable_name_prefix(uint32_t flags, const uint32_t* values, int further_bytes);

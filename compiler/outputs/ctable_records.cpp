@@ -163,45 +163,6 @@ void ctable_build_extension_record(codegen_model* model) {
     ct.extension = record;
 }
 
-std::string ctable_name_prefix(uint32_t flags, const uint32_t* values, int further_bytes) {
-    std::string prefix;
-    if (flags == 0) return prefix;
-    // Flags 0-3 in the first byte; each further byte carries seven more.
-    int highest = 31;
-    while ((flags >> highest & 1u) == 0)
-        --highest;
-    int needed = highest < 4 ? 0 : (highest - 4) / 7 + 1;
-    int further = std::max(needed, further_bytes);
-    uint8_t first = uint8_t(flags & 0x1 ? 0x08 : 0) | uint8_t(flags & 0x2 ? 0x04 : 0) |
-                    uint8_t(flags & 0x4 ? 0x02 : 0) | uint8_t(flags & 0x8 ? 0x01 : 0);
-    if (further > 0) first |= 0x10;
-    prefix.push_back(char(first));
-    for (int b = 0; b < further; ++b) {
-        uint8_t byte = 0;
-        for (int k = 0; k < 7; ++k) {
-            int flag = 4 + 7 * b + k;
-            if (flag < 32 && (flags >> flag & 1u) != 0) byte |= uint8_t(0x40 >> k);
-        }
-        if (b + 1 < further) byte |= 0x80;
-        prefix.push_back(char(byte));
-    }
-    // The values of the set flags, in flag order, as base-128 numbers.
-    for (int flag = 0; flag < 32; ++flag) {
-        if ((flags >> flag & 1u) == 0) continue;
-        uint32_t v = values[flag];
-        char groups[5];
-        int n = 0;
-        do {
-            groups[n++] = char(v & 0x7F);
-            v >>= 7;
-        } while (v != 0);
-        while (n > 1)
-            prefix.push_back(char(groups[--n] | 0x80));
-        prefix.push_back(groups[0]);
-    }
-    return prefix;
-}
-
 void ctable_build_prefix_values(codegen_model*) {
     // The model keeps no XML naming records of kinds 3, 4 and 6 (and no naming attribute
     // bits on its types), so there is no prefix value list: the init data holds null.

@@ -196,6 +196,7 @@ TEST_F(FieldTableTest, PositionsPutElementRecordsFirstShareStructuresAndSkipRemo
     structure_info* s = static_cast<structure_info*>(seq->detail);
     EXPECT_EQ(holder->fields[0].position[0], 0);
     EXPECT_EQ(ctable_element_field_index(list), 0);
+    EXPECT_EQ(ct.first_field[1], 0); // a list type's first field is its element record
     EXPECT_EQ(ct.first_field[0], 1);
     EXPECT_EQ(s->fields[0].position[0], 1);
     EXPECT_EQ(s->fields[1].position[0], -1);

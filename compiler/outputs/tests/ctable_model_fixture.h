@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/module_record.h"
 #include "compiler/ast/tag_list.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
+#include "compiler/lex/source_lines.h"
 #include "compiler/ast/tests/records_fixture.h"
 #include "compiler/testing/message_capture.h"
 #include "compiler/outputs/ctable_builder.h"
@@ -90,13 +92,19 @@ inline codegen_model* model_of(std::initializer_list<gen_type*> types) {
         t->order = i;
         ++i;
     }
-    return codegen_model_new(list, slot_list_new(0), 0);
+    codegen_model* model = codegen_model_new(list, slot_list_new(0), 0);
+    ct.model = model; // the model being built, as the driver sets it
+    return model;
 }
 
 // The fixture: a fresh compilation state and a cleared builder state.
 class CtableTest : public RecordsTest {
 protected:
     void SetUp() override {
+        // Lines map to no input file or module: the lists that a compilation of an earlier
+        // test left behind point into its released heap.
+        module_list_reset();
+        set_input_file_list(nullptr);
         RecordsTest::SetUp();
         ctable_state_clear();
         ctable_fields_reset();

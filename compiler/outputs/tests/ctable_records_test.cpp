@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "compiler/basic/recovery.h"
-#include "compiler/outputs/ctable_fields_internal.h"
 #include "compiler/outputs/tests/ctable_model_fixture.h"
 
 using namespace ctable_testing;
@@ -137,30 +136,6 @@ TEST_F(RecordsTableTest, ASecondBuildStartsWithoutTheReferencesOfTheFirst) {
     ctable_assign_field_positions(model);
     ctable_build_extension_record(model);
     EXPECT_EQ(ct.extension->words[CTX_OPEN_TYPE_REFS], nullptr);
-}
-
-TEST_F(RecordsTableTest, NamePrefixesCarryFlagBytesThenBase128Values) {
-    struct row {
-        uint32_t flags;
-        std::vector<std::pair<int, uint32_t>> values;
-        int further;
-        std::vector<uint8_t> bytes;
-    } rows[] = {
-        // Flags 3, 4, 6: 0x01 in the first byte with "more follow", 0x40 | 0x10 in the next.
-        {0x58, {{3, 5}, {4, 200}, {6, 1}}, 1, {0x11, 0x50, 0x05, 0x81, 0x48, 0x01}},
-        // Flag 12 needs a second further byte; the first carries the "another follows" bit.
-        {0x1001, {{0, 0}, {12, 16384}}, 0, {0x18, 0x80, 0x20, 0x00, 0x81, 0x80, 0x00}},
-        // Flags 0-3 alone fit the first byte; a further byte asked for is written empty.
-        {0x3, {{0, 127}, {1, 128}}, 1, {0x1C, 0x00, 0x7F, 0x81, 0x00}},
-        {0x0, {}, 2, {}},
-    };
-    for (const row& r : rows) {
-        uint32_t values[32] = {};
-        for (const auto& v : r.values)
-            values[v.first] = v.second;
-        std::string prefix = ctable_name_prefix(r.flags, values, r.further);
-        EXPECT_EQ(std::vector<uint8_t>(prefix.begin(), prefix.end()), r.bytes) << std::hex << r.flags;
-    }
 }
 
 } // namespace

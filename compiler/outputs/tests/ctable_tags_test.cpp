@@ -124,7 +124,9 @@ codegen_model* wide_choice(int32_t n, gen_type** choice_out, std::vector<gen_typ
         types[i]->order = int32_t(i);
     }
     *choice_out = choice;
-    return codegen_model_new(list, slot_list_new(0), 0);
+    codegen_model* model = codegen_model_new(list, slot_list_new(0), 0);
+    ct.model = model;
+    return model;
 }
 
 TEST_F(TagTableTest, TwentyThousandAlternativesPassSixteenBitsAndTheBuildGoesOnInTheSecondVariant) {
