@@ -51,28 +51,23 @@ TEST(CompiledFieldTable, ASmallSequenceHasTheHandWorkedOffsetsTypesBitsFlagsAndN
 
 TEST(CompiledFieldTable, ExtensionGroupsShowTheirBoundaryInTheExtensionBit) {
     ctable_compilation c("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-                         "Seq ::= SEQUENCE { a INTEGER, ..., [[ b INTEGER, c BOOLEAN ]], [[ d INTEGER ]], e NULL }\n"
+                         "Seq ::= SEQUENCE { a INTEGER, ..., [[ b INTEGER, c BOOLEAN ]], [[ d INTEGER ]], e BOOLEAN }\n"
                          "END\n",
                          "-per -nodebug");
     ASSERT_NE(c.table, nullptr) << c.messages;
-    const ct_type_entry* seq = c.type_named("Seq");
-    if (seq == nullptr) {
-        // Without -debug the types carry no names: find the SEQUENCE by its kind.
-        for (uint32_t i = 0; i < c.table->type_count && seq == nullptr; ++i)
-            if (c.table->type_table[i].kind == K_SEQUENCE) seq = &c.table->type_table[i];
-    }
-    ASSERT_NE(seq, nullptr);
-    uint16_t want[] = {0, 0x88, 0x88, 0x80, 0x08};
-    uint32_t n = 0;
-    for (uint32_t i = 0; n < 5 && seq->first_index + i < seq->first_index + seq->count + 2; ++i) {
+    const ct_type_entry* seq = &c.table->type_table[c.pdu_type(1)];
+    ASSERT_EQ(seq->kind, uint32_t(K_SEQUENCE));
+    // a in the root; b and c in the first group (0x88); d in the next group (0x80); e a
+    // stand-alone addition (0x08). The presence bits follow the optional components.
+    struct expected {
+        uint16_t flags;
+        int16_t presence_bit;
+    } want[] = {{0, -1}, {0x88, 0}, {0x88, 1}, {0x80, 2}, {0x08, 3}};
+    for (uint32_t i = 0; i < 5; ++i) {
         const ct_field_entry& f = field(c, seq->first_index + i);
-        if (f.type_index < c.table->type_count && c.table->type_table[f.type_index].kind == K_NULL &&
-            (f.field_flags & FF_EXTENSION) == 0 && n < 4)
-            continue; // the extension marker's entry
-        EXPECT_EQ(f.field_flags & 0xFF, want[n]) << "component " << n;
-        ++n;
+        EXPECT_EQ(f.field_flags, want[i].flags) << "component " << i;
+        EXPECT_EQ(f.presence_bit, want[i].presence_bit) << "component " << i;
     }
-    EXPECT_EQ(n, 5u);
 }
 
 TEST(CompiledAuxTable, EqualComponentsWithEqualDefaultsShareOneRunAndWithoutDebugNamesDoNotSplitThem) {

@@ -27,30 +27,17 @@ const char* aux_text(ct_aux_word word) {
     return reinterpret_cast<const char*>(word);
 }
 
-// A tag set over the alternatives: (tag code, 1-based position) in the order given.
-tag_set* hand_tag_set(std::initializer_list<std::pair<uint16_t, uint32_t>> entries) {
-    tag_set* set = new_record<tag_set>();
-    set->entries = static_cast<tag_set_entry*>(getmem(uint32_t(entries.size() * sizeof(tag_set_entry))));
-    uint32_t i = 0;
-    for (const auto& e : entries)
-        set->entries[i++] = tag_set_entry{nullptr, e.second, e.first};
-    set->count_word = uint32_t(entries.size());
-    return set;
-}
-
 TEST_F(FieldTableTest, ASmallSequenceGivesTheHandWorkedEntries) {
     // Seq ::= SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL, c INTEGER OPTIONAL } laid out as
     // a one-byte presence mask, then a at 4, b at 8 and c at 12; b and c hold bits 0, 1.
     gen_type* integer = gen(GK_INTEGER, {{0, 2}});
     gen_type* boolean = gen(GK_BOOLEAN, {{0, 1}});
     gen_type* seq = structure(GK_SEQUENCE,
-                              {{"a", integer, 0, 4}, {"b", boolean, GEN_FIELD_OPTIONAL, 8, 0},
-                               {"c", integer, GEN_FIELD_OPTIONAL | GEN_FIELD_HAS_DEFAULT, 12, 1}},
-                              {{0, 16}}, "Seq");
+                              {{"a", integer, 0, 0, 4}, {"b", boolean, GEN_FIELD_OPTIONAL, 0, 8, 0},
+                               {"c", integer, GEN_FIELD_OPTIONAL | GEN_FIELD_HAS_DEFAULT, 0, 12, 1}},
+                              "Seq", {{0, 16}});
     codegen_model* model = model_of({seq, integer, boolean});
-    ctable_assign_field_positions(model);
-    ctable_assign_aux_indexes(model);
-    ctable_build_fields(model);
+    build_fields_of(model);
 
     std::vector<ct_field_entry> e = field_entries();
     ASSERT_EQ(e.size(), 3u);
@@ -75,12 +62,10 @@ TEST_F(FieldTableTest, ASmallSequenceGivesTheHandWorkedEntries) {
 TEST_F(FieldTableTest, DebugNamesBecomeComponentRunsAndEqualNamesShareOne) {
     set_flag(flag::debug, true);
     gen_type* integer = gen(GK_INTEGER, {{0, 2}});
-    gen_type* first = structure(GK_SEQUENCE, {{"x", integer, 0, 0}, {"y", integer, 0, 4}});
-    gen_type* second = structure(GK_SEQUENCE, {{"y", integer, 0, 0}, {"z", integer, 0, 4}});
+    gen_type* first = structure(GK_SEQUENCE, {{"x", integer, 0, 0, 0}, {"y", integer, 0, 0, 4}});
+    gen_type* second = structure(GK_SEQUENCE, {{"y", integer, 0, 0, 0}, {"z", integer, 0, 0, 4}});
     codegen_model* model = model_of({first, second, integer});
-    ctable_assign_field_positions(model);
-    ctable_assign_aux_indexes(model);
-    ctable_build_fields(model);
+    build_fields_of(model);
     ctable_build_names(model);
 
     std::vector<ct_field_entry> e = field_entries();
@@ -104,11 +89,9 @@ TEST_F(FieldTableTest, XmlNamesReplaceALeadingHyphenAndNameAnUnnamedComponentWit
     set_flag(flag::xer, true);
     gen_type* integer = gen(GK_INTEGER, {{0, 2}});
     gen_type* named = gen(GK_BOOLEAN, {{0, 1}}, "Flag");
-    gen_type* seq = structure(GK_SEQUENCE, {{"-odd", integer, 0, 0}, {nullptr, named, 0, 4}});
+    gen_type* seq = structure(GK_SEQUENCE, {{"-odd", integer, 0, 0, 0}, {nullptr, named, 0, 0, 4}});
     codegen_model* model = model_of({seq, integer, named});
-    ctable_assign_field_positions(model);
-    ctable_assign_aux_indexes(model);
-    ctable_build_fields(model);
+    build_fields_of(model);
     ctable_build_names(model);
     std::vector<ct_aux_word> words = aux_words();
     ASSERT_EQ(words.size(), 3u);
@@ -135,9 +118,7 @@ TEST_F(FieldTableTest, ExtensionGroupsAlternateTheirParityAndStandAloneAdditions
                                             {"t", integer, X},
                                             {"g4a", integer, F}});
     codegen_model* model = model_of({seq, integer});
-    ctable_assign_field_positions(model);
-    ctable_assign_aux_indexes(model);
-    ctable_build_fields(model);
+    build_fields_of(model);
     std::vector<ct_field_entry> e = field_entries();
     uint16_t want[] = {0, 0, 0x08, 0x88, 0x88, 0x80, 0x88, 0x08, 0x88};
     ASSERT_EQ(e.size(), 9u);
@@ -150,9 +131,7 @@ TEST_F(FieldTableTest, ChoiceAlternativesAfterTheMarkerCarryTheExtensionBitOnly)
     const uint32_t G = GEN_FIELD_EXTENSION | GEN_FIELD_VERSION_BRACKET | GEN_FIELD_GROUP_FIRST;
     gen_type* choice = structure(GK_CHOICE, {{"a", integer, 0}, {"b", integer, GEN_FIELD_EXTENSION}, {"c", integer, G}});
     codegen_model* model = model_of({choice, integer});
-    ctable_assign_field_positions(model);
-    ctable_assign_aux_indexes(model);
-    ctable_build_fields(model);
+    build_fields_of(model);
     std::vector<ct_field_entry> e = field_entries();
     ASSERT_EQ(e.size(), 3u);
     EXPECT_EQ(e[0].field_flags, 0);
@@ -165,9 +144,7 @@ TEST_F(FieldTableTest, ClassFieldsTakeTheirExtensionAndGroupBitsFromModelBitsSev
     gen_type* klass = structure(GK_CLASS, {{"id", integer, GEN_FIELD_SHORT | GEN_FIELD_UNIQUE},
                                            {"Type", integer, GEN_FIELD_POINTER | GEN_FIELD_EXTENSION}});
     codegen_model* model = model_of({klass, integer});
-    ctable_assign_field_positions(model);
-    ctable_assign_aux_indexes(model);
-    ctable_build_fields(model);
+    build_fields_of(model);
     std::vector<ct_field_entry> e = field_entries();
     ASSERT_EQ(e.size(), 2u);
     EXPECT_EQ(e[0].field_flags, FF_EXTENSION | FF_MODEL_BIT11);
@@ -183,12 +160,12 @@ TEST_F(FieldTableTest, PositionsPutElementRecordsFirstShareStructuresAndSkipRemo
     holder->fields[0].name = "item";
     holder->fields[0].type = integer;
     list->element_struct = holder;
-    gen_type* seq = structure(GK_SEQUENCE, {{"a", integer, 0, 0}, {"gone", integer, 0, -1}, {"b", integer, 0, 4}});
+    gen_type* seq = structure(GK_SEQUENCE, {{"a", integer, 0, 0, 0}, {"gone", integer, 0, 0, -1}, {"b", integer, 0, 0, 4}});
     gen_type* alias = gen(GK_SEQUENCE, {{0, 16}});
     alias->detail = seq->detail; // a reference sharing the structure
-    gen_type* wrapper = structure(GK_CONTENTS_WRAPPER, {{"encoded", gen(GK_OCTET_STRING_UNBOUNDED), 0, 0}});
+    gen_type* wrapper = structure(GK_CONTENTS_WRAPPER, {{"encoded", gen(GK_OCTET_STRING_UNBOUNDED), 0, 0, 0}});
     static_cast<structure_info*>(wrapper->detail)->fields[0].type->c_size = 16;
-    gen_type* after = structure(GK_CHOICE, {{"x", integer, 0, 8}});
+    gen_type* after = structure(GK_CHOICE, {{"x", integer, 0, 0, 8}});
     codegen_model* model = model_of({seq, list, alias, wrapper, after, integer,
                                      static_cast<structure_info*>(wrapper->detail)->fields[0].type});
     ctable_assign_field_positions(model);
@@ -223,7 +200,7 @@ TEST_F(FieldTableTest, UnderDerASetsSecondSlotFollowsTheTagOrderAndTheTableUsesI
     gen_type* a = gen(GK_INTEGER, {{2, 5}});
     gen_type* b = gen(GK_BOOLEAN, {{2, 1}});
     gen_type* c = gen(GK_NULL, {{1, 3}});
-    gen_type* set = structure(GK_SET, {{"a", a, 0, 0}, {"b", b, 0, 4}, {"c", c, 0, 8}});
+    gen_type* set = structure(GK_SET, {{"a", a, 0, 0, 0}, {"b", b, 0, 0, 4}, {"c", c, 0, 0, 8}});
     // APPLICATION 3 sorts before the context tags, then [1], then [5].
     set->tag_set = hand_tag_set({{make_tag_code(2, 5), 1}, {make_tag_code(2, 1), 2}, {make_tag_code(1, 3), 3}});
     codegen_model* model = model_of({set, a, b, c});
@@ -264,9 +241,7 @@ TEST_F(FieldTableTest, NamedItemRunsHoldSizeWordArrayAndNamesAndEqualRunsShare) 
     gen_type* second = enumerated("Hue");
     gen_type* plain = gen(GK_INTEGER, {{0, 2}});
     codegen_model* model = model_of({first, plain, second});
-    ctable_assign_field_positions(model);
-    ctable_assign_aux_indexes(model);
-    ctable_build_fields(model);
+    build_fields_of(model);
     ctable_build_names(model);
     EXPECT_EQ(ct.aux_index[0], 1);
     EXPECT_EQ(ct.aux_index[1], -1);
@@ -283,7 +258,7 @@ TEST_F(FieldTableTest, NamedItemRunsHoldSizeWordArrayAndNamesAndEqualRunsShare) 
 
 TEST_F(FieldTableTest, AnEntryOffItsPositionEndsTheCompilationAsAnInternalError) {
     gen_type* integer = gen(GK_INTEGER, {{0, 2}});
-    gen_type* seq = structure(GK_SEQUENCE, {{"a", integer, 0, 0}, {"b", integer, 0, 4}});
+    gen_type* seq = structure(GK_SEQUENCE, {{"a", integer, 0, 0, 0}, {"b", integer, 0, 0, 4}});
     codegen_model* model = model_of({seq, integer});
     ctable_assign_field_positions(model);
     static_cast<structure_info*>(seq->detail)->fields[1].position[1] = 7;

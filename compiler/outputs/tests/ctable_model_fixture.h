@@ -17,6 +17,8 @@
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
+#include "compiler/codegen/tag_distinctness.h"
+#include "compiler/codegen/tests/gen_type_builders.h"
 #include "compiler/lex/source_lines.h"
 #include "compiler/ast/tests/records_fixture.h"
 #include "compiler/testing/message_capture.h"
@@ -24,62 +26,19 @@
 
 namespace ctable_testing {
 
-// A tag as (class, number): class 0 universal, 1 application, 2 context, 3 private.
-using tag = std::pair<int32_t, int32_t>;
+using model_testing::field_spec;
+using model_testing::gen;
+using model_testing::structure;
 
-// A generated type of the kind with its own attribute record and the tags, outermost first.
-inline gen_type* gen(int32_t kind, std::initializer_list<tag> tags = {}, const char* name = nullptr) {
-    type_info* info = type_info_new(0, 0);
-    if (name != nullptr) info->assigned_name = dupstr(name);
-    gen_type* g = gen_type_new(info);
-    info->generated = g;
-    g->kind = kind;
-    g->bound = -1;
-    if (tags.size() > 0) {
-        short_array* list = new_record<short_array>();
-        list->slots = static_cast<uint16_t*>(getmem(uint32_t(tags.size() * sizeof(uint16_t))));
-        uint32_t i = 0;
-        for (const tag& t : tags)
-            list->slots[i++] = make_tag_code(t.first, t.second);
-        list->count_word = uint32_t(tags.size());
-        g->tags = list;
-    }
-    return g;
-}
-
-// One field of a hand-built structure.
-struct field_spec {
-    const char* name;
-    gen_type* type;
-    uint32_t flags = 0;        // GEN_FIELD_*
-    int32_t offset = 0;
-    uint16_t slot = GEN_FIELD_NO_SLOT;
-};
-
-// A structure of the kind holding the fields (numbered in order), with its own tags.
-inline gen_type* structure(int32_t kind, std::initializer_list<field_spec> fields, std::initializer_list<tag> tags = {},
-                           const char* name = nullptr) {
-    gen_type* g = gen(kind, tags, name);
-    structure_info* s = new_record<structure_info>();
-    s->owner = g;
-    s->field_count = int32_t(fields.size());
-    s->fields = gen_field_array_new(s->field_count);
-    s->share_count = 1;
-    s->state = 0xFFFF;
-    int32_t i = 0;
-    for (const field_spec& f : fields) {
-        gen_field& out = s->fields[i];
-        out.name = f.name != nullptr ? dupstr(f.name) : nullptr;
-        out.type = f.type;
-        out.flags = f.flags;
-        out.offset = f.offset;
-        out.slot = f.slot;
-        out.number = i;
-        ++i;
-    }
-    g->detail = s;
-    g->count = s->field_count;
-    return g;
+// A tag set of (tag word, 1-based position) entries, in the order given.
+inline tag_set* hand_tag_set(const std::vector<std::pair<uint16_t, uint32_t>>& entries) {
+    tag_set* set = new_record<tag_set>();
+    set->entries = static_cast<tag_set_entry*>(getmem(uint32_t(entries.size() * sizeof(tag_set_entry))));
+    uint32_t i = 0;
+    for (const auto& e : entries)
+        set->entries[i++] = tag_set_entry{nullptr, e.second, e.first};
+    set->count_word = uint32_t(entries.size());
+    return set;
 }
 
 // A model whose numbered type list holds the types in order; each type's order index is
@@ -120,6 +79,12 @@ protected:
         for (const std::string& id : message_ids_in(messages()))
             out += (out.empty() ? "" : " ") + id;
         return out;
+    }
+    // Positions, aux indexes and the field table of the model, as the driver runs them.
+    static void build_fields_of(codegen_model* model) {
+        ctable_assign_field_positions(model);
+        ctable_assign_aux_indexes(model);
+        ctable_build_fields(model);
     }
     // The u16 words of the tag table built so far.
     static std::vector<uint16_t> tag_words() {

@@ -16,17 +16,6 @@ class TagTableTest : public CtableTest {};
 
 constexpr uint16_t UNIV = 0x0000, APPL = 0x4000, CTXT = 0x8000;
 
-// A tag set of (tag word, 1-based position) entries.
-tag_set* hand_tag_set(const std::vector<std::pair<uint16_t, uint32_t>>& entries) {
-    tag_set* set = new_record<tag_set>();
-    set->entries = static_cast<tag_set_entry*>(getmem(uint32_t(entries.size() * sizeof(tag_set_entry))));
-    uint32_t i = 0;
-    for (const auto& e : entries)
-        set->entries[i++] = tag_set_entry{nullptr, e.second, e.first};
-    set->count_word = uint32_t(entries.size());
-    return set;
-}
-
 TEST_F(TagTableTest, EqualTagListsShareOneCopyAndTheWordsAreCountThenTags) {
     set_flag(flag::ber, true);
     gen_type* a = gen(GK_INTEGER, {{1, 7}, {0, 2}});
@@ -70,7 +59,7 @@ TEST_F(TagTableTest, SequenceBlocksIndexEachComponentsPairListAndCarryTheExtensi
     gen_type* any = gen(GK_OPEN_TYPE);
     gen_type* inner = structure(GK_CHOICE, {{"x", a}, {"y", a}});
     inner->tag_set = hand_tag_set({{CTXT | 5, 2}, {CTXT | 4, 1}});
-    gen_type* seq = structure(GK_SEQUENCE, {{"a", a}, {"t", any}, {"c", inner}}, {{0, 16}});
+    gen_type* seq = structure(GK_SEQUENCE, {{"a", a}, {"t", any}, {"c", inner}}, nullptr, {{0, 16}});
     seq->ext_count = 1;
     seq->count = 3;
     codegen_model* model = model_of({seq, a, any, inner});
@@ -161,7 +150,7 @@ TEST_F(TagTableTest, TwentyThousandAlternativesPassSixteenBitsAndTheBuildGoesOnI
 TEST_F(TagTableTest, ASequencesPairListIndexPastSixteenBitsIsC0923EAndTheBuildGoesOn) {
     set_flag(flag::ber, true);
     gen_type* a = gen(GK_INTEGER, {{2, 0}});
-    gen_type* seq = structure(GK_SEQUENCE, {{"a", a}}, {{0, 16}});
+    gen_type* seq = structure(GK_SEQUENCE, {{"a", a}}, nullptr, {{0, 16}});
     std::vector<gen_type*> extra{seq, a};
     gen_type* choice = nullptr;
     codegen_model* model = wide_choice(20000, &choice, &extra);
