@@ -119,6 +119,7 @@ struct named_item {
     module_record* module; // the module of the item's value node (NAMED_ITEM_MODULE)
     num_value value;       // value references followed to the defining value
     uint32_t flags;        // NAMED_ITEM_*
+    const char* identifier; // the item's ASN.1 identifier (the naming pass may change `name`)
 };
 struct named_item_table {
     int16_t marker;            // -1

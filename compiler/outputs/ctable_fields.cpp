@@ -170,6 +170,11 @@ const named_item_table* named_items_of(const gen_type* type) {
     return table->marker == -1 && table->count > 0 && table->items != nullptr ? table : nullptr;
 }
 
+// The ASN.1 identifier of a named item (the naming pass gives `name` the C name).
+const char* item_identifier(const named_item& item) {
+    return item.identifier != nullptr ? item.identifier : item.name;
+}
+
 // The byte length of a BIT STRING with named bits: the in-line size of the padded forms,
 // else the octets up to the highest named bit.
 uint32_t bit_string_bytes(const gen_type* type, const named_item_table* table) {
@@ -210,7 +215,7 @@ uint32_t named_item_run(gen_type* type, const named_item_table* table) {
             bool extension = extensions > 0 && (item.flags & NAMED_ITEM_EXTENSION) != 0;
             if (extension != (pass == 1)) continue;
             key.raw(&item.value, sizeof item.value);
-            if (debug) key.text(item.name);
+            if (debug) key.text(item_identifier(item));
         }
     auto found = aux.named_runs.find(key.bytes());
     if (found != aux.named_runs.end()) return found->second;
@@ -229,7 +234,7 @@ uint32_t named_item_run(gen_type* type, const named_item_table* table) {
         for (uint16_t k = 0; k < table->count; ++k) {
             const named_item& item = table->items[k];
             bool extension = extensions > 0 && (item.flags & NAMED_ITEM_EXTENSION) != 0;
-            if (extension == (pass == 1)) words.push_back(name_word(item.name));
+            if (extension == (pass == 1)) words.push_back(name_word(item_identifier(item)));
         }
     }
     uint32_t index = append_run(words, type);

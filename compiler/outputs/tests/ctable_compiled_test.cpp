@@ -103,6 +103,48 @@ TEST(CompiledAuxTable, EqualComponentsWithEqualDefaultsShareOneRunAndWithoutDebu
     }
 }
 
+TEST(CompiledAuxTable, AComponentRunHoldsItsNameThenItsDefaultValueWord) {
+    ctable_compilation c("M DEFINITIONS ::= BEGIN\n"
+                         "S ::= SEQUENCE { a INTEGER DEFAULT 5, b BOOLEAN, c INTEGER DEFAULT 5 }\n"
+                         "END\n",
+                         "-ber");
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    const ct_type_entry* s = c.type_named("S");
+    ASSERT_NE(s, nullptr);
+    const ct_field_entry* f = &c.table->field_table[s->first_index];
+    // a: its name and the word of its DEFAULT value; b: its name alone, right behind;
+    // c: a name of its own and the word of the same DEFAULT value.
+    EXPECT_STREQ(reinterpret_cast<const char*>(c.table->aux_table[f[0].aux_index]), "a");
+    EXPECT_EQ(f[1].aux_index, f[0].aux_index + 2);
+    EXPECT_STREQ(reinterpret_cast<const char*>(c.table->aux_table[f[1].aux_index]), "b");
+    EXPECT_EQ(f[2].aux_index, f[1].aux_index + 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(c.table->aux_table[f[2].aux_index]), "c");
+    EXPECT_EQ(f[2].field_flags, FF_OPTIONAL | FF_NAME_FIRST | FF_DEFAULT);
+}
+
+TEST(CompiledAuxTable, AnEnumerationsRunHoldsRootsAndExtensionsWithTheirNames) {
+    ctable_compilation c("M DEFINITIONS ::= BEGIN\n"
+                         "Colour ::= ENUMERATED { red, green, ..., blue }\n"
+                         "Hue ::= ENUMERATED { red, green, ..., blue }\n"
+                         "END\n",
+                         "-ber");
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    const ct_type_entry* colour = c.type_named("Colour");
+    const ct_type_entry* hue = c.type_named("Hue");
+    ASSERT_NE(colour, nullptr);
+    ASSERT_NE(hue, nullptr);
+    ASSERT_NE(colour->first_index, 0);
+    EXPECT_EQ(hue->first_index, colour->first_index); // equal runs are stored once
+    const ct_aux_word* run = c.table->aux_table + colour->first_index;
+    EXPECT_EQ(run[0], 2u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(run[2]), "red");
+    EXPECT_STREQ(reinterpret_cast<const char*>(run[3]), "green");
+    // The extension items: blue and the item that stands for unknown enumerators.
+    EXPECT_EQ(run[4], 2u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(run[6]), "blue");
+    EXPECT_STREQ(reinterpret_cast<const char*>(run[7]), "vyr-unknown-enumerator");
+}
+
 TEST(CompiledTagTable, ATypeUsedOnlyThroughAReferenceSharesItsTagListWithTheReferencedType) {
     ctable_compilation c("M DEFINITIONS IMPLICIT TAGS ::= BEGIN\n"
                          "T ::= [APPLICATION 5] INTEGER\n"
