@@ -145,6 +145,25 @@ TEST(CompiledAuxTable, AnEnumerationsRunHoldsRootsAndExtensionsWithTheirNames) {
     EXPECT_STREQ(reinterpret_cast<const char*>(run[7]), "vyr-unknown-enumerator");
 }
 
+TEST(CompiledAuxTable, UnderPerEachPermittedAlphabetTakesAThreeWordRunOnce) {
+    ctable_compilation c("M DEFINITIONS ::= BEGIN\n"
+                         "P1 ::= PrintableString (FROM (\"abc\"))\n"
+                         "P2 ::= PrintableString (FROM (\"xyz\"))\n"
+                         "P3 ::= P1\n"
+                         "END\n",
+                         "-per");
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    const ct_type_entry* p1 = c.type_named("P1");
+    const ct_type_entry* p2 = c.type_named("P2");
+    const ct_type_entry* p3 = c.type_named("P3");
+    ASSERT_NE(p1, nullptr);
+    ASSERT_NE(p2, nullptr);
+    ASSERT_NE(p3, nullptr);
+    EXPECT_EQ(p1->first_index, 1);
+    EXPECT_EQ(p2->first_index, 4);
+    EXPECT_EQ(p3->first_index, p1->first_index); // the alphabet it inherits
+}
+
 TEST(CompiledTagTable, ATypeUsedOnlyThroughAReferenceSharesItsTagListWithTheReferencedType) {
     ctable_compilation c("M DEFINITIONS IMPLICIT TAGS ::= BEGIN\n"
                          "T ::= [APPLICATION 5] INTEGER\n"
