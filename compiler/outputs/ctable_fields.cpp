@@ -54,9 +54,11 @@ struct aux_state {
 };
 aux_state aux;
 
+// Whether names go into the table (-debug).
 bool option_debug() {
     return flag_on(flag::debug);
 }
+// Whether component names are XML element names (-xer, -cxer, -exer).
 bool xml_names() {
     return flag_on(flag::xer) || flag_on(flag::cxer) || flag_on(flag::exer);
 }
@@ -147,6 +149,7 @@ uint32_t append_run(const std::vector<ct_aux_word>& words, const gen_type* owner
     return index;
 }
 
+// An aux word holding a copy of the name in the compiler heap (0 for none).
 ct_aux_word name_word(const char* name) {
     return reinterpret_cast<ct_aux_word>(name != nullptr ? dupstr(name) : nullptr);
 }
@@ -156,6 +159,7 @@ bool kind_has_named_items(int32_t kind) {
     return (kind >= GK_INTEGER && kind <= GK_BIT_STRING_VARYING) || kind == GK_ENUMERATED ||
            kind == GK_INTEGER_UNSIGNED || kind == GK_ENUMERATED_UNSIGNED;
 }
+// The BIT STRING kinds with named bits, and the ENUMERATED kinds.
 bool kind_is_bit_string(int32_t kind) {
     return kind >= GK_BIT_STRING_PADDED_INT && kind <= GK_BIT_STRING_VARYING;
 }

@@ -95,7 +95,9 @@ inline gen_field* element_record_of(const gen_type* type) {
 class intern_key {
 public:
     explicit intern_key(char kind) { bytes_.push_back(kind); }
+    // A number.
     void word(uint64_t w) { bytes_.append(reinterpret_cast<const char*>(&w), sizeof w); }
+    // Bytes, with their count in front.
     void raw(const void* data, size_t size) {
         word(size);
         bytes_.append(static_cast<const char*>(data), size);
