@@ -193,11 +193,6 @@ uint32_t bit_string_bytes(const gen_type* type, const named_item_table* table) {
     return highest < 0 ? 0 : uint32_t(highest / 8 + 1);
 }
 
-// The width of one encoded item value (the extension values follow the root values).
-uint32_t item_width(const gen_type* type) {
-    return type->c_size > 0 ? uint32_t(type->c_size) : 4;
-}
-
 // The aux run of a type's named items: size word, value array, root names (-debug), then
 // for extension items their count, value array and names (-debug). Equal runs share.
 uint32_t named_item_run(gen_type* type, const named_item_table* table) {
@@ -224,7 +219,11 @@ uint32_t named_item_run(gen_type* type, const named_item_table* table) {
     auto found = aux.named_runs.find(key.bytes());
     if (found != aux.named_runs.end()) return found->second;
 
-    const uint8_t* values = static_cast<const uint8_t*>(pointer_slot_get(encode_named_items(type)));
+    // The value encoder's array: root values, then extension values, whose address the
+    // slot after the array's holds.
+    int32_t slot = encode_named_items(type);
+    const void* values = pointer_slot_get(slot);
+    const void* extension_values = slot >= 0 ? pointer_slot_get(slot + 1) : nullptr;
     std::vector<ct_aux_word> words;
     words.push_back(size_word);
     words.push_back(reinterpret_cast<ct_aux_word>(values));
@@ -232,7 +231,7 @@ uint32_t named_item_run(gen_type* type, const named_item_table* table) {
         if (pass == 1) {
             if (extensions == 0) break;
             words.push_back(extensions);
-            words.push_back(reinterpret_cast<ct_aux_word>(values != nullptr ? values + roots * item_width(type) : nullptr));
+            words.push_back(reinterpret_cast<ct_aux_word>(extension_values));
         }
         if (!debug) continue;
         for (uint16_t k = 0; k < table->count; ++k) {
