@@ -111,11 +111,15 @@ std::vector<tag_pair> component_pairs(const gen_field& field) {
     return pairs;
 }
 
+// The mark of the model's type flag word (bit 30) that asks for the SET ordering list; the
+// type table reads the same bit for its 0x800 mark of the optional-component count.
+constexpr uint32_t TYPE_FLAG_ORDERING_LIST = 0x40000000;
+
 // Whether the model marks the type for the SET ordering list.
 bool marked_for_ordering(const gen_type* type) {
     bool kind = type->kind == GK_SET || type->kind == GK_SEQUENCE || type->kind == GK_EMBEDDED_PDV ||
                 type->kind == GK_CHARACTER_STRING;
-    return kind && (type->flags2 & GEN_TYPE2_OWNER_COPY) != 0;
+    return kind && (type->flags & TYPE_FLAG_ORDERING_LIST) != 0;
 }
 
 // Reports the 16-bit limit of pair-list indexes once per build.

@@ -167,7 +167,7 @@ TEST_F(TagTableTest, InTheSecondVariantMarkedSequencesGoToTheOrderingList) {
     gen_type* b = gen(GK_BOOLEAN, {{2, 1}});
     gen_type* open = gen(GK_OPEN_TYPE);
     gen_type* seq = structure(GK_SEQUENCE, {{"a", a, GEN_FIELD_OPTIONAL}, {"t", open}, {"b", b, GEN_FIELD_OPTIONAL}});
-    seq->flags2 |= GEN_TYPE2_OWNER_COPY;
+    seq->flags |= 0x40000000; // marked for the ordering list
     seq->flags |= GEN_TYPE_EXTENSIBLE;
     seq->count = 3;
     seq->ext_count = 1;
@@ -194,7 +194,7 @@ TEST_F(TagTableTest, WithoutTheOverflowThereIsNoOrderingList) {
     set_flag(flag::der, true);
     gen_type* a = gen(GK_INTEGER, {{2, 0}});
     gen_type* seq = structure(GK_SEQUENCE, {{"a", a, GEN_FIELD_OPTIONAL}});
-    seq->flags2 |= GEN_TYPE2_OWNER_COPY;
+    seq->flags |= 0x40000000; // marked for the ordering list
     codegen_model* model = model_of({seq, a});
     ctable_assign_tag_indexes(model);
     EXPECT_EQ(ct.block_index[0], 1);
