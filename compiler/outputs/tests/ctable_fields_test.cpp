@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "compiler/basic/recovery.h"
@@ -265,6 +266,30 @@ TEST_F(FieldTableTest, AnEntryOffItsPositionEndsTheCompilationAsAnInternalError)
     ctable_assign_aux_indexes(model);
     EXPECT_THROW(ctable_build_fields(model), fatal_exit_jump);
     EXPECT_EQ(ids(), "C1071S");
+}
+
+TEST_F(FieldTableTest, AuxIndexesPastSixteenBitsAreC0923EOnceAndTheBuildGoesOn) {
+    set_flag(flag::debug, true);
+    gen_type* integer = gen(GK_INTEGER, {{0, 2}});
+    const int32_t n = 66000; // one name word each: the last ones pass 65535
+    gen_type* seq = gen(GK_SEQUENCE);
+    structure_info* s = new_record<structure_info>();
+    s->field_count = n;
+    s->fields = gen_field_array_new(n);
+    for (int32_t i = 0; i < n; ++i) {
+        s->fields[i].name = dupstr(("f" + std::to_string(i)).c_str());
+        s->fields[i].type = integer;
+        s->fields[i].number = i;
+    }
+    seq->detail = s;
+    codegen_model* model = model_of({seq, integer});
+    build_fields_of(model);
+    EXPECT_EQ(ids(), "C0923E");
+    std::vector<ct_field_entry> e = field_entries();
+    ASSERT_EQ(e.size(), size_t(n));
+    EXPECT_EQ(e[65534].aux_index, 65535);
+    ctable_build_names(model);
+    EXPECT_EQ(ct.aux.used / sizeof(ct_aux_word), size_t(n) + 1);
 }
 
 } // namespace
