@@ -16,13 +16,19 @@ const ct_field_entry& field(const ctable_compilation& c, uint32_t i) {
     return c.table->field_table[i];
 }
 
+// The named type of a compilation that must have built a table; null (the test failing)
+// when there is no table.
+const ct_type_entry* named_type(const ctable_compilation& c, const char* name) {
+    EXPECT_NE(c.table, nullptr) << c.messages;
+    return c.table != nullptr ? c.type_named(name) : nullptr;
+}
+
 TEST(CompiledFieldTable, ASmallSequenceHasTheHandWorkedOffsetsTypesBitsFlagsAndNames) {
     ctable_compilation c("M DEFINITIONS ::= BEGIN\n"
                          "Seq ::= SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL, c INTEGER OPTIONAL }\n"
                          "END\n",
                          "-ber");
-    ASSERT_NE(c.table, nullptr) << c.messages;
-    const ct_type_entry* seq = c.type_named("Seq");
+    const ct_type_entry* seq = named_type(c, "Seq");
     ASSERT_NE(seq, nullptr);
     ASSERT_EQ(seq->kind, uint32_t(K_SEQUENCE));
     // A one-byte presence mask for two bits, then the int a at 4, the one-byte BOOLEAN b
@@ -108,8 +114,7 @@ TEST(CompiledAuxTable, AComponentRunHoldsItsNameThenItsDefaultValueWord) {
                          "S ::= SEQUENCE { a INTEGER DEFAULT 5, b BOOLEAN, c INTEGER DEFAULT 5 }\n"
                          "END\n",
                          "-ber");
-    ASSERT_NE(c.table, nullptr) << c.messages;
-    const ct_type_entry* s = c.type_named("S");
+    const ct_type_entry* s = named_type(c, "S");
     ASSERT_NE(s, nullptr);
     const ct_field_entry* f = &c.table->field_table[s->first_index];
     // a: its name and the word of its DEFAULT value; b: its name alone, right behind;
@@ -128,8 +133,7 @@ TEST(CompiledAuxTable, AnEnumerationsRunHoldsRootsAndExtensionsWithTheirNames) {
                          "Hue ::= ENUMERATED { red, green, ..., blue }\n"
                          "END\n",
                          "-ber");
-    ASSERT_NE(c.table, nullptr) << c.messages;
-    const ct_type_entry* colour = c.type_named("Colour");
+    const ct_type_entry* colour = named_type(c, "Colour");
     const ct_type_entry* hue = c.type_named("Hue");
     ASSERT_NE(colour, nullptr);
     ASSERT_NE(hue, nullptr);
@@ -152,8 +156,7 @@ TEST(CompiledAuxTable, UnderPerEachPermittedAlphabetTakesAThreeWordRunOnce) {
                          "P3 ::= P1\n"
                          "END\n",
                          "-per");
-    ASSERT_NE(c.table, nullptr) << c.messages;
-    const ct_type_entry* p1 = c.type_named("P1");
+    const ct_type_entry* p1 = named_type(c, "P1");
     const ct_type_entry* p2 = c.type_named("P2");
     const ct_type_entry* p3 = c.type_named("P3");
     ASSERT_NE(p1, nullptr);
