@@ -122,6 +122,9 @@ enum : uint32_t {
     CONSTRAINT_FLAG_MULTIPLE_USER_FUNCTIONS = 0x4,
     // Kind 14: the table is not a DefinedObjectSet (A0548W was given).
     CONSTRAINT_FLAG_TABLE_NOT_DEFINED = 0x8,
+    // Kind 12: the function name is the one the naming phase gave, not one of the ASN.1
+    // input or of a directive.
+    CONSTRAINT_FLAG_GENERATED_FUNCTION_NAME = 0x400,
 };
 
 // Endpoint kinds.
@@ -190,8 +193,9 @@ struct at_notation {
     int32_t kind; // AT_NOTATION_*
     int32_t level;
     at_name_cell* names;
-    // Kind 8: the number of enclosing SET, SEQUENCE and CHOICE levels on the nesting path
-    // of the constrained component (written by the control-table builder).
+    // Kind 8: the number of enclosing relation levels (SET, SEQUENCE and CHOICE types that
+    // a component relation reaches) on the nesting path of the constrained component
+    // (written by the control-table builder).
     int32_t counted_levels;
 };
 static_assert(sizeof(at_notation) == 32, "at_notation layout");

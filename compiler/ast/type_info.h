@@ -56,6 +56,9 @@ enum : uint32_t {
     // The bits that derivation keeps.
     TYPE_ATTR_INHERITED = 0x1 | 0x400 | 0x800 | 0x2000 | 0x4000 | 0x100000 | 0x4000000,
     TYPE_ATTR2_HIDE_C_NAME = 0x10, // find_named_type_info ignores the C name
+    // A GDMO input's module "GDMO-Referenced-Types-And-Values" imports the type and the
+    // type is in the working set: the GDMO definitions refer to it by name.
+    TYPE_ATTR2_GDMO_IMPORTED = 0x100,
 };
 
 struct type_info {

@@ -977,6 +977,23 @@ bool apply_table(type_node* type, constraint_node* element, const char* name, ty
 
 } // namespace
 
+bool user_function_in_effect(const constraint_node* element) {
+    return element != nullptr && element->kind == CONSTRAINT_USER_DEFINED &&
+           ((element->flags & CONSTRAINT_FLAG_MULTIPLE_USER_FUNCTIONS) == 0 ||
+            compat_flag_on(compat::multipleuserfunctions));
+}
+
+void settle_first_user_function(type_info* info) {
+    if (info == nullptr) return;
+    constraint_node* first = nullptr;
+    for (user_constraint_cell* c = info->user_constraints; c != nullptr; c = c->next) {
+        if (c->element == nullptr || c->element->kind != CONSTRAINT_USER_DEFINED) continue;
+        if ((c->element->flags & CONSTRAINT_FLAG_MULTIPLE_USER_FUNCTIONS) == 0) return;
+        first = c->element;
+    }
+    if (first != nullptr) first->flags &= ~CONSTRAINT_FLAG_MULTIPLE_USER_FUNCTIONS;
+}
+
 bool check_constraint_list(type_node* type, const char* name, bool root_only) {
     type_info* info = type->info;
     constraint_state.except_depth = 0;

@@ -11,12 +11,24 @@ struct type_node;
 struct constraint_node;
 struct component_record;
 struct named_constraint;
+struct type_info;
 
 // A cell of a record's list of user-defined constraints (CONSTRAINED BY elements).
 struct user_constraint_cell {
     user_constraint_cell* next;
     constraint_node* element;
 };
+
+// Whether the function of a user-defined constraint (kind 12) is in effect: its
+// multiple-functions mark is clear, or the compatibility flag multipleuserfunctions lets
+// every function of a type stand.
+bool user_function_in_effect(const constraint_node* element);
+
+// A type keeps one checking function: when every user-defined constraint of the
+// record's list carries the multiple-functions mark, the mark of the first one (the one
+// applied first, last in the list) is cleared. Nothing for a record without such
+// constraints.
+void settle_first_user_function(type_info* info);
 
 // Checks the elements of a constrained type's constraint list against its parent type;
 // with `root_only` extension additions are left out of the effective constraint. True

@@ -28,6 +28,7 @@
 #include "compiler/basic/option_queries.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/checker_state.h"
+#include "compiler/check/constraint_element_checks.h"
 #include "compiler/check/member_checks.h"
 #include "compiler/check/recursive_types.h"
 #include "compiler/check/tags_and_identifiers.h"
@@ -513,6 +514,9 @@ void epilogue(type_node* type, type_info* info) {
     if (type_checks.relation_mark) info->relation_word |= TYPE_RELATION_MARK;
     if ((type->flags2 & TYPE_FLAG2_RELATION) != 0) info->relation_word |= TYPE_RELATION_NODE;
     if (type_checks.user_constraint_mark) info->check_flags |= TYPE_CHECK_CONSTRAINT_MARK;
+    // Of several user-defined constraints on a type only the first keeps its function,
+    // unless the constraints said otherwise (multipleuserfunctions).
+    if (info->user_constraints != nullptr) settle_first_user_function(info);
     if (info->user_functions != nullptr && type->form != FORM_REFERENCE && info->inherited_user_functions == 0)
         check_user_function_link(type, false);
     if ((type->flags2 & TYPE_FLAG2_MARKED_LAST) != 0) info->check_flags |= TYPE_CHECK_MARKED;

@@ -12,6 +12,7 @@
 #include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
+#include "compiler/ast/record_children.h"
 #include "compiler/ast/target_sizes.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
@@ -134,6 +135,31 @@ void walk_contents_constraints(constraint_node* elements) {
     }
 }
 
+// The module whose assignments the walk is in.
+module_record* walked_module = nullptr;
+// The user-defined constraints noted by the phase's walk.
+std::unordered_set<const constraint_node*>* noted_constraints = nullptr;
+
+// Under -userconstraints: notes each user-defined constraint of the element chain (nested
+// ones included) with the current path as its absolute reference, once per constraint.
+void note_user_constraints(constraint_node* elements, int depth) {
+    if (depth > DIRECTIVE_WALK_DEPTH_LIMIT) return;
+    for (constraint_node* e = elements; e != nullptr; e = e->next) {
+        if (e->kind == CONSTRAINT_USER_DEFINED) {
+            if (noted_constraints == nullptr || !noted_constraints->insert(e).second) continue;
+            auto* reference = new_record<constraint_reference>();
+            reference->element = e;
+            reference->path = path_to_text(current_path, PATH_TEXT_FULL);
+            reference->module = walked_module;
+            reference->next = directive_state.constraint_references;
+            directive_state.constraint_references = reference;
+            continue;
+        }
+        for (const record_child& child : children_of_element(e))
+            if (child.kind == CHILD_CONSTRAINTS) note_user_constraints(*child.slot.constraints, depth + 1);
+    }
+}
+
 void descend(type_node* type);
 
 // A parameterized reference: its instance is walked under the path of the use, so that
@@ -175,6 +201,8 @@ void descend(type_node* type) {
     case FORM_CONSTRAINED:
         number_user_constraints(type);
         directive_walk(&type->payload[1].type, false);
+        // Noted after the constraints below them, so that they follow the order of the text.
+        if (flag_on(flag::userconstraints)) note_user_constraints(type->payload[0].constraint, 0);
         walk_contents_constraints(type->payload[0].constraint);
         break;
     case FORM_INTEGER:
@@ -316,6 +344,7 @@ void walk_object_fields(value_node* value) {
 
 // Walks the assignments of one module.
 void walk_module(module_record* module) {
+    walked_module = module;
     phase_step module_step(PATH_STEP_NAME, PATH_LEVEL_MODULE, module->name, 0);
     apply_module_directives(module);
     for (module_assignment* cell = module->assignments; cell != nullptr; cell = cell->next) {
@@ -408,6 +437,8 @@ void apply_directives_phase(module_list_cell* modules) {
 
     std::unordered_set<const type_node*> entered;
     walked = &entered;
+    std::unordered_set<const constraint_node*> noted;
+    noted_constraints = &noted;
     std::unordered_set<const directive_record*> applied;
     note_applied(directive_tree, applied);
     applied_before_phase = &applied;
@@ -421,6 +452,8 @@ void apply_directives_phase(module_list_cell* modules) {
                 path_pop(current_path);
             current_path = saved;
             walked = nullptr;
+            walked_module = nullptr;
+            noted_constraints = nullptr;
             applied_before_phase = nullptr;
             instance_paths.clear();
             walk_depth = 0;

@@ -15,6 +15,18 @@ struct target_sizes;
 struct module_attributes;
 struct message_number_cell;
 struct name_atom;
+struct constraint_node;
+struct module_record;
+
+// A user-defined constraint met by the applying-directives phase under -userconstraints,
+// with the absolute reference of the item it constrains and that item's module. The
+// cells live in the compiler heap.
+struct constraint_reference {
+    constraint_reference* next;
+    constraint_node* element; // the CONSTRAINED BY element
+    const char* path;         // its absolute reference as text
+    module_record* module;    // the module whose assignment was being walked
+};
 
 // The three directive words and their given words.
 enum directive_word_index : int {
@@ -88,6 +100,9 @@ struct directive_globals {
     bool removal_context;   // the item being walked carries the Remove directive
     bool constraints_off;   // the constraints of the item are not checked (NoConstrain, -noconstraints)
     uint32_t wrappers_added; // directive wrappers that the application put into types
+    // Under -userconstraints: every user-defined constraint that the walk met, each once,
+    // the last met first.
+    constraint_reference* constraint_references;
 };
 extern directive_globals directive_state;
 

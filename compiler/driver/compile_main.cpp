@@ -481,7 +481,7 @@ int run_phases(compiler_context* context) {
         close_listing_file();
     }
     if (module_list != nullptr && is_gdmo_referenced_module(module_list->module))
-        mark_gdmo_imported_types(module_list->module);
+        mark_gdmo_imported_types(module_list->module, combined_module->assignments);
     trace("codegen phase\n");
     phase_number = PHASE_CODEGEN;
     codegen_model* model = current_codegen_model = codegen_phase(combined_module);

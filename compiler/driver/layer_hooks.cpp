@@ -13,11 +13,15 @@
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/directives/directive_hooks.h"
 #include "compiler/directives/remove_directives.h"
+#include "compiler/directives/written_directives.h"
 #include "compiler/driver/compiler_library.h"
 #include "compiler/driver/compiler_context.h"
 #include "compiler/driver/driver.h"
 #include "compiler/driver/working_set.h"
 #include "compiler/lex/lex_hooks.h"
+#include "compiler/ast/type_info.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/naming/naming_model.h"
 #include "compiler/naming/representation_names.h"
 #include "compiler/parse/parse_hooks.h"
 
@@ -58,6 +62,15 @@ const char* relative_oid_c_name() {
     return repr_name(REPR_RELOID_TAG);
 }
 
+// The record of the type whose representation the named type uses: the representative
+// of its sharing group when that is another type.
+const type_info* sharing_representative(const type_info* info) {
+    if (info == nullptr || info->generated == nullptr) return nullptr;
+    const gen_type* representative = naming_of(info->generated)->representative;
+    if (representative == nullptr || representative == info->generated) return nullptr;
+    return representative->info;
+}
+
 } // namespace
 
 void install_layer_hooks() {
@@ -73,4 +86,5 @@ void install_layer_hooks() {
     walk_hooks.stamp_working_set_flag = stamp_working_set_flag;
     predefined_name_hooks.object_identifier_c_name = object_identifier_c_name;
     predefined_name_hooks.relative_oid_c_name = relative_oid_c_name;
+    written_directive_hooks.shared_with = sharing_representative;
 }

@@ -1,5 +1,5 @@
 // PENDING: the phases of a compilation that come after pass 1 and the imports check:
-// GDMO imports, the semantic phases,
+// the semantic phases,
 // code generation, naming and the outputs. Each placeholder
 // replaces the function of the header named above it until its subsystem is built; it
 // stops the compilation with "C1330S: The compiler phase '%s' is not available in this
@@ -10,7 +10,6 @@
 #include "compiler/driver/working_set.h"
 #include "compiler/naming/naming.h"
 #include "compiler/outputs/outputs.h"
-#include "compiler/parse/imports_exports.h"
 #include "compiler/ast/module_record.h"
 
 #include "compiler/driver/compile_main.h"
@@ -29,11 +28,6 @@ namespace {
 }
 
 } // namespace
-
-// PENDING: GDMO input (parse/imports_exports.h).
-void mark_gdmo_imported_types(module_record*) {
-    phase_not_available("GDMO imports");
-}
 
 
 // PENDING: outputs (outputs/outputs.h).

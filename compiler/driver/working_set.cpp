@@ -24,7 +24,6 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
-#include "compiler/basic/unavailable_service.h"
 #include "compiler/driver/compile_main.h"
 #include "compiler/driver/driver.h"
 #include "compiler/directives/incomplete_definitions.h"
@@ -278,6 +277,28 @@ void mark_imported_types(const std::vector<module_record*>& roots, module_record
             mark_imports_of(module);
 }
 
+// Walks the types and values that the module imports with the mark (1 puts them in the
+// working set, 0 clears the marks and reports references without definition).
+void walk_imported_items(module_record* module, int8_t mark) {
+    saved_visitors saved;
+    install_visitors(mark);
+    for (import_group* group = module->imports; group != nullptr; group = group->next)
+        for (symbol_cell* symbol = group->symbols; symbol != nullptr; symbol = symbol->next) {
+            name_binding* binding = symbol->binding;
+            if (binding == nullptr || binding->definition == nullptr ||
+                definition_is_incomplete(binding->definition))
+                continue;
+            current_item_name = name_text(symbol->name);
+            if (binding->kind == BIND_TYPEREFERENCE) {
+                type_node* type = static_cast<type_node*>(binding->definition);
+                walk_type(&type);
+            } else if (binding->kind == BIND_VALUEREFERENCE) {
+                value_node* value = static_cast<value_node*>(binding->definition);
+                walk_value(&value);
+            }
+        }
+}
+
 } // namespace
 
 void mark_root_modules(module_list_cell* modules, bool all_modules, module_record* combined) {
@@ -289,9 +310,14 @@ void mark_root_modules(module_list_cell* modules, bool all_modules, module_recor
     items_skipped = false;
     int32_t saved_line = current_token_line();
 
+    // A GDMO input: what its first module imports is used by the GDMO definitions, so it
+    // is in the working set whatever the roots use.
+    module_record* gdmo_module = nullptr;
     if (flag_on(flag::gdmoin) && modules != nullptr &&
-        std::string(module_name_text(modules->module)) == GDMO_REFERENCED_MODULE)
-        service_not_available("the working set of a GDMO input");
+        std::string(module_name_text(modules->module)) == GDMO_REFERENCED_MODULE) {
+        gdmo_module = modules->module;
+        walk_imported_items(gdmo_module, 1);
+    }
 
     bool reachability = !compat_flag_on(compat::nopdusforimports) && !all_modules;
     std::vector<module_record*> roots = root_modules(modules, all_modules);
@@ -364,6 +390,7 @@ void mark_root_modules(module_list_cell* modules, bool all_modules, module_recor
             for (module_record* module : roots)
                 clear_list(module->assignments);
         }
+        if (gdmo_module != nullptr) walk_imported_items(gdmo_module, 0);
         // What imports and the value walk reached outside the roots is cleared through
         // the working list, which holds every assignment that carries the mark.
         clear_list(working_list);

@@ -11,14 +11,15 @@
 
 #include "compiler/ast/builtin_structures.h"
 #include "compiler/ast/directive_bits.h"
-#include "compiler/ast/type_node.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/type_info.h"
+#include "compiler/ast/type_node.h"
 #include "compiler/basic/command_line_state.h"
 #include "compiler/basic/compat_flags.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/naming/constraint_function_names.h"
 #include "compiler/naming/context_names.h"
 #include "compiler/naming/gdmo_names.h"
 #include "compiler/naming/member_names.h"
@@ -203,10 +204,14 @@ void name_nested_types(gen_type* parent, int depth) {
 void name_type(gen_type* type) {
     naming_info* n = naming_of(type);
     if (type->info == nullptr || (n->phase_flags & NAMING_NAMED) != 0) return;
-    if (n->representative != nullptr && n->representative != type && reference_name(type) == nullptr) return;
     const char* ref = reference_name(type);
     bool generated = ref == nullptr && (n->phase_flags & NAMING_TYPEDEF_MARK) != 0 && type->info->c_name != nullptr;
-    if (ref == nullptr && !generated) return;
+    bool shared_member = n->representative != nullptr && n->representative != type && ref == nullptr;
+    if (shared_member || (ref == nullptr && !generated)) {
+        // Without a name of its own the type names only its constraint functions.
+        name_unnamed_type_functions(type);
+        return;
+    }
     n->phase_flags |= NAMING_NAMED;
     bool preset = ref != nullptr && type->info->c_name != nullptr;
     std::string text = ref != nullptr ? ref : type->info->c_name;
@@ -223,6 +228,7 @@ void name_type(gen_type* type) {
         add_derived_name(representation_names[REPR_PDU_SUFFIX], NAME_RESERVED, module_scope, node);
     else if (type->kind == GK_VALUE_SET)
         add_derived_name("_OSET", NAME_RESERVED, module_scope, node);
+    name_derived_type_functions(type, node, module_scope);
     if (type->kind == GK_SET_OF_DLINKED_PLUS || type->kind == GK_SEQUENCE_OF_DLINKED_PLUS)
         add_derived_name("_node", NAME_TYPE, module_scope, node);
     if (parent_of(type) == nullptr && !generated) {
@@ -414,6 +420,7 @@ void fix_name_phase(codegen_model* model) {
     register_reserved_words();
     for (int32_t& counter : name_counters)
         counter = 1;
+    constraint_function_names_reset();
     const slot_vector* types = model->types;
 
     share_types(model);

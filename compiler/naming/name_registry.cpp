@@ -26,13 +26,14 @@ bool node_active(const name_node* node) {
 }
 
 // Releases every node of one table; returns nothing. The table itself stays allocated.
+// The texts stay: the model's slots (and the copies taken from them) hold them as the
+// final identifiers, and they go with the compiler heap when the compilation ends.
 static void free_table(name_node** table) {
     if (table == nullptr) return;
     for (int32_t b = 0; b < NAME_BUCKETS; ++b) {
         name_node* node = table[b];
         while (node != nullptr) {
             name_node* next = node->bucket_next;
-            freemem(node->text);
             freemem(node);
             node = next;
         }

@@ -96,7 +96,7 @@ uint32_t name_hash(const char* text);
 // OBJHANDLE mentions. Called at the start of every fix-name phase.
 void naming_reset();
 // Releases every node of both tables and the tables themselves; the registry no longer
-// exists afterwards.
+// exists afterwards. The identifier texts are not released: the model keeps them.
 void free_registry();
 // Whether a registry exists (between naming_reset and free_registry).
 bool registry_exists();

@@ -78,8 +78,8 @@ int32_t pointer_slot_count();
 struct ctable_codec_set {
     uint16_t count;
     int32_t* codes;         // count codes in ascending order
-    VyrCodecFn* decoders;   // left null under -encodeonly
-    VyrCodecFn* encoders;   // left null under -decodeonly
+    VyrCodecFn* decoders;   // words left null under -encodeonly
+    VyrCodecFn* encoders;   // words left null under -decodeonly
 };
 
 // What the init routine needs, captured when the table is built: the init routine runs
@@ -292,9 +292,84 @@ void ctable_build_component_constraints(codegen_model* model);
 void ctable_build_property_settings(codegen_model* model);
 
 // ctable_codecs.cpp
-void ctable_collect_codecs(codegen_model* model);     // driver step 21
-void ctable_collect_exer_codecs(codegen_model* model); // driver step 10
+// Driver step 21: the XER, OER, OER TIME, JSON and PER TIME sets, and the options, the
+// available-rules mask and the table needs captured into ct.block->init (the name-prefix
+// and property-settings lists are stored there by their builders).
+void ctable_collect_codecs(codegen_model* model);
+// Driver step 10 (with -exer): the E-XER instruction record, the E-XER analysis's root-table
+// bit and the two E-XER sets, into ct.block->init.
+void ctable_collect_exer_codecs(codegen_model* model);
+
+// Sizes of the code maps (= slot counts of the run-time's master tables).
+constexpr uint32_t CODEC_KIND_CODES = 85;   // type kinds 0-84
+constexpr uint32_t CODEC_SIMPLE_CODES = 25; // E-XER simple-value codes 0-24
+constexpr uint32_t CODEC_TIME_CODES = 54;   // TIME subkinds 0-53
+
+// E-XER simple-value codes: the slots of the E-XER simple-value tables.
+enum : int32_t {
+    EXER_SIMPLE_PLAIN_INTEGER = 0,
+    EXER_SIMPLE_NORMAL_ANY_ENUM = 1,
+    EXER_SIMPLE_BASE64_UNBND_CHAR = 2,
+    EXER_SIMPLE_NORMAL_UNBND_CHAR = 3,
+    EXER_SIMPLE_BASE64_UNBND_OCTET = 4,
+    EXER_SIMPLE_NORMAL_UNBND_OCTET = 5,
+    EXER_SIMPLE_BASE64_PAD_CHAR = 6,
+    EXER_SIMPLE_CPY_VAL = 7,
+    EXER_SIMPLE_BASE64_NLLTRM_CHAR = 8,
+    EXER_SIMPLE_NORMAL_NLLTRM_CHAR = 9,
+    EXER_SIMPLE_ANYEL_NLLTRM_CHAR = 10,
+    EXER_SIMPLE_BASE64_4BYTE_CHAR = 11,
+    EXER_SIMPLE_NORMAL_4BYTE_CHAR = 12,
+    EXER_SIMPLE_USEORDER_SEQ = 13,
+    EXER_SIMPLE_QNAME_SEQ = 14,
+    EXER_SIMPLE_NORMAL_SEQ = 15,
+    EXER_SIMPLE_ANYATTR_LINK_SOF = 16,
+    EXER_SIMPLE_NORMAL_LINK_SOF = 17,
+    EXER_SIMPLE_BASE64_OPENTYPE = 18,
+    EXER_SIMPLE_NORMAL_OPENTYPE = 19,
+    EXER_SIMPLE_NORMAL_REAL = 20,
+    EXER_SIMPLE_MODIFIED_REAL = 21,
+    EXER_SIMPLE_NORMAL_CHAR_REAL = 22,
+    EXER_SIMPLE_MODIFIED_CHAR_REAL = 23,
+    EXER_SIMPLE_DECIMAL_CHAR_REAL = 24,
+    EXER_SIMPLE_NONE = 25, // the type needs no simple-value function
+};
+
+// Bits of ct.model_table_flags that the collectors write.
+enum : uint32_t {
+    MODEL_TABLE_PER_TIME = 0x40,   // a TIME subkind is in use (PER TIME set not empty)
+    MODEL_TABLE_TIME_TYPES = 0x80, // the model has TIME types
+};
+
+// True for the model's placeholder type (the shared record that fills unused type slots).
+bool ctable_is_placeholder(const gen_type* type);
+// The in-use maps: each clears `map`, marks the codes that the model's types use (the
+// placeholder and kinds 49, 50 and 52 left out) and returns the number of distinct codes.
+uint16_t kinds_in_use(codegen_model* model, uint8_t map[CODEC_KIND_CODES]);
+uint16_t exer_simple_codes_in_use(codegen_model* model, uint8_t map[CODEC_SIMPLE_CODES]);
+uint16_t time_subkinds_in_use(codegen_model* model, uint8_t map[CODEC_TIME_CODES]);
+// The collectors: each fills a set (arrays in the compiler heap) with the codes in use in
+// ascending order and their functions from the run-time's master tables; decoders stay null
+// under -encodeonly, encoders under -decodeonly. The OER set ends with code 1000 (the
+// decoder of slot 84, no encoder); the E-XER collector fills the per-kind and the
+// simple-value set and whether E-XER decoding needs the value copier.
+void collect_xer_codecs(codegen_model* model, ctable_codec_set* set);
+void collect_exer_codecs(codegen_model* model, ctable_codec_set* kinds, ctable_codec_set* simple,
+                         bool* needs_copier);
+void collect_oer_codecs(codegen_model* model, ctable_codec_set* set);
+void collect_oer_time_codecs(codegen_model* model, ctable_codec_set* set);
+void collect_per_time_codecs(codegen_model* model, ctable_codec_set* set);
+void collect_json_codecs(codegen_model* model, ctable_codec_set* set);
+// The CTI_* bits of the options in force now (CTI_PDU_NAMES_DISTINCT and
+// CTI_EXER_STATE_BIT3 are facts of the build, not options, and are left out).
+uint32_t ctable_capture_options();
+// The available-rules mask of captured CTI_* bits.
+uint16_t ctable_rules_mask(uint32_t options);
 
 // ctable_exer.cpp
-// Flattens the E-XER analysis's pools; returns the 68-byte instruction record.
+// Flattens the E-XER analysis's pools; returns the instruction record (its layout is
+// exer_instruction_record of ctable_exer.h).
 const void* ctable_build_exer_instructions(codegen_model* model);
+// Forgets the flattening's pools and text copies (ctable_reset calls it; the converted
+// arrays belong to the compiler heap).
+void ctable_exer_reset();

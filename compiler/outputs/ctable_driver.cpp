@@ -21,14 +21,17 @@
 
 namespace {
 
+// The number of slots of the model's type list (0 without one).
 int32_t model_type_count(const codegen_model* model) {
     return model != nullptr && model->types != nullptr ? model->types->count : 0;
 }
 
+// The type in slot i of the model's type list, or none.
 gen_type* model_type(const codegen_model* model, int32_t i) {
     return i >= 0 && i < model_type_count(model) ? static_cast<gen_type*>(model->types->slots[i]) : nullptr;
 }
 
+// Whether any of the option flags is on.
 bool any_flag(std::initializer_list<int> ids) {
     for (int id : ids)
         if (flag_on(id)) return true;
@@ -44,6 +47,7 @@ int32_t* new_index_array(int32_t count) {
     return array;
 }
 
+// Returns a per-type array to the heap and forgets it.
 void free_index_array(int32_t*& array) {
     if (array != nullptr) freemem(array);
     array = nullptr;
@@ -177,25 +181,6 @@ uint32_t table_needs_bits() {
     return needs;
 }
 
-// The options that the init routine needs, as CTI_* bits.
-uint32_t init_option_bits() {
-    static const struct {
-        int id;
-        uint32_t bit;
-    } rows[] = {
-        {flag::ber, CTI_BER},   {flag::per, CTI_PER},   {flag::uper, CTI_UPER},
-        {flag::der, CTI_DER},   {flag::xer, CTI_XER},   {flag::cxer, CTI_CXER},
-        {flag::cer, CTI_CER},   {flag::exer, CTI_EXER}, {flag::oer, CTI_OER},
-        {flag::coer, CTI_COER}, {flag::json, CTI_JSON}, {flag::lean, CTI_LEAN},
-        {flag::encodeonly, CTI_ENCODE_ONLY}, {flag::decodeonly, CTI_DECODE_ONLY},
-        {flag::codefile, CTI_CODE_FILE},
-    };
-    uint32_t bits = 0;
-    for (const auto& row : rows)
-        if (flag_on(row.id)) bits |= row.bit;
-    return bits;
-}
-
 // Step 9: the values of the model in their C representation.
 void encode_values(codegen_model* model, module_record* modules) {
     target_ebcdic_flag(model, modules);
@@ -204,16 +189,30 @@ void encode_values(codegen_model* model, module_record* modules) {
             value_encode(&model->values->values[i]);
 }
 
-// Step 22, first part: the init data that the init routine reads instead of the option state.
+// A list's finished block, or null when nothing was appended to it.
+void* finished_list(growbuf* buffer) {
+    if (buffer->used == 0) {
+        growbuf_drop(buffer);
+        return nullptr;
+    }
+    return growbuf_finish(buffer);
+}
+
+// Step 22, first part: the init data that the init routine reads instead of the option
+// state (the codec collectors of step 21 captured the options, the rules mask and the
+// table needs). The lists that a builder left in its buffer (the name-prefix value list,
+// the property-settings list) are finished here; one that its builder handed over
+// already stays as it is.
 void fill_init_data(ctable_init_data& init) {
-    init.options |= init_option_bits();
-    init.table_needs = ct.table_needs;
-    if (init.extension == nullptr) init.extension = ct.extension;
-    if (init.object_set_flags == nullptr) init.object_set_flags = ct.object_set_flags;
+    if (init.prefix_values == nullptr)
+        init.prefix_values = static_cast<const uintptr_t*>(finished_list(&ct.prefix_values));
+    if (init.property_settings == nullptr)
+        init.property_settings = static_cast<const uint32_t*>(finished_list(&ct.property_settings));
 }
 
 } // namespace
 
+// The 22 steps, numbered in the margin; see ctable_builder.h.
 control_table* ctable_build(module_record* modules, codegen_model* model) {
     ctable_state_clear();                                       // 1
     if (modules == nullptr) {                                   // 2
@@ -240,10 +239,7 @@ control_table* ctable_build(module_record* modules, codegen_model* model) {
     if (ct.facts.has_relative_refs) count_relative_reference_levels(model); // 7
     if (any_flag({flag::per, flag::uper, flag::cxer})) order_choice_alternatives(model); // 8
     encode_values(model, modules);                              // 9
-    if (flag_on(flag::exer)) {                                  // 10
-        ct.block->init.exer_instructions = ctable_build_exer_instructions(model);
-        ctable_collect_exer_codecs(model);
-    }
+    if (flag_on(flag::exer)) ctable_collect_exer_codecs(model);  // 10: instruction record, root-table bit, sets
     ctable_assign_field_positions(model);                       // 11
     ctable_constraints_pass1(model);                            // 12
     ct.aux_counter = 1;
@@ -279,6 +275,7 @@ control_table* ctable_build(module_record* modules, codegen_model* model) {
     return header;
 }
 
+// The header flags from the options in force and the facts of step 4 (CT_* bits).
 uint16_t ctable_flags_word(codegen_model*) {
     uint16_t flags = CT_ALWAYS_SET | CT_ALPHABET_MAPS;
     bool ber = flag_on(flag::ber), per = flag_on(flag::per), uper = flag_on(flag::uper), der = flag_on(flag::der);
@@ -298,6 +295,8 @@ uint16_t ctable_flags_word(codegen_model*) {
     return flags;
 }
 
+// Fills the header from the finished tables; a table whose builder never started stays
+// null, the tag table is kept only for the rules that use tags.
 void ctable_fill_header(codegen_model* model, control_table* header) {
     header->init_routine = ctable_init_routine;
     bool tags = any_flag({flag::ber, flag::der, flag::cer, flag::oer, flag::coer});
@@ -326,6 +325,8 @@ void ctable_fill_header(codegen_model* model, control_table* header) {
     header->object_set_count = has_sets ? uint16_t(model->object_sets->count) : 0;
 }
 
+// Keeps the types that are not excluded from the outputs, in order, and gives each its
+// new index in the type record and its type information.
 void renumber_types(codegen_model* model) {
     if (model == nullptr || model->types == nullptr) return;
     slot_vector* types = model->types;
@@ -343,12 +344,14 @@ void renumber_types(codegen_model* model) {
     types->count = kept;
 }
 
+// The printtbl phase: builds the table and leaves the header (or null) in the context.
 void printtbl_phase(compiler_context* context, module_record* combined, codegen_model* model) {
     control_table* header = ctable_build(combined, model);
     // Word 0 of the compiler context is its result slot.
     if (context != nullptr) *reinterpret_cast<void**>(context) = header;
 }
 
+// The per-compilation reset of the builder: its state and the type-location table.
 void ctable_reset() {
     ctable_state_clear();
     ctable_types_reset();

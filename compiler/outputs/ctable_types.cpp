@@ -14,6 +14,7 @@
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
+#include "compiler/check/range_lists.h"
 #include "compiler/check/string_values.h"
 #include "compiler/outputs/ctable_builder.h"
 #include "compiler/outputs/outputs.h"
@@ -35,10 +36,12 @@ int32_t index_at(const int32_t* array, int32_t i) {
     return array != nullptr && i >= 0 && i < ct.type_count ? array[i] : -1;
 }
 
+// Whether PER or UPER is among the selected rules.
 bool per_selected() {
     return flag_on(flag::per) || flag_on(flag::uper);
 }
 
+// Whether the kind is one of the listed ones.
 bool kind_in(int32_t kind, std::initializer_list<int32_t> kinds) {
     for (int32_t k : kinds)
         if (k == kind) return true;
@@ -88,18 +91,26 @@ const gen_type* element_of(const gen_type* type) {
     return list_kind(type->kind) ? static_cast<const gen_type*>(type->detail) : nullptr;
 }
 
+// The effective list of a constraint's ranges: the root list, else the full list; none
+// when neither holds a range (a marker list stands for no range).
+const range_cell* effective_ranges(const range_cell* root, const range_cell* full) {
+    const range_cell* list = root != nullptr ? root : full;
+    return list != nullptr && !range_is_marker(list) ? list : nullptr;
+}
+
 // Whether the type has an effective size range (the PER-visible size constraint of the
 // semantic check).
 bool has_size_range(const gen_type* type) {
-    return type->info != nullptr && type->info->root_sizes != nullptr;
+    return type->info != nullptr && effective_ranges(type->info->root_sizes, type->info->full_sizes) != nullptr;
 }
 
-// Whether the type has a size or value range of its own (lower limit to observe).
+// Whether the type has a size or value range of its own (lower limit to observe); a
+// restricted string only counts its size range.
 bool has_range(const gen_type* type) {
     const type_info* info = type->info;
     if (info == nullptr) return false;
-    if (restricted_string_kind(type->kind)) return info->root_sizes != nullptr;
-    return info->root_sizes != nullptr || info->root_values != nullptr;
+    if (has_size_range(type)) return true;
+    return !restricted_string_kind(type->kind) && effective_ranges(info->root_values, info->full_values) != nullptr;
 }
 
 // The name text of a type with -debug: its reference name, or for a type without one the
@@ -117,6 +128,18 @@ const char* name_text_of(const gen_type* type) {
     // An open type defined by an object-set reference, without a name of its own, has none.
     if (type->kind == GK_OPEN_TYPE && info->assigned_name == nullptr) return nullptr;
     return name;
+}
+
+// Whether a restricted string type is one of the known-multiplier character string types of
+// PER (NumericString, PrintableString, VisibleString, IA5String, UniversalString, BMPString).
+bool known_multiplier_string(const gen_type* type) {
+    if (type->kind == GK_BMP_STRING || type->kind == GK_UNIVERSAL_STRING) return true;
+    switch (type_string_tag(const_cast<gen_type*>(type))) {
+    case 18: case 19: case 22: case 26: case 28: case 30:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Whether a name is no usable name for the run-time: none, empty, or beginning with an
@@ -165,7 +188,9 @@ uint16_t optional_root_components(const structure_info* structure) {
 }
 
 // The type flags of an entry (see the TF_* bits), from the model, the builder's indexes
-// and the options in force.
+// and the options in force. The model keeps no attributes for marked-object storage
+// (0x0002), nor the representation attributes that 0x0008, 0x1000, 0x4000 and 0x8000
+// copy: those bits stay clear.
 uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry& entry, bool anonymous) {
     uint16_t flags = 0;
     int32_t kind = type->kind;
@@ -190,11 +215,20 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
         bool relation = flag_on(flag::autoencdec) && (type->flags2 & GEN_TYPE2_TABLE_CONSTRAINED) != 0;
         if (checked || user || relation) flags |= TF_CONSTRAINT_RUN;
     }
-    // Semi-constrained under PER: a lower limit without an upper bound.
-    if (per_selected() && (flags & TF_LOWER_LIMIT) != 0 && (flags & TF_UPPER_BOUND) == 0) {
+    // Semi-constrained under PER: a lower limit without an upper bound; of the restricted
+    // strings only the known-multiplier types count.
+    if (per_selected() && (flags & TF_LOWER_LIMIT) != 0 && (flags & TF_UPPER_BOUND) == 0 &&
+        (!restricted || known_multiplier_string(type))) {
         if (kind_in(kind, {3, 4, 20, 21, 53, 54}) ||
             ((list_kind(kind) || restricted) && (flags & TF_BOUND_ENTRY) == 0))
             flags |= TF_SEMI_CONSTRAINED;
+    }
+    // Component relations: a SET or SEQUENCE that holds a component relation starts the
+    // scope whose values hold the key fields; a structured type that a component relation
+    // reaches is a level that AtNotation references step through.
+    if (info != nullptr && kind_in(kind, {11, 12, 13})) {
+        if ((info->check_flags & TYPE_CHECK_RELATION) != 0 && kind != GK_CHOICE) flags |= TF_RELATION_SCOPE;
+        if ((info->relation_word & TYPE_RELATION_MARK) != 0) flags |= TF_RELATION_LEVEL;
     }
     if (kind_in(kind, {11, 12, 13}) && type->bound >= 1) flags |= TF_EXTENSIBLE;
     if (kind == GK_ENUMERATED || kind == GK_ENUMERATED_UNSIGNED) {
@@ -206,16 +240,24 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
 }
 
 // The entry of one model type.
+// PENDING: the model's TIME property word (the TIME subkinds that go into `count` and
+// `first_index` of kind 78 and its 16-bit TIME word for `upper_bound`), the open types'
+// class-field word (`first_index` of kinds 51, 64, 65) and the first word of a contents
+// constraint's contained-type record (`upper_bound` of kind 75); until the model carries
+// them these entries copy the model's plain words (bound, count) and leave 0.
 ct_type_entry type_entry(const gen_type* type, int32_t index) {
     ct_type_entry entry{};
     int32_t kind = type->kind;
     entry.kind = uint32_t(kind);
     entry.upper_bound = uint32_t(type->bound);
-    if (kind == GK_TIME) entry.upper_bound = uint32_t(int32_t(int16_t(type->int_size)));
+    // A type's tag indexes stand in the first variant, or in the second once the running
+    // index passed 65535.
     int32_t tag = index_at(ct.tag_index, index);
+    if (tag < 0) tag = index_at(ct.tag_index2, index);
     entry.tag_index = tag >= 0 ? uint32_t(tag) : 0;
 
     int32_t block = index_at(ct.block_index, index);
+    if (block < 0) block = index_at(ct.block_index2, index);
     if (block >= 0) {
         entry.kind_datum = uint32_t(block);
     } else if (tagged_string_kind(kind)) {
@@ -269,6 +311,7 @@ bool locations_built = false;
 
 } // namespace
 
+// See ctable_builder.h.
 std::string ctable_name_prefix(uint32_t attributes, const uint32_t values[CT_PREFIX_FLAG_COUNT]) {
     std::string prefix;
     if (attributes == 0) return prefix;
@@ -309,6 +352,8 @@ std::string ctable_name_prefix(uint32_t attributes, const uint32_t values[CT_PRE
     return prefix;
 }
 
+// The PDU table (ct.pdus): the type index of each PDU in PDU order (CT_NO_TYPE when the
+// index does not fit), then, with object sets, the model's word for them.
 void ctable_build_pdus(codegen_model* model) {
     int32_t pdu_count = model != nullptr && model->pdus != nullptr ? model->pdus->count : 0;
     growbuf_start(&ct.pdus);
@@ -324,6 +369,8 @@ void ctable_build_pdus(codegen_model* model) {
     }
 }
 
+// The type table (ct.types): one entry per slot of the model's type list; in the
+// environment's compile mode also the definition line of every entry.
 void ctable_build_types(codegen_model* model) {
     int32_t count = model != nullptr && model->types != nullptr ? model->types->count : 0;
     growbuf_start(&ct.types);
@@ -343,6 +390,7 @@ void ctable_build_types(codegen_model* model) {
     }
 }
 
+// See ctable_builder.h.
 void ctable_types_reset() {
     locations = ctable_type_locations{};
     locations_built = false;

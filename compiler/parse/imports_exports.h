@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct module_record;
+struct module_assignment;
 struct name_atom;
 struct name_binding;
 struct value_node;
@@ -174,9 +175,12 @@ void bind_module_names(module_record* module);
 // `final` false (errors were counted in pass 1) only the linking is done.
 void checkfwd(bool final);
 
-// For a GDMO input: marks every type that the module "GDMO-Referenced-Types-And-Values"
-// imports and that is in the working set.
-void mark_gdmo_imported_types(module_record* gdmo_module);
+// For a GDMO input: every type that the module "GDMO-Referenced-Types-And-Values"
+// imports and that is in the working set (a type assignment of the list
+// `working_set`) gets TYPE_ATTR2_GDMO_IMPORTED in its attribute record, made when the
+// type has none. Value and parameterized imports, and types left out of the working
+// set, are not marked.
+void mark_gdmo_imported_types(module_record* gdmo_module, module_assignment* working_set);
 
 // Clears the register, the forward references and the other lists of this file.
 void imports_exports_reset();

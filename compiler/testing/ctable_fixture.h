@@ -14,8 +14,10 @@
 #include <memory>
 #include <string>
 
+#include "compiler/basic/command_line_state.h"
 #include "compiler/basic/compile_state.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/driver/compiler_context.h"
 #include "compiler/driver/compiler_library.h"
 #include "compiler/driver/driver.h"
 #include "compiler/testing/temp_directory.h"
@@ -37,6 +39,15 @@ public:
         run(command_text);
     }
 
+    // Compiles `asn1_text` as the environment does: in IDE mode, with a progress callback,
+    // so that the context receives the result rows.
+    struct ide_mode_tag {};
+    ctable_compilation(ide_mode_tag, const std::string& asn1_text, const std::string& option_text)
+        : directory_(std::make_unique<temp_directory>("ctable_test")) {
+        temp_directory::write_file("input.asn", asn1_text);
+        run(option_text + " input.asn", true);
+    }
+
     ~ctable_compilation() {
         if (context != nullptr) {
             compiler_release_result(context, result);
@@ -46,6 +57,9 @@ public:
         message_stream = stdout;
         output_stream = stdout;
         current_context = nullptr;
+        // The input list of the compilation lived in its heap, which is gone.
+        asn1_inputs = nullptr;
+        asn1_input_count = 0;
         directory_.reset();
     }
     ctable_compilation(const ctable_compilation&) = delete;
@@ -108,9 +122,13 @@ public:
     std::string messages; // the error file's text
 
 private:
-    void run(const std::string& command_text) {
+    void run(const std::string& command_text, bool ide_mode = false) {
         context = compiler_new_context(nullptr, nullptr, nullptr);
         if (context == nullptr) return;
+        if (ide_mode) {
+            context->flags |= CTX_IDE_MODE;
+            compiler_set_progress(context, nullptr, [](void*, int, const char*) { return 0; });
+        }
         status = compiler_compile(context, command_text.c_str(), "errors.err", &result);
         table = static_cast<const control_table*>(result);
         messages = temp_directory::read_file("errors.err");

@@ -7,6 +7,7 @@
 #include "runtime/core/real_ber.h"
 #include "runtime/core/real_per.h"
 #include "runtime/core/real_text.h"
+#include "runtime/core/relations.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_compare.h"
 #include "runtime/core/value_copy.h"
@@ -332,8 +333,7 @@ void link_constraint_checker(VyrGlobal* world) {
     VyrCheckEntry check = services && services->checkPdu ? services->checkPdu : unbuilt_constraint_check;
     inner->checker.check = check;
     open_type_check_hook = check;
-    // PENDING: the release routine of the component-relation bookkeeping.
-    inner->checker.releaseRelations = nullptr;
+    inner->checker.releaseRelations = free_relation_state;
 }
 
 void link_pattern_matcher(VyrGlobal* world) {

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/value_copy.h"
+#include "runtime/core/values_match.h"
 
 void raise_through(VyrGlobal* world, int32_t message, const void* argument) {
     if (world && world->errorHandler)
@@ -321,9 +323,10 @@ void fill_default_values(VyrGlobal* world, const ct_type_entry* type, void* valu
         unsigned char* slot = base + field.offset;
         bool present;
         if (field.presence_bit < 0) {
-            uint32_t word;
+            // A component without a bit is held through a pointer: present when it is set.
+            void* word;
             std::memcpy(&word, slot, sizeof word);
-            present = word != 0;
+            present = word != nullptr;
         } else if (mask_is_octets) {
             present = test_bit_sized(base, uint32_t(field.presence_bit), 0) != 0;
         } else {
@@ -334,10 +337,20 @@ void fill_default_values(VyrGlobal* world, const ct_type_entry* type, void* valu
         uint32_t at = field.aux_index + ((field.field_flags & FF_NAME_FIRST) ? 1 : 0);
         const void* def = reinterpret_cast<const void*>(table->aux_table[at]);
         const ct_type_entry& ct = table->type_table[field.type_index];
-        if (ct.type_flags & TF_POINTER) {
-            std::memcpy(slot, &def, sizeof def);
+        if (field.presence_bit < 0) {
+            // Without a presence bit the filled slot reads as present, so the free walk would
+            // release what it points to: the component gets its own copy of the default,
+            // allocated like the value's other parts, never the control table's value itself.
+            const void* source = field_default_value(world, &field);
+            if (!source)
+                continue;
+            void* block = value;
+            uint32_t offset = field.offset;
+            cpy_value_into(world, &ct, &block, &offset, source);
             continue;
         }
+        // With its presence bit still clear the component stays absent for the free, compare
+        // and copy walks, which never reach the default's bytes.
         if (!def)
             continue;
         auto* src = static_cast<const unsigned char*>(def);
@@ -366,7 +379,8 @@ void fill_default_values(VyrGlobal* world, const ct_type_entry* type, void* valu
         }
         case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_OID_27: case K_SET_OF_DLINKED:
         case K_SEQUENCE_OF_DLINKED: {
-            // The component refers to the shared DEFAULT value itself.
+            // The component refers to the shared DEFAULT value itself; its clear presence bit
+            // keeps the walks away from it.
             size_t n = ct.c_size < sizeof def ? ct.c_size : sizeof def;
             std::memcpy(slot, &def, n);
             continue;

@@ -47,5 +47,9 @@ int rt_utf8_decode_char(VyrGlobal* world, void* destination, const unsigned char
 uint32_t utf8_char_count(const unsigned char* text, size_t length);
 
 // After a decode: copies the DEFAULT value of every absent component that has one into the
-// value of a SET or SEQUENCE type. `mask_is_octets` says that the presence mask is an octet array.
+// value of a SET or SEQUENCE type. A component without a presence bit (held through a pointer,
+// or a linked form) gets a copy that it owns, allocated through the memory manager like the
+// decoded value's parts, so that freeing the value never releases a part of the control table;
+// a component with a presence bit gets the default's bytes and stays absent for the free walk.
+// `mask_is_octets` says that the presence mask is an octet array.
 void fill_default_values(VyrGlobal* world, const ct_type_entry* type, void* value, int mask_is_octets);

@@ -15,6 +15,17 @@
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 
+bool bits_equal(const unsigned char* p, const unsigned char* q, uint64_t bits) {
+    size_t whole = size_t(bits / 8);
+    if (whole && std::memcmp(p, q, whole) != 0)
+        return false;
+    unsigned rest = unsigned(bits % 8);
+    if (rest == 0)
+        return true;
+    unsigned mask = (0xFF00u >> rest) & 0xFF;
+    return ((p[whole] ^ q[whole]) & mask) == 0;
+}
+
 namespace {
 
 constexpr int32_t EQUAL = 0, DIFFERENT = 1;
@@ -49,17 +60,6 @@ unsigned char* follow(const value_cursor& c, const unsigned char* slot) {
     return static_cast<unsigned char*>(c.world->memoryManager->mm_map_address(c.world, 0, address, c.size));
 }
 
-// Whether the first `bits` bits of two octet strings are equal.
-bool bits_equal(const unsigned char* p, const unsigned char* q, uint64_t bits) {
-    size_t whole = size_t(bits / 8);
-    if (whole && std::memcmp(p, q, whole) != 0)
-        return false;
-    unsigned rest = unsigned(bits % 8);
-    if (rest == 0)
-        return true;
-    unsigned mask = (0xFF00u >> rest) & 0xFF;
-    return ((p[whole] ^ q[whole]) & mask) == 0;
-}
 
 // Whether bits [from, to) of an octet string are all zero.
 bool bits_zero(const unsigned char* p, uint64_t from, uint64_t to) {

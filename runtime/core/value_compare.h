@@ -43,5 +43,9 @@ value_cursor cmp_child_cursor(const ct_type_entry* type, const value_cursor& par
 // Kinds whose slot holds a pointer to their first node: 15, 18, 27, 31-48, 76, 77.
 bool cmp_kind_is_linked(uint32_t kind);
 
+// Whether the first `bits` bits of two octet strings are equal (bit 0 the most significant bit
+// of the first octet); the octets must hold that many bits.
+bool bits_equal(const unsigned char* p, const unsigned char* q, uint64_t bits);
+
 // The comparison of marked-object data (see the memory manager's marked objects).
 bool marked_compare(VyrGlobal* world, const void* x, const void* y, size_t length);

@@ -312,13 +312,20 @@ struct VyrCallBookkeeping {
     unsigned char* pendingInput;
     int32_t pendingInputLength;
 };
+// The last encoding that a nested encode of a contained value produced: its octets (a block
+// of the outer world), their number and the size of the block.
+struct VyrContainedEncoding {
+    unsigned char* place;
+    uint32_t length;
+    uint32_t size;
+};
 // Relation bookkeeping and contained values.
 struct VyrRelationFields {
-    int32_t relationFrameCounter;
-    void* relationMarker;
+    int32_t relationFrameCounter;   // numbers the frames and marker ids of one call
+    int32_t relationMarker;         // id of the innermost marked level, 0 when none
     void* lastPoppedFrame;
-    int32_t outerPduNumber;
-    void* lastContainedEncoding;
+    int32_t* outerPduNumber;        // in a nested encode's world: the outer world's pduNumber
+    VyrContainedEncoding lastContainedEncoding;
 };
 // The size of the area inside the world that holds a trace record with a text of 40.
 constexpr size_t VYR_TRACE_AREA_SIZE = 136;

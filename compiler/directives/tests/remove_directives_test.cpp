@@ -8,9 +8,9 @@
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
-#include "compiler/driver/option_table.h"
 #include "compiler/directives/remove_directives.h"
 #include "compiler/directives/tests/directive_compilation.h"
+#include "compiler/testing/code_generator_options.h"
 
 namespace {
 
@@ -29,23 +29,6 @@ protected:
         std::ifstream in(name);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-};
-
-// The options of the C code generator of the family, which accepts -gendirectives and
-// -keepnames, in force for as long as the holder lives.
-class generating_program {
-public:
-    generating_program() : saved_(this_program) {
-        program_ = {compiler_library_options.rows, compiler_library_options.row_count, PROGRAM_C_COMPILER};
-        this_program = &program_;
-    }
-    ~generating_program() { this_program = saved_; }
-    generating_program(const generating_program&) = delete;
-    generating_program& operator=(const generating_program&) = delete;
-
-private:
-    option_program program_;
-    const option_program* saved_;
 };
 
 TEST_F(RemoveDirectives, MandatoryComponentCannotBeRemoved) {
@@ -212,7 +195,7 @@ TEST_F(RemoveDirectives, WithoutGenerationOptionsTheOptionIsNamed) {
 // With -gendirectives the repairing directives are written to the suggestion file named
 // after the input (in the test's temporary directory), each once, newest first.
 TEST_F(RemoveDirectives, SuggestionFileListsTheItemsToRemove) {
-    generating_program program;
+    code_generator_options program;
     std::string written;
     directive_run run = remove("--<ASN1.Remove M.A>--\nA ::= INTEGER\nB ::= SEQUENCE { a A }\n"
                                "C ::= SEQUENCE { x A OPTIONAL, y A OPTIONAL }",
@@ -230,7 +213,7 @@ TEST_F(RemoveDirectives, SuggestionFileListsTheItemsToRemove) {
 }
 
 TEST_F(RemoveDirectives, SuggestionFileCarriesTheTimeStamp) {
-    generating_program program;
+    code_generator_options program;
     std::string written;
     directive_run run = remove("--<ASN1.Remove M.A>--\nA ::= INTEGER\nB ::= SEQUENCE { a A }", {"-keepnames"},
                                [&](module_list_cell*) { written = file_text("t.rmv"); });
@@ -242,7 +225,7 @@ TEST_F(RemoveDirectives, SuggestionFileCarriesTheTimeStamp) {
 
 // A suggestion file that cannot be opened is reported, and the run goes on.
 TEST_F(RemoveDirectives, SuggestionFileThatCannotBeOpenedIsReported) {
-    generating_program program;
+    code_generator_options program;
     extra_files = {{"t.rmv/keep", ""}}; // a directory stands where the file would go
     directive_run run =
         remove("--<ASN1.Remove M.A>--\nA ::= INTEGER\nB ::= SEQUENCE { a A }", {"-gendirectives"});
@@ -287,7 +270,7 @@ TEST_F(RemoveDirectives, ComponentsOfEntryCannotBeRemoved) {
 
 // Before the error that ends the run, the suggestions collected so far are written.
 TEST_F(RemoveDirectives, SuggestionsAreWrittenBeforeTheErrorLimit) {
-    generating_program program;
+    code_generator_options program;
     std::string body = "--<ASN1.Remove M.A>--\nA ::= INTEGER";
     for (int i = 0; i < 60; ++i)
         body += "\nB" + std::to_string(i) + " ::= SEQUENCE { a A }";
@@ -301,7 +284,7 @@ TEST_F(RemoveDirectives, SuggestionsAreWrittenBeforeTheErrorLimit) {
 
 // With -nouserconstraints the parameters of user-defined constraints are not checked.
 TEST_F(RemoveDirectives, UserConstraintParametersNotCheckedWhenUserConstraintsAreOff) {
-    generating_program program;
+    code_generator_options program;
     const char* body = "--<ASN1.Remove M.A>--\nA ::= INTEGER\nT ::= OCTET STRING (CONSTRAINED BY { A })";
     EXPECT_EQ(remove(body, {"-userconstraints"}).ids, (ids{"C0530E", "C0526I"}));
     directive_run quiet = remove(body, {"-nouserconstraints"});

@@ -36,8 +36,9 @@ protected:
     std::unique_ptr<message_capture> capture_;
 };
 
-// Runs the statement and expects the analysis' fatal internal error from it.
-#define EXPECT_EXER_INTERNAL_ERROR(statement)                                                 \
+// Runs the statement and expects from it the fatal internal error whose text starts with
+// `expected` (the message and the file code, and the line where a test knows it).
+#define EXPECT_INTERNAL_ERROR_TEXT(statement, expected)                                       \
     do {                                                                                      \
         bool left_ = false;                                                                   \
         try {                                                                                 \
@@ -46,5 +47,9 @@ protected:
             left_ = true;                                                                     \
         }                                                                                     \
         EXPECT_TRUE(left_) << #statement;                                                     \
-        EXPECT_NE(output().find("C1071S: COMPILER ERROR #55 (0001:"), std::string::npos) << output(); \
+        EXPECT_NE(output().find(expected), std::string::npos) << output();                    \
     } while (0)
+
+// Runs the statement and expects the analysis' fatal internal error from it.
+#define EXPECT_EXER_INTERNAL_ERROR(statement) \
+    EXPECT_INTERNAL_ERROR_TEXT(statement, "C1071S: COMPILER ERROR #55 (0001:")

@@ -19,6 +19,7 @@
 #include "compiler/encoding/exer_analysis.h"
 #include "compiler/encoding/instruction_model.h"
 #include "compiler/encoding/tests/exer_fixture.h"
+#include "compiler/encoding/tests/generated_model_helpers.h"
 
 class exer_model_test : public exer_test {
 protected:
@@ -121,14 +122,7 @@ protected:
     }
 
     // Named items (ENUMERATED, INTEGER, BIT STRING) in the given order.
-    void give_items(gen_type* g, std::vector<std::pair<const char*, int64_t>> items) {
-        named_item_table* t = named_item_table_new(static_cast<int32_t>(items.size()));
-        for (size_t i = 0; i < items.size(); ++i) {
-            t->items[i].name = items[i].first;
-            integer_copy(num_from_int64_tmp(items[i].second), &t->items[i].value);
-        }
-        g->detail = t;
-    }
+    void give_items(gen_type* g, std::vector<std::pair<const char*, int64_t>> items) { give_named_items(g, items); }
 
     // Registers the type under the identifier, as the representation builder does.
     void register_type(gen_type* g, const char* identifier) {
@@ -136,11 +130,7 @@ protected:
     }
 
     // A model holding the types in order.
-    codegen_model* model_of(std::vector<gen_type*> types) {
-        slot_vector* v = slot_vector_new(static_cast<int32_t>(types.size()));
-        for (size_t i = 0; i < types.size(); ++i) v->slots[i] = types[i];
-        return codegen_model_new(v, slot_list_new(0), 0);
-    }
+    codegen_model* model_of(std::vector<gen_type*> types) { return model_holding(types); }
 
     int32_t next_line_ = 100;
 };

@@ -5,9 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/tests/counting_allocator.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/tests/test_world.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/value_layout.h"
 
 namespace {
 
@@ -200,6 +204,85 @@ TEST(FillDefaults, AbsentDefaultIntegerGetsItsValue) {
     fill_default_values(world.get(), &tb.type(outer_index), &w, 1);
     EXPECT_EQ(w.b, 5);
     EXPECT_EQ(w.c, 7);
+}
+
+// DEFAULT filling and freeing: a component without a presence bit (held through a pointer, or
+// a linked list) gets its own copy of the default, which the free walk releases with the value;
+// a component with a presence bit gets the default's bytes and stays absent, so the walk never
+// reaches them. Freeing the value leaves the control table's values alone.
+TEST(FillDefaults, FreeingAFilledValueLeavesTheTableAlone) {
+    struct Node {
+        Node* next;
+        int32_t number;
+    };
+    struct Value {
+        uint8_t mask;
+        VyrLengthPointer octets;   // OCTET STRING DEFAULT 'CAFE'H (presence bit 0)
+        int32_t* number;           // INTEGER DEFAULT 7, held through a pointer (no bit)
+        Node* list;                // SEQUENCE OF INTEGER DEFAULT {8, 9}, linked (no bit)
+    };
+    static unsigned char cafe[] = {0xCA, 0xFE};
+    static VyrLengthPointer cafe_value{2, cafe};
+    static int32_t seven = 7;
+    static Node nine{nullptr, 9};
+    static Node eight{&nine, 8};
+    CountingAllocator counting;
+    TableBuilder tb;
+    ct_type_entry integer = TableBuilder::entry(K_INTEGER, 4);
+    integer.aux_word = 4;
+    uint16_t t_int = tb.add_type(integer);
+    ct_type_entry octets = TableBuilder::entry(K_OCTET_STRING_20, sizeof(VyrLengthPointer));
+    octets.aux_word = 4;
+    octets.optional_count = offsetof(VyrLengthPointer, value);
+    uint16_t t_octets = tb.add_type(octets);
+    ct_type_entry held = integer;
+    held.type_flags |= TF_POINTER;
+    uint16_t t_held = tb.add_type(held);
+    ct_type_entry list = TableBuilder::entry(K_SEQUENCE_OF_LINKED, sizeof(Node*));
+    list.first_index = t_int;
+    list.count = 4;
+    list.optional_count = offsetof(Node, number);
+    uint16_t t_list = tb.add_type(list);
+    uint16_t aux = tb.add_aux({reinterpret_cast<ct_aux_word>(&cafe_value), reinterpret_cast<ct_aux_word>(&seven),
+                               reinterpret_cast<ct_aux_word>(&eight)});
+    uint16_t first = tb.add_fields({
+        TableBuilder::field(offsetof(Value, octets), t_octets, 0, FF_OPTIONAL | FF_DEFAULT, aux),
+        TableBuilder::field(offsetof(Value, number), t_held, -1, FF_OPTIONAL | FF_DEFAULT, uint16_t(aux + 1)),
+        TableBuilder::field(offsetof(Value, list), t_list, -1, FF_OPTIONAL | FF_DEFAULT, uint16_t(aux + 2)),
+    });
+    ct_type_entry outer = TableBuilder::entry(K_SEQUENCE, sizeof(Value), "Outer");
+    outer.count = 3;
+    outer.first_index = first;
+    outer.aux_word = 1;
+    uint16_t t_outer = tb.add_type(outer);
+    int32_t pdu = tb.add_pdu(t_outer);
+    {
+        TestWorld world(tb.build());
+        int before = live_blocks;
+        auto* value = static_cast<Value*>(world_alloc_zeroed(world.get(), sizeof(Value)));
+        fill_default_values(world.get(), &world->controlTable->type_table[t_outer], value, 0);
+        EXPECT_EQ(value->mask, 0);
+        EXPECT_EQ(value->octets.length, 2u);
+        EXPECT_EQ(value->octets.value, cafe);
+        ASSERT_NE(value->number, nullptr);
+        EXPECT_NE(value->number, &seven);
+        EXPECT_EQ(*value->number, 7);
+        ASSERT_NE(value->list, nullptr);
+        EXPECT_NE(value->list, &eight);
+        EXPECT_EQ(value->list->number, 8);
+        ASSERT_NE(value->list->next, nullptr);
+        EXPECT_NE(value->list->next, &nine);
+        EXPECT_EQ(value->list->next->number, 9);
+        EXPECT_EQ(value->list->next->next, nullptr);
+        // The value, the number and two list nodes.
+        EXPECT_EQ(live_blocks, before + 4);
+        EXPECT_EQ(VyrFreePDU(world.get(), pdu, value), 0);
+        EXPECT_EQ(live_blocks, before);
+        EXPECT_EQ(cafe_value.value, cafe);
+        EXPECT_EQ(seven, 7);
+        EXPECT_EQ(eight.next, &nine);
+    }
+    EXPECT_EQ(live_blocks, 0);
 }
 
 } // namespace

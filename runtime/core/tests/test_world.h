@@ -12,6 +12,17 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/world.h"
 
+// Runs `f` as a trapped call would, returning the code that a raise gives (0 when none).
+template <class F>
+int32_t raised_code(F&& f) {
+    try {
+        f();
+        return 0;
+    } catch (const VyrError& e) {
+        return e.code;
+    }
+}
+
 struct TestWorld {
     VyrGlobal w{};
 
@@ -48,11 +59,6 @@ struct TestWorld {
     // Runs `f` as a trapped call would, returning the code that a raise gives (0 when none).
     template <class F>
     int32_t call(F&& f) {
-        try {
-            f();
-            return 0;
-        } catch (const VyrError& e) {
-            return e.code;
-        }
+        return raised_code(f);
     }
 };
