@@ -119,6 +119,7 @@ struct named_item {
     module_record* module; // the module of the item's value node (NAMED_ITEM_MODULE)
     num_value value;       // value references followed to the defining value
     uint32_t flags;        // NAMED_ITEM_*
+    const char* identifier; // the item's ASN.1 identifier (the naming pass may change `name`)
 };
 struct named_item_table {
     int16_t marker;            // -1
@@ -248,6 +249,7 @@ enum : uint32_t {
     GEN_FIELD_EXTENSION_MARKER = 0x4000, // the entry stands for an extension marker
     GEN_FIELD_RELAY_LAST = 0x4000,     // the same bit: copied once more at the end under -relaySafe
     GEN_FIELD_CONTENTS_PART = 0x40000, // a part of a contents-constraint wrapper
+    GEN_FIELD_GROUP_FIRST = 0x80000,   // first member of an extension addition group ([[)
 };
 
 // The slot of a field that has no bit in its structure's presence bit mask.

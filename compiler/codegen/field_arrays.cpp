@@ -224,6 +224,7 @@ void build_field_array(build_request& r) {
         if (extension) f.flags |= GEN_FIELD_EXTENSION;
         if (c->flags & COMPONENT_GROUP_FIRST) in_group = true;
         if (in_group && extension) f.flags |= GEN_FIELD_VERSION_BRACKET;
+        if (in_group && extension && (c->flags & COMPONENT_GROUP_FIRST) != 0) f.flags |= GEN_FIELD_GROUP_FIRST;
         if (in_group && extension && userfield) userfield_in_group = c;
         if (c->flags & COMPONENT_GROUP_LAST) in_group = false;
         if (klass && (c->flags & COMPONENT_UNIQUE) != 0) f.flags |= GEN_FIELD_UNIQUE;

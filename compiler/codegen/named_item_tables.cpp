@@ -115,6 +115,7 @@ void build_named_items(build_request& r, int64_t* highest_bit) {
         value_node* entry = cell->entry;
         named_item& item = table->items[i];
         item.name = entry->name != nullptr ? entry->name->text : "";
+        item.identifier = item.name;
         num_value* number = bound_number(entry);
         item.value = number != nullptr ? *number : num_zero;
         if (entry->module != nullptr && !(enumerated && codegen_state.prefix_suppression)) {

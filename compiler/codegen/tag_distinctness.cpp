@@ -507,6 +507,9 @@ void compute_tag_set_once(gen_type* type) {
         set_tags(type, empty_tag_set());
         tag_set* result = kind == GK_SET || kind == GK_CHOICE ? set_or_choice_tags(type, s) : sequence_tags(type, s);
         set_tags(type, result);
+        // The components' checks do not need this structure's alternatives (the guard puts
+        // them back on return); dropping them keeps each component's saved context small.
+        context.alternatives = alternative_map{};
         for (int32_t i = 0; i < s->field_count; ++i) {
             gen_field& field = s->fields[i];
             if (field.type == nullptr || is_userfield(field.type)) continue;

@@ -6,8 +6,9 @@
 //
 // Files: ctable_common.cpp (buffers, slots, state), ctable_driver.cpp (the phase, the
 // header, the flags, the model preparations), ctable_types.cpp (PDU and type tables),
-// ctable_fields.cpp (field, aux, tag, value-reference and object-set tables, the extension
-// record and the name prefixes), ctable_constraints.cpp
+// ctable_fields.cpp (field positions, field and aux tables), ctable_tags.cpp (tag table,
+// SET ordering list), ctable_records.cpp (value-reference and object-set tables, the
+// extension record, the name-prefix values), ctable_constraints.cpp
 // (constraint runs, component constraints, property settings), ctable_values.cpp and
 // ctable_alphabets.cpp (values in the run-time's C representation), ctable_codecs.cpp
 // (codec sets and the init routine), ctable_exer.cpp (E-XER instruction tables).
@@ -320,22 +321,51 @@ std::string ctable_name_prefix(uint32_t attributes, const uint32_t values[CT_PRE
 // Forgets the type-location table of the last build.
 void ctable_types_reset();
 
-// ctable_fields.cpp (field positions, interned tag lists and aux runs, field, aux, tag,
-// value-reference and object-set tables, extension record, name prefixes)
+// ctable_fields.cpp, ctable_tags.cpp, ctable_records.cpp (field positions, interned tag
+// lists and aux runs, field, aux, tag, value-reference and object-set tables, extension
+// record, name prefixes). Each works on the model being built (ct.model) and allocates a
+// per-type array of ct that the driver left null.
+// Gives every component of a structured type its field-table index in both position
+// slots (the second in canonical order for a SET under -per, -uper, -der, -cer, -cxer,
+// -oer, -coer), element records of list types first; sets ct.first_field.
 void ctable_assign_field_positions(codegen_model* model);
-// Interns the tag list and component tag block of every type (ct.tag_index, ...).
+// Interns the tag list and component tag block of every type (ct.tag_index,
+// ct.block_index and their second variants) and lays out the tag table's words.
 void ctable_assign_tag_indexes(codegen_model* model);
+// Interns the named-item runs and (-per, -uper) permitted-alphabet runs; sets ct.aux_index.
 void ctable_assign_aux_indexes(codegen_model* model);
+// Writes the field entries (element records, then the components of each structured
+// type at its first-field index) and hands out the component aux runs.
 void ctable_build_fields(codegen_model* model);
+// Writes the aux table: word 0, then every run at the index handed out.
 void ctable_build_names(codegen_model* model);
+// Writes the tag table laid out by ctable_assign_tag_indexes, then the PDU tag list;
+// sets ct.pdu_tag_list_start (-1 without a PDU tag list).
 void ctable_build_tags(codegen_model* model);
+// With -valuerefs: one entry per named value of the model's value list (up to the first
+// unnamed one) whose type has a type index; sets ct.value_ref_count.
 void ctable_build_value_refs(codegen_model* model);
+// Makes ct.extension: the CLASS list, the object-set flags, the open-type reference list
+// and the SET ordering list.
 void ctable_build_extension_record(codegen_model* model);
+// One entry per model object set with the value encoder's objects array.
 void ctable_build_object_set_table(codegen_model* model);
+// The name-prefix value list (none: the model keeps no XML naming records).
 void ctable_build_prefix_values(codegen_model* model);
 // The open-type reference list (extension word 3): the constraint builder records the
 // referenced component of a component relation under the constrained type.
 void ctable_note_referenced_component(gen_type* constrained, gen_field* referenced);
+// The field-table index of a list type's element record (its kind datum is 1 + this
+// index; ct.first_field of the list type holds it too), -1 when the type has none. Valid
+// after ctable_assign_field_positions.
+int32_t ctable_element_field_index(const gen_type* type);
+// Whether the component tag block of the type at this index went to the SET ordering list
+// (second index variant): then ct.block_index holds its word index in that list instead
+// of a tag-table index. ct.tag_index and ct.block_index always hold the index in effect
+// (-1 for none); the *2 arrays hold it only for the types laid out after the switch.
+bool ctable_block_in_ordering_list(int32_t type);
+// Forgets the field, aux and tag interning state of the last build (per-file reset).
+void ctable_fields_reset();
 
 // ctable_constraints.cpp
 void ctable_constraints_pass1(codegen_model* model);

@@ -13,70 +13,11 @@
 #include "compiler/codegen/generated_kinds.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/tag_distinctness.h"
+#include "compiler/codegen/tests/gen_type_builders.h"
 #include "compiler/lex/source_lines.h"
 #include "compiler/parse/tests/parse_fixture.h"
 
 namespace model_testing {
-
-// A generated type of the kind with its own attribute record (named when `name` is
-// given) and the tags, outermost first, each a (class, number) pair.
-inline gen_type* gen(int32_t kind, std::initializer_list<std::pair<int32_t, int32_t>> tags = {},
-                     const char* name = nullptr) {
-    type_info* info = type_info_new(0, 0);
-    if (name != nullptr) info->assigned_name = dupstr(name);
-    gen_type* g = gen_type_new(info);
-    info->generated = g;
-    g->kind = kind;
-    g->bound = -1;
-    if (tags.size() > 0) {
-        short_array* list = new_record<short_array>();
-        list->slots = static_cast<uint16_t*>(getmem(static_cast<uint32_t>(tags.size() * sizeof(uint16_t))));
-        uint32_t i = 0;
-        for (auto& t : tags)
-            list->slots[i++] = make_tag_code(t.first, t.second);
-        list->count_word = static_cast<uint32_t>(tags.size());
-        g->tags = list;
-    }
-    return g;
-}
-
-// One field of a hand-built structure.
-struct field_spec {
-    const char* name; // none for an unnamed component
-    gen_type* type;
-    uint32_t flags; // GEN_FIELD_*
-    int32_t line;
-};
-
-// A structure of the kind (SET, SEQUENCE, CHOICE, CLASS) holding the fields, with the
-// type's own tag list.
-inline gen_type* structure(int32_t kind, std::initializer_list<field_spec> fields, const char* name = nullptr,
-                           std::initializer_list<std::pair<int32_t, int32_t>> tags = {}) {
-    gen_type* g = gen(kind, tags, name);
-    structure_info* s = new_record<structure_info>();
-    s->owner = g;
-    s->field_count = static_cast<int32_t>(fields.size());
-    s->fields = gen_field_array_new(s->field_count);
-    s->share_count = 1;
-    s->state = 0xFFFF;
-    int32_t i = 0;
-    for (const field_spec& f : fields) {
-        gen_field& out = s->fields[i];
-        out.name = f.name != nullptr ? dupstr(f.name) : nullptr;
-        out.type = f.type;
-        out.flags = f.flags;
-        out.line = f.line;
-        out.number = i;
-        ++i;
-    }
-    g->detail = s;
-    return g;
-}
-
-// An extension marker entry.
-inline field_spec marker(int32_t line = 0) {
-    return field_spec{nullptr, gen(GK_NULL), GEN_FIELD_EXTENSION_MARKER, line};
-}
 
 // The parse fixture with the value builder's and the tag checks' state cleared.
 class CodegenModelTest : public ParseTest {
