@@ -131,8 +131,9 @@ int32_t encode_single_value(gen_type* type, constraint_node* element, bool in_si
     if (element == nullptr || element->kind != CONSTRAINT_SINGLE_VALUE) return -1;
     value_node* written = element->operand[0].value;
     if (in_size) {
-        value_node* v = value_strip_refs(written);
-        num_value* number = v != nullptr ? bound_number(v) : nullptr;
+        // bound_number follows value references itself, and knows that a named number
+        // holds its own number rather than a further reference.
+        num_value* number = bound_number(written);
         if (number == nullptr) return -1;
         return encode_size_number(uint64_t(num_as_int64(number)));
     }
@@ -166,8 +167,7 @@ int32_t number_pair(gen_type* type, const num_value* lower, bool lower_open, con
 // The number of a range endpoint (none for MIN, MAX and a value without a number).
 const num_value* endpoint_number(const range_endpoint* end) {
     if (end == nullptr || end->kind == ENDPOINT_UNBOUNDED || end->value == nullptr) return nullptr;
-    value_node* v = value_strip_refs(end->value);
-    return v != nullptr ? bound_number(v) : nullptr;
+    return bound_number(end->value);
 }
 
 } // namespace

@@ -254,7 +254,8 @@ void expect_structure(const ct_type_entry* entry, uint32_t kind, uint32_t c_size
 //   C  CHOICE    { uint16 selector; union { NULL; BOOLEAN } @2 } = 4 bytes, 2 components;
 //      (-noconstraints: no constraint run is read at run time, so no 0x0040 flag)
 //   the components' types are unnamed (0x0020); the IA5String carries its universal tag 22,
-//   its upper bound 10 and a lower limit (0x0004 | 0x0010).
+//   its upper bound 10 and a lower limit (0x0004 | 0x0010), and its PER-visible size range
+//   gives it a bound entry (0x0080).
 // Numbering puts PDU n at index n.
 TEST(CtableTypes, ASmallSpecificationAgainstHandWorkedEntries) {
     ctable_compilation compilation(SIZED_SPEC, "-per -noconstraints");
@@ -293,7 +294,7 @@ TEST(CtableTypes, ASmallSpecificationAgainstHandWorkedEntries) {
             EXPECT_EQ(e.kind_datum, 22u);
             EXPECT_EQ(e.upper_bound, 10u);
             EXPECT_EQ(e.c_size, 16u);
-            EXPECT_EQ(e.type_flags, TF_LOWER_LIMIT | TF_UPPER_BOUND | TF_ANONYMOUS);
+            EXPECT_EQ(e.type_flags, TF_LOWER_LIMIT | TF_UPPER_BOUND | TF_ANONYMOUS | TF_BOUND_ENTRY);
             break;
         case K_NULL:
             ++nulls;
