@@ -170,6 +170,11 @@ void build_structure(value_node* value, gen_type* record, gen_value* out) {
             }
         }
         if (index < 0 || item->value == nullptr) continue;
+        // A value-set or object-set field holds its setting as a set (a type given as a
+        // value), not as a value of the field's type: there is no field value to build.
+        if (item->component != nullptr &&
+            (item->component->kind == FIELD_FIXED_TYPE_VALUE_SET || item->component->kind == FIELD_VARIABLE_TYPE_VALUE_SET))
+            continue;
         gen_value* field_value = new_gen_values(1);
         type_node* field_type =
             item->component != nullptr && item->component->type != nullptr ? item->component->type : item->value->type;

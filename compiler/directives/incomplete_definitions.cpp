@@ -267,7 +267,12 @@ bool value_test(value_node* value, type_node* type) {
     case FORM_CLASS:
         for (named_value* setting = value->payload[0].components; setting != nullptr; setting = setting->next) {
             type_node* component_type = setting->component != nullptr ? setting->component->type : nullptr;
-            if (setting->component != nullptr && setting->component->kind == FIELD_TYPE) {
+            // Type fields and value-set or object-set fields hold their setting as a type
+            // given as a value (the set is a type of its own); only the other fields hold
+            // values of the field's type.
+            if (setting->component != nullptr &&
+                (setting->component->kind == FIELD_TYPE || setting->component->kind == FIELD_FIXED_TYPE_VALUE_SET ||
+                 setting->component->kind == FIELD_VARIABLE_TYPE_VALUE_SET)) {
                 if (setting->value != nullptr) INCOMPLETE_IF(type_test(setting->value->payload[0].type));
                 continue;
             }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "compiler/ast/builtin_structures.h"
 #include "compiler/ast/class_syntax.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
@@ -378,9 +379,26 @@ int32_t constraining_pdu_number(const constraint_node* element) {
     return type->order < 0 ? 0 : type->order;
 }
 
+namespace {
+
+// True for a type in the encoded shape of EXTERNAL (direct-reference, indirect-reference,
+// data-value-descriptor, encoding). The inner-subtype constraint of the associated shape
+// (identification, data-value) stays with the types that the EXTERNAL substitution moved
+// to the encoded shape; it names components that shape does not have, so nothing of it
+// can be checked there.
+bool encoded_external(const gen_type* type) {
+    if (type->node == nullptr) return false;
+    type_node* resolved = resolve_type(type->node);
+    for (type_node* shape : {predefined_external_encoded, predefined_external_encoded_objhandle})
+        if (shape != nullptr && (resolved == shape || resolved == resolve_type(shape))) return true;
+    return false;
+}
+
+} // namespace
+
 bool plan_component_constraints(gen_type* type, constraint_node* element, std::vector<component_item>* items,
                                 value_run_queue queue, bool* unmatched) {
-    if (type == nullptr) return false;
+    if (type == nullptr || encoded_external(type)) return false;
     int32_t kind = type->kind;
     if (kind != GK_SET && kind != GK_SEQUENCE && kind != GK_CHOICE && kind != GK_EMBEDDED_PDV &&
         kind != GK_CHARACTER_STRING)
