@@ -257,7 +257,9 @@ void choose_bit_string(build_request& r) {
             g->c_size = bound.upper <= 8 ? t.char_size : round_to_ctype_size(static_cast<int32_t>(bytes), t.long_long_size);
             g->ctype_name = ctype_unsigned_name(g->c_size, t.long_size);
         } else {
+            // The bits in place: one octet for every eight of the fixed length.
             g->kind = GK_BIT_STRING_PADDED;
+            g->c_size = bytes > INT32_MAX ? INT32_MAX : static_cast<int32_t>(bytes);
         }
         return;
     }
@@ -288,7 +290,9 @@ void choose_octet_string(build_request& r) {
     uint32_t d = r.directives;
     g->bound = bound_field(bound);
     if (d & DIR1_PADDED) {
+        // The octets in place, as many as the fixed length.
         g->kind = GK_OCTET_STRING_PADDED;
+        if (bound.present) g->c_size = g->bound;
         return;
     }
     choose_length_form(r, d, bound,
@@ -334,12 +338,16 @@ void choose_character_string(build_request& r, int32_t tag) {
             int64_t bytes = bound.upper * 6;
             g->bound = bytes > INT32_MAX ? INT32_MAX : static_cast<int32_t>(bytes);
         }
+        // The characters in place, padded with blanks to the fixed length.
+        if (bound.present) g->c_size = g->bound;
         return;
     }
     if (d & DIR1_NULLTERM) {
         g->kind = linked_form(d, GK_CHAR_STRING_NULLTERM, GK_CHAR_STRING_NULLTERM_LINKED,
                               GK_CHAR_STRING_NULLTERM_DLINKED);
         if (bound.present && g->bound < INT32_MAX) g->bound += 1;
+        // In place, the characters and their terminator.
+        if (bound.present && g->kind == GK_CHAR_STRING_NULLTERM) g->c_size = g->bound;
         return;
     }
     choose_length_form(r, d, bound,

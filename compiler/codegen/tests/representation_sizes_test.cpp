@@ -38,15 +38,15 @@ const size_case size_cases[] = {
     {"PaddedBits16", "T ::= BIT STRING (SIZE(16)) --<PADDED>--", {}, 1, 2, 0, 16, "unsigned short"},
     {"PaddedBits20", "T ::= BIT STRING (SIZE(20)) --<PADDED>--", {}, 1, 4, 0, 20, "unsigned int"},
     {"PaddedBits32", "T ::= BIT STRING (SIZE(32)) --<PADDED>--", {}, 1, 4, 0, 32, "unsigned int"},
-    {"PaddedBits40", "T ::= BIT STRING (SIZE(40)) --<PADDED>--", {}, 2, 0, 0, 40, ""},
+    {"PaddedBits40", "T ::= BIT STRING (SIZE(40)) --<PADDED>--", {}, 2, 5, 0, 40, ""},
     // Length fields hold the size bound; without one the long size.
     {"VaryingOctetsShortLength", "T ::= OCTET STRING (SIZE(1..10)) --<VARYING>--", {}, 21, 0, 2, 10, "unsigned short"},
     {"UnboundedOctetsLongBound", "T ::= OCTET STRING (SIZE(1..70000))", {}, 20, 0, 4, 70000, "unsigned int"},
     {"UnboundedOctetsNoBound", "T ::= OCTET STRING", {}, 20, 0, 4, -1, "unsigned int"},
     {"SignedLengthUnderNoulength", "T ::= OCTET STRING (SIZE(1..40000))", {"-zcompat", "noulength"}, 20, 0, 4, 40000, "int"},
     {"VaryingString", "T ::= IA5String (SIZE(1..300)) --<VARYING>--", {}, 23, 0, 2, 300, "unsigned short"},
-    {"NulltermStringCountsTheTerminator", "T ::= IA5String (SIZE(1..300)) --<NULLTERM>--", {}, 24, 0, 0, 301, ""},
-    {"PaddedUtf8SixBytesACharacter", "T ::= UTF8String (SIZE(10)) --<PADDED>--", {}, 22, 0, 0, 60, ""},
+    {"NulltermStringCountsTheTerminator", "T ::= IA5String (SIZE(1..300)) --<NULLTERM>--", {}, 24, 301, 0, 301, ""},
+    {"PaddedUtf8SixBytesACharacter", "T ::= UTF8String (SIZE(10)) --<PADDED>--", {}, 22, 60, 0, 60, ""},
     {"ListCount", "T ::= S --<UNBOUNDED>--\nS ::= SEQUENCE (SIZE(1..100)) OF INTEGER", {}, 19, 0, 2, 100, "unsigned short"},
     // INTEGERs: the size directive, the INT of the defaults.
     {"IntegerDefaultInt", "T ::= INTEGER", {}, 0, 4, 4, -1, "int"},

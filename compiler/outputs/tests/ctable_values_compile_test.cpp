@@ -478,3 +478,33 @@ END
 }
 
 } // namespace
+
+// A fixed-size string held padded in place and a SEQUENCE of ten OPTIONAL components, as
+// the compiler lays them out: the string's unused characters are blanks, and the presence
+// mask of ten components takes two octets, the component of bit 0 setting its top bit.
+TEST_F(CompiledValuesTest, PaddedFixedStringAndATwoOctetPresenceMask) {
+    std::string messages = compile(R"(Fixed DEFINITIONS AUTOMATIC TAGS ::= BEGIN
+Code ::= PrintableString (SIZE (10)) --<PADDED>--
+code Code ::= "ab"
+Ten ::= SEQUENCE { a BOOLEAN OPTIONAL, b BOOLEAN OPTIONAL, c BOOLEAN OPTIONAL, d BOOLEAN OPTIONAL,
+    e BOOLEAN OPTIONAL, f BOOLEAN OPTIONAL, g BOOLEAN OPTIONAL, h BOOLEAN OPTIONAL,
+    i BOOLEAN OPTIONAL, j BOOLEAN OPTIONAL }
+ten Ten ::= { a TRUE, j FALSE }
+Pdu ::= SEQUENCE { c Code, t Ten }
+END
+)", {"-zemulatecompiler"});
+    ASSERT_EQ(copies.count("code"), 1u) << messages;
+    ASSERT_EQ(copies.count("ten"), 1u) << messages;
+    // PADDED PrintableString (SIZE (10)): the ten characters in place, "ab" and eight blanks.
+    ASSERT_EQ(copies["code"].kind, GK_CHAR_STRING_PADDED) << messages;
+    ASSERT_GE(copies["code"].c_size, 10) << "data offset " << copies["code"].data_offset;
+    EXPECT_EQ(bytes(copies["code"].data.begin(), copies["code"].data.begin() + 10),
+              (bytes{'a', 'b', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}));
+    // Ten presence bits in a 16-bit mask, bit n at 0x8000 >> n: a (bit 0) 0x8000, j (bit 9)
+    // 0x0040, stored least significant octet first; the booleans follow from offset 2.
+    const encoded_copy& ten = copies["ten"];
+    ASSERT_EQ(ten.kind, GK_SEQUENCE);
+    EXPECT_EQ(bytes(ten.data.begin(), ten.data.begin() + 2), (bytes{0x40, 0x80}));
+    EXPECT_EQ(ten.data[2], 1); // a TRUE
+    EXPECT_EQ(ten.data[11], 0); // j FALSE
+}
