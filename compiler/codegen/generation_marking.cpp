@@ -344,7 +344,10 @@ void free_record(type_info* info) {
     freed_records.insert(record);
     info->generated = nullptr;
     if (record->node != nullptr && record->node->generated == record) record->node->generated = nullptr;
-    freemem(record);
+    // The block itself stays until the compilation's heap goes: generated values built
+    // before the drop (the inner value of an open-type value, for one) still name it as
+    // their type, and the control table's value pass reads it through them.
+    record->kind = GK_SKIPPED;
     if (codegen_state.built_types > 0) --codegen_state.built_types;
 }
 

@@ -47,15 +47,18 @@ void push_value(value_node* value) {
     default_values = cell;
 }
 
-// The UTF8String type that the character data of EMBED-VALUES is read as.
+// The UTF8String type that the character data of EMBED-VALUES is read as, made once per
+// compilation in its heap (released with the values list, so that no later compilation
+// reads a record of a heap that is gone).
+type_node* utf8_type = nullptr;
+
 type_node* utf8_string_type() {
-    static type_node* type = nullptr;
-    if (type == nullptr || type->form != FORM_STRING) {
-        type = new_type(FORM_STRING);
-        type->payload[0].code = 12;
-        type->flags2 |= TYPE_FLAG2_BUILTIN;
+    if (utf8_type == nullptr) {
+        utf8_type = new_type(FORM_STRING);
+        utf8_type->payload[0].code = 12;
+        utf8_type->flags2 |= TYPE_FLAG2_BUILTIN;
     }
-    return type;
+    return utf8_type;
 }
 
 // The governing type of the value: for a SEQUENCE without USE-QNAME the component the
@@ -259,4 +262,5 @@ void replace_default_for_empty_type(type_node* old_type, type_node* new_type) {
 // Frees the cells of the values list (the values stay with their instructions).
 void release_default_for_empty_values() {
     default_values = nullptr;
+    utf8_type = nullptr;
 }

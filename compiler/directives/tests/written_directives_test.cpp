@@ -37,6 +37,9 @@ protected:
                                         name(module_of(modules, "M"));
                                         text = kept ? write_kept_names_directives(modules)
                                                     : write_generated_directives(modules);
+                                        // As the .gen writer does: the trees live in the
+                                        // compilation's heap and go with it.
+                                        name_pairs_free();
                                     });
         EXPECT_TRUE(run.inspected) << run.messages;
         return text;
@@ -137,6 +140,7 @@ TEST_F(WrittenDirectives, APairIsWrittenOnce) {
                                     second = write_generated_directives(modules);
                                     name_pairs_free();
                                     after_free = write_generated_directives(modules);
+                                    name_pairs_free();
                                 });
     EXPECT_EQ(first, std::string(GENERATED_HEADER) + "\n--<VYR.TYPENAME M.T \"Number\">--\n") << run.messages;
     EXPECT_EQ(second, std::string(GENERATED_HEADER) + "\n-- none\n");
@@ -261,7 +265,6 @@ TEST_F(WrittenDirectives, ExtractionsDecidedByTheCompilerBecomeLines) {
                                               "\n--<VYR.ExtractType M.T.a>--"
                                               "\n--<VYR.InlineType M.T.b>--"
                                               "\n");
-    name_pairs_free();
     EXPECT_EQ(section(body, name_nested, true), std::string(KEPT_HEADER) + "\n--<VYR.TYPENAME M.T \"T\">--\n");
 }
 
