@@ -53,6 +53,13 @@ void free_index_array(int32_t*& array) {
     array = nullptr;
 }
 
+// Frees the per-type index arrays of the build (its last step, or on the way out).
+void free_index_arrays() {
+    for (int32_t** array : {&ct.tag_index, &ct.tag_index2, &ct.block_index, &ct.block_index2, &ct.constraint_run,
+                            &ct.bound_run, &ct.first_field, &ct.aux_index})
+        free_index_array(*array);
+}
+
 // What a walk over the constraint elements of the model's types found.
 struct constraint_scan {
     bool pattern = false;        // a PATTERN constraint
@@ -245,14 +252,7 @@ control_table* ctable_build(module_record* modules, codegen_model* model) {
     if (ct.constraint_limit_exceeded) {
         // A constraint run index passed 65535 (reported as C0924E): the indexes cannot be
         // stored, so there is no table.
-        free_index_array(ct.tag_index);
-        free_index_array(ct.tag_index2);
-        free_index_array(ct.block_index);
-        free_index_array(ct.block_index2);
-        free_index_array(ct.constraint_run);
-        free_index_array(ct.bound_run);
-        free_index_array(ct.first_field);
-        free_index_array(ct.aux_index);
+        free_index_arrays();
         return nullptr;
     }
     ct.aux_counter = 1;
@@ -278,14 +278,7 @@ control_table* ctable_build(module_record* modules, codegen_model* model) {
     ctable_fill_header(model, header);
     ctable_constraints_relocate(header);
     fill_init_data(ct.block->init);
-    free_index_array(ct.tag_index);
-    free_index_array(ct.tag_index2);
-    free_index_array(ct.block_index);
-    free_index_array(ct.block_index2);
-    free_index_array(ct.constraint_run);
-    free_index_array(ct.bound_run);
-    free_index_array(ct.first_field);
-    free_index_array(ct.aux_index);
+    free_index_arrays();
     return header;
 }
 
