@@ -160,6 +160,9 @@ struct ctable_state {
     // entry of the type's constraint run and of its value-range bound entry.
     int32_t* constraint_run;
     int32_t* bound_run;
+    // The TIME word of a TIME type (by type index, -1 when none): the index in the
+    // property-settings list of the number word that fixes its fraction digits.
+    int32_t* time_word;
     // Set by the constraint builder when a run index passed 65535 (C0924E was reported):
     // the indexes cannot be stored, so no table is built.
     bool constraint_limit_exceeded;
@@ -434,6 +437,16 @@ bool ctable_is_placeholder(const gen_type* type);
 uint16_t kinds_in_use(codegen_model* model, uint8_t map[CODEC_KIND_CODES]);
 uint16_t exer_simple_codes_in_use(codegen_model* model, uint8_t map[CODEC_SIMPLE_CODES]);
 uint16_t time_subkinds_in_use(codegen_model* model, uint8_t map[CODEC_TIME_CODES]);
+// The TIME subkinds of a TIME type (kind 78) from its property record: the subkind of the
+// whole type (0 without a record, or when the settings fix no form) and the two further
+// subkinds of its date and time-of-day parts (0 for a part the form does not have). All
+// zero for any other kind. The codec sets and the type entries both read it.
+struct ctable_time_subkinds {
+    uint16_t subkind;
+    uint16_t date;
+    uint16_t time;
+};
+ctable_time_subkinds ctable_time_subkinds_of(const gen_type* type);
 // The collectors: each fills a set (arrays in the compiler heap) with the codes in use in
 // ascending order and their functions from the run-time's master tables; decoders stay null
 // under -encodeonly, encoders under -decodeonly. The OER set ends with code 1000 (the

@@ -239,12 +239,21 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
     return flags;
 }
 
+// The TIME words of a TIME type's entry: `count` its subkind, `first_index` the subkinds
+// of its date and time-of-day parts (the date part's in the high octet: subkinds are
+// below 54, so both fit the 16-bit word), `upper_bound` its TIME word sign-extended
+// (0xFFFFFFFF when the constraint builder recorded none).
+void set_time_words(const gen_type* type, int32_t index, ct_type_entry& entry) {
+    ctable_time_subkinds subkinds = ctable_time_subkinds_of(type);
+    entry.count = subkinds.subkind;
+    entry.first_index = uint16_t(((subkinds.date & 0xFF) << 8) | (subkinds.time & 0xFF));
+    entry.upper_bound = uint32_t(int32_t(int16_t(index_at(ct.time_word, index))));
+}
+
 // The entry of one model type.
-// PENDING: the model's TIME property word (the TIME subkinds that go into `count` and
-// `first_index` of kind 78 and its 16-bit TIME word for `upper_bound`), the open types'
-// class-field word (`first_index` of kinds 51, 64, 65) and the first word of a contents
-// constraint's contained-type record (`upper_bound` of kind 75); until the model carries
-// them these entries copy the model's plain words (bound, count) and leave 0.
+// PENDING: the open types' class-field word (`first_index` of kinds 51, 64, 65) and the
+// first word of a contents constraint's contained-type record (`upper_bound` of kind 75);
+// until they are connected these entries copy the model's plain words and leave 0.
 ct_type_entry type_entry(const gen_type* type, int32_t index) {
     ct_type_entry entry{};
     int32_t kind = type->kind;
@@ -290,6 +299,8 @@ ct_type_entry type_entry(const gen_type* type, int32_t index) {
     } else if (restricted_string_kind(kind) && kind != 61) {
         int32_t aux = index_at(ct.aux_index, index);
         entry.first_index = per_selected() && aux > 0 ? uint16_t(aux) : 0;
+    } else if (kind == GK_TIME) {
+        set_time_words(type, index, entry);
     }
 
     int32_t bound_run = index_at(ct.bound_run, index);

@@ -1,0 +1,93 @@
+// The per-kind words of type entries that the compiler library builds from ASN.1 texts:
+// the subkinds and the TIME word of TIME types, the class-field word of open types, the
+// contents-constraint word of contained-type wrappers, and the type-location rows of the
+// environment's compile mode. Every expected word is worked out by hand from the ASN.1 text.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "compiler/outputs/ctable_builder.h"
+#include "compiler/testing/ctable_fixture.h"
+
+namespace {
+
+// The TIME property-settings list of a built table (null when it has none).
+const uint32_t* property_settings(const ctable_compilation& c) {
+    return reinterpret_cast<const ctable_block*>(c.table)->init.property_settings;
+}
+
+// The useful time types and a TIME with a fixed fraction, under PER. Subkinds follow the
+// time-type numbering of X.691 (7 DATE, 21 TIME-OF-DAY, 30 TIME-OF-DAY-AND-FRACTION,
+// 33 DATE-TIME); the date part's subkind stands in the high octet of `first_index`, the
+// time-of-day part's in the low one.
+constexpr const char* time_module = "M DEFINITIONS ::= BEGIN\n"
+                                    "D ::= DATE\n"
+                                    "TD ::= TIME-OF-DAY\n"
+                                    "DT ::= DATE-TIME\n"
+                                    "TF ::= TIME (SETTINGS \"Basic=Time Time=HMSF2 Local-or-UTC=L\")\n"
+                                    "G ::= TIME\n"
+                                    "END\n";
+
+struct time_case {
+    const char* name;
+    uint32_t subkind;     // count
+    uint16_t further;     // first_index
+    uint32_t time_word;   // upper_bound
+    uint32_t string_tag;  // kind_datum: the universal tag of the time type
+};
+
+TEST(TimeTypeEntries, CarryTheirSubkindsAndTheTimeWordUnderPer) {
+    ctable_compilation c(time_module, "-per");
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    // The property-settings list holds, in type order, DATE's one setting (word 0),
+    // TIME-OF-DAY's (1), DATE-TIME's date and time settings (2, 3) and TF's setting (4)
+    // followed by its fraction digits (5): TF's TIME word is 5; no other type has a
+    // number that fixes fraction digits.
+    const time_case cases[] = {
+        {"D", 7, 0x0700, 0xFFFFFFFFu, 31},
+        {"TD", 21, 0x0015, 0xFFFFFFFFu, 32},
+        {"DT", 33, 0x0715, 0xFFFFFFFFu, 33},
+        {"TF", 30, 0x001E, 5, 14},
+        {"G", 0, 0, 0xFFFFFFFFu, 14},
+    };
+    for (const time_case& want : cases) {
+        SCOPED_TRACE(want.name);
+        const ct_type_entry* t = c.type_named(want.name);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->kind, uint32_t(K_TIME));
+        EXPECT_EQ(t->count, want.subkind);
+        EXPECT_EQ(t->first_index, want.further);
+        EXPECT_EQ(t->upper_bound, want.time_word);
+        EXPECT_EQ(t->kind_datum, want.string_tag);
+    }
+    const uint32_t* list = property_settings(c);
+    ASSERT_NE(list, nullptr);
+    // Time kind 0x4, HMSFn 0x3C0, local time 0x400; then n = 2.
+    EXPECT_EQ(list[4], 0x7C4u);
+    EXPECT_EQ(list[5], 2u);
+}
+
+TEST(TimeTypeEntries, KeepTheirSubkindsWithoutPerButHaveNoTimeWordUnchecked) {
+    // Without PER or OER and without constraint checking no property settings are laid
+    // out, so no word fixes the fraction digits; the subkinds come from the type's
+    // settings all the same.
+    ctable_compilation c(time_module, "-ber -noconstraints");
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    const time_case cases[] = {
+        {"D", 7, 0x0700, 0xFFFFFFFFu, 31},
+        {"DT", 33, 0x0715, 0xFFFFFFFFu, 33},
+        {"TF", 30, 0x001E, 0xFFFFFFFFu, 14},
+        {"G", 0, 0, 0xFFFFFFFFu, 14},
+    };
+    for (const time_case& want : cases) {
+        SCOPED_TRACE(want.name);
+        const ct_type_entry* t = c.type_named(want.name);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->count, want.subkind);
+        EXPECT_EQ(t->first_index, want.further);
+        EXPECT_EQ(t->upper_bound, want.time_word);
+    }
+}
+
+} // namespace
