@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
@@ -16,7 +17,9 @@
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/check/string_values.h"
+#include "compiler/check/type_targets.h"
 #include "compiler/outputs/ctable_builder.h"
+#include "compiler/outputs/ctable_constraints_internal.h"
 #include "compiler/outputs/outputs.h"
 
 namespace {
@@ -250,10 +253,25 @@ void set_time_words(const gen_type* type, int32_t index, ct_type_entry& entry) {
     entry.upper_bound = uint32_t(int32_t(int16_t(index_at(ct.time_word, index))));
 }
 
+// The word of an open type (kinds 51, 64, 65) that fixes its actual type: the PDU number
+// that the model's open-type record keeps for an actual type that is a defined type, else
+// the PDU number that a type constraint on the open type names; 0 when neither fixes one
+// (the actual type then comes from a table constraint at run time).
+uint16_t open_type_fixed_pdu(const gen_type* type) {
+    const auto* record = static_cast<const open_type_record*>(type->detail);
+    if (record != nullptr && record->mark == OPEN_TYPE_RECORD_MARK && record->pdu_number > 0 &&
+        record->pdu_number <= 0xFFFF)
+        return uint16_t(record->pdu_number);
+    if (type->info == nullptr) return 0;
+    const constraint_node* element = constraint_find(type->info->constraints, CONSTRAINT_TYPE);
+    if (element == nullptr) return 0;
+    int32_t number = ctable_constraints_detail::constraining_pdu_number(element);
+    return number > 0 && number <= 0xFFFF ? uint16_t(number) : 0;
+}
+
 // The entry of one model type.
-// PENDING: the open types' class-field word (`first_index` of kinds 51, 64, 65) and the
-// first word of a contents constraint's contained-type record (`upper_bound` of kind 75);
-// until they are connected these entries copy the model's plain words and leave 0.
+// PENDING: the first word of a contents constraint's contained-type record (`upper_bound`
+// of kind 75); until it is connected the entry copies the model's bound.
 ct_type_entry type_entry(const gen_type* type, int32_t index) {
     ct_type_entry entry{};
     int32_t kind = type->kind;
@@ -301,6 +319,8 @@ ct_type_entry type_entry(const gen_type* type, int32_t index) {
         entry.first_index = per_selected() && aux > 0 ? uint16_t(aux) : 0;
     } else if (kind == GK_TIME) {
         set_time_words(type, index, entry);
+    } else if (kind_in(kind, {GK_OPEN_TYPE, GK_OPEN_TYPE_DEFER, GK_OPEN_TYPE_OBJHANDLE})) {
+        entry.first_index = open_type_fixed_pdu(type);
     }
 
     int32_t bound_run = index_at(ct.bound_run, index);

@@ -90,4 +90,38 @@ TEST(TimeTypeEntries, KeepTheirSubkindsWithoutPerButHaveNoTimeWordUnchecked) {
     }
 }
 
+// An open type whose actual type a type constraint fixes, and one that a table constraint
+// governs. Foo is the first type of the module, so PDU 1, which sits at type index 1.
+constexpr const char* open_type_module =
+    "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+    "Foo ::= SEQUENCE { a INTEGER }\n"
+    "Bar ::= BOOLEAN\n"
+    "Fixed ::= TYPE-IDENTIFIER.&Type (Foo)\n"
+    "OBJ ::= CLASS { &id INTEGER UNIQUE, &Type } WITH SYNTAX { ID &id TYPE &Type }\n"
+    "Objs OBJ ::= { { ID 1 TYPE Foo } | { ID 2 TYPE Bar } }\n"
+    "Msg ::= SEQUENCE { id OBJ.&id ({Objs}), val OBJ.&Type ({Objs}{@id}) }\n"
+    "END\n";
+
+TEST(OpenTypeEntries, HoldThePduNumberOfTheActualTypeThatATypeConstraintFixes) {
+    ctable_compilation c(open_type_module, "-per");
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    ASSERT_EQ(c.type_index_named("Foo"), 1);
+    ASSERT_EQ(c.pdu_type(1), 1);
+    const ct_type_entry* fixed = c.type_named("Fixed");
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(fixed->kind, uint32_t(K_OPEN_TYPE_51));
+    EXPECT_EQ(fixed->first_index, 1);
+
+    // The open type of Msg's second component takes its actual type from the object set
+    // at run time: nothing fixes it.
+    const ct_type_entry* msg = c.type_named("Msg");
+    ASSERT_NE(msg, nullptr);
+    ASSERT_EQ(msg->count, 2u);
+    const ct_field_entry& val = c.table->field_table[msg->first_index + 1];
+    ASSERT_LT(val.type_index, c.table->type_count);
+    const ct_type_entry& open = c.table->type_table[val.type_index];
+    EXPECT_EQ(open.kind, uint32_t(K_OPEN_TYPE_51));
+    EXPECT_EQ(open.first_index, 0);
+}
+
 } // namespace
