@@ -10,10 +10,12 @@
 #include <string>
 
 #include "compiler/ast/constraint_node.h"
+#include "compiler/ast/encoding_oids.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/check/component_constraints.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/check/string_values.h"
@@ -269,9 +271,16 @@ uint16_t open_type_fixed_pdu(const gen_type* type) {
     return number > 0 && number <= 0xFFFF ? uint16_t(number) : 0;
 }
 
+// The first word of a contents-constrained type's contained-type record: the run-time id
+// of the encoding rules that ENCODED BY names, 0xFFFFFFFF when the constraint names none
+// (or a rule the run-time does not know) or the type has no contents record.
+uint32_t contents_rule_word(const gen_type* type) {
+    const contents_record* record = type->info != nullptr ? contents_record_of(type->info) : nullptr;
+    if (record == nullptr || record->encoding_rule == nullptr) return 0xFFFFFFFFu;
+    return uint32_t(record->encoding_rule->rule_id);
+}
+
 // The entry of one model type.
-// PENDING: the first word of a contents constraint's contained-type record (`upper_bound`
-// of kind 75); until it is connected the entry copies the model's bound.
 ct_type_entry type_entry(const gen_type* type, int32_t index) {
     ct_type_entry entry{};
     int32_t kind = type->kind;
@@ -322,6 +331,7 @@ ct_type_entry type_entry(const gen_type* type, int32_t index) {
     } else if (kind_in(kind, {GK_OPEN_TYPE, GK_OPEN_TYPE_DEFER, GK_OPEN_TYPE_OBJHANDLE})) {
         entry.first_index = open_type_fixed_pdu(type);
     }
+    if (kind == GK_CONTENTS_WRAPPER) entry.upper_bound = contents_rule_word(type);
 
     int32_t bound_run = index_at(ct.bound_run, index);
     int32_t run = index_at(ct.constraint_run, index);

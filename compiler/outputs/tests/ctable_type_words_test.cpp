@@ -124,4 +124,35 @@ TEST(OpenTypeEntries, HoldThePduNumberOfTheActualTypeThatATypeConstraintFixes) {
     EXPECT_EQ(open.first_index, 0);
 }
 
+// Contents-constrained strings become wrappers (kind 75) under -autoencdec; the first
+// word of the wrapper's entry is the run-time id of the rules that ENCODED BY names:
+// X.691's aligned PER {joint-iso-itu-t asn1(1) packed-encoding(3) basic(0) aligned(0)}
+// is 1, X.690's BER {joint-iso-itu-t asn1(1) basic-encoding(1)} is 0; without ENCODED BY
+// it is 0xFFFFFFFF.
+TEST(ContentsWrapperEntries, HoldTheEncodedByRuleInTheirFirstWord) {
+    ctable_compilation c("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                         "Foo ::= SEQUENCE { a INTEGER }\n"
+                         "W ::= OCTET STRING (CONTAINING Foo)\n"
+                         "WP ::= OCTET STRING (CONTAINING Foo ENCODED BY\n"
+                         "    {joint-iso-itu-t asn1(1) packed-encoding(3) basic(0) aligned(0)})\n"
+                         "WB ::= BIT STRING (CONTAINING Foo ENCODED BY {joint-iso-itu-t asn1(1) basic-encoding(1)})\n"
+                         "WO ::= OCTET STRING (ENCODED BY {joint-iso-itu-t asn1(1) basic-encoding(1)})\n"
+                         "END\n",
+                         "-ber -per -autoencdec");
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    struct {
+        const char* name;
+        uint32_t rule;
+        uint32_t components;
+    } const cases[] = {{"W", 0xFFFFFFFFu, 2}, {"WP", 1, 2}, {"WB", 0, 2}, {"WO", 0, 1}};
+    for (const auto& want : cases) {
+        SCOPED_TRACE(want.name);
+        const ct_type_entry* t = c.type_named(want.name);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->kind, uint32_t(K_CONTENTS_CONSTRAINED));
+        EXPECT_EQ(t->upper_bound, want.rule);
+        EXPECT_EQ(t->count, want.components);
+    }
+}
+
 } // namespace
