@@ -323,6 +323,12 @@ constexpr int CT_PREFIX_FLAG_COUNT = 32;
 std::string ctable_name_prefix(uint32_t attributes, const uint32_t values[CT_PREFIX_FLAG_COUNT]);
 // Forgets the type-location table of the last build.
 void ctable_types_reset();
+// ctable_node_names.cpp: the definition line of an information object for the
+// environment's type-location table: the line of the class-field type that governs it,
+// else of its own type (the governor), else `set_line`, the line of its object set; each
+// only when it is greater than 1 (0 when none is).
+struct value_node;
+int ctable_object_line(const value_node* object, int set_line);
 
 // ctable_fields.cpp, ctable_tags.cpp, ctable_records.cpp (field positions, interned tag
 // lists and aux runs, field, aux, tag, value-reference and object-set tables, extension

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/encoding_oids.h"
 #include "compiler/ast/type_info.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
@@ -20,6 +22,7 @@
 #include "compiler/check/range_lists.h"
 #include "compiler/check/string_values.h"
 #include "compiler/check/type_targets.h"
+#include "compiler/codegen/object_set_checks.h"
 #include "compiler/outputs/ctable_builder.h"
 #include "compiler/outputs/ctable_constraints_internal.h"
 #include "compiler/outputs/outputs.h"
@@ -350,6 +353,23 @@ ct_type_entry type_entry(const gen_type* type, int32_t index) {
 ctable_type_locations locations;
 bool locations_built = false;
 
+// The lines of the object-reference entries that follow the type entries: one per
+// information object of the object-set table, set by set in the order of the objects
+// arrays (the value pass lists the same members of the same sets). Sets whose objects
+// the value pass leaves out (model->extra 2, no set node) give none.
+std::vector<int> object_reference_lines(const codegen_model* model) {
+    std::vector<int> lines;
+    const slot_list* sets = model != nullptr ? model->object_sets : nullptr;
+    if (sets == nullptr || model->extra == 2) return lines;
+    for (int32_t i = 0; i < sets->count; ++i) {
+        const gen_type* set = static_cast<const gen_type*>(sets->slots[i]);
+        if (set == nullptr || set->node == nullptr) continue;
+        for (const value_node* member : object_set_members(set->node))
+            if (member != nullptr) lines.push_back(ctable_object_line(member, set->line));
+    }
+    return lines;
+}
+
 } // namespace
 
 // See ctable_builder.h.
@@ -426,7 +446,13 @@ void ctable_build_types(codegen_model* model) {
         if (lines != nullptr) lines[i] = type != nullptr ? type->line : 0;
     }
     if (keep_lines) {
-        locations = ctable_type_locations{count, lines, 0, nullptr};
+        std::vector<int> objects = object_reference_lines(model);
+        int* object_lines = nullptr;
+        if (!objects.empty()) {
+            object_lines = static_cast<int*>(getmem(uint32_t(sizeof(int)) * uint32_t(objects.size())));
+            std::copy(objects.begin(), objects.end(), object_lines);
+        }
+        locations = ctable_type_locations{count, lines, int(objects.size()), object_lines};
         locations_built = true;
     }
 }
@@ -437,8 +463,7 @@ void ctable_types_reset() {
     locations_built = false;
 }
 
-// PENDING: the object-reference lines (the entries after the type entries) come with the
-// object-set table's entries; until then only the type entries are mapped.
+// See outputs.h.
 const ctable_type_locations* ctable_type_location_table() {
     return locations_built ? &locations : nullptr;
 }
