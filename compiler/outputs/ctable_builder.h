@@ -320,7 +320,8 @@ void ctable_build_types(codegen_model* model);
 // values (indexes into the prefix value list), in the byte form the run-time skips
 // before a name; empty when no flag is set.
 constexpr int CT_PREFIX_FLAG_COUNT = 32;
-std::string ctable_name_prefix(uint32_t attributes, const uint32_t values[CT_PREFIX_FLAG_COUNT]);
+// `further` asks for at least that many further flag bytes (the type information's count).
+std::string ctable_name_prefix(uint32_t attributes, const uint32_t values[CT_PREFIX_FLAG_COUNT], int further = 0);
 // Forgets the type-location table of the last build.
 void ctable_types_reset();
 // ctable_node_names.cpp: the definition line of an information object for the
@@ -359,8 +360,14 @@ void ctable_build_value_refs(codegen_model* model);
 void ctable_build_extension_record(codegen_model* model);
 // One entry per model object set with the value encoder's objects array.
 void ctable_build_object_set_table(codegen_model* model);
-// The name-prefix value list (none: the model keeps no XML naming records).
+// The name-prefix value list: one word per naming record of kinds 3, 4 and 6 of the
+// compilation's user-function list (Truncate: the number; print function and XER name:
+// a copy of the text); left empty (null in the init data) when there is none.
 void ctable_build_prefix_values(codegen_model* model);
+// The index in the name-prefix value list of a naming record, -1 when the record is not
+// one of its entries (another kind, or dropped from the list).
+struct user_function_entry;
+int32_t ctable_prefix_value_index(const user_function_entry* entry);
 // The open-type reference list (extension word 3): the constraint builder records the
 // referenced component of a component relation under the constrained type.
 void ctable_note_referenced_component(gen_type* constrained, gen_field* referenced);

@@ -20,6 +20,7 @@
 #include "compiler/check/component_constraints.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/check/range_lists.h"
+#include "compiler/check/representation_directives.h"
 #include "compiler/check/string_values.h"
 #include "compiler/check/type_targets.h"
 #include "compiler/codegen/object_set_checks.h"
@@ -156,21 +157,33 @@ bool anonymous_name(const char* name) {
     return name == nullptr || *name == '\0' || *name == '_';
 }
 
-// The naming attributes of a type that go into its name prefix: the attribute flags
-// (bits 3, 4 and 6) and their values, indexes into the prefix value list.
-// PENDING: the model's list of XML naming records (with the per-type attribute words that
-// index it) replaces this; until the model carries it no type has naming attributes.
-uint32_t naming_attributes_of(const gen_type*, uint32_t values[CT_PREFIX_FLAG_COUNT]) {
-    (void)values;
-    return 0;
+// The naming attributes of a type that go into its name prefix: flags 3, 4 and 6 for the
+// type's Truncate, print-function and XER-name records, each with its index in the
+// name-prefix value list; `further` receives the type information's number of further
+// flag bytes. 0 when the type has none of them.
+uint32_t naming_attributes_of(const gen_type* type, uint32_t values[CT_PREFIX_FLAG_COUNT], int& further) {
+    further = 0;
+    const user_function_record* record = type->info != nullptr ? type->info->user_functions : nullptr;
+    if (record == nullptr) return 0;
+    uint32_t attributes = 0;
+    for (int kind : {3, 4, 6}) {
+        if ((record->kinds & (1u << kind)) == 0) continue;
+        int32_t index = ctable_prefix_value_index(record->entries[kind]);
+        if (index < 0) continue;
+        attributes |= 1u << kind;
+        values[kind] = uint32_t(index);
+    }
+    if (attributes != 0) further = std::max(0, int(record->widest_group));
+    return attributes;
 }
 
 // The name of a type entry: prefix and name text in one new block, or none when the type
 // has neither. `anonymous` is set when the type has no usable name.
 const char* entry_name(const gen_type* type, bool& anonymous) {
     uint32_t values[CT_PREFIX_FLAG_COUNT] = {};
-    uint32_t attributes = naming_attributes_of(type, values);
-    std::string prefix = attributes != 0 ? ctable_name_prefix(attributes, values) : std::string();
+    int further = 0;
+    uint32_t attributes = naming_attributes_of(type, values, further);
+    std::string prefix = attributes != 0 ? ctable_name_prefix(attributes, values, further) : std::string();
     const char* text = name_text_of(type);
     anonymous = anonymous_name(text);
     if (prefix.empty() && text == nullptr) return nullptr;
@@ -373,12 +386,12 @@ std::vector<int> object_reference_lines(const codegen_model* model) {
 } // namespace
 
 // See ctable_builder.h.
-std::string ctable_name_prefix(uint32_t attributes, const uint32_t values[CT_PREFIX_FLAG_COUNT]) {
+std::string ctable_name_prefix(uint32_t attributes, const uint32_t values[CT_PREFIX_FLAG_COUNT], int further) {
     std::string prefix;
     if (attributes == 0) return prefix;
     // Flags 0-3 sit in the first byte at 0x08 down to 0x01; every further byte carries
     // the next seven flags at 0x40 down to 0x01.
-    int further = 0;
+    further = std::clamp(further, 0, (CT_PREFIX_FLAG_COUNT - 4 + 6) / 7);
     for (int flag = 4; flag < CT_PREFIX_FLAG_COUNT; ++flag)
         if ((attributes >> flag) & 1u) further = std::max(further, (flag - 4) / 7 + 1);
     uint8_t first = 0;
