@@ -24,11 +24,6 @@ std::string prefix_of(const ct_type_entry* type) {
     return std::string(type->name, size_t(text - type->name));
 }
 
-// The name-prefix value list of a built table.
-const uintptr_t* prefix_values(const ctable_compilation& c) {
-    return reinterpret_cast<const ctable_block*>(c.table)->init.prefix_values;
-}
-
 // The types are checked in module order, so the records are listed as print_t (index 0),
 // print_u (1) and L's Truncate 20 (2).
 constexpr const char* naming_module = "--<VYR.PrintFunctionName M.T \"print_t\">--\n"
@@ -60,7 +55,7 @@ TEST(CompiledNamePrefixes, CarryThePrintFunctionAndTruncateRecordsOfTheirTypes) 
         EXPECT_EQ(prefix_of(t), want.prefix);
         EXPECT_EQ(t->type_flags & TF_ANONYMOUS, 0);
     }
-    const uintptr_t* list = prefix_values(c);
+    const uintptr_t* list = c.init().prefix_values;
     ASSERT_NE(list, nullptr);
     EXPECT_STREQ(reinterpret_cast<const char*>(list[0]), "print_t");
     EXPECT_STREQ(reinterpret_cast<const char*>(list[1]), "print_u");
@@ -85,7 +80,7 @@ TEST(CompiledNamePrefixes, NoRecordsGiveNoPrefixAndNoValueList) {
     const ct_type_entry* t = c.type_named("T");
     ASSERT_NE(t, nullptr);
     EXPECT_STREQ(t->name, "T");
-    EXPECT_EQ(prefix_values(c), nullptr);
+    EXPECT_EQ(c.init().prefix_values, nullptr);
 }
 
 // The type information may ask for more further flag bytes than the set flags need (its

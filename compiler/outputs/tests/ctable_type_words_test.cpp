@@ -7,15 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "compiler/outputs/ctable_builder.h"
 #include "compiler/testing/ctable_fixture.h"
 
 namespace {
-
-// The TIME property-settings list of a built table (null when it has none).
-const uint32_t* property_settings(const ctable_compilation& c) {
-    return reinterpret_cast<const ctable_block*>(c.table)->init.property_settings;
-}
 
 // The useful time types and a TIME with a fixed fraction, under PER. Subkinds follow the
 // time-type numbering of X.691 (7 DATE, 21 TIME-OF-DAY, 30 TIME-OF-DAY-AND-FRACTION,
@@ -37,6 +31,21 @@ struct time_case {
     uint32_t string_tag;  // kind_datum: the universal tag of the time type
 };
 
+// Checks the entries of the named TIME types against the cases.
+template <size_t N>
+void expect_time_entries(const ctable_compilation& c, const time_case (&cases)[N]) {
+    for (const time_case& want : cases) {
+        SCOPED_TRACE(want.name);
+        const ct_type_entry* t = c.type_named(want.name);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->kind, uint32_t(K_TIME));
+        EXPECT_EQ(t->count, want.subkind);
+        EXPECT_EQ(t->first_index, want.further);
+        EXPECT_EQ(t->upper_bound, want.time_word);
+        EXPECT_EQ(t->kind_datum, want.string_tag);
+    }
+}
+
 TEST(TimeTypeEntries, CarryTheirSubkindsAndTheTimeWordUnderPer) {
     ctable_compilation c(time_module, "-per");
     ASSERT_NE(c.table, nullptr) << c.messages;
@@ -51,17 +60,8 @@ TEST(TimeTypeEntries, CarryTheirSubkindsAndTheTimeWordUnderPer) {
         {"TF", 30, 0x001E, 5, 14},
         {"G", 0, 0, 0xFFFFFFFFu, 14},
     };
-    for (const time_case& want : cases) {
-        SCOPED_TRACE(want.name);
-        const ct_type_entry* t = c.type_named(want.name);
-        ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->kind, uint32_t(K_TIME));
-        EXPECT_EQ(t->count, want.subkind);
-        EXPECT_EQ(t->first_index, want.further);
-        EXPECT_EQ(t->upper_bound, want.time_word);
-        EXPECT_EQ(t->kind_datum, want.string_tag);
-    }
-    const uint32_t* list = property_settings(c);
+    expect_time_entries(c, cases);
+    const uint32_t* list = c.init().property_settings;
     ASSERT_NE(list, nullptr);
     // Time kind 0x4, HMSFn 0x3C0, local time 0x400; then n = 2.
     EXPECT_EQ(list[4], 0x7C4u);
@@ -80,14 +80,7 @@ TEST(TimeTypeEntries, KeepTheirSubkindsWithoutPerButHaveNoTimeWordUnchecked) {
         {"TF", 30, 0x001E, 0xFFFFFFFFu, 14},
         {"G", 0, 0, 0xFFFFFFFFu, 14},
     };
-    for (const time_case& want : cases) {
-        SCOPED_TRACE(want.name);
-        const ct_type_entry* t = c.type_named(want.name);
-        ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->count, want.subkind);
-        EXPECT_EQ(t->first_index, want.further);
-        EXPECT_EQ(t->upper_bound, want.time_word);
-    }
+    expect_time_entries(c, cases);
 }
 
 // An open type whose actual type a type constraint fixes, and one that a table constraint
