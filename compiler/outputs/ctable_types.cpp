@@ -2,8 +2,12 @@
 // and one type entry per generated type of the model, in the model's type order (after
 // numbering, the type with PDU number n sits at index n). The type entry copies the C
 // layout figures of the model and combines its flags from the model, the constraint and
-// field builders' indexes (ct.*) and the options in force. The name of a type entry is the
-// optional name prefix followed by the type's reference name (with -debug).
+// field builders' indexes (ct.*) and the options in force; TIME types add their subkinds
+// and TIME word, open types the PDU number that fixes their actual type, contents wrappers
+// their ENCODED BY rule. The name of a type entry is the optional name prefix (the type's
+// Truncate, print-function and XER-name records) followed by the type's reference name
+// (with -debug). In the environment's compile mode the definition line of every entry and
+// of every information object is kept for the compile result.
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
