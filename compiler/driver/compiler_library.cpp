@@ -163,9 +163,8 @@ void fill_value_rows(compiler_context* context, const codegen_model* model) {
     }
 }
 
-// PENDING: control-table outputs: the object-reference lines are taken as the builder
-// records them; choosing between the class field type's, the object's own type's and
-// the value set's line belongs to the builder's object entries.
+// The type rows: the type entries that the builder mapped to a line above 1 (kind 0), then
+// one row per object-reference entry of the builder (kind 2), whose line the builder chose.
 void fill_type_rows(compiler_context* context) {
     const ctable_type_locations* table = ctable_type_location_table();
     if (table == nullptr) return;

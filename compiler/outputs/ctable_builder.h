@@ -160,6 +160,9 @@ struct ctable_state {
     // entry of the type's constraint run and of its value-range bound entry.
     int32_t* constraint_run;
     int32_t* bound_run;
+    // The TIME word of a TIME type (by type index, -1 when none): the index in the
+    // property-settings list of the number word that fixes its fraction digits.
+    int32_t* time_word;
     // Set by the constraint builder when a run index passed 65535 (C0924E was reported):
     // the indexes cannot be stored, so no table is built.
     bool constraint_limit_exceeded;
@@ -317,9 +320,16 @@ void ctable_build_types(codegen_model* model);
 // values (indexes into the prefix value list), in the byte form the run-time skips
 // before a name; empty when no flag is set.
 constexpr int CT_PREFIX_FLAG_COUNT = 32;
-std::string ctable_name_prefix(uint32_t attributes, const uint32_t values[CT_PREFIX_FLAG_COUNT]);
+// `further` asks for at least that many further flag bytes (the type information's count).
+std::string ctable_name_prefix(uint32_t attributes, const uint32_t values[CT_PREFIX_FLAG_COUNT], int further = 0);
 // Forgets the type-location table of the last build.
 void ctable_types_reset();
+// ctable_node_names.cpp: the definition line of an information object for the
+// environment's type-location table: the line of the class-field type that governs it,
+// else of its own type (the governor), else `set_line`, the line of its object set; each
+// only when it is greater than 1 (0 when none is).
+struct value_node;
+int ctable_object_line(const value_node* object, int set_line);
 
 // ctable_fields.cpp, ctable_tags.cpp, ctable_records.cpp (field positions, interned tag
 // lists and aux runs, field, aux, tag, value-reference and object-set tables, extension
@@ -350,8 +360,14 @@ void ctable_build_value_refs(codegen_model* model);
 void ctable_build_extension_record(codegen_model* model);
 // One entry per model object set with the value encoder's objects array.
 void ctable_build_object_set_table(codegen_model* model);
-// The name-prefix value list (none: the model keeps no XML naming records).
+// The name-prefix value list: one word per naming record of kinds 3, 4 and 6 of the
+// compilation's user-function list (Truncate: the number; print function and XER name:
+// a copy of the text); left empty (null in the init data) when there is none.
 void ctable_build_prefix_values(codegen_model* model);
+// The index in the name-prefix value list of a naming record, -1 when the record is not
+// one of its entries (another kind, or dropped from the list).
+struct user_function_entry;
+int32_t ctable_prefix_value_index(const user_function_entry* entry);
 // The open-type reference list (extension word 3): the constraint builder records the
 // referenced component of a component relation under the constrained type.
 void ctable_note_referenced_component(gen_type* constrained, gen_field* referenced);
@@ -434,6 +450,16 @@ bool ctable_is_placeholder(const gen_type* type);
 uint16_t kinds_in_use(codegen_model* model, uint8_t map[CODEC_KIND_CODES]);
 uint16_t exer_simple_codes_in_use(codegen_model* model, uint8_t map[CODEC_SIMPLE_CODES]);
 uint16_t time_subkinds_in_use(codegen_model* model, uint8_t map[CODEC_TIME_CODES]);
+// The TIME subkinds of a TIME type (kind 78) from its property record: the subkind of the
+// whole type (0 without a record, or when the settings fix no form) and the two further
+// subkinds of its date and time-of-day parts (0 for a part the form does not have). All
+// zero for any other kind. The codec sets and the type entries both read it.
+struct ctable_time_subkinds {
+    uint16_t subkind;
+    uint16_t date;
+    uint16_t time;
+};
+ctable_time_subkinds ctable_time_subkinds_of(const gen_type* type);
 // The collectors: each fills a set (arrays in the compiler heap) with the codes in use in
 // ascending order and their functions from the run-time's master tables; decoders stay null
 // under -encodeonly, encoders under -decodeonly. The OER set ends with code 1000 (the

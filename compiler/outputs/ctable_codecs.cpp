@@ -305,19 +305,26 @@ uint16_t exer_simple_codes_in_use(codegen_model* model, uint8_t map[CODEC_SIMPLE
     return count;
 }
 
+ctable_time_subkinds ctable_time_subkinds_of(const gen_type* type) {
+    ctable_time_subkinds subkinds{};
+    if (type == nullptr || type->kind != GK_TIME || type->info == nullptr) return subkinds;
+    const time_kind_set* settings = type->info->time_settings;
+    if (settings == nullptr) return subkinds;
+    subkinds.subkind = settings->encoding_class;
+    subkinds.date = settings->date_class;
+    subkinds.time = settings->time_class;
+    return subkinds;
+}
+
 uint16_t time_subkinds_in_use(codegen_model* model, uint8_t map[CODEC_TIME_CODES]) {
     std::memset(map, 0, CODEC_TIME_CODES);
     uint16_t count = 0;
     for_each_model_type(model, [&](gen_type* type) {
         if (type->kind != GK_TIME) return;
-        const time_kind_set* settings = type->info ? type->info->time_settings : nullptr;
-        if (!settings) {
-            mark(map, CODEC_TIME_CODES, count, 0);
-            return;
-        }
-        mark(map, CODEC_TIME_CODES, count, settings->encoding_class);
-        if (settings->date_class) mark(map, CODEC_TIME_CODES, count, settings->date_class);
-        if (settings->time_class) mark(map, CODEC_TIME_CODES, count, settings->time_class);
+        ctable_time_subkinds subkinds = ctable_time_subkinds_of(type);
+        mark(map, CODEC_TIME_CODES, count, subkinds.subkind);
+        if (subkinds.date) mark(map, CODEC_TIME_CODES, count, subkinds.date);
+        if (subkinds.time) mark(map, CODEC_TIME_CODES, count, subkinds.time);
     });
     return count;
 }

@@ -553,6 +553,10 @@ bool settings_leading(const constraint_node* element) {
     return reinterpret_cast<const uint8_t*>(&element->operand[1])[0] != 0;
 }
 
+bool settings_representative(const constraint_node* element) {
+    return reinterpret_cast<const uint8_t*>(&element->operand[1])[1] != 0;
+}
+
 std::vector<uint32_t> settings_words(const constraint_node* element) {
     std::vector<uint32_t> words;
     uint32_t count = 0;

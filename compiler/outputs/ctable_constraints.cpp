@@ -20,6 +20,7 @@
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/target_sizes.h"
+#include "compiler/ast/time_settings.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
@@ -151,6 +152,30 @@ int32_t plan(uint8_t link, uint8_t ckind, operand_form form, int32_t a = 0, int3
 }
 
 gen_type* current_type = nullptr; // the type whose runs are being laid out (messages)
+int32_t time_word_count = 0;       // entries of ct.time_word
+
+// Records the TIME word of the type being laid out: when the SETTINGS element is the one
+// that carries the representative settings of the type's fixed form, the index in the
+// property-settings list of the number word of its time-of-day setting (the fraction
+// digits). `first_word` is the index of the element's first word; the words are counted
+// by the list writer's rule (settings_word_count).
+void note_time_word(const constraint_node* element, uint32_t first_word) {
+    if (current_type == nullptr || current_type->kind != GK_TIME || ct.time_word == nullptr) return;
+    int32_t index = current_type->order;
+    if (index < 0 || index >= time_word_count || !settings_representative(element)) return;
+    uint32_t word = first_word;
+    uint32_t count = 0;
+    for (const time_settings* s = element->operand[0].settings; s != nullptr && count < 65535;
+         s = s->next, ++count) {
+        if (s->settings != 0) ++word;
+        if (s->number == nullptr) continue;
+        if ((s->settings & TIME_KIND_TIME) != 0) {
+            if (ct.time_word[index] < 0) ct.time_word[index] = int32_t(word);
+            return;
+        }
+        ++word;
+    }
+}
 
 // Appends an entry whose operand is the number or address as given; returns its index.
 int32_t plan_plain(uint8_t link, uint8_t ckind, uintptr_t value = 0) {
@@ -450,6 +475,7 @@ void lay_out_element(const pending_run& run, constraint_node* element, uint8_t l
         uint32_t count = settings_count(element);
         plan(link, CK_PROPERTY_SETTINGS, operand_form::packed, int32_t(count),
              int32_t(builder.property_words), 0, false, false, current_type);
+        note_time_word(element, builder.property_words);
         builder.property_words += settings_word_count(element);
         builder.settings.push_back(settings_plan{element});
         return;
@@ -548,6 +574,12 @@ void ensure_type_arrays(int32_t count) {
         ct.bound_run = static_cast<int32_t*>(getmem(uint32_t(count) * sizeof(int32_t)));
         for (int32_t i = 0; i < count; ++i)
             ct.bound_run[i] = -1;
+    }
+    if (ct.time_word == nullptr) {
+        ct.time_word = static_cast<int32_t*>(getmem(uint32_t(count) * sizeof(int32_t)));
+        for (int32_t i = 0; i < count; ++i)
+            ct.time_word[i] = -1;
+        time_word_count = count;
     }
 }
 

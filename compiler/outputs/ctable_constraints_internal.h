@@ -109,6 +109,9 @@ reference_plan plan_reference(at_notation* reference);
 uint32_t settings_count(const constraint_node* element);
 uint32_t settings_word_count(const constraint_node* element);
 bool settings_leading(const constraint_node* element);
+// Whether a SETTINGS element carries the representative settings of its TIME type's fixed
+// form (the settings whose numbers the PER and OER forms use).
+bool settings_representative(const constraint_node* element);
 std::vector<uint32_t> settings_words(const constraint_node* element);
 
 // Services of ctable_constraints.cpp.

@@ -11,6 +11,7 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/check/representation_directives.h"
 #include "compiler/outputs/ctable_fields_internal.h"
 
 using namespace ctable_fields_detail;
@@ -163,7 +164,38 @@ void ctable_build_extension_record(codegen_model* model) {
     ct.extension = record;
 }
 
+namespace {
+
+// Whether a user-function entry is one of the naming records that the name prefixes
+// carry: Truncate (kind 3), the print function (4) and the XER name setting (6).
+bool prefix_kind(int32_t kind) {
+    return kind == 3 || kind == 4 || kind == 6;
+}
+
+} // namespace
+
+int32_t ctable_prefix_value_index(const user_function_entry* entry) {
+    if (entry == nullptr || !prefix_kind(entry->kind)) return -1;
+    int32_t index = 0;
+    for (const user_function_entry* e = user_function_list; e != nullptr; e = e->next) {
+        if (e == entry) return index;
+        if (prefix_kind(e->kind)) ++index;
+    }
+    return -1;
+}
+
 void ctable_build_prefix_values(codegen_model*) {
-    // The model keeps no XML naming records of kinds 3, 4 and 6 (and no naming attribute
-    // bits on its types), so there is no prefix value list: the init data holds null.
+    // One word per naming record of kinds 3, 4 and 6, in the order of the compilation's
+    // list: Truncate's number (the record keeps it plus one), a copy of the print
+    // function's name, a copy of the XER name. None: the init data holds null.
+    for (const user_function_entry* e = user_function_list; e != nullptr; e = e->next) {
+        if (!prefix_kind(e->kind)) continue;
+        uintptr_t word = 0;
+        if (e->kind == 3)
+            word = reinterpret_cast<uintptr_t>(e->function_name) - 1;
+        else
+            word = reinterpret_cast<uintptr_t>(dupstr(e->function_name != nullptr ? e->function_name : ""));
+        growbuf_start(&ct.prefix_values);
+        growbuf_append(&ct.prefix_values, &word, uint32_t(sizeof word));
+    }
 }

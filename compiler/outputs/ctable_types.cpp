@@ -2,21 +2,34 @@
 // and one type entry per generated type of the model, in the model's type order (after
 // numbering, the type with PDU number n sits at index n). The type entry copies the C
 // layout figures of the model and combines its flags from the model, the constraint and
-// field builders' indexes (ct.*) and the options in force. The name of a type entry is the
-// optional name prefix followed by the type's reference name (with -debug).
+// field builders' indexes (ct.*) and the options in force; TIME types add their subkinds
+// and TIME word, open types the PDU number that fixes their actual type, contents wrappers
+// their ENCODED BY rule. The name of a type entry is the optional name prefix (the type's
+// Truncate, print-function and XER-name records) followed by the type's reference name
+// (with -debug). In the environment's compile mode the definition line of every entry and
+// of every information object is kept for the compile result.
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/encoding_oids.h"
 #include "compiler/ast/type_info.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/check/component_constraints.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/check/range_lists.h"
+#include "compiler/check/representation_directives.h"
 #include "compiler/check/string_values.h"
+#include "compiler/check/type_targets.h"
+#include "compiler/codegen/object_set_checks.h"
 #include "compiler/outputs/ctable_builder.h"
+#include "compiler/outputs/ctable_constraints_internal.h"
 #include "compiler/outputs/outputs.h"
 
 namespace {
@@ -148,21 +161,33 @@ bool anonymous_name(const char* name) {
     return name == nullptr || *name == '\0' || *name == '_';
 }
 
-// The naming attributes of a type that go into its name prefix: the attribute flags
-// (bits 3, 4 and 6) and their values, indexes into the prefix value list.
-// PENDING: the model's list of XML naming records (with the per-type attribute words that
-// index it) replaces this; until the model carries it no type has naming attributes.
-uint32_t naming_attributes_of(const gen_type*, uint32_t values[CT_PREFIX_FLAG_COUNT]) {
-    (void)values;
-    return 0;
+// The naming attributes of a type that go into its name prefix: flags 3, 4 and 6 for the
+// type's Truncate, print-function and XER-name records, each with its index in the
+// name-prefix value list; `further` receives the type information's number of further
+// flag bytes. 0 when the type has none of them.
+uint32_t naming_attributes_of(const gen_type* type, uint32_t values[CT_PREFIX_FLAG_COUNT], int& further) {
+    further = 0;
+    const user_function_record* record = type->info != nullptr ? type->info->user_functions : nullptr;
+    if (record == nullptr) return 0;
+    uint32_t attributes = 0;
+    for (int kind : {3, 4, 6}) {
+        if ((record->kinds & (1u << kind)) == 0) continue;
+        int32_t index = ctable_prefix_value_index(record->entries[kind]);
+        if (index < 0) continue;
+        attributes |= 1u << kind;
+        values[kind] = uint32_t(index);
+    }
+    if (attributes != 0) further = std::max(0, int(record->widest_group));
+    return attributes;
 }
 
 // The name of a type entry: prefix and name text in one new block, or none when the type
 // has neither. `anonymous` is set when the type has no usable name.
 const char* entry_name(const gen_type* type, bool& anonymous) {
     uint32_t values[CT_PREFIX_FLAG_COUNT] = {};
-    uint32_t attributes = naming_attributes_of(type, values);
-    std::string prefix = attributes != 0 ? ctable_name_prefix(attributes, values) : std::string();
+    int further = 0;
+    uint32_t attributes = naming_attributes_of(type, values, further);
+    std::string prefix = attributes != 0 ? ctable_name_prefix(attributes, values, further) : std::string();
     const char* text = name_text_of(type);
     anonymous = anonymous_name(text);
     if (prefix.empty() && text == nullptr) return nullptr;
@@ -239,12 +264,43 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
     return flags;
 }
 
+// The TIME words of a TIME type's entry: `count` its subkind, `first_index` the subkinds
+// of its date and time-of-day parts (the date part's in the high octet: subkinds are
+// below 54, so both fit the 16-bit word), `upper_bound` its TIME word sign-extended
+// (0xFFFFFFFF when the constraint builder recorded none).
+void set_time_words(const gen_type* type, int32_t index, ct_type_entry& entry) {
+    ctable_time_subkinds subkinds = ctable_time_subkinds_of(type);
+    entry.count = subkinds.subkind;
+    entry.first_index = uint16_t(((subkinds.date & 0xFF) << 8) | (subkinds.time & 0xFF));
+    entry.upper_bound = uint32_t(int32_t(int16_t(index_at(ct.time_word, index))));
+}
+
+// The word of an open type (kinds 51, 64, 65) that fixes its actual type: the PDU number
+// that the model's open-type record keeps for an actual type that is a defined type, else
+// the PDU number that a type constraint on the open type names; 0 when neither fixes one
+// (the actual type then comes from a table constraint at run time).
+uint16_t open_type_fixed_pdu(const gen_type* type) {
+    const auto* record = static_cast<const open_type_record*>(type->detail);
+    if (record != nullptr && record->mark == OPEN_TYPE_RECORD_MARK && record->pdu_number > 0 &&
+        record->pdu_number <= 0xFFFF)
+        return uint16_t(record->pdu_number);
+    if (type->info == nullptr) return 0;
+    const constraint_node* element = constraint_find(type->info->constraints, CONSTRAINT_TYPE);
+    if (element == nullptr) return 0;
+    int32_t number = ctable_constraints_detail::constraining_pdu_number(element);
+    return number > 0 && number <= 0xFFFF ? uint16_t(number) : 0;
+}
+
+// The first word of a contents-constrained type's contained-type record: the run-time id
+// of the encoding rules that ENCODED BY names, 0xFFFFFFFF when the constraint names none
+// (or a rule the run-time does not know) or the type has no contents record.
+uint32_t contents_rule_word(const gen_type* type) {
+    const contents_record* record = type->info != nullptr ? contents_record_of(type->info) : nullptr;
+    if (record == nullptr || record->encoding_rule == nullptr) return 0xFFFFFFFFu;
+    return uint32_t(record->encoding_rule->rule_id);
+}
+
 // The entry of one model type.
-// PENDING: the model's TIME property word (the TIME subkinds that go into `count` and
-// `first_index` of kind 78 and its 16-bit TIME word for `upper_bound`), the open types'
-// class-field word (`first_index` of kinds 51, 64, 65) and the first word of a contents
-// constraint's contained-type record (`upper_bound` of kind 75); until the model carries
-// them these entries copy the model's plain words (bound, count) and leave 0.
 ct_type_entry type_entry(const gen_type* type, int32_t index) {
     ct_type_entry entry{};
     int32_t kind = type->kind;
@@ -290,7 +346,12 @@ ct_type_entry type_entry(const gen_type* type, int32_t index) {
     } else if (restricted_string_kind(kind) && kind != 61) {
         int32_t aux = index_at(ct.aux_index, index);
         entry.first_index = per_selected() && aux > 0 ? uint16_t(aux) : 0;
+    } else if (kind == GK_TIME) {
+        set_time_words(type, index, entry);
+    } else if (kind_in(kind, {GK_OPEN_TYPE, GK_OPEN_TYPE_DEFER, GK_OPEN_TYPE_OBJHANDLE})) {
+        entry.first_index = open_type_fixed_pdu(type);
     }
+    if (kind == GK_CONTENTS_WRAPPER) entry.upper_bound = contents_rule_word(type);
 
     int32_t bound_run = index_at(ct.bound_run, index);
     int32_t run = index_at(ct.constraint_run, index);
@@ -309,15 +370,32 @@ ct_type_entry type_entry(const gen_type* type, int32_t index) {
 ctable_type_locations locations;
 bool locations_built = false;
 
+// The lines of the object-reference entries that follow the type entries: one per
+// information object of the object-set table, set by set in the order of the objects
+// arrays (the value pass lists the same members of the same sets). Sets whose objects
+// the value pass leaves out (model->extra 2, no set node) give none.
+std::vector<int> object_reference_lines(const codegen_model* model) {
+    std::vector<int> lines;
+    const slot_list* sets = model != nullptr ? model->object_sets : nullptr;
+    if (sets == nullptr || model->extra == 2) return lines;
+    for (int32_t i = 0; i < sets->count; ++i) {
+        const gen_type* set = static_cast<const gen_type*>(sets->slots[i]);
+        if (set == nullptr || set->node == nullptr) continue;
+        for (const value_node* member : object_set_members(set->node))
+            if (member != nullptr) lines.push_back(ctable_object_line(member, set->line));
+    }
+    return lines;
+}
+
 } // namespace
 
 // See ctable_builder.h.
-std::string ctable_name_prefix(uint32_t attributes, const uint32_t values[CT_PREFIX_FLAG_COUNT]) {
+std::string ctable_name_prefix(uint32_t attributes, const uint32_t values[CT_PREFIX_FLAG_COUNT], int further) {
     std::string prefix;
     if (attributes == 0) return prefix;
     // Flags 0-3 sit in the first byte at 0x08 down to 0x01; every further byte carries
     // the next seven flags at 0x40 down to 0x01.
-    int further = 0;
+    further = std::clamp(further, 0, (CT_PREFIX_FLAG_COUNT - 4 + 6) / 7);
     for (int flag = 4; flag < CT_PREFIX_FLAG_COUNT; ++flag)
         if ((attributes >> flag) & 1u) further = std::max(further, (flag - 4) / 7 + 1);
     uint8_t first = 0;
@@ -385,7 +463,13 @@ void ctable_build_types(codegen_model* model) {
         if (lines != nullptr) lines[i] = type != nullptr ? type->line : 0;
     }
     if (keep_lines) {
-        locations = ctable_type_locations{count, lines, 0, nullptr};
+        std::vector<int> objects = object_reference_lines(model);
+        int* object_lines = nullptr;
+        if (!objects.empty()) {
+            object_lines = static_cast<int*>(getmem(uint32_t(sizeof(int)) * uint32_t(objects.size())));
+            std::copy(objects.begin(), objects.end(), object_lines);
+        }
+        locations = ctable_type_locations{count, lines, int(objects.size()), object_lines};
         locations_built = true;
     }
 }
@@ -396,8 +480,7 @@ void ctable_types_reset() {
     locations_built = false;
 }
 
-// PENDING: the object-reference lines (the entries after the type entries) come with the
-// object-set table's entries; until then only the type entries are mapped.
+// See outputs.h.
 const ctable_type_locations* ctable_type_location_table() {
     return locations_built ? &locations : nullptr;
 }

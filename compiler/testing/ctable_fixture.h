@@ -20,6 +20,7 @@
 #include "compiler/driver/compiler_context.h"
 #include "compiler/driver/compiler_library.h"
 #include "compiler/driver/driver.h"
+#include "compiler/outputs/ctable_builder.h"
 #include "compiler/testing/temp_directory.h"
 #include "runtime/core/control_table.h"
 
@@ -83,6 +84,12 @@ public:
     const ct_type_entry* type_named(const char* name) const {
         int index = type_index_named(name);
         return index >= 0 ? type(uint32_t(index)) : nullptr;
+    }
+
+    // The data that the builder captured for the init routine behind the header (the
+    // table must exist).
+    const ctable_init_data& init() const {
+        return reinterpret_cast<const ctable_block*>(table)->init;
     }
 
     // The type index of PDU n (counted from 1), or -1.
