@@ -56,7 +56,7 @@ void free_index_array(int32_t*& array) {
 // Frees the per-type index arrays of the build (its last step, or on the way out).
 void free_index_arrays() {
     for (int32_t** array : {&ct.tag_index, &ct.tag_index2, &ct.block_index, &ct.block_index2, &ct.constraint_run,
-                            &ct.bound_run, &ct.first_field, &ct.aux_index})
+                            &ct.bound_run, &ct.first_field, &ct.aux_index, &ct.time_word})
         free_index_array(*array);
 }
 
