@@ -5,6 +5,7 @@
 // assigned) and fills the header with the tables, the flags word and the data that the
 // init routine reads when vyrinit runs over the table.
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "compiler/ast/constraint_node.h"
@@ -217,6 +218,65 @@ void fill_init_data(ctable_init_data& init) {
         init.property_settings = static_cast<const uint32_t*>(finished_list(&ct.property_settings));
 }
 
+// Gives a type entry to every type that a component or a list element of a numbered type
+// names but that the numbered list leaves out: the numbering gives no slot to types held
+// only through a pointer (linked lists, POINTER types) and the ordering never places some
+// records (the list of unknown extensions), yet every field and element of the table must
+// name a type entry. Such types are appended after the numbered ones, in the order met,
+// each with its position as its order index.
+void complete_type_list(codegen_model* model) {
+    slot_vector* list = model->alt_types != nullptr ? model->alt_types : model->types;
+    if (list == nullptr || list->slots == nullptr) return;
+    std::unordered_set<const gen_type*> present;
+    std::vector<gen_type*> pending;
+    for (int32_t i = 0; i < list->count; ++i) {
+        auto* type = static_cast<gen_type*>(list->slots[i]);
+        if (type != nullptr && present.insert(type).second) pending.push_back(type);
+    }
+    std::vector<gen_type*> added;
+    auto need = [&](gen_type* part) {
+        if (part == nullptr || part->kind == GK_VALUE_SET || !present.insert(part).second) return;
+        added.push_back(part);
+        pending.push_back(part);
+    };
+    while (!pending.empty()) {
+        gen_type* type = pending.back();
+        pending.pop_back();
+        switch (type->kind) {
+        case GK_SET: case GK_SEQUENCE: case GK_CHOICE: case GK_CLASS: case GK_EMBEDDED_PDV:
+        case GK_CHARACTER_STRING: case GK_CONTENTS_WRAPPER: {
+            auto* s = static_cast<structure_info*>(type->detail);
+            for (int32_t i = 0; s != nullptr && s->fields != nullptr && i < s->field_count; ++i)
+                if (s->fields[i].offset >= 0) need(s->fields[i].type);
+            break;
+        }
+        case GK_SET_OF_ARRAY: case GK_SET_OF_LINKED: case GK_SET_OF_UNBOUNDED: case GK_SEQUENCE_OF_ARRAY:
+        case GK_SEQUENCE_OF_LINKED: case GK_SEQUENCE_OF_UNBOUNDED: case GK_SET_OF_DLINKED:
+        case GK_SEQUENCE_OF_DLINKED: case GK_SET_OF_DLINKED_PLUS: case GK_SEQUENCE_OF_DLINKED_PLUS:
+            need(static_cast<gen_type*>(type->detail));
+            break;
+        default:
+            break;
+        }
+    }
+    if (added.empty()) return;
+    int32_t count = list->count + int32_t(added.size());
+    auto** slots = static_cast<void**>(getmem(uint32_t(sizeof(void*)) * uint32_t(count)));
+    for (int32_t i = 0; i < list->count; ++i)
+        slots[i] = list->slots[i];
+    for (size_t k = 0; k < added.size(); ++k) {
+        int32_t index = list->count + int32_t(k);
+        slots[index] = added[k];
+        added[k]->order = index;
+        if (added[k]->info != nullptr) added[k]->info->order_index = index;
+    }
+    list->slots = slots;
+    list->count = count;
+    list->capacity = count;
+    // The PDU list is a view of the numbered list from slot 1.
+    if (model->pdus != nullptr && model->pdus->count > 0) model->pdus->slots = slots + 1;
+}
+
 } // namespace
 
 // The 22 steps, numbered in the margin; see ctable_builder.h.
@@ -234,6 +294,7 @@ control_table* ctable_build(module_record* modules, codegen_model* model) {
     work_out_facts(model);                                      // 4
     ct.table_needs = table_needs_bits();
     ct.block = static_cast<ctable_block*>(getmem(uint32_t(sizeof(ctable_block)))); // 5
+    complete_type_list(model);
     ct.type_count = model_type_count(model);                    // 6
     ct.tag_index = new_index_array(ct.type_count);
     ct.tag_index2 = new_index_array(ct.type_count);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "compiler/parse/tests/test_input_files.h"
+#include "compiler/outputs/tests/ctable_table_checks.h"
 #include "compiler/testing/ctable_fixture.h"
 #include "runtime/core/world.h"
 #include "runtime/core/world_lifecycle.h"
@@ -78,6 +79,7 @@ TEST(CtableCorpus, EveryCleanModuleGivesATableTheRunTimeAccepts) {
         EXPECT_GE(table->type_count, table->pdu_count);
         for (int n = 1; n <= table->pdu_count; ++n)
             EXPECT_LT(compilation.pdu_type(n), int(table->type_count)) << "PDU " << n;
+        expect_indexes_inside(table);
         VyrGlobal world{};
         EXPECT_EQ(vyrinit(&world, table), 0);
         vyrterm(&world);

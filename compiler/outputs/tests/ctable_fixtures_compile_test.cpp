@@ -2,7 +2,8 @@
 // the control table: whatever a fixture holds (deserved errors included), the compilation
 // ends with a status and its messages, never with a crash or an internal compiler error.
 // The fixture tests check each fixture's messages in the phases it is written for; this
-// one catches faults of the later phases that only a whole compilation reaches.
+// one catches faults of the later phases that only a whole compilation reaches, and checks
+// that every table built keeps its indexes inside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/outputs/tests/ctable_table_checks.h"
 #include "compiler/testing/ctable_fixture.h"
 
 namespace {
@@ -39,8 +41,11 @@ TEST(CtableFixtures, EveryFixtureCompilesToAnEndWithoutInternalErrors) {
         SCOPED_TRACE(file);
         ctable_compilation compilation(ctable_compilation::command_text_tag{}, "\"" + file + "\"");
         EXPECT_FALSE(names_internal_error(compilation.messages)) << compilation.messages;
-        if (compilation.status == 0) continue;
-        EXPECT_EQ(compilation.table, nullptr);
+        if (compilation.status != 0) {
+            EXPECT_EQ(compilation.table, nullptr);
+            continue;
+        }
+        if (compilation.table != nullptr) expect_indexes_inside(compilation.table);
     }
 }
 

@@ -1,0 +1,41 @@
+// A check shared by the end-to-end tests of the control table: a table's own indexes
+// stay inside it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "runtime/core/control_table.h"
+
+// Checks that the table's own indexes stay inside it: every PDU names a type entry or none,
+// every component of a structured type and every list's element names a type entry, and every type's tag list (when
+// the table has tags) holds a plausible count of tag words. A builder that hands out an
+// index for one table and writes another would fail here before any codec reads the table.
+inline void expect_indexes_inside(const control_table* table) {
+    for (int n = 0; n < table->pdu_count; ++n)
+        if (table->pdu_table[n] != CT_NO_TYPE) {
+            EXPECT_LT(table->pdu_table[n], table->type_count) << "PDU " << n + 1;
+        }
+    for (uint32_t i = 0; i < table->type_count; ++i) {
+        const ct_type_entry& type = table->type_table[i];
+        EXPECT_LT(type.kind, CT_KIND_COUNT) << "type " << i;
+        bool structured = type.kind == K_SET || type.kind == K_SEQUENCE || type.kind == K_CHOICE ||
+                          type.kind == K_EMBEDDED_PDV || type.kind == K_CHARACTER_STRING;
+        if (structured && type.count > 0) {
+            ASSERT_NE(table->field_table, nullptr) << "type " << i;
+            for (uint32_t f = 0; f < type.count; ++f) {
+                const ct_field_entry& field = table->field_table[type.first_index + f];
+                EXPECT_LT(field.type_index, table->type_count) << "type " << i << " kind " << type.kind << " field " << f << " offset " << field.offset << " flags " << field.field_flags;
+            }
+        }
+        bool list = (type.kind >= K_SET_OF_INLINE && type.kind <= K_SEQUENCE_OF_ARRAY) ||
+                    type.kind == K_SET_OF_DLINKED || type.kind == K_SEQUENCE_OF_DLINKED || type.kind == K_SET_OF_76 ||
+                    type.kind == K_SEQUENCE_OF_77;
+        if (list) {
+            EXPECT_LT(type.first_index, table->type_count) << "element of list type " << i;
+        }
+        if (table->tag_table != nullptr) {
+            EXPECT_LE(table->tag_table[type.tag_index], 64) << "type " << i;
+        }
+    }
+}
+
