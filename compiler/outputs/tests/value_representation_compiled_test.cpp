@@ -27,6 +27,13 @@ const char* const MODULE_TEXT_END =
     "R ::= REAL\n"
     "T ::= TIME\n"
     "OT ::= TYPE-IDENTIFIER.&Type\n"
+    "OS ::= OCTET STRING\n"
+    "IA ::= IA5String (SIZE(1..8))\n"
+    "BS ::= BIT STRING (SIZE(1..12))\n"
+    "BMP ::= BMPString\n"
+    "HI ::= INTEGER --<HUGE>--\n"
+    "GT ::= GeneralizedTime\n"
+    "UT ::= UTCTime\n"
     "END\n";
 
 // One compilation shared by the tests of this file.
@@ -257,6 +264,71 @@ TEST_F(CompiledForms, OpenTypeRecordOfTheDefaultLayout) {
     EXPECT_EQ(parts.length, 3);
     EXPECT_EQ(parts.encoding, encoding);
     EXPECT_EQ(parts.decoded, &decoded);
+}
+
+struct pointer_string_case {
+    const char* type;
+    uint32_t kind;
+    uint16_t width;      // of the length field
+    uint32_t length;     // stored length (bits for BIT STRING, characters for BMPString)
+};
+
+// The {length, pointer} forms that the compiler chooses by default: the length field has the
+// type's width and the data pointer lies at the data offset.
+TEST_F(CompiledForms, LengthAndPointerForms) {
+    const pointer_string_case cases[] = {
+        {"OS", K_OCTET_STRING_20, 4, 3},
+        {"IA", K_CHAR_STRING_25, 2, 5},
+        {"BS", K_BIT_STRING_3, 2, 12},
+        {"BMP", K_BMP_STRING, 4, 2},
+        {"HI", K_HUGE_INTEGER, 2, 9},
+    };
+    static const unsigned char data[16] = {0x01, 0x02, 0x03};
+    for (const pointer_string_case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const ct_type_entry* type = named(c.type);
+        ASSERT_NE(type, nullptr);
+        ASSERT_EQ(type->kind, c.kind);
+        ASSERT_EQ(type->aux_word, c.width);
+        block value(type->c_size);
+        ASSERT_TRUE(write_length_field(type, value.data(), c.length));
+        // The length's octets, little-endian in the type's width.
+        std::vector<uint8_t> expected(c.width, 0);
+        expected[0] = uint8_t(c.length);
+        EXPECT_EQ(std::vector<uint8_t>(value.data(), value.data() + c.width), expected);
+        store_pointer(value.data() + type->optional_count, data);
+        value_contents got{};
+        ASSERT_TRUE(read_value_contents(type, value.data(), &got));
+        EXPECT_EQ(got.length, c.length);
+        EXPECT_EQ(got.data, data);
+    }
+    // A 2-octet length field cannot hold 65536.
+    block value(16);
+    EXPECT_FALSE(write_length_field(named("IA"), value.data(), 0x10000));
+}
+
+struct zone_case {
+    const char* type;
+    int16_t offset;
+    uint8_t utc;
+    time_zone_form expected;
+};
+
+// The time record's zone: the UTC flag wins, then a non-zero difference; without either a
+// UTCTime is UTC and a GeneralizedTime local time.
+TEST_F(CompiledForms, TimeRecordZones) {
+    const zone_case cases[] = {
+        {"GT", 0, 1, time_zone_form::utc},      {"GT", 60, 0, time_zone_form::offset},
+        {"GT", -90, 0, time_zone_form::offset}, {"GT", 0, 0, time_zone_form::local},
+        {"UT", 0, 0, time_zone_form::utc},      {"UT", 120, 0, time_zone_form::offset},
+    };
+    for (const zone_case& c : cases) {
+        const ct_type_entry* type = named(c.type);
+        ASSERT_NE(type, nullptr);
+        ASSERT_EQ(type->c_size, sizeof(VyrTimeRecord));
+        VyrTimeRecord record{2026, 12, 17, 10, 30, 0, 0, c.offset, c.utc};
+        EXPECT_EQ(time_zone_of(type, &record), c.expected) << c.type << " " << c.offset;
+    }
 }
 
 } // namespace
