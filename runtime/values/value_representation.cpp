@@ -242,15 +242,14 @@ void* list_element(const ct_type_entry* type, const void* form, uint64_t i) {
     if (f == list_form::inline_array || f == list_form::pointer_array) {
         if (i >= get_uint_sized(form, type->aux_word))
             return nullptr;
-        uint64_t at = i * type->count;
         if (f == list_form::inline_array) {
-            // The inline array never reaches past the record.
-            if (at + type->count > inline_room(type))
+            // The inline array never reaches past the record (whatever its count field says).
+            if (type->count == 0 || i >= inline_room(type) / type->count)
                 return nullptr;
-            return const_cast<unsigned char*>(bytes(form)) + type->optional_count + at;
+            return const_cast<unsigned char*>(bytes(form)) + type->optional_count + i * type->count;
         }
         auto* array = static_cast<unsigned char*>(load_pointer(bytes(form) + type->optional_count));
-        return array ? array + at : nullptr;
+        return array ? array + i * type->count : nullptr;
     }
     if (f == list_form::linked_with_header && i >= list_element_count(type, form))
         return nullptr;

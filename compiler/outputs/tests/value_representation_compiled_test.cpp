@@ -106,6 +106,8 @@ TEST_F(CompiledForms, PresenceBitsLandWhereTheMaskWidthSays) {
             EXPECT_EQ(ref.code, COMPONENT_OK);
             EXPECT_EQ(ref.address, expected ? record + field.offset : nullptr) << i;
         }
+        // No bit lies beyond the mask's octets.
+        EXPECT_FALSE(presence_bit_is_set(type, record, 8u * c.width));
         write_presence_bit(type, record, c.bit, false);
         EXPECT_EQ(std::vector<uint8_t>(record, record + c.width), std::vector<uint8_t>(c.width, 0));
     }

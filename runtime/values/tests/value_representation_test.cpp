@@ -158,6 +158,12 @@ TEST_F(ListForms, InlineCountBeyondTheRecordIsRefused) {
     value.data()[0] = 5;
     EXPECT_NE(list_element(type, value.data(), 1), nullptr);
     EXPECT_EQ(list_element(type, value.data(), 2), nullptr);
+    // An 8-octet count of all ones: an index whose offset would wrap around is still refused.
+    uint16_t wide = tb.add_type(entry(K_SEQUENCE_OF_INLINE, 16, 8, 8, 4, integer));
+    const ct_type_entry* wide_type = &table()->type_table[wide];
+    std::memset(value.data(), 0xFF, 8);
+    EXPECT_EQ(list_element(wide_type, value.data(), uint64_t(1) << 62), nullptr);
+    EXPECT_NE(list_element(wide_type, value.data(), 1), nullptr);
 }
 
 struct oid_case {
