@@ -83,15 +83,6 @@ bool write_choice_selector(const ct_type_entry* type, void* form, uint32_t selec
 enum class list_form { none, inline_array, pointer_array, linked, doubly_linked, linked_with_header };
 list_form list_form_of(uint32_t kind);
 
-// The header of a kind-76/77 list: first node, last node, element count.
-struct VyrListHeader {
-    void* first;
-    void* last;
-    int32_t count;
-};
-static_assert(sizeof(VyrListHeader) == 24 && offsetof(VyrListHeader, last) == 8 &&
-              offsetof(VyrListHeader, count) == 16);
-
 // The number of elements of a list form: the count field of array forms, the header's count of
 // kinds 76 and 77, the number of nodes of the other linked forms. 0 for a null form or a kind
 // that is no list.
