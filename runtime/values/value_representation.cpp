@@ -6,6 +6,7 @@
 
 namespace {
 
+// The octets at an address inside a value.
 const unsigned char* bytes(const void* p) { return static_cast<const unsigned char*>(p); }
 
 // The element type of a list kind, or the type of a field entry.

@@ -111,11 +111,13 @@ struct segment_kind_row {
 };
 // The row of a segment-list kind, or null for any other kind.
 const segment_kind_row* segment_kind(uint32_t kind);
-// The length of one piece of a segment node (for NUL-terminated pieces the text's length).
+// The length of one piece of a segment node (for NUL-terminated pieces the text's length); 0
+// for kind 27 and for kinds that are no segment list.
 uint64_t segment_piece_length(const ct_type_entry* type, const void* node);
 // The data of one piece: inline in the node at `data_offset`, or the block it points to.
 const unsigned char* segment_piece_data(const ct_type_entry* type, const void* node);
-// The length of a segment-list value: the sum of its piece lengths (0 for an empty chain).
+// The length of a segment-list value: the sum of its piece lengths (0 for an empty chain); for
+// kind 27, whose nodes hold one arc each and no length, the number of arcs.
 uint64_t segment_value_length(const ct_type_entry* type, const void* form);
 
 // ---- Strings and other octet forms -----------------------------------------------------------
