@@ -36,6 +36,8 @@ void store_int_sized(VyrGlobal* world, void* destination, uint32_t width, int64_
 // for other widths, in an octet array (bit 0 the most significant bit of the first octet).
 int test_bit_sized(const void* address, uint32_t n, uint32_t width);
 void set_bit_sized(void* address, uint32_t n, uint32_t width);
+// Clears bit n of such a mask; bits beyond an integer mask's width are left alone.
+void clear_bit_sized(void* address, uint32_t n, uint32_t width);
 
 // Decodes one UTF-8 character of `input` (`available` octets) into a destination of `width`
 // octets (1, 2 or 4). Returns 1, or 0 on a malformed or truncated sequence or without a

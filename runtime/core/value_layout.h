@@ -41,6 +41,16 @@ struct VyrDListNode {
 };
 static_assert(sizeof(VyrDListNode) == 16);
 
+// The list header of kinds 76 and 77 (in the slot, or in the block of a pointer-held type):
+// first node, last node, element count. The nodes are doubly linked.
+struct VyrListHeader {
+    void* first;
+    void* last;
+    int32_t count;
+};
+static_assert(sizeof(VyrListHeader) == 24 && offsetof(VyrListHeader, last) == 8 &&
+              offsetof(VyrListHeader, count) == 16);
+
 // The time record of UTCTime and GeneralizedTime values (kinds 29, 30): eight 16-bit fields,
 // then the UTC flag. A non-zero offset is minutes east of UTC.
 struct VyrTimeRecord {

@@ -125,6 +125,25 @@ TEST(SizedBits, IntegerMasksAndOctetArrays) {
     EXPECT_EQ(test_bit_sized(&one, 7, 1), 1);
 }
 
+TEST(SizedBits, ClearLeavesTheOtherBits) {
+    uint32_t mask32 = 0x80000001u;
+    clear_bit_sized(&mask32, 0, 4);
+    EXPECT_EQ(mask32, 1u);
+    clear_bit_sized(&mask32, 32, 4);  // beyond the integer: nothing changes
+    EXPECT_EQ(mask32, 1u);
+    uint16_t mask16 = 0xFFFF;
+    clear_bit_sized(&mask16, 15, 2);
+    EXPECT_EQ(mask16, 0xFFFEu);
+    uint8_t mask8 = 0xFF;
+    clear_bit_sized(&mask8, 1, 1);
+    EXPECT_EQ(mask8, 0xBF);
+    uint8_t octets[3] = {0xFF, 0xFF, 0xFF};
+    clear_bit_sized(octets, 9, 3);
+    EXPECT_EQ(octets[0], 0xFF);
+    EXPECT_EQ(octets[1], 0xBF);
+    EXPECT_EQ(octets[2], 0xFF);
+}
+
 TEST(Utf8, CountCharacters) {
     const unsigned char e_acute_a[] = {0xC3, 0xA9, 0x41};
     EXPECT_EQ(utf8_char_count(e_acute_a, 3), 2u);

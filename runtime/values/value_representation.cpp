@@ -1,0 +1,553 @@
+// Readers and writers of the in-memory value forms: every width and offset comes from the
+// value's type entry, every pointer cell is a machine pointer.
+#include "runtime/values/value_representation.h"
+
+#include <cstring>
+
+namespace {
+
+// The octets at an address inside a value.
+const unsigned char* bytes(const void* p) { return static_cast<const unsigned char*>(p); }
+
+// The element type of a list kind, or the type of a field entry.
+const ct_type_entry* type_at(const control_table* table, uint32_t index) {
+    if (!table || !table->type_table || index >= table->type_count)
+        return nullptr;
+    return &table->type_table[index];
+}
+
+// The room for inline data after the data offset of a form of `c_size` bytes.
+uint64_t inline_room(const ct_type_entry* type) {
+    return type->c_size > type->optional_count ? uint64_t(type->c_size - type->optional_count) : 0;
+}
+
+// A NUL-terminated text of at most `room` octets (the whole text when room is 0).
+uint64_t text_length(const unsigned char* text, uint64_t room) {
+    const char* t = reinterpret_cast<const char*>(text);
+    return room ? strnlen(t, size_t(room)) : std::strlen(t);
+}
+
+// The segment-list kinds: one row each, in kind order.
+constexpr segment_kind_row SEGMENT_KINDS[] = {
+    //  kind  doubly  pointer  NUL
+    {27, false, false, false},  // OBJECT IDENTIFIER, one arc per node
+    {31, false, true, false},   // OCTET STRING
+    {32, false, false, false},  // OCTET STRING
+    {33, false, true, false},   // BIT STRING
+    {34, false, false, false},  // BIT STRING
+    {35, false, false, false},  // character string
+    {36, false, false, true},   // character string
+    {37, false, true, false},   // character string
+    {38, true, true, false},    // OCTET STRING
+    {39, true, false, false},   // OCTET STRING
+    {40, true, true, false},    // BIT STRING
+    {41, true, false, false},   // BIT STRING
+    {42, true, false, false},   // character string
+    {43, true, false, true},    // character string
+    {44, true, true, false},    // character string
+    {45, false, true, false},   // ANY
+    {46, true, true, false},    // ANY
+};
+
+} // namespace
+
+// ---- Pointer flag and leading integer --------------------------------------------------------
+
+const unsigned char* value_form(const ct_type_entry* type, const void* slot) {
+    if (!slot)
+        return nullptr;
+    if (type->type_flags & TF_POINTER)
+        return static_cast<const unsigned char*>(load_pointer(slot));
+    return bytes(slot);
+}
+
+unsigned char* value_form(const ct_type_entry* type, void* slot) {
+    return const_cast<unsigned char*>(value_form(type, static_cast<const void*>(slot)));
+}
+
+uint32_t read_length_field(const ct_type_entry* type, const void* form) {
+    return uint32_t(get_uint_sized(form, type->aux_word == 2 ? 2 : 4));
+}
+
+bool write_length_field(const ct_type_entry* type, void* form, uint32_t length) {
+    if (type->aux_word == 2) {
+        if (length > 0xFFFF)
+            return false;
+        uint16_t v = uint16_t(length);
+        std::memcpy(form, &v, sizeof v);
+        return true;
+    }
+    if (type->aux_word == 4) {
+        std::memcpy(form, &length, sizeof length);
+        return true;
+    }
+    return false;
+}
+
+// ---- Structures --------------------------------------------------------------------------------
+
+bool kind_is_structure(uint32_t kind) {
+    return kind == K_SET || kind == K_SEQUENCE || kind == K_CLASS || kind == K_EMBEDDED_PDV ||
+           kind == K_CHARACTER_STRING;
+}
+
+bool presence_bit_is_set(const ct_type_entry* type, const void* record, uint32_t bit) {
+    uint32_t width = type->aux_word;
+    if (width == 0 || bit >= 8 * width)
+        return false;
+    return test_bit_sized(record, bit, width) != 0;
+}
+
+void write_presence_bit(const ct_type_entry* type, void* record, uint32_t bit, bool present) {
+    uint32_t width = type->aux_word;
+    if (width == 0 || bit >= 8 * width)
+        return;
+    if (present)
+        set_bit_sized(record, bit, width);
+    else
+        clear_bit_sized(record, bit, width);
+}
+
+component_presence structure_component_presence(const control_table* table, const ct_type_entry* type,
+                                                const void* record, uint32_t i) {
+    const ct_field_entry& field = table->field_table[type->first_index + i];
+    if (field_is_removed(field.field_flags))
+        return component_presence::removed;
+    if (!record)
+        return component_presence::absent;
+    if (!field_presence_varies(field.field_flags))
+        return component_presence::present;
+    if (field.presence_bit != -1)
+        return presence_bit_is_set(type, record, uint32_t(field.presence_bit)) ? component_presence::present
+                                                                               : component_presence::absent;
+    const ct_type_entry* ftype = type_at(table, field.type_index);
+    if (ftype && (ftype->type_flags & TF_POINTER) && !load_pointer(bytes(record) + field.offset))
+        return component_presence::absent;
+    return component_presence::unless_unset;
+}
+
+// ---- CHOICE ------------------------------------------------------------------------------------
+
+int64_t choice_selector(const ct_type_entry* type, const void* form) {
+    return get_int_sized(form, type->aux_word);
+}
+
+const ct_field_entry* choice_alternative(const control_table* table, const ct_type_entry* type, const void* form) {
+    if (!form)
+        return nullptr;
+    int64_t selector = choice_selector(type, form);
+    if (selector < 1 || uint64_t(selector) > type->count)
+        return nullptr;
+    return &table->field_table[type->first_index + uint32_t(selector) - 1];
+}
+
+bool write_choice_selector(const ct_type_entry* type, void* form, uint32_t selector) {
+    switch (type->aux_word) {
+    case 1:
+        if (selector > 0x7F)
+            return false;
+        *static_cast<uint8_t*>(form) = uint8_t(selector);
+        return true;
+    case 2: {
+        if (selector > 0x7FFF)
+            return false;
+        uint16_t v = uint16_t(selector);
+        std::memcpy(form, &v, sizeof v);
+        return true;
+    }
+    case 4:
+        if (selector > 0x7FFFFFFF)
+            return false;
+        std::memcpy(form, &selector, sizeof selector);
+        return true;
+    case 8: {
+        uint64_t v = selector;
+        std::memcpy(form, &v, sizeof v);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---- Lists ---------------------------------------------------------------------------------------
+
+list_form list_form_of(uint32_t kind) {
+    switch (kind) {
+    case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE:
+        return list_form::inline_array;
+    case K_SET_OF_ARRAY: case K_SEQUENCE_OF_ARRAY:
+        return list_form::pointer_array;
+    case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED:
+        return list_form::linked;
+    case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
+        return list_form::doubly_linked;
+    case K_SET_OF_76: case K_SEQUENCE_OF_77:
+        return list_form::linked_with_header;
+    default:
+        return list_form::none;
+    }
+}
+
+void* list_first_node(const ct_type_entry* type, const void* form) {
+    if (!form)
+        return nullptr;
+    list_form f = list_form_of(type->kind);
+    if (f != list_form::linked && f != list_form::doubly_linked && f != list_form::linked_with_header)
+        return nullptr;
+    // The header's first member and the plain forms' slot are both the first-node pointer.
+    return load_pointer(form);
+}
+
+void* list_node_next(const void* node) {
+    return load_pointer(node);
+}
+
+void* list_node_previous(const void* node) {
+    return load_pointer(bytes(node) + offsetof(VyrDListNode, prev));
+}
+
+size_t list_node_size(const ct_type_entry* type) {
+    return size_t(type->optional_count) + type->count;
+}
+
+uint64_t list_element_count(const ct_type_entry* type, const void* form) {
+    if (!form)
+        return 0;
+    switch (list_form_of(type->kind)) {
+    case list_form::inline_array:
+    case list_form::pointer_array:
+        return get_uint_sized(form, type->aux_word);
+    case list_form::linked_with_header: {
+        int32_t count;
+        std::memcpy(&count, bytes(form) + offsetof(VyrListHeader, count), sizeof count);
+        return count > 0 ? uint64_t(count) : 0;
+    }
+    case list_form::linked:
+    case list_form::doubly_linked: {
+        uint64_t n = 0;
+        for (void* node = load_pointer(form); node; node = list_node_next(node))
+            ++n;
+        return n;
+    }
+    case list_form::none:
+        break;
+    }
+    return 0;
+}
+
+void* list_element(const ct_type_entry* type, const void* form, uint64_t i) {
+    if (!form)
+        return nullptr;
+    list_form f = list_form_of(type->kind);
+    if (f == list_form::inline_array || f == list_form::pointer_array) {
+        if (i >= get_uint_sized(form, type->aux_word))
+            return nullptr;
+        if (f == list_form::inline_array) {
+            // The inline array never reaches past the record (whatever its count field says).
+            if (type->count == 0 || i >= inline_room(type) / type->count)
+                return nullptr;
+            return const_cast<unsigned char*>(bytes(form)) + type->optional_count + i * type->count;
+        }
+        auto* array = static_cast<unsigned char*>(load_pointer(bytes(form) + type->optional_count));
+        return array ? array + i * type->count : nullptr;
+    }
+    if (f == list_form::linked_with_header && i >= list_element_count(type, form))
+        return nullptr;
+    auto* node = static_cast<unsigned char*>(list_first_node(type, form));
+    for (; node && i > 0; --i)
+        node = static_cast<unsigned char*>(list_node_next(node));
+    return node ? node + type->optional_count : nullptr;
+}
+
+// ---- Segment lists -------------------------------------------------------------------------------
+
+const segment_kind_row* segment_kind(uint32_t kind) {
+    for (const segment_kind_row& row : SEGMENT_KINDS)
+        if (row.kind == kind)
+            return &row;
+    return nullptr;
+}
+
+uint64_t segment_piece_length(const ct_type_entry* type, const void* node) {
+    const segment_kind_row* row = segment_kind(type->kind);
+    if (!row || !node || type->kind == K_OID_27)
+        return 0;
+    if (row->nul_terminated)
+        return std::strlen(reinterpret_cast<const char*>(bytes(node) + type->optional_count));
+    return read_length_field(type, bytes(node) + list_link_size(nullptr, type));
+}
+
+const unsigned char* segment_piece_data(const ct_type_entry* type, const void* node) {
+    const segment_kind_row* row = segment_kind(type->kind);
+    if (!row || !node)
+        return nullptr;
+    const unsigned char* at = bytes(node) + type->optional_count;
+    return row->data_by_pointer ? static_cast<const unsigned char*>(load_pointer(at)) : at;
+}
+
+uint64_t segment_value_length(const ct_type_entry* type, const void* form) {
+    if (!form || !segment_kind(type->kind))
+        return 0;
+    uint64_t total = 0;
+    for (void* node = load_pointer(form); node; node = list_node_next(node))
+        total += type->kind == K_OID_27 ? 1 : segment_piece_length(type, node);
+    return total;
+}
+
+// ---- Strings and other octet forms -----------------------------------------------------------
+
+bool read_value_contents(const ct_type_entry* type, const void* form, value_contents* out) {
+    if (!form || !out)
+        return false;
+    const unsigned char* v = bytes(form);
+    const unsigned char* at = v + type->optional_count;
+    switch (type->kind) {
+    case K_BIT_STRING_1: case K_BIT_STRING_2:
+        *out = {8ull * type->c_size, v};
+        return true;
+    case K_BIT_STRING_3: case K_ANY_10: case K_OCTET_STRING_20: case K_CHAR_STRING_25: case K_BMP_STRING:
+    case K_UNIVERSAL_STRING: case K_HUGE_INTEGER:
+        *out = {read_length_field(type, v), static_cast<const unsigned char*>(load_pointer(at))};
+        return true;
+    case K_BIT_STRING_4: {
+        uint64_t bits = read_length_field(type, v);
+        if ((bits + 7) / 8 > inline_room(type))
+            return false;
+        *out = {bits, at};
+        return true;
+    }
+    case K_ANY_9: case K_OCTET_STRING_21: case K_CHAR_STRING_23: {
+        uint64_t n = read_length_field(type, v);
+        if (n > inline_room(type))
+            return false;
+        *out = {n, at};
+        return true;
+    }
+    case K_CHAR_STRING_22: case K_OCTET_STRING_68:
+        *out = {type->upper_bound, v};
+        return true;
+    case K_CHAR_STRING_24:
+        *out = {text_length(v, type->upper_bound != 0xFFFFFFFFu ? type->upper_bound : type->c_size), v};
+        return true;
+    case K_REAL_59: case K_TIME:
+        // Held through a pointer the block is exactly the text; inline the record bounds it.
+        *out = {text_length(v, (type->type_flags & TF_POINTER) ? 0 : type->c_size), v};
+        return true;
+    case K_OID_63: case K_RELATIVE_OID: {
+        uint64_t n = read_length_field(type, v);
+        if (encoded_oid_is_inline(type)) {
+            if (n > type->upper_bound || n > inline_room(type))
+                return false;
+            *out = {n, at};
+        } else {
+            *out = {n, static_cast<const unsigned char*>(load_pointer(at))};
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---- OBJECT IDENTIFIER arc forms -------------------------------------------------------------
+
+namespace {
+// The distance between two arcs of kinds 26 and 28: the element size, else the arc width.
+uint32_t arc_stride(const ct_type_entry* type) {
+    return type->count ? type->count : type->aux_word;
+}
+} // namespace
+
+uint64_t oid_arc_count(const ct_type_entry* type, const void* form) {
+    if (!form)
+        return 0;
+    switch (type->kind) {
+    case K_OID_26: case K_OID_28:
+        return get_uint_sized(form, 2);
+    case K_OID_27: {
+        uint64_t n = 0;
+        for (void* node = load_pointer(form); node; node = list_node_next(node))
+            ++n;
+        return n;
+    }
+    default:
+        return 0;
+    }
+}
+
+bool oid_arc(const ct_type_entry* type, const void* form, uint64_t i, uint64_t* arc) {
+    if (!form || i >= oid_arc_count(type, form))
+        return false;
+    const unsigned char* at = nullptr;
+    if (type->kind == K_OID_26) {
+        uint64_t offset = i * arc_stride(type);
+        if (offset + type->aux_word > inline_room(type))
+            return false;
+        at = bytes(form) + type->optional_count + offset;
+    } else if (type->kind == K_OID_28) {
+        const unsigned char* array = static_cast<const unsigned char*>(load_pointer(bytes(form) + type->optional_count));
+        if (!array)
+            return false;
+        at = array + i * arc_stride(type);
+    } else {
+        const unsigned char* node = static_cast<const unsigned char*>(load_pointer(form));
+        for (; i > 0; --i)
+            node = static_cast<const unsigned char*>(list_node_next(node));
+        at = node + type->optional_count;
+    }
+    *arc = get_uint_sized(at, type->aux_word);
+    return true;
+}
+
+// ---- Open types and contained values ---------------------------------------------------------
+
+open_type_layout open_type_layout_of(const ct_type_entry* type) {
+    if (type->kind == K_OPEN_TYPE_51 && type->count != 0)
+        return {type->count & 0xFF, (type->count >> 8) & 0xFF, (type->count >> 16) & 0xFF, 0};
+    // After the decoded-value pointer the record goes on in pointer-sized cells: the user field
+    // is the first of them for kinds 51 and 64, the third for kind 65.
+    uint32_t user = uint32_t(sizeof(VyrOpenType)) + (type->kind == K_OPEN_TYPE_65 ? 2 * uint32_t(sizeof(void*)) : 0);
+    return {uint32_t(sizeof(int32_t)), uint32_t(offsetof(VyrOpenType, encoded)),
+            uint32_t(offsetof(VyrOpenType, decoded)), user};
+}
+
+bool read_open_type(const ct_type_entry* type, const void* form, open_type_parts* out) {
+    if (!form || !out)
+        return false;
+    if (type->kind != K_OPEN_TYPE_51 && type->kind != K_OPEN_TYPE_64 && type->kind != K_OPEN_TYPE_65)
+        return false;
+    open_type_layout layout = open_type_layout_of(type);
+    const unsigned char* v = bytes(form);
+    out->pdu = layout.pdu_width ? get_int_sized(v, layout.pdu_width) : 0;
+    std::memcpy(&out->length, v + layout.encoding_at + offsetof(VyrBuf, length), sizeof out->length);
+    out->encoding = static_cast<const unsigned char*>(load_pointer(v + layout.encoding_at + offsetof(VyrBuf, value)));
+    out->decoded = load_pointer(v + layout.decoded_at);
+    return true;
+}
+
+const ct_field_entry* contained_encoded_field(const control_table* table, const ct_type_entry* type) {
+    if (type->kind != K_CONTENTS_CONSTRAINED || !table->field_table)
+        return nullptr;
+    return &table->field_table[type->first_index];
+}
+
+const ct_field_entry* contained_decoded_field(const control_table* table, const ct_type_entry* type) {
+    if (type->kind != K_CONTENTS_CONSTRAINED || type->count != 2 || !table->field_table)
+        return nullptr;
+    return &table->field_table[type->first_index + 1];
+}
+
+void* contained_decoded_value(const control_table* table, const ct_type_entry* type, const void* form) {
+    const ct_field_entry* field = contained_decoded_field(table, type);
+    if (!field || !form)
+        return nullptr;
+    return load_pointer(bytes(form) + field->offset);
+}
+
+// ---- REAL and time -------------------------------------------------------------------------------
+
+real_contents read_real(const ct_type_entry* type, const void* form) {
+    real_contents r{real_form::none, 0.0, nullptr};
+    if (!form)
+        return r;
+    const unsigned char* v = bytes(form);
+    switch (type->kind) {
+    case K_REAL:
+        if (type->c_size == sizeof(double)) {
+            std::memcpy(&r.number, v, sizeof r.number);
+            r.form = real_form::binary;
+        } else if (type->c_size == sizeof(float)) {
+            float f;
+            std::memcpy(&f, v, sizeof f);
+            r.number = f;
+            r.form = real_form::binary;
+        }
+        return r;
+    case K_REAL_59:
+        r.text = reinterpret_cast<const char*>(v);
+        r.form = real_form::text;
+        return r;
+    case K_REAL_MIXED: {
+        int64_t selector = get_int_sized(v, type->aux_word);
+        const unsigned char* at = v + type->optional_count;
+        if (selector == 0) {
+            std::memcpy(&r.number, at, sizeof r.number);
+            r.form = real_form::binary;
+        } else if (selector == 1) {
+            r.text = static_cast<const char*>(load_pointer(at));
+            if (r.text)
+                r.form = real_form::text;
+        }
+        return r;
+    }
+    default:
+        return r;
+    }
+}
+
+time_zone_form time_zone_of(const ct_type_entry* type, const VyrTimeRecord* record) {
+    if (record->utc)
+        return time_zone_form::utc;
+    if (record->offset != 0)
+        return time_zone_form::offset;
+    return type->kind == K_UTC_TIME ? time_zone_form::utc : time_zone_form::local;
+}
+
+// ---- Components ---------------------------------------------------------------------------------
+
+component_ref component_at(const control_table* table, const ct_type_entry* type, void* slot, uint64_t i) {
+    component_ref r{COMPONENT_OK, nullptr, nullptr, false};
+    uint32_t kind = type->kind;
+    bool structure = kind_is_structure(kind);
+    list_form list = list_form_of(kind);
+    if (!structure && kind != K_CHOICE && list == list_form::none) {
+        r.code = COMPONENT_NO_COMPONENTS;
+        return r;
+    }
+    unsigned char* form = value_form(type, slot);
+    if (!form) {
+        r.code = COMPONENT_NULL_VALUE;
+        return r;
+    }
+    if (structure) {
+        if (i >= type->count) {
+            r.code = COMPONENT_NOT_THERE;
+            return r;
+        }
+        const ct_field_entry& field = table->field_table[type->first_index + i];
+        r.type = type_at(table, field.type_index);
+        switch (structure_component_presence(table, type, form, uint32_t(i))) {
+        case component_presence::removed:
+            r.code = COMPONENT_NOT_THERE;
+            return r;
+        case component_presence::absent:
+            return r;
+        case component_presence::unless_unset:
+            r.unless_unset = true;
+            break;
+        case component_presence::present:
+            // A mandatory component still reads as absent while it holds the unset-value marker.
+            r.unless_unset = !field_presence_varies(field.field_flags);
+            break;
+        }
+        r.address = form + field.offset;
+        return r;
+    }
+    if (kind == K_CHOICE) {
+        const ct_field_entry* field = choice_alternative(table, type, form);
+        if (!field || uint64_t(field - &table->field_table[type->first_index]) != i ||
+            field_is_removed(field->field_flags)) {
+            r.code = COMPONENT_NOT_THERE;
+            return r;
+        }
+        r.type = type_at(table, field->type_index);
+        r.address = form + type->optional_count;
+        return r;
+    }
+    r.type = type_at(table, type->first_index);
+    r.address = list_element(type, form, i);
+    if (!r.address)
+        r.code = COMPONENT_NOT_THERE;
+    return r;
+}
