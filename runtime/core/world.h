@@ -458,6 +458,7 @@ struct VyrInnerGlobal {
     // (`timeSettings`, `lastApiError` and `apiStateBits` above are its TIME settings table,
     // last API code and second API flag word)
     void* csvContext;
+    uint32_t printState;            // the value printer's state word; 0 while a text block is printed
     uint32_t tlvFixCount;           // long-form length repairs so far, at most 1000
     uint32_t tlvFixTail;            // remaining length at which the TLV record loop stops
 };
