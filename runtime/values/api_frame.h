@@ -122,6 +122,9 @@ struct ia_text_record {
     uint32_t listingExcluded;
 };
 enum : uint32_t { IA_RAW_PENDING = 0x1, IA_CALLER_BUFFER = 0x2 };
+// The buffer printer: appends a printed piece to the world's text record (see vyrIaToText);
+// returns the number of characters appended.
+int api_text_print(VyrGlobal* world, const char* text);
 
 // The per-call trap: runs `body` as the outermost API call on the world (a nested call just
 // runs it). A memory fault in the body returns 2; a jumping-class code raised in it (thrown

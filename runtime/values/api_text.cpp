@@ -12,43 +12,6 @@ namespace {
 
 constexpr uint32_t TEXT_BLOCK_SIZE = 4096;
 
-// The buffer printer: appends one printed piece to the world's text record, growing the buffer
-// to the needed length plus 4096 bytes. A caller's buffer cannot grow: printing beyond it
-// raises 92 and appends nothing. When growing fails the capacity becomes 0, code 1 is raised
-// and nothing more is appended. Returns the number of characters appended.
-int buffer_print(VyrGlobal* world, const char* text) {
-    auto* record = static_cast<ia_text_record*>(world->valueApi.textRecord);
-    if (!record || record->capacity == 0 || !text)
-        return 0;
-    size_t length = std::strlen(text);
-    if (record->flags & IA_RAW_PENDING) {
-        length = std::min<size_t>(length, record->rawLength);
-        record->flags &= ~IA_RAW_PENDING;
-    }
-    uint64_t needed = uint64_t(record->used) + length + 1;
-    if (needed > record->capacity) {
-        if (record->flags & IA_CALLER_BUFFER) {
-            api_raise_error(world, 92, nullptr, nullptr);
-            return 0;
-        }
-        uint64_t size = needed + TEXT_BLOCK_SIZE;
-        char* grown = size <= UINT32_MAX ? static_cast<char*>(vyrGetMemory(world, size_t(size))) : nullptr;
-        if (!grown) {
-            record->capacity = 0;
-            api_raise_error(world, 1, nullptr, nullptr);
-            return 0;
-        }
-        std::memcpy(grown, record->buffer, size_t(record->used) + 1);
-        vyrFreeMemory(world, record->buffer);
-        record->buffer = grown;
-        record->capacity = uint32_t(size);
-    }
-    std::memcpy(record->buffer + record->used, text, length);
-    record->used += uint32_t(length);
-    record->buffer[record->used] = '\0';
-    return int(length);
-}
-
 // The world's print routing and API state while a text block is printed; restores all of it
 // when it goes out of scope, also when the operation leaves by an exception.
 class TextBlockScope {
@@ -61,7 +24,7 @@ public:
         world->valueApi.textRecord = record;
         world->inner->printState = 0;
         world->inner->userPrintFunction = nullptr;
-        world->printHook = buffer_print;
+        world->printHook = api_text_print;
         // The hook route of vyrPrint needs a stream, though nothing is written to it.
         if (!world->printStream)
             world->printStream = stdout;
@@ -130,6 +93,43 @@ void run_text_operation(VyrGlobal* world, int32_t operation, int32_t code, const
 }
 
 } // namespace
+
+// The buffer printer: appends one printed piece to the world's text record, growing the buffer
+// to the needed length plus 4096 bytes. A caller's buffer cannot grow: printing beyond it
+// raises 92 and appends nothing. When growing fails the capacity becomes 0, code 1 is raised
+// and nothing more is appended. Returns the number of characters appended.
+int api_text_print(VyrGlobal* world, const char* text) {
+    auto* record = static_cast<ia_text_record*>(world->valueApi.textRecord);
+    if (!record || record->capacity == 0 || !text)
+        return 0;
+    size_t length = std::strlen(text);
+    if (record->flags & IA_RAW_PENDING) {
+        length = std::min<size_t>(length, record->rawLength);
+        record->flags &= ~IA_RAW_PENDING;
+    }
+    uint64_t needed = uint64_t(record->used) + length + 1;
+    if (needed > record->capacity) {
+        if (record->flags & IA_CALLER_BUFFER) {
+            api_raise_error(world, 92, nullptr, nullptr);
+            return 0;
+        }
+        uint64_t size = needed + TEXT_BLOCK_SIZE;
+        char* grown = size <= UINT32_MAX ? static_cast<char*>(vyrGetMemory(world, size_t(size))) : nullptr;
+        if (!grown) {
+            record->capacity = 0;
+            api_raise_error(world, 1, nullptr, nullptr);
+            return 0;
+        }
+        std::memcpy(grown, record->buffer, size_t(record->used) + 1);
+        vyrFreeMemory(world, record->buffer);
+        record->buffer = grown;
+        record->capacity = uint32_t(size);
+    }
+    std::memcpy(record->buffer + record->used, text, length);
+    record->used += uint32_t(length);
+    record->buffer[record->used] = '\0';
+    return int(length);
+}
 
 char* vyrIaToText(VyrGlobal* world, int32_t operation, const void* a, const void* b, int32_t code,
                   const void* detail, const void* number) {
