@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/world_options.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/tests/api_world.h"
 
@@ -51,6 +52,25 @@ TEST(EncodeValue, Refusals) {
     EXPECT_EQ(vyrIaEncodeValue(world.get(), &table->type_table[table->pdu_table[1]], nullptr, &out), 15);
     EXPECT_EQ(vyrIaEncodeValue(world.get(), &table->type_table[table->pdu_table[1]], &value, nullptr), 64);
     EXPECT_EQ(details, (std::vector<std::string>{"20:-", "15:-", "64:-"}));
+    EXPECT_EQ(out.value, nullptr);
+}
+
+TEST(EncodeValue, EncoderFailureGivesSixteenWithTheDiagnostic) {
+    ApiWorld world;
+    details.clear();
+    vyrIaSetErrorHook(world.get(), detail_hook);
+    const control_table* table = world->controlTable;
+    uint32_t extended = world->extendedFlags;
+    uint32_t encoding = world->encodingFlags;
+    int32_t value = 5;
+    VyrBuf out{0, nullptr};
+    // No codec is linked in this build of the built-in table: the encoder reports its rules.
+    EXPECT_EQ(vyrIaEncodeValue(world.get(), &table->type_table[table->pdu_table[1]], &value, &out), 16);
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_EQ(details[0], "16:" + std::string(vyrGetErrorMsg(world.get())));
+    EXPECT_EQ(details[0], "16:E0102S:The requested encoding rules are not implemented for the SOED yet: 'BER'.\n");
+    EXPECT_EQ(world->extendedFlags, extended);
+    EXPECT_EQ(world->encodingFlags, encoding);
     EXPECT_EQ(out.value, nullptr);
 }
 
