@@ -1,7 +1,6 @@
 // Tests of the API's per-call trap (memory faults and jumping-class codes become the call's
 // return code) and of the buffer printer of text blocks.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 
 #include <atomic>
 #include <cstring>
@@ -11,17 +10,12 @@
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/fault_trap.h"
+#include "runtime/core/tests/forbidden_page.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/tests/api_world.h"
 
 namespace {
-
-// A page that every read faults on.
-const volatile unsigned char* forbidden_page() {
-    static void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return static_cast<const volatile unsigned char*>(page);
-}
 
 int32_t faulting_body(VyrGlobal*, void*) {
     return forbidden_page()[8];
