@@ -204,7 +204,8 @@ struct VyrValueApiFields {
     bool (*isSharedBlock)(VyrGlobal* world, const void* block);
     // What the value/type API keeps in the world (all null until the API sets them): the keyed
     // slots (`optionBits` above is the API flag word, `errorCallback` its error hook and
-    // `cachedData` the head of the slot list), the text record of the text block being
+    // `cachedData` the head of the slot list, `recoveryArmed` set while the outermost API call's
+    // trap is in force), the text record of the text block being
     // printed, the unset-value marker and the value-initialisation options.
     void* textRecord;
     void* unsetMarker;

@@ -5,6 +5,8 @@
 #include "runtime/core/value_services.h"
 #include "runtime/values/api_frame.h"
 
+// PENDING: shared_set_destroy of the shared-block set installs itself here when the set is
+// built; until then no world holds a set in slot 2, and a set found there is left alone.
 void (*api_shared_set_release)(VyrGlobal* world, void* set) = nullptr;
 
 namespace {
