@@ -202,6 +202,34 @@ struct VyrValueApiFields {
     void* cachedData;
     int32_t recoveryArmed;          // api_raise_error throws VyrApiError when set (option 0x80)
     bool (*isSharedBlock)(VyrGlobal* world, const void* block);
+    // What the value/type API keeps in the world (all null until the API sets them): the keyed
+    // slots (`optionBits` above is the API flag word, `errorCallback` its error hook and
+    // `cachedData` the head of the slot list, `recoveryArmed` set while the outermost API call's
+    // trap is in force), the text record of the text block being
+    // printed, the unset-value marker and the value-initialisation options.
+    void* textRecord;
+    void* unsetMarker;
+    void* initOptions;
+};
+// Fields of the value layer's printers and constraint checker.
+struct VyrValueLayerFields {
+    int32_t tlvPadByte;             // 0 none, else the pad byte plus 1
+    int32_t segmentSize;            // piece length of segment-list values; below 1 one piece
+    int32_t printDepth;             // the printer's nesting depth (the XER codecs share it)
+    int32_t printIndent;            // the printer's last indentation level
+    int32_t* testCounter;           // the run-time test driver's counter, null no counting
+    // the constraint checker
+    uint8_t constraintQuiet;
+    uint8_t constraintInverted;     // EXCEPT polarity, 0 at the start of a check
+    uint8_t containedMode;          // 2 while contained-type constraints apply to another type
+    uint8_t containedSubtypeActive;
+    int32_t violationRow;           // message row of the last finding
+    const void* violationArgument;
+    int64_t violationNumber;
+    int32_t containedType;          // type index
+    int32_t keyFrameNumber;         // the current relation key frame
+    char violationText[24];
+    char oidTextBuffer[123];
 };
 // Value-interface option bits.
 enum : uint32_t {
@@ -263,6 +291,7 @@ struct VyrGlobal {
     error_context_node* savedContextChain;
     VyrTracerHooks* tracerHooks;
     VyrValueApiFields valueApi;
+    VyrValueLayerFields values;
     uint32_t behaviourFlags;
     uint16_t stateBits;
     FILE* savedPrintStream;
@@ -426,6 +455,13 @@ struct VyrInnerGlobal {
     VyrCallBookkeeping call;
     VyrRelationFields relations;
     VyrTraceRecordFields traceRecords;
+    // the value layer: the world's CSV context and the TLV listing's length-repair counters
+    // (`timeSettings`, `lastApiError` and `apiStateBits` above are its TIME settings table,
+    // last API code and second API flag word)
+    void* csvContext;
+    uint32_t printState;            // the value printer's state word; 0 while a text block is printed
+    uint32_t tlvFixCount;           // long-form length repairs so far, at most 1000
+    uint32_t tlvFixTail;            // remaining length at which the TLV record loop stops
 };
 
 // `apiStateBits`: a premature end of the encoding is tolerated.
@@ -446,9 +482,13 @@ static_assert(offsetof(VyrGlobal, allocate) < offsetof(VyrGlobal, free) &&
               offsetof(VyrGlobal, operation) < offsetof(VyrGlobal, typeTable) &&
               offsetof(VyrGlobal, pduNumber) < offsetof(VyrGlobal, internalFlags) &&
               offsetof(VyrGlobal, perFirstError) < offsetof(VyrGlobal, valueApi) &&
-              offsetof(VyrGlobal, valueApi) < offsetof(VyrGlobal, behaviourFlags) &&
+              offsetof(VyrGlobal, valueApi) < offsetof(VyrGlobal, values) &&
+              offsetof(VyrGlobal, values) < offsetof(VyrGlobal, behaviourFlags) &&
               offsetof(VyrGlobal, memoryManager) < offsetof(VyrGlobal, inner));
 static_assert(sizeof(((VyrGlobal*)nullptr)->message) == 512);
+static_assert(sizeof(VyrValueLayerFields::violationText) == 24 && sizeof(VyrValueLayerFields::oidTextBuffer) == 123 &&
+              offsetof(VyrValueLayerFields, testCounter) % 8 == 0 &&
+              offsetof(VyrValueLayerFields, violationArgument) % 8 == 0);
 static_assert(offsetof(VyrInnerGlobal, namePrefixes) == 0 &&
               offsetof(VyrInnerGlobal, ruleMask) < offsetof(VyrInnerGlobal, ruleMaskPointer) &&
               offsetof(VyrInnerGlobal, nestingLimitStrings) < offsetof(VyrInnerGlobal, nestingLimitValues) &&

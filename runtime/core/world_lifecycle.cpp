@@ -175,11 +175,10 @@ void vyrterm(VyrGlobal* world) {
     VyrInnerGlobal* inner = world->inner;
     if (inner && inner->termHook)
         inner->termHook(world);
-    if (world->valueApi.cachedData || (inner && inner->valueEditState)) {
-        const VyrValueServices* services = value_services();
-        if (services && services->releaseApiState)
-            services->releaseApiState(world);
-    }
+    // The value layer releases what it keeps in the world (slots, kept texts, CSV context)
+    // whatever it is; it knows which of its fields are set.
+    if (const VyrValueServices* services = value_services(); services && services->releaseApiState)
+        services->releaseApiState(world);
     if (!(world->internalFlags & IF_WORLD_COPY))
         release_link_tables(world);
     if (inner) {

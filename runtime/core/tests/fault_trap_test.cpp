@@ -1,22 +1,16 @@
 // Tests of the fault trap and the thread registry. Only the calls made here with ARM_TRAP
 // install the handler; every other test of the run-time runs with trapping off.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 
 #include <atomic>
 #include <mutex>
 #include <thread>
 
 #include "runtime/core/fault_trap.h"
+#include "runtime/core/tests/forbidden_page.h"
 #include "runtime/core/tests/test_world.h"
 
 namespace {
-
-// A page that every read faults on.
-const volatile unsigned char* forbidden_page() {
-    static void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return static_cast<const volatile unsigned char*>(page);
-}
 
 int32_t faulting_body(VyrGlobal*, void*) {
     return forbidden_page()[16];

@@ -1,0 +1,32 @@
+// A world set up by vyrinit over the run-time's built-in control table, for tests of the
+// value/type API, with what it prints collected in `printed`.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/core/builtin_table.h"
+#include "runtime/core/world_lifecycle.h"
+#include "runtime/values/api_frame.h"
+
+struct ApiWorld {
+    VyrGlobal w{};
+    inline static std::string printed;
+
+    ApiWorld() {
+        if (vyrinit(&w, builtin_control_table()) != 0)
+            ADD_FAILURE() << "vyrinit failed";
+        w.printHook = [](VyrGlobal*, const char* text) {
+            printed += text;
+            return int(std::char_traits<char>::length(text));
+        };
+        printed.clear();
+    }
+    ~ApiWorld() { vyrterm(&w); }
+    ApiWorld(const ApiWorld&) = delete;
+    ApiWorld& operator=(const ApiWorld&) = delete;
+
+    VyrGlobal* get() { return &w; }
+    VyrGlobal* operator->() { return &w; }
+};
