@@ -1,0 +1,351 @@
+// Where the value of a component or element lies inside a value, whether a component is present,
+// and whether a value or component is unset (holds the installed unset-value marker, or without
+// a marker, has nothing in it).
+#include <cstring>
+
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/table_access.h"
+#include "runtime/values/type_queries.h"
+#include "runtime/values/value_representation.h"
+
+namespace {
+
+const ct_type_entry* entry(const void* type) { return static_cast<const ct_type_entry*>(type); }
+
+const ia_unset_marker* marker_of(VyrGlobal* world) {
+    return world ? static_cast<const ia_unset_marker*>(world->valueApi.unsetMarker) : nullptr;
+}
+
+// The pointer kept at `address`.
+void* pointer_at(const void* address) {
+    void* p;
+    std::memcpy(&p, address, sizeof p);
+    return p;
+}
+
+// Whether a kept pointer is unset: the marker's pointer, or null without a marker.
+bool pointer_unset(const ia_unset_marker* m, const void* address) {
+    return pointer_at(address) == (m ? m->pointer : nullptr);
+}
+
+// Whether the integer of `width` octets at `address` equals the marker of that width.
+bool integer_is_marker(const ia_unset_marker* m, const void* address, uint32_t width) {
+    uint64_t v = get_uint_sized(address, width);
+    switch (width) {
+    case 1: return v == m->marker8;
+    case 2: return v == m->marker16;
+    case 4: return v == m->marker32;
+    case 8: return v == m->marker64;
+    default: return false;
+    }
+}
+
+// Whether the length field at the start of a form is all ones (16 or 32 bits for widths 2 and
+// 4, both 32-bit words otherwise).
+bool length_all_ones(const ct_type_entry* type, const unsigned char* form) {
+    if (type->aux_word == 2)
+        return get_uint_sized(form, 2) == 0xFFFF;
+    if (type->aux_word == 4)
+        return get_uint_sized(form, 4) == 0xFFFFFFFFu;
+    return get_uint_sized(form, 4) == 0xFFFFFFFFu && get_uint_sized(form + 4, 4) == 0xFFFFFFFFu;
+}
+
+// Whether the kind keeps its contents through a pointer at the type's data offset (the
+// length-and-pointer forms; OBJECT IDENTIFIER kinds 63 and 74 when not inline).
+bool contents_by_pointer(const ct_type_entry* type) {
+    switch (type->kind) {
+    case 3: case 10: case 20: case 25: case 28: case 53: case 54: case 62: return true;
+    case 63: case 74: return !encoded_oid_is_inline(type);
+    default: return false;
+    }
+}
+
+// Whether the type code is one of the string and list codes that are unset as components only
+// under a SIZE constraint with a lower bound above 0.
+bool size_sensitive_code(uint32_t code) {
+    switch (code) {
+    case IA_BIT_STRING: case IA_OCTET_STRING: case IA_SET_OF: case IA_SEQUENCE_OF:
+    case IA_BMP_STRING: case IA_GENERAL_STRING: case IA_GRAPHIC_STRING: case IA_IA5_STRING:
+    case IA_NUMERIC_STRING: case IA_OBJECT_DESCRIPTOR: case IA_PRINTABLE_STRING: case IA_TELETEX_STRING:
+    case IA_UNIVERSAL_STRING: case IA_UTF8_STRING: case IA_VIDEOTEX_STRING: case IA_VISIBLE_STRING:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The lower size bound of a bound entry (kind 14 or 15: the address of the bounds as 32-bit
+// sizes), or of the first entry of a SIZE's nested run; false when there is none.
+bool entry_lower_size(const control_table* table, const ct_constraint_entry& e, int depth, uint32_t* lower) {
+    switch (e.ckind) {
+    case CK_BOUNDS_LOWER_UPPER: case CK_BOUND_LOWER: case CK_VALUE_RANGE: case CK_SINGLE_VALUE:
+        if (e.value == 0)
+            return false;
+        *lower = uint32_t(get_uint_sized(reinterpret_cast<const void*>(e.value), 4));
+        return true;
+    case CK_SIZE:
+        return depth == 0 && entry_lower_size(table, table->constraint_table[e.value], 1, lower);
+    default:
+        return false;
+    }
+}
+
+// Whether the type's constraints demand a size above 0: its first constraint entry (the bound
+// entry, or a SIZE whose nested run starts with a bound) has a lower size that is not 0.
+// PENDING: the SIZE lower bound of the constraint readers (the smallest lower bound among all
+// value-range and SIZE entries of the list) replaces this first-entry reading.
+bool size_lower_bound_above_zero(VyrGlobal* world, const ct_type_entry* type) {
+    const control_table* table = world->controlTable;
+    if (!(type->type_flags & (TF_CONSTRAINT_RUN | TF_BOUND_ENTRY)) || !table->constraint_table)
+        return false;
+    uint32_t lower = 0;
+    return entry_lower_size(table, table->constraint_table[type->constraint_index], 0, &lower) && lower != 0;
+}
+
+// The unset test of a structure: every component that is not removed is unset.
+bool structure_unset(VyrGlobal* world, const ct_type_entry* type, const unsigned char* form) {
+    const control_table* table = world->controlTable;
+    if (type->count == 0 || !table->field_table)
+        return false;
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry& field = table->field_table[type->first_index + i];
+        if (field_is_removed(field.field_flags))
+            continue;
+        if (field.type_index >= table->type_count)
+            return false;
+        const ct_type_entry* component = &table->type_table[field.type_index];
+        bool class_field = type->kind == K_CLASS && (field.field_flags & FF_EXTENSION);
+        uint32_t saved = world->valueApi.optionBits;
+        if (class_field)
+            world->valueApi.optionBits |= IA_CLASS_FIELD_PRESENCE;
+        bool unset = is_unset_value(world, component, form + field.offset);
+        world->valueApi.optionBits = saved;
+        if (!unset)
+            return false;
+    }
+    return true;
+}
+
+// The unset test by kind of a form that is not held through a pointer.
+bool form_unset(VyrGlobal* world, const ct_type_entry* type, const unsigned char* form) {
+    const ia_unset_marker* m = marker_of(world);
+    uint32_t kind = type->kind;
+    switch (kind) {
+    case 0: case 1: case 6: case 50: case 55: case 58:
+        return m && integer_is_marker(m, form, type->c_size);
+    case 2: case 5: case 8: case 22: case 24: case 68: case 78:
+        return m && form[0] == m->marker8;
+    case 7:
+        if (!m)
+            return false;
+        if (type->c_size == 4) {
+            float f;
+            std::memcpy(&f, form, 4);
+            return std::memcmp(&f, &m->real32, 4) == 0;
+        }
+        {
+            double d;
+            std::memcpy(&d, form, 8);
+            return std::memcmp(&d, &m->real, 8) == 0;
+        }
+    case 11: case 12: case 49: case 56: case 57:
+        return structure_unset(world, type, form);
+    case 13:
+        return choice_selector(type, form) == 0;
+    case 14: case 17:
+        return m ? read_length_field(type, form) == (type->aux_word == 2 ? 0xFFFFu : 0xFFFFFFFFu)
+                 : read_length_field(type, form) == 0;
+    case 16: case 19:
+        return read_length_field(type, form) == (type->aux_word == 2 ? 0xFFFFu : 0xFFFFFFFFu) &&
+               pointer_unset(m, form + type->optional_count);
+    case 15: case 18: case 27: case 59:
+        return pointer_unset(m, form);
+    case 26:
+        return m && get_uint_sized(form, 2) == 0xFFFF;
+    case 29: case 30: {
+        if (!m)
+            return false;
+        for (uint32_t i = 0; i < 8; ++i)
+            if (get_uint_sized(form + 2 * i, 2) != m->marker16)
+                return false;
+        return form[16] == m->marker8;
+    }
+    case 51: case 64: case 65: {
+        open_type_parts parts{};
+        if (!m || !read_open_type(type, form, &parts))
+            return false;
+        return uint32_t(parts.pdu) == m->marker32 && uint32_t(parts.length) == m->encodingLength &&
+               parts.encoding == m->pointer && parts.decoded == m->pointer;
+    }
+    case 60:
+        return m && integer_is_marker(m, form, 4);
+    case 75: {
+        const control_table* table = world->controlTable;
+        const ct_field_entry* decoded = contained_decoded_field(table, type);
+        if (decoded && !pointer_unset(m, form + decoded->offset))
+            return false;
+        const ct_field_entry* encoded = contained_encoded_field(table, type);
+        if (!encoded || encoded->type_index >= table->type_count)
+            return false;
+        return is_unset_value(world, &table->type_table[encoded->type_index], form + encoded->offset);
+    }
+    case 76: case 77: {
+        if (!m)
+            return false;
+        VyrListHeader header;
+        std::memcpy(&header, form, sizeof header);
+        return header.first == m->pointer && header.last == m->pointer && uint32_t(header.count) == m->marker32;
+    }
+    default:
+        break;
+    }
+    if (kind >= 31 && kind <= 48)
+        return pointer_unset(m, form);
+    if (m && contents_by_pointer(type))
+        return length_all_ones(type, form) && pointer_unset(m, form + type->optional_count);
+    if (m && (kind == 4 || kind == 9 || kind == 21 || kind == 23 || kind == 63 || kind == 74))
+        return length_all_ones(type, form);
+    return false;
+}
+
+// The two tests that come before the test by kind: the 16-bit word of a CLASS field under
+// examination and the pointer of a pointer-held type. Sets `*decided` when they give the answer.
+bool leading_unset_tests(VyrGlobal* world, const ct_type_entry* type, const void* slot, bool* decided) {
+    const ia_unset_marker* m = marker_of(world);
+    *decided = true;
+    if (world->valueApi.optionBits & IA_CLASS_FIELD_PRESENCE)
+        return m && get_uint_sized(slot, 2) == m->marker16;
+    if (type->type_flags & TF_POINTER)
+        return pointer_unset(m, slot);
+    *decided = false;
+    return false;
+}
+
+}  // namespace
+
+bool is_unset_value(VyrGlobal* world, const ct_type_entry* type, const void* slot) {
+    if (!slot)
+        return true;
+    if (!world || !world->controlTable || !type)
+        return false;
+    bool decided = false;
+    bool unset = leading_unset_tests(world, type, slot, &decided);
+    return decided ? unset : form_unset(world, type, static_cast<const unsigned char*>(slot));
+}
+
+bool is_unset_component(VyrGlobal* world, const ct_type_entry* type, const void* slot) {
+    if (!slot)
+        return true;
+    if (!world || !world->controlTable || !type)
+        return false;
+    bool decided = false;
+    bool unset = leading_unset_tests(world, type, slot, &decided);
+    if (decided)
+        return unset;
+    if (!form_unset(world, type, static_cast<const unsigned char*>(slot)))
+        return false;
+    uint32_t code = vyrIaGetAsn1Type(world, type);
+    if (code == IA_SEQUENCE || code == IA_SET || code == IA_CHOICE || code == IA_OPEN_TYPE)
+        return false;
+    if (size_sensitive_code(code))
+        return size_lower_bound_above_zero(world, type);
+    return true;
+}
+
+// ---- Component access -------------------------------------------------------------------------
+
+namespace {
+
+// Reads component i of `value` into `*out` (cleared first) and returns the code, raising
+// nothing. `cursor`, when not null, carries the next node of a kind 15 or 18 walk.
+int32_t read_component(VyrGlobal* world, const ct_type_entry* type, void* value, uint32_t i, void** out,
+                       uintptr_t* cursor) {
+    *out = nullptr;
+    const control_table* table = world->controlTable;
+    if (!value)
+        return COMPONENT_NULL_VALUE;
+    component_ref ref{};
+    uint32_t kind = type->kind;
+    if (cursor && *cursor && i > 0 && (kind == K_SET_OF_LINKED || kind == K_SEQUENCE_OF_LINKED)) {
+        // The cursor holds the node of element i.
+        void* node = reinterpret_cast<void*>(*cursor);
+        ref.type = type->first_index < table->type_count ? &table->type_table[type->first_index] : nullptr;
+        ref.address = static_cast<unsigned char*>(node) + type->optional_count;
+        *cursor = reinterpret_cast<uintptr_t>(list_node_next(node));
+    } else {
+        ref = component_at(table, type, value, i);
+        if (ref.code != COMPONENT_OK)
+            return ref.code;
+        if (cursor && ref.address && (kind == K_SET_OF_LINKED || kind == K_SEQUENCE_OF_LINKED)) {
+            void* node = static_cast<unsigned char*>(ref.address) - type->optional_count;
+            *cursor = reinterpret_cast<uintptr_t>(list_node_next(node));
+        }
+    }
+    if (ref.address && ref.unless_unset) {
+        const ct_field_entry& field = table->field_table[type->first_index + i];
+        bool class_field = kind == K_CLASS && (field.field_flags & FF_EXTENSION);
+        uint32_t saved = world->valueApi.optionBits;
+        if (class_field)
+            world->valueApi.optionBits |= IA_CLASS_FIELD_PRESENCE;
+        bool unset = is_unset_component(world, ref.type, ref.address);
+        world->valueApi.optionBits = saved;
+        if (unset)
+            return COMPONENT_OK;
+    }
+    if (!(kind == K_CLASS && ref.type && ref.type->kind == K_TYPE_FIELD_SETTING) &&
+        vyrIaGetAsn1Type(world, ref.type) == IA_UNKNOWN_TYPE)
+        return COMPONENT_NO_COMPONENTS;
+    *out = ref.address;
+    return COMPONENT_OK;
+}
+
+// Raises a component-read code other than 0 (with i as the number of code 14) and returns it.
+int32_t raise_component_code(VyrGlobal* world, int32_t code, uint32_t i) {
+    if (code == COMPONENT_OK)
+        return code;
+    const void* number = code == COMPONENT_NOT_THERE ? reinterpret_cast<const void*>(uintptr_t(i)) : nullptr;
+    return api_raise_error(world, code, nullptr, number);
+}
+
+}  // namespace
+
+int32_t vyrIaGetComponentValue(VyrGlobal* world, const void* type, void* value, uint32_t i, void** out) {
+    if (!out)
+        return api_raise_error(world, COMPONENT_NULL_VALUE, nullptr, nullptr);
+    *out = nullptr;
+    if (!world || !world->controlTable || !type)
+        return api_raise_error(world, 20, nullptr, nullptr);
+    return raise_component_code(world, read_component(world, entry(type), value, i, out, nullptr), i);
+}
+
+int32_t vyrIaNextElementValue(VyrGlobal* world, const void* type, void* value, uint32_t i, void** out,
+                              uintptr_t* cursor) {
+    if (!out)
+        return api_raise_error(world, COMPONENT_NULL_VALUE, nullptr, nullptr);
+    *out = nullptr;
+    if (!world || !world->controlTable || !type)
+        return api_raise_error(world, 20, nullptr, nullptr);
+    return raise_component_code(world, read_component(world, entry(type), value, i, out, cursor), i);
+}
+
+bool vyrIaIsComponentPresent(VyrGlobal* world, const void* handle, uint32_t i, void* value) {
+    const ct_type_entry* type = entry(handle);
+    if (!value || !type || !world || !world->controlTable)
+        return false;
+    const control_table* table = world->controlTable;
+    if (type->kind == K_CHOICE) {
+        const unsigned char* form = value_form(type, value);
+        return form && i < type->count && !field_is_removed(table->field_table[type->first_index + i].field_flags) &&
+               choice_selector(type, form) == int64_t(i) + 1;
+    }
+    if (!kind_is_structure(type->kind) || i >= type->count ||
+        field_is_removed(table->field_table[type->first_index + i].field_flags))
+        return false;
+    void* address = nullptr;
+    int32_t code = read_component(world, type, value, i, &address, nullptr);
+    if (code != COMPONENT_OK) {
+        api_raise_error(world, code, nullptr, nullptr);
+        return true;
+    }
+    return address != nullptr;
+}
