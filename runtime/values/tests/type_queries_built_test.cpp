@@ -1,0 +1,77 @@
+// Type queries over tables made with the test-only table builder, for forms the compiler does
+// not produce: two distinct recursive SEQUENCE types that are alike, a SEQUENCE that carries the
+// unknown-extension placeholder under header flag 0x1000, and a PDU number without a type.
+#include <gtest/gtest.h>
+
+#include "runtime/core/tests/table_builder.h"
+#include "runtime/core/world_lifecycle.h"
+#include "runtime/values/type_queries.h"
+
+namespace {
+
+// A world over a built table, terminated at the end of its scope.
+struct built_world {
+    explicit built_world(const control_table* table) { code = vyrinit(&world, table); }
+    ~built_world() { vyrterm(&world); }
+    built_world(const built_world&) = delete;
+    built_world& operator=(const built_world&) = delete;
+    VyrGlobal world{};
+    int32_t code = -1;
+};
+
+// Adds SEQUENCE { v <value type>, next <itself> OPTIONAL } under `name` and returns its index.
+uint16_t add_recursive_sequence(TableBuilder& b, const char* name, uint16_t value_type) {
+    uint16_t self = uint16_t(b.add_type(TableBuilder::entry(K_SEQUENCE, 16, b.name(name))));
+    b.type(self).count = 2;
+    b.type(self).aux_word = 1;
+    b.type(self).first_index = b.add_fields({TableBuilder::field(1, value_type),
+                                             TableBuilder::field(8, self, 0, FF_OPTIONAL)});
+    return self;
+}
+
+TEST(TypeQueriesBuilt, AlikeRecursiveTypesMatchAndUnlikeOnesGiveTheirReason) {
+    TableBuilder b;
+    uint16_t integer = b.add_type(TableBuilder::entry(K_INTEGER, 4));
+    uint16_t boolean = b.add_type(TableBuilder::entry(K_BOOLEAN, 1));
+    b.type(integer).aux_word = 4;
+    uint16_t r1 = add_recursive_sequence(b, "R1", integer);
+    uint16_t r2 = add_recursive_sequence(b, "R2", integer);
+    uint16_t r3 = add_recursive_sequence(b, "R3", boolean);
+    const control_table* table = b.build();
+    built_world w(table);
+    ASSERT_EQ(w.code, 0);
+    const ct_type_entry* t = table->type_table;
+    EXPECT_EQ(vyrIaValueRefMatches(&w.world, &t[r1], &t[r2]), 0);
+    EXPECT_EQ(vyrIaValueRefMatches(&w.world, &t[r2], &t[r1]), 0);
+    EXPECT_EQ(vyrIaValueRefMatches(&w.world, &t[r1], &t[r3]), 10);
+}
+
+TEST(TypeQueriesBuilt, TheUnknownExtensionPlaceholderIsCountedOnlyWhenAskedFor) {
+    TableBuilder b;
+    uint16_t integer = b.add_type(TableBuilder::entry(K_INTEGER, 4));
+    uint16_t names = b.add_aux({reinterpret_cast<ct_aux_word>(b.name("a")),
+                                reinterpret_cast<ct_aux_word>(b.name("vyrUnknownExt"))});
+    uint16_t s = b.add_type(TableBuilder::entry(K_SEQUENCE, 16, b.name("S")));
+    b.type(s).count = 2;
+    b.type(s).type_flags |= TF_LOWER_LIMIT;
+    b.type(s).first_index = b.add_fields({TableBuilder::field(0, integer, -1, FF_NAME_FIRST, names),
+                                          TableBuilder::field(8, integer, -1, FF_NAME_FIRST, uint16_t(names + 1))});
+    b.add_pdu_without_type();
+    b.add_pdu(s);
+    const control_table* table = b.build(CT_NAMES_PRESENT | CT_ALWAYS_SET | CT_ALPHABET_MAPS | CT_FIELD_PRINT_DATA);
+    built_world w(table);
+    ASSERT_EQ(w.code, 0);
+    const ct_type_entry* seq = &table->type_table[s];
+    EXPECT_EQ(vyrIaGetComponentCount(&w.world, seq), 1u);
+    w.world.extendedFlags |= XF_CHECK_PATHS;
+    EXPECT_EQ(vyrIaGetComponentCount(&w.world, seq), 2u);
+    EXPECT_STREQ(vyrIaGetComponentName(&w.world, seq, 1), "vyrUnknownExt");
+
+    // PDU 1 names no type: it is not counted, and has no handle.
+    EXPECT_EQ(vyrIaGetPduCount(&w.world), 1u);
+    EXPECT_EQ(vyrIaGetTypeHandle(&w.world, 1), nullptr);
+    EXPECT_EQ(vyrIaGetTypeHandle(&w.world, 2), seq);
+    EXPECT_EQ(vyrIaFindPduByName(&w.world, "S"), seq);
+}
+
+}  // namespace
