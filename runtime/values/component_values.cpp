@@ -102,6 +102,20 @@ bool size_lower_bound_above_zero(VyrGlobal* world, const ct_type_entry* type) {
     return entry_lower_size(table, table->constraint_table[type->constraint_index], 0, &lower) && lower != 0;
 }
 
+// Runs an unset test on a component of `owner` described by `field`: for a CLASS field with
+// field flag 8 the API flag bit that compares the 16-bit marker is set during the test.
+bool component_unset(VyrGlobal* world, const ct_type_entry* owner, const ct_field_entry& field,
+                     const ct_type_entry* type, const void* address,
+                     bool (*test)(VyrGlobal*, const ct_type_entry*, const void*)) {
+    bool class_field = owner->kind == K_CLASS && (field.field_flags & FF_EXTENSION);
+    uint32_t saved = world->valueApi.optionBits;
+    if (class_field)
+        world->valueApi.optionBits |= IA_CLASS_FIELD_PRESENCE;
+    bool unset = test(world, type, address);
+    world->valueApi.optionBits = saved;
+    return unset;
+}
+
 // The unset test of a structure: every component that is not removed is unset.
 bool structure_unset(VyrGlobal* world, const ct_type_entry* type, const unsigned char* form) {
     const control_table* table = world->controlTable;
@@ -114,13 +128,7 @@ bool structure_unset(VyrGlobal* world, const ct_type_entry* type, const unsigned
         if (field.type_index >= table->type_count)
             return false;
         const ct_type_entry* component = &table->type_table[field.type_index];
-        bool class_field = type->kind == K_CLASS && (field.field_flags & FF_EXTENSION);
-        uint32_t saved = world->valueApi.optionBits;
-        if (class_field)
-            world->valueApi.optionBits |= IA_CLASS_FIELD_PRESENCE;
-        bool unset = is_unset_value(world, component, form + field.offset);
-        world->valueApi.optionBits = saved;
-        if (!unset)
+        if (!component_unset(world, type, field, component, form + field.offset, is_unset_value))
             return false;
     }
     return true;
@@ -234,16 +242,11 @@ bool is_unset_value(VyrGlobal* world, const ct_type_entry* type, const void* slo
 }
 
 bool is_unset_component(VyrGlobal* world, const ct_type_entry* type, const void* slot) {
-    if (!slot)
+    if (!is_unset_value(world, type, slot))
+        return false;
+    // A null slot, a CLASS field under examination and a pointer are decided before the kind.
+    if (!slot || (world->valueApi.optionBits & IA_CLASS_FIELD_PRESENCE) || (type->type_flags & TF_POINTER))
         return true;
-    if (!world || !world->controlTable || !type)
-        return false;
-    bool decided = false;
-    bool unset = leading_unset_tests(world, type, slot, &decided);
-    if (decided)
-        return unset;
-    if (!form_unset(world, type, static_cast<const unsigned char*>(slot)))
-        return false;
     uint32_t code = vyrIaGetAsn1Type(world, type);
     if (code == IA_SEQUENCE || code == IA_SET || code == IA_CHOICE || code == IA_OPEN_TYPE)
         return false;
@@ -283,13 +286,7 @@ int32_t read_component(VyrGlobal* world, const ct_type_entry* type, void* value,
     }
     if (ref.address && ref.unless_unset) {
         const ct_field_entry& field = table->field_table[type->first_index + i];
-        bool class_field = kind == K_CLASS && (field.field_flags & FF_EXTENSION);
-        uint32_t saved = world->valueApi.optionBits;
-        if (class_field)
-            world->valueApi.optionBits |= IA_CLASS_FIELD_PRESENCE;
-        bool unset = is_unset_component(world, ref.type, ref.address);
-        world->valueApi.optionBits = saved;
-        if (unset)
+        if (component_unset(world, type, field, ref.type, ref.address, is_unset_component))
             return COMPONENT_OK;
     }
     if (!(kind == K_CLASS && ref.type && ref.type->kind == K_TYPE_FIELD_SETTING) &&
@@ -310,12 +307,7 @@ int32_t raise_component_code(VyrGlobal* world, int32_t code, uint32_t i) {
 }  // namespace
 
 int32_t vyrIaGetComponentValue(VyrGlobal* world, const void* type, void* value, uint32_t i, void** out) {
-    if (!out)
-        return api_raise_error(world, COMPONENT_NULL_VALUE, nullptr, nullptr);
-    *out = nullptr;
-    if (!world || !world->controlTable || !type)
-        return api_raise_error(world, 20, nullptr, nullptr);
-    return raise_component_code(world, read_component(world, entry(type), value, i, out, nullptr), i);
+    return vyrIaNextElementValue(world, type, value, i, out, nullptr);
 }
 
 int32_t vyrIaNextElementValue(VyrGlobal* world, const void* type, void* value, uint32_t i, void** out,

@@ -150,7 +150,7 @@ uint32_t vyrIaGetTagClass(VyrGlobal* world, const void* type, uint32_t i);
 // the component is absent, and returns 0; other codes (12, 14, 15) are raised through the
 // API's error exit and returned.
 int32_t vyrIaGetComponentValue(VyrGlobal* world, const void* type, void* value, uint32_t i, void** out);
-// As vyrIaGetComponentValue; for kinds 15 and 18 `*cursor` (0 to start) remembers the node after
+// As vyrIaGetComponentValue; for kinds 15 and 18 `*cursor` (0 to start; may be null) remembers the node after
 // the one read, so that reading i = 0, 1, 2, ... costs one step each.
 int32_t vyrIaNextElementValue(VyrGlobal* world, const void* type, void* value, uint32_t i, void** out,
                               uintptr_t* cursor);
