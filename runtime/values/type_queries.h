@@ -144,6 +144,32 @@ uint32_t vyrIaGetTagNumber(VyrGlobal* world, const void* type, uint32_t i);
 // 0 universal, 1 application, 2 context, 3 private.
 uint32_t vyrIaGetTagClass(VyrGlobal* world, const void* type, uint32_t i);
 
+// ---- Bounds and permitted single values --------------------------------------------------------
+
+// An INTEGER bound: its signedness and its value.
+struct ia_integer_bound {
+    uint32_t isUnsigned;
+    int64_t value;
+};
+
+// Whether the type has an upper (lower) bound: a value range or SIZE as its first constraint
+// entry; false under API flag bit 25.
+bool vyrIaHasUpperBound(VyrGlobal* world, const void* type);
+bool vyrIaHasLowerBound(VyrGlobal* world, const void* type);
+// The 32-bit SIZE bounds; 0 and 0xFFFFFFFF when there are none.
+uint32_t vyrIaGetLowerBound(VyrGlobal* world, const void* type);
+uint32_t vyrIaGetUpperBound(VyrGlobal* world, const void* type);
+// Writes the INTEGER lower (upper) bound, or the default of the type's representation, to `*out`;
+// returns true when the bound is open (the first constraint entry is no lower bound, value range
+// or single value).
+bool vyrIaGetIntegerLowerBound(VyrGlobal* world, const void* type, ia_integer_bound* out);
+bool vyrIaGetIntegerUpperBound(VyrGlobal* world, const void* type, ia_integer_bound* out);
+// The number of single values among the type's constraints (0 without constraints).
+uint32_t vyrIaGetPermittedValueCount(VyrGlobal* world, const void* type);
+// Writes the address of the i-th single value (null when there are fewer) and returns 0; code 20
+// (raised) when the type has no constraints.
+int32_t vyrIaGetPermittedValue(VyrGlobal* world, const void* type, uint32_t i, const void** out);
+
 // ---- Values -----------------------------------------------------------------------------------
 
 // Writes the address of component or element i of `value` (a slot of `type`) to `*out`, null when

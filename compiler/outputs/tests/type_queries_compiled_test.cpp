@@ -380,3 +380,84 @@ TEST_F(TypeQueries, KindPredicates) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bounds and single values of constrained types.
+class TypeBounds : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        compilation = new ctable_compilation("M DEFINITIONS ::= BEGIN\n"
+                                             "I ::= INTEGER\n"
+                                             "R ::= INTEGER (10..255)\n"
+                                             "V ::= INTEGER (1 | 3 | 5)\n"
+                                             "Z ::= IA5String (SIZE(2..8))\n"
+                                             "END\n",
+                                             "-ber -per -debug");
+    }
+    static void TearDownTestSuite() {
+        delete compilation;
+        compilation = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(compilation->table, nullptr) << compilation->messages;
+        w = std::make_unique<query_world>(compilation->table);
+        ASSERT_EQ(w->code, 0);
+    }
+    const ct_type_entry* named(const char* name) { return compilation->type_named(name); }
+    VyrGlobal* world() { return &w->world; }
+    static ctable_compilation* compilation;
+    std::unique_ptr<query_world> w;
+};
+ctable_compilation* TypeBounds::compilation = nullptr;
+
+TEST_F(TypeBounds, AnUnconstrainedIntegerHasTheOpenDefaultBounds) {
+    ia_integer_bound b{9, 9};
+    EXPECT_TRUE(vyrIaGetIntegerUpperBound(world(), named("I"), &b));
+    EXPECT_EQ(b.isUnsigned, 0u);
+    EXPECT_EQ(b.value, 2147483647);
+    EXPECT_TRUE(vyrIaGetIntegerLowerBound(world(), named("I"), &b));
+    EXPECT_EQ(b.value, INT64_C(-2147483648));
+    EXPECT_FALSE(vyrIaHasUpperBound(world(), named("I")));
+    EXPECT_FALSE(vyrIaHasLowerBound(world(), named("I")));
+    EXPECT_EQ(vyrIaGetPermittedValueCount(world(), named("I")), 0u);
+    const void* v = &b;
+    EXPECT_EQ(vyrIaGetPermittedValue(world(), named("I"), 0, &v), 20);
+    EXPECT_EQ(v, nullptr);
+}
+
+TEST_F(TypeBounds, ARangeGivesItsIntegerBounds) {
+    ia_integer_bound b{9, 9};
+    vyrIaGetIntegerLowerBound(world(), named("R"), &b);
+    EXPECT_EQ(b.value, 10);
+    vyrIaGetIntegerUpperBound(world(), named("R"), &b);
+    EXPECT_EQ(b.value, 255);
+    EXPECT_TRUE(vyrIaHasLowerBound(world(), named("R")));
+    world()->valueApi.optionBits |= IA_NO_BOUNDS;
+    EXPECT_FALSE(vyrIaHasLowerBound(world(), named("R")));
+}
+
+TEST_F(TypeBounds, SingleValuesAreCountedAndReadInOrder) {
+    ASSERT_EQ(vyrIaGetPermittedValueCount(world(), named("V")), 3u);
+    for (int32_t i = 0; i < 3; ++i) {
+        const void* v = nullptr;
+        ASSERT_EQ(vyrIaGetPermittedValue(world(), named("V"), uint32_t(i), &v), 0);
+        ASSERT_NE(v, nullptr);
+        int32_t n = 0;
+        std::memcpy(&n, v, 4);
+        EXPECT_EQ(n, 2 * i + 1);
+    }
+    const void* v = &v;
+    EXPECT_EQ(vyrIaGetPermittedValue(world(), named("V"), 3, &v), 0);
+    EXPECT_EQ(v, nullptr);
+}
+
+TEST_F(TypeBounds, ASizeConstraintGivesItsSizeBounds) {
+    EXPECT_EQ(vyrIaGetLowerBound(world(), named("Z")), 2u);
+    EXPECT_EQ(vyrIaGetUpperBound(world(), named("Z")), 8u);
+    EXPECT_TRUE(vyrIaHasUpperBound(world(), named("Z")));
+    EXPECT_EQ(vyrIaGetUpperBound(world(), named("I")), 0xFFFFFFFFu);
+    EXPECT_EQ(vyrIaGetLowerBound(world(), named("I")), 0u);
+}
+
+}  // namespace
