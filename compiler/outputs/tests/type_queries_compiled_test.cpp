@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-const char* const MODULE_TEXT =
+constexpr const char* MODULE_TEXT =
     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
     "I ::= INTEGER\n"
     "I2 ::= INTEGER\n"
@@ -85,10 +86,12 @@ struct query_world {
     inline static std::vector<int32_t> raised;
 };
 
-// One compilation (with names) shared by the tests of this file.
-class TypeQueries : public ::testing::Test {
+// A fixture over one compilation per suite (`Source::text` with `Source::options`) and a
+// fresh world over its table for every test.
+template <class Source>
+class CompiledQueries : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { compilation = new ctable_compilation(MODULE_TEXT, "-ber -debug"); }
+    static void SetUpTestSuite() { compilation = new ctable_compilation(Source::text, Source::options); }
     static void TearDownTestSuite() {
         delete compilation;
         compilation = nullptr;
@@ -107,10 +110,16 @@ protected:
     }
     VyrGlobal* world() { return &w->world; }
 
-    static ctable_compilation* compilation;
+    inline static ctable_compilation* compilation = nullptr;
     std::unique_ptr<query_world> w;
 };
-ctable_compilation* TypeQueries::compilation = nullptr;
+
+// The module above, with names.
+struct query_module {
+    static constexpr const char* text = MODULE_TEXT;
+    static constexpr const char* options = "-ber -debug";
+};
+using TypeQueries = CompiledQueries<query_module>;
 
 TEST_F(TypeQueries, EachBuiltinTypeGetsItsTypeCode) {
     struct row {
@@ -383,33 +392,17 @@ TEST_F(TypeQueries, KindPredicates) {
 
 namespace {
 
-// Bounds and single values of constrained types.
-class TypeBounds : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        compilation = new ctable_compilation("M DEFINITIONS ::= BEGIN\n"
-                                             "I ::= INTEGER\n"
-                                             "R ::= INTEGER (10..255)\n"
-                                             "V ::= INTEGER (1 | 3 | 5)\n"
-                                             "Z ::= IA5String (SIZE(2..8))\n"
-                                             "END\n",
-                                             "-ber -per -debug");
-    }
-    static void TearDownTestSuite() {
-        delete compilation;
-        compilation = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_NE(compilation->table, nullptr) << compilation->messages;
-        w = std::make_unique<query_world>(compilation->table);
-        ASSERT_EQ(w->code, 0);
-    }
-    const ct_type_entry* named(const char* name) { return compilation->type_named(name); }
-    VyrGlobal* world() { return &w->world; }
-    static ctable_compilation* compilation;
-    std::unique_ptr<query_world> w;
+// Constrained types, for their bounds and single values.
+struct bounds_module {
+    static constexpr const char* text = "M DEFINITIONS ::= BEGIN\n"
+                                        "I ::= INTEGER\n"
+                                        "R ::= INTEGER (10..255)\n"
+                                        "V ::= INTEGER (1 | 3 | 5)\n"
+                                        "Z ::= IA5String (SIZE(2..8))\n"
+                                        "END\n";
+    static constexpr const char* options = "-ber -per -debug";
 };
-ctable_compilation* TypeBounds::compilation = nullptr;
+using TypeBounds = CompiledQueries<bounds_module>;
 
 TEST_F(TypeBounds, AnUnconstrainedIntegerHasTheOpenDefaultBounds) {
     ia_integer_bound b{9, 9};
