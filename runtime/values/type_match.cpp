@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/value_compare.h"
 #include "runtime/core/values_match.h"
 #include "runtime/values/type_queries.h"
 
@@ -235,4 +236,16 @@ int32_t vyrIaValueRefMatches(VyrGlobal* world, const void* a, const void* b) {
         return DIFFERENT_CODE;
     type_matcher matcher{world, {}};
     return matcher.compare(entry(a), entry(b));
+}
+
+int32_t vyrIaCompareValues(VyrGlobal* world, const void* type, const void* a, const void* b) {
+    uint32_t index = iaapi_type_index(world, type);
+    if (index == 0xFFFFFFFFu)
+        return api_raise_error(world, 20, nullptr, nullptr);
+    // The comparator takes a type index under XF_TYPE_INDEX; the caller's setting is kept.
+    uint32_t saved = world->extendedFlags;
+    world->extendedFlags |= XF_TYPE_INDEX;
+    int32_t result = VyrCmpValue(world, int32_t(index), a, b);
+    world->extendedFlags = saved;
+    return result == 0 ? 0 : api_raise_error(world, 70, nullptr, nullptr);
 }

@@ -210,6 +210,9 @@ bool is_unset_component(VyrGlobal* world, const ct_type_entry* type, const void*
 // 0 when a value of type `a` (a value reference's type) may stand for a value of type `b`,
 // else the reason code of the first difference found.
 int32_t vyrIaValueRefMatches(VyrGlobal* world, const void* a, const void* b);
+// 0 when the values in slots `a` and `b` of `type` are equal; code 20 (raised) when the handle
+// is no type entry, 70 (raised) when they differ or cannot be compared.
+int32_t vyrIaCompareValues(VyrGlobal* world, const void* type, const void* a, const void* b);
 uint32_t vyrIaGetValueRefCount(VyrGlobal* world);
 const char* vyrIaGetValueRefName(VyrGlobal* world, uint32_t i);
 const void* vyrIaGetValueRefValue(VyrGlobal* world, uint32_t i);

@@ -64,6 +64,8 @@ constexpr const char* MODULE_TEXT =
     "SZ ::= SEQUENCE { s SEQUENCE SIZE(1..4) OF INTEGER, t SEQUENCE OF INTEGER }\n"
     "SP ::= SEQUENCE { a SET OF INTEGER --<LINKED>--, b SET OF BOOLEAN --<LINKED>-- }\n"
     "TA ::= [APPLICATION 5] INTEGER\n"
+    "SX ::= SEQUENCE { a INTEGER, ..., b BOOLEAN }\n"
+    "SQ ::= SEQUENCE { o SEQUENCE OF INTEGER --<LINKED>-- DEFAULT { 1, 2 } }\n"
     "SH ::= SEQUENCE { a INTEGER, b INTEGER OPTIONAL }\n"
     "SI ::= SEQUENCE { a INTEGER OPTIONAL, b INTEGER }\n"
     "END\n";
@@ -375,6 +377,34 @@ TEST_F(TypeQueries, ValueReferenceTypesMatchOrGiveTheReason) {
         SCOPED_TRACE(std::string(r.a) + " " + r.b);
         EXPECT_EQ(vyrIaValueRefMatches(world(), named(r.a), named(r.b)), r.reason);
     }
+}
+
+TEST_F(TypeQueries, ComparedValuesAreEqualOrRaise70) {
+    int32_t x = 5, y = 5, z = 6;
+    EXPECT_EQ(vyrIaCompareValues(world(), named("I"), &x, &y), 0);
+    EXPECT_EQ(vyrIaCompareValues(world(), named("I"), &x, &z), 70);
+    EXPECT_EQ(vyrIaCompareValues(world(), &x, &x, &y), 20);
+    EXPECT_EQ(query_world::raised, (std::vector<int32_t>{70, 20}));
+    EXPECT_EQ(world()->extendedFlags & XF_TYPE_INDEX, 0u);
+}
+
+TEST_F(TypeQueries, ExtensionAdditionsAndAPointerDefaultKeptInTheWorld) {
+    const ct_type_entry* x = named("SX");
+    EXPECT_FALSE(vyrIaIsExtensionAddition(world(), x, 0));
+    EXPECT_TRUE(vyrIaIsExtensionAddition(world(), x, 1));
+    // A linked list default is held through a pointer: the same kept word both times.
+    const ct_type_entry* d = named("SQ");
+    ASSERT_TRUE(vyrIaComponentHasDefault(world(), d, 0));
+    uintptr_t first = vyrIaGetComponentDefault(world(), d, 0);
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(vyrIaGetComponentDefault(world(), d, 0), first);
+    // The kept word is a copy of the table's default word (after the field's name word), not the
+    // table's own word.
+    const ct_field_entry* f = vyrIaGetComponentField(world(), d, 0);
+    ASSERT_TRUE(f->field_flags & FF_NAME_FIRST);
+    const ct_aux_word* table_word = &compilation->table->aux_table[f->aux_index + 1];
+    EXPECT_NE(first, reinterpret_cast<uintptr_t>(table_word));
+    EXPECT_EQ(*reinterpret_cast<const ct_aux_word*>(first), *table_word);
 }
 
 TEST_F(TypeQueries, KindPredicates) {
