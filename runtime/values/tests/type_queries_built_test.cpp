@@ -1,6 +1,7 @@
 // Type queries over tables made with the test-only table builder, for forms the compiler does
 // not produce: two distinct recursive SEQUENCE types that are alike, a SEQUENCE that carries the
-// unknown-extension placeholder under header flag 0x1000, and a PDU number without a type.
+// unknown-extension placeholder under header flag 0x1000, a PDU number without a type, and kept
+// value references (the library compiler keeps none).
 #include <gtest/gtest.h>
 
 #include "runtime/core/tests/table_builder.h"
@@ -72,6 +73,25 @@ TEST(TypeQueriesBuilt, TheUnknownExtensionPlaceholderIsCountedOnlyWhenAskedFor) 
     EXPECT_EQ(vyrIaGetTypeHandle(&w.world, 1), nullptr);
     EXPECT_EQ(vyrIaGetTypeHandle(&w.world, 2), seq);
     EXPECT_EQ(vyrIaFindPduByName(&w.world, "S"), seq);
+}
+
+TEST(TypeQueriesBuilt, KeptValueReferencesGiveTheirNameValueAndType) {
+    TableBuilder b;
+    uint16_t integer = b.add_type(TableBuilder::entry(K_INTEGER, 4, b.name("I")));
+    static const int32_t five = 5;
+    ct_value_ref_entry refs[1] = {{"v", &five, integer}};
+    control_table table = *b.build();
+    table.value_ref_table = refs;
+    table.value_ref_count = 1;
+    built_world w(&table);
+    ASSERT_EQ(w.code, 0);
+    ASSERT_EQ(vyrIaGetValueRefCount(&w.world), 1u);
+    EXPECT_STREQ(vyrIaGetValueRefName(&w.world, 0), "v");
+    EXPECT_EQ(vyrIaGetValueRefValue(&w.world, 0), &five);
+    EXPECT_EQ(vyrIaGetValueRefType(&w.world, 0), &table.type_table[integer]);
+    EXPECT_EQ(vyrIaGetValueRefName(&w.world, 1), nullptr);
+    EXPECT_EQ(vyrIaGetValueRefValue(&w.world, 1), nullptr);
+    EXPECT_EQ(vyrIaGetValueRefType(&w.world, 1), nullptr);
 }
 
 }  // namespace
