@@ -5,6 +5,7 @@
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/table_access.h"
+#include "runtime/values/api_frame.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 
@@ -310,6 +311,25 @@ int32_t vyrIaGetComponentValue(VyrGlobal* world, const void* type, void* value, 
     return vyrIaNextElementValue(world, type, value, i, out, nullptr);
 }
 
+namespace {
+
+// The arguments of one component read inside the API trap.
+struct component_read {
+    const ct_type_entry* type;
+    void* value;
+    uint32_t i;
+    void** out;
+    uintptr_t* cursor;
+};
+
+// The trapped body of a component read: reads and raises what the read gives.
+int32_t trapped_component_read(VyrGlobal* world, void* argument) {
+    auto* r = static_cast<component_read*>(argument);
+    return raise_component_code(world, read_component(world, r->type, r->value, r->i, r->out, r->cursor), r->i);
+}
+
+}  // namespace
+
 int32_t vyrIaNextElementValue(VyrGlobal* world, const void* type, void* value, uint32_t i, void** out,
                               uintptr_t* cursor) {
     if (!out)
@@ -317,7 +337,9 @@ int32_t vyrIaNextElementValue(VyrGlobal* world, const void* type, void* value, u
     *out = nullptr;
     if (!world || !world->controlTable || !type)
         return api_raise_error(world, 20, nullptr, nullptr);
-    return raise_component_code(world, read_component(world, entry(type), value, i, out, cursor), i);
+    // A value whose links lead nowhere ends the read with the trap's code instead of the process.
+    component_read r{entry(type), value, i, out, cursor};
+    return api_trapped(world, trapped_component_read, &r);
 }
 
 bool vyrIaIsComponentPresent(VyrGlobal* world, const void* handle, uint32_t i, void* value) {

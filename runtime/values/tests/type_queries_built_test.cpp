@@ -4,6 +4,7 @@
 // value references (the library compiler keeps none).
 #include <gtest/gtest.h>
 
+#include "runtime/core/tests/forbidden_page.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/values/type_queries.h"
@@ -92,6 +93,25 @@ TEST(TypeQueriesBuilt, KeptValueReferencesGiveTheirNameValueAndType) {
     EXPECT_EQ(vyrIaGetValueRefName(&w.world, 1), nullptr);
     EXPECT_EQ(vyrIaGetValueRefValue(&w.world, 1), nullptr);
     EXPECT_EQ(vyrIaGetValueRefType(&w.world, 1), nullptr);
+}
+
+TEST(TypeQueriesBuilt, AListWhoseLinkLeadsNowhereEndsTheReadWithCode2) {
+    TableBuilder b;
+    uint16_t integer = b.add_type(TableBuilder::entry(K_INTEGER, 4));
+    uint16_t list = b.add_type(TableBuilder::entry(K_SEQUENCE_OF_LINKED, 8));
+    b.type(list).first_index = integer;
+    b.type(list).count = 4;
+    b.type(list).optional_count = 8;
+    const control_table* table = b.build();
+    built_world w(table);
+    ASSERT_EQ(w.code, 0);
+    // Trapping is on only when the run-time's TRAPPING bit, which turns it off, is clear.
+    w.world.encodingFlags &= ~TRAPPING;
+    w.world.decodingFlags &= ~TRAPPING;
+    const void* node = const_cast<const unsigned char*>(forbidden_page());
+    void* out = nullptr;
+    EXPECT_EQ(vyrIaGetComponentValue(&w.world, &table->type_table[list], &node, 1, &out), 2);
+    EXPECT_EQ(out, nullptr);
 }
 
 }  // namespace
