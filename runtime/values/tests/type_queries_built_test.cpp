@@ -4,6 +4,8 @@
 // value references (the library compiler keeps none).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "runtime/core/tests/forbidden_page.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/world_lifecycle.h"
@@ -46,6 +48,59 @@ TEST(TypeQueriesBuilt, AlikeRecursiveTypesMatchAndUnlikeOnesGiveTheirReason) {
     EXPECT_EQ(vyrIaValueRefMatches(&w.world, &t[r1], &t[r2]), 0);
     EXPECT_EQ(vyrIaValueRefMatches(&w.world, &t[r2], &t[r1]), 0);
     EXPECT_EQ(vyrIaValueRefMatches(&w.world, &t[r1], &t[r3]), 10);
+}
+
+// Adds SEQUENCE { c <type> } with the component's field flags and returns its index.
+uint16_t add_one_component_sequence(TableBuilder& b, uint16_t type, uint16_t flags) {
+    uint16_t s = b.add_type(TableBuilder::entry(K_SEQUENCE, 8));
+    b.type(s).count = 1;
+    b.type(s).first_index = b.add_fields({TableBuilder::field(0, type, -1, flags)});
+    return s;
+}
+
+TEST(TypeQueriesBuilt, TypePairsGiveTheReasonsTheCompilerCannotShow) {
+    TableBuilder b;
+    auto add = [&](uint32_t kind, uint32_t c_size, const char* name, uint16_t flags = 0) {
+        uint16_t t = b.add_type(TableBuilder::entry(kind, c_size, name ? b.name(name) : nullptr));
+        b.type(t).type_flags |= flags;
+        return t;
+    };
+    uint16_t int_a = add(K_INTEGER, 4, "A");
+    uint16_t int_b_ptr = add(K_INTEGER, 4, "B", TF_POINTER);
+    uint16_t int_a_ptr = add(K_INTEGER, 4, "A", TF_POINTER);
+    uint16_t int_8 = add(K_INTEGER, 8, "W");
+    uint16_t chars_8 = add(K_CHAR_STRING_22, 9, "C8");
+    uint16_t chars_4 = add(K_CHAR_STRING_22, 5, "C4");
+    b.type(chars_8).kind_datum = b.type(chars_4).kind_datum = 22;
+    b.type(chars_8).upper_bound = 8;
+    b.type(chars_4).upper_bound = 4;
+    uint16_t oid_a = add(K_OID_26, 36, "O1");
+    uint16_t oid_b = add(K_OID_26, 36, "O2");
+    b.type(oid_b).upper_bound = 16;
+    uint16_t octets = add(K_OCTET_STRING_20, 16, nullptr);
+    uint16_t cc_a = add(K_CONTENTS_CONSTRAINED, 16, "CA");
+    uint16_t cc_b = add(K_CONTENTS_CONSTRAINED, 16, "CB");
+    b.type(cc_a).first_index = b.add_fields({TableBuilder::field(0, octets)});
+    b.type(cc_b).first_index = b.type(cc_a).first_index;
+    b.type(cc_b).upper_bound = 100;
+    uint16_t plain = add_one_component_sequence(b, int_a, 0);
+    uint16_t extension = add_one_component_sequence(b, int_a, FF_EXTENSION);
+    uint16_t removed = add_one_component_sequence(b, int_a, FF_DEFAULT);
+    const control_table* table = b.build();
+    built_world w(table);
+    ASSERT_EQ(w.code, 0);
+    struct row {
+        uint16_t a, b;
+        int32_t reason;
+    } rows[] = {
+        {int_a, int_b_ptr, 4},  {int_b_ptr, int_a, 4},  {int_a, int_a_ptr, 15}, {int_a_ptr, int_a, 14},
+        {int_a, int_8, 13},     {chars_8, chars_4, 13}, {oid_a, oid_b, 11},     {cc_a, cc_b, 17},
+        {plain, extension, 7},  {plain, removed, 19},   {removed, plain, 19},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.a) + " " + std::to_string(r.b));
+        EXPECT_EQ(vyrIaValueRefMatches(&w.world, &table->type_table[r.a], &table->type_table[r.b]), r.reason);
+    }
 }
 
 TEST(TypeQueriesBuilt, TheUnknownExtensionPlaceholderIsCountedOnlyWhenAskedFor) {
