@@ -34,6 +34,14 @@ const char* const MODULE_TEXT =
     "QW ::= Q (WITH COMPONENTS { a (1..5), b })\n"
     "A ::= IA5String (FROM(\"A\"..\"C\"))\n"
     "SP ::= IA5String (FROM(\" \" | \"x\"..\"z\"))\n"
+    "SV2 ::= INTEGER (SV)\n"
+    "TT ::= TIME (SETTINGS \"Basic=Time Time=HMSF3 Local-or-UTC=Z\")\n"
+    "C ::= CHOICE { x INTEGER, y BOOLEAN }\n"
+    "CW ::= C (WITH COMPONENTS { x PRESENT })\n"
+    "CB ::= C (WITH COMPONENTS { y ABSENT })\n"
+    "CP ::= C (WITH COMPONENTS { ..., y ABSENT })\n"
+    "L ::= SEQUENCE OF INTEGER\n"
+    "LW ::= L (WITH COMPONENT (1..9))\n"
     "END\n";
 
 class ConstraintReaders : public ::testing::Test {
@@ -324,6 +332,67 @@ TEST_F(ConstraintReaders, AlphabetFillCharOrZeroKeepsOnlyPermittedCharacters) {
         alphabet_fill_char_or_zero(&world, named(r.type), &ch);
         EXPECT_EQ(ch, r.out) << r.type << " " << char(r.in);
     }
+}
+
+TEST_F(ConstraintReaders, AnIncludedTypeOfTheSameFormGivesItsSingleValuesAsTheyAre) {
+    const ct_type_entry* sv2 = named("SV2");
+    ASSERT_NE(sv2, nullptr);
+    uint8_t kind = CK_SINGLE_VALUE;
+    uintptr_t value = 0;
+    char* converted = nullptr;
+    ASSERT_TRUE(constraint_find_kind(&world, sv2, sv2->constraint_index, &kind, &value, nullptr, &converted));
+    EXPECT_EQ(converted, nullptr);
+    EXPECT_EQ(bound_value(&world, sv2, reinterpret_cast<const void*>(value), 0, false), 1);
+    ia_list_set set = own_list("SV2");
+    uintptr_t first = 0;
+    ASSERT_TRUE(lists_find_constraint(&world, sv2, CK_SINGLE_VALUE, &first, &set));
+    EXPECT_EQ(first, value);
+}
+
+TEST_F(ConstraintReaders, TimeOfDaySettingsCarryTheFractionDigits) {
+    const ct_type_entry* tt = named("TT");
+    ASSERT_NE(tt, nullptr);
+    uint32_t digits = 0;
+    // Hour, minute and second in UTC, with three fraction digits.
+    EXPECT_EQ(time_time_settings(&world, tt, &digits), 0x1C00u | 0x4000u | 0x200u);
+    EXPECT_EQ(digits, 3u);
+    EXPECT_EQ(time_date_settings(&world, tt, &digits), 0u);
+}
+
+TEST_F(ConstraintReaders, ChoicePresenceFollowsTheNamedAlternatives) {
+    struct row { const char* type; uint8_t kind; uint32_t component; uint8_t presence; };
+    const row rows[] = {
+        {"CW", CK_WITH_COMPONENTS_FULL, 0, IA_PRESENCE_PRESENT},
+        {"CW", CK_WITH_COMPONENTS_FULL, 1, IA_PRESENCE_ABSENT},
+        // A full list that names only ABSENT alternatives leaves the others open.
+        {"CB", CK_WITH_COMPONENTS_FULL, 0, IA_PRESENCE_NONE},
+        {"CB", CK_WITH_COMPONENTS_FULL, 1, IA_PRESENCE_ABSENT},
+        {"CP", CK_WITH_COMPONENTS_PARTIAL, 0, IA_PRESENCE_NONE},
+        {"CP", CK_WITH_COMPONENTS_PARTIAL, 1, IA_PRESENCE_ABSENT},
+    };
+    for (const row& r : rows) {
+        const ct_type_entry* t = named(r.type);
+        ASSERT_NE(t, nullptr);
+        ia_list_set set = own_list(r.type);
+        ia_list_set out;
+        EXPECT_EQ(component_constraint_lists(&world, t, r.component, r.kind, &set, &out), r.presence)
+            << r.type << " " << r.component;
+        EXPECT_EQ(out.count, 0u) << r.type;
+    }
+}
+
+TEST_F(ConstraintReaders, WithComponentGivesTheElementList) {
+    const ct_type_entry* lw = named("LW");
+    ASSERT_NE(lw, nullptr);
+    ia_list_set set = own_list("LW");
+    ia_list_set out;
+    EXPECT_EQ(component_constraint_lists(&world, lw, 0, CK_WITH_COMPONENT, &set, &out), IA_PRESENCE_NONE);
+    ASSERT_EQ(out.count, 1u);
+    ia_bound low, high;
+    constraint_integer_bound(&world, named("I"), 0, &low, out.lists[0]);
+    constraint_integer_bound(&world, named("I"), 1, &high, out.lists[0]);
+    EXPECT_EQ(low.value, 1);
+    EXPECT_EQ(high.value, 9);
 }
 
 } // namespace
