@@ -21,6 +21,7 @@ const ct_constraint_entry* entry_at(VyrGlobal* world, uint32_t index) {
     return &world->controlTable->constraint_table[index];
 }
 
+// True for the INTEGER kinds whose bounds the SIZE walk also reads (0 and 55).
 bool is_integer_kind(const ct_type_entry* type) { return type->kind == K_INTEGER || type->kind == K_INTEGER_UNSIGNED; }
 
 // True when a bound entry ends the walk at once: the type's effective bounds lead its list
@@ -73,6 +74,7 @@ void widen_size(bound_walk& w, uint32_t n) {
     w.any = true;
 }
 
+// The same for INTEGER numbers: signed, or unsigned for a 64-bit unsigned INTEGER.
 void widen_integer(bound_walk& w, int64_t n) {
     bool unsigned_compare = w.type->kind == K_INTEGER_UNSIGNED && w.type->aux_word == 8;
     bool wider;

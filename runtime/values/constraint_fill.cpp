@@ -22,6 +22,7 @@ struct alphabet_view {
     const uint32_t* packed = nullptr;
 };
 
+// True when the alphabet holds `ch`.
 bool view_holds(const alphabet_view& a, uint32_t ch) {
     if (a.packed != nullptr) return palpha_contains(a.packed, ch);
     if (ch < a.base || ch - a.base > 0xFF) return false;
@@ -56,10 +57,25 @@ uint32_t whole_alphabet_size(uint32_t tag) {
     }
 }
 
-// Reads the alphabet block at the type's `first` aux word into *a; false when there is none.
+// True for the kinds of character strings, whose `first` aux word starts an alphabet block.
+bool character_string_kind(uint32_t kind) {
+    switch (kind) {
+    case K_CHAR_STRING_22: case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_CHAR_STRING_25:
+    case K_CHAR_STRING_PTR_35: case K_CHAR_STRING_PTR_36: case K_CHAR_STRING_PTR_37:
+    case K_CHAR_STRING_PTR_42: case K_CHAR_STRING_PTR_43: case K_CHAR_STRING_PTR_44:
+    case K_BMP_STRING: case K_UNIVERSAL_STRING:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Reads the alphabet block at the type's `first` aux word into *a; false when there is none
+// (also for a type that is no character string, whose `first` means something else).
 bool type_alphabet(VyrGlobal* world, const ct_type_entry* type, alphabet_view* a) {
     const control_table* table = world != nullptr ? world->controlTable : nullptr;
-    if (table == nullptr || table->aux_table == nullptr || type->first_index == 0) return false;
+    if (table == nullptr || table->aux_table == nullptr || type->first_index == 0 || !character_string_kind(type->kind))
+        return false;
     const ct_aux_word* words = &table->aux_table[type->first_index];
     if (words[0] & ALPHABET_PACKED) {
         a->packed = reinterpret_cast<const uint32_t*>(words[1]);

@@ -18,11 +18,14 @@ constexpr uint32_t COMPONENT_MATCHES_MAX = 20;
 // Walking a component list stops here even when no entry carries the last-entry flag.
 constexpr uint32_t COMPONENT_ENTRIES_MAX = 0x10000;
 
+// True for the kinds whose matches a caller steps through one value after the other.
 bool iterated_kind(uint8_t kind) {
     return kind == CK_SINGLE_VALUE || kind == CK_WITH_COMPONENT || kind == CK_WITH_COMPONENTS_FULL ||
            kind == CK_WITH_COMPONENTS_PARTIAL;
 }
 
+// True when an entry of `kind` answers a search for `wanted` (full and partial WITH
+// COMPONENTS answer each other).
 bool kinds_match(uint8_t wanted, uint8_t kind) {
     if (wanted == kind) return true;
     bool wanted_components = wanted == CK_WITH_COMPONENTS_FULL || wanted == CK_WITH_COMPONENTS_PARTIAL;
@@ -37,6 +40,8 @@ bool layouts_differ(const ct_type_entry* a, const ct_type_entry* b) {
            ((a->type_flags ^ b->type_flags) & TF_POINTER) != 0;
 }
 
+// The search of constraint_find_kind at INCLUDES and nested-list depth `depth`; true when
+// found, with *kind and *value set.
 bool find_in_list(VyrGlobal* world, const ct_type_entry* type, uint32_t list, uint8_t* kind, uintptr_t* value,
                   uint8_t* combine, char** converted, int depth) {
     const control_table* table = world != nullptr ? world->controlTable : nullptr;
@@ -92,6 +97,7 @@ bool find_in_list(VyrGlobal* world, const ct_type_entry* type, uint32_t list, ui
     return false;
 }
 
+// The number of lists of a set that the readers use (at most IA_LIST_SET_MAX).
 uint32_t set_count(const ia_list_set* set) {
     if (set == nullptr) return 0;
     return set->count > IA_LIST_SET_MAX ? IA_LIST_SET_MAX : set->count;

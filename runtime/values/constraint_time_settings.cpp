@@ -44,6 +44,7 @@ uint32_t time_code(const ct_type_entry* type) {
     return type != nullptr && type->kind == K_TIME ? (type->count & 0xFFFF) : 0;
 }
 
+// True when `code` is one of `codes`.
 bool code_in(uint32_t code, std::initializer_list<uint32_t> codes) {
     for (uint32_t c : codes)
         if (c == code) return true;

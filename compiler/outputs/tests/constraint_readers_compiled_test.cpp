@@ -326,7 +326,9 @@ TEST_F(ConstraintReaders, AlphabetFillCharOrZeroKeepsOnlyPermittedCharacters) {
         {"A", 'D', '0'},
         {"SP", 'y', 'y'},
         {"AS", 'q', 'q'}, // no alphabet block
+        {"CW", 'q', 'q'}, // not a character string: its `first` is no alphabet block
     };
+    ASSERT_NE(named("CW")->first_index, 0);
     for (const row& r : rows) {
         uint32_t ch = r.in;
         alphabet_fill_char_or_zero(&world, named(r.type), &ch);
