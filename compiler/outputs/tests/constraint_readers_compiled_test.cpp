@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler/testing/ctable_fixture.h"
@@ -68,6 +69,14 @@ protected:
         set.count = 1;
         set.lists[0] = named(name)->constraint_index;
         return set;
+    }
+
+    // The {lower, upper} INTEGER bounds that the list at `list` gives a plain INTEGER.
+    std::pair<int64_t, int64_t> integer_range(uint32_t list) {
+        ia_bound low, high;
+        constraint_integer_bound(&world, named("I"), 0, &low, list);
+        constraint_integer_bound(&world, named("I"), 1, &high, list);
+        return {low.value, high.value};
     }
 
     static ctable_compilation* compilation;
@@ -286,11 +295,7 @@ TEST_F(ConstraintReaders, AFullSpecificationMakesALeftOutComponentAbsent) {
     component_constraint_lists(&world, qw, 0, CK_WITH_COMPONENTS_FULL, &set, &out);
     ASSERT_EQ(out.count, 1u);
     // The inner list of a holds the range 1..5.
-    ia_bound low, high;
-    constraint_integer_bound(&world, named("I"), 0, &low, out.lists[0]);
-    constraint_integer_bound(&world, named("I"), 1, &high, out.lists[0]);
-    EXPECT_EQ(low.value, 1);
-    EXPECT_EQ(high.value, 5);
+    EXPECT_EQ(integer_range(out.lists[0]), (std::pair<int64_t, int64_t>{1, 5}));
 }
 
 TEST_F(ConstraintReaders, FillCharactersMoveIntoThePermittedAlphabet) {
@@ -390,11 +395,7 @@ TEST_F(ConstraintReaders, WithComponentGivesTheElementList) {
     ia_list_set out;
     EXPECT_EQ(component_constraint_lists(&world, lw, 0, CK_WITH_COMPONENT, &set, &out), IA_PRESENCE_NONE);
     ASSERT_EQ(out.count, 1u);
-    ia_bound low, high;
-    constraint_integer_bound(&world, named("I"), 0, &low, out.lists[0]);
-    constraint_integer_bound(&world, named("I"), 1, &high, out.lists[0]);
-    EXPECT_EQ(low.value, 1);
-    EXPECT_EQ(high.value, 9);
+    EXPECT_EQ(integer_range(out.lists[0]), (std::pair<int64_t, int64_t>{1, 9}));
 }
 
 } // namespace
