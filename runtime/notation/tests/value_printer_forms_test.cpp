@@ -1,0 +1,131 @@
+// The value printer's string forms on their own: segment lists (a form for which the test lays
+// out the type entry itself) and the truncation rules of hstrings, bstrings and character
+// strings, collected through the world's user print function.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "runtime/core/value_layout.h"
+#include "runtime/notation/value_printer.h"
+
+namespace {
+
+// A world whose print output goes to the user print function, which collects it.
+class PrintedForms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.controlTable = &table;
+        world.inner = &inner;
+        world.printStream = stdout;
+        world.chopLength = 35;
+        inner.userPrintFunction = [](VyrGlobal*, const char* text) { collected += text; };
+        collected.clear();
+    }
+    // The text written since the last call.
+    std::string take() {
+        std::string text = collected;
+        collected.clear();
+        return text;
+    }
+
+    static std::string collected;
+    control_table table{};
+    VyrInnerGlobal inner{};
+    VyrGlobal world{};
+};
+std::string PrintedForms::collected;
+
+// A segment list of octets whose pieces are held through pointers: each node is {next link,
+// 32-bit piece length, data pointer at the data offset}.
+struct segment_node {
+    segment_node* next;
+    uint32_t length;
+    uint32_t pad;
+    const unsigned char* data;
+};
+
+ct_type_entry segment_octets_type() {
+    ct_type_entry t{};
+    t.upper_bound = 0xFFFFFFFFu;
+    t.kind = K_OCTET_STRING_PTR_31;
+    t.c_size = 8;
+    t.aux_word = 4;
+    t.optional_count = offsetof(segment_node, data);
+    return t;
+}
+
+// Twenty octets in two pieces under the limit 35: 17 octets, the high digit of the 18th, then
+// " ..." and the closing "'H".
+TEST_F(PrintedForms, SegmentListOctetsCountDigitsOverAllPieces) {
+    unsigned char octets[20];
+    for (int i = 0; i < 20; ++i)
+        octets[i] = uint8_t(0xA0 + i);
+    segment_node second{nullptr, 10, 0, octets + 10};
+    segment_node first{&second, 10, 0, octets};
+    ct_type_entry type = segment_octets_type();
+    segment_node* list = &first;
+    ASSERT_TRUE(print_string_form(nullptr, &type, &world, reinterpret_cast<const unsigned char*>(&list)));
+    EXPECT_EQ(take(), "'A0A1A2A3A4A5A6A7A8A9AAABACADAEAFB0B ...'H");
+    world.chopLength = 0;
+    ASSERT_TRUE(print_string_form(nullptr, &type, &world, reinterpret_cast<const unsigned char*>(&list)));
+    EXPECT_EQ(take(), "'A0A1A2A3A4A5A6A7A8A9AAABACADAEAFB0B1B2B3'H");
+    segment_node* none = nullptr;
+    ASSERT_TRUE(print_string_form(nullptr, &type, &world, reinterpret_cast<const unsigned char*>(&none)));
+    EXPECT_EQ(take(), "''H");
+}
+
+struct hex_case {
+    uint32_t limit;
+    uint64_t count;
+    const char* expected;
+};
+
+TEST_F(PrintedForms, HexStringLimit) {
+    static const unsigned char octets[] = {0x01, 0x23, 0x45, 0x67};
+    const hex_case cases[] = {
+        {0, 4, "'01234567'H"},
+        {8, 4, "'01234567'H"},
+        {7, 4, "'012345 ...'H"},
+        {1, 4, "' ...'H"},
+        {0, 0, "''H"},
+    };
+    for (const hex_case& c : cases) {
+        world.chopLength = c.limit;
+        print_hex_octets(&world, "'", octets, c.count, "'H");
+        EXPECT_EQ(take(), c.expected) << c.limit;
+    }
+}
+
+struct text_case {
+    uint32_t limit;
+    const char* text;
+    const char* expected;
+};
+
+// Quoted runs stop before the limit and end with " ..." and the closing quote.
+TEST_F(PrintedForms, CharacterStringLimit) {
+    const text_case cases[] = {
+        {0, "HELLO", "\"HELLO\""},
+        {4, "HELLO", "\"HEL ...\""},
+        {9, "A\x01" "B", "{\"A\", ...}"},
+        {0, "\x9f", "{9, 15}"},
+    };
+    for (const text_case& c : cases) {
+        world.chopLength = c.limit;
+        print_char_string(&world, reinterpret_cast<const unsigned char*>(c.text), std::strlen(c.text));
+        EXPECT_EQ(take(), c.expected) << c.text;
+    }
+}
+
+// A BMPString of the one character U+00E9 is the quadruple {0, 0, 0, 233}.
+TEST_F(PrintedForms, CellStrings) {
+    const uint16_t units[] = {0x00E9};
+    print_cell_string(&world, reinterpret_cast<const unsigned char*>(units), 2, 2);
+    EXPECT_EQ(take(), "{0, 0, 0, 233}");
+    const uint32_t wide[] = {'H', 'i'};
+    print_cell_string(&world, reinterpret_cast<const unsigned char*>(wide), 4, 8);
+    EXPECT_EQ(take(), "\"Hi\"");
+}
+
+} // namespace
