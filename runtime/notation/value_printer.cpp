@@ -39,6 +39,15 @@ print_cursor cursor_at(VyrGlobal* world, const void* address) {
     return print_cursor{world, static_cast<const unsigned char*>(address), 0};
 }
 
+// Prints a value given by its own address (a PDU value, a decoded open type or contained
+// value): a pointer-flag type is reached through a slot that holds that address.
+void print_value_itself(const control_table* table, const ct_type_entry* type, VyrGlobal* world,
+                        const void* value, bool inline_form) {
+    const void* holder = value;
+    const void* slot = (type->type_flags & TF_POINTER) ? static_cast<const void*>(&holder) : value;
+    print_value_by_kind(table, type, cursor_at(world, slot), inline_form);
+}
+
 // Structures (SET, SEQUENCE, EMBEDDED PDV, CHARACTER STRING): one component per line.
 void print_structure(const control_table* table, const ct_type_entry* type, const unsigned char* form,
                      VyrGlobal* world, bool inline_form) {
@@ -193,12 +202,7 @@ void print_contained(const control_table* table, const ct_type_entry* type, cons
     vyrPrint(world, "CONTAINING");
     print_newline_indent(world, 0);
     const ct_type_entry* decoded_type = &table->type_table[decoded_field->type_index];
-    // The decoded value is a block of its own; a pointer-flag type reaches it through a slot.
-    const void* slot = decoded;
-    const void* holder = decoded;
-    if (decoded_type->type_flags & TF_POINTER)
-        slot = &holder;
-    print_value_by_kind(table, decoded_type, cursor_at(world, slot), true);
+    print_value_itself(table, decoded_type, world, decoded, true);
     world->encodingRules = rules;
     if (inner)
         inner->containedValueBits = (inner->containedValueBits & ~CV_CONTAINED) | inside;
@@ -257,11 +261,7 @@ struct print_job {
 int32_t print_top_level(VyrGlobal* world, void* argument) {
     const print_job* job = static_cast<const print_job*>(argument);
     vyrPrint(world, "value %s ::= ", name_prefix_skip(job->type->name));
-    // The value pointer designates the value itself; a pointer-flag type is reached through a
-    // slot that holds that pointer.
-    void* holder = job->value;
-    const void* slot = (job->type->type_flags & TF_POINTER) ? static_cast<const void*>(&holder) : job->value;
-    print_value_by_kind(job->table, job->type, cursor_at(world, slot), false);
+    print_value_itself(job->table, job->type, world, job->value, false);
     vyrPrint(world, "\n");
     return 0;
 }
@@ -374,9 +374,7 @@ int32_t print_pdu_value(VyrGlobal* world, int32_t pdu, void* value, const contro
             vyrPrint(world, "%s : ", type_kind_name(type));
         else
             vyrPrint(world, "%s : ", name_prefix_skip(type->name));
-        void* holder = value;
-        const void* slot = (type->type_flags & TF_POINTER) ? static_cast<const void*>(&holder) : value;
-        print_value_by_kind(table, type, cursor_at(world, slot), false);
+        print_value_itself(table, type, world, value, false);
         return 0;
     }
     VyrValueLayerFields& fields = world->values;

@@ -18,6 +18,12 @@ namespace {
 // The universal tag numbers (kept in `datum`) of the types whose text is UTF-8.
 constexpr uint32_t TAG_UTF8_STRING = 12, TAG_OID_IRI = 35, TAG_RELATIVE_OID_IRI = 36;
 
+// True when the datum names a type whose text is UTF-8.
+bool utf8_datum(const ct_type_entry* type) {
+    return type->kind_datum == TAG_UTF8_STRING || type->kind_datum == TAG_OID_IRI ||
+           type->kind_datum == TAG_RELATIVE_OID_IRI;
+}
+
 // The truncation limit of the world.
 uint64_t chop_limit(const VyrGlobal* world) { return world->chopLength; }
 
@@ -263,30 +269,36 @@ const unsigned char* first_piece(const unsigned char* form) {
     return node;
 }
 
+// Calls `each`(data, length) for every piece of a segment list that has data, in order, until
+// it returns false.
+template <typename Each>
+void for_each_piece(const ct_type_entry* type, const unsigned char* form, Each each) {
+    for (const unsigned char* node = first_piece(form); node;
+         node = static_cast<const unsigned char*>(list_node_next(node))) {
+        const unsigned char* data = segment_piece_data(type, node);
+        if (data && !each(data, segment_piece_length(type, node)))
+            return;
+    }
+}
+
 // Octet pieces: one hstring whose digits count against the limit over all pieces.
 void print_segment_octets(VyrGlobal* world, const ct_type_entry* type, const unsigned char* form) {
     const uint64_t limit = chop_limit(world);
     vyrPrint(world, "'");
     uint64_t c = 0;
-    bool cut = false;
-    for (const unsigned char* node = first_piece(form); node && !cut;
-         node = static_cast<const unsigned char*>(list_node_next(node))) {
-        uint64_t length = segment_piece_length(type, node);
-        const unsigned char* data = segment_piece_data(type, node);
-        if (!data)
-            continue;
+    for_each_piece(type, form, [&](const unsigned char* data, uint64_t length) {
         for (uint64_t i = 0; i < length; ++i) {
             if (limit != 0 && c + 2 > limit) {
                 if (c + 1 == limit)
                     vyrPrint(world, "%X", data[i] >> 4);
                 vyrPrint(world, " ...");
-                cut = true;
-                break;
+                return false;
             }
             vyrPrint(world, "%02X", data[i]);
             c += 2;
         }
-    }
+        return true;
+    });
     vyrPrint(world, "'H");
 }
 
@@ -296,28 +308,24 @@ void print_segment_bits(VyrGlobal* world, const ct_type_entry* type, const unsig
     vyrPrint(world, "'");
     uint64_t c = 0;
     bool cut = false;
-    for (const unsigned char* node = first_piece(form); node && !cut;
-         node = static_cast<const unsigned char*>(list_node_next(node))) {
-        uint64_t length = segment_piece_length(type, node);
-        const unsigned char* data = segment_piece_data(type, node);
-        if (!data)
-            continue;
+    for_each_piece(type, form, [&](const unsigned char* data, uint64_t length) {
         for (uint64_t i = 0; i < length; ++i) {
             if (c != 0 && c % 8 == 0) {
                 if (limit != 0 && c + 1 > limit) {
                     cut = true;
-                    break;
+                    return false;
                 }
                 vyrPrint(world, " ");
             }
             if (limit != 0 && c / 8 + 1 + c > limit) {
                 cut = true;
-                break;
+                return false;
             }
             vyrPrint(world, "%d", bit_at(data, i));
             c += 1;
         }
-    }
+        return true;
+    });
     if (cut)
         vyrPrint(world, " ...");
     vyrPrint(world, "'B");
@@ -337,17 +345,14 @@ void print_segment_chars(VyrGlobal* world, const ct_type_entry* type, const unsi
         return;
     }
     uint64_t at = 0;
-    for (const unsigned char* node = first_piece(form); node && at < total;
-         node = static_cast<const unsigned char*>(list_node_next(node))) {
-        uint64_t length = segment_piece_length(type, node);
-        const unsigned char* data = segment_piece_data(type, node);
-        if (!data || length > total - at)
-            continue;
+    for_each_piece(type, form, [&](const unsigned char* data, uint64_t length) {
+        if (length > total - at)
+            return false;
         std::memcpy(joined + at, data, size_t(length));
         at += length;
-    }
-    if (type->kind_datum == TAG_UTF8_STRING || type->kind_datum == TAG_OID_IRI ||
-        type->kind_datum == TAG_RELATIVE_OID_IRI)
+        return true;
+    });
+    if (utf8_datum(type))
         print_utf8_string(world, joined, at);
     else
         print_char_string(world, joined, at);
@@ -498,12 +503,6 @@ void print_oid_encoded(VyrGlobal* world, const ct_type_entry* type, const unsign
     }
     if (reference)
         vyrPrint(world, "  -- %s --", reference);
-}
-
-// True when the datum names a type whose text is UTF-8.
-bool utf8_datum(const ct_type_entry* type) {
-    return type->kind_datum == TAG_UTF8_STRING || type->kind_datum == TAG_OID_IRI ||
-           type->kind_datum == TAG_RELATIVE_OID_IRI;
 }
 
 } // namespace
