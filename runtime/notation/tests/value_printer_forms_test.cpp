@@ -129,3 +129,81 @@ TEST_F(PrintedForms, CellStrings) {
 }
 
 } // namespace
+
+namespace {
+
+// An OBJECT IDENTIFIER kept as contents octets through a pointer ({16-bit length, pointer}).
+ct_type_entry encoded_oid_type() {
+    ct_type_entry t{};
+    t.upper_bound = 0xFFFFFFFFu;
+    t.kind = K_OID_63;
+    t.c_size = 16;
+    t.aux_word = 2;
+    t.optional_count = 8;
+    return t;
+}
+
+// An OBJECT IDENTIFIER kept as up to eight 32-bit arcs in place after a 16-bit count.
+ct_type_entry arc_oid_type() {
+    ct_type_entry t{};
+    t.upper_bound = 0xFFFFFFFFu;
+    t.kind = K_OID_26;
+    t.c_size = 4 + 8 * 4;
+    t.aux_word = 4;
+    t.optional_count = 4;
+    return t;
+}
+
+struct encoded_oid {
+    uint16_t length;
+    const unsigned char* contents;
+};
+struct arc_oid {
+    uint16_t count;
+    uint32_t arcs[8];
+};
+
+// {1 2 840} is 2A 86 48 (X.690 8.19: 1 x 40 + 2, then 840 as 86 48); a value reference with
+// the same value, in either form, is named after the arcs.
+TEST_F(PrintedForms, ObjectIdentifiersNameTheirValueReference) {
+    static const unsigned char rsa_contents[] = {0x2A, 0x86, 0x48};
+    static const unsigned char other_contents[] = {0x2A, 0x03};
+    const ct_type_entry types[] = {encoded_oid_type(), arc_oid_type()};
+    table.type_table = types;
+    table.type_count = 2;
+    const arc_oid rsa_arcs{3, {1, 2, 840}};
+    const encoded_oid rsa_encoded{3, rsa_contents};
+    struct printed {
+        uint16_t reference_type;
+        const void* reference;
+        uint16_t value_type;
+        const void* value;
+        const char* expected;
+    };
+    const encoded_oid other{2, other_contents};
+    const arc_oid two_arcs{2, {1, 2}};
+    const printed cases[] = {
+        {1, &rsa_arcs, 0, &rsa_encoded, "{ 1 2 840 }  -- rsa --"},
+        {0, &rsa_encoded, 0, &rsa_encoded, "{ 1 2 840 }  -- rsa --"},
+        {0, &rsa_encoded, 1, &rsa_arcs, "{ 1 2 840 }  -- rsa --"},
+        {1, &rsa_arcs, 1, &rsa_arcs, "{ 1 2 840 }  -- rsa --"},
+        {1, &rsa_arcs, 0, &other, "{ 1 2 3 }"},
+        {0, &rsa_encoded, 1, &two_arcs, "{ 1 2 }"},
+    };
+    for (const printed& c : cases) {
+        const ct_value_ref_entry reference{"rsa", c.reference, c.reference_type};
+        table.value_ref_table = &reference;
+        table.value_ref_count = 1;
+        ASSERT_TRUE(print_string_form(&table, &types[c.value_type], &world,
+                                      static_cast<const unsigned char*>(c.value)));
+        EXPECT_EQ(take(), c.expected) << c.reference_type << " " << c.value_type;
+    }
+    // Contents that end inside a subidentifier are shown in hexadecimal.
+    static const unsigned char cut[] = {0x2A, 0x86};
+    const encoded_oid broken{2, cut};
+    table.value_ref_count = 0;
+    ASSERT_TRUE(print_string_form(&table, &types[0], &world, reinterpret_cast<const unsigned char*>(&broken)));
+    EXPECT_EQ(take(), "'2A86'H");
+}
+
+} // namespace
