@@ -30,6 +30,7 @@ const char* const MODULE_TEXT =
     "Op ::= TYPE-IDENTIFIER.&Type\n"
     "Small ::= INTEGER\n"
     "Gt ::= GeneralizedTime\n"
+    "Ut ::= UTCTime\n"
     "Os ::= OCTET STRING\n"
     "Bs ::= BIT STRING\n"
     "Nb ::= BIT STRING { a(0), b(1), c(2) }\n"
@@ -203,6 +204,15 @@ TEST_F(PrintedValues, GeneralizedTimeRecord) {
     t.utc = 0;
     t.offset = -90;
     EXPECT_EQ(print("Gt", &t), "value Gt ::= \"20240102030405.006-0130\"\n");
+}
+
+// A UTCTime without a difference is UTC; the two-digit year is written as stored.
+TEST_F(PrintedValues, UtcTimeRecord) {
+    ASSERT_EQ(type("Ut")->kind, uint32_t(K_UTC_TIME));
+    VyrTimeRecord t{24, 1, 2, 3, 4, 5, 0, 0, 0};
+    EXPECT_EQ(print("Ut", &t), "value Ut ::= \"240102030405Z\"\n");
+    t.offset = 90;
+    EXPECT_EQ(print("Ut", &t), "value Ut ::= \"240102030405+0130\"\n");
 }
 
 TEST_F(PrintedValues, BadPduNumbers) {
