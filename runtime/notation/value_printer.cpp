@@ -160,7 +160,18 @@ void print_open_type(const ct_type_entry* type, const unsigned char* form, VyrGl
         vyrPrint(world, "<unknown>");
         return;
     }
-    print_hex_octets(world, "'", parts.encoding, parts.length > 0 ? uint64_t(parts.length) : 0, "'H");
+    uint64_t length = parts.length > 0 ? uint64_t(parts.length) : 0;
+    const unsigned char* encoding = parts.encoding;
+    if (object_handle_applies(world, type)) {
+        // A kind-65 record keeps the byte offset of the encoding inside a marked file.
+        open_type_layout layout = open_type_layout_of(type);
+        uint64_t byte_offset = 0;
+        if (type->kind == K_OPEN_TYPE_65 && layout.user_at != 0)
+            byte_offset = get_uint_sized(form + layout.user_at, 4);
+        if (print_object_handle(world, &encoding, length, byte_offset))
+            return;
+    }
+    print_hex_octets(world, "'", encoding, length, "'H");
 }
 
 // Contained values: the encoding (as a comment when the decoded value is there too), then

@@ -54,6 +54,16 @@ void print_char_string(VyrGlobal* world, const unsigned char* text, uint64_t len
 void print_utf8_string(VyrGlobal* world, const unsigned char* text, uint64_t length);
 // A BMPString (cell 2) or UniversalString (cell 4) of `octets` octets in native order.
 void print_cell_string(VyrGlobal* world, const unsigned char* units, uint32_t cell, uint64_t octets);
+// True when the data of a value of this type may be a marked-object handle that the printer
+// shows as such: the type allows marked objects, no contained value is being printed, the
+// decoding flags lack COMPRESS and the world's encoding rules keep handles (BER, DER, CER, and
+// XER and CXER only for kinds 10 and 51).
+bool object_handle_applies(VyrGlobal* world, const ct_type_entry* type);
+// Prints the handle form of the data pointer *data when it is a file handle (returns 1: the
+// file name, its length and the byte offset). A memory-block handle is replaced by the
+// block's data (returns 0: the caller prints the data as usual); any other value returns 0.
+int print_object_handle(VyrGlobal* world, const unsigned char** data, uint64_t length, uint64_t byte_offset);
+
 // Prints the forms of the string and object-identifier kinds; false for any other kind.
 bool print_string_form(const control_table* table, const ct_type_entry* type, VyrGlobal* world,
                        const unsigned char* value);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/memory_state.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world_options.h"
@@ -505,6 +506,9 @@ void print_oid_encoded(VyrGlobal* world, const ct_type_entry* type, const unsign
         vyrPrint(world, "  -- %s --", reference);
 }
 
+// Prints the data of a memory-block handle in the usual form of the kind.
+void print_handle_data(VyrGlobal* world, const ct_type_entry* type, const unsigned char* data, uint64_t length);
+
 } // namespace
 
 void print_hex_octets(VyrGlobal* world, const char* prefix, const unsigned char* octets, uint64_t count,
@@ -648,10 +652,59 @@ void print_cell_string(VyrGlobal* world, const unsigned char* units, uint32_t ce
     print_characters(world, cell == 2 ? char_source::cells2 : char_source::cells4, units, octets);
 }
 
+bool object_handle_applies(VyrGlobal* world, const ct_type_entry* type) {
+    if (!(type->type_flags & TF_MARKED_OBJECTS) || (world->decodingFlags & COMPRESS))
+        return false;
+    if (world->inner && (world->inner->containedValueBits & CV_CONTAINED))
+        return false;
+    switch (world->encodingRules) {
+    case VYR_PER_ALIGNED: case VYR_PER_UNALIGNED: case VYR_EXER: case VYR_OER: case VYR_COER: case VYR_JSON:
+        return false;
+    case VYR_XER: case VYR_CXER:
+        return type->kind == K_ANY_10 || type->kind == K_OPEN_TYPE_51;
+    default:
+        return true;
+    }
+}
+
+int print_object_handle(VyrGlobal* world, const unsigned char** data, uint64_t length, uint64_t byte_offset) {
+    const uint32_t smart = world->decodingFlags & SMART_POINTER;
+    world->decodingFlags |= SMART_POINTER;
+    int printed = 0;
+    VyrMark* mark = mm_live_mark(world, VyrHandle(reinterpret_cast<uintptr_t>(*data)));
+    uint32_t kind = mark ? (mark->kind == MARK_TEMP_FILE ? uint32_t(MARK_FILE) : mark->kind) : 0;
+    if (kind == MARK_FILE) {
+        const char* name = reinterpret_cast<const char*>(mark->data);
+        vyrPrint(world, "\"%s\" -- OBJHANDLE-file: length = %" PRIu64 ", byteOffset = %" PRIu64 " --",
+                 name ? name : "", length, byte_offset);
+        printed = 1;
+    } else if (kind == MARK_MEMORY_BLOCK) {
+        *data = reinterpret_cast<const unsigned char*>(mark->data);
+    }
+    world->decodingFlags = (world->decodingFlags & ~uint32_t(SMART_POINTER)) | smart;
+    return printed;
+}
+
 bool print_string_form(const control_table*, const ct_type_entry* type, VyrGlobal* world,
                        const unsigned char* value) {
     const uint32_t kind = type->kind;
     value_contents contents{};
+    // Kinds whose data pointer may carry a marked-object handle.
+    const bool handle_kind = kind == K_BIT_STRING_3 || kind == K_ANY_10 || kind == K_OCTET_STRING_20 ||
+                             kind == K_CHAR_STRING_25 || kind == K_BMP_STRING || kind == K_UNIVERSAL_STRING ||
+                             kind == K_HUGE_INTEGER;
+    if (handle_kind && object_handle_applies(world, type) && read_value_contents(type, value, &contents)) {
+        uint64_t octets = kind == K_BIT_STRING_3 ? (contents.length + 7) / 8
+                          : kind == K_BMP_STRING ? contents.length * 2
+                          : kind == K_UNIVERSAL_STRING ? contents.length * 4 : contents.length;
+        const unsigned char* data = contents.data;
+        if (print_object_handle(world, &data, octets, 0))
+            return true;
+        if (data != contents.data) {
+            print_handle_data(world, type, data, contents.length);
+            return true;
+        }
+    }
     switch (kind) {
     case K_BIT_STRING_1: case K_BIT_STRING_2: case K_BIT_STRING_3: case K_BIT_STRING_4:
         print_bits(world, type, value);
@@ -700,3 +753,33 @@ bool print_string_form(const control_table*, const ct_type_entry* type, VyrGloba
         return true;
     }
 }
+
+namespace {
+
+void print_handle_data(VyrGlobal* world, const ct_type_entry* type, const unsigned char* data, uint64_t length) {
+    switch (type->kind) {
+    case K_BIT_STRING_3:
+        if (all_set_bits_named(world, type, data, length))
+            print_named_bits(world, type, data, length);
+        else
+            print_bstring(world, "'", data, length, "'B");
+        break;
+    case K_BMP_STRING:
+        print_cell_string(world, data, 2, length * 2);
+        break;
+    case K_UNIVERSAL_STRING:
+        print_cell_string(world, data, 4, length * 4);
+        break;
+    case K_CHAR_STRING_25:
+        if (utf8_datum(type))
+            print_utf8_string(world, data, length);
+        else
+            print_char_string(world, data, length);
+        break;
+    default:
+        print_hex_octets(world, "'", data, length, "'H");
+        break;
+    }
+}
+
+} // namespace

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/memory_state.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/notation/value_printer.h"
 
@@ -36,6 +38,18 @@ protected:
 };
 std::string PrintedForms::collected;
 
+// A type entry of the given kind, size, width of its length field and data offset.
+ct_type_entry entry(uint32_t kind, uint32_t c_size, uint16_t width, uint16_t data_offset, uint16_t flags = 0) {
+    ct_type_entry t{};
+    t.upper_bound = 0xFFFFFFFFu;
+    t.kind = kind;
+    t.c_size = c_size;
+    t.aux_word = width;
+    t.optional_count = data_offset;
+    t.type_flags = flags;
+    return t;
+}
+
 // A segment list of octets whose pieces are held through pointers: each node is {next link,
 // 32-bit piece length, data pointer at the data offset}.
 struct segment_node {
@@ -45,15 +59,7 @@ struct segment_node {
     const unsigned char* data;
 };
 
-ct_type_entry segment_octets_type() {
-    ct_type_entry t{};
-    t.upper_bound = 0xFFFFFFFFu;
-    t.kind = K_OCTET_STRING_PTR_31;
-    t.c_size = 8;
-    t.aux_word = 4;
-    t.optional_count = offsetof(segment_node, data);
-    return t;
-}
+ct_type_entry segment_octets_type() { return entry(K_OCTET_STRING_PTR_31, 8, 4, offsetof(segment_node, data)); }
 
 // Twenty octets in two pieces under the limit 35: 17 octets, the high digit of the 18th, then
 // " ..." and the closing "'H".
@@ -133,26 +139,10 @@ TEST_F(PrintedForms, CellStrings) {
 namespace {
 
 // An OBJECT IDENTIFIER kept as contents octets through a pointer ({16-bit length, pointer}).
-ct_type_entry encoded_oid_type() {
-    ct_type_entry t{};
-    t.upper_bound = 0xFFFFFFFFu;
-    t.kind = K_OID_63;
-    t.c_size = 16;
-    t.aux_word = 2;
-    t.optional_count = 8;
-    return t;
-}
+ct_type_entry encoded_oid_type() { return entry(K_OID_63, 16, 2, 8); }
 
 // An OBJECT IDENTIFIER kept as up to eight 32-bit arcs in place after a 16-bit count.
-ct_type_entry arc_oid_type() {
-    ct_type_entry t{};
-    t.upper_bound = 0xFFFFFFFFu;
-    t.kind = K_OID_26;
-    t.c_size = 4 + 8 * 4;
-    t.aux_word = 4;
-    t.optional_count = 4;
-    return t;
-}
+ct_type_entry arc_oid_type() { return entry(K_OID_26, 4 + 8 * 4, 4, 4); }
 
 struct encoded_oid {
     uint16_t length;
@@ -204,6 +194,76 @@ TEST_F(PrintedForms, ObjectIdentifiersNameTheirValueReference) {
     table.value_ref_count = 0;
     ASSERT_TRUE(print_string_form(&table, &types[0], &world, reinterpret_cast<const unsigned char*>(&broken)));
     EXPECT_EQ(take(), "'2A86'H");
+}
+
+} // namespace
+
+namespace {
+
+// An OCTET STRING {32-bit length, data pointer} whose data may be a marked object.
+ct_type_entry handle_octets_type() { return entry(K_OCTET_STRING_20, 16, 4, 8, TF_MARKED_OBJECTS); }
+
+struct octets_value {
+    uint32_t length;
+    const unsigned char* data;
+};
+
+// Handle 1 is a marked file, handle 2 a marked memory block; the data pointer carries the
+// handle in place of an address.
+TEST_F(PrintedForms, MarkedObjectHandles) {
+    static const char file_name[] = "in.ber";
+    static const unsigned char block[] = {0x01, 0x02};
+    VyrMark marks[3] = {{0, 0, 0},
+                        {uint32_t(MARK_FILE), 0, reinterpret_cast<uintptr_t>(file_name)},
+                        {uint32_t(MARK_MEMORY_BLOCK), 0, reinterpret_cast<uintptr_t>(block)}};
+    world.mm.marks = marks;
+    world.mm.markCapacity = 3;
+    const ct_type_entry type = handle_octets_type();
+    const octets_value in_file{12, reinterpret_cast<const unsigned char*>(uintptr_t(1))};
+    ASSERT_TRUE(print_string_form(&table, &type, &world, reinterpret_cast<const unsigned char*>(&in_file)));
+    EXPECT_EQ(take(), "\"in.ber\" -- OBJHANDLE-file: length = 12, byteOffset = 0 --");
+    const octets_value in_memory{2, reinterpret_cast<const unsigned char*>(uintptr_t(2))};
+    ASSERT_TRUE(print_string_form(&table, &type, &world, reinterpret_cast<const unsigned char*>(&in_memory)));
+    EXPECT_EQ(take(), "'0102'H");
+    EXPECT_EQ(world.decodingFlags & SMART_POINTER, 0u);
+    // Plain data is printed as it is.
+    const octets_value plain{2, block};
+    ASSERT_TRUE(print_string_form(&table, &type, &world, reinterpret_cast<const unsigned char*>(&plain)));
+    EXPECT_EQ(take(), "'0102'H");
+    world.mm.marks = nullptr;
+    world.mm.markCapacity = 0;
+}
+
+struct handle_rule_case {
+    int32_t rules;
+    uint32_t kind;
+    bool applies;
+};
+
+// Handles are shown under the rules that keep them: never under PER, E-XER, OER, COER and
+// JSON, under XER and CXER only for kinds 10 and 51.
+TEST_F(PrintedForms, HandleFormsFollowTheEncodingRules) {
+    const handle_rule_case cases[] = {
+        {VYR_BER, K_OCTET_STRING_20, true},       {VYR_DER, K_OCTET_STRING_20, true},
+        {VYR_PER_ALIGNED, K_OCTET_STRING_20, false}, {VYR_PER_UNALIGNED, K_ANY_10, false},
+        {VYR_EXER, K_ANY_10, false},              {VYR_OER, K_OCTET_STRING_20, false},
+        {VYR_COER, K_OCTET_STRING_20, false},     {VYR_JSON, K_OCTET_STRING_20, false},
+        {VYR_XER, K_OCTET_STRING_20, false},      {VYR_XER, K_ANY_10, true},
+        {VYR_CXER, K_OPEN_TYPE_51, true},
+    };
+    ct_type_entry type = handle_octets_type();
+    for (const handle_rule_case& c : cases) {
+        world.encodingRules = c.rules;
+        type.kind = c.kind;
+        EXPECT_EQ(object_handle_applies(&world, &type), c.applies) << c.rules << " " << c.kind;
+    }
+    world.encodingRules = VYR_BER;
+    type.kind = K_OCTET_STRING_20;
+    world.decodingFlags = COMPRESS;
+    EXPECT_FALSE(object_handle_applies(&world, &type));
+    world.decodingFlags = 0;
+    type.type_flags = 0;
+    EXPECT_FALSE(object_handle_applies(&world, &type));
 }
 
 } // namespace
