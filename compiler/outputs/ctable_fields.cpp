@@ -201,7 +201,10 @@ uint32_t named_item_run(gen_type* type, const named_item_table* table) {
     if (extensions > table->count) extensions = table->count;
     uint32_t roots = uint32_t(table->count) - extensions;
     uint32_t size_word = roots;
-    if (kind_is_bit_string(type->kind)) size_word |= bit_string_bytes(type, table) << 16;
+    // The byte length in the high half marks the bit-map form of the values, which the value
+    // encoder writes only for the in-place bits beyond an integer; the other BIT STRING forms
+    // keep an array of bit numbers, which readers tell by a high half of 0.
+    if (type->kind == GK_BIT_STRING_PADDED) size_word |= bit_string_bytes(type, table) << 16;
 
     intern_key key(kind_is_bit_string(type->kind) ? 'B' : kind_is_enumerated(type->kind) ? 'E' : 'I');
     key.word(uint32_t(type->c_size));

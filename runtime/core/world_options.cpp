@@ -255,7 +255,7 @@ int32_t VyrPrintPDU(VyrGlobal* world, int32_t pdu, void* value) {
     if (!world->controlTable)
         return 20;
     const VyrValueServices* services = value_services();
-    // PENDING: the value printer of the value layer; until it registers, printing fails with 18.
+    // The value layer registers its printer (link_value_api); a run-time without it answers 18.
     if (!services || !services->printPduValue)
         return 18;
     return services->printPduValue(world, pdu, value, world->controlTable);

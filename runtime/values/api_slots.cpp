@@ -3,6 +3,7 @@
 // layer's registered services).
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/value_services.h"
+#include "runtime/notation/value_printer.h"
 #include "runtime/values/api_frame.h"
 
 // PENDING: shared_set_destroy of the shared-block set installs itself here when the set is
@@ -40,9 +41,8 @@ void free_block_list(VyrGlobal* world, void* head) {
     }
 }
 
-// PENDING: the value printer (print_pdu_value) and the constraint checker
-// (constraint_check_pdu) join this record when they are built.
-const VyrValueServices value_layer_services{nullptr, nullptr, release_api_slots};
+// PENDING: the constraint checker (constraint_check_pdu) joins this record when it is built.
+const VyrValueServices value_layer_services{print_pdu_value, nullptr, release_api_slots};
 
 } // namespace
 

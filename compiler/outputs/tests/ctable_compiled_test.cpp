@@ -149,6 +149,40 @@ TEST(CompiledAuxTable, AnEnumerationsRunHoldsRootsAndExtensionsWithTheirNames) {
     EXPECT_STREQ(reinterpret_cast<const char*>(run[7]), "vyr-unknown-enumerator");
 }
 
+// Named bits that are not contiguous: a BIT STRING held by length and pointer keeps the bit
+// numbers as an array of integers and says so with a high half of 0 in its size word; only
+// the in-place bits beyond an integer are a bit map, with their byte length in the high
+// half (bits named 0, in a map of 0xFF octets: a(0) and c(9) give 0x7F 0xBF).
+TEST(CompiledAuxTable, NamedBitsAreAnArrayOfBitNumbersUnlessTheyAreAnInPlaceBitMap) {
+    ctable_compilation c("M DEFINITIONS ::= BEGIN\n"
+                         "Nb ::= BIT STRING { a(0), c(2) }\n"
+                         "Wide ::= BIT STRING { a(0), c(9) } (SIZE (40)) --<PADDED>--\n"
+                         "P ::= SEQUENCE { n Nb, w Wide }\n"
+                         "END\n",
+                         "-ber -zemulatecompiler");
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    const ct_type_entry* nb = c.type_named("Nb");
+    ASSERT_NE(nb, nullptr);
+    ASSERT_NE(nb->first_index, 0);
+    const ct_aux_word* run = c.table->aux_table + nb->first_index;
+    EXPECT_EQ(run[0], 2u); // two root items, no bit map
+    const auto* bits = reinterpret_cast<const int32_t*>(run[1]);
+    ASSERT_NE(bits, nullptr);
+    EXPECT_EQ(bits[0], 0);
+    EXPECT_EQ(bits[1], 2);
+
+    const ct_type_entry* wide = c.type_named("Wide");
+    ASSERT_NE(wide, nullptr);
+    ASSERT_EQ(wide->kind, K_BIT_STRING_2);
+    const ct_aux_word* map_run = c.table->aux_table + wide->first_index;
+    EXPECT_EQ(map_run[0], 2u | (5u << 16)); // two items, a map of five octets
+    const auto* map = reinterpret_cast<const uint8_t*>(map_run[1]);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map[0], 0x7F);
+    EXPECT_EQ(map[1], 0xBF);
+    EXPECT_EQ(map[4], 0xFF);
+}
+
 TEST(CompiledAuxTable, UnderPerEachPermittedAlphabetTakesAThreeWordRunOnce) {
     ctable_compilation c("M DEFINITIONS ::= BEGIN\n"
                          "P1 ::= PrintableString (FROM (\"abc\"))\n"
