@@ -6,6 +6,7 @@
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/table_access.h"
 #include "runtime/values/api_frame.h"
+#include "runtime/values/constraint_readers.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 
@@ -75,32 +76,9 @@ bool size_sensitive_code(uint32_t code) {
     }
 }
 
-// The lower size bound of a bound entry (kind 14 or 15: the address of the bounds as 32-bit
-// sizes), or of the first entry of a SIZE's nested run; false when there is none.
-bool entry_lower_size(const control_table* table, const ct_constraint_entry& e, int depth, uint32_t* lower) {
-    switch (e.ckind) {
-    case CK_BOUNDS_LOWER_UPPER: case CK_BOUND_LOWER: case CK_VALUE_RANGE: case CK_SINGLE_VALUE:
-        if (e.value == 0)
-            return false;
-        *lower = uint32_t(get_uint_sized(reinterpret_cast<const void*>(e.value), 4));
-        return true;
-    case CK_SIZE:
-        return depth == 0 && entry_lower_size(table, table->constraint_table[e.value], 1, lower);
-    default:
-        return false;
-    }
-}
-
-// Whether the type's constraints demand a size above 0: its first constraint entry (the bound
-// entry, or a SIZE whose nested run starts with a bound) has a lower size that is not 0.
-// PENDING: the SIZE lower bound of the constraint readers (the smallest lower bound among all
-// value-range and SIZE entries of the list) replaces this first-entry reading.
+// Whether the type's constraints demand a size above 0 (a SIZE lower bound that is not 0).
 bool size_lower_bound_above_zero(VyrGlobal* world, const ct_type_entry* type) {
-    const control_table* table = world->controlTable;
-    if (!(type->type_flags & (TF_CONSTRAINT_RUN | TF_BOUND_ENTRY)) || !table->constraint_table)
-        return false;
-    uint32_t lower = 0;
-    return entry_lower_size(table, table->constraint_table[type->constraint_index], 0, &lower) && lower != 0;
+    return iaapi_has_constraints(world, type) && type_size_bound(world, type, 0) != 0;
 }
 
 // Runs an unset test on a component of `owner` described by `field`: for a CLASS field with

@@ -3,6 +3,7 @@
 // signedness, and the single values its constraints permit.
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/table_access.h"
+#include "runtime/values/constraint_readers.h"
 #include "runtime/values/type_queries.h"
 
 namespace {
@@ -33,21 +34,6 @@ int64_t pair_value(const ct_type_entry* type, const ct_constraint_entry& e, int 
     if (type->kind == K_INTEGER_UNSIGNED)
         return int64_t(get_uint_sized(pair + which * w, w));
     return get_int_sized(pair + which * w, w);
-}
-
-// The 32-bit SIZE bound `which` of a SIZE or bound entry: a SIZE entry's nested run starts with
-// its bound entry.
-// PENDING: the constraint readers' list bound (smallest lower, largest upper among all
-// value-range and SIZE entries) replaces this first-entry reading.
-bool size_bound(VyrGlobal* world, const ct_constraint_entry& first, int which, uint32_t* out) {
-    const ct_constraint_entry* e = &first;
-    if (e->ckind == CK_SIZE)
-        e = &world->controlTable->constraint_table[e->value];
-    bool pair = e->ckind == CK_BOUNDS_LOWER_UPPER || e->ckind == CK_VALUE_RANGE;
-    if (!e->value || !(pair || (which == 0 && (e->ckind == CK_BOUND_LOWER || e->ckind == CK_SINGLE_VALUE))))
-        return false;
-    *out = uint32_t(get_uint_sized(reinterpret_cast<const unsigned char*>(e->value) + (pair ? which * 4 : 0), 4));
-    return true;
 }
 
 // Counts the single values of the constraint run at `index` until its last entry; stops with
@@ -115,18 +101,15 @@ bool vyrIaHasLowerBound(VyrGlobal* world, const void* handle) {
 
 uint32_t vyrIaGetLowerBound(VyrGlobal* world, const void* handle) {
     const ct_constraint_entry* e = first_entry(world, entry(handle));
-    uint32_t bound = 0;
-    if (e && (e->ckind == CK_SIZE || e->ckind == CK_BOUNDS_LOWER_UPPER || e->ckind == CK_BOUND_LOWER) &&
-        size_bound(world, *e, 0, &bound))
-        return bound;
+    if (e && (e->ckind == CK_SIZE || e->ckind == CK_BOUNDS_LOWER_UPPER || e->ckind == CK_BOUND_LOWER))
+        return type_size_bound(world, entry(handle), 0);
     return 0;
 }
 
 uint32_t vyrIaGetUpperBound(VyrGlobal* world, const void* handle) {
     const ct_constraint_entry* e = first_entry(world, entry(handle));
-    uint32_t bound = 0;
-    if (e && (e->ckind == CK_SIZE || e->ckind == CK_BOUNDS_LOWER_UPPER) && size_bound(world, *e, 1, &bound))
-        return bound;
+    if (e && (e->ckind == CK_SIZE || e->ckind == CK_BOUNDS_LOWER_UPPER))
+        return type_size_bound(world, entry(handle), 1);
     return 0xFFFFFFFFu;
 }
 
@@ -134,7 +117,7 @@ namespace {
 
 // The INTEGER bound `which` (0 lower, 1 upper) into `out`; true when the bound is open (the
 // first constraint entry is none of kinds 15, 3 and 1).
-bool integer_bound(VyrGlobal* world, const ct_type_entry* type, int which, ia_integer_bound* out) {
+bool integer_bound(VyrGlobal* world, const ct_type_entry* type, int which, ia_bound* out) {
     if (!type || !out)
         return false;
     const ct_constraint_entry* e = first_entry(world, type);
@@ -147,13 +130,13 @@ bool integer_bound(VyrGlobal* world, const ct_type_entry* type, int which, ia_in
             int pick = e->ckind == CK_SINGLE_VALUE || e->ckind == CK_BOUND_LOWER ? 0 : which;
             int64_t v = pair_value(type, *e, pick);
             bool narrow_unsigned = type->kind == K_INTEGER_UNSIGNED && bound_width(type) != 8;
-            out->isUnsigned = type->kind == K_INTEGER_UNSIGNED;
+            out->is_unsigned = type->kind == K_INTEGER_UNSIGNED;
             out->value = narrow_unsigned ? int64_t(uint32_t(v)) : v;
         }
         return open;
     }
     bool unsigned_default = type->kind == K_INTEGER_UNSIGNED || (type->kind == K_HUGE_INTEGER && type->upper_bound == 0);
-    out->isUnsigned = unsigned_default;
+    out->is_unsigned = unsigned_default;
     if (unsigned_default)
         out->value = which == 0 ? 0 : INT64_C(4294967295);
     else
@@ -163,11 +146,11 @@ bool integer_bound(VyrGlobal* world, const ct_type_entry* type, int which, ia_in
 
 }  // namespace
 
-bool vyrIaGetIntegerLowerBound(VyrGlobal* world, const void* type, ia_integer_bound* out) {
+bool vyrIaGetIntegerLowerBound(VyrGlobal* world, const void* type, ia_bound* out) {
     return integer_bound(world, entry(type), 0, out);
 }
 
-bool vyrIaGetIntegerUpperBound(VyrGlobal* world, const void* type, ia_integer_bound* out) {
+bool vyrIaGetIntegerUpperBound(VyrGlobal* world, const void* type, ia_bound* out) {
     return integer_bound(world, entry(type), 1, out);
 }
 

@@ -13,6 +13,7 @@
 
 #include "runtime/core/control_table.h"
 #include "runtime/core/world.h"
+#include "runtime/values/constraint_readers.h"
 
 // The API's classification of types (0 to 43).
 enum VyrIaTypeCode : uint32_t {
@@ -146,12 +147,6 @@ uint32_t vyrIaGetTagClass(VyrGlobal* world, const void* type, uint32_t i);
 
 // ---- Bounds and permitted single values --------------------------------------------------------
 
-// An INTEGER bound: its signedness and its value.
-struct ia_integer_bound {
-    uint32_t isUnsigned;
-    int64_t value;
-};
-
 // Whether the type has an upper (lower) bound: a value range or SIZE as its first constraint
 // entry; false under API flag bit 25.
 bool vyrIaHasUpperBound(VyrGlobal* world, const void* type);
@@ -162,8 +157,8 @@ uint32_t vyrIaGetUpperBound(VyrGlobal* world, const void* type);
 // Writes the INTEGER lower (upper) bound, or the default of the type's representation, to `*out`;
 // returns true when the bound is open (the first constraint entry is no lower bound, value range
 // or single value).
-bool vyrIaGetIntegerLowerBound(VyrGlobal* world, const void* type, ia_integer_bound* out);
-bool vyrIaGetIntegerUpperBound(VyrGlobal* world, const void* type, ia_integer_bound* out);
+bool vyrIaGetIntegerLowerBound(VyrGlobal* world, const void* type, ia_bound* out);
+bool vyrIaGetIntegerUpperBound(VyrGlobal* world, const void* type, ia_bound* out);
 // The number of single values among the type's constraints (0 without constraints).
 uint32_t vyrIaGetPermittedValueCount(VyrGlobal* world, const void* type);
 // Writes the address of the i-th single value (null when there are fewer) and returns 0; code 20

@@ -435,9 +435,9 @@ struct bounds_module {
 using TypeBounds = CompiledQueries<bounds_module>;
 
 TEST_F(TypeBounds, AnUnconstrainedIntegerHasTheOpenDefaultBounds) {
-    ia_integer_bound b{9, 9};
+    ia_bound b{9, 9};
     EXPECT_TRUE(vyrIaGetIntegerUpperBound(world(), named("I"), &b));
-    EXPECT_EQ(b.isUnsigned, 0u);
+    EXPECT_EQ(b.is_unsigned, 0u);
     EXPECT_EQ(b.value, 2147483647);
     EXPECT_TRUE(vyrIaGetIntegerLowerBound(world(), named("I"), &b));
     EXPECT_EQ(b.value, INT64_C(-2147483648));
@@ -450,7 +450,7 @@ TEST_F(TypeBounds, AnUnconstrainedIntegerHasTheOpenDefaultBounds) {
 }
 
 TEST_F(TypeBounds, ARangeGivesItsIntegerBounds) {
-    ia_integer_bound b{9, 9};
+    ia_bound b{9, 9};
     vyrIaGetIntegerLowerBound(world(), named("R"), &b);
     EXPECT_EQ(b.value, 10);
     vyrIaGetIntegerUpperBound(world(), named("R"), &b);
