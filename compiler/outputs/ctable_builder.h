@@ -60,6 +60,23 @@ void* growbuf_finish(growbuf* buffer);
 // Drops the buffer's block without handing it over.
 void growbuf_drop(growbuf* buffer);
 
+// Appends `value` as a base-128 number: most significant group of seven bits first, every
+// byte but the last with its top bit set (the form of OBJECT IDENTIFIER subidentifiers and of
+// the values of name prefixes). `Out` is a byte container with push_back.
+template <typename Out>
+void append_base128(Out& out, uint64_t value) {
+    uint8_t groups[10];
+    int n = 0;
+    do {
+        groups[n++] = uint8_t(value & 0x7F);
+        value >>= 7;
+    } while (value != 0);
+    while (n > 0) {
+        --n;
+        out.push_back(static_cast<typename Out::value_type>(groups[n] | (n > 0 ? 0x80 : 0x00)));
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Pointer slots: the value encoder stores the address of every encoded value it makes for a
 // table (bounds, single values, alphabets, patterns, named items, object arrays) in a new

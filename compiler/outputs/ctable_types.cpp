@@ -415,17 +415,7 @@ std::string ctable_name_prefix(uint32_t attributes, const uint32_t values[CT_PRE
     // group first, every byte but the last with 0x80.
     for (int flag = 0; flag < CT_PREFIX_FLAG_COUNT; ++flag) {
         if (((attributes >> flag) & 1u) == 0) continue;
-        uint32_t value = values[flag];
-        char groups[5];
-        int n = 0;
-        do {
-            groups[n++] = char(value & 0x7F);
-            value >>= 7;
-        } while (value != 0);
-        while (n > 0) {
-            --n;
-            prefix += char(uint8_t(groups[n]) | (n > 0 ? 0x80 : 0x00));
-        }
+        append_base128(prefix, values[flag]);
     }
     return prefix;
 }

@@ -310,18 +310,7 @@ value_time_record parse_time_text(const char* text, bool utc_time) {
 
 std::vector<uint8_t> oid_contents_octets(const uint32_t* arcs, uint32_t count, bool relative) {
     std::vector<uint8_t> octets;
-    auto put = [&](uint64_t v) {
-        uint8_t groups[10];
-        int n = 0;
-        do {
-            groups[n++] = uint8_t(v & 0x7F);
-            v >>= 7;
-        } while (v != 0);
-        while (n > 0) {
-            --n;
-            octets.push_back(uint8_t(groups[n] | (n > 0 ? 0x80 : 0)));
-        }
-    };
+    auto put = [&](uint64_t v) { append_base128(octets, v); };
     uint32_t first = 0;
     if (!relative && count >= 2) {
         put(uint64_t(arcs[0]) * 40 + arcs[1]);
