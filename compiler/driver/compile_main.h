@@ -41,6 +41,10 @@ void end_compile(bool finish);
 // The closing summary (C1310I, C0245I, C0043I, C0330I; skipped when finish_done is set
 // or once it has been issued), then the clean-up: files closed, heap released.
 void finish_compile();
+// Forgets the globals that point into the heap of a compilation that was just released (the
+// module list, the input files, the target description, the source-line walk), so that a
+// message printed or a size asked for before the next compilation reads none of them.
+void forget_released_compilation();
 
 // The progress counter of a compilation: the percentage of the next report.
 extern int progress_percent;

@@ -261,6 +261,7 @@ void compiler_release_result(compiler_context* context, void*) {
     swap_in_heap(kept_heap_of(context));
     free_all_memory();
     swap_in_heap(kept_heap_of(context));
+    forget_released_compilation();
     context->result = nullptr;
     context->option_word = 0;
     context->module_count = 0;

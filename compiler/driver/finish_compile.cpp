@@ -2,6 +2,10 @@
 #include <string>
 
 #include "compiler/parse/xml_values.h"
+#include "compiler/ast/module_record.h"
+#include "compiler/ast/target_sizes.h"
+#include "compiler/lex/source_lines.h"
+#include "compiler/basic/command_line_state.h"
 #include "compiler/basic/heap.h"
 #include "compiler/driver/compile_main.h"
 #include "compiler/driver/driver.h"
@@ -55,6 +59,25 @@ void write_file_list() {
 
 } // namespace
 
+void forget_released_compilation() {
+    module_list = nullptr;
+    module_being_parsed = nullptr;
+    asn1_inputs = nullptr;
+    current_target = nullptr;
+    set_input_file_list(nullptr);
+    source_lines_reset();
+}
+
+namespace {
+
+// Releases the pooled heap of the compilation and forgets what pointed into it.
+void release_compilation_memory() {
+    free_all_memory();
+    forget_released_compilation();
+}
+
+} // namespace
+
 void finish_compile() {
     if (!finish_done) {
         finish_done = true;
@@ -66,12 +89,12 @@ void finish_compile() {
     close_all_files();
     // The library never installs signal handlers, so there are none to put back.
     handlers_installed = false;
-    free_all_memory();
+    release_compilation_memory();
 }
 
 void end_compile(bool finish) {
     if (finish)
         finish_compile();
     else
-        free_all_memory();
+        release_compilation_memory();
 }
