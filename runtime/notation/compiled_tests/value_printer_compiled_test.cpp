@@ -1,6 +1,7 @@
 // The value printer over control tables that the real compiler writes: values are laid out by
 // hand as the type entries say and printed through VyrPrintPDU into a captured text, which is
-// compared character for character with the ASN.1 value notation expected.
+// compared character for character with the ASN.1 value notation expected. The types are those
+// of testdata/values/printer.asn.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "compiler/testing/ctable_fixture.h"
+#include "compiler/testing/testdata_text.h"
 #include "runtime/core/fault_trap.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world_lifecycle.h"
@@ -19,26 +21,6 @@
 #include "runtime/values/value_representation.h"
 
 namespace {
-
-const char* const MODULE_TEXT =
-    "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-    "Rec ::= SEQUENCE { a INTEGER, b SEQUENCE { x BOOLEAN }, c SEQUENCE OF INTEGER --<LINKED>-- }\n"
-    "Opt ::= SEQUENCE { p INTEGER OPTIONAL, q BOOLEAN OPTIONAL }\n"
-    "Ch ::= CHOICE { x INTEGER, y BOOLEAN, z NULL }\n"
-    "En ::= ENUMERATED { zero(0), one(1) }\n"
-    "Ptr ::= SEQUENCE { v TIME }\n"
-    "Op ::= TYPE-IDENTIFIER.&Type\n"
-    "Small ::= INTEGER\n"
-    "Gt ::= GeneralizedTime\n"
-    "Ut ::= UTCTime\n"
-    "Os ::= OCTET STRING\n"
-    "Bs ::= BIT STRING\n"
-    "Nb ::= BIT STRING { a(0), b(1), c(2) }\n"
-    "Ia ::= IA5String\n"
-    "U8 ::= UTF8String\n"
-    "Oid ::= OBJECT IDENTIFIER\n"
-    "rsa OBJECT IDENTIFIER ::= { 1 2 840 }\n"
-    "END\n";
 
 // A zeroed, pointer-aligned block of n octets that lives as long as the test.
 struct blocks {
@@ -53,7 +35,7 @@ struct blocks {
 // is captured.
 class PrintedValues : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { compilation = new ctable_compilation(MODULE_TEXT, "-ber -debug"); }
+    static void SetUpTestSuite() { compilation = new ctable_compilation(testdata_text("values/printer.asn"), "-ber -debug"); }
     static void TearDownTestSuite() {
         delete compilation;
         compilation = nullptr;
