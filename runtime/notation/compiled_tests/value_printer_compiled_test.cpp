@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -177,6 +178,30 @@ TEST_F(PrintedValues, OpenTypeDecodedValue) {
     EXPECT_EQ(print("Op", &encoded), "value Op ::= '020105'H\n");
     VyrOpenType empty{0, {0, nullptr}, nullptr};
     EXPECT_EQ(print("Op", &empty), "value Op ::= <unknown>\n");
+}
+
+// The setting of COMMAND.&Argument in object `count` is an INTEGER without a name: the compiler
+// makes it a PDU of its own, and a nested print names it by its kind.
+TEST_F(PrintedValues, OpenTypeHoldingAnUnnamedInteger) {
+    int unnamed = 0;
+    for (int n = 1; n <= compilation->table->pdu_count; ++n) {
+        const ct_type_entry& t = compilation->table->type_table[compilation->pdu_type(n)];
+        if (t.kind == K_INTEGER && (t.type_flags & TF_ANONYMOUS)) {
+            unnamed = n;
+            break;
+        }
+    }
+    ASSERT_NE(unnamed, 0) << "no unnamed INTEGER among the PDUs";
+    int32_t five = 5;
+    VyrOpenType record{unnamed, {0, nullptr}, &five};
+    EXPECT_EQ(print("Op", &record), "value Op ::= INTEGER : 5\n");
+    // The same open type as a component of Command: on the component's line.
+    const ct_type_entry* command = type("Command");
+    // Room for the whole record after the component's offset, whatever size the entry gives.
+    unsigned char* v = memory.make(std::max<size_t>(command->c_size, field(command, 1).offset + sizeof record));
+    put32(v + field(command, 0).offset, 1);
+    std::memcpy(v + field(command, 1).offset, &record, sizeof record);
+    EXPECT_EQ(print("Command", v), "value Command ::= \n{\n  code 1,\n  argument INTEGER : 5\n}\n");
 }
 
 TEST_F(PrintedValues, GeneralizedTimeRecord) {
