@@ -49,18 +49,20 @@ table_constraint table_constraint_of(VyrGlobal* world, const ct_type_entry* type
 }
 
 // Depth-first search of `field` below class `type`: appends to `path` the index of each field
-// taken, ending with `field`; classes on `visiting` are not entered again.
+// taken, ending with `field`; classes on `visiting` are not entered again. A field of the class
+// itself is taken before any object or object set field is entered, so that a class that also
+// reaches the field through an object field of its own class (&next.&id) gets the direct path.
 bool search_path(VyrGlobal* world, const ct_type_entry* type, uint32_t field, std::vector<uint32_t>& path,
                  std::vector<const ct_type_entry*>& visiting) {
     const control_table* table = world->controlTable;
     if (visiting.size() > CLASS_NESTING_LIMIT || !table->field_table)
         return false;
+    if (field_of_class(type, field)) {
+        path.push_back(field);
+        return true;
+    }
     for (uint32_t i = 0; i < type->count; ++i) {
         uint32_t index = uint32_t(type->first_index) + i;
-        if (index == field) {
-            path.push_back(index);
-            return true;
-        }
         const ct_field_entry& member = table->field_table[index];
         uint32_t category = vyrIaGetFieldCategory(world, &member);
         const ct_type_entry* inner = field_type(table, member);
