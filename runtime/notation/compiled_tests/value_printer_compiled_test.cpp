@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/testing/ctable_fixture.h"
-#include "compiler/testing/testdata_text.h"
+#include "compiler/testing/compiled_world.h"
 #include "runtime/core/fault_trap.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world_lifecycle.h"
@@ -32,24 +31,23 @@ struct blocks {
     std::vector<std::unique_ptr<uint64_t[]>> owned;
 };
 
-// One compilation (with names and value references) and a world over it whose print output
-// is captured.
-class PrintedValues : public ::testing::Test {
+// The printer's module, with names and value references.
+struct printer_module {
+    static constexpr const char* file = "values/printer.asn";
+    static constexpr const char* options = "-ber -debug";
+};
+
+// A world over the printer's module whose print output is captured.
+class PrintedValues : public CompiledWorld<printer_module> {
 protected:
-    static void SetUpTestSuite() { compilation = new ctable_compilation(testdata_text("values/printer.asn"), "-ber -debug"); }
-    static void TearDownTestSuite() {
-        delete compilation;
-        compilation = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(compilation->table, nullptr) << compilation->messages;
-        link_value_api();
-        ASSERT_EQ(vyrinit(&world, compilation->table), 0);
+        CompiledWorld::SetUp();
+        if (HasFatalFailure())
+            return;
         world.encodingFlags |= TRAPPING;   // the tests run with trapping off
         world.inner->userPrintFunction = [](VyrGlobal*, const char* text) { output += text; };
         output.clear();
     }
-    void TearDown() override { vyrterm(&world); }
 
     // The PDU number of a type.
     int pdu(const char* name) {
@@ -60,11 +58,7 @@ protected:
         ADD_FAILURE() << name << " is no PDU";
         return 0;
     }
-    const ct_type_entry* type(const char* name) {
-        const ct_type_entry* t = compilation->type_named(name);
-        EXPECT_NE(t, nullptr) << name;
-        return t;
-    }
+    const ct_type_entry* type(const char* name) { return named(name); }
     const ct_field_entry& field(const ct_type_entry* owner, uint32_t i) {
         return compilation->table->field_table[owner->first_index + i];
     }
@@ -78,13 +72,9 @@ protected:
         return output;
     }
 
-    static ctable_compilation* compilation;
-    static std::string output;
-    VyrGlobal world{};
+    inline static std::string output;
     blocks memory;
 };
-ctable_compilation* PrintedValues::compilation = nullptr;
-std::string PrintedValues::output;
 
 // Stores a 32-bit integer.
 void put32(void* at, int32_t v) { std::memcpy(at, &v, 4); }

@@ -9,31 +9,18 @@
 #include <utility>
 #include <vector>
 
-#include "compiler/testing/ctable_fixture.h"
-#include "compiler/testing/testdata_text.h"
-#include "runtime/core/world_lifecycle.h"
+#include "compiler/testing/compiled_world.h"
 #include "runtime/values/constraint_readers.h"
 
 namespace {
 
-class ConstraintReaders : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { compilation = new ctable_compilation(testdata_text("values/constraints.asn"), "-per -constraints -zemulatecompiler"); }
-    static void TearDownTestSuite() {
-        delete compilation;
-        compilation = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_NE(compilation->table, nullptr) << compilation->messages;
-        ASSERT_EQ(vyrinit(&world, compilation->table), 0);
-    }
-    void TearDown() override { vyrterm(&world); }
+struct constraints_module {
+    static constexpr const char* file = "values/constraints.asn";
+    static constexpr const char* options = "-per -constraints -zemulatecompiler";
+};
 
-    const ct_type_entry* named(const char* name) {
-        const ct_type_entry* t = compilation->type_named(name);
-        EXPECT_NE(t, nullptr) << name;
-        return t;
-    }
+class ConstraintReaders : public CompiledWorld<constraints_module> {
+protected:
     // A set of one list: the named type's own constraint list.
     ia_list_set own_list(const char* name) {
         ia_list_set set;
@@ -49,11 +36,7 @@ protected:
         constraint_integer_bound(&world, named("I"), 1, &high, list);
         return {low.value, high.value};
     }
-
-    static ctable_compilation* compilation;
-    VyrGlobal world{};
 };
-ctable_compilation* ConstraintReaders::compilation = nullptr;
 
 TEST_F(ConstraintReaders, FixedBitLengthIsTheOneSizeOfANonExtensibleConstraint) {
     struct row { const char* type; uint32_t length; };

@@ -5,38 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "compiler/testing/ctable_fixture.h"
-#include "compiler/testing/testdata_text.h"
-#include "runtime/core/world_lifecycle.h"
-#include "runtime/values/api_frame.h"
+#include "compiler/testing/compiled_world.h"
 #include "runtime/values/info_objects.h"
 #include "runtime/values/type_queries.h"
 
 namespace {
 
-class CompiledObjects : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { compilation = new ctable_compilation(testdata_text("values/objects.asn"), "-ber"); }
-    static void TearDownTestSuite() {
-        delete compilation;
-        compilation = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_NE(compilation->table, nullptr) << compilation->messages;
-        link_value_api();
-        ASSERT_EQ(vyrinit(&world, compilation->table), 0);
-        world.valueApi.errorCallback = [](VyrGlobal*, int32_t code, const void*, const void*) {
-            raised.push_back(code);
-            return code;
-        };
-        raised.clear();
-    }
-    void TearDown() override { vyrterm(&world); }
+struct objects_module {
+    static constexpr const char* file = "values/objects.asn";
+    static constexpr const char* options = "-ber";
+};
 
+class CompiledObjects : public CompiledWorld<objects_module> {
+protected:
     // The index of the object set of that name; fails the test when there is none.
     uint32_t set_named(const char* name) {
         for (uint32_t i = 0; i < iaapi_object_set_count(&world); ++i) {
@@ -47,17 +31,7 @@ protected:
         ADD_FAILURE() << "no object set " << name;
         return 0xFFFF;
     }
-    const ct_type_entry* named(const char* name) {
-        const ct_type_entry* t = compilation->type_named(name);
-        EXPECT_NE(t, nullptr) << name;
-        return t;
-    }
-
-    static ctable_compilation* compilation;
-    VyrGlobal world{};
-    inline static std::vector<int32_t> raised;
 };
-ctable_compilation* CompiledObjects::compilation = nullptr;
 
 // The objects of Operations in the order of the set; the object written inline has a name the
 // compiler made up and is listed without one. Both walks give the same object slots.
