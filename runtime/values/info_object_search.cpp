@@ -2,6 +2,7 @@
 // its ObjectClassFieldType text, and the search for the object of a component's object set
 // whose constrained field matches a key value (the value/type API's way of resolving an open
 // type from its identifier).
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -148,14 +149,36 @@ bool permitted_single_value(VyrGlobal* world, const ct_type_entry* type, const v
     return false;
 }
 
-// The PDU number and decoded value of the open-type record at `key` (the record's standard
-// layout); false unless both exist.
-bool decoded_key(const void* key, int32_t* pdu, void** decoded) {
-    VyrOpenType record;
-    std::memcpy(&record, key, sizeof record);
-    *pdu = record.pduNum;
-    *decoded = record.decoded;
-    return record.pduNum > 0 && record.decoded != nullptr;
+// The key of a search: the address of the value, laid out as a slot of the component's type.
+struct search_key {
+    const void* value;
+    const ct_type_entry* type;
+};
+
+// The parts of a key that is an open-type value: read by the layout of the component's type
+// when that is an open type, else as a record of the standard layout.
+open_type_parts open_key(const search_key& key) {
+    open_type_parts parts{};
+    static const ct_type_entry standard = [] {
+        ct_type_entry entry{};
+        entry.kind = K_OPEN_TYPE_51;
+        return entry;
+    }();
+    const ct_type_entry* layout = key.type && (key.type->kind == K_OPEN_TYPE_51 || key.type->kind == K_OPEN_TYPE_64 ||
+                                               key.type->kind == K_OPEN_TYPE_65)
+                                      ? key.type
+                                      : &standard;
+    if (!read_open_type(layout, key.value, &parts))
+        parts = open_type_parts{};
+    return parts;
+}
+
+// The PDU number and decoded value of an open-type key; false unless both exist.
+bool decoded_key(const search_key& key, int32_t* pdu, void** decoded) {
+    open_type_parts parts = open_key(key);
+    *pdu = parts.pdu > 0 && parts.pdu <= INT32_MAX ? int32_t(parts.pdu) : 0;
+    *decoded = parts.decoded;
+    return *pdu > 0 && parts.decoded != nullptr;
 }
 
 // Whether the 16-bit setting of the linked field of `field` in `object` names PDU `pdu`.
@@ -172,11 +195,11 @@ bool linked_setting_is(VyrGlobal* world, const ct_type_entry* klass, const ct_fi
     return int64_t(get_uint_sized(object + linked->offset, 2)) == pdu;
 }
 
-bool object_matches(VyrGlobal* world, const ct_type_entry* klass, const void* object, const void* key,
+bool object_matches(VyrGlobal* world, const ct_type_entry* klass, const void* object, const search_key& key,
                     const std::vector<uint32_t>& path, size_t depth);
 
 // Whether some object of the list matches the key one level further down the path.
-bool some_object_matches(VyrGlobal* world, const ct_type_entry* klass, const ct_object_node* list, const void* key,
+bool some_object_matches(VyrGlobal* world, const ct_type_entry* klass, const ct_object_node* list, const search_key& key,
                          const std::vector<uint32_t>& path, size_t depth) {
     for (const ct_object_node* node = list; node; node = node->next)
         if (object_matches(world, klass, node->value, key, path, depth))
@@ -185,7 +208,7 @@ bool some_object_matches(VyrGlobal* world, const ct_type_entry* klass, const ct_
 }
 
 // Whether object `object` of class `klass` matches `key` at depth `depth` of the path.
-bool object_matches(VyrGlobal* world, const ct_type_entry* klass, const void* object, const void* key,
+bool object_matches(VyrGlobal* world, const ct_type_entry* klass, const void* object, const search_key& key,
                     const std::vector<uint32_t>& path, size_t depth) {
     const control_table* table = world->controlTable;
     if (!object || !klass || depth >= path.size() || depth > CLASS_NESTING_LIMIT || !field_of_class(klass, path[depth]))
@@ -202,9 +225,9 @@ bool object_matches(VyrGlobal* world, const ct_type_entry* klass, const void* ob
     void* decoded = nullptr;
     switch (vyrIaGetFieldCategory(world, &field)) {
     case IA_FIELD_FIXED_TYPE_VALUE:
-        return equal_slots(world, field.type_index, key, setting);
+        return equal_slots(world, field.type_index, key.value, setting);
     case IA_FIELD_TYPE: {
-        int64_t key_pdu = get_int_sized(key, 4);
+        int64_t key_pdu = open_key(key).pdu;
         return key_pdu > 0 && int64_t(get_uint_sized(setting, 2)) == key_pdu;
     }
     case IA_FIELD_VARIABLE_TYPE_VALUE: {
@@ -217,7 +240,7 @@ bool object_matches(VyrGlobal* world, const ct_type_entry* klass, const void* ob
     }
     case IA_FIELD_VALUE_SET: {
         const ct_type_entry* set_type = vyrIaGetTypeHandle(world, uint32_t(get_uint_sized(setting, 2)));
-        const void* block = set_type && (set_type->type_flags & TF_POINTER) ? load_pointer(key) : key;
+        const void* block = set_type && (set_type->type_flags & TF_POINTER) ? load_pointer(key.value) : key.value;
         return permitted_single_value(world, set_type, block);
     }
     case IA_FIELD_VARIABLE_VALUE_SET: {
@@ -300,8 +323,9 @@ int32_t vyrIaFindObjectByKey(VyrGlobal* world, const void* field, const void* ke
     const ct_type_entry* klass = vyrIaGetObjectSetClass(world, uint32_t(constraint.set));
     if (!klass || klass->kind != K_CLASS)
         return api_raise_error(world, 55, nullptr, nullptr);
+    search_key search{key, type};
     for (const ct_object_node* node = start; node; node = node->next) {
-        if (object_matches(world, klass, node->value, key, path, 0)) {
+        if (object_matches(world, klass, node->value, search, path, 0)) {
             *object = node->value;
             return 0;
         }
