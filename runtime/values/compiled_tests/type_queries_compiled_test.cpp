@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "compiler/testing/ctable_fixture.h"
-#include "compiler/testing/testdata_text.h"
+#include "compiler/testing/compiled_world.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/type_queries.h"
@@ -36,35 +34,11 @@ struct query_world {
     inline static std::vector<int32_t> raised;
 };
 
-// A fixture over one compilation per suite (the module in testdata file `Source::file`, compiled
-// with `Source::options`) and a
-// fresh world over its table for every test.
-template <class Source>
-class CompiledQueries : public ::testing::Test {
+// The compiled fixture, with the world reached through world() as the tests below write it.
+template <class Module>
+class CompiledQueries : public CompiledWorld<Module> {
 protected:
-    static void SetUpTestSuite() {
-        compilation = new ctable_compilation(testdata_text(Source::file), Source::options);
-    }
-    static void TearDownTestSuite() {
-        delete compilation;
-        compilation = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_NE(compilation->table, nullptr) << compilation->messages;
-        w = std::make_unique<query_world>(compilation->table);
-        ASSERT_EQ(w->code, 0);
-    }
-    void TearDown() override { w.reset(); }
-
-    const ct_type_entry* named(const char* name) {
-        const ct_type_entry* t = compilation->type_named(name);
-        EXPECT_NE(t, nullptr) << name;
-        return t;
-    }
-    VyrGlobal* world() { return &w->world; }
-
-    inline static ctable_compilation* compilation = nullptr;
-    std::unique_ptr<query_world> w;
+    VyrGlobal* world() { return &this->CompiledWorld<Module>::world; }
 };
 
 // The query types, with names.
@@ -119,7 +93,7 @@ TEST_F(TypeQueries, PduNumbersAndNamesFindTheirTypes) {
     EXPECT_STREQ(vyrIaGetTypeName(world(), s), "S");
     EXPECT_EQ(iaapi_type_index(world(), s), uint32_t(s - table->type_table));
     EXPECT_EQ(iaapi_type_index(world(), &table), 0xFFFFFFFFu);
-    EXPECT_TRUE(query_world::raised.empty());
+    EXPECT_TRUE(raised.empty());
 }
 
 TEST(TypeQueriesWithoutNames, FindingAPduByNameRaisesCode58) {
@@ -224,7 +198,7 @@ TEST_F(TypeQueries, ComponentValuesOfAChoiceAndALinkedList) {
     EXPECT_FALSE(vyrIaIsComponentPresent(world(), c, 0, value.data()));
     EXPECT_EQ(vyrIaGetComponentValue(world(), c, nullptr, 0, &out), 15);
     EXPECT_EQ(vyrIaGetComponentValue(world(), named("I"), value.data(), 0, &out), 12);
-    EXPECT_EQ(query_world::raised, (std::vector<int32_t>{14, 15, 12}));
+    EXPECT_EQ(raised, (std::vector<int32_t>{14, 15, 12}));
 
     // A linked SEQUENCE OF of two nodes: {next, element}.
     const ct_type_entry* l = named("SL");
@@ -335,7 +309,7 @@ TEST_F(TypeQueries, ComparedValuesAreEqualOrRaise70) {
     EXPECT_EQ(vyrIaCompareValues(world(), named("I"), &x, &y), 0);
     EXPECT_EQ(vyrIaCompareValues(world(), named("I"), &x, &z), 70);
     EXPECT_EQ(vyrIaCompareValues(world(), &x, &x, &y), 20);
-    EXPECT_EQ(query_world::raised, (std::vector<int32_t>{70, 20}));
+    EXPECT_EQ(raised, (std::vector<int32_t>{70, 20}));
     EXPECT_EQ(world()->extendedFlags & XF_TYPE_INDEX, 0u);
 }
 
