@@ -69,12 +69,14 @@ struct PieceTest {
     }
 };
 
+// Flag tests of sub-part entries; a null entry or one with POS_PART_LIST_END ends a list.
 inline bool entry_has(const VyrPositionPart* e, uint32_t bits) {
     return (e->flags & bits) != 0;
 }
 inline bool list_ended(const VyrPositionPart* e) {
     return !e || entry_has(e, POS_PART_LIST_END);
 }
+// The 16-bit piece length held in sizes[low] (low octet) and sizes[low + 1].
 inline uint32_t u16_of(const uint8_t* sizes, int low) {
     return uint32_t(sizes[low]) | uint32_t(sizes[low + 1]) << 8;
 }
@@ -130,6 +132,9 @@ bool ber_entries(PieceTest& t, const VyrPositionPart*& it, int64_t budget) {
     return t.hit;
 }
 
+// BER, DER and CER: tag, length, then the contents of a primitive record (with the prefix
+// octet and unused bits of a BIT STRING) or, for a constructed one, its end-of-contents
+// octets and its segments.
 void classify_ber(PieceTest& t, const VyrPositionRecord* r) {
     uint32_t f = r->flags;
     int64_t a = r->sizes[0], b = r->sizes[1], c = r->sizes[2], d = r->sizes[3], e = r->sizes[4];
@@ -179,10 +184,13 @@ uint32_t per_value_kind(uint32_t f, bool e, bool entry, bool x) {
     return PK_PER_OTHER;
 }
 
+// True when piece bits `f` put the PER classification into the extension state.
 bool per_extension_state(uint32_t f) {
     return (f & 0x300) == 0x300 || (f & 0x180) == 0x180;
 }
 
+// PER: leading piece, count, prefix and length, the value, then the sub-part entries with the
+// extension state and the marker that the extension additions carry along.
 void classify_per(PieceTest& t, const VyrPositionRecord* r) {
     uint32_t f = r->flags;
     bool e = false, x = false;
@@ -237,6 +245,8 @@ uint32_t xer_second_kind(uint32_t f) {
     return (f & 16) ? PK_XER_SECOND_25 : !(f & 0x100) ? PK_XER_SECOND_26 : PK_XER_SECOND_29;
 }
 
+// XER and E-XER: first piece (start tag), second piece, content and last piece (end tag),
+// then the sub-part entries.
 void classify_xer(PieceTest& t, const VyrPositionRecord* r) {
     uint32_t f = r->flags;
     uint32_t first = u16_of(r->sizes, 0), second = u16_of(r->sizes, 2), last = u16_of(r->sizes, 4);
@@ -274,6 +284,8 @@ void classify_xer(PieceTest& t, const VyrPositionRecord* r) {
     }
 }
 
+// OER: tag, length (with its addition), prefix octet and contents, then the bit maps and
+// length-prefixed pieces of the sub-part entries. OER marks no part irregular.
 void classify_oer(PieceTest& t, const VyrPositionRecord* r) {
     uint32_t f = r->flags;
     int64_t a = r->sizes[0], b = r->sizes[1], e = r->sizes[4];
@@ -349,6 +361,7 @@ constexpr JsonSecond json_second[] = {
     /* kind 36 */ {0x100, PK_JSON_36, 0},
 };
 
+// Tests the JSON second piece of `octets` octets; kind 36 is always irregular.
 bool json_second_piece(PieceTest& t, uint32_t f, int64_t octets) {
     for (const JsonSecond& s : json_second) {
         if (!(f & s.flag))
@@ -365,6 +378,7 @@ bool json_second_piece(PieceTest& t, uint32_t f, int64_t octets) {
     return false;
 }
 
+// JSON: first piece, second piece, the value, then the sub-part entries.
 void classify_json(PieceTest& t, const VyrPositionRecord* r) {
     uint32_t f = r->flags;
     if ((f & 2) && t.piece(u16_of(r->sizes, 0), 0, PK_JSON_FIRST, f, MARK_LENGTH))
@@ -495,8 +509,6 @@ int32_t vyrPositionExtent(VyrGlobal* world, VyrPositionRecord* record, uint32_t*
         while (next_sibling(last))
             last = next_sibling(last);
         end = make_spot(uint64_t(last->start) + last->length, record->startBit);
-    } else if (family_of(record) != POS_FAMILY_PER && family_of(record) != POS_FAMILY_BITS) {
-        end = make_spot(uint64_t(record->start) + record->length, record->startBit);
     }
     if (start_byte)
         *start_byte = record->start;

@@ -16,6 +16,7 @@ namespace {
 // Path texts are held in blocks of a multiple of this many octets.
 constexpr size_t PATH_BLOCK = 128;
 
+// True when start <= target < end: a target at a piece's end belongs to the next piece.
 bool span_holds(Spot start, Spot end, Spot target) {
     return !spot_before(target, start) && spot_before(target, end);
 }
@@ -308,6 +309,7 @@ Nearest nearest_component(const VyrGlobal* world, VyrPositionRecord* m, uint32_t
     }
 }
 
+// a - b, or 0 when b is larger.
 uint64_t minus(uint64_t a, uint64_t b) {
     return a > b ? a - b : 0;
 }

@@ -158,6 +158,7 @@ VyrPositionRecord* container_above(VyrPositionRecord* r) {
     return nullptr;
 }
 
+// The parent of r's parent, or null.
 VyrPositionRecord* grandparent_of(VyrPositionRecord* r) {
     VyrPositionRecord* p = parent_of(r);
     return p ? parent_of(p) : nullptr;
@@ -262,6 +263,7 @@ VyrPositionRecord* exer_previous(VyrPositionRecord* r) {
     return backward_step(r);
 }
 
+// The previous record in walk order (walk mode 1).
 VyrPositionRecord* walk_previous(VyrPositionRecord* r) {
     if (has(r, POS_CONTINUATION))
         return r->back ? r->back->back : nullptr;

@@ -240,12 +240,16 @@ TEST_F(BerTree, FindAtOffsetInSecondBranch) {
     EXPECT_EQ(out, head);
 }
 
-TEST(PositionWalk, ExerAttributesInEncodingOrder) {
+// A world and a tree of hand-built records.
+struct HandTree : ::testing::Test {
+    TestWorld world;
+    PositionTree t;
+};
+
+TEST_F(HandTree, ExerAttributesInEncodingOrder) {
     // An element whose attributes (records with a position of their own) are kept in the tree
     // in another order than they were encoded: the walk follows their starts, then goes on to
     // the first record without a position of its own.
-    TestWorld world;
-    PositionTree t;
     constexpr uint32_t EXER = POS_FAMILY_EXER;
     VyrPositionRecord* element = t.make(EXER, 1, 0, 30, 0);
     VyrPositionRecord* a1 = t.add_child(element, t.make(EXER, 1, 10, 3, POS_OWN_POSITION));
@@ -296,20 +300,16 @@ TEST_F(BerTree, BerPrimitiveAndConstructedPieces) {
                                    {4, 0, 19 | 0x10000, 4, 0, 5, 0}});
 }
 
-TEST(PositionParts, BerBitStringWithPrefixOctet) {
+TEST_F(HandTree, BerBitStringWithPrefixOctet) {
     // BIT STRING '10100'B: 03 02 03 A0 - prefix octet 03, five bits used in the last octet.
-    TestWorld world;
-    PositionTree t;
     VyrPositionRecord* r = t.make(BER, 1, 0, 4, 4 | 8, {1, 1, 3, 1});
     expect_pieces(world.get(), r, {{0, 0, 17, 0, 0, 1, 0}, {1, 0, 18, 1, 0, 2, 0}, {2, 0, 21, 2, 0, 3, 0},
                                    {3, 0, 19, 3, 0, 3, 5}, {3, 4, 19, 3, 0, 3, 5}, {3, 5, 22, 3, 5, 4, 0},
                                    {3, 7, 22, 3, 5, 4, 0}, {4, 0, 0, 0, 0, 0, 0}});
 }
 
-TEST(PositionParts, BerIndefiniteConstructedWithSegments) {
+TEST_F(HandTree, BerIndefiniteConstructedWithSegments) {
     // A CER constructed OCTET STRING: 24 80 | 04 02 01 02 | 04 01 03 | 00 00.
-    TestWorld world;
-    PositionTree t;
     VyrPositionRecord* r = t.make(BER, 1, 0, 11, 2 | 1, {1, 1, 0, 0, 2});
     t.add_part(r, 2, 4, {1, 1});
     t.add_part(r, 1, 4, {1, 1});
@@ -319,10 +319,8 @@ TEST(PositionParts, BerIndefiniteConstructedWithSegments) {
                                    {10, 0, 20, 9, 0, 11, 0}});
 }
 
-TEST(PositionParts, BerNestedConstructedSegments) {
+TEST_F(HandTree, BerNestedConstructedSegments) {
     // 24 80 | 24 80 04 01 0A 00 00 | 04 01 0B | 00 00: a constructed segment inside one.
-    TestWorld world;
-    PositionTree t;
     VyrPositionRecord* r = t.make(BER, 1, 0, 14, 2 | 1, {1, 1, 0, 0, 2});
     t.add_part(r, 3, 2 | 1, {1, 1, 0, 0, 2});
     t.add_part(r, 1, 4, {1, 1});
@@ -333,9 +331,7 @@ TEST(PositionParts, BerNestedConstructedSegments) {
                                    {11, 0, 19, 11, 0, 12, 0}, {12, 0, 20, 12, 0, 14, 0}});
 }
 
-TEST(PositionParts, ContainerGivesLaterChild) {
-    TestWorld world;
-    PositionTree t;
+TEST_F(HandTree, ContainerGivesLaterChild) {
     VyrPositionRecord* r = t.make(BER, 1, 0, 0, POS_CONTAINER);
     t.add_child(r, t.make(BER, 1, 2, 3));
     t.add_child(r, t.make(BER, 2, 8, 4, 0x1000));
@@ -343,9 +339,7 @@ TEST(PositionParts, ContainerGivesLaterChild) {
                                    {8, 0, 32 | 0x10000, 8, 0, 12, 0}, {9, 0, 0, 0, 0, 0, 0}});
 }
 
-TEST(PositionParts, PerPreambleCountLengthAndValue) {
-    TestWorld world;
-    PositionTree t;
+TEST_F(HandTree, PerPreambleCountLengthAndValue) {
     // A SEQUENCE: 2 preamble bits then its value, 1 octet and 3 bits from bit 1 of octet 4.
     VyrPositionRecord* seq = t.make(PER, 1, 4, 1, 1 | 0x80, {3, 0, 0, 2}, 1);
     expect_pieces(world.get(), seq, {{4, 0, 0, 0, 0, 0, 0}, {4, 1, 1, 4, 1, 4, 3}, {4, 2, 1, 4, 1, 4, 3},
@@ -370,9 +364,7 @@ TEST(PositionParts, PerPreambleCountLengthAndValue) {
                                       {4, 0, 13, 4, 0, 5, 4}, {5, 4, 0, 0, 0, 0, 0}});
 }
 
-TEST(PositionParts, XerOerJsonAndBitFieldPieces) {
-    TestWorld world;
-    PositionTree t;
+TEST_F(HandTree, XerOerJsonAndBitFieldPieces) {
     // <n>12</n>: start tag 3 octets, content 2, end tag 4.
     VyrPositionRecord* xer = t.make(XER, 1, 0, 9, 2 | 0x80, {3, 0, 0, 0, 4, 0});
     expect_pieces(world.get(), xer, {{0, 0, 23, 0, 0, 3, 0}, {3, 0, 27, 3, 0, 5, 0}, {5, 0, 28, 5, 0, 9, 0}});
@@ -391,9 +383,7 @@ TEST(PositionParts, XerOerJsonAndBitFieldPieces) {
     expect_pieces(world.get(), bits, {{2, 6, 14, 2, 6, 3, 1}, {3, 1, 0, 0, 0, 0, 0}});
 }
 
-TEST(PositionParts, RulesFollowTheFamilyUnderOption) {
-    TestWorld world;
-    PositionTree t;
+TEST_F(HandTree, RulesFollowTheFamilyUnderOption) {
     struct Case {
         uint32_t family;
         int32_t rules;
@@ -416,9 +406,7 @@ TEST(PositionParts, RulesFollowTheFamilyUnderOption) {
     EXPECT_EQ(vyrPositionPartKind(world.get(), t.make(BER, 1, 0, 1), nullptr, &bit, nullptr, nullptr), 0u);
 }
 
-TEST(PositionExtent, ByFamilyAndForContainers) {
-    TestWorld world;
-    PositionTree t;
+TEST_F(HandTree, ByFamilyAndForContainers) {
     uint32_t sb = 0, sbit = 0, eb = 0, ebit = 0;
     VyrPositionRecord* per = t.make(PER, 1, 3, 2, 0, {7}, 5);
     EXPECT_EQ(vyrPositionExtent(world.get(), per, &sb, &sbit, &eb, &ebit), 0);
@@ -439,9 +427,7 @@ TEST(PositionExtent, ByFamilyAndForContainers) {
     EXPECT_EQ(vyrPositionExtent(world.get(), nullptr, &sb, nullptr, nullptr, nullptr), 6);
 }
 
-TEST(PositionInserted, InnermostEntryUpTheTree) {
-    TestWorld world;
-    PositionTree t;
+TEST_F(HandTree, InnermostEntryUpTheTree) {
     VyrPositionRecord* root = t.make(PER, 1, 0, 20, 0);
     VyrPositionRecord* child = t.add_child(root, t.make(PER, 1, 4, 8, 0));
     t.add_inserted(root, 2, 0, 1);
