@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/memory_manager.h"
 #include "runtime/tlv/tlv_reader.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/tests/api_world.h"
@@ -391,6 +392,24 @@ TEST_F(TlvReader, TagTexts) {
     EXPECT_EQ(vyrIaGetTlvTagText(world.get(), bad_eoc.data(), 2), nullptr);
     EXPECT_EQ(codes(), std::vector<int32_t>{37});
     EXPECT_EQ(vyrIaGetTlvTagText(world.get(), bad_eoc.data(), 0), nullptr);
+}
+
+TEST_F(TlvReader, TagTextWithoutMemory) {
+    VyrBlockAllocateFn allocate = nullptr;
+    VyrBlockFreeFn free = nullptr;
+    VyrBlockReallocateFn reallocate = nullptr;
+    vyrGetMemoryFunctions(world.get(), &allocate, &free, &reallocate);
+    vyrSetMemoryFunctions(world.get(), [](VyrGlobal*, size_t) -> void* { return nullptr; }, free, reallocate);
+    Octets integer = {0x02, 0x01, 0x05};
+    Octets context = {0x82, 0x00};
+    // Code 1 never reaches the hook; it is the call's last API code.
+    EXPECT_EQ(vyrIaGetTlvTagText(world.get(), integer.data(), 3), nullptr);
+    EXPECT_EQ(world->inner->lastApiError, 1);
+    world->inner->lastApiError = 0;
+    EXPECT_EQ(vyrIaGetTlvTagText(world.get(), context.data(), 2), nullptr);
+    EXPECT_EQ(world->inner->lastApiError, 1);
+    vyrSetMemoryFunctions(world.get(), allocate, free, reallocate);
+    EXPECT_TRUE(raised.empty());
 }
 
 TEST_F(TlvReader, DeeplyNestedIndefiniteData) {

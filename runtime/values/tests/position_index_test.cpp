@@ -132,6 +132,28 @@ TEST_F(BerTree, LongPathTextGrowsByBlocks) {
     EXPECT_EQ(path_text(world.get(), r), expected);
 }
 
+TEST_F(BerTree, PathTextsWithoutMemory) {
+    VyrBlockAllocateFn allocate = nullptr;
+    VyrBlockFreeFn free = nullptr;
+    VyrBlockReallocateFn reallocate = nullptr;
+    vyrGetMemoryFunctions(world.get(), &allocate, &free, &reallocate);
+    vyrSetMemoryFunctions(world.get(), [](VyrGlobal*, size_t) -> void* { return nullptr; }, free, reallocate);
+    char* text = reinterpret_cast<char*>(1);
+    int32_t path_code = vyrPositionPathText(world.get(), c, &text);
+    VyrPositionRecord* out = a;
+    uint32_t byte = 8, bit = 0;
+    char* path = reinterpret_cast<char*>(1);
+    int32_t find_code = vyrPositionFindAtOffset(world.get(), root, &out, &byte, &bit, nullptr, nullptr, &path);
+    vyrSetMemoryFunctions(world.get(), allocate, free, reallocate);
+    EXPECT_EQ(path_code, 8);
+    EXPECT_EQ(text, nullptr);
+    EXPECT_EQ(find_code, 8);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(path, nullptr);
+    EXPECT_EQ(vyrPositionPathText(world.get(), nullptr, &text), 6);
+    EXPECT_EQ(vyrPositionPathText(world.get(), c, nullptr), 6);
+}
+
 TEST_F(BerTree, FindByPathWholeAndRefused) {
     root->flags |= POS_SECOND_BRANCH;
     VyrPositionRecord* out = nullptr;
