@@ -37,6 +37,11 @@ enum : int32_t {
     DT_BAD_TIME_STAMP = 91,
 };
 
+// API flag word bit: REAL values in the {mantissa, base, exponent} form.
+constexpr uint32_t IA_REAL_AS_MBE = 0x10000;
+// Extended option bit: binary REAL values shown in decimal E-notation.
+constexpr uint32_t XF_REAL_DECIMAL_DISPLAY = 0x40;
+
 // How the characters of a string value are read.
 enum class char_reading {
     octets,     // one octet per character (8-bit strings)
