@@ -301,9 +301,10 @@ int32_t vn_decimal_parts(VyrGlobal* world, const char** cursor, double* mantissa
         digits = "0";
     if (digits.size() > VN_DECIMAL_DIGIT_LIMIT)
         return CODE_LIMIT;
-    if (digits.size() + exponent_text.size() >= VN_DECIMAL_DIGIT_LIMIT + 1)
-        return CODE_LIMIT;
-    if (digits.size() + fixed0(e).size() >= VN_DECIMAL_DIGIT_LIMIT + 1)
+    // With an exponent part, the digits and the exponent (as written, and E as a whole number)
+    // must stay under 80 characters together.
+    if (has_exponent && (digits.size() + exponent_text.size() > VN_DECIMAL_DIGIT_LIMIT ||
+                         digits.size() + fixed0(e).size() > VN_DECIMAL_DIGIT_LIMIT))
         return CODE_LIMIT;
     double m = 0;
     c_parse_double(digits.c_str(), digits.size(), &m);
