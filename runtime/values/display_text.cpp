@@ -199,13 +199,7 @@ int32_t segment_list_text(const display_state& state, const ct_type_entry* type,
                 bits_to_text(text, data, length);
                 continue;
             }
-            char digits[128];
-            for (uint64_t at = 0; at < length;) {
-                size_t n = length - at < sizeof digits / 2 ? size_t(length - at) : sizeof digits / 2;
-                octets_to_hex(digits, data + at, n);
-                text_put(text, digits, 2 * n);
-                at += n;
-            }
+            octets_hex_append(text, data, length);
         }
         return DT_OK;
     }
@@ -251,13 +245,7 @@ int32_t segment_list_text(const display_state& state, const ct_type_entry* type,
 int32_t hex_text(const unsigned char* data, uint64_t count, text_block* text) {
     if (count && !data)
         return DT_NULL_VALUE;
-    char digits[128];
-    for (uint64_t at = 0; at < count;) {
-        size_t n = count - at < sizeof digits / 2 ? size_t(count - at) : sizeof digits / 2;
-        octets_to_hex(digits, data + at, n);
-        text_put(text, digits, 2 * n);
-        at += n;
-    }
+    octets_hex_append(text, data, count);
     return DT_OK;
 }
 

@@ -66,6 +66,8 @@ size_t arc_text(char* out, const void* address, uint32_t width);
 // Writes two upper-case hexadecimal digits per octet ("0"-"9", "A"-"F") into `out` (room for
 // 2 x count characters; no NUL is written).
 void octets_to_hex(char* out, const unsigned char* octets, size_t count);
+// Appends two upper-case hexadecimal digits per octet to a text.
+void octets_hex_append(text_block* text, const unsigned char* octets, uint64_t count);
 // A new text of two upper-case hexadecimal digits per octet and a NUL in *text: 0, or 1 (no
 // memory, *text null).
 int32_t octets_hex_text(VyrGlobal* world, const unsigned char* octets, size_t count, char** text);

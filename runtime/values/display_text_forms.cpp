@@ -366,13 +366,6 @@ int32_t csv_octet_print_text(const display_state& state, const ct_type_entry* ty
         if (own_format)
             return int32_t(failure);
     }
-    // The hexadecimal text, in pieces so that no block of the value's size is needed twice.
-    char digits[128];
-    for (uint64_t at = 0; at < count;) {
-        size_t n = count - at < sizeof digits / 2 ? size_t(count - at) : sizeof digits / 2;
-        octets_to_hex(digits, octets + at, n);
-        text_put(text, digits, 2 * n);
-        at += n;
-    }
+    octets_hex_append(text, octets, count);
     return DT_OK;
 }

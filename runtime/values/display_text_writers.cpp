@@ -92,6 +92,17 @@ void octets_to_hex(char* out, const unsigned char* octets, size_t count) {
     }
 }
 
+void octets_hex_append(text_block* text, const unsigned char* octets, uint64_t count) {
+    // In pieces, so that no second block of the value's size is needed.
+    char digits[128];
+    for (uint64_t at = 0; at < count;) {
+        size_t n = count - at < sizeof digits / 2 ? size_t(count - at) : sizeof digits / 2;
+        octets_to_hex(digits, octets + at, n);
+        text_put(text, digits, 2 * n);
+        at += n;
+    }
+}
+
 int32_t octets_hex_text(VyrGlobal* world, const unsigned char* octets, size_t count, char** text) {
     *text = static_cast<char*>(vyrGetMemory(world, 2 * count + 1));
     if (!*text)

@@ -14,18 +14,9 @@
 #include "runtime/core/text_scan.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/notation/simple_value_text.h"
+#include "runtime/values/tests/laid_out_types.h"
 
 namespace {
-
-// A type entry of a kind with its size, the width of its leading integer and its data offset.
-ct_type_entry entry(uint32_t kind, uint32_t c_size, uint16_t width = 0, uint16_t data_offset = 0,
-                    uint32_t datum = 0) {
-    ct_type_entry t = TableBuilder::entry(kind, c_size);
-    t.aux_word = width;
-    t.optional_count = data_offset;
-    t.kind_datum = datum;
-    return t;
-}
 
 // The text of a value as a string ("<null>" for no text); frees the block.
 std::string text_of(VyrGlobal* world, const ct_type_entry& type, const void* value) {
@@ -37,20 +28,9 @@ std::string text_of(VyrGlobal* world, const ct_type_entry& type, const void* val
     return copy;
 }
 
-// A {length, pointer} value of the layout of kinds 3, 10, 20, 25, 53, 54, 62, 63.
-struct length_pointer {
-    uint32_t length;
-    const void* data;
-};
-static_assert(offsetof(length_pointer, data) == 8);
-
 class SimpleValueText : public ::testing::Test {
 protected:
     TestWorld world;
-    // A {length, pointer} type of the given kind (and universal tag number for strings).
-    static ct_type_entry pointer_form(uint32_t kind, uint32_t datum = 0) {
-        return entry(kind, sizeof(length_pointer), 4, offsetof(length_pointer, data), datum);
-    }
 };
 
 TEST_F(SimpleValueText, NumbersAreDecimalEvenWithNames) {
@@ -58,41 +38,41 @@ TEST_F(SimpleValueText, NumbersAreDecimalEvenWithNames) {
     int32_t three = 3;
     uint64_t largest = UINT64_MAX;
     uint32_t largest32 = UINT32_MAX;
-    ct_type_entry integer = entry(K_INTEGER, 2, 2);
-    ct_type_entry enumerated = entry(K_ENUMERATED, 4, 4);
+    ct_type_entry integer = laid_out_type(K_INTEGER, 2, 2);
+    ct_type_entry enumerated = laid_out_type(K_ENUMERATED, 4, 4);
     enumerated.first_index = 1;   // the enumerators' names would be there: numbers are still shown
     EXPECT_EQ(text_of(world.get(), integer, &minus_five), "-5");
     EXPECT_EQ(text_of(world.get(), enumerated, &three), "3");
-    EXPECT_EQ(text_of(world.get(), entry(K_INTEGER_UNSIGNED, 8, 8), &largest), "18446744073709551615");
-    EXPECT_EQ(text_of(world.get(), entry(K_ENUMERATED_UNSIGNED, 4, 4), &largest32), "4294967295");
+    EXPECT_EQ(text_of(world.get(), laid_out_type(K_INTEGER_UNSIGNED, 8, 8), &largest), "18446744073709551615");
+    EXPECT_EQ(text_of(world.get(), laid_out_type(K_ENUMERATED_UNSIGNED, 4, 4), &largest32), "4294967295");
 }
 
 TEST_F(SimpleValueText, NullBooleanAndNoValue) {
     unsigned char byte = 0x20;
     unsigned char zero = 0;
-    EXPECT_EQ(text_of(world.get(), entry(K_NULL, 1), &byte), "NULL");
-    EXPECT_EQ(text_of(world.get(), entry(K_BOOLEAN, 1), &byte), "TRUE");
-    EXPECT_EQ(text_of(world.get(), entry(K_BOOLEAN, 1), &zero), "FALSE");
-    EXPECT_EQ(text_of(world.get(), entry(K_BOOLEAN, 1), nullptr), "<null>");
+    EXPECT_EQ(text_of(world.get(), laid_out_type(K_NULL, 1), &byte), "NULL");
+    EXPECT_EQ(text_of(world.get(), laid_out_type(K_BOOLEAN, 1), &byte), "TRUE");
+    EXPECT_EQ(text_of(world.get(), laid_out_type(K_BOOLEAN, 1), &zero), "FALSE");
+    EXPECT_EQ(text_of(world.get(), laid_out_type(K_BOOLEAN, 1), nullptr), "<null>");
     // Kinds without a simple text.
-    EXPECT_EQ(text_of(world.get(), entry(K_SEQUENCE, 8), &byte), "<null>");
-    EXPECT_EQ(text_of(world.get(), entry(K_OPEN_TYPE_51, 32), &byte), "<null>");
+    EXPECT_EQ(text_of(world.get(), laid_out_type(K_SEQUENCE, 8), &byte), "<null>");
+    EXPECT_EQ(text_of(world.get(), laid_out_type(K_OPEN_TYPE_51, 32), &byte), "<null>");
 }
 
 TEST_F(SimpleValueText, BstringsHaveABlankAfterEveryEightBits) {
     const unsigned char octets[] = {0xAA, 0x80};
     length_pointer nine_bits{9, octets};
     length_pointer none{0, nullptr};
-    EXPECT_EQ(text_of(world.get(), pointer_form(K_BIT_STRING_3), &nine_bits), "'10101010 1'B");
-    EXPECT_EQ(text_of(world.get(), pointer_form(K_BIT_STRING_3), &none), "''B");
+    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_BIT_STRING_3), &nine_bits), "'10101010 1'B");
+    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_BIT_STRING_3), &none), "''B");
     // Kind 2 without a SIZE constraint: all 8 x c_size bits.
     const unsigned char array[] = {0xA5, 0xF0};
-    EXPECT_EQ(text_of(world.get(), entry(K_BIT_STRING_2, 2), array), "'10100101 11110000'B");
+    EXPECT_EQ(text_of(world.get(), laid_out_type(K_BIT_STRING_2, 2), array), "'10100101 11110000'B");
     // Kind 1: bit 0 is the integer's most significant bit; a zero integer has no bits.
     uint16_t integer = 0xA5F0;
     uint16_t zero = 0;
-    EXPECT_EQ(text_of(world.get(), entry(K_BIT_STRING_1, 2), &integer), "'10100101 11110000'B");
-    EXPECT_EQ(text_of(world.get(), entry(K_BIT_STRING_1, 2), &zero), "''B");
+    EXPECT_EQ(text_of(world.get(), laid_out_type(K_BIT_STRING_1, 2), &integer), "'10100101 11110000'B");
+    EXPECT_EQ(text_of(world.get(), laid_out_type(K_BIT_STRING_1, 2), &zero), "''B");
 }
 
 // A BIT STRING (SIZE(12)) held in two octets shows 12 bits; with an extensible SIZE
@@ -110,7 +90,7 @@ TEST(SimpleValueTextSize, FixedSizeBoundChoosesTheBitCount) {
         {CL_LAST, CK_BOUNDS_LOWER_UPPER, 0, reinterpret_cast<uintptr_t>(zero)},
     });
     TestWorld world(b.build());
-    ct_type_entry fixed = entry(K_BIT_STRING_1, 2);
+    ct_type_entry fixed = laid_out_type(K_BIT_STRING_1, 2);
     fixed.type_flags |= TF_BOUND_ENTRY;
     fixed.constraint_index = 0;
     ct_type_entry extensible = fixed;
@@ -123,7 +103,7 @@ TEST(SimpleValueTextSize, FixedSizeBoundChoosesTheBitCount) {
     EXPECT_FALSE(size_constraint_extensible(world.get(), &fixed));
     EXPECT_EQ(fixed_size_bound(world.get(), &fixed), 12u);
     EXPECT_TRUE(size_constraint_extensible(world.get(), &extensible));
-    const ct_type_entry unconstrained = entry(K_BIT_STRING_1, 2);
+    const ct_type_entry unconstrained = laid_out_type(K_BIT_STRING_1, 2);
     EXPECT_FALSE(has_size_constraint(world.get(), &unconstrained));
     EXPECT_EQ(fixed_size_bound(world.get(), &unconstrained), 0xFFFFFFFFu);
 
@@ -143,15 +123,15 @@ TEST_F(SimpleValueText, HstringsOfEveryOctetForm) {
     length_pointer none{0, nullptr};
     for (uint32_t kind : {K_OCTET_STRING_20, K_ANY_10}) {
         SCOPED_TRACE(kind);
-        EXPECT_EQ(text_of(world.get(), pointer_form(kind), &two), "'0AFF'H");
-        EXPECT_EQ(text_of(world.get(), pointer_form(kind), &none), "''H");
+        EXPECT_EQ(text_of(world.get(), length_pointer_type(kind), &two), "'0AFF'H");
+        EXPECT_EQ(text_of(world.get(), length_pointer_type(kind), &none), "''H");
     }
     // Kind 21: {length, inline octets}.
     struct {
         uint16_t length;
         unsigned char data[6];
     } inline_value{2, {0x0A, 0xFF}};
-    ct_type_entry inline_type = entry(K_OCTET_STRING_21, sizeof inline_value, 2, 2);
+    ct_type_entry inline_type = laid_out_type(K_OCTET_STRING_21, sizeof inline_value, 2, 2);
     inline_type.upper_bound = 6;
     EXPECT_EQ(text_of(world.get(), inline_type, &inline_value), "'0AFF'H");
 }
@@ -179,15 +159,15 @@ TEST_F(SimpleValueText, CharacterStringsQuotedOrListed) {
     for (const string_case& c : cases) {
         SCOPED_TRACE(c.expected);
         length_pointer value{uint32_t(c.octets.size()), c.octets.data()};
-        EXPECT_EQ(text_of(world.get(), pointer_form(K_CHAR_STRING_25, c.datum), &value), c.expected);
+        EXPECT_EQ(text_of(world.get(), length_pointer_type(K_CHAR_STRING_25, c.datum), &value), c.expected);
     }
     // Kind 24 is NUL-terminated inline; kind 22 a fixed array of `bound` characters.
     char terminated[8] = "ok";
-    ct_type_entry kind24 = entry(K_CHAR_STRING_24, sizeof terminated, 0, 0, 26);
+    ct_type_entry kind24 = laid_out_type(K_CHAR_STRING_24, sizeof terminated, 0, 0, 26);
     kind24.upper_bound = 8;
     EXPECT_EQ(text_of(world.get(), kind24, terminated), "\"ok\"");
     char fixed[4] = {'a', 'b', 'c', 'd'};
-    ct_type_entry kind22 = entry(K_CHAR_STRING_22, sizeof fixed, 0, 0, 19);
+    ct_type_entry kind22 = laid_out_type(K_CHAR_STRING_22, sizeof fixed, 0, 0, 19);
     kind22.upper_bound = 3;
     EXPECT_EQ(text_of(world.get(), kind22, fixed), "\"abc\"");
 }
@@ -199,9 +179,9 @@ TEST_F(SimpleValueText, WideCellsUseQuadruples) {
     length_pointer one{1, bmp};
     length_pointer two{2, hi};
     length_pointer wide{2, universal};
-    EXPECT_EQ(text_of(world.get(), pointer_form(K_BMP_STRING, 30), &one), "{0,0,0,233}");
-    EXPECT_EQ(text_of(world.get(), pointer_form(K_BMP_STRING, 30), &two), "\"Hi\"");
-    EXPECT_EQ(text_of(world.get(), pointer_form(K_UNIVERSAL_STRING, 28), &wide), "{\"a\",{0,1,246,0}}");
+    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_BMP_STRING, 30), &one), "{0,0,0,233}");
+    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_BMP_STRING, 30), &two), "\"Hi\"");
+    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_UNIVERSAL_STRING, 28), &wide), "{\"a\",{0,1,246,0}}");
 }
 
 TEST(CharCellsScan, LengthAndFormMatchTheText) {
@@ -230,7 +210,7 @@ TEST_F(SimpleValueText, ObjectIdentifiers) {
         uint16_t pad;
         uint32_t arcs[4];
     } arcs{3, 0, {1, 2, 840, 0}}, no_arcs{0, 0, {}};
-    ct_type_entry kind26 = entry(K_OID_26, sizeof arcs, 4, 4);
+    ct_type_entry kind26 = laid_out_type(K_OID_26, sizeof arcs, 4, 4);
     kind26.count = 4;
     kind26.upper_bound = 4;
     EXPECT_EQ(text_of(world.get(), kind26, &arcs), "{ 1 2 840 }");
@@ -241,10 +221,10 @@ TEST_F(SimpleValueText, ObjectIdentifiers) {
     const unsigned char broken[] = {0x86};
     const unsigned char relative[] = {0x86, 0x48, 0x03};
     length_pointer oid{3, contents}, bad{1, broken}, rel{3, relative}, empty{0, nullptr};
-    EXPECT_EQ(text_of(world.get(), pointer_form(K_OID_63), &oid), "{ 1 2 840 }");
-    EXPECT_EQ(text_of(world.get(), pointer_form(K_OID_63), &bad), "'86'H");
-    EXPECT_EQ(text_of(world.get(), pointer_form(K_OID_63), &empty), "<null>");
-    EXPECT_EQ(text_of(world.get(), pointer_form(K_RELATIVE_OID), &rel), "{ 840 3 }");
+    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_OID_63), &oid), "{ 1 2 840 }");
+    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_OID_63), &bad), "'86'H");
+    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_OID_63), &empty), "<null>");
+    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_RELATIVE_OID), &rel), "{ 840 3 }");
 }
 
 TEST_F(SimpleValueText, TimeRecordsInQuotes) {
@@ -252,8 +232,8 @@ TEST_F(SimpleValueText, TimeRecordsInQuotes) {
     VyrTimeRecord offset{2024, 1, 2, 3, 4, 5, 6, -90, 0};
     VyrTimeRecord utc{24, 1, 31, 23, 59, 59, 0, 0, 1};
     VyrTimeRecord local_utc_time{24, 1, 31, 23, 59, 59, 0, 0, 0};
-    ct_type_entry gt = entry(K_GENERALIZED_TIME, sizeof(VyrTimeRecord));
-    ct_type_entry ut = entry(K_UTC_TIME, sizeof(VyrTimeRecord));
+    ct_type_entry gt = laid_out_type(K_GENERALIZED_TIME, sizeof(VyrTimeRecord));
+    ct_type_entry ut = laid_out_type(K_UTC_TIME, sizeof(VyrTimeRecord));
     EXPECT_EQ(text_of(world.get(), gt, &general), "\"20240102030405.007\"");
     EXPECT_EQ(text_of(world.get(), gt, &offset), "\"20240102030405.006-0130\"");
     EXPECT_EQ(text_of(world.get(), ut, &utc), "\"240131235959Z\"");
@@ -277,7 +257,7 @@ TEST_F(SimpleValueText, HugeIntegers) {
         {{0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}, "0xff00000000"},
         {{0x01, 0x00, 0x00, 0x00, 0x00}, "0x0100000000"},
     };
-    ct_type_entry huge = entry(K_HUGE_INTEGER, sizeof(length_pointer), 2, offsetof(length_pointer, data));
+    ct_type_entry huge = laid_out_type(K_HUGE_INTEGER, sizeof(length_pointer), 2, offsetof(length_pointer, data));
     for (const huge_case& c : cases) {
         SCOPED_TRACE(c.expected);
         length_pointer value{uint32_t(c.octets.size()), c.octets.data()};
@@ -290,7 +270,7 @@ TEST_F(SimpleValueText, HugeIntegers) {
 // REAL texts come from the world's REAL-to-text hook; without it there is no text.
 TEST_F(SimpleValueText, RealTextsComeFromTheHook) {
     double half = 0.5;
-    ct_type_entry real = entry(K_REAL, 8);
+    ct_type_entry real = laid_out_type(K_REAL, 8);
     world->inner->realDisplayText = nullptr;
     EXPECT_EQ(text_of(world.get(), real, &half), "<null>");
     static const void* seen;
@@ -311,7 +291,7 @@ TEST_F(SimpleValueText, MarkedObjectsShowTheirHandleText) {
     VyrHandle file = vyrMarkObject(world.get(), MARK_FILE, name);
     ASSERT_GT(file, 0);
     length_pointer value{4, reinterpret_cast<const void*>(file)};
-    ct_type_entry handles = pointer_form(K_OCTET_STRING_20);
+    ct_type_entry handles = length_pointer_type(K_OCTET_STRING_20);
     handles.type_flags |= TF_MARKED_OBJECTS;
     EXPECT_EQ(text_of(world.get(), handles, &value), "/tmp/octets.bin");
     EXPECT_EQ(world->decodingFlags & SMART_POINTER, 0u);

@@ -20,14 +20,9 @@
 #include "runtime/csv/csv_options.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/display_text.h"
+#include "runtime/values/tests/laid_out_types.h"
 
 namespace {
-
-// A {length, pointer} value (kinds 3, 10, 20, 25, 53, 54, 62, 63, 74).
-struct length_pointer {
-    uint32_t length;
-    const void* data;
-};
 
 // The outcome of one display call: the text, or "<null>" and the API code raised.
 struct shown {
@@ -39,18 +34,6 @@ std::ostream& operator<<(std::ostream& out, const shown& s) { return out << '[' 
 
 shown ok(const char* text) { return shown{text, 0}; }
 shown failed(int32_t code) { return shown{"<null>", code}; }
-
-ct_type_entry entry(uint32_t kind, uint32_t c_size, uint16_t width = 0, uint16_t data_offset = 0,
-                    uint32_t datum = 0) {
-    ct_type_entry t = TableBuilder::entry(kind, c_size);
-    t.aux_word = width;
-    t.optional_count = data_offset;
-    t.kind_datum = datum;
-    return t;
-}
-ct_type_entry pointer_form(uint32_t kind, uint32_t datum = 0) {
-    return entry(kind, sizeof(length_pointer), 4, offsetof(length_pointer, data), datum);
-}
 
 class DisplayText : public ::testing::Test {
 protected:
@@ -108,13 +91,13 @@ TEST_F(Display, NumbersNullAndBoolean) {
     int8_t minus_five = -5;
     int64_t beyond = 2147483648LL;
     unsigned char two = 2, zero = 0;
-    EXPECT_EQ(show(entry(K_INTEGER, 8, 8), &smallest), ok("-9223372036854775808"));
-    EXPECT_EQ(show(entry(K_INTEGER_UNSIGNED, 8, 8), &largest), ok("18446744073709551615"));
-    EXPECT_EQ(show(entry(K_INTEGER, 1, 1), &minus_five), ok("-5"));
-    EXPECT_EQ(show(entry(K_ENUMERATED, 8, 8), &beyond), ok("2147483648"));
-    EXPECT_EQ(show(entry(K_NULL, 1), &zero), ok("NULL"));
-    EXPECT_EQ(show(entry(K_BOOLEAN, 1), &two), ok("TRUE"));
-    EXPECT_EQ(show(entry(K_BOOLEAN, 1), &zero), ok("FALSE"));
+    EXPECT_EQ(show(laid_out_type(K_INTEGER, 8, 8), &smallest), ok("-9223372036854775808"));
+    EXPECT_EQ(show(laid_out_type(K_INTEGER_UNSIGNED, 8, 8), &largest), ok("18446744073709551615"));
+    EXPECT_EQ(show(laid_out_type(K_INTEGER, 1, 1), &minus_five), ok("-5"));
+    EXPECT_EQ(show(laid_out_type(K_ENUMERATED, 8, 8), &beyond), ok("2147483648"));
+    EXPECT_EQ(show(laid_out_type(K_NULL, 1), &zero), ok("NULL"));
+    EXPECT_EQ(show(laid_out_type(K_BOOLEAN, 1), &two), ok("TRUE"));
+    EXPECT_EQ(show(laid_out_type(K_BOOLEAN, 1), &zero), ok("FALSE"));
 }
 
 TEST_F(Display, BitStringsAreBareDigits) {
@@ -126,13 +109,46 @@ TEST_F(Display, BitStringsAreBareDigits) {
         uint16_t bits;
         unsigned char data[2];
     } inline_value{9, {0xAA, 0x80}};
-    ct_type_entry kind4 = entry(K_BIT_STRING_4, sizeof inline_value, 2, 2);
+    ct_type_entry kind4 = laid_out_type(K_BIT_STRING_4, sizeof inline_value, 2, 2);
     kind4.upper_bound = 2;
-    EXPECT_EQ(show(entry(K_BIT_STRING_1, 1), &five), ok("00000101"));
-    EXPECT_EQ(show(entry(K_BIT_STRING_1, 1), &none), ok(""));
-    EXPECT_EQ(show(entry(K_BIT_STRING_2, 2), array), ok("1010010111110000"));
-    EXPECT_EQ(show(pointer_form(K_BIT_STRING_3), &pointer), ok("101010101"));
+    EXPECT_EQ(show(laid_out_type(K_BIT_STRING_1, 1), &five), ok("00000101"));
+    EXPECT_EQ(show(laid_out_type(K_BIT_STRING_1, 1), &none), ok(""));
+    EXPECT_EQ(show(laid_out_type(K_BIT_STRING_2, 2), array), ok("1010010111110000"));
+    EXPECT_EQ(show(length_pointer_type(K_BIT_STRING_3), &pointer), ok("101010101"));
     EXPECT_EQ(show(kind4, &inline_value), ok("101010101"));
+}
+
+// BIT STRING (SIZE(12)) held in a 16-bit integer shows its 12 bits; API flag 0x8000 sets the
+// SIZE constraint aside and all 16 bits are shown.
+TEST_F(Display, FixedBitLengthFollowsTheSizeConstraint) {
+    static const uint32_t twelve[2] = {12, 12};
+    b.add_constraints({{CL_LAST, CK_BOUNDS_LOWER_UPPER, 0, reinterpret_cast<uintptr_t>(twelve)}});
+    use_table(CT_ALPHABET_MAPS);
+    ct_type_entry fixed = laid_out_type(K_BIT_STRING_1, 2);
+    fixed.type_flags |= TF_BOUND_ENTRY;
+    uint16_t integer = 0xA5F0;
+    const unsigned char array[] = {0xA5, 0xF0};
+    EXPECT_EQ(show(fixed, &integer), ok("101001011111"));
+    ct_type_entry fixed_array = fixed;
+    fixed_array.kind = K_BIT_STRING_2;
+    EXPECT_EQ(show(fixed_array, array), ok("101001011111"));
+    world->valueApi.optionBits = 0x8000;
+    EXPECT_EQ(show(fixed, &integer), ok("1010010111110000"));
+}
+
+// A contents-constrained value shows its encoded form by that form's own kind.
+TEST_F(Display, ContainedValuesShowTheirEncoding) {
+    uint16_t octets = b.add_type(length_pointer_type(K_OCTET_STRING_20));
+    ct_type_entry contained = laid_out_type(K_CONTENTS_CONSTRAINED, sizeof(length_pointer) + 8);
+    contained.count = 1;
+    contained.first_index = b.add_fields({TableBuilder::field(0, octets)});
+    use_table(CT_ALPHABET_MAPS);
+    const unsigned char encoding[] = {0x02, 0x01, 0x07};
+    struct {
+        length_pointer encoded;
+        void* decoded;
+    } value{{3, encoding}, nullptr};
+    EXPECT_EQ(show(contained, &value), ok("020107"));
 }
 
 TEST_F(Display, OctetsAreBareUpperCaseHexadecimal) {
@@ -142,15 +158,15 @@ TEST_F(Display, OctetsAreBareUpperCaseHexadecimal) {
         uint16_t length;
         unsigned char data[4];
     } inline_value{2, {0x0A, 0xFF}};
-    ct_type_entry kind21 = entry(K_OCTET_STRING_21, sizeof inline_value, 2, 2);
+    ct_type_entry kind21 = laid_out_type(K_OCTET_STRING_21, sizeof inline_value, 2, 2);
     kind21.upper_bound = 4;
-    ct_type_entry kind68 = entry(K_OCTET_STRING_68, 2);
+    ct_type_entry kind68 = laid_out_type(K_OCTET_STRING_68, 2);
     kind68.upper_bound = 2;
-    EXPECT_EQ(show(pointer_form(K_OCTET_STRING_20), &two), ok("0AFF"));
-    EXPECT_EQ(show(pointer_form(K_OCTET_STRING_20), &empty), ok(""));
+    EXPECT_EQ(show(length_pointer_type(K_OCTET_STRING_20), &two), ok("0AFF"));
+    EXPECT_EQ(show(length_pointer_type(K_OCTET_STRING_20), &empty), ok(""));
     EXPECT_EQ(show(kind21, &inline_value), ok("0AFF"));
     EXPECT_EQ(show(kind68, octets), ok("0AFF"));
-    EXPECT_EQ(show(pointer_form(K_ANY_10), &two), ok("0AFF"));
+    EXPECT_EQ(show(length_pointer_type(K_ANY_10), &two), ok("0AFF"));
 }
 
 struct string_case {
@@ -181,36 +197,36 @@ TEST_F(Display, EightBitCharacterStrings) {
         SCOPED_TRACE(c.ordinary);
         length_pointer value{uint32_t(c.octets.size()), c.octets.data()};
         ordinary_mode();
-        EXPECT_EQ(show(pointer_form(K_CHAR_STRING_25, c.datum), &value), ok(c.ordinary));
+        EXPECT_EQ(show(length_pointer_type(K_CHAR_STRING_25, c.datum), &value), ok(c.ordinary));
         csv_mode();
-        EXPECT_EQ(show(pointer_form(K_CHAR_STRING_25, c.datum), &value), ok(c.csv));
+        EXPECT_EQ(show(length_pointer_type(K_CHAR_STRING_25, c.datum), &value), ok(c.csv));
     }
 }
 
 TEST_F(Display, OtherCharacterStringForms) {
     // Kind 25 with a null data pointer is the empty string.
     length_pointer nothing{0, nullptr};
-    EXPECT_EQ(show(pointer_form(K_CHAR_STRING_25, 26), &nothing), ok("\"\""));
+    EXPECT_EQ(show(length_pointer_type(K_CHAR_STRING_25, 26), &nothing), ok("\"\""));
     // Kind 22: the c_size octets; kind 23: length and inline; kind 24: NUL-terminated.
     char fixed[4] = {'a', 'b', 'c', 'd'};
-    EXPECT_EQ(show(entry(K_CHAR_STRING_22, 4, 0, 0, 19), fixed), ok("\"abcd\""));
+    EXPECT_EQ(show(laid_out_type(K_CHAR_STRING_22, 4, 0, 0, 19), fixed), ok("\"abcd\""));
     struct {
         uint16_t length;
         char data[6];
     } inline_value{3, "x\"y"};
-    ct_type_entry kind23 = entry(K_CHAR_STRING_23, sizeof inline_value, 2, 2, 26);
+    ct_type_entry kind23 = laid_out_type(K_CHAR_STRING_23, sizeof inline_value, 2, 2, 26);
     kind23.upper_bound = 6;
     EXPECT_EQ(show(kind23, &inline_value), ok("\"x\"\"y\""));
     char terminated[8] = "hi";
-    ct_type_entry kind24 = entry(K_CHAR_STRING_24, 8, 0, 0, 26);
+    ct_type_entry kind24 = laid_out_type(K_CHAR_STRING_24, 8, 0, 0, 26);
     kind24.upper_bound = 8;
     EXPECT_EQ(show(kind24, terminated), ok("\"hi\""));
     // BMPString and UniversalString: quadruples of the non-printable code points.
     const uint16_t bmp[] = {'A', 0x00E9};
     const uint32_t universal[] = {0x1F600};
     length_pointer two{2, bmp}, one{1, universal};
-    EXPECT_EQ(show(pointer_form(K_BMP_STRING, 30), &two), ok("{\"A\",{0,0,0,233}}"));
-    EXPECT_EQ(show(pointer_form(K_UNIVERSAL_STRING, 28), &one), ok("{0,1,246,0}"));
+    EXPECT_EQ(show(length_pointer_type(K_BMP_STRING, 30), &two), ok("{\"A\",{0,0,0,233}}"));
+    EXPECT_EQ(show(length_pointer_type(K_UNIVERSAL_STRING, 28), &one), ok("{0,1,246,0}"));
 }
 
 TEST_F(Display, ObjectIdentifiers) {
@@ -219,7 +235,7 @@ TEST_F(Display, ObjectIdentifiers) {
         uint16_t pad;
         uint32_t arcs[3];
     } arcs{3, 0, {1, 2, 840}}, no_arcs{0, 0, {}};
-    ct_type_entry kind26 = entry(K_OID_26, sizeof arcs, 4, 4);
+    ct_type_entry kind26 = laid_out_type(K_OID_26, sizeof arcs, 4, 4);
     kind26.count = 4;
     kind26.upper_bound = 3;
     // Kind 27: one arc per node after its link.
@@ -229,7 +245,7 @@ TEST_F(Display, ObjectIdentifiers) {
     } second{nullptr, 2}, first{&second, 1};
     node* list = &first;
     node* empty_list = nullptr;
-    ct_type_entry kind27 = entry(K_OID_27, sizeof(node*), 4, offsetof(node, arc));
+    ct_type_entry kind27 = laid_out_type(K_OID_27, sizeof(node*), 4, offsetof(node, arc));
     const unsigned char contents[] = {0x2A, 0x86, 0x48};   // 1.2.840 (X.690 8.19)
     const unsigned char relative[] = {0x86, 0x48, 0x03};   // 840.3
     const unsigned char broken[] = {0x86};
@@ -239,21 +255,21 @@ TEST_F(Display, ObjectIdentifiers) {
     EXPECT_EQ(show(kind26, &no_arcs), ok("{  }"));
     EXPECT_EQ(show(kind27, &list), ok("{ 1 2 }"));
     EXPECT_EQ(show(kind27, &empty_list), failed(15));
-    EXPECT_EQ(show(pointer_form(K_OID_63), &oid), ok("{ 1 2 840 }"));
-    EXPECT_EQ(show(pointer_form(K_RELATIVE_OID), &rel), ok("{ 840 3 }"));
-    EXPECT_EQ(show(pointer_form(K_OID_63), &empty), failed(30));
-    EXPECT_EQ(show(pointer_form(K_OID_63), &bad), failed(30));
-    EXPECT_EQ(show(pointer_form(K_RELATIVE_OID), &empty), failed(57));
+    EXPECT_EQ(show(length_pointer_type(K_OID_63), &oid), ok("{ 1 2 840 }"));
+    EXPECT_EQ(show(length_pointer_type(K_RELATIVE_OID), &rel), ok("{ 840 3 }"));
+    EXPECT_EQ(show(length_pointer_type(K_OID_63), &empty), failed(30));
+    EXPECT_EQ(show(length_pointer_type(K_OID_63), &bad), failed(30));
+    EXPECT_EQ(show(length_pointer_type(K_RELATIVE_OID), &empty), failed(57));
     csv_mode();
     EXPECT_EQ(show(kind26, &arcs), ok("1.2.840"));
     EXPECT_EQ(show(kind26, &no_arcs), ok(""));
-    EXPECT_EQ(show(pointer_form(K_OID_63), &oid), ok("1.2.840"));
-    EXPECT_EQ(show(pointer_form(K_RELATIVE_OID), &rel), ok("840.3"));
+    EXPECT_EQ(show(length_pointer_type(K_OID_63), &oid), ok("1.2.840"));
+    EXPECT_EQ(show(length_pointer_type(K_RELATIVE_OID), &rel), ok("840.3"));
 }
 
 TEST_F(Display, TimeRecords) {
-    ct_type_entry gt = entry(K_GENERALIZED_TIME, sizeof(VyrTimeRecord));
-    ct_type_entry ut = entry(K_UTC_TIME, sizeof(VyrTimeRecord));
+    ct_type_entry gt = laid_out_type(K_GENERALIZED_TIME, sizeof(VyrTimeRecord));
+    ct_type_entry ut = laid_out_type(K_UTC_TIME, sizeof(VyrTimeRecord));
     VyrTimeRecord local{2024, 1, 31, 23, 59, 59, 0, 0, 0};
     VyrTimeRecord fraction{2024, 1, 31, 23, 59, 59, 250, 0, 0};
     VyrTimeRecord ahead{2024, 1, 31, 23, 59, 59, 0, 90, 0};
@@ -284,7 +300,7 @@ TEST_F(Display, TimeRecords) {
 
 TEST_F(Display, IsoTimeTextInQuotes) {
     const char* text = "2024-01-31T23:59:59";
-    ct_type_entry time = entry(K_TIME, 1, 4, 0, 33);
+    ct_type_entry time = laid_out_type(K_TIME, 1, 4, 0, 33);
     time.type_flags |= TF_POINTER;
     EXPECT_EQ(show(time, &text), ok("\"2024-01-31T23:59:59\""));
 }
@@ -307,7 +323,7 @@ TEST_F(Display, BinaryReals) {
         {-DBL_MAX, "MINUS-INFINITY", "MINUS-INFINITY"},
         {std::nan(""), "NOT-A-NUMBER", "NOT-A-NUMBER"},
     };
-    ct_type_entry real = entry(K_REAL, 8);
+    ct_type_entry real = laid_out_type(K_REAL, 8);
     for (const real_case& c : cases) {
         SCOPED_TRACE(c.decimal);
         world->extendedFlags = 0;
@@ -329,7 +345,7 @@ TEST_F(Display, BinaryReals) {
     }
     // A float is written with 7 fraction digits before tidying; its largest value is infinity.
     float f = 1.5f, biggest = FLT_MAX;
-    ct_type_entry single = entry(K_REAL, 4);
+    ct_type_entry single = laid_out_type(K_REAL, 4);
     world->extendedFlags = 0x40;
     EXPECT_EQ(show(single, &f), ok("1.5E+0"));
     EXPECT_EQ(show(single, &biggest), ok("PLUS-INFINITY"));
@@ -341,7 +357,7 @@ TEST_F(Display, BinaryReals) {
 }
 
 TEST_F(Display, DecimalReals) {
-    ct_type_entry text_real = entry(K_REAL_59, 1);
+    ct_type_entry text_real = laid_out_type(K_REAL_59, 1);
     text_real.type_flags |= TF_POINTER;
     struct {
         const char* text;
@@ -382,7 +398,7 @@ TEST_F(Display, DecimalReals) {
             const char* text;
         };
     };
-    ct_type_entry mixed_real = entry(K_REAL_MIXED, sizeof(mixed), 4, offsetof(mixed, number));
+    ct_type_entry mixed_real = laid_out_type(K_REAL_MIXED, sizeof(mixed), 4, offsetof(mixed, number));
     mixed binary{0, 0, {}}, text{1, 0, {}}, unknown{2, 0, {}};
     binary.number = 0.5;
     text.text = "NOT_A_NUMBER";
@@ -403,7 +419,7 @@ TEST_F(Display, HugeIntegers) {
         {{0x01, 0x00, 0x00, 0x00, 0x00, 0x00}, "0x010000000000"},
         {{0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}, "0xff00000000"},
     };
-    ct_type_entry huge = entry(K_HUGE_INTEGER, sizeof(length_pointer), 4, offsetof(length_pointer, data));
+    ct_type_entry huge = laid_out_type(K_HUGE_INTEGER, sizeof(length_pointer), 4, offsetof(length_pointer, data));
     for (const auto& c : cases) {
         length_pointer value{uint32_t(c.octets.size()), c.octets.data()};
         EXPECT_EQ(show(huge, &value), ok(c.text));
@@ -416,7 +432,7 @@ TEST_F(Display, OpenTypesShowTheirEncoding) {
     const unsigned char encoding[] = {0x02, 0x01, 0x05};
     VyrOpenType with{0, {3, const_cast<unsigned char*>(encoding)}, nullptr};
     VyrOpenType without{0, {0, nullptr}, nullptr};
-    ct_type_entry open = entry(K_OPEN_TYPE_51, sizeof(VyrOpenType));
+    ct_type_entry open = laid_out_type(K_OPEN_TYPE_51, sizeof(VyrOpenType));
     EXPECT_EQ(show(open, &with), ok("020105"));
     // No encoding: no text and no code.
     EXPECT_EQ(show(open, &without), failed(0));
@@ -431,7 +447,7 @@ struct segment_node {
 
 TEST_F(Display, SegmentLists) {
     auto type = [](uint32_t kind, uint32_t datum = 0) {
-        return entry(kind, sizeof(segment_node*), 4, offsetof(segment_node, data), datum);
+        return laid_out_type(kind, sizeof(segment_node*), 4, offsetof(segment_node, data), datum);
     };
     const unsigned char one[] = {0x0A}, two[] = {0xFF, 0x01};
     segment_node o2{nullptr, 2, two}, o1{&o2, 1, one};
@@ -463,22 +479,22 @@ TEST_F(Display, SegmentLists) {
 
 TEST_F(Display, ValuesWithoutText) {
     int32_t value = 1;
-    EXPECT_EQ(show(entry(K_INTEGER, 4, 4), nullptr), failed(15));
-    ct_type_entry pointer = entry(K_INTEGER, 4, 4);
+    EXPECT_EQ(show(laid_out_type(K_INTEGER, 4, 4), nullptr), failed(15));
+    ct_type_entry pointer = laid_out_type(K_INTEGER, 4, 4);
     pointer.type_flags |= TF_POINTER;
     int32_t* null_pointer = nullptr;
     EXPECT_EQ(show(pointer, &null_pointer), failed(15));
     int32_t* to_value = &value;
     EXPECT_EQ(show(pointer, &to_value), ok("1"));
-    EXPECT_EQ(show(entry(K_CHOICE, 8, 4, 4), &value), failed(12));
-    EXPECT_EQ(show(entry(K_SET_OF_76, 24), &value), failed(12));
+    EXPECT_EQ(show(laid_out_type(K_CHOICE, 8, 4, 4), &value), failed(12));
+    EXPECT_EQ(show(laid_out_type(K_SET_OF_76, 24), &value), failed(12));
     EXPECT_EQ(vyrIaValueToDisplay(world.get(), nullptr, &value), nullptr);
     EXPECT_EQ(world->inner->lastApiError, 20);
 }
 
 TEST_F(Display, CsvBooleanAndOctetStringForms) {
     unsigned char yes = 1, no = 0;
-    ct_type_entry boolean = entry(K_BOOLEAN, 1);
+    ct_type_entry boolean = laid_out_type(K_BOOLEAN, 1);
     csv_mode();
     EXPECT_EQ(show(boolean, &yes), ok("TRUE"));
     csv_mode([](csv_options& o) { o.boolean_form = CSV_BOOLEAN_DIGITS; });
@@ -509,11 +525,11 @@ TEST_F(Display, CsvBooleanAndOctetStringForms) {
         SCOPED_TRACE(c.text);
         csv_mode([&](csv_options& o) { o.octet_string_form = c.form; });
         length_pointer value{uint32_t(c.octets.size()), c.octets.data()};
-        EXPECT_EQ(show(pointer_form(K_OCTET_STRING_20), &value), ok(c.text));
+        EXPECT_EQ(show(length_pointer_type(K_OCTET_STRING_20), &value), ok(c.text));
     }
     length_pointer empty{0, nullptr};
     csv_mode([](csv_options& o) { o.octet_string_form = CSV_OCTETS_ASCII; });
-    EXPECT_EQ(show(pointer_form(K_OCTET_STRING_20), &empty), ok(""));
+    EXPECT_EQ(show(length_pointer_type(K_OCTET_STRING_20), &empty), ok(""));
     EXPECT_EQ(world->extendedFlags & 0x6000, 0u);
 }
 
@@ -522,7 +538,7 @@ TEST_F(Display, MarkedObjectsShowTheirFileName) {
     VyrHandle file = vyrMarkObject(world.get(), MARK_FILE, name);
     ASSERT_GT(file, 0);
     length_pointer value{100, reinterpret_cast<const void*>(file)};
-    ct_type_entry handles = pointer_form(K_OCTET_STRING_20);
+    ct_type_entry handles = length_pointer_type(K_OCTET_STRING_20);
     handles.type_flags |= TF_MARKED_OBJECTS;
     EXPECT_EQ(show(handles, &value), ok("/tmp/contents.bin"));
     EXPECT_EQ(world->decodingFlags & SMART_POINTER, 0u);
@@ -535,11 +551,11 @@ TEST_F(Display, MarkedObjectsShowTheirFileName) {
 class DisplayNamed : public DisplayText {
 protected:
     void SetUp() override {
-        ct_type_entry octets = pointer_form(K_OCTET_STRING_20);
+        ct_type_entry octets = length_pointer_type(K_OCTET_STRING_20);
         octets.name = b.name(std::string("\x10\x40\x00", 3) + "Digits");
         octets.type_flags &= ~TF_ANONYMOUS;
         b.add_pdu(b.add_type(octets));
-        ct_type_entry unnamed = entry(K_INTEGER, 4, 4);
+        ct_type_entry unnamed = laid_out_type(K_INTEGER, 4, 4);
         b.add_pdu(b.add_type(unnamed));
         use_table(CT_NAMES_PRESENT);
         world_set_name_prefixes(world.get(), functions);
@@ -548,7 +564,7 @@ protected:
 };
 
 TEST_F(DisplayNamed, PduNumbersShowTheTypeName) {
-    ct_type_entry setting = entry(K_TYPE_FIELD_SETTING, 4);
+    ct_type_entry setting = laid_out_type(K_TYPE_FIELD_SETTING, 4);
     int32_t first = 1, unnamed = 2, beyond = 3;
     EXPECT_EQ(show(setting, &first), ok("Digits"));
     EXPECT_EQ(show(setting, &unnamed), failed(15));
