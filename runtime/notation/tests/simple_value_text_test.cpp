@@ -284,8 +284,8 @@ TEST_F(SimpleValueText, RealTextsComeFromTheHook) {
     EXPECT_EQ(seen, &half);
 }
 
-// An OBJHANDLE OCTET STRING whose data pointer is a marked file shows the file's name; a
-// socket its number; without the OBJHANDLE flag the pointer is read as data.
+// An OBJHANDLE OCTET STRING whose data pointer is a marked file shows the file's name; while a
+// contained value is printed the data pointer is read as data.
 TEST_F(SimpleValueText, MarkedObjectsShowTheirHandleText) {
     char name[] = "/tmp/octets.bin";
     VyrHandle file = vyrMarkObject(world.get(), MARK_FILE, name);
