@@ -77,26 +77,28 @@ struct type_matcher {
     }
 
     // The display text of the DEFAULT value of a component of type `t` (field_default_value
-    // gives its slot), or an empty string when it has none. Codes raised on the way reach no
-    // error hook: the comparison only needs to know that there is no text.
-    std::string default_text(const ct_type_entry* t, const ct_field_entry& f) const {
+    // gives its slot) in *text; false when it has none. Codes raised on the way reach no error
+    // hook: the comparison only needs to know that there is no text.
+    bool default_text(const ct_type_entry* t, const ct_field_entry& f, std::string* text) const {
         const void* slot = field_default_value(world, &f);
         if (!slot)
-            return {};
+            return false;
         uint32_t flags = world->valueApi.optionBits;
         world->valueApi.optionBits = (flags | API_NO_CALLBACK_A) & ~API_NO_CALLBACK_B;
-        char* text = vyrIaValueToDisplay(world, t, slot);
+        char* shown = vyrIaValueToDisplay(world, t, slot);
         world->valueApi.optionBits = flags;
-        std::string copy = text ? text : "";
-        vyrIaFreeText(world, text);
-        return copy;
+        if (!shown)
+            return false;
+        *text = shown;
+        vyrIaFreeText(world, shown);
+        return true;
     }
 
     // Whether two DEFAULT values of component type `t` are equal: both have a display text
-    // and the texts are the same.
+    // and the texts are the same (an empty text, such as that of ''H, is a text).
     bool defaults_equal(const ct_type_entry* t, const ct_field_entry& fa, const ct_field_entry& fb) const {
-        std::string x = default_text(t, fa);
-        return !x.empty() && x == default_text(t, fb);
+        std::string x, y;
+        return default_text(t, fa, &x) && default_text(t, fb, &y) && x == y;
     }
 
     // Components of structures and CHOICEs, one by one.

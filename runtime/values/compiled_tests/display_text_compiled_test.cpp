@@ -14,6 +14,7 @@
 #include "runtime/values/api_frame.h"
 #include "runtime/values/compiled_tests/display_fixture.h"
 #include "runtime/values/display_text.h"
+#include "runtime/values/type_queries.h"
 
 namespace {
 
@@ -214,6 +215,29 @@ TEST(CompiledDisplay, OpenTypeComponents) {
     VyrOpenType without{0, {0, nullptr}, nullptr};
     EXPECT_EQ(show(world.get(), body, &with), "020105");
     EXPECT_EQ(show(world.get(), body, &without), "<null> 0");
+}
+
+} // namespace
+
+namespace {
+
+// Value references match only when the DEFAULT values of their components have equal display
+// texts; an empty text (that of the empty OCTET STRING) is a text like any other.
+TEST(CompiledDisplay, DefaultValuesAreComparedByTheirDisplayTexts) {
+    ctable_compilation c("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                         "Empty1 ::= SEQUENCE { o OCTET STRING DEFAULT ''H }\n"
+                         "Empty2 ::= SEQUENCE { o OCTET STRING DEFAULT ''H }\n"
+                         "One ::= SEQUENCE { o OCTET STRING DEFAULT '01'H }\n"
+                         "Two ::= SEQUENCE { o OCTET STRING DEFAULT '01'H }\n"
+                         "END\n",
+                         "-ber");
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    VyrGlobal world{};
+    ASSERT_EQ(vyrinit(&world, c.table), 0);
+    EXPECT_EQ(vyrIaValueRefMatches(&world, c.type_named("Empty1"), c.type_named("Empty2")), 0);
+    EXPECT_EQ(vyrIaValueRefMatches(&world, c.type_named("One"), c.type_named("Two")), 0);
+    EXPECT_EQ(vyrIaValueRefMatches(&world, c.type_named("Empty1"), c.type_named("One")), 2);
+    vyrterm(&world);
 }
 
 } // namespace
