@@ -492,6 +492,19 @@ TEST_F(Display, ValuesWithoutText) {
     EXPECT_EQ(world->inner->lastApiError, 20);
 }
 
+// Memory that runs out while the text is built gives code 1 and no text.
+TEST_F(Display, NoMemoryGivesCode1) {
+    VyrBlockAllocateFn allocate = nullptr;
+    VyrBlockFreeFn free = nullptr;
+    VyrBlockReallocateFn reallocate = nullptr;
+    vyrGetMemoryFunctions(world.get(), &allocate, &free, &reallocate);
+    vyrSetMemoryFunctions(world.get(), [](VyrGlobal*, size_t) -> void* { return nullptr; }, free, reallocate);
+    int32_t five = 5;
+    EXPECT_EQ(show(laid_out_type(K_INTEGER, 4, 4), &five), failed(1));
+    vyrSetMemoryFunctions(world.get(), allocate, free, reallocate);
+    EXPECT_EQ(show(laid_out_type(K_INTEGER, 4, 4), &five), ok("5"));
+}
+
 TEST_F(Display, CsvBooleanAndOctetStringForms) {
     unsigned char yes = 1, no = 0;
     ct_type_entry boolean = laid_out_type(K_BOOLEAN, 1);
