@@ -473,6 +473,17 @@ TEST_F(Display, SegmentLists) {
     // No first node at all.
     segment_node* none = nullptr;
     EXPECT_EQ(show(type(K_OCTET_STRING_PTR_31), &none), failed(15));
+    // Doubly linked pieces keep their length after both links.
+    struct dnode {
+        dnode* next;
+        dnode* previous;
+        uint32_t length;
+        const void* data;
+    } d2{nullptr, nullptr, 1, two + 1}, d1{&d2, nullptr, 1, one};
+    d2.previous = &d1;
+    dnode* doubly = &d1;
+    EXPECT_EQ(show(laid_out_type(K_OCTET_STRING_PTR_38, sizeof(dnode*), 4, offsetof(dnode, data)), &doubly),
+              ok("0A01"));
     EXPECT_TRUE(is_double_linked_segment_kind(K_OCTET_STRING_PTR_38));
     EXPECT_FALSE(is_double_linked_segment_kind(K_OCTET_STRING_PTR_31));
 }
