@@ -466,6 +466,9 @@ struct VyrInnerGlobal {
     // first 32-bit word is the type's property word (null until E-XER support installs it);
     // the position index reads it
     const uint8_t* exerTypeProperties;
+    // the value-notation reader: the pair table of referencing fields that the type notation
+    // text prints (word 0 the pair count n, then n {key, value} pairs sorted by key; null none)
+    const uint16_t* notationPairs;
 };
 
 // `apiStateBits`: a premature end of the encoding is tolerated.
