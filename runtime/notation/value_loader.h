@@ -83,6 +83,12 @@ int32_t vn_at_value_end(const ct_type_entry* type, const char** cursor, bool com
 // (copied, with `copy`) value when found; 22 for an incompatible type; a copy's code.
 int32_t vn_value_reference(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value,
                            bool copy);
+// The value-reference lookup of vn_value_reference without the copy: 0 with the reference's
+// index in *index (0xFFFFFFFF when the name is no reference) and the cursor after the name; 22
+// for an incompatible type.
+int32_t vn_reference_index(VyrGlobal* world, const ct_type_entry* type, const char** cursor, uint32_t* index);
+// Frees a value that a parser built (or a reference's copy), of type `type`.
+void vn_free_value(VyrGlobal* world, const ct_type_entry* type, void* value);
 // The index of the component, named number, enumerator or named bit called `name` (of
 // `length` characters), or -1.
 int32_t vn_name_index(VyrGlobal* world, const ct_type_entry* type, const char* name, size_t length);
