@@ -125,13 +125,10 @@ void vn_free_value(VyrGlobal* world, const ct_type_entry* type, void* value) {
 int32_t parse_value_notation(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value) {
     *value = nullptr;
     uint32_t code = vyrIaGetAsn1Type(world, type);
-    {
-        const char* probe = *cursor;
-        if (vn_at_value_end(type, &probe, false) != 0) {
-            *cursor = probe;
-            return api_raise_error(world, CODE_INVALID_NOTATION, *cursor, nullptr);
-        }
-    }
+    // The end test also moves the cursor past white space and comments (not for REAL types,
+    // whose parsers read from the value's first character).
+    if (vn_at_value_end(type, cursor, false) != 0)
+        return api_raise_error(world, CODE_INVALID_NOTATION, *cursor, nullptr);
     int32_t rc = vn_value_reference(world, type, cursor, value, true);
     if (rc != 0 || *value)
         return rc;
