@@ -4,7 +4,6 @@
 // representations (kind 7 float or double, kind 59 text, kind 60 selector and double or text).
 // Numbers become text and back in the "C" locale through the core's number_text.
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -361,66 +360,66 @@ int32_t vn_real_mbe(VyrGlobal* world, const char** cursor, double* mantissa, int
     return 0;
 }
 
-// M x 2^e: exact by steps of at most 2^30 when M fits 53 bits and the result is a normal or
-// subnormal double; otherwise through a six-digit text (as the value printer reads it back).
-double vn_real_from_binary(double mantissa, int32_t e) {
+// M x 2^e for a double or a float: exact by steps of at most 2^30 when M fits the mantissa
+// (`bits` binary digits) and the result is a normal or subnormal number (its binary exponent
+// between `lowest` and `highest`); otherwise through a six-digit text, as the value printer
+// reads it back. Infinities saturate at the largest finite value.
+namespace {
+template <typename Real>
+Real scaled_binary(Real mantissa, int32_t e, int64_t bits, int64_t lowest, int64_t highest, Real largest) {
     if (std::isinf(mantissa))
-        return mantissa > 0 ? DBL_MAX : -DBL_MAX;
-    double r = std::ldexp(mantissa, e);
+        return mantissa > 0 ? largest : -largest;
+    Real r = std::ldexp(mantissa, e);
     if (std::isinf(r))
-        return r > 0 ? DBL_MAX : -DBL_MAX;
-    int64_t whole = std::fabs(mantissa) < 9.2e18 ? int64_t(mantissa) : INT64_MAX;
-    int64_t bits = vn_bit_length(whole);
-    if (bits <= 53 && bits + e >= -1074 && bits + e <= 1023) {
-        double v = mantissa;
-        int32_t left = e;
-        while (left > 0) {
-            int32_t step = left > 30 ? 30 : left;
-            v *= double(int64_t(1) << step);
+        return r > 0 ? largest : -largest;
+    int64_t whole = std::fabs(double(mantissa)) < 9.2e18 ? int64_t(mantissa) : INT64_MAX;
+    int64_t length = vn_bit_length(whole);
+    if (length <= bits && length + e >= lowest && length + e <= highest) {
+        Real v = mantissa;
+        for (int32_t left = e; left != 0;) {
+            int32_t step = left > 30 ? 30 : left < -30 ? -30 : left;
+            Real factor = Real(int64_t(1) << (step > 0 ? step : -step));
+            v = step > 0 ? v * factor : v / factor;
             left -= step;
-        }
-        while (left < 0) {
-            int32_t step = -left > 30 ? 30 : -left;
-            v /= double(int64_t(1) << step);
-            left += step;
         }
         return v;
     }
     char text[64];
-    size_t n = c_format_general(text, sizeof text, r, 6);
+    size_t n = c_format_general(text, sizeof text, double(r), 6);
     double back = 0;
     c_parse_double(text, n, &back);
-    return saturate(back);
+    if (back >= double(largest))
+        return largest;
+    if (back <= -double(largest))
+        return -largest;
+    return Real(back);
+}
+} // namespace
+
+double vn_real_from_binary(double mantissa, int32_t e) {
+    return scaled_binary<double>(mantissa, e, 53, -1074, 1023, DBL_MAX);
 }
 
 float vn_real_from_binary_float(float mantissa, int32_t e) {
-    if (std::isinf(mantissa))
-        return mantissa > 0 ? FLT_MAX : -FLT_MAX;
-    float r = std::ldexp(mantissa, e);
-    if (std::isinf(r))
-        return r > 0 ? FLT_MAX : -FLT_MAX;
-    int64_t bits = vn_bit_length(int64_t(mantissa));
-    if (bits <= 24 && bits + e >= -149 && bits + e <= 127) {
-        float v = mantissa;
-        int32_t left = e;
-        while (left > 0) {
-            int32_t step = left > 30 ? 30 : left;
-            v *= float(int64_t(1) << step);
-            left -= step;
-        }
-        while (left < 0) {
-            int32_t step = -left > 30 ? 30 : -left;
-            v /= float(int64_t(1) << step);
-            left += step;
-        }
-        return v;
-    }
-    char text[64];
-    size_t n = c_format_general(text, sizeof text, r, 6);
-    float back = 0;
-    std::from_chars(text, text + n, back);
-    return saturate_float(back);
+    return scaled_binary<float>(mantissa, e, 24, -149, 127, FLT_MAX);
 }
+
+namespace {
+// The REAL form at the cursor and, for the braced and decimal forms, their M, base and E
+// (read again from the value's start). 0, or the code of the invalid text.
+int32_t read_real_notation(VyrGlobal* world, const char** cursor, int32_t* form, double* m, int32_t* base,
+                           double* e) {
+    const char* start = *cursor;
+    *form = vn_real_form(world, cursor);
+    if (*form == VN_REAL_INVALID)
+        return CODE_INVALID_REAL;
+    if (*form == VN_REAL_BRACED || *form == VN_REAL_DECIMAL) {
+        *cursor = start;
+        return vn_real_mbe(world, cursor, m, base, e);
+    }
+    return 0;
+}
+} // namespace
 
 // Kind 7: a zeroed float or double block.
 int32_t vn_parse_real(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value) {
@@ -428,18 +427,12 @@ int32_t vn_parse_real(VyrGlobal* world, const ct_type_entry* type, const char** 
     uint32_t size = type->c_size;
     if (size != 8 && size != 4)
         return CODE_INVALID_REAL;
-    const char* start = *cursor;
-    int32_t form = vn_real_form(world, cursor);
-    if (form == VN_REAL_INVALID)
-        return CODE_INVALID_REAL;
+    int32_t form;
     double m = 0, e = 0;
     int32_t base = 10;
-    if (form == VN_REAL_BRACED || form == VN_REAL_DECIMAL) {
-        *cursor = start;
-        int32_t rc = vn_real_mbe(world, cursor, &m, &base, &e);
-        if (rc != 0)
-            return rc;
-    }
+    int32_t rc = read_real_notation(world, cursor, &form, &m, &base, &e);
+    if (rc != 0)
+        return rc;
     void* block = new_zeroed(world, size);
     if (!block)
         return CODE_NO_MEMORY;
@@ -520,17 +513,12 @@ int32_t vn_parse_real_mixed(VyrGlobal* world, const ct_type_entry* type, const c
     if (type->c_size < at + sizeof(void*) || type->c_size < at + sizeof(double))
         return CODE_INVALID_REAL;
     const char* start = *cursor;
-    int32_t form = vn_real_form(world, cursor);
-    if (form == VN_REAL_INVALID)
-        return CODE_INVALID_REAL;
+    int32_t form;
     double m = 0, e = 0;
     int32_t base = 10;
-    if (form == VN_REAL_BRACED || form == VN_REAL_DECIMAL) {
-        *cursor = start;
-        int32_t rc = vn_real_mbe(world, cursor, &m, &base, &e);
-        if (rc != 0)
-            return rc;
-    }
+    int32_t rc = read_real_notation(world, cursor, &form, &m, &base, &e);
+    if (rc != 0)
+        return rc;
     auto* block = static_cast<unsigned char*>(new_zeroed(world, type->c_size));
     if (!block)
         return CODE_NO_MEMORY;

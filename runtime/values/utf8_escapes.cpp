@@ -6,6 +6,7 @@
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/octet_text.h"
 #include "runtime/notation/char_classes.h"
 #include "runtime/values/char_string_conversions.h"
 #include "runtime/values/type_queries.h"
@@ -28,16 +29,6 @@ constexpr unsigned char WINDOWS_1252[32][2] = {
     {0x00, 0x90}, {0x20, 0x18}, {0x20, 0x19}, {0x20, 0x1C}, {0x20, 0x1D}, {0x20, 0x22}, {0x20, 0x13}, {0x20, 0x14},
     {0x02, 0xDC}, {0x21, 0x22}, {0x01, 0x61}, {0x20, 0x3A}, {0x01, 0x53}, {0x00, 0x9D}, {0x01, 0x7E}, {0x01, 0x78},
 };
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 constexpr char HEX_DIGITS[] = "0123456789abcdef";
 
@@ -226,10 +217,10 @@ unsigned char vyrIaMnemonicToChar(unsigned char high, unsigned char low) {
 bool hex_escape_octet(const char* text, unsigned char* octet) {
     if (!text || text[0] != '\\' || text[1] != 'x')
         return false;
-    int high = hex_value(text[2]);
+    int high = hex_digit_value(text[2]);
     if (high < 0)
         return false;
-    int low = hex_value(text[3]);
+    int low = hex_digit_value(text[3]);
     if (low < 0)
         return false;
     *octet = static_cast<unsigned char>(high * 16 + low);
