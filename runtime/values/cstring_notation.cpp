@@ -34,6 +34,7 @@ struct char_reader {
     bool raw;                   // no escapes
     uint32_t quotes = 0;        // quote characters still owed from a run of doubled quotes
     bool closed = false;
+    const char* kept_run_end = nullptr;     // end of the white-space run being copied
 
     // 1 with a character, 0 at the end (after the closing quote, or at the NUL of a plain
     // text), -1 when a cstring lacks its closing quote.
@@ -51,14 +52,18 @@ struct char_reader {
             if (c == '\0')
                 return quoted ? -1 : 0;
             if (quoted && cc_is_space(c)) {
-                // A run of white space that holds a line feed is folded away whole.
-                const char* q = p;
-                bool line_feed = false;
-                while (cc_is_space(*q))
-                    line_feed |= *q++ == '\n';
-                if (line_feed) {
-                    p = q;
-                    continue;
+                // A run of white space that holds a line feed is folded away whole; the end of a
+                // run without one is kept, so that its characters are looked at once.
+                if (p >= kept_run_end) {
+                    const char* q = p;
+                    bool line_feed = false;
+                    while (cc_is_space(*q))
+                        line_feed |= *q++ == '\n';
+                    if (line_feed) {
+                        p = q;
+                        continue;
+                    }
+                    kept_run_end = q;
                 }
                 ++p;
                 out->code = static_cast<unsigned char>(c);
