@@ -157,6 +157,9 @@ TEST_F(Loader, ReferencesOfAnotherTypeAreRefusedWithTheirName) {
     ASSERT_FALSE(reported.empty());
     EXPECT_EQ(reported.front().code, 22);
     EXPECT_EQ(reported.front().detail, "yes");
+    // A header with nothing after "::=" is no header: the text is parsed from its start, where
+    // the identifier stands before more text and so is no reference.
+    EXPECT_NE(load("Count", "five Count ::="), 0);
     // A name that is no reference goes to the parser of the kind.
     EXPECT_EQ(load("Count", "nothing"), 12);
     EXPECT_EQ(load("Count", "five6"), 12);
@@ -172,6 +175,14 @@ TEST_F(Loader, ANamedNumberOfTheTypeWinsOverAReference) {
     cursor = "high";
     EXPECT_EQ(vn_reference_index(&world, type("Count"), &cursor, &index), 0);
     EXPECT_NE(index, 0xFFFFFFFFu);
+    // "red" is an enumerator of Colour and a reference of Count.
+    cursor = "red";
+    EXPECT_EQ(vn_reference_index(&world, type("Colour"), &cursor, &index), 0);
+    EXPECT_EQ(index, 0xFFFFFFFFu);
+    EXPECT_STREQ(cursor, "red");
+    cursor = "red";
+    EXPECT_EQ(vn_reference_index(&world, type("Count"), &cursor, &index), 0);
+    EXPECT_STREQ(vyrIaGetValueRefName(&world, index), "red");
     EXPECT_EQ(vn_name_index(&world, type("Level"), "high", 4), 1);
     EXPECT_EQ(vn_name_index(&world, type("Colour"), "blue", 4), 2);
     EXPECT_EQ(vn_name_index(&world, type("Colour"), "blu", 3), -1);
