@@ -456,9 +456,9 @@ int32_t vn_parse_real(VyrGlobal* world, const ct_type_entry* type, const char** 
         } else {
             float v;
             if (base == 2) {
-                v = vn_real_from_binary_float(float(m), exponent_shift(e));
+                v = vn_real_from_binary_float(saturate_float(m), exponent_shift(e));
             } else {
-                std::string text = decimal_text(double(float(m)), e);
+                std::string text = decimal_text(double(saturate_float(m)), e);
                 double d = 0;
                 c_parse_double(text.c_str(), text.size(), &d);
                 v = saturate_float(d);

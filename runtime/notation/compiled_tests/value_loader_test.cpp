@@ -225,6 +225,29 @@ TEST_F(Loader, ValueFilesFromAnOffsetWithCrLfLines) {
     vyrFreeMemory(&world, vyrUnmarkObject(&world, handle));
 }
 
+TEST_F(Loader, AJumpingCodeEndsTheCallAndReleasesItsFile) {
+    // With API flag 0x80 a missing file leaves the call through the trap: the code comes back,
+    // reported once with the file name and once more without detail, and the flags are restored.
+    temp_directory directory("vn_loader_jump");
+    temp_directory::write_file("present.txt", "five");
+    uint32_t api = world.valueApi.optionBits;
+    world.valueApi.optionBits |= API_JUMP_ON_FATAL;
+    char* missing = static_cast<char*>(vyrGetMemory(&world, 16));
+    std::strcpy(missing, "absent.txt");
+    VyrHandle handle = vyrMarkObject(&world, 1, missing);
+    vn_source source{0, handle};
+    void* value = nullptr;
+    EXPECT_EQ(vyrIaLoadValueNotation(&world, type("Count"), &source, &value), 45);
+    EXPECT_EQ(value, nullptr);
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported[0].detail, "absent.txt");
+    EXPECT_EQ(reported[1].code, 45);
+    EXPECT_EQ(world.valueApi.optionBits, api | API_JUMP_ON_FATAL);
+    EXPECT_EQ(world.valueApi.recoveryArmed, 0);
+    vyrFreeMemory(&world, vyrUnmarkObject(&world, handle));
+    world.valueApi.optionBits = api;
+}
+
 TEST_F(Loader, FlagsAreRestoredAfterEveryCall) {
     uint32_t extended = world.extendedFlags;
     uint32_t api = world.valueApi.optionBits;
