@@ -69,8 +69,8 @@ TEST(LayersTest, NoFileIncludesAHigherTier) {
 }
 
 // The run-time is a library of its own: the TLV print utility builds it without the
-// compiler, so nothing under runtime/ may include a header of the compiler. The test programs
-// of the compiled_tests folders are the exception: they compile their tables with it.
+// compiler, so nothing under runtime/ may include a header of the compiler. The tests in
+// the compiled_tests folders are the exception: they compile their ASN.1 with the compiler.
 TEST(LayersTest, TheRuntimeIncludesNothingOfTheCompiler) {
     const std::regex include_line(R"(^\s*#\s*include\s*"compiler/)");
     fs::path runtime_root = compiler_root().parent_path() / "runtime";
