@@ -6,29 +6,19 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "compiler/testing/ctable_fixture.h"
+#include "compiler/testing/compiled_world.h"
 #include "compiler/testing/temp_directory.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
-#include "runtime/core/world_lifecycle.h"
 #include "runtime/notation/value_loader.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/char_string_conversions.h"
 #include "runtime/values/type_queries.h"
 
 namespace {
-
-std::string read_testdata(const char* name) {
-    std::ifstream in(std::string(TESTDATA_DIR) + "/values/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The hook records each API code with its detail.
 struct Reported {
@@ -41,33 +31,22 @@ int32_t record_hook(VyrGlobal*, int32_t code, const void* detail, const void*) {
     return code;
 }
 
-class Loader : public ::testing::Test {
-protected:
-    static ctable_compilation* compilation;
-    VyrGlobal world{};
+struct loading_module {
+    static constexpr const char* file = "values/loading.asn";
+    static constexpr const char* options = "";
+};
 
-    static void SetUpTestSuite() {
-        compilation = new ctable_compilation(read_testdata("loading.asn"), "");
-    }
-    static void TearDownTestSuite() {
-        delete compilation;
-        compilation = nullptr;
-    }
+// The compiled module's world, with a hook that keeps the detail of each raised code.
+class Loader : public CompiledWorld<loading_module> {
+protected:
     void SetUp() override {
-        ASSERT_NE(compilation->table, nullptr) << compilation->messages;
-        ASSERT_EQ(vyrinit(&world, compilation->table), 0);
+        CompiledWorld<loading_module>::SetUp();
         vyrIaSetErrorHook(&world, record_hook);
         reported.clear();
     }
-    void TearDown() override { vyrterm(&world); }
 
-    const ct_type_entry* type(const char* name) {
-        const ct_type_entry* t = compilation->type_named(name);
-        EXPECT_NE(t, nullptr) << name;
-        return t;
-    }
-    // Loads `text` (read in place) as a value of `type_name`; the value is freed at once and
-    // only the code and the characters left are kept.
+    const ct_type_entry* type(const char* name) { return named(name); }
+    // Loads `text` (read in place) as a value of `type_name` and frees the value at once.
     int32_t load(const char* type_name, const char* text) {
         vn_source source{0, reinterpret_cast<intptr_t>(text)};
         void* value = nullptr;
@@ -81,7 +60,6 @@ protected:
         return rc;
     }
 };
-ctable_compilation* Loader::compilation = nullptr;
 
 // The INTEGER field of a value of Count, whatever its width.
 int64_t count_value(const ct_type_entry* type, const void* value) {
