@@ -114,6 +114,18 @@ bool take_keyword(const char** cursor, const char* word) {
     return true;
 }
 
+// Reads ", keyword n" of the braced form: the keyword stands exactly when `keywords` is set.
+bool braced_part(const char** cursor, const char* keyword, bool keywords, int64_t* n) {
+    vn_skip_blanks(cursor);
+    if (**cursor != ',')
+        return false;
+    ++*cursor;
+    vn_skip_blanks(cursor);
+    if (take_keyword(cursor, keyword) != keywords)
+        return false;
+    return vn_parse_int64(*cursor, cursor, n);
+}
+
 } // namespace
 
 // Scans a number text (see the header): one optional sign, digits, and under full syntax one
@@ -325,32 +337,16 @@ int32_t vn_real_mbe(VyrGlobal* world, const char** cursor, double* mantissa, int
     int32_t rc = vn_decimal_parts(world, cursor, mantissa, exponent, braced);
     if (rc != 0 || !braced)
         return rc;
-    // ", base b"
-    vn_skip_blanks(cursor);
-    if (**cursor != ',')
-        return CODE_INVALID_REAL;
-    ++*cursor;
-    vn_skip_blanks(cursor);
-    if (take_keyword(cursor, "base") != keywords)
-        return CODE_INVALID_REAL;
     int64_t b = 0;
-    if (!vn_parse_int64(*cursor, cursor, &b) || (b != 2 && b != 10))
+    if (!braced_part(cursor, "base", keywords, &b) || (b != 2 && b != 10))
         return CODE_INVALID_REAL;
     *base = int32_t(b);
     if (b == 2 && *exponent > 0) {
         *mantissa *= std::pow(10.0, *exponent);
         *exponent = 0;
     }
-    // ", exponent e }"
-    vn_skip_blanks(cursor);
-    if (**cursor != ',')
-        return CODE_INVALID_REAL;
-    ++*cursor;
-    vn_skip_blanks(cursor);
-    if (take_keyword(cursor, "exponent") != keywords)
-        return CODE_INVALID_REAL;
     int64_t e = 0;
-    if (!vn_parse_int64(*cursor, cursor, &e))
+    if (!braced_part(cursor, "exponent", keywords, &e))
         return CODE_INVALID_REAL;
     *exponent += double(e);
     vn_skip_blanks(cursor);
