@@ -61,6 +61,7 @@ bool same_name(const char* known, const char* name, size_t length) {
     return known && std::strlen(known) == length && std::strncmp(known, name, length) == 0;
 }
 
+// True for INTEGER and BIT STRING kinds with a named-number block, and ENUMERATED kinds.
 bool kind_has_named_numbers(const ct_type_entry* type) {
     switch (type->kind) {
     case K_INTEGER: case K_BIT_STRING_1: case K_BIT_STRING_2: case K_BIT_STRING_3: case K_BIT_STRING_4:
@@ -73,6 +74,7 @@ bool kind_has_named_numbers(const ct_type_entry* type) {
     }
 }
 
+// True for the SET OF and SEQUENCE OF kinds.
 bool kind_is_list(uint32_t kind) {
     switch (kind) {
     case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_ARRAY: case K_SEQUENCE_OF_INLINE:
@@ -112,6 +114,7 @@ int32_t marked_kind(VyrGlobal* world, intptr_t handle) {
 
 } // namespace
 
+// Frees a value of `type` through the core's free walk (the type index stands for the PDU).
 void vn_free_value(VyrGlobal* world, const ct_type_entry* type, void* value) {
     // PENDING: vyrIaFreeValue of the whole-value services replaces this call of the core's free.
     int32_t index = type_index_of(world, type);
@@ -169,6 +172,7 @@ int32_t parse_value_notation(VyrGlobal* world, const ct_type_entry* type, const 
 
 // ---- Value references --------------------------------------------------------------------------
 
+// Looks the name at the cursor up among the value references (see the header).
 int32_t vn_reference_index(VyrGlobal* world, const ct_type_entry* type, const char** cursor, uint32_t* index) {
     *index = 0xFFFFFFFFu;
     const char* start = *cursor;
@@ -234,6 +238,7 @@ int32_t vn_value_reference(VyrGlobal* world, const ct_type_entry* type, const ch
 
 // ---- Names ---------------------------------------------------------------------------------
 
+// The index of `name` among the type's components, named items or list element name; -1.
 int32_t vn_name_index(VyrGlobal* world, const ct_type_entry* type, const char* name, size_t length) {
     if (!type)
         return -1;
@@ -259,6 +264,7 @@ int32_t vn_name_index(VyrGlobal* world, const ct_type_entry* type, const char* n
     return -1;
 }
 
+// The index of the named number, enumerator or named bit `name`; -1 without names.
 int32_t vn_named_number_index(VyrGlobal* world, const ct_type_entry* type, const char* name, size_t length) {
     const control_table* table = world ? world->controlTable : nullptr;
     if (!table || !(table->flags & CT_NAMES_PRESENT))

@@ -8,6 +8,7 @@ namespace {
 
 constexpr int32_t CODE_UNSUPPORTED = 12;
 
+// Raises code 12 and leaves no value.
 int32_t not_available(VyrGlobal* world, void** value) {
     *value = nullptr;
     return api_raise_error(world, CODE_UNSUPPORTED, "value notation of this kind is not available in this build",
@@ -28,18 +29,22 @@ int32_t vn_parse_sequence(VyrGlobal* world, const ct_type_entry*, const char**, 
     return not_available(world, value);
 }
 
+// Refuses with code 12 (see above).
 int32_t vn_parse_set(VyrGlobal* world, const ct_type_entry*, const char**, void** value) {
     return not_available(world, value);
 }
 
+// Refuses with code 12 (see above).
 int32_t vn_parse_choice(VyrGlobal* world, const ct_type_entry*, const char**, void** value) {
     return not_available(world, value);
 }
 
+// Refuses with code 12 (see above).
 int32_t vn_parse_list(VyrGlobal* world, const ct_type_entry*, const char**, void** value) {
     return not_available(world, value);
 }
 
+// Refuses with code 12 (see above).
 int32_t vn_parse_open_type(VyrGlobal* world, const ct_type_entry*, uint32_t, const char**, void** value) {
     return not_available(world, value);
 }

@@ -36,6 +36,7 @@ constexpr real_keyword REAL_KEYWORDS[] = {
     {"NOT-A-NUMBER", VN_REAL_NOT_A_NUMBER},     {"NOT_A_NUMBER", VN_REAL_NOT_A_NUMBER},
 };
 
+// True while a CSV conversion runs (then any character may follow a REAL value).
 bool csv_rules_on(VyrGlobal* world) {
     return world && world->inner && (world->inner->apiStateBits & IA_EXTRA_CSV);
 }
@@ -69,6 +70,7 @@ double saturate(double v) {
         return -DBL_MAX;
     return v;
 }
+// A double clamped to the largest finite float, keeping its sign, as a float.
 float saturate_float(double v) {
     if (std::isnan(v))
         return float(v);
@@ -98,6 +100,7 @@ char* new_text(VyrGlobal* world, const char* text, size_t length) {
     return block;
 }
 
+// A new zeroed block of `size` bytes (at least one), or null.
 void* new_zeroed(VyrGlobal* world, size_t size) {
     void* block = vyrGetMemory(world, size ? size : 1);
     if (block)
@@ -392,10 +395,12 @@ Real scaled_binary(Real mantissa, int32_t e, int64_t bits, int64_t lowest, int64
 }
 } // namespace
 
+// M x 2^e as a double.
 double vn_real_from_binary(double mantissa, int32_t e) {
     return scaled_binary<double>(mantissa, e, 53, -1074, 1023, DBL_MAX);
 }
 
+// M x 2^e as a float.
 float vn_real_from_binary_float(float mantissa, int32_t e) {
     return scaled_binary<float>(mantissa, e, 24, -149, 127, FLT_MAX);
 }

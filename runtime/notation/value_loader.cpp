@@ -130,6 +130,7 @@ int32_t load_body(VyrGlobal* world, void* argument) {
 
 } // namespace
 
+// Sets the loading flags, runs the load inside the API trap and releases what it held.
 int32_t vyrIaLoadValueNotation(VyrGlobal* world, const void* type, vn_source* source, void** value) {
     if (!world)
         return 6;

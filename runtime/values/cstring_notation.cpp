@@ -136,11 +136,13 @@ struct unit_writer {
     }
 };
 
+// The writer of a type's storage: UTF-8 octets or units of the type's width.
 unit_writer writer_for(const ct_type_entry* type, unsigned char** out, uint32_t* count, uint32_t limit) {
     bool utf8 = char_keeps_utf8(type);
     return unit_writer{out, count, limit, utf8 ? 1 : char_unit_width(type), utf8};
 }
 
+// True for the BMPString and UniversalString kinds.
 bool wide_kind(const ct_type_entry* type) {
     return type->kind == K_BMP_STRING || type->kind == K_UNIVERSAL_STRING;
 }
@@ -216,6 +218,7 @@ int32_t parse_char_tuple(const char** cursor, uint32_t numbers[5], uint32_t unit
     }
 }
 
+// The character of a tuple or quadruple within the limits of its form (see the header).
 bool char_tuple_code(const ct_type_entry* type, const uint32_t* numbers, uint32_t count, uint32_t* code) {
     uint32_t width = char_unit_width(type);
     if (count == 2) {
@@ -442,6 +445,7 @@ int32_t cslist_fill(VyrGlobal* world, const ct_type_entry* type, unsigned char**
 
 // ---- Characters of value references -----------------------------------------------------------
 
+// The length of a character-string value by its kind (see the header).
 int32_t value_ref_char_length(VyrGlobal*, const ct_type_entry* type, const void* value, uint32_t* length) {
     *length = 0;
     const unsigned char* form = value_form(type, value);
