@@ -81,6 +81,26 @@ TEST_F(Loader, ValueReferencesAloneAfterCommentsHeadersAndByteOrderMarks) {
     }
 }
 
+TEST_F(Loader, ReferencesOfEveryKindFamilyAreCopiedWhole) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Count", "five"},  {"Flag", "yes"},     {"Colour", "chosen"}, {"Text", "greeting"},
+        {"Wide", "euro"},   {"Name", "accent"},  {"Pair", "pair"},
+    };
+    for (const auto& [type_name, reference] : cases) {
+        vn_source source{0, reinterpret_cast<intptr_t>(reference)};
+        void* value = nullptr;
+        ASSERT_EQ(vyrIaLoadValueNotation(&world, type(type_name), &source, &value), 0) << reference;
+        ASSERT_NE(value, nullptr);
+        uint32_t index = 0;
+        while (std::strcmp(vyrIaGetValueRefName(&world, index), reference) != 0)
+            ++index;
+        const void* original = vyrIaGetValueRefValue(&world, index);
+        EXPECT_NE(value, original) << reference;
+        EXPECT_EQ(vyrIaCompareValues(&world, type(type_name), value, original), 0) << reference;
+        vn_free_value(&world, type(type_name), value);
+    }
+}
+
 TEST_F(Loader, NothingWhereAValueMustStandIsCode23) {
     for (const char* text : {"", "-- only a comment", "/* unclosed", "}", " , five", "   \n\t "}) {
         reported.clear();
@@ -251,6 +271,16 @@ TEST_F(Loader, CharacterStringListsTakeReferencesOfTheirType) {
     ASSERT_EQ(cslist_fill(&world, text, &out, list, characters, units, &fill_end), 0);
     EXPECT_EQ(out - storage, 4);
     EXPECT_EQ(std::memcmp(storage, "hi!\x07", 4), 0);
+
+    // UTF-8 storage counts octets: the reference's two octets and one more.
+    const ct_type_entry* name = type("Name");
+    const char* utf8_list = "{ accent, \"x\" }";
+    ASSERT_EQ(cslist_measure(&world, name, utf8_list, &end, &characters, &units), 0);
+    EXPECT_EQ(units, 3u);
+    out = storage;
+    fill_end = end;
+    ASSERT_EQ(cslist_fill(&world, name, &out, utf8_list, characters, units, &fill_end), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(storage), size_t(out - storage)), "\xC3\xA9x");
 
     // A reference of another string type is refused.
     const char* wrong = "{ euro }";
