@@ -175,3 +175,80 @@ TEST(CharacterStringLists, TupleNumbersAndCodes) {
 }
 
 } // namespace
+
+namespace {
+
+// Texts made of the characters that matter to the readers (quotes, escapes, braces, digits,
+// blanks, line feeds, UTF-8 first and continuation octets), drawn with a fixed seed.
+std::vector<std::string> tricky_texts(size_t count, bool open_quote) {
+    static const char alphabet[] = {'"', '"', '\\', 'x', 'C', '3', 'A', '9', '{', '}', ',', '0', '1', '7',
+                                    ' ', '\n', '\t', 'a', '-', '/', '*', '\xC3', '\xA9', '\xE2', '\x82',
+                                    '\xAC', '\x80', '\xFF', '\xF4', '\x90'};
+    std::vector<std::string> texts;
+    uint32_t state = 12345;
+    for (size_t i = 0; i < count; ++i) {
+        std::string text = open_quote ? "\"" : "";
+        state = state * 1103515245u + 12345u;
+        size_t length = (state >> 16) % 24;
+        for (size_t j = 0; j < length; ++j) {
+            state = state * 1103515245u + 12345u;
+            text += alphabet[(state >> 16) % sizeof alphabet];
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// Filling with the measured room writes exactly the measured units and never touches the
+// guard octets after them, whatever the text.
+TEST(CstringBounds, FillWritesExactlyWhatMeasureCounted) {
+    const ct_type_entry* types[] = {&IA5, &BMP, &UNIVERSAL, &UTF8};
+    for (const std::string& text : tricky_texts(3000, true)) {
+        for (const ct_type_entry* type : types) {
+            const char* end = nullptr;
+            uint32_t characters = 0, units = 0;
+            int32_t measured = cstring_measure(type, text.c_str(), &end, &characters, &units);
+            ASSERT_LE(end, text.c_str() + text.size()) << text;
+            if (measured != 0)
+                continue;
+            uint32_t width = char_keeps_utf8(type) ? 1 : char_unit_width(type);
+            std::vector<unsigned char> storage(size_t(units) * width + 8, 0xA5);
+            unsigned char* out = storage.data();
+            const char* fill_end = nullptr;
+            ASSERT_EQ(cstring_fill(type, &out, text.c_str(), units, &fill_end), 0) << text;
+            EXPECT_EQ(size_t(out - storage.data()), size_t(units) * width) << text;
+            EXPECT_EQ(fill_end, end) << text;
+            for (size_t i = size_t(units) * width; i < storage.size(); ++i)
+                ASSERT_EQ(storage[i], 0xA5) << text;
+        }
+    }
+}
+
+TEST(CstringBounds, ListsAndEscapesStayInsideTheirText) {
+    for (const std::string& body : tricky_texts(3000, false)) {
+        std::string text = "{" + body;
+        const char* end = nullptr;
+        uint32_t characters = 0, units = 0;
+        if (cslist_measure(nullptr, &BMP, text.c_str(), &end, &characters, &units) == 0) {
+            ASSERT_LE(end, text.c_str() + text.size()) << text;
+            std::vector<unsigned char> storage(size_t(units) * 2 + 8, 0xA5);
+            unsigned char* out = storage.data();
+            const char* fill_end = end;
+            EXPECT_EQ(cslist_fill(nullptr, &BMP, &out, text.c_str(), characters, units, &fill_end), 0) << text;
+            EXPECT_EQ(size_t(out - storage.data()), size_t(units) * 2) << text;
+        }
+        // Escape readers and the lenient UTF-8 reader never pass the text's NUL.
+        uint32_t count, code;
+        unsigned char octets[6];
+        for (size_t i = 0; i < body.size(); ++i)
+            if (body[i] == '\\')
+                escaped_utf8_char(body.c_str() + i, octets, &count, &code);
+        const auto* cursor = reinterpret_cast<const unsigned char*>(body.c_str());
+        const auto* stop = cursor + body.size();
+        while (cursor < stop)
+            utf8_next_code_point(&cursor);
+        EXPECT_EQ(cursor, stop) << body;
+    }
+}
+
+} // namespace
