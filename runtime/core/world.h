@@ -472,6 +472,9 @@ struct VyrInnerGlobal {
     // the word that writers of open-type records store in a record's user field while the
     // world's open-type option (VL_OPEN_TYPE_USER_WORD) is on
     void* openTypeUserWord;
+    // the value-notation reader: the pair table of referencing fields that the type notation
+    // text prints (word 0 the pair count n, then n {key, value} pairs sorted by key; null none)
+    const uint16_t* notationPairs;
 };
 
 // `apiStateBits`: a premature end of the encoding is tolerated.
