@@ -1,6 +1,7 @@
 // Small writers that the value editors and the value-notation parser share when they build
 // values: storing the parts of an open-type record, discarding a segment list that was being
 // built, and putting a fresh value behind the pointer holder of a pointer-held type.
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/core/memory_manager.h"
@@ -21,11 +22,14 @@ int32_t wrap_in_pointer(VyrGlobal* world, const ct_type_entry* type, void** slot
 
 int32_t store_open_type(VyrGlobal* world, const ct_type_entry* type, void** slot, int64_t pdu_number,
                         void* decoded, uint32_t encoding_length, const unsigned char* encoding, bool wrap) {
+    // A record of the standard layout is never smaller than the run-time's open-type record.
+    bool custom = type->kind == K_OPEN_TYPE_51 && type->count != 0;
+    size_t size = custom ? type->c_size : std::max<size_t>(type->c_size, sizeof(VyrOpenType));
     if (!*slot) {
-        void* block = vyrGetMemory(world, type->c_size);
+        void* block = vyrGetMemory(world, size);
         if (!block)
             return 1;
-        std::memset(block, 0, type->c_size);
+        std::memset(block, 0, size);
         if (wrap && wrap_in_pointer(world, type, &block) != 0) {
             vyrFreeMemory(world, block);
             *slot = nullptr;
@@ -38,16 +42,16 @@ int32_t store_open_type(VyrGlobal* world, const ct_type_entry* type, void** slot
         record = static_cast<unsigned char*>(load_pointer(*slot));
         if (!record) {
             // A holder that holds nothing yet receives a new record.
-            record = static_cast<unsigned char*>(vyrGetMemory(world, type->c_size));
+            record = static_cast<unsigned char*>(vyrGetMemory(world, size));
             if (!record)
                 return 1;
-            std::memset(record, 0, type->c_size);
+            std::memset(record, 0, size);
             store_pointer(*slot, record);
         }
     }
     open_type_layout layout = open_type_layout_of(type);
     VyrBuf pair{int32_t(encoding_length), const_cast<unsigned char*>(encoding)};
-    if (type->kind == K_OPEN_TYPE_51 && type->count != 0) {
+    if (custom) {
         int32_t code = vn_store_unsigned_checked(world, record, layout.pdu_width, uint64_t(pdu_number));
         store_pointer(record + layout.decoded_at, decoded);
         std::memcpy(record + layout.encoding_at, &pair.length, sizeof pair.length);

@@ -46,9 +46,12 @@ uint32_t length_of_form(VyrGlobal* world, const ct_type_entry* type, const unsig
         return uint32_t(oid_arc_count(type, form));
     case K_CHAR_STRING_22:
         return vyrIaGetUpperBound(world, type);
-    case K_CHAR_STRING_24:
-        // The text lies inside the slot: it is never read past the slot's end.
-        return uint32_t(strnlen(reinterpret_cast<const char*>(form), type->c_size));
+    case K_CHAR_STRING_24: {
+        // A text with room for `bound` - 1 characters is never read past its room; a text held
+        // through a pointer has no bound.
+        const char* text = reinterpret_cast<const char*>(form);
+        return uint32_t(type->upper_bound != 0xFFFFFFFFu ? strnlen(text, type->upper_bound) : std::strlen(text));
+    }
     case K_OCTET_STRING_68:
         return type->upper_bound;
     default:
