@@ -18,6 +18,7 @@
 #include "runtime/core/tests/counting_allocator.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/values/api_frame.h"
+#include "runtime/values/tests/api_code_capture.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 #include "runtime/values/whole_values.h"
@@ -44,13 +45,7 @@ public:
     void SetUp() override {
         ASSERT_NE(compilation->table, nullptr) << compilation->messages;
         ASSERT_EQ(vyrinit(&w, compilation->table), 0);
-        w.valueApi.errorCallback = [](VyrGlobal*, int32_t code, const void* detail, const void*) {
-            codes.push_back(code);
-            details.push_back(detail ? static_cast<const char*>(detail) : "");
-            return code;
-        };
-        codes.clear();
-        details.clear();
+        ApiCodeCapture::install(&w);
     }
     void TearDown() override {
         vyrterm(&w);
@@ -208,8 +203,8 @@ public:
     }
 
     static ctable_compilation* compilation;
-    inline static std::vector<int32_t> codes;
-    inline static std::vector<std::string> details;
+    std::vector<int32_t>& codes = ApiCodeCapture::codes;
+    std::vector<std::string>& details = ApiCodeCapture::details;
     CountingAllocator counting;
     VyrGlobal w{};
 };

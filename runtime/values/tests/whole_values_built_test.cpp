@@ -14,6 +14,7 @@
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/values/api_frame.h"
+#include "runtime/values/tests/api_code_capture.h"
 #include "runtime/values/value_representation.h"
 #include "runtime/values/whole_values.h"
 
@@ -39,13 +40,7 @@ class BuiltWorld : public ::testing::Test {
 protected:
     void start(const control_table* table) {
         ASSERT_EQ(vyrinit(&w, table), 0);
-        w.valueApi.errorCallback = [](VyrGlobal*, int32_t code, const void* detail, const void*) {
-            codes.push_back(code);
-            details.push_back(detail ? static_cast<const char*>(detail) : "");
-            return code;
-        };
-        codes.clear();
-        details.clear();
+        ApiCodeCapture::install(&w);
     }
     void TearDown() override {
         if (w.inner)
@@ -57,8 +52,8 @@ protected:
     CountingAllocator counting;
     VyrGlobal w{};
     TableBuilder builder;
-    inline static std::vector<int32_t> codes;
-    inline static std::vector<std::string> details;
+    std::vector<int32_t>& codes = ApiCodeCapture::codes;
+    std::vector<std::string>& details = ApiCodeCapture::details;
 };
 
 // ---- Shared-block set ---------------------------------------------------------------------------
