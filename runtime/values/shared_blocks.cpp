@@ -9,6 +9,7 @@
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/values/api_frame.h"
+#include "runtime/values/info_objects.h"
 #include "runtime/values/value_representation.h"
 #include "runtime/values/whole_values.h"
 
@@ -315,11 +316,8 @@ void* find_relation_value(VyrGlobal*, const void* key) {
 }
 
 int32_t object_index_in_set(VyrGlobal* world, uint32_t set, const void* object) {
-    const control_table* table = world ? world->controlTable : nullptr;
-    if (!table || !world->objectSetEntries || set >= table->object_set_count)
-        return -1;
     int32_t i = 0;
-    for (const ct_object_node* node = world->objectSetEntries[set].objects; node; node = node->next, ++i)
+    for (const ct_object_node* node = vyrIaGetObjectSetObjects(world, set); node; node = node->next, ++i)
         if (node->value == object)
             return i;
     return -1;

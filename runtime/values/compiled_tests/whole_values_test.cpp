@@ -6,17 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "compiler/testing/ctable_fixture.h"
+#include "compiler/testing/compiled_world.h"
 #include "runtime/core/memory_manager.h"
-#include "runtime/core/rule_linking.h"
 #include "runtime/core/tests/counting_allocator.h"
-#include "runtime/core/world_lifecycle.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/tests/api_code_capture.h"
 #include "runtime/values/type_queries.h"
@@ -25,40 +21,28 @@
 
 namespace {
 
-std::string read_testdata(const char* name) {
-    std::ifstream file(std::string(TESTDATA_DIR) + "/values/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+struct whole_module {
+    // Under -zemulatecompiler the representation directives take effect.
+    static constexpr const char* file = "values/whole.asn";
+    static constexpr const char* options = "-zemulatecompiler";
+};
 
-// One compilation for the file; a fresh world (blocks counted from before it exists) per test.
-class WholeValues : public ::testing::Test {
+// A fresh world per test, with blocks counted from before it exists and the detail texts of the
+// raised codes kept too.
+class WholeValues : public CompiledWorld<whole_module> {
 public:
-    static void SetUpTestSuite() {
-        compilation = new ctable_compilation(read_testdata("whole.asn"), "-zemulatecompiler");
-    }
-    static void TearDownTestSuite() {
-        delete compilation;
-        compilation = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(compilation->table, nullptr) << compilation->messages;
-        ASSERT_EQ(vyrinit(&w, compilation->table), 0);
+        CompiledWorld::SetUp();
         ApiCodeCapture::install(&w);
     }
     void TearDown() override {
-        vyrterm(&w);
+        CompiledWorld::TearDown();
         EXPECT_EQ(live_blocks, 0) << "blocks left after the world ended";
     }
 
+    using CompiledWorld::named;
     VyrGlobal* world() { return &w; }
     const control_table* table() { return compilation->table; }
-    const ct_type_entry* named(const char* name) {
-        const ct_type_entry* t = compilation->type_named(name);
-        EXPECT_NE(t, nullptr) << name;
-        return t;
-    }
     const ct_type_entry* type_at(uint32_t index) { return &table()->type_table[index]; }
     // The field entry of the component called `name`.
     const ct_field_entry* field(const ct_type_entry* type, const char* name) {
@@ -202,13 +186,11 @@ public:
         return r;
     }
 
-    static ctable_compilation* compilation;
+    CountingAllocator counting;
+    VyrGlobal& w = CompiledWorld::world;
     std::vector<int32_t>& codes = ApiCodeCapture::codes;
     std::vector<std::string>& details = ApiCodeCapture::details;
-    CountingAllocator counting;
-    VyrGlobal w{};
 };
-ctable_compilation* WholeValues::compilation = nullptr;
 
 // ---- Copy, compare, free ---------------------------------------------------------------------------
 
@@ -541,8 +523,6 @@ TEST_F(WholeValues, ConstraintCheckAnswersOneOrRaisesTheViolation) {
 // ---- Object sets -------------------------------------------------------------
 
 TEST_F(WholeValues, ObjectIsFoundAtItsPlaceInItsSet) {
-    if (!w.objectSetEntries)
-        link_info_object_sets(world(), nullptr);
     ASSERT_GT(table()->object_set_count, 0);
     uint32_t set = 0;
     while (set < table()->object_set_count &&
