@@ -131,6 +131,57 @@ TEST_F(BuiltWorld, WorldSetIsMadeOnFirstShareHoldsEachBlockOnceAndGoesWithTheWor
     EXPECT_TRUE(codes.empty());
 }
 
+// With the world's allocator failing, nothing is registered, made or wrapped half-way: the set
+// is not made (code 1 is raised; it never reaches the hook), the open-type slot and the
+// contained-value pointer stay empty, and a pointer holder is not put in place.
+TEST_F(BuiltWorld, OutOfMemoryLeavesNothingHalfMade) {
+    ct_type_entry contained = TableBuilder::entry(K_CONTENTS_CONSTRAINED, 24);
+    contained.count = 2;
+    uint16_t octets = builder.add_type(TableBuilder::entry(K_OCTET_STRING_20, 16));
+    contained.first_index = builder.add_fields({TableBuilder::field(0, octets), TableBuilder::field(16, octets)});
+    uint16_t c = builder.add_type(contained);
+    const control_table* table = builder.build();
+    start(table);
+    VyrBlockAllocateFn allocate;
+    VyrBlockFreeFn release;
+    VyrBlockReallocateFn reallocate;
+    vyrGetMemoryFunctions(world(), &allocate, &release, &reallocate);
+    vyrSetMemoryFunctions(world(), [](VyrGlobal*, size_t) -> void* { return nullptr; }, release, reallocate);
+    int base = live_blocks;
+    share_block(world(), address(0x7000));
+    EXPECT_EQ(w.inner->lastApiError, 1);
+    EXPECT_EQ(world_shared_set(world()), nullptr);
+    ct_type_entry open = TableBuilder::entry(K_OPEN_TYPE_64, sizeof(VyrOpenType));
+    open.type_flags |= TF_POINTER;
+    void* slot = nullptr;
+    EXPECT_EQ(store_open_type(world(), &open, &slot, 1, nullptr, 0, nullptr, true), 1);
+    EXPECT_EQ(slot, nullptr);
+    int32_t decoded = 0;
+    void* value = nullptr;
+    EXPECT_EQ(vyrIaSetContainedValue(world(), &table->type_table[c], &decoded, &value), 1);
+    EXPECT_EQ(value, nullptr);
+    slot = &decoded;
+    EXPECT_EQ(wrap_in_pointer(world(), &open, &slot), 1);
+    EXPECT_EQ(slot, &decoded);
+    EXPECT_EQ(live_blocks, base);
+    // The record can be had but not its holder: the record is given back and the slot stays
+    // empty.
+    static VyrBlockAllocateFn real_allocate;
+    static int budget;
+    real_allocate = allocate;
+    budget = 1;
+    vyrSetMemoryFunctions(
+        world(), [](VyrGlobal* world, size_t size) { return budget-- > 0 ? real_allocate(world, size) : nullptr; },
+        release, reallocate);
+    slot = nullptr;
+    EXPECT_EQ(store_open_type(world(), &open, &slot, 1, nullptr, 0, nullptr, true), 1);
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(budget, -1) << "the record was allocated before the holder failed";
+    EXPECT_EQ(live_blocks, base);
+    EXPECT_TRUE(codes.empty());
+    vyrSetMemoryFunctions(world(), allocate, release, reallocate);
+}
+
 // ---- Lengths of forms the compiler does not write ------------------------------------------------
 
 struct length_case {
