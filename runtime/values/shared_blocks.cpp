@@ -64,9 +64,6 @@ bool grow(VyrGlobal* world, shared_block_set* set) {
     return true;
 }
 
-// The world's free walk asks this through the value interface's shared-block query.
-bool shared_block_query(VyrGlobal* world, const void* block) { return is_shared_block(world, block); }
-
 } // namespace
 
 uint32_t shared_block_hash(const void* address) {
@@ -162,7 +159,8 @@ void share_block(VyrGlobal* world, const void* address) {
             return;
         }
         *slot = set;
-        world->valueApi.isSharedBlock = shared_block_query;
+        // From now on the free walk asks the set whether a block is shared.
+        world->valueApi.isSharedBlock = is_shared_block;
     }
     if (shared_set_contains(world, set, address))
         return;
