@@ -475,6 +475,10 @@ struct VyrInnerGlobal {
     // the value-notation reader: the pair table of referencing fields that the type notation
     // text prints (word 0 the pair count n, then n {key, value} pairs sorted by key; null none)
     const uint16_t* notationPairs;
+    // the E-XER support: its per-type property table, one 32-byte entry per type index whose
+    // first 32-bit word is the type's property word (null until E-XER support installs it);
+    // the position index reads it
+    const uint8_t* exerTypeProperties;
 };
 
 // `apiStateBits`: a premature end of the encoding is tolerated.
