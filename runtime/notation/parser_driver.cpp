@@ -7,9 +7,7 @@
 #include <string>
 
 #include "runtime/core/diagnostics.h"
-#include "runtime/core/entry_points.h"
 #include "runtime/core/memory_manager.h"
-#include "runtime/core/value_copy.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/notation/char_classes.h"
 #include "runtime/notation/number_notation.h"
@@ -17,6 +15,7 @@
 #include "runtime/values/api_frame.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
+#include "runtime/values/whole_values.h"
 
 namespace {
 
@@ -28,33 +27,6 @@ constexpr int32_t CODE_WRONG_TYPE = 20;
 constexpr int32_t CODE_NOT_MARKED = 31;
 constexpr int32_t CODE_BAD_MARKED_DISPLAY = 44;
 constexpr int32_t COMPONENT_TEXT_ROOM = 1024;
-
-// The type index of a type entry of the world's table, or -1.
-int32_t type_index_of(VyrGlobal* world, const ct_type_entry* type) {
-    uint32_t index = iaapi_type_index(world, type);
-    return index == 0xFFFFFFFFu ? -1 : int32_t(index);
-}
-
-// Runs `body` with the second option word's type-index bit set, so that the core's copy and
-// free entries take a type index instead of a PDU number.
-template <typename Body>
-int32_t with_type_index(VyrGlobal* world, Body body) {
-    uint32_t saved = world->extendedFlags;
-    world->extendedFlags |= XF_TYPE_INDEX;
-    int32_t rc = body();
-    world->extendedFlags = saved;
-    return rc;
-}
-
-// A deep copy of a value of `type`.
-// PENDING: vyrIaCopyValue of the whole-value services replaces this call of the core's copy.
-int32_t copy_value(VyrGlobal* world, const ct_type_entry* type, const void* value, void** copy) {
-    int32_t index = type_index_of(world, type);
-    if (index < 0)
-        return CODE_WRONG_TYPE;
-    int32_t rc = with_type_index(world, [&] { return VyrCpyValue(world, index, value, copy); });
-    return rc == 0 ? 0 : 21;
-}
 
 // Lengths and names compare exactly.
 bool same_name(const char* known, const char* name, size_t length) {
@@ -114,13 +86,10 @@ int32_t marked_kind(VyrGlobal* world, intptr_t handle) {
 
 } // namespace
 
-// Frees a value of `type` through the core's free walk (the type index stands for the PDU).
+// Frees a value of `type` whole through the API (nothing for a null value).
 void vn_free_value(VyrGlobal* world, const ct_type_entry* type, void* value) {
-    // PENDING: vyrIaFreeValue of the whole-value services replaces this call of the core's free.
-    int32_t index = type_index_of(world, type);
-    if (!value || index < 0)
-        return;
-    with_type_index(world, [&] { return VyrFreePDU(world, index, value); });
+    if (value)
+        vyrIaFreeValue(world, type, value);
 }
 
 // parse_value_notation: the end test, value references, OBJHANDLE files, then the parser of
@@ -223,9 +192,9 @@ int32_t vn_value_reference(VyrGlobal* world, const ct_type_entry* type, const ch
         return 0;
     }
     void* duplicate = nullptr;
-    rc = copy_value(world, ref_type, ref_value, &duplicate);
+    rc = vyrIaCopyValue(world, ref_type, ref_value, &duplicate);
     if (rc != 0)
-        return api_raise_error(world, rc, nullptr, nullptr);
+        return rc;
     if (vyrIaValueRefMatches(world, ref_type, type) == 14 && (type->type_flags & TF_POINTER)) {
         rc = wrap_in_pointer_cell(world, ref_type, &duplicate);
         if (rc != 0)
