@@ -58,23 +58,6 @@ bool kind_is_list(uint32_t kind) {
     }
 }
 
-// Wraps a value in a pointer cell (a block holding its address); the value is freed when the
-// cell cannot be had.
-int32_t wrap_in_pointer_cell(VyrGlobal* world, const ct_type_entry* type, void** value) {
-    void* cell = vyrGetMemory(world, sizeof(void*));
-    if (!cell) {
-        uint32_t saved = world->valueApi.optionBits;
-        world->valueApi.optionBits |= IA_NESTED_CALL;
-        vn_free_value(world, type, *value);
-        world->valueApi.optionBits = saved;
-        *value = nullptr;
-        return CODE_NO_MEMORY;
-    }
-    store_pointer(cell, *value);
-    *value = cell;
-    return 0;
-}
-
 // The marked-object kind of a handle, asked with the decoding flags' SMART_POINTER bit set.
 int32_t marked_kind(VyrGlobal* world, intptr_t handle) {
     uint32_t saved = world->decodingFlags;
@@ -195,10 +178,14 @@ int32_t vn_value_reference(VyrGlobal* world, const ct_type_entry* type, const ch
     rc = vyrIaCopyValue(world, ref_type, ref_value, &duplicate);
     if (rc != 0)
         return rc;
-    if (vyrIaValueRefMatches(world, ref_type, type) == 14 && (type->type_flags & TF_POINTER)) {
-        rc = wrap_in_pointer_cell(world, ref_type, &duplicate);
-        if (rc != 0)
-            return api_raise_error(world, rc, nullptr, nullptr);
+    if (vyrIaValueRefMatches(world, ref_type, type) == 14 && (type->type_flags & TF_POINTER) &&
+        wrap_in_pointer(world, type, &duplicate) != 0) {
+        // No holder could be had: the copy goes again, freed as a nested call.
+        uint32_t saved = world->valueApi.optionBits;
+        world->valueApi.optionBits |= IA_NESTED_CALL;
+        vn_free_value(world, ref_type, duplicate);
+        world->valueApi.optionBits = saved;
+        return api_raise_error(world, CODE_NO_MEMORY, nullptr, nullptr);
     }
     *value = duplicate;
     *cursor = p;
@@ -371,15 +358,8 @@ int32_t vn_make_objhandle_value(VyrGlobal* world, const ct_type_entry* type, con
         }
     }
     void* result = block;
-    if (rc == 0 && (type->type_flags & TF_POINTER)) {
-        void* cell = vyrGetMemory(world, sizeof(void*));
-        if (cell) {
-            store_pointer(cell, block);
-            result = cell;
-        } else {
-            rc = CODE_NO_MEMORY;
-        }
-    }
+    if (rc == 0 && wrap_in_pointer(world, type, &result) != 0)
+        rc = CODE_NO_MEMORY;
     if (rc != 0) {
         vyrFreeMemory(world, block);
         if (marked_here) {
