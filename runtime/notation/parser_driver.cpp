@@ -19,13 +19,6 @@
 
 namespace {
 
-constexpr int32_t CODE_NO_MEMORY = 1;
-constexpr int32_t CODE_UNSUPPORTED = 12;
-constexpr int32_t CODE_NOT_COMPATIBLE = 22;
-constexpr int32_t CODE_INVALID_NOTATION = 23;
-constexpr int32_t CODE_WRONG_TYPE = 20;
-constexpr int32_t CODE_NOT_MARKED = 31;
-constexpr int32_t CODE_BAD_MARKED_DISPLAY = 44;
 constexpr int32_t COMPONENT_TEXT_ROOM = 1024;
 
 // Lengths and names compare exactly.
@@ -83,7 +76,7 @@ int32_t parse_value_notation(VyrGlobal* world, const ct_type_entry* type, const 
     // The end test also moves the cursor past white space and comments (not for REAL types,
     // whose parsers read from the value's first character).
     if (vn_at_value_end(type, cursor, false) != 0)
-        return api_raise_error(world, CODE_INVALID_NOTATION, *cursor, nullptr);
+        return api_raise_error(world, VN_INVALID_NOTATION, *cursor, nullptr);
     int32_t rc = vn_value_reference(world, type, cursor, value, true);
     if (rc != 0 || *value)
         return rc;
@@ -94,7 +87,7 @@ int32_t parse_value_notation(VyrGlobal* world, const ct_type_entry* type, const 
     }
     switch (code) {
     case IA_UNKNOWN_TYPE:
-        rc = api_raise_error(world, CODE_UNSUPPORTED, nullptr, nullptr);
+        rc = api_raise_error(world, VN_UNSUPPORTED, nullptr, nullptr);
         break;
     case IA_ANY: case IA_OPEN_TYPE:
         rc = vn_parse_open_type(world, type, code, cursor, value);
@@ -151,7 +144,7 @@ int32_t vn_reference_index(VyrGlobal* world, const ct_type_entry* type, const ch
     int32_t match = vyrIaValueRefMatches(world, vyrIaGetValueRefType(world, found), type);
     if (match != 0 && match != 14) {
         std::string name(start, length);
-        return api_raise_error(world, CODE_NOT_COMPATIBLE, name.c_str(), nullptr);
+        return api_raise_error(world, VN_NOT_COMPATIBLE, name.c_str(), nullptr);
     }
     *index = found;
     *cursor = after;
@@ -185,7 +178,7 @@ int32_t vn_value_reference(VyrGlobal* world, const ct_type_entry* type, const ch
         world->valueApi.optionBits |= IA_NESTED_CALL;
         vn_free_value(world, ref_type, duplicate);
         world->valueApi.optionBits = saved;
-        return api_raise_error(world, CODE_NO_MEMORY, nullptr, nullptr);
+        return api_raise_error(world, VN_NO_MEMORY, nullptr, nullptr);
     }
     *value = duplicate;
     *cursor = p;
@@ -269,7 +262,7 @@ int32_t vn_objhandle_file_value(VyrGlobal* world, const ct_type_entry* type, con
         return 0;
     const char* end = std::strstr(comment + 3, " --");
     if (!end)
-        return api_raise_error(world, CODE_BAD_MARKED_DISPLAY, p, nullptr);
+        return api_raise_error(world, VN_BAD_MARKED_DISPLAY, p, nullptr);
     *cursor = end + 3;
     // " -- OBJHANDLE-file: length = %ld, byteOffset = %lu", read without the C library's locale.
     const char* q = comment + sizeof PREFIX - 1;
@@ -291,7 +284,7 @@ int32_t vn_objhandle_file_value(VyrGlobal* world, const ct_type_entry* type, con
     size_t name_length = size_t(close - (p + 1));
     auto* name = static_cast<char*>(vyrGetMemory(world, name_length + 1));
     if (!name)
-        return api_raise_error(world, CODE_NO_MEMORY, nullptr, nullptr);
+        return api_raise_error(world, VN_NO_MEMORY, nullptr, nullptr);
     std::memcpy(name, p + 1, name_length);
     name[name_length] = '\0';
     vn_file_ref ref{int32_t(length), reinterpret_cast<intptr_t>(name), uint32_t(offset)};
@@ -304,18 +297,18 @@ int32_t vn_make_objhandle_value(VyrGlobal* world, const ct_type_entry* type, con
                                 void** value) {
     *value = nullptr;
     if (!(type->type_flags & TF_MARKED_OBJECTS))
-        return api_raise_error(world, CODE_WRONG_TYPE, nullptr, nullptr);
+        return api_raise_error(world, VN_WRONG_TYPE, nullptr, nullptr);
     intptr_t handle = ref->file;
     bool marked_here = false;
     char* name_copy = nullptr;
     if (mode != 0 && marked_kind(world, ref->file) == 0) {
         if (mode != 1)
-            return api_raise_error(world, CODE_NOT_MARKED, nullptr, nullptr);
+            return api_raise_error(world, VN_NOT_MARKED, nullptr, nullptr);
         const char* name = reinterpret_cast<const char*>(ref->file);
         size_t n = name ? std::strlen(name) : 0;
         name_copy = static_cast<char*>(vyrGetMemory(world, n + 1));
         if (!name_copy)
-            return api_raise_error(world, CODE_NO_MEMORY, nullptr, nullptr);
+            return api_raise_error(world, VN_NO_MEMORY, nullptr, nullptr);
         if (n)
             std::memcpy(name_copy, name, n);
         name_copy[n] = '\0';
@@ -325,17 +318,17 @@ int32_t vn_make_objhandle_value(VyrGlobal* world, const ct_type_entry* type, con
     if (handle == 0 || handle == intptr_t(0xFFFFFFFF)) {
         if (marked_here)
             vyrFreeMemory(world, name_copy);
-        return api_raise_error(world, CODE_NOT_MARKED, nullptr, nullptr);
+        return api_raise_error(world, VN_NOT_MARKED, nullptr, nullptr);
     }
     auto* block = static_cast<unsigned char*>(vyrGetMemory(world, type->c_size ? type->c_size : 1));
-    int32_t rc = block ? 0 : CODE_NO_MEMORY;
+    int32_t rc = block ? 0 : VN_NO_MEMORY;
     if (block) {
         std::memset(block, 0, type->c_size);
         switch (type->kind) {
         case K_OPEN_TYPE_51: case K_OPEN_TYPE_64: case K_OPEN_TYPE_65: {
             open_type_layout layout = open_type_layout_of(type);
             if (layout.encoding_at + sizeof(VyrBuf) > type->c_size) {
-                rc = CODE_WRONG_TYPE;
+                rc = VN_WRONG_TYPE;
                 break;
             }
             std::memcpy(block + layout.encoding_at + offsetof(VyrBuf, length), &ref->length, sizeof(int32_t));
@@ -350,7 +343,7 @@ int32_t vn_make_objhandle_value(VyrGlobal* world, const ct_type_entry* type, con
         }
         default:
             if (type->optional_count + sizeof(void*) > type->c_size || !write_length_field(type, block, uint32_t(ref->length))) {
-                rc = CODE_WRONG_TYPE;
+                rc = VN_WRONG_TYPE;
                 break;
             }
             store_pointer(block + type->optional_count, reinterpret_cast<void*>(handle));
@@ -359,7 +352,7 @@ int32_t vn_make_objhandle_value(VyrGlobal* world, const ct_type_entry* type, con
     }
     void* result = block;
     if (rc == 0 && wrap_in_pointer(world, type, &result) != 0)
-        rc = CODE_NO_MEMORY;
+        rc = VN_NO_MEMORY;
     if (rc != 0) {
         vyrFreeMemory(world, block);
         if (marked_here) {

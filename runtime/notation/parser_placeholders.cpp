@@ -6,12 +6,10 @@
 
 namespace {
 
-constexpr int32_t CODE_UNSUPPORTED = 12;
-
 // Raises code 12 and leaves no value.
 int32_t not_available(VyrGlobal* world, void** value) {
     *value = nullptr;
-    return api_raise_error(world, CODE_UNSUPPORTED, "value notation of this kind is not available in this build",
+    return api_raise_error(world, VN_UNSUPPORTED, "value notation of this kind is not available in this build",
                            nullptr);
 }
 

@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr int32_t CODE_NO_MEMORY = 1;
-constexpr int32_t CODE_INVALID_REAL = 6;
-constexpr int32_t CODE_LIMIT = 71;
-
 // The special words, tested as prefixes in this order.
 struct real_keyword {
     const char* text;
@@ -247,13 +243,13 @@ int32_t vn_decimal_parts(VyrGlobal* world, const char** cursor, double* mantissa
     *mantissa = 0;
     *exponent = 0;
     if (**cursor == '{')
-        return CODE_INVALID_REAL;
+        return VN_INVALID_REAL;
     vn_skip_blanks(cursor);
     bool comma = vn_decimal_comma_ok(world);
     const char* start = *cursor;
     size_t n = vn_scan_number(cursor, !braced, comma);
     if (n == 0)
-        return CODE_INVALID_REAL;
+        return VN_INVALID_REAL;
     const char* p = start;
     const char* end = start + n;
     while (p < end && cc_is_space(*p))
@@ -275,7 +271,7 @@ int32_t vn_decimal_parts(VyrGlobal* world, const char** cursor, double* mantissa
         else if (*q == '.' || *q == ',')
             has_point = true;
         else
-            return CODE_INVALID_REAL;       // a sign inside the mantissa
+            return VN_INVALID_REAL;       // a sign inside the mantissa
     }
     bool has_exponent = mark < end;
     double e = 0;
@@ -285,10 +281,10 @@ int32_t vn_decimal_parts(VyrGlobal* world, const char** cursor, double* mantissa
         if (q < end && (*q == '+' || *q == '-'))
             exponent_text += *q++;
         if (q == end)
-            return CODE_INVALID_REAL;
+            return VN_INVALID_REAL;
         for (; q < end; ++q) {
             if (!cc_is_digit(*q))
-                return CODE_INVALID_REAL;
+                return VN_INVALID_REAL;
             exponent_text += *q;
         }
         c_parse_double(exponent_text.c_str(), exponent_text.size(), &e);
@@ -314,12 +310,12 @@ int32_t vn_decimal_parts(VyrGlobal* world, const char** cursor, double* mantissa
     if (digits.empty())
         digits = "0";
     if (digits.size() > VN_DECIMAL_DIGIT_LIMIT)
-        return CODE_LIMIT;
+        return VN_LIMIT;
     // With an exponent part, the digits and the exponent (as written, and E as a whole number)
     // must stay under 80 characters together.
     if (has_exponent && (digits.size() + exponent_text.size() > VN_DECIMAL_DIGIT_LIMIT ||
                          digits.size() + fixed0(e).size() > VN_DECIMAL_DIGIT_LIMIT))
-        return CODE_LIMIT;
+        return VN_LIMIT;
     double m = 0;
     c_parse_double(digits.c_str(), digits.size(), &m);
     *mantissa = negative ? -m : m;
@@ -342,7 +338,7 @@ int32_t vn_real_mbe(VyrGlobal* world, const char** cursor, double* mantissa, int
         return rc;
     int64_t b = 0;
     if (!braced_part(cursor, "base", keywords, &b) || (b != 2 && b != 10))
-        return CODE_INVALID_REAL;
+        return VN_INVALID_REAL;
     *base = int32_t(b);
     if (b == 2 && *exponent > 0) {
         *mantissa *= std::pow(10.0, *exponent);
@@ -350,11 +346,11 @@ int32_t vn_real_mbe(VyrGlobal* world, const char** cursor, double* mantissa, int
     }
     int64_t e = 0;
     if (!braced_part(cursor, "exponent", keywords, &e))
-        return CODE_INVALID_REAL;
+        return VN_INVALID_REAL;
     *exponent += double(e);
     vn_skip_blanks(cursor);
     if (**cursor != '}')
-        return CODE_INVALID_REAL;
+        return VN_INVALID_REAL;
     ++*cursor;
     return 0;
 }
@@ -413,7 +409,7 @@ int32_t read_real_notation(VyrGlobal* world, const char** cursor, int32_t* form,
     const char* start = *cursor;
     *form = vn_real_form(world, cursor);
     if (*form == VN_REAL_INVALID)
-        return CODE_INVALID_REAL;
+        return VN_INVALID_REAL;
     if (*form == VN_REAL_BRACED || *form == VN_REAL_DECIMAL) {
         *cursor = start;
         return vn_real_mbe(world, cursor, m, base, e);
@@ -427,7 +423,7 @@ int32_t vn_parse_real(VyrGlobal* world, const ct_type_entry* type, const char** 
     *value = nullptr;
     uint32_t size = type->c_size;
     if (size != 8 && size != 4)
-        return CODE_INVALID_REAL;
+        return VN_INVALID_REAL;
     int32_t form;
     double m = 0, e = 0;
     int32_t base = 10;
@@ -436,7 +432,7 @@ int32_t vn_parse_real(VyrGlobal* world, const ct_type_entry* type, const char** 
         return rc;
     void* block = new_zeroed(world, size);
     if (!block)
-        return CODE_NO_MEMORY;
+        return VN_NO_MEMORY;
     switch (form) {
     case VN_REAL_ZERO: break;
     case VN_REAL_MINUS_ZERO: real_set_special(block, size, REAL_MINUS_ZERO); break;
@@ -478,7 +474,7 @@ int32_t vn_parse_real_text(VyrGlobal* world, const ct_type_entry*, const char** 
     const char* start = *cursor;
     int32_t form = vn_real_form(world, cursor);
     if (form == VN_REAL_INVALID || form == VN_REAL_MINUS_ZERO || form == VN_REAL_NOT_A_NUMBER)
-        return CODE_INVALID_REAL;
+        return VN_INVALID_REAL;
     std::string text;
     if (form == VN_REAL_BRACED) {
         *cursor = start;
@@ -501,7 +497,7 @@ int32_t vn_parse_real_text(VyrGlobal* world, const ct_type_entry*, const char** 
     }
     char* block = new_text(world, text.data(), text.size());
     if (!block)
-        return CODE_NO_MEMORY;
+        return VN_NO_MEMORY;
     *value = block;
     return 0;
 }
@@ -512,7 +508,7 @@ int32_t vn_parse_real_mixed(VyrGlobal* world, const ct_type_entry* type, const c
     *value = nullptr;
     uint32_t at = type->optional_count;
     if (type->c_size < at + sizeof(void*) || type->c_size < at + sizeof(double))
-        return CODE_INVALID_REAL;
+        return VN_INVALID_REAL;
     const char* start = *cursor;
     int32_t form;
     double m = 0, e = 0;
@@ -522,7 +518,7 @@ int32_t vn_parse_real_mixed(VyrGlobal* world, const ct_type_entry* type, const c
         return rc;
     auto* block = static_cast<unsigned char*>(new_zeroed(world, type->c_size));
     if (!block)
-        return CODE_NO_MEMORY;
+        return VN_NO_MEMORY;
     std::string text;
     int64_t selector = 1;
     double number = 0;
@@ -553,7 +549,7 @@ int32_t vn_parse_real_mixed(VyrGlobal* world, const ct_type_entry* type, const c
         char* copy = new_text(world, text.data(), text.size());
         if (!copy) {
             vyrFreeMemory(world, block);
-            return CODE_NO_MEMORY;
+            return VN_NO_MEMORY;
         }
         std::memcpy(block + at, &copy, sizeof copy);
     }

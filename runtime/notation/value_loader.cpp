@@ -15,11 +15,6 @@
 
 namespace {
 
-constexpr int32_t CODE_NO_MEMORY = 1;
-constexpr int32_t CODE_INVALID_NOTATION = 23;
-constexpr int32_t CODE_BAD_HANDLE = 32;
-constexpr int32_t CODE_CANNOT_OPEN = 45;
-constexpr int32_t CODE_CANNOT_READ = 46;
 constexpr size_t FILE_SLACK = 1024;
 
 // What one load holds; it lives in the entry's frame so that every path releases it.
@@ -44,21 +39,21 @@ int32_t source_kind(VyrGlobal* world, intptr_t data) {
 int32_t read_value_file(VyrGlobal* world, load_state* state, const char* name, int32_t offset) {
     state->file = name ? std::fopen(name, "rb") : nullptr;
     if (!state->file)
-        return api_raise_error(world, CODE_CANNOT_OPEN, name ? name : "", nullptr);
+        return api_raise_error(world, VN_CANNOT_OPEN, name ? name : "", nullptr);
     long size = -1;
     if (std::fseek(state->file, 0, SEEK_END) == 0)
         size = std::ftell(state->file);
     if (size < 0 || offset < 0 || (offset != 0 && offset > size) || std::fseek(state->file, offset, SEEK_SET) != 0)
-        return api_raise_error(world, CODE_CANNOT_READ, name, nullptr);
+        return api_raise_error(world, VN_CANNOT_READ, name, nullptr);
     size_t room = size_t(size) + FILE_SLACK;
     state->buffer = static_cast<char*>(vyrGetMemory(world, room));
     if (!state->buffer)
-        return api_raise_error(world, CODE_NO_MEMORY, nullptr, nullptr);
+        return api_raise_error(world, VN_NO_MEMORY, nullptr, nullptr);
     std::memset(state->buffer, 0, room);
     size_t wanted = size_t(size) - size_t(offset);
     size_t got = std::fread(state->buffer, 1, wanted < room - 1 ? wanted : room - 1, state->file);
     if (std::ferror(state->file))
-        return api_raise_error(world, CODE_CANNOT_READ, name, nullptr);
+        return api_raise_error(world, VN_CANNOT_READ, name, nullptr);
     // Text-mode reading: a carriage return before a line feed is dropped.
     size_t kept = 0;
     for (size_t i = 0; i < got; ++i)
@@ -91,7 +86,7 @@ int32_t load_body(VyrGlobal* world, void* argument) {
     auto* state = static_cast<load_state*>(argument);
     vn_source* source = state->source;
     if (!source->data)
-        return api_raise_error(world, CODE_INVALID_NOTATION, nullptr, nullptr);
+        return api_raise_error(world, VN_INVALID_NOTATION, nullptr, nullptr);
     const char* text = nullptr;
     switch (source_kind(world, source->data)) {
     case 0:
@@ -100,7 +95,7 @@ int32_t load_body(VyrGlobal* world, void* argument) {
             size_t n = size_t(source->length);
             state->buffer = static_cast<char*>(vyrGetMemory(world, n + 1));
             if (!state->buffer)
-                return api_raise_error(world, CODE_NO_MEMORY, nullptr, nullptr);
+                return api_raise_error(world, VN_NO_MEMORY, nullptr, nullptr);
             std::memset(state->buffer, 0, n + 1);
             size_t i = 0;
             for (; i < n && text[i]; ++i)
@@ -117,7 +112,7 @@ int32_t load_body(VyrGlobal* world, void* argument) {
         break;
     }
     default:
-        return api_raise_error(world, CODE_BAD_HANDLE, nullptr, nullptr);
+        return api_raise_error(world, VN_BAD_HANDLE, nullptr, nullptr);
     }
     const char* cursor = value_start(text);
     uint32_t flags = world->valueApi.optionBits;
@@ -137,7 +132,7 @@ int32_t vyrIaLoadValueNotation(VyrGlobal* world, const void* type, vn_source* so
     if (value)
         *value = nullptr;
     if (!type || !source || !value)
-        return api_raise_error(world, CODE_INVALID_NOTATION, nullptr, nullptr);
+        return api_raise_error(world, VN_INVALID_NOTATION, nullptr, nullptr);
     uint32_t extended = world->extendedFlags;
     uint32_t api_flags = world->valueApi.optionBits;
     world->extendedFlags |= XF_READING_NOTATION;

@@ -34,6 +34,24 @@ struct vn_file_ref {
 };
 static_assert(sizeof(vn_file_ref) == 24);
 
+// The value/type API codes that the value-notation reader returns.
+enum : int32_t {
+    VN_NO_MEMORY = 1,
+    VN_INVALID_REAL = 6,
+    VN_UNSUPPORTED = 12,
+    VN_WRONG_TYPE = 20,
+    VN_NOT_COMPATIBLE = 22,
+    VN_INVALID_NOTATION = 23,
+    VN_NOT_MARKED = 31,
+    VN_BAD_HANDLE = 32,
+    VN_INVALID_LIST = 40,
+    VN_BAD_MARKED_DISPLAY = 44,
+    VN_CANNOT_OPEN = 45,
+    VN_CANNOT_READ = 46,
+    VN_OUT_OF_RANGE = 50,
+    VN_LIMIT = 71,
+};
+
 // World flag bits the loader sets for the duration of its call.
 constexpr uint32_t XF_READING_NOTATION = 0x1000;   // extendedFlags: value notation is being read
 constexpr uint32_t IA_LOADING_NOTATION = 0x400;    // API flag word: a load runs

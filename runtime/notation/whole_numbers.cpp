@@ -8,6 +8,7 @@
 #include "runtime/core/number_text.h"
 #include "runtime/notation/char_classes.h"
 #include "runtime/notation/number_notation.h"
+#include "runtime/notation/value_loader.h"
 #include "runtime/values/api_frame.h"
 
 namespace {
@@ -133,19 +134,19 @@ bool vn_parse_uint64(const char* text, const char** end, uint64_t* out) {
 // Stores a signed value, clamped to the width: 0, or 50 when it was clamped.
 int32_t vn_store_signed(VyrGlobal*, void* destination, uint32_t width, int64_t value) {
     if (!valid_width(width) || !destination)
-        return 50;
+        return VN_OUT_OF_RANGE;
     bool clamped = clamp_signed(&value, width);
     store_width(destination, uint64_t(value), width);
-    return clamped ? 50 : 0;
+    return clamped ? VN_OUT_OF_RANGE : 0;
 }
 
 // Stores an unsigned value, clamped to the width: 0, or 50 when it was clamped.
 int32_t vn_store_unsigned_checked(VyrGlobal*, void* destination, uint32_t width, uint64_t value) {
     if (!valid_width(width) || !destination)
-        return 50;
+        return VN_OUT_OF_RANGE;
     bool clamped = clamp_unsigned(&value, width);
     store_width(destination, value, width);
-    return clamped ? 50 : 0;
+    return clamped ? VN_OUT_OF_RANGE : 0;
 }
 
 // As vn_store_signed, without a result.

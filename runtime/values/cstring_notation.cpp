@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr int32_t CODE_WRONG_KIND = 20;
-constexpr int32_t CODE_INVALID_NOTATION = 23;
-constexpr int32_t CODE_INVALID_LIST = 40;
-
 // One character read from value-notation text.
 struct notation_char {
     uint32_t code;
@@ -117,7 +113,7 @@ struct unit_writer {
         if (utf8) {
             uint32_t n = c.octet_count ? c.octet_count : utf8_length(c.code);
             if (n > limit - *count)
-                return CODE_INVALID_NOTATION;
+                return VN_INVALID_NOTATION;
             if (c.octet_count) {
                 std::memcpy(*out, c.octets, n);
                 *out += n;
@@ -128,7 +124,7 @@ struct unit_writer {
             return 0;
         }
         if (*count >= limit)
-            return CODE_INVALID_NOTATION;
+            return VN_INVALID_NOTATION;
         vn_store_unsigned_checked(nullptr, *out, width, c.code);
         *out += width;
         *count += 1;
@@ -174,7 +170,7 @@ int32_t measure_tuple(const ct_type_entry* type, const char** cursor, bool measu
         return rc;
     uint32_t code;
     if (!char_tuple_code(type, numbers, count, &code))
-        return measuring ? CODE_INVALID_LIST : CODE_INVALID_NOTATION;
+        return measuring ? VN_INVALID_LIST : VN_INVALID_NOTATION;
     *characters += 1;
     *units += char_keeps_utf8(type) ? utf8_length(code) : 1;
     return 0;
@@ -185,7 +181,7 @@ int32_t reference_length(VyrGlobal* world, uint32_t index, uint32_t* length) {
     const ct_type_entry* type = vyrIaGetValueRefType(world, index);
     const void* value = vyrIaGetValueRefValue(world, index);
     if (!type || !value)
-        return CODE_WRONG_KIND;
+        return VN_WRONG_TYPE;
     return value_ref_char_length(world, type, value, length);
 }
 
@@ -201,7 +197,7 @@ int32_t parse_char_tuple(const char** cursor, uint32_t numbers[5], uint32_t unit
         uint64_t n = 0;
         if (!vn_parse_uint64(p, &p, &n) || n >= 0x90000000u || *count >= most) {
             *cursor = p;
-            return CODE_INVALID_NOTATION;
+            return VN_INVALID_NOTATION;
         }
         numbers[(*count)++] = uint32_t(n);
         vn_skip_blanks(&p);
@@ -214,7 +210,7 @@ int32_t parse_char_tuple(const char** cursor, uint32_t numbers[5], uint32_t unit
             return 0;
         }
         *cursor = p;
-        return CODE_INVALID_NOTATION;
+        return VN_INVALID_NOTATION;
     }
 }
 
@@ -247,7 +243,7 @@ int32_t cstring_measure(const ct_type_entry* type, const char* text, const char*
     *units = 0;
     if (!text || *text != '"') {
         *end = text;
-        return CODE_INVALID_NOTATION;
+        return VN_INVALID_NOTATION;
     }
     char_reader reader{text + 1, true, char_keeps_utf8(type) || wide_kind(type), false};
     notation_char c;
@@ -257,14 +253,14 @@ int32_t cstring_measure(const ct_type_entry* type, const char* text, const char*
         *units += units_of(type, c);
     }
     *end = reader.p;
-    return r < 0 ? CODE_INVALID_NOTATION : 0;
+    return r < 0 ? VN_INVALID_NOTATION : 0;
 }
 
 int32_t cstring_fill(const ct_type_entry* type, unsigned char** out, const char* text, uint32_t limit,
                      const char** end) {
     if (!text || *text != '"') {
         *end = text;
-        return CODE_INVALID_NOTATION;
+        return VN_INVALID_NOTATION;
     }
     uint32_t count = 0;
     unit_writer writer = writer_for(type, out, &count, limit);
@@ -279,7 +275,7 @@ int32_t cstring_fill(const ct_type_entry* type, unsigned char** out, const char*
         }
     }
     *end = reader.p;
-    return r < 0 ? CODE_INVALID_NOTATION : 0;
+    return r < 0 ? VN_INVALID_NOTATION : 0;
 }
 
 int32_t put_string_chars(VyrGlobal*, const ct_type_entry* type, unsigned char** out, uint32_t* count,
@@ -288,7 +284,7 @@ int32_t put_string_chars(VyrGlobal*, const ct_type_entry* type, unsigned char** 
     notation_char c{};
     if (form == PSC_TUPLE || form == PSC_QUADRUPLE) {
         if (!char_tuple_code(type, static_cast<const uint32_t*>(source), uint32_t(form), &c.code))
-            return CODE_INVALID_NOTATION;
+            return VN_INVALID_NOTATION;
         return writer.put(c);
     }
     const char* text = static_cast<const char*>(source);
@@ -297,7 +293,7 @@ int32_t put_string_chars(VyrGlobal*, const ct_type_entry* type, unsigned char** 
     for (uint32_t i = 0; i < n; ++i) {
         int r = reader.next(&c);
         if (r < 0)
-            return CODE_INVALID_NOTATION;
+            return VN_INVALID_NOTATION;
         if (r == 0)
             break;
         int32_t rc = writer.put(c);
@@ -315,7 +311,7 @@ int32_t cslist_measure(VyrGlobal* world, const ct_type_entry* type, const char* 
     const char* p = text;
     *end = p;
     if (!p || *p != '{' || !std::strchr(p, '}'))
-        return CODE_INVALID_LIST;
+        return VN_INVALID_LIST;
     ++p;
     vn_skip_blanks(&p);
     if (cc_is_digit(*p)) {
@@ -329,7 +325,7 @@ int32_t cslist_measure(VyrGlobal* world, const ct_type_entry* type, const char* 
         *end = p;
         if (*p == '}') {
             if (after_comma)
-                return CODE_INVALID_LIST;
+                return VN_INVALID_LIST;
             *end = p + 1;
             return 0;
         }
@@ -354,14 +350,14 @@ int32_t cslist_measure(VyrGlobal* world, const ct_type_entry* type, const char* 
             if (rc != 0)
                 return rc;
             if (index == 0xFFFFFFFFu)
-                return CODE_INVALID_LIST;
+                return VN_INVALID_LIST;
             rc = reference_length(world, index, &length);
             if (rc != 0)
                 return rc;
             *characters += length;
             *units += length;
         } else {
-            return CODE_INVALID_LIST;
+            return VN_INVALID_LIST;
         }
         vn_skip_blanks(&p);
         after_comma = *p == ',';
@@ -391,7 +387,7 @@ int32_t cslist_fill(VyrGlobal* world, const ct_type_entry* type, unsigned char**
         if (rc != 0)
             return rc;
         if (n != 2 && n != 4)
-            return CODE_INVALID_NOTATION;
+            return VN_INVALID_NOTATION;
         return put_string_chars(world, type, out, &count, units, numbers, 0, int32_t(n), false);
     }
     for (;;) {
@@ -414,14 +410,14 @@ int32_t cslist_fill(VyrGlobal* world, const ct_type_entry* type, unsigned char**
             if (rc == 0)
                 rc = (n == 2 || n == 4) ? put_string_chars(world, type, out, &count, units, numbers, 0, int32_t(n),
                                                            false)
-                                        : CODE_INVALID_NOTATION;
+                                        : VN_INVALID_NOTATION;
         } else if (cc_is_lower(*p)) {
             void* value = nullptr;
             uint32_t index = 0xFFFFFFFFu;
             const char* name = p;
             rc = vn_reference_index(world, type, &p, &index);
             if (rc == 0 && index == 0xFFFFFFFFu)
-                rc = CODE_INVALID_NOTATION;
+                rc = VN_INVALID_NOTATION;
             if (rc == 0) {
                 const char* again = name;
                 rc = vn_value_reference(world, type, &again, &value, true);
@@ -431,7 +427,7 @@ int32_t cslist_fill(VyrGlobal* world, const ct_type_entry* type, unsigned char**
                 rc = value_ref_chars_copy(world, ref_type, char_unit_width(type), value, out, &count, units);
             }
         } else {
-            rc = CODE_INVALID_NOTATION;
+            rc = VN_INVALID_NOTATION;
         }
         *end = p;
         if (rc != 0)
@@ -450,13 +446,13 @@ int32_t value_ref_char_length(VyrGlobal*, const ct_type_entry* type, const void*
     *length = 0;
     const unsigned char* form = value_form(type, value);
     if (!form)
-        return CODE_WRONG_KIND;
+        return VN_WRONG_TYPE;
     switch (type->kind) {
     case K_CHAR_STRING_22: case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_CHAR_STRING_25:
     case K_BMP_STRING: case K_UNIVERSAL_STRING: {
         value_contents contents;
         if (!read_value_contents(type, form, &contents) || contents.length > UINT32_MAX)
-            return CODE_WRONG_KIND;
+            return VN_WRONG_TYPE;
         *length = uint32_t(contents.length);
         return 0;
     }
@@ -464,11 +460,11 @@ int32_t value_ref_char_length(VyrGlobal*, const ct_type_entry* type, const void*
         if (segment_kind(type->kind) && type->kind != K_OID_27) {
             uint64_t total = segment_value_length(type, form);
             if (total > UINT32_MAX)
-                return CODE_WRONG_KIND;
+                return VN_WRONG_TYPE;
             *length = uint32_t(total);
             return 0;
         }
-        return CODE_WRONG_KIND;
+        return VN_WRONG_TYPE;
     }
 }
 
@@ -478,9 +474,9 @@ int32_t value_ref_chars_copy(VyrGlobal* world, const ct_type_entry* type, uint32
     int32_t rc = value_ref_char_length(world, type, value, &length);
     uint32_t octets_per_unit = char_keeps_utf8(type) ? 1 : unit_width;
     if (rc == 0 && char_unit_width(type) != unit_width && !char_keeps_utf8(type))
-        rc = CODE_WRONG_KIND;
+        rc = VN_WRONG_TYPE;
     if (rc == 0 && length > limit - *count)
-        rc = CODE_INVALID_NOTATION;
+        rc = VN_INVALID_NOTATION;
     if (rc == 0) {
         const unsigned char* form = value_form(type, value);
         if (segment_kind(type->kind)) {
