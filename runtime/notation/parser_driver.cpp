@@ -51,8 +51,12 @@ bool kind_is_list(uint32_t kind) {
     }
 }
 
+
+} // namespace
+
+// Frees a value of `type` whole through the API (nothing for a null value).
 // The marked-object kind of a handle, asked with the decoding flags' SMART_POINTER bit set.
-int32_t marked_kind(VyrGlobal* world, intptr_t handle) {
+int32_t vn_marked_kind(VyrGlobal* world, intptr_t handle) {
     uint32_t saved = world->decodingFlags;
     world->decodingFlags |= SMART_POINTER;
     int32_t kind = vyrGetMarkedObjectKind(world, handle);
@@ -60,9 +64,6 @@ int32_t marked_kind(VyrGlobal* world, intptr_t handle) {
     return kind;
 }
 
-} // namespace
-
-// Frees a value of `type` whole through the API (nothing for a null value).
 void vn_free_value(VyrGlobal* world, const ct_type_entry* type, void* value) {
     if (value)
         vyrIaFreeValue(world, type, value);
@@ -301,7 +302,7 @@ int32_t vn_make_objhandle_value(VyrGlobal* world, const ct_type_entry* type, con
     intptr_t handle = ref->file;
     bool marked_here = false;
     char* name_copy = nullptr;
-    if (mode != 0 && marked_kind(world, ref->file) == 0) {
+    if (mode != 0 && vn_marked_kind(world, ref->file) == 0) {
         if (mode != 1)
             return api_raise_error(world, VN_NOT_MARKED, nullptr, nullptr);
         const char* name = reinterpret_cast<const char*>(ref->file);

@@ -26,15 +26,6 @@ struct load_state {
     char* buffer = nullptr;         // the text copy or the file's text
 };
 
-// The marked-object kind of the source's data, asked with SMART_POINTER set.
-int32_t source_kind(VyrGlobal* world, intptr_t data) {
-    uint32_t saved = world->decodingFlags;
-    world->decodingFlags |= SMART_POINTER;
-    int32_t kind = vyrGetMarkedObjectKind(world, data);
-    world->decodingFlags = saved;
-    return kind;
-}
-
 // Reads the file `name` from byte `offset` into a new block of the state; 0 or 45, 46, 1.
 int32_t read_value_file(VyrGlobal* world, load_state* state, const char* name, int32_t offset) {
     state->file = name ? std::fopen(name, "rb") : nullptr;
@@ -88,7 +79,7 @@ int32_t load_body(VyrGlobal* world, void* argument) {
     if (!source->data)
         return api_raise_error(world, VN_INVALID_NOTATION, nullptr, nullptr);
     const char* text = nullptr;
-    switch (source_kind(world, source->data)) {
+    switch (vn_marked_kind(world, source->data)) {
     case 0:
         text = reinterpret_cast<const char*>(source->data);
         if (source->length > 0) {

@@ -105,6 +105,9 @@ int32_t vn_value_reference(VyrGlobal* world, const ct_type_entry* type, const ch
 // index in *index (0xFFFFFFFF when the name is no reference) and the cursor after the name; 22
 // for an incompatible type.
 int32_t vn_reference_index(VyrGlobal* world, const ct_type_entry* type, const char** cursor, uint32_t* index);
+// The marked-object kind of a handle (0: no marked object), asked as every marked-object
+// query of the reader is: with the decoding flags' SMART_POINTER bit set for the query.
+int32_t vn_marked_kind(VyrGlobal* world, intptr_t handle);
 // Frees a value that a parser built (or a reference's copy), of type `type`.
 void vn_free_value(VyrGlobal* world, const ct_type_entry* type, void* value);
 // The index of the component, named number, enumerator or named bit called `name` (of
