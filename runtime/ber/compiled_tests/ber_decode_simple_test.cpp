@@ -253,3 +253,37 @@ TEST_F(BerSimple, NestingLimit) {
 }
 
 } // namespace
+
+namespace {
+
+// With DEBUGPDU every value gets its trace line: its tags and lengths, outermost first, its
+// names and its value.
+TEST_F(BerSimple, TraceLines) {
+    struct Row {
+        const char* type;
+        const char* hex;
+        const char* trace;
+    } rows[] = {
+        {"Int", "02 01 07", "Int INTEGER: tag = [UNIVERSAL 2] primitive; length = 1\n  7\n"},
+        {"Color", "0A 01 01", "Color ENUMERATED: tag = [UNIVERSAL 10] primitive; length = 1\n  1\n"},
+        {"Nothing", "05 00", "Nothing NULL: tag = [UNIVERSAL 5] primitive; length = 0\n  NULL\n"},
+        {"Twice", "62 80 A3 03 01 01 FF 00 00",
+         "tag = [APPLICATION 2] constructed; length = indef\n"
+         "  tag = [3] constructed; length = 3\n"
+         "    Twice BOOLEAN: tag = [UNIVERSAL 1] primitive; length = 1\n"
+         "      TRUE\n"},
+    };
+    for (const Row& row : rows) {
+        std::vector<unsigned char> octets = hex_octets(row.hex);
+        VyrBuf input{int32_t(octets.size()), octets.data()};
+        void* value = nullptr;
+        int32_t number = pdu(row.type);
+        world.decodingFlags = DEBUGPDU | TRAPPING;
+        printed.clear();
+        ASSERT_EQ(vyrDecode(&world, &number, &input, &value), 0) << vyrGetErrorMsg(&world);
+        EXPECT_EQ(printed, row.trace) << row.type;
+        EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
+    }
+}
+
+} // namespace
