@@ -11,13 +11,13 @@ namespace {
 
 VyrBerDecoderFields& fields(VyrGlobal* world) { return world->codecs.berDecoder; }
 
-// Reads one header octet; while header recording is on it is also appended to the recorded
-// header array (row 123 once that array is full).
+// Reads one header octet; while header recording is on (and a running call has its array)
+// it is also appended to the recorded header array (row 123 once that array is full).
 uint8_t header_octet(VyrGlobal* world) {
     uint8_t octet = uint8_t(ber_dec_get_byte(world));
-    if (world->internalFlags & IF_BER_RECORD_HEADER) {
-        VyrBerDecoderFields& f = fields(world);
-        if (f.headerCount >= BER_HEADER_RECORD_SIZE || !f.headerOctets) {
+    VyrBerDecoderFields& f = fields(world);
+    if ((world->internalFlags & IF_BER_RECORD_HEADER) && f.headerOctets) {
+        if (f.headerCount >= BER_HEADER_RECORD_SIZE) {
             int64_t count = BER_HEADER_RECORD_SIZE;
             raise_error(world, MSG_HEADER_TOO_LONG, &count);
         } else {

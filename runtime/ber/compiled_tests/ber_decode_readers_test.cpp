@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/ber/compiled_tests/ber_decode_fixture.h"
+#include "runtime/core/memory_manager.h"
 
 namespace {
 
@@ -247,6 +248,51 @@ TEST(BerNumberHelpers, SignedBigEndianAndBitLength) {
     EXPECT_EQ(bit_length(0x7F), 7u);
     EXPECT_EQ(bit_length(0x80), 8u);
     EXPECT_EQ(bit_length(UINT64_MAX), 64u);
+}
+
+} // namespace
+
+namespace {
+
+// The nested entry decodes one complete encoding held in memory as the PDU named; a number
+// that names no PDU is refused before anything is read.
+TEST_F(BerReaders, OpenTypeEntry) {
+    open(hex_octets("00"));
+    ber_dec_input_end(&world, &data);
+    opened = false;
+    world.memoryManager->mm_begin_decode_output(&world, nullptr, 0, 0);
+    std::vector<unsigned char> octets = hex_octets("02 01 05 AA");
+    unsigned char* at = octets.data();
+    int32_t left = int32_t(octets.size());
+    int32_t number = pdu("Int");
+    void* value = nullptr;
+    EXPECT_EQ(raised([&] { ber_decode_open_type(&world, &number, &at, &left, &value, 0); }), 0) << world.message;
+    EXPECT_EQ(number, pdu("Int"));
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(at, octets.data() + 3);
+    ASSERT_NE(value, nullptr);
+    int32_t stored = 0;
+    std::memcpy(&stored, value, sizeof stored);
+    EXPECT_EQ(stored, 5);
+    world.memoryManager->mm_end_decode_output(&world, nullptr);
+    EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
+
+    number = 9999;
+    at = octets.data();
+    left = int32_t(octets.size());
+    EXPECT_EQ(raised([&] { ber_decode_open_type(&world, &number, &at, &left, &value, 0); }), 44);
+    EXPECT_EQ(std::string(world.message).rfind("D0003S: PDU number not in range for an open type: 9999", 0), 0u)
+        << world.message;
+    EXPECT_EQ(at, octets.data());
+}
+
+// An open-type PDU number from a position queue or an information object is range-checked.
+TEST_F(BerReaders, OpenTypePduNumbersAreChecked) {
+    open(hex_octets("00"));
+    EXPECT_EQ(raised([&] { ber_dec_checked_open_type_pdu(&world, 0); }), 44);
+    EXPECT_EQ(raised([&] { ber_dec_checked_open_type_pdu(&world, -5); }), 44);
+    EXPECT_EQ(raised([&] { ber_dec_checked_open_type_pdu(&world, compilation->table->pdu_count + 1); }), 44);
+    EXPECT_EQ(ber_dec_checked_open_type_pdu(&world, pdu("Flag")), compilation->type_named("Flag"));
 }
 
 } // namespace

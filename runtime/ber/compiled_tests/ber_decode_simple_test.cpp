@@ -287,3 +287,47 @@ TEST_F(BerSimple, TraceLines) {
 }
 
 } // namespace
+
+namespace {
+
+// Tables of older compilers: the caller's input record advances past the octets consumed.
+TEST_F(BerSimple, LegacyInputRecordAdvances) {
+    std::vector<unsigned char> octets = hex_octets("02 01 05 FF FF");
+    VyrBuf input{5, octets.data()};
+    void* value = nullptr;
+    int32_t number = pdu("Int");
+    world.decodingFlags = TRAPPING;
+    world.codecs.berDecoder.legacyBuffer = 1;
+    ASSERT_EQ(vyrDecode(&world, &number, &input, &value), 0) << vyrGetErrorMsg(&world);
+    EXPECT_EQ(input.value, octets.data() + 3);
+    EXPECT_EQ(input.length, 2);
+    EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
+    world.codecs.berDecoder.legacyBuffer = 0;
+    input = VyrBuf{5, octets.data()};
+    ASSERT_EQ(vyrDecode(&world, &number, &input, &value), 0) << vyrGetErrorMsg(&world);
+    EXPECT_EQ(input.value, octets.data());
+    EXPECT_EQ(input.length, 5);
+    EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
+}
+
+// A decode with positions records where the PDU starts, its number and its header octets.
+TEST_F(BerSimple, PositionsOfThePdu) {
+    std::vector<unsigned char> octets = hex_octets("A1 80 02 01 05 00 00");
+    VyrBuf input{int32_t(octets.size()), octets.data()};
+    void* value = nullptr;
+    VyrPositionRecord* tree = nullptr;
+    int32_t number = pdu("Wrapped");
+    world.decodingFlags = TRAPPING;
+    ASSERT_EQ(vyrDecodeWithPositions(&world, &number, &input, &value, &tree), 0) << vyrGetErrorMsg(&world);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->number, uint32_t(number));
+    EXPECT_EQ(tree->start, 0u);
+    EXPECT_EQ(tree->sizes[0], 1);
+    EXPECT_EQ(tree->sizes[1], 1);
+    ASSERT_NE(tree->firstChild, nullptr) << "the inner header is a child record";
+    EXPECT_EQ(tree->firstChild->start, 2u);
+    EXPECT_EQ(tree->firstChild->length, 3u);
+    EXPECT_EQ(vyrFreePDUWithPositions(&world, number, value, tree), 0);
+}
+
+} // namespace
