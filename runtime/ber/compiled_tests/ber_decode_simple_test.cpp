@@ -304,6 +304,7 @@ TEST_F(BerSimple, LegacyInputRecordAdvances) {
     EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
     world.codecs.berDecoder.legacyBuffer = 0;
     input = VyrBuf{5, octets.data()};
+    value = nullptr;
     ASSERT_EQ(vyrDecode(&world, &number, &input, &value), 0) << vyrGetErrorMsg(&world);
     EXPECT_EQ(input.value, octets.data());
     EXPECT_EQ(input.length, 5);
