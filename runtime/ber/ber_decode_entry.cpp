@@ -402,6 +402,9 @@ int32_t ber_decode(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void** outp
     f.headerCount = 0;
     nesting_reset(world);
     call.savedCompress = world->decodingFlags & COMPRESS;
+    // A traced decode prints its lines at once (front to back); the bit is the world's again
+    // after the call.
+    const uint32_t saved_direction = world->internalFlags & IF_FRONT_TO_BACK;
     call.savedRoot = position_root(world);
 
     // 4: the input words.
@@ -424,7 +427,8 @@ int32_t ber_decode(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void** outp
     if (call.nested)
         f.pduRemaining = call.outerRemaining;
     world->contextChain = call.outerChain;
-    world->internalFlags &= ~(IF_CHECKER_RUNNING | IF_FAULT_HANDLED);
+    world->internalFlags &= ~(IF_CHECKER_RUNNING | IF_FAULT_HANDLED | IF_FRONT_TO_BACK);
+    world->internalFlags |= saved_direction;
     return rc;
 }
 

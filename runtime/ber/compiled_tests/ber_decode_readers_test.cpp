@@ -296,3 +296,29 @@ TEST_F(BerReaders, OpenTypePduNumbersAreChecked) {
 }
 
 } // namespace
+
+namespace {
+
+// A type kind that no decoder handles reaching the dispatcher: row 124 with code 4.
+TEST_F(BerReaders, KindWithoutDecoder) {
+    open(hex_octets("01 02 03"));
+    error_context_node bottom{};
+    world.contextChain = &bottom;
+    for (uint32_t kind : {uint32_t(K_ANY_9), 49u, 50u, 52u, 61u, 66u, 67u, 69u, 73u, 79u, 84u}) {
+        ct_type_entry type = *compilation->type_named("Int");
+        type.kind = kind;
+        int64_t dummy = 0;
+        decode_context context{};
+        context.world = &world;
+        context.type = &type;
+        context.block = &dummy;
+        context.remaining = -1;
+        EXPECT_EQ(raised([&] { ber_dec_value(&context, 0x0002, 1, 0, 0); }), 18) << kind;
+        EXPECT_EQ(std::string(world.message).rfind("D0056S: This error cannot happen; inform Vyr, code = 4", 0), 0u)
+            << world.message;
+        world.contextChain = &bottom;
+    }
+    world.contextChain = nullptr;
+}
+
+} // namespace
