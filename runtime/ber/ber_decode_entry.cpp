@@ -145,10 +145,12 @@ int32_t decode_call(VyrGlobal* world, CallState& call) {
     uint32_t saved_smart = world->decodingFlags & SMART_POINTER;
     if (smart)
         world->decodingFlags |= SMART_POINTER;
+    // For an input file the length word is the offset to start at, and the remaining length
+    // the offset after the PDU: their distance is what the call consumed, as for a buffer.
+    call.lengthAtEntry = *call.lengthWord;
     ber_dec_input_begin(world, call.dataWord, call.lengthWord);
     world->decodingFlags = (world->decodingFlags & ~SMART_POINTER) | saved_smart;
     call.inputOpen = true;
-    call.lengthAtEntry = *call.lengthWord;
 
     // 11: the storage of the decoded value.
     if (!call.nested) {
