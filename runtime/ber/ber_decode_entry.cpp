@@ -46,7 +46,6 @@ struct CallState {
     unsigned char* data;
     int32_t* lengthWord;
     unsigned char** dataWord;
-    int32_t lengthAtEntry;
     // progress marks
     bool inputOpen;
     bool storageBegun;
@@ -79,14 +78,12 @@ void end_input(VyrGlobal* world, CallState& call) {
     if (!call.inputOpen)
         return;
     call.inputOpen = false;
+    // The octets consumed are the absolute input position: for a buffer the distance between
+    // the length given and the length left, for an input file the octets of all blocks read.
+    uint32_t consumed = ber_dec_input_position(world);
     int32_t remaining = ber_dec_input_end(world, call.dataWord);
     *call.lengthWord = remaining;
-    if (remaining == -1) {
-        world->decodedByteCount = -1;
-    } else {
-        int64_t used = int64_t(call.lengthAtEntry) - remaining;
-        world->decodedByteCount = int32_t(used < 0 ? -used : used);
-    }
+    world->decodedByteCount = remaining == -1 ? -1 : int32_t(consumed);
 }
 
 // The arguments of an outermost call: 0 to go on, or the row to raise.
@@ -145,9 +142,6 @@ int32_t decode_call(VyrGlobal* world, CallState& call) {
     uint32_t saved_smart = world->decodingFlags & SMART_POINTER;
     if (smart)
         world->decodingFlags |= SMART_POINTER;
-    // For an input file the length word is the offset to start at, and the remaining length
-    // the offset after the PDU: their distance is what the call consumed, as for a buffer.
-    call.lengthAtEntry = *call.lengthWord;
     ber_dec_input_begin(world, call.dataWord, call.lengthWord);
     world->decodingFlags = (world->decodingFlags & ~SMART_POINTER) | saved_smart;
     call.inputOpen = true;
