@@ -322,3 +322,35 @@ TEST_F(BerReaders, KindWithoutDecoder) {
 }
 
 } // namespace
+
+namespace {
+
+// The call's temporary blocks: 8-octet aligned zeroed pieces, a new block when one is full,
+// and a release back to a cursor that frees the blocks made after it.
+TEST_F(BerReaders, TemporaryBlocks) {
+    open(hex_octets("00"));
+    world.memoryManager->mm_init_blocks(&world);
+    VyrBerDecoderFields& f = world.codecs.berDecoder;
+    f.tempChain = nullptr;
+    f.tempUseCount = 1;
+    auto* first = static_cast<unsigned char*>(ber_dec_temp_alloc(&world, 3));
+    auto* second = static_cast<unsigned char*>(ber_dec_temp_alloc(&world, 5));
+    EXPECT_EQ(second - first, 8) << "pieces start 8 octets apart";
+    EXPECT_EQ(second[4], 0);
+    void* mark = ber_dec_temp_cursor(&world);
+    void* chain = f.tempChain;
+    auto* large = static_cast<unsigned char*>(ber_dec_temp_alloc(&world, 6000));
+    EXPECT_NE(f.tempChain, chain) << "6000 octets do not fit the first block";
+    large[5999] = 1;
+    ber_dec_temp_release(&world, mark);
+    EXPECT_EQ(f.tempChain, chain);
+    EXPECT_EQ(ber_dec_temp_cursor(&world), mark);
+    auto* again = static_cast<unsigned char*>(ber_dec_temp_alloc(&world, 5));
+    EXPECT_EQ(again, second + 8);
+    ber_dec_temp_end(&world);
+    EXPECT_EQ(f.tempChain, nullptr);
+    EXPECT_EQ(f.tempUseCount, 0);
+    world.memoryManager->mm_free_all_blocks(&world);
+}
+
+} // namespace
