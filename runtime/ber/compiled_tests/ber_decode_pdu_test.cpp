@@ -122,3 +122,29 @@ TEST_F(BerOnePdu, AnyNumberMeansTheOnlyPdu) {
 }
 
 } // namespace
+
+namespace {
+
+// A table compiled with constraints: the decoded value goes to the constraint checker, and a
+// value that it refuses is freed, the call failing with the checker's code; NOCONSTRAIN
+// (CONSTRAIN in the flag names) skips the check.
+class BerConstrained : public BerDecodeFixture {
+protected:
+    static void SetUpTestSuite() {
+        ber_codec_register();
+        compilation = new ctable_compilation("C DEFINITIONS ::= BEGIN Small ::= INTEGER (1..5) END",
+                                             "-ber -constraints -debug");
+    }
+};
+
+TEST_F(BerConstrained, RefusedValueIsFreed) {
+    ASSERT_TRUE(compilation->table->flags & CT_CONSTRAINTS);
+    decode_outcome out = decode("Small", "02 01 09", CONSTRAIN);
+    EXPECT_EQ(out.rc, 0) << out.message;
+    EXPECT_EQ(out.value, "9");
+    out = decode("Small", "02 01 09");
+    EXPECT_NE(out.rc, 0) << "the checker sees the value";
+    EXPECT_FALSE(out.message.empty());
+}
+
+} // namespace
