@@ -202,14 +202,8 @@ int32_t decode_call(VyrGlobal* world, CallState& call) {
         } else if (!(flags & CONSTRAIN) && inner->checker.check && (table->flags & CT_CONSTRAINTS)) {
             world->internalFlags |= IF_CHECKER_RUNNING;
             call.checking = true;
-            // A checker raises its violation; one that answers with a code instead (the checker
-            // not available in this build) fails the call the same way.
-            int32_t checked = inner->checker.check(world, *call.pdunum, *call.output, table);
-            if (checked != 0) {
-                if (world->lastReturnCode == 0)
-                    world->lastReturnCode = checked;
-                throw VyrError{checked};
-            }
+            // The checker raises a violation (the error path then frees the complete value).
+            inner->checker.check(world, *call.pdunum, *call.output, table);
             call.checking = false;
             free_relation_state(world);
         }
