@@ -6,6 +6,7 @@
 
 #include "runtime/ber/compiled_tests/ber_decode_fixture.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/trace.h"
 
 namespace {
 
@@ -351,6 +352,22 @@ TEST_F(BerReaders, TemporaryBlocks) {
     EXPECT_EQ(f.tempChain, nullptr);
     EXPECT_EQ(f.tempUseCount, 0);
     world.memoryManager->mm_free_all_blocks(&world);
+}
+
+} // namespace
+
+namespace {
+
+// While tracing, an encoding passed over gets its line.
+TEST_F(BerReaders, SkippedEncodingIsTraced) {
+    open(hex_octets("04 01 AA 05 00"));
+    world.internalFlags |= IF_TRACING | IF_FRONT_TO_BACK;
+    ber_trace_start(&world);
+    printed.clear();
+    EXPECT_EQ(ber_dec_skip_tlv(&world, false, 0, 0), 3);
+    EXPECT_EQ(printed, "*SKIPPED*\n  <skipped>\n");
+    ber_trace_release(&world);
+    world.internalFlags &= ~(IF_TRACING | IF_FRONT_TO_BACK);
 }
 
 } // namespace
