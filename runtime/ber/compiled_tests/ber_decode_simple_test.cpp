@@ -258,6 +258,18 @@ TEST_F(BerSimple, GoesOnAfterNonFatalMessagesWhenAsked) {
     EXPECT_EQ(out.rc, 5);
     EXPECT_NE(lines.find("0018E"), std::string::npos) << lines;
     EXPECT_NE(lines.find("0022E"), std::string::npos) << lines;
+    // The first code is the call's result: "Tag too long" (10) before "needlessly long" (5).
+    printed.clear();
+    out = decode("Tag31", "9F 84 80 80 00 02 00 7F", 0x4000 | IGNORE_PDU_TAG);
+    lines = printed;
+    EXPECT_EQ(out.rc, 10);
+    EXPECT_NE(lines.find("0019E: Tag too long: 512"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("0022E"), std::string::npos) << lines;
+    // A fatal row still ends the call at once.
+    printed.clear();
+    out = decode("Int", "02 80 05 00 00", 0x4000);
+    EXPECT_EQ(out.rc, 5);
+    EXPECT_EQ(out.message.rfind("D0051S", 0), 0u) << out.message;
 }
 
 // Structured values count against the nesting limit before their decoder runs.
