@@ -75,6 +75,7 @@ const ValueRow VALUES[] = {
     {"Wrapped", "A1 03 02 01 05", "5", 0, VYR_BER},
     {"Wrapped", "A1 80 02 01 05 00 00", "5", 0, VYR_BER},
     {"Wrapped", "A1 81 03 02 01 05", "5", 0, VYR_DER},
+    {"Wrapped", "A1 80 02 01 05 00 00", "5", 0, VYR_DER},
     {"Twice", "62 05 A3 03 01 01 FF", "TRUE", 0, VYR_BER},
     {"Twice", "62 80 A3 80 01 01 00 00 00 00 00", "FALSE", 0, VYR_BER},
     {"Twice", "62 80 A3 03 01 01 FF 00 00", "TRUE", 0, VYR_BER},
@@ -418,6 +419,20 @@ TEST_F(BerSimple, InputFileReadInBlocks) {
     EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
     vyrUnmarkObject(&world, handle);
     std::remove(path.c_str());
+}
+
+} // namespace
+
+namespace {
+
+// Relaxed decoding is for BER alone: under DER the same encodings are refused.
+TEST_F(BerSimple, RelaxedDecodingIsNotForDer) {
+    decode_outcome out = decode("Int", "02 02 00 7F", VYR_RELAXED, VYR_DER);
+    EXPECT_EQ(out.rc, 5);
+    EXPECT_EQ(out.message.rfind("D0022E", 0), 0u) << out.message;
+    out = decode("Tag30", "9F 1E 01 05", VYR_RELAXED, VYR_DER);
+    EXPECT_EQ(out.rc, 5);
+    EXPECT_EQ(out.message.rfind("D0018E", 0), 0u) << out.message;
 }
 
 } // namespace
