@@ -7,12 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "compiler/testing/ctable_fixture.h"
+#include "compiler/testing/testdata_text.h"
 #include "runtime/ber/ber_decoder.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
@@ -20,14 +19,6 @@
 #include "runtime/core/world_options.h"
 #include "runtime/notation/value_printer.h"
 #include "runtime/values/api_frame.h"
-
-// The text of a module of testdata/values.
-inline std::string read_values_module(const char* name) {
-    std::ifstream in(std::string(TESTDATA_DIR) + "/values/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Octets from hexadecimal text; blanks are ignored.
 inline std::vector<unsigned char> hex_octets(const std::string& hex) {
@@ -61,7 +52,7 @@ protected:
     // Compiles the module once for the suite (by name in testdata/values).
     static void compile(const char* module, const char* options = "-ber -der -debug") {
         ber_codec_register();
-        compilation = new ctable_compilation(read_values_module(module), options);
+        compilation = new ctable_compilation(testdata_text(std::string("values/") + module), options);
     }
     static void TearDownTestSuite() {
         delete compilation;
