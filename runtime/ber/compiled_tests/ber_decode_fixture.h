@@ -20,6 +20,9 @@
 #include "runtime/notation/value_printer.h"
 #include "runtime/values/api_frame.h"
 
+// The text of a module of testdata/values.
+inline std::string read_values_module(const char* name) { return testdata_text(std::string("values/") + name); }
+
 // Octets from hexadecimal text; blanks are ignored.
 inline std::vector<unsigned char> hex_octets(const std::string& hex) {
     std::vector<unsigned char> out;
@@ -52,7 +55,7 @@ protected:
     // Compiles the module once for the suite (by name in testdata/values).
     static void compile(const char* module, const char* options = "-ber -der -debug") {
         ber_codec_register();
-        compilation = new ctable_compilation(testdata_text(std::string("values/") + module), options);
+        compilation = new ctable_compilation(read_values_module(module), options);
     }
     static void TearDownTestSuite() {
         delete compilation;
