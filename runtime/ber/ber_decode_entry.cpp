@@ -536,6 +536,7 @@ int32_t ber_decode_open_type(VyrGlobal* world, int32_t* pdunum, unsigned char** 
     uint32_t saved_block_len = f.inBlockLen;
     unsigned char* saved_data = f.inData;
     int32_t saved_remaining = f.pduRemaining;
+    int32_t saved_count = world->decodedByteCount;   // the outer call's count stays its own
     uint32_t saved_smart = world->decodingFlags & SMART_POINTER;
     world->decodingFlags = (world->decodingFlags & ~SMART_POINTER) | (flags & SMART_POINTER);
     f.openTypeInput = *data;
@@ -558,5 +559,6 @@ int32_t ber_decode_open_type(VyrGlobal* world, int32_t* pdunum, unsigned char** 
     f.inBlockLen = saved_block_len;
     f.inData = saved_data;
     f.pduRemaining = saved_remaining;
+    world->decodedByteCount = saved_count;
     return world->lastReturnCode;
 }
