@@ -487,7 +487,9 @@ int32_t ber_dec_pdu(VyrGlobal* world, int32_t n, void** output) {
         raise_error(world, MSG_PDU_TAG_UNKNOWN, pair);
         return pdu;
     }
-    if (world->contextChain)
+    // The PDU-level frame of the call gets the number (not the frame of an enclosing field
+    // when an open type is decoded inside a call).
+    if (world->contextChain && world->contextChain->kind == CTX_BOTTOM)
         world->contextChain->number = pdu;
 
     // 7: the first tag against the PDU type's.
