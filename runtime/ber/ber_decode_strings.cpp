@@ -10,6 +10,7 @@
 #include "runtime/ber/ber_decode_chunks.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/huge_integer.h"
+#include "runtime/core/nesting.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/useful_time.h"
 #include "runtime/core/value_layout.h"
@@ -581,4 +582,160 @@ int32_t check_time_canonical(VyrGlobal* world, const ct_type_entry*, const char*
     // PENDING: check_time_canonical of the constraint checker replaces this placeholder.
     raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
     return 2;
+}
+
+// --- Segment lists (kinds 31-44) ---------------------------------------------------------------
+
+namespace {
+
+// The base kind of a segment-list kind: 31, 38 OCTET STRING by pointer; 32, 39 inline; 33, 40
+// BIT STRING by pointer; 34, 41 inline; 35, 42 character string inline; 36, 43 NUL-terminated;
+// 37, 44 by pointer.
+uint32_t segment_base_kind(uint32_t kind) {
+    static const uint32_t bases[7] = {K_OCTET_STRING_20, K_OCTET_STRING_21, K_BIT_STRING_3, K_BIT_STRING_4,
+                                      K_CHAR_STRING_23,  K_CHAR_STRING_24,  K_CHAR_STRING_25};
+    return bases[(kind - K_OCTET_STRING_PTR_31) % 7];
+}
+
+// One segment list being built.
+struct segment_list {
+    decode_context* context;
+    uint32_t base;
+    bool bits;
+    bool doubly;
+    void* link_block;
+    uint32_t link_offset;
+    void* previous;
+    uint64_t nodes;
+};
+
+// Appends one node holding `n` octets of `data` (`unused` bits of its last octet unused).
+void add_segment_node(segment_list* l, const unsigned char* data, uint64_t n, uint8_t unused) {
+    decode_context* c = l->context;
+    VyrGlobal* world = c->world;
+    const ct_type_entry* type = c->type;
+    bool by_pointer = l->base == K_OCTET_STRING_20 || l->base == K_BIT_STRING_3 || l->base == K_CHAR_STRING_25;
+    bool nul = l->base == K_CHAR_STRING_24;
+    uint64_t data_room = by_pointer ? sizeof(void*) : n + (nul ? 1 : 0);
+    uint32_t size = uint32_t(type->optional_count + data_room);
+    auto* node = static_cast<unsigned char*>(ber_dec_alloc_at(world, l->link_block, l->link_offset, size));
+    store_pointer(node, nullptr);
+    if (l->doubly)
+        store_pointer(node + type->c_size, l->previous);
+    if (!nul) {
+        uint64_t units = l->bits ? n * 8 - unused : n;
+        store_uint_sized(world, node + list_link_size(world, type), type->aux_word, units, 99);
+    }
+    unsigned char* at = node + type->optional_count;
+    if (by_pointer) {
+        void* block = nullptr;
+        if (n > 0) {
+            block = ber_dec_alloc(world, uint32_t(n), 0);
+            std::memcpy(block, data, size_t(n));
+        }
+        store_pointer(at, block);
+    } else if (n > 0) {
+        std::memcpy(at, data, size_t(n));
+    }
+    if (nul)
+        finish_nul_text(c, at, n);
+    l->previous = node;
+    l->link_block = node;
+    l->link_offset = 0;
+    ++l->nodes;
+}
+
+// Reads one segment (primitive or constructed) and makes nodes of at most `node_limit`
+// octets from it; returns the octets consumed.
+int32_t read_segment(segment_list* l, int32_t length, int32_t eoc, uint8_t constructed, uint64_t node_limit) {
+    decode_context* c = l->context;
+    VyrGlobal* world = c->world;
+    decode_context piece = *c;
+    string_reader r{};
+    r.context = &piece;
+    r.unit = l->bits ? UNIT_BITS : UNIT_OCTETS;
+    r.segment_tag = l->bits ? SEGMENT_TAG_BITS : SEGMENT_TAG_OCTETS;
+    r.capacity = STRING_UNBOUNDED;
+    r.collect = true;
+    piece.unit_count = 0;
+    ber_chunks_begin(world, &r.chain, 1024);
+    int32_t consumed = ber_dec_string_contents(&r, length, eoc, constructed);
+    unsigned char* contents = joined(&r);
+    uint64_t n = r.stored;
+    for (uint64_t at = 0; at < n; at += node_limit) {
+        uint64_t part = std::min(node_limit, n - at);
+        add_segment_node(l, contents + at, part, at + part == n ? r.unused : 0);
+    }
+    ber_chunks_end(world, &r.chain);
+    return consumed;
+}
+
+} // namespace
+
+int32_t ber_dec_segment_list(decode_context* context, int32_t length, int32_t eoc, uint8_t constructed) {
+    decode_context* c = context;
+    VyrGlobal* world = c->world;
+    const ct_type_entry* type = c->type;
+    if (held_by_pointer(type) || c->block == nullptr)
+        give_block(c, std::max<uint32_t>(type->c_size, sizeof(void*)));
+    segment_list l{};
+    l.context = c;
+    l.base = segment_base_kind(type->kind);
+    l.bits = l.base == K_BIT_STRING_3 || l.base == K_BIT_STRING_4;
+    l.doubly = type->kind >= K_OCTET_STRING_PTR_38;
+    l.link_block = ber_dec_value_address(c);
+    store_pointer(l.link_block, nullptr);
+    if (l.bits && length == 0 && (world->operationFlags & STRICT_ENCODING_DECODING_RULES))
+        raise_error(world, MSG_MISENCODED, nullptr);
+    uint64_t node_limit = STRING_UNBOUNDED;
+    if (world->vyrblock != 0) {
+        int64_t room = int64_t(world->vyrblock) - type->optional_count - 24 - (l.base == K_CHAR_STRING_24 ? 1 : 0);
+        node_limit = room > 0 ? uint64_t(room) : 1;
+    }
+    uint16_t segment_tag = l.bits ? SEGMENT_TAG_BITS : SEGMENT_TAG_OCTETS;
+    int64_t consumed = 0;
+    int64_t pair_octets = 0;
+    if (!constructed) {
+        consumed = read_segment(&l, length, 0, 0, node_limit);
+    } else {
+        int64_t limit = length >= 0 ? length : ((c->flags & DC_DEFINITE) ? c->remaining : INT64_C(2147483647));
+        bool bounded = limit < INT64_C(2147483647);
+        error_context_node* frame = world->contextChain;
+        int64_t number = 0;
+        for (;;) {
+            if ((length < 0 || consumed >= limit) && eoc > 0) {
+                int32_t pairs = ber_dec_eocs(world, &eoc);
+                pair_octets += pairs;
+                if (pairs > 0)
+                    break;
+            }
+            if (consumed >= limit)
+                break;
+            if (frame != nullptr)
+                frame->number = intptr_t(++number);
+            string_nesting_enter(world);
+            uint16_t tag = 0;
+            int32_t segment_length = 0;
+            int32_t segment_eoc = 0;
+            uint8_t segment_constructed = 0;
+            consumed += ber_dec_tag_length(world, &tag, &segment_length, &segment_eoc, &segment_constructed, 0);
+            if (tag != segment_tag) {
+                uint16_t tags[2] = {tag, segment_tag};
+                raise_error(world, MSG_TAG_MISMATCH, tags);
+            }
+            if (bounded && consumed + (segment_length >= 0 ? segment_length : 2) > limit)
+                raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
+            consumed += read_segment(&l, segment_length, segment_eoc, segment_constructed, node_limit);
+            string_nesting_leave(world);
+        }
+        if (frame != nullptr)
+            frame->number = 0;
+        if (bounded && consumed > limit)
+            raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
+        if (eoc > 0)
+            raise_error(world, MSG_EXPECTED_EOC, nullptr);
+    }
+    if (l.nodes == 0)
+        add_segment_node(&l, nullptr, 0, 0);
+    return int32_t(consumed + pair_octets);
 }
