@@ -1,0 +1,94 @@
+// The BER decoder's SET OF and SEQUENCE OF over a compiled module: lists of 0, 1 and many
+// elements in every list form, definite and indefinite lengths (X.690 8.10, 8.12), element
+// bounds, in-place arrays that never take more elements than they hold, and the messages of
+// malformed lists.
+#include <gtest/gtest.h>
+
+#include "runtime/ber/compiled_tests/ber_value_fixture.h"
+
+namespace {
+
+struct decode_case {
+    const char* label;
+    const char* type;
+    std::vector<uint8_t> octets;
+    const char* expected;           // the printed value, or "error <code>: ...<row text>"
+    int32_t rules = VYR_BER;
+    uint32_t flags = 0;
+};
+
+void check(ber_values& v, const decode_case& c) {
+    std::string got = v.decode(c.type, c.octets, c.rules, c.flags);
+    std::string expected = c.expected;
+    if (expected.rfind("error ", 0) == 0) {
+        std::string code = expected.substr(0, expected.find(':'));
+        std::string row = expected.substr(expected.find(':') + 2);
+        EXPECT_EQ(got.substr(0, code.size()), code) << c.label << ": " << got;
+        EXPECT_NE(got.find(row), std::string::npos) << c.label << ": " << got;
+    } else {
+        EXPECT_EQ(got, expected) << c.label;
+    }
+}
+
+class BerLists : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { values = new ber_values("ber_lists.asn"); }
+    static void TearDownTestSuite() {
+        delete values;
+        values = nullptr;
+    }
+    static ber_values* values;
+};
+ber_values* BerLists::values = nullptr;
+
+const std::vector<uint8_t> one_two_three = {0x30, 0x09, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x02, 0x01, 0x03};
+
+TEST_F(BerLists, EveryFormHoldsZeroOneAndManyElements) {
+    for (const char* type : {"Ints", "IntArray", "IntDLinked", "IntHeaded"}) {
+        check(*values, {"definite empty", type, {0x30, 0x00}, "{}"});
+        check(*values, {"indefinite empty", type, {0x30, 0x80, 0x00, 0x00}, "{}"});
+        check(*values, {"one element", type, {0x30, 0x03, 0x02, 0x01, 0x05}, "{ 5 }"});
+        check(*values, {"three elements", type, one_two_three, "{ 1, 2, 3 }"});
+        check(*values, {"indefinite", type, {0x30, 0x80, 0x02, 0x01, 0x07, 0x02, 0x01, 0x08, 0x00, 0x00}, "{ 7, 8 }"});
+    }
+}
+
+// 65 elements take two chunks; they arrive in encoding order.
+TEST_F(BerLists, SixtyFiveElementsKeepTheirOrder) {
+    std::vector<uint8_t> octets = {0x30, 0x81, 0xC3};
+    std::string expected = "{ ";
+    for (int i = 0; i < 65; ++i) {
+        octets.insert(octets.end(), {0x02, 0x01, uint8_t(i)});
+        expected += std::to_string(i) + (i < 64 ? ", " : " }");
+    }
+    for (const char* type : {"IntArray", "Ints"})
+        check(*values, {type, type, octets, expected.c_str()});
+}
+
+TEST_F(BerLists, BoundsAndMalformedLists) {
+    const decode_case cases[] = {
+        {"three elements for SIZE(0..2)", "Pair", one_two_three, "error 17: 0063S: Size constraint violated, length of value = 3"},
+        {"two elements for SIZE(0..2)", "Pair", {0x30, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02}, "{ 1, 2 }"},
+        {"SET OF in descending order under DER", "Names",
+         {0x31, 0x08, 0x16, 0x02, 'c', 'd', 0x16, 0x02, 'a', 'b'}, "{ \"cd\", \"ab\" }", VYR_DER},
+        {"element with another tag", "Ints", {0x30, 0x03, 0x01, 0x01, 0xFF}, "error 5: 0033E"},
+        {"primitive list", "Ints", {0x10, 0x00}, "error "},
+        {"end-of-contents where an element starts", "Ints", {0x30, 0x04, 0x00, 0x00, 0x02, 0x00}, "error 5: 0058E"},
+        {"list length ends inside an element", "Ints", {0x30, 0x02, 0x02, 0x01, 0x05}, "error "},
+        {"missing end-of-contents", "Ints", {0x30, 0x80, 0x02, 0x01, 0x05}, "error "},
+    };
+    for (const decode_case& c : cases)
+        check(*values, c);
+}
+
+// An array held inside its parent value takes at most the elements it has room for.
+TEST_F(BerLists, InPlaceArrayNeverOverflows) {
+    check(*values, {"two elements", "Boxed",
+                    {0x30, 0x0B, 0xA0, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x81, 0x01, 0x09},
+                    "{\n  pair { 1, 2 },\n  tail 9\n}"});
+    check(*values, {"three elements", "Boxed",
+                    {0x30, 0x0E, 0xA0, 0x09, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x02, 0x01, 0x03, 0x81, 0x01, 0x09},
+                    "error 17: 0063S"});
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+// Test helper for the BER decoder's kind decoders: compiles a module of testdata/values/ with
+// the real compiler, brings a world to life over its control table, decodes byte strings as a
+// named type under BER, DER or CER and prints the decoded value in value notation, or gives
+// the message that the decode ended with.
+//
+//     ber_values v("ber_strings.asn");
+//     EXPECT_EQ(v.decode("Octets", {0x04, 0x02, 0x41, 0x42}), "'4142'H");
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compiler/testing/ctable_fixture.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/entry_points.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/world_lifecycle.h"
+#include "runtime/core/world_options.h"
+#include "runtime/notation/value_printer.h"
+
+class ber_values {
+public:
+    // Compiles testdata/values/<file> with the representation directives in force.
+    explicit ber_values(const std::string& file)
+        : compilation_(read_module(file), "-ber -der -cer -debug -zemulatecompiler") {
+        if (compilation_.table == nullptr) {
+            ADD_FAILURE() << compilation_.messages;
+            return;
+        }
+        if (vyrinit(&world_, compilation_.table) != 0) {
+            ADD_FAILURE() << "vyrinit failed";
+            return;
+        }
+        alive_ = true;
+        vyrSetUserPrintFunction(&world_, nullptr, [](VyrGlobal*, const char* text) { printed() += text; });
+    }
+    ~ber_values() {
+        if (alive_)
+            vyrterm(&world_);
+    }
+    ber_values(const ber_values&) = delete;
+    ber_values& operator=(const ber_values&) = delete;
+
+    // Decodes `octets` as type `type` under `rules` with the decoding flags `flags` and returns
+    // the value printed in value notation, or "error <code>: <message>" when the decode fails.
+    std::string decode(const char* type, const std::vector<uint8_t>& octets, int32_t rules = VYR_BER,
+                       uint32_t flags = 0) {
+        if (!alive_)
+            return "no world";
+        int32_t pdu = pdu_of(type);
+        if (pdu < 1)
+            return std::string("no PDU ") + type;
+        vyrSetEncodingRules(&world_, rules);
+        vyrSetDecodingFlags(&world_, flags);
+        std::vector<uint8_t> copy = octets;
+        VyrBuf input{int32_t(copy.size()), copy.empty() ? nullptr : copy.data()};
+        uint8_t empty = 0;
+        if (input.value == nullptr)
+            input.value = &empty;
+        void* value = nullptr;
+        int32_t rc = vyrDecode(&world_, &pdu, &input, &value);
+        if (rc != 0) {
+            const char* message = vyrGetErrorMsg(&world_);
+            return "error " + std::to_string(rc) + ": " + (message != nullptr ? message : "");
+        }
+        printed().clear();
+        int32_t printed_rc = print_pdu_value(&world_, pdu, value, compilation_.table);
+        std::string text = printed();
+        VyrFreePDU(&world_, pdu, value);
+        if (printed_rc != 0)
+            return "print failed " + std::to_string(printed_rc);
+        return trimmed(text);
+    }
+
+    const ct_type_entry* type_named(const char* name) const { return compilation_.type_named(name); }
+    VyrGlobal& world() { return world_; }
+
+private:
+    static std::string& printed() {
+        static std::string text;
+        return text;
+    }
+    // The printed text without its trailing line breaks and blanks.
+    static std::string trimmed(std::string text) {
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+            text.pop_back();
+        return text;
+    }
+    static std::string read_module(const std::string& file) {
+        std::ifstream in(std::string(TESTDATA_DIR) + "/values/" + file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    int32_t pdu_of(const char* type) const {
+        int index = compilation_.type_index_named(type);
+        const control_table* table = compilation_.table;
+        if (index < 0 || table == nullptr)
+            return -1;
+        for (int n = 1; n <= table->pdu_count; ++n)
+            if (table->pdu_table[n - 1] == index)
+                return n;
+        return -1;
+    }
+
+    ctable_compilation compilation_;
+    VyrGlobal world_{};
+    bool alive_ = false;
+};
