@@ -122,9 +122,20 @@ uint32_t utf8_length_with_excess(string_reader* r, ber_chunk_chain* excess_chain
     return utf8_char_count(text, total);
 }
 
-// Stores the length field of a value at `value` with the type's width (row 99 when too wide).
+// Stores the length field of a value at `value` with the type's width (row 99 when too wide);
+// a form without a length field (a width of 0) keeps none.
 void store_length(decode_context* c, unsigned char* value, uint64_t length) {
-    store_uint_sized(c->world, value, c->type->aux_word, length, 99);
+    if (c->type->aux_word != 0)
+        store_uint_sized(c->world, value, c->type->aux_word, length, 99);
+}
+
+// Under STRICT_ENCODING_DECODING_RULES a BIT STRING of kind 1, 3 or 4 with no contents at all
+// (not even its unused-bits octet) is refused.
+void check_strict_empty_bits(decode_context* c, int32_t length) {
+    uint32_t kind = c->type->kind;
+    if (length == 0 && (kind == K_BIT_STRING_1 || kind == K_BIT_STRING_3 || kind == K_BIT_STRING_4) &&
+        (c->world->operationFlags & STRICT_ENCODING_DECODING_RULES))
+        raise_error(c->world, MSG_MISENCODED, nullptr);
 }
 
 // The lower SIZE bound of a named-bit BIT STRING that has one (type flag 0x80), else 0.
@@ -301,6 +312,7 @@ int32_t ber_dec_fixed_string(decode_context* context, int32_t length, int32_t eo
     decode_context c = *context;
     c.storage_form = 3;
     const ct_type_entry* type = c.type;
+    check_strict_empty_bits(&c, length);
     if (!has_bound(type)) {
         int64_t code = 0;
         raise_error(c.world, MSG_CANNOT_HAPPEN, &code);
@@ -352,6 +364,7 @@ int32_t ber_dec_pointer_string(decode_context* context, int32_t length, int32_t 
         raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
     }
     c->storage_form = 0;
+    check_strict_empty_bits(c, length);
     if (held_by_pointer(type) || c->block == nullptr)
         give_block(c, type->c_size);
     string_reader r = reader_for(c);
@@ -414,6 +427,7 @@ int32_t ber_dec_inline_string(decode_context* context, int32_t length, int32_t e
     const ct_type_entry* type = c->type;
     uint32_t kind = type->kind;
     c->storage_form = 1;
+    check_strict_empty_bits(c, length);
     string_reader r = reader_for(c);
     bool keeps_bound = kind == K_OID_63 || kind == K_RELATIVE_OID || kind == K_OCTET_STRING_68;
     bool pointer = held_by_pointer(type);

@@ -32,7 +32,7 @@ void check(ber_values& v, const decode_case& c) {
 
 class BerLists : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { values = new ber_values("ber_lists.asn"); }
+    static void SetUpTestSuite() { values = new ber_values("ber_lists.asn", true); }
     static void TearDownTestSuite() {
         delete values;
         values = nullptr;
@@ -45,8 +45,8 @@ const std::vector<uint8_t> one_two_three = {0x30, 0x09, 0x02, 0x01, 0x01, 0x02, 
 
 TEST_F(BerLists, EveryFormHoldsZeroOneAndManyElements) {
     for (const char* type : {"Ints", "IntArray", "IntDLinked", "IntHeaded"}) {
-        check(*values, {"definite empty", type, {0x30, 0x00}, "{}"});
-        check(*values, {"indefinite empty", type, {0x30, 0x80, 0x00, 0x00}, "{}"});
+        check(*values, {"definite empty", type, {0x30, 0x00}, "{ }"});
+        check(*values, {"indefinite empty", type, {0x30, 0x80, 0x00, 0x00}, "{ }"});
         check(*values, {"one element", type, {0x30, 0x03, 0x02, 0x01, 0x05}, "{ 5 }"});
         check(*values, {"three elements", type, one_two_three, "{ 1, 2, 3 }"});
         check(*values, {"indefinite", type, {0x30, 0x80, 0x02, 0x01, 0x07, 0x02, 0x01, 0x08, 0x00, 0x00}, "{ 7, 8 }"});
@@ -67,10 +67,10 @@ TEST_F(BerLists, SixtyFiveElementsKeepTheirOrder) {
 
 TEST_F(BerLists, BoundsAndMalformedLists) {
     const decode_case cases[] = {
-        {"three elements for SIZE(0..2)", "Pair", one_two_three, "error 17: 0063S: Size constraint violated, length of value = 3"},
-        {"two elements for SIZE(0..2)", "Pair", {0x30, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02}, "{ 1, 2 }"},
+        {"three elements for SIZE(0..2)", "Two", one_two_three, "error 17: 0063S: Size constraint violated, length of value = 3"},
+        {"two elements for SIZE(0..2)", "Two", {0x30, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02}, "{ 1, 2 }"},
         {"SET OF in descending order under DER", "Names",
-         {0x31, 0x08, 0x16, 0x02, 'c', 'd', 0x16, 0x02, 'a', 'b'}, "{ \"cd\", \"ab\" }", VYR_DER},
+         {0x31, 0x08, 0x04, 0x02, 0xCD, 0xCD, 0x04, 0x02, 0xAB, 0xAB}, "{ 'CDCD'H, 'ABAB'H }", VYR_DER},
         {"element with another tag", "Ints", {0x30, 0x03, 0x01, 0x01, 0xFF}, "error 5: 0033E"},
         {"primitive list", "Ints", {0x10, 0x00}, "error "},
         {"end-of-contents where an element starts", "Ints", {0x30, 0x04, 0x00, 0x00, 0x02, 0x00}, "error 5: 0058E"},
@@ -85,7 +85,7 @@ TEST_F(BerLists, BoundsAndMalformedLists) {
 TEST_F(BerLists, InPlaceArrayNeverOverflows) {
     check(*values, {"two elements", "Boxed",
                     {0x30, 0x0B, 0xA0, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x81, 0x01, 0x09},
-                    "{\n  pair { 1, 2 },\n  tail 9\n}"});
+                    "{ pair { 1, 2 }, tail 9 }"});
     check(*values, {"three elements", "Boxed",
                     {0x30, 0x0E, 0xA0, 0x09, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x02, 0x01, 0x03, 0x81, 0x01, 0x09},
                     "error 17: 0063S"});

@@ -45,7 +45,7 @@ std::vector<uint8_t> text_encoding(uint32_t tag, const std::string& text) {
 
 class BerOidTime : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { values = new ber_values("ber_oid_time.asn"); }
+    static void SetUpTestSuite() { values = new ber_values("ber_oid_time.asn", true); }
     static void TearDownTestSuite() {
         delete values;
         values = nullptr;
@@ -83,20 +83,20 @@ TEST_F(BerOidTime, ObjectIdentifierArcsInEveryForm) {
 
 TEST_F(BerOidTime, UsefulTimeTexts) {
     const decode_case cases[] = {
-        {"UTCTime without seconds", "Utc", text_encoding(23, "9912312359Z"), "\"9912312359Z\""},
+        {"UTCTime without seconds", "Utc", text_encoding(23, "9912312359Z"), "\"991231235900Z\""},
         {"UTCTime without seconds under DER", "Utc", text_encoding(23, "9912312359Z"), "error 12: 0013S", VYR_DER},
         {"UTCTime under DER", "Utc", text_encoding(23, "991231235959Z"), "\"991231235959Z\"", VYR_DER},
-        {"UTCTime with an offset", "Utc", text_encoding(23, "9912312359-0130"), "\"9912312359-0130\""},
+        {"UTCTime with an offset", "Utc", text_encoding(23, "9912312359-0130"), "\"991231235900-0130\""},
         {"UTCTime without a zone", "Utc", text_encoding(23, "9912312359"), "error 5: 0037E"},
         {"month 13", "Utc", text_encoding(23, "991331235959Z"), "error 12: Month = 13"},
         {"month 13 unchecked", "Utc", text_encoding(23, "991331235959Z"), "\"991331235959Z\"", VYR_BER,
          CONSTRAIN},
-        {"GeneralizedTime fraction", "Gen", text_encoding(24, "20241231235959.5Z"), "\"20241231235959.5Z\""},
+        {"GeneralizedTime fraction", "Gen", text_encoding(24, "20241231235959.5Z"), "\"20241231235959.500Z\""},
         {"GeneralizedTime fraction with a trailing zero", "Gen", text_encoding(24, "20241231235959.50Z"),
-         "\"20241231235959.5Z\""},
+         "\"20241231235959.500Z\""},
         {"trailing zero under DER", "Gen", text_encoding(24, "20241231235959.50Z"), "error 12: 0013S", VYR_DER},
         {"comma under CER", "Gen", text_encoding(24, "20241231235959,5Z"), "error 12: 0013S", VYR_CER},
-        {"fraction of an hour, local time", "Gen", text_encoding(24, "2024123112.5"), "\"20241231123000\""},
+        {"fraction of an hour, local time", "Gen", text_encoding(24, "2024123112.5"), "\"20241231123000.000\""},
         {"local time under DER", "Gen", text_encoding(24, "2024123112.5"), "error 12: 0013S", VYR_DER},
         {"character after Z", "Gen", text_encoding(24, "20241231235959Zx"), "error 5: 0037E"},
         {"hour 24", "Gen", text_encoding(24, "20241231240000Z"), "error 12: Hour = 24"},

@@ -42,12 +42,24 @@ protected:
 };
 ber_values* BerStrings::values = nullptr;
 
+// The forms that representation directives choose.
+class BerStringForms : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { values = new ber_values("ber_string_forms.asn", true); }
+    static void TearDownTestSuite() {
+        delete values;
+        values = nullptr;
+    }
+    static ber_values* values;
+};
+ber_values* BerStringForms::values = nullptr;
+
 TEST_F(BerStrings, BitStringsPrimitiveAndSegmented) {
     const decode_case cases[] = {
         // X.690 8.6.2: the first contents octet counts the unused bits of the last octet.
         {"two unused bits", "Bits", {0x03, 0x02, 0x02, 0xFF}, "'111111'B"},
         {"two unused bits under DER", "Bits", {0x03, 0x02, 0x02, 0xFF}, "'111111'B", VYR_DER},
-        {"whole octets", "Bits", {0x03, 0x03, 0x00, 0xA5, 0x0F}, "'A50F'H"},
+        {"whole octets", "Bits", {0x03, 0x03, 0x00, 0xA5, 0x0F}, "'10100101 00001111'B"},
         {"empty with its octet", "Bits", {0x03, 0x01, 0x00}, "''B"},
         {"empty without its octet", "Bits", {0x03, 0x00}, "''B"},
         {"empty without its octet, strict", "Bits", {0x03, 0x00}, "error 5: 0037E", VYR_BER,
@@ -56,9 +68,9 @@ TEST_F(BerStrings, BitStringsPrimitiveAndSegmented) {
         {"unused bits without a contents octet", "Bits", {0x03, 0x01, 0x03}, "error 5: 0035E"},
         // X.690 8.6.4: segments of a constructed encoding; only the last may have unused bits.
         {"indefinite segments", "Bits", {0x23, 0x80, 0x03, 0x02, 0x00, 0x0F, 0x03, 0x02, 0x04, 0xF0, 0x00, 0x00},
-         "'000011111111'B"},
+         "'00001111 1111'B"},
         {"definite segments", "Bits", {0x23, 0x08, 0x03, 0x02, 0x00, 0x0F, 0x03, 0x02, 0x04, 0xF0},
-         "'000011111111'B"},
+         "'00001111 1111'B"},
         {"unused bits in a middle segment", "Bits",
          {0x23, 0x80, 0x03, 0x02, 0x04, 0xF0, 0x03, 0x02, 0x00, 0x0F, 0x00, 0x00}, "error 5: 0036E"},
         {"constructed empty", "Bits", {0x23, 0x00}, "''B"},
@@ -79,10 +91,17 @@ TEST_F(BerStrings, NamedBitsAndStorageBounds) {
         // Trailing zero bits carry no value: an extra zero octet fits SIZE(0..8).
         {"extra zero octet", "SmallFlags", {0x03, 0x03, 0x00, 0x80, 0x00}, "{ a }"},
         {"extra octet with a 1 bit", "SmallFlags", {0x03, 0x03, 0x00, 0x80, 0x01}, "error 17: 0063S"},
-        {"inline bits", "Varying", {0x03, 0x03, 0x00, 0xAB, 0xCD}, "'ABCD'H"},
+    };
+    for (const decode_case& c : cases)
+        check(*values, c);
+}
+
+TEST_F(BerStringForms, FixedAndInlineBits) {
+    const decode_case cases[] = {
+        {"inline bits", "Varying", {0x03, 0x03, 0x00, 0xAB, 0xCD}, "'10101011 11001101'B"},
         {"inline bits too long", "Varying", {0x03, 0x04, 0x00, 0x01, 0x02, 0x03}, "error 17: 0063S"},
-        {"20 bits in an integer", "Padded20", {0x03, 0x04, 0x04, 0xAB, 0xCD, 0xE0}, "'10101011110011011110'B"},
-        {"40 bits filled up with zeros", "Padded40", {0x03, 0x02, 0x00, 0xFF}, "'FF00000000'H"},
+        {"20 bits in an integer", "Padded20", {0x03, 0x04, 0x04, 0xAB, 0xCD, 0xE0}, "'10101011 11001101 1110'B"},
+        {"40 bits filled up with zeros", "Padded40", {0x03, 0x02, 0x00, 0xFF}, "'11111111 00000000 00000000 00000000 00000000'B"},
     };
     for (const decode_case& c : cases)
         check(*values, c);
@@ -99,10 +118,21 @@ TEST_F(BerStrings, OctetStrings) {
          "'1122'H"},
         {"bit string segment", "Octets", {0x24, 0x80, 0x03, 0x01, 0xAA, 0x00, 0x00}, "error 5: 0033E"},
         {"missing end-of-contents", "Octets", {0x24, 0x80, 0x04, 0x01, 0xAA}, "error "},
+    };
+    for (const decode_case& c : cases)
+        check(*values, c);
+}
+
+TEST_F(BerStringForms, FixedAndInlineOctetsAndText) {
+    const decode_case cases[] = {
         {"inline", "Octets5", {0x04, 0x05, 0x01, 0x02, 0x03, 0x04, 0x05}, "'0102030405'H"},
         {"inline too long", "Octets5", {0x04, 0x06, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06}, "error 17: 0063S"},
         {"fixed size", "Fixed4", {0x04, 0x04, 0xDE, 0xAD, 0xBE, 0xEF}, "'DEADBEEF'H"},
         {"fixed size too short", "Fixed4", {0x04, 0x03, 0x01, 0x02, 0x03}, "error 17: 0063S"},
+        {"space padded", "Visible8", {0x1A, 0x03, 'A', 'B', 'C'}, "\"ABC     \""},
+        {"inline text", "Visible1to8", {0x1A, 0x02, 'h', 'i'}, "\"hi\""},
+        {"inline text too long", "Visible1to8", {0x1A, 0x09, '1', '2', '3', '4', '5', '6', '7', '8', '9'},
+         "error 17: 0063S"},
     };
     for (const decode_case& c : cases)
         check(*values, c);
@@ -112,20 +142,23 @@ TEST_F(BerStrings, CharacterStrings) {
     const decode_case cases[] = {
         {"IA5String", "Ia5", {0x16, 0x05, 'h', 'e', 'l', 'l', 'o'}, "\"hello\""},
         {"IA5String in segments", "Ia5", {0x36, 0x80, 0x04, 0x02, 'h', 'e', 0x04, 0x01, 'y', 0x00, 0x00}, "\"hey\""},
-        {"UTF8String", "Utf8", {0x0C, 0x03, 'a', 0xC3, 0xA9}, "\"a\xC3\xA9\""},
+        {"UTF8String", "Utf8", {0x0C, 0x03, 'a', 0xC3, 0xA9}, "{\"a\", {0, 0, 0, 233}}"},
         {"UTF8String cut inside a character", "Utf8", {0x0C, 0x01, 0xC3}, "error 5: 0120S"},
         {"BMPString", "Bmp", {0x1E, 0x04, 0x00, 0x41, 0x00, 0x42}, "\"AB\""},
         {"BMPString of 3 octets", "Bmp", {0x1E, 0x03, 0x00, 0x41, 0x00}, "error 5: 0136E"},
         {"UniversalString", "Universal", {0x1C, 0x08, 0x00, 0x00, 0x00, 0x41, 0x00, 0x00, 0x00, 0x42}, "\"AB\""},
-        {"space padded", "Visible8", {0x1A, 0x03, 'A', 'B', 'C'}, "\"ABC     \""},
-        {"inline text", "Visible1to8", {0x1A, 0x02, 'h', 'i'}, "\"hi\""},
-        {"inline text too long", "Visible1to8", {0x1A, 0x09, '1', '2', '3', '4', '5', '6', '7', '8', '9'},
-         "error 17: 0063S"},
-        {"NUL-terminated text", "Text", {0x16, 0x02, 'h', 'i'}, "\"hi\""},
-        {"embedded NUL", "Text", {0x16, 0x03, 'h', 0x00, 'i'}, "error 5: 0046E"},
     };
     for (const decode_case& c : cases)
         check(*values, c);
+}
+
+TEST_F(BerStringForms, NulTerminatedText) {
+    EXPECT_EQ(values->decode_text("Text", {0x16, 0x02, 'h', 'i'}), "\"hi\"");
+    EXPECT_EQ(values->decode_text("Text", {0x36, 0x80, 0x04, 0x01, 'h', 0x04, 0x01, 'o', 0x00, 0x00}), "\"ho\"");
+    EXPECT_EQ(values->decode_text("Text", {0x16, 0x00}), "\"\"");
+    std::string nul = values->decode_text("Text", {0x16, 0x03, 'h', 0x00, 'i'});
+    EXPECT_EQ(nul.substr(0, 8), "error 5:") << nul;
+    EXPECT_NE(nul.find("0046E"), std::string::npos) << nul;
 }
 
 // Eleven constructed levels around one OCTET STRING pass the default limit of ten.

@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "compiler/testing/ctable_fixture.h"
+#include "runtime/ber/ber_decoder.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
 #include "runtime/core/memory_manager.h"
@@ -25,18 +27,21 @@
 
 class ber_values {
 public:
-    // Compiles testdata/values/<file> with the representation directives in force.
-    explicit ber_values(const std::string& file)
-        : compilation_(read_module(file), "-ber -der -cer -debug -zemulatecompiler") {
+    // Compiles testdata/values/<file>; `directives` puts the representation directives in force.
+    explicit ber_values(const std::string& file, bool directives = false)
+        : compilation_(read_module(file),
+                       std::string("-ber -der -cer -debug") + (directives ? " -zemulatecompiler" : "")) {
         if (compilation_.table == nullptr) {
             ADD_FAILURE() << compilation_.messages;
             return;
         }
+        ber_codec_register();
         if (vyrinit(&world_, compilation_.table) != 0) {
             ADD_FAILURE() << "vyrinit failed";
             return;
         }
         alive_ = true;
+        world_.chopLength = 0;  // whole values, never cut
         vyrSetUserPrintFunction(&world_, nullptr, [](VyrGlobal*, const char* text) { printed() += text; });
     }
     ~ber_values() {
@@ -69,7 +74,13 @@ public:
             return "error " + std::to_string(rc) + ": " + (message != nullptr ? message : "");
         }
         printed().clear();
-        int32_t printed_rc = print_pdu_value(&world_, pdu, value, compilation_.table);
+        // The decoder hands over a pointer-held PDU as its pointer cell; the printer takes the
+        // value it points to.
+        void* shown = value;
+        const ct_type_entry* entry = &compilation_.table->type_table[compilation_.table->pdu_table[pdu - 1]];
+        if (entry->type_flags & TF_POINTER)
+            std::memcpy(&shown, value, sizeof shown);
+        int32_t printed_rc = print_pdu_value(&world_, pdu, shown, compilation_.table);
         std::string text = printed();
         VyrFreePDU(&world_, pdu, value);
         if (printed_rc != 0)
@@ -77,19 +88,54 @@ public:
         return trimmed(text);
     }
 
-    const ct_type_entry* type_named(const char* name) const { return compilation_.type_named(name); }
-    VyrGlobal& world() { return world_; }
+    // Decodes a NUL-terminated text type held by pointer and returns its text, or the error
+    // as decode() gives it.
+    std::string decode_text(const char* type, const std::vector<uint8_t>& octets, int32_t rules = VYR_BER) {
+        int32_t pdu = pdu_of(type);
+        vyrSetEncodingRules(&world_, rules);
+        vyrSetDecodingFlags(&world_, 0);
+        std::vector<uint8_t> copy = octets;
+        VyrBuf input{int32_t(copy.size()), copy.data()};
+        void* value = nullptr;
+        int32_t rc = vyrDecode(&world_, &pdu, &input, &value);
+        if (rc != 0) {
+            const char* message = vyrGetErrorMsg(&world_);
+            return "error " + std::to_string(rc) + ": " + (message != nullptr ? message : "");
+        }
+        const char* text = nullptr;
+        std::memcpy(&text, value, sizeof text);
+        std::string result = text != nullptr ? std::string("\"") + text + "\"" : "null";
+        VyrFreePDU(&world_, pdu, value);
+        return result;
+    }
 
 private:
     static std::string& printed() {
         static std::string text;
         return text;
     }
-    // The printed text without its trailing line breaks and blanks.
-    static std::string trimmed(std::string text) {
-        while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-            text.pop_back();
-        return text;
+    // The printed value after its "value <name> ::= " lead, with every run of blanks and
+    // line breaks outside quotes made one blank ("{\n  1,\n  2\n}" reads "{ 1, 2 }").
+    static std::string trimmed(const std::string& text) {
+        size_t start = text.find(" ::= ");
+        start = start == std::string::npos ? 0 : start + 5;
+        std::string out;
+        bool blank = false;
+        bool quoted = false;
+        for (size_t i = start; i < text.size(); ++i) {
+            char ch = text[i];
+            if (ch == '"')
+                quoted = !quoted;
+            if (!quoted && (ch == ' ' || ch == '\n')) {
+                blank = true;
+                continue;
+            }
+            if (blank && !out.empty())
+                out += ' ';
+            blank = false;
+            out += ch;
+        }
+        return out;
     }
     static std::string read_module(const std::string& file) {
         std::ifstream in(std::string(TESTDATA_DIR) + "/values/" + file);
