@@ -4,7 +4,7 @@
 // An unknown alternative of an extensible CHOICE is skipped (selector 0), or, in a relay-safe
 // table, kept whole in the container alternative with the tag word it arrived with.
 #include "runtime/ber/ber_decode_structured.h"
-#include "runtime/core/codec_lookup.h"
+#include "runtime/core/tag_lookup.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/relations.h"

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "runtime/ber/ber_decode_structured.h"
-#include "runtime/core/codec_lookup.h"
+#include "runtime/core/presence_mask.h"
+#include "runtime/core/tag_lookup.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/relations.h"
