@@ -34,12 +34,13 @@ void check(ber_values& v, const decode_case& c) {
 // text as contents.
 std::vector<uint8_t> text_encoding(uint32_t tag, const std::string& text) {
     std::vector<uint8_t> octets;
-    if (tag < 31)
-        octets.push_back(uint8_t(tag));
-    else
-        octets.insert(octets.end(), {0x1F, uint8_t(tag)});
+    octets.reserve(text.size() + 3);
+    if (tag >= 31)
+        octets.push_back(0x1F);
+    octets.push_back(uint8_t(tag));
     octets.push_back(uint8_t(text.size()));
-    octets.insert(octets.end(), text.begin(), text.end());
+    for (char ch : text)
+        octets.push_back(uint8_t(ch));
     return octets;
 }
 
