@@ -161,6 +161,24 @@ TEST_F(BerStringForms, NulTerminatedText) {
     EXPECT_NE(nul.find("0046E"), std::string::npos) << nul;
 }
 
+// The INTEGER of any size keeps its two's-complement contents octets (X.690 8.3); the printer
+// shows them in hexadecimal.
+TEST_F(BerStringForms, HugeIntegers) {
+    std::vector<uint8_t> long_contents = {0x02, 0x82, 0x10, 0x01, 0x01};
+    long_contents.resize(5 + 4096, 0x00);
+    const decode_case cases[] = {
+        {"one octet", "Huge", {0x02, 0x01, 0x7F}, "'7F'H"},
+        {"nine octets", "Huge", {0x02, 0x09, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+         "'010000000000000000'H"},
+        {"redundant leading octet", "Huge", {0x02, 0x02, 0x00, 0x7F}, "error 5: 0022E"},
+        {"redundant leading octet, relaxed", "Huge", {0x02, 0x02, 0x00, 0x7F}, "'7F'H", VYR_BER, VYR_RELAXED},
+        {"empty contents", "Huge", {0x02, 0x00}, "error 5: 0037E"},
+        {"4097 octets", "Huge", long_contents, "error 10: 0144E: Integer or enumerated value too long: length = 4097"},
+    };
+    for (const decode_case& c : cases)
+        check(*values, c);
+}
+
 // Eleven constructed levels around one OCTET STRING pass the default limit of ten.
 TEST_F(BerStrings, NestedSegmentsAreBounded) {
     std::vector<uint8_t> octets;
