@@ -160,10 +160,10 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
             used += ber_dec_skip_tlv(world, !headerless, element_length, element_eoc);
         } else {
             decode_context e = element_context(s);
-            if (element_length >= 0) {
+            if (!headerless && element_length >= 0) {
                 e.flags |= DC_DEFINITE;
                 e.remaining = element_length;
-            } else if (length >= 0) {
+            } else if (limit < INT64_C(2147483647)) {
                 e.flags |= DC_DEFINITE;
                 e.remaining = int32_t(limit - consumed - header);
             } else {

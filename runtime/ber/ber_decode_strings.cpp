@@ -468,8 +468,7 @@ int32_t ber_dec_inline_string(decode_context* context, int32_t length, int32_t e
     }
     if (!in_place) {
         uint64_t room = data_octets;
-        bool bounded_capacity = r.capacity != STRING_UNBOUNDED - octets && !unbounded;
-        if (bounded_capacity && (kind == K_BIT_STRING_4 || kind == K_OCTET_STRING_21 || kind == K_CHAR_STRING_23) &&
+        if (!unbounded && (kind == K_BIT_STRING_4 || kind == K_OCTET_STRING_21 || kind == K_CHAR_STRING_23) &&
             !(world->codecs.berDecoder.compatFlags & 0x100000))
             room = std::max<uint64_t>(room, r.capacity + octets);
         give_block(c, uint32_t(data_offset + room));

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,16 +28,28 @@
 
 class ber_values {
 public:
+    // Changes a copy of the compiled type table before the world is made over it (to reach
+    // value forms that no ASN.1 text selects).
+    using type_patch = std::function<void(const control_table& table, std::vector<ct_type_entry>& types)>;
+
     // Compiles testdata/values/<file>; `directives` puts the representation directives in force.
-    explicit ber_values(const std::string& file, bool directives = false)
+    explicit ber_values(const std::string& file, bool directives = false, const type_patch& patch = {})
         : compilation_(read_module(file),
                        std::string("-ber -der -cer -debug") + (directives ? " -zemulatecompiler" : "")) {
         if (compilation_.table == nullptr) {
             ADD_FAILURE() << compilation_.messages;
             return;
         }
+        table_ = compilation_.table;
+        if (patch) {
+            header_ = *compilation_.table;
+            types_.assign(header_.type_table, header_.type_table + header_.type_count);
+            patch(header_, types_);
+            header_.type_table = types_.data();
+            table_ = &header_;
+        }
         ber_codec_register();
-        if (vyrinit(&world_, compilation_.table) != 0) {
+        if (vyrinit(&world_, table_) != 0) {
             ADD_FAILURE() << "vyrinit failed";
             return;
         }
@@ -77,15 +90,32 @@ public:
         // The decoder hands over a pointer-held PDU as its pointer cell; the printer takes the
         // value it points to.
         void* shown = value;
-        const ct_type_entry* entry = &compilation_.table->type_table[compilation_.table->pdu_table[pdu - 1]];
+        const ct_type_entry* entry = &table_->type_table[table_->pdu_table[pdu - 1]];
         if (entry->type_flags & TF_POINTER)
             std::memcpy(&shown, value, sizeof shown);
-        int32_t printed_rc = print_pdu_value(&world_, pdu, shown, compilation_.table);
+        int32_t printed_rc = print_pdu_value(&world_, pdu, shown, table_);
         std::string text = printed();
         VyrFreePDU(&world_, pdu, value);
         if (printed_rc != 0)
             return "print failed " + std::to_string(printed_rc);
         return trimmed(text);
+    }
+
+    // Decodes `octets` as `type` under BER and hands the decoded value to `inspect` before it
+    // is freed; returns the decode's code.
+    int32_t with_value(const char* type, const std::vector<uint8_t>& octets, const std::function<void(void*)>& inspect) {
+        int32_t pdu = pdu_of(type);
+        vyrSetEncodingRules(&world_, VYR_BER);
+        vyrSetDecodingFlags(&world_, 0);
+        std::vector<uint8_t> copy = octets;
+        VyrBuf input{int32_t(copy.size()), copy.data()};
+        void* value = nullptr;
+        int32_t rc = vyrDecode(&world_, &pdu, &input, &value);
+        if (rc == 0) {
+            inspect(value);
+            VyrFreePDU(&world_, pdu, value);
+        }
+        return rc;
     }
 
     // Decodes a NUL-terminated text type held by pointer and returns its text, or the error
@@ -155,6 +185,9 @@ private:
     }
 
     ctable_compilation compilation_;
+    const control_table* table_ = nullptr;
+    control_table header_{};
+    std::vector<ct_type_entry> types_;
     VyrGlobal world_{};
     bool alive_ = false;
 };
