@@ -9,6 +9,7 @@
 #include "runtime/ber/ber_decode_chunks.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
 #include "runtime/core/useful_time.h"
 #include "runtime/core/value_layout.h"
 
@@ -33,6 +34,7 @@ struct arc_sink {
     void* link_block;               // kind 27: the block holding the link to fill next
     uint32_t link_offset;
     uint64_t count;
+    uint32_t traced[20];            // the first arcs, for the trace
 };
 
 // Stores one arc at the sink.
@@ -41,6 +43,8 @@ void sink_arc(arc_sink* s, uint32_t arc) {
     const ct_type_entry* type = c->type;
     VyrGlobal* world = c->world;
     uint32_t stride = type->count;
+    if (s->count < 20)
+        s->traced[s->count] = arc;
     if (s->kind == K_OID_27) {
         uint32_t node_size = uint32_t(type->optional_count) + type->count;
         void* node = ber_dec_alloc_at(world, s->link_block, s->link_offset, node_size);
@@ -142,6 +146,8 @@ int32_t decode_arcs(decode_context* c, int32_t length, uint8_t constructed) {
         ber_chunks_end(world, &s.chain);
         store_pointer(value + type->optional_count, arcs);
     }
+    if (world->internalFlags & IF_TRACING)
+        ber_trace_fmt_arcs(world, s.traced, 4, 4, uint32_t(std::min<uint64_t>(s.count, 20)));
     return consumed;
 }
 
@@ -294,6 +300,9 @@ int32_t ber_dec_utc_gen_time(decode_context* context, int32_t length, int32_t eo
     bool lower_case_z = (world->behaviourFlags & BF_LOWER_CASE_Z) != 0;
     // A NUL inside the contents ends the text early: what follows counts as left over.
     int32_t result = ber_dec_time_fields(text, &record, type, &position, canonical, lower_case_z);
+    if (world->internalFlags & IF_TRACING)
+        ber_trace_fmt_string(world, reinterpret_cast<const unsigned char*>(text), uint32_t(n));
+    // The text goes back with the chunks (it was taken after them).
     ber_chunks_end(world, &r.chain);
     std::memcpy(ber_dec_value_address(c), &record, std::min<size_t>(sizeof record, type->c_size));
 

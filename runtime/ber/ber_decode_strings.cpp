@@ -12,6 +12,7 @@
 #include "runtime/core/huge_integer.h"
 #include "runtime/core/nesting.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
 #include "runtime/core/useful_time.h"
 #include "runtime/core/value_layout.h"
 
@@ -143,6 +144,28 @@ uint64_t lower_bits_bound(decode_context* c) {
     if (!named_bits(c->type) || !(c->type->type_flags & TF_BOUND_ENTRY))
         return 0;
     return ber_dec_size_bound(c->world, c->type);
+}
+
+// While tracing, gives the trace the stored contents: text for character strings, arcs for
+// encoded object identifiers, hexadecimal (after the unused-bits octet) for bits and octets.
+void trace_contents(const string_reader* r, const unsigned char* data, uint64_t n) {
+    VyrGlobal* world = r->context->world;
+    if (!(world->internalFlags & IF_TRACING) || world->inner == nullptr)
+        return;
+    static const unsigned char none = 0;
+    if (data == nullptr)
+        data = &none;
+    uint32_t kind = r->context->type->kind;
+    if (kind == K_OID_63)
+        ber_trace_fmt_objid(world, data, uint32_t(n));
+    else if (kind == K_RELATIVE_OID)
+        ber_trace_fmt_reloid(world, data, uint32_t(n));
+    else if (r->unit == UNIT_CHARACTERS)
+        ber_trace_fmt_string(world, data, uint32_t(n));
+    else if (r->unit == UNIT_BITS)
+        ber_trace_fmt_hex(world, data, uint32_t(n), ~uint32_t(r->unused));
+    else
+        ber_trace_fmt_hex(world, data, uint32_t(n), 0);
 }
 
 // The huge INTEGER checks on the joined contents: a redundant leading octet (row 95, or
@@ -346,6 +369,7 @@ int32_t ber_dec_fixed_string(decode_context* context, int32_t length, int32_t eo
     } else {
         std::memset(value + r.stored, 0, size_t(room - r.stored));
     }
+    trace_contents(&r, type->kind == K_BIT_STRING_1 ? octets : value, room);
     context->block = context->block != nullptr ? context->block : c.block;
     context->unit_count = c.unit_count;
     context->storage_form = 3;
@@ -393,6 +417,8 @@ int32_t ber_dec_pointer_string(decode_context* context, int32_t length, int32_t 
         ber_chunks_end(world, &r.chain);
         store_length(c, value, count);
         store_pointer(value + type->optional_count, units_block);
+        if ((world->internalFlags & IF_TRACING) && units_block != nullptr)
+            ber_trace_fmt_wide_string(world, units_block, uint32_t(count), width);
         return consumed;
     }
     // Named bits below the lower SIZE bound are padded with zero bits up to it.
@@ -417,6 +443,7 @@ int32_t ber_dec_pointer_string(decode_context* context, int32_t length, int32_t 
         raise_error(world, 135, nullptr);
     store_length(c, value, r.unit == UNIT_BITS ? units : octets);
     store_pointer(value + type->optional_count, block);
+    trace_contents(&r, block, octets);
     return consumed;
 }
 
@@ -480,6 +507,7 @@ int32_t ber_dec_inline_string(decode_context* context, int32_t length, int32_t e
         std::memset(ber_dec_value_address(c) + data_offset + octets, 0, size_t(data_octets - octets));
     }
     store_length(c, ber_dec_value_address(c), r.unit == UNIT_BITS ? units : octets);
+    trace_contents(&r, ber_dec_value_address(c) + data_offset, data_octets);
     return consumed;
 }
 
@@ -577,6 +605,7 @@ int32_t ber_dec_nul_string(decode_context* context, int32_t length, int32_t eoc,
         ber_chunks_end(world, &r.chain);
     }
     finish_nul_text(c, text, n);
+    trace_contents(&r, text, n);
     if (!no_constrain(world)) {
         if (type->kind == K_TIME) {
             if (world->encodingRules == VYR_DER || world->encodingRules == VYR_CER)

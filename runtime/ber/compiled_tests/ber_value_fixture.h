@@ -81,6 +81,7 @@ public:
         if (input.value == nullptr)
             input.value = &empty;
         void* value = nullptr;
+        printed().clear();
         int32_t rc = vyrDecode(&world_, &pdu, &input, &value);
         if (rc != 0) {
             const char* message = vyrGetErrorMsg(&world_);
