@@ -195,10 +195,12 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
 
 // The element bound of a list: the size bound where the representation has a fixed maximum
 // and the bound is checked (or the array is held in the value), a prefix bound instead of it.
+// An extensible SIZE constraint admits more elements than its root bound: storage that can
+// take them all (a chain of nodes, a block made to measure) keeps them.
 uint64_t element_bound(VyrGlobal* world, const ct_type_entry* type, bool array_form, bool* prefix_bounded) {
     uint64_t ub = NO_ELEMENT_BOUND;
     uint16_t flags = type->type_flags;
-    if ((flags & TF_UPPER_BOUND) &&
+    if ((flags & TF_UPPER_BOUND) && !ber_dec_size_extensible(world, type) &&
         (((flags & TF_CONSTRAINT_RUN) && !(world->operationFlags & CONSTRAIN)) ||
          (array_form && !(flags & TF_POINTER))))
         ub = type->upper_bound;

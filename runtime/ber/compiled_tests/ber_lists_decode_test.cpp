@@ -68,6 +68,7 @@ TEST_F(BerLists, SixtyFiveElementsKeepTheirOrder) {
 TEST_F(BerLists, BoundsAndMalformedLists) {
     const decode_case cases[] = {
         {"three elements for SIZE(0..2)", "Two", one_two_three, "error 17: 0063S: Size constraint violated, length of value = 3"},
+        {"three elements for SIZE(0..2, ...)", "TwoOrMore", one_two_three, "{ 1, 2, 3 }"},
         {"two elements for SIZE(0..2)", "Two", {0x30, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02}, "{ 1, 2 }"},
         {"SET OF in descending order under DER", "Names",
          {0x31, 0x08, 0x04, 0x02, 0xCD, 0xCD, 0x04, 0x02, 0xAB, 0xAB}, "{ 'CDCD'H, 'ABAB'H }", VYR_DER},
@@ -79,6 +80,20 @@ TEST_F(BerLists, BoundsAndMalformedLists) {
     };
     for (const decode_case& c : cases)
         check(*values, c);
+}
+
+// A count that does not fit the count field (here made one octet wide) is refused.
+TEST(BerListCounts, CountWiderThanItsField) {
+    ber_values narrow("ber_lists.asn", true, [](const control_table&, std::vector<ct_type_entry>& types) {
+        for (ct_type_entry& t : types)
+            if (t.kind == K_SEQUENCE_OF_ARRAY)
+                t.aux_word = 1;
+    });
+    std::vector<uint8_t> octets = {0x30, 0x82, 0x03, 0x84};
+    for (int i = 0; i < 300; ++i)
+        octets.insert(octets.end(), {0x02, 0x01, 0x01});
+    check(narrow, {"300 elements", "IntArray", octets, "error 10: 0027S: Size too long: 300"});
+    check(narrow, {"2 elements", "IntArray", {0x30, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02}, "{ 1, 2 }"});
 }
 
 // An array held inside its parent value takes at most the elements it has room for.

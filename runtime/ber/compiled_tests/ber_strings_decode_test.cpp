@@ -179,6 +179,20 @@ TEST_F(BerStringForms, HugeIntegers) {
         check(*values, c);
 }
 
+// A UTF8String kept as 16-bit units (the type entry of a UTF8String given kind 53): each
+// UTF-8 character becomes one unit, and one beyond 16 bits is refused.
+TEST(BerWideUtf8, UnitsOfSixteenBits) {
+    ber_values wide("ber_strings.asn", false, [](const control_table&, std::vector<ct_type_entry>& types) {
+        for (ct_type_entry& t : types)
+            if (t.name != nullptr && std::strcmp(ctable_compilation::skip_name_prefix(t.name), "Utf8") == 0)
+                t.kind = K_BMP_STRING;
+    });
+    check(wide, {"two characters", "Utf8", {0x0C, 0x03, 'A', 0xC3, 0xA9}, "{\"A\", {0, 0, 0, 233}}"});
+    check(wide, {"a character of 4 octets", "Utf8", {0x0C, 0x04, 0xF0, 0x9F, 0x98, 0x80},
+                 "error 10: 0261E: Character code too long: 128512"});
+    check(wide, {"a cut character", "Utf8", {0x0C, 0x02, 'A', 0xC3}, "error 5: 0120S"});
+}
+
 // Eleven constructed levels around one OCTET STRING pass the default limit of ten.
 TEST_F(BerStrings, NestedSegmentsAreBounded) {
     std::vector<uint8_t> octets;
