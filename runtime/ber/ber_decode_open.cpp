@@ -316,7 +316,7 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
 int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc, uint8_t constructed) {
     VyrGlobal* world = context->world;
     const ct_type_entry* type = context->type;
-    const control_table* table = world->typeTable;
+    const control_table* table = world->controlTable;
     if (!table || !table->field_table) {
         raise_number(world, MSG_CANNOT_HAPPEN, 4);
         return 0;

@@ -60,7 +60,7 @@ class structure_decoder {
 public:
     structure_decoder(decode_context* context, int32_t length, int32_t eoc)
         : world_(context->world), type_(context->type), length_(length), eoc_(eoc), self_(*context) {
-        table_ = world_->typeTable;
+        table_ = world_->controlTable;
         if (type_->type_flags & TF_POINTER) {
             // The value lives in a block of its own whose address the slot keeps.
             self_.block = ber_dec_alloc_at(world_, context->block, context->offset, type_->c_size);
@@ -102,6 +102,8 @@ protected:
         c.offset = self_.offset + f->offset;
         c.unit_count = 0;
         c.node_offset = c.unit_kind = c.storage_form = 0;
+        if (h && h->length >= 0 && length_ >= 0 && int64_t(consumed_) + h->length > length_)
+            raise_error(world_, MSG_INCONSISTENT_LENGTHS, nullptr);   // the element passes the value's end
         if (h && h->length >= 0) {
             c.remaining = h->length;
             c.flags = DC_DEFINITE;
@@ -203,7 +205,7 @@ protected:
 
     // The container's list of encodings, as an array ({count; pointer}) or as linked nodes.
     void store_list(const ct_type_entry* list, unsigned char* at) {
-        const control_table* table = world_->typeTable;
+        const control_table* table = world_->controlTable;
         if (list->first_index >= table->type_count)
             raise_cannot_happen(4);
         const ct_type_entry* element = &table->type_table[list->first_index];
@@ -303,8 +305,8 @@ public:
                 resume_ = alt_tags_[count_];
             else if (relay_)
                 resume_ = container_ + 1;
-            else if (tags_ && tags_[type_->kind_datum] != type_->kind_datum + count_)
-                resume_ = tags_[type_->kind_datum + count_];
+            else
+                resume_ = resumption_number();
         }
     }
 
@@ -337,6 +339,23 @@ private:
         return words ? words + type_->kind_datum : nullptr;
     }
 
+    // R, the first component of the second root part (count + 1 when there is none): the
+    // first root component after the extension additions. Without additions the word that
+    // follows the position words, when the table has one.
+    uint32_t resumption_number() const {
+        uint32_t p = 1;
+        while (p <= count_ && !addition(ber_dec_component(world_, type_, p)))
+            ++p;
+        if (p <= count_) {
+            while (p <= count_ && addition(ber_dec_component(world_, type_, p)))
+                ++p;
+            return p;
+        }
+        if (tags_ && tags_[type_->kind_datum] != type_->kind_datum + count_)
+            return std::min<uint32_t>(tags_[type_->kind_datum + count_], count_ + 1);
+        return count_ + 1;
+    }
+
     // The lookup list of position p.
     int32_t position_list(uint32_t p) const { return tags_ ? tags_[type_->kind_datum + p - 1] : 0; }
 
@@ -349,7 +368,7 @@ private:
             if (relay_ && p == container_)
                 continue;
             if (uint32_t m = tag_index_lookup(tag, position_list(p), tags_))
-                return m <= count_ ? m : 0;
+                return m >= p && m <= count_ ? m : 0;
             const ct_field_entry* f = ber_dec_component(world_, type_, p);
             if (mandatory(f) && !addition(f))
                 return 0;
