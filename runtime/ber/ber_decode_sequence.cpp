@@ -114,7 +114,10 @@ protected:
             c.remaining = length_;
             c.flags = 0;
         }
-        int32_t r = h ? ber_dec_value(&c, h->tag, h->length, h->eoc, h->constructed) : ber_dec_value(&c, 0, -1, 0, 0);
+        // A component that reads its own header (an untagged ANY or open type) is given no
+        // header: tag 0 and the indefinite length, marked constructed so that no form check
+        // applies to the header it does not have.
+        int32_t r = h ? ber_dec_value(&c, h->tag, h->length, h->eoc, h->constructed) : ber_dec_value(&c, 0, -1, 0, 1);
         if (automatic_ && (f->field_flags & FF_MODEL_BIT8))
             relation_save_key(world_, type_->first_index + m - 1, c.type,
                               world_->memoryManager->mm_block_address(world_, self_.block), c.offset);

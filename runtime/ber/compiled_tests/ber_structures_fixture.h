@@ -82,6 +82,9 @@ public:
     bool ready() const { return ready_; }
     const std::string& messages() const { return compilation_.messages; }
     VyrGlobal* world() { return &world_; }
+    const control_table* table() const { return table_; }
+    // The type entry of a named type, or null.
+    const ct_type_entry* type_named(const char* name) const { return compilation_.type_named(name); }
 
     // The PDU number of the named type, or 0.
     int32_t pdu(const char* type_name) const {
