@@ -114,21 +114,21 @@ int32_t ber_dec_skip_element(VyrGlobal* world, int32_t owed) {
 // --- Readings of the control table -------------------------------------------------------------
 
 const ct_field_entry* ber_dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
-    const control_table* table = world->typeTable;
+    const control_table* table = world->controlTable;
     if (!table || !table->field_table || i == 0 || i > type->count)
         table_fault(world, 4);
     return &table->field_table[type->first_index + i - 1];
 }
 
 const ct_type_entry* ber_dec_field_type(VyrGlobal* world, const ct_field_entry* field) {
-    const control_table* table = world->typeTable;
+    const control_table* table = world->controlTable;
     if (!table || field->type_index >= table->type_count)
         table_fault(world, 4);
     return &table->type_table[field->type_index];
 }
 
 const char* ber_dec_field_name(const VyrGlobal* world, const ct_field_entry* field) {
-    const control_table* table = world->typeTable;
+    const control_table* table = world->controlTable;
     if (!(field->field_flags & FF_NAME_FIRST) || !table || !table->aux_table)
         return nullptr;
     return reinterpret_cast<const char*>(table->aux_table[field->aux_index]);
@@ -146,7 +146,7 @@ bool ber_dec_extensible(const ct_type_entry* type) {
 }
 
 bool ber_dec_relay_safe_table(const VyrGlobal* world) {
-    const control_table* table = world->typeTable;
+    const control_table* table = world->controlTable;
     return table && (table->flags & CT_FIELD_PRINT_DATA);
 }
 

@@ -82,7 +82,7 @@ void raise_unknown_tag(VyrGlobal* world, uint16_t tag) {
 int32_t ber_dec_choice(decode_context* context, uint16_t tag, int32_t length, int32_t eoc, uint8_t constructed) {
     VyrGlobal* world = context->world;
     const ct_type_entry* type = context->type;
-    const control_table* table = world->typeTable;
+    const control_table* table = world->controlTable;
     decode_context self = *context;
     if (type->type_flags & TF_POINTER) {
         self.block = ber_dec_alloc_at(world, context->block, context->offset, type->c_size);

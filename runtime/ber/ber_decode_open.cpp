@@ -228,6 +228,25 @@ private:
     uint32_t saved_;
 };
 
+// The descriptor that the contained-value decode is given: the type entry itself when it names
+// the contained PDU in its width word; otherwise (tables whose builder leaves that word 0) a copy
+// that names the PDU whose type is the contained type's field entry. Null when no PDU has that
+// type, so that the container is kept undecoded.
+const ct_type_entry* contained_descriptor(VyrGlobal* world, const ct_type_entry* type, ct_type_entry* copy) {
+    if (type->aux_word != 0)
+        return type;
+    const control_table* table = world->controlTable;
+    const ct_field_entry* contained = &table->field_table[type->first_index + 1];
+    for (uint32_t n = 1; table->pdu_table && n <= table->pdu_count && n <= 0xFFFF; ++n) {
+        if (table->pdu_table[n - 1] == contained->type_index) {
+            *copy = *type;
+            copy->aux_word = uint16_t(n);
+            return copy;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t eoc) {
@@ -316,7 +335,7 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
 int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc, uint8_t constructed) {
     VyrGlobal* world = context->world;
     const ct_type_entry* type = context->type;
-    const control_table* table = world->typeTable;
+    const control_table* table = world->controlTable;
     if (!table || !table->field_table) {
         raise_number(world, MSG_CANNOT_HAPPEN, 4);
         return 0;
@@ -324,6 +343,9 @@ int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc,
     // PENDING: the per-value decode-or-keep decision that the position data queues; until the
     // position index provides it, the type's and the world's settings decide.
     bool decode = type->count >= 2 && !(world->extendedFlags & XF_KEEP_CONTAINED);
+    ct_type_entry copy;
+    const ct_type_entry* descriptor = decode ? contained_descriptor(world, type, &copy) : nullptr;
+    decode = descriptor != nullptr;
     const ct_field_entry* string_field = &table->field_table[type->first_index];
     decode_context c = *context;
     c.type = ber_dec_field_type(world, string_field);
@@ -339,7 +361,7 @@ int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc,
             VyrBerDecoderFields& f = world->codecs.berDecoder;
             int32_t remaining = int32_t(f.inBlockLen);
             VyrDecoderInput input{&f.inBlock, &f.inPos, &remaining};
-            decode_contained_value(world, type, input, context->block, context->offset, 0, 0);
+            decode_contained_value(world, descriptor, input, context->block, context->offset, 0, 0);
             f.inBlockLen = uint32_t(remaining);
         }
     }

@@ -60,7 +60,7 @@ class structure_decoder {
 public:
     structure_decoder(decode_context* context, int32_t length, int32_t eoc)
         : world_(context->world), type_(context->type), length_(length), eoc_(eoc), self_(*context) {
-        table_ = world_->typeTable;
+        table_ = world_->controlTable;
         if (type_->type_flags & TF_POINTER) {
             // The value lives in a block of its own whose address the slot keeps.
             self_.block = ber_dec_alloc_at(world_, context->block, context->offset, type_->c_size);
@@ -102,6 +102,8 @@ protected:
         c.offset = self_.offset + f->offset;
         c.unit_count = 0;
         c.node_offset = c.unit_kind = c.storage_form = 0;
+        if (h && h->length >= 0 && length_ >= 0 && int64_t(consumed_) + h->length > length_)
+            raise_error(world_, MSG_INCONSISTENT_LENGTHS, nullptr);   // the element passes the value's end
         if (h && h->length >= 0) {
             c.remaining = h->length;
             c.flags = DC_DEFINITE;
@@ -112,7 +114,10 @@ protected:
             c.remaining = length_;
             c.flags = 0;
         }
-        int32_t r = h ? ber_dec_value(&c, h->tag, h->length, h->eoc, h->constructed) : ber_dec_value(&c, 0, -1, 0, 0);
+        // A component that reads its own header (an untagged ANY or open type) is given no
+        // header: tag 0 and the indefinite length, marked constructed so that no form check
+        // applies to the header it does not have.
+        int32_t r = h ? ber_dec_value(&c, h->tag, h->length, h->eoc, h->constructed) : ber_dec_value(&c, 0, -1, 0, 1);
         if (automatic_ && (f->field_flags & FF_MODEL_BIT8))
             relation_save_key(world_, type_->first_index + m - 1, c.type,
                               world_->memoryManager->mm_block_address(world_, self_.block), c.offset);
@@ -203,7 +208,7 @@ protected:
 
     // The container's list of encodings, as an array ({count; pointer}) or as linked nodes.
     void store_list(const ct_type_entry* list, unsigned char* at) {
-        const control_table* table = world_->typeTable;
+        const control_table* table = world_->controlTable;
         if (list->first_index >= table->type_count)
             raise_cannot_happen(4);
         const ct_type_entry* element = &table->type_table[list->first_index];
@@ -303,8 +308,8 @@ public:
                 resume_ = alt_tags_[count_];
             else if (relay_)
                 resume_ = container_ + 1;
-            else if (tags_ && tags_[type_->kind_datum] != type_->kind_datum + count_)
-                resume_ = tags_[type_->kind_datum + count_];
+            else
+                resume_ = resumption_number();
         }
     }
 
@@ -337,6 +342,23 @@ private:
         return words ? words + type_->kind_datum : nullptr;
     }
 
+    // R, the first component of the second root part (count + 1 when there is none): the
+    // first root component after the extension additions. Without additions the word that
+    // follows the position words, when the table has one.
+    uint32_t resumption_number() const {
+        uint32_t p = 1;
+        while (p <= count_ && !addition(ber_dec_component(world_, type_, p)))
+            ++p;
+        if (p <= count_) {
+            while (p <= count_ && addition(ber_dec_component(world_, type_, p)))
+                ++p;
+            return p;
+        }
+        if (tags_ && tags_[type_->kind_datum] != type_->kind_datum + count_)
+            return std::min<uint32_t>(tags_[type_->kind_datum + count_], count_ + 1);
+        return count_ + 1;
+    }
+
     // The lookup list of position p.
     int32_t position_list(uint32_t p) const { return tags_ ? tags_[type_->kind_datum + p - 1] : 0; }
 
@@ -349,7 +371,7 @@ private:
             if (relay_ && p == container_)
                 continue;
             if (uint32_t m = tag_index_lookup(tag, position_list(p), tags_))
-                return m <= count_ ? m : 0;
+                return m >= p && m <= count_ ? m : 0;
             const ct_field_entry* f = ber_dec_component(world_, type_, p);
             if (mandatory(f) && !addition(f))
                 return 0;

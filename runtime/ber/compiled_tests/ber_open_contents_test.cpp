@@ -1,0 +1,173 @@
+// Open types and contents constraints under BER over tables compiled from
+// testdata/values/ber_open_types.asn, and the personnel record of the X.690/X.691 annexes
+// (testdata/values/ber_personnel.asn) decoded from its BER octets worked out by hand.
+#include <gtest/gtest.h>
+
+#include "runtime/ber/compiled_tests/ber_structures_fixture.h"
+
+namespace {
+
+struct value_row {
+    const char* type;
+    const char* hex;
+    const char* printed;
+};
+
+// Decodes every row and compares the printed value and the octets consumed.
+void expect_values(ber_structures& module, const value_row* rows, size_t n, uint32_t flags = 0) {
+    for (size_t i = 0; i < n; ++i) {
+        const value_row& r = rows[i];
+        decode_outcome out = module.decode(r.type, r.hex, flags);
+        ASSERT_EQ(out.code, 0) << r.hex << ": " << out.message;
+        EXPECT_EQ(out.printed, r.printed) << r.hex;
+        EXPECT_EQ(out.consumed, int32_t(hex_octets(r.hex).size())) << r.hex;
+    }
+}
+
+class BerOpenTypes : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        module = new ber_structures(values_module("ber_open_types.asn"), "-ber -debug -norelaySafe");
+    }
+    static void TearDownTestSuite() {
+        delete module;
+        module = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(module->ready()) << module->messages(); }
+    static ber_structures* module;
+};
+ber_structures* BerOpenTypes::module = nullptr;
+
+TEST_F(BerOpenTypes, EncodingIsKeptExactlyAsReceived) {
+    const value_row rows[] = {
+        // [0] EXPLICIT around INTEGER 5, definite: the contents are the one element.
+        {"Message", "30 08 02 01 01 A0 03 02 01 05", "value Message ::= { id 1, value '020105'H }"},
+        // the same with the explicit tag indefinite: its pair is not part of the value.
+        {"Message", "30 0A 02 01 01 A0 80 02 01 05 00 00", "value Message ::= { id 1, value '020105'H }"},
+        // an indefinite inner element is kept octet for octet, end-of-contents included.
+        {"Message", "30 0E 02 01 01 A0 80 30 80 02 01 05 00 00 00 00",
+         "value Message ::= { id 1, value '30800201050000'H }"},
+        // an untagged open type reads its own header; the next component follows it.
+        {"Bare", "30 09 02 01 02 16 01 41 01 01 00", "value Bare ::= { id 2, value '160141'H, tail FALSE }"},
+        {"Bare", "30 80 02 01 02 36 80 04 01 41 00 00 01 01 FF 00 00",
+         "value Bare ::= { id 2, value '36800401410000'H, tail TRUE }"},
+    };
+    expect_values(*module, rows, std::size(rows));
+}
+
+TEST_F(BerOpenTypes, OpenTypeErrorRows) {
+    // two elements inside the explicit tag of a definite length.
+    decode_outcome two = module->decode("Message", "30 0B 02 01 01 A0 06 02 01 05 02 01 06");
+    EXPECT_EQ(two.code, 5);
+    EXPECT_NE(two.message.find("0059E: The value is not an encoding of a single ASN.1 type"), std::string::npos)
+        << two.message;
+    // two elements before the end-of-contents pair of an indefinite explicit tag.
+    decode_outcome more = module->decode("Message", "30 0D 02 01 01 A0 80 02 01 05 02 01 06 00 00");
+    EXPECT_EQ(more.code, 5);
+    EXPECT_NE(more.message.find("0059E"), std::string::npos) << more.message;
+    // empty contents: accepted by default, refused under STRICT_ENCODING_DECODING_RULES.
+    EXPECT_EQ(module->decode("Message", "30 05 02 01 01 A0 00").code, 0);
+    decode_outcome empty = module->decode("Message", "30 05 02 01 01 A0 00", STRICT_ENCODING_DECODING_RULES);
+    EXPECT_EQ(empty.code, 5);
+    EXPECT_NE(empty.message.find("0090E: Length of encoded data of OpenType is 0"), std::string::npos)
+        << empty.message;
+    // an inner element that claims more octets than the explicit tag holds.
+    decode_outcome longer = module->decode("Message", "30 08 02 01 01 A0 03 02 05 05");
+    EXPECT_EQ(longer.code, 5);
+    EXPECT_NE(longer.message.find("0059E"), std::string::npos) << longer.message;
+}
+
+TEST_F(BerOpenTypes, ContainedValueIsDecodedFromTheString) {
+    const value_row rows[] = {
+        // wrapped holds the encoding of Inner { x 5, y TRUE }: 30 06 02 01 05 01 01 FF.
+        {"Carrier", "30 0D 02 01 07 04 08 30 06 02 01 05 01 01 FF",
+         "value Carrier ::= { n 7, wrapped CONTAINING { x 5, y TRUE } }"},
+        // the same octets in a constructed OCTET STRING of two segments.
+        {"Carrier", "30 13 02 01 07 24 80 04 03 30 06 02 04 05 01 05 01 01 FF 00 00",
+         "value Carrier ::= { n 7, wrapped CONTAINING { x 5, y TRUE } }"},
+    };
+    expect_values(*module, rows, std::size(rows));
+    // A contained encoding that is no Inner value fails inside the nested decode.
+    decode_outcome bad = module->decode("Carrier", "30 0A 02 01 07 04 05 02 01 05 01 01");
+    EXPECT_NE(bad.code, 0);
+    EXPECT_FALSE(bad.message.empty());
+}
+
+TEST_F(BerOpenTypes, ContainedValueStaysEncodedWhenTheWorldSaysSo) {
+    uint32_t extended = vyrGetExtendedFlags(module->world());
+    vyrSetExtendedFlags(module->world(), extended | 0x20);
+    decode_outcome out = module->decode("Carrier", "30 0D 02 01 07 04 08 30 06 02 01 05 01 01 FF");
+    vyrSetExtendedFlags(module->world(), extended);
+    ASSERT_EQ(out.code, 0) << out.message;
+    EXPECT_EQ(out.printed.find("CONTAINING"), std::string::npos) << out.printed;
+    EXPECT_NE(out.printed.find("'30060201050101FF'H"), std::string::npos) << out.printed;
+}
+
+// The personnel record's BER encoding: X.690 8.1-8.3, 8.9-8.12 and 8.23 with the module's
+// tags. Lengths: Name "John P Smith" 16, title 10 in [0] 12, number 42 01 33, dateOfHire 10
+// in [1] 12, nameOfSpouse 18 in [2] 20, each ChildInformation 31 in a SET, children 66 in
+// [3]; the record 133 = 81 85.
+const char* const personnel_ber =
+    "60 81 85"
+    " 61 10 1A 04 4A 6F 68 6E 1A 01 50 1A 05 53 6D 69 74 68"
+    " A0 0A 1A 08 44 69 72 65 63 74 6F 72"
+    " 42 01 33"
+    " A1 0A 43 08 31 39 37 31 30 39 31 37"
+    " A2 12 61 10 1A 04 4D 61 72 79 1A 01 54 1A 05 53 6D 69 74 68"
+    " A3 42"
+    " 31 1F 61 11 1A 05 52 61 6C 70 68 1A 01 54 1A 05 53 6D 69 74 68 A0 0A 43 08 31 39 35 37 31 31 31 31"
+    " 31 1F 61 11 1A 05 53 75 73 61 6E 1A 01 42 1A 05 4A 6F 6E 65 73 A0 0A 43 08 31 39 35 39 30 37 31 37";
+
+const char* const personnel_value =
+    "value PersonnelRecord ::= { name { givenName \"John\", initial \"P\", familyName \"Smith\" },"
+    " title \"Director\", number 51, dateOfHire \"19710917\","
+    " nameOfSpouse { givenName \"Mary\", initial \"T\", familyName \"Smith\" },"
+    " children { { name { givenName \"Ralph\", initial \"T\", familyName \"Smith\" }, dateOfBirth \"19571111\" },"
+    " { name { givenName \"Susan\", initial \"B\", familyName \"Jones\" }, dateOfBirth \"19590717\" } } }";
+
+TEST(BerPersonnelRecord, DecodesTheAnnexValue) {
+    ber_structures module(values_module("ber_personnel.asn"), "-ber -debug -norelaySafe");
+    ASSERT_TRUE(module.ready()) << module.messages();
+    ASSERT_EQ(hex_octets(personnel_ber).size(), 136u);
+    decode_outcome out = module.decode("PersonnelRecord", personnel_ber);
+    ASSERT_EQ(out.code, 0) << out.message;
+    EXPECT_EQ(out.printed, personnel_value);
+    EXPECT_EQ(out.consumed, 136);
+}
+
+TEST(BerPersonnelRecord, SetComponentsInAnotherOrderGiveTheSameValue) {
+    ber_structures module(values_module("ber_personnel.asn"), "-ber -debug -norelaySafe");
+    ASSERT_TRUE(module.ready()) << module.messages();
+    // number and title moved to the front, children between them and the name; the
+    // record's length is unchanged.
+    std::string reordered =
+        "60 81 85 42 01 33 A0 0A 1A 08 44 69 72 65 63 74 6F 72"
+        " A3 42"
+        " 31 1F 61 11 1A 05 52 61 6C 70 68 1A 01 54 1A 05 53 6D 69 74 68 A0 0A 43 08 31 39 35 37 31 31 31 31"
+        " 31 1F A0 0A 43 08 31 39 35 39 30 37 31 37 61 11 1A 05 53 75 73 61 6E 1A 01 42 1A 05 4A 6F 6E 65 73"
+        " 61 10 1A 04 4A 6F 68 6E 1A 01 50 1A 05 53 6D 69 74 68"
+        " A1 0A 43 08 31 39 37 31 30 39 31 37"
+        " A2 12 61 10 1A 04 4D 61 72 79 1A 01 54 1A 05 53 6D 69 74 68";
+    decode_outcome out = module.decode("PersonnelRecord", reordered);
+    ASSERT_EQ(out.code, 0) << out.message;
+    EXPECT_EQ(out.printed, personnel_value);
+    // Without children (DEFAULT {}): the record is 133 - 68 = 65 octets long.
+    std::string childless =
+        "60 41 61 10 1A 04 4A 6F 68 6E 1A 01 50 1A 05 53 6D 69 74 68"
+        " A0 0A 1A 08 44 69 72 65 63 74 6F 72 42 01 33"
+        " A1 0A 43 08 31 39 37 31 30 39 31 37"
+        " A2 12 61 10 1A 04 4D 61 72 79 1A 01 54 1A 05 53 6D 69 74 68";
+    decode_outcome none = module.decode("PersonnelRecord", childless);
+    ASSERT_EQ(none.code, 0) << none.message;
+    EXPECT_EQ(none.printed.find("children"), std::string::npos) << none.printed;
+    // Without the spouse's name: a mandatory component omitted.
+    std::string spouseless =
+        "60 2D 61 10 1A 04 4A 6F 68 6E 1A 01 50 1A 05 53 6D 69 74 68"
+        " A0 0A 1A 08 44 69 72 65 63 74 6F 72 42 01 33"
+        " A1 0A 43 08 31 39 37 31 30 39 31 37";
+    decode_outcome missing = module.decode("PersonnelRecord", spouseless);
+    EXPECT_EQ(missing.code, 5);
+    EXPECT_NE(missing.message.find("0049E: Field omitted: \"nameOfSpouse\""), std::string::npos) << missing.message;
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// SEQUENCE and SET decoding under BER and DER over tables compiled from
+// testdata/values/ber_structures.asn: components present and absent, DEFAULT values, SET
+// components in any order, unknown extensions, and every error row of the two decoders.
+#include <gtest/gtest.h>
+
+#include "runtime/ber/compiled_tests/ber_structures_fixture.h"
+
+namespace {
+
+class BerSequenceSet : public ::testing::Test {
+protected:
+    // The unknown-extension containers that -relaySafe adds are left out here: their compiled
+    // layout is too small for their components (see the relay-safe tests).
+    static void SetUpTestSuite() {
+        module = new ber_structures(values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
+    }
+    static void TearDownTestSuite() {
+        delete module;
+        module = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(module->ready()) << module->messages(); }
+    static ber_structures* module;
+};
+ber_structures* BerSequenceSet::module = nullptr;
+
+struct value_row {
+    const char* type;
+    const char* hex;
+    const char* printed;
+};
+
+TEST_F(BerSequenceSet, DecodesComponentsPresentAndAbsent) {
+    const value_row rows[] = {
+        // a only: b, c and d absent (c holds its DEFAULT, see below).
+        {"Opt", "30 03 02 01 05", "value Opt ::= { a 5 }"},
+        // every component, c given as FALSE.
+        {"Opt", "30 0D 02 01 05 80 01 07 81 01 00 16 02 68 69", "value Opt ::= { a 5, b 7, c FALSE, d \"hi\" }"},
+        // b absent, d present: the scan passes the optional c.
+        {"Opt", "30 07 02 01 FF 16 02 68 69", "value Opt ::= { a -1, d \"hi\" }"},
+        // the indefinite form, with the end-of-contents pair after the last component.
+        {"Opt", "30 80 02 01 05 80 01 07 00 00", "value Opt ::= { a 5, b 7 }"},
+        // an untagged CHOICE inside a SEQUENCE: the SEQUENCE reads the alternative's header once.
+        {"Nested", "30 06 81 00 02 02 01 00", "value Nested ::= { c y : NULL, z 256 }"},
+        {"Nested", "30 06 80 01 09 02 01 03", "value Nested ::= { c x : 9, z 3 }"},
+    };
+    for (const value_row& r : rows) {
+        decode_outcome out = module->decode(r.type, r.hex);
+        ASSERT_EQ(out.code, 0) << r.hex << ": " << out.message;
+        EXPECT_EQ(out.printed, r.printed) << r.hex;
+        EXPECT_EQ(out.consumed, int32_t(hex_octets(r.hex).size())) << r.hex;
+    }
+}
+
+TEST_F(BerSequenceSet, AbsentDefaultComponentHoldsItsDefaultValue) {
+    // Opt: mask octet at 0 (b bit 0, c bit 1, d bit 2), a at 4, b at 8, c at 12.
+    bool seen = false;
+    decode_outcome out = module->decode("Opt", "30 03 02 01 05", 0, [&](const unsigned char* v) {
+        seen = true;
+        EXPECT_EQ(v[0], 0x00);          // nothing present
+        EXPECT_EQ(v[12], 1);            // c: TRUE
+    });
+    ASSERT_EQ(out.code, 0) << out.message;
+    EXPECT_TRUE(seen);
+    seen = false;
+    out = module->decode("Opt", "30 09 02 01 05 80 01 07 81 01 00", 0, [&](const unsigned char* v) {
+        seen = true;
+        EXPECT_EQ(v[0], 0xC0);          // b and c present
+        EXPECT_EQ(v[12], 0);            // c: FALSE as received
+    });
+    ASSERT_EQ(out.code, 0) << out.message;
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(BerSequenceSet, SetComponentsArriveInAnyOrder) {
+    // DER orders SET components by tag: b [0] with 6 before a [1] with 5.
+    decode_outcome der = module->decode("Pair", "31 06 80 01 06 81 01 05");
+    ASSERT_EQ(der.code, 0) << der.message;
+    EXPECT_EQ(der.printed, "value Pair ::= { a 5, b 6 }");
+    decode_outcome ber = module->decode("Pair", "31 06 81 01 05 80 01 06");
+    ASSERT_EQ(ber.code, 0) << ber.message;
+    EXPECT_EQ(ber.printed, der.printed);
+    decode_outcome indefinite = module->decode("Pair", "31 80 81 01 05 80 01 06 00 00");
+    ASSERT_EQ(indefinite.code, 0) << indefinite.message;
+    EXPECT_EQ(indefinite.printed, der.printed);
+}
+
+TEST_F(BerSequenceSet, UnknownExtensionsAreSkipped) {
+    const value_row rows[] = {
+        // an unknown addition [5] after a; b may still come before it.
+        {"Ext", "30 06 02 01 01 85 01 09", "value Ext ::= { a 1 }"},
+        {"Ext", "30 09 02 01 01 80 01 02 85 01 09", "value Ext ::= { a 1, b 2 }"},
+        // a constructed unknown addition in the indefinite form, nested pairs included.
+        {"Ext", "30 80 02 01 01 A5 80 A1 80 05 00 00 00 00 00 00 00", "value Ext ::= { a 1 }"},
+    };
+    for (const value_row& r : rows) {
+        decode_outcome out = module->decode(r.type, r.hex);
+        ASSERT_EQ(out.code, 0) << r.hex << ": " << out.message;
+        EXPECT_EQ(out.printed, r.printed) << r.hex;
+    }
+}
+
+struct error_row {
+    const char* type;
+    const char* hex;
+    int32_t code;
+    const char* message;   // a part of the message text
+};
+
+TEST_F(BerSequenceSet, ErrorRowsGiveTheirMessage) {
+    const error_row rows[] = {
+        // a mandatory component missing, named in the message.
+        {"Opt", "30 00", 5, "0049E: Field omitted: \"a\""},
+        {"Pair", "31 03 81 01 05", 5, "0049E: Field omitted: \"b\""},
+        // the same SET component twice.
+        {"Pair", "31 09 81 01 05 81 01 06 80 01 06", 5, "0048E: Field repeated: \"a\""},
+        // a tag that no component takes, in a type that is not extensible.
+        {"Opt", "30 06 02 01 05 85 01 00", 5, "0047E: Tag not recognized: "},
+        {"Pair", "31 09 81 01 05 82 01 00 80 01 06", 5, "0047E: Tag not recognized: "},
+        // the mandatory a must come first: its tag is the one expected.
+        {"Opt", "30 03 80 01 07", 5, "0033E: Tag mismatch or tag not expected: [0] (expected tag [UNIVERSAL 2])"},
+        // a primitive identifier for a SEQUENCE.
+        {"Opt", "10 03 02 01 05", 5, "0052S: Expected constructed type but found primitive"},
+        // a component longer than the SEQUENCE that holds it.
+        {"Opt", "30 03 02 02 05 05", 5, "0031S: Inconsistent lengths"},
+        // the end-of-contents pair of an indefinite SEQUENCE never comes.
+        {"Opt", "30 80 02 01 05", 4, ""},
+    };
+    for (const error_row& r : rows) {
+        decode_outcome out = module->decode(r.type, r.hex);
+        EXPECT_EQ(out.code, r.code) << r.hex << ": " << out.message;
+        EXPECT_NE(out.message.find(r.message), std::string::npos) << r.hex << ": " << out.message;
+    }
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// Test helper for the structured BER decoders: compiles a module of testdata/values with the
+// real compiler, brings a world up over its control table, decodes hexadecimal input as a
+// named PDU and gives back the return code, the message and the value as VyrPrintPDU prints
+// it (without layout: runs of blanks and line ends become one blank).
+#pragma once
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compiler/testing/ctable_fixture.h"
+#include "runtime/ber/ber_decoder.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/entry_points.h"
+#include "runtime/core/world_lifecycle.h"
+#include "runtime/core/world_options.h"
+#include "runtime/values/api_frame.h"
+
+// The text of a testdata/values module.
+inline std::string values_module(const char* file) {
+    std::ifstream in(std::string(TESTDATA_DIR) + "/values/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Octets from hexadecimal text (blanks ignored).
+inline std::vector<unsigned char> hex_octets(const std::string& hex) {
+    std::vector<unsigned char> out;
+    int high = -1;
+    for (char ch : hex) {
+        int v = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
+        if (v < 0)
+            continue;
+        if (high < 0) {
+            high = v;
+        } else {
+            out.push_back(static_cast<unsigned char>(high * 16 + v));
+            high = -1;
+        }
+    }
+    return out;
+}
+
+// What one decode gave.
+struct decode_outcome {
+    int32_t code = -1;
+    std::string message;           // vyrGetErrorMsg after a failure
+    std::string printed;           // the value printed by VyrPrintPDU, blanks folded
+    int32_t consumed = -1;         // vyrGetDecodedByteCount
+};
+
+class ber_structures {
+public:
+    // Compiles `asn1` with the options; `relay_safe` sets the table's relay-safe flag in the
+    // compiled header (the compiler keeps the containers but never sets the flag; the header
+    // stays in place, since the table's init routine reads the data stored behind it).
+    ber_structures(const std::string& asn1, const std::string& options = "-ber -debug", bool relay_safe = false)
+        : compilation_(asn1, options) {
+        if (!compilation_.table)
+            return;
+        table_ = compilation_.table;
+        if (relay_safe)
+            const_cast<control_table*>(table_)->flags |= CT_FIELD_PRINT_DATA;
+        link_value_api();
+        ber_codec_register();
+        ready_ = vyrinit(&world_, table_) == 0;
+        if (ready_)
+            vyrSetEncodingRules(&world_, VYR_BER);
+        world_.printHook = &ber_structures::collect;
+    }
+    ~ber_structures() {
+        if (ready_)
+            vyrterm(&world_);
+    }
+    ber_structures(const ber_structures&) = delete;
+    ber_structures& operator=(const ber_structures&) = delete;
+
+    bool ready() const { return ready_; }
+    const std::string& messages() const { return compilation_.messages; }
+    VyrGlobal* world() { return &world_; }
+    const control_table* table() const { return table_; }
+    // The type entry of a named type, or null.
+    const ct_type_entry* type_named(const char* name) const { return compilation_.type_named(name); }
+
+    // The PDU number of the named type, or 0.
+    int32_t pdu(const char* type_name) const {
+        int index = compilation_.type_index_named(type_name);
+        for (int n = 1; index >= 0 && table_ && n <= table_->pdu_count; ++n)
+            if (table_->pdu_table[n - 1] == index)
+                return n;
+        return 0;
+    }
+
+    // Decodes the hexadecimal input as PDU `type_name` under the decoding flags given;
+    // `inspect` sees the decoded value before it is freed.
+    decode_outcome decode(const char* type_name, const std::string& hex, uint32_t flags = 0,
+                          const std::function<void(const unsigned char*)>& inspect = {}) {
+        decode_outcome out;
+        std::vector<unsigned char> octets = hex_octets(hex);
+        vyrSetDecodingFlags(&world_, flags);
+        int32_t number = pdu(type_name);
+        VyrBuf input{int32_t(octets.size()), octets.data()};
+        void* value = nullptr;
+        out.code = vyrDecode(&world_, &number, &input, &value);
+        if (out.code != 0) {
+            const char* text = vyrGetErrorMsg(&world_);
+            out.message = text ? text : "";
+            return out;
+        }
+        out.consumed = vyrGetDecodedByteCount(&world_);
+        printed().clear();
+        VyrPrintPDU(&world_, number, value);
+        bool blank = false;
+        for (char ch : printed()) {
+            bool space = ch == ' ' || ch == '\n' || ch == '\t';
+            if (space && !blank && !out.printed.empty())
+                out.printed += ' ';
+            if (!space)
+                out.printed += ch;
+            blank = space;
+        }
+        while (!out.printed.empty() && out.printed.back() == ' ')
+            out.printed.pop_back();
+        if (inspect)
+            inspect(static_cast<const unsigned char*>(value));
+        VyrFreePDU(&world_, number, value);
+        return out;
+    }
+
+private:
+    static std::string& printed() {
+        static std::string text;
+        return text;
+    }
+    static int collect(VyrGlobal*, const char* text) {
+        printed() += text;
+        return int(std::string(text).size());
+    }
+
+    ctable_compilation compilation_;
+    const control_table* table_ = nullptr;
+    VyrGlobal world_{};
+    bool ready_ = false;
+};
