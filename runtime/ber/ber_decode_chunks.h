@@ -88,6 +88,22 @@ constexpr uint64_t STRING_UNBOUNDED = 2147483647u;
 // or tested as the reader's flags say.
 int32_t ber_dec_string_contents(string_reader* reader, int32_t length, int32_t eoc, uint8_t constructed);
 
+// Walks the segments of a constructed string encoding (`length` octets or -1, `eoc` open
+// end-of-contents pairs): reads each segment's header, requires `segment_tag` (row 103) and a
+// length inside a definite limit (row 102), points the context's remaining length at the
+// segment and hands it to `each`, which returns the octets it consumed. Ends at the
+// end-of-contents pairs or the definite length; pairs still open raise row 118. *limit_out
+// receives the limit (the length, the enclosing remaining length, or 2147483647). Returns the
+// octets consumed, end-of-contents octets included.
+int32_t ber_dec_walk_segments(decode_context* context, int32_t length, int32_t eoc, uint16_t segment_tag,
+                              int32_t (*each)(void* state, int32_t length, int32_t eoc, uint8_t constructed),
+                              void* state, int64_t* limit_out);
+
+// Moves the context to a new block of `size` zeroed octets whose address goes into the value's
+// slot (a type held by pointer, or storage made to measure), or that becomes the value itself
+// when it has no storage yet (the PDU).
+void ber_dec_own_block(decode_context* context, uint32_t size);
+
 // Whether the type's SIZE constraint has an extension marker: contents or elements beyond
 // the size bound are then taken (or dropped where the storage cannot hold them) instead of
 // refused. The type flag 0x04 that the control table sets for every type with a size or value

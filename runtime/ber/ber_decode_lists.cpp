@@ -55,16 +55,6 @@ uint64_t prefix_bound(VyrGlobal* world, const ct_type_entry* type) {
     return name_prefix_value(world, name, 3);
 }
 
-// Moves the context to a block of `size` octets whose address goes into the value's slot (a
-// list held by pointer), or that becomes the value when it has no storage yet.
-void own_block(decode_context* c, uint32_t size) {
-    if (c->block == nullptr)
-        c->block = ber_dec_alloc(c->world, size > 0 ? size : 1, 0);
-    else
-        c->block = ber_dec_alloc_at(c->world, c->block, c->offset, size > 0 ? size : 1);
-    c->offset = 0;
-}
-
 // The storage of the next element: a context for it inside the list's storage.
 decode_context element_context(list_state* s) {
     decode_context e = *s->context;
@@ -211,6 +201,25 @@ uint64_t element_bound(VyrGlobal* world, const ct_type_entry* type, bool array_f
     return ub;
 }
 
+// The state of a list of the context's type whose elements go to `store`. The pointer and
+// linked forms of a list held by pointer (or of the PDU itself) first get their block.
+list_state list_begin(decode_context* c, list_store store, uint8_t constructed, uint32_t slot_size) {
+    VyrGlobal* world = c->world;
+    const ct_type_entry* type = c->type;
+    if (store != list_store::in_place && slot_size > 0 && constructed &&
+        ((type->type_flags & TF_POINTER) || c->block == nullptr))
+        ber_dec_own_block(c, slot_size);
+    list_state s{};
+    s.context = c;
+    s.type = type;
+    s.element = &world->controlTable->type_table[type->first_index];
+    s.element_size = type->count;
+    s.store = store;
+    if (store == list_store::chunks)
+        ber_chunks_begin(world, &s.chain, 64 * std::max<uint32_t>(s.element_size, 1));
+    return s;
+}
+
 // Moves the gathered elements into `destination` (room for all of them).
 void move_elements(list_state* s, unsigned char* destination) {
     ber_chunks_copy(&s->chain, destination);
@@ -223,15 +232,11 @@ int32_t ber_dec_list_array(decode_context* context, int32_t length, int32_t eoc,
     decode_context* c = context;
     VyrGlobal* world = c->world;
     const ct_type_entry* type = c->type;
-    list_state s{};
-    s.context = c;
-    s.type = type;
-    s.element = &world->controlTable->type_table[type->first_index];
-    s.element_size = type->count;
     bool prefix_bounded = false;
     uint64_t ub = element_bound(world, type, true, &prefix_bounded);
     bool in_place = type->upper_bound != 0xFFFFFFFFu && (type->type_flags & TF_UPPER_BOUND) &&
                     !(type->type_flags & TF_POINTER) && !ber_dec_size_extensible(world, type) && c->block != nullptr;
+    list_state s = list_begin(c, in_place ? list_store::in_place : list_store::chunks, constructed, 0);
     if (in_place) {
         // The array inside the value never takes more elements than it has room for.
         uint64_t room = type->c_size > type->optional_count && s.element_size > 0
@@ -241,17 +246,13 @@ int32_t ber_dec_list_array(decode_context* context, int32_t length, int32_t eoc,
             ub = room;
             prefix_bounded = prefix_bounded && ub == prefix_bound(world, type);
         }
-        s.store = list_store::in_place;
-    } else {
-        s.store = list_store::chunks;
-        ber_chunks_begin(world, &s.chain, 64 * std::max<uint32_t>(s.element_size, 1));
     }
     int32_t consumed = decode_elements(&s, length, eoc, constructed, ub, prefix_bounded);
     if (!in_place) {
         uint64_t elements = s.stored;
         if (ub < NO_ELEMENT_BOUND && !(world->codecs.berDecoder.compatFlags & COMPAT_EXACT_LIST_BLOCK))
             elements = std::max(elements, ub);
-        own_block(c, uint32_t(type->optional_count + elements * s.element_size));
+        ber_dec_own_block(c, uint32_t(type->optional_count + elements * s.element_size));
         move_elements(&s, ber_dec_value_address(c) + type->optional_count);
     }
     store_uint_sized(world, ber_dec_value_address(c), type->aux_word, s.stored, 99);
@@ -262,15 +263,7 @@ int32_t ber_dec_list_pointer(decode_context* context, int32_t length, int32_t eo
     decode_context* c = context;
     VyrGlobal* world = c->world;
     const ct_type_entry* type = c->type;
-    if (constructed && ((type->type_flags & TF_POINTER) || c->block == nullptr))
-        own_block(c, type->c_size);
-    list_state s{};
-    s.context = c;
-    s.type = type;
-    s.element = &world->controlTable->type_table[type->first_index];
-    s.element_size = type->count;
-    s.store = list_store::chunks;
-    ber_chunks_begin(world, &s.chain, 64 * std::max<uint32_t>(s.element_size, 1));
+    list_state s = list_begin(c, list_store::chunks, constructed, type->c_size);
     bool prefix_bounded = false;
     uint64_t ub = element_bound(world, type, false, &prefix_bounded);
     int32_t consumed = decode_elements(&s, length, eoc, constructed, ub, prefix_bounded);
@@ -291,14 +284,7 @@ int32_t ber_dec_list_linked(decode_context* context, int32_t length, int32_t eoc
     decode_context* c = context;
     VyrGlobal* world = c->world;
     const ct_type_entry* type = c->type;
-    if (constructed && ((type->type_flags & TF_POINTER) || c->block == nullptr))
-        own_block(c, std::max<uint32_t>(type->c_size, sizeof(void*)));
-    list_state s{};
-    s.context = c;
-    s.type = type;
-    s.element = &world->controlTable->type_table[type->first_index];
-    s.element_size = type->count;
-    s.store = list_store::linked;
+    list_state s = list_begin(c, list_store::linked, constructed, std::max<uint32_t>(type->c_size, sizeof(void*)));
     s.link_block = ber_dec_value_address(c);
     s.link_offset = 0;
     store_pointer(s.link_block, nullptr);

@@ -97,18 +97,6 @@ void limit_to_room(string_reader* r, int64_t room) {
     }
 }
 
-// Moves the context to a new block of `size` octets whose address goes into the value's slot
-// (a type held by pointer), or, for a value that has no storage yet (the PDU itself), makes
-// the block the value.
-void give_block(decode_context* c, uint32_t size) {
-    if (c->block == nullptr) {
-        c->block = ber_dec_alloc(c->world, size > 0 ? size : 1, 0);
-    } else {
-        c->block = ber_dec_alloc_at(c->world, c->block, c->offset, size > 0 ? size : 1);
-    }
-    c->offset = 0;
-}
-
 // Counts the UTF-8 characters of the stored contents and of `excess` further octets read
 // from the input (the value was too long). 0 for an ill-formed text.
 uint32_t utf8_length_with_excess(string_reader* r, ber_chunk_chain* excess_chain) {
@@ -341,9 +329,9 @@ int32_t ber_dec_fixed_string(decode_context* context, int32_t length, int32_t eo
         raise_error(c.world, MSG_CANNOT_HAPPEN, &code);
     }
     if (held_by_pointer(type))
-        give_block(&c, type->c_size);
+        ber_dec_own_block(&c, type->c_size);
     else if (c.block == nullptr)
-        give_block(&c, type->c_size);
+        ber_dec_own_block(&c, type->c_size);
     string_reader r = reader_for(&c);
     uint64_t bound = type->upper_bound;
     r.capacity = type->kind == K_CHAR_STRING_22 ? bound : (bound + 7) / 8;
@@ -390,7 +378,7 @@ int32_t ber_dec_pointer_string(decode_context* context, int32_t length, int32_t 
     c->storage_form = 0;
     check_strict_empty_bits(c, length);
     if (held_by_pointer(type) || c->block == nullptr)
-        give_block(c, type->c_size);
+        ber_dec_own_block(c, type->c_size);
     string_reader r = reader_for(c);
     r.collect = true;
     ber_chunks_begin(world, &r.chain, node_size > 0 ? node_size : 1024);
@@ -465,7 +453,7 @@ int32_t ber_dec_inline_string(decode_context* context, int32_t length, int32_t e
     }
     uint32_t data_offset = type->optional_count;
     if (kind == K_OCTET_STRING_68 && (pointer || c->block == nullptr))
-        give_block(c, type->c_size);
+        ber_dec_own_block(c, type->c_size);
     bool in_place = kind == K_OCTET_STRING_68 || (!pointer && c->block != nullptr);
     if (in_place) {
         // Never more than the inline array holds.
@@ -498,7 +486,7 @@ int32_t ber_dec_inline_string(decode_context* context, int32_t length, int32_t e
         if (!unbounded && (kind == K_BIT_STRING_4 || kind == K_OCTET_STRING_21 || kind == K_CHAR_STRING_23) &&
             !(world->codecs.berDecoder.compatFlags & 0x100000))
             room = std::max<uint64_t>(room, r.capacity + octets);
-        give_block(c, uint32_t(data_offset + room));
+        ber_dec_own_block(c, uint32_t(data_offset + room));
         ber_chunks_copy(&r.chain, ber_dec_value_address(c) + data_offset);
         ber_chunks_end(world, &r.chain);
     } else if (data_octets > octets) {
@@ -594,7 +582,7 @@ int32_t ber_dec_nul_string(decode_context* context, int32_t length, int32_t eoc,
         text = r.place;
     } else {
         uint64_t extra = type->kind == K_TIME ? 20 : 0;
-        give_block(c, uint32_t(data_offset + n + 1 + extra));
+        ber_dec_own_block(c, uint32_t(data_offset + n + 1 + extra));
         text = ber_dec_value_address(c) + data_offset;
         if (type->kind == K_TIME) {
             unsigned char* contents = joined(&r);
@@ -649,6 +637,9 @@ struct segment_list {
     uint32_t link_offset;
     void* previous;
     uint64_t nodes;
+    uint64_t node_limit;            // the most octets one node holds
+    error_context_node* frame;      // the value's context frame, numbered per segment
+    int64_t number;
 };
 
 // Appends one node holding `n` octets of `data` (`unused` bits of its last octet unused).
@@ -712,6 +703,19 @@ int32_t read_segment(segment_list* l, int32_t length, int32_t eoc, uint8_t const
     return consumed;
 }
 
+// One segment of a constructed encoding for a segment list: counted in the error context,
+// read inside its own string nesting level, made into nodes.
+int32_t segment_node_of(void* state, int32_t length, int32_t eoc, uint8_t constructed) {
+    auto* l = static_cast<segment_list*>(state);
+    VyrGlobal* world = l->context->world;
+    if (l->frame != nullptr)
+        l->frame->number = intptr_t(++l->number);
+    string_nesting_enter(world);
+    int32_t consumed = read_segment(l, length, eoc, constructed, l->node_limit);
+    string_nesting_leave(world);
+    return consumed;
+}
+
 } // namespace
 
 int32_t ber_dec_segment_list(decode_context* context, int32_t length, int32_t eoc, uint8_t constructed) {
@@ -719,7 +723,7 @@ int32_t ber_dec_segment_list(decode_context* context, int32_t length, int32_t eo
     VyrGlobal* world = c->world;
     const ct_type_entry* type = c->type;
     if (held_by_pointer(type) || c->block == nullptr)
-        give_block(c, std::max<uint32_t>(type->c_size, sizeof(void*)));
+        ber_dec_own_block(c, std::max<uint32_t>(type->c_size, sizeof(void*)));
     segment_list l{};
     l.context = c;
     l.base = segment_base_kind(type->kind);
@@ -735,49 +739,18 @@ int32_t ber_dec_segment_list(decode_context* context, int32_t length, int32_t eo
         node_limit = room > 0 ? uint64_t(room) : 1;
     }
     uint16_t segment_tag = l.bits ? SEGMENT_TAG_BITS : SEGMENT_TAG_OCTETS;
-    int64_t consumed = 0;
-    int64_t pair_octets = 0;
+    int32_t consumed = 0;
     if (!constructed) {
         consumed = read_segment(&l, length, 0, 0, node_limit);
     } else {
-        int64_t limit = length >= 0 ? length : ((c->flags & DC_DEFINITE) ? c->remaining : INT64_C(2147483647));
-        bool bounded = limit < INT64_C(2147483647);
-        error_context_node* frame = world->contextChain;
-        int64_t number = 0;
-        for (;;) {
-            if ((length < 0 || consumed >= limit) && eoc > 0) {
-                int32_t pairs = ber_dec_eocs(world, &eoc);
-                pair_octets += pairs;
-                if (pairs > 0)
-                    break;
-            }
-            if (consumed >= limit)
-                break;
-            if (frame != nullptr)
-                frame->number = intptr_t(++number);
-            string_nesting_enter(world);
-            uint16_t tag = 0;
-            int32_t segment_length = 0;
-            int32_t segment_eoc = 0;
-            uint8_t segment_constructed = 0;
-            consumed += ber_dec_tag_length(world, &tag, &segment_length, &segment_eoc, &segment_constructed, 0);
-            if (tag != segment_tag) {
-                uint16_t tags[2] = {tag, segment_tag};
-                raise_error(world, MSG_TAG_MISMATCH, tags);
-            }
-            if (bounded && consumed + (segment_length >= 0 ? segment_length : 2) > limit)
-                raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
-            consumed += read_segment(&l, segment_length, segment_eoc, segment_constructed, node_limit);
-            string_nesting_leave(world);
-        }
-        if (frame != nullptr)
-            frame->number = 0;
-        if (bounded && consumed > limit)
-            raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
-        if (eoc > 0)
-            raise_error(world, MSG_EXPECTED_EOC, nullptr);
+        l.node_limit = node_limit;
+        l.frame = world->contextChain;
+        int64_t limit = 0;
+        consumed = ber_dec_walk_segments(c, length, eoc, segment_tag, segment_node_of, &l, &limit);
+        if (l.frame != nullptr)
+            l.frame->number = 0;
     }
     if (l.nodes == 0)
         add_segment_node(&l, nullptr, 0, 0);
-    return int32_t(consumed + pair_octets);
+    return consumed;
 }

@@ -8,38 +8,10 @@
 
 namespace {
 
-struct decode_case {
-    const char* label;
-    const char* type;
-    std::vector<uint8_t> octets;
-    const char* expected;           // the printed value, or "error <code>: ...<row text>"
-    int32_t rules = VYR_BER;
-    uint32_t flags = 0;
+class BerLists : public ber_module_suite<BerLists> {
+public:
+    static ber_values* make() { return new ber_values("ber_lists.asn", true); }
 };
-
-void check(ber_values& v, const decode_case& c) {
-    std::string got = v.decode(c.type, c.octets, c.rules, c.flags);
-    std::string expected = c.expected;
-    if (expected.rfind("error ", 0) == 0) {
-        std::string code = expected.substr(0, expected.find(':'));
-        std::string row = expected.substr(expected.find(':') + 2);
-        EXPECT_EQ(got.substr(0, code.size()), code) << c.label << ": " << got;
-        EXPECT_NE(got.find(row), std::string::npos) << c.label << ": " << got;
-    } else {
-        EXPECT_EQ(got, expected) << c.label;
-    }
-}
-
-class BerLists : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { values = new ber_values("ber_lists.asn", true); }
-    static void TearDownTestSuite() {
-        delete values;
-        values = nullptr;
-    }
-    static ber_values* values;
-};
-ber_values* BerLists::values = nullptr;
 
 const std::vector<uint8_t> one_two_three = {0x30, 0x09, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x02, 0x01, 0x03};
 

@@ -8,28 +8,6 @@
 
 namespace {
 
-struct decode_case {
-    const char* label;
-    const char* type;
-    std::vector<uint8_t> octets;
-    const char* expected;           // the printed value, or "error <code>: ...<row text>"
-    int32_t rules = VYR_BER;
-    uint32_t flags = 0;
-};
-
-void check(ber_values& v, const decode_case& c) {
-    std::string got = v.decode(c.type, c.octets, c.rules, c.flags);
-    std::string expected = c.expected;
-    if (expected.rfind("error ", 0) == 0) {
-        std::string code = expected.substr(0, expected.find(':'));
-        std::string row = expected.substr(expected.find(':') + 2);
-        EXPECT_EQ(got.substr(0, code.size()), code) << c.label << ": " << got;
-        EXPECT_NE(got.find(row), std::string::npos) << c.label << ": " << got;
-    } else {
-        EXPECT_EQ(got, expected) << c.label;
-    }
-}
-
 // The octets of a primitive encoding with the universal tag `tag` (low or high form) and a
 // text as contents.
 std::vector<uint8_t> text_encoding(uint32_t tag, const std::string& text) {
@@ -44,16 +22,10 @@ std::vector<uint8_t> text_encoding(uint32_t tag, const std::string& text) {
     return octets;
 }
 
-class BerOidTime : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { values = new ber_values("ber_oid_time.asn", true); }
-    static void TearDownTestSuite() {
-        delete values;
-        values = nullptr;
-    }
-    static ber_values* values;
+class BerOidTime : public ber_module_suite<BerOidTime> {
+public:
+    static ber_values* make() { return new ber_values("ber_oid_time.asn", true); }
 };
-ber_values* BerOidTime::values = nullptr;
 
 // X.690 8.19: {1 2 840} is 2A 86 48 and {2 999} is 88 37 in every form that keeps arcs.
 TEST_F(BerOidTime, ObjectIdentifierArcsInEveryForm) {

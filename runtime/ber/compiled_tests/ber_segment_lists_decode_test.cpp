@@ -18,8 +18,7 @@ struct pointer_piece_node {
 };
 
 // Gives a type the form `kind` with pointer-held pieces (31 octets, 33 bits, 37 characters).
-void make_segment_list(std::vector<ct_type_entry>& types, const control_table& table, const char* name,
-                       uint32_t kind) {
+void make_segment_list(std::vector<ct_type_entry>& types, const char* name, uint32_t kind) {
     for (ct_type_entry& t : types) {
         if (t.name == nullptr || std::strcmp(ctable_compilation::skip_name_prefix(t.name), name) != 0)
             continue;
@@ -29,25 +28,18 @@ void make_segment_list(std::vector<ct_type_entry>& types, const control_table& t
         t.optional_count = offsetof(pointer_piece_node, data);
         t.type_flags = 0;
     }
-    (void)table;
 }
 
-class BerSegmentLists : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        values = new ber_values("ber_segments.asn", false, [](const control_table& table, std::vector<ct_type_entry>& types) {
-            make_segment_list(types, table, "OctetPieces", K_OCTET_STRING_PTR_31);
-            make_segment_list(types, table, "BitPieces", K_BIT_STRING_PTR_33);
-            make_segment_list(types, table, "TextPieces", K_CHAR_STRING_PTR_37);
+class BerSegmentLists : public ber_module_suite<BerSegmentLists> {
+public:
+    static ber_values* make() {
+        return new ber_values("ber_segments.asn", false, [](const control_table&, std::vector<ct_type_entry>& types) {
+            make_segment_list(types, "OctetPieces", K_OCTET_STRING_PTR_31);
+            make_segment_list(types, "BitPieces", K_BIT_STRING_PTR_33);
+            make_segment_list(types, "TextPieces", K_CHAR_STRING_PTR_37);
         });
     }
-    static void TearDownTestSuite() {
-        delete values;
-        values = nullptr;
-    }
-    static ber_values* values;
 };
-ber_values* BerSegmentLists::values = nullptr;
 
 TEST_F(BerSegmentLists, OneNodePerSegment) {
     EXPECT_EQ(values->decode("OctetPieces", {0x04, 0x03, 0xAA, 0xBB, 0xCC}), "'AABBCC'H");
@@ -60,13 +52,13 @@ TEST_F(BerSegmentLists, OneNodePerSegment) {
               "\"abc\"");
     // Two segments make two nodes of 2 and 1 octets.
     std::vector<uint32_t> lengths;
-    int32_t rc = values->with_value("OctetPieces", {0x24, 0x07, 0x04, 0x02, 0xAA, 0xBB, 0x04, 0x01, 0xCC},
+    std::string failure = values->with_value("OctetPieces", {0x24, 0x07, 0x04, 0x02, 0xAA, 0xBB, 0x04, 0x01, 0xCC},
                                     [&](void* value) {
                                         auto* node = static_cast<pointer_piece_node*>(load_pointer(value));
                                         for (; node != nullptr; node = static_cast<pointer_piece_node*>(node->next))
                                             lengths.push_back(node->length);
                                     });
-    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(failure, "");
     EXPECT_EQ(lengths, (std::vector<uint32_t>{2, 1}));
     std::string wrong = values->decode("OctetPieces", {0x24, 0x80, 0x03, 0x01, 0xAA, 0x00, 0x00});
     EXPECT_EQ(wrong.substr(0, 8), "error 5:") << wrong;

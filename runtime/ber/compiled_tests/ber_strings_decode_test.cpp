@@ -8,51 +8,16 @@
 
 namespace {
 
-struct decode_case {
-    const char* label;
-    const char* type;
-    std::vector<uint8_t> octets;
-    const char* expected;           // the printed value, or "error <code>: ...<row text>"
-    int32_t rules = VYR_BER;
-    uint32_t flags = 0;
+class BerStrings : public ber_module_suite<BerStrings> {
+public:
+    static ber_values* make() { return new ber_values("ber_strings.asn"); }
 };
-
-// Checks one row: a value printed exactly, or an error's return code and message number.
-void check(ber_values& v, const decode_case& c) {
-    std::string got = v.decode(c.type, c.octets, c.rules, c.flags);
-    std::string expected = c.expected;
-    if (expected.rfind("error ", 0) == 0) {
-        std::string code = expected.substr(0, expected.find(':'));
-        std::string row = expected.substr(expected.find(':') + 2);
-        EXPECT_EQ(got.substr(0, code.size()), code) << c.label << ": " << got;
-        EXPECT_NE(got.find(row), std::string::npos) << c.label << ": " << got;
-    } else {
-        EXPECT_EQ(got, expected) << c.label;
-    }
-}
-
-class BerStrings : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { values = new ber_values("ber_strings.asn"); }
-    static void TearDownTestSuite() {
-        delete values;
-        values = nullptr;
-    }
-    static ber_values* values;
-};
-ber_values* BerStrings::values = nullptr;
 
 // The forms that representation directives choose.
-class BerStringForms : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { values = new ber_values("ber_string_forms.asn", true); }
-    static void TearDownTestSuite() {
-        delete values;
-        values = nullptr;
-    }
-    static ber_values* values;
+class BerStringForms : public ber_module_suite<BerStringForms> {
+public:
+    static ber_values* make() { return new ber_values("ber_string_forms.asn", true); }
 };
-ber_values* BerStringForms::values = nullptr;
 
 TEST_F(BerStrings, BitStringsPrimitiveAndSegmented) {
     const decode_case cases[] = {

@@ -68,6 +68,44 @@ public:
     // the value printed in value notation, or "error <code>: <message>" when the decode fails.
     std::string decode(const char* type, const std::vector<uint8_t>& octets, int32_t rules = VYR_BER,
                        uint32_t flags = 0) {
+        std::string text;
+        std::string failure = run(type, octets, rules, flags, [&](int32_t pdu, void* value) {
+            // The decoder hands over a pointer-held PDU as its pointer cell; the printer takes
+            // the value it points to.
+            void* shown = value;
+            if (table_->type_table[table_->pdu_table[pdu - 1]].type_flags & TF_POINTER)
+                std::memcpy(&shown, value, sizeof shown);
+            printed().clear();
+            int32_t printed_rc = print_pdu_value(&world_, pdu, shown, table_);
+            text = printed_rc != 0 ? "print failed " + std::to_string(printed_rc) : trimmed(printed());
+        });
+        return failure.empty() ? text : failure;
+    }
+
+    // Decodes `octets` as `type` under BER and hands the decoded value to `inspect` before it
+    // is freed; returns the decode's failure text, empty on success.
+    std::string with_value(const char* type, const std::vector<uint8_t>& octets,
+                           const std::function<void(void*)>& inspect) {
+        return run(type, octets, VYR_BER, 0, [&](int32_t, void* value) { inspect(value); });
+    }
+
+    // Decodes a NUL-terminated text type held by pointer and returns its text, or the error
+    // as decode() gives it.
+    std::string decode_text(const char* type, const std::vector<uint8_t>& octets) {
+        std::string result;
+        std::string failure = run(type, octets, VYR_BER, 0, [&](int32_t, void* value) {
+            const char* text = nullptr;
+            std::memcpy(&text, value, sizeof text);
+            result = text != nullptr ? std::string("\"") + text + "\"" : "null";
+        });
+        return failure.empty() ? result : failure;
+    }
+
+private:
+    // Decodes and hands the PDU number and the value to `use`, then frees the value. Returns
+    // "" on success, else "error <code>: <message>" (or why nothing was decoded).
+    std::string run(const char* type, const std::vector<uint8_t>& octets, int32_t rules, uint32_t flags,
+                    const std::function<void(int32_t pdu, void* value)>& use) {
         if (!alive_)
             return "no world";
         int32_t pdu = pdu_of(type);
@@ -76,71 +114,18 @@ public:
         vyrSetEncodingRules(&world_, rules);
         vyrSetDecodingFlags(&world_, flags);
         std::vector<uint8_t> copy = octets;
-        VyrBuf input{int32_t(copy.size()), copy.empty() ? nullptr : copy.data()};
         uint8_t empty = 0;
-        if (input.value == nullptr)
-            input.value = &empty;
-        void* value = nullptr;
-        printed().clear();
-        int32_t rc = vyrDecode(&world_, &pdu, &input, &value);
-        if (rc != 0) {
-            const char* message = vyrGetErrorMsg(&world_);
-            return "error " + std::to_string(rc) + ": " + (message != nullptr ? message : "");
-        }
-        printed().clear();
-        // The decoder hands over a pointer-held PDU as its pointer cell; the printer takes the
-        // value it points to.
-        void* shown = value;
-        const ct_type_entry* entry = &table_->type_table[table_->pdu_table[pdu - 1]];
-        if (entry->type_flags & TF_POINTER)
-            std::memcpy(&shown, value, sizeof shown);
-        int32_t printed_rc = print_pdu_value(&world_, pdu, shown, table_);
-        std::string text = printed();
-        VyrFreePDU(&world_, pdu, value);
-        if (printed_rc != 0)
-            return "print failed " + std::to_string(printed_rc);
-        return trimmed(text);
-    }
-
-    // Decodes `octets` as `type` under BER and hands the decoded value to `inspect` before it
-    // is freed; returns the decode's code.
-    int32_t with_value(const char* type, const std::vector<uint8_t>& octets, const std::function<void(void*)>& inspect) {
-        int32_t pdu = pdu_of(type);
-        vyrSetEncodingRules(&world_, VYR_BER);
-        vyrSetDecodingFlags(&world_, 0);
-        std::vector<uint8_t> copy = octets;
-        VyrBuf input{int32_t(copy.size()), copy.data()};
-        void* value = nullptr;
-        int32_t rc = vyrDecode(&world_, &pdu, &input, &value);
-        if (rc == 0) {
-            inspect(value);
-            VyrFreePDU(&world_, pdu, value);
-        }
-        return rc;
-    }
-
-    // Decodes a NUL-terminated text type held by pointer and returns its text, or the error
-    // as decode() gives it.
-    std::string decode_text(const char* type, const std::vector<uint8_t>& octets, int32_t rules = VYR_BER) {
-        int32_t pdu = pdu_of(type);
-        vyrSetEncodingRules(&world_, rules);
-        vyrSetDecodingFlags(&world_, 0);
-        std::vector<uint8_t> copy = octets;
-        VyrBuf input{int32_t(copy.size()), copy.data()};
+        VyrBuf input{int32_t(copy.size()), copy.empty() ? &empty : copy.data()};
         void* value = nullptr;
         int32_t rc = vyrDecode(&world_, &pdu, &input, &value);
         if (rc != 0) {
             const char* message = vyrGetErrorMsg(&world_);
             return "error " + std::to_string(rc) + ": " + (message != nullptr ? message : "");
         }
-        const char* text = nullptr;
-        std::memcpy(&text, value, sizeof text);
-        std::string result = text != nullptr ? std::string("\"") + text + "\"" : "null";
+        use(pdu, value);
         VyrFreePDU(&world_, pdu, value);
-        return result;
+        return "";
     }
-
-private:
     static std::string& printed() {
         static std::string text;
         return text;
@@ -191,4 +176,41 @@ private:
     std::vector<ct_type_entry> types_;
     VyrGlobal world_{};
     bool alive_ = false;
+};
+
+// One row of a decoding table: the type, the octets, and the printed value or
+// "error <code>: <text the message holds>".
+struct decode_case {
+    const char* label;
+    const char* type;
+    std::vector<uint8_t> octets;
+    const char* expected;
+    int32_t rules = VYR_BER;
+    uint32_t flags = 0;
+};
+
+// Checks one row: a value printed exactly, or an error's return code and message text.
+inline void check(ber_values& v, const decode_case& c) {
+    std::string got = v.decode(c.type, c.octets, c.rules, c.flags);
+    std::string expected = c.expected;
+    if (expected.rfind("error ", 0) == 0) {
+        std::string code = expected.substr(0, expected.find(':'));
+        std::string text = expected.substr(expected.find(':') + 2);
+        EXPECT_EQ(got.substr(0, code.size()), code) << c.label << ": " << got;
+        EXPECT_NE(got.find(text), std::string::npos) << c.label << ": " << got;
+    } else {
+        EXPECT_EQ(got, expected) << c.label;
+    }
+}
+
+// A test suite whose tests share one compiled module; `Derived::make()` builds it.
+template <class Derived>
+class ber_module_suite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { values = Derived::make(); }
+    static void TearDownTestSuite() {
+        delete values;
+        values = nullptr;
+    }
+    static inline ber_values* values = nullptr;
 };
