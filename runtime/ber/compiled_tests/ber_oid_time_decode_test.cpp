@@ -54,6 +54,19 @@ TEST_F(BerOidTime, ObjectIdentifierArcsInEveryForm) {
         check(*values, c);
 }
 
+// OID-IRI and RELATIVE-OID-IRI texts (kept NUL-terminated here) are checked as they are read
+// (X.680 34, 35).
+TEST_F(BerOidTime, IriTexts) {
+    EXPECT_EQ(values->decode_text("Iri", {0x1F, 0x23, 0x04, '/', 'I', 'S', 'O'}), "\"/ISO\"");
+    EXPECT_EQ(values->decode_text("RelIri", {0x1F, 0x24, 0x03, '1', '/', '2'}), "\"1/2\"");
+    const decode_case cases[] = {
+        {"OID-IRI without its leading solidus", "Iri", {0x1F, 0x23, 0x03, 'I', 'S', 'O'}, "error 5: 0334E"},
+        {"constructed OID-IRI", "Iri", {0x3F, 0x23, 0x06, 0x04, 0x04, '/', 'I', 'S', 'O'}, "error 5: 0053S"},
+    };
+    for (const decode_case& c : cases)
+        check(*values, c);
+}
+
 TEST_F(BerOidTime, UsefulTimeTexts) {
     const decode_case cases[] = {
         {"UTCTime without seconds", "Utc", text_encoding(23, "9912312359Z"), "\"991231235900Z\""},
