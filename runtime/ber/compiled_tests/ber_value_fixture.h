@@ -42,11 +42,12 @@ public:
         }
         table_ = compilation_.table;
         if (patch) {
-            header_ = *compilation_.table;
-            types_.assign(header_.type_table, header_.type_table + header_.type_count);
-            patch(header_, types_);
-            header_.type_table = types_.data();
-            table_ = &header_;
+            // The init routine finds its data right behind the header: copy both.
+            block_ = *reinterpret_cast<const ctable_block*>(compilation_.table);
+            types_.assign(block_.header.type_table, block_.header.type_table + block_.header.type_count);
+            patch(block_.header, types_);
+            block_.header.type_table = types_.data();
+            table_ = &block_.header;
         }
         ber_codec_register();
         if (vyrinit(&world_, table_) != 0) {
@@ -172,7 +173,7 @@ private:
 
     ctable_compilation compilation_;
     const control_table* table_ = nullptr;
-    control_table header_{};
+    ctable_block block_{};
     std::vector<ct_type_entry> types_;
     VyrGlobal world_{};
     bool alive_ = false;
