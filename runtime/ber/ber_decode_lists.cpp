@@ -242,10 +242,8 @@ int32_t ber_dec_list_array(decode_context* context, int32_t length, int32_t eoc,
         uint64_t room = type->c_size > type->optional_count && s.element_size > 0
                             ? (type->c_size - type->optional_count) / s.element_size
                             : 0;
-        if (ub > room) {
+        if (ub > room)
             ub = room;
-            prefix_bounded = prefix_bounded && ub == prefix_bound(world, type);
-        }
     }
     int32_t consumed = decode_elements(&s, length, eoc, constructed, ub, prefix_bounded);
     if (!in_place) {

@@ -79,4 +79,20 @@ TEST_F(BerLists, InPlaceArrayNeverOverflows) {
                     "error 17: 0063S"});
 }
 
+// A type entry whose bound passes the room of its in-place array (here 5 for an array of 2)
+// still gets no third element: the array's room bounds the elements.
+TEST(BerInPlaceRoom, BoundAboveTheArrayRoom) {
+    ber_values wide_bound("ber_lists.asn", true, [](const control_table&, std::vector<ct_type_entry>& types) {
+        for (ct_type_entry& t : types)
+            if (t.kind == K_SEQUENCE_OF_INLINE)
+                t.upper_bound = 5;
+    });
+    check(wide_bound, {"two elements", "Boxed",
+                       {0x30, 0x0B, 0xA0, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x81, 0x01, 0x09},
+                       "{ pair { 1, 2 }, tail 9 }"});
+    check(wide_bound, {"three elements", "Boxed",
+                       {0x30, 0x0E, 0xA0, 0x09, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x02, 0x01, 0x03, 0x81, 0x01, 0x09},
+                       "error 17: 0063S: Size constraint violated, length of value = 3"});
+}
+
 } // namespace
