@@ -43,6 +43,24 @@ bool open_type_kind(uint32_t kind) {
            kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65;
 }
 
+// While positions are recorded, gives the record that the element's header went into (the
+// newest child of the current record) its element number.
+void number_element_position(VyrGlobal* world, uint64_t n) {
+    VyrInnerGlobal* inner = world->inner;
+    if (inner == nullptr || inner->positionContext == nullptr || inner->positionContext->root == nullptr)
+        return;
+    VyrPositionContext* positions = inner->positionContext;
+    VyrPositionRecord* parent = positions->lastRecordHolder != nullptr && *positions->lastRecordHolder != nullptr
+                                    ? *positions->lastRecordHolder
+                                    : positions->root;
+    VyrPositionRecord* last = parent->firstChild;
+    if (last == nullptr)
+        return;
+    while (last->next != nullptr)
+        last = last->next;
+    last->number = uint32_t(n);
+}
+
 // The prefix bound of a type whose name carries prefix values (the element bound that
 // truncates the list silently), or 0.
 uint64_t prefix_bound(VyrGlobal* world, const ct_type_entry* type) {
@@ -132,6 +150,7 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
             world->codecs.berDecoder.headerCount = 0;
             header = ber_dec_tag_length(world, &tag, &element_length, &element_eoc, &element_constructed, 0);
             world->internalFlags &= ~IF_BER_RECORD_HEADER;
+            number_element_position(world, n);
             if (tag == 0 && element_length == 0) {
                 skip = true;  // an end-of-contents pair where an element should start (row 126)
             } else if (tag_count > 0 && tag != tags[0]) {

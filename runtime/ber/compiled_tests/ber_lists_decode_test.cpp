@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/ber/compiled_tests/ber_value_fixture.h"
+#include "runtime/core/positions.h"
 
 namespace {
 
@@ -53,6 +54,25 @@ TEST_F(BerLists, BoundsAndMalformedLists) {
     };
     for (const decode_case& c : cases)
         check(*values, c);
+}
+
+// Decoded with positions, each element's record carries its element number.
+TEST_F(BerLists, ElementPositionsAreNumbered) {
+    VyrGlobal& world = values->world();
+    int32_t pdu = 1;
+    std::vector<uint8_t> octets = one_two_three;
+    VyrBuf input{int32_t(octets.size()), octets.data()};
+    void* value = nullptr;
+    VyrPositionRecord* tree = nullptr;
+    vyrSetEncodingRules(&world, VYR_BER);
+    vyrSetDecodingFlags(&world, 0);
+    ASSERT_EQ(vyrDecodeWithPositions(&world, &pdu, &input, &value, &tree), 0);
+    ASSERT_NE(tree, nullptr);
+    std::vector<std::pair<uint32_t, uint32_t>> elements;  // start and number of each element
+    for (VyrPositionRecord* r = tree->firstChild; r != nullptr; r = r->next)
+        elements.emplace_back(r->start, r->number);
+    EXPECT_EQ(elements, (std::vector<std::pair<uint32_t, uint32_t>>{{2, 1}, {5, 2}, {8, 3}}));
+    vyrFreePDUWithPositions(&world, pdu, value, tree);
 }
 
 // A count that does not fit the count field (here made one octet wide) is refused.

@@ -65,6 +65,9 @@ public:
     ber_values(const ber_values&) = delete;
     ber_values& operator=(const ber_values&) = delete;
 
+    // The world of the compiled module (for calls that the helpers below do not make).
+    VyrGlobal& world() { return world_; }
+
     // Decodes `octets` as type `type` under `rules` with the decoding flags `flags` and returns
     // the value printed in value notation, or "error <code>: <message>" when the decode fails.
     std::string decode(const char* type, const std::vector<uint8_t>& octets, int32_t rules = VYR_BER,
