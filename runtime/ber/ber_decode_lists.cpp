@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/ber/ber_decode_chunks.h"
+#include "runtime/ber/ber_decode_strings.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/ber/ber_decode_chunks.h"
+#include "runtime/ber/ber_decode_strings.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/nesting.h"
 #include "runtime/core/oid_iri.h"
@@ -63,19 +63,6 @@ void ber_chunks_read(VyrGlobal* world, ber_chunk_chain* chain, uint32_t n) {
     }
 }
 
-void ber_chunks_append(VyrGlobal* world, ber_chunk_chain* chain, const void* data, uint32_t n) {
-    auto* from = static_cast<const unsigned char*>(data);
-    while (n > 0) {
-        ber_chunk* chunk = chunk_with_room(world, chain);
-        uint32_t piece = std::min(n, chunk->size - chunk->fill);
-        std::memcpy(chunk_data(chunk) + chunk->fill, from, piece);
-        chunk->fill += piece;
-        chain->total += piece;
-        from += piece;
-        n -= piece;
-    }
-}
-
 unsigned char* ber_chunks_slot(VyrGlobal* world, ber_chunk_chain* chain, uint32_t size) {
     ber_chunk* chunk = chain->last;
     if (chunk == nullptr || chunk->size - chunk->fill < size)
@@ -93,15 +80,6 @@ void ber_chunks_copy(const ber_chunk_chain* chain, unsigned char* destination) {
             std::memcpy(destination, chunk_data(chunk), chunk->fill);
         destination += chunk->fill;
     }
-}
-
-unsigned char ber_chunks_at(const ber_chunk_chain* chain, uint64_t i) {
-    for (const ber_chunk* chunk = chain->first; chunk != nullptr; chunk = chunk->next) {
-        if (i < chunk->fill)
-            return chunk_data(chunk)[i];
-        i -= chunk->fill;
-    }
-    return 0;
 }
 
 void ber_chunks_end(VyrGlobal* world, ber_chunk_chain* chain) {

@@ -1,11 +1,15 @@
-// Chunk chains of the BER decoder: contents whose final size is unknown while they are read
-// (string contents, list elements, object identifier arcs) are gathered in chunks taken from
-// the decode call's temporary-block chain and moved once into an exactly sized block at the
-// end. The temporary chain works as a stack: a chain remembers the chain's cursor when it
-// begins and gives everything back to that cursor when it ends, so chains of nested values
-// (a string element inside a list being gathered) come and go in LIFO order.
+// What the BER decoder's list, string, object identifier and time decoders share.
 //
-// Also the string contents reader that the string, object identifier and time decoders share.
+// Chunk chains: contents whose final size is unknown while they are read (string contents,
+// list elements, object identifier arcs) are gathered in chunks taken from the decode call's
+// temporary-block chain and moved once into an exactly sized block at the end. The temporary
+// chain works as a stack: a chain remembers the chain's cursor when it begins and gives
+// everything back to that cursor when it ends, so chains of nested values (a string element
+// inside a list being gathered) come and go in LIFO order.
+//
+// Also the string contents reader, the walker of constructed string segments, the block
+// helper of values made to measure, the test of extensible SIZE constraints and the reader of
+// UTCTime and GeneralizedTime texts.
 #pragma once
 
 #include <cstdint>
@@ -35,15 +39,11 @@ struct ber_chunk_chain {
 void ber_chunks_begin(VyrGlobal* world, ber_chunk_chain* chain, uint32_t chunk_size);
 // Appends n input octets (read from the decoder input) to the chain.
 void ber_chunks_read(VyrGlobal* world, ber_chunk_chain* chain, uint32_t n);
-// Appends n octets from memory.
-void ber_chunks_append(VyrGlobal* world, ber_chunk_chain* chain, const void* data, uint32_t n);
 // Room for one more record of `size` octets (zeroed) that does not straddle two chunks; the
 // chain's chunk size must be a multiple of `size`.
 unsigned char* ber_chunks_slot(VyrGlobal* world, ber_chunk_chain* chain, uint32_t size);
 // Copies the chain's octets in order to `destination` (room for `total` octets).
 void ber_chunks_copy(const ber_chunk_chain* chain, unsigned char* destination);
-// The octet at position i of the chain (i below `total`).
-unsigned char ber_chunks_at(const ber_chunk_chain* chain, uint64_t i);
 // Gives the chain's chunks back to the temporary chain; the chain is empty afterwards.
 void ber_chunks_end(VyrGlobal* world, ber_chunk_chain* chain);
 
@@ -110,8 +110,9 @@ void ber_dec_own_block(decode_context* context, uint32_t size);
 // range only says that a constraint run is there to look at.
 bool ber_dec_size_extensible(const VyrGlobal* world, const ct_type_entry* type);
 
-// Raises row 27 (or drops the excess silently) for the contents that a string reader counted
-// beyond its capacity, with the value's full length in the type's units.
+// Raises row 27 for the contents that a string reader counted beyond its capacity, with the
+// value's full length in the type's units (for named bits: up to the last 1 bit); nothing when
+// the reader counted none.
 void ber_dec_string_excess(string_reader* reader);
 
 // --- Time texts -------------------------------------------------------------------------------
