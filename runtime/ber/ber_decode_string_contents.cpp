@@ -194,10 +194,10 @@ int32_t read_primitive(string_reader* r, int32_t length) {
 
     if (excess > 0) {
         consumed += int32_t(excess);
-        if (r->unit == UNIT_BITS && r->keep_whole_excess) {
-            read_named_bit_excess(r, excess, unused);
-        } else if (r->drop_excess) {
+        if (r->drop_excess) {
             ber_dec_skip_octets(world, int32_t(excess));
+        } else if (r->unit == UNIT_BITS && r->keep_whole_excess) {
+            read_named_bit_excess(r, excess, unused);
         } else if (r->excess_to_chain) {
             if (!r->excess_chain_begun) {
                 ber_chunks_begin(world, &r->excess_chain, 1024);
