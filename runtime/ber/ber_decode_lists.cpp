@@ -151,6 +151,10 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
             header = ber_dec_tag_length(world, &tag, &element_length, &element_eoc, &element_constructed, 0);
             world->internalFlags &= ~IF_BER_RECORD_HEADER;
             number_element_position(world, n);
+            // An element longer than what is left of a definite list is refused at once.
+            if (limit < INT64_C(2147483647) &&
+                consumed + header + (element_length >= 0 ? element_length : 2) > limit)
+                raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
             if (tag == 0 && element_length == 0) {
                 skip = true;  // an end-of-contents pair where an element should start (row 126)
             } else if (tag_count > 0 && tag != tags[0]) {

@@ -49,7 +49,8 @@ TEST_F(BerLists, BoundsAndMalformedLists) {
         {"element with another tag", "Ints", {0x30, 0x03, 0x01, 0x01, 0xFF}, "error 5: 0033E"},
         {"primitive list", "Ints", {0x10, 0x00}, "error "},
         {"end-of-contents where an element starts", "Ints", {0x30, 0x04, 0x00, 0x00, 0x02, 0x00}, "error 5: 0058E"},
-        {"list length ends inside an element", "Ints", {0x30, 0x02, 0x02, 0x01, 0x05}, "error "},
+        {"list length ends inside an element", "Ints", {0x30, 0x02, 0x02, 0x01, 0x05}, "error 5: 0031S"},
+        {"element longer than its list", "Ints", {0x30, 0x83, 0x00, 0x00, 0x05, 0x02, 0x7F, 0x01, 0x02, 0x03}, "error 5: 0031S"},
         {"missing end-of-contents", "Ints", {0x30, 0x80, 0x02, 0x01, 0x05}, "error "},
     };
     for (const decode_case& c : cases)
