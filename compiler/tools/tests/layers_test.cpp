@@ -78,6 +78,8 @@ TEST(LayersTest, TheRuntimeIncludesNothingOfTheCompiler) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(runtime_root)) {
         std::string extension = entry.path().extension().string();
         if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp" && extension != ".def")) continue;
+        // The tests over compiled tables (compiled_tests/) link the compiler by design.
+        if (entry.path().parent_path().filename() == "compiled_tests") continue;
         ++files_read;
         std::ifstream in(entry.path());
         std::string line;
