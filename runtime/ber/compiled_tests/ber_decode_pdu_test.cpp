@@ -122,3 +122,49 @@ TEST_F(BerOnePdu, AnyNumberMeansTheOnlyPdu) {
 }
 
 } // namespace
+
+namespace {
+
+// A table compiled with constraints: the decoded value goes to the linked constraint checker;
+// a violation that it raises frees the complete value and fails the call with the checker's
+// code; NOCONSTRAIN (CONSTRAIN in the flag names) skips the check.
+class BerConstrained : public BerDecodeFixture {
+protected:
+    static void SetUpTestSuite() {
+        ber_codec_register();
+        compilation = new ctable_compilation("C DEFINITIONS ::= BEGIN Small ::= INTEGER (1..5) END",
+                                             "-ber -constraints -debug");
+    }
+    // A checker that refuses every INTEGER above 5 with row 22 (value range violated).
+    static int32_t check_small(VyrGlobal* world, int32_t, void* value, const control_table*) {
+        ++checks;
+        int32_t v = 0;
+        std::memcpy(&v, value, sizeof v);
+        if (v > 5) {
+            int64_t shown = v;
+            raise_error(world, 22, &shown);
+        }
+        return 0;
+    }
+    static inline int checks = 0;
+};
+
+TEST_F(BerConstrained, ViolationFreesTheValue) {
+    ASSERT_TRUE(compilation->table->flags & CT_CONSTRAINTS);
+    world.inner->checker.check = check_small;
+    checks = 0;
+    decode_outcome out = decode("Small", "02 01 03");
+    EXPECT_EQ(out.rc, 0) << out.message;
+    EXPECT_EQ(out.value, "3");
+    EXPECT_EQ(checks, 1);
+    out = decode("Small", "02 01 09");
+    EXPECT_EQ(out.rc, 17);
+    EXPECT_EQ(out.message.rfind("D0062S: Value range constraint violated, value = 9", 0), 0u) << out.message;
+    EXPECT_EQ(checks, 2);
+    out = decode("Small", "02 01 09", CONSTRAIN);
+    EXPECT_EQ(out.rc, 0) << out.message;
+    EXPECT_EQ(out.value, "9");
+    EXPECT_EQ(checks, 2) << "no check with NOCONSTRAIN";
+}
+
+} // namespace

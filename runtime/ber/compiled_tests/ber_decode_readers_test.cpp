@@ -5,6 +5,8 @@
 #include <string>
 
 #include "runtime/ber/compiled_tests/ber_decode_fixture.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/trace.h"
 
 namespace {
 
@@ -247,6 +249,125 @@ TEST(BerNumberHelpers, SignedBigEndianAndBitLength) {
     EXPECT_EQ(bit_length(0x7F), 7u);
     EXPECT_EQ(bit_length(0x80), 8u);
     EXPECT_EQ(bit_length(UINT64_MAX), 64u);
+}
+
+} // namespace
+
+namespace {
+
+// The nested entry decodes one complete encoding held in memory as the PDU named; a number
+// that names no PDU is refused before anything is read.
+TEST_F(BerReaders, OpenTypeEntry) {
+    open(hex_octets("00"));
+    ber_dec_input_end(&world, &data);
+    opened = false;
+    world.memoryManager->mm_begin_decode_output(&world, nullptr, 0, 0);
+    std::vector<unsigned char> octets = hex_octets("02 01 05 AA");
+    unsigned char* at = octets.data();
+    int32_t left = int32_t(octets.size());
+    int32_t number = pdu("Int");
+    void* value = nullptr;
+    EXPECT_EQ(raised([&] { ber_decode_open_type(&world, &number, &at, &left, &value, 0); }), 0) << world.message;
+    EXPECT_EQ(number, pdu("Int"));
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(at, octets.data() + 3);
+    ASSERT_NE(value, nullptr);
+    int32_t stored = 0;
+    std::memcpy(&stored, value, sizeof stored);
+    EXPECT_EQ(stored, 5);
+    world.memoryManager->mm_end_decode_output(&world, nullptr);
+    EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
+
+    number = 9999;
+    at = octets.data();
+    left = int32_t(octets.size());
+    EXPECT_EQ(raised([&] { ber_decode_open_type(&world, &number, &at, &left, &value, 0); }), 44);
+    EXPECT_EQ(std::string(world.message).rfind("D0003S: PDU number not in range for an open type: 9999", 0), 0u)
+        << world.message;
+    EXPECT_EQ(at, octets.data());
+}
+
+// An open-type PDU number from a position queue or an information object is range-checked.
+TEST_F(BerReaders, OpenTypePduNumbersAreChecked) {
+    open(hex_octets("00"));
+    EXPECT_EQ(raised([&] { ber_dec_checked_open_type_pdu(&world, 0); }), 44);
+    EXPECT_EQ(raised([&] { ber_dec_checked_open_type_pdu(&world, -5); }), 44);
+    EXPECT_EQ(raised([&] { ber_dec_checked_open_type_pdu(&world, compilation->table->pdu_count + 1); }), 44);
+    EXPECT_EQ(ber_dec_checked_open_type_pdu(&world, pdu("Flag")), compilation->type_named("Flag"));
+}
+
+} // namespace
+
+namespace {
+
+// A type kind that no decoder handles reaching the dispatcher: row 124 with code 4.
+TEST_F(BerReaders, KindWithoutDecoder) {
+    open(hex_octets("01 02 03"));
+    error_context_node bottom{};
+    world.contextChain = &bottom;
+    for (uint32_t kind : {uint32_t(K_ANY_9), 49u, 50u, 52u, 61u, 66u, 67u, 69u, 73u, 79u, 84u}) {
+        ct_type_entry type = *compilation->type_named("Int");
+        type.kind = kind;
+        int64_t dummy = 0;
+        decode_context context{};
+        context.world = &world;
+        context.type = &type;
+        context.block = &dummy;
+        context.remaining = -1;
+        EXPECT_EQ(raised([&] { ber_dec_value(&context, 0x0002, 1, 0, 0); }), 18) << kind;
+        EXPECT_EQ(std::string(world.message).rfind("D0056S: This error cannot happen; inform Vyr, code = 4", 0), 0u)
+            << world.message;
+        world.contextChain = &bottom;
+    }
+    world.contextChain = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The call's temporary blocks: 8-octet aligned zeroed pieces, a new block when one is full,
+// and a release back to a cursor that frees the blocks made after it.
+TEST_F(BerReaders, TemporaryBlocks) {
+    open(hex_octets("00"));
+    world.memoryManager->mm_init_blocks(&world);
+    VyrBerDecoderFields& f = world.codecs.berDecoder;
+    f.tempChain = nullptr;
+    f.tempUseCount = 1;
+    auto* first = static_cast<unsigned char*>(ber_dec_temp_alloc(&world, 3));
+    auto* second = static_cast<unsigned char*>(ber_dec_temp_alloc(&world, 5));
+    EXPECT_EQ(second - first, 8) << "pieces start 8 octets apart";
+    EXPECT_EQ(second[4], 0);
+    void* mark = ber_dec_temp_cursor(&world);
+    void* chain = f.tempChain;
+    auto* large = static_cast<unsigned char*>(ber_dec_temp_alloc(&world, 6000));
+    EXPECT_NE(f.tempChain, chain) << "6000 octets do not fit the first block";
+    large[5999] = 1;
+    ber_dec_temp_release(&world, mark);
+    EXPECT_EQ(f.tempChain, chain);
+    EXPECT_EQ(ber_dec_temp_cursor(&world), mark);
+    auto* again = static_cast<unsigned char*>(ber_dec_temp_alloc(&world, 5));
+    EXPECT_EQ(again, second + 8);
+    ber_dec_temp_end(&world);
+    EXPECT_EQ(f.tempChain, nullptr);
+    EXPECT_EQ(f.tempUseCount, 0);
+    world.memoryManager->mm_free_all_blocks(&world);
+}
+
+} // namespace
+
+namespace {
+
+// While tracing, an encoding passed over gets its line.
+TEST_F(BerReaders, SkippedEncodingIsTraced) {
+    open(hex_octets("04 01 AA 05 00"));
+    world.internalFlags |= IF_TRACING | IF_FRONT_TO_BACK;
+    ber_trace_start(&world);
+    printed.clear();
+    EXPECT_EQ(ber_dec_skip_tlv(&world, false, 0, 0), 3);
+    EXPECT_EQ(printed, "*SKIPPED*\n  <skipped>\n");
+    ber_trace_release(&world);
+    world.internalFlags &= ~(IF_TRACING | IF_FRONT_TO_BACK);
 }
 
 } // namespace

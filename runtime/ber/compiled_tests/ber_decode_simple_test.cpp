@@ -3,6 +3,13 @@
 // explicit tags, and every error row of the entry, the readers and the number decoders, each
 // giving its message and return code. The encodings are worked out by hand from X.690.
 #include "runtime/ber/compiled_tests/ber_decode_fixture.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/rule_linking.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -22,6 +29,7 @@ struct ValueRow {
 // Contents that decode, with the value they stand for (X.690 8.2, 8.3, 8.4, 8.8, 8.1.2, 8.1.3).
 const ValueRow VALUES[] = {
     {"Int", "02 01 00", "0", 0, VYR_BER},
+    {"Int", "02 01 00", "0", ARM_TRAP, VYR_BER},   // with the memory-violation trap armed
     {"Int", "02 01 7F", "127", 0, VYR_BER},
     {"Int", "02 02 00 80", "128", 0, VYR_BER},
     {"Int", "02 01 80", "-128", 0, VYR_BER},
@@ -70,6 +78,11 @@ const ValueRow VALUES[] = {
     {"Twice", "62 05 A3 03 01 01 FF", "TRUE", 0, VYR_BER},
     {"Twice", "62 80 A3 80 01 01 00 00 00 00 00", "FALSE", 0, VYR_BER},
     {"Twice", "62 80 A3 03 01 01 FF 00 00", "TRUE", 0, VYR_BER},
+    // REAL goes to the REAL module's decoder (X.690 8.5).
+    {"Real", "09 00", "0", 0, VYR_BER},
+    {"Real", "09 01 40", "PLUS-INFINITY", 0, VYR_BER},
+    {"Real", "09 01 41", "MINUS-INFINITY", 0, VYR_DER},
+    {"Real", "09 03 80 FB 05", "{ mantissa 5, base 2, exponent -5 }", 0, VYR_BER},
 };
 
 TEST_F(BerSimple, DecodesValuesWorkedOutFromX690) {
@@ -108,6 +121,7 @@ struct ErrorRow {
 const ErrorRow ERRORS[] = {
     // Truncated input: the memory manager reports the end of the input.
     {"Int", "02 02 01", 4, "0081S", 0},
+    {"Int", "02 02 01", 4, "0081S", ARM_TRAP},
     {"Int", "02", 4, "0081S", 0},
     {"Int", "", 4, "0081S", 0},
     {"Tag128", "9F 81", 4, "0081S", 0},
@@ -152,6 +166,9 @@ const ErrorRow ERRORS[] = {
     {"Huge", "02 0A 00 FF 00 00 00 00 00 00 00 00", 10, "0023E: Integer or enumerated value too long: 9", 0},
     {"Huge", "02 01 80", 2, "0076S: A negative unsigned integer encountered", 0},
     {"Int", "02 05 01 00 00 00 00", 10, "0023E: Integer or enumerated value too long: 4294967296", 0},
+    // Encoded OBJECT IDENTIFIER and RELATIVE-OID contents must be primitive.
+    {"Oid", "26 03 06 01 2A", 5, "0137E: Encoding of an object identifier must be primitive: ", 0},
+    {"Rel", "2D 03 04 01 2A", 5, "0137E", 0},
 };
 
 TEST_F(BerSimple, ErrorsGiveTheirMessageAndCode) {
@@ -284,6 +301,111 @@ TEST_F(BerSimple, TraceLines) {
         EXPECT_EQ(printed, row.trace) << row.type;
         EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Tables of older compilers: the caller's input record advances past the octets consumed.
+TEST_F(BerSimple, LegacyInputRecordAdvances) {
+    std::vector<unsigned char> octets = hex_octets("02 01 05 FF FF");
+    VyrBuf input{5, octets.data()};
+    void* value = nullptr;
+    int32_t number = pdu("Int");
+    world.decodingFlags = TRAPPING;
+    world.codecs.berDecoder.legacyBuffer = 1;
+    ASSERT_EQ(vyrDecode(&world, &number, &input, &value), 0) << vyrGetErrorMsg(&world);
+    EXPECT_EQ(input.value, octets.data() + 3);
+    EXPECT_EQ(input.length, 2);
+    EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
+    world.codecs.berDecoder.legacyBuffer = 0;
+    input = VyrBuf{5, octets.data()};
+    value = nullptr;
+    ASSERT_EQ(vyrDecode(&world, &number, &input, &value), 0) << vyrGetErrorMsg(&world);
+    EXPECT_EQ(input.value, octets.data());
+    EXPECT_EQ(input.length, 5);
+    EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
+}
+
+// A decode with positions records where the PDU starts, its number and its header octets.
+TEST_F(BerSimple, PositionsOfThePdu) {
+    std::vector<unsigned char> octets = hex_octets("A1 80 02 01 05 00 00");
+    VyrBuf input{int32_t(octets.size()), octets.data()};
+    void* value = nullptr;
+    VyrPositionRecord* tree = nullptr;
+    int32_t number = pdu("Wrapped");
+    world.decodingFlags = TRAPPING;
+    ASSERT_EQ(vyrDecodeWithPositions(&world, &number, &input, &value, &tree), 0) << vyrGetErrorMsg(&world);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->number, uint32_t(number));
+    EXPECT_EQ(tree->start, 0u);
+    EXPECT_EQ(tree->sizes[0], 1);
+    EXPECT_EQ(tree->sizes[1], 1);
+    ASSERT_NE(tree->firstChild, nullptr) << "the inner header is a child record";
+    EXPECT_EQ(tree->firstChild->start, 2u);
+    EXPECT_EQ(tree->firstChild->length, 3u);
+    EXPECT_EQ(vyrFreePDUWithPositions(&world, number, value, tree), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Without the REAL module's decoder a REAL value is refused with row 61.
+TEST_F(BerSimple, RealWithoutItsDecoder) {
+    VyrBerRealDecoder linked = ber_real_decoder_hook;
+    ber_real_decoder_hook = nullptr;
+    decode_outcome out = decode("Real", "09 00");
+    ber_real_decoder_hook = linked;
+    EXPECT_EQ(out.rc, 32);
+    EXPECT_EQ(out.message.rfind("D0112S: REAL code not linked or initialized", 0), 0u) << out.message;
+}
+
+// A control table of another format version is refused before anything is read.
+TEST_F(BerSimple, TableOfAnotherVersion) {
+    control_table older = *compilation->table;
+    older.format_version = 14;
+    world.controlTable = &older;
+    decode_outcome out = decode("Int", "02 01 05");
+    world.controlTable = compilation->table;
+    EXPECT_EQ(out.rc, 7);
+    EXPECT_EQ(out.message.rfind("D0007S: The files generated by the ASN.1 compiler are incompatible with the runtime "
+                                "library version, 15", 0), 0u) << out.message;
+}
+
+} // namespace
+
+namespace {
+
+// Input from a file named by a marked object, read in blocks of `vyrblock` octets: a header
+// that spans blocks is read across them, and the count of octets consumed covers all blocks.
+TEST_F(BerSimple, InputFileReadInBlocks) {
+    const char* directory = std::getenv("TMPDIR");
+    std::string path = std::string(directory && *directory ? directory : "/tmp") + "/ber_decode_XXXXXX";
+    int fd = mkstemp(path.data());
+    ASSERT_GE(fd, 0);
+    // [30] IMPLICIT INTEGER with 60 needless 0x80 octets in its identifier, then another PDU.
+    std::vector<unsigned char> octets = {0x9F};
+    octets.insert(octets.end(), 60, 0x80);
+    octets.insert(octets.end(), {0x1E, 0x01, 0x05, 0x02, 0x01, 0x06});
+    ASSERT_EQ(write(fd, octets.data(), octets.size()), ssize_t(octets.size()));
+    close(fd);
+    VyrHandle handle = vyrMarkObject(&world, MARK_FILE, path.data());
+    ASSERT_GT(handle, 0);
+    world.vyrblock = 40;
+    VyrBuf input{0, reinterpret_cast<unsigned char*>(handle)};
+    void* value = nullptr;
+    int32_t number = pdu("Tag30");
+    world.decodingFlags = TRAPPING | VYR_RELAXED;
+    ASSERT_EQ(vyrDecode(&world, &number, &input, &value), 0) << vyrGetErrorMsg(&world);
+    int32_t stored = 0;
+    std::memcpy(&stored, value, sizeof stored);
+    EXPECT_EQ(stored, 5);
+    EXPECT_EQ(vyrGetDecodedByteCount(&world), 64);
+    EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
+    vyrUnmarkObject(&world, handle);
+    std::remove(path.c_str());
 }
 
 } // namespace
