@@ -69,7 +69,9 @@ TEST(LayersTest, NoFileIncludesAHigherTier) {
 }
 
 // The run-time is a library of its own: the TLV print utility builds it without the
-// compiler, so nothing under runtime/ may include a header of the compiler.
+// compiler, so nothing under runtime/ may include a header of the compiler. The
+// compiled_tests folders are the exception: their tests compile ASN.1 with the compiler
+// library to get the tables they decode with.
 TEST(LayersTest, TheRuntimeIncludesNothingOfTheCompiler) {
     const std::regex include_line(R"(^\s*#\s*include\s*"compiler/)");
     fs::path runtime_root = compiler_root().parent_path() / "runtime";
@@ -78,6 +80,7 @@ TEST(LayersTest, TheRuntimeIncludesNothingOfTheCompiler) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(runtime_root)) {
         std::string extension = entry.path().extension().string();
         if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp" && extension != ".def")) continue;
+        if (entry.path().parent_path().filename() == "compiled_tests") continue;
         ++files_read;
         std::ifstream in(entry.path());
         std::string line;

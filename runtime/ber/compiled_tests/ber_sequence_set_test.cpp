@@ -133,3 +133,69 @@ TEST_F(BerSequenceSet, ErrorRowsGiveTheirMessage) {
 }
 
 } // namespace
+
+namespace {
+
+// The unknown-extension container that -relaySafe appends to Ext, with the layout its
+// components need: the compiled entries give the container 16 octets for a bit string and a
+// list head, and the list and its element no sizes. Ext {a at 4, container at 16} then takes
+// 40 octets: the container {extMask {bit count, bits at 8}, extList head at 16}, list nodes
+// {next, element at 8}, elements {length, octets at 8}.
+void lay_out_relay_container(const ber_structures& module) {
+    auto* ext = const_cast<ct_type_entry*>(module.type_named("Ext"));
+    const control_table* table = module.table();
+    auto* types = const_cast<ct_type_entry*>(table->type_table);
+    const ct_field_entry& container_field = table->field_table[ext->first_index + ext->count - 1];
+    ct_type_entry& container = types[container_field.type_index];
+    const ct_field_entry& list_field = table->field_table[container.first_index + 1];
+    ct_type_entry& list = types[list_field.type_index];
+    ct_type_entry& element = types[list.first_index];
+    ext->c_size = container_field.offset + 24;
+    container.c_size = 24;
+    list.optional_count = 8;
+    list.count = 16;
+    element.c_size = 16;
+    element.aux_word = 4;
+    element.optional_count = 8;
+}
+
+TEST(BerRelaySafeSequence, UnknownAdditionsAreKeptWholeInArrivalOrder) {
+    ber_structures module(values_module("ber_structures.asn"), "-ber -debug", true);
+    ASSERT_TRUE(module.ready()) << module.messages();
+    lay_out_relay_container(module);
+    const ct_type_entry* ext = module.type_named("Ext");
+    uint32_t at = module.table()->field_table[ext->first_index + ext->count - 1].offset;
+    bool seen = false;
+    // a 1, then the unknown additions [5] 9 and [6] (constructed, indefinite) { NULL }.
+    decode_outcome out = module.decode("Ext", "30 80 02 01 01 85 01 09 A6 80 05 00 00 00 00 00", 0,
+                                       [&](const unsigned char* v) {
+        seen = true;
+        const unsigned char* container = v + at;
+        uint32_t bits;
+        std::memcpy(&bits, container, 4);
+        EXPECT_EQ(bits, 2u);
+        const unsigned char* mask;
+        std::memcpy(&mask, container + 8, sizeof mask);
+        ASSERT_NE(mask, nullptr);
+        EXPECT_EQ(mask[0], 0xFF);
+        const unsigned char* node;
+        std::memcpy(&node, container + 16, sizeof node);
+        const std::vector<std::vector<unsigned char>> expected = {{0x85, 0x01, 0x09},
+                                                                  {0xA6, 0x80, 0x05, 0x00, 0x00, 0x00}};
+        for (const auto& octets : expected) {
+            ASSERT_NE(node, nullptr);
+            uint32_t length;
+            std::memcpy(&length, node + 8, 4);
+            const unsigned char* data;
+            std::memcpy(&data, node + 16, sizeof data);
+            ASSERT_EQ(length, octets.size());
+            EXPECT_EQ(std::vector<unsigned char>(data, data + length), octets);
+            std::memcpy(&node, node, sizeof node);
+        }
+        EXPECT_EQ(node, nullptr);
+    });
+    ASSERT_EQ(out.code, 0) << out.message;
+    EXPECT_TRUE(seen);
+}
+
+} // namespace
