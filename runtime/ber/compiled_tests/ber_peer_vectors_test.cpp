@@ -91,9 +91,10 @@ TEST(BerPeerVectors, StructuredRowsDecodeToTheirValue) {
             vyrSetEncodingRules(module.world(), VYR_DER);
         decode_outcome out = module.decode(type.c_str(), json_field(line, "hex"));
         ASSERT_EQ(out.code, 0) << type << " " << json_field(line, "hex") << ": " << out.message;
-        if (!other_notation_row(json_field(line, "hex")))
+        if (!other_notation_row(json_field(line, "hex"))) {
             EXPECT_EQ(folded(out.printed), folded("value " + type + " ::= " + json_field(line, "value")))
-            << rules << " " << json_field(line, "hex");
+                << rules << " " << json_field(line, "hex");
+        }
         ++checked;
     }
     EXPECT_GT(checked, 0);
