@@ -118,6 +118,7 @@ protected:
         // header: tag 0 and the indefinite length, marked constructed so that no form check
         // applies to the header it does not have.
         int32_t r = h ? ber_dec_value(&c, h->tag, h->length, h->eoc, h->constructed) : ber_dec_value(&c, 0, -1, 0, 1);
+        mark(m, c.type, POS_BER_COMPONENT);
         if (automatic_ && (f->field_flags & FF_MODEL_BIT8))
             relation_save_key(world_, type_->first_index + m - 1, c.type,
                               world_->memoryManager->mm_block_address(world_, self_.block), c.offset);
@@ -148,6 +149,26 @@ protected:
     // Skips the element whose header was read; the octets count towards the contents.
     void skip(const ber_element_header& h) {
         consumed_ += ber_dec_skip_tlv(world_, true, h.length, h.eoc);
+        mark(ordinal_, nullptr, POS_BER_SKIPPED);
+    }
+
+    // What the element's position record will say of it.
+    void mark(uint32_t number, const ct_type_entry* type, uint32_t flags) {
+        mark_number_ = number;
+        mark_type_ = type;
+        mark_flags_ = flags;
+    }
+
+    // Runs `element` for one element with its position record around it.
+    template <class F>
+    auto with_record(F&& element) {
+        ber_element_record record(world_);
+        mark(ordinal_, nullptr, POS_BER_SKIPPED);
+        auto result = element();
+        record.close(mark_number_, mark_type_, mark_flags_);
+        if (mark_flags_ != POS_BER_COMPONENT)
+            ++ordinal_;
+        return result;
     }
 
     // Appends the element whose header was read to the unknown extensions kept for the
@@ -163,6 +184,7 @@ protected:
         consumed_ += read;
         captured_.push_back({size, block});
         container_ = container;
+        mark(ordinal_, nullptr, POS_BER_CONTAINER);
         if (world_->internalFlags & IF_TRACING)
             trace_set_item(world_, ber_dec_field_name(world_, f), int32_t(container), 0);
     }
@@ -285,6 +307,10 @@ protected:
     bool extensible_ = false;
     uint32_t held_pairs_[2] = {0, 0};
     uint32_t container_ = 0;
+    uint32_t ordinal_ = 1;          // elements not decoded as components, counted from 1
+    uint32_t mark_number_ = 0;
+    const ct_type_entry* mark_type_ = nullptr;
+    uint32_t mark_flags_ = 0;
     std::vector<captured_encoding> captured_;
 };
 
@@ -318,7 +344,7 @@ public:
             relation_push_frame(world_, type_);
         int32_t eoc_octets = ber_dec_eocs(world_, &eoc_);
         while (eoc_octets == 0 && consumed_ < limit_) {
-            if (!element())
+            if (!with_record([this] { return element(); }))
                 break;
             eoc_octets = ber_dec_eocs(world_, &eoc_);
         }
@@ -582,7 +608,7 @@ public:
             relation_push_frame(world_, type_);
         int32_t eoc_octets = ber_dec_eocs(world_, &eoc_);
         while (eoc_octets == 0 && consumed_ < limit_) {
-            element();
+            with_record([this] { element(); return true; });
             eoc_octets = ber_dec_eocs(world_, &eoc_);
         }
         if (automatic_)
