@@ -86,6 +86,12 @@ TEST_F(BerSequenceSet, SetComponentsArriveInAnyOrder) {
 
 TEST_F(BerSequenceSet, UnknownExtensionsAreSkipped) {
     const value_row rows[] = {
+        // an extension group complete, or absent with a later addition present.
+        {"Grp", "30 09 02 01 01 80 01 02 81 01 03", "value Grp ::= { a 1, b 2, c 3 }"},
+        {"Grp", "30 06 02 01 01 82 01 04", "value Grp ::= { a 1, d 4 }"},
+        // a SET from a sender that knows no extension: its mandatory addition may be absent.
+        {"GrpSet", "31 03 80 01 01", "value GrpSet ::= { a 1 }"},
+        {"GrpSet", "31 06 85 01 02 80 01 01", "value GrpSet ::= { a 1, e 2 }"},
         // an unknown addition [5] after a; b may still come before it.
         {"Ext", "30 06 02 01 01 85 01 09", "value Ext ::= { a 1 }"},
         {"Ext", "30 09 02 01 01 80 01 02 85 01 09", "value Ext ::= { a 1, b 2 }"},
@@ -118,6 +124,11 @@ TEST_F(BerSequenceSet, ErrorRowsGiveTheirMessage) {
         {"Pair", "31 09 81 01 05 82 01 00 80 01 06", 5, "0047E: Tag not recognized: "},
         // the mandatory a must come first: its tag is the one expected.
         {"Opt", "30 03 80 01 07", 5, "0033E: Tag mismatch or tag not expected: [0] (expected tag [UNIVERSAL 2])"},
+        // a started extension group without its mandatory member c.
+        {"Grp", "30 06 02 01 01 80 01 02", 5, "0095E: Mandatory field is not present in extension group: \"c\""},
+        // a later extension addition, or an unknown one, received without the mandatory e.
+        {"GrpSet", "31 06 80 01 01 86 01 02", 5, "0088E: Mandatory extension field is not present: \"e\""},
+        {"GrpSet", "31 06 80 01 01 87 01 02", 5, "0088E: Mandatory extension field is not present: \"e\""},
         // a primitive identifier for a SEQUENCE.
         {"Opt", "10 03 02 01 05", 5, "0052S: Expected constructed type but found primitive"},
         // a component longer than the SEQUENCE that holds it.
