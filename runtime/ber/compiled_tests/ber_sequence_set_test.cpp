@@ -143,6 +143,15 @@ TEST_F(BerSequenceSet, ErrorRowsGiveTheirMessage) {
     }
 }
 
+TEST_F(BerSequenceSet, ContinuingAfterErrorsReportsEachAndKeepsTheFirstCode) {
+    // a given twice, then an unknown [2]: both reported, the elements skipped, b decoded.
+    decode_outcome out = module->decode("Pair", "31 0C 81 01 05 81 01 06 82 01 00 80 01 06", 0x4000);
+    EXPECT_EQ(out.code, 5);
+    EXPECT_NE(out.printed.find("0048E: Field repeated: "), std::string::npos) << out.printed;
+    EXPECT_NE(out.printed.find("0047E: Tag not recognized: [2]"), std::string::npos) << out.printed;
+    EXPECT_EQ(out.printed.find("0049E"), std::string::npos) << out.printed;   // b was decoded
+}
+
 } // namespace
 
 namespace {
