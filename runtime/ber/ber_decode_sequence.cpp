@@ -73,8 +73,34 @@ public:
         held_pairs_[0] = (world_->inner->containedValueBits >> 8) & 3;
         held_pairs_[1] = (world_->inner->containedValueBits >> 10) & 3;
     }
+    virtual ~structure_decoder() = default;
+
+    // Decodes the elements until the contents end, then completes the value. Returns the
+    // octets consumed, the end-of-contents octets of the value's own tags included.
+    int32_t run() {
+        if (automatic_)
+            relation_push_frame(world_, type_);
+        int32_t eoc_octets = ber_dec_eocs(world_, &eoc_);
+        while (eoc_octets == 0 && consumed_ < limit_) {
+            if (!with_record())
+                break;
+            eoc_octets = ber_dec_eocs(world_, &eoc_);
+        }
+        if (automatic_)
+            relation_pop_frame(world_, type_);
+        store_captured();
+        finish_value();
+        final_checks();
+        check_end();
+        finish_pairs();
+        return consumed_ + eoc_octets;
+    }
 
 protected:
+    // Decodes, skips or keeps one element. False when the component loop must end.
+    virtual bool element() = 0;
+    // The completeness checks of the type.
+    virtual void final_checks() = 0;
     // The value's address.
     unsigned char* value() const { return ber_dec_value_address(&self_); }
 
@@ -159,12 +185,11 @@ protected:
         mark_flags_ = flags;
     }
 
-    // Runs `element` for one element with its position record around it.
-    template <class F>
-    auto with_record(F&& element) {
+    // Runs element() for one element with its position record around it; its result.
+    bool with_record() {
         ber_element_record record(world_);
         mark(ordinal_, nullptr, POS_BER_SKIPPED);
-        auto result = element();
+        bool result = element();
         record.close(mark_number_, mark_type_, mark_flags_);
         if (mark_flags_ != POS_BER_COMPONENT)
             ++ordinal_;
@@ -339,25 +364,6 @@ public:
         }
     }
 
-    int32_t run() {
-        if (automatic_)
-            relation_push_frame(world_, type_);
-        int32_t eoc_octets = ber_dec_eocs(world_, &eoc_);
-        while (eoc_octets == 0 && consumed_ < limit_) {
-            if (!with_record([this] { return element(); }))
-                break;
-            eoc_octets = ber_dec_eocs(world_, &eoc_);
-        }
-        if (automatic_)
-            relation_pop_frame(world_, type_);
-        store_captured();
-        finish_value();
-        final_checks();
-        check_end();
-        finish_pairs();
-        return consumed_ + eoc_octets;
-    }
-
 private:
     // The alternative tag array of a type that uses it (one tag word per component, then the
     // resumption number), or null.
@@ -476,8 +482,7 @@ private:
         return ber_dec_open_kind(t->kind) && ber_dec_tag_count(world_, t) == 0;
     }
 
-    // Decodes, skips or keeps one element. False when the component loop must end.
-    bool element() {
+    bool element() override {
         if (relay_ && next_ == container_)
             ++next_;
         ber_element_header h;
@@ -555,7 +560,7 @@ private:
     }
 
     // The mandatory components that the value lacks.
-    void final_checks() {
+    void final_checks() override {
         if (extensible_ && next_ > 1 && next_ <= count_) {
             const ct_field_entry* f = ber_dec_component(world_, type_, next_);
             const ct_field_entry* before = ber_dec_component(world_, type_, next_ - 1);
@@ -603,34 +608,16 @@ public:
         }
     }
 
-    int32_t run() {
-        if (automatic_)
-            relation_push_frame(world_, type_);
-        int32_t eoc_octets = ber_dec_eocs(world_, &eoc_);
-        while (eoc_octets == 0 && consumed_ < limit_) {
-            with_record([this] { element(); return true; });
-            eoc_octets = ber_dec_eocs(world_, &eoc_);
-        }
-        if (automatic_)
-            relation_pop_frame(world_, type_);
-        store_captured();
-        finish_value();
-        final_checks();
-        check_end();
-        finish_pairs();
-        return consumed_ + eoc_octets;
-    }
-
 private:
-    void element() {
+    bool element() override {
         if (single_open_) {
             accept(1, nullptr);
-            return;
+            return true;
         }
         ber_element_header h;
         consumed_ += ber_dec_read_kept_header(world_, &h);
         if (h.tag == 0 && h.length == 0)
-            return;   // an end-of-contents pair where a tag was due (already reported)
+            return true;   // an end-of-contents pair where a tag was due (already reported)
         uint32_t m = tag_index_lookup(h.tag, int32_t(type_->kind_datum), tags_);
         if (m > count_ || (relay_ && m == container_))
             m = 0;
@@ -644,9 +631,10 @@ private:
                 unknown_extension_ = true;
                 skip(h);
             }
-            return;
+            return true;
         }
         accept(m, &h);
+        return true;
     }
 
     // Component m found for the element: refused when removed or already received.
@@ -667,7 +655,7 @@ private:
 
     // Mandatory root components not received, and mandatory extension additions missing
     // before an addition (or an unknown one) that was received.
-    void final_checks() {
+    void final_checks() override {
         uint32_t remembered = 0;
         for (uint32_t i = 1; i <= count_; ++i) {
             const ct_field_entry* f = ber_dec_component(world_, type_, i);
