@@ -92,6 +92,44 @@ TEST_F(BerOpenTypes, OpenTypeErrorRows) {
     EXPECT_NE(longer.message.find("0059E"), std::string::npos) << longer.message;
 }
 
+// Message's open type made a deferred field (kind 64) of the fixed PDU `first_index`, for
+// the rows below; the entry is put back afterwards.
+class deferred_open_type {
+public:
+    deferred_open_type(ber_structures& module, uint16_t pdu) {
+        const control_table* table = module.table();
+        const ct_type_entry* message = module.type_named("Message");
+        entry_ = const_cast<ct_type_entry*>(&table->type_table[table->field_table[message->first_index + 1].type_index]);
+        saved_ = *entry_;
+        entry_->kind = K_OPEN_TYPE_64;
+        entry_->first_index = pdu;
+    }
+    ~deferred_open_type() { *entry_ = saved_; }
+
+private:
+    ct_type_entry* entry_;
+    ct_type_entry saved_;
+};
+
+TEST_F(BerOpenTypes, FixedOpenTypePduNumberIsCheckedBeforeUse) {
+    {
+        // PDU 999 names nothing: refused with its own message, never used as an index.
+        deferred_open_type deferred(*module, 999);
+        decode_outcome out = module->decode("Message", "30 08 02 01 01 A0 03 02 01 05");
+        EXPECT_EQ(out.code, 44);
+        EXPECT_NE(out.message.find("0003S: PDU number not in range for an open type: 999"), std::string::npos)
+            << out.message;
+    }
+    {
+        // Carrier, a SEQUENCE: its own tag, [UNIVERSAL 16] constructed, is rebuilt in
+        // front of the kept contents, since the open type has no more tags than Carrier.
+        deferred_open_type deferred(*module, uint16_t(module->pdu("Carrier")));
+        decode_outcome out = module->decode("Message", "30 08 02 01 01 A0 03 02 01 05");
+        ASSERT_EQ(out.code, 0) << out.message;
+        EXPECT_EQ(out.printed, "value Message ::= { id 1, value '3003020105'H }");
+    }
+}
+
 TEST_F(BerOpenTypes, ContainedValueIsDecodedFromTheString) {
     const value_row rows[] = {
         // wrapped holds the encoding of Inner { x 5, y TRUE }: 30 06 02 01 05 01 01 FF.
