@@ -428,9 +428,6 @@ private:
                     return 0;
                 continue;
             }
-            if (group_bits(f) != group_) {
-                group_ = group_bits(f);
-            }
             if (hit)
                 return passed_mandatory_addition_ ? 0 : p;
             if (mandatory(f) && passed_mandatory_addition_ == 0)
@@ -587,7 +584,6 @@ private:
     bool relay_ = false;
     uint32_t resume_ = 0;
     uint32_t next_ = 1;
-    uint16_t group_ = 0;
     uint32_t passed_mandatory_addition_ = 0;
 };
 

@@ -156,13 +156,13 @@ TEST_F(BerSequenceSet, ContinuingAfterErrorsReportsEachAndKeepsTheFirstCode) {
 
 namespace {
 
-// The unknown-extension container that -relaySafe appends to Ext, with the layout its
-// components need: the compiled entries give the container 16 octets for a bit string and a
-// list head, and the list and its element no sizes. Ext {a at 4, container at 16} then takes
-// 40 octets: the container {extMask {bit count, bits at 8}, extList head at 16}, list nodes
-// {next, element at 8}, elements {length, octets at 8}.
-void lay_out_relay_container(const ber_structures& module) {
-    auto* ext = const_cast<ct_type_entry*>(module.type_named("Ext"));
+// The unknown-extension container that -relaySafe appends to an extensible type, with the
+// layout its components need: the compiled entries give the container 16 octets for a bit
+// string and a list head, and the list and its element no sizes. The container takes 24
+// octets: {extMask {bit count, bits at 8}, extList head at 16}, list nodes {next, element at
+// 8}, elements {length, octets at 8}.
+void lay_out_relay_container(const ber_structures& module, const char* type) {
+    auto* ext = const_cast<ct_type_entry*>(module.type_named(type));
     const control_table* table = module.table();
     auto* types = const_cast<ct_type_entry*>(table->type_table);
     const ct_field_entry& container_field = table->field_table[ext->first_index + ext->count - 1];
@@ -182,7 +182,7 @@ void lay_out_relay_container(const ber_structures& module) {
 TEST(BerRelaySafeSequence, UnknownAdditionsAreKeptWholeInArrivalOrder) {
     ber_structures module(values_module("ber_structures.asn"), "-ber -debug", true);
     ASSERT_TRUE(module.ready()) << module.messages();
-    lay_out_relay_container(module);
+    lay_out_relay_container(module, "Ext");
     const ct_type_entry* ext = module.type_named("Ext");
     uint32_t at = module.table()->field_table[ext->first_index + ext->count - 1].offset;
     bool seen = false;
@@ -213,6 +213,33 @@ TEST(BerRelaySafeSequence, UnknownAdditionsAreKeptWholeInArrivalOrder) {
             std::memcpy(&node, node, sizeof node);
         }
         EXPECT_EQ(node, nullptr);
+    });
+    ASSERT_EQ(out.code, 0) << out.message;
+    EXPECT_TRUE(seen);
+}
+
+TEST(BerRelaySafeSet, UnknownElementGoesToTheContainer) {
+    ber_structures module(values_module("ber_structures.asn"), "-ber -debug", true);
+    ASSERT_TRUE(module.ready()) << module.messages();
+    lay_out_relay_container(module, "GrpSet");
+    const ct_type_entry* set = module.type_named("GrpSet");
+    uint32_t at = module.table()->field_table[set->first_index + set->count - 1].offset;
+    bool seen = false;
+    // a 1, the unknown [9] 7, e 2: the unknown element is kept, the SET complete.
+    decode_outcome out = module.decode("GrpSet", "31 09 80 01 01 89 01 07 85 01 02", 0, [&](const unsigned char* v) {
+        seen = true;
+        uint32_t bits;
+        std::memcpy(&bits, v + at, 4);
+        EXPECT_EQ(bits, 1u);
+        const unsigned char* node;
+        std::memcpy(&node, v + at + 16, sizeof node);
+        ASSERT_NE(node, nullptr);
+        uint32_t length;
+        std::memcpy(&length, node + 8, 4);
+        const unsigned char* data;
+        std::memcpy(&data, node + 16, sizeof data);
+        ASSERT_EQ(length, 3u);
+        EXPECT_EQ(std::vector<unsigned char>(data, data + 3), (std::vector<unsigned char>{0x89, 0x01, 0x07}));
     });
     ASSERT_EQ(out.code, 0) << out.message;
     EXPECT_TRUE(seen);
