@@ -12,6 +12,7 @@
 #include "runtime/core/real_ber.h"
 #include "runtime/core/rule_linking.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
 
 namespace {
@@ -184,6 +185,36 @@ int32_t enter_deferred_open_type(decode_context* context, ct_type_entry* copy) {
     return skip > 0 ? skip : 0;
 }
 
+// While tracing: opens the trace record of a value with one pair per tag of its type and
+// puts into it the first header, which the caller read; names the value after the component
+// that the enclosing level is decoding.
+void trace_announce(VyrGlobal* world, const ct_type_entry* type, const error_context_node* outer) {
+    VyrBerDecoderFields& f = world->codecs.berDecoder;
+    uint16_t count = ber_dec_tag_count(world, type);
+    if (count == 0)
+        return;
+    ber_trace_begin(world, count, 0);
+    VyrTraceRecordFields& t = world->inner->traceRecords;
+    const char* name = t.traceItemName ? t.traceItemName : (outer ? outer->name : nullptr);
+    if (f.traceKept) {
+        f.traceKept = 0;
+        ber_trace_header(world, f.traceTag, f.traceLength, f.traceConstructed);
+    }
+    t.traceItemName = name;
+}
+
+// While tracing: finishes the value's line (before the components of a structured value,
+// whose lines follow one level deeper when `deeper` is set; after the contents of any other).
+// `constructed` is the form of the value's innermost encoding.
+void trace_line(VyrGlobal* world, const ct_type_entry* type, int deeper, uint8_t constructed) {
+    VyrTraceRecordFields& t = world->inner->traceRecords;
+    t.traceItemType = type;
+    t.traceItemTag = 1;   // any tag: the line shows the form of the innermost header
+    t.traceItemConstructed = constructed;
+    ber_trace_end(world);
+    t.traceLevel += deeper;
+}
+
 } // namespace
 
 unsigned char* ber_dec_value_address(const decode_context* context) {
@@ -259,7 +290,13 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
     frame.kind = CTX_FIELDS;
     world->contextChain = &frame;
 
+    const bool tracing = (world->internalFlags & IF_TRACING) != 0;
+    if (tracing)
+        trace_announce(world, type, frame.outer);
     int32_t header = ber_dec_inner_tags(world, &length, &eoc, &constructed, type, skip);
+    const bool structured = ber_dec_kind_constructed(type) != 0;
+    if (tracing && structured)
+        trace_line(world, type, 1, constructed);
     if (context->flags & DC_DEFINITE) {
         int64_t needed = int64_t(length > 0 ? length : 0) + header;
         if (needed > context->remaining)
@@ -278,6 +315,10 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
     uint32_t start = ber_dec_input_position(world);
 
     int32_t result = dispatch_kind(context, tag, length, eoc, constructed);
+    if (tracing && structured)
+        world->inner->traceRecords.traceLevel--;
+    else if (tracing)
+        trace_line(world, type, 0, constructed);
     if ((context->flags & DC_DEFINITE) && context->remaining < result)
         raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
 

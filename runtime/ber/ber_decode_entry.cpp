@@ -46,7 +46,6 @@ struct CallState {
     unsigned char* data;
     int32_t* lengthWord;
     unsigned char** dataWord;
-    int32_t lengthAtEntry;
     // progress marks
     bool inputOpen;
     bool storageBegun;
@@ -79,14 +78,12 @@ void end_input(VyrGlobal* world, CallState& call) {
     if (!call.inputOpen)
         return;
     call.inputOpen = false;
+    // The octets consumed are the absolute input position: for a buffer the distance between
+    // the length given and the length left, for an input file the octets of all blocks read.
+    uint32_t consumed = ber_dec_input_position(world);
     int32_t remaining = ber_dec_input_end(world, call.dataWord);
     *call.lengthWord = remaining;
-    if (remaining == -1) {
-        world->decodedByteCount = -1;
-    } else {
-        int64_t used = int64_t(call.lengthAtEntry) - remaining;
-        world->decodedByteCount = int32_t(used < 0 ? -used : used);
-    }
+    world->decodedByteCount = remaining == -1 ? -1 : int32_t(consumed);
 }
 
 // The arguments of an outermost call: 0 to go on, or the row to raise.
@@ -148,7 +145,6 @@ int32_t decode_call(VyrGlobal* world, CallState& call) {
     ber_dec_input_begin(world, call.dataWord, call.lengthWord);
     world->decodingFlags = (world->decodingFlags & ~SMART_POINTER) | saved_smart;
     call.inputOpen = true;
-    call.lengthAtEntry = *call.lengthWord;
 
     // 11: the storage of the decoded value.
     if (!call.nested) {
@@ -206,6 +202,7 @@ int32_t decode_call(VyrGlobal* world, CallState& call) {
         } else if (!(flags & CONSTRAIN) && inner->checker.check && (table->flags & CT_CONSTRAINTS)) {
             world->internalFlags |= IF_CHECKER_RUNNING;
             call.checking = true;
+            // The checker raises a violation (the error path then frees the complete value).
             inner->checker.check(world, *call.pdunum, *call.output, table);
             call.checking = false;
             free_relation_state(world);
@@ -402,6 +399,9 @@ int32_t ber_decode(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void** outp
     f.headerCount = 0;
     nesting_reset(world);
     call.savedCompress = world->decodingFlags & COMPRESS;
+    // A traced decode prints its lines at once (front to back); the bit is the world's again
+    // after the call.
+    const uint32_t saved_direction = world->internalFlags & IF_FRONT_TO_BACK;
     call.savedRoot = position_root(world);
 
     // 4: the input words.
@@ -424,7 +424,8 @@ int32_t ber_decode(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void** outp
     if (call.nested)
         f.pduRemaining = call.outerRemaining;
     world->contextChain = call.outerChain;
-    world->internalFlags &= ~(IF_CHECKER_RUNNING | IF_FAULT_HANDLED);
+    world->internalFlags &= ~(IF_CHECKER_RUNNING | IF_FAULT_HANDLED | IF_FRONT_TO_BACK);
+    world->internalFlags |= saved_direction;
     return rc;
 }
 

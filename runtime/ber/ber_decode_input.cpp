@@ -82,28 +82,29 @@ void ber_dec_consume(VyrGlobal* world, int32_t n) {
     f.pduRemaining -= n;
 }
 
+// Makes sure the window holds the next octet, refilling it from the next input block.
+static void ensure_octet(VyrGlobal* world) {
+    VyrBerDecoderFields& f = fields(world);
+    if (f.inPos < f.inBlockLen)
+        return;
+    ber_dec_input_refill(world);
+    if (f.inPos >= f.inBlockLen) {
+        int64_t code = 7;
+        raise_error(world, MSG_CANNOT_HAPPEN, &code);
+    }
+}
+
 int32_t ber_dec_get_byte(VyrGlobal* world) {
     VyrBerDecoderFields& f = fields(world);
-    if (f.inPos >= f.inBlockLen) {
-        ber_dec_input_refill(world);
-        if (f.inPos >= f.inBlockLen) {
-            int64_t code = 7;
-            raise_error(world, MSG_CANNOT_HAPPEN, &code);
-        }
-    }
+    if (f.inPos >= f.inBlockLen)
+        ensure_octet(world);
     ber_dec_consume(world, 1);
     return f.inBlock[f.inPos++];
 }
 
 int32_t ber_dec_peek_byte(VyrGlobal* world) {
+    ensure_octet(world);
     VyrBerDecoderFields& f = fields(world);
-    if (f.inPos >= f.inBlockLen) {
-        ber_dec_input_refill(world);
-        if (f.inPos >= f.inBlockLen) {
-            int64_t code = 7;
-            raise_error(world, MSG_CANNOT_HAPPEN, &code);
-        }
-    }
     return f.inBlock[f.inPos];
 }
 
@@ -111,13 +112,10 @@ uint32_t ber_dec_input_position(const VyrGlobal* world) {
     return world->inputOffset + world->codecs.berDecoder.inPos;
 }
 
-int32_t ber_dec_copy_octets(VyrGlobal* world, unsigned char* destination, int32_t n) {
+// Passes over n octets block by block, copying them to `destination` when it is not null;
+// `empty_code` is the code of row 124 for a block that yields no octet. Returns n.
+static int32_t pass_octets(VyrGlobal* world, unsigned char* destination, int32_t n, int64_t empty_code) {
     VyrBerDecoderFields& f = fields(world);
-    if (!destination) {
-        int64_t code = 1;
-        raise_error(world, MSG_CANNOT_HAPPEN, &code);
-        return 0;
-    }
     if (n <= 0)
         return 0;
     ber_dec_consume(world, n);
@@ -127,39 +125,31 @@ int32_t ber_dec_copy_octets(VyrGlobal* world, unsigned char* destination, int32_
             ber_dec_input_refill(world);
         uint32_t available = f.inBlockLen > f.inPos ? f.inBlockLen - f.inPos : 0;
         if (available == 0) {
-            int64_t code = 2;
-            raise_error(world, MSG_CANNOT_HAPPEN, &code);
+            raise_error(world, MSG_CANNOT_HAPPEN, &empty_code);
             return n - left;
         }
         uint32_t take = std::min<uint32_t>(available, uint32_t(left));
-        std::memcpy(destination, f.inBlock + f.inPos, take);
-        destination += take;
+        if (destination) {
+            std::memcpy(destination, f.inBlock + f.inPos, take);
+            destination += take;
+        }
         f.inPos += take;
         left -= int32_t(take);
     }
     return n;
 }
 
-int32_t ber_dec_skip_octets(VyrGlobal* world, int32_t n) {
-    VyrBerDecoderFields& f = fields(world);
-    if (n <= 0)
+int32_t ber_dec_copy_octets(VyrGlobal* world, unsigned char* destination, int32_t n) {
+    if (!destination) {
+        int64_t code = 1;
+        raise_error(world, MSG_CANNOT_HAPPEN, &code);
         return 0;
-    ber_dec_consume(world, n);
-    int32_t left = n;
-    while (left > 0) {
-        if (f.inPos >= f.inBlockLen)
-            ber_dec_input_refill(world);
-        uint32_t available = f.inBlockLen > f.inPos ? f.inBlockLen - f.inPos : 0;
-        if (available == 0) {
-            int64_t code = 7;
-            raise_error(world, MSG_CANNOT_HAPPEN, &code);
-            return n - left;
-        }
-        uint32_t take = std::min<uint32_t>(available, uint32_t(left));
-        f.inPos += take;
-        left -= int32_t(take);
     }
-    return n;
+    return pass_octets(world, destination, n, 2);
+}
+
+int32_t ber_dec_skip_octets(VyrGlobal* world, int32_t n) {
+    return pass_octets(world, nullptr, n, 7);
 }
 
 // --- Allocation ---

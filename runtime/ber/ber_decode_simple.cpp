@@ -31,7 +31,9 @@ void trace_value_text(VyrGlobal* world, const char* text) {
     f.traceText[n] = '\0';
 }
 
-void trace_number(VyrGlobal* world, int64_t value) {
+// While tracing, the decimal text of a number.
+template <class Number>
+void trace_number(VyrGlobal* world, Number value) {
     if (!(world->internalFlags & IF_TRACING))
         return;
     char text[24];
@@ -40,13 +42,39 @@ void trace_number(VyrGlobal* world, int64_t value) {
     trace_value_text(world, text);
 }
 
-void trace_unsigned(VyrGlobal* world, uint64_t value) {
-    if (!(world->internalFlags & IF_TRACING))
-        return;
-    char text[24];
-    auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
-    *end = '\0';
-    trace_value_text(world, text);
+// Reads the n - 1 contents octets after the first into `value` (which holds the first),
+// counting off leading octets that carry nothing: while the value read so far fits one
+// octet (-128 to 127 signed, below 128 unsigned) and more than one significant octet is
+// counted, the leading octet was redundant (X.690 8.3.2). Raises `m_needless` for such octets
+// unless decoding is relaxed; every octet is consumed either way. Returns the number of
+// significant octets.
+int32_t read_rest(VyrGlobal* world, uint64_t& value, int32_t n, bool is_signed, int32_t m_needless) {
+    auto fits_one_octet = [&] {
+        return is_signed ? int64_t(value) >= -128 && int64_t(value) <= 127 : value < 128;
+    };
+    int32_t left = n - 1;
+    int32_t significant = n;
+    bool needless = false;
+    if (left > 0) {
+        value = value << 8 | next_octet(world);
+        --left;
+        while (fits_one_octet() && significant > 1) {
+            if (!relaxed(world))
+                needless = true;
+            --significant;
+            if (left == 0)
+                break;
+            value = value << 8 | next_octet(world);
+            --left;
+        }
+    }
+    if (needless)
+        raise_error(world, m_needless, nullptr);
+    while (left > 0) {
+        value = value << 8 | next_octet(world);
+        --left;
+    }
+    return significant;
 }
 
 } // namespace
@@ -75,7 +103,7 @@ int32_t ber_dec_simple(decode_context* context, int32_t length, uint8_t construc
     case K_INTEGER_UNSIGNED: case K_ENUMERATED_UNSIGNED: {
         uint64_t v = ber_dec_unsigned_octets(world, length, MSG_INTEGER_NEEDLESSLY_LONG, MSG_INTEGER_TOO_LONG);
         store_uint_sized(world, address, type->c_size, v, MSG_UNSIGNED_TOO_LONG);
-        trace_unsigned(world, v);
+        trace_number(world, v);
         break;
     }
     case K_BOOLEAN: {
@@ -115,29 +143,7 @@ int64_t ber_dec_integer_octets(VyrGlobal* world, int32_t n, int32_t m_needless, 
     // The value is built in an unsigned word so that shifting never overflows; only its low
     // 64 bits matter once more than 8 significant octets are found.
     uint64_t value = negative ? ~uint64_t(0) << 8 | first : first;
-    int32_t left = n - 1;
-    int32_t significant = n;
-    bool needless = false;
-    if (left > 0) {
-        value = value << 8 | next_octet(world);
-        --left;
-        // While the value read so far fits one octet, its leading octet carried only the sign.
-        while (int64_t(value) >= -128 && int64_t(value) <= 127 && significant > 1) {
-            if (!relaxed(world))
-                needless = true;
-            --significant;
-            if (left == 0)
-                break;
-            value = value << 8 | next_octet(world);
-            --left;
-        }
-    }
-    if (needless)
-        raise_error(world, m_needless, nullptr);
-    while (left > 0) {
-        value = value << 8 | next_octet(world);
-        --left;
-    }
+    int32_t significant = read_rest(world, value, n, true, m_needless);
     if (significant > 8) {
         int64_t count = significant;
         raise_error(world, m_long, &count);
@@ -155,29 +161,7 @@ uint64_t ber_dec_unsigned_octets(VyrGlobal* world, int32_t n, int32_t m_needless
     if ((first & 0x80) && !relaxed(world))
         raise_error(world, MSG_NEGATIVE_UNSIGNED, nullptr);
     uint64_t value = first;
-    int32_t left = n - 1;
-    int32_t significant = n;
-    bool needless = false;
-    if (left > 0) {
-        value = value << 8 | next_octet(world);
-        --left;
-        // While the value read so far is below 128, its leading zero octet was redundant.
-        while (value < 128 && significant > 1) {
-            if (!relaxed(world))
-                needless = true;
-            --significant;
-            if (left == 0)
-                break;
-            value = value << 8 | next_octet(world);
-            --left;
-        }
-    }
-    if (needless)
-        raise_error(world, m_needless, nullptr);
-    while (left > 0) {
-        value = value << 8 | next_octet(world);
-        --left;
-    }
+    int32_t significant = read_rest(world, value, n, false, m_needless);
     int32_t counted = significant - (first == 0x00 ? 1 : 0);
     if (counted > 8) {
         int64_t count = counted;

@@ -5,18 +5,19 @@
 
 #include "runtime/ber/ber_decoder.h"
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/trace.h"
 
 namespace {
 
 VyrBerDecoderFields& fields(VyrGlobal* world) { return world->codecs.berDecoder; }
 
-// Reads one header octet; while header recording is on it is also appended to the recorded
-// header array (row 123 once that array is full).
+// Reads one header octet; while header recording is on (and a running call has its array)
+// it is also appended to the recorded header array (row 123 once that array is full).
 uint8_t header_octet(VyrGlobal* world) {
     uint8_t octet = uint8_t(ber_dec_get_byte(world));
-    if (world->internalFlags & IF_BER_RECORD_HEADER) {
-        VyrBerDecoderFields& f = fields(world);
-        if (f.headerCount >= BER_HEADER_RECORD_SIZE || !f.headerOctets) {
+    VyrBerDecoderFields& f = fields(world);
+    if ((world->internalFlags & IF_BER_RECORD_HEADER) && f.headerOctets) {
+        if (f.headerCount >= BER_HEADER_RECORD_SIZE) {
             int64_t count = BER_HEADER_RECORD_SIZE;
             raise_error(world, MSG_HEADER_TOO_LONG, &count);
         } else {
@@ -178,6 +179,13 @@ int32_t ber_dec_tag_length(VyrGlobal* world, uint16_t* tag, int32_t* length, int
         raise_error(world, *length == 0 ? MSG_EOC_FOR_TAG : MSG_NON_STANDARD_EOC, nullptr);
     if (!*constructed && indefinite)
         raise_error(world, MSG_PRIMITIVE_INDEFINITE, nullptr);
+    if ((world->internalFlags & IF_TRACING) && !(options & TL_NO_TRACE)) {
+        VyrBerDecoderFields& f = fields(world);
+        f.traceTag = *tag;
+        f.traceLength = *length;
+        f.traceConstructed = *constructed;
+        f.traceKept = 1;
+    }
     return identifier_octets + length_octets;
 }
 
@@ -237,6 +245,8 @@ int32_t ber_dec_inner_tags(VyrGlobal* world, int32_t* length, int32_t* eoc, uint
             *length = -1;
         *constructed = inner_constructed;
         total += identifier_octets + length_octets;
+        if (world->internalFlags & IF_TRACING)
+            ber_trace_header(world, tag, indefinite ? -1 : inner, inner_constructed);
     }
     if (!*constructed && *length < 0)
         raise_error(world, MSG_PRIMITIVE_INDEFINITE, nullptr);
@@ -381,4 +391,14 @@ VyrPositionRecord* ber_dec_position_node(VyrGlobal* world) {
     if (context->lastRecordHolder)
         *context->lastRecordHolder = node;
     return node;
+}
+
+void ber_trace_header(VyrGlobal* world, uint16_t tag, int32_t length, uint8_t constructed) {
+    if (!world->inner || !(world->internalFlags & IF_TRACING))
+        return;
+    VyrTraceRecordFields& f = world->inner->traceRecords;
+    f.traceItemTag = tag;
+    f.traceItemValue = length;
+    f.traceItemConstructed = constructed;
+    ber_trace_end(world);
 }

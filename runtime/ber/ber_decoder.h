@@ -225,6 +225,9 @@ void ber_dec_replace_nuls(unsigned char* octets, uint32_t n);
 // `buffer`; returns the octet count.
 int32_t ber_dec_build_header(VyrGlobal* world, uint16_t tag, int32_t length, unsigned char* buffer,
                              unsigned char* end, uint8_t constructed, uint8_t indefinite);
+// While tracing: puts one identifier and length into the trace record of the value being
+// decoded (the record that ber_dec_value opened with one pair per tag).
+void ber_trace_header(VyrGlobal* world, uint16_t tag, int32_t length, uint8_t constructed);
 // A node of the decode-with-positions tree that becomes the current node (row 48 on failure).
 VyrPositionRecord* ber_dec_position_node(VyrGlobal* world);
 

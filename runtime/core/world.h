@@ -187,6 +187,10 @@ struct VyrBerDecoderFields {
     void* openTypeInput;            // set while ber_decode_open_type reads its input
     void* openTypeCompanion;
     uint32_t saveCount;             // octets kept under an input save mark
+    int32_t traceLength;            // the last header read, kept for the trace of its value
+    uint16_t traceTag;
+    uint8_t traceConstructed;
+    uint8_t traceKept;              // a header is kept for the trace
 };
 // Fields of the codecs (BER, PER, XER, OER, JSON entries).
 struct VyrCodecFields {

@@ -70,8 +70,7 @@ TEST(LayersTest, NoFileIncludesAHigherTier) {
 
 // The run-time is a library of its own: the TLV print utility builds it without the
 // compiler, so nothing under runtime/ may include a header of the compiler. The
-// compiled_tests folders are the exception: their tests compile ASN.1 with the compiler
-// library to get the tables they decode with.
+// compiled_tests folders are the exception: their tests compile ASN.1 with the compiler.
 TEST(LayersTest, TheRuntimeIncludesNothingOfTheCompiler) {
     const std::regex include_line(R"(^\s*#\s*include\s*"compiler/)");
     fs::path runtime_root = compiler_root().parent_path() / "runtime";
