@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/ber/ber_decode_chunks.h"
+#include "runtime/ber/ber_decode_strings.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
@@ -43,6 +43,24 @@ bool open_type_kind(uint32_t kind) {
            kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65;
 }
 
+// While positions are recorded, gives the record that the element's header went into (the
+// newest child of the current record) its element number.
+void number_element_position(VyrGlobal* world, uint64_t n) {
+    VyrInnerGlobal* inner = world->inner;
+    if (inner == nullptr || inner->positionContext == nullptr || inner->positionContext->root == nullptr)
+        return;
+    VyrPositionContext* positions = inner->positionContext;
+    VyrPositionRecord* parent = positions->lastRecordHolder != nullptr && *positions->lastRecordHolder != nullptr
+                                    ? *positions->lastRecordHolder
+                                    : positions->root;
+    VyrPositionRecord* last = parent->firstChild;
+    if (last == nullptr)
+        return;
+    while (last->next != nullptr)
+        last = last->next;
+    last->number = uint32_t(n);
+}
+
 // The prefix bound of a type whose name carries prefix values (the element bound that
 // truncates the list silently), or 0.
 uint64_t prefix_bound(VyrGlobal* world, const ct_type_entry* type) {
@@ -53,16 +71,6 @@ uint64_t prefix_bound(VyrGlobal* world, const ct_type_entry* type) {
     if (first == 0 || first >= 32 || !(first & 0x01) || (first & 0xE0))
         return 0;
     return name_prefix_value(world, name, 3);
-}
-
-// Moves the context to a block of `size` octets whose address goes into the value's slot (a
-// list held by pointer), or that becomes the value when it has no storage yet.
-void own_block(decode_context* c, uint32_t size) {
-    if (c->block == nullptr)
-        c->block = ber_dec_alloc(c->world, size > 0 ? size : 1, 0);
-    else
-        c->block = ber_dec_alloc_at(c->world, c->block, c->offset, size > 0 ? size : 1);
-    c->offset = 0;
 }
 
 // The storage of the next element: a context for it inside the list's storage.
@@ -142,6 +150,11 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
             world->codecs.berDecoder.headerCount = 0;
             header = ber_dec_tag_length(world, &tag, &element_length, &element_eoc, &element_constructed, 0);
             world->internalFlags &= ~IF_BER_RECORD_HEADER;
+            number_element_position(world, n);
+            // An element longer than what is left of a definite list is refused at once.
+            if (limit < INT64_C(2147483647) &&
+                consumed + header + (element_length >= 0 ? element_length : 2) > limit)
+                raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
             if (tag == 0 && element_length == 0) {
                 skip = true;  // an end-of-contents pair where an element should start (row 126)
             } else if (tag_count > 0 && tag != tags[0]) {
@@ -160,10 +173,10 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
             used += ber_dec_skip_tlv(world, !headerless, element_length, element_eoc);
         } else {
             decode_context e = element_context(s);
-            if (element_length >= 0) {
+            if (!headerless && element_length >= 0) {
                 e.flags |= DC_DEFINITE;
                 e.remaining = element_length;
-            } else if (length >= 0) {
+            } else if (limit < INT64_C(2147483647)) {
                 e.flags |= DC_DEFINITE;
                 e.remaining = int32_t(limit - consumed - header);
             } else {
@@ -195,10 +208,12 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
 
 // The element bound of a list: the size bound where the representation has a fixed maximum
 // and the bound is checked (or the array is held in the value), a prefix bound instead of it.
+// An extensible SIZE constraint admits more elements than its root bound: storage that can
+// take them all (a chain of nodes, a block made to measure) keeps them.
 uint64_t element_bound(VyrGlobal* world, const ct_type_entry* type, bool array_form, bool* prefix_bounded) {
     uint64_t ub = NO_ELEMENT_BOUND;
     uint16_t flags = type->type_flags;
-    if ((flags & TF_UPPER_BOUND) &&
+    if ((flags & TF_UPPER_BOUND) && !ber_dec_size_extensible(world, type) &&
         (((flags & TF_CONSTRAINT_RUN) && !(world->operationFlags & CONSTRAIN)) ||
          (array_form && !(flags & TF_POINTER))))
         ub = type->upper_bound;
@@ -207,6 +222,25 @@ uint64_t element_bound(VyrGlobal* world, const ct_type_entry* type, bool array_f
     if (prefix != 0)
         ub = prefix;
     return ub;
+}
+
+// The state of a list of the context's type whose elements go to `store`. The pointer and
+// linked forms of a list held by pointer (or of the PDU itself) first get their block.
+list_state list_begin(decode_context* c, list_store store, uint8_t constructed, uint32_t slot_size) {
+    VyrGlobal* world = c->world;
+    const ct_type_entry* type = c->type;
+    if (store != list_store::in_place && slot_size > 0 && constructed &&
+        ((type->type_flags & TF_POINTER) || c->block == nullptr))
+        ber_dec_own_block(c, slot_size);
+    list_state s{};
+    s.context = c;
+    s.type = type;
+    s.element = &world->controlTable->type_table[type->first_index];
+    s.element_size = type->count;
+    s.store = store;
+    if (store == list_store::chunks)
+        ber_chunks_begin(world, &s.chain, 64 * std::max<uint32_t>(s.element_size, 1));
+    return s;
 }
 
 // Moves the gathered elements into `destination` (room for all of them).
@@ -221,35 +255,25 @@ int32_t ber_dec_list_array(decode_context* context, int32_t length, int32_t eoc,
     decode_context* c = context;
     VyrGlobal* world = c->world;
     const ct_type_entry* type = c->type;
-    list_state s{};
-    s.context = c;
-    s.type = type;
-    s.element = &world->controlTable->type_table[type->first_index];
-    s.element_size = type->count;
     bool prefix_bounded = false;
     uint64_t ub = element_bound(world, type, true, &prefix_bounded);
     bool in_place = type->upper_bound != 0xFFFFFFFFu && (type->type_flags & TF_UPPER_BOUND) &&
                     !(type->type_flags & TF_POINTER) && !ber_dec_size_extensible(world, type) && c->block != nullptr;
+    list_state s = list_begin(c, in_place ? list_store::in_place : list_store::chunks, constructed, 0);
     if (in_place) {
         // The array inside the value never takes more elements than it has room for.
         uint64_t room = type->c_size > type->optional_count && s.element_size > 0
                             ? (type->c_size - type->optional_count) / s.element_size
                             : 0;
-        if (ub > room) {
+        if (ub > room)
             ub = room;
-            prefix_bounded = prefix_bounded && ub == prefix_bound(world, type);
-        }
-        s.store = list_store::in_place;
-    } else {
-        s.store = list_store::chunks;
-        ber_chunks_begin(world, &s.chain, 64 * std::max<uint32_t>(s.element_size, 1));
     }
     int32_t consumed = decode_elements(&s, length, eoc, constructed, ub, prefix_bounded);
     if (!in_place) {
         uint64_t elements = s.stored;
         if (ub < NO_ELEMENT_BOUND && !(world->codecs.berDecoder.compatFlags & COMPAT_EXACT_LIST_BLOCK))
             elements = std::max(elements, ub);
-        own_block(c, uint32_t(type->optional_count + elements * s.element_size));
+        ber_dec_own_block(c, uint32_t(type->optional_count + elements * s.element_size));
         move_elements(&s, ber_dec_value_address(c) + type->optional_count);
     }
     store_uint_sized(world, ber_dec_value_address(c), type->aux_word, s.stored, 99);
@@ -260,15 +284,7 @@ int32_t ber_dec_list_pointer(decode_context* context, int32_t length, int32_t eo
     decode_context* c = context;
     VyrGlobal* world = c->world;
     const ct_type_entry* type = c->type;
-    if (constructed && ((type->type_flags & TF_POINTER) || c->block == nullptr))
-        own_block(c, type->c_size);
-    list_state s{};
-    s.context = c;
-    s.type = type;
-    s.element = &world->controlTable->type_table[type->first_index];
-    s.element_size = type->count;
-    s.store = list_store::chunks;
-    ber_chunks_begin(world, &s.chain, 64 * std::max<uint32_t>(s.element_size, 1));
+    list_state s = list_begin(c, list_store::chunks, constructed, type->c_size);
     bool prefix_bounded = false;
     uint64_t ub = element_bound(world, type, false, &prefix_bounded);
     int32_t consumed = decode_elements(&s, length, eoc, constructed, ub, prefix_bounded);
@@ -289,14 +305,7 @@ int32_t ber_dec_list_linked(decode_context* context, int32_t length, int32_t eoc
     decode_context* c = context;
     VyrGlobal* world = c->world;
     const ct_type_entry* type = c->type;
-    if (constructed && ((type->type_flags & TF_POINTER) || c->block == nullptr))
-        own_block(c, std::max<uint32_t>(type->c_size, sizeof(void*)));
-    list_state s{};
-    s.context = c;
-    s.type = type;
-    s.element = &world->controlTable->type_table[type->first_index];
-    s.element_size = type->count;
-    s.store = list_store::linked;
+    list_state s = list_begin(c, list_store::linked, constructed, std::max<uint32_t>(type->c_size, sizeof(void*)));
     s.link_block = ber_dec_value_address(c);
     s.link_offset = 0;
     store_pointer(s.link_block, nullptr);

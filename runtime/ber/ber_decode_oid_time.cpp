@@ -6,23 +6,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/ber/ber_decode_chunks.h"
+#include "runtime/ber/ber_decode_strings.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
 #include "runtime/core/useful_time.h"
 #include "runtime/core/value_layout.h"
 
 namespace {
-
-// Moves the context to a new block of `size` zeroed octets whose address goes into the
-// value's slot, or makes it the value when the value has no storage yet (the PDU itself).
-void own_block(decode_context* c, uint32_t size) {
-    if (c->block == nullptr)
-        c->block = ber_dec_alloc(c->world, size > 0 ? size : 1, 0);
-    else
-        c->block = ber_dec_alloc_at(c->world, c->block, c->offset, size > 0 ? size : 1);
-    c->offset = 0;
-}
 
 // Where the arcs of an OBJECT IDENTIFIER go while they are read.
 struct arc_sink {
@@ -33,6 +24,7 @@ struct arc_sink {
     void* link_block;               // kind 27: the block holding the link to fill next
     uint32_t link_offset;
     uint64_t count;
+    uint32_t traced[20];            // the first arcs, for the trace
 };
 
 // Stores one arc at the sink.
@@ -41,6 +33,8 @@ void sink_arc(arc_sink* s, uint32_t arc) {
     const ct_type_entry* type = c->type;
     VyrGlobal* world = c->world;
     uint32_t stride = type->count;
+    if (s->count < 20)
+        s->traced[s->count] = arc;
     if (s->kind == K_OID_27) {
         uint32_t node_size = uint32_t(type->optional_count) + type->count;
         void* node = ber_dec_alloc_at(world, s->link_block, s->link_offset, node_size);
@@ -75,7 +69,7 @@ int32_t decode_arcs(decode_context* c, int32_t length, uint8_t constructed) {
     uint32_t stride = type->count > 0 ? type->count : type->aux_word;
     if (s.kind == K_OID_26 && bounded) {
         if ((type->type_flags & TF_POINTER) || c->block == nullptr)
-            own_block(c, type->c_size);
+            ber_dec_own_block(c, type->c_size);
         unsigned char* value = ber_dec_value_address(c);
         s.in_place = value + type->optional_count;
         // Never more arcs than the record holds.
@@ -84,12 +78,12 @@ int32_t decode_arcs(decode_context* c, int32_t length, uint8_t constructed) {
             capacity = room;
     } else if (s.kind == K_OID_27) {
         if ((type->type_flags & TF_POINTER) || c->block == nullptr)
-            own_block(c, type->c_size);
+            ber_dec_own_block(c, type->c_size);
         s.link_block = ber_dec_value_address(c);
         store_pointer(s.link_block, nullptr);
     } else {
         if ((type->type_flags & TF_POINTER) && s.kind == K_OID_28)
-            own_block(c, type->c_size);
+            ber_dec_own_block(c, type->c_size);
         ber_chunks_begin(world, &s.chain, 64 * stride);
     }
 
@@ -124,14 +118,14 @@ int32_t decode_arcs(decode_context* c, int32_t length, uint8_t constructed) {
         store_uint_sized(world, ber_dec_value_address(c), 2, s.count, 99);
     } else if (s.kind == K_OID_26) {
         // The record (count and arcs) in an exactly sized block of its own.
-        own_block(c, uint32_t(type->optional_count + s.count * stride));
+        ber_dec_own_block(c, uint32_t(type->optional_count + s.count * stride));
         value = ber_dec_value_address(c);
         store_uint_sized(world, value, 2, s.count, 99);
         ber_chunks_copy(&s.chain, value + type->optional_count);
         ber_chunks_end(world, &s.chain);
     } else if (s.kind == K_OID_28) {
         if (c->block == nullptr)
-            own_block(c, type->c_size);
+            ber_dec_own_block(c, type->c_size);
         value = ber_dec_value_address(c);
         store_uint_sized(world, value, 2, s.count, 99);
         void* arcs = nullptr;
@@ -142,6 +136,8 @@ int32_t decode_arcs(decode_context* c, int32_t length, uint8_t constructed) {
         ber_chunks_end(world, &s.chain);
         store_pointer(value + type->optional_count, arcs);
     }
+    if (world->internalFlags & IF_TRACING)
+        ber_trace_fmt_arcs(world, s.traced, 4, 4, uint32_t(std::min<uint64_t>(s.count, 20)));
     return consumed;
 }
 
@@ -288,12 +284,15 @@ int32_t ber_dec_utc_gen_time(decode_context* context, int32_t length, int32_t eo
     text[n] = 0;
 
     if ((type->type_flags & TF_POINTER) || c->block == nullptr)
-        own_block(c, type->c_size);
+        ber_dec_own_block(c, type->c_size);
     VyrTimeRecord record{};
     int32_t position = 0;
     bool lower_case_z = (world->behaviourFlags & BF_LOWER_CASE_Z) != 0;
     // A NUL inside the contents ends the text early: what follows counts as left over.
     int32_t result = ber_dec_time_fields(text, &record, type, &position, canonical, lower_case_z);
+    if (world->internalFlags & IF_TRACING)
+        ber_trace_fmt_string(world, reinterpret_cast<const unsigned char*>(text), uint32_t(n));
+    // The text goes back with the chunks (it was taken after them).
     ber_chunks_end(world, &r.chain);
     std::memcpy(ber_dec_value_address(c), &record, std::min<size_t>(sizeof record, type->c_size));
 

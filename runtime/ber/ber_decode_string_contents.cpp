@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/ber/ber_decode_chunks.h"
+#include "runtime/ber/ber_decode_strings.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/nesting.h"
 #include "runtime/core/oid_iri.h"
@@ -63,19 +63,6 @@ void ber_chunks_read(VyrGlobal* world, ber_chunk_chain* chain, uint32_t n) {
     }
 }
 
-void ber_chunks_append(VyrGlobal* world, ber_chunk_chain* chain, const void* data, uint32_t n) {
-    auto* from = static_cast<const unsigned char*>(data);
-    while (n > 0) {
-        ber_chunk* chunk = chunk_with_room(world, chain);
-        uint32_t piece = std::min(n, chunk->size - chunk->fill);
-        std::memcpy(chunk_data(chunk) + chunk->fill, from, piece);
-        chunk->fill += piece;
-        chain->total += piece;
-        from += piece;
-        n -= piece;
-    }
-}
-
 unsigned char* ber_chunks_slot(VyrGlobal* world, ber_chunk_chain* chain, uint32_t size) {
     ber_chunk* chunk = chain->last;
     if (chunk == nullptr || chunk->size - chunk->fill < size)
@@ -93,15 +80,6 @@ void ber_chunks_copy(const ber_chunk_chain* chain, unsigned char* destination) {
             std::memcpy(destination, chunk_data(chunk), chunk->fill);
         destination += chunk->fill;
     }
-}
-
-unsigned char ber_chunks_at(const ber_chunk_chain* chain, uint64_t i) {
-    for (const ber_chunk* chunk = chain->first; chunk != nullptr; chunk = chunk->next) {
-        if (i < chunk->fill)
-            return chunk_data(chunk)[i];
-        i -= chunk->fill;
-    }
-    return 0;
 }
 
 void ber_chunks_end(VyrGlobal* world, ber_chunk_chain* chain) {
@@ -216,10 +194,10 @@ int32_t read_primitive(string_reader* r, int32_t length) {
 
     if (excess > 0) {
         consumed += int32_t(excess);
-        if (r->unit == UNIT_BITS && r->keep_whole_excess) {
-            read_named_bit_excess(r, excess, unused);
-        } else if (r->drop_excess) {
+        if (r->drop_excess) {
             ber_dec_skip_octets(world, int32_t(excess));
+        } else if (r->unit == UNIT_BITS && r->keep_whole_excess) {
+            read_named_bit_excess(r, excess, unused);
         } else if (r->excess_to_chain) {
             if (!r->excess_chain_begun) {
                 ber_chunks_begin(world, &r->excess_chain, 1024);
@@ -237,20 +215,48 @@ int32_t read_primitive(string_reader* r, int32_t length) {
     return consumed;
 }
 
+// One segment of a constructed string for the contents reader: the segment's own contents.
+int32_t read_one_segment(void* state, int32_t length, int32_t eoc, uint8_t constructed) {
+    auto* r = static_cast<string_reader*>(state);
+    if (r->unused != 0) {
+        // Only the last segment of a constructed BIT STRING may have unused bits.
+        raise_error(r->context->world, 12, nullptr);
+        r->unused = 0;
+    }
+    return ber_dec_string_contents(r, length, eoc, constructed);
+}
+
 // The constructed contents: segments until the end-of-contents pairs or the definite length.
 int32_t read_constructed(string_reader* r, int32_t length, int32_t eoc) {
     decode_context* c = r->context;
     VyrGlobal* world = c->world;
     if (r->primitive_only)
         raise_error(world, MSG_EXPECTED_PRIMITIVE_FORM, nullptr);
-    int64_t limit = length >= 0 ? length : ((c->flags & DC_DEFINITE) ? c->remaining : INT64_C(2147483647));
     string_nesting_enter(world);
+    r->unused = 0;
+    int64_t limit = 0;
+    int32_t consumed = ber_dec_walk_segments(c, length, eoc, r->segment_tag, read_one_segment, r, &limit);
+    string_nesting_leave(world);
+    // A constructed BIT STRING whose segments carry no contents octet at all is refused
+    // unless it has no contents (23 00) or relaxed decoding is in effect.
+    if (r->unit == UNIT_BITS && !r->any_segment_octets && limit != 0 && !(world->internalFlags & IF_RELAXED))
+        raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
+    return consumed;
+}
+
+} // namespace
+
+int32_t ber_dec_walk_segments(decode_context* c, int32_t length, int32_t eoc, uint16_t segment_tag,
+                              int32_t (*each)(void* state, int32_t length, int32_t eoc, uint8_t constructed),
+                              void* state, int64_t* limit_out) {
+    VyrGlobal* world = c->world;
+    int64_t limit = length >= 0 ? length : ((c->flags & DC_DEFINITE) ? c->remaining : INT64_C(2147483647));
+    *limit_out = limit;
+    bool bounded = limit < INT64_C(2147483647);
     // Contents octets are held against the limit; end-of-contents pairs (the value's own and
     // those of enclosing explicit tags that it was handed) are counted apart.
     int64_t consumed = 0;
     int64_t pair_octets = 0;
-    bool bounded = limit < INT64_C(2147483647);
-    r->unused = 0;
     for (;;) {
         if ((length < 0 || consumed >= limit) && eoc > 0) {
             int32_t pairs = ber_dec_eocs(world, &eoc);
@@ -260,18 +266,13 @@ int32_t read_constructed(string_reader* r, int32_t length, int32_t eoc) {
         }
         if (consumed >= limit)
             break;
-        if (r->unused != 0) {
-            // Only the last segment of a constructed BIT STRING may have unused bits.
-            raise_error(world, 12, nullptr);
-            r->unused = 0;
-        }
         uint16_t tag = 0;
         int32_t segment_length = 0;
         int32_t segment_eoc = 0;
         uint8_t segment_constructed = 0;
         consumed += ber_dec_tag_length(world, &tag, &segment_length, &segment_eoc, &segment_constructed, 0);
-        if (tag != r->segment_tag) {
-            uint16_t tags[2] = {tag, r->segment_tag};
+        if (tag != segment_tag) {
+            uint16_t tags[2] = {tag, segment_tag};
             raise_error(world, MSG_TAG_MISMATCH, tags);
         }
         int64_t needed = segment_length >= 0 ? segment_length : 2;
@@ -289,24 +290,24 @@ int32_t read_constructed(string_reader* r, int32_t length, int32_t eoc) {
             c->remaining = -1;
             c->flags &= ~DC_DEFINITE;
         }
-        consumed += ber_dec_string_contents(r, segment_length, segment_eoc, segment_constructed);
+        consumed += each(state, segment_length, segment_eoc, segment_constructed);
         c->remaining = saved_remaining;
         c->flags = saved_flags;
     }
-    string_nesting_leave(world);
     if (bounded && consumed > limit)
         raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
     if (eoc > 0)
         raise_error(world, MSG_EXPECTED_EOC, nullptr);
-    // A constructed BIT STRING whose segments carry no contents octet at all is refused
-    // unless it has no contents (23 00) or relaxed decoding is in effect.
-    if (r->unit == UNIT_BITS && !r->any_segment_octets && limit != 0 && !(world->internalFlags & IF_RELAXED))
-        raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
-    consumed += pair_octets;
-    return int32_t(consumed);
+    return int32_t(consumed + pair_octets);
 }
 
-} // namespace
+void ber_dec_own_block(decode_context* c, uint32_t size) {
+    if (c->block == nullptr)
+        c->block = ber_dec_alloc(c->world, size > 0 ? size : 1, 0);
+    else
+        c->block = ber_dec_alloc_at(c->world, c->block, c->offset, size > 0 ? size : 1);
+    c->offset = 0;
+}
 
 int32_t ber_dec_string_contents(string_reader* reader, int32_t length, int32_t eoc, uint8_t constructed) {
     if (constructed)

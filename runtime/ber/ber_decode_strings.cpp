@@ -7,11 +7,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/ber/ber_decode_chunks.h"
+#include "runtime/ber/ber_decode_strings.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/huge_integer.h"
 #include "runtime/core/nesting.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
 #include "runtime/core/useful_time.h"
 #include "runtime/core/value_layout.h"
 
@@ -96,18 +97,6 @@ void limit_to_room(string_reader* r, int64_t room) {
     }
 }
 
-// Moves the context to a new block of `size` octets whose address goes into the value's slot
-// (a type held by pointer), or, for a value that has no storage yet (the PDU itself), makes
-// the block the value.
-void give_block(decode_context* c, uint32_t size) {
-    if (c->block == nullptr) {
-        c->block = ber_dec_alloc(c->world, size > 0 ? size : 1, 0);
-    } else {
-        c->block = ber_dec_alloc_at(c->world, c->block, c->offset, size > 0 ? size : 1);
-    }
-    c->offset = 0;
-}
-
 // Counts the UTF-8 characters of the stored contents and of `excess` further octets read
 // from the input (the value was too long). 0 for an ill-formed text.
 uint32_t utf8_length_with_excess(string_reader* r, ber_chunk_chain* excess_chain) {
@@ -122,9 +111,20 @@ uint32_t utf8_length_with_excess(string_reader* r, ber_chunk_chain* excess_chain
     return utf8_char_count(text, total);
 }
 
-// Stores the length field of a value at `value` with the type's width (row 99 when too wide).
+// Stores the length field of a value at `value` with the type's width (row 99 when too wide);
+// a form without a length field (a width of 0) keeps none.
 void store_length(decode_context* c, unsigned char* value, uint64_t length) {
-    store_uint_sized(c->world, value, c->type->aux_word, length, 99);
+    if (c->type->aux_word != 0)
+        store_uint_sized(c->world, value, c->type->aux_word, length, 99);
+}
+
+// Under STRICT_ENCODING_DECODING_RULES a BIT STRING of kind 1, 3 or 4 with no contents at all
+// (not even its unused-bits octet) is refused.
+void check_strict_empty_bits(decode_context* c, int32_t length) {
+    uint32_t kind = c->type->kind;
+    if (length == 0 && (kind == K_BIT_STRING_1 || kind == K_BIT_STRING_3 || kind == K_BIT_STRING_4) &&
+        (c->world->operationFlags & STRICT_ENCODING_DECODING_RULES))
+        raise_error(c->world, MSG_MISENCODED, nullptr);
 }
 
 // The lower SIZE bound of a named-bit BIT STRING that has one (type flag 0x80), else 0.
@@ -132,6 +132,28 @@ uint64_t lower_bits_bound(decode_context* c) {
     if (!named_bits(c->type) || !(c->type->type_flags & TF_BOUND_ENTRY))
         return 0;
     return ber_dec_size_bound(c->world, c->type);
+}
+
+// While tracing, gives the trace the stored contents: text for character strings, arcs for
+// encoded object identifiers, hexadecimal (after the unused-bits octet) for bits and octets.
+void trace_contents(const string_reader* r, const unsigned char* data, uint64_t n) {
+    VyrGlobal* world = r->context->world;
+    if (!(world->internalFlags & IF_TRACING) || world->inner == nullptr)
+        return;
+    static const unsigned char none = 0;
+    if (data == nullptr)
+        data = &none;
+    uint32_t kind = r->context->type->kind;
+    if (kind == K_OID_63)
+        ber_trace_fmt_objid(world, data, uint32_t(n));
+    else if (kind == K_RELATIVE_OID)
+        ber_trace_fmt_reloid(world, data, uint32_t(n));
+    else if (r->unit == UNIT_CHARACTERS)
+        ber_trace_fmt_string(world, data, uint32_t(n));
+    else if (r->unit == UNIT_BITS)
+        ber_trace_fmt_hex(world, data, uint32_t(n), ~uint32_t(r->unused));
+    else
+        ber_trace_fmt_hex(world, data, uint32_t(n), 0);
 }
 
 // The huge INTEGER checks on the joined contents: a redundant leading octet (row 95, or
@@ -301,14 +323,15 @@ int32_t ber_dec_fixed_string(decode_context* context, int32_t length, int32_t eo
     decode_context c = *context;
     c.storage_form = 3;
     const ct_type_entry* type = c.type;
+    check_strict_empty_bits(&c, length);
     if (!has_bound(type)) {
         int64_t code = 0;
         raise_error(c.world, MSG_CANNOT_HAPPEN, &code);
     }
     if (held_by_pointer(type))
-        give_block(&c, type->c_size);
+        ber_dec_own_block(&c, type->c_size);
     else if (c.block == nullptr)
-        give_block(&c, type->c_size);
+        ber_dec_own_block(&c, type->c_size);
     string_reader r = reader_for(&c);
     uint64_t bound = type->upper_bound;
     r.capacity = type->kind == K_CHAR_STRING_22 ? bound : (bound + 7) / 8;
@@ -334,6 +357,7 @@ int32_t ber_dec_fixed_string(decode_context* context, int32_t length, int32_t eo
     } else {
         std::memset(value + r.stored, 0, size_t(room - r.stored));
     }
+    trace_contents(&r, type->kind == K_BIT_STRING_1 ? octets : value, room);
     context->block = context->block != nullptr ? context->block : c.block;
     context->unit_count = c.unit_count;
     context->storage_form = 3;
@@ -352,8 +376,9 @@ int32_t ber_dec_pointer_string(decode_context* context, int32_t length, int32_t 
         raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
     }
     c->storage_form = 0;
+    check_strict_empty_bits(c, length);
     if (held_by_pointer(type) || c->block == nullptr)
-        give_block(c, type->c_size);
+        ber_dec_own_block(c, type->c_size);
     string_reader r = reader_for(c);
     r.collect = true;
     ber_chunks_begin(world, &r.chain, node_size > 0 ? node_size : 1024);
@@ -380,6 +405,8 @@ int32_t ber_dec_pointer_string(decode_context* context, int32_t length, int32_t 
         ber_chunks_end(world, &r.chain);
         store_length(c, value, count);
         store_pointer(value + type->optional_count, units_block);
+        if ((world->internalFlags & IF_TRACING) && units_block != nullptr)
+            ber_trace_fmt_wide_string(world, units_block, uint32_t(count), width);
         return consumed;
     }
     // Named bits below the lower SIZE bound are padded with zero bits up to it.
@@ -404,6 +431,7 @@ int32_t ber_dec_pointer_string(decode_context* context, int32_t length, int32_t 
         raise_error(world, 135, nullptr);
     store_length(c, value, r.unit == UNIT_BITS ? units : octets);
     store_pointer(value + type->optional_count, block);
+    trace_contents(&r, block, octets);
     return consumed;
 }
 
@@ -414,6 +442,7 @@ int32_t ber_dec_inline_string(decode_context* context, int32_t length, int32_t e
     const ct_type_entry* type = c->type;
     uint32_t kind = type->kind;
     c->storage_form = 1;
+    check_strict_empty_bits(c, length);
     string_reader r = reader_for(c);
     bool keeps_bound = kind == K_OID_63 || kind == K_RELATIVE_OID || kind == K_OCTET_STRING_68;
     bool pointer = held_by_pointer(type);
@@ -424,7 +453,7 @@ int32_t ber_dec_inline_string(decode_context* context, int32_t length, int32_t e
     }
     uint32_t data_offset = type->optional_count;
     if (kind == K_OCTET_STRING_68 && (pointer || c->block == nullptr))
-        give_block(c, type->c_size);
+        ber_dec_own_block(c, type->c_size);
     bool in_place = kind == K_OCTET_STRING_68 || (!pointer && c->block != nullptr);
     if (in_place) {
         // Never more than the inline array holds.
@@ -454,11 +483,10 @@ int32_t ber_dec_inline_string(decode_context* context, int32_t length, int32_t e
     }
     if (!in_place) {
         uint64_t room = data_octets;
-        bool bounded_capacity = r.capacity != STRING_UNBOUNDED - octets && !unbounded;
-        if (bounded_capacity && (kind == K_BIT_STRING_4 || kind == K_OCTET_STRING_21 || kind == K_CHAR_STRING_23) &&
+        if (!unbounded && (kind == K_BIT_STRING_4 || kind == K_OCTET_STRING_21 || kind == K_CHAR_STRING_23) &&
             !(world->codecs.berDecoder.compatFlags & 0x100000))
             room = std::max<uint64_t>(room, r.capacity + octets);
-        give_block(c, uint32_t(data_offset + room));
+        ber_dec_own_block(c, uint32_t(data_offset + room));
         ber_chunks_copy(&r.chain, ber_dec_value_address(c) + data_offset);
         ber_chunks_end(world, &r.chain);
     } else if (data_octets > octets) {
@@ -467,6 +495,7 @@ int32_t ber_dec_inline_string(decode_context* context, int32_t length, int32_t e
         std::memset(ber_dec_value_address(c) + data_offset + octets, 0, size_t(data_octets - octets));
     }
     store_length(c, ber_dec_value_address(c), r.unit == UNIT_BITS ? units : octets);
+    trace_contents(&r, ber_dec_value_address(c) + data_offset, data_octets);
     return consumed;
 }
 
@@ -553,7 +582,7 @@ int32_t ber_dec_nul_string(decode_context* context, int32_t length, int32_t eoc,
         text = r.place;
     } else {
         uint64_t extra = type->kind == K_TIME ? 20 : 0;
-        give_block(c, uint32_t(data_offset + n + 1 + extra));
+        ber_dec_own_block(c, uint32_t(data_offset + n + 1 + extra));
         text = ber_dec_value_address(c) + data_offset;
         if (type->kind == K_TIME) {
             unsigned char* contents = joined(&r);
@@ -564,6 +593,7 @@ int32_t ber_dec_nul_string(decode_context* context, int32_t length, int32_t eoc,
         ber_chunks_end(world, &r.chain);
     }
     finish_nul_text(c, text, n);
+    trace_contents(&r, text, n);
     if (!no_constrain(world)) {
         if (type->kind == K_TIME) {
             if (world->encodingRules == VYR_DER || world->encodingRules == VYR_CER)
@@ -607,6 +637,9 @@ struct segment_list {
     uint32_t link_offset;
     void* previous;
     uint64_t nodes;
+    uint64_t node_limit;            // the most octets one node holds
+    error_context_node* frame;      // the value's context frame, numbered per segment
+    int64_t number;
 };
 
 // Appends one node holding `n` octets of `data` (`unused` bits of its last octet unused).
@@ -670,6 +703,19 @@ int32_t read_segment(segment_list* l, int32_t length, int32_t eoc, uint8_t const
     return consumed;
 }
 
+// One segment of a constructed encoding for a segment list: counted in the error context,
+// read inside its own string nesting level, made into nodes.
+int32_t segment_node_of(void* state, int32_t length, int32_t eoc, uint8_t constructed) {
+    auto* l = static_cast<segment_list*>(state);
+    VyrGlobal* world = l->context->world;
+    if (l->frame != nullptr)
+        l->frame->number = intptr_t(++l->number);
+    string_nesting_enter(world);
+    int32_t consumed = read_segment(l, length, eoc, constructed, l->node_limit);
+    string_nesting_leave(world);
+    return consumed;
+}
+
 } // namespace
 
 int32_t ber_dec_segment_list(decode_context* context, int32_t length, int32_t eoc, uint8_t constructed) {
@@ -677,7 +723,7 @@ int32_t ber_dec_segment_list(decode_context* context, int32_t length, int32_t eo
     VyrGlobal* world = c->world;
     const ct_type_entry* type = c->type;
     if (held_by_pointer(type) || c->block == nullptr)
-        give_block(c, std::max<uint32_t>(type->c_size, sizeof(void*)));
+        ber_dec_own_block(c, std::max<uint32_t>(type->c_size, sizeof(void*)));
     segment_list l{};
     l.context = c;
     l.base = segment_base_kind(type->kind);
@@ -693,49 +739,18 @@ int32_t ber_dec_segment_list(decode_context* context, int32_t length, int32_t eo
         node_limit = room > 0 ? uint64_t(room) : 1;
     }
     uint16_t segment_tag = l.bits ? SEGMENT_TAG_BITS : SEGMENT_TAG_OCTETS;
-    int64_t consumed = 0;
-    int64_t pair_octets = 0;
+    int32_t consumed = 0;
     if (!constructed) {
         consumed = read_segment(&l, length, 0, 0, node_limit);
     } else {
-        int64_t limit = length >= 0 ? length : ((c->flags & DC_DEFINITE) ? c->remaining : INT64_C(2147483647));
-        bool bounded = limit < INT64_C(2147483647);
-        error_context_node* frame = world->contextChain;
-        int64_t number = 0;
-        for (;;) {
-            if ((length < 0 || consumed >= limit) && eoc > 0) {
-                int32_t pairs = ber_dec_eocs(world, &eoc);
-                pair_octets += pairs;
-                if (pairs > 0)
-                    break;
-            }
-            if (consumed >= limit)
-                break;
-            if (frame != nullptr)
-                frame->number = intptr_t(++number);
-            string_nesting_enter(world);
-            uint16_t tag = 0;
-            int32_t segment_length = 0;
-            int32_t segment_eoc = 0;
-            uint8_t segment_constructed = 0;
-            consumed += ber_dec_tag_length(world, &tag, &segment_length, &segment_eoc, &segment_constructed, 0);
-            if (tag != segment_tag) {
-                uint16_t tags[2] = {tag, segment_tag};
-                raise_error(world, MSG_TAG_MISMATCH, tags);
-            }
-            if (bounded && consumed + (segment_length >= 0 ? segment_length : 2) > limit)
-                raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
-            consumed += read_segment(&l, segment_length, segment_eoc, segment_constructed, node_limit);
-            string_nesting_leave(world);
-        }
-        if (frame != nullptr)
-            frame->number = 0;
-        if (bounded && consumed > limit)
-            raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
-        if (eoc > 0)
-            raise_error(world, MSG_EXPECTED_EOC, nullptr);
+        l.node_limit = node_limit;
+        l.frame = world->contextChain;
+        int64_t limit = 0;
+        consumed = ber_dec_walk_segments(c, length, eoc, segment_tag, segment_node_of, &l, &limit);
+        if (l.frame != nullptr)
+            l.frame->number = 0;
     }
     if (l.nodes == 0)
         add_segment_node(&l, nullptr, 0, 0);
-    return int32_t(consumed + pair_octets);
+    return consumed;
 }

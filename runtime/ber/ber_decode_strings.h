@@ -1,11 +1,15 @@
-// Chunk chains of the BER decoder: contents whose final size is unknown while they are read
-// (string contents, list elements, object identifier arcs) are gathered in chunks taken from
-// the decode call's temporary-block chain and moved once into an exactly sized block at the
-// end. The temporary chain works as a stack: a chain remembers the chain's cursor when it
-// begins and gives everything back to that cursor when it ends, so chains of nested values
-// (a string element inside a list being gathered) come and go in LIFO order.
+// What the BER decoder's list, string, object identifier and time decoders share.
 //
-// Also the string contents reader that the string, object identifier and time decoders share.
+// Chunk chains: contents whose final size is unknown while they are read (string contents,
+// list elements, object identifier arcs) are gathered in chunks taken from the decode call's
+// temporary-block chain and moved once into an exactly sized block at the end. The temporary
+// chain works as a stack: a chain remembers the chain's cursor when it begins and gives
+// everything back to that cursor when it ends, so chains of nested values (a string element
+// inside a list being gathered) come and go in LIFO order.
+//
+// Also the string contents reader, the walker of constructed string segments, the block
+// helper of values made to measure, the test of extensible SIZE constraints and the reader of
+// UTCTime and GeneralizedTime texts.
 #pragma once
 
 #include <cstdint>
@@ -35,15 +39,11 @@ struct ber_chunk_chain {
 void ber_chunks_begin(VyrGlobal* world, ber_chunk_chain* chain, uint32_t chunk_size);
 // Appends n input octets (read from the decoder input) to the chain.
 void ber_chunks_read(VyrGlobal* world, ber_chunk_chain* chain, uint32_t n);
-// Appends n octets from memory.
-void ber_chunks_append(VyrGlobal* world, ber_chunk_chain* chain, const void* data, uint32_t n);
 // Room for one more record of `size` octets (zeroed) that does not straddle two chunks; the
 // chain's chunk size must be a multiple of `size`.
 unsigned char* ber_chunks_slot(VyrGlobal* world, ber_chunk_chain* chain, uint32_t size);
 // Copies the chain's octets in order to `destination` (room for `total` octets).
 void ber_chunks_copy(const ber_chunk_chain* chain, unsigned char* destination);
-// The octet at position i of the chain (i below `total`).
-unsigned char ber_chunks_at(const ber_chunk_chain* chain, uint64_t i);
 // Gives the chain's chunks back to the temporary chain; the chain is empty afterwards.
 void ber_chunks_end(VyrGlobal* world, ber_chunk_chain* chain);
 
@@ -88,14 +88,31 @@ constexpr uint64_t STRING_UNBOUNDED = 2147483647u;
 // or tested as the reader's flags say.
 int32_t ber_dec_string_contents(string_reader* reader, int32_t length, int32_t eoc, uint8_t constructed);
 
+// Walks the segments of a constructed string encoding (`length` octets or -1, `eoc` open
+// end-of-contents pairs): reads each segment's header, requires `segment_tag` (row 103) and a
+// length inside a definite limit (row 102), points the context's remaining length at the
+// segment and hands it to `each`, which returns the octets it consumed. Ends at the
+// end-of-contents pairs or the definite length; pairs still open raise row 118. *limit_out
+// receives the limit (the length, the enclosing remaining length, or 2147483647). Returns the
+// octets consumed, end-of-contents octets included.
+int32_t ber_dec_walk_segments(decode_context* context, int32_t length, int32_t eoc, uint16_t segment_tag,
+                              int32_t (*each)(void* state, int32_t length, int32_t eoc, uint8_t constructed),
+                              void* state, int64_t* limit_out);
+
+// Moves the context to a new block of `size` zeroed octets whose address goes into the value's
+// slot (a type held by pointer, or storage made to measure), or that becomes the value itself
+// when it has no storage yet (the PDU).
+void ber_dec_own_block(decode_context* context, uint32_t size);
+
 // Whether the type's SIZE constraint has an extension marker: contents or elements beyond
 // the size bound are then taken (or dropped where the storage cannot hold them) instead of
 // refused. The type flag 0x04 that the control table sets for every type with a size or value
 // range only says that a constraint run is there to look at.
 bool ber_dec_size_extensible(const VyrGlobal* world, const ct_type_entry* type);
 
-// Raises row 27 (or drops the excess silently) for the contents that a string reader counted
-// beyond its capacity, with the value's full length in the type's units.
+// Raises row 27 for the contents that a string reader counted beyond its capacity, with the
+// value's full length in the type's units (for named bits: up to the last 1 bit); nothing when
+// the reader counted none.
 void ber_dec_string_excess(string_reader* reader);
 
 // --- Time texts -------------------------------------------------------------------------------
