@@ -111,6 +111,43 @@ int32_t ber_dec_skip_element(VyrGlobal* world, int32_t owed) {
     return skipped;
 }
 
+// --- Position records -------------------------------------------------------------------------
+
+ber_element_record::ber_element_record(VyrGlobal* world) : world_(world) {
+    VyrInnerGlobal* inner = world->inner;
+    if (!inner || !inner->positionContext || !inner->positionContext->root)
+        return;
+    VyrPositionContext* context = inner->positionContext;
+    parent_ = context->lastRecordHolder && *context->lastRecordHolder ? *context->lastRecordHolder : context->root;
+    record_ = ber_dec_position_node(world);
+}
+
+void ber_element_record::close(uint32_t number, const ct_type_entry* type, uint32_t marks) {
+    if (!record_)
+        return;
+    record_->number = number;
+    if (type)
+        record_->type = type;
+    record_->flags |= marks;
+    record_->length = ber_dec_input_position(world_) - record_->start;
+}
+
+void ber_element_record::take_enclosing_header() {
+    if (!record_ || !parent_)
+        return;
+    record_->start = parent_->start;
+    for (int i = 0; i < 3; ++i)
+        record_->sizes[i] = parent_->sizes[i];
+}
+
+ber_element_record::~ber_element_record() {
+    if (!record_)
+        return;
+    VyrPositionContext* context = world_->inner->positionContext;
+    if (context && context->lastRecordHolder)
+        *context->lastRecordHolder = parent_;
+}
+
 // --- Readings of the control table -------------------------------------------------------------
 
 const ct_field_entry* ber_dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {

@@ -104,6 +104,9 @@ int32_t ber_dec_choice(decode_context* context, uint16_t tag, int32_t length, in
     h.constructed = constructed;
     h.kept = world->codecs.berDecoder.headerCount;
     bool tagged = ber_dec_tag_count(world, type) > 0;
+    ber_element_record record(world);
+    if (!tagged)
+        record.take_enclosing_header();
     if (tagged) {
         if (!constructed)
             raise_error(world, MSG_EXPECTED_CONSTRUCTED, nullptr);
@@ -136,6 +139,7 @@ int32_t ber_dec_choice(decode_context* context, uint16_t tag, int32_t length, in
     if (m == 0) {
         result += ber_dec_skip_tlv(world, true, h.length, h.eoc);
         store_uint_sized(world, value, type->aux_word, 0, MSG_SIZE_TOO_LONG);
+        record.close(0, nullptr, POS_BER_SKIPPED);
     } else {
         const ct_field_entry* field = ber_dec_component(world, type, m);
         const char* name = ber_dec_field_name(world, field);
@@ -145,6 +149,7 @@ int32_t ber_dec_choice(decode_context* context, uint16_t tag, int32_t length, in
         store_uint_sized(world, value, type->aux_word, m, MSG_SIZE_TOO_LONG);
         if (relay && unknown) {
             result += keep_unknown_alternative(&self, m, h);
+            record.close(m, nullptr, POS_BER_CONTAINER);
         } else {
             decode_context c = self;
             c.type = ber_dec_field_type(world, field);
@@ -152,6 +157,7 @@ int32_t ber_dec_choice(decode_context* context, uint16_t tag, int32_t length, in
             c.unit_count = 0;
             c.node_offset = c.unit_kind = c.storage_form = 0;
             result += ber_dec_value(&c, h.tag, h.length, h.eoc, h.constructed);
+            record.close(m, c.type, POS_BER_COMPONENT);
             if (automatic && (field->field_flags & FF_MODEL_BIT8))
                 relation_save_key(world, type->first_index + m - 1, c.type,
                                   world->memoryManager->mm_block_address(world, self.block),

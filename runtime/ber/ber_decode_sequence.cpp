@@ -73,8 +73,34 @@ public:
         held_pairs_[0] = (world_->inner->containedValueBits >> 8) & 3;
         held_pairs_[1] = (world_->inner->containedValueBits >> 10) & 3;
     }
+    virtual ~structure_decoder() = default;
+
+    // Decodes the elements until the contents end, then completes the value. Returns the
+    // octets consumed, the end-of-contents octets of the value's own tags included.
+    int32_t run() {
+        if (automatic_)
+            relation_push_frame(world_, type_);
+        int32_t eoc_octets = ber_dec_eocs(world_, &eoc_);
+        while (eoc_octets == 0 && consumed_ < limit_) {
+            if (!with_record())
+                break;
+            eoc_octets = ber_dec_eocs(world_, &eoc_);
+        }
+        if (automatic_)
+            relation_pop_frame(world_, type_);
+        store_captured();
+        finish_value();
+        final_checks();
+        check_end();
+        finish_pairs();
+        return consumed_ + eoc_octets;
+    }
 
 protected:
+    // Decodes, skips or keeps one element. False when the component loop must end.
+    virtual bool element() = 0;
+    // The completeness checks of the type.
+    virtual void final_checks() = 0;
     // The value's address.
     unsigned char* value() const { return ber_dec_value_address(&self_); }
 
@@ -118,6 +144,7 @@ protected:
         // header: tag 0 and the indefinite length, marked constructed so that no form check
         // applies to the header it does not have.
         int32_t r = h ? ber_dec_value(&c, h->tag, h->length, h->eoc, h->constructed) : ber_dec_value(&c, 0, -1, 0, 1);
+        mark(m, c.type, POS_BER_COMPONENT);
         if (automatic_ && (f->field_flags & FF_MODEL_BIT8))
             relation_save_key(world_, type_->first_index + m - 1, c.type,
                               world_->memoryManager->mm_block_address(world_, self_.block), c.offset);
@@ -148,6 +175,25 @@ protected:
     // Skips the element whose header was read; the octets count towards the contents.
     void skip(const ber_element_header& h) {
         consumed_ += ber_dec_skip_tlv(world_, true, h.length, h.eoc);
+        mark(ordinal_, nullptr, POS_BER_SKIPPED);
+    }
+
+    // What the element's position record will say of it.
+    void mark(uint32_t number, const ct_type_entry* type, uint32_t flags) {
+        mark_number_ = number;
+        mark_type_ = type;
+        mark_flags_ = flags;
+    }
+
+    // Runs element() for one element with its position record around it; its result.
+    bool with_record() {
+        ber_element_record record(world_);
+        mark(ordinal_, nullptr, POS_BER_SKIPPED);
+        bool result = element();
+        record.close(mark_number_, mark_type_, mark_flags_);
+        if (mark_flags_ != POS_BER_COMPONENT)
+            ++ordinal_;
+        return result;
     }
 
     // Appends the element whose header was read to the unknown extensions kept for the
@@ -163,6 +209,7 @@ protected:
         consumed_ += read;
         captured_.push_back({size, block});
         container_ = container;
+        mark(ordinal_, nullptr, POS_BER_CONTAINER);
         if (world_->internalFlags & IF_TRACING)
             trace_set_item(world_, ber_dec_field_name(world_, f), int32_t(container), 0);
     }
@@ -285,6 +332,10 @@ protected:
     bool extensible_ = false;
     uint32_t held_pairs_[2] = {0, 0};
     uint32_t container_ = 0;
+    uint32_t ordinal_ = 1;          // elements not decoded as components, counted from 1
+    uint32_t mark_number_ = 0;
+    const ct_type_entry* mark_type_ = nullptr;
+    uint32_t mark_flags_ = 0;
     std::vector<captured_encoding> captured_;
 };
 
@@ -311,25 +362,6 @@ public:
             else
                 resume_ = resumption_number();
         }
-    }
-
-    int32_t run() {
-        if (automatic_)
-            relation_push_frame(world_, type_);
-        int32_t eoc_octets = ber_dec_eocs(world_, &eoc_);
-        while (eoc_octets == 0 && consumed_ < limit_) {
-            if (!element())
-                break;
-            eoc_octets = ber_dec_eocs(world_, &eoc_);
-        }
-        if (automatic_)
-            relation_pop_frame(world_, type_);
-        store_captured();
-        finish_value();
-        final_checks();
-        check_end();
-        finish_pairs();
-        return consumed_ + eoc_octets;
     }
 
 private:
@@ -396,9 +428,6 @@ private:
                     return 0;
                 continue;
             }
-            if (group_bits(f) != group_) {
-                group_ = group_bits(f);
-            }
             if (hit)
                 return passed_mandatory_addition_ ? 0 : p;
             if (mandatory(f) && passed_mandatory_addition_ == 0)
@@ -450,8 +479,7 @@ private:
         return ber_dec_open_kind(t->kind) && ber_dec_tag_count(world_, t) == 0;
     }
 
-    // Decodes, skips or keeps one element. False when the component loop must end.
-    bool element() {
+    bool element() override {
         if (relay_ && next_ == container_)
             ++next_;
         ber_element_header h;
@@ -529,7 +557,7 @@ private:
     }
 
     // The mandatory components that the value lacks.
-    void final_checks() {
+    void final_checks() override {
         if (extensible_ && next_ > 1 && next_ <= count_) {
             const ct_field_entry* f = ber_dec_component(world_, type_, next_);
             const ct_field_entry* before = ber_dec_component(world_, type_, next_ - 1);
@@ -556,7 +584,6 @@ private:
     bool relay_ = false;
     uint32_t resume_ = 0;
     uint32_t next_ = 1;
-    uint16_t group_ = 0;
     uint32_t passed_mandatory_addition_ = 0;
 };
 
@@ -577,34 +604,16 @@ public:
         }
     }
 
-    int32_t run() {
-        if (automatic_)
-            relation_push_frame(world_, type_);
-        int32_t eoc_octets = ber_dec_eocs(world_, &eoc_);
-        while (eoc_octets == 0 && consumed_ < limit_) {
-            element();
-            eoc_octets = ber_dec_eocs(world_, &eoc_);
-        }
-        if (automatic_)
-            relation_pop_frame(world_, type_);
-        store_captured();
-        finish_value();
-        final_checks();
-        check_end();
-        finish_pairs();
-        return consumed_ + eoc_octets;
-    }
-
 private:
-    void element() {
+    bool element() override {
         if (single_open_) {
             accept(1, nullptr);
-            return;
+            return true;
         }
         ber_element_header h;
         consumed_ += ber_dec_read_kept_header(world_, &h);
         if (h.tag == 0 && h.length == 0)
-            return;   // an end-of-contents pair where a tag was due (already reported)
+            return true;   // an end-of-contents pair where a tag was due (already reported)
         uint32_t m = tag_index_lookup(h.tag, int32_t(type_->kind_datum), tags_);
         if (m > count_ || (relay_ && m == container_))
             m = 0;
@@ -618,9 +627,10 @@ private:
                 unknown_extension_ = true;
                 skip(h);
             }
-            return;
+            return true;
         }
         accept(m, &h);
+        return true;
     }
 
     // Component m found for the element: refused when removed or already received.
@@ -641,7 +651,7 @@ private:
 
     // Mandatory root components not received, and mandatory extension additions missing
     // before an addition (or an unknown one) that was received.
-    void final_checks() {
+    void final_checks() override {
         uint32_t remembered = 0;
         for (uint32_t i = 1; i <= count_; ++i) {
             const ct_field_entry* f = ber_dec_component(world_, type_, i);

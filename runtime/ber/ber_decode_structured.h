@@ -44,6 +44,36 @@ unsigned char* ber_dec_capture_block(decode_context* context, const ber_element_
 // the octets skipped.
 int32_t ber_dec_skip_element(VyrGlobal* world, int32_t owed);
 
+// --- Position records -------------------------------------------------------------------------
+// While a decode records positions, each element of a SET, SEQUENCE or CHOICE gets a record,
+// a child of the structured value's record, marked with what became of it.
+enum : uint32_t {
+    POS_BER_SKIPPED = 0x1000,        // the element was skipped (unknown, repeated, removed)
+    POS_BER_COMPONENT = 0x2000,      // the element was decoded as component `number`
+    POS_BER_CONTAINER = 0x4000,      // the element was kept whole in the extension container
+};
+
+// The record of one element, opened before its header is read and closed after it.
+class ber_element_record {
+public:
+    // Opens a record as the next child of the current one, when positions are recorded.
+    explicit ber_element_record(VyrGlobal* world);
+    // Closes it: its number, type and marks, its length up to the input position, and the
+    // structured value's record current again.
+    void close(uint32_t number, const ct_type_entry* type, uint32_t marks);
+    ~ber_element_record();
+    // Gives the record the start and header octet counts of the enclosing record (an untagged
+    // CHOICE, whose header is its alternative's).
+    void take_enclosing_header();
+    ber_element_record(const ber_element_record&) = delete;
+    ber_element_record& operator=(const ber_element_record&) = delete;
+
+private:
+    VyrGlobal* world_;
+    VyrPositionRecord* parent_ = nullptr;
+    VyrPositionRecord* record_ = nullptr;
+};
+
 // --- Readings of the control table -------------------------------------------------------------
 
 // Component i (1-based) of a SET, SEQUENCE or CHOICE type; row 124 (code 4) when the table

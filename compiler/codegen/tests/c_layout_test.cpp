@@ -171,8 +171,10 @@ TEST_F(CLayoutTest, OpenTypeHoldsIntLongAndTwoPointers) {
     gen_type* open = gen(GK_OPEN_TYPE);
     gen_type* handle = gen(GK_OPEN_TYPE_OBJHANDLE);
     lay_out({open, handle});
-    EXPECT_EQ(open->c_size, 24); // int 0, long 4, pointers 8 and 16
-    EXPECT_EQ(handle->c_size, 32); // then long 24, short 28, rounded to 8
+    // int 0, the {long, pointer} record on the pointer's alignment (long 8, pointer 16), then
+    // the decoded-value pointer 24: the run-time's open-type record.
+    EXPECT_EQ(open->c_size, 32);
+    EXPECT_EQ(handle->c_size, 40); // then long 32, short 36, rounded to 8
 }
 
 TEST_F(CLayoutTest, ListForms) {

@@ -51,6 +51,10 @@ TEST_F(BerOpenTypes, EncodingIsKeptExactlyAsReceived) {
         {"Bare", "30 09 02 01 02 16 01 41 01 01 00", "value Bare ::= { id 2, value '160141'H, tail FALSE }"},
         {"Bare", "30 80 02 01 02 36 80 04 01 41 00 00 01 01 FF 00 00",
          "value Bare ::= { id 2, value '36800401410000'H, tail TRUE }"},
+        // ANY, untagged and explicitly tagged; one element of indefinite length in [1].
+        {"Holder", "30 08 02 01 01 04 03 61 62 63", "value Holder ::= { a 1, b '0403616263'H }"},
+        {"Holder", "30 0D 02 01 01 04 00 A1 06 30 80 05 00 00 00",
+         "value Holder ::= { a 1, b '0400'H, c '308005000000'H }"},
     };
     expect_values(*module, rows, std::size(rows));
 }
@@ -71,10 +75,59 @@ TEST_F(BerOpenTypes, OpenTypeErrorRows) {
     EXPECT_EQ(empty.code, 5);
     EXPECT_NE(empty.message.find("0090E: Length of encoded data of OpenType is 0"), std::string::npos)
         << empty.message;
+    // an explicitly tagged ANY whose definite contents hold two elements.
+    decode_outcome any = module->decode("Holder", "30 0B 02 01 01 04 00 A1 04 05 00 05 00");
+    EXPECT_EQ(any.code, 5);
+    EXPECT_NE(any.message.find("0059E"), std::string::npos) << any.message;
+    // an empty ANY: accepted by default, refused under STRICT_ENCODING_DECODING_RULES.
+    EXPECT_EQ(module->decode("Holder", "30 07 02 01 01 04 00 A1 00").code, 0);
+    decode_outcome empty_any =
+        module->decode("Holder", "30 07 02 01 01 04 00 A1 00", STRICT_ENCODING_DECODING_RULES);
+    EXPECT_EQ(empty_any.code, 5);
+    EXPECT_NE(empty_any.message.find("0089E: Length of encoded data of ANY is 0"), std::string::npos)
+        << empty_any.message;
     // an inner element that claims more octets than the explicit tag holds.
     decode_outcome longer = module->decode("Message", "30 08 02 01 01 A0 03 02 05 05");
     EXPECT_EQ(longer.code, 5);
     EXPECT_NE(longer.message.find("0059E"), std::string::npos) << longer.message;
+}
+
+// Message's open type made a deferred field (kind 64) of the fixed PDU `first_index`, for
+// the rows below; the entry is put back afterwards.
+class deferred_open_type {
+public:
+    deferred_open_type(ber_structures& module, uint16_t pdu) {
+        const control_table* table = module.table();
+        const ct_type_entry* message = module.type_named("Message");
+        entry_ = const_cast<ct_type_entry*>(&table->type_table[table->field_table[message->first_index + 1].type_index]);
+        saved_ = *entry_;
+        entry_->kind = K_OPEN_TYPE_64;
+        entry_->first_index = pdu;
+    }
+    ~deferred_open_type() { *entry_ = saved_; }
+
+private:
+    ct_type_entry* entry_;
+    ct_type_entry saved_;
+};
+
+TEST_F(BerOpenTypes, FixedOpenTypePduNumberIsCheckedBeforeUse) {
+    {
+        // PDU 999 names nothing: refused with its own message, never used as an index.
+        deferred_open_type deferred(*module, 999);
+        decode_outcome out = module->decode("Message", "30 08 02 01 01 A0 03 02 01 05");
+        EXPECT_EQ(out.code, 44);
+        EXPECT_NE(out.message.find("0003S: PDU number not in range for an open type: 999"), std::string::npos)
+            << out.message;
+    }
+    {
+        // Carrier, a SEQUENCE: its own tag, [UNIVERSAL 16] constructed, is rebuilt in
+        // front of the kept contents, since the open type has no more tags than Carrier.
+        deferred_open_type deferred(*module, uint16_t(module->pdu("Carrier")));
+        decode_outcome out = module->decode("Message", "30 08 02 01 01 A0 03 02 01 05");
+        ASSERT_EQ(out.code, 0) << out.message;
+        EXPECT_EQ(out.printed, "value Message ::= { id 1, value '3003020105'H }");
+    }
 }
 
 TEST_F(BerOpenTypes, ContainedValueIsDecodedFromTheString) {

@@ -49,7 +49,8 @@ inline std::vector<unsigned char> hex_octets(const std::string& hex) {
 struct decode_outcome {
     int32_t code = -1;
     std::string message;           // vyrGetErrorMsg after a failure
-    std::string printed;           // the value printed by VyrPrintPDU, blanks folded
+    std::string printed;           // the value printed by VyrPrintPDU, blanks folded; after a
+                                   // failure, what the decode printed (its messages)
     int32_t consumed = -1;         // vyrGetDecodedByteCount
 };
 
@@ -105,10 +106,12 @@ public:
         int32_t number = pdu(type_name);
         VyrBuf input{int32_t(octets.size()), octets.data()};
         void* value = nullptr;
+        printed().clear();
         out.code = vyrDecode(&world_, &number, &input, &value);
         if (out.code != 0) {
             const char* text = vyrGetErrorMsg(&world_);
             out.message = text ? text : "";
+            out.printed = printed();   // the messages printed on the way, if any
             return out;
         }
         out.consumed = vyrGetDecodedByteCount(&world_);
