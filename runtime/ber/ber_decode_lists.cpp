@@ -13,6 +13,7 @@
 #include "runtime/ber/ber_decode_strings.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
 
 namespace {
@@ -30,11 +31,11 @@ struct list_state {
     const ct_type_entry* element;
     list_store store;
     uint32_t element_size;
-    ber_chunk_chain chain;          // chunks
-    void* link_block;               // linked: where the next node's address goes
+    ber_chunk_chain chain; // chunks
+    void* link_block;      // linked: where the next node's address goes
     uint32_t link_offset;
     void* previous_node;
-    uint64_t stored;                // elements stored
+    uint64_t stored; // elements stored
 };
 
 // True for ANY and the open-type kinds, whose untagged elements carry no header of their own.
@@ -50,12 +51,12 @@ void number_element_position(VyrGlobal* world, uint64_t n) {
     if (inner == nullptr || inner->positionContext == nullptr || inner->positionContext->root == nullptr)
         return;
     VyrPositionContext* positions = inner->positionContext;
-    VyrPositionRecord* parent = positions->lastRecordHolder != nullptr && *positions->lastRecordHolder != nullptr
-                                    ? *positions->lastRecordHolder
-                                    : positions->root;
+    VyrPositionRecord* parent =
+        positions->lastRecordHolder != nullptr && *positions->lastRecordHolder != nullptr
+            ? *positions->lastRecordHolder
+            : positions->root;
     VyrPositionRecord* last = parent->firstChild;
-    if (last == nullptr)
-        return;
+    if (last == nullptr) return;
     while (last->next != nullptr)
         last = last->next;
     last->number = uint32_t(n);
@@ -65,11 +66,9 @@ void number_element_position(VyrGlobal* world, uint64_t n) {
 // truncates the list silently), or 0.
 uint64_t prefix_bound(VyrGlobal* world, const ct_type_entry* type) {
     const char* name = type->name;
-    if (name == nullptr)
-        return 0;
+    if (name == nullptr) return 0;
     auto first = static_cast<unsigned char>(name[0]);
-    if (first == 0 || first >= 32 || !(first & 0x01) || (first & 0xE0))
-        return 0;
+    if (first == 0 || first >= 32 || !(first & 0x01) || (first & 0xE0)) return 0;
     return name_prefix_value(world, name, 3);
 }
 
@@ -117,12 +116,10 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
     decode_context* c = s->context;
     VyrGlobal* world = c->world;
     const ct_type_entry* type = s->type;
-    if (!constructed)
-        raise_error(world, MSG_EXPECTED_CONSTRUCTED, nullptr);
+    if (!constructed) raise_error(world, MSG_EXPECTED_CONSTRUCTED, nullptr);
     int64_t limit = length >= 0 ? length : ((c->flags & DC_DEFINITE) ? c->remaining : INT64_C(2147483647));
     error_context_node* frame = world->contextChain;
-    if (frame != nullptr)
-        frame->kind = CTX_LIST;
+    if (frame != nullptr) frame->kind = CTX_LIST;
 
     uint16_t tag_count = ber_dec_tag_count(world, s->element);
     const uint16_t* tags = ber_dec_tags(world, s->element);
@@ -137,8 +134,7 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
     bool over_bound = false;
     while (!ended && consumed < limit) {
         ++n;
-        if (frame != nullptr)
-            frame->number = intptr_t(n);
+        if (frame != nullptr) frame->number = intptr_t(n);
         uint16_t tag = 0;
         int32_t element_length = 0;
         int32_t element_eoc = 0;
@@ -156,7 +152,7 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
                 consumed + header + (element_length >= 0 ? element_length : 2) > limit)
                 raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
             if (tag == 0 && element_length == 0) {
-                skip = true;  // an end-of-contents pair where an element should start (row 126)
+                skip = true; // an end-of-contents pair where an element should start (row 126)
             } else if (tag_count > 0 && tag != tags[0]) {
                 uint16_t pair[2] = {tag, tags[0]};
                 raise_error(world, MSG_TAG_MISMATCH, pair);
@@ -172,6 +168,7 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
             ++skipped;
             used += ber_dec_skip_tlv(world, !headerless, element_length, element_eoc);
         } else {
+            if (world->internalFlags & IF_TRACING) trace_set_item(world, nullptr, int32_t(n), 0);
             decode_context e = element_context(s);
             if (!headerless && element_length >= 0) {
                 e.flags |= DC_DEFINITE;
@@ -187,22 +184,18 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
             ++s->stored;
         }
         consumed += used;
-        if (used == 0)
-            break;  // an element that takes no octet would repeat for ever
+        if (used == 0) break; // an element that takes no octet would repeat for ever
         int32_t pairs = ber_dec_eocs(world, &eoc);
         pair_octets += pairs;
         ended = pairs > 0;
     }
-    if (frame != nullptr)
-        frame->number = 0;
+    if (frame != nullptr) frame->number = 0;
     if (over_bound && !prefix_bounded && !ber_dec_size_extensible(world, type)) {
         int64_t argument = int64_t(skipped + ub);
         raise_error(world, 27, &argument);
     }
-    if (length >= 0 && consumed != length)
-        raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
-    if (eoc > 0)
-        raise_error(world, MSG_EXPECTED_EOC, nullptr);
+    if (length >= 0 && consumed != length) raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
+    if (eoc > 0) raise_error(world, MSG_EXPECTED_EOC, nullptr);
     return int32_t(consumed + pair_octets);
 }
 
@@ -219,8 +212,7 @@ uint64_t element_bound(VyrGlobal* world, const ct_type_entry* type, bool array_f
         ub = type->upper_bound;
     uint64_t prefix = prefix_bound(world, type);
     *prefix_bounded = prefix != 0;
-    if (prefix != 0)
-        ub = prefix;
+    if (prefix != 0) ub = prefix;
     return ub;
 }
 
@@ -258,15 +250,15 @@ int32_t ber_dec_list_array(decode_context* context, int32_t length, int32_t eoc,
     bool prefix_bounded = false;
     uint64_t ub = element_bound(world, type, true, &prefix_bounded);
     bool in_place = type->upper_bound != 0xFFFFFFFFu && (type->type_flags & TF_UPPER_BOUND) &&
-                    !(type->type_flags & TF_POINTER) && !ber_dec_size_extensible(world, type) && c->block != nullptr;
+                    !(type->type_flags & TF_POINTER) && !ber_dec_size_extensible(world, type) &&
+                    c->block != nullptr;
     list_state s = list_begin(c, in_place ? list_store::in_place : list_store::chunks, constructed, 0);
     if (in_place) {
         // The array inside the value never takes more elements than it has room for.
         uint64_t room = type->c_size > type->optional_count && s.element_size > 0
                             ? (type->c_size - type->optional_count) / s.element_size
                             : 0;
-        if (ub > room)
-            ub = room;
+        if (ub > room) ub = room;
     }
     int32_t consumed = decode_elements(&s, length, eoc, constructed, ub, prefix_bounded);
     if (!in_place) {
@@ -305,7 +297,8 @@ int32_t ber_dec_list_linked(decode_context* context, int32_t length, int32_t eoc
     decode_context* c = context;
     VyrGlobal* world = c->world;
     const ct_type_entry* type = c->type;
-    list_state s = list_begin(c, list_store::linked, constructed, std::max<uint32_t>(type->c_size, sizeof(void*)));
+    list_state s =
+        list_begin(c, list_store::linked, constructed, std::max<uint32_t>(type->c_size, sizeof(void*)));
     s.link_block = ber_dec_value_address(c);
     s.link_offset = 0;
     store_pointer(s.link_block, nullptr);

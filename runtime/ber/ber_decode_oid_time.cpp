@@ -19,13 +19,13 @@ namespace {
 struct arc_sink {
     decode_context* context;
     uint32_t kind;
-    unsigned char* in_place;        // kind 26 with a size bound: the arcs of the value
-    ber_chunk_chain chain;          // kinds 26 without a bound and 28: gathered arcs
-    void* link_block;               // kind 27: the block holding the link to fill next
+    unsigned char* in_place; // kind 26 with a size bound: the arcs of the value
+    ber_chunk_chain chain;   // kinds 26 without a bound and 28: gathered arcs
+    void* link_block;        // kind 27: the block holding the link to fill next
     uint32_t link_offset;
-    uint32_t stride;                // octets from one arc to the next (the arc part of a node)
+    uint32_t stride; // octets from one arc to the next (the arc part of a node)
     uint64_t count;
-    uint32_t traced[20];            // the first arcs, for the trace
+    uint32_t traced[20]; // the first arcs, for the trace
 };
 
 // Stores one arc at the sink.
@@ -34,8 +34,7 @@ void sink_arc(arc_sink* s, uint32_t arc) {
     const ct_type_entry* type = c->type;
     VyrGlobal* world = c->world;
     uint32_t stride = s->stride;
-    if (s->count < 20)
-        s->traced[s->count] = arc;
+    if (s->count < 20) s->traced[s->count] = arc;
     if (s->kind == K_OID_27) {
         uint32_t node_size = uint32_t(type->optional_count) + stride;
         void* node = ber_dec_alloc_at(world, s->link_block, s->link_offset, node_size);
@@ -57,10 +56,8 @@ void sink_arc(arc_sink* s, uint32_t arc) {
 int32_t decode_arcs(decode_context* c, int32_t length, uint8_t constructed) {
     VyrGlobal* world = c->world;
     const ct_type_entry* type = c->type;
-    if (constructed)
-        raise_error(world, MSG_EXPECTED_PRIMITIVE_FORM, nullptr);
-    if (length < 1)
-        raise_error(world, MSG_MISENCODED, nullptr);
+    if (constructed) raise_error(world, MSG_EXPECTED_PRIMITIVE_FORM, nullptr);
+    if (length < 1) raise_error(world, MSG_MISENCODED, nullptr);
     bool bounded = (type->type_flags & TF_UPPER_BOUND) != 0;
     uint64_t capacity = bounded ? type->upper_bound : UINT64_MAX;
 
@@ -72,22 +69,19 @@ int32_t decode_arcs(decode_context* c, int32_t length, uint8_t constructed) {
     uint32_t stride = std::max<uint32_t>({type->count, type->aux_word, 1});
     s.stride = stride;
     if (s.kind == K_OID_26 && bounded) {
-        if ((type->type_flags & TF_POINTER) || c->block == nullptr)
-            ber_dec_own_block(c, type->c_size);
+        if ((type->type_flags & TF_POINTER) || c->block == nullptr) ber_dec_own_block(c, type->c_size);
         unsigned char* value = ber_dec_value_address(c);
         s.in_place = value + type->optional_count;
         // Never more arcs than the record holds.
-        uint64_t room = type->c_size > type->optional_count ? (type->c_size - type->optional_count) / stride : 0;
-        if (capacity > room)
-            capacity = room;
+        uint64_t room =
+            type->c_size > type->optional_count ? (type->c_size - type->optional_count) / stride : 0;
+        if (capacity > room) capacity = room;
     } else if (s.kind == K_OID_27) {
-        if ((type->type_flags & TF_POINTER) || c->block == nullptr)
-            ber_dec_own_block(c, type->c_size);
+        if ((type->type_flags & TF_POINTER) || c->block == nullptr) ber_dec_own_block(c, type->c_size);
         s.link_block = ber_dec_value_address(c);
         store_pointer(s.link_block, nullptr);
     } else {
-        if ((type->type_flags & TF_POINTER) && s.kind == K_OID_28)
-            ber_dec_own_block(c, type->c_size);
+        if ((type->type_flags & TF_POINTER) && s.kind == K_OID_28) ber_dec_own_block(c, type->c_size);
         ber_chunks_begin(world, &s.chain, 64 * stride);
     }
 
@@ -96,10 +90,8 @@ int32_t decode_arcs(decode_context* c, int32_t length, uint8_t constructed) {
     uint32_t index = 0;
     int32_t total = length > 0 ? length : 0;
     for (;;) {
-        if (index != 1 && consumed >= total)
-            break;
-        if (s.count >= capacity)
-            break;
+        if (index != 1 && consumed >= total) break;
+        if (s.count >= capacity) break;
         uint32_t arc = 0;
         int32_t mode = index == 0 ? 0 : (index == 1 ? 1 : 2);
         consumed += ber_dec_subid(world, mode, total - consumed, &arc, &second);
@@ -128,8 +120,7 @@ int32_t decode_arcs(decode_context* c, int32_t length, uint8_t constructed) {
         ber_chunks_copy(&s.chain, value + type->optional_count);
         ber_chunks_end(world, &s.chain);
     } else if (s.kind == K_OID_28) {
-        if (c->block == nullptr)
-            ber_dec_own_block(c, type->c_size);
+        if (c->block == nullptr) ber_dec_own_block(c, type->c_size);
         value = ber_dec_value_address(c);
         store_uint_sized(world, value, 2, s.count, 99);
         void* arcs = nullptr;
@@ -161,8 +152,8 @@ int32_t ber_dec_oid_counted(decode_context* context, int32_t length, uint8_t con
 
 // --- UTCTime and GeneralizedTime -------------------------------------------------------------
 
-int32_t ber_dec_time_fields(const char* text, VyrTimeRecord* record, const ct_type_entry* type, int32_t* error_position,
-                            bool canonical, bool lower_case_z) {
+int32_t ber_dec_time_fields(const char* text, VyrTimeRecord* record, const ct_type_entry* type,
+                            int32_t* error_position, bool canonical, bool lower_case_z) {
     const char* at = text;
     const char* end = text + std::strlen(text);
     bool utc_time = type->kind == K_UTC_TIME;
@@ -171,8 +162,7 @@ int32_t ber_dec_time_fields(const char* text, VyrTimeRecord* record, const ct_ty
         return result;
     };
     int32_t value = 0;
-    if (read_digits(&at, end, utc_time ? 2 : 4, &value) < 0)
-        return done(1);
+    if (read_digits(&at, end, utc_time ? 2 : 4, &value) < 0) return done(1);
     record->year = int16_t(value);
     int16_t* fields[5] = {&record->month, &record->day, &record->hour, &record->minute, &record->second};
     int fields_read = 1;
@@ -180,14 +170,11 @@ int32_t ber_dec_time_fields(const char* text, VyrTimeRecord* record, const ct_ty
         *fields[fields_read - 1] = int16_t(value);
         ++fields_read;
     }
-    if (canonical && fields_read < 6)
-        return done(2);
-    if (fields_read < (utc_time ? 5 : 3))
-        return done(1);
+    if (canonical && fields_read < 6) return done(2);
+    if (fields_read < (utc_time ? 5 : 3)) return done(1);
 
     if (!utc_time && at < end && (*at == '.' || *at == ',')) {
-        if (canonical && *at == ',')
-            return done(3);
+        if (canonical && *at == ',') return done(3);
         ++at;
         // M: the digits that the last field's fraction keeps (day, hour, minute, second).
         static const int max_digits[7] = {0, 0, 0, 7, 6, 4, 3};
@@ -203,18 +190,22 @@ int32_t ber_dec_time_fields(const char* text, VyrTimeRecord* record, const ct_ty
             last = *at;
             ++at;
         }
-        if (last == 0)
-            return done(1);
-        if (canonical && last == '0')
-            return done(5);
+        if (last == 0) return done(1);
+        if (canonical && last == '0') return done(5);
         int64_t ms = 0;
         if (d <= m) {
             for (int k = d; k < m; ++k)
                 v *= 10;
             switch (fields_read) {
-            case 6: ms = v; break;
-            case 5: ms = v * 6; break;
-            case 4: ms = (v * 18 + 2) / 5; break;
+            case 6:
+                ms = v;
+                break;
+            case 5:
+                ms = v * 6;
+                break;
+            case 4:
+                ms = (v * 18 + 2) / 5;
+                break;
             default: {
                 int64_t t = (v * 12 + 2) / 5;
                 ms = (t * 18 + 2) / 5;
@@ -222,9 +213,15 @@ int32_t ber_dec_time_fields(const char* text, VyrTimeRecord* record, const ct_ty
             }
         } else {
             switch (fields_read) {
-            case 6: ms = std::min<int64_t>((v + 5) / 10, 999); break;
-            case 5: ms = (v * 3 + 2) / 5; break;
-            case 4: ms = std::min<int64_t>((v * 9 + 12) / 25, 3599999); break;
+            case 6:
+                ms = std::min<int64_t>((v + 5) / 10, 999);
+                break;
+            case 5:
+                ms = (v * 3 + 2) / 5;
+                break;
+            case 4:
+                ms = std::min<int64_t>((v * 9 + 12) / 25, 3599999);
+                break;
             default: {
                 int64_t t = ((v * 6) / 5 * 6 + 2 + (v * 6) % 5) / 5;
                 ms = (t * 3 + 2) / 5;
@@ -232,18 +229,13 @@ int32_t ber_dec_time_fields(const char* text, VyrTimeRecord* record, const ct_ty
             }
         }
         record->millisecond = int16_t(ms % 1000);
-        if (fields_read < 6)
-            record->second = int16_t((ms / 1000) % 60);
-        if (fields_read < 5)
-            record->minute = int16_t((ms / 60000) % 60);
-        if (fields_read < 4)
-            record->hour = int16_t(ms / 3600000);
+        if (fields_read < 6) record->second = int16_t((ms / 1000) % 60);
+        if (fields_read < 5) record->minute = int16_t((ms / 60000) % 60);
+        if (fields_read < 4) record->hour = int16_t(ms / 3600000);
     }
 
-    if (canonical && (at >= end || !(*at == 'Z' || (lower_case_z && *at == 'z'))))
-        return done(6);
-    if (at >= end)
-        return done(utc_time ? 1 : 0);
+    if (canonical && (at >= end || !(*at == 'Z' || (lower_case_z && *at == 'z')))) return done(6);
+    if (at >= end) return done(utc_time ? 1 : 0);
     if (*at == 'Z' || *at == 'z') {
         record->utc = 1;
         ++at;
@@ -254,10 +246,8 @@ int32_t ber_dec_time_fields(const char* text, VyrTimeRecord* record, const ct_ty
         ++at;
         int32_t hours = 0;
         int32_t minutes = 0;
-        if (read_digits(&at, end, 2, &hours) < 0 || hours > 23)
-            return done(1);
-        if (at < end && (read_digits(&at, end, 2, &minutes) < 0 || minutes > 59))
-            return done(1);
+        if (read_digits(&at, end, 2, &hours) < 0 || hours > 23) return done(1);
+        if (at < end && (read_digits(&at, end, 2, &minutes) < 0 || minutes > 59)) return done(1);
         int32_t difference = hours * 60 + minutes;
         record->offset = int16_t(negative ? -difference : difference);
         return done(0);
@@ -287,8 +277,7 @@ int32_t ber_dec_utc_gen_time(decode_context* context, int32_t length, int32_t eo
     ber_chunks_copy(&r.chain, reinterpret_cast<unsigned char*>(text));
     text[n] = 0;
 
-    if ((type->type_flags & TF_POINTER) || c->block == nullptr)
-        ber_dec_own_block(c, type->c_size);
+    if ((type->type_flags & TF_POINTER) || c->block == nullptr) ber_dec_own_block(c, type->c_size);
     VyrTimeRecord record{};
     int32_t position = 0;
     bool lower_case_z = (world->behaviourFlags & BF_LOWER_CASE_Z) != 0;
@@ -310,8 +299,11 @@ int32_t ber_dec_utc_gen_time(decode_context* context, int32_t length, int32_t eo
             int16_t high;
         };
         const range ranges[] = {
-            {73, record.month, 1, 12},   {74, record.day, 1, 31},     {75, record.hour, 0, 23},
-            {76, record.minute, 0, 59},  {77, record.second, 0, 59},
+            {73, record.month, 1, 12},
+            {74, record.day, 1, 31},
+            {75, record.hour, 0, 23},
+            {76, record.minute, 0, 59},
+            {77, record.second, 0, 59},
             {78, record.millisecond, 0, int16_t(type->kind == K_UTC_TIME ? 0 : 999)},
         };
         for (const range& each : ranges) {
@@ -322,13 +314,10 @@ int32_t ber_dec_utc_gen_time(decode_context* context, int32_t length, int32_t eo
             }
         }
     }
-    if (result >= 2)
-        raise_error(world, 8, nullptr);
-    if (result == 1 || uint64_t(position) < n)
-        raise_error(world, MSG_MISENCODED, nullptr);
+    if (result >= 2) raise_error(world, 8, nullptr);
+    if (result == 1 || uint64_t(position) < n) raise_error(world, MSG_MISENCODED, nullptr);
     if (canonical_rules && !record.utc && !(world->codecs.berDecoder.compatFlags & 0x20))
         raise_error(world, 8, nullptr);
-    if (range_row != 0)
-        raise_error(world, range_row, &range_value);
+    if (range_row != 0) raise_error(world, range_row, &range_value);
     return consumed;
 }

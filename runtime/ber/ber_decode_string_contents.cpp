@@ -24,7 +24,8 @@ const unsigned char* chunk_data(const ber_chunk* chunk) {
 
 // A new empty chunk at the end of the chain.
 ber_chunk* chunk_add(VyrGlobal* world, ber_chunk_chain* chain) {
-    auto* chunk = static_cast<ber_chunk*>(ber_dec_temp_alloc(world, uint32_t(sizeof(ber_chunk)) + chain->chunk_size));
+    auto* chunk =
+        static_cast<ber_chunk*>(ber_dec_temp_alloc(world, uint32_t(sizeof(ber_chunk)) + chain->chunk_size));
     chunk->previous = chain->last;
     chunk->next = nullptr;
     chunk->fill = 0;
@@ -39,8 +40,7 @@ ber_chunk* chunk_add(VyrGlobal* world, ber_chunk_chain* chain) {
 
 // The chunk with room for at least one octet.
 ber_chunk* chunk_with_room(VyrGlobal* world, ber_chunk_chain* chain) {
-    if (chain->last == nullptr || chain->last->fill == chain->last->size)
-        return chunk_add(world, chain);
+    if (chain->last == nullptr || chain->last->fill == chain->last->size) return chunk_add(world, chain);
     return chain->last;
 }
 
@@ -65,8 +65,7 @@ void ber_chunks_read(VyrGlobal* world, ber_chunk_chain* chain, uint32_t n) {
 
 unsigned char* ber_chunks_slot(VyrGlobal* world, ber_chunk_chain* chain, uint32_t size) {
     ber_chunk* chunk = chain->last;
-    if (chunk == nullptr || chunk->size - chunk->fill < size)
-        chunk = chunk_add(world, chain);
+    if (chunk == nullptr || chunk->size - chunk->fill < size) chunk = chunk_add(world, chain);
     unsigned char* slot = chunk_data(chunk) + chunk->fill;
     std::memset(slot, 0, size);
     chunk->fill += size;
@@ -76,15 +75,13 @@ unsigned char* ber_chunks_slot(VyrGlobal* world, ber_chunk_chain* chain, uint32_
 
 void ber_chunks_copy(const ber_chunk_chain* chain, unsigned char* destination) {
     for (const ber_chunk* chunk = chain->first; chunk != nullptr; chunk = chunk->next) {
-        if (chunk->fill > 0)
-            std::memcpy(destination, chunk_data(chunk), chunk->fill);
+        if (chunk->fill > 0) std::memcpy(destination, chunk_data(chunk), chunk->fill);
         destination += chunk->fill;
     }
 }
 
 void ber_chunks_end(VyrGlobal* world, ber_chunk_chain* chain) {
-    if (chain->first != nullptr)
-        ber_dec_temp_release(world, chain->cursor);
+    if (chain->first != nullptr) ber_dec_temp_release(world, chain->cursor);
     chain->first = chain->last = nullptr;
     chain->total = 0;
 }
@@ -93,10 +90,8 @@ namespace {
 
 // The last stored octet (in place or in the chain); null when nothing is stored.
 unsigned char* last_stored_octet(string_reader* r) {
-    if (r->stored == 0)
-        return nullptr;
-    if (!r->collect)
-        return r->place + r->stored - 1;
+    if (r->stored == 0) return nullptr;
+    if (!r->collect) return r->place + r->stored - 1;
     ber_chunk* chunk = r->chain.last;
     while (chunk != nullptr && chunk->fill == 0)
         chunk = chunk->previous;
@@ -106,8 +101,7 @@ unsigned char* last_stored_octet(string_reader* r) {
 // Stores n input octets at the reader's destination.
 void store_octets(string_reader* r, uint32_t n) {
     VyrGlobal* world = r->context->world;
-    if (n == 0)
-        return;
+    if (n == 0) return;
     if (r->collect) {
         ber_chunks_read(world, &r->chain, n);
     } else {
@@ -121,19 +115,16 @@ void store_octets(string_reader* r, uint32_t n) {
 // the length in bits up to the last octet that holds a 1 bit.
 void read_named_bit_excess(string_reader* r, uint64_t excess, uint8_t unused) {
     VyrGlobal* world = r->context->world;
-    uint64_t last_one = 0;  // 1-based position of the last excess octet with a 1 bit
+    uint64_t last_one = 0; // 1-based position of the last excess octet with a 1 bit
     for (uint64_t i = 0; i < excess; ++i) {
         unsigned char octet = static_cast<unsigned char>(ber_dec_get_byte(world));
-        if (i + 1 == excess)
-            octet &= static_cast<unsigned char>(0xFF << unused);
-        if (octet != 0)
-            last_one = i + 1;
+        if (i + 1 == excess) octet &= static_cast<unsigned char>(0xFF << unused);
+        if (octet != 0) last_one = i + 1;
     }
     if (last_one != 0) {
         uint64_t stored_octets = r->stored;
         uint64_t bits = (stored_octets + last_one) * 8 - (last_one == excess ? unused : 0);
-        if (bits > r->excess_bits_to_last_one)
-            r->excess_bits_to_last_one = bits;
+        if (bits > r->excess_bits_to_last_one) r->excess_bits_to_last_one = bits;
     }
 }
 
@@ -150,7 +141,7 @@ int32_t read_primitive(string_reader* r, int32_t length) {
         data_length = uint32_t(length - 1);
         if (unused > 7) {
             raise_error(world, 105, nullptr);
-            unused = 0;  // going on after the message: no bit is taken as unused
+            unused = 0; // going on after the message: no bit is taken as unused
         }
     }
     uint32_t kind = c->type->kind;
@@ -181,12 +172,10 @@ int32_t read_primitive(string_reader* r, int32_t length) {
             }
         } else if (excess == 0) {
             unsigned char* last = last_stored_octet(r);
-            if (last != nullptr)
-                *last &= static_cast<unsigned char>(0xFF << unused);
+            if (last != nullptr) *last &= static_cast<unsigned char>(0xFF << unused);
         }
         c->unit_count += int32_t(store * 8 - (excess == 0 ? unused : 0));
-        if (data_length > 0)
-            r->any_segment_octets = true;
+        if (data_length > 0) r->any_segment_octets = true;
     } else {
         c->unit_count += int32_t(store);
     }
@@ -209,8 +198,7 @@ int32_t read_primitive(string_reader* r, int32_t length) {
             r->excess += excess;
             ber_dec_skip_octets(world, int32_t(excess));
         }
-        if (r->unit == UNIT_BITS)
-            r->unused = unused;
+        if (r->unit == UNIT_BITS) r->unused = unused;
     }
     return consumed;
 }
@@ -230,8 +218,7 @@ int32_t read_one_segment(void* state, int32_t length, int32_t eoc, uint8_t const
 int32_t read_constructed(string_reader* r, int32_t length, int32_t eoc) {
     decode_context* c = r->context;
     VyrGlobal* world = c->world;
-    if (r->primitive_only)
-        raise_error(world, MSG_EXPECTED_PRIMITIVE_FORM, nullptr);
+    if (r->primitive_only) raise_error(world, MSG_EXPECTED_PRIMITIVE_FORM, nullptr);
     string_nesting_enter(world);
     r->unused = 0;
     int64_t limit = 0;
@@ -261,11 +248,9 @@ int32_t ber_dec_walk_segments(decode_context* c, int32_t length, int32_t eoc, ui
         if ((length < 0 || consumed >= limit) && eoc > 0) {
             int32_t pairs = ber_dec_eocs(world, &eoc);
             pair_octets += pairs;
-            if (pairs > 0)
-                break;
+            if (pairs > 0) break;
         }
-        if (consumed >= limit)
-            break;
+        if (consumed >= limit) break;
         uint16_t tag = 0;
         int32_t segment_length = 0;
         int32_t segment_eoc = 0;
@@ -276,8 +261,7 @@ int32_t ber_dec_walk_segments(decode_context* c, int32_t length, int32_t eoc, ui
             raise_error(world, MSG_TAG_MISMATCH, tags);
         }
         int64_t needed = segment_length >= 0 ? segment_length : 2;
-        if (bounded && consumed + needed > limit)
-            raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
+        if (bounded && consumed + needed > limit) raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
         int32_t saved_remaining = c->remaining;
         uint32_t saved_flags = c->flags;
         if (segment_length >= 0) {
@@ -294,10 +278,8 @@ int32_t ber_dec_walk_segments(decode_context* c, int32_t length, int32_t eoc, ui
         c->remaining = saved_remaining;
         c->flags = saved_flags;
     }
-    if (bounded && consumed > limit)
-        raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
-    if (eoc > 0)
-        raise_error(world, MSG_EXPECTED_EOC, nullptr);
+    if (bounded && consumed > limit) raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
+    if (eoc > 0) raise_error(world, MSG_EXPECTED_EOC, nullptr);
     return int32_t(consumed + pair_octets);
 }
 
@@ -310,8 +292,7 @@ void ber_dec_own_block(decode_context* c, uint32_t size) {
 }
 
 int32_t ber_dec_string_contents(string_reader* reader, int32_t length, int32_t eoc, uint8_t constructed) {
-    if (constructed)
-        return read_constructed(reader, length, eoc);
+    if (constructed) return read_constructed(reader, length, eoc);
     uint64_t before = reader->stored;
     int32_t consumed = read_primitive(reader, length);
     VyrGlobal* world = reader->context->world;

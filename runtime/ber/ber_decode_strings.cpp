@@ -50,8 +50,8 @@ bool named_bits(const ct_type_entry* type) {
     return is_bit_kind(type->kind) && type->first_index != 0;
 }
 bool is_utf8(const ct_type_entry* type) {
-    return type->kind_datum == DATUM_UTF8 && type->kind != K_OCTET_STRING_20 && type->kind != K_OCTET_STRING_21 &&
-           type->kind != K_OCTET_STRING_68 && !is_bit_kind(type->kind);
+    return type->kind_datum == DATUM_UTF8 && type->kind != K_OCTET_STRING_20 &&
+           type->kind != K_OCTET_STRING_21 && type->kind != K_OCTET_STRING_68 && !is_bit_kind(type->kind);
 }
 
 // A reader for the context's type with the unit, segment tag and checks of its kind.
@@ -60,8 +60,9 @@ string_reader reader_for(decode_context* c) {
     r.context = c;
     const ct_type_entry* type = c->type;
     bool bits = is_bit_kind(type->kind);
-    r.unit = bits ? UNIT_BITS : (type->kind >= K_CHAR_STRING_22 && type->kind <= K_CHAR_STRING_25 ? UNIT_CHARACTERS
-                                                                                                   : UNIT_OCTETS);
+    r.unit = bits ? UNIT_BITS
+                  : (type->kind >= K_CHAR_STRING_22 && type->kind <= K_CHAR_STRING_25 ? UNIT_CHARACTERS
+                                                                                      : UNIT_OCTETS);
     c->unit_kind = r.unit;
     r.segment_tag = bits ? SEGMENT_TAG_BITS : SEGMENT_TAG_OCTETS;
     r.named_bits = named_bits(type);
@@ -80,8 +81,7 @@ string_reader reader_for(decode_context* c) {
 void set_capacity(string_reader* r, uint64_t bound) {
     if (r->unit == UNIT_BITS) {
         uint64_t octets = (bound + 7) / 8;
-        if (r->named_bits)
-            r->pad_bits = uint32_t(octets * 8 - bound);
+        if (r->named_bits) r->pad_bits = uint32_t(octets * 8 - bound);
         r->capacity = octets;
     } else {
         r->capacity = bound;
@@ -114,8 +114,7 @@ uint32_t utf8_length_with_excess(string_reader* r, ber_chunk_chain* excess_chain
 // Stores the length field of a value at `value` with the type's width (row 99 when too wide);
 // a form without a length field (a width of 0) keeps none.
 void store_length(decode_context* c, unsigned char* value, uint64_t length) {
-    if (c->type->aux_word != 0)
-        store_uint_sized(c->world, value, c->type->aux_word, length, 99);
+    if (c->type->aux_word != 0) store_uint_sized(c->world, value, c->type->aux_word, length, 99);
 }
 
 // Under STRICT_ENCODING_DECODING_RULES a BIT STRING of kind 1, 3 or 4 with no contents at all
@@ -129,8 +128,7 @@ void check_strict_empty_bits(decode_context* c, int32_t length) {
 
 // The lower SIZE bound of a named-bit BIT STRING that has one (type flag 0x80), else 0.
 uint64_t lower_bits_bound(decode_context* c) {
-    if (!named_bits(c->type) || !(c->type->type_flags & TF_BOUND_ENTRY))
-        return 0;
+    if (!named_bits(c->type) || !(c->type->type_flags & TF_BOUND_ENTRY)) return 0;
     return ber_dec_size_bound(c->world, c->type);
 }
 
@@ -138,11 +136,9 @@ uint64_t lower_bits_bound(decode_context* c) {
 // encoded object identifiers, hexadecimal (after the unused-bits octet) for bits and octets.
 void trace_contents(const string_reader* r, const unsigned char* data, uint64_t n) {
     VyrGlobal* world = r->context->world;
-    if (!(world->internalFlags & IF_TRACING) || world->inner == nullptr)
-        return;
+    if (!(world->internalFlags & IF_TRACING) || world->inner == nullptr) return;
     static const unsigned char none = 0;
-    if (data == nullptr)
-        data = &none;
+    if (data == nullptr) data = &none;
     uint32_t kind = r->context->type->kind;
     if (kind == K_OID_63)
         ber_trace_fmt_objid(world, data, uint32_t(n));
@@ -211,8 +207,7 @@ unsigned char* wide_units(decode_context* c, const unsigned char* octets, uint64
         characters = n / width;
     }
     *count = characters;
-    if (characters == 0)
-        return nullptr;
+    if (characters == 0) return nullptr;
     auto* units = static_cast<unsigned char*>(ber_dec_alloc(world, uint32_t(characters * width), 0));
     uint64_t at = 0;
     for (uint64_t i = 0; i < characters; ++i) {
@@ -242,9 +237,9 @@ unsigned char* wide_units(decode_context* c, const unsigned char* octets, uint64
 
 // The joined contents of a collecting reader in a temporary block (null when empty).
 unsigned char* joined(string_reader* r) {
-    if (r->chain.total == 0)
-        return nullptr;
-    auto* block = static_cast<unsigned char*>(ber_dec_temp_alloc(r->context->world, uint32_t(r->chain.total)));
+    if (r->chain.total == 0) return nullptr;
+    auto* block =
+        static_cast<unsigned char*>(ber_dec_temp_alloc(r->context->world, uint32_t(r->chain.total)));
     ber_chunks_copy(&r->chain, block);
     return block;
 }
@@ -263,20 +258,16 @@ bool ber_dec_size_extensible(const VyrGlobal* world, const ct_type_entry* type) 
     for (int visited = 0; pending > 0 && visited < 16; ++visited) {
         const ct_constraint_entry* e = &table->constraint_table[runs[--pending]];
         for (int steps = 0; steps < 64; ++steps, ++e) {
-            if (e->ckind == CK_SIZE && table->constraint_table[e->value].ckind == CK_EXTENSIBLE)
-                return true;
-            if (e->ckind == CK_NESTED_SET && pending < 8)
-                runs[pending++] = uint32_t(e->value);
-            if (e->link == CL_LAST)
-                break;
+            if (e->ckind == CK_SIZE && table->constraint_table[e->value].ckind == CK_EXTENSIBLE) return true;
+            if (e->ckind == CK_NESTED_SET && pending < 8) runs[pending++] = uint32_t(e->value);
+            if (e->link == CL_LAST) break;
         }
     }
     return false;
 }
 
 void ber_dec_string_excess(string_reader* r) {
-    if (r->excess == 0 && r->excess_bits_to_last_one == 0)
-        return;
+    if (r->excess == 0 && r->excess_bits_to_last_one == 0) return;
     decode_context* c = r->context;
     VyrGlobal* world = c->world;
     if (r->excess_bits_to_last_one != 0) {
@@ -342,10 +333,10 @@ int32_t ber_dec_fixed_string(decode_context* context, int32_t length, int32_t eo
     unsigned char* value = ber_dec_value_address(&c);
     unsigned char octets[8] = {};
     r.place = type->kind == K_BIT_STRING_1 ? octets : value;
-    if (type->kind == K_BIT_STRING_1)
-        limit_to_room(&r, int64_t(std::min<uint32_t>(type->c_size, 8)));
+    if (type->kind == K_BIT_STRING_1) limit_to_room(&r, int64_t(std::min<uint32_t>(type->c_size, 8)));
     int32_t consumed = read_contents(&r, length, eoc, constructed);
-    uint64_t room = type->kind == K_BIT_STRING_1 ? std::min<uint32_t>(type->c_size, 8) : r.capacity + r.stored;
+    uint64_t room =
+        type->kind == K_BIT_STRING_1 ? std::min<uint32_t>(type->c_size, 8) : r.capacity + r.stored;
     if (type->kind == K_BIT_STRING_1) {
         // The bits, most significant first, become a native integer of c_size octets.
         uint64_t number = 0;
@@ -377,8 +368,7 @@ int32_t ber_dec_pointer_string(decode_context* context, int32_t length, int32_t 
     }
     c->storage_form = 0;
     check_strict_empty_bits(c, length);
-    if (held_by_pointer(type) || c->block == nullptr)
-        ber_dec_own_block(c, type->c_size);
+    if (held_by_pointer(type) || c->block == nullptr) ber_dec_own_block(c, type->c_size);
     string_reader r = reader_for(c);
     r.collect = true;
     ber_chunks_begin(world, &r.chain, node_size > 0 ? node_size : 1024);
@@ -401,7 +391,8 @@ int32_t ber_dec_pointer_string(decode_context* context, int32_t length, int32_t 
         uint32_t width = kind == K_BMP_STRING ? 2 : 4;
         uint64_t count = 0;
         unsigned char* contents = joined(&r);
-        unsigned char* units_block = contents != nullptr ? wide_units(c, contents, octets, width, &count) : nullptr;
+        unsigned char* units_block =
+            contents != nullptr ? wide_units(c, contents, octets, width, &count) : nullptr;
         ber_chunks_end(world, &r.chain);
         store_length(c, value, count);
         store_pointer(value + type->optional_count, units_block);
@@ -446,14 +437,14 @@ int32_t ber_dec_inline_string(decode_context* context, int32_t length, int32_t e
     string_reader r = reader_for(c);
     bool keeps_bound = kind == K_OID_63 || kind == K_RELATIVE_OID || kind == K_OCTET_STRING_68;
     bool pointer = held_by_pointer(type);
-    bool unbounded = !has_bound(type) || (pointer && !keeps_bound && (!has_constraints(type) || no_constrain(world)));
+    bool unbounded =
+        !has_bound(type) || (pointer && !keeps_bound && (!has_constraints(type) || no_constrain(world)));
     if (!unbounded) {
         set_capacity(&r, type->upper_bound);
         r.keep_whole_excess = r.named_bits && has_constraints(type) && (!no_constrain(world) || !pointer);
     }
     uint32_t data_offset = type->optional_count;
-    if (kind == K_OCTET_STRING_68 && (pointer || c->block == nullptr))
-        ber_dec_own_block(c, type->c_size);
+    if (kind == K_OCTET_STRING_68 && (pointer || c->block == nullptr)) ber_dec_own_block(c, type->c_size);
     bool in_place = kind == K_OCTET_STRING_68 || (!pointer && c->block != nullptr);
     if (in_place) {
         // Never more than the inline array holds.
@@ -471,7 +462,8 @@ int32_t ber_dec_inline_string(decode_context* context, int32_t length, int32_t e
         int64_t argument = int64_t(octets);
         raise_error(world, 27, &argument);
     }
-    if (kind == K_BIT_STRING_4 && !r.named_bits && r.drop_excess && has_bound(type) && units > type->upper_bound)
+    if (kind == K_BIT_STRING_4 && !r.named_bits && r.drop_excess && has_bound(type) &&
+        units > type->upper_bound)
         units = type->upper_bound;
     if ((kind == K_OID_63 || kind == K_RELATIVE_OID) && octets == 0 && !(world->internalFlags & IF_RELAXED))
         raise_error(world, MSG_MISENCODED, nullptr);
@@ -504,39 +496,34 @@ namespace {
 // Rebuilds the compact BER form of DATE, TIME-OF-DAY, DATE-TIME and DURATION as ISO 8601
 // text (X.690 8.26): hyphens, colons, the letter T, the designator P. Returns the text length
 // written to `out` (room for 20 octets plus the original length); row 72 for a wrong length.
-uint64_t rebuild_time_text(VyrGlobal* world, uint32_t subtype, const unsigned char* in, uint64_t n, char* out) {
+uint64_t rebuild_time_text(VyrGlobal* world, uint32_t subtype, const unsigned char* in, uint64_t n,
+                           char* out) {
     auto copy = [&](uint64_t from, uint64_t count, char* to) { std::memcpy(to, in + from, size_t(count)); };
     switch (subtype) {
-    case 31:  // DATE: YYYYMMDD
-        if (n != 8)
-            break;
+    case 31: // DATE: YYYYMMDD
+        if (n != 8) break;
         copy(0, 4, out), out[4] = '-', copy(4, 2, out + 5), out[7] = '-', copy(6, 2, out + 8);
         return 10;
-    case 32:  // TIME-OF-DAY: HHMMSS
-        if (n != 6)
-            break;
+    case 32: // TIME-OF-DAY: HHMMSS
+        if (n != 6) break;
         copy(0, 2, out), out[2] = ':', copy(2, 2, out + 3), out[5] = ':', copy(4, 2, out + 6);
         return 8;
-    case 33:  // DATE-TIME: YYYYMMDDHHMMSS
-        if (n != 14)
-            break;
+    case 33: // DATE-TIME: YYYYMMDDHHMMSS
+        if (n != 14) break;
         copy(0, 4, out), out[4] = '-', copy(4, 2, out + 5), out[7] = '-', copy(6, 2, out + 8);
         out[10] = 'T';
         copy(8, 2, out + 11), out[13] = ':', copy(10, 2, out + 14), out[16] = ':', copy(12, 2, out + 17);
         return 19;
-    case 34:  // DURATION: the designator P in front
+    case 34: // DURATION: the designator P in front
         out[0] = 'P';
-        if (n > 0)
-            copy(0, n, out + 1);
+        if (n > 0) copy(0, n, out + 1);
         return n + 1;
     default:
-        if (n > 0)
-            copy(0, n, out);
+        if (n > 0) copy(0, n, out);
         return n;
     }
     raise_error(world, 72, nullptr);
-    if (n > 0)
-        copy(0, n, out);
+    if (n > 0) copy(0, n, out);
     return n;
 }
 
@@ -545,8 +532,7 @@ uint64_t rebuild_time_text(VyrGlobal* world, uint32_t subtype, const unsigned ch
 void finish_nul_text(decode_context* c, unsigned char* text, uint64_t n) {
     if (n > 0 && std::memchr(text, 0, size_t(n)) != nullptr) {
         raise_error(c->world, 114, nullptr);
-        if (!is_utf8(c->type))
-            ber_dec_replace_nuls(text, uint32_t(n));
+        if (!is_utf8(c->type)) ber_dec_replace_nuls(text, uint32_t(n));
     }
     text[n] = 0;
 }
@@ -561,10 +547,9 @@ int32_t ber_dec_nul_string(decode_context* context, int32_t length, int32_t eoc,
     c->storage_form = 2;
     string_reader r = reader_for(c);
     bool pointer = held_by_pointer(type);
-    bool unbounded = !has_bound(type) ||
-                     (pointer && (r.drop_excess || no_constrain(world) || !has_constraints(type)));
-    if (!unbounded)
-        r.capacity = type->upper_bound > 0 ? type->upper_bound - 1 : 0;
+    bool unbounded =
+        !has_bound(type) || (pointer && (r.drop_excess || no_constrain(world) || !has_constraints(type)));
+    if (!unbounded) r.capacity = type->upper_bound > 0 ? type->upper_bound - 1 : 0;
     uint32_t data_offset = type->optional_count;
     bool in_place = !pointer && c->block != nullptr;
     if (in_place) {
@@ -622,7 +607,7 @@ namespace {
 // BIT STRING by pointer; 34, 41 inline; 35, 42 character string inline; 36, 43 NUL-terminated;
 // 37, 44 by pointer.
 uint32_t segment_base_kind(uint32_t kind) {
-    static const uint32_t bases[7] = {K_OCTET_STRING_20, K_OCTET_STRING_21, K_BIT_STRING_3, K_BIT_STRING_4,
+    static const uint32_t bases[7] = {K_OCTET_STRING_20, K_OCTET_STRING_21, K_BIT_STRING_3,  K_BIT_STRING_4,
                                       K_CHAR_STRING_23,  K_CHAR_STRING_24,  K_CHAR_STRING_25};
     return bases[(kind - K_OCTET_STRING_PTR_31) % 7];
 }
@@ -637,8 +622,8 @@ struct segment_list {
     uint32_t link_offset;
     void* previous;
     uint64_t nodes;
-    uint64_t node_limit;            // the most octets one node holds
-    error_context_node* frame;      // the value's context frame, numbered per segment
+    uint64_t node_limit;       // the most octets one node holds
+    error_context_node* frame; // the value's context frame, numbered per segment
     int64_t number;
 };
 
@@ -647,14 +632,14 @@ void add_segment_node(segment_list* l, const unsigned char* data, uint64_t n, ui
     decode_context* c = l->context;
     VyrGlobal* world = c->world;
     const ct_type_entry* type = c->type;
-    bool by_pointer = l->base == K_OCTET_STRING_20 || l->base == K_BIT_STRING_3 || l->base == K_CHAR_STRING_25;
+    bool by_pointer =
+        l->base == K_OCTET_STRING_20 || l->base == K_BIT_STRING_3 || l->base == K_CHAR_STRING_25;
     bool nul = l->base == K_CHAR_STRING_24;
     uint64_t data_room = by_pointer ? sizeof(void*) : n + (nul ? 1 : 0);
     uint32_t size = uint32_t(type->optional_count + data_room);
     auto* node = static_cast<unsigned char*>(ber_dec_alloc_at(world, l->link_block, l->link_offset, size));
     store_pointer(node, nullptr);
-    if (l->doubly)
-        store_pointer(node + type->c_size, l->previous);
+    if (l->doubly) store_pointer(node + type->c_size, l->previous);
     if (!nul) {
         uint64_t units = l->bits ? n * 8 - unused : n;
         store_uint_sized(world, node + list_link_size(world, type), type->aux_word, units, 99);
@@ -670,8 +655,7 @@ void add_segment_node(segment_list* l, const unsigned char* data, uint64_t n, ui
     } else if (n > 0) {
         std::memcpy(at, data, size_t(n));
     }
-    if (nul)
-        finish_nul_text(c, at, n);
+    if (nul) finish_nul_text(c, at, n);
     l->previous = node;
     l->link_block = node;
     l->link_offset = 0;
@@ -708,8 +692,7 @@ int32_t read_segment(segment_list* l, int32_t length, int32_t eoc, uint8_t const
 int32_t segment_node_of(void* state, int32_t length, int32_t eoc, uint8_t constructed) {
     auto* l = static_cast<segment_list*>(state);
     VyrGlobal* world = l->context->world;
-    if (l->frame != nullptr)
-        l->frame->number = intptr_t(++l->number);
+    if (l->frame != nullptr) l->frame->number = intptr_t(++l->number);
     string_nesting_enter(world);
     int32_t consumed = read_segment(l, length, eoc, constructed, l->node_limit);
     string_nesting_leave(world);
@@ -735,7 +718,8 @@ int32_t ber_dec_segment_list(decode_context* context, int32_t length, int32_t eo
         raise_error(world, MSG_MISENCODED, nullptr);
     uint64_t node_limit = STRING_UNBOUNDED;
     if (world->vyrblock != 0) {
-        int64_t room = int64_t(world->vyrblock) - type->optional_count - 24 - (l.base == K_CHAR_STRING_24 ? 1 : 0);
+        int64_t room =
+            int64_t(world->vyrblock) - type->optional_count - 24 - (l.base == K_CHAR_STRING_24 ? 1 : 0);
         node_limit = room > 0 ? uint64_t(room) : 1;
     }
     uint16_t segment_tag = l.bits ? SEGMENT_TAG_BITS : SEGMENT_TAG_OCTETS;
@@ -747,10 +731,8 @@ int32_t ber_dec_segment_list(decode_context* context, int32_t length, int32_t eo
         l.frame = world->contextChain;
         int64_t limit = 0;
         consumed = ber_dec_walk_segments(c, length, eoc, segment_tag, segment_node_of, &l, &limit);
-        if (l.frame != nullptr)
-            l.frame->number = 0;
+        if (l.frame != nullptr) l.frame->number = 0;
     }
-    if (l.nodes == 0)
-        add_segment_node(&l, nullptr, 0, 0);
+    if (l.nodes == 0) add_segment_node(&l, nullptr, 0, 0);
     return consumed;
 }

@@ -31,8 +31,8 @@ struct ber_chunk_chain {
     ber_chunk* first = nullptr;
     ber_chunk* last = nullptr;
     uint32_t chunk_size = 1024;
-    uint64_t total = 0;             // data octets held by all chunks
-    void* cursor = nullptr;         // the temporary chain's cursor before the first chunk
+    uint64_t total = 0;     // data octets held by all chunks
+    void* cursor = nullptr; // the temporary chain's cursor before the first chunk
 };
 
 // Starts an empty chain whose chunks hold `chunk_size` octets (at least 1).
@@ -55,25 +55,25 @@ enum : uint8_t { UNIT_BITS = 0, UNIT_OCTETS = 1, UNIT_CHARACTERS = 2 };
 // Where the contents go and what the reader found.
 struct string_reader {
     decode_context* context;
-    uint8_t unit;                   // UNIT_*
-    uint16_t segment_tag;           // universal 3 for bits, 4 for everything else
-    bool collect;                   // into `chain`; else in place at `place`
-    bool named_bits;                // a BIT STRING with named bits (capacity counted in bits)
-    bool keep_whole_excess;         // named-bit excess: read and test for 1 bits
-    bool drop_excess;               // excess skipped silently (an extensible size)
-    bool iri;                       // an OID-IRI or RELATIVE-OID-IRI text, checked while read
+    uint8_t unit;           // UNIT_*
+    uint16_t segment_tag;   // universal 3 for bits, 4 for everything else
+    bool collect;           // into `chain`; else in place at `place`
+    bool named_bits;        // a BIT STRING with named bits (capacity counted in bits)
+    bool keep_whole_excess; // named-bit excess: read and test for 1 bits
+    bool drop_excess;       // excess skipped silently (an extensible size)
+    bool iri;               // an OID-IRI or RELATIVE-OID-IRI text, checked while read
     bool iri_absolute;
-    bool primitive_only;            // TIME and IRI texts: a constructed encoding is refused
-    unsigned char* place;           // in place: the destination
-    ber_chunk_chain chain;          // collecting
-    uint64_t capacity;              // octets that may still be stored
-    uint32_t pad_bits;              // named bits: octets x 8 minus the bound in bits
-    uint64_t stored;                // octets stored
-    uint8_t unused;                 // unused bits of the last primitive piece read
-    bool any_segment_octets;        // a constructed BIT STRING carried at least one contents octet
-    uint64_t excess;                // octets beyond the capacity (counted, not stored)
-    uint64_t excess_bits_to_last_one;   // named bits: length in bits up to the last 1 bit of the excess
-    bool excess_to_chain;           // a UTF8String keeps its excess octets to count its characters
+    bool primitive_only;              // TIME and IRI texts: a constructed encoding is refused
+    unsigned char* place;             // in place: the destination
+    ber_chunk_chain chain;            // collecting
+    uint64_t capacity;                // octets that may still be stored
+    uint32_t pad_bits;                // named bits: octets x 8 minus the bound in bits
+    uint64_t stored;                  // octets stored
+    uint8_t unused;                   // unused bits of the last primitive piece read
+    bool any_segment_octets;          // a constructed BIT STRING carried at least one contents octet
+    uint64_t excess;                  // octets beyond the capacity (counted, not stored)
+    uint64_t excess_bits_to_last_one; // named bits: length in bits up to the last 1 bit of the excess
+    bool excess_to_chain;             // a UTF8String keeps its excess octets to count its characters
     bool excess_chain_begun;
     ber_chunk_chain excess_chain;
 };

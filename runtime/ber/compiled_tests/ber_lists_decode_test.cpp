@@ -22,7 +22,8 @@ TEST_F(BerLists, EveryFormHoldsZeroOneAndManyElements) {
         check(*values, {"indefinite empty", type, {0x30, 0x80, 0x00, 0x00}, "{ }"});
         check(*values, {"one element", type, {0x30, 0x03, 0x02, 0x01, 0x05}, "{ 5 }"});
         check(*values, {"three elements", type, one_two_three, "{ 1, 2, 3 }"});
-        check(*values, {"indefinite", type, {0x30, 0x80, 0x02, 0x01, 0x07, 0x02, 0x01, 0x08, 0x00, 0x00}, "{ 7, 8 }"});
+        check(*values,
+              {"indefinite", type, {0x30, 0x80, 0x02, 0x01, 0x07, 0x02, 0x01, 0x08, 0x00, 0x00}, "{ 7, 8 }"});
     }
 }
 
@@ -40,21 +41,44 @@ TEST_F(BerLists, SixtyFiveElementsKeepTheirOrder) {
 
 TEST_F(BerLists, BoundsAndMalformedLists) {
     const decode_case cases[] = {
-        {"three elements for SIZE(0..2)", "Two", one_two_three, "error 17: 0063S: Size constraint violated, length of value = 3"},
+        {"three elements for SIZE(0..2)", "Two", one_two_three,
+         "error 17: 0063S: Size constraint violated, length of value = 3"},
         {"three elements for SIZE(0..2, ...)", "TwoOrMore", one_two_three, "{ 1, 2, 3 }"},
         {"two elements for SIZE(0..2)", "Two", {0x30, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02}, "{ 1, 2 }"},
-        {"SET OF in descending order under DER", "Names",
-         {0x31, 0x08, 0x04, 0x02, 0xCD, 0xCD, 0x04, 0x02, 0xAB, 0xAB}, "{ 'CDCD'H, 'ABAB'H }", VYR_DER},
-        {"bad second element", "Ints", {0x30, 0x05, 0x02, 0x01, 0x01, 0x02, 0x00}, "error 5: check element #2"},
+        {"SET OF in descending order under DER",
+         "Names",
+         {0x31, 0x08, 0x04, 0x02, 0xCD, 0xCD, 0x04, 0x02, 0xAB, 0xAB},
+         "{ 'CDCD'H, 'ABAB'H }",
+         VYR_DER},
+        {"bad second element",
+         "Ints",
+         {0x30, 0x05, 0x02, 0x01, 0x01, 0x02, 0x00},
+         "error 5: check element #2"},
         {"element with another tag", "Ints", {0x30, 0x03, 0x01, 0x01, 0xFF}, "error 5: 0033E"},
         {"primitive list", "Ints", {0x10, 0x00}, "error "},
-        {"end-of-contents where an element starts", "Ints", {0x30, 0x04, 0x00, 0x00, 0x02, 0x00}, "error 5: 0058E"},
+        {"end-of-contents where an element starts",
+         "Ints",
+         {0x30, 0x04, 0x00, 0x00, 0x02, 0x00},
+         "error 5: 0058E"},
         {"list length ends inside an element", "Ints", {0x30, 0x02, 0x02, 0x01, 0x05}, "error 5: 0031S"},
-        {"element longer than its list", "Ints", {0x30, 0x83, 0x00, 0x00, 0x05, 0x02, 0x7F, 0x01, 0x02, 0x03}, "error 5: 0031S"},
+        {"element longer than its list",
+         "Ints",
+         {0x30, 0x83, 0x00, 0x00, 0x05, 0x02, 0x7F, 0x01, 0x02, 0x03},
+         "error 5: 0031S"},
         {"missing end-of-contents", "Ints", {0x30, 0x80, 0x02, 0x01, 0x05}, "error "},
     };
     for (const decode_case& c : cases)
         check(*values, c);
+}
+
+// With DEBUGPDU each element's trace line carries its element number.
+TEST_F(BerLists, TraceLinesNumberTheElements) {
+    EXPECT_EQ(values->decode_trace("Ints", {0x30, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02}),
+              "Ints SEQUENCE OF: tag = [UNIVERSAL 16] constructed; length = 6\n"
+              "  #1 INTEGER: tag = [UNIVERSAL 2] primitive; length = 1\n"
+              "    1\n"
+              "  #2 INTEGER: tag = [UNIVERSAL 2] primitive; length = 1\n"
+              "    2\n");
 }
 
 // Decoded with positions, each element's record carries its element number.
@@ -69,7 +93,7 @@ TEST_F(BerLists, ElementPositionsAreNumbered) {
     vyrSetDecodingFlags(&world, 0);
     ASSERT_EQ(vyrDecodeWithPositions(&world, &pdu, &input, &value, &tree), 0);
     ASSERT_NE(tree, nullptr);
-    std::vector<std::pair<uint32_t, uint32_t>> elements;  // start and number of each element
+    std::vector<std::pair<uint32_t, uint32_t>> elements; // start and number of each element
     for (VyrPositionRecord* r = tree->firstChild; r != nullptr; r = r->next)
         elements.emplace_back(r->start, r->number);
     EXPECT_EQ(elements, (std::vector<std::pair<uint32_t, uint32_t>>{{2, 1}, {5, 2}, {8, 3}}));
@@ -80,8 +104,7 @@ TEST_F(BerLists, ElementPositionsAreNumbered) {
 TEST(BerListCounts, CountWiderThanItsField) {
     ber_values narrow("ber_lists.asn", true, [](const control_table&, std::vector<ct_type_entry>& types) {
         for (ct_type_entry& t : types)
-            if (t.kind == K_SEQUENCE_OF_ARRAY)
-                t.aux_word = 1;
+            if (t.kind == K_SEQUENCE_OF_ARRAY) t.aux_word = 1;
     });
     std::vector<uint8_t> octets = {0x30, 0x82, 0x03, 0x84};
     for (int i = 0; i < 300; ++i)
@@ -92,12 +115,15 @@ TEST(BerListCounts, CountWiderThanItsField) {
 
 // An array held inside its parent value takes at most the elements it has room for.
 TEST_F(BerLists, InPlaceArrayNeverOverflows) {
-    check(*values, {"two elements", "Boxed",
+    check(*values, {"two elements",
+                    "Boxed",
                     {0x30, 0x0B, 0xA0, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x81, 0x01, 0x09},
                     "{ pair { 1, 2 }, tail 9 }"});
-    check(*values, {"three elements", "Boxed",
-                    {0x30, 0x0E, 0xA0, 0x09, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x02, 0x01, 0x03, 0x81, 0x01, 0x09},
-                    "error 17: 0063S"});
+    check(*values,
+          {"three elements",
+           "Boxed",
+           {0x30, 0x0E, 0xA0, 0x09, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x02, 0x01, 0x03, 0x81, 0x01, 0x09},
+           "error 17: 0063S"});
 }
 
 // A type entry whose bound passes the room of its in-place array (here 5 for an array of 2)
@@ -105,15 +131,17 @@ TEST_F(BerLists, InPlaceArrayNeverOverflows) {
 TEST(BerInPlaceRoom, BoundAboveTheArrayRoom) {
     ber_values wide_bound("ber_lists.asn", true, [](const control_table&, std::vector<ct_type_entry>& types) {
         for (ct_type_entry& t : types)
-            if (t.kind == K_SEQUENCE_OF_INLINE)
-                t.upper_bound = 5;
+            if (t.kind == K_SEQUENCE_OF_INLINE) t.upper_bound = 5;
     });
-    check(wide_bound, {"two elements", "Boxed",
+    check(wide_bound, {"two elements",
+                       "Boxed",
                        {0x30, 0x0B, 0xA0, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x81, 0x01, 0x09},
                        "{ pair { 1, 2 }, tail 9 }"});
-    check(wide_bound, {"three elements", "Boxed",
-                       {0x30, 0x0E, 0xA0, 0x09, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x02, 0x01, 0x03, 0x81, 0x01, 0x09},
-                       "error 17: 0063S: Size constraint violated, length of value = 3"});
+    check(wide_bound,
+          {"three elements",
+           "Boxed",
+           {0x30, 0x0E, 0xA0, 0x09, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x02, 0x01, 0x03, 0x81, 0x01, 0x09},
+           "error 17: 0063S: Size constraint violated, length of value = 3"});
 }
 
 } // namespace

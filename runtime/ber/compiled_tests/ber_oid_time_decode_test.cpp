@@ -13,8 +13,7 @@ namespace {
 std::vector<uint8_t> text_encoding(uint32_t tag, const std::string& text) {
     std::vector<uint8_t> octets;
     octets.reserve(text.size() + 3);
-    if (tag >= 31)
-        octets.push_back(0x1F);
+    if (tag >= 31) octets.push_back(0x1F);
     octets.push_back(uint8_t(tag));
     octets.push_back(uint8_t(text.size()));
     for (char ch : text)
@@ -36,10 +35,19 @@ TEST_F(BerOidTime, ObjectIdentifierArcsInEveryForm) {
     const decode_case cases[] = {
         {"first subidentifier 120", "OidLinked", {0x06, 0x01, 0x78}, "{ 2 40 }"},
         {"leading 0x80 group", "OidLinked", {0x06, 0x02, 0x80, 0x01}, "error 5: 0024E"},
-        {"leading 0x80 group, relaxed", "OidLinked", {0x06, 0x02, 0x80, 0x01}, "{ 0 1 }", VYR_BER, VYR_RELAXED},
-        {"33-bit subidentifier", "OidCounted", {0x06, 0x06, 0x2A, 0x9F, 0xFF, 0xFF, 0xFF, 0x7F},
+        {"leading 0x80 group, relaxed",
+         "OidLinked",
+         {0x06, 0x02, 0x80, 0x01},
+         "{ 0 1 }",
+         VYR_BER,
+         VYR_RELAXED},
+        {"33-bit subidentifier",
+         "OidCounted",
+         {0x06, 0x06, 0x2A, 0x9F, 0xFF, 0xFF, 0xFF, 0x7F},
          "error 10: 0025E: Sub-identifier too long: 33"},
-        {"32-bit arc in 16-bit cells", "OidCounted", {0x06, 0x06, 0x2A, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F},
+        {"32-bit arc in 16-bit cells",
+         "OidCounted",
+         {0x06, 0x06, 0x2A, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F},
          "error 10: 0025E: Sub-identifier too long: 4294967295"},
         {"contents end inside a subidentifier", "OidLinked", {0x06, 0x02, 0x2A, 0x86}, "error 5: 0037E"},
         {"empty contents", "OidCounted", {0x06, 0x00}, "error 5: 0037E"},
@@ -67,22 +75,34 @@ TEST_F(BerOidTime, IriTexts) {
         check(*values, c);
 }
 
+// With DEBUGPDU the trace shows the arcs of every form and the time text as read.
+TEST_F(BerOidTime, TraceLinesShowArcsAndTexts) {
+    EXPECT_EQ(values->decode_trace("OidLinked", {0x06, 0x03, 0x2A, 0x86, 0x48}),
+              "OidLinked OBJECT IDENTIFIER: tag = [UNIVERSAL 6] primitive; length = 3\n  { 1 2 840 }\n");
+    EXPECT_EQ(values->decode_trace("Utc", text_encoding(23, "9912312359Z")),
+              "Utc UTCTime: tag = [UNIVERSAL 23] primitive; length = 11\n  \"9912312359Z\"\n");
+}
+
 TEST_F(BerOidTime, UsefulTimeTexts) {
     const decode_case cases[] = {
         {"UTCTime without seconds", "Utc", text_encoding(23, "9912312359Z"), "\"991231235900Z\""},
-        {"UTCTime without seconds under DER", "Utc", text_encoding(23, "9912312359Z"), "error 12: 0013S", VYR_DER},
+        {"UTCTime without seconds under DER", "Utc", text_encoding(23, "9912312359Z"), "error 12: 0013S",
+         VYR_DER},
         {"UTCTime under DER", "Utc", text_encoding(23, "991231235959Z"), "\"991231235959Z\"", VYR_DER},
         {"UTCTime with an offset", "Utc", text_encoding(23, "9912312359-0130"), "\"991231235900-0130\""},
         {"UTCTime without a zone", "Utc", text_encoding(23, "9912312359"), "error 5: 0037E"},
         {"month 13", "Utc", text_encoding(23, "991331235959Z"), "error 12: Month = 13"},
         {"month 13 unchecked", "Utc", text_encoding(23, "991331235959Z"), "\"991331235959Z\"", VYR_BER,
          CONSTRAIN},
-        {"GeneralizedTime fraction", "Gen", text_encoding(24, "20241231235959.5Z"), "\"20241231235959.500Z\""},
+        {"GeneralizedTime fraction", "Gen", text_encoding(24, "20241231235959.5Z"),
+         "\"20241231235959.500Z\""},
         {"GeneralizedTime fraction with a trailing zero", "Gen", text_encoding(24, "20241231235959.50Z"),
          "\"20241231235959.500Z\""},
-        {"trailing zero under DER", "Gen", text_encoding(24, "20241231235959.50Z"), "error 12: 0013S", VYR_DER},
+        {"trailing zero under DER", "Gen", text_encoding(24, "20241231235959.50Z"), "error 12: 0013S",
+         VYR_DER},
         {"comma under CER", "Gen", text_encoding(24, "20241231235959,5Z"), "error 12: 0013S", VYR_CER},
-        {"fraction of an hour, local time", "Gen", text_encoding(24, "2024123112.5"), "\"20241231123000.000\""},
+        {"fraction of an hour, local time", "Gen", text_encoding(24, "2024123112.5"),
+         "\"20241231123000.000\""},
         {"local time under DER", "Gen", text_encoding(24, "2024123112.5"), "error 12: 0013S", VYR_DER},
         {"character after Z", "Gen", text_encoding(24, "20241231235959Zx"), "error 5: 0037E"},
         {"hour 24", "Gen", text_encoding(24, "20241231240000Z"), "error 12: Hour = 24"},

@@ -33,18 +33,20 @@ void make_segment_list(std::vector<ct_type_entry>& types, const char* name, uint
 class BerSegmentLists : public ber_module_suite<BerSegmentLists> {
 public:
     static ber_values* make() {
-        return new ber_values("ber_segments.asn", false, [](const control_table&, std::vector<ct_type_entry>& types) {
-            make_segment_list(types, "OctetPieces", K_OCTET_STRING_PTR_31);
-            make_segment_list(types, "BitPieces", K_BIT_STRING_PTR_33);
-            make_segment_list(types, "TextPieces", K_CHAR_STRING_PTR_37);
-        });
+        return new ber_values("ber_segments.asn", false,
+                              [](const control_table&, std::vector<ct_type_entry>& types) {
+                                  make_segment_list(types, "OctetPieces", K_OCTET_STRING_PTR_31);
+                                  make_segment_list(types, "BitPieces", K_BIT_STRING_PTR_33);
+                                  make_segment_list(types, "TextPieces", K_CHAR_STRING_PTR_37);
+                              });
     }
 };
 
 TEST_F(BerSegmentLists, OneNodePerSegment) {
     EXPECT_EQ(values->decode("OctetPieces", {0x04, 0x03, 0xAA, 0xBB, 0xCC}), "'AABBCC'H");
-    EXPECT_EQ(values->decode("OctetPieces", {0x24, 0x80, 0x04, 0x02, 0xAA, 0xBB, 0x04, 0x01, 0xCC, 0x00, 0x00}),
-              "'AABBCC'H");
+    EXPECT_EQ(
+        values->decode("OctetPieces", {0x24, 0x80, 0x04, 0x02, 0xAA, 0xBB, 0x04, 0x01, 0xCC, 0x00, 0x00}),
+        "'AABBCC'H");
     EXPECT_EQ(values->decode("OctetPieces", {0x04, 0x00}), "''H");
     EXPECT_EQ(values->decode("BitPieces", {0x23, 0x08, 0x03, 0x02, 0x00, 0x0F, 0x03, 0x02, 0x04, 0xF0}),
               "'00001111 1111'B");
@@ -52,12 +54,12 @@ TEST_F(BerSegmentLists, OneNodePerSegment) {
               "\"abc\"");
     // Two segments make two nodes of 2 and 1 octets.
     std::vector<uint32_t> lengths;
-    std::string failure = values->with_value("OctetPieces", {0x24, 0x07, 0x04, 0x02, 0xAA, 0xBB, 0x04, 0x01, 0xCC},
-                                    [&](void* value) {
-                                        auto* node = static_cast<pointer_piece_node*>(load_pointer(value));
-                                        for (; node != nullptr; node = static_cast<pointer_piece_node*>(node->next))
-                                            lengths.push_back(node->length);
-                                    });
+    std::string failure = values->with_value(
+        "OctetPieces", {0x24, 0x07, 0x04, 0x02, 0xAA, 0xBB, 0x04, 0x01, 0xCC}, [&](void* value) {
+            auto* node = static_cast<pointer_piece_node*>(load_pointer(value));
+            for (; node != nullptr; node = static_cast<pointer_piece_node*>(node->next))
+                lengths.push_back(node->length);
+        });
     EXPECT_EQ(failure, "");
     EXPECT_EQ(lengths, (std::vector<uint32_t>{2, 1}));
     std::string wrong = values->decode("OctetPieces", {0x24, 0x80, 0x03, 0x01, 0xAA, 0x00, 0x00});

@@ -55,12 +55,11 @@ public:
             return;
         }
         alive_ = true;
-        world_.chopLength = 0;  // whole values, never cut
+        world_.chopLength = 0; // whole values, never cut
         vyrSetUserPrintFunction(&world_, nullptr, [](VyrGlobal*, const char* text) { printed() += text; });
     }
     ~ber_values() {
-        if (alive_)
-            vyrterm(&world_);
+        if (alive_) vyrterm(&world_);
     }
     ber_values(const ber_values&) = delete;
     ber_values& operator=(const ber_values&) = delete;
@@ -93,6 +92,14 @@ public:
         return run(type, octets, VYR_BER, 0, [&](int32_t, void* value) { inspect(value); });
     }
 
+    // Decodes with DEBUGPDU and returns the trace that the decode printed (or its failure).
+    std::string decode_trace(const char* type, const std::vector<uint8_t>& octets) {
+        std::string trace;
+        std::string failure =
+            run(type, octets, VYR_BER, DEBUGPDU | TRAPPING, [&](int32_t, void*) { trace = printed(); });
+        return failure.empty() ? trace : failure;
+    }
+
     // Decodes a NUL-terminated text type held by pointer and returns its text, or the error
     // as decode() gives it.
     std::string decode_text(const char* type, const std::vector<uint8_t>& octets) {
@@ -110,17 +117,16 @@ private:
     // "" on success, else "error <code>: <message>" (or why nothing was decoded).
     std::string run(const char* type, const std::vector<uint8_t>& octets, int32_t rules, uint32_t flags,
                     const std::function<void(int32_t pdu, void* value)>& use) {
-        if (!alive_)
-            return "no world";
+        if (!alive_) return "no world";
         int32_t pdu = pdu_of(type);
-        if (pdu < 1)
-            return std::string("no PDU ") + type;
+        if (pdu < 1) return std::string("no PDU ") + type;
         vyrSetEncodingRules(&world_, rules);
         vyrSetDecodingFlags(&world_, flags);
         std::vector<uint8_t> copy = octets;
         uint8_t empty = 0;
         VyrBuf input{int32_t(copy.size()), copy.empty() ? &empty : copy.data()};
         void* value = nullptr;
+        printed().clear();
         int32_t rc = vyrDecode(&world_, &pdu, &input, &value);
         if (rc != 0) {
             const char* message = vyrGetErrorMsg(&world_);
@@ -144,14 +150,12 @@ private:
         bool quoted = false;
         for (size_t i = start; i < text.size(); ++i) {
             char ch = text[i];
-            if (ch == '"')
-                quoted = !quoted;
+            if (ch == '"') quoted = !quoted;
             if (!quoted && (ch == ' ' || ch == '\n')) {
                 blank = true;
                 continue;
             }
-            if (blank && !out.empty())
-                out += ' ';
+            if (blank && !out.empty()) out += ' ';
             blank = false;
             out += ch;
         }
@@ -166,11 +170,9 @@ private:
     int32_t pdu_of(const char* type) const {
         int index = compilation_.type_index_named(type);
         const control_table* table = compilation_.table;
-        if (index < 0 || table == nullptr)
-            return -1;
+        if (index < 0 || table == nullptr) return -1;
         for (int n = 1; n <= table->pdu_count; ++n)
-            if (table->pdu_table[n - 1] == index)
-                return n;
+            if (table->pdu_table[n - 1] == index) return n;
         return -1;
     }
 
