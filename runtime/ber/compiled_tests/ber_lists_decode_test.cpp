@@ -113,6 +113,20 @@ TEST(BerListCounts, CountWiderThanItsField) {
     check(narrow, {"2 elements", "IntArray", {0x30, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02}, "{ 1, 2 }"});
 }
 
+// A type whose name carries an element bound in its prefix (value 3 of the prefix, here the
+// world's prefix value 1) keeps that many elements and passes over the rest without a message.
+TEST(BerPrefixBound, ElementsBeyondThePrefixBoundArePassedOver) {
+    static const char truncated_name[] = "\x01\x01Two";  // prefix flag 3, value number 1
+    ber_values truncated("ber_lists.asn", true, [](const control_table&, std::vector<ct_type_entry>& types) {
+        for (ct_type_entry& t : types)
+            if (t.name != nullptr && std::strcmp(ctable_compilation::skip_name_prefix(t.name), "Two") == 0)
+                t.name = truncated_name;
+    });
+    static const uintptr_t prefix_values[] = {0, 1};
+    truncated.world().inner->namePrefixes = prefix_values;
+    check(truncated, {"three elements, bound 1", "Two", one_two_three, "{ 1 }"});
+}
+
 // An array held inside its parent value takes at most the elements it has room for.
 TEST_F(BerLists, InPlaceArrayNeverOverflows) {
     check(*values, {"two elements",
