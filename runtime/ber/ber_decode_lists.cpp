@@ -12,6 +12,7 @@
 
 #include "runtime/ber/ber_decode_strings.h"
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
@@ -235,13 +236,59 @@ list_state list_begin(decode_context* c, list_store store, uint8_t constructed, 
     return s;
 }
 
-// Moves the gathered elements into `destination` (room for all of them).
+// Moves the gathered elements into `destination` (room for all of them); what the component
+// relations recorded about them follows them.
 void move_elements(list_state* s, unsigned char* destination) {
     ber_chunks_copy(&s->chain, destination);
+    ber_dec_relocate_relations(s->context->world, &s->chain, destination);
     ber_chunks_end(s->context->world, &s->chain);
 }
 
+// The new place of an address inside the chain's data: the same octet of `destination`, where
+// the chain's octets were copied in order. Other addresses stay as they are.
+void relocate(const ber_chunk_chain* chain, unsigned char* destination, void** address) {
+    auto* p = static_cast<unsigned char*>(*address);
+    if (p == nullptr)
+        return;
+    uint64_t before = 0;
+    for (const ber_chunk* chunk = chain->first; chunk != nullptr; chunk = chunk->next) {
+        auto* data = reinterpret_cast<unsigned char*>(const_cast<ber_chunk*>(chunk)) + sizeof(ber_chunk);
+        if (p >= data && p < data + chunk->fill) {
+            *address = destination + before + uint64_t(p - data);
+            return;
+        }
+        before += chunk->fill;
+    }
+}
+
+// The references of one relation frame: its keys, its pending open types and their references.
+void relocate_frame(relation_frame* frame, const ber_chunk_chain* chain, unsigned char* destination) {
+    for (relation_key* key = frame->keys; key != nullptr; key = key->next)
+        relocate(chain, destination, &key->value);
+    for (relation_open_type* record = frame->pending; record != nullptr; record = record->next) {
+        relocate(chain, destination, &record->block);
+        for (relation_key* reference = record->references; reference != nullptr; reference = reference->next)
+            relocate(chain, destination, &reference->value);
+    }
+}
+
 } // namespace
+
+void ber_dec_relocate_relations(VyrGlobal* world, const ber_chunk_chain* chain, unsigned char* destination) {
+    VyrInnerGlobal* inner = world->inner;
+    if (chain->first == nullptr || inner == nullptr)
+        return;
+    // The frames of the call: those kept from the first one on (popped frames lead to the next
+    // frame), and the open ones from the current frame outwards. A frame met twice is left as
+    // it is the second time, since nothing in it points into the chain any more.
+    void* starts[2] = {inner->firstRelationFrame, world->relationFrames};
+    for (void* start : starts) {
+        int steps = 0;
+        for (auto* frame = static_cast<relation_frame*>(start); frame != nullptr && steps < 1000000;
+             frame = frame->outer, ++steps)
+            relocate_frame(frame, chain, destination);
+    }
+}
 
 int32_t ber_dec_list_array(decode_context* context, int32_t length, int32_t eoc, uint8_t constructed) {
     decode_context* c = context;

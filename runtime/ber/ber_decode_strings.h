@@ -46,6 +46,10 @@ unsigned char* ber_chunks_slot(VyrGlobal* world, ber_chunk_chain* chain, uint32_
 void ber_chunks_copy(const ber_chunk_chain* chain, unsigned char* destination);
 // Gives the chain's chunks back to the temporary chain; the chain is empty afterwards.
 void ber_chunks_end(VyrGlobal* world, ber_chunk_chain* chain);
+// After the chain's octets were copied in order to `destination`: every component-relation
+// record of the call (key values, pending open-type blocks and their references) that points
+// into the chain is made to point at the same octet of `destination`.
+void ber_dec_relocate_relations(VyrGlobal* world, const ber_chunk_chain* chain, unsigned char* destination);
 
 // --- The string contents reader -----------------------------------------------------------------
 

@@ -4,8 +4,10 @@
 // malformed lists.
 #include <gtest/gtest.h>
 
+#include "runtime/ber/ber_decode_strings.h"
 #include "runtime/ber/compiled_tests/ber_value_fixture.h"
 #include "runtime/core/positions.h"
+#include "runtime/core/relations.h"
 
 namespace {
 
@@ -125,6 +127,38 @@ TEST(BerPrefixBound, ElementsBeyondThePrefixBoundArePassedOver) {
     static const uintptr_t prefix_values[] = {0, 1};
     truncated.world().inner->namePrefixes = prefix_values;
     check(truncated, {"three elements, bound 1", "Two", one_two_three, "{ 1 }"});
+}
+
+// Elements gathered in chunks move to their array at the end; a component-relation key that
+// an element recorded in a chunk moves with them (here a hand-made chain of two chunks of 8
+// data octets, the key at octet 3 of the second).
+TEST(BerListRelations, KeysFollowTheMovedElements) {
+    ber_values lists("ber_lists.asn", true);
+    VyrGlobal& world = lists.world();
+    alignas(8) unsigned char memory[2][sizeof(ber_chunk) + 8] = {};
+    auto* first = reinterpret_cast<ber_chunk*>(memory[0]);
+    auto* second = reinterpret_cast<ber_chunk*>(memory[1]);
+    *first = {nullptr, second, 8, 8};
+    *second = {first, nullptr, 6, 8};
+    ber_chunk_chain chain;
+    chain.first = first;
+    chain.last = second;
+    chain.total = 14;
+    unsigned char destination[14] = {};
+    unsigned char elsewhere[4] = {};
+
+    relation_push_frame(&world, nullptr);
+    relation_save_key(&world, 7, lists.type_named("Ints"), memory[1] + sizeof(ber_chunk) + 3, 2);
+    relation_save_key(&world, 8, lists.type_named("Ints"), elsewhere, 0);
+    ber_dec_relocate_relations(&world, &chain, destination);
+    relation_key* moved = relation_find_key(&world, 0, 7, true);
+    relation_key* kept = relation_find_key(&world, 0, 8, true);
+    ASSERT_NE(moved, nullptr);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(moved->value, static_cast<void*>(destination + 8 + 3));
+    EXPECT_EQ(moved->offset, 2u);
+    EXPECT_EQ(kept->value, static_cast<void*>(elsewhere));
+    free_relation_state(&world);
 }
 
 // An array held inside its parent value takes at most the elements it has room for.

@@ -66,6 +66,8 @@ public:
 
     // The world of the compiled module (for calls that the helpers below do not make).
     VyrGlobal& world() { return world_; }
+    // The type entry named `name` (after its name prefix), or null.
+    const ct_type_entry* type_named(const char* name) const { return compilation_.type_named(name); }
 
     // Decodes `octets` as type `type` under `rules` with the decoding flags `flags` and returns
     // the value printed in value notation, or "error <code>: <message>" when the decode fails.
