@@ -248,8 +248,7 @@ void move_elements(list_state* s, unsigned char* destination) {
 // the chain's octets were copied in order. Other addresses stay as they are.
 void relocate(const ber_chunk_chain* chain, unsigned char* destination, void** address) {
     auto* p = static_cast<unsigned char*>(*address);
-    if (p == nullptr)
-        return;
+    if (p == nullptr) return;
     uint64_t before = 0;
     for (const ber_chunk* chunk = chain->first; chunk != nullptr; chunk = chunk->next) {
         auto* data = reinterpret_cast<unsigned char*>(const_cast<ber_chunk*>(chunk)) + sizeof(ber_chunk);
@@ -276,8 +275,7 @@ void relocate_frame(relation_frame* frame, const ber_chunk_chain* chain, unsigne
 
 void ber_dec_relocate_relations(VyrGlobal* world, const ber_chunk_chain* chain, unsigned char* destination) {
     VyrInnerGlobal* inner = world->inner;
-    if (chain->first == nullptr || inner == nullptr)
-        return;
+    if (chain->first == nullptr || inner == nullptr) return;
     // The frames of the call: those kept from the first one on (popped frames lead to the next
     // frame), and the open ones from the current frame outwards. A frame met twice is left as
     // it is the second time, since nothing in it points into the chain any more.

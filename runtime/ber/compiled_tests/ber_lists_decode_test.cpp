@@ -118,7 +118,7 @@ TEST(BerListCounts, CountWiderThanItsField) {
 // A type whose name carries an element bound in its prefix (value 3 of the prefix, here the
 // world's prefix value 1) keeps that many elements and passes over the rest without a message.
 TEST(BerPrefixBound, ElementsBeyondThePrefixBoundArePassedOver) {
-    static const char truncated_name[] = "\x01\x01Two";  // prefix flag 3, value number 1
+    static const char truncated_name[] = "\x01\x01Two"; // prefix flag 3, value number 1
     ber_values truncated("ber_lists.asn", true, [](const control_table&, std::vector<ct_type_entry>& types) {
         for (ct_type_entry& t : types)
             if (t.name != nullptr && std::strcmp(ctable_compilation::skip_name_prefix(t.name), "Two") == 0)
