@@ -553,8 +553,10 @@ int32_t ber_dec_nul_string(decode_context* context, int32_t length, int32_t eoc,
     uint32_t data_offset = type->optional_count;
     bool in_place = !pointer && c->block != nullptr;
     if (in_place) {
-        // Room for the text and its terminator inside the value's storage.
-        limit_to_room(&r, int64_t(type->c_size) - data_offset - 1);
+        // The array in the value holds the bound's characters, its terminator included (the
+        // entry's c_size gives the size of one character here); without a bound it has no
+        // room that could be trusted.
+        r.capacity = has_bound(type) && type->upper_bound > 0 ? type->upper_bound - 1 : 0;
         r.place = ber_dec_value_address(c) + data_offset;
     } else {
         r.collect = true;

@@ -150,6 +150,15 @@ TEST_F(BerStrings, CharacterStrings) {
 }
 
 TEST_F(BerStringForms, NulTerminatedText) {
+    // Inside a SEQUENCE the text lies in the value: at most 8 characters and the terminator.
+    check(*values, {"in place",
+                    "Named",
+                    {0x30, 0x0A, 0x80, 0x05, 'h', 'e', 'l', 'l', 'o', 0x81, 0x01, 0x05},
+                    "{ name \"hello\", number 5 }"});
+    check(*values, {"in place, too long",
+                    "Named",
+                    {0x30, 0x0E, 0x80, 0x09, '1', '2', '3', '4', '5', '6', '7', '8', '9', 0x81, 0x01, 0x05},
+                    "error 17: 0063S"});
     EXPECT_EQ(values->decode_text("Text", {0x16, 0x02, 'h', 'i'}), "\"hi\"");
     EXPECT_EQ(values->decode_text("Text", {0x36, 0x80, 0x04, 0x01, 'h', 0x04, 0x01, 'o', 0x00, 0x00}),
               "\"ho\"");
