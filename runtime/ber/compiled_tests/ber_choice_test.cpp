@@ -15,7 +15,7 @@ struct choice_row {
 };
 
 TEST(BerChoice, DecodesTheAlternativeItsTagSelects) {
-    ber_structures module(values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
+    ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
     ASSERT_TRUE(module.ready()) << module.messages();
     const choice_row rows[] = {
         {"Alt", "80 01 2A", "value Alt ::= i : 42"},
@@ -30,7 +30,7 @@ TEST(BerChoice, DecodesTheAlternativeItsTagSelects) {
         {"ExtAlt", "81 01 00", "value ExtAlt ::= b : FALSE"},
     };
     for (const choice_row& r : rows) {
-        decode_outcome out = module.decode(r.type, r.hex);
+        structure_outcome out = module.decode(r.type, r.hex);
         ASSERT_EQ(out.code, 0) << r.hex << ": " << out.message;
         EXPECT_EQ(out.printed, r.printed) << r.hex;
         EXPECT_EQ(out.consumed, int32_t(hex_octets(r.hex).size())) << r.hex;
@@ -38,10 +38,10 @@ TEST(BerChoice, DecodesTheAlternativeItsTagSelects) {
 }
 
 TEST(BerChoice, UnknownAlternativeOfAnExtensibleChoiceIsSkipped) {
-    ber_structures module(values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
+    ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
     ASSERT_TRUE(module.ready()) << module.messages();
     bool seen = false;
-    decode_outcome out = module.decode("ExtAlt", "A5 03 02 01 01", 0, [&](const unsigned char* v) {
+    structure_outcome out = module.decode("ExtAlt", "A5 03 02 01 01", 0, [&](const unsigned char* v) {
         seen = true;
         EXPECT_EQ(v[0] | v[1], 0);   // selector 0: no alternative held
     });
@@ -51,12 +51,12 @@ TEST(BerChoice, UnknownAlternativeOfAnExtensibleChoiceIsSkipped) {
 }
 
 TEST(BerChoice, RelaySafeTableKeepsTheUnknownAlternativeWhole) {
-    ber_structures module(values_module("ber_structures.asn"), "-ber -debug", true);
+    ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug", true);
     ASSERT_TRUE(module.ready()) << module.messages();
     // ExtAlt: selector (2 octets) at 0, the union at 8; vyrUnknownAlt is alternative 3 with
     // {idx INTEGER at 0, data OCTET STRING {length at 8, pointer at 16}}.
     bool seen = false;
-    decode_outcome out = module.decode("ExtAlt", "A5 80 02 01 01 00 00", 0, [&](const unsigned char* v) {
+    structure_outcome out = module.decode("ExtAlt", "A5 80 02 01 01 00 00", 0, [&](const unsigned char* v) {
         seen = true;
         uint16_t selector;
         std::memcpy(&selector, v, 2);
@@ -76,7 +76,7 @@ TEST(BerChoice, RelaySafeTableKeepsTheUnknownAlternativeWhole) {
 }
 
 TEST(BerChoice, ErrorRowsGiveTheirMessage) {
-    ber_structures module(values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
+    ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
     ASSERT_TRUE(module.ready()) << module.messages();
     struct error_row {
         const char* type;
@@ -93,7 +93,7 @@ TEST(BerChoice, ErrorRowsGiveTheirMessage) {
         {"TaggedAlt", "43 03 80 01 07", 5, "0052S: Expected constructed type but found primitive"},
     };
     for (const error_row& r : rows) {
-        decode_outcome out = module.decode(r.type, r.hex);
+        structure_outcome out = module.decode(r.type, r.hex);
         EXPECT_EQ(out.code, r.code) << r.hex << ": " << out.message;
         EXPECT_NE(out.message.find(r.message), std::string::npos) << r.hex << ": " << out.message;
     }

@@ -12,7 +12,7 @@ protected:
     // The unknown-extension containers that -relaySafe adds are left out here: their compiled
     // layout is too small for their components (see the relay-safe tests).
     static void SetUpTestSuite() {
-        module = new ber_structures(values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
+        module = new ber_structures(read_values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
     }
     static void TearDownTestSuite() {
         delete module;
@@ -44,7 +44,7 @@ TEST_F(BerSequenceSet, DecodesComponentsPresentAndAbsent) {
         {"Nested", "30 06 80 01 09 02 01 03", "value Nested ::= { c x : 9, z 3 }"},
     };
     for (const value_row& r : rows) {
-        decode_outcome out = module->decode(r.type, r.hex);
+        structure_outcome out = module->decode(r.type, r.hex);
         ASSERT_EQ(out.code, 0) << r.hex << ": " << out.message;
         EXPECT_EQ(out.printed, r.printed) << r.hex;
         EXPECT_EQ(out.consumed, int32_t(hex_octets(r.hex).size())) << r.hex;
@@ -54,7 +54,7 @@ TEST_F(BerSequenceSet, DecodesComponentsPresentAndAbsent) {
 TEST_F(BerSequenceSet, AbsentDefaultComponentHoldsItsDefaultValue) {
     // Opt: mask octet at 0 (b bit 0, c bit 1, d bit 2), a at 4, b at 8, c at 12.
     bool seen = false;
-    decode_outcome out = module->decode("Opt", "30 03 02 01 05", 0, [&](const unsigned char* v) {
+    structure_outcome out = module->decode("Opt", "30 03 02 01 05", 0, [&](const unsigned char* v) {
         seen = true;
         EXPECT_EQ(v[0], 0x00);          // nothing present
         EXPECT_EQ(v[12], 1);            // c: TRUE
@@ -73,13 +73,13 @@ TEST_F(BerSequenceSet, AbsentDefaultComponentHoldsItsDefaultValue) {
 
 TEST_F(BerSequenceSet, SetComponentsArriveInAnyOrder) {
     // DER orders SET components by tag: b [0] with 6 before a [1] with 5.
-    decode_outcome der = module->decode("Pair", "31 06 80 01 06 81 01 05");
+    structure_outcome der = module->decode("Pair", "31 06 80 01 06 81 01 05");
     ASSERT_EQ(der.code, 0) << der.message;
     EXPECT_EQ(der.printed, "value Pair ::= { a 5, b 6 }");
-    decode_outcome ber = module->decode("Pair", "31 06 81 01 05 80 01 06");
+    structure_outcome ber = module->decode("Pair", "31 06 81 01 05 80 01 06");
     ASSERT_EQ(ber.code, 0) << ber.message;
     EXPECT_EQ(ber.printed, der.printed);
-    decode_outcome indefinite = module->decode("Pair", "31 80 81 01 05 80 01 06 00 00");
+    structure_outcome indefinite = module->decode("Pair", "31 80 81 01 05 80 01 06 00 00");
     ASSERT_EQ(indefinite.code, 0) << indefinite.message;
     EXPECT_EQ(indefinite.printed, der.printed);
 }
@@ -99,7 +99,7 @@ TEST_F(BerSequenceSet, UnknownExtensionsAreSkipped) {
         {"Ext", "30 80 02 01 01 A5 80 A1 80 05 00 00 00 00 00 00 00", "value Ext ::= { a 1 }"},
     };
     for (const value_row& r : rows) {
-        decode_outcome out = module->decode(r.type, r.hex);
+        structure_outcome out = module->decode(r.type, r.hex);
         ASSERT_EQ(out.code, 0) << r.hex << ": " << out.message;
         EXPECT_EQ(out.printed, r.printed) << r.hex;
     }
@@ -137,7 +137,7 @@ TEST_F(BerSequenceSet, ErrorRowsGiveTheirMessage) {
         {"Opt", "30 80 02 01 05", 4, ""},
     };
     for (const error_row& r : rows) {
-        decode_outcome out = module->decode(r.type, r.hex);
+        structure_outcome out = module->decode(r.type, r.hex);
         EXPECT_EQ(out.code, r.code) << r.hex << ": " << out.message;
         EXPECT_NE(out.message.find(r.message), std::string::npos) << r.hex << ": " << out.message;
     }
@@ -145,7 +145,7 @@ TEST_F(BerSequenceSet, ErrorRowsGiveTheirMessage) {
 
 TEST_F(BerSequenceSet, ContinuingAfterErrorsReportsEachAndKeepsTheFirstCode) {
     // a given twice, then an unknown [2]: both reported, the elements skipped, b decoded.
-    decode_outcome out = module->decode("Pair", "31 0C 81 01 05 81 01 06 82 01 00 80 01 06", 0x4000);
+    structure_outcome out = module->decode("Pair", "31 0C 81 01 05 81 01 06 82 01 00 80 01 06", 0x4000);
     EXPECT_EQ(out.code, 5);
     EXPECT_NE(out.printed.find("0048E: Field repeated: "), std::string::npos) << out.printed;
     EXPECT_NE(out.printed.find("0047E: Tag not recognized: [2]"), std::string::npos) << out.printed;
@@ -180,14 +180,14 @@ void lay_out_relay_container(const ber_structures& module, const char* type) {
 }
 
 TEST(BerRelaySafeSequence, UnknownAdditionsAreKeptWholeInArrivalOrder) {
-    ber_structures module(values_module("ber_structures.asn"), "-ber -debug", true);
+    ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug", true);
     ASSERT_TRUE(module.ready()) << module.messages();
     lay_out_relay_container(module, "Ext");
     const ct_type_entry* ext = module.type_named("Ext");
     uint32_t at = module.table()->field_table[ext->first_index + ext->count - 1].offset;
     bool seen = false;
     // a 1, then the unknown additions [5] 9 and [6] (constructed, indefinite) { NULL }.
-    decode_outcome out = module.decode("Ext", "30 80 02 01 01 85 01 09 A6 80 05 00 00 00 00 00", 0,
+    structure_outcome out = module.decode("Ext", "30 80 02 01 01 85 01 09 A6 80 05 00 00 00 00 00", 0,
                                        [&](const unsigned char* v) {
         seen = true;
         const unsigned char* container = v + at;
@@ -219,14 +219,14 @@ TEST(BerRelaySafeSequence, UnknownAdditionsAreKeptWholeInArrivalOrder) {
 }
 
 TEST(BerRelaySafeSet, UnknownElementGoesToTheContainer) {
-    ber_structures module(values_module("ber_structures.asn"), "-ber -debug", true);
+    ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug", true);
     ASSERT_TRUE(module.ready()) << module.messages();
     lay_out_relay_container(module, "GrpSet");
     const ct_type_entry* set = module.type_named("GrpSet");
     uint32_t at = module.table()->field_table[set->first_index + set->count - 1].offset;
     bool seen = false;
     // a 1, the unknown [9] 7, e 2: the unknown element is kept, the SET complete.
-    decode_outcome out = module.decode("GrpSet", "31 09 80 01 01 89 01 07 85 01 02", 0, [&](const unsigned char* v) {
+    structure_outcome out = module.decode("GrpSet", "31 09 80 01 01 89 01 07 85 01 02", 0, [&](const unsigned char* v) {
         seen = true;
         uint32_t bits;
         std::memcpy(&bits, v + at, 4);

@@ -1,7 +1,10 @@
 // Test helper for the structured BER decoders: compiles a module of testdata/values with the
-// real compiler, brings a world up over its control table, decodes hexadecimal input as a
-// named PDU and gives back the return code, the message and the value as VyrPrintPDU prints
-// it (without layout: runs of blanks and line ends become one blank).
+// real compiler and the options a test needs (relay-safe tables among them), brings a world up
+// over its control table, decodes hexadecimal input as a named PDU and gives back the return
+// code, the message (and what a decode that goes on after errors printed) and the value as
+// VyrPrintPDU prints it (without layout: runs of blanks and line ends become one blank); a
+// test may also look at the decoded value in memory. The module reader and the hexadecimal
+// reader are the decoder fixture's.
 #pragma once
 
 #include <fstream>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "compiler/testing/ctable_fixture.h"
+#include "runtime/ber/compiled_tests/ber_decode_fixture.h"
 #include "runtime/ber/ber_decoder.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
@@ -19,34 +23,8 @@
 #include "runtime/core/world_options.h"
 #include "runtime/values/api_frame.h"
 
-// The text of a testdata/values module.
-inline std::string values_module(const char* file) {
-    std::ifstream in(std::string(TESTDATA_DIR) + "/values/" + file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Octets from hexadecimal text (blanks ignored).
-inline std::vector<unsigned char> hex_octets(const std::string& hex) {
-    std::vector<unsigned char> out;
-    int high = -1;
-    for (char ch : hex) {
-        int v = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
-        if (v < 0)
-            continue;
-        if (high < 0) {
-            high = v;
-        } else {
-            out.push_back(static_cast<unsigned char>(high * 16 + v));
-            high = -1;
-        }
-    }
-    return out;
-}
-
 // What one decode gave.
-struct decode_outcome {
+struct structure_outcome {
     int32_t code = -1;
     std::string message;           // vyrGetErrorMsg after a failure
     std::string printed;           // the value printed by VyrPrintPDU, blanks folded; after a
@@ -98,9 +76,9 @@ public:
 
     // Decodes the hexadecimal input as PDU `type_name` under the decoding flags given;
     // `inspect` sees the decoded value before it is freed.
-    decode_outcome decode(const char* type_name, const std::string& hex, uint32_t flags = 0,
+    structure_outcome decode(const char* type_name, const std::string& hex, uint32_t flags = 0,
                           const std::function<void(const unsigned char*)>& inspect = {}) {
-        decode_outcome out;
+        structure_outcome out;
         std::vector<unsigned char> octets = hex_octets(hex);
         vyrSetDecodingFlags(&world_, flags);
         int32_t number = pdu(type_name);
