@@ -48,6 +48,12 @@ TEST(BerChoice, UnknownAlternativeOfAnExtensibleChoiceIsSkipped) {
     ASSERT_EQ(out.code, 0) << out.message;
     EXPECT_TRUE(seen);
     EXPECT_EQ(out.consumed, 5);
+    // Under strict rules a tag numbered below the last extension alternative's tag ([1]) cannot
+    // be a later addition: [APPLICATION 0] is refused, [5] still skipped.
+    structure_outcome low = module.decode("ExtAlt", "40 01 00", STRICT_ENCODING_DECODING_RULES);
+    EXPECT_EQ(low.code, 5);
+    EXPECT_NE(low.message.find("0047E: Tag not recognized: "), std::string::npos) << low.message;
+    EXPECT_EQ(module.decode("ExtAlt", "A5 03 02 01 01", STRICT_ENCODING_DECODING_RULES).code, 0);
 }
 
 TEST(BerChoice, RelaySafeTableKeepsTheUnknownAlternativeWhole) {

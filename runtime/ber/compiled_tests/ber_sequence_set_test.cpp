@@ -39,6 +39,10 @@ TEST_F(BerSequenceSet, DecodesComponentsPresentAndAbsent) {
         {"Opt", "30 07 02 01 FF 16 02 68 69", "value Opt ::= { a -1, d \"hi\" }"},
         // the indefinite form, with the end-of-contents pair after the last component.
         {"Opt", "30 80 02 01 05 80 01 07 00 00", "value Opt ::= { a 5, b 7 }"},
+        // no component at all, definite and indefinite: the loop is never entered.
+        {"AllOpt", "30 00", "value AllOpt ::= { }"},
+        {"AllOpt", "30 80 00 00", "value AllOpt ::= { }"},
+        {"AllOpt", "30 03 81 01 FF", "value AllOpt ::= { y TRUE }"},
         // an untagged CHOICE inside a SEQUENCE: the SEQUENCE reads the alternative's header once.
         {"Nested", "30 06 81 00 02 02 01 00", "value Nested ::= { c y : NULL, z 256 }"},
         {"Nested", "30 06 80 01 09 02 01 03", "value Nested ::= { c x : 9, z 3 }"},
@@ -129,6 +133,8 @@ TEST_F(BerSequenceSet, ErrorRowsGiveTheirMessage) {
         // a later extension addition, or an unknown one, received without the mandatory e.
         {"GrpSet", "31 06 80 01 01 86 01 02", 5, "0088E: Mandatory extension field is not present: \"e\""},
         {"GrpSet", "31 06 80 01 01 87 01 02", 5, "0088E: Mandatory extension field is not present: \"e\""},
+        // optional components out of order: once y is taken, x can no longer come.
+        {"AllOpt", "30 06 81 01 FF 80 01 05", 5, "0047E: Tag not recognized: [0]"},
         // a primitive identifier for a SEQUENCE.
         {"Opt", "10 03 02 01 05", 5, "0052S: Expected constructed type but found primitive"},
         // a component longer than the SEQUENCE that holds it.
