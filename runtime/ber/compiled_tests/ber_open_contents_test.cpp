@@ -224,3 +224,56 @@ TEST(BerPersonnelRecord, SetComponentsInAnotherOrderGiveTheSameValue) {
 }
 
 } // namespace
+
+namespace {
+
+// Hexadecimal text of octets.
+std::string hex_of(const std::vector<unsigned char>& octets) {
+    std::string text;
+    char pair[4];
+    for (unsigned char o : octets) {
+        std::snprintf(pair, sizeof pair, "%02X ", o);
+        text += pair;
+    }
+    return text;
+}
+
+// Decodes every proper prefix of the encoding (each must fail with a message) and the
+// encoding with each octet replaced by 0x00, 0x80 and 0xFF in turn (a value or a message).
+void expect_damage_reported(ber_structures& module, const char* type, const std::string& hex) {
+    std::vector<unsigned char> whole = hex_octets(hex);
+    for (size_t n = 0; n < whole.size(); ++n) {
+        std::vector<unsigned char> prefix(whole.begin(), whole.begin() + std::ptrdiff_t(n));
+        structure_outcome out = module.decode(type, hex_of(prefix));
+        EXPECT_NE(out.code, 0) << type << " prefix of " << n;
+        EXPECT_FALSE(out.message.empty()) << type << " prefix of " << n;
+    }
+    for (size_t i = 0; i < whole.size(); ++i) {
+        for (unsigned char replacement : {0x00, 0x80, 0xFF}) {
+            std::vector<unsigned char> damaged = whole;
+            damaged[i] = replacement;
+            structure_outcome out = module.decode(type, hex_of(damaged));
+            if (out.code == 0) {
+                EXPECT_FALSE(out.printed.empty()) << type << " octet " << i;
+            } else {
+                EXPECT_FALSE(out.message.empty()) << type << " octet " << i;
+            }
+        }
+    }
+}
+
+TEST(BerPersonnelRecord, DamagedEncodingsGiveMessagesNeverCrashes) {
+    ber_structures module(read_values_module("ber_personnel.asn"), "-ber -debug -norelaySafe");
+    ASSERT_TRUE(module.ready()) << module.messages();
+    expect_damage_reported(module, "PersonnelRecord", personnel_ber);
+}
+
+TEST(BerOpenTypesDamaged, DamagedEncodingsGiveMessagesNeverCrashes) {
+    ber_structures module(read_values_module("ber_open_types.asn"), "-ber -debug -norelaySafe");
+    ASSERT_TRUE(module.ready()) << module.messages();
+    expect_damage_reported(module, "Message", "30 0E 02 01 01 A0 80 30 80 02 01 05 00 00 00 00");
+    expect_damage_reported(module, "Bare", "30 80 02 01 02 36 80 04 01 41 00 00 01 01 FF 00 00");
+    expect_damage_reported(module, "Carrier", "30 13 02 01 07 24 80 04 03 30 06 02 04 05 01 05 01 01 FF 00 00");
+}
+
+} // namespace
