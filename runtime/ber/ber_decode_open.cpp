@@ -127,6 +127,8 @@ bool decode_automatically(decode_context* self, int32_t length, int32_t eoc, boo
     const ct_type_entry* type = self->type;
     if (!open_record_of(type).decoded_fits)
         return false;
+    // PENDING: the PDU number that the position data queues for the next open type (the
+    // encoded-field position index); until it provides one, the component relation decides.
     void* address = world->memoryManager->mm_block_address(world, self->block);
     relation_open_type* record = relation_resolve_open_type(world, type, address, self->offset);
     int32_t pdu = record ? relation_find_info_object(world, record) : 0;
