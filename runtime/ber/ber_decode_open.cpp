@@ -193,9 +193,7 @@ int32_t copy_tagged_contents(VyrGlobal* world, int32_t length, std::vector<unsig
     uint32_t n = std::min(inner.kept, f.headerCount);
     if (f.headerOctets)
         octets.insert(octets.end(), f.headerOctets, f.headerOctets + n);
-    size_t at = octets.size();
-    octets.resize(at + size_t(length - header));
-    ber_dec_copy_octets(world, octets.data() + at, length - header);
+    ber_dec_append_contents(world, octets, length - header);
     return length;
 }
 

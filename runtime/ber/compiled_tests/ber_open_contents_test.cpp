@@ -86,6 +86,11 @@ TEST_F(BerOpenTypes, OpenTypeErrorRows) {
     EXPECT_EQ(empty_any.code, 5);
     EXPECT_NE(empty_any.message.find("0089E: Length of encoded data of ANY is 0"), std::string::npos)
         << empty_any.message;
+    // a length near 2^31 in an indefinite SEQUENCE: the input ends long before it, and nothing
+    // of that size is ever allocated.
+    structure_outcome huge = module->decode("Message", "30 80 02 01 01 A0 84 7F FF FF F0 04 84 7F FF FF EA 00");
+    EXPECT_NE(huge.code, 0);
+    EXPECT_FALSE(huge.message.empty());
     // an inner element that claims more octets than the explicit tag holds.
     structure_outcome longer = module->decode("Message", "30 08 02 01 01 A0 03 02 05 05");
     EXPECT_EQ(longer.code, 5);
