@@ -143,6 +143,11 @@ TEST_F(BerOpenTypes, ContainedValueIsDecodedFromTheString) {
         // the same octets in a constructed OCTET STRING of two segments.
         {"Carrier", "30 13 02 01 07 24 80 04 03 30 06 02 04 05 01 05 01 01 FF 00 00",
          "value Carrier ::= { n 7, wrapped CONTAINING { x 5, y TRUE } }"},
+        // the outer decode goes on after the nested one, where the string ended.
+        {"Leading", "30 0D 04 08 30 06 02 01 05 01 01 FF 02 01 07",
+         "value Leading ::= { wrapped CONTAINING { x 5, y TRUE }, n 7 }"},
+        {"Leading", "30 80 24 80 04 08 30 06 02 01 05 01 01 FF 00 00 02 01 07 00 00",
+         "value Leading ::= { wrapped CONTAINING { x 5, y TRUE }, n 7 }"},
     };
     expect_values(*module, rows, std::size(rows));
     // A contained encoding that is no Inner value fails inside the nested decode.
