@@ -3,7 +3,10 @@
 // (testdata/values/ber_personnel.asn) decoded from its BER octets worked out by hand.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "runtime/ber/compiled_tests/ber_structures_fixture.h"
+#include "runtime/core/memory_manager.h"
 
 namespace {
 
@@ -154,6 +157,27 @@ TEST_F(BerOpenTypes, ContainedValueIsDecodedFromTheString) {
     structure_outcome bad = module->decode("Carrier", "30 0A 02 01 07 04 05 02 01 05 01 01");
     EXPECT_NE(bad.code, 0);
     EXPECT_FALSE(bad.message.empty());
+}
+
+TEST_F(BerOpenTypes, ContainedValueOverFileInputIsRefusedNotMisread) {
+    const char* directory = std::getenv("TMPDIR");
+    std::string path = std::string(directory && *directory ? directory : "/tmp") + "/ber_contained_XXXXXX";
+    int fd = mkstemp(path.data());
+    ASSERT_GE(fd, 0);
+    std::vector<unsigned char> octets = hex_octets("30 0D 04 08 30 06 02 01 05 01 01 FF 02 01 07");
+    ASSERT_EQ(write(fd, octets.data(), octets.size()), ssize_t(octets.size()));
+    close(fd);
+    VyrGlobal* world = module->world();
+    VyrHandle handle = vyrMarkObject(world, MARK_FILE, path.data());
+    ASSERT_GT(handle, 0);
+    VyrBuf input{0, reinterpret_cast<unsigned char*>(handle)};
+    void* value = nullptr;
+    int32_t number = module->pdu("Leading");
+    vyrSetDecodingFlags(world, 0);
+    EXPECT_EQ(vyrDecode(world, &number, &input, &value), 25);
+    EXPECT_EQ(value, nullptr);
+    vyrUnmarkObject(world, handle);
+    std::remove(path.c_str());
 }
 
 TEST_F(BerOpenTypes, ContainedValueStaysEncodedWhenTheWorldSaysSo) {
