@@ -90,6 +90,10 @@ TEST_F(BerSequenceSet, SetComponentsArriveInAnyOrder) {
 
 TEST_F(BerSequenceSet, UnknownExtensionsAreSkipped) {
     const value_row rows[] = {
+        // the second root part after the extension additions: an unknown addition before c,
+        // and an unknown element inside the second root part, skipped without strict rules.
+        {"Root2", "30 09 02 01 01 85 01 09 81 01 03", "value Root2 ::= { a 1, c 3 }"},
+        {"Root2", "30 0C 02 01 01 80 01 02 81 01 03 85 01 09", "value Root2 ::= { a 1, b 2, c 3 }"},
         // an extension group complete, or absent with a later addition present.
         {"Grp", "30 09 02 01 01 80 01 02 81 01 03", "value Grp ::= { a 1, b 2, c 3 }"},
         {"Grp", "30 06 02 01 01 82 01 04", "value Grp ::= { a 1, d 4 }"},
@@ -114,6 +118,7 @@ struct error_row {
     const char* hex;
     int32_t code;
     const char* message;   // a part of the message text
+    uint32_t flags = 0;    // decoding flags of the row
 };
 
 TEST_F(BerSequenceSet, ErrorRowsGiveTheirMessage) {
@@ -135,6 +140,11 @@ TEST_F(BerSequenceSet, ErrorRowsGiveTheirMessage) {
         {"GrpSet", "31 06 80 01 01 87 01 02", 5, "0088E: Mandatory extension field is not present: \"e\""},
         // optional components out of order: once y is taken, x can no longer come.
         {"AllOpt", "30 06 81 01 FF 80 01 05", 5, "0047E: Tag not recognized: [0]"},
+        // an unknown element after the second root part has begun, under strict rules.
+        {"Root2", "30 0C 02 01 01 80 01 02 81 01 03 85 01 09", 5, "0047E: Tag not recognized: [5]",
+         STRICT_ENCODING_DECODING_RULES},
+        // c missing: the second root part is mandatory.
+        {"Root2", "30 06 02 01 01 80 01 02", 5, "0049E: Field omitted: \"c\""},
         // a primitive identifier for a SEQUENCE.
         {"Opt", "10 03 02 01 05", 5, "0052S: Expected constructed type but found primitive"},
         // a component longer than the SEQUENCE that holds it.
@@ -143,7 +153,7 @@ TEST_F(BerSequenceSet, ErrorRowsGiveTheirMessage) {
         {"Opt", "30 80 02 01 05", 4, ""},
     };
     for (const error_row& r : rows) {
-        structure_outcome out = module->decode(r.type, r.hex);
+        structure_outcome out = module->decode(r.type, r.hex, r.flags);
         EXPECT_EQ(out.code, r.code) << r.hex << ": " << out.message;
         EXPECT_NE(out.message.find(r.message), std::string::npos) << r.hex << ": " << out.message;
     }
