@@ -273,7 +273,37 @@ int32_t ber_dec_eocs(VyrGlobal* world, int32_t* eoc) {
     return consumed;
 }
 
+static int32_t skip_walk(VyrGlobal* world, bool header_read, int32_t length, int32_t eoc);
+
+// While tracing: the line of an encoding that was passed over, shown as "<skipped>" under
+// the run-time's type of skipped elements.
+static void trace_skipped(VyrGlobal* world) {
+    static const ct_type_entry skipped_type = [] {
+        ct_type_entry t{};
+        t.kind = K_SKIPPED;
+        t.type_flags = TF_ANONYMOUS;
+        return t;
+    }();
+    if (!(world->internalFlags & IF_TRACING) || !world->inner)
+        return;
+    VyrTraceRecordFields& t = world->inner->traceRecords;
+    ber_trace_begin(world, 0, 0);
+    static const char text[] = "<skipped>";
+    trace_text_room(world, sizeof text);
+    if (t.traceText && t.traceTextCapacity >= sizeof text)
+        std::memcpy(t.traceText, text, sizeof text);
+    t.traceItemType = &skipped_type;
+    ber_trace_end(world);
+}
+
 int32_t ber_dec_skip_tlv(VyrGlobal* world, bool header_read, int32_t length, int32_t eoc) {
+    int32_t consumed = skip_walk(world, header_read, length, eoc);
+    trace_skipped(world);
+    return consumed;
+}
+
+// The walk of ber_dec_skip_tlv.
+static int32_t skip_walk(VyrGlobal* world, bool header_read, int32_t length, int32_t eoc) {
     int32_t consumed = 0;
     int32_t pending = header_read ? eoc : 0;
     if (header_read) {
