@@ -30,7 +30,6 @@ struct list_state {
     const ct_type_entry* element;
     list_store store;
     uint32_t element_size;
-    unsigned char* array;           // in place: the first element
     ber_chunk_chain chain;          // chunks
     void* link_block;               // linked: where the next node's address goes
     uint32_t link_offset;
@@ -38,6 +37,7 @@ struct list_state {
     uint64_t stored;                // elements stored
 };
 
+// True for ANY and the open-type kinds, whose untagged elements carry no header of their own.
 bool open_type_kind(uint32_t kind) {
     return kind == K_ANY_10 || kind == K_ANY_PTR_45 || kind == K_ANY_PTR_46 || kind == K_OPEN_TYPE_51 ||
            kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65;

@@ -23,6 +23,7 @@ struct arc_sink {
     ber_chunk_chain chain;          // kinds 26 without a bound and 28: gathered arcs
     void* link_block;               // kind 27: the block holding the link to fill next
     uint32_t link_offset;
+    uint32_t stride;                // octets from one arc to the next (the arc part of a node)
     uint64_t count;
     uint32_t traced[20];            // the first arcs, for the trace
 };
@@ -32,11 +33,11 @@ void sink_arc(arc_sink* s, uint32_t arc) {
     decode_context* c = s->context;
     const ct_type_entry* type = c->type;
     VyrGlobal* world = c->world;
-    uint32_t stride = type->count;
+    uint32_t stride = s->stride;
     if (s->count < 20)
         s->traced[s->count] = arc;
     if (s->kind == K_OID_27) {
-        uint32_t node_size = uint32_t(type->optional_count) + type->count;
+        uint32_t node_size = uint32_t(type->optional_count) + stride;
         void* node = ber_dec_alloc_at(world, s->link_block, s->link_offset, node_size);
         auto* node_bytes = static_cast<unsigned char*>(node);
         store_pointer(node_bytes, nullptr);
@@ -66,7 +67,10 @@ int32_t decode_arcs(decode_context* c, int32_t length, uint8_t constructed) {
     arc_sink s{};
     s.context = c;
     s.kind = type->kind;
-    uint32_t stride = type->count > 0 ? type->count : type->aux_word;
+    // The arcs lie `count` octets apart (the arc part of a node for kind 27), else one arc
+    // width apart; never closer than an arc is wide.
+    uint32_t stride = std::max<uint32_t>({type->count, type->aux_word, 1});
+    s.stride = stride;
     if (s.kind == K_OID_26 && bounded) {
         if ((type->type_flags & TF_POINTER) || c->block == nullptr)
             ber_dec_own_block(c, type->c_size);

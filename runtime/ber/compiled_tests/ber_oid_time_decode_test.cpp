@@ -91,12 +91,16 @@ TEST_F(BerOidTime, UsefulTimeTexts) {
         check(*values, c);
 }
 
-// X.690 8.26: DATE and DATE-TIME travel in their basic forms and are kept as ISO 8601 text.
+// X.690 8.26: DATE, TIME-OF-DAY, DATE-TIME and DURATION travel in their basic forms and are
+// kept as ISO 8601 text.
 TEST_F(BerOidTime, TimeTypesGetTheirSeparatorsBack) {
     const decode_case cases[] = {
         {"DATE", "Day", text_encoding(31, "20241231"), "\"2024-12-31\""},
         {"DATE of 7 characters", "Day", text_encoding(31, "2024123"), "error 12: 0012S"},
         {"DATE-TIME", "Moment", text_encoding(33, "20241231235959"), "\"2024-12-31T23:59:59\""},
+        {"TIME-OF-DAY", "Clock", text_encoding(32, "235958"), "\"23:59:58\""},
+        {"TIME-OF-DAY of 5 digits", "Clock", text_encoding(32, "23595"), "error 12: 0012S"},
+        {"DURATION", "Span", text_encoding(34, "1Y2M"), "\"P1Y2M\""},
         {"constructed DATE", "Day", {0x3F, 0x1F, 0x80, 0x04, 0x02, '2', '0', 0x00, 0x00}, "error 5: 0053S"},
     };
     for (const decode_case& c : cases)
