@@ -7,10 +7,7 @@
 // reader are the decoder fixture's.
 #pragma once
 
-#include <fstream>
 #include <functional>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
