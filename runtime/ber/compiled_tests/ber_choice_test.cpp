@@ -8,16 +8,10 @@
 
 namespace {
 
-struct choice_row {
-    const char* type;
-    const char* hex;
-    const char* printed;
-};
-
 TEST(BerChoice, DecodesTheAlternativeItsTagSelects) {
     ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
     ASSERT_TRUE(module.ready()) << module.messages();
-    const choice_row rows[] = {
+    const value_row rows[] = {
         {"Alt", "80 01 2A", "value Alt ::= i : 42"},
         {"Alt", "81 01 FF", "value Alt ::= b : TRUE"},
         // [APPLICATION 3] is explicit: the alternative's header follows inside it.
@@ -29,12 +23,7 @@ TEST(BerChoice, DecodesTheAlternativeItsTagSelects) {
         // a known extension addition of an extensible CHOICE.
         {"ExtAlt", "81 01 00", "value ExtAlt ::= b : FALSE"},
     };
-    for (const choice_row& r : rows) {
-        structure_outcome out = module.decode(r.type, r.hex);
-        ASSERT_EQ(out.code, 0) << r.hex << ": " << out.message;
-        EXPECT_EQ(out.printed, r.printed) << r.hex;
-        EXPECT_EQ(out.consumed, int32_t(hex_octets(r.hex).size())) << r.hex;
-    }
+    expect_values(module, rows, std::size(rows));
 }
 
 TEST(BerChoice, UnknownAlternativeOfAnExtensibleChoiceIsSkipped) {
@@ -84,12 +73,7 @@ TEST(BerChoice, RelaySafeTableKeepsTheUnknownAlternativeWhole) {
 TEST(BerChoice, ErrorRowsGiveTheirMessage) {
     ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
     ASSERT_TRUE(module.ready()) << module.messages();
-    struct error_row {
-        const char* type;
-        const char* hex;
-        int32_t code;
-        const char* message;
-    } rows[] = {
+    const error_row rows[] = {
         // no alternative has [5] and the CHOICE is not extensible.
         {"Alt", "85 01 00", 5, "0047E: Tag not recognized: [5]"},
         {"TaggedAlt", "63 03 85 01 00", 5, "0047E: Tag not recognized: [5]"},
@@ -98,11 +82,7 @@ TEST(BerChoice, ErrorRowsGiveTheirMessage) {
         // the CHOICE's own tag must be constructed.
         {"TaggedAlt", "43 03 80 01 07", 5, "0052S: Expected constructed type but found primitive"},
     };
-    for (const error_row& r : rows) {
-        structure_outcome out = module.decode(r.type, r.hex);
-        EXPECT_EQ(out.code, r.code) << r.hex << ": " << out.message;
-        EXPECT_NE(out.message.find(r.message), std::string::npos) << r.hex << ": " << out.message;
-    }
+    expect_errors(module, rows, std::size(rows));
 }
 
 } // namespace

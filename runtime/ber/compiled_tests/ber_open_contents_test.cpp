@@ -10,23 +10,6 @@
 
 namespace {
 
-struct value_row {
-    const char* type;
-    const char* hex;
-    const char* printed;
-};
-
-// Decodes every row and compares the printed value and the octets consumed.
-void expect_values(ber_structures& module, const value_row* rows, size_t n, uint32_t flags = 0) {
-    for (size_t i = 0; i < n; ++i) {
-        const value_row& r = rows[i];
-        structure_outcome out = module.decode(r.type, r.hex, flags);
-        ASSERT_EQ(out.code, 0) << r.hex << ": " << out.message;
-        EXPECT_EQ(out.printed, r.printed) << r.hex;
-        EXPECT_EQ(out.consumed, int32_t(hex_octets(r.hex).size())) << r.hex;
-    }
-}
-
 class BerOpenTypes : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

@@ -23,12 +23,6 @@ protected:
 };
 ber_structures* BerSequenceSet::module = nullptr;
 
-struct value_row {
-    const char* type;
-    const char* hex;
-    const char* printed;
-};
-
 TEST_F(BerSequenceSet, DecodesComponentsPresentAndAbsent) {
     const value_row rows[] = {
         // a only: b, c and d absent (c holds its DEFAULT, see below).
@@ -47,12 +41,7 @@ TEST_F(BerSequenceSet, DecodesComponentsPresentAndAbsent) {
         {"Nested", "30 06 81 00 02 02 01 00", "value Nested ::= { c y : NULL, z 256 }"},
         {"Nested", "30 06 80 01 09 02 01 03", "value Nested ::= { c x : 9, z 3 }"},
     };
-    for (const value_row& r : rows) {
-        structure_outcome out = module->decode(r.type, r.hex);
-        ASSERT_EQ(out.code, 0) << r.hex << ": " << out.message;
-        EXPECT_EQ(out.printed, r.printed) << r.hex;
-        EXPECT_EQ(out.consumed, int32_t(hex_octets(r.hex).size())) << r.hex;
-    }
+    expect_values(*module, rows, std::size(rows));
 }
 
 TEST_F(BerSequenceSet, AbsentDefaultComponentHoldsItsDefaultValue) {
@@ -106,20 +95,8 @@ TEST_F(BerSequenceSet, UnknownExtensionsAreSkipped) {
         // a constructed unknown addition in the indefinite form, nested pairs included.
         {"Ext", "30 80 02 01 01 A5 80 A1 80 05 00 00 00 00 00 00 00", "value Ext ::= { a 1 }"},
     };
-    for (const value_row& r : rows) {
-        structure_outcome out = module->decode(r.type, r.hex);
-        ASSERT_EQ(out.code, 0) << r.hex << ": " << out.message;
-        EXPECT_EQ(out.printed, r.printed) << r.hex;
-    }
+    expect_values(*module, rows, std::size(rows));
 }
-
-struct error_row {
-    const char* type;
-    const char* hex;
-    int32_t code;
-    const char* message;   // a part of the message text
-    uint32_t flags = 0;    // decoding flags of the row
-};
 
 TEST_F(BerSequenceSet, ErrorRowsGiveTheirMessage) {
     const error_row rows[] = {
@@ -152,11 +129,7 @@ TEST_F(BerSequenceSet, ErrorRowsGiveTheirMessage) {
         // the end-of-contents pair of an indefinite SEQUENCE never comes.
         {"Opt", "30 80 02 01 05", 4, ""},
     };
-    for (const error_row& r : rows) {
-        structure_outcome out = module->decode(r.type, r.hex, r.flags);
-        EXPECT_EQ(out.code, r.code) << r.hex << ": " << out.message;
-        EXPECT_NE(out.message.find(r.message), std::string::npos) << r.hex << ": " << out.message;
-    }
+    expect_errors(*module, rows, std::size(rows));
 }
 
 TEST_F(BerSequenceSet, ContinuingAfterErrorsReportsEachAndKeepsTheFirstCode) {

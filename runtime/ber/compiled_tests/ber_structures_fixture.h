@@ -124,3 +124,41 @@ private:
     VyrGlobal world_{};
     bool ready_ = false;
 };
+
+// One value row: a PDU type, its encoding in hexadecimal and the value as printed.
+struct value_row {
+    const char* type;
+    const char* hex;
+    const char* printed;
+};
+
+// Decodes every row: each must succeed, print its value and consume its whole encoding.
+inline void expect_values(ber_structures& module, const value_row* rows, size_t n, uint32_t flags = 0) {
+    for (size_t i = 0; i < n; ++i) {
+        const value_row& r = rows[i];
+        structure_outcome out = module.decode(r.type, r.hex, flags);
+        ASSERT_EQ(out.code, 0) << r.hex << ": " << out.message;
+        EXPECT_EQ(out.printed, r.printed) << r.hex;
+        EXPECT_EQ(out.consumed, int32_t(hex_octets(r.hex).size())) << r.hex;
+    }
+}
+
+// One error row: a PDU type, an encoding it refuses, the return code and a part of the
+// message, and the decoding flags of the row.
+struct error_row {
+    const char* type;
+    const char* hex;
+    int32_t code;
+    const char* message;
+    uint32_t flags = 0;
+};
+
+// Decodes every row: each must fail with its code and a message that holds its text.
+inline void expect_errors(ber_structures& module, const error_row* rows, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const error_row& r = rows[i];
+        structure_outcome out = module.decode(r.type, r.hex, r.flags);
+        EXPECT_EQ(out.code, r.code) << r.hex << ": " << out.message;
+        EXPECT_NE(out.message.find(r.message), std::string::npos) << r.hex << ": " << out.message;
+    }
+}
