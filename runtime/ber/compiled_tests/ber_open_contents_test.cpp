@@ -10,19 +10,11 @@
 
 namespace {
 
-class BerOpenTypes : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        module = new ber_structures(read_values_module("ber_open_types.asn"), "-ber -debug -norelaySafe");
-    }
-    static void TearDownTestSuite() {
-        delete module;
-        module = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(module->ready()) << module->messages(); }
-    static ber_structures* module;
+struct open_types_module {
+    static constexpr const char* file = "ber_open_types.asn";
+    static constexpr const char* options = "-ber -debug -norelaySafe";
 };
-ber_structures* BerOpenTypes::module = nullptr;
+using BerOpenTypes = ber_structures_suite<open_types_module>;
 
 TEST_F(BerOpenTypes, EncodingIsKeptExactlyAsReceived) {
     const value_row rows[] = {

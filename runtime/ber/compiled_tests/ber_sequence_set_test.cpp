@@ -7,21 +7,13 @@
 
 namespace {
 
-class BerSequenceSet : public ::testing::Test {
-protected:
-    // The unknown-extension containers that -relaySafe adds are left out here: their compiled
-    // layout is too small for their components (see the relay-safe tests).
-    static void SetUpTestSuite() {
-        module = new ber_structures(read_values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
-    }
-    static void TearDownTestSuite() {
-        delete module;
-        module = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(module->ready()) << module->messages(); }
-    static ber_structures* module;
+// The unknown-extension containers that -relaySafe adds are left out here: their compiled
+// layout is too small for their components (see the relay-safe tests).
+struct structures_module {
+    static constexpr const char* file = "ber_structures.asn";
+    static constexpr const char* options = "-ber -debug -norelaySafe";
 };
-ber_structures* BerSequenceSet::module = nullptr;
+using BerSequenceSet = ber_structures_suite<structures_module>;
 
 TEST_F(BerSequenceSet, DecodesComponentsPresentAndAbsent) {
     const value_row rows[] = {

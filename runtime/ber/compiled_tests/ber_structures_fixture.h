@@ -162,3 +162,17 @@ inline void expect_errors(ber_structures& module, const error_row* rows, size_t 
         EXPECT_NE(out.message.find(r.message), std::string::npos) << r.hex << ": " << out.message;
     }
 }
+
+// A test suite over one module compiled once for all its tests; `Module` names the file of
+// testdata/values (`file`) and the compiler options (`options`).
+template <class Module>
+class ber_structures_suite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { module = new ber_structures(read_values_module(Module::file), Module::options); }
+    static void TearDownTestSuite() {
+        delete module;
+        module = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(module->ready()) << module->messages(); }
+    static inline ber_structures* module = nullptr;
+};
