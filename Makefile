@@ -20,9 +20,11 @@ test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The compilation's own status is shown, not turned into a make failure: a specification with
-# errors (status 105) is a result of the job. A crash or a refused run still fails.
+# errors (status 105) is a result of the job. A crash or a refused run still fails. After the
+# table's summary line the sample's PDUs and their components are listed through the run-time's
+# value/type API.
 run: all
-	@$(BUILD)/bin/asncheck --table-summary testdata/samples/sample.asn; status=$$?; \
+	@$(BUILD)/bin/asncheck --table-summary --list-pdus testdata/samples/sample.asn; status=$$?; \
 	echo "asncheck ended with status $$status"; \
 	[ $$status -eq 0 ] || [ $$status -eq 105 ]
 

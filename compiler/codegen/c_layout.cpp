@@ -232,15 +232,14 @@ kind_result linked_list(layout_state& s, gen_type* t) {
 
 // Open types (51, 64, 65, 90): {int, {long, pointer}, pointer}, OBJHANDLE adds a long and a
 // short, -extendopentype one more pointer; each field at its array-element alignment. The
-// length and the encoding pointer form the run-time's encoded-data buffer record, which starts
-// at the alignment of its pointer, so that the run-time's open-type record and the generated
-// one agree where pointers are wider than int.
+// {length, encoding} pair is the run-time's encoding record, a record of its own aligned as
+// its pointer, so that the record the run-time reads and writes has exactly this layout.
 kind_result open_type(const layout_state& s, gen_type* t) {
     const target_sizes& g = *s.target;
     int64_t offset = 0;
     auto add = [&](int position, int32_t size) { offset = round_up(offset, entry(s, position, 1)) + size; };
     add(ALIGN_INT, g.int_size);
-    offset = round_up(offset, std::max(entry(s, ALIGN_LONG, 1), entry(s, ALIGN_POINTER, 1)));
+    offset = round_up(offset, entry(s, ALIGN_POINTER, 1));
     add(ALIGN_LONG, g.long_size);
     add(ALIGN_POINTER, g.pointer_size);
     add(ALIGN_POINTER, g.pointer_size);

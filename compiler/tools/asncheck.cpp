@@ -3,7 +3,9 @@
 // messages, written to a temporary error file, are copied to the standard output, and
 // the exit status is the library's status. With "--table-summary" (asncheck's own
 // option, not passed to the compiler) a compilation that built a control table ends
-// with a one-line summary of the table.
+// with a one-line summary of the table. With "--list-pdus" a world of the run-time is set up
+// over that table and each PDU is listed with its components, as the value/type API reports
+// them.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,11 @@
 #include "compiler/driver/compiler_library.h"
 #include "platform/process_lock.h"
 #include "runtime/core/control_table.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/world.h"
+#include "runtime/core/world_lifecycle.h"
+#include "runtime/values/api_frame.h"
+#include "runtime/values/type_queries.h"
 
 namespace {
 
@@ -23,11 +30,14 @@ constexpr int EXIT_ASNCHECK_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 
 const char usage_text[] =
-    "\nusage: asncheck [--table-summary] [option ...] file ...\n"
+    "\nusage: asncheck [--table-summary] [--list-pdus] [option ...] file ...\n"
     "  Checks the ASN.1 files with the compiler library. The options are the compiler's\n"
     "  (above; \"asncheck -help\" lists them all); its messages go to the standard output.\n"
     "  --table-summary  after a compilation that built a control table, print one line\n"
     "                   with its format version, header flags, PDU and type counts.\n"
+    "  --list-pdus      after a compilation that built a control table, list each PDU\n"
+    "                   with its type and its components (name, type, OPTIONAL or DEFAULT)\n"
+    "                   as the run-time's value/type API reports them.\n"
     "\nexit status: the library's status:\n"
     "    0    the compilation ended without errors\n"
     "    6    the library was called with a missing argument\n"
@@ -55,17 +65,28 @@ bool has_blank(const char* word) {
     return std::strpbrk(word, " \t\r\n") != nullptr;
 }
 
-// asncheck's own option.
+// asncheck's own options.
 const char table_summary_option[] = "--table-summary";
+const char list_pdus_option[] = "--list-pdus";
+
+// What asncheck's own options ask for after the compilation.
+struct own_options {
+    bool summary = false;
+    bool list_pdus = false;
+};
 
 // The arguments as one option text: an argument with a blank (or an empty one) goes in
 // double quotes so that it stays one word. Such an argument cannot also hold a double
-// quote; false then. asncheck's own option is left out and noted in `summary`.
-bool join_arguments(int argc, char** argv, std::string& text, bool& summary) {
+// quote; false then. asncheck's own options are left out and noted in `own`.
+bool join_arguments(int argc, char** argv, std::string& text, own_options& own) {
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];
         if (std::strcmp(word, table_summary_option) == 0) {
-            summary = true;
+            own.summary = true;
+            continue;
+        }
+        if (std::strcmp(word, list_pdus_option) == 0) {
+            own.list_pdus = true;
             continue;
         }
         bool quote = word[0] == '\0' || has_blank(word);
@@ -116,6 +137,52 @@ void print_table_summary(const control_table* table) {
     std::fflush(stdout);
 }
 
+// The name of a type as the listing shows it: its reference name, or the name of its ASN.1
+// type when it has none (the API's classification, else the name of the type's kind).
+const char* listed_type_name(VyrGlobal* world, const ct_type_entry* type) {
+    const char* name = vyrIaGetTypeName(world, type);
+    if (name != nullptr && name[0] != '\0') return name;
+    uint32_t code = vyrIaGetAsn1Type(world, type);
+    return code != IA_UNKNOWN_TYPE ? vyrIaTypeCodeName(code) : type_kind_name(type);
+}
+
+// Whether the listing shows the components of a type: SET, SEQUENCE and CHOICE.
+bool lists_components(uint32_t code) {
+    return code == IA_SEQUENCE || code == IA_SET || code == IA_CHOICE;
+}
+
+// Lists every PDU of the table with its components through the value/type API of a world set
+// up over the table. False (with a message) when no world can be set up.
+bool list_pdus(const control_table* table) {
+    link_value_api();
+    VyrGlobal world{};
+    if (vyrinit(&world, table) != 0) {
+        std::fputs("asncheck: the run-time cannot be set up over the control table\n", stderr);
+        return false;
+    }
+    std::printf("PDUs: %u\n", unsigned(vyrIaGetPduCount(&world)));
+    for (uint32_t n = 1; n <= table->pdu_count; ++n) {
+        const ct_type_entry* type = vyrIaGetTypeHandle(&world, n);
+        if (type == nullptr) continue;
+        uint32_t code = vyrIaGetAsn1Type(&world, type);
+        std::printf("PDU %u %s (%s)\n", unsigned(n), listed_type_name(&world, type), vyrIaTypeCodeName(code));
+        if (!lists_components(code)) continue;
+        uint32_t count = vyrIaGetComponentCount(&world, type);
+        for (uint32_t i = 0; i < count; ++i) {
+            const char* name = vyrIaGetComponentName(&world, type, i);
+            const ct_type_entry* component = vyrIaGetComponentType(&world, type, i);
+            const char* mark = vyrIaComponentHasDefault(&world, type, i) ? " DEFAULT"
+                               : vyrIaIsComponentOptional(&world, type, i) ? " OPTIONAL"
+                                                                           : "";
+            std::printf("    %s %s%s\n", name != nullptr && name[0] != '\0' ? name : "<anonymous>",
+                        component != nullptr ? listed_type_name(&world, component) : "<unknown>", mark);
+        }
+    }
+    std::fflush(stdout);
+    vyrterm(&world);
+    return true;
+}
+
 int exit_status(int status) {
     return status >= 0 && status <= 255 ? status : 255;
 }
@@ -125,8 +192,8 @@ int exit_status(int status) {
 int main(int argc, char** argv) {
     if (argc < 2) return print_usage();
     std::string options;
-    bool summary = false;
-    if (!join_arguments(argc, argv, options, summary)) return EXIT_USAGE;
+    own_options own;
+    if (!join_arguments(argc, argv, options, own)) return EXIT_USAGE;
     if (options.empty()) return print_usage();
     std::string error_file = make_error_file();
     if (error_file.empty()) {
@@ -143,9 +210,12 @@ int main(int argc, char** argv) {
     int status = compiler_compile(context, options.c_str(), error_file.c_str(), &result);
     std::fflush(stdout);
     copy_to_stdout(error_file);
-    if (summary && result != nullptr) print_table_summary(static_cast<const control_table*>(result));
+    if (own.summary && result != nullptr) print_table_summary(static_cast<const control_table*>(result));
+    bool listed = true;
+    if (own.list_pdus && result != nullptr) listed = list_pdus(static_cast<const control_table*>(result));
     if (result != nullptr) compiler_release_result(context, result);
     compiler_free_context(context);
     std::remove(error_file.c_str());
+    if (!listed) return EXIT_ASNCHECK_FAILED;
     return exit_status(status);
 }

@@ -27,8 +27,9 @@ void append_kept(VyrGlobal* world, std::vector<unsigned char>& out, uint32_t kep
         out.insert(out.end(), f.headerOctets, f.headerOctets + n);
 }
 
-// Appends n contents octets from the input.
-void append_contents(VyrGlobal* world, std::vector<unsigned char>& out, int32_t n) {
+} // namespace
+
+void ber_dec_append_contents(VyrGlobal* world, std::vector<unsigned char>& out, int32_t n) {
     while (n > 0) {
         int32_t step = std::min(n, CAPTURE_STEP);
         size_t at = out.size();
@@ -37,8 +38,6 @@ void append_contents(VyrGlobal* world, std::vector<unsigned char>& out, int32_t 
         n -= step;
     }
 }
-
-} // namespace
 
 int32_t ber_dec_read_kept_header(VyrGlobal* world, ber_element_header* h) {
     VyrBerDecoderFields& f = world->codecs.berDecoder;
@@ -73,7 +72,7 @@ int32_t ber_dec_capture_tlv(VyrGlobal* world, std::vector<unsigned char>& out, c
             read += n;
         }
         if (h.length > 0) {
-            append_contents(world, out, h.length);
+            ber_dec_append_contents(world, out, h.length);
             read += h.length;
         }
         int32_t pairs = ber_dec_eocs(world, &owed);

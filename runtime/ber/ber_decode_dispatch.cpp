@@ -328,7 +328,9 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
             pairs = ber_dec_eocs(world, &eoc);
         if (eoc > 0)
             raise_error(world, MSG_EXPECTED_EOC, nullptr);
-    } else if (deferred && ber_dec_tag_count(world, type) - skip > 1 && eoc > 0) {
+    } else if (deferred && ber_dec_tag_count(world, type) - skip > 1 && eoc > 0 &&
+               (header == 0 || (length > 0 && (context->flags & DC_DEFINITE)) ||
+                !(type->type_flags & TF_MARKED_OBJECTS))) {
         pairs = ber_dec_eocs(world, &eoc);
         if (eoc > 0)
             raise_error(world, MSG_EXPECTED_EOC, nullptr);

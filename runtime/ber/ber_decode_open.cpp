@@ -127,6 +127,8 @@ bool decode_automatically(decode_context* self, int32_t length, int32_t eoc, boo
     const ct_type_entry* type = self->type;
     if (!open_record_of(type).decoded_fits)
         return false;
+    // PENDING: the PDU number that the position data queues for the next open type (the
+    // encoded-field position index); until it provides one, the component relation decides.
     void* address = world->memoryManager->mm_block_address(world, self->block);
     relation_open_type* record = relation_resolve_open_type(world, type, address, self->offset);
     int32_t pdu = record ? relation_find_info_object(world, record) : 0;
@@ -191,9 +193,7 @@ int32_t copy_tagged_contents(VyrGlobal* world, int32_t length, std::vector<unsig
     uint32_t n = std::min(inner.kept, f.headerCount);
     if (f.headerOctets)
         octets.insert(octets.end(), f.headerOctets, f.headerOctets + n);
-    size_t at = octets.size();
-    octets.resize(at + size_t(length - header));
-    ber_dec_copy_octets(world, octets.data() + at, length - header);
+    ber_dec_append_contents(world, octets, length - header);
     return length;
 }
 
@@ -358,6 +358,12 @@ int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc,
         result = ber_dec_pointer_string(&c, length, eoc, constructed, 0);
         if (decode) {
             state.end_temporary_octets();
+            // PENDING: contained values over file input (a marked input file or the decoder
+            // input file): the core's close and re-open of the outer input around the nested
+            // decode does not yet keep the file position and frees the block the window reads,
+            // so such a decode is refused rather than continued over wrong octets.
+            if (world->mm.inputStream || world->mm.inputFromFile)
+                raise_row(world, MSG_NOT_IMPLEMENTED);
             VyrBerDecoderFields& f = world->codecs.berDecoder;
             int32_t remaining = int32_t(f.inBlockLen);
             VyrDecoderInput input{&f.inBlock, &f.inPos, &remaining};

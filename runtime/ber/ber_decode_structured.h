@@ -33,6 +33,10 @@ int32_t ber_dec_read_kept_header(VyrGlobal* world, ber_element_header* h);
 // counting the given header's.
 int32_t ber_dec_capture_tlv(VyrGlobal* world, std::vector<unsigned char>& out, const ber_element_header* first);
 
+// Appends n contents octets from the input, a step at a time, so that a length that the input
+// cannot back is refused by the input reader before the copy grows to it.
+void ber_dec_append_contents(VyrGlobal* world, std::vector<unsigned char>& out, int32_t n);
+
 // Captures one complete element (as ber_dec_capture_tlv) into one decoded-value block of
 // exactly its size. Returns the block, or null when nothing was captured; *size receives the
 // captured size and *read the input octets read after the given header.

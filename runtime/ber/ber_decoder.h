@@ -152,7 +152,8 @@ void ber_dec_input_refill(VyrGlobal* world);
 int32_t ber_dec_get_byte(VyrGlobal* world);
 // Counts n octets off the PDU's definite length: row 138 when fewer are left.
 void ber_dec_consume(VyrGlobal* world, int32_t n);
-// Copies n octets into `destination` block by block; returns n.
+// Copies n octets into `destination` block by block, counting them off the PDU's definite
+// length itself; returns n.
 int32_t ber_dec_copy_octets(VyrGlobal* world, unsigned char* destination, int32_t n);
 // The next input octet without consuming it (refilling the window first when needed).
 int32_t ber_dec_peek_byte(VyrGlobal* world);
@@ -197,7 +198,7 @@ int32_t ber_dec_inner_tags(VyrGlobal* world, int32_t* length, int32_t* eoc, uint
                            const ct_type_entry* type, int32_t skip);
 // End-of-contents pairs that follow, at most *eoc of them; returns the octets consumed.
 int32_t ber_dec_eocs(VyrGlobal* world, int32_t* eoc);
-// Passes over n octets; returns n.
+// Passes over n octets, counting them off the PDU's definite length itself; returns n.
 int32_t ber_dec_skip_octets(VyrGlobal* world, int32_t n);
 // Passes over one complete encoding (its header already read when `header_read`); returns the
 // octets consumed after that header.

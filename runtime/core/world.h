@@ -489,6 +489,13 @@ struct VyrInnerGlobal {
     uint32_t printState;            // the value printer's state word; 0 while a text block is printed
     uint32_t tlvFixCount;           // long-form length repairs so far, at most 1000
     uint32_t tlvFixTail;            // remaining length at which the TLV record loop stops
+    // the E-XER support: its per-type property table, one 32-byte entry per type index whose
+    // first 32-bit word is the type's property word (null until E-XER support installs it);
+    // the position index reads it
+    const uint8_t* exerTypeProperties;
+    // the value-notation reader: the pair table of referencing fields that the type notation
+    // text prints (word 0 the pair count n, then n {key, value} pairs sorted by key; null none)
+    const uint16_t* notationPairs;
 };
 
 // `apiStateBits`: a premature end of the encoding is tolerated.

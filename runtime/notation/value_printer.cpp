@@ -12,12 +12,17 @@
 #include "runtime/core/rule_linking.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/core/memory_manager.h"
 #include "runtime/core/world_options.h"
+#include "runtime/notation/simple_value_text.h"
 #include "runtime/values/value_representation.h"
 
 namespace {
 
 constexpr uint32_t NO_PDU_RANGE_TEST = 0x100;   // extendedFlags: PDU numbers taken as they are
+
+// A type's own print function, called with the world and the value's simple-value text.
+using type_print_function = void (*)(VyrGlobal* world, const char* text);
 
 // The name of a component or element field: its name word when it holds one.
 const char* field_name(const control_table* table, const ct_field_entry& field) {
@@ -295,9 +300,18 @@ void print_value_by_kind(const control_table* table, const ct_type_entry* type, 
     const unsigned char* slot = cursor_address(cursor);
     const unsigned char* form = slot ? value_form(type, slot) : nullptr;
     if (!(table->flags & CT_ALWAYS_SET) && name_prefix_bit(type->name, 4)) {
-        // PENDING: simple_value_text and the world's print-function table replace this failure.
-        world->values.printDepth--;
-        throw VyrError{18};
+        // The type's own print function (the print-function table holds addresses while the
+        // header flag 0x0002 is clear) gets the simple-value text, also when there is none.
+        auto function = reinterpret_cast<type_print_function>(name_prefix_value(world, type->name, 4));
+        if (function) {
+            char* text = form ? simple_value_text(world, type, form) : nullptr;
+            function(world, text);
+            if (text)
+                vyrFreeMemory(world, text);
+            world->values.printDepth--;
+            return;
+        }
+        // No function at the type's index (no table installed): the printer's own form.
     }
     if (!form) {
         vyrPrint(world, "<<<<<<NULL>>>>>>");

@@ -26,7 +26,12 @@ struct print_cursor {
 int32_t print_pdu_value(VyrGlobal* world, int32_t pdu, void* value, const control_table* table);
 
 // Prints the value at the cursor as type `type`. `inline_form` keeps a structure's or list's
-// braces on the current line.
+// braces on the current line. A type whose name prefix carries item 4 is printed by its own
+// print function while the control table keeps those functions by address (header flag 0x0002
+// clear): the function at the item's index in the world's print-function table (the name-prefix
+// value list that the table's init routine installs with world_set_name_prefixes) is called
+// with the world and the value's simple-value text (null when there is none). Without a
+// function at that index the printer writes the value itself.
 void print_value_by_kind(const control_table* table, const ct_type_entry* type, print_cursor cursor,
                          bool inline_form);
 

@@ -3,11 +3,14 @@
 // compared structurally (codes, kinds, widths, components, named numbers), recursing into
 // component and element types.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/value_compare.h"
 #include "runtime/core/values_match.h"
+#include "runtime/values/api_frame.h"
+#include "runtime/values/display_text.h"
 #include "runtime/values/type_queries.h"
 
 namespace {
@@ -73,19 +76,29 @@ struct type_matcher {
         return MATCH;
     }
 
-    // Whether two DEFAULT values of component type `t` are equal.
-    // PENDING: the display texts of the two defaults, compared as texts, replace this value
-    // comparison once the display-text service is built.
+    // The display text of the DEFAULT value of a component of type `t` (field_default_value
+    // gives its slot) in *text; false when it has none. Codes raised on the way reach no error
+    // hook: the comparison only needs to know that there is no text.
+    bool default_text(const ct_type_entry* t, const ct_field_entry& f, std::string* text) const {
+        const void* slot = field_default_value(world, &f);
+        if (!slot)
+            return false;
+        uint32_t flags = world->valueApi.optionBits;
+        world->valueApi.optionBits = (flags | API_NO_CALLBACK_A) & ~API_NO_CALLBACK_B;
+        char* shown = vyrIaValueToDisplay(world, t, slot);
+        world->valueApi.optionBits = flags;
+        if (!shown)
+            return false;
+        *text = shown;
+        vyrIaFreeText(world, shown);
+        return true;
+    }
+
+    // Whether two DEFAULT values of component type `t` are equal: both have a display text
+    // and the texts are the same (an empty text, such as that of ''H, is a text).
     bool defaults_equal(const ct_type_entry* t, const ct_field_entry& fa, const ct_field_entry& fb) const {
-        const void* x = field_default_value(world, &fa);
-        const void* y = field_default_value(world, &fb);
-        if (!x || !y)
-            return false;
-        try {
-            return values_match(x, y, t, world, false);
-        } catch (const VyrError&) {
-            return false;
-        }
+        std::string x, y;
+        return default_text(t, fa, &x) && default_text(t, fb, &y) && x == y;
     }
 
     // Components of structures and CHOICEs, one by one.

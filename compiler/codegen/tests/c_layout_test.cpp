@@ -171,8 +171,8 @@ TEST_F(CLayoutTest, OpenTypeHoldsIntLongAndTwoPointers) {
     gen_type* open = gen(GK_OPEN_TYPE);
     gen_type* handle = gen(GK_OPEN_TYPE_OBJHANDLE);
     lay_out({open, handle});
-    // int 0, the {long, pointer} record on the pointer's alignment (long 8, pointer 16), then
-    // the decoded-value pointer 24: the run-time's open-type record.
+    // int 0, the {long, pointer} pair at 8 (long 8, pointer 16), decoded pointer 24: the
+    // run-time's open-type record.
     EXPECT_EQ(open->c_size, 32);
     EXPECT_EQ(handle->c_size, 40); // then long 32, short 36, rounded to 8
 }

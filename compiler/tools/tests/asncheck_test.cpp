@@ -123,6 +123,43 @@ TEST_F(AsncheckTest, TheBundledSampleCompilesToAControlTable) {
     EXPECT_TRUE(contains(out, "Control table: format version 15, flags 0x0117, ")) << out.output;
 }
 
+// "--list-pdus" sets up the run-time over the compiled table and lists each PDU with its
+// components as the value/type API reports them: name, type (its name, or its ASN.1 type when
+// the entry has no name) and OPTIONAL or DEFAULT. The listing follows the compiler's messages
+// and the summary line, and the status stays the compilation's.
+TEST_F(AsncheckTest, ListPdusShowsEachPduWithItsComponents) {
+    std::ofstream(directory_ + "/pdus.asn") << "P DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                               "Rec ::= SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL, c INTEGER DEFAULT 3 }\n"
+                                               "Alt ::= CHOICE { n NULL, s IA5String }\n"
+                                               "Num ::= INTEGER\n"
+                                               "END\n";
+    run_outcome out = run({"--table-summary", "--list-pdus", "-ber", "pdus.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "Control table: format version 15, flags 0x0107, 3 PDUs, 8 types.")) << out.output;
+    EXPECT_TRUE(contains(out, "PDUs: 3\n"
+                              "PDU 1 Rec (SEQUENCE)\n"
+                              "    a INTEGER\n"
+                              "    b BOOLEAN OPTIONAL\n"
+                              "    c INTEGER DEFAULT\n"
+                              "PDU 2 Alt (CHOICE)\n"
+                              "    n NULL\n"
+                              "    s IA5String\n"
+                              "PDU 3 Num (INTEGER)\n"))
+        << out.output;
+    EXPECT_LT(out.output.find("Control table:"), out.output.find("PDUs: 3"));
+
+    // The bundled sample of `make run`.
+    out = run({"--table-summary", "--list-pdus", TESTDATA_DIR "/samples/sample.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "PDU 1 Message (SEQUENCE)\n    header ")) << out.output;
+
+    // Without a table (a compilation with errors) nothing is listed.
+    std::ofstream(directory_ + "/bad.asn") << "B DEFINITIONS ::= BEGIN T ::= SEQUENCE { u Undefined } END\n";
+    out = run({"--list-pdus", "-norelaxedMode", "bad.asn"});
+    EXPECT_EQ(out.status, 105) << out.output;
+    EXPECT_FALSE(contains(out, "PDUs:")) << out.output;
+}
+
 // asncheck's own option alone is no compiler command line: the usage is printed.
 TEST_F(AsncheckTest, TheTableSummaryOptionAloneGetsTheUsage) {
     run_outcome out = run({"--table-summary"});

@@ -2,6 +2,7 @@
 // below it, never one above. Tests and the testing helpers are exempt. These tests read
 // every source file of compiler/ and check each include of another compiler folder, and
 // check that the run-time includes nothing of the compiler.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -69,8 +70,8 @@ TEST(LayersTest, NoFileIncludesAHigherTier) {
 }
 
 // The run-time is a library of its own: the TLV print utility builds it without the
-// compiler, so nothing under runtime/ may include a header of the compiler. The
-// compiled_tests folders are the exception: their tests compile ASN.1 with the compiler.
+// compiler, so nothing under runtime/ may include a header of the compiler. The tests in
+// compiled_tests folders are the exception: they compile ASN.1 with the compiler library.
 TEST(LayersTest, TheRuntimeIncludesNothingOfTheCompiler) {
     const std::regex include_line(R"(^\s*#\s*include\s*"compiler/)");
     fs::path runtime_root = compiler_root().parent_path() / "runtime";
@@ -79,7 +80,8 @@ TEST(LayersTest, TheRuntimeIncludesNothingOfTheCompiler) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(runtime_root)) {
         std::string extension = entry.path().extension().string();
         if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp" && extension != ".def")) continue;
-        if (entry.path().parent_path().filename() == "compiled_tests") continue;
+        fs::path relative = fs::relative(entry.path(), runtime_root);
+        if (std::find(relative.begin(), relative.end(), fs::path("compiled_tests")) != relative.end()) continue;
         ++files_read;
         std::ifstream in(entry.path());
         std::string line;

@@ -8,16 +8,10 @@
 
 namespace {
 
-struct choice_row {
-    const char* type;
-    const char* hex;
-    const char* printed;
-};
-
 TEST(BerChoice, DecodesTheAlternativeItsTagSelects) {
-    ber_structures module(values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
+    ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
     ASSERT_TRUE(module.ready()) << module.messages();
-    const choice_row rows[] = {
+    const value_row rows[] = {
         {"Alt", "80 01 2A", "value Alt ::= i : 42"},
         {"Alt", "81 01 FF", "value Alt ::= b : TRUE"},
         // [APPLICATION 3] is explicit: the alternative's header follows inside it.
@@ -29,34 +23,35 @@ TEST(BerChoice, DecodesTheAlternativeItsTagSelects) {
         // a known extension addition of an extensible CHOICE.
         {"ExtAlt", "81 01 00", "value ExtAlt ::= b : FALSE"},
     };
-    for (const choice_row& r : rows) {
-        decode_outcome out = module.decode(r.type, r.hex);
-        ASSERT_EQ(out.code, 0) << r.hex << ": " << out.message;
-        EXPECT_EQ(out.printed, r.printed) << r.hex;
-        EXPECT_EQ(out.consumed, int32_t(hex_octets(r.hex).size())) << r.hex;
-    }
+    expect_values(module, rows, std::size(rows));
 }
 
 TEST(BerChoice, UnknownAlternativeOfAnExtensibleChoiceIsSkipped) {
-    ber_structures module(values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
+    ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
     ASSERT_TRUE(module.ready()) << module.messages();
     bool seen = false;
-    decode_outcome out = module.decode("ExtAlt", "A5 03 02 01 01", 0, [&](const unsigned char* v) {
+    structure_outcome out = module.decode("ExtAlt", "A5 03 02 01 01", 0, [&](const unsigned char* v) {
         seen = true;
         EXPECT_EQ(v[0] | v[1], 0);   // selector 0: no alternative held
     });
     ASSERT_EQ(out.code, 0) << out.message;
     EXPECT_TRUE(seen);
     EXPECT_EQ(out.consumed, 5);
+    // Under strict rules a tag numbered below the last extension alternative's tag ([1]) cannot
+    // be a later addition: [APPLICATION 0] is refused, [5] still skipped.
+    structure_outcome low = module.decode("ExtAlt", "40 01 00", STRICT_ENCODING_DECODING_RULES);
+    EXPECT_EQ(low.code, 5);
+    EXPECT_NE(low.message.find("0047E: Tag not recognized: "), std::string::npos) << low.message;
+    EXPECT_EQ(module.decode("ExtAlt", "A5 03 02 01 01", STRICT_ENCODING_DECODING_RULES).code, 0);
 }
 
 TEST(BerChoice, RelaySafeTableKeepsTheUnknownAlternativeWhole) {
-    ber_structures module(values_module("ber_structures.asn"), "-ber -debug", true);
+    ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug", true);
     ASSERT_TRUE(module.ready()) << module.messages();
     // ExtAlt: selector (2 octets) at 0, the union at 8; vyrUnknownAlt is alternative 3 with
     // {idx INTEGER at 0, data OCTET STRING {length at 8, pointer at 16}}.
     bool seen = false;
-    decode_outcome out = module.decode("ExtAlt", "A5 80 02 01 01 00 00", 0, [&](const unsigned char* v) {
+    structure_outcome out = module.decode("ExtAlt", "A5 80 02 01 01 00 00", 0, [&](const unsigned char* v) {
         seen = true;
         uint16_t selector;
         std::memcpy(&selector, v, 2);
@@ -76,14 +71,9 @@ TEST(BerChoice, RelaySafeTableKeepsTheUnknownAlternativeWhole) {
 }
 
 TEST(BerChoice, ErrorRowsGiveTheirMessage) {
-    ber_structures module(values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
+    ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
     ASSERT_TRUE(module.ready()) << module.messages();
-    struct error_row {
-        const char* type;
-        const char* hex;
-        int32_t code;
-        const char* message;
-    } rows[] = {
+    const error_row rows[] = {
         // no alternative has [5] and the CHOICE is not extensible.
         {"Alt", "85 01 00", 5, "0047E: Tag not recognized: [5]"},
         {"TaggedAlt", "63 03 85 01 00", 5, "0047E: Tag not recognized: [5]"},
@@ -92,11 +82,7 @@ TEST(BerChoice, ErrorRowsGiveTheirMessage) {
         // the CHOICE's own tag must be constructed.
         {"TaggedAlt", "43 03 80 01 07", 5, "0052S: Expected constructed type but found primitive"},
     };
-    for (const error_row& r : rows) {
-        decode_outcome out = module.decode(r.type, r.hex);
-        EXPECT_EQ(out.code, r.code) << r.hex << ": " << out.message;
-        EXPECT_NE(out.message.find(r.message), std::string::npos) << r.hex << ": " << out.message;
-    }
+    expect_errors(module, rows, std::size(rows));
 }
 
 } // namespace

@@ -7,12 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "compiler/testing/ctable_fixture.h"
+#include "compiler/testing/testdata_text.h"
 #include "runtime/ber/ber_decoder.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
@@ -22,12 +21,7 @@
 #include "runtime/values/api_frame.h"
 
 // The text of a module of testdata/values.
-inline std::string read_values_module(const char* name) {
-    std::ifstream in(std::string(TESTDATA_DIR) + "/values/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+inline std::string read_values_module(const char* name) { return testdata_text(std::string("values/") + name); }
 
 // Octets from hexadecimal text; blanks are ignored.
 inline std::vector<unsigned char> hex_octets(const std::string& hex) {

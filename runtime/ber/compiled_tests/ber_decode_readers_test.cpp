@@ -7,6 +7,7 @@
 #include "runtime/ber/compiled_tests/ber_decode_fixture.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/trace.h"
+#include "runtime/core/value_layout.h"
 
 namespace {
 
@@ -368,6 +369,59 @@ TEST_F(BerReaders, SkippedEncodingIsTraced) {
     EXPECT_EQ(printed, "*SKIPPED*\n  <skipped>\n");
     ber_trace_release(&world);
     world.internalFlags &= ~(IF_TRACING | IF_FRONT_TO_BACK);
+}
+
+} // namespace
+
+namespace {
+
+// A deferred open-type field decoded as its contained type under IGNORE_DEFER_DECODING: the
+// PDU number of the contained type goes into the value's first word and the contained value
+// after the open type's header words; a PDU number that names no PDU is refused.
+TEST_F(BerReaders, DeferredOpenTypeDecodedAsItsType) {
+    open(hex_octets("02 01 05 02 01 06"));
+    error_context_node bottom{};
+    world.contextChain = &bottom;
+    world.decodingFlags |= IGNORE_DEFER_DECODING;
+    const ct_type_entry* integer = compilation->type_named("Int");
+    ct_type_entry open_type{};
+    open_type.kind = K_OPEN_TYPE_64;
+    open_type.c_size = 32;
+    open_type.tag_index = integer->tag_index;
+    open_type.first_index = uint16_t(pdu("Int"));
+    alignas(8) unsigned char block[32];
+    std::memset(block, 0xAB, sizeof block);
+    decode_context context{};
+    context.world = &world;
+    context.type = &open_type;
+    context.block = block;
+    context.remaining = -1;
+    uint16_t tag = 0;
+    int32_t length = 0, eoc = 0;
+    uint8_t constructed = 0;
+    ber_dec_tag_length(&world, &tag, &length, &eoc, &constructed, 0);
+    int32_t consumed = -1;
+    EXPECT_EQ(raised([&] { consumed = ber_dec_value(&context, tag, length, eoc, constructed); }), 0) << world.message;
+    EXPECT_EQ(consumed, 1);
+    int32_t number = 0, value = 0;
+    std::memcpy(&number, block, sizeof number);
+    std::memcpy(&value, block + offsetof(VyrOpenType, decoded), sizeof value);
+    EXPECT_EQ(number, pdu("Int"));
+    EXPECT_EQ(value, 5);
+    EXPECT_EQ(block[8], 0) << "the encoding words are cleared";
+
+    open_type.first_index = 9999;
+    context = decode_context{};
+    context.world = &world;
+    context.type = &open_type;
+    context.block = block;
+    context.remaining = -1;
+    ber_dec_tag_length(&world, &tag, &length, &eoc, &constructed, 0);
+    EXPECT_EQ(raised([&] { ber_dec_value(&context, tag, length, eoc, constructed); }), 44);
+    EXPECT_EQ(std::string(world.message).rfind("D0003S: PDU number not in range for an open type: 9999", 0), 0u)
+        << world.message;
+    world.decodingFlags &= ~IGNORE_DEFER_DECODING;
+    world.contextChain = nullptr;
 }
 
 } // namespace

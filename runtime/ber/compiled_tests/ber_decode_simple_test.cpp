@@ -75,6 +75,7 @@ const ValueRow VALUES[] = {
     {"Wrapped", "A1 03 02 01 05", "5", 0, VYR_BER},
     {"Wrapped", "A1 80 02 01 05 00 00", "5", 0, VYR_BER},
     {"Wrapped", "A1 81 03 02 01 05", "5", 0, VYR_DER},
+    {"Wrapped", "A1 80 02 01 05 00 00", "5", 0, VYR_DER},
     {"Twice", "62 05 A3 03 01 01 FF", "TRUE", 0, VYR_BER},
     {"Twice", "62 80 A3 80 01 01 00 00 00 00 00", "FALSE", 0, VYR_BER},
     {"Twice", "62 80 A3 03 01 01 FF 00 00", "TRUE", 0, VYR_BER},
@@ -258,6 +259,18 @@ TEST_F(BerSimple, GoesOnAfterNonFatalMessagesWhenAsked) {
     EXPECT_EQ(out.rc, 5);
     EXPECT_NE(lines.find("0018E"), std::string::npos) << lines;
     EXPECT_NE(lines.find("0022E"), std::string::npos) << lines;
+    // The first code is the call's result: "Tag too long" (10) before "needlessly long" (5).
+    printed.clear();
+    out = decode("Tag31", "9F 84 80 80 00 02 00 7F", 0x4000 | IGNORE_PDU_TAG);
+    lines = printed;
+    EXPECT_EQ(out.rc, 10);
+    EXPECT_NE(lines.find("0019E: Tag too long: 512"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("0022E"), std::string::npos) << lines;
+    // A fatal row still ends the call at once.
+    printed.clear();
+    out = decode("Int", "02 80 05 00 00", 0x4000);
+    EXPECT_EQ(out.rc, 5);
+    EXPECT_EQ(out.message.rfind("D0051S", 0), 0u) << out.message;
 }
 
 // Structured values count against the nesting limit before their decoder runs.
@@ -406,6 +419,20 @@ TEST_F(BerSimple, InputFileReadInBlocks) {
     EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
     vyrUnmarkObject(&world, handle);
     std::remove(path.c_str());
+}
+
+} // namespace
+
+namespace {
+
+// Relaxed decoding is for BER alone: under DER the same encodings are refused.
+TEST_F(BerSimple, RelaxedDecodingIsNotForDer) {
+    decode_outcome out = decode("Int", "02 02 00 7F", VYR_RELAXED, VYR_DER);
+    EXPECT_EQ(out.rc, 5);
+    EXPECT_EQ(out.message.rfind("D0022E", 0), 0u) << out.message;
+    out = decode("Tag30", "9F 1E 01 05", VYR_RELAXED, VYR_DER);
+    EXPECT_EQ(out.rc, 5);
+    EXPECT_EQ(out.message.rfind("D0018E", 0), 0u) << out.message;
 }
 
 } // namespace

@@ -89,7 +89,7 @@ TEST(BerPeerVectors, StructuredRowsDecodeToTheirValue) {
             continue;   // a type that others reference is no PDU of this compilation
         if (rules == "der")
             vyrSetEncodingRules(module.world(), VYR_DER);
-        decode_outcome out = module.decode(type.c_str(), json_field(line, "hex"));
+        structure_outcome out = module.decode(type.c_str(), json_field(line, "hex"));
         ASSERT_EQ(out.code, 0) << type << " " << json_field(line, "hex") << ": " << out.message;
         if (!other_notation_row(json_field(line, "hex"))) {
             EXPECT_EQ(folded(out.printed), folded("value " + type + " ::= " + json_field(line, "value")))

@@ -7,27 +7,13 @@
 
 namespace {
 
-class BerSequenceSet : public ::testing::Test {
-protected:
-    // The unknown-extension containers that -relaySafe adds are left out here: their compiled
-    // layout is too small for their components (see the relay-safe tests).
-    static void SetUpTestSuite() {
-        module = new ber_structures(values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
-    }
-    static void TearDownTestSuite() {
-        delete module;
-        module = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(module->ready()) << module->messages(); }
-    static ber_structures* module;
+// The unknown-extension containers that -relaySafe adds are left out here: their compiled
+// layout is too small for their components (see the relay-safe tests).
+struct structures_module {
+    static constexpr const char* file = "ber_structures.asn";
+    static constexpr const char* options = "-ber -debug -norelaySafe";
 };
-ber_structures* BerSequenceSet::module = nullptr;
-
-struct value_row {
-    const char* type;
-    const char* hex;
-    const char* printed;
-};
+using BerSequenceSet = ber_structures_suite<structures_module>;
 
 TEST_F(BerSequenceSet, DecodesComponentsPresentAndAbsent) {
     const value_row rows[] = {
@@ -39,22 +25,21 @@ TEST_F(BerSequenceSet, DecodesComponentsPresentAndAbsent) {
         {"Opt", "30 07 02 01 FF 16 02 68 69", "value Opt ::= { a -1, d \"hi\" }"},
         // the indefinite form, with the end-of-contents pair after the last component.
         {"Opt", "30 80 02 01 05 80 01 07 00 00", "value Opt ::= { a 5, b 7 }"},
+        // no component at all, definite and indefinite: the loop is never entered.
+        {"AllOpt", "30 00", "value AllOpt ::= { }"},
+        {"AllOpt", "30 80 00 00", "value AllOpt ::= { }"},
+        {"AllOpt", "30 03 81 01 FF", "value AllOpt ::= { y TRUE }"},
         // an untagged CHOICE inside a SEQUENCE: the SEQUENCE reads the alternative's header once.
         {"Nested", "30 06 81 00 02 02 01 00", "value Nested ::= { c y : NULL, z 256 }"},
         {"Nested", "30 06 80 01 09 02 01 03", "value Nested ::= { c x : 9, z 3 }"},
     };
-    for (const value_row& r : rows) {
-        decode_outcome out = module->decode(r.type, r.hex);
-        ASSERT_EQ(out.code, 0) << r.hex << ": " << out.message;
-        EXPECT_EQ(out.printed, r.printed) << r.hex;
-        EXPECT_EQ(out.consumed, int32_t(hex_octets(r.hex).size())) << r.hex;
-    }
+    expect_values(*module, rows, std::size(rows));
 }
 
 TEST_F(BerSequenceSet, AbsentDefaultComponentHoldsItsDefaultValue) {
     // Opt: mask octet at 0 (b bit 0, c bit 1, d bit 2), a at 4, b at 8, c at 12.
     bool seen = false;
-    decode_outcome out = module->decode("Opt", "30 03 02 01 05", 0, [&](const unsigned char* v) {
+    structure_outcome out = module->decode("Opt", "30 03 02 01 05", 0, [&](const unsigned char* v) {
         seen = true;
         EXPECT_EQ(v[0], 0x00);          // nothing present
         EXPECT_EQ(v[12], 1);            // c: TRUE
@@ -73,19 +58,23 @@ TEST_F(BerSequenceSet, AbsentDefaultComponentHoldsItsDefaultValue) {
 
 TEST_F(BerSequenceSet, SetComponentsArriveInAnyOrder) {
     // DER orders SET components by tag: b [0] with 6 before a [1] with 5.
-    decode_outcome der = module->decode("Pair", "31 06 80 01 06 81 01 05");
+    structure_outcome der = module->decode("Pair", "31 06 80 01 06 81 01 05");
     ASSERT_EQ(der.code, 0) << der.message;
     EXPECT_EQ(der.printed, "value Pair ::= { a 5, b 6 }");
-    decode_outcome ber = module->decode("Pair", "31 06 81 01 05 80 01 06");
+    structure_outcome ber = module->decode("Pair", "31 06 81 01 05 80 01 06");
     ASSERT_EQ(ber.code, 0) << ber.message;
     EXPECT_EQ(ber.printed, der.printed);
-    decode_outcome indefinite = module->decode("Pair", "31 80 81 01 05 80 01 06 00 00");
+    structure_outcome indefinite = module->decode("Pair", "31 80 81 01 05 80 01 06 00 00");
     ASSERT_EQ(indefinite.code, 0) << indefinite.message;
     EXPECT_EQ(indefinite.printed, der.printed);
 }
 
 TEST_F(BerSequenceSet, UnknownExtensionsAreSkipped) {
     const value_row rows[] = {
+        // the second root part after the extension additions: an unknown addition before c,
+        // and an unknown element inside the second root part, skipped without strict rules.
+        {"Root2", "30 09 02 01 01 85 01 09 81 01 03", "value Root2 ::= { a 1, c 3 }"},
+        {"Root2", "30 0C 02 01 01 80 01 02 81 01 03 85 01 09", "value Root2 ::= { a 1, b 2, c 3 }"},
         // an extension group complete, or absent with a later addition present.
         {"Grp", "30 09 02 01 01 80 01 02 81 01 03", "value Grp ::= { a 1, b 2, c 3 }"},
         {"Grp", "30 06 02 01 01 82 01 04", "value Grp ::= { a 1, d 4 }"},
@@ -98,19 +87,8 @@ TEST_F(BerSequenceSet, UnknownExtensionsAreSkipped) {
         // a constructed unknown addition in the indefinite form, nested pairs included.
         {"Ext", "30 80 02 01 01 A5 80 A1 80 05 00 00 00 00 00 00 00", "value Ext ::= { a 1 }"},
     };
-    for (const value_row& r : rows) {
-        decode_outcome out = module->decode(r.type, r.hex);
-        ASSERT_EQ(out.code, 0) << r.hex << ": " << out.message;
-        EXPECT_EQ(out.printed, r.printed) << r.hex;
-    }
+    expect_values(*module, rows, std::size(rows));
 }
-
-struct error_row {
-    const char* type;
-    const char* hex;
-    int32_t code;
-    const char* message;   // a part of the message text
-};
 
 TEST_F(BerSequenceSet, ErrorRowsGiveTheirMessage) {
     const error_row rows[] = {
@@ -129,6 +107,13 @@ TEST_F(BerSequenceSet, ErrorRowsGiveTheirMessage) {
         // a later extension addition, or an unknown one, received without the mandatory e.
         {"GrpSet", "31 06 80 01 01 86 01 02", 5, "0088E: Mandatory extension field is not present: \"e\""},
         {"GrpSet", "31 06 80 01 01 87 01 02", 5, "0088E: Mandatory extension field is not present: \"e\""},
+        // optional components out of order: once y is taken, x can no longer come.
+        {"AllOpt", "30 06 81 01 FF 80 01 05", 5, "0047E: Tag not recognized: [0]"},
+        // an unknown element after the second root part has begun, under strict rules.
+        {"Root2", "30 0C 02 01 01 80 01 02 81 01 03 85 01 09", 5, "0047E: Tag not recognized: [5]",
+         STRICT_ENCODING_DECODING_RULES},
+        // c missing: the second root part is mandatory.
+        {"Root2", "30 06 02 01 01 80 01 02", 5, "0049E: Field omitted: \"c\""},
         // a primitive identifier for a SEQUENCE.
         {"Opt", "10 03 02 01 05", 5, "0052S: Expected constructed type but found primitive"},
         // a component longer than the SEQUENCE that holds it.
@@ -136,16 +121,12 @@ TEST_F(BerSequenceSet, ErrorRowsGiveTheirMessage) {
         // the end-of-contents pair of an indefinite SEQUENCE never comes.
         {"Opt", "30 80 02 01 05", 4, ""},
     };
-    for (const error_row& r : rows) {
-        decode_outcome out = module->decode(r.type, r.hex);
-        EXPECT_EQ(out.code, r.code) << r.hex << ": " << out.message;
-        EXPECT_NE(out.message.find(r.message), std::string::npos) << r.hex << ": " << out.message;
-    }
+    expect_errors(*module, rows, std::size(rows));
 }
 
 TEST_F(BerSequenceSet, ContinuingAfterErrorsReportsEachAndKeepsTheFirstCode) {
     // a given twice, then an unknown [2]: both reported, the elements skipped, b decoded.
-    decode_outcome out = module->decode("Pair", "31 0C 81 01 05 81 01 06 82 01 00 80 01 06", 0x4000);
+    structure_outcome out = module->decode("Pair", "31 0C 81 01 05 81 01 06 82 01 00 80 01 06", 0x4000);
     EXPECT_EQ(out.code, 5);
     EXPECT_NE(out.printed.find("0048E: Field repeated: "), std::string::npos) << out.printed;
     EXPECT_NE(out.printed.find("0047E: Tag not recognized: [2]"), std::string::npos) << out.printed;
@@ -180,14 +161,14 @@ void lay_out_relay_container(const ber_structures& module, const char* type) {
 }
 
 TEST(BerRelaySafeSequence, UnknownAdditionsAreKeptWholeInArrivalOrder) {
-    ber_structures module(values_module("ber_structures.asn"), "-ber -debug", true);
+    ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug", true);
     ASSERT_TRUE(module.ready()) << module.messages();
     lay_out_relay_container(module, "Ext");
     const ct_type_entry* ext = module.type_named("Ext");
     uint32_t at = module.table()->field_table[ext->first_index + ext->count - 1].offset;
     bool seen = false;
     // a 1, then the unknown additions [5] 9 and [6] (constructed, indefinite) { NULL }.
-    decode_outcome out = module.decode("Ext", "30 80 02 01 01 85 01 09 A6 80 05 00 00 00 00 00", 0,
+    structure_outcome out = module.decode("Ext", "30 80 02 01 01 85 01 09 A6 80 05 00 00 00 00 00", 0,
                                        [&](const unsigned char* v) {
         seen = true;
         const unsigned char* container = v + at;
@@ -219,14 +200,14 @@ TEST(BerRelaySafeSequence, UnknownAdditionsAreKeptWholeInArrivalOrder) {
 }
 
 TEST(BerRelaySafeSet, UnknownElementGoesToTheContainer) {
-    ber_structures module(values_module("ber_structures.asn"), "-ber -debug", true);
+    ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug", true);
     ASSERT_TRUE(module.ready()) << module.messages();
     lay_out_relay_container(module, "GrpSet");
     const ct_type_entry* set = module.type_named("GrpSet");
     uint32_t at = module.table()->field_table[set->first_index + set->count - 1].offset;
     bool seen = false;
     // a 1, the unknown [9] 7, e 2: the unknown element is kept, the SET complete.
-    decode_outcome out = module.decode("GrpSet", "31 09 80 01 01 89 01 07 85 01 02", 0, [&](const unsigned char* v) {
+    structure_outcome out = module.decode("GrpSet", "31 09 80 01 01 89 01 07 85 01 02", 0, [&](const unsigned char* v) {
         seen = true;
         uint32_t bits;
         std::memcpy(&bits, v + at, 4);

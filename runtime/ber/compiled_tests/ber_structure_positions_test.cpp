@@ -42,7 +42,7 @@ void expect_records(ber_structures& module, const char* type, const std::string&
 }
 
 TEST(BerStructurePositions, EachElementGetsItsRecord) {
-    ber_structures module(values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
+    ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
     ASSERT_TRUE(module.ready()) << module.messages();
     // Opt { a 5, b 7, c FALSE, d "hi" }: four components after the two header octets.
     expect_records(module, "Opt", "30 0D 02 01 05 80 01 07 81 01 00 16 02 68 69",

@@ -1,17 +1,18 @@
 // Test helper for the structured BER decoders: compiles a module of testdata/values with the
-// real compiler, brings a world up over its control table, decodes hexadecimal input as a
-// named PDU and gives back the return code, the message and the value as VyrPrintPDU prints
-// it (without layout: runs of blanks and line ends become one blank).
+// real compiler and the options a test needs (relay-safe tables among them), brings a world up
+// over its control table, decodes hexadecimal input as a named PDU and gives back the return
+// code, the message (and what a decode that goes on after errors printed) and the value as
+// VyrPrintPDU prints it (without layout: runs of blanks and line ends become one blank); a
+// test may also look at the decoded value in memory. The module reader and the hexadecimal
+// reader are the decoder fixture's.
 #pragma once
 
-#include <fstream>
 #include <functional>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "compiler/testing/ctable_fixture.h"
+#include "runtime/ber/compiled_tests/ber_decode_fixture.h"
 #include "runtime/ber/ber_decoder.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
@@ -19,34 +20,8 @@
 #include "runtime/core/world_options.h"
 #include "runtime/values/api_frame.h"
 
-// The text of a testdata/values module.
-inline std::string values_module(const char* file) {
-    std::ifstream in(std::string(TESTDATA_DIR) + "/values/" + file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Octets from hexadecimal text (blanks ignored).
-inline std::vector<unsigned char> hex_octets(const std::string& hex) {
-    std::vector<unsigned char> out;
-    int high = -1;
-    for (char ch : hex) {
-        int v = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
-        if (v < 0)
-            continue;
-        if (high < 0) {
-            high = v;
-        } else {
-            out.push_back(static_cast<unsigned char>(high * 16 + v));
-            high = -1;
-        }
-    }
-    return out;
-}
-
 // What one decode gave.
-struct decode_outcome {
+struct structure_outcome {
     int32_t code = -1;
     std::string message;           // vyrGetErrorMsg after a failure
     std::string printed;           // the value printed by VyrPrintPDU, blanks folded; after a
@@ -98,9 +73,9 @@ public:
 
     // Decodes the hexadecimal input as PDU `type_name` under the decoding flags given;
     // `inspect` sees the decoded value before it is freed.
-    decode_outcome decode(const char* type_name, const std::string& hex, uint32_t flags = 0,
+    structure_outcome decode(const char* type_name, const std::string& hex, uint32_t flags = 0,
                           const std::function<void(const unsigned char*)>& inspect = {}) {
-        decode_outcome out;
+        structure_outcome out;
         std::vector<unsigned char> octets = hex_octets(hex);
         vyrSetDecodingFlags(&world_, flags);
         int32_t number = pdu(type_name);
@@ -148,4 +123,56 @@ private:
     const control_table* table_ = nullptr;
     VyrGlobal world_{};
     bool ready_ = false;
+};
+
+// One value row: a PDU type, its encoding in hexadecimal and the value as printed.
+struct value_row {
+    const char* type;
+    const char* hex;
+    const char* printed;
+};
+
+// Decodes every row: each must succeed, print its value and consume its whole encoding.
+inline void expect_values(ber_structures& module, const value_row* rows, size_t n, uint32_t flags = 0) {
+    for (size_t i = 0; i < n; ++i) {
+        const value_row& r = rows[i];
+        structure_outcome out = module.decode(r.type, r.hex, flags);
+        ASSERT_EQ(out.code, 0) << r.hex << ": " << out.message;
+        EXPECT_EQ(out.printed, r.printed) << r.hex;
+        EXPECT_EQ(out.consumed, int32_t(hex_octets(r.hex).size())) << r.hex;
+    }
+}
+
+// One error row: a PDU type, an encoding it refuses, the return code and a part of the
+// message, and the decoding flags of the row.
+struct error_row {
+    const char* type;
+    const char* hex;
+    int32_t code;
+    const char* message;
+    uint32_t flags = 0;
+};
+
+// Decodes every row: each must fail with its code and a message that holds its text.
+inline void expect_errors(ber_structures& module, const error_row* rows, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const error_row& r = rows[i];
+        structure_outcome out = module.decode(r.type, r.hex, r.flags);
+        EXPECT_EQ(out.code, r.code) << r.hex << ": " << out.message;
+        EXPECT_NE(out.message.find(r.message), std::string::npos) << r.hex << ": " << out.message;
+    }
+}
+
+// A test suite over one module compiled once for all its tests; `Module` names the file of
+// testdata/values (`file`) and the compiler options (`options`).
+template <class Module>
+class ber_structures_suite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { module = new ber_structures(read_values_module(Module::file), Module::options); }
+    static void TearDownTestSuite() {
+        delete module;
+        module = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(module->ready()) << module->messages(); }
+    static inline ber_structures* module = nullptr;
 };

@@ -1,15 +1,17 @@
 // The value printer over control tables that the real compiler writes: values are laid out by
 // hand as the type entries say and printed through VyrPrintPDU into a captured text, which is
-// compared character for character with the ASN.1 value notation expected.
+// compared character for character with the ASN.1 value notation expected. The types are those
+// of testdata/values/printer.asn.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "compiler/testing/ctable_fixture.h"
+#include "compiler/testing/compiled_world.h"
 #include "runtime/core/fault_trap.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world_lifecycle.h"
@@ -20,26 +22,6 @@
 
 namespace {
 
-const char* const MODULE_TEXT =
-    "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-    "Rec ::= SEQUENCE { a INTEGER, b SEQUENCE { x BOOLEAN }, c SEQUENCE OF INTEGER --<LINKED>-- }\n"
-    "Opt ::= SEQUENCE { p INTEGER OPTIONAL, q BOOLEAN OPTIONAL }\n"
-    "Ch ::= CHOICE { x INTEGER, y BOOLEAN, z NULL }\n"
-    "En ::= ENUMERATED { zero(0), one(1) }\n"
-    "Ptr ::= SEQUENCE { v TIME }\n"
-    "Op ::= TYPE-IDENTIFIER.&Type\n"
-    "Small ::= INTEGER\n"
-    "Gt ::= GeneralizedTime\n"
-    "Ut ::= UTCTime\n"
-    "Os ::= OCTET STRING\n"
-    "Bs ::= BIT STRING\n"
-    "Nb ::= BIT STRING { a(0), b(1), c(2) }\n"
-    "Ia ::= IA5String\n"
-    "U8 ::= UTF8String\n"
-    "Oid ::= OBJECT IDENTIFIER\n"
-    "rsa OBJECT IDENTIFIER ::= { 1 2 840 }\n"
-    "END\n";
-
 // A zeroed, pointer-aligned block of n octets that lives as long as the test.
 struct blocks {
     unsigned char* make(size_t n) {
@@ -49,24 +31,23 @@ struct blocks {
     std::vector<std::unique_ptr<uint64_t[]>> owned;
 };
 
-// One compilation (with names and value references) and a world over it whose print output
-// is captured.
-class PrintedValues : public ::testing::Test {
+// The printer's module, with names and value references.
+struct printer_module {
+    static constexpr const char* file = "values/printer.asn";
+    static constexpr const char* options = "-ber -debug";
+};
+
+// A world over the printer's module whose print output is captured.
+class PrintedValues : public CompiledWorld<printer_module> {
 protected:
-    static void SetUpTestSuite() { compilation = new ctable_compilation(MODULE_TEXT, "-ber -debug"); }
-    static void TearDownTestSuite() {
-        delete compilation;
-        compilation = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(compilation->table, nullptr) << compilation->messages;
-        link_value_api();
-        ASSERT_EQ(vyrinit(&world, compilation->table), 0);
+        CompiledWorld::SetUp();
+        if (HasFatalFailure())
+            return;
         world.encodingFlags |= TRAPPING;   // the tests run with trapping off
         world.inner->userPrintFunction = [](VyrGlobal*, const char* text) { output += text; };
         output.clear();
     }
-    void TearDown() override { vyrterm(&world); }
 
     // The PDU number of a type.
     int pdu(const char* name) {
@@ -77,11 +58,7 @@ protected:
         ADD_FAILURE() << name << " is no PDU";
         return 0;
     }
-    const ct_type_entry* type(const char* name) {
-        const ct_type_entry* t = compilation->type_named(name);
-        EXPECT_NE(t, nullptr) << name;
-        return t;
-    }
+    const ct_type_entry* type(const char* name) { return named(name); }
     const ct_field_entry& field(const ct_type_entry* owner, uint32_t i) {
         return compilation->table->field_table[owner->first_index + i];
     }
@@ -95,13 +72,9 @@ protected:
         return output;
     }
 
-    static ctable_compilation* compilation;
-    static std::string output;
-    VyrGlobal world{};
+    inline static std::string output;
     blocks memory;
 };
-ctable_compilation* PrintedValues::compilation = nullptr;
-std::string PrintedValues::output;
 
 // Stores a 32-bit integer.
 void put32(void* at, int32_t v) { std::memcpy(at, &v, 4); }
@@ -195,6 +168,30 @@ TEST_F(PrintedValues, OpenTypeDecodedValue) {
     EXPECT_EQ(print("Op", &encoded), "value Op ::= '020105'H\n");
     VyrOpenType empty{0, {0, nullptr}, nullptr};
     EXPECT_EQ(print("Op", &empty), "value Op ::= <unknown>\n");
+}
+
+// The setting of COMMAND.&Argument in object `count` is an INTEGER without a name: the compiler
+// makes it a PDU of its own, and a nested print names it by its kind.
+TEST_F(PrintedValues, OpenTypeHoldingAnUnnamedInteger) {
+    int unnamed = 0;
+    for (int n = 1; n <= compilation->table->pdu_count; ++n) {
+        const ct_type_entry& t = compilation->table->type_table[compilation->pdu_type(n)];
+        if (t.kind == K_INTEGER && (t.type_flags & TF_ANONYMOUS)) {
+            unnamed = n;
+            break;
+        }
+    }
+    ASSERT_NE(unnamed, 0) << "no unnamed INTEGER among the PDUs";
+    int32_t five = 5;
+    VyrOpenType record{unnamed, {0, nullptr}, &five};
+    EXPECT_EQ(print("Op", &record), "value Op ::= INTEGER : 5\n");
+    // The same open type as a component of Command: on the component's line.
+    const ct_type_entry* command = type("Command");
+    // Room for the whole record after the component's offset, whatever size the entry gives.
+    unsigned char* v = memory.make(std::max<size_t>(command->c_size, field(command, 1).offset + sizeof record));
+    put32(v + field(command, 0).offset, 1);
+    std::memcpy(v + field(command, 1).offset, &record, sizeof record);
+    EXPECT_EQ(print("Command", v), "value Command ::= \n{\n  code 1,\n  argument INTEGER : 5\n}\n");
 }
 
 TEST_F(PrintedValues, GeneralizedTimeRecord) {

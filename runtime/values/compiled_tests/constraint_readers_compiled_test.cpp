@@ -1,7 +1,7 @@
 // The constraint readers of the value/type API over control tables that the real compiler
 // builds: SIZE and INTEGER bounds, fixed BIT STRING lengths, TIME settings, the search by
 // kind, WITH COMPONENTS presence and fill characters. Expected numbers are the ones the
-// ASN.1 text fixes (bounds, lengths, alphabets) or the bit values of the TIME properties.
+// ASN.1 module fixes (bounds, lengths, alphabets) or the bit values of the TIME properties.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,60 +9,18 @@
 #include <utility>
 #include <vector>
 
-#include "compiler/testing/ctable_fixture.h"
-#include "runtime/core/world_lifecycle.h"
+#include "compiler/testing/compiled_world.h"
 #include "runtime/values/constraint_readers.h"
 
 namespace {
 
-const char* const MODULE_TEXT =
-    "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-    "B16 ::= BIT STRING (SIZE(16)) --<PADDED>--\n"
-    "B8to16 ::= BIT STRING (SIZE(8..16)) --<PADDED>--\n"
-    "BExt ::= BIT STRING (SIZE(16, ...)) --<PADDED>--\n"
-    "BVar ::= BIT STRING (SIZE(16))\n"
-    "S ::= OCTET STRING (SIZE(1..4 | 10))\n"
-    "OS ::= OCTET STRING\n"
-    "AS ::= IA5String (SIZE(1..3))\n"
-    "I ::= INTEGER\n"
-    "U ::= INTEGER (0..200)\n"
-    "IR ::= INTEGER (-5..1000)\n"
-    "SV ::= INTEGER (1 | 3 | 7)\n"
-    "TB ::= TIME (SETTINGS \"Basic=Date Date=YMD Year=Basic\")\n"
-    "TP ::= TIME (SETTINGS \"Basic=Date Date=YMD Year=Proleptic\")\n"
-    "TL ::= TIME (SETTINGS \"Basic=Date Date=YMD Year=L6\")\n"
-    "Q ::= SEQUENCE { a INTEGER, b BOOLEAN, c INTEGER OPTIONAL }\n"
-    "QW ::= Q (WITH COMPONENTS { a (1..5), b })\n"
-    "A ::= IA5String (FROM(\"A\"..\"C\"))\n"
-    "SP ::= IA5String (FROM(\" \" | \"x\"..\"z\"))\n"
-    "SV2 ::= INTEGER (SV)\n"
-    "TT ::= TIME (SETTINGS \"Basic=Time Time=HMSF3 Local-or-UTC=Z\")\n"
-    "C ::= CHOICE { x INTEGER, y BOOLEAN }\n"
-    "CW ::= C (WITH COMPONENTS { x PRESENT })\n"
-    "CB ::= C (WITH COMPONENTS { y ABSENT })\n"
-    "CP ::= C (WITH COMPONENTS { ..., y ABSENT })\n"
-    "L ::= SEQUENCE OF INTEGER\n"
-    "LW ::= L (WITH COMPONENT (1..9))\n"
-    "END\n";
+struct constraints_module {
+    static constexpr const char* file = "values/constraints.asn";
+    static constexpr const char* options = "-per -constraints -zemulatecompiler";
+};
 
-class ConstraintReaders : public ::testing::Test {
+class ConstraintReaders : public CompiledWorld<constraints_module> {
 protected:
-    static void SetUpTestSuite() { compilation = new ctable_compilation(MODULE_TEXT, "-per -constraints -zemulatecompiler"); }
-    static void TearDownTestSuite() {
-        delete compilation;
-        compilation = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_NE(compilation->table, nullptr) << compilation->messages;
-        ASSERT_EQ(vyrinit(&world, compilation->table), 0);
-    }
-    void TearDown() override { vyrterm(&world); }
-
-    const ct_type_entry* named(const char* name) {
-        const ct_type_entry* t = compilation->type_named(name);
-        EXPECT_NE(t, nullptr) << name;
-        return t;
-    }
     // A set of one list: the named type's own constraint list.
     ia_list_set own_list(const char* name) {
         ia_list_set set;
@@ -78,11 +36,7 @@ protected:
         constraint_integer_bound(&world, named("I"), 1, &high, list);
         return {low.value, high.value};
     }
-
-    static ctable_compilation* compilation;
-    VyrGlobal world{};
 };
-ctable_compilation* ConstraintReaders::compilation = nullptr;
 
 TEST_F(ConstraintReaders, FixedBitLengthIsTheOneSizeOfANonExtensibleConstraint) {
     struct row { const char* type; uint32_t length; };

@@ -5,70 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "compiler/testing/ctable_fixture.h"
+#include "compiler/testing/compiled_world.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 
 namespace {
-
-constexpr const char* MODULE_TEXT =
-    "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-    "I ::= INTEGER\n"
-    "I2 ::= INTEGER\n"
-    "NI ::= INTEGER { low(-1), high(100) }\n"
-    "HI ::= INTEGER --<HUGE>--\n"
-    "Bo ::= BOOLEAN\n"
-    "Nu ::= NULL\n"
-    "Re ::= REAL\n"
-    "OS ::= OCTET STRING\n"
-    "BS ::= BIT STRING { x(0), y(3) }\n"
-    "IA ::= IA5String\n"
-    "U8 ::= UTF8String\n"
-    "PS ::= PrintableString\n"
-    "NS ::= NumericString\n"
-    "VS ::= VisibleString\n"
-    "BMP ::= BMPString\n"
-    "US ::= UniversalString\n"
-    "GT ::= GeneralizedTime\n"
-    "UT ::= UTCTime\n"
-    "OI ::= OBJECT IDENTIFIER\n"
-    "RO ::= RELATIVE-OID\n"
-    "Ti ::= TIME\n"
-    "Da ::= DATE\n"
-    "OT ::= TYPE-IDENTIFIER.&Type\n"
-    "E ::= ENUMERATED { a(0), b(5), ..., c(9) }\n"
-    "EN ::= ENUMERATED { m(-3), p(2) }\n"
-    "E2 ::= ENUMERATED { a(0), b(1) }\n"
-    "E3 ::= ENUMERATED { a(0), x(1) }\n"
-    "E4 ::= ENUMERATED { a(0), b(1), c(2) }\n"
-    "S ::= SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL, c INTEGER DEFAULT 7 }\n"
-    "SA ::= SEQUENCE { a INTEGER }\n"
-    "SB ::= SEQUENCE { a INTEGER, b INTEGER }\n"
-    "SC ::= SEQUENCE { a BOOLEAN }\n"
-    "SD ::= SEQUENCE { a INTEGER OPTIONAL }\n"
-    "SE ::= SEQUENCE { a INTEGER DEFAULT 1 }\n"
-    "SF ::= SEQUENCE { a INTEGER DEFAULT 2 }\n"
-    "SG ::= SEQUENCE { a INTEGER DEFAULT 1 }\n"
-    "St ::= SET { a INTEGER }\n"
-    "C ::= CHOICE { x INTEGER, y BOOLEAN }\n"
-    "SO ::= SEQUENCE OF INTEGER\n"
-    "SOB ::= SEQUENCE OF BOOLEAN\n"
-    "SOI ::= SEQUENCE OF INTEGER\n"
-    "SL ::= SEQUENCE OF INTEGER --<LINKED>--\n"
-    "SZ ::= SEQUENCE { s SEQUENCE SIZE(1..4) OF INTEGER, t SEQUENCE OF INTEGER }\n"
-    "SP ::= SEQUENCE { a SET OF INTEGER --<LINKED>--, b SET OF BOOLEAN --<LINKED>-- }\n"
-    "TA ::= [APPLICATION 5] INTEGER\n"
-    "SX ::= SEQUENCE { a INTEGER, ..., b BOOLEAN }\n"
-    "SQ ::= SEQUENCE { o SEQUENCE OF INTEGER --<LINKED>-- DEFAULT { 1, 2 } }\n"
-    "SH ::= SEQUENCE { a INTEGER, b INTEGER OPTIONAL }\n"
-    "SI ::= SEQUENCE { a INTEGER OPTIONAL, b INTEGER }\n"
-    "END\n";
 
 // A world made by vyrinit over a compiled table, with the codes its error hook saw.
 struct query_world {
@@ -88,37 +34,16 @@ struct query_world {
     inline static std::vector<int32_t> raised;
 };
 
-// A fixture over one compilation per suite (`Source::text` with `Source::options`) and a
-// fresh world over its table for every test.
-template <class Source>
-class CompiledQueries : public ::testing::Test {
+// The compiled fixture, with the world reached through world() as the tests below write it.
+template <class Module>
+class CompiledQueries : public CompiledWorld<Module> {
 protected:
-    static void SetUpTestSuite() { compilation = new ctable_compilation(Source::text, Source::options); }
-    static void TearDownTestSuite() {
-        delete compilation;
-        compilation = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_NE(compilation->table, nullptr) << compilation->messages;
-        w = std::make_unique<query_world>(compilation->table);
-        ASSERT_EQ(w->code, 0);
-    }
-    void TearDown() override { w.reset(); }
-
-    const ct_type_entry* named(const char* name) {
-        const ct_type_entry* t = compilation->type_named(name);
-        EXPECT_NE(t, nullptr) << name;
-        return t;
-    }
-    VyrGlobal* world() { return &w->world; }
-
-    inline static ctable_compilation* compilation = nullptr;
-    std::unique_ptr<query_world> w;
+    VyrGlobal* world() { return &this->CompiledWorld<Module>::world; }
 };
 
-// The module above, with names.
+// The query types, with names.
 struct query_module {
-    static constexpr const char* text = MODULE_TEXT;
+    static constexpr const char* file = "values/queries.asn";
     static constexpr const char* options = "-ber -debug";
 };
 using TypeQueries = CompiledQueries<query_module>;
@@ -168,7 +93,7 @@ TEST_F(TypeQueries, PduNumbersAndNamesFindTheirTypes) {
     EXPECT_STREQ(vyrIaGetTypeName(world(), s), "S");
     EXPECT_EQ(iaapi_type_index(world(), s), uint32_t(s - table->type_table));
     EXPECT_EQ(iaapi_type_index(world(), &table), 0xFFFFFFFFu);
-    EXPECT_TRUE(query_world::raised.empty());
+    EXPECT_TRUE(raised.empty());
 }
 
 TEST(TypeQueriesWithoutNames, FindingAPduByNameRaisesCode58) {
@@ -273,7 +198,7 @@ TEST_F(TypeQueries, ComponentValuesOfAChoiceAndALinkedList) {
     EXPECT_FALSE(vyrIaIsComponentPresent(world(), c, 0, value.data()));
     EXPECT_EQ(vyrIaGetComponentValue(world(), c, nullptr, 0, &out), 15);
     EXPECT_EQ(vyrIaGetComponentValue(world(), named("I"), value.data(), 0, &out), 12);
-    EXPECT_EQ(query_world::raised, (std::vector<int32_t>{14, 15, 12}));
+    EXPECT_EQ(raised, (std::vector<int32_t>{14, 15, 12}));
 
     // A linked SEQUENCE OF of two nodes: {next, element}.
     const ct_type_entry* l = named("SL");
@@ -384,7 +309,7 @@ TEST_F(TypeQueries, ComparedValuesAreEqualOrRaise70) {
     EXPECT_EQ(vyrIaCompareValues(world(), named("I"), &x, &y), 0);
     EXPECT_EQ(vyrIaCompareValues(world(), named("I"), &x, &z), 70);
     EXPECT_EQ(vyrIaCompareValues(world(), &x, &x, &y), 20);
-    EXPECT_EQ(query_world::raised, (std::vector<int32_t>{70, 20}));
+    EXPECT_EQ(raised, (std::vector<int32_t>{70, 20}));
     EXPECT_EQ(world()->extendedFlags & XF_TYPE_INDEX, 0u);
 }
 
@@ -424,12 +349,7 @@ namespace {
 
 // Constrained types, for their bounds and single values.
 struct bounds_module {
-    static constexpr const char* text = "M DEFINITIONS ::= BEGIN\n"
-                                        "I ::= INTEGER\n"
-                                        "R ::= INTEGER (10..255)\n"
-                                        "V ::= INTEGER (1 | 3 | 5)\n"
-                                        "Z ::= IA5String (SIZE(2..8))\n"
-                                        "END\n";
+    static constexpr const char* file = "values/bounds.asn";
     static constexpr const char* options = "-ber -per -debug";
 };
 using TypeBounds = CompiledQueries<bounds_module>;

@@ -8,42 +8,15 @@
 #include <vector>
 
 #include "compiler/testing/ctable_fixture.h"
+#include "compiler/testing/testdata_text.h"
 #include "runtime/values/value_representation.h"
 
 namespace {
 
-// A SEQUENCE of n OPTIONAL INTEGER components named c0, c1, ...
-std::string optional_sequence(const char* name, int n) {
-    std::string text = std::string(name) + " ::= SEQUENCE {";
-    for (int i = 0; i < n; ++i)
-        text += (i ? ", c" : " c") + std::to_string(i) + " INTEGER OPTIONAL";
-    return text + " }\n";
-}
-
-const char* const MODULE_TEXT_END =
-    "C3 ::= CHOICE { x INTEGER, y BOOLEAN, z OCTET STRING }\n"
-    "L15 ::= SET OF INTEGER --<LINKED>--\n"
-    "O63 ::= OBJECT IDENTIFIER\n"
-    "R ::= REAL\n"
-    "T ::= TIME\n"
-    "OT ::= TYPE-IDENTIFIER.&Type\n"
-    "OS ::= OCTET STRING\n"
-    "IA ::= IA5String (SIZE(1..8))\n"
-    "BS ::= BIT STRING (SIZE(1..12))\n"
-    "BMP ::= BMPString\n"
-    "HI ::= INTEGER --<HUGE>--\n"
-    "GT ::= GeneralizedTime\n"
-    "UT ::= UTCTime\n"
-    "END\n";
-
 // One compilation shared by the tests of this file.
 class CompiledForms : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        std::string text = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n" + optional_sequence("S8", 8) +
-                           optional_sequence("S16", 16) + optional_sequence("S40", 40) + MODULE_TEXT_END;
-        compilation = new ctable_compilation(text, "-ber -per");
-    }
+    static void SetUpTestSuite() { compilation = new ctable_compilation(testdata_text("values/forms.asn"), "-ber -per"); }
     static void TearDownTestSuite() {
         delete compilation;
         compilation = nullptr;

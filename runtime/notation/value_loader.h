@@ -1,0 +1,100 @@
+// Reading ASN.1 value notation into values: the API entries for value files and typed-in
+// values (vyrIaLoadValueNotation, vyrIaStripComments), the recursive parser entry that every
+// nested value goes through (parse_value_notation), the scanning conventions the whole
+// value-notation parser shares (white space, comments, names, the end of a value), value
+// references and the values of OBJHANDLE types that stand for a file.
+//
+// Parsers take the address of a text cursor (a pointer to the next character of
+// NUL-terminated text) and leave it after what they consumed, on success and on failure. They
+// return value/type API codes (0 success).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/core/control_table.h"
+#include "runtime/core/world.h"
+
+// The span that vyrIaLoadValueNotation reads and updates. On entry `length` is the number of
+// characters of text to take (0: NUL-terminated, read in place) or, for a file, the byte offset
+// at which reading starts; on return the number of characters left after the parsed value.
+// `data` is the text, or the handle of a file marked object.
+struct vn_source {
+    int32_t length;
+    intptr_t data;
+};
+static_assert(sizeof(vn_source) == 16);
+
+// What vn_make_objhandle_value records: the length, the file (a NUL-terminated name or a marked
+// object handle) and the byte offset (read only for kind 65).
+struct vn_file_ref {
+    int32_t length;
+    intptr_t file;
+    uint32_t offset;
+};
+static_assert(sizeof(vn_file_ref) == 24);
+
+// World flag bits the loader sets for the duration of its call.
+constexpr uint32_t XF_READING_NOTATION = 0x1000;   // extendedFlags: value notation is being read
+constexpr uint32_t IA_LOADING_NOTATION = 0x400;    // API flag word: a load runs
+constexpr uint32_t IA_NESTED_CALL = 0x4000;        // API flag word: nested call (no own trap)
+
+// Parses the value notation of `source` as a value of type `type` (a ct_type_entry of the
+// world's table) into a new value in *value (null on failure); source->length receives the
+// characters left after the value. The caller frees the value with vyrIaFreeValue.
+int32_t vyrIaLoadValueNotation(VyrGlobal* world, const void* type, vn_source* source, void** value);
+// Advances the span past leading white space and comments (`length` counts the characters
+// available).
+void vyrIaStripComments(vn_source* span);
+
+// Parses one value of `type` at *cursor into *value (null on failure).
+int32_t parse_value_notation(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value);
+
+// The parsers parse_value_notation dispatches to, each with the cursor convention above:
+// the simple kinds (parse_value_by_kind), the structures (SEQUENCE, CLASS, EMBEDDED PDV and
+// CHARACTER STRING through vn_parse_sequence), SET, CHOICE, the lists (SEQUENCE OF, SET OF)
+// and open types (`type_code` 1 for ANY, 26 for an open type).
+int32_t parse_value_by_kind(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value);
+int32_t vn_parse_sequence(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value);
+int32_t vn_parse_set(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value);
+int32_t vn_parse_choice(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value);
+int32_t vn_parse_list(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value);
+int32_t vn_parse_open_type(VyrGlobal* world, const ct_type_entry* type, uint32_t type_code, const char** cursor,
+                           void** value);
+
+// ---- Scanning ----------------------------------------------------------------------------------
+
+// Skips white space, "--" comments (ended by "--" or a line feed) and "/*" comments.
+void vn_skip_blanks(const char** cursor);
+// vn_skip_blanks, then true when the next character is `c`.
+bool vn_peek(const char** cursor, char c);
+// Consumes a comma (and the white space and comments after it) when it is the next significant
+// character.
+bool vn_skip_comma(const char** cursor);
+// Scans an identifier (`identifier`) or a type reference; the characters from the old cursor
+// (skipped white space included), 0 with the cursor unchanged when none.
+size_t vn_scan_name(const char** cursor, bool identifier);
+// Whether the value ends at *cursor: 2 end of text or a separating comma, 1 "}", 0 otherwise.
+int32_t vn_at_value_end(const ct_type_entry* type, const char** cursor, bool comma_separates);
+
+// ---- Names and references ----------------------------------------------------------------------
+
+// Looks up a value reference at *cursor: 0 with *value null when there is none; 0 with the
+// (copied, with `copy`) value when found; 22 for an incompatible type; a copy's code.
+int32_t vn_value_reference(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value,
+                           bool copy);
+// The index of the component, named number, enumerator or named bit called `name` (of
+// `length` characters), or -1.
+int32_t vn_name_index(VyrGlobal* world, const ct_type_entry* type, const char* name, size_t length);
+int32_t vn_named_number_index(VyrGlobal* world, const ct_type_entry* type, const char* name, size_t length);
+// Raises `code` with the argument "component#text" (cut to 1023 characters) and returns it.
+int32_t vn_raise_component_error(VyrGlobal* world, int32_t code, const char* component, const char* text);
+
+// ---- OBJHANDLE values --------------------------------------------------------------------------
+
+// Tries the OBJHANDLE file form at *cursor: 0 with *value null when the text is not of it.
+int32_t vn_objhandle_file_value(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value);
+// Builds the value of an OBJHANDLE type from a file reference (mode 0: `file` is a handle;
+// mode 1: a name to mark unless it is already a handle).
+int32_t vn_make_objhandle_value(VyrGlobal* world, const ct_type_entry* type, const vn_file_ref* ref, int32_t mode,
+                                void** value);
