@@ -487,7 +487,9 @@ int32_t ber_dec_pdu(VyrGlobal* world, int32_t n, void** output) {
         raise_error(world, MSG_PDU_TAG_UNKNOWN, pair);
         return pdu;
     }
-    if (world->contextChain)
+    // The PDU-level frame of the call gets the number (not the frame of an enclosing field
+    // when an open type is decoded inside a call).
+    if (world->contextChain && world->contextChain->kind == CTX_BOTTOM)
         world->contextChain->number = pdu;
 
     // 7: the first tag against the PDU type's.
@@ -536,6 +538,7 @@ int32_t ber_decode_open_type(VyrGlobal* world, int32_t* pdunum, unsigned char** 
     uint32_t saved_block_len = f.inBlockLen;
     unsigned char* saved_data = f.inData;
     int32_t saved_remaining = f.pduRemaining;
+    int32_t saved_count = world->decodedByteCount;   // the outer call's count stays its own
     uint32_t saved_smart = world->decodingFlags & SMART_POINTER;
     world->decodingFlags = (world->decodingFlags & ~SMART_POINTER) | (flags & SMART_POINTER);
     f.openTypeInput = *data;
@@ -558,5 +561,6 @@ int32_t ber_decode_open_type(VyrGlobal* world, int32_t* pdunum, unsigned char** 
     f.inBlockLen = saved_block_len;
     f.inData = saved_data;
     f.pduRemaining = saved_remaining;
+    world->decodedByteCount = saved_count;
     return world->lastReturnCode;
 }

@@ -268,7 +268,9 @@ TEST_F(BerReaders, OpenTypeEntry) {
     int32_t left = int32_t(octets.size());
     int32_t number = pdu("Int");
     void* value = nullptr;
+    world.decodedByteCount = 77;
     EXPECT_EQ(raised([&] { ber_decode_open_type(&world, &number, &at, &left, &value, 0); }), 0) << world.message;
+    EXPECT_EQ(world.decodedByteCount, 77) << "the running call's count is not the open type's";
     EXPECT_EQ(number, pdu("Int"));
     EXPECT_EQ(left, 1);
     EXPECT_EQ(at, octets.data() + 3);
