@@ -105,7 +105,11 @@ TEST_F(ContentsText, DecodedValues) {
         {"REAL 0.5", {0x09, 0x03, 0x80, 0xFF, 0x01}, D, "{ mantissa 1, base 2, exponent -1 } (5.000000E-01)"},
         {"PrintableString", {0x13, 0x02, 0x41, 0x42}, D, "AB"},
         {"IA5String with control", {0x16, 0x02, 0x41, 0x0A}, D, "A\\x0a"},
-        {"UTF8String", {0x0C, 0x02, 0xC3, 0xA9}, D, "\\x00e9"},
+        {"UTF8String", {0x0C, 0x02, 0xC3, 0xA9}, D, "\\U000000e9"},
+        {"BMPString", {0x1E, 0x04, 0x00, 0x41, 0x00, 0xE9}, D, "A\\u00e9"},
+        {"UniversalString", {0x1C, 0x04, 0x00, 0x00, 0x00, 0x42}, D, "B"},
+        {"GeneralizedTime", {0x18, 0x0F, '1', '9', '8', '5', '1', '1', '0', '6', '2', '1', '0', '6', '2', '7', 'Z'}, D,
+         "19851106210627.000Z"},
         {"UTCTime", {0x17, 0x0D, '9', '1', '0', '5', '0', '6', '2', '3', '4', '5', '4', '0', 'Z'}, D,
          "910506234540Z"},
     };

@@ -174,6 +174,24 @@ TEST_F(TlvListing, SyntaxForm) {
               "length, 3 (0x3):\n  0:d= 1 hl= ???");
 }
 
+TEST_F(TlvListing, DecodedContentsInTheListing) {
+    if (!ber_decoder_registered())
+        GTEST_SKIP() << "no BER decoder in this build: contents texts are hexadecimal";
+    EXPECT_EQ(listing({0x30, 0x80, 0x02, 0x01, 0x05, 0x00, 0x00}, TLV_SYNTAX_FORM),
+              "\n  0:d= 1 hl=2 l=-128 cons: SEQUENCE         "
+              "\n  2:d= 2 hl=2 l=   1 prim: INTEGER          :5 (0x05)"
+              "\n  5:d= 1 hl=2 l=   0 prim: END-OF-CONTENTS");
+    // Names split over two lines in the Type column; a contents text that had to fall back to
+    // hexadecimal marks its TLV bad, which ends its level.
+    EXPECT_EQ(listing({0x30, 0x0C, 0x06, 0x03, 0x2A, 0x86, 0x48, 0x13, 0x01, 0x41, 0x01, 0x02, 0xFF, 0xFF},
+                      TLV_DECOMPOSED_FORM | TLV_NO_TITLES),
+              "\nSEQUENCE     12      \n  OBJECT \n  IDENTIFIER   3       { 1 2 840 }"
+              "\n  Printable\n  String       1       A\n  BOOLEAN      2       FFFF");
+    // INTEGER texts are not shortened.
+    world->chopLength = 1;
+    EXPECT_EQ(listing({0x02, 0x02, 0x01, 0x23}, TLV_DECOMPOSED_FORM | TLV_NO_TITLES), "\nINTEGER      2       291 (0x0123)");
+}
+
 TEST_F(TlvListing, CdrFileAndRecordHeaders) {
     // A file header of 50 octets announcing the file's 68 octets, then two records, each with
     // a 4-octet record header whose first two octets give the record's size.
