@@ -110,6 +110,14 @@ TEST_F(ContentsText, DecodedValues) {
         {"UniversalString", {0x1C, 0x04, 0x00, 0x00, 0x00, 0x42}, D, "B"},
         {"GeneralizedTime", {0x18, 0x0F, '1', '9', '8', '5', '1', '1', '0', '6', '2', '1', '0', '6', '2', '7', 'Z'}, D,
          "19851106210627.000Z"},
+        {"NumericString", {0x12, 0x03, '1', ' ', '2'}, D, "1 2"},
+        {"VisibleString", {0x1A, 0x02, 'o', 'k'}, D, "ok"},
+        {"ObjectDescriptor", {0x07, 0x03, 'a', 'b', 'c'}, D, "abc"},
+        {"OID-IRI", {0x1F, 0x23, 0x04, '/', 'a', '/', 'b'}, D, "/a/b"},
+        // DATE, TIME-OF-DAY and DURATION travel in the basic form, DURATION without its "P".
+        {"DATE", {0x1F, 0x1F, 0x08, '2', '0', '2', '4', '0', '1', '3', '1'}, D, "2024-01-31"},
+        {"TIME-OF-DAY", {0x1F, 0x20, 0x06, '1', '2', '3', '0', '0', '0'}, D, "12:30:00"},
+        {"DURATION", {0x1F, 0x22, 0x02, '1', 'Y'}, D, "P1Y"},
         {"UTCTime", {0x17, 0x0D, '9', '1', '0', '5', '0', '6', '2', '3', '4', '5', '4', '0', 'Z'}, D,
          "910506234540Z"},
     };
