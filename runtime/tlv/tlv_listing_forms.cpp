@@ -168,6 +168,18 @@ bool tlv_skip_cdr_header(VyrGlobal* world, int32_t n, const unsigned char** curs
     return true;
 }
 
+bool tlv_print_node_contents(VyrGlobal* world, const unsigned char* tlv, uint32_t remaining, int32_t level,
+                             const char* name, int32_t column, const char* lead) {
+    char* text = tlv_contents_text(world, tlv, remaining);
+    bool constructed = (tlv[0] & 0x20) != 0 && walks_nested(level);
+    if (text && (!constructed || (tlv_flags(world) & TLV_CONTENTS_FALLBACK)))
+        tlv_print_contents_text(world, text, name, column + tlv_emit(world, "%s", lead));
+    vyrIaFreeText(world, text);
+    bool fallback = (tlv_flags(world) & TLV_CONTENTS_FALLBACK) != 0;
+    world->valueApi.optionBits &= ~TLV_CONTENTS_FALLBACK;
+    return fallback;
+}
+
 uint32_t tlv_octets_after_header(VyrGlobal* world, const unsigned char* tlv, uint32_t remaining, int32_t hl,
                                  int32_t length) {
     uint32_t after_header = remaining - uint32_t(hl);
@@ -410,17 +422,8 @@ int32_t tlv_print_node(VyrGlobal* world, const unsigned char* tlv, uint32_t rema
         vyrIaFreeText(world, tag_text);
         return bad ? 1 : 0;
     }
-    if (!unknown) {
-        char* text = tlv_contents_text(world, tlv, remaining);
-        bool constructed = (tlv[0] & 0x20) != 0 && walks_nested(level);
-        if (text && (!constructed || (tlv_flags(world) & TLV_CONTENTS_FALLBACK)))
-            tlv_print_contents_text(world, text, name, column);
-        if (tlv_flags(world) & TLV_CONTENTS_FALLBACK) {
-            world->valueApi.optionBits &= ~TLV_CONTENTS_FALLBACK;
-            bad = true;
-        }
-        vyrIaFreeText(world, text);
-    }
+    if (!unknown && tlv_print_node_contents(world, tlv, remaining, level, name, column, ""))
+        bad = true;
     vyrIaFreeText(world, tag_text);
     return bad ? 1 : 0;
 }

@@ -62,6 +62,12 @@ int tlv_print_right_aligned(VyrGlobal* world, uint64_t number, int32_t width);
 // last three characters "...".
 void tlv_print_contents_text(VyrGlobal* world, const char* text, const char* type_name, int32_t column);
 
+// Prints the contents text of a TLV at `level` (for a constructed TLV only when the text is a
+// fallback for misencoded contents) after `lead`, on a line that has reached `column`.
+// Returns true when the text fell back because of a misencoding (the marker is cleared).
+bool tlv_print_node_contents(VyrGlobal* world, const unsigned char* tlv, uint32_t remaining, int32_t level,
+                             const char* name, int32_t column, const char* lead);
+
 // Skips a run of pad octets at the cursor (the world's pad byte, or 00/FF runs when automatic
 // padding detection is on), printing a note and the octets. Returns the octets skipped.
 uint32_t tlv_skip_padding(VyrGlobal* world, const unsigned char** cursor, uint32_t* remaining);

@@ -67,17 +67,8 @@ int32_t tlv_syntax_line(VyrGlobal* world, const unsigned char* tlv, uint32_t rem
             int32_t pad = NAME_WIDTH - int32_t(std::strlen(name) + 1);
             if (pad > 0)
                 column += tlv_emit(world, "%*s", int(pad), "");
-            char* text = tlv_contents_text(world, tlv, remaining);
-            bool constructed = ber_is_constructed(world, tlv, remaining) && walks_nested(depth - 1);
-            if (text && (!constructed || (tlv_flags(world) & TLV_CONTENTS_FALLBACK))) {
-                column += tlv_emit(world, ":");
-                tlv_print_contents_text(world, text, name, column);
-            }
-            if (tlv_flags(world) & TLV_CONTENTS_FALLBACK) {
-                world->valueApi.optionBits &= ~TLV_CONTENTS_FALLBACK;
+            if (tlv_print_node_contents(world, tlv, remaining, depth - 1, name, column, ":"))
                 bad = true;
-            }
-            vyrIaFreeText(world, text);
         }
     }
     vyrIaFreeText(world, tag_text);
