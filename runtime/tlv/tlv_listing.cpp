@@ -10,6 +10,7 @@
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/octet_text.h"
 #include "runtime/tlv/tlv_listing_internal.h"
 #include "runtime/values/api_frame.h"
 
@@ -35,17 +36,6 @@ bool is_space(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// The value of a hexadecimal digit (either case), or -1.
-int hex_digit(unsigned char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // Converts `length` characters of hexadecimal text into octets in a new block (*out). White
 // space is skipped; each pair of digits gives one octet, a lone last digit its high half.
 // Returns 0; 49 at a character that is neither (with the octets before it, a pending high half
@@ -63,7 +53,7 @@ int32_t tlv_hex_text_to_octets(VyrGlobal* world, const char* text, uint32_t leng
         auto c = static_cast<unsigned char>(text[i]);
         if (is_space(c))
             continue;
-        int digit = hex_digit(c);
+        int digit = hex_digit_value(char(c));
         if (digit < 0) {
             code = IA_NOT_HEX;
             break;
