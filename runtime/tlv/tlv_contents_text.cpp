@@ -10,6 +10,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "runtime/core/builtin_table.h"
@@ -29,7 +30,18 @@
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 
+// The private decoder world that a walk in progress on this thread keeps for its contents
+// texts (null outside a walk): made at its first use, released when the walk ends.
+struct tlv_listing::WalkDecoder {
+    const VyrGlobal* owner;
+    VyrGlobal decoder;
+    bool tried;
+    bool ready;
+};
 namespace {
+
+thread_local tlv_listing::WalkDecoder* walk_decoder = nullptr;
+
 
 using namespace tlv_listing;
 
@@ -84,43 +96,61 @@ int32_t pdu_of_tag(int32_t tag) {
     }
 }
 
-// The world that decodes: a private world over the built-in table, or (API flag 0x80) the
-// caller's world with BER selected. Restores or releases everything on every exit.
+// Sets up a private world over the built-in table that decodes with BER, leaving the report
+// flags 0 and DEBUGPDU and 0x4000 clear. False (nothing to release) when it cannot be made.
+bool make_decoder_world(VyrGlobal* decoder) {
+    if (vyrinit(decoder, builtin_control_table()) != 0)
+        return false;
+    if (vyrSetEncodingRules(decoder, VYR_BER) != 0) {
+        vyrterm(decoder);
+        return false;
+    }
+    decoder->decodingFlags &= ~(DEBUGPDU | DF_4000);
+    vyrSetReportFlags(decoder, 0);
+    return true;
+}
+
+
+// The world that decodes: the walk's private world, a private world of its own, or (API flag
+// 0x80) the caller's world with BER selected. Restores or releases what it set up on every exit.
 class DecoderContext {
 public:
     explicit DecoderContext(VyrGlobal* world) : world_(world) {
         if (tlv_flags(world) & TLV_PAD_BYTES) {
-            own_ = false;
+            borrowed_ = true;
             savedRules_ = world->encodingRules;
             savedFlags_ = world->decodingFlags;
-            ready_ = vyrSetEncodingRules(world, VYR_BER) == 0;
+            if (vyrSetEncodingRules(world, VYR_BER) == 0)
+                decoder_ = world;
             world->decodingFlags &= ~(DEBUGPDU | DF_4000);
-            decoder_ = world;
             return;
         }
-        own_ = true;
-        if (vyrinit(&private_, builtin_control_table()) != 0)
+        if (walk_decoder && walk_decoder->owner == world) {
+            if (!walk_decoder->tried) {
+                walk_decoder->tried = true;
+                walk_decoder->ready = make_decoder_world(&walk_decoder->decoder);
+            }
+            decoder_ = walk_decoder->ready ? &walk_decoder->decoder : nullptr;
             return;
-        initialised_ = true;
-        ready_ = vyrSetEncodingRules(&private_, VYR_BER) == 0;
-        private_.decodingFlags &= ~(DEBUGPDU | DF_4000);
-        vyrSetReportFlags(&private_, 0);
-        decoder_ = &private_;
+        }
+        if (make_decoder_world(&private_)) {
+            own_ = true;
+            decoder_ = &private_;
+        }
     }
     ~DecoderContext() {
-        if (own_) {
-            if (initialised_)
-                vyrterm(&private_);
-            return;
+        if (own_)
+            vyrterm(&private_);
+        if (borrowed_) {
+            world_->decodingFlags = savedFlags_;
+            vyrSetEncodingRules(world_, savedRules_);
         }
-        world_->decodingFlags = savedFlags_;
-        vyrSetEncodingRules(world_, savedRules_);
     }
     DecoderContext(const DecoderContext&) = delete;
     DecoderContext& operator=(const DecoderContext&) = delete;
 
     // The world to decode on, or null when none could be set up.
-    VyrGlobal* decoder() const { return ready_ ? decoder_ : nullptr; }
+    VyrGlobal* decoder() const { return decoder_; }
     // The type entry of a built-in PDU.
     const ct_type_entry* type_of(int32_t pdu) const {
         const control_table* table = decoder_ ? decoder_->controlTable : nullptr;
@@ -134,9 +164,8 @@ private:
     VyrGlobal* world_;
     VyrGlobal private_{};
     VyrGlobal* decoder_ = nullptr;
-    bool own_ = true;
-    bool initialised_ = false;
-    bool ready_ = false;
+    bool own_ = false;
+    bool borrowed_ = false;
     int32_t savedRules_ = 0;
     uint32_t savedFlags_ = 0;
 };
@@ -431,4 +460,19 @@ char* tlv_contents_text(VyrGlobal* world, const unsigned char* tlv, uint32_t rem
     if (text)
         world->valueApi.optionBits |= TLV_CONTENTS_FALLBACK;
     return text;
+}
+
+tlv_listing::DecoderScope::DecoderScope(VyrGlobal* world) : outer_(walk_decoder) {
+    own_ = new (std::nothrow) WalkDecoder{world, VyrGlobal{}, false, false};
+    if (own_)
+        walk_decoder = own_;
+}
+
+tlv_listing::DecoderScope::~DecoderScope() {
+    if (!own_)
+        return;
+    if (own_->ready)
+        vyrterm(&own_->decoder);
+    walk_decoder = outer_;
+    delete own_;
 }

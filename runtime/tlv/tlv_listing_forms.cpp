@@ -64,18 +64,19 @@ int tlv_emit(VyrGlobal* world, const char* format, ...) {
     va_start(arguments, format);
     va_list copy;
     va_copy(copy, arguments);
-    int needed = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (needed > 0) {
-        text.resize(size_t(needed));
-        std::vsnprintf(text.data(), size_t(needed) + 1, format, arguments);
-    }
+    // Most pieces are short: formatted once on the stack, on the heap only when longer.
+    char small[256];
+    int needed = std::vsnprintf(small, sizeof small, format, arguments);
     va_end(arguments);
-    if (text.empty())
-        return 0;
-    vyrPrint(world, "%s", text.c_str());
-    return int(text.size());
+    if (needed > 0 && size_t(needed) < sizeof small) {
+        vyrPrint(world, "%s", small);
+    } else if (needed > 0) {
+        std::string text(size_t(needed), '\0');
+        std::vsnprintf(text.data(), size_t(needed) + 1, format, copy);
+        vyrPrint(world, "%s", text.c_str());
+    }
+    va_end(copy);
+    return needed > 0 ? needed : 0;
 }
 
 int tlv_print_hex_octets(VyrGlobal* world, const unsigned char* octets, uint32_t count, int32_t indent,
@@ -561,6 +562,7 @@ void tlv_print_decomposed(VyrGlobal* world, VyrBuf* buffer) {
     if (!world || !buffer || !buffer->value || buffer->length <= 0)
         return;
     FlagScope decomposed(world, TLV_DECOMPOSED_FORM);
+    DecoderScope decoder(world);
     uint32_t remaining = uint32_t(buffer->length);
     bool title = true;
     tlv_print_records(world, buffer->value, &remaining, 0, &title);

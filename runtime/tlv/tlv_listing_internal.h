@@ -26,6 +26,22 @@ constexpr uint32_t DEFAULT_CHOP_LIMIT = 35;
 // The smallest shortening limit used when the line already reaches the line width.
 constexpr int32_t SMALLEST_LIMIT = 4;
 
+struct WalkDecoder;
+
+// Keeps one private decoder world for the contents texts of a walk over `world` while it
+// lives, instead of one per contents text; releases it at the end of the walk.
+class DecoderScope {
+public:
+    explicit DecoderScope(VyrGlobal* world);
+    ~DecoderScope();
+    DecoderScope(const DecoderScope&) = delete;
+    DecoderScope& operator=(const DecoderScope&) = delete;
+
+private:
+    WalkDecoder* own_;
+    WalkDecoder* outer_;
+};
+
 // The API flag word of the world.
 inline uint32_t tlv_flags(const VyrGlobal* world) {
     return world->valueApi.optionBits;

@@ -130,6 +130,7 @@ void tlv_syntax_records(VyrGlobal* world, const unsigned char* tlv, uint32_t* re
 void tlv_print_syntax(VyrGlobal* world, VyrBuf* buffer) {
     if (!world || !buffer || !buffer->value || buffer->length <= 0)
         return;
+    DecoderScope decoder(world);
     uint32_t remaining = uint32_t(buffer->length);
     uint32_t offset = 0;
     uint32_t consumed = 0;
