@@ -70,7 +70,7 @@ TEST_F(TlvListing, WithFlag0x80ATruncatedTlvShowsTheRestOfItsRecordAndEndsTheCal
     // Messages lose their id prefix; code 17 leaves the call and is reported once more.
     EXPECT_EQ(listing({0x30, 0x03, 0x1F, 0x81, 0x81, 0x02, 0x01, 0x05}, TLV_PAD_BYTES),
               "\n30 03\n  1F8181"
-              "\nValue misencoded, premature end of encoding encountered. Last invalid record is:\n1F8181\n"
+              "\nValue misencoded, premature end of encoding encountered. Last invalid record is:\n1F8181020105\n"
               "\nValue misencoded, premature end of encoding encountered.\n");
 }
 
