@@ -54,8 +54,10 @@ enum : int32_t {
     IA_MISENCODED = 18,
     IA_LENGTH_PAST_DATA = 35,
 };
-// The decoder's return code when the rules are not available in this build.
+// The decoder's return codes when the rules, or the type's kind, are not available in this
+// build: the contents are then shown in hexadecimal as for a tag that is not decoded.
 constexpr int32_t RULES_NOT_LINKED = 23;
+constexpr int32_t KIND_NOT_IMPLEMENTED = 25;
 // Decoding flag bit that the private decoder world drops besides DEBUGPDU.
 constexpr uint32_t DF_4000 = 0x4000;
 
@@ -436,9 +438,9 @@ char* tlv_contents_text(VyrGlobal* world, const unsigned char* tlv, uint32_t rem
                 int32_t rc = vyrDecode(decoder, &number, &input, &decoded.value);
                 if (rc == 0 && decoded.value)
                     code = decoded_value_text(world, context, tag, pdu, decoded.value, &text);
-                else if (rc != RULES_NOT_LINKED)
+                else if (rc != RULES_NOT_LINKED && rc != KIND_NOT_IMPLEMENTED)
                     code = IA_MISENCODED;
-                else
+                else if (rc != 0)
                     decoded.value = nullptr;
             }
         }

@@ -4,6 +4,8 @@
 // decoder (they are skipped, saying so, in a build without it).
 #include <cstring>
 
+#include "runtime/core/rule_linking.h"
+
 #include "runtime/tlv/tests/tlv_listing_fixture.h"
 
 namespace {
@@ -50,6 +52,17 @@ TEST_F(ContentsText, HexadecimalForTagsThatAreNotDecoded) {
     }
 }
 
+TEST_F(ContentsText, WithoutABerDecoderContentsAreHexadecimalWithoutMarker) {
+    // The built-in module of the BER family answers "not available" (code 23).
+    register_codec_module(CODEC_BER, nullptr);
+    EXPECT_EQ(text({0x02, 0x01, 0x05}), "05");
+    EXPECT_FALSE(marked);
+    EXPECT_EQ(text({0x01, 0x01, 0xFF}), "FF");
+    EXPECT_FALSE(marked);
+    EXPECT_EQ(listing({0x02, 0x01, 0x05}, TLV_DECOMPOSED_FORM | TLV_NO_TITLES), "\nINTEGER      1       05");
+    ber_codec_register();
+}
+
 TEST_F(ContentsText, Refusals) {
     vyrIaSetErrorHook(world.get(), record_code);
     EXPECT_EQ(tlv_contents_text(world.get(), nullptr, 3), nullptr);
@@ -73,7 +86,7 @@ TEST_F(ContentsText, CopyText) {
 
 TEST_F(ContentsText, DecodedValues) {
     if (!ber_decoder_registered())
-        GTEST_SKIP() << "no BER decoder in this build: contents texts are hexadecimal";
+        GTEST_SKIP() << "the BER decoder of this build lacks some universal types: contents texts are hexadecimal";
     struct Case {
         const char* name;
         Octets octets;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ber/ber_decoder.h"
 #include "runtime/core/builtin_table.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
@@ -56,19 +57,34 @@ struct TlvListing : ::testing::Test {
     }
 };
 
-// True when a BER decoder is registered with the run-time (the contents texts are then
-// decoded values rather than hexadecimal octets).
+// True when the run-time's BER decoder decodes every universal type the contents texts ask
+// for (the contents texts are then decoded values rather than hexadecimal octets).
 inline bool ber_decoder_registered() {
+    ber_codec_register();
     VyrGlobal w{};
     if (vyrinit(&w, builtin_control_table()) != 0)
         return false;
-    unsigned char octets[] = {0x01, 0x01, 0xFF};
-    VyrBuf input{3, octets};
-    int32_t pdu = BUILTIN_BOOLEAN;
-    void* value = nullptr;
-    int32_t rc = vyrDecode(&w, &pdu, &input, &value);
-    if (rc == 0 && value)
-        VyrFreePDU(&w, pdu, value);
+    struct Probe {
+        int32_t pdu;
+        Octets octets;
+    };
+    const Probe probes[] = {
+        {BUILTIN_BOOLEAN, {0x01, 0x01, 0xFF}},
+        {BUILTIN_OCTET_STRING, {0x04, 0x01, 0x00}},
+        {BUILTIN_OBJECT_IDENTIFIER, {0x06, 0x01, 0x2A}},
+        {BUILTIN_UTF8_STRING, {0x0C, 0x01, 0x41}},
+        {BUILTIN_UTC_TIME, {0x17, 0x0B, '9', '1', '0', '5', '0', '6', '2', '3', '4', '5', 'Z'}},
+    };
+    bool complete = true;
+    for (Probe p : probes) {
+        VyrBuf input{int32_t(p.octets.size()), p.octets.data()};
+        int32_t pdu = p.pdu;
+        void* value = nullptr;
+        int32_t rc = vyrDecode(&w, &pdu, &input, &value);
+        if (rc == 0 && value)
+            VyrFreePDU(&w, pdu, value);
+        complete = complete && rc == 0;
+    }
     vyrterm(&w);
-    return rc != 23;
+    return complete;
 }

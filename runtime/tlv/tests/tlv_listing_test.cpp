@@ -184,7 +184,7 @@ TEST_F(TlvListing, SyntaxForm) {
 
 TEST_F(TlvListing, DecodedContentsInTheListing) {
     if (!ber_decoder_registered())
-        GTEST_SKIP() << "no BER decoder in this build: contents texts are hexadecimal";
+        GTEST_SKIP() << "the BER decoder of this build lacks some universal types: contents texts are hexadecimal";
     EXPECT_EQ(listing({0x30, 0x80, 0x02, 0x01, 0x05, 0x00, 0x00}, TLV_SYNTAX_FORM),
               "\n  0:d= 1 hl=2 l=-128 cons: SEQUENCE         "
               "\n  2:d= 2 hl=2 l=   1 prim: INTEGER          :5 (0x05)"
