@@ -38,6 +38,10 @@ TEST_F(TlvListing, BufferWithOffset) {
     tlv_input empty{0, octets.data(), 0};
     EXPECT_EQ(print_tlv(0, &empty), "");
     EXPECT_EQ(codes, (std::vector<int32_t>{17}));
+    // An offset before the buffer is refused rather than read.
+    tlv_input before{3, octets.data() + 2, -2};
+    EXPECT_EQ(print_tlv(0, &before), "");
+    EXPECT_EQ(codes, (std::vector<int32_t>{17, 17}));
 }
 
 TEST_F(TlvListing, HexadecimalText) {

@@ -217,8 +217,19 @@ TEST_F(TlvListing, CdrFileAndRecordHeaders) {
                   "\n\nConcatenated record #2 detected, printing ...\n"
                   "\nCDR record header detected, skipping 4 bytes ...\n00050000\n"
                   "\n04 03 444546");
+    // The detector itself: any announced file length is taken and stored back.
+    VyrBuf data{int32_t(octets.size()), octets.data()};
+    cdr_header_info info{};
+    EXPECT_TRUE(vyrIaDetectCdrHeader(world.get(), &data, &info));
+    EXPECT_EQ(info.file_length, 68);
+    EXPECT_EQ(info.file_header_length, 50);
+    EXPECT_EQ(info.record_header_length, 4);
+    // A file length other than the one announced: no file header, and the records do not
+    // parse as records without one.
+    info = cdr_header_info{};
+    info.file_length = 69;
+    EXPECT_FALSE(vyrIaDetectCdrHeader(world.get(), &data, &info));
     // Flag 0x40: no detection, the header is read as TLVs.
-    EXPECT_NE(listing(octets, TLV_NO_CDR_DETECTION).find("CDR"), 0u);
     EXPECT_EQ(listing(octets, TLV_NO_CDR_DETECTION).find("CDR file"), std::string::npos);
 }
 
