@@ -114,11 +114,13 @@ bool make_decoder_world(VyrGlobal* decoder) {
 
 
 // The world that decodes: the walk's private world, a private world of its own, or (API flag
-// 0x80) the caller's world with BER selected. Restores or releases what it set up on every exit.
+// 0x80) the caller's world with BER selected. The caller's world decodes only while its control
+// table is the built-in one: under any other table its PDU numbers name other types. Restores
+// or releases what it set up on every exit.
 class DecoderContext {
 public:
     explicit DecoderContext(VyrGlobal* world) : world_(world) {
-        if (tlv_flags(world) & TLV_PAD_BYTES) {
+        if ((tlv_flags(world) & TLV_PAD_BYTES) && world->controlTable == builtin_control_table()) {
             borrowed_ = true;
             savedRules_ = world->encodingRules;
             savedFlags_ = world->decodingFlags;

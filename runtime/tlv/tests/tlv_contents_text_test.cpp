@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/core/rule_linking.h"
+#include "runtime/core/tests/table_builder.h"
 
 #include "runtime/tlv/tests/tlv_listing_fixture.h"
 
@@ -61,6 +62,40 @@ TEST_F(ContentsText, WithoutABerDecoderContentsAreHexadecimalWithoutMarker) {
     EXPECT_FALSE(marked);
     EXPECT_EQ(listing({0x02, 0x01, 0x05}, TLV_DECOMPOSED_FORM | TLV_NO_TITLES), "\nINTEGER      1       05");
     ber_codec_register();
+}
+
+// A control table whose PDUs 1 and 2 are both BOOLEAN, linked for BER like the built-in one.
+struct BooleanTable {
+    TableBuilder builder;
+    uint16_t tags[2] = {1, tag_word(TAG_UNIVERSAL, 1)};
+    const control_table* table;
+    BooleanTable() {
+        ct_type_entry boolean = TableBuilder::entry(K_BOOLEAN, 1, "B");
+        boolean.tag_index = 0;
+        uint16_t type = builder.add_type(boolean);
+        builder.add_pdu(type);
+        builder.add_pdu(type);
+        table = builder.build(CT_NAMES_PRESENT | CT_NO_PER | CT_ALPHABET_MAPS, builtin_ctl_init);
+        const_cast<control_table*>(table)->tag_table = tags;
+    }
+};
+
+TEST_F(ContentsText, Flag0x80DecodesOnTheWorldOnlyOverTheBuiltInTable) {
+    if (!ber_decoder_registered())
+        GTEST_SKIP() << "the BER decoder of this build lacks some universal types: contents texts are hexadecimal";
+    EXPECT_EQ(text({0x02, 0x01, 0x05}, TLV_PAD_BYTES | TLV_DECOMPOSED_FORM), "5 (0x05)");
+    EXPECT_FALSE(marked);
+    // Over another table the world's PDU 2 is no INTEGER: the built-in table decodes.
+    BooleanTable booleans;
+    VyrGlobal other{};
+    ASSERT_EQ(vyrinit(&other, booleans.table), 0);
+    vyrIaSetFlags(&other, TLV_PAD_BYTES | TLV_DECOMPOSED_FORM);
+    Octets octets{0x02, 0x01, 0x05};
+    char* t = tlv_contents_text(&other, octets.data(), 3);
+    EXPECT_STREQ(t ? t : "<null>", "5 (0x05)");
+    EXPECT_EQ(vyrIaGetFlags(&other) & TLV_CONTENTS_FALLBACK, 0u);
+    vyrIaFreeText(&other, t);
+    vyrterm(&other);
 }
 
 TEST_F(ContentsText, Refusals) {
