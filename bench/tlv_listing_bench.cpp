@@ -10,10 +10,11 @@
 #include "runtime/core/builtin_table.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/tlv/tlv_listing.h"
+#include "bench/tlv_bench_encodings.h"
 
 namespace {
 
-using Octets = std::vector<unsigned char>;
+using namespace tlv_bench;
 
 size_t printed_characters = 0;
 
@@ -21,26 +22,6 @@ int count_print(VyrGlobal*, const char* text) {
     size_t n = std::strlen(text);
     printed_characters += n;
     return int(n);
-}
-
-// SEQUENCE OF INTEGER with `count` elements 02 01 05 (long-form length of four octets).
-Octets long_sequence(size_t count) {
-    size_t length = 3 * count;
-    Octets out{0x30, 0x84, uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length)};
-    for (size_t i = 0; i < count; ++i)
-        out.insert(out.end(), {0x02, 0x01, 0x05});
-    return out;
-}
-
-// A CER constructed OCTET STRING of `segments` primitive segments of 1000 octets.
-Octets cer_segments(size_t segments) {
-    Octets out{0x24, 0x80};
-    for (size_t i = 0; i < segments; ++i) {
-        out.insert(out.end(), {0x04, 0x82, 0x03, 0xE8});
-        out.insert(out.end(), 1000, 0x5A);
-    }
-    out.insert(out.end(), {0x00, 0x00});
-    return out;
 }
 
 void list(benchmark::State& state, Octets (*make)(size_t), uint32_t flags) {
