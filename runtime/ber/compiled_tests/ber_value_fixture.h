@@ -75,13 +75,10 @@ public:
                        uint32_t flags = 0) {
         std::string text;
         std::string failure = run(type, octets, rules, flags, [&](int32_t pdu, void* value) {
-            // The decoder hands over a pointer-held PDU as its pointer cell; the printer takes
-            // the value it points to.
-            void* shown = value;
-            if (table_->type_table[table_->pdu_table[pdu - 1]].type_flags & TF_POINTER)
-                std::memcpy(&shown, value, sizeof shown);
+            // A pointer-held PDU comes back as its pointer cell, which is how the printer
+            // takes a PDU value too.
             printed().clear();
-            int32_t printed_rc = print_pdu_value(&world_, pdu, shown, table_);
+            int32_t printed_rc = print_pdu_value(&world_, pdu, value, table_);
             text = printed_rc != 0 ? "print failed " + std::to_string(printed_rc) : trimmed(printed());
         });
         return failure.empty() ? text : failure;
