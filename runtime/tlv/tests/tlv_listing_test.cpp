@@ -141,6 +141,10 @@ TEST_F(TlvListing, DecomposedForm) {
     EXPECT_EQ(listing({0x45, 0x01, 0x07}, TLV_DECOMPOSED_FORM | TLV_NO_TITLES), "\n[APPLICATION 5]  1       07");
     EXPECT_EQ(listing({0xDF, 0x0C, 0x01, 0xAB}, TLV_DECOMPOSED_FORM | TLV_NO_TITLES), "\n[PRIVATE 12] 1       AB");
     EXPECT_EQ(listing({0x9F, 0x81, 0x00, 0x00}, TLV_DECOMPOSED_FORM | TLV_NO_TITLES), "\n[128]        0       ");
+    // A zero identifier outside an end-of-contents position: code 73, the type is "Unknown".
+    EXPECT_EQ(listing({0x00, 0x00, 0x80, 0x01, 0x07}, TLV_DECOMPOSED_FORM | TLV_NO_TITLES),
+              MSG_73 + "\nUnknown      0       \n\nConcatenated record #2 detected, printing ...\n"
+                       "\n[0]          1       07");
     // A bad length: no line break, "?" before the length read, the octets there are.
     EXPECT_EQ(listing({0x80, 0x05, 0x01, 0x02}, TLV_DECOMPOSED_FORM | TLV_NO_TITLES),
               "\nIA035E: Value misencoded, length, 5 (0x5), longer than remaining data length, 2 (0x2); "
@@ -176,6 +180,7 @@ TEST_F(TlvListing, SyntaxForm) {
               "\n  0:d= 1 hl=3 l=   5 cons: SEQUENCE         "
               "\n  3:d= 2 hl=2 l=   3 cons: [1]              "
               "\n  5:d= 3 hl=2 l=   1 prim: [0]              :09");
+    EXPECT_EQ(listing({0x00, 0x00}, TLV_SYNTAX_FORM), MSG_73 + "\n  0:d= 1 hl=2 l=   0 prim: Unknown");
     // A header longer than the data.
     EXPECT_EQ(listing({0x04, 0x82, 0x01}, TLV_SYNTAX_FORM),
               "\nIA038E: Value misencoded, length of a tag-length pair, 4 (0x4), longer than remaining data "
