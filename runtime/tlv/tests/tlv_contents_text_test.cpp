@@ -61,6 +61,13 @@ TEST_F(ContentsText, WithoutABerDecoderContentsAreHexadecimalWithoutMarker) {
     EXPECT_EQ(text({0x01, 0x01, 0xFF}), "FF");
     EXPECT_FALSE(marked);
     EXPECT_EQ(listing({0x02, 0x01, 0x05}, TLV_DECOMPOSED_FORM | TLV_NO_TITLES), "\nINTEGER      1       05");
+    // A decoder that has not implemented the kind (code 25) is no misencoding either.
+    static const VyrCodecModule partial{nullptr,
+                                        [](VyrGlobal*, int32_t*, VyrBuf*, void**, uint32_t) { return int32_t(25); },
+                                        nullptr, nullptr, nullptr};
+    register_codec_module(CODEC_BER, &partial);
+    EXPECT_EQ(text({0x02, 0x01, 0x05}), "05");
+    EXPECT_FALSE(marked);
     ber_codec_register();
 }
 

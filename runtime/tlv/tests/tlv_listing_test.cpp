@@ -40,6 +40,19 @@ TEST_F(TlvListing, HexadecimalForm) {
         EXPECT_EQ(listing(c.octets), c.expected) << c.name;
 }
 
+TEST_F(TlvListing, NestingBeyond256LevelsIsShownAsContents) {
+    // 260 levels of 30 80: level 255 is the last one walked; its contents are shown as octets
+    // (shortened to the smallest limit: two octets and the dots).
+    Octets octets;
+    for (int i = 0; i < 260; ++i)
+        octets.insert(octets.end(), {0x30, 0x80});
+    octets.insert(octets.end(), 2 * 260, 0x00);
+    std::string out = listing(octets);
+    EXPECT_NE(out.find("\n" + std::string(510, ' ') + "30 80 3080..."), std::string::npos);
+    EXPECT_EQ(out.find("\n" + std::string(512, ' ')), std::string::npos);
+    EXPECT_EQ(out.substr(out.size() - 6), "\n00 00");
+}
+
 TEST_F(TlvListing, BadLengthsAndTruncatedData) {
     struct Case {
         const char* name;
