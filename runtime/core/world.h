@@ -125,6 +125,7 @@ enum : uint32_t {
     XF_FREE_OPEN_ENCODINGS = 0x8,
     XF_CHECK_PATHS = 0x10,
     XF_MARKED_HANDLING_400 = 0x400,
+    XF_SHARED_BLOCKS = 0x400,        // the free walk leaves blocks of the value API's shared-block set
 };
 
 // `containedValueBits` of the inner record.
@@ -230,7 +231,13 @@ struct VyrValueLayerFields {
     int32_t keyFrameNumber;         // the current relation key frame
     char violationText[24];
     char oidTextBuffer[123];
+    // open-type records: the world's 16-bit run-time option word; with VL_OPEN_TYPE_USER_WORD
+    // the writers of open-type records store the inner record's `openTypeUserWord` in the
+    // record's user field, as the decoders do
+    uint16_t runtimeOptions;
 };
+// `VyrValueLayerFields::runtimeOptions` bits.
+enum : uint16_t { VL_OPEN_TYPE_USER_WORD = 0x4 };
 // Value-interface option bits.
 enum : uint32_t {
     API_JUMP_ON_FATAL = 0x80,
@@ -462,6 +469,9 @@ struct VyrInnerGlobal {
     uint32_t printState;            // the value printer's state word; 0 while a text block is printed
     uint32_t tlvFixCount;           // long-form length repairs so far, at most 1000
     uint32_t tlvFixTail;            // remaining length at which the TLV record loop stops
+    // the word that writers of open-type records store in a record's user field while the
+    // world's open-type option (VL_OPEN_TYPE_USER_WORD) is on
+    void* openTypeUserWord;
     // the E-XER support: its per-type property table, one 32-byte entry per type index whose
     // first 32-bit word is the type's property word (null until E-XER support installs it);
     // the position index reads it
