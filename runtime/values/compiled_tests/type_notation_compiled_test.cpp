@@ -1,5 +1,8 @@
-// Type notation text over the table that the real compiler builds from
-// testdata/values/notation.asn.
+// Type notation text over tables that the real compiler builds from testdata/values: the
+// notation and constraint texts of vyrIaToText (operations 1 and 2) for structures with
+// OPTIONAL, DEFAULT and extension markers, named numbers and enumerators, tags, SIZE, value
+// and alphabet constraints, lists and nested anonymous types; the plain form without tags;
+// and whole definitions with the types they refer to.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,27 +30,139 @@ protected:
     }
 };
 
-TEST_F(TypeNotation, Dump) {
-    for (const char* name : {"Record", "Shape", "Colour", "Level", "Names", "Tagged", "Pair", "Unsigned", "Code",
-                             "Letters", "Digits", "Nested"})
-        std::printf("[%s]\n%s\n[constraint]%s\n", name, text(IA_TEXT_TYPE_NOTATION, name).c_str(),
-                    text(IA_TEXT_CONSTRAINT_NOTATION, name).c_str());
+struct notation_case {
+    const char* type;
+    const char* notation;
+    const char* constraint;
+};
+
+const notation_case notation_cases[] = {
+    {"Record",
+     "SEQUENCE {\n"
+     "  id   INTEGER (0..255),\n"
+     "  name   IA5String (SIZE(1..16)) OPTIONAL,\n"
+     "  count   INTEGER DEFAULT 3,\n"
+     "  flags   BIT STRING (SIZE(8)),\n"
+     "  ...,\n"
+     "  extra   BOOLEAN\n"
+     "}",
+     ""},
+    // An extension addition after the marker, and a second marker before the second root part.
+    {"Split",
+     "SEQUENCE {\n"
+     "  a   INTEGER,\n"
+     "  ...,\n"
+     "  b   BOOLEAN,\n"
+     "  ...,\n"
+     "  c   NULL\n"
+     "}",
+     ""},
+    // Explicit tags of the default tagging; the anonymous tagged SEQUENCE is printed in place,
+    // one level deeper.
+    {"Shape",
+     "CHOICE {\n"
+     "  circle   [0] EXPLICIT INTEGER,\n"
+     "  square   [1] EXPLICIT SEQUENCE {\n"
+     "    id   INTEGER (0..255),\n"
+     "    name   IA5String (SIZE(1..16)) OPTIONAL,\n"
+     "    count   INTEGER DEFAULT 3,\n"
+     "    flags   BIT STRING (SIZE(8)),\n"
+     "    ...,\n"
+     "    extra   BOOLEAN\n"
+     "  }\n"
+     "}",
+     ""},
+    // The last root enumerator ends its line without a comma; the extension follows the marker.
+    {"Colour", "ENUMERATED {\n  red(0),\n  green(1)\n  ...,\n  blue(5)\n}", ""},
+    {"Level", "INTEGER {\n  low(1),\n  high(9)\n} (1..9)", " (1..9)"},
+    // 0..4294967295 in a 4-byte unsigned type: the upper end of the C type is MAX.
+    {"Unsigned", "INTEGER (0..MAX)", " (0..MAX)"},
+    {"Tagged", "[APPLICATION 3] EXPLICIT INTEGER", ""},
+    {"Pair",
+     "SET {\n"
+     "  a   [0] EXPLICIT BOOLEAN,\n"
+     "  b   [1] EXPLICIT [APPLICATION 3] EXPLICIT INTEGER\n"
+     "}",
+     ""},
+    // A fixed size prints one number.
+    {"Code", "OCTET STRING (SIZE(8))", " (SIZE(8))"},
+    {"Letters", "IA5String (FROM(\"a\"..\"z\"))", " (FROM(\"a\"..\"z\"))"},
+    // A control character is written as its table column and row, then the range after " | ".
+    {"Controls", "IA5String (FROM({0,7} | \"a\"..\"z\"))", " (FROM({0,7} | \"a\"..\"z\"))"},
+    // Single characters continue one quoted string; a range after it closes and reopens it.
+    {"Signs", "PrintableString (FROM(\"+-\" | \"0\"..\"9\"))", " (FROM(\"+-\" | \"0\"..\"9\"))"},
+    {"Nested",
+     "SEQUENCE {\n"
+     "  inner   SEQUENCE {\n"
+     "    x   INTEGER,\n"
+     "    y   INTEGER OPTIONAL\n"
+     "  },\n"
+     "  list   SEQUENCE OF INTEGER\n"
+     "}",
+     ""},
+};
+
+TEST_F(TypeNotation, NotationAndConstraintTexts) {
+    for (const notation_case& c : notation_cases) {
+        EXPECT_EQ(text(IA_TEXT_TYPE_NOTATION, c.type), c.notation) << c.type;
+        EXPECT_EQ(text(IA_TEXT_CONSTRAINT_NOTATION, c.type), c.constraint) << c.type;
+    }
+    EXPECT_TRUE(raised.empty());
+}
+
+// With API flag bit 17 no tags are printed and no referenced type is noted.
+TEST_F(TypeNotation, PlainFormLeavesTagsOut) {
+    vyrIaSetFlags(&world, IA_TYPE_TEXT_PLAIN);
+    EXPECT_EQ(text(IA_TEXT_TYPE_NOTATION, "Pair"), "SET {\n  a   BOOLEAN,\n  b   INTEGER\n}");
+    EXPECT_EQ(text(IA_TEXT_TYPE_NOTATION, "Tagged"), "INTEGER");
+}
+
+struct definitions_module {
+    static constexpr const char* file = "values/resolved.asn";
+    static constexpr const char* options = "-ber -debug";
+};
+
+class TypeDefinitions : public CompiledWorld<definitions_module> {
+protected:
+    void SetUp() override {
+        CompiledWorld::SetUp();
+        if (HasFatalFailure())
+            return;
+        world.inner->userPrintFunction = [](VyrGlobal*, const char* text) { output += text; };
+        output.clear();
+    }
+    inline static std::string output;
+};
+
+// The definition of Holder, then (on request) that of Record which it refers to by name; the
+// DEFAULT value is printed in value notation with the absent defaults inside it left out.
+TEST_F(TypeDefinitions, DefinitionWithTheTypesItRefersTo) {
+    const char* holder =
+        "Holder ::= SEQUENCE {\n"
+        "  n   INTEGER,\n"
+        "  inner   Record DEFAULT {\n"
+        "    a 1\n"
+        "  }\n"
+        "}\n";
+    vyrIaPrintTypeDefinition(&world, named("Holder"), false);
+    EXPECT_EQ(output, holder);
+    output.clear();
+    vyrIaPrintTypeDefinition(&world, named("Holder"), true);
+    EXPECT_EQ(output, std::string(holder) +
+                          "Record ::= SEQUENCE {\n"
+                          "  a   INTEGER,\n"
+                          "  b   BOOLEAN OPTIONAL,\n"
+                          "  c   INTEGER DEFAULT 7\n"
+                          "}\n");
+    // Both lists are emptied at the end.
+    for (uint32_t key : {uint32_t(IA_SLOT_PRINTED_TYPES), uint32_t(IA_SLOT_REFERENCED_TYPES)}) {
+        void** slot = api_slot(&world, key, false);
+        EXPECT_TRUE(!slot || !*slot) << key;
+    }
+    // A type without a name has no definition.
+    output.clear();
+    vyrIaPrintTypeDefinition(&world, vyrIaGetComponentType(&world, named("Ints"), 0), true);
+    EXPECT_EQ(output, "");
 }
 
 } // namespace
-namespace {
-TEST_F(TypeNotation, DumpEntries) {
-    for (const char* name : {"Names", "Unsigned", "Level"}) {
-        const ct_type_entry* t = named(name);
-        std::printf("%s kind %u flags %x ci %u csize %u aux %u ub %u\n", name, t->kind, t->type_flags, t->constraint_index, t->c_size, t->aux_word, t->upper_bound);
-        for (int k = 0; k < 4; ++k) {
-            const ct_constraint_entry& e = compilation->table->constraint_table[t->constraint_index + k];
-            std::printf("  link %u ckind %u value %lx\n", e.link, e.ckind, (unsigned long)e.value);
-        }
-        ia_bound lo, hi;
-        bool ol = vyrIaGetIntegerLowerBound(&world, t, &lo), oh = vyrIaGetIntegerUpperBound(&world, t, &hi);
-        std::printf("  int lo %d %lld hi %d %lld  size %u %u has %d %d\n", ol, (long long)lo.value, oh, (long long)hi.value,
-                    vyrIaGetLowerBound(&world, t), vyrIaGetUpperBound(&world, t), vyrIaHasLowerBound(&world, t), vyrIaHasUpperBound(&world, t));
-    }
-}
-}
