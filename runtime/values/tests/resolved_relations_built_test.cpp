@@ -1,6 +1,7 @@
 // Component relations in the type notation text and in the value notation with resolved
 // relations, over a table made with the test-only table builder (the compiler does not write
-// CLASS type entries yet): OPERATION ::= CLASS { &id INTEGER UNIQUE, &Type }, the objects
+// CLASS type entries yet): OPERATION ::= CLASS { &id INTEGER UNIQUE, &Type } with the index
+// field the compiler adds, the objects
 // ping (1, INTEGER) and echo (2, BOOLEAN) in the set Operations, and three SEQUENCEs whose
 // components are tied by {@id}: Invoke { id, argument &Type }, Reversed { argument, id } and
 // Checked { id, again &id }.
@@ -23,13 +24,15 @@
 namespace {
 
 // Field-table indexes: the class's fields, then the components of the three SEQUENCEs.
-enum : uint16_t { F_ID, F_TYPE, F_INVOKE_ID, F_INVOKE_ARGUMENT, F_REVERSED_ARGUMENT, F_REVERSED_ID, F_CHECKED_ID,
+enum : uint16_t { F_ID, F_TYPE, F_UNIQUE, F_INVOKE_ID, F_INVOKE_ARGUMENT, F_REVERSED_ARGUMENT, F_REVERSED_ID, F_CHECKED_ID,
                   F_CHECKED_AGAIN };
 
-// An OPERATION object: no presence mask, the id, then the PDU number of &Type.
+// An OPERATION object: no presence mask, the id, the PDU number of &Type and the index field
+// that the compiler adds to a class.
 struct operation_object {
     int32_t id;
     uint16_t type;
+    int32_t unique;
 };
 // The layouts of the three SEQUENCEs.
 struct invoke_value {
@@ -57,8 +60,8 @@ class ResolvedRelations : public ::testing::Test {
 protected:
     void SetUp() override {
         build_table();
-        ping = {1, 1};
-        echo = {2, 2};
+        ping = {1, 1, 0};
+        echo = {2, 2, 1};
         nodes[0] = {&nodes[1], &ping, nullptr, "ping"};
         nodes[1] = {nullptr, &echo, nullptr, "echo"};
         ASSERT_EQ(vyrinit(&world, &header), 0);
@@ -108,7 +111,7 @@ protected:
         uint16_t type_field = b.add_type(TableBuilder::entry(K_TYPE_FIELD_SETTING, 2));
         klass = b.add_type(TableBuilder::entry(K_CLASS, sizeof(operation_object), b.name("OPERATION")));
         b.type(klass).first_index = F_ID;
-        b.type(klass).count = 2;
+        b.type(klass).count = 3;
         class_list[1] = klass;
         uint16_t key = constrained(K_INTEGER, 4, {entry(CL_LAST, CK_TABLE, halves(0, F_ID))});
         uint16_t invoke_argument = related(K_OPEN_TYPE_51, 32, F_TYPE, F_INVOKE_ID);
@@ -118,6 +121,7 @@ protected:
         uint16_t first = b.add_fields({
             TableBuilder::field(0, integer, -1, named | FF_MODEL_BIT11, b.add_aux({name("id")})),
             TableBuilder::field(4, type_field, -1, named, b.add_aux({name("Type")})),
+            TableBuilder::field(8, integer, -1, named, b.add_aux({name("_vyr_unique_index")})),
             TableBuilder::field(0, key, -1, referenced, b.add_aux({name("id")})),
             TableBuilder::field(8, invoke_argument, -1, named, b.add_aux({name("argument")})),
             TableBuilder::field(0, reversed_argument, -1, named, b.add_aux({name("argument")})),
@@ -206,7 +210,7 @@ TEST_F(ResolvedRelations, ValueFieldCheckedAgainstTheObjectOfItsKey) {
 TEST_F(ResolvedRelations, ObjectsAndObjectSets) {
     EXPECT_EQ(text(IA_TEXT_OBJECT_SET, type(klass), &nodes[0]), "{\n  ping |\n  echo\n}");
     print_object_resolved(&world, type(klass), &echo, 0);
-    EXPECT_EQ(output, "{\n  &id 2,\n  &Type BOOLEAN\n}");
+    EXPECT_EQ(output, "{\n  &id 2,\n  &Type BOOLEAN,\n  &vyr-unique-index 1\n}");
     EXPECT_EQ(object_set_size(&world, 0), 2u);
     EXPECT_EQ(object_set_size(&world, 1), 0u);
     const void* object = nullptr;
@@ -235,9 +239,11 @@ TEST_F(ResolvedRelations, TypeNotationShowsTheReferencingFields) {
     EXPECT_NE(both.find("      -- Referencing fields: argument,again --,\n"), std::string::npos) << both;
 }
 
-// A class field with the UNIQUE flag, and a type field printed without its blanks.
+// A class field with the UNIQUE flag, a type field printed without its blanks and the
+// generated index field under its shown name.
 TEST_F(ResolvedRelations, ClassNotation) {
-    EXPECT_EQ(text(IA_TEXT_TYPE_NOTATION, type(klass)), "CLASS {\n  &id   INTEGER UNIQUE,\n  &Type\n}");
+    EXPECT_EQ(text(IA_TEXT_TYPE_NOTATION, type(klass)),
+              "CLASS {\n  &id   INTEGER UNIQUE,\n  &Type,\n  &vyr-unique-index   INTEGER\n}");
 }
 
 } // namespace
