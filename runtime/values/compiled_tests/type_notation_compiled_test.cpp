@@ -91,6 +91,14 @@ const notation_case notation_cases[] = {
     {"Controls", "IA5String (FROM({0,7} | \"a\"..\"z\"))", " (FROM({0,7} | \"a\"..\"z\"))"},
     // Single characters continue one quoted string; a range after it closes and reopens it.
     {"Signs", "PrintableString (FROM(\"+-\" | \"0\"..\"9\"))", " (FROM(\"+-\" | \"0\"..\"9\"))"},
+    // The SETTINGS text that the property words of a TIME type give back.
+    {"Day", "TIME (SETTINGS \"Basic=Date Date=YMD Year=Basic\")", " (SETTINGS \"Basic=Date Date=YMD Year=Basic\")"},
+    {"Stamp", "TIME (SETTINGS \"Basic=Date-Time Date=YMD Year=Basic Time=HMS Local-or-UTC=Z\")",
+     " (SETTINGS \"Basic=Date-Time Date=YMD Year=Basic Time=HMS Local-or-UTC=Z\")"},
+    {"Clock", "TIME (SETTINGS \"Basic=Time Time=HMSF3 Local-or-UTC=L\")",
+     " (SETTINGS \"Basic=Time Time=HMSF3 Local-or-UTC=L\")"},
+    {"Span", "TIME (SETTINGS \"Basic=Interval Interval-type=SE SE-point=Date Date=YMD Year=Basic\")",
+     " (SETTINGS \"Basic=Interval Interval-type=SE SE-point=Date Date=YMD Year=Basic\")"},
     {"Nested",
      "SEQUENCE {\n"
      "  inner   SEQUENCE {\n"
