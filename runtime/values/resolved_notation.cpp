@@ -26,18 +26,6 @@ void print_indent(VyrGlobal* world, uint32_t indent) {
     vyrPrint(world, "%*s", int(2 * indent), "");
 }
 
-// Whether the type code is one of the character-string codes.
-bool character_string_code(uint32_t code) {
-    switch (code) {
-    case IA_BMP_STRING: case IA_GENERAL_STRING: case IA_GRAPHIC_STRING: case IA_IA5_STRING:
-    case IA_NUMERIC_STRING: case IA_OBJECT_DESCRIPTOR: case IA_PRINTABLE_STRING: case IA_TELETEX_STRING:
-    case IA_UNIVERSAL_STRING: case IA_UTF8_STRING: case IA_VIDEOTEX_STRING: case IA_VISIBLE_STRING:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The text record of the text block being filled, or null when none is.
 ia_text_record* filling_text_block(VyrGlobal* world) {
     auto* record = static_cast<ia_text_record*>(world->valueApi.textRecord);
@@ -90,7 +78,7 @@ void print_simple_value(VyrGlobal* world, const ct_type_entry* type, const void*
         // A value without a text fails a text block as a whole.
         if (record)
             record->capacity = 0;
-        else if (character_string_code(code))
+        else if (iaapi_character_string_code(code))
             vyrPrint(world, "\"\"");
         return;
     }

@@ -2,6 +2,7 @@
 // component, information objects, object sets and value sets printed field by field, the
 // object-set readers and the class-path resolution behind the check, and the marked-object
 // details of OBJHANDLE values.
+#include <cstddef>
 #include <cstring>
 
 #include "runtime/core/diagnostics.h"
@@ -299,9 +300,8 @@ void print_object_set_resolved(VyrGlobal* world, const ct_type_entry* klass, con
         const auto* cell = reinterpret_cast<const void* const*>(cursor);
         if (!*cell)
             continue;
-        const ct_object_node* node = objects;
-        while (node && &node->value != cell)
-            node = node->next;
+        // The cursor is the address of the node's object word.
+        const auto* node = reinterpret_cast<const ct_object_node*>(cursor - offsetof(ct_object_node, value));
         if (!first)
             vyrPrint(world, " |\n");
         first = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/core/world_options.h"
+#include "runtime/values/char_string_conversions.h"
 #include "runtime/values/constraint_readers.h"
 #include "runtime/values/type_notation.h"
 #include "runtime/values/type_queries.h"
@@ -100,23 +101,16 @@ void append_braced(std::string& text, uint32_t code, bool wide) {
         text += "{" + std::to_string((code >> 4) & 0xF) + "," + std::to_string(code & 0xF) + "}";
 }
 
-// Appends one character code as UTF-8 (a quoted character of the text).
+// Appends one character code: the octet itself for one-octet strings, else its UTF-8 octets.
 void append_character(std::string& text, uint32_t code, bool wide) {
-    if (!wide || code < 0x80) {
+    if (!wide) {
         text += char(code);
-    } else if (code < 0x800) {
-        text += char(0xC0 | (code >> 6));
-        text += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        text += char(0xE0 | (code >> 12));
-        text += char(0x80 | ((code >> 6) & 0x3F));
-        text += char(0x80 | (code & 0x3F));
-    } else {
-        text += char(0xF0 | ((code >> 18) & 0x07));
-        text += char(0x80 | ((code >> 12) & 0x3F));
-        text += char(0x80 | ((code >> 6) & 0x3F));
-        text += char(0x80 | (code & 0x3F));
+        return;
     }
+    unsigned char octets[8];
+    unsigned char* end = octets;
+    utf8_encode(&end, code);
+    text.append(reinterpret_cast<const char*>(octets), size_t(end - octets));
 }
 
 // The " (FROM(...))" text of a code list.

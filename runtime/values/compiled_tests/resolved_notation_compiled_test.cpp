@@ -1,7 +1,8 @@
 // Value notation with resolved relations over the table that the real compiler builds from
 // testdata/values/resolved.asn: values are laid out by hand as the type entries say and
 // printed through vyrIaPrintValue and vyrIaToText, and the texts are compared character for
-// character with the notation worked out from the printer's rules.
+// character with the notation worked out from the printer's rules; and the definitions of the
+// type notation text, whose DEFAULT values this printer writes.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "runtime/core/value_layout.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/resolved_notation.h"
+#include "runtime/values/type_notation.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 
@@ -165,6 +167,37 @@ TEST_F(ResolvedValues, UnsetValues) {
     vyrIaPrintValue(&world, vyrIaGetComponentType(&world, named("Invoke"), 1), &open);
     EXPECT_EQ(output, "");
     world.valueApi.unsetMarker = nullptr;
+}
+
+// The definition of Holder, then (on request) that of Record which it refers to by name; the
+// DEFAULT value is printed in value notation with the absent defaults inside it left out.
+TEST_F(ResolvedValues, DefinitionWithTheTypesItRefersTo) {
+    const char* holder =
+        "Holder ::= SEQUENCE {\n"
+        "  n   INTEGER,\n"
+        "  inner   Record DEFAULT {\n"
+        "    a 1\n"
+        "  }\n"
+        "}\n";
+    vyrIaPrintTypeDefinition(&world, named("Holder"), false);
+    EXPECT_EQ(output, holder);
+    output.clear();
+    vyrIaPrintTypeDefinition(&world, named("Holder"), true);
+    EXPECT_EQ(output, std::string(holder) +
+                          "Record ::= SEQUENCE {\n"
+                          "  a   INTEGER,\n"
+                          "  b   BOOLEAN OPTIONAL,\n"
+                          "  c   INTEGER DEFAULT 7\n"
+                          "}\n");
+    // Both lists are emptied at the end.
+    for (uint32_t key : {uint32_t(IA_SLOT_PRINTED_TYPES), uint32_t(IA_SLOT_REFERENCED_TYPES)}) {
+        void** slot = api_slot(&world, key, false);
+        EXPECT_TRUE(!slot || !*slot) << key;
+    }
+    // A type without a name has no definition.
+    output.clear();
+    vyrIaPrintTypeDefinition(&world, vyrIaGetComponentType(&world, named("Ints"), 0), true);
+    EXPECT_EQ(output, "");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Type notation text over tables that the real compiler builds from testdata/values: the
 // notation and constraint texts of vyrIaToText (operations 1 and 2) for structures with
 // OPTIONAL, DEFAULT and extension markers, named numbers and enumerators, tags, SIZE, value
-// and alphabet constraints, lists and nested anonymous types; the plain form without tags;
-// and whole definitions with the types they refer to.
+// and alphabet constraints, lists and nested anonymous types; the plain form without tags; and
+// the SETTINGS text of TIME types.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +10,6 @@
 #include "compiler/testing/compiled_world.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/type_notation.h"
-#include "runtime/values/type_queries.h"
 
 namespace {
 
@@ -123,54 +122,6 @@ TEST_F(TypeNotation, PlainFormLeavesTagsOut) {
     vyrIaSetFlags(&world, IA_TYPE_TEXT_PLAIN);
     EXPECT_EQ(text(IA_TEXT_TYPE_NOTATION, "Pair"), "SET {\n  a   BOOLEAN,\n  b   INTEGER\n}");
     EXPECT_EQ(text(IA_TEXT_TYPE_NOTATION, "Tagged"), "INTEGER");
-}
-
-struct definitions_module {
-    static constexpr const char* file = "values/resolved.asn";
-    static constexpr const char* options = "-ber -debug";
-};
-
-class TypeDefinitions : public CompiledWorld<definitions_module> {
-protected:
-    void SetUp() override {
-        CompiledWorld::SetUp();
-        if (HasFatalFailure())
-            return;
-        world.inner->userPrintFunction = [](VyrGlobal*, const char* text) { output += text; };
-        output.clear();
-    }
-    inline static std::string output;
-};
-
-// The definition of Holder, then (on request) that of Record which it refers to by name; the
-// DEFAULT value is printed in value notation with the absent defaults inside it left out.
-TEST_F(TypeDefinitions, DefinitionWithTheTypesItRefersTo) {
-    const char* holder =
-        "Holder ::= SEQUENCE {\n"
-        "  n   INTEGER,\n"
-        "  inner   Record DEFAULT {\n"
-        "    a 1\n"
-        "  }\n"
-        "}\n";
-    vyrIaPrintTypeDefinition(&world, named("Holder"), false);
-    EXPECT_EQ(output, holder);
-    output.clear();
-    vyrIaPrintTypeDefinition(&world, named("Holder"), true);
-    EXPECT_EQ(output, std::string(holder) +
-                          "Record ::= SEQUENCE {\n"
-                          "  a   INTEGER,\n"
-                          "  b   BOOLEAN OPTIONAL,\n"
-                          "  c   INTEGER DEFAULT 7\n"
-                          "}\n");
-    // Both lists are emptied at the end.
-    for (uint32_t key : {uint32_t(IA_SLOT_PRINTED_TYPES), uint32_t(IA_SLOT_REFERENCED_TYPES)}) {
-        void** slot = api_slot(&world, key, false);
-        EXPECT_TRUE(!slot || !*slot) << key;
-    }
-    // A type without a name has no definition.
-    output.clear();
-    vyrIaPrintTypeDefinition(&world, vyrIaGetComponentType(&world, named("Ints"), 0), true);
-    EXPECT_EQ(output, "");
 }
 
 } // namespace
