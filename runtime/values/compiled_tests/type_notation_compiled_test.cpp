@@ -56,19 +56,15 @@ const notation_case notation_cases[] = {
      "  c   NULL\n"
      "}",
      ""},
-    // Explicit tags of the default tagging; the anonymous tagged SEQUENCE is printed in place,
-    // one level deeper.
+    // Explicit tags of the default tagging; the anonymous tagged copy of Level is printed in
+    // place, its named numbers one level deeper.
     {"Shape",
      "CHOICE {\n"
      "  circle   [0] EXPLICIT INTEGER,\n"
-     "  square   [1] EXPLICIT SEQUENCE {\n"
-     "    id   INTEGER (0..255),\n"
-     "    name   IA5String (SIZE(1..16)) OPTIONAL,\n"
-     "    count   INTEGER DEFAULT 3,\n"
-     "    flags   BIT STRING (SIZE(8)),\n"
-     "    ...,\n"
-     "    extra   BOOLEAN\n"
-     "  }\n"
+     "  square   [1] EXPLICIT INTEGER {\n"
+     "    low(1),\n"
+     "    high(9)\n"
+     "  } (1..9)\n"
      "}",
      ""},
     // The last root enumerator ends its line without a comma; the extension follows the marker.

@@ -77,25 +77,14 @@ protected:
 
     ct_aux_word name(const char* text) { return reinterpret_cast<ct_aux_word>(b.name(text)); }
     static ct_constraint_entry entry(uint8_t link, uint8_t kind, uintptr_t value) {
-        ct_constraint_entry e{};
-        e.link = link;
-        e.ckind = kind;
-        e.value = value;
-        return e;
+        return TableBuilder::constraint(link, kind, value);
     }
-    static uintptr_t halves(uint32_t high, uint32_t low) { return (uintptr_t(high) << 16) | low; }
-    uint16_t constrained(uint32_t kind, uint32_t size, const std::vector<ct_constraint_entry>& entries) {
-        uint16_t t = b.add_type(TableBuilder::entry(kind, size));
-        b.type(t).aux_word = 4;
-        b.type(t).type_flags |= TF_CONSTRAINT_RUN;
-        b.type(t).constraint_index = b.add_constraints(entries);
-        return t;
-    }
+    static uintptr_t halves(uint32_t high, uint32_t low) { return TableBuilder::halves(high, low); }
     // A component type constrained by {Operations}{@key} on class field `constrained_field`.
     uint16_t related(uint32_t kind, uint32_t size, uint16_t constrained_field, uint16_t key) {
         uint16_t table = b.add_constraints({entry(CL_LAST, CK_TABLE, halves(0, constrained_field))});
         uint16_t references = b.add_constraints({entry(CL_LAST, CK_REF_RELATIVE, halves(F_ID, key))});
-        return constrained(kind, size, {entry(CL_LAST, CK_COMPONENT_RELATION, halves(table, references))});
+        return b.add_constrained(kind, size, {entry(CL_LAST, CK_COMPONENT_RELATION, halves(table, references))});
     }
     uint16_t sequence(const char* type_name, uint32_t size, uint16_t first) {
         uint16_t t = b.add_type(TableBuilder::entry(K_SEQUENCE, size, b.name(type_name)));
@@ -113,7 +102,7 @@ protected:
         b.type(klass).first_index = F_ID;
         b.type(klass).count = 3;
         class_list[1] = klass;
-        uint16_t key = constrained(K_INTEGER, 4, {entry(CL_LAST, CK_TABLE, halves(0, F_ID))});
+        uint16_t key = b.add_constrained(K_INTEGER, 4, {entry(CL_LAST, CK_TABLE, halves(0, F_ID))});
         uint16_t invoke_argument = related(K_OPEN_TYPE_51, 32, F_TYPE, F_INVOKE_ID);
         uint16_t reversed_argument = related(K_OPEN_TYPE_51, 32, F_TYPE, F_REVERSED_ID);
         uint16_t again = related(K_INTEGER, 4, F_ID, F_CHECKED_ID);
