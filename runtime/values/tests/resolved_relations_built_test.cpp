@@ -4,13 +4,14 @@
 // field the compiler adds, the objects
 // ping (1, INTEGER) and echo (2, BOOLEAN) in the set Operations, and three SEQUENCEs whose
 // components are tied by {@id}: Invoke { id, argument &Type }, Reversed { argument, id } and
-// Checked { id, again &id }.
+// Checked { id, again &id }; and an OBJHANDLE OCTET STRING for the marked-object details.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "runtime/core/memory_manager.h"
 #include "runtime/core/rule_linking.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/value_layout.h"
@@ -122,6 +123,12 @@ protected:
         invoke = sequence("Invoke", sizeof(invoke_value), F_INVOKE_ID);
         reversed = sequence("Reversed", sizeof(reversed_value), F_REVERSED_ARGUMENT);
         checked = sequence("Checked", sizeof(checked_value), F_CHECKED_ID);
+        // An OCTET STRING {length, data} whose data may be a marked object.
+        octets = b.add_type(TableBuilder::entry(K_OCTET_STRING_20, sizeof(VyrLengthPointer)));
+        b.type(octets).aux_word = 4;
+        b.type(octets).optional_count = offsetof(VyrLengthPointer, value);
+        b.type(octets).type_flags |= TF_MARKED_OBJECTS;
+        b.type(octets).kind_datum = 4;
         b.add_pdu(integer);   // 1
         b.add_pdu(boolean);   // 2
         b.add_pdu(invoke);    // 3
@@ -154,7 +161,7 @@ protected:
     ct_object_node nodes[2]{};
     ct_value_ref_entry value_refs[1]{};
     operation_object ping{}, echo{};
-    uint16_t integer = 0, klass = 0, invoke = 0, reversed = 0, checked = 0;
+    uint16_t integer = 0, klass = 0, invoke = 0, reversed = 0, checked = 0, octets = 0;
     int32_t ten = 10, five = 5;
     VyrGlobal world{};
     inline static std::vector<int32_t> raised;
@@ -233,6 +240,28 @@ TEST_F(ResolvedRelations, TypeNotationShowsTheReferencingFields) {
 TEST_F(ResolvedRelations, ClassNotation) {
     EXPECT_EQ(text(IA_TEXT_TYPE_NOTATION, type(klass)),
               "CLASS {\n  &id   INTEGER UNIQUE,\n  &Type,\n  &vyr-unique-index   INTEGER\n}");
+}
+
+// An OBJHANDLE OCTET STRING whose data is a file object shows the file name and the numbers;
+// ordinary data is written as a hexadecimal string.
+TEST_F(ResolvedRelations, MarkedObjectsAndOctets) {
+    char name[] = "/tmp/contents.bin";
+    VyrHandle file = vyrMarkObject(&world, MARK_FILE, name);
+    ASSERT_GT(file, 0);
+    VyrLengthPointer value{100, reinterpret_cast<unsigned char*>(file)};
+    EXPECT_EQ(value_marked_object_kind(&world, type(octets), &value), MARK_FILE);
+    EXPECT_EQ(print(octets, &value), "\"/tmp/contents.bin\" -- OBJHANDLE-file: length = 100, byteOffset = 0 --");
+    EXPECT_EQ(world.decodingFlags & SMART_POINTER, 0u);
+    EXPECT_EQ(vyrUnmarkObject(&world, file), name);
+    unsigned char data[] = {0x01, 0xAB, 0x7F};
+    VyrLengthPointer plain{3, data};
+    EXPECT_EQ(value_marked_object_kind(&world, type(octets), &plain), 0);
+    EXPECT_EQ(print(octets, &plain), "'01AB7F'H");
+    // The details of a value whose type is no OBJHANDLE type, and of a null value.
+    ia_marked_object_info info{};
+    EXPECT_EQ(value_marked_object_info(&world, type(integer), &ten, &info), 20);
+    EXPECT_EQ(value_marked_object_info(&world, type(octets), nullptr, &info), 15);
+    EXPECT_EQ(raised, (std::vector<int32_t>{20, 15}));
 }
 
 } // namespace
