@@ -1,10 +1,10 @@
 // Component relations in the type notation text and in the value notation with resolved
 // relations, over a table made with the test-only table builder (the compiler does not write
 // CLASS type entries yet): OPERATION ::= CLASS { &id INTEGER UNIQUE, &Type } with the index
-// field the compiler adds, the objects
-// ping (1, INTEGER) and echo (2, BOOLEAN) in the set Operations, and three SEQUENCEs whose
-// components are tied by {@id}: Invoke { id, argument &Type }, Reversed { argument, id } and
-// Checked { id, again &id }; and an OBJHANDLE OCTET STRING for the marked-object details.
+// field the compiler adds, the objects ping (1, INTEGER) and echo (2, BOOLEAN) in the set
+// Operations, and three SEQUENCEs whose components are tied by {@id}: Invoke { id, argument
+// &Type }, Reversed { argument, id } and Checked { id, again &id }; and an OBJHANDLE OCTET
+// STRING for the marked-object details; a contents-constrained OCTET STRING.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -47,6 +47,11 @@ struct reversed_value {
 struct checked_value {
     int32_t id;
     int32_t again;
+};
+// A contents-constrained value: the encoded form, then the decoded value.
+struct contained_value {
+    VyrLengthPointer encoded;
+    int32_t* decoded;
 };
 
 uint16_t set_flags[1] = {0};
@@ -129,6 +134,12 @@ protected:
         b.type(octets).optional_count = offsetof(VyrLengthPointer, value);
         b.type(octets).type_flags |= TF_MARKED_OBJECTS;
         b.type(octets).kind_datum = 4;
+        // OCTET STRING (CONTAINING INTEGER ENCODED BY BER) with its decoded-value pointer.
+        contained = b.add_type(TableBuilder::entry(K_CONTENTS_CONSTRAINED, sizeof(contained_value)));
+        b.type(contained).count = 2;
+        b.type(contained).aux_word = 1;
+        b.type(contained).upper_bound = 0;
+        b.type(contained).first_index = b.add_fields({TableBuilder::field(0, octets), TableBuilder::field(16, integer)});
         b.add_pdu(integer);   // 1
         b.add_pdu(boolean);   // 2
         b.add_pdu(invoke);    // 3
@@ -161,7 +172,7 @@ protected:
     ct_object_node nodes[2]{};
     ct_value_ref_entry value_refs[1]{};
     operation_object ping{}, echo{};
-    uint16_t integer = 0, klass = 0, invoke = 0, reversed = 0, checked = 0, octets = 0;
+    uint16_t integer = 0, klass = 0, invoke = 0, reversed = 0, checked = 0, octets = 0, contained = 0;
     int32_t ten = 10, five = 5;
     VyrGlobal world{};
     inline static std::vector<int32_t> raised;
@@ -262,6 +273,18 @@ TEST_F(ResolvedRelations, MarkedObjectsAndOctets) {
     EXPECT_EQ(value_marked_object_info(&world, type(integer), &ten, &info), 20);
     EXPECT_EQ(value_marked_object_info(&world, type(octets), nullptr, &info), 15);
     EXPECT_EQ(raised, (std::vector<int32_t>{20, 15}));
+}
+
+// A contents-constrained type names its contained type and the ENCODED BY rules; its value
+// prints the decoded contained value, or without one the encoding.
+TEST_F(ResolvedRelations, ContainedTypesAndValues) {
+    EXPECT_EQ(text(IA_TEXT_TYPE_NOTATION, type(contained)),
+              "OCTET STRING (CONTAINING\n  INTEGER\n  ENCODED BY {joint-iso-itu-t(2) asn1(1) basic-encoding(1)})");
+    unsigned char data[] = {0x02, 0x01, 0x05};
+    contained_value value{{3, data}, &five};
+    EXPECT_EQ(print(contained, &value), "CONTAINING 5");
+    value.decoded = nullptr;
+    EXPECT_EQ(print(contained, &value), "'020105'H");
 }
 
 } // namespace
