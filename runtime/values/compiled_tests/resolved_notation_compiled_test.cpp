@@ -13,6 +13,7 @@
 #include "compiler/testing/compiled_world.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/values/api_frame.h"
+#include "runtime/values/constraint_readers.h"
 #include "runtime/values/resolved_notation.h"
 #include "runtime/values/type_notation.h"
 #include "runtime/values/type_queries.h"
@@ -198,6 +199,16 @@ TEST_F(ResolvedValues, DefinitionWithTheTypesItRefersTo) {
     output.clear();
     vyrIaPrintTypeDefinition(&world, vyrIaGetComponentType(&world, named("Ints"), 0), true);
     EXPECT_EQ(output, "");
+}
+
+// The constraint readers turn a single value of an included type into its value notation.
+TEST_F(ResolvedValues, IncludedValueText) {
+    const ct_type_entry* integer = vyrIaGetComponentType(&world, named("Holder"), 0);
+    int32_t value = -12;
+    char* text = included_value_text(&world, integer, &value);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "-12");
+    vyrIaFreeText(&world, text);
 }
 
 } // namespace
