@@ -4,7 +4,8 @@
 // field the compiler adds, the objects ping (1, INTEGER) and echo (2, BOOLEAN) in the set
 // Operations, and three SEQUENCEs whose components are tied by {@id}: Invoke { id, argument
 // &Type }, Reversed { argument, id } and Checked { id, again &id }; and an OBJHANDLE OCTET
-// STRING for the marked-object details; a contents-constrained OCTET STRING.
+// STRING for the marked-object details; a contents-constrained OCTET STRING; a CHOICE with an
+// unnamed alternative.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -140,6 +141,12 @@ protected:
         b.type(contained).aux_word = 1;
         b.type(contained).upper_bound = 0;
         b.type(contained).first_index = b.add_fields({TableBuilder::field(0, octets), TableBuilder::field(16, integer)});
+        // A CHOICE whose only alternative has no name.
+        unnamed_choice = b.add_type(TableBuilder::entry(K_CHOICE, 8));
+        b.type(unnamed_choice).aux_word = 4;
+        b.type(unnamed_choice).count = 1;
+        b.type(unnamed_choice).optional_count = 4;
+        b.type(unnamed_choice).first_index = b.add_fields({TableBuilder::field(4, integer)});
         b.add_pdu(integer);   // 1
         b.add_pdu(boolean);   // 2
         b.add_pdu(invoke);    // 3
@@ -172,7 +179,7 @@ protected:
     ct_object_node nodes[2]{};
     ct_value_ref_entry value_refs[1]{};
     operation_object ping{}, echo{};
-    uint16_t integer = 0, klass = 0, invoke = 0, reversed = 0, checked = 0, octets = 0, contained = 0;
+    uint16_t integer = 0, klass = 0, invoke = 0, reversed = 0, checked = 0, octets = 0, contained = 0, unnamed_choice = 0;
     int32_t ten = 10, five = 5;
     VyrGlobal world{};
     inline static std::vector<int32_t> raised;
@@ -285,6 +292,11 @@ TEST_F(ResolvedRelations, ContainedTypesAndValues) {
     EXPECT_EQ(print(contained, &value), "CONTAINING 5");
     value.decoded = nullptr;
     EXPECT_EQ(print(contained, &value), "'020105'H");
+}
+
+TEST_F(ResolvedRelations, ChoiceAlternativeWithoutAName) {
+    int32_t value[2] = {1, 5};
+    EXPECT_EQ(print(unnamed_choice, value), "(none) : 5");
 }
 
 } // namespace
