@@ -72,8 +72,8 @@ std::vector<alphabet_item> alphabet_items(const std::vector<uint32_t>& codes) {
     std::vector<alphabet_item> items;
     size_t i = 0;
     while (i < codes.size()) {
-        if (i + 3 < codes.size() && codes[i + 1] == '.' && codes[i + 2] == '.' && codes[i + 3] > codes[i] &&
-            !(codes[i] + 1 == '.' && codes[i + 3] == '/')) {
+        // Distinct ascending codes never hold two full stops in a row: that is a range's mark.
+        if (i + 3 < codes.size() && codes[i + 1] == '.' && codes[i + 2] == '.' && codes[i + 3] > codes[i]) {
             items.push_back({codes[i], codes[i + 3], true});
             i += 4;
             continue;

@@ -86,6 +86,9 @@ const notation_case notation_cases[] = {
     {"Controls", "IA5String (FROM({0,7} | \"a\"..\"z\"))", " (FROM({0,7} | \"a\"..\"z\"))"},
     // Single characters continue one quoted string; a range after it closes and reopens it.
     {"Signs", "PrintableString (FROM(\"+-\" | \"0\"..\"9\"))", " (FROM(\"+-\" | \"0\"..\"9\"))"},
+    // A packed alphabet marks its ranges; in a BMPString a character beyond the printable ones
+    // is written as its four octets.
+    {"Wide", "BMPString (FROM(\"a\"..\"c\" | {0,0,1,0}))", " (FROM(\"a\"..\"c\" | {0,0,1,0}))"},
     // The SETTINGS text that the property words of a TIME type give back.
     {"Day", "TIME (SETTINGS \"Basic=Date Date=YMD Year=Basic\")", " (SETTINGS \"Basic=Date Date=YMD Year=Basic\")"},
     {"Stamp", "TIME (SETTINGS \"Basic=Date-Time Date=YMD Year=Basic Time=HMS Local-or-UTC=Z\")",
