@@ -359,12 +359,20 @@ const void* marked_data(const ct_type_entry* type, const unsigned char* form, ui
             std::memcpy(byte_offset, form + sizeof(VyrOpenType), 4);
         return parts.encoding;
     }
-    default: {
+    case K_BIT_STRING_3:
+    case K_ANY_10:
+    case K_OCTET_STRING_20:
+    case K_CHAR_STRING_25: {
         const void* data = nullptr;
+        if (size_t(type->optional_count) + sizeof data > type->c_size)
+            return nullptr;
         std::memcpy(&data, form + type->optional_count, sizeof data);
         *length = read_length_field(type, form);
         return data;
     }
+    default:
+        // Other kinds keep no data pointer that could be a marked object.
+        return nullptr;
     }
 }
 
