@@ -195,6 +195,12 @@ TEST_F(ResolvedValues, DefinitionWithTheTypesItRefersTo) {
         void** slot = api_slot(&world, key, false);
         EXPECT_TRUE(!slot || !*slot) << key;
     }
+    // With API flag bit 17 no referenced type is noted, so none follows.
+    output.clear();
+    vyrIaSetFlags(&world, IA_TYPE_TEXT_PLAIN);
+    vyrIaPrintTypeDefinition(&world, named("Holder"), true);
+    EXPECT_EQ(output, holder);
+    vyrIaSetFlags(&world, 0);
     // A type without a name has no definition.
     output.clear();
     vyrIaPrintTypeDefinition(&world, vyrIaGetComponentType(&world, named("Ints"), 0), true);
