@@ -14,12 +14,25 @@
 namespace {
 
 // Whether the type's constraints carry an extension marker: an extensible type flag, or a
-// root-and-extension entry among its constraints.
+// root-and-extension entry in its constraint run or at the head of a SIZE list of it.
 bool constraint_extensible(VyrGlobal* world, const ct_type_entry* type) {
+    // The longest run of entries read.
+    constexpr uint32_t MAX_RUN = 256;
     if (type->type_flags & TF_EXTENSIBLE)
         return true;
-    uintptr_t value = 0;
-    return type_find_constraint(world, type, CK_EXTENSIBLE, &value);
+    const control_table* table = world->controlTable;
+    if (!table->constraint_table || !(type->type_flags & TF_CONSTRAINT_RUN))
+        return false;
+    const ct_constraint_entry* e = &table->constraint_table[type->constraint_index];
+    for (uint32_t n = 0; n < MAX_RUN; ++n, ++e) {
+        if (e->ckind == CK_EXTENSIBLE)
+            return true;
+        if (e->ckind == CK_SIZE && table->constraint_table[e->value].ckind == CK_EXTENSIBLE)
+            return true;
+        if (e->link == CL_LAST)
+            break;
+    }
+    return false;
 }
 
 // Prints one INTEGER bound: "MIN" or "MAX" for a bound that the constraints leave open or

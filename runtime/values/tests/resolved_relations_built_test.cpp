@@ -5,7 +5,7 @@
 // Operations, and three SEQUENCEs whose components are tied by {@id}: Invoke { id, argument
 // &Type }, Reversed { argument, id } and Checked { id, again &id }; and an OBJHANDLE OCTET
 // STRING for the marked-object details; a contents-constrained OCTET STRING; a CHOICE with an
-// unnamed alternative.
+// unnamed alternative; SIZE constraints with an open upper bound and with an extension marker.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -147,6 +147,15 @@ protected:
         b.type(unnamed_choice).count = 1;
         b.type(unnamed_choice).optional_count = 4;
         b.type(unnamed_choice).first_index = b.add_fields({TableBuilder::field(4, integer)});
+        // OCTET STRING (SIZE (1..MAX)) with its effective SIZE bounds, and (SIZE (2..5, ...)).
+        uint16_t sizes = b.add_constraints({entry(CL_LAST, CK_BOUNDS_LOWER_UPPER, uintptr_t(one_to_max))});
+        sized = b.add_constrained(K_OCTET_STRING_20, sizeof(VyrLengthPointer), {entry(CL_LAST, CK_SIZE, sizes)});
+        uint16_t root = b.add_constraints({entry(CL_LAST, CK_BOUNDS_LOWER_UPPER, uintptr_t(two_to_five))});
+        uint16_t extensible_sizes = b.add_constraints({entry(CL_LAST, CK_EXTENSIBLE, halves(0, root))});
+        extensible_sized = b.add_constrained(K_OCTET_STRING_20, sizeof(VyrLengthPointer),
+                                             {entry(CL_LAST, CK_SIZE, extensible_sizes)});
+        for (uint16_t t : {sized, extensible_sized})
+            b.type(t).kind_datum = 4;
         b.add_pdu(integer);   // 1
         b.add_pdu(boolean);   // 2
         b.add_pdu(invoke);    // 3
@@ -179,8 +188,11 @@ protected:
     ct_object_node nodes[2]{};
     ct_value_ref_entry value_refs[1]{};
     operation_object ping{}, echo{};
-    uint16_t integer = 0, klass = 0, invoke = 0, reversed = 0, checked = 0, octets = 0, contained = 0, unnamed_choice = 0;
+    uint16_t integer = 0, klass = 0, invoke = 0, reversed = 0, checked = 0, octets = 0, contained = 0, unnamed_choice = 0, sized = 0,
+             extensible_sized = 0;
     int32_t ten = 10, five = 5;
+    inline static const uint32_t one_to_max[2] = {1, 0xFFFFFFFFu};
+    inline static const uint32_t two_to_five[2] = {2, 5};
     VyrGlobal world{};
     inline static std::vector<int32_t> raised;
     inline static std::string output;
@@ -297,6 +309,12 @@ TEST_F(ResolvedRelations, ContainedTypesAndValues) {
 TEST_F(ResolvedRelations, ChoiceAlternativeWithoutAName) {
     int32_t value[2] = {1, 5};
     EXPECT_EQ(print(unnamed_choice, value), "(none) : 5");
+}
+
+// SIZE texts: an open upper bound prints MAX; an extension marker adds ", ...".
+TEST_F(ResolvedRelations, SizeConstraintTexts) {
+    EXPECT_EQ(text(IA_TEXT_CONSTRAINT_NOTATION, type(sized)), " (SIZE(1..MAX))");
+    EXPECT_EQ(text(IA_TEXT_TYPE_NOTATION, type(extensible_sized)), "OCTET STRING (SIZE(2..5, ...))");
 }
 
 } // namespace
