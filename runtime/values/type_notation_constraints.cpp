@@ -13,26 +13,33 @@
 
 namespace {
 
-// Whether the type's constraints carry an extension marker: an extensible type flag, or a
-// root-and-extension entry in its constraint run or at the head of a SIZE list of it.
-bool constraint_extensible(VyrGlobal* world, const ct_type_entry* type) {
+// Whether the constraint list at `index` carries an extension marker: a root-and-extension
+// entry in it, in a nested list or SIZE list it names (a few levels deep).
+bool list_extensible(const control_table* table, uint32_t index, int depth) {
     // The longest run of entries read.
     constexpr uint32_t MAX_RUN = 256;
-    if (type->type_flags & TF_EXTENSIBLE)
-        return true;
-    const control_table* table = world->controlTable;
-    if (!table->constraint_table || !(type->type_flags & TF_CONSTRAINT_RUN))
+    if (depth > 4)
         return false;
-    const ct_constraint_entry* e = &table->constraint_table[type->constraint_index];
+    const ct_constraint_entry* e = &table->constraint_table[index];
     for (uint32_t n = 0; n < MAX_RUN; ++n, ++e) {
         if (e->ckind == CK_EXTENSIBLE)
             return true;
-        if (e->ckind == CK_SIZE && table->constraint_table[e->value].ckind == CK_EXTENSIBLE)
+        if ((e->ckind == CK_SIZE || e->ckind == CK_NESTED_SET) && list_extensible(table, uint32_t(e->value), depth + 1))
             return true;
-        if (e->link == CL_LAST)
-            break;
+        if (e->link == CL_LAST || e->ckind == CK_NESTED_SET)
+            return false;
     }
     return false;
+}
+
+// Whether the type's constraints carry an extension marker: an extensible type flag, or a
+// root-and-extension entry reached from its constraint run.
+bool constraint_extensible(VyrGlobal* world, const ct_type_entry* type) {
+    if (type->type_flags & TF_EXTENSIBLE)
+        return true;
+    const control_table* table = world->controlTable;
+    return table->constraint_table && (type->type_flags & TF_CONSTRAINT_RUN) &&
+           list_extensible(table, type->constraint_index, 0);
 }
 
 // Prints one INTEGER bound: "MIN" or "MAX" for a bound that the constraints leave open or

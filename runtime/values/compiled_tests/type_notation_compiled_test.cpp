@@ -79,6 +79,7 @@ const notation_case notation_cases[] = {
      "  b   [1] EXPLICIT [APPLICATION 3] EXPLICIT INTEGER\n"
      "}",
      ""},
+    {"Ranged", "INTEGER (0..10, ...)", " (0..10, ...)"},
     // A fixed size prints one number.
     {"Code", "OCTET STRING (SIZE(8))", " (SIZE(8))"},
     {"Letters", "IA5String (FROM(\"a\"..\"z\"))", " (FROM(\"a\"..\"z\"))"},
