@@ -239,6 +239,14 @@ void complete_type_list(codegen_model* model) {
         added.push_back(part);
         pending.push_back(part);
     };
+    // The class of every information object set: the object-set table and the value API
+    // name it by its type index, and its fields describe the objects.
+    if (model->object_sets != nullptr)
+        for (int32_t i = 0; i < model->object_sets->count; ++i) {
+            auto* set = static_cast<gen_type*>(model->object_sets->slots[i]);
+            auto* base = set != nullptr ? static_cast<gen_type*>(set->detail) : nullptr;
+            if (base != nullptr && base->kind == GK_CLASS) need(base);
+        }
     while (!pending.empty()) {
         gen_type* type = pending.back();
         pending.pop_back();
