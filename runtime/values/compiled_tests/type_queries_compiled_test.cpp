@@ -332,6 +332,31 @@ TEST_F(TypeQueries, ExtensionAdditionsAndAPointerDefaultKeptInTheWorld) {
     EXPECT_EQ(*reinterpret_cast<const ct_aux_word*>(first), *table_word);
 }
 
+// Extensible SEQUENCE and CHOICE types end with the placeholder that keeps unknown
+// extensions (-relaySafe, the default); the API shows only the components of the
+// specification, unless paths are checked.
+TEST_F(TypeQueries, ThePlaceholderOfUnknownExtensionsIsHidden) {
+    struct {
+        const char* type;
+        uint32_t shown;
+        const char* last;
+        const char* placeholder;
+    } const rows[] = {{"SX", 2, "b", "vyrUnknownExt"}, {"CX", 2, "y", "vyrUnknownAlt"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.type);
+        const ct_type_entry* t = named(row.type);
+        ASSERT_EQ(t->count, row.shown + 1);
+        EXPECT_EQ(vyrIaGetComponentCount(world(), t), row.shown);
+        EXPECT_STREQ(vyrIaGetComponentName(world(), t, row.shown - 1), row.last);
+        uint32_t saved = world()->extendedFlags;
+        world()->extendedFlags |= XF_CHECK_PATHS;
+        EXPECT_EQ(vyrIaGetComponentCount(world(), t), row.shown + 1);
+        EXPECT_STREQ(vyrIaGetComponentName(world(), t, row.shown), row.placeholder);
+        world()->extendedFlags = saved;
+    }
+    EXPECT_EQ(vyrIaGetComponentCount(world(), named("SB")), 2u);
+}
+
 TEST_F(TypeQueries, KindPredicates) {
     EXPECT_TRUE(vyrIaIsPointerValue(world(), named("SL")));
     EXPECT_TRUE(vyrIaIsLinkedList(world(), named("SL")));
