@@ -428,4 +428,34 @@ TEST_F(TypeBounds, ASizeConstraintGivesItsSizeBounds) {
     EXPECT_EQ(vyrIaGetLowerBound(world(), named("I")), 0u);
 }
 
+// DEFAULT values given by name (a named number, an enumeration, a value reference to a
+// named number) reach the API as the numbers the names stand for.
+struct defaults_module {
+    static constexpr const char* file = "values/defaults.asn";
+    static constexpr const char* options = "-ber";
+};
+using DefaultQueries = CompiledQueries<defaults_module>;
+
+TEST_F(DefaultQueries, NamedDefaultsGiveTheirNumbers) {
+    const ct_type_entry* settings = named("Settings");
+    struct {
+        uint32_t component;
+        const char* name;
+        int64_t number;
+    } const rows[] = {{0, "inline", 2}, {2, "level", 300}, {3, "colour", 9}, {4, "size", 4}, {8, "byLevel", 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_STREQ(vyrIaGetComponentName(world(), settings, row.component), row.name);
+        ASSERT_TRUE(vyrIaComponentHasDefault(world(), settings, row.component));
+        const ct_type_entry* type = vyrIaGetComponentType(world(), settings, row.component);
+        ASSERT_FALSE(type->type_flags & TF_POINTER);
+        uintptr_t value = vyrIaGetComponentDefault(world(), settings, row.component);
+        ASSERT_NE(value, 0u);
+        uint64_t stored = 0;
+        ASSERT_LE(type->c_size, sizeof stored);
+        std::memcpy(&stored, reinterpret_cast<const void*>(value), type->c_size);
+        EXPECT_EQ(int64_t(stored), row.number);
+    }
+}
+
 }  // namespace
