@@ -91,6 +91,20 @@ TEST_F(CompiledObjects, InvokeCarriesATableAndARelationConstraint) {
     EXPECT_EQ(vyrIaRelationFieldCount(&world, vyrIaGetComponentType(&world, invoke, 0)), 0u);
 }
 
+// A variable-type value field names the type field that gives its type: &default of
+// OPERATION is an &Argument, and &Argument itself links to nothing.
+TEST_F(CompiledObjects, AVariableTypeValueFieldLinksToItsTypeField) {
+    const ct_type_entry* operation = named("OPERATION");
+    ASSERT_NE(operation, nullptr);
+    const ct_field_entry* argument = vyrIaGetComponentField(&world, operation, 1);
+    const ct_field_entry* default_field = vyrIaGetComponentField(&world, operation, 2);
+    ASSERT_STREQ(vyrIaGetFieldName(&world, argument), "Argument");
+    EXPECT_EQ(vyrIaGetFieldCategory(&world, argument), IA_FIELD_TYPE);
+    EXPECT_EQ(vyrIaGetFieldCategory(&world, default_field), IA_FIELD_VARIABLE_TYPE_VALUE);
+    EXPECT_EQ(vyrIaGetLinkedField(&world, default_field), argument);
+    EXPECT_EQ(vyrIaGetLinkedField(&world, argument), nullptr);
+}
+
 // Each object set names its class entry; the field path from OPERATION to &id is the one
 // field, and the search by key finds the object whose &id equals the key: ping holds 1 (its
 // presence mask in front of the field is not part of the key), echo 2, reset 3. A key that
