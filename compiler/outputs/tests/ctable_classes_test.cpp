@@ -10,19 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "compiler/testing/ctable_fixture.h"
-#include "compiler/testing/testdata_text.h"
+#include "compiler/testing/ctable_suite.h"
 
 namespace {
 
-class CompiledClasses : public ::testing::Test {
+struct objects_module {
+    static constexpr const char* file = "values/objects.asn";
+    static constexpr const char* options = "-ber";
+};
+
+class CompiledClasses : public CompiledTableSuite<objects_module> {
 protected:
-    static void SetUpTestSuite() { c = new ctable_compilation(testdata_text("values/objects.asn"), "-ber"); }
-    static void TearDownTestSuite() {
-        delete c;
-        c = nullptr;
-    }
-    void SetUp() override { ASSERT_NE(c->table, nullptr) << c->messages; }
 
     // The field entry of component k of a type.
     static const ct_field_entry& field(const ct_type_entry* type, uint32_t k) {
@@ -48,8 +46,6 @@ protected:
         }
         return nullptr;
     }
-
-    inline static ctable_compilation* c = nullptr;
 };
 
 // OPERATION's six fields in order; the flags of a class field: 0x40 UNIQUE, 0x08 the setting

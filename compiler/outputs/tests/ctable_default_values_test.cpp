@@ -8,20 +8,20 @@
 #include <cstring>
 #include <string>
 
-#include "compiler/testing/ctable_fixture.h"
-#include "compiler/testing/testdata_text.h"
+#include "compiler/testing/ctable_suite.h"
 
 namespace {
 
-class DefaultValues : public ::testing::Test {
+struct defaults_module {
+    static constexpr const char* file = "values/defaults.asn";
+    static constexpr const char* options = "-ber";
+};
+
+class DefaultValues : public CompiledTableSuite<defaults_module> {
 protected:
-    static void SetUpTestSuite() { c = new ctable_compilation(testdata_text("values/defaults.asn"), "-ber"); }
-    static void TearDownTestSuite() {
-        delete c;
-        c = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(c->table, nullptr) << c->messages;
+        CompiledTableSuite<defaults_module>::SetUp();
+        if (HasFatalFailure()) return;
         settings = c->type_named("Settings");
         ASSERT_NE(settings, nullptr);
     }
@@ -42,7 +42,6 @@ protected:
     }
     const ct_type_entry& type_of(const ct_field_entry& f) const { return c->table->type_table[f.type_index]; }
 
-    inline static ctable_compilation* c = nullptr;
     const ct_type_entry* settings = nullptr;
 };
 
