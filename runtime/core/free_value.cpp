@@ -111,6 +111,9 @@ int32_t walk_open_type(VyrGlobal* world, const ct_type_entry* type, unsigned cha
         world->memoryManager->mm_unmark(world, reinterpret_cast<VyrHandle>(encoding));
     }
     void* decoded = pointer_at(value + decoded_at);
+    // A decoded value that the value interface shares stays whole, like a shared held block.
+    if (decoded && world->mm.sharedCheck && value_block_is_shared(world, decoded))
+        decoded = nullptr;
     if (decoded && world->memoryManager) {
         uint32_t decoding = world->decodingFlags;
         uint32_t extended = world->extendedFlags;
@@ -338,8 +341,10 @@ int32_t free_pdu(VyrGlobal* world, int32_t pdu, void* value, const control_table
     if (!value)
         return 0;
     try {
-        int32_t rc = free_value_walk(world, type, static_cast<unsigned char*>(value),
-                                     (world->decodingFlags & IGNORE_PDU_TAG) ? -1 : 0);
+        // The shared-block check runs under IGNORE_PDU_TAG and while the value interface has
+        // announced its shared blocks.
+        bool shared_check = (world->decodingFlags & IGNORE_PDU_TAG) || (world->extendedFlags & XF_SHARED_BLOCKS);
+        int32_t rc = free_value_walk(world, type, static_cast<unsigned char*>(value), shared_check ? -1 : 0);
         if (rc == 0 && fn) {
             void* address = world->memoryManager ? world->memoryManager->mm_block_address(world, value) : value;
             fn(world, address);

@@ -125,6 +125,7 @@ enum : uint32_t {
     XF_FREE_OPEN_ENCODINGS = 0x8,
     XF_CHECK_PATHS = 0x10,
     XF_MARKED_HANDLING_400 = 0x400,
+    XF_SHARED_BLOCKS = 0x400,        // the free walk leaves blocks of the value API's shared-block set
 };
 
 // `containedValueBits` of the inner record.
@@ -166,9 +167,36 @@ struct VyrTracerHooks {
 
 // --- Sub-records of the world, one per subsystem that keeps fields in it ---
 
+// The BER decoder's words (runtime/ber): the input window, the PDU's remaining definite
+// length, the recorded identifier and length octets, the call's temporary-block chain, the
+// open-type input words and the decoder's behaviour switches. The absolute input position is
+// `inputOffset` + inPos.
+struct VyrBerDecoderFields {
+    unsigned char* inBlock;         // data of the current input block
+    unsigned char* inData;          // the input word handed to the memory manager
+    uint32_t inPos;                 // index of the next octet in inBlock
+    uint32_t inBlockLen;            // octets in inBlock
+    int32_t pduRemaining;           // octets of the PDU's definite contents not yet read, -1 none
+    uint32_t headerCount;           // octets in headerOctets
+    unsigned char* headerOctets;    // the running call's recorded-header array
+    void* tempChain;                // newest block of the temporary-block chain
+    int32_t tempUseCount;           // calls using the chain
+    uint32_t compatFlags;           // behaviour switches (0x1000000: PDU identified by its tag)
+    uint8_t legacyBuffer;           // the caller's VyrBuf advances as octets are consumed
+    uint8_t nestedDepth;            // nested ber_decode calls running in this world
+    const ct_type_entry* ignoredTagType;   // PDU type decoded under IGNORE_PDU_TAG
+    void* openTypeInput;            // set while ber_decode_open_type reads its input
+    void* openTypeCompanion;
+    uint32_t saveCount;             // octets kept under an input save mark
+    int32_t traceLength;            // the last header read, kept for the trace of its value
+    uint16_t traceTag;
+    uint8_t traceConstructed;
+    uint8_t traceKept;              // a header is kept for the trace
+};
 // Fields of the codecs (BER, PER, XER, OER, JSON entries).
 struct VyrCodecFields {
     void* workState;
+    VyrBerDecoderFields berDecoder;
 };
 // Fields of the XML decoders.
 struct VyrXmlDecoderFields {
@@ -230,7 +258,13 @@ struct VyrValueLayerFields {
     int32_t keyFrameNumber;         // the current relation key frame
     char violationText[24];
     char oidTextBuffer[123];
+    // open-type records: the world's 16-bit run-time option word; with VL_OPEN_TYPE_USER_WORD
+    // the writers of open-type records store the inner record's `openTypeUserWord` in the
+    // record's user field, as the decoders do
+    uint16_t runtimeOptions;
 };
+// `VyrValueLayerFields::runtimeOptions` bits.
+enum : uint16_t { VL_OPEN_TYPE_USER_WORD = 0x4 };
 // Value-interface option bits.
 enum : uint32_t {
     API_JUMP_ON_FATAL = 0x80,
@@ -462,13 +496,16 @@ struct VyrInnerGlobal {
     uint32_t printState;            // the value printer's state word; 0 while a text block is printed
     uint32_t tlvFixCount;           // long-form length repairs so far, at most 1000
     uint32_t tlvFixTail;            // remaining length at which the TLV record loop stops
+    // the word that writers of open-type records store in a record's user field while the
+    // world's open-type option (VL_OPEN_TYPE_USER_WORD) is on
+    void* openTypeUserWord;
+    // the value-notation reader: the pair table of referencing fields that the type notation
+    // text prints (word 0 the pair count n, then n {key, value} pairs sorted by key; null none)
+    const uint16_t* notationPairs;
     // the E-XER support: its per-type property table, one 32-byte entry per type index whose
     // first 32-bit word is the type's property word (null until E-XER support installs it);
     // the position index reads it
     const uint8_t* exerTypeProperties;
-    // the value-notation reader: the pair table of referencing fields that the type notation
-    // text prints (word 0 the pair count n, then n {key, value} pairs sorted by key; null none)
-    const uint16_t* notationPairs;
 };
 
 // `apiStateBits`: a premature end of the encoding is tolerated.

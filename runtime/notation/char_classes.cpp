@@ -2,13 +2,13 @@
 #include "runtime/notation/char_classes.h"
 
 namespace {
-constexpr uint16_t ASCII = CC_ASCII, CONTROL = CC_CONTROL, DIGIT = CC_DIGIT, LOWER = CC_LOWER,
-                   GRAPHIC = CC_GRAPHIC, PRINTABLE = CC_PRINTABLE, PUNCT = CC_PUNCT, SPACE = CC_SPACE,
-                   UPPER = CC_UPPER, HEX = CC_HEX, BLANK = CC_BLANK, URI = CC_URI;
+constexpr uint16_t ASCII = CHR_ASCII, CONTROL = CHR_CONTROL, DIGIT = CHR_DIGIT, LOWER = CHR_LOWER,
+                   GRAPHIC = CHR_GRAPHIC, PRINTABLE = CHR_PRINTABLE, PUNCT = CHR_PUNCT, SPACE = CHR_SPACE,
+                   UPPER = CHR_UPPER, HEX = CHR_HEX, BLANK = CHR_BLANK, URI = CHR_URI;
 } // namespace
 
 #define CHAR_CLASS(bits) uint16_t(bits),
-const uint16_t char_class_table[256] = {
+const uint16_t value_char_classes[256] = {
 #include "runtime/notation/char_classes.def"
 };
 #undef CHAR_CLASS

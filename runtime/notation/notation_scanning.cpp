@@ -47,11 +47,13 @@ void vn_skip_blanks(const char** cursor) {
     *cursor = p;
 }
 
+// True when the next significant character is `c` (the cursor is left on it).
 bool vn_peek(const char** cursor, char c) {
     vn_skip_blanks(cursor);
     return **cursor == c && c != '\0';
 }
 
+// Consumes a comma and the blanks after it; false (cursor unchanged) when none follows.
 bool vn_skip_comma(const char** cursor) {
     const char* p = *cursor;
     vn_skip_blanks(&p);

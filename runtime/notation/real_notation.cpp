@@ -4,7 +4,6 @@
 // representations (kind 7 float or double, kind 59 text, kind 60 selector and double or text).
 // Numbers become text and back in the "C" locale through the core's number_text.
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -18,10 +17,6 @@
 #include "runtime/values/api_frame.h"
 
 namespace {
-
-constexpr int32_t CODE_NO_MEMORY = 1;
-constexpr int32_t CODE_INVALID_REAL = 6;
-constexpr int32_t CODE_LIMIT = 71;
 
 // The special words, tested as prefixes in this order.
 struct real_keyword {
@@ -37,6 +32,7 @@ constexpr real_keyword REAL_KEYWORDS[] = {
     {"NOT-A-NUMBER", VN_REAL_NOT_A_NUMBER},     {"NOT_A_NUMBER", VN_REAL_NOT_A_NUMBER},
 };
 
+// True while a CSV conversion runs (then any character may follow a REAL value).
 bool csv_rules_on(VyrGlobal* world) {
     return world && world->inner && (world->inner->apiStateBits & IA_EXTRA_CSV);
 }
@@ -70,6 +66,7 @@ double saturate(double v) {
         return -DBL_MAX;
     return v;
 }
+// A double clamped to the largest finite float, keeping its sign, as a float.
 float saturate_float(double v) {
     if (std::isnan(v))
         return float(v);
@@ -99,6 +96,7 @@ char* new_text(VyrGlobal* world, const char* text, size_t length) {
     return block;
 }
 
+// A new zeroed block of `size` bytes (at least one), or null.
 void* new_zeroed(VyrGlobal* world, size_t size) {
     void* block = vyrGetMemory(world, size ? size : 1);
     if (block)
@@ -113,6 +111,18 @@ bool take_keyword(const char** cursor, const char* word) {
     *cursor += std::strlen(word);
     vn_skip_blanks(cursor);
     return true;
+}
+
+// Reads ", keyword n" of the braced form: the keyword stands exactly when `keywords` is set.
+bool braced_part(const char** cursor, const char* keyword, bool keywords, int64_t* n) {
+    vn_skip_blanks(cursor);
+    if (**cursor != ',')
+        return false;
+    ++*cursor;
+    vn_skip_blanks(cursor);
+    if (take_keyword(cursor, keyword) != keywords)
+        return false;
+    return vn_parse_int64(*cursor, cursor, n);
 }
 
 } // namespace
@@ -233,13 +243,13 @@ int32_t vn_decimal_parts(VyrGlobal* world, const char** cursor, double* mantissa
     *mantissa = 0;
     *exponent = 0;
     if (**cursor == '{')
-        return CODE_INVALID_REAL;
+        return VN_INVALID_REAL;
     vn_skip_blanks(cursor);
     bool comma = vn_decimal_comma_ok(world);
     const char* start = *cursor;
     size_t n = vn_scan_number(cursor, !braced, comma);
     if (n == 0)
-        return CODE_INVALID_REAL;
+        return VN_INVALID_REAL;
     const char* p = start;
     const char* end = start + n;
     while (p < end && cc_is_space(*p))
@@ -261,7 +271,7 @@ int32_t vn_decimal_parts(VyrGlobal* world, const char** cursor, double* mantissa
         else if (*q == '.' || *q == ',')
             has_point = true;
         else
-            return CODE_INVALID_REAL;       // a sign inside the mantissa
+            return VN_INVALID_REAL;       // a sign inside the mantissa
     }
     bool has_exponent = mark < end;
     double e = 0;
@@ -271,10 +281,10 @@ int32_t vn_decimal_parts(VyrGlobal* world, const char** cursor, double* mantissa
         if (q < end && (*q == '+' || *q == '-'))
             exponent_text += *q++;
         if (q == end)
-            return CODE_INVALID_REAL;
+            return VN_INVALID_REAL;
         for (; q < end; ++q) {
             if (!cc_is_digit(*q))
-                return CODE_INVALID_REAL;
+                return VN_INVALID_REAL;
             exponent_text += *q;
         }
         c_parse_double(exponent_text.c_str(), exponent_text.size(), &e);
@@ -300,12 +310,12 @@ int32_t vn_decimal_parts(VyrGlobal* world, const char** cursor, double* mantissa
     if (digits.empty())
         digits = "0";
     if (digits.size() > VN_DECIMAL_DIGIT_LIMIT)
-        return CODE_LIMIT;
+        return VN_LIMIT;
     // With an exponent part, the digits and the exponent (as written, and E as a whole number)
     // must stay under 80 characters together.
     if (has_exponent && (digits.size() + exponent_text.size() > VN_DECIMAL_DIGIT_LIMIT ||
                          digits.size() + fixed0(e).size() > VN_DECIMAL_DIGIT_LIMIT))
-        return CODE_LIMIT;
+        return VN_LIMIT;
     double m = 0;
     c_parse_double(digits.c_str(), digits.size(), &m);
     *mantissa = negative ? -m : m;
@@ -326,123 +336,103 @@ int32_t vn_real_mbe(VyrGlobal* world, const char** cursor, double* mantissa, int
     int32_t rc = vn_decimal_parts(world, cursor, mantissa, exponent, braced);
     if (rc != 0 || !braced)
         return rc;
-    // ", base b"
-    vn_skip_blanks(cursor);
-    if (**cursor != ',')
-        return CODE_INVALID_REAL;
-    ++*cursor;
-    vn_skip_blanks(cursor);
-    if (take_keyword(cursor, "base") != keywords)
-        return CODE_INVALID_REAL;
     int64_t b = 0;
-    if (!vn_parse_int64(*cursor, cursor, &b) || (b != 2 && b != 10))
-        return CODE_INVALID_REAL;
+    if (!braced_part(cursor, "base", keywords, &b) || (b != 2 && b != 10))
+        return VN_INVALID_REAL;
     *base = int32_t(b);
     if (b == 2 && *exponent > 0) {
         *mantissa *= std::pow(10.0, *exponent);
         *exponent = 0;
     }
-    // ", exponent e }"
-    vn_skip_blanks(cursor);
-    if (**cursor != ',')
-        return CODE_INVALID_REAL;
-    ++*cursor;
-    vn_skip_blanks(cursor);
-    if (take_keyword(cursor, "exponent") != keywords)
-        return CODE_INVALID_REAL;
     int64_t e = 0;
-    if (!vn_parse_int64(*cursor, cursor, &e))
-        return CODE_INVALID_REAL;
+    if (!braced_part(cursor, "exponent", keywords, &e))
+        return VN_INVALID_REAL;
     *exponent += double(e);
     vn_skip_blanks(cursor);
     if (**cursor != '}')
-        return CODE_INVALID_REAL;
+        return VN_INVALID_REAL;
     ++*cursor;
     return 0;
 }
 
-// M x 2^e: exact by steps of at most 2^30 when M fits 53 bits and the result is a normal or
-// subnormal double; otherwise through a six-digit text (as the value printer reads it back).
-double vn_real_from_binary(double mantissa, int32_t e) {
+// M x 2^e for a double or a float: exact by steps of at most 2^30 when M fits the mantissa
+// (`bits` binary digits) and the result is a normal or subnormal number (its binary exponent
+// between `lowest` and `highest`); otherwise through a six-digit text, as the value printer
+// reads it back. Infinities saturate at the largest finite value.
+namespace {
+template <typename Real>
+Real scaled_binary(Real mantissa, int32_t e, int64_t bits, int64_t lowest, int64_t highest, Real largest) {
     if (std::isinf(mantissa))
-        return mantissa > 0 ? DBL_MAX : -DBL_MAX;
-    double r = std::ldexp(mantissa, e);
+        return mantissa > 0 ? largest : -largest;
+    Real r = std::ldexp(mantissa, e);
     if (std::isinf(r))
-        return r > 0 ? DBL_MAX : -DBL_MAX;
-    int64_t whole = std::fabs(mantissa) < 9.2e18 ? int64_t(mantissa) : INT64_MAX;
-    int64_t bits = vn_bit_length(whole);
-    if (bits <= 53 && bits + e >= -1074 && bits + e <= 1023) {
-        double v = mantissa;
-        int32_t left = e;
-        while (left > 0) {
-            int32_t step = left > 30 ? 30 : left;
-            v *= double(int64_t(1) << step);
+        return r > 0 ? largest : -largest;
+    int64_t whole = std::fabs(double(mantissa)) < 9.2e18 ? int64_t(mantissa) : INT64_MAX;
+    int64_t length = vn_bit_length(whole);
+    if (length <= bits && length + e >= lowest && length + e <= highest) {
+        Real v = mantissa;
+        for (int32_t left = e; left != 0;) {
+            int32_t step = left > 30 ? 30 : left < -30 ? -30 : left;
+            Real factor = Real(int64_t(1) << (step > 0 ? step : -step));
+            v = step > 0 ? v * factor : v / factor;
             left -= step;
-        }
-        while (left < 0) {
-            int32_t step = -left > 30 ? 30 : -left;
-            v /= double(int64_t(1) << step);
-            left += step;
         }
         return v;
     }
     char text[64];
-    size_t n = c_format_general(text, sizeof text, r, 6);
+    size_t n = c_format_general(text, sizeof text, double(r), 6);
     double back = 0;
     c_parse_double(text, n, &back);
-    return saturate(back);
+    if (back >= double(largest))
+        return largest;
+    if (back <= -double(largest))
+        return -largest;
+    return Real(back);
+}
+} // namespace
+
+// M x 2^e as a double.
+double vn_real_from_binary(double mantissa, int32_t e) {
+    return scaled_binary<double>(mantissa, e, 53, -1074, 1023, DBL_MAX);
 }
 
+// M x 2^e as a float.
 float vn_real_from_binary_float(float mantissa, int32_t e) {
-    if (std::isinf(mantissa))
-        return mantissa > 0 ? FLT_MAX : -FLT_MAX;
-    float r = std::ldexp(mantissa, e);
-    if (std::isinf(r))
-        return r > 0 ? FLT_MAX : -FLT_MAX;
-    int64_t bits = vn_bit_length(int64_t(mantissa));
-    if (bits <= 24 && bits + e >= -149 && bits + e <= 127) {
-        float v = mantissa;
-        int32_t left = e;
-        while (left > 0) {
-            int32_t step = left > 30 ? 30 : left;
-            v *= float(int64_t(1) << step);
-            left -= step;
-        }
-        while (left < 0) {
-            int32_t step = -left > 30 ? 30 : -left;
-            v /= float(int64_t(1) << step);
-            left += step;
-        }
-        return v;
-    }
-    char text[64];
-    size_t n = c_format_general(text, sizeof text, r, 6);
-    float back = 0;
-    std::from_chars(text, text + n, back);
-    return saturate_float(back);
+    return scaled_binary<float>(mantissa, e, 24, -149, 127, FLT_MAX);
 }
+
+namespace {
+// The REAL form at the cursor and, for the braced and decimal forms, their M, base and E
+// (read again from the value's start). 0, or the code of the invalid text.
+int32_t read_real_notation(VyrGlobal* world, const char** cursor, int32_t* form, double* m, int32_t* base,
+                           double* e) {
+    const char* start = *cursor;
+    *form = vn_real_form(world, cursor);
+    if (*form == VN_REAL_INVALID)
+        return VN_INVALID_REAL;
+    if (*form == VN_REAL_BRACED || *form == VN_REAL_DECIMAL) {
+        *cursor = start;
+        return vn_real_mbe(world, cursor, m, base, e);
+    }
+    return 0;
+}
+} // namespace
 
 // Kind 7: a zeroed float or double block.
 int32_t vn_parse_real(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value) {
     *value = nullptr;
     uint32_t size = type->c_size;
     if (size != 8 && size != 4)
-        return CODE_INVALID_REAL;
-    const char* start = *cursor;
-    int32_t form = vn_real_form(world, cursor);
-    if (form == VN_REAL_INVALID)
-        return CODE_INVALID_REAL;
+        return VN_INVALID_REAL;
+    int32_t form;
     double m = 0, e = 0;
     int32_t base = 10;
-    if (form == VN_REAL_BRACED || form == VN_REAL_DECIMAL) {
-        *cursor = start;
-        int32_t rc = vn_real_mbe(world, cursor, &m, &base, &e);
-        if (rc != 0)
-            return rc;
-    }
+    int32_t rc = read_real_notation(world, cursor, &form, &m, &base, &e);
+    if (rc != 0)
+        return rc;
     void* block = new_zeroed(world, size);
     if (!block)
-        return CODE_NO_MEMORY;
+        return VN_NO_MEMORY;
     switch (form) {
     case VN_REAL_ZERO: break;
     case VN_REAL_MINUS_ZERO: real_set_special(block, size, REAL_MINUS_ZERO); break;
@@ -463,9 +453,9 @@ int32_t vn_parse_real(VyrGlobal* world, const ct_type_entry* type, const char** 
         } else {
             float v;
             if (base == 2) {
-                v = vn_real_from_binary_float(float(m), exponent_shift(e));
+                v = vn_real_from_binary_float(saturate_float(m), exponent_shift(e));
             } else {
-                std::string text = decimal_text(double(float(m)), e);
+                std::string text = decimal_text(double(saturate_float(m)), e);
                 double d = 0;
                 c_parse_double(text.c_str(), text.size(), &d);
                 v = saturate_float(d);
@@ -484,7 +474,7 @@ int32_t vn_parse_real_text(VyrGlobal* world, const ct_type_entry*, const char** 
     const char* start = *cursor;
     int32_t form = vn_real_form(world, cursor);
     if (form == VN_REAL_INVALID || form == VN_REAL_MINUS_ZERO || form == VN_REAL_NOT_A_NUMBER)
-        return CODE_INVALID_REAL;
+        return VN_INVALID_REAL;
     std::string text;
     if (form == VN_REAL_BRACED) {
         *cursor = start;
@@ -507,7 +497,7 @@ int32_t vn_parse_real_text(VyrGlobal* world, const ct_type_entry*, const char** 
     }
     char* block = new_text(world, text.data(), text.size());
     if (!block)
-        return CODE_NO_MEMORY;
+        return VN_NO_MEMORY;
     *value = block;
     return 0;
 }
@@ -518,22 +508,17 @@ int32_t vn_parse_real_mixed(VyrGlobal* world, const ct_type_entry* type, const c
     *value = nullptr;
     uint32_t at = type->optional_count;
     if (type->c_size < at + sizeof(void*) || type->c_size < at + sizeof(double))
-        return CODE_INVALID_REAL;
+        return VN_INVALID_REAL;
     const char* start = *cursor;
-    int32_t form = vn_real_form(world, cursor);
-    if (form == VN_REAL_INVALID)
-        return CODE_INVALID_REAL;
+    int32_t form;
     double m = 0, e = 0;
     int32_t base = 10;
-    if (form == VN_REAL_BRACED || form == VN_REAL_DECIMAL) {
-        *cursor = start;
-        int32_t rc = vn_real_mbe(world, cursor, &m, &base, &e);
-        if (rc != 0)
-            return rc;
-    }
+    int32_t rc = read_real_notation(world, cursor, &form, &m, &base, &e);
+    if (rc != 0)
+        return rc;
     auto* block = static_cast<unsigned char*>(new_zeroed(world, type->c_size));
     if (!block)
-        return CODE_NO_MEMORY;
+        return VN_NO_MEMORY;
     std::string text;
     int64_t selector = 1;
     double number = 0;
@@ -564,7 +549,7 @@ int32_t vn_parse_real_mixed(VyrGlobal* world, const ct_type_entry* type, const c
         char* copy = new_text(world, text.data(), text.size());
         if (!copy) {
             vyrFreeMemory(world, block);
-            return CODE_NO_MEMORY;
+            return VN_NO_MEMORY;
         }
         std::memcpy(block + at, &copy, sizeof copy);
     }

@@ -34,6 +34,24 @@ struct vn_file_ref {
 };
 static_assert(sizeof(vn_file_ref) == 24);
 
+// The value/type API codes that the value-notation reader returns.
+enum : int32_t {
+    VN_NO_MEMORY = 1,
+    VN_INVALID_REAL = 6,
+    VN_UNSUPPORTED = 12,
+    VN_WRONG_TYPE = 20,
+    VN_NOT_COMPATIBLE = 22,
+    VN_INVALID_NOTATION = 23,
+    VN_NOT_MARKED = 31,
+    VN_BAD_HANDLE = 32,
+    VN_INVALID_LIST = 40,
+    VN_BAD_MARKED_DISPLAY = 44,
+    VN_CANNOT_OPEN = 45,
+    VN_CANNOT_READ = 46,
+    VN_OUT_OF_RANGE = 50,
+    VN_LIMIT = 71,
+};
+
 // World flag bits the loader sets for the duration of its call.
 constexpr uint32_t XF_READING_NOTATION = 0x1000;   // extendedFlags: value notation is being read
 constexpr uint32_t IA_LOADING_NOTATION = 0x400;    // API flag word: a load runs
@@ -83,6 +101,15 @@ int32_t vn_at_value_end(const ct_type_entry* type, const char** cursor, bool com
 // (copied, with `copy`) value when found; 22 for an incompatible type; a copy's code.
 int32_t vn_value_reference(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value,
                            bool copy);
+// The value-reference lookup of vn_value_reference without the copy: 0 with the reference's
+// index in *index (0xFFFFFFFF when the name is no reference) and the cursor after the name; 22
+// for an incompatible type.
+int32_t vn_reference_index(VyrGlobal* world, const ct_type_entry* type, const char** cursor, uint32_t* index);
+// The marked-object kind of a handle (0: no marked object), asked as every marked-object
+// query of the reader is: with the decoding flags' SMART_POINTER bit set for the query.
+int32_t vn_marked_kind(VyrGlobal* world, intptr_t handle);
+// Frees a value that a parser built (or a reference's copy), of type `type`.
+void vn_free_value(VyrGlobal* world, const ct_type_entry* type, void* value);
 // The index of the component, named number, enumerator or named bit called `name` (of
 // `length` characters), or -1.
 int32_t vn_name_index(VyrGlobal* world, const ct_type_entry* type, const char* name, size_t length);

@@ -8,6 +8,7 @@
 #include "runtime/core/number_text.h"
 #include "runtime/notation/char_classes.h"
 #include "runtime/notation/number_notation.h"
+#include "runtime/notation/value_loader.h"
 #include "runtime/values/api_frame.h"
 
 namespace {
@@ -84,6 +85,7 @@ bool clamp_signed(int64_t* value, uint32_t width) {
     return false;
 }
 
+// Clamps an unsigned value to the width; true when it had to.
 bool clamp_unsigned(uint64_t* value, uint32_t width) {
     uint64_t high = width >= 8 ? std::numeric_limits<uint64_t>::max() : (uint64_t(1) << (8 * width)) - 1;
     if (*value > high) {
@@ -93,6 +95,7 @@ bool clamp_unsigned(uint64_t* value, uint32_t width) {
     return false;
 }
 
+// The integer field widths the stores take.
 bool valid_width(uint32_t width) {
     return width == 1 || width == 2 || width == 4 || width == 8;
 }
@@ -128,22 +131,25 @@ bool vn_parse_uint64(const char* text, const char** end, uint64_t* out) {
     return true;
 }
 
+// Stores a signed value, clamped to the width: 0, or 50 when it was clamped.
 int32_t vn_store_signed(VyrGlobal*, void* destination, uint32_t width, int64_t value) {
     if (!valid_width(width) || !destination)
-        return 50;
+        return VN_OUT_OF_RANGE;
     bool clamped = clamp_signed(&value, width);
     store_width(destination, uint64_t(value), width);
-    return clamped ? 50 : 0;
+    return clamped ? VN_OUT_OF_RANGE : 0;
 }
 
+// Stores an unsigned value, clamped to the width: 0, or 50 when it was clamped.
 int32_t vn_store_unsigned_checked(VyrGlobal*, void* destination, uint32_t width, uint64_t value) {
     if (!valid_width(width) || !destination)
-        return 50;
+        return VN_OUT_OF_RANGE;
     bool clamped = clamp_unsigned(&value, width);
     store_width(destination, value, width);
-    return clamped ? 50 : 0;
+    return clamped ? VN_OUT_OF_RANGE : 0;
 }
 
+// As vn_store_signed, without a result.
 void vn_store_signed_clamped(void* destination, int64_t value, uint32_t width) {
     if (!valid_width(width) || !destination)
         return;
@@ -151,6 +157,7 @@ void vn_store_signed_clamped(void* destination, int64_t value, uint32_t width) {
     store_width(destination, uint64_t(value), width);
 }
 
+// As vn_store_unsigned_checked, without a result.
 void vn_store_unsigned_clamped(void* destination, uint64_t value, uint32_t width) {
     if (!valid_width(width) || !destination)
         return;
@@ -180,6 +187,7 @@ bool vn_decimal_comma_ok(VyrGlobal* world) {
     return !(context && char(context->options[0] & 0xFF) == ',');
 }
 
+// The double of the marker's double text (1.111121 for a text that starts at "A" or above).
 double vn_unset_real_double(const char* double_text) {
     if (double_text && static_cast<unsigned char>(double_text[0]) >= 'A')
         return 1.111121;
@@ -189,6 +197,7 @@ double vn_unset_real_double(const char* double_text) {
     return v;
 }
 
+// The float of the marker's float text, with the double text's test for letters.
 float vn_unset_real_float(const char* float_text, const char* double_text) {
     if (double_text && static_cast<unsigned char>(double_text[0]) >= 'A')
         return 1.111121f;

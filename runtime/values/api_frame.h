@@ -142,8 +142,6 @@ void** api_slot(VyrGlobal* world, uint32_t key, bool create);
 void release_api_slots(VyrGlobal* world);
 // Registers the value layer's services with the core (idempotent).
 void link_value_api();
-// The release of the shared-block set kept in slot 2 (installed by the set's own module).
-extern void (*api_shared_set_release)(VyrGlobal* world, void* set);
 
 // The PDU number (1-based) whose type entry is `type`, 0 when it is none.
 int32_t vyrIaGetPduNumber(VyrGlobal* world, const void* type);

@@ -5,10 +5,7 @@
 #include "runtime/core/value_services.h"
 #include "runtime/notation/value_printer.h"
 #include "runtime/values/api_frame.h"
-
-// PENDING: shared_set_destroy of the shared-block set installs itself here when the set is
-// built; until then no world holds a set in slot 2, and a set found there is left alone.
-void (*api_shared_set_release)(VyrGlobal* world, void* set) = nullptr;
+#include "runtime/values/whole_values.h"
 
 namespace {
 
@@ -86,8 +83,7 @@ void release_api_slots(VyrGlobal* world) {
             free_block_list(world, slot->value);
             break;
         case IA_SLOT_SHARED_BLOCKS:
-            if (slot->value && api_shared_set_release)
-                api_shared_set_release(world, slot->value);
+            shared_set_destroy(world, static_cast<shared_block_set*>(slot->value));
             break;
         case IA_SLOT_LAST_ERROR_TEXT:
             vyrFreeMemory(world, slot->value);
@@ -101,6 +97,8 @@ void release_api_slots(VyrGlobal* world) {
     world->valueApi.cachedData = nullptr;
     world->valueApi.errorCallback = nullptr;
     world->valueApi.unsetMarker = nullptr;
+    // The free walk no longer asks the set that is gone.
+    world->valueApi.isSharedBlock = nullptr;
     if (world->inner && world->inner->csvContext) {
         vyrFreeMemory(world, world->inner->csvContext);
         world->inner->csvContext = nullptr;

@@ -95,13 +95,16 @@ int32_t cslist_measure(VyrGlobal* world, const ct_type_entry* type, const char* 
 int32_t cslist_fill(VyrGlobal* world, const ct_type_entry* type, unsigned char** out, const char* text,
                     uint32_t characters, uint32_t units, const char** end);
 // Reads the numbers of one tuple or quadruple up to its closing brace: at most 3 numbers for a
-// unit width of 1, 5 otherwise, each below 0x90000000, stored as octets in `numbers` (room for
-// 5). *cursor moves past the brace. 0 or 23.
-int32_t parse_char_tuple(const char** cursor, unsigned char numbers[5], uint32_t unit_width, uint32_t* count);
+// unit width of 1, 5 otherwise, each below 0x90000000, into `numbers` (room for 5). *cursor
+// moves past the brace. 0 or 23.
+int32_t parse_char_tuple(const char** cursor, uint32_t numbers[5], uint32_t unit_width, uint32_t* count);
+// The character of a tuple (2 numbers) or quadruple (4) for the type, within the limits of
+// its form; false when a limit is violated or the type does not take that form.
+bool char_tuple_code(const ct_type_entry* type, const uint32_t* numbers, uint32_t count, uint32_t* code);
 
 // Forms of put_string_chars' source.
 enum : int32_t { PSC_TEXT = 1, PSC_TUPLE = 2, PSC_QUADRUPLE = 4 };
-// Writes the n characters of one item (a text, or the octets of a tuple or quadruple) at *out as
+// Writes the n characters of one item (a text, or the numbers of a tuple or quadruple) at *out as
 // units of the type's width, or as UTF-8 octets; *count (units written so far) advances and may
 // not pass `limit` (23). With `raw` a text's characters are taken as they are (no escapes).
 int32_t put_string_chars(VyrGlobal* world, const ct_type_entry* type, unsigned char** out, uint32_t* count,

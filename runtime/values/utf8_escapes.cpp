@@ -6,6 +6,7 @@
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/octet_text.h"
 #include "runtime/notation/char_classes.h"
 #include "runtime/values/char_string_conversions.h"
 #include "runtime/values/type_queries.h"
@@ -29,16 +30,6 @@ constexpr unsigned char WINDOWS_1252[32][2] = {
     {0x02, 0xDC}, {0x21, 0x22}, {0x01, 0x61}, {0x20, 0x3A}, {0x01, 0x53}, {0x00, 0x9D}, {0x01, 0x7E}, {0x01, 0x78},
 };
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 constexpr char HEX_DIGITS[] = "0123456789abcdef";
 
 // Writes "\x", "\u" or "\U" and the character's `digits` hexadecimal digits.
@@ -61,6 +52,7 @@ const unsigned char* data_end(const unsigned char* data, uint32_t type_code, uin
 
 // ---- UTF-8 -------------------------------------------------------------------------------------
 
+// Decodes one multi-octet sequence with its checks (see the header).
 bool utf8_decode_seq(const unsigned char* text, uint32_t* length, uint32_t* code, size_t available) {
     if (!text || available == 0)
         return false;
@@ -116,6 +108,7 @@ uint32_t utf8_next_code_point(const unsigned char** cursor, const unsigned char*
     return broken ? 0 : value;
 }
 
+// A sequence's code point, or the first octet (taken as Latin-1) with length 1.
 uint32_t utf8_char_or_byte(const unsigned char* text, uint32_t* length, size_t available) {
     uint32_t code;
     if (utf8_decode_seq(text, length, &code, available))
@@ -124,6 +117,7 @@ uint32_t utf8_char_or_byte(const unsigned char* text, uint32_t* length, size_t a
     return text[0];
 }
 
+// The octets of the UTF-8 form of `code` (1-6).
 uint32_t utf8_length(uint32_t code) {
     if (code < 0x80)
         return 1;
@@ -138,6 +132,7 @@ uint32_t utf8_length(uint32_t code) {
     return 6;
 }
 
+// Writes the UTF-8 form of `code`; the first octet carries the length prefix.
 void utf8_encode(unsigned char** cursor, uint32_t code) {
     unsigned char* out = *cursor;
     uint32_t n = utf8_length(code);
@@ -157,6 +152,7 @@ void utf8_encode(unsigned char** cursor, uint32_t code) {
 
 // ---- Widths ------------------------------------------------------------------------------------
 
+// 2 for BMPString and UTF8String held in kind 53, 4 for the other wide and UTF-8 types, else 1.
 uint32_t char_unit_width(const ct_type_entry* type) {
     switch (type->kind_datum) {
     case 12: case 28:
@@ -170,12 +166,14 @@ uint32_t char_unit_width(const ct_type_entry* type) {
     }
 }
 
+// True for OID-IRI types and for UTF8String outside kinds 53 and 54.
 bool char_keeps_utf8(const ct_type_entry* type) {
     if (type->kind_datum == 35 || type->kind_datum == 36)
         return true;
     return type->kind_datum == 12 && type->kind != K_BMP_STRING && type->kind != K_UNIVERSAL_STRING;
 }
 
+// The character width of an API type code.
 uint32_t char_code_width(uint32_t type_code) {
     switch (type_code) {
     case IA_BMP_STRING:
@@ -187,6 +185,7 @@ uint32_t char_code_width(uint32_t type_code) {
     }
 }
 
+// The next character of a value of API type code `type_code` (see the header).
 uint32_t next_char(const unsigned char** cursor, const unsigned char* end, uint32_t type_code) {
     if (type_code == IA_OID_IRI || type_code == IA_RELATIVE_OID_IRI || type_code == IA_UTF8_STRING)
         return utf8_next_code_point(cursor, end);
@@ -212,6 +211,7 @@ uint32_t next_char(const unsigned char** cursor, const unsigned char* end, uint3
 
 // ---- Editor characters -------------------------------------------------------------------------
 
+// Latin-1 and the control pictures map to their low octet, Windows-1252 code points to 0x80-0x9F.
 unsigned char vyrIaMnemonicToChar(unsigned char high, unsigned char low) {
     if (high == 0 || high == 0x24)
         return low;
@@ -223,19 +223,21 @@ unsigned char vyrIaMnemonicToChar(unsigned char high, unsigned char low) {
 
 // ---- Escapes -----------------------------------------------------------------------------------
 
+// "\x" and two hexadecimal digits of either case.
 bool hex_escape_octet(const char* text, unsigned char* octet) {
     if (!text || text[0] != '\\' || text[1] != 'x')
         return false;
-    int high = hex_value(text[2]);
+    int high = hex_digit_value(text[2]);
     if (high < 0)
         return false;
-    int low = hex_value(text[3]);
+    int low = hex_digit_value(text[3]);
     if (low < 0)
         return false;
     *octet = static_cast<unsigned char>(high * 16 + low);
     return true;
 }
 
+// One escape, or a UTF-8 sequence spread over consecutive escapes (see the header).
 bool escaped_utf8_char(const char* text, unsigned char octets[6], uint32_t* count, uint32_t* code) {
     if (!hex_escape_octet(text, &octets[0]))
         return false;
@@ -255,6 +257,7 @@ bool escaped_utf8_char(const char* text, unsigned char octets[6], uint32_t* coun
     return true;
 }
 
+// True when an escaped character starts at one of the text's backslashes.
 bool vyrIaNeedsEscapes(VyrGlobal*, const char* text) {
     if (!text)
         return false;
@@ -266,6 +269,7 @@ bool vyrIaNeedsEscapes(VyrGlobal*, const char* text) {
     return false;
 }
 
+// Copies the text with its escaped characters replaced by their octets (see the header).
 int32_t vyrIaUnescapeText(VyrGlobal* world, const char* text, VyrIaUnescaped* out, bool with_bom) {
     if (!out)
         return 1;
@@ -302,6 +306,7 @@ int32_t vyrIaUnescapeText(VyrGlobal* world, const char* text, VyrIaUnescaped* ou
 
 // ---- Escaped text of the TLV listing -----------------------------------------------------------
 
+// The room of the escaped text, its NUL included.
 size_t escaped_text_length(VyrGlobal*, const unsigned char* data, uint32_t type_code, uint32_t length) {
     uint32_t width = char_code_width(type_code);
     const unsigned char* end = data_end(data, type_code, length);
@@ -313,6 +318,7 @@ size_t escaped_text_length(VyrGlobal*, const unsigned char* data, uint32_t type_
     return room;
 }
 
+// Writes the escaped text of the TLV listing into a new block (see the header).
 int32_t escaped_text(VyrGlobal* world, char** text, const unsigned char* data, uint32_t type_code, uint32_t length) {
     *text = nullptr;
     size_t room = escaped_text_length(world, data, type_code, length);

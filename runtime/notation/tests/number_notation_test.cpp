@@ -396,4 +396,45 @@ TEST(VnUnsetMarker, RealValuesOfTheMarkerTexts) {
     EXPECT_EQ(vn_unset_real_float("2.5", "Z"), 1.111121f);
 }
 
+// Drawn texts of number characters, braces, keywords and comments: every reader leaves its
+// cursor inside the text, and the REAL parsers either build a value or leave none.
+TEST(VnNumberBounds, ReadersStayInsideTheirText) {
+    ApiWorld w;
+    static const char* const pieces[] = {"1", "0", "9", ".", ",", "E", "e", "+", "-", "{", "}", " ", "--",
+                                         "/*", "*/", "\n", "mantissa", "base", "exponent", "inf", "\"", "x"};
+    const ct_type_entry binary = real_type(K_REAL, 8);
+    const ct_type_entry text_form = real_type(K_REAL_59, 8);
+    uint32_t state = 777;
+    for (int i = 0; i < 4000; ++i) {
+        std::string text;
+        state = state * 1103515245u + 12345u;
+        size_t length = (state >> 16) % 12;
+        for (size_t j = 0; j < length; ++j) {
+            state = state * 1103515245u + 12345u;
+            text += pieces[(state >> 16) % (sizeof pieces / sizeof pieces[0])];
+        }
+        const char* stop = text.c_str() + text.size();
+        const char* cursor = text.c_str();
+        vn_scan_number(&cursor, true, true);
+        ASSERT_LE(cursor, stop) << text;
+        cursor = text.c_str();
+        vn_real_form(w.get(), &cursor);
+        ASSERT_LE(cursor, stop) << text;
+        double m, e;
+        int32_t base;
+        cursor = text.c_str();
+        vn_real_mbe(w.get(), &cursor, &m, &base, &e);
+        ASSERT_LE(cursor, stop) << text;
+        for (const ct_type_entry* type : {&binary, &text_form}) {
+            void* value = nullptr;
+            cursor = text.c_str();
+            int32_t rc = type->kind == K_REAL ? vn_parse_real(w.get(), type, &cursor, &value)
+                                              : vn_parse_real_text(w.get(), type, &cursor, &value);
+            ASSERT_LE(cursor, stop) << text;
+            EXPECT_EQ(rc == 0, value != nullptr) << text;
+            vyrFreeMemory(w.get(), value);
+        }
+    }
+}
+
 } // namespace

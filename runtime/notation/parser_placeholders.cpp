@@ -1,0 +1,48 @@
+// Stand-ins for the value-notation parsers that are not built yet. Each fails loudly with
+// code 12 ("The type is not supported.") through the API's error exit, so that a value of such
+// a kind is refused rather than taken for something it is not.
+#include "runtime/core/diagnostics.h"
+#include "runtime/notation/value_loader.h"
+
+namespace {
+
+// Raises code 12 and leaves no value.
+int32_t not_available(VyrGlobal* world, void** value) {
+    *value = nullptr;
+    return api_raise_error(world, VN_UNSUPPORTED, "value notation of this kind is not available in this build",
+                           nullptr);
+}
+
+} // namespace
+
+// PENDING: parse_value_by_kind of the simple-kind value parsers (with the REAL and string
+// parsers it reaches) replaces this stand-in.
+int32_t parse_value_by_kind(VyrGlobal* world, const ct_type_entry*, const char**, void** value) {
+    return not_available(world, value);
+}
+
+// PENDING: the structured, open-type and contained value parsers replace the five stand-ins
+// below (vn_parse_sequence, vn_parse_set, vn_parse_choice, vn_parse_list, vn_parse_open_type).
+int32_t vn_parse_sequence(VyrGlobal* world, const ct_type_entry*, const char**, void** value) {
+    return not_available(world, value);
+}
+
+// Refuses with code 12 (see above).
+int32_t vn_parse_set(VyrGlobal* world, const ct_type_entry*, const char**, void** value) {
+    return not_available(world, value);
+}
+
+// Refuses with code 12 (see above).
+int32_t vn_parse_choice(VyrGlobal* world, const ct_type_entry*, const char**, void** value) {
+    return not_available(world, value);
+}
+
+// Refuses with code 12 (see above).
+int32_t vn_parse_list(VyrGlobal* world, const ct_type_entry*, const char**, void** value) {
+    return not_available(world, value);
+}
+
+// Refuses with code 12 (see above).
+int32_t vn_parse_open_type(VyrGlobal* world, const ct_type_entry*, uint32_t, const char**, void** value) {
+    return not_available(world, value);
+}
