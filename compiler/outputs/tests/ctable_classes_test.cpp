@@ -140,6 +140,10 @@ TEST_F(CompiledClasses, TableConstraintsAndReferencesNameTheClassFields) {
     const ct_constraint_entry& reference = c->table->constraint_table[relation->value & 0xFFFF];
     ASSERT_TRUE(reference.ckind == CK_REF_ABSOLUTE || reference.ckind == CK_REF_RELATIVE);
     EXPECT_EQ(reference.value, invoke->first_index | id_field << 16);
+    // The referenced component id carries field flag 0x0010 (its value is a key for the
+    // decoders); argument, which nothing references, does not.
+    EXPECT_TRUE(field(invoke, 0).field_flags & FF_MODEL_BIT8);
+    EXPECT_FALSE(field(invoke, 1).field_flags & FF_MODEL_BIT8);
 }
 
 // The objects of Operations as OPERATION's entry lays them out: ping has ID 1 and the
