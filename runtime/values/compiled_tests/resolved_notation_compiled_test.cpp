@@ -128,7 +128,7 @@ TEST_F(ResolvedValues, ChoiceAndList) {
 TEST_F(ResolvedValues, OpenTypeComponents) {
     const ct_type_entry* invoke = named("Invoke");
     unsigned char* v = make(invoke->c_size);
-    put32(v + field(invoke, 0).offset, 1);
+    put32(v + field(invoke, 0).offset, 3);  // the object `choose`, whose argument is a Pick
     const ct_type_entry* pick = named("Pick");
     int32_t pdu = vyrIaGetPduNumber(&world, pick);
     ASSERT_GT(pdu, 0);
@@ -137,11 +137,17 @@ TEST_F(ResolvedValues, OpenTypeComponents) {
     put32(chosen + field(pick, 0).offset, 42);
     VyrOpenType held{pdu, {0, nullptr}, chosen};
     std::memcpy(v + field(invoke, 1).offset, &held, sizeof held);
-    EXPECT_EQ(print("Invoke", v), "{\n  id 1,\n  argument Pick : n : 42\n}");
+    EXPECT_EQ(print("Invoke", v), "{\n  id 3,\n  argument Pick : n : 42\n}");
+
+    // The same value under id 1 (`ping`, whose argument is an INTEGER) breaks the relation.
+    put32(v + field(invoke, 0).offset, 1);
+    EXPECT_EQ(print("Invoke", v),
+              "{\n  id 1,\n  argument --ERROR: Component relation constraint violated.-- Pick : n : 42\n}");
+    put32(v + field(invoke, 0).offset, 3);
     static unsigned char encoding[] = {0x02, 0x01, 0x05};
     VyrOpenType encoded{0, {3, encoding}, nullptr};
     std::memcpy(v + field(invoke, 1).offset, &encoded, sizeof encoded);
-    EXPECT_EQ(print("Invoke", v), "{\n  id 1,\n  argument OCTET STRING : '020105'H\n}");
+    EXPECT_EQ(print("Invoke", v), "{\n  id 3,\n  argument OCTET STRING : '020105'H\n}");
 }
 
 // A value equal to the installed marker is reported as not initialised; printed into a text
