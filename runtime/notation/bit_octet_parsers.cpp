@@ -329,8 +329,7 @@ int32_t vn_parse_bits_octets(VyrGlobal* world, const ct_type_entry* type, const 
     case K_BIT_STRING_3: case K_OCTET_STRING_20:
         if (type->optional_count + sizeof(void*) > type->c_size)
             return VN_WRONG_TYPE;
-        block = zeroed_block(world, type->optional_count + sizeof(void*) > type->c_size
-                                        ? type->c_size : type->c_size);
+        block = zeroed_block(world, type->c_size);
         if (block && octets) {
             data = zeroed_block(world, octets);
             if (!data) {
@@ -340,10 +339,13 @@ int32_t vn_parse_bits_octets(VyrGlobal* world, const ct_type_entry* type, const 
             store_pointer(block + type->optional_count, data);
         }
         break;
-    case K_BIT_STRING_4: case K_OCTET_STRING_21:
-        block = zeroed_block(world, type->optional_count + octets);
+    case K_BIT_STRING_4: case K_OCTET_STRING_21: {
+        // Never smaller than the type's own record, which readers of the form may take whole.
+        size_t size = type->optional_count + octets;
+        block = zeroed_block(world, size > type->c_size ? size : type->c_size);
         data = block ? block + type->optional_count : nullptr;
         break;
+    }
     default:
         return VN_WRONG_TYPE;
     }
@@ -483,7 +485,8 @@ int32_t vn_parse_any(VyrGlobal* world, const ct_type_entry* type, const char** c
         return rc;
     unsigned char* block = nullptr;
     if (type->kind == K_ANY_9) {
-        block = zeroed_block(world, type->optional_count + octets.length);
+        size_t size = type->optional_count + size_t(octets.length);
+        block = zeroed_block(world, size > type->c_size ? size : type->c_size);
         if (block && octets.length)
             std::memcpy(block + type->optional_count, octets.data, octets.length);
         vyrFreeMemory(world, octets.data);
