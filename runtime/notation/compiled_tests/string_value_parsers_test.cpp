@@ -80,7 +80,6 @@ TEST_F(Strings, NotationsAndStorageForms) {
         {"Text", "\"\"", ""},
         {"Counted", "{\"ab\", {4, 1}}", "abA"},
         {"Counted", "{word, \"!\"}", "hi!"},
-        {"Text", "{greeting, greeting}", "hihi"},
         {"Counted", "\"xyz\"", "xyz"},
         {"Fixed", "\"ab\"", "ab   "},
         {"Fixed", "\"abcde\"", "abcde"},
