@@ -166,6 +166,7 @@ TEST_F(Parsed, IntegersClampStoreAndRefuse) {
         {"Named", "three", VN_BAD_NAME}, {"Count", "one", VN_BAD_NAME},  {"Colour", "3", VN_BAD_NUMBER},
         {"Colour", "purple", VN_BAD_NAME}, {"Unsigned", "-1", VN_BAD_NUMBER}, {"Flag", "true", VN_BAD_BOOLEAN},
         {"Nothing", "nil", VN_BAD_NULL},   {"Count", "", VN_BAD_NAME},
+        {"Count", "-", VN_BAD_NAME},       {"Count", "5x", VN_BAD_NAME},
     };
     for (const Case& c : errors)
         EXPECT_EQ(parse(c.type, c.text), c.code) << c.type << " " << c.text;
@@ -266,6 +267,10 @@ TEST_F(Parsed, OctetStringsSizesAndForms) {
         EXPECT_EQ(octets, c.octets) << c.text;
     }
     EXPECT_EQ(parse("Octets2", "'AABBCC'H"), VN_TOO_LONG);
+    EXPECT_EQ(parse("Octets2", "'101010101010101010101010'B"), VN_TOO_LONG);
+    EXPECT_EQ(parse("Octets2", "'1010101010101010'B"), 0);
+    // An extensible SIZE sets no limit here.
+    EXPECT_EQ(parse("OctetsExt", "'AABBCC'H"), 0);
     EXPECT_EQ(parse("OctetsPad", "'AABBCCDDEE'H"), VN_TOO_LONG);
     world.valueApi.optionBits |= VN_IGNORE_SIZE;
     void* v = nullptr;
