@@ -126,6 +126,10 @@ TEST_F(Parsed, ValuesPrintBackAsWritten) {
         {"Named", "2", "two"},
         {"Colour", "green", "green"},
         {"Colour", "9", "blue"},
+        {"Sign", "-1", "minus"},
+        {"Sign", "zero", "zero"},
+        {"Real", "\"2.5\"", "{ mantissa 5, base 2, exponent -1 }"},
+        {"Bits", "{ a, c, }", "{ a, c }"},
         {"Unsigned", "4294967295", "4294967295"},
         {"Flag", "TRUE", "TRUE"},
         {"Flag", "FALSE", "FALSE"},
@@ -164,7 +168,7 @@ TEST_F(Parsed, IntegersClampStoreAndRefuse) {
         int32_t code;
     } errors[] = {
         {"Named", "three", VN_BAD_NAME}, {"Count", "one", VN_BAD_NAME},  {"Colour", "3", VN_BAD_NUMBER},
-        {"Colour", "purple", VN_BAD_NAME}, {"Unsigned", "-1", VN_BAD_NUMBER}, {"Flag", "true", VN_BAD_BOOLEAN},
+        {"Colour", "purple", VN_BAD_NAME}, {"Sign", "1", VN_BAD_NUMBER}, {"Unsigned", "-1", VN_BAD_NUMBER}, {"Flag", "true", VN_BAD_BOOLEAN},
         {"Nothing", "nil", VN_BAD_NULL},   {"Count", "", VN_BAD_NAME},
         {"Count", "-", VN_BAD_NAME},       {"Count", "5x", VN_BAD_NAME},
     };
@@ -288,6 +292,18 @@ TEST_F(Parsed, AnyHoldsTheHexadecimalEncoding) {
     EXPECT_EQ(contents("Any", v), (std::pair<uint64_t, bytes>{2, {0x05, 0x00}}));
     for (const char* text : {"'0101'B", "'0500'", "'0500'X"})
         EXPECT_EQ(parse("Any", text), VN_BAD_ENCODED) << text;
+}
+
+TEST_F(Parsed, OpenTypesHoldTheirEncoding) {
+    ASSERT_EQ(named("Open")->kind, uint32_t(K_OPEN_TYPE_51));
+    void* v = nullptr;
+    ASSERT_EQ(parse("Open", "'020105'H", &v), 0);
+    open_type_parts parts{};
+    ASSERT_TRUE(read_open_type(named("Open"), form("Open", v), &parts));
+    EXPECT_EQ(parts.decoded, nullptr);
+    ASSERT_EQ(parts.length, 3);
+    EXPECT_EQ(bytes(parts.encoding, parts.encoding + 3), (bytes{0x02, 0x01, 0x05}));
+    EXPECT_EQ(parse("Open", "'0101'B"), VN_BAD_ENCODED);
 }
 
 TEST_F(Parsed, ObjectIdentifierArcForms) {

@@ -95,6 +95,15 @@ TEST_F(Strings, NotationsAndStorageForms) {
         EXPECT_EQ(stored(c.type, c.text), c.stored) << c.type << " " << c.text;
 }
 
+TEST_F(Strings, UtfSizesCountCharacters) {
+    // Two characters of two octets each are within SIZE (1..2); the text holds all four octets.
+    void* v = nullptr;
+    ASSERT_EQ(parse("Utf2", "\xC3\xA9\xC3\xA9", &v), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(value_form(named("Utf2"), v)), "\xC3\xA9\xC3\xA9");
+    ASSERT_EQ(parse("Utf2", "\"\xC3\xA9\xC3\xA9\"", &v), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(value_form(named("Utf2"), v)), "\xC3\xA9\xC3\xA9");
+}
+
 TEST_F(Strings, RefusedTexts) {
     struct Case {
         const char* type;
@@ -105,7 +114,7 @@ TEST_F(Strings, RefusedTexts) {
         {"Varying", "\"abcd\"", VN_TOO_LONG}, {"Fixed", "\"abcdef\"", VN_TOO_LONG},
         {"Iri", "\"a/b\"", VN_BAD_OID_IRI},   {"Iri", "a", VN_BAD_OID_IRI},
         {"RelIri", "\"/a\"", VN_BAD_RELATIVE_IRI}, {"Counted", "{nobody}", VN_INVALID_LIST},
-        {"Text", "\"open", VN_INVALID_NOTATION},
+        {"Text", "\"open", VN_INVALID_NOTATION}, {"Utf2", "\xC3\xA9\xC3\xA9" "e", VN_TOO_LONG},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parse(c.type, c.text), c.code) << c.type << " " << c.text;
