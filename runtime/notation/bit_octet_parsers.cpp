@@ -433,18 +433,24 @@ int32_t build_segments(VyrGlobal* world, const ct_type_entry* type, const unsign
     return 0;
 }
 
-// The octets of a hexadecimal-only run for ANY and open types: 9 for "'B" or no "'H".
+// The octets of a hexadecimal-only run for ANY and open types: a '...'H literal (9 for "'B"
+// or no closing "'H") or bare hexadecimal digits, which the loader accepts here too.
 int32_t read_hex_octets(VyrGlobal* world, const ct_type_entry* type, const char** cursor, vn_octets* out) {
     *out = {0, nullptr};
     digit_run run{};
     const char* p = *cursor;
-    if (*p == '\'' && vn_literal_kind(p + 1, -1) != 1)
-        return VN_BAD_ENCODED;
-    int32_t rc = read_digit_run(world, type, p, true, false, VN_BAD_ENCODED, &run);
-    if (rc != 0)
-        return rc;
+    if (*p == '\'') {
+        if (vn_literal_kind(p + 1, -1) != 1)
+            return VN_BAD_ENCODED;
+        int32_t rc = read_digit_run(world, type, p, true, false, VN_BAD_ENCODED, &run);
+        if (rc != 0)
+            return rc;
+    } else {
+        run = {true, false, p, 0, p};
+        vn_count_hex(world, p, &run.count, &run.after);
+    }
     if (run.count) {
-        rc = vn_hex_octets(world, run.digits, run.count, out);
+        int32_t rc = vn_hex_octets(world, run.digits, run.count, out);
         if (rc != 0)
             return rc;
     }

@@ -292,6 +292,9 @@ TEST_F(Parsed, AnyHoldsTheHexadecimalEncoding) {
     EXPECT_EQ(contents("Any", v), (std::pair<uint64_t, bytes>{2, {0x05, 0x00}}));
     for (const char* text : {"'0101'B", "'0500'", "'0500'X"})
         EXPECT_EQ(parse("Any", text), VN_BAD_ENCODED) << text;
+    // Bare hexadecimal digits; an odd last digit fills a high half.
+    ASSERT_EQ(parse("Any", "0A0B0", &v), 0);
+    EXPECT_EQ(contents("Any", v), (std::pair<uint64_t, bytes>{3, {0x0A, 0x0B, 0x00}}));
 }
 
 TEST_F(Parsed, OpenTypesHoldTheirEncoding) {
