@@ -196,7 +196,8 @@ int32_t vn_parse_oid_encoded(VyrGlobal* world, const ct_type_entry* type, const 
                       : vyrDottedToEncodedObjid(world, text.c_str(), &contents);
     if (rc != 0 || contents.length == 0 || !contents.value) {
         vyrFreeMemory(world, contents.value);
-        return bad;
+        // The conversion's "no memory" (8) is no fault of the text.
+        return rc == 8 ? VN_NO_MEMORY : bad;
     }
     *cursor = after;
     // The contents go into the value's own form, which keeps its own copy.
