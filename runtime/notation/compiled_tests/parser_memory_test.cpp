@@ -3,75 +3,12 @@
 // leave no value and give back every block the parser had taken.
 #include <gtest/gtest.h>
 
-#include <set>
-
-#include "runtime/core/memory_manager.h"
 #include "runtime/notation/compiled_tests/parsing_world.h"
+#include "runtime/notation/tests/failing_memory.h"
 
 namespace {
 
-// The allocator of the test: the world's own functions, with the allocations made through it
-// counted and the one numbered `fail_at` (from 0) refused.
-struct failing_memory {
-    inline static VyrBlockAllocateFn allocate = nullptr;
-    inline static VyrBlockFreeFn release = nullptr;
-    inline static VyrBlockReallocateFn reallocate = nullptr;
-    inline static int fail_at = -1;
-    inline static int made = 0;
-    inline static std::set<void*> live;
-
-    static void* counted_allocate(VyrGlobal* world, size_t size) {
-        if (made++ == fail_at)
-            return nullptr;
-        void* block = allocate(world, size);
-        if (block)
-            live.insert(block);
-        return block;
-    }
-    static void counted_free(VyrGlobal* world, void* block) {
-        live.erase(block);
-        release(world, block);
-    }
-};
-
-class ParserMemory : public ParsingWorld {
-protected:
-    void SetUp() override {
-        ParsingWorld::SetUp();
-        if (HasFatalFailure())
-            return;
-        vyrGetMemoryFunctions(&world, &failing_memory::allocate, &failing_memory::release,
-                              &failing_memory::reallocate);
-        ASSERT_NE(failing_memory::allocate, nullptr);
-    }
-    void TearDown() override {
-        vyrSetMemoryFunctions(&world, failing_memory::allocate, failing_memory::release, failing_memory::reallocate);
-        ParsingWorld::TearDown();
-    }
-    // Fails allocation n = 0, 1, ... until the parse of `text` succeeds (at most 64 tries).
-    void run_out(const char* name, const char* text) {
-        for (int n = 0; n < 64; ++n) {
-            failing_memory::fail_at = n;
-            failing_memory::made = 0;
-            failing_memory::live.clear();
-            vyrSetMemoryFunctions(&world, failing_memory::counted_allocate, failing_memory::counted_free,
-                                  failing_memory::reallocate);
-            void* value = reinterpret_cast<void*>(1);
-            int32_t rc = vn_text_to_value(&world, named(name), text, &value);
-            vyrSetMemoryFunctions(&world, failing_memory::allocate, failing_memory::release,
-                                  failing_memory::reallocate);
-            if (rc == 0) {
-                EXPECT_GT(n, 0) << name;   // at least one allocation was refused first
-                vn_free_value(&world, named(name), value);
-                return;
-            }
-            EXPECT_EQ(rc, VN_NO_MEMORY) << name << " " << text << " failing allocation " << n;
-            EXPECT_EQ(value, nullptr) << name;
-            EXPECT_TRUE(failing_memory::live.empty()) << name << " " << text << " failing allocation " << n;
-        }
-        ADD_FAILURE() << name << " " << text << " never succeeded";
-    }
-};
+class ParserMemory : public ParsingWorld {};
 
 TEST_F(ParserMemory, EveryFamilyGivesBackWhatItTook) {
     const std::pair<const char*, const char*> cases[] = {
@@ -84,8 +21,20 @@ TEST_F(ParserMemory, EveryFamilyGivesBackWhatItTook) {
         {"Duration", "P1D"},      {"Text", "\"abc\""},
         {"Counted", "{\"ab\", {4, 1}}"}, {"Bmp", "\"ab\""},
     };
-    for (const auto& [name, text] : cases)
-        run_out(name, text);
+    for (const auto& [name, text] : cases) {
+        void* value = nullptr;
+        int first_success = run_out_of_memory(&world, [&] {
+            value = reinterpret_cast<void*>(1);
+            int32_t rc = vn_text_to_value(&world, named(name), text, &value);
+            if (rc != 0) {
+                EXPECT_EQ(value, nullptr) << name;
+            }
+            return rc;
+        });
+        EXPECT_GT(first_success, 0) << name << " " << text;   // some allocation was refused first
+        if (first_success >= 0)
+            vn_free_value(&world, named(name), value);
+    }
 }
 
 } // namespace
