@@ -255,6 +255,33 @@ TEST_F(Parsed, OpenTypesHoldTheirEncoding) {
     EXPECT_EQ(parse("Open", "'0101'B"), VN_BAD_ENCODED);
 }
 
+TEST_F(Parsed, ParsersRefuseKindsTheyDoNotBuild) {
+    struct Case {
+        int32_t (*parser)(VyrGlobal*, const ct_type_entry*, const char**, void**);
+        const char* type;
+        const char* text;
+    } cases[] = {
+        {vn_parse_open_hex, "Octets", "'00'H"},
+        {vn_parse_string, "Bmp", "\"a\""},
+        {vn_parse_wide_string, "Text", "\"a\""},
+        {vn_parse_segmented_string, "Text", "\"a\""},
+        {vn_parse_bits_octets, "Count", "'00'H"},
+    };
+    for (const Case& c : cases) {
+        const char* cursor = c.text;
+        void* value = reinterpret_cast<void*>(1);
+        EXPECT_EQ(c.parser(&world, named(c.type), &cursor, &value), VN_WRONG_TYPE) << c.type;
+        EXPECT_EQ(value, nullptr) << c.type;
+    }
+    vn_octets octets{7, nullptr};
+    EXPECT_EQ(vn_hex_octets(&world, "'H", 0, &octets), VN_EMPTY_RUN);
+    EXPECT_EQ(vn_bit_octets(&world, "'B", 0, &octets), VN_EMPTY_RUN);
+    EXPECT_EQ(octets.data, nullptr);
+    EXPECT_EQ(vn_literal_kind("0101'B", 1), 0);
+    EXPECT_EQ(vn_literal_kind("0A'H", 0), 1);
+    EXPECT_EQ(vn_literal_kind("0A'", 7), 7);
+}
+
 TEST_F(Parsed, ObjectIdentifierArcForms) {
     for (const char* name : {"OidArray", "OidUnbounded", "OidLinked"}) {
         for (const char* text : {"{1 2 840}", "{iso(1) member-body(2) 840}", "{ iso (1)  member-body(2)\n840 }"}) {
