@@ -119,7 +119,13 @@ int32_t dispatch_body(VyrGlobal* world, void* argument) {
     auto* call = static_cast<dispatch_call*>(argument);
     const ct_type_entry* type = call->type;
     const char* p = *call->cursor;
-    uint32_t saved = world->valueApi.optionBits;
+    // The nested-call and quiet bits hold while the parser runs, and go on every way out.
+    struct flags_guard {
+        uint32_t* flags;
+        uint32_t saved;
+        ~flags_guard() { *flags = saved; }
+    } guard{&world->valueApi.optionBits, world->valueApi.optionBits};
+    uint32_t saved = guard.saved;
     world->valueApi.optionBits |= IA_NESTED_CALL | VN_QUIET;
     // Leading white space belongs to a bare string and to a REAL number; otherwise it goes.
     bool quoted_real = false;
