@@ -67,7 +67,7 @@ protected:
         int32_t rc = vn_text_to_value(w.get(), &type, text, &value);
         if (rc == 0) {
             EXPECT_NE(value, nullptr);
-            kept.push_back({&type, value});
+            kept.push_back({type, value});
             last = value;
         } else {
             EXPECT_EQ(value, nullptr);
@@ -76,12 +76,12 @@ protected:
     }
     void TearDown() override {
         for (auto& [type, value] : kept)
-            vn_release_value(w.get(), type, value);
+            vn_release_value(w.get(), &type, value);
     }
 
     ApiWorld w;
     void* last = nullptr;
-    std::vector<std::pair<const ct_type_entry*, void*>> kept;
+    std::vector<std::pair<ct_type_entry, void*>> kept;   // the type entries are copies
 };
 
 TEST_F(SegmentParsers, StringsAreCutIntoPiecesOfTheSegmentSize) {
