@@ -400,6 +400,13 @@ TEST_F(Parsed, FailuresAreReportedOnceWithTheirText) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].code, VN_TOO_LONG);
     EXPECT_EQ(reports[0].text.substr(0, size_t(reports[0].read)), "'AABBCC'H");
+    // Through the loader too the failure is reported once.
+    reports.clear();
+    EXPECT_EQ(load("Colour", "  -- note\n  purple"), VN_BAD_NAME);
+    ASSERT_EQ(reports.size(), 1u);
+    // The parser stopped at the name: no count, so the report shows the text from there.
+    EXPECT_EQ(reports[0].read, 0);
+    EXPECT_EQ(reports[0].text, "purple");
     reports.clear();
     world.valueApi.optionBits |= VN_QUIET;
     EXPECT_EQ(parse("Flag", "maybe"), VN_BAD_BOOLEAN);
