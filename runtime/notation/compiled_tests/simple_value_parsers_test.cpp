@@ -47,8 +47,8 @@ protected:
         if (rc != 0)
             return "<" + std::to_string(rc) + ">";
         output.clear();
-        // The printer takes the form (a decoded PDU is the form itself).
-        EXPECT_EQ(VyrPrintPDU(&world, pdu(name), const_cast<unsigned char*>(form(name, value))), 0) << name;
+        // The printer takes the value as its type's slot, as the parser hands it out.
+        EXPECT_EQ(VyrPrintPDU(&world, pdu(name), value), 0) << name;
         std::string prefix = std::string("value ") + name + " ::= ";
         std::string text_out = output;
         if (text_out.compare(0, prefix.size(), prefix) == 0)
