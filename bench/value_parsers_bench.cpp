@@ -39,9 +39,12 @@ std::string hex_literal(size_t size) {
     return text + "'H";
 }
 
-// Parses `text` as a value of `type` once per iteration and frees the value.
-void parse_repeatedly(benchmark::State& state, const ct_type_entry& type, const std::string& text) {
+// Parses `text` as a value of `type` once per iteration and frees the value (segment lists
+// cut into pieces of `segment_size` octets).
+void parse_repeatedly(benchmark::State& state, const ct_type_entry& type, const std::string& text,
+                      int32_t segment_size = 0) {
     bench_world world;
+    world.w.values.segmentSize = segment_size;
     for (auto _ : state) {
         void* value = nullptr;
         if (vn_text_to_value(&world.w, &type, text.c_str(), &value) != 0) {
@@ -62,18 +65,7 @@ void BM_SegmentedOctets(benchmark::State& state) {
     ct_type_entry type = pointer_form(K_OCTET_STRING_PTR_31);
     type.c_size = 8;
     type.optional_count = 16;
-    bench_world world;
-    world.w.values.segmentSize = 256;
-    std::string text = hex_literal(size_t(state.range(0)));
-    for (auto _ : state) {
-        void* value = nullptr;
-        if (vn_text_to_value(&world.w, &type, text.c_str(), &value) != 0) {
-            state.SkipWithError("the text was refused");
-            break;
-        }
-        vn_release_value(&world.w, &type, value);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    parse_repeatedly(state, type, hex_literal(size_t(state.range(0))), 256);
 }
 BENCHMARK(BM_SegmentedOctets)->Range(1 << 10, 1 << 20);
 
