@@ -134,15 +134,17 @@ uint8_t time_settings_check(const control_table* given_table, const ct_type_entr
     }
     world->values.violationRow = ROW_SETTINGS;
     world->values.violationArgument = text;
-    // The settings list of the entry, or the built-in one-word list.
+    // The settings list of the entry, or the built-in one-word list (also for an empty list).
     const uint32_t* words = time_any_form_settings;
     uint16_t count = 1;
     const uint32_t* table_words = world->inner ? static_cast<const uint32_t*>(world->inner->timeSettings) : nullptr;
     const control_table* table = given_table ? given_table : world->controlTable;
     if (table_words && table && table->constraint_table) {
         uintptr_t packed = table->constraint_table[constraint].value;
-        words = table_words + ((packed >> 16) & 0xFFFF);
-        count = uint16_t(packed & 0xFFFF);
+        if ((packed & 0xFFFF) != 0) {
+            words = table_words + ((packed >> 16) & 0xFFFF);
+            count = uint16_t(packed & 0xFFFF);
+        }
     }
     time_scan scan;
     time_scan_start(&scan, world, text, words, count);
