@@ -11,8 +11,10 @@ namespace {
 constexpr int32_t ROW_SETTINGS = 271;
 constexpr int32_t ROW_NULL_POINTER = 71;
 
+// Moves to the next character; the current character becomes 0 at the end of the text.
 void advance(time_scan* s) { s->current = s->position < s->length ? s->text[s->position++] : '\0'; }
 
+// "expected one of "<allowed>" characters but found ...": a deviation.
 uint8_t one_of(time_scan* s, const char* allowed) {
     if (s->current == '\0')
         time_message(s, "expected one of \"%s\" characters but found end of value", allowed);

@@ -16,6 +16,7 @@ constexpr int32_t ROW_SETTINGS = 271;
 constexpr int32_t ROW_NULL_POINTER = 71;
 constexpr int32_t ROW_TOO_LONG = 10;
 
+// Character and calendar helpers: decimal digits only; Gregorian leap years and month lengths.
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool leap_year(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 uint32_t month_length(int32_t year, uint32_t month) {
@@ -23,6 +24,7 @@ uint32_t month_length(int32_t year, uint32_t month) {
     return month == 2 && leap_year(year) ? 29 : days[month - 1];
 }
 
+// Moves to the next character; the current character becomes 0 at the end of the text.
 void advance(time_scan* s) { s->current = s->position < s->length ? s->text[s->position++] : '\0'; }
 
 // True when `w` carries a data word after it.
@@ -45,10 +47,11 @@ uint32_t select_word(time_scan* s, uint32_t kind) {
     }
     return (*s->word & kind) ? *s->word : 0;
 }
-// The word of `kind` when it is the current word, else 0.
+// The word of `kind` when it is the current word, else 0; the data word after the current one.
 uint32_t current_word(const time_scan* s, uint32_t kind) { return (*s->word & kind) ? *s->word : 0; }
 uint32_t data_word(const time_scan* s) { return s->word[1]; }
 
+// True while the value is tested against an excluded set: readers only answer whether it matches.
 bool predicate_mode(const time_scan* s) { return s->world->values.constraintInverted != 0; }
 
 // "expected <phrase> <component> component but found ...": a deviation.
@@ -60,6 +63,7 @@ uint8_t expected(time_scan* s, const char* phrase, const char* component) {
     return 0;
 }
 
+// "the <component> component shall have [at least ]<count> digit(s)": a deviation.
 uint8_t digit_count(time_scan* s, const char* component, bool fewer, uint32_t count) {
     time_message(s, "the %s component shall have %s%d digit(s)", component, fewer ? "at least " : "", int(count));
     return 0;
@@ -69,6 +73,7 @@ uint8_t digit_count(time_scan* s, const char* component, bool fewer, uint32_t co
 // returns.
 void raise_message(time_scan* s, const char* message) { raise_through(s->world, ROW_SETTINGS, message); }
 
+// "the <component> component shall be between <lower> and <upper>", raised at once.
 void range_finding(time_scan* s, const char* component, int lower, int upper) {
     raise_message(s, time_message(s, "the %s component shall be between %d and %d", component, lower, upper));
 }
@@ -108,6 +113,7 @@ segment rest_segment(const time_scan* s) {
         ++n;
     return {start, n};
 }
+// True when the segment holds the character.
 bool segment_has(const segment& g, char c) { return g.length && std::memchr(g.start, c, g.length) != nullptr; }
 
 } // namespace
@@ -563,6 +569,7 @@ uint8_t check_start_end(time_scan* s, const time_fields& start, const time_field
     return 1;
 }
 
+// Consumes the "/" between the parts of an interval; 0 after the deviation when it is missing.
 uint8_t expect_solidus(time_scan* s) {
     if (s->current != '/')
         return expected(s, "solidus (\"/\")", "");

@@ -23,6 +23,7 @@ constexpr int32_t ROW_DURATION_RANGE = 272;
 constexpr int32_t ROW_POINT_RANGE = 273;
 constexpr int32_t ROW_POINT_SETTINGS = 274;
 
+// Leaves the row and argument of a finding for the caller.
 void set_violation(VyrGlobal* world, int32_t row, const void* argument) {
     world->values.violationRow = row;
     world->values.violationArgument = argument;
@@ -55,6 +56,7 @@ bool range_kind(uint8_t kind) {
 
 // ---- native INTEGER ----
 
+// A native INTEGER against a native range of either signedness, both ends included.
 uint8_t native_range(VyrGlobal* world, const ct_type_entry* type, const ct_type_entry* range_type, const void* value,
                      const void* range) {
     const bool value_signed = type->kind == K_INTEGER;
@@ -93,6 +95,7 @@ struct huge_view {
     bool negative() const { return !is_unsigned && length > 0 && (data[0] & 0x80); }
 };
 
+// The view without redundant leading octets (at least one octet kept).
 huge_view shortest(huge_view h) {
     while (h.length > 1) {
         bool redundant = h.is_unsigned ? h.data[0] == 0x00
@@ -123,6 +126,7 @@ int compare_huge(huge_view a, huge_view b) {
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
+// A huge INTEGER against huge bounds (a null bound leaves that end open).
 uint8_t huge_range(VyrGlobal* world, const ct_type_entry* type, const ct_type_entry* range_type, const void* value,
                    const void* range) {
     value_contents contents{};
@@ -150,6 +154,7 @@ uint8_t huge_range(VyrGlobal* world, const ct_type_entry* type, const ct_type_en
 
 // ---- REAL ----
 
+// A REAL double or decimal text against its range.
 uint8_t real_range(VyrGlobal* world, const ct_type_entry* type, const ct_type_entry* range_type, const void* value,
                    const void* range) {
     if (type->kind == K_REAL_59 && range_type->kind == K_REAL_59) {
@@ -191,6 +196,7 @@ bool read_point(VyrGlobal* world, const char* text, time_fields* fields) {
     return time_value_check(&scan, fields) == 1;
 }
 
+// Reads a range end or the value as a duration; false after a parse failure.
 bool read_duration(VyrGlobal* world, const char* text, duration_fields* duration) {
     time_scan scan;
     time_scan_start(&scan, world, text, time_any_form_settings, 1);

@@ -33,10 +33,12 @@ const arc_name iso_arc_names[] = {
     {"standard", 0}, {"registration-authority", 1}, {"member-body", 2}, {"identified-organization", 3},
 };
 
+// The ASCII classes that arcs are read by.
 bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
 bool is_lower(uint8_t c) { return c >= 'a' && c <= 'z'; }
 bool is_upper(uint8_t c) { return c >= 'A' && c <= 'Z'; }
 
+// Moves the reader to the next character of the content.
 void advance(xer_reader* reader) { reader->read_tag(reader, 1); }
 
 // The XML element name of the type being decoded: its reference name, or the built-in name.
@@ -46,6 +48,7 @@ const char* element_name(const ct_type_entry* type) {
     return type && type->kind == K_RELATIVE_OID ? "RELATIVE_OID" : "OBJECT_IDENTIFIER";
 }
 
+// Row 160 with the element name of the type being decoded; row 180 with the arc that broke its limit.
 void expecting(xer_decode_context* context) {
     raise_through(context->reader->world, ROW_EXPECTING, element_name(context->type));
 }
