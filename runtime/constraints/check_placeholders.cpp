@@ -1,0 +1,72 @@
+// Stand-ins for the per-kind checks of the constraint checker that are not built yet. Each one
+// refuses the value with row 2 ("Data type has not been implemented yet"), which the list
+// evaluation raises, so a constraint of such a kind never passes unnoticed. Delete a stand-in
+// here when its real body is added.
+#include "runtime/constraints/constraint_checker.h"
+
+namespace {
+
+// Leaves row 2 as the pending message and answers "not satisfied".
+uint8_t not_built(error_frame* frame) {
+    VyrGlobal* world = frame->world;
+    world->values.violationRow = MSG_NOT_IMPLEMENTED;
+    world->values.violationArgument = nullptr;
+    return 0;
+}
+
+} // namespace
+
+// PENDING: constraint_eval of the single value constraint evaluation.
+uint8_t constraint_eval(const control_table*, const ct_type_entry*, uint32_t, const void*, error_frame* frame) {
+    return not_built(frame);
+}
+// PENDING: alphabet_check of the permitted-alphabet checks.
+uint8_t alphabet_check(const control_table*, const ct_type_entry*, int32_t, const void*, error_frame* frame,
+                       int32_t) {
+    return not_built(frame);
+}
+// PENDING: packed_alphabet_check of the permitted-alphabet checks.
+uint8_t packed_alphabet_check(const control_table*, const ct_type_entry*, uint32_t, const void*,
+                              error_frame* frame) {
+    return not_built(frame);
+}
+// PENDING: pattern_check of the PATTERN checks.
+uint8_t pattern_check(const control_table*, const ct_type_entry*, uint32_t, const void*, error_frame* frame) {
+    return not_built(frame);
+}
+// PENDING: value_range_check of the value range checks.
+uint8_t value_range_check(const control_table*, const ct_type_entry*, uint32_t, const void*, error_frame* frame) {
+    return not_built(frame);
+}
+// PENDING: time_settings_check of the ISO 8601 time-value checks.
+uint8_t time_settings_check(const control_table*, const ct_type_entry*, uint32_t, const void*, error_frame* frame) {
+    return not_built(frame);
+}
+// PENDING: element_constraint_check of the inner-type constraints.
+uint8_t element_constraint_check(const control_table*, const ct_type_entry*, uint32_t, const void*, error_frame* work,
+                                 error_frame*) {
+    return not_built(work);
+}
+// PENDING: components_constraint_check of the inner-type constraints.
+uint8_t components_constraint_check(const control_table*, const ct_type_entry*, uint32_t, const void*,
+                                    error_frame* work, error_frame*) {
+    return not_built(work);
+}
+// PENDING: table_constraint_check of the table and component relation constraints.
+uint8_t table_constraint_check(const control_table*, const ct_type_entry*, uint32_t, const void*,
+                               error_frame* frame) {
+    return not_built(frame);
+}
+// PENDING: open_type_type_check of the table and component relation constraints.
+uint8_t open_type_type_check(const control_table*, const ct_type_entry*, uint32_t, const void*, error_frame* frame) {
+    return not_built(frame);
+}
+// PENDING: recurrence_digits_check of the TIME property constraints.
+uint8_t recurrence_digits_check(const control_table*, const ct_type_entry*, uint32_t, const void*,
+                                error_frame* frame) {
+    return not_built(frame);
+}
+// PENDING: duration_components_check of the TIME property constraints.
+uint8_t duration_components_check(const ct_type_entry*, const void*, error_frame* frame, void*) {
+    return not_built(frame);
+}
