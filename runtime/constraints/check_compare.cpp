@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "runtime/constraints/constraint_checker.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_compare.h"
 #include "runtime/values/constraint_readers.h"
@@ -303,7 +304,10 @@ int fixed_string_differ(const void* fixed, const ct_type_entry* fixed_type, cons
     return a.count && std::memcmp(a.data, b.data, a.count) != 0 ? 1 : 0;
 }
 
-int utf8_next_char(uint32_t* code, const unsigned char* p, uint64_t left, uint32_t* used) {
+// Decodes one UTF-8 character leniently: overlong forms and surrogate codes are accepted, codes
+// of up to 31 bits result; a lone continuation octet, a lead octet of more than six ones, a
+// sequence cut short or a missing continuation octet is not decoded.
+uint8_t utf8_next_char(uint32_t* code, const unsigned char* p, uint64_t left, uint32_t* used) {
     *used = 0;
     if (!p || left == 0)
         return 0;

@@ -76,12 +76,6 @@ uint32_t oid_next_arc(VyrGlobal* world, const unsigned char** position, uint32_t
 int oid_arcs_differ(VyrGlobal* world, const void* form_a, const ct_type_entry* type_a, const void* form_b,
                     const ct_type_entry* type_b);
 
-// Decodes one UTF-8 character of the `left` octets at `p` into *code (up to 31 bits; overlong
-// forms and surrogates are not refused) and its length into *used. Returns 1, or 0 (with
-// *used 0) for a lone continuation octet, a lead octet of more than six ones, a sequence cut
-// short or a following octet that is no continuation octet.
-int utf8_next_char(uint32_t* code, const unsigned char* p, uint64_t left, uint32_t* used);
-
 // Writes "0x" and the huge integer's octets in upper-case hexadecimal into the world's
 // violation text (a "0" first when it is unsigned and its top bit is set; the first 8 octets
 // and "..." when there are more than 10) and returns that text.

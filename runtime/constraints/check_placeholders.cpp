@@ -16,24 +16,6 @@ uint8_t not_built(error_frame* frame) {
 
 } // namespace
 
-// PENDING: constraint_eval of the single value constraint evaluation.
-uint8_t constraint_eval(const control_table*, const ct_type_entry*, uint32_t, const void*, error_frame* frame) {
-    return not_built(frame);
-}
-// PENDING: alphabet_check of the permitted-alphabet checks.
-uint8_t alphabet_check(const control_table*, const ct_type_entry*, int32_t, const void*, error_frame* frame,
-                       int32_t) {
-    return not_built(frame);
-}
-// PENDING: packed_alphabet_check of the permitted-alphabet checks.
-uint8_t packed_alphabet_check(const control_table*, const ct_type_entry*, uint32_t, const void*,
-                              error_frame* frame) {
-    return not_built(frame);
-}
-// PENDING: pattern_check of the PATTERN checks.
-uint8_t pattern_check(const control_table*, const ct_type_entry*, uint32_t, const void*, error_frame* frame) {
-    return not_built(frame);
-}
 // PENDING: value_range_check of the value range checks.
 uint8_t value_range_check(const control_table*, const ct_type_entry*, uint32_t, const void*, error_frame* frame) {
     return not_built(frame);
