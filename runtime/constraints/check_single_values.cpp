@@ -512,9 +512,13 @@ uint8_t constraint_eval(const control_table* table, const ct_type_entry* type, u
                         error_frame* frame) {
     VyrGlobal* world = frame->world;
     eval_state s{table, frame, world, true};
-    const ct_type_entry* ctype = check_measured_type(table, type);
-    if (!ctype)
-        ctype = type;
+    // The constraint type: the INCLUDES type while its constraints apply, else the value's own.
+    const ct_type_entry* ctype = type;
+    if (world->values.containedMode == CONTAINED_INCLUDES) {
+        const ct_type_entry* included = type_at(table, uint32_t(world->values.containedType));
+        if (included)
+            ctype = included;
+    }
     const uint32_t vk = type->kind;
     const uint32_t ck = ctype->kind;
     if (world->values.containedMode == CONTAINED_INCLUDES) {
