@@ -98,6 +98,18 @@ bool in_row(const alphabet_table& t, uint32_t code) {
     return uint64_t(t.base) + 255 > 0xFFFFFFFFull || code <= t.base + 255;
 }
 
+// Unit i of a 16-bit (unit 2) or 32-bit (unit 4) string, as an unsigned code.
+uint32_t wide_unit(const unsigned char* data, uint8_t unit, uint64_t i) {
+    if (unit == 2) {
+        uint16_t u;
+        std::memcpy(&u, data + 2 * i, 2);
+        return u;
+    }
+    uint32_t u;
+    std::memcpy(&u, data + 4 * i, 4);
+    return u;
+}
+
 // One pass over the characters against `t`; leaves the character examined last in
 // violationNumber. False at the first character that is not permitted.
 bool characters_permitted(VyrGlobal* world, const ct_type_entry* type, const unsigned char* data, uint64_t length,
@@ -105,14 +117,7 @@ bool characters_permitted(VyrGlobal* world, const ct_type_entry* type, const uns
     int64_t& last = world->values.violationNumber;
     if (unit == 2 || unit == 4) {
         for (uint64_t i = 0; i < length / unit; ++i) {
-            uint32_t code;
-            if (unit == 2) {
-                uint16_t u;
-                std::memcpy(&u, data + 2 * i, 2);
-                code = u;
-            } else {
-                std::memcpy(&code, data + 4 * i, 4);
-            }
+            uint32_t code = wide_unit(data, unit, i);
             last = code;
             if (!in_row(t, code) || !table_holds(t, code - t.base))
                 return false;
@@ -181,15 +186,23 @@ void prepare_bad_character(VyrGlobal* world) {
     world->values.violationRow = ROW_BAD_CHARACTER;
 }
 
-// The characters of a string value for the checks, or the answer for a value whose data is
-// missing (through `answer`).
-bool checked_characters(const void* value, const ct_type_entry* type, error_frame* frame, const unsigned char** data,
-                        uint64_t* length, uint8_t* unit, uint8_t* answer) {
-    string_data_get(data, length, unit, value, type, frame);
-    if (*length != 0 && !*data) {
+// The characters of a string value as the alphabet checks read them.
+struct checked_string {
+    const unsigned char* data = nullptr;
+    uint64_t length = 0;    // in bytes
+    uint8_t unit = 1;
+};
+
+// Gets the characters and clears violationNumber. False, with the answer for a value whose
+// data is missing in *answer, when there are no characters to read.
+bool begin_check(const void* value, const ct_type_entry* type, error_frame* frame, checked_string* s,
+                 uint8_t* answer) {
+    string_data_get(&s->data, &s->length, &s->unit, value, type, frame);
+    if (s->length != 0 && !s->data) {
         *answer = check_incomplete_values(frame->world) ? frame->result_if_null : 0;
         return false;
     }
+    frame->world->values.violationNumber = 0;
     return true;
 }
 
@@ -239,13 +252,13 @@ uint8_t alphabet_check(const control_table* table, const ct_type_entry* type, in
     if (!is_string_kind(type->kind))
         return 1;
     VyrGlobal* world = frame->world;
-    const unsigned char* data = nullptr;
-    uint64_t length = 0;
-    uint8_t unit = 1;
+    checked_string text;
     uint8_t answer = 1;
-    if (!checked_characters(value, type, frame, &data, &length, &unit, &answer))
+    if (!begin_check(value, type, frame, &text, &answer))
         return answer;
-    world->values.violationNumber = 0;
+    const unsigned char* data = text.data;
+    const uint64_t length = text.length;
+    const uint8_t unit = text.unit;
     alphabet_table builtin{};
     bool has_builtin = builtin_alphabet(type, &builtin);
     if (index >= 0) {
@@ -269,25 +282,18 @@ uint8_t packed_alphabet_check(const control_table* table, const ct_type_entry* t
     if (!is_string_kind(type->kind))
         return 1;
     VyrGlobal* world = frame->world;
-    const unsigned char* data = nullptr;
-    uint64_t length = 0;
-    uint8_t unit = 1;
+    checked_string text;
     uint8_t answer = 1;
-    if (!checked_characters(value, type, frame, &data, &length, &unit, &answer))
+    if (!begin_check(value, type, frame, &text, &answer))
         return answer;
-    world->values.violationNumber = 0;
+    const unsigned char* data = text.data;
+    const uint64_t length = text.length;
+    const uint8_t unit = text.unit;
     prepare_bad_character(world);
     const auto* packed = reinterpret_cast<const uint32_t*>(table->constraint_table[index].value);
     if (unit != 1) {
         for (uint64_t i = 0; i < length / unit; ++i) {
-            uint32_t code;
-            if (unit == 2) {
-                uint16_t u;
-                std::memcpy(&u, data + 2 * i, 2);
-                code = u;
-            } else {
-                std::memcpy(&code, data + 4 * i, 4);
-            }
+            uint32_t code = wide_unit(data, unit, i);
             world->values.violationNumber = code;
             if (!packed || !palpha_contains(packed, code))
                 return 0;
@@ -348,15 +354,7 @@ uint8_t pattern_check(const control_table* table, const ct_type_entry* type, uin
     } else {
         for (uint64_t i = 0; i < text.count; ++i) {
             uint32_t code;
-            if (text.unit == 1) {
-                code = text.data[i];
-            } else if (text.unit == 2) {
-                uint16_t u;
-                std::memcpy(&u, text.data + 2 * i, 2);
-                code = u;
-            } else {
-                std::memcpy(&code, text.data + 4 * i, 4);
-            }
+            code = text.unit == 1 ? text.data[i] : wide_unit(text.data, uint8_t(text.unit), i);
             codes.push_back(code);
         }
     }
