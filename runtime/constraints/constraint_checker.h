@@ -85,7 +85,8 @@ void check_raise_pending(VyrGlobal* world);
 void check_set_violation(VyrGlobal* world, int32_t row, int64_t number);
 // The type entry whose widths and kinds measure the value: the INCLUDES type in
 // `containedType` while `containedMode` is CONTAINED_INCLUDES, else `type`.
-const ct_type_entry* check_measured_type(const control_table* table, const ct_type_entry* type);
+const ct_type_entry* check_measured_type(const VyrGlobal* world, const control_table* table,
+                                         const ct_type_entry* type);
 
 // ---- The walk (checker entry) -------------------------------------------------------------------
 

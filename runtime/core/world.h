@@ -265,6 +265,7 @@ struct VyrValueLayerFields {
     // the constraint checker's options (CHECK_* bits of runtime/constraints/constraint_checker.h),
     // set by a caller around one check and restored afterwards
     uint32_t checkerOptions;
+    void* checkerFrame;             // the frame of a WITH COMPONENT(S) check (containedMode 11)
 };
 // `VyrValueLayerFields::runtimeOptions` bits.
 enum : uint16_t { VL_OPEN_TYPE_USER_WORD = 0x4 };
