@@ -55,6 +55,45 @@ const CheckRow rows[] = {
      "error 17: D0061S: Single value constraint violated; check PDU #9 'Pair'.\n"},
 };
 
+// Alphabets over several rows and of UTF-8 strings, CHOICE and SEQUENCE OF single values,
+// single values inside EXCEPT and through an included type.
+const CheckRow more_rows[] = {
+    {"Spread", {0x1E, 0x02, 0x4E, 0x2D}, PASSES},
+    {"Spread", {0x1E, 0x04, 0x00, 0x41, 0x64, 0x00}, PASSES},
+    {"Spread", {0x1E, 0x02, 0x4E, 0x2E},
+     "error 17: D0064S: Permitted alphabet constraint violated, bad character: {0,0,78,46}; check PDU #10 'Spread'.\n"},
+    {"Latin", {0x0C, 0x03, 'a', 'b', 'c'}, PASSES},
+    {"Latin", {0x0C, 0x03, 'a', 'B', 'c'},
+     "error 17: D0064S: Permitted alphabet constraint violated, bad character: 'B'; check PDU #11 'Latin'.\n"},
+    {"Latin", {0x0C, 0x02, 0xC3, 0xA9},
+     "error 17: D0064S: Permitted alphabet constraint violated, bad character: {0,0,0,233}; check PDU #11 'Latin'.\n"},
+    {"Pick", {0x80, 0x01, 0x05}, PASSES},
+    {"Pick", {0x81, 0x01, 'x'}, PASSES},
+    {"Pick", {0x80, 0x01, 0x06}, "error 17: D0061S: Single value constraint violated; check PDU #12 'Pick'.\n"},
+    {"Pick", {0x81, 0x01, 'y'}, "error 17: D0061S: Single value constraint violated; check PDU #12 'Pick'.\n"},
+    {"Trio", {0x30, 0x09, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x02, 0x01, 0x03}, PASSES},
+    {"Trio", {0x30, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02},
+     "error 17: D0061S: Single value constraint violated; check PDU #13 'Trio'.\n"},
+    {"Trio", {0x30, 0x09, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x02, 0x01, 0x04},
+     "error 17: D0061S: Single value constraint violated; check PDU #13 'Trio'.\n"},
+    {"NotTwoOrFour", {0x02, 0x01, 0x03}, PASSES},
+    {"NotTwoOrFour", {0x02, 0x01, 0x04},
+     "error 17: D0061S: Single value constraint violated, value = 4; check PDU #14 'NotTwoOrFour'.\n"},
+    {"Short", {0x02, 0x01, 0x14}, PASSES},
+    {"Short", {0x02, 0x01, 0x0A}, PASSES},
+    {"Short", {0x02, 0x01, 0x07},
+     "error 17: D0061S: Single value constraint violated, value = 7; check PDU #15 'Short'.\n"},
+};
+
+TEST(CheckValuesCompiled, MoreForms) {
+    link_value_api();
+    ber_values v("check_values.asn");
+    for (const CheckRow& row : more_rows) {
+        std::string failure = v.with_value(row.type, row.der, [&](void*) {});
+        EXPECT_EQ(failure, row.failure) << row.type << " case " << (&row - more_rows);
+    }
+}
+
 TEST(CheckValuesCompiled, ValuesPassAndFailWithTheirMessages) {
     link_value_api();   // the value layer registers the checker before the world links it
     ber_values v("check_values.asn");
