@@ -4,12 +4,14 @@
 // that the evaluation prepares.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "runtime/constraints/constraint_checker.h"
 #include "runtime/constraints/tests/check_forms.h"
+#include "runtime/core/real_text.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/tests/test_world.h"
 
@@ -227,6 +229,27 @@ TEST_F(SingleValueFixture, KindsThatAreNeverCompared) {
     double v = 1.5;
     EXPECT_EQ(eval(r, c_real, &v), 0);
     EXPECT_EQ(world().values.violationRow, 17);
+}
+
+TEST_F(SingleValueFixture, RealValuesThroughTheLinkedComparison) {
+    ct_type_entry real = TableBuilder::entry(K_REAL, 8);
+    real.aux_word = 8;
+    uint16_t r = builder.add_type(real);
+    static double one_and_a_half = 1.5;
+    static double infinity = HUGE_VAL;
+    uint16_t c = single(&one_and_a_half);
+    uint16_t c_infinity = single(&infinity);
+    build();
+    real_link_bound_check(&world());
+    double same = 1.5;
+    double other = 2.5;
+    double minus_infinity = -HUGE_VAL;
+    EXPECT_EQ(eval(r, c, &same), 1);
+    EXPECT_EQ(eval(r, c, &other), 0);
+    EXPECT_EQ(world().values.violationRow, 17);
+    EXPECT_EQ(*static_cast<const double*>(world().values.violationArgument), 2.5);
+    EXPECT_EQ(eval(r, c_infinity, &infinity), 1);
+    EXPECT_EQ(eval(r, c_infinity, &minus_infinity), 0);
 }
 
 TEST_F(SingleValueFixture, HeaderListsOfDifferentCountsDiffer) {
