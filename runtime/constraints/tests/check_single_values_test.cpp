@@ -252,6 +252,33 @@ TEST_F(SingleValueFixture, RealValuesThroughTheLinkedComparison) {
     EXPECT_EQ(eval(r, c_infinity, &minus_infinity), 0);
 }
 
+// SEQUENCE { content <open type> }: the component is the four-word open-type record.
+TEST_F(SingleValueFixture, OpenTypeComponentsByPduAndDecodedValue) {
+    uint16_t integer = builder.add_type(number_entry(K_INTEGER, 4));
+    builder.add_pdu(integer);
+    builder.add_pdu(integer);
+    uint16_t open = builder.add_type(TableBuilder::entry(K_OPEN_TYPE_51, sizeof(VyrOpenType)));
+    uint16_t fields = builder.add_fields({TableBuilder::field(0, open)});
+    ct_type_entry sequence = TableBuilder::entry(K_SEQUENCE, sizeof(VyrOpenType));
+    sequence.count = 1;
+    sequence.first_index = fields;
+    uint16_t s = builder.add_type(sequence);
+    static int32_t nine = 9;
+    static VyrOpenType constraint{1, {0, nullptr}, &nine};
+    uint16_t c = single(&constraint);
+    build();
+    int32_t also_nine = 9;
+    int32_t ten = 10;
+    VyrOpenType undecoded{1, {0, nullptr}, nullptr};
+    VyrOpenType same{1, {0, nullptr}, &also_nine};
+    VyrOpenType other_pdu{2, {0, nullptr}, &also_nine};
+    VyrOpenType other_value{1, {0, nullptr}, &ten};
+    EXPECT_EQ(eval(s, c, &undecoded), 1);
+    EXPECT_EQ(eval(s, c, &same), 1);
+    EXPECT_EQ(eval(s, c, &other_pdu), 0);
+    EXPECT_EQ(eval(s, c, &other_value), 0);
+}
+
 TEST_F(SingleValueFixture, HeaderListsOfDifferentCountsDiffer) {
     uint16_t integer = builder.add_type(number_entry(K_INTEGER, 4));
     ct_type_entry list = TableBuilder::entry(K_SEQUENCE_OF_77, sizeof(VyrListHeader));
