@@ -101,6 +101,13 @@ const CheckRow CHECKS[] = {
     {"SizeExt", "04 06 00 00 00 00 00 00", 0, 0, ""},
     {"SizeExt", "04 06 00 00 00 00 00 00", STRICT_CONSTRAINT_CHECKING, 74, "N.0"},
     {"SizeExt", "04 04 01 02 03 04", STRICT_CONSTRAINT_CHECKING, 0, ""},
+    // (SIZE (1..4), ...): root and extension parts of the type's own list
+    {"OuterExt", "04 06 00 00 00 00 00 00", 0, 0, ""},
+    {"OuterExt", "04 06 00 00 00 00 00 00", STRICT_CONSTRAINT_CHECKING, 74, "N.0"},
+    {"OuterExt", "04 03 01 02 03", STRICT_CONSTRAINT_CHECKING, 0, ""},
+    // A contained subtype: the constraints of Span apply
+    {"Sub", "04 03 01 02 03", 0, 0, ""},
+    {"Sub", "04 01 01", 0, 74, "N.0"},
     // UTF8String sizes count characters: two characters of two octets each (U+00E9)
     {"Pair", "0C 04 C3 A9 C3 A9", 0, 0, ""},
     {"Quad", "0C 04 C3 A9 C3 A9", 0, 74, "N.0"},
@@ -167,6 +174,40 @@ TEST_F(SizeChecks, NoConstrainLeavesTheCheckOut) {
     decode_outcome out = decode("Fixed", "04 02 01 02", CONSTRAIN);
     EXPECT_EQ(out.rc, 0) << out.message;
     EXPECT_EQ(out.value, "'0102'H");
+}
+
+// ENUMERATED membership of values built in memory: a root enumerator, an unknown number, and
+// an unknown number of an extensible type, which passes unless checking is strict.
+TEST_F(SizeChecks, EnumeratedMembership) {
+    struct Row {
+        const char* type;
+        int32_t number;
+        uint32_t flags;
+        int32_t code;
+    };
+    const Row rows[] = {
+        {"Color", 2, 0, 0}, {"Color", 0, 0, 0}, {"Color", 1, 0, 67}, {"Color", 5, 0, 67},
+        {"Grade", 1, 0, 0}, {"Grade", 7, 0, 0}, {"Grade", 7, STRICT_CONSTRAINT_CHECKING, 67},
+    };
+    for (const Row& row : rows) {
+        int64_t slot = row.number;
+        world.decodingFlags = row.flags;
+        EXPECT_EQ(VyrCheckConstraints(&world, pdu(row.type), &slot), row.code) << row.type << " " << row.number;
+    }
+    world.decodingFlags = 0;
+}
+
+// A UTF8String whose octets do not form UTF-8 characters cannot be measured for its SIZE:
+// row 135, which VyrCheckConstraints reports as code 17.
+TEST_F(SizeChecks, MalformedUtf8IsRefusedWhenMeasured) {
+    int32_t number = 0;
+    // Quad holding a continuation octet where a lead octet belongs.
+    void* value = decode_unchecked("Quad", "0C 02 80 80", &number);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(VyrCheckConstraints(&world, number, value), 17);
+    decode_outcome out = decode("Quad", "0C 02 80 80");
+    EXPECT_EQ(out.message.rfind("D0120S: Incorrect sequence of octets in UTF8String", 0), 0u) << out.message;
+    EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
 }
 
 } // namespace
