@@ -136,7 +136,7 @@ uint8_t size_list(const control_table* table, const ct_type_entry* type, uint32_
     VyrGlobal* world = frame->world;
     VyrValueLayerFields& v = world->values;
     const ct_type_entry* measured = check_measured_type(world, table, type);
-    uint32_t width = measured->aux_word ? measured->aux_word : 4;
+    uint32_t width = SIZE_BOUND_WIDTH;
     int32_t row = measure_of(type->kind) == measure::array || measure_of(type->kind) == measure::linked
                       ? ROW_ELEMENT_COUNT
                       : ROW_SIZE;

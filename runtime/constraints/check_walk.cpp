@@ -232,10 +232,10 @@ bool inline_elements_readable(const control_table* table, const ct_type_entry* t
     const unsigned char* bounds = reinterpret_cast<const unsigned char*>(size->value);
     if (!bounds)
         return true;
-    uint32_t width = type->aux_word;
-    int64_t lower = get_int_sized(bounds, width);
-    int64_t upper = size->ckind == CK_VALUE_RANGE ? get_int_sized(bounds + width, width) : lower;
-    return count >= lower && count <= upper;
+    uint64_t lower = get_uint_sized(bounds, SIZE_BOUND_WIDTH);
+    uint64_t upper = size->ckind == CK_VALUE_RANGE ? get_uint_sized(bounds + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH)
+                                                   : lower;
+    return uint64_t(count) >= lower && uint64_t(count) <= upper;
 }
 
 // The elements of an array list (kinds 14, 16, 17, 19).

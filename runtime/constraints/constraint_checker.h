@@ -123,6 +123,9 @@ enum : int32_t { CHECK_MODE_TYPE = -1, CHECK_MODE_NESTED = 0, CHECK_MODE_RELATIO
 // `switched` is only passed on to nested evaluations.
 int32_t constraint_check_kind(const control_table* table, const ct_type_entry* type, error_frame* frame,
                               uint8_t* switched, uint32_t start, int32_t mode);
+// The width of the numbers of a size list (single sizes and range bounds): the compiler writes
+// them as unsigned numbers of the target's 32-bit long whatever the count width of the type.
+constexpr uint32_t SIZE_BOUND_WIDTH = 4;
 // The SIZE check of entry `index` (a kind-6 entry, or the first entry of a size list).
 uint8_t size_constraint_check(const control_table* table, const ct_type_entry* type, uint32_t index,
                               const void* value, error_frame* frame);
