@@ -20,29 +20,3 @@ int32_t not_available(VyrGlobal* world, void** value) {
 int32_t parse_value_by_kind(VyrGlobal* world, const ct_type_entry*, const char**, void** value) {
     return not_available(world, value);
 }
-
-// PENDING: the structured, open-type and contained value parsers replace the five stand-ins
-// below (vn_parse_sequence, vn_parse_set, vn_parse_choice, vn_parse_list, vn_parse_open_type).
-int32_t vn_parse_sequence(VyrGlobal* world, const ct_type_entry*, const char**, void** value) {
-    return not_available(world, value);
-}
-
-// Refuses with code 12 (see above).
-int32_t vn_parse_set(VyrGlobal* world, const ct_type_entry*, const char**, void** value) {
-    return not_available(world, value);
-}
-
-// Refuses with code 12 (see above).
-int32_t vn_parse_choice(VyrGlobal* world, const ct_type_entry*, const char**, void** value) {
-    return not_available(world, value);
-}
-
-// Refuses with code 12 (see above).
-int32_t vn_parse_list(VyrGlobal* world, const ct_type_entry*, const char**, void** value) {
-    return not_available(world, value);
-}
-
-// Refuses with code 12 (see above).
-int32_t vn_parse_open_type(VyrGlobal* world, const ct_type_entry*, uint32_t, const char**, void** value) {
-    return not_available(world, value);
-}
