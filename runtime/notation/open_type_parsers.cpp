@@ -7,9 +7,9 @@
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
-#include "runtime/core/octet_text.h"
 #include "runtime/notation/char_classes.h"
 #include "runtime/notation/number_notation.h"
+#include "runtime/notation/simple_value_parsers.h"
 #include "runtime/notation/value_loader.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/type_queries.h"
@@ -67,38 +67,6 @@ int32_t read_pdu_value(VyrGlobal* world, const ct_type_entry* type, uint32_t k, 
     return vn_store_open_type(world, type, int32_t(k), inner, value, world->encodingRules == RULES_KEEP_DECODED);
 }
 
-// Converts the digits of a "'...'H" or "'...'B" literal (`digits` characters at `text`, all of
-// the literal's kind) into octets in a new block (null for none). 0, 9 for a digit of another
-// kind, 1 when memory runs out.
-int32_t literal_octets(VyrGlobal* world, const char* text, size_t digits, bool hex, unsigned char** out,
-                       uint32_t* length) {
-    *out = nullptr;
-    *length = 0;
-    size_t octets = hex ? (digits + 1) / 2 : (digits + 7) / 8;
-    if (octets == 0)
-        return 0;
-    if (octets > 0x7FFFFFFFu)
-        return VN_BAD_OPEN_TYPE;
-    auto* block = static_cast<unsigned char*>(vyrGetMemory(world, octets));
-    if (!block)
-        return VN_NO_MEMORY;
-    std::memset(block, 0, octets);
-    for (size_t i = 0; i < digits; ++i) {
-        int digit = hex ? hex_digit_value(text[i]) : (text[i] == '0' || text[i] == '1' ? text[i] - '0' : -1);
-        if (digit < 0) {
-            vyrFreeMemory(world, block);
-            return VN_BAD_OPEN_TYPE;
-        }
-        if (hex)
-            block[i / 2] |= static_cast<unsigned char>(i % 2 ? digit : digit << 4);
-        else
-            block[i / 8] |= static_cast<unsigned char>(digit << (7 - i % 8));
-    }
-    *out = block;
-    *length = uint32_t(octets);
-    return 0;
-}
-
 // The encoded forms: an optional "OCTET STRING" and ":", then a hexadecimal or binary literal
 // stored as the open type's encoding.
 int32_t parse_encoded_form(VyrGlobal* world, const ct_type_entry* type, size_t name_length, const char** cursor,
@@ -123,13 +91,25 @@ int32_t parse_encoded_form(VyrGlobal* world, const ct_type_entry* type, size_t n
     const char* close = std::strchr(digits, '\'');
     if (!close || (close[1] != 'H' && close[1] != 'B'))
         return api_raise_error(world, VN_BAD_OPEN_TYPE, p, nullptr);
-    unsigned char* octets = nullptr;
-    uint32_t length = 0;
-    int32_t rc = literal_octets(world, digits, size_t(close - digits), close[1] == 'H', &octets, &length);
+    // Every character up to the closing quote must be a digit of the literal's kind.
+    bool hex = close[1] == 'H';
+    uint32_t digit_count = 0;
+    const char* end = digits;
+    if (hex)
+        vn_count_hex(world, digits, &digit_count, &end);
+    else
+        vn_count_bits(world, digits, &digit_count, &end);
+    if (end != close)
+        return api_raise_error(world, VN_BAD_OPEN_TYPE, p, nullptr);
+    vn_octets octets{0, nullptr};
+    int32_t rc = 0;
+    if (digit_count != 0)
+        rc = hex ? vn_hex_octets(world, digits, digit_count, &octets) : vn_bit_octets(world, digits, digit_count, &octets);
     if (rc != 0)
-        return api_raise_error(world, rc, rc == VN_NO_MEMORY ? nullptr : p, nullptr);
-    rc = vyrIaSetValueOctets(world, type, length, octets, value);
-    vyrFreeMemory(world, octets);
+        return api_raise_error(world, rc, nullptr, nullptr);
+    rc = vyrIaSetValueOctets(world, type, octets.length, octets.data, value);
+    if (octets.data)
+        vyrFreeMemory(world, octets.data);
     if (rc == 0)
         *cursor = close + 2;
     return rc;

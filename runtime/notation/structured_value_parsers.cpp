@@ -6,6 +6,7 @@
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/notation/simple_value_parsers.h"
 #include "runtime/notation/value_loader.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/type_queries.h"
@@ -107,7 +108,7 @@ int32_t vn_parse_component(VyrGlobal* world, const ct_type_entry* type, uint32_t
     if (!component)
         return api_raise_error(world, VN_UNSUPPORTED, nullptr, nullptr);
     uint32_t saved = world->valueApi.optionBits;
-    world->valueApi.optionBits |= IA_INSIDE_STRUCTURE;
+    world->valueApi.optionBits |= VN_IN_STRUCTURE;
     void* inner = nullptr;
     int32_t rc = parse_value_notation(world, component, cursor, &inner);
     world->valueApi.optionBits = saved;

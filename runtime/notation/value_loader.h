@@ -95,9 +95,6 @@ enum : int32_t {
     VN_MISSING_IDENTIFIER = 42,     // no identifier where one is required ("name#text")
     VN_BAD_ENCODED_TYPE = 43,       // a type other than OCTET STRING before an encoded form
 };
-// API flag word bit set while a component of a structured value is parsed: bare character
-// strings and time values are refused there.
-constexpr uint32_t IA_INSIDE_STRUCTURE = 0x20000000;
 // extendedFlags bit: open-type values keep their decoded value instead of being encoded.
 constexpr uint32_t XF_KEEP_OPEN_DECODED = 0x10;
 
@@ -120,9 +117,6 @@ int32_t vn_open_brace(VyrGlobal* world, const char** cursor);
 // *value (created on first use).
 int32_t vn_parse_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i, const char** cursor,
                            void** value);
-// The value of a contents-constrained type (kind 75): "CONTAINING" and the contained value, or
-// the encoding as a BIT STRING or OCTET STRING value.
-int32_t vn_parse_containing(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value);
 // Stores the parsed value `inner` of PDU `pdu` into the open-type value in *value: decoded (with
 // `keep_decoded` or the world's keep-decoded option) or encoded with the world's rules. The
 // inner value is taken over (freed on failure).
