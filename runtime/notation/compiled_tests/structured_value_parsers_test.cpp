@@ -51,8 +51,8 @@ TEST_F(StructuredParsers, EveryListFormHoldsItsElementsInOrder) {
         {"Heap", "{{x 1}, {x 2, y 3}, {x 4}}", "value Heap ::= { { x 1 }, { x 2, y 3 }, { x 4 } }"},
         {"Chain", "{7, 8, 9}", "value Chain ::= { 7, 8, 9 }"},
         {"Counted", "{7, 8, 9}", "value Counted ::= { 7, 8, 9 }"},
-        {"Named", "{item 1, item 2}", "value Named ::= { 1, 2 }"},
-        {"Named", "{1, 2}", "value Named ::= { 1, 2 }"},
+        {"Named", "{item 1, item 2}", "value Named ::= { item 1, item 2 }"},
+        {"Named", "{1, 2}", "value Named ::= { item 1, item 2 }"},
     };
     for (const Accepted& c : cases)
         EXPECT_EQ(round_trip(c.type, c.text), c.printed) << c.text;
@@ -87,13 +87,13 @@ struct Refused {
 
 TEST_F(StructuredParsers, BadNotationGivesItsCodeAndDetail) {
     const Refused cases[] = {
-        {"Pair", "{b TRUE}", 41, "a#{b TRUE}", -1},
+        {"Pair", "{b TRUE}", 41, "a#b TRUE}", -1},
         {"Pair", "{1}", 42, "a#1}", -1},
         {"Pair", "{a 1,}", 42, "b#}", -1},
         {"Pair", "{a 1, b TRUE,}", 39, "{a 1, b TRUE,}", -1},
         {"Pair", "{a 1, c 2}", 42, "b#c 2}", -1},
         {"Pair", "a 1", 39, "a 1", -1},
-        {"Pair", "{a 1", 39, "{a 1", -1},
+        {"Pair", "{a 1", 42, "b#", -1},
         {"Coords", "{x 1, x 2}", 25, nullptr, 0},
         {"Coords", "{x 1, y 2, x 3}", 25, nullptr, 0},
         {"Coords", "{x 1, z 2}", 24, "z 2}", 1},
