@@ -329,8 +329,7 @@ int32_t vn_parse_bits_octets(VyrGlobal* world, const ct_type_entry* type, const 
     case K_BIT_STRING_3: case K_OCTET_STRING_20:
         if (type->optional_count + sizeof(void*) > type->c_size)
             return VN_WRONG_TYPE;
-        block = zeroed_block(world, type->optional_count + sizeof(void*) > type->c_size
-                                        ? type->c_size : type->c_size);
+        block = zeroed_block(world, type->c_size);
         if (block && octets) {
             data = zeroed_block(world, octets);
             if (!data) {
@@ -340,10 +339,13 @@ int32_t vn_parse_bits_octets(VyrGlobal* world, const ct_type_entry* type, const 
             store_pointer(block + type->optional_count, data);
         }
         break;
-    case K_BIT_STRING_4: case K_OCTET_STRING_21:
-        block = zeroed_block(world, type->optional_count + octets);
+    case K_BIT_STRING_4: case K_OCTET_STRING_21: {
+        // Never smaller than the type's own record, which readers of the form may take whole.
+        size_t size = type->optional_count + octets;
+        block = zeroed_block(world, size > type->c_size ? size : type->c_size);
         data = block ? block + type->optional_count : nullptr;
         break;
+    }
     default:
         return VN_WRONG_TYPE;
     }
@@ -431,18 +433,24 @@ int32_t build_segments(VyrGlobal* world, const ct_type_entry* type, const unsign
     return 0;
 }
 
-// The octets of a hexadecimal-only run for ANY and open types: 9 for "'B" or no "'H".
+// The octets of a hexadecimal-only run for ANY and open types: a '...'H literal (9 for "'B"
+// or no closing "'H") or bare hexadecimal digits, which the loader accepts here too.
 int32_t read_hex_octets(VyrGlobal* world, const ct_type_entry* type, const char** cursor, vn_octets* out) {
     *out = {0, nullptr};
     digit_run run{};
     const char* p = *cursor;
-    if (*p == '\'' && vn_literal_kind(p + 1, -1) != 1)
-        return VN_BAD_ENCODED;
-    int32_t rc = read_digit_run(world, type, p, true, false, VN_BAD_ENCODED, &run);
-    if (rc != 0)
-        return rc;
+    if (*p == '\'') {
+        if (vn_literal_kind(p + 1, -1) != 1)
+            return VN_BAD_ENCODED;
+        int32_t rc = read_digit_run(world, type, p, true, false, VN_BAD_ENCODED, &run);
+        if (rc != 0)
+            return rc;
+    } else {
+        run = {true, false, p, 0, p};
+        vn_count_hex(world, p, &run.count, &run.after);
+    }
     if (run.count) {
-        rc = vn_hex_octets(world, run.digits, run.count, out);
+        int32_t rc = vn_hex_octets(world, run.digits, run.count, out);
         if (rc != 0)
             return rc;
     }
@@ -483,7 +491,8 @@ int32_t vn_parse_any(VyrGlobal* world, const ct_type_entry* type, const char** c
         return rc;
     unsigned char* block = nullptr;
     if (type->kind == K_ANY_9) {
-        block = zeroed_block(world, type->optional_count + octets.length);
+        size_t size = type->optional_count + size_t(octets.length);
+        block = zeroed_block(world, size > type->c_size ? size : type->c_size);
         if (block && octets.length)
             std::memcpy(block + type->optional_count, octets.data, octets.length);
         vyrFreeMemory(world, octets.data);

@@ -284,7 +284,8 @@ bool vn_csv_rules(VyrGlobal* world) {
 }
 
 // None while SIZE is ignored, for an extensible or unconstrained type and when the first
-// constraint entry is no SIZE bound pair; else the pair's upper bound.
+// constraint entry is no SIZE bound pair; else the pair's upper bound. Extensible means the
+// type's extensible flag or an extension marker in its SIZE constraint.
 uint32_t vn_size_limit(VyrGlobal* world, const ct_type_entry* type) {
     if (!world || !type || (world->valueApi.optionBits & VN_IGNORE_SIZE))
         return IA_NO_SIZE_BOUND;
@@ -293,7 +294,8 @@ uint32_t vn_size_limit(VyrGlobal* world, const ct_type_entry* type) {
     const control_table* table = world->controlTable;
     if (!table || !table->constraint_table)
         return IA_NO_SIZE_BOUND;
-    if (table->constraint_table[type->constraint_index].ckind != CK_BOUNDS_LOWER_UPPER)
+    if (table->constraint_table[type->constraint_index].ckind != CK_BOUNDS_LOWER_UPPER ||
+        type_size_is_extensible(world, type))
         return IA_NO_SIZE_BOUND;
     return type_size_bound(world, type, 1);
 }
@@ -445,10 +447,6 @@ int32_t vn_parse_integer(VyrGlobal* world, const ct_type_entry* type, const char
         *cursor = end;
         if (type->kind == K_ENUMERATED && !is_enumerator_value(world, type, number))
             return VN_BAD_NUMBER;
-    } else if (end && end != *cursor) {
-        // A sign without digits.
-        *cursor = end;
-        return VN_BAD_NUMBER;
     } else if (!vn_named_number_value(world, type, cursor, &number)) {
         return VN_BAD_NAME;
     }
@@ -502,6 +500,8 @@ int32_t vn_parse_huge_integer(VyrGlobal* world, const ct_type_entry* type, const
             vn_count_hex(world, p + 1, &count, &end);
         else if (literal_kind == 0)
             vn_count_bits(world, p + 1, &count, &end);
+        while (end && cc_is_space(*end))
+            ++end;
         if (literal_kind < 0 || !end || end[0] != '\'' || count == 0)
             return VN_BAD_HUGE;
         rc = literal_kind == 1 ? vn_hex_octets(world, p + 1, count, &literal)

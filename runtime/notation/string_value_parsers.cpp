@@ -178,7 +178,11 @@ int32_t vn_parse_string(VyrGlobal* world, const ct_type_entry* type, const char*
             std::memset(block, ' ', type->c_size);
         break;
     case K_CHAR_STRING_23:
-        block = zeroed_block(world, size_t(type->optional_count) + length);
+    {
+        // Never smaller than the type's own record, which readers of the form may take whole.
+        size_t size = size_t(type->optional_count) + length;
+        block = zeroed_block(world, size > type->c_size ? size : type->c_size);
+    }
         if (block && !write_length_field(type, block, length)) {
             vyrFreeMemory(world, block);
             *cursor = m.end;
