@@ -59,8 +59,9 @@ TEST_F(OpenTypeParsers, EncodedLiteralsBecomeTheEncoding) {
         EXPECT_EQ(parts.pdu, 0) << c.text;
         EXPECT_EQ(parts.decoded, nullptr) << c.text;
         ASSERT_EQ(parts.length, int32_t(c.octets.size())) << c.text;
-        if (!c.octets.empty())
+        if (!c.octets.empty()) {
             EXPECT_EQ(std::memcmp(parts.encoding, c.octets.data(), c.octets.size()), 0) << c.text;
+        }
         EXPECT_EQ(vyrIaFreeValue(&world, named("Carrier"), value), 0);
     }
 }

@@ -111,10 +111,12 @@ TEST_F(StructuredParsers, BadNotationGivesItsCodeAndDetail) {
         EXPECT_EQ(round_trip(c.type, c.text), "code " + std::to_string(c.code)) << c.text;
         ASSERT_FALSE(details.empty()) << c.text;
         EXPECT_EQ(details.front().code, c.code) << c.text;
-        if (c.detail)
+        if (c.detail) {
             EXPECT_EQ(details.front().detail, c.detail) << c.text;
-        if (c.number >= 0)
+        }
+        if (c.number >= 0) {
             EXPECT_EQ(details.front().number, c.number) << c.text;
+        }
     }
 }
 
