@@ -34,15 +34,6 @@ bool list_index_allowed(uint32_t u, uint32_t index) {
     return u == NO_BOUND || index < u || (u == 0 && index == 0);
 }
 
-// The block that holds the form of *value_ptr (the holder's target for a pointer-held type) is
-// replaced by `block`.
-void replace_form_block(const ct_type_entry* type, void** value_ptr, void* block) {
-    if (type->type_flags & TF_POINTER)
-        store_pointer(*value_ptr, block);
-    else
-        *value_ptr = block;
-}
-
 // ---- Structures and CHOICE ------------------------------------------------------------------
 
 int32_t put_structure(VyrGlobal* world, const ct_type_entry* type, void* value, uint32_t index, void** value_ptr) {
@@ -114,42 +105,31 @@ int32_t put_inline_array(VyrGlobal* world, const ct_type_entry* type, void* valu
     if (!list_index_allowed(u, index))
         return edit_fail(world, 14, index);
     const ct_type_entry* element = edit_element_type(world, type);
-    if (!element)
+    if (!element || type->count == 0)
         return edit_fail(world, 12);
     const size_t data_at = type->optional_count;
     const size_t element_size = type->count;
-    size_t first_size = data_at + element_size;
-    if (u != NO_BOUND && u != 0 && data_at + size_t(u) * element_size < 0x10000000u)
-        first_size = data_at + size_t(u) * element_size;
-    unsigned char* form = edit_value_form(world, type, value_ptr, first_size);
+    // The record is `c_size` bytes wherever a value is read, copied or freed: it holds as many
+    // elements as fit there, and an index beyond them is refused rather than written past it.
+    const size_t room = type->c_size > data_at ? (type->c_size - data_at) / element_size : 0;
+    unsigned char* form = edit_value_form(world, type, value_ptr, type->c_size);
     if (!form)
         return edit_fail(world, 1);
     if (!value)
         return 0;
     uint32_t count = read_length_field(type, form);
+    if (count > room)
+        return edit_fail(world, 5);
     if (index < count) {
         unsigned char* slot = form + data_at + size_t(index) * element_size;
         free_slot_in_place(world, element, slot);
         return edit_fail(world, store_value_in_slot(world, element, slot, value));
     }
-    // Appending: a record that is not sure to have room grows by one element.
-    size_t used = data_at + size_t(count) * element_size;
-    size_t room = type->c_size > data_at && element_size ? (type->c_size - data_at) / element_size : 0;
-    if (count >= room) {
-        size_t grown = used + element_size;
-        auto* block = static_cast<unsigned char*>(vyrGetMemory(world, std::max<size_t>(grown, type->c_size)));
-        if (!block)
-            return edit_fail(world, 1);
-        std::memset(block, 0, std::max<size_t>(grown, type->c_size));
-        std::memcpy(block, form, used);
-        vyrFreeMemory(world, form);
-        replace_form_block(type, value_ptr, block);
-        form = block;
-    }
+    if (count >= room)
+        return edit_fail(world, 14, index);
     if (!write_length_field(type, form, count + 1))
         return edit_fail(world, 5);
-    unsigned char* slot = form + used;
-    int32_t rc = store_value_in_slot(world, element, slot, value);
+    int32_t rc = store_value_in_slot(world, element, form + data_at + size_t(count) * element_size, value);
     if (rc != 0)
         write_length_field(type, form, count);
     return edit_fail(world, rc);

@@ -301,6 +301,26 @@ TEST_F(ValueEditing, ContainedOctetsCountBitsForABitStringBase) {
     }
 }
 
+TEST_F(ValueEditing, InlineArraysNeverGrowPastTheirRecord) {
+    // Stack has no SIZE bound and a record with room for one element: a second one is refused.
+    const ct_type_entry* stack = named("Stack");
+    ASSERT_EQ(stack->kind, uint32_t(K_SEQUENCE_OF_INLINE));
+    ASSERT_EQ(vyrIaGetUpperBound(&world, stack), 0xFFFFFFFFu);
+    ASSERT_EQ((stack->c_size - stack->optional_count) / stack->count, 1u);
+    void* value = nullptr;
+    ASSERT_EQ(vyrIaPutComponent(&world, stack, make(component("Stack", 0), "4"), 0, &value), 0);
+    void* second = make(component("Stack", 0), "5");
+    details.clear();
+    EXPECT_EQ(vyrIaPutComponent(&world, stack, second, 1, &value), 14);
+    EXPECT_EQ(last_number(), 1);
+    EXPECT_EQ(vyrIaFreeValue(&world, component("Stack", 0), second), 0);
+    EXPECT_EQ(list_element_count(stack, value_form(stack, value)), 1u);
+    void* at = nullptr;
+    ASSERT_EQ(vyrIaGetComponentValue(&world, stack, value, 0, &at), 0);
+    EXPECT_EQ(get_int_sized(at, 4), 4);
+    drop("Stack", value);
+}
+
 TEST_F(ValueEditing, NullsAndWrongKindsAreRefused) {
     void* value = nullptr;
     const ct_type_entry* pair = named("Pair");
