@@ -296,10 +296,8 @@ int32_t vyrIaSetValueOctets(VyrGlobal* world, const void* handle, uint32_t lengt
                             void** value_ptr) {
     const ct_type_entry* type = entry(handle);
     auto body = [&]() -> int32_t {
-        if (!value_ptr)
-            return edit_fail(world, 15);
-        if (!type || !world->controlTable)
-            return edit_fail(world, 20);
+        if (int32_t rc = edit_check_arguments(world, type, value_ptr))
+            return rc;
         int32_t rc;
         switch (type->kind) {
         case K_ANY_9:

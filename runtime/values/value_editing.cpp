@@ -338,27 +338,47 @@ int32_t remove_linked_element(VyrGlobal* world, const ct_type_entry* type, uint3
     return 0;
 }
 
+// The editors of one value form: storing and removing component or element i.
+struct form_editors {
+    int32_t (*put)(VyrGlobal* world, const ct_type_entry* type, void* value, uint32_t index, void** value_ptr);
+    int32_t (*remove)(VyrGlobal* world, const ct_type_entry* type, uint32_t index, void** value_ptr);
+};
+
+// The editors of a kind, or null for a kind without components or elements.
+const form_editors* editors_of(uint32_t kind) {
+    static constexpr form_editors structure{put_structure, remove_structure};
+    static constexpr form_editors choice{put_choice, remove_choice};
+    static constexpr form_editors inline_array{put_inline_array, remove_inline_element};
+    static constexpr form_editors pointer_array{put_pointer_array, remove_pointer_element};
+    static constexpr form_editors linked{put_linked, remove_linked_element};
+    if (kind_is_structure(kind))
+        return &structure;
+    if (kind == K_CHOICE)
+        return &choice;
+    if (is_inline_array(kind))
+        return &inline_array;
+    if (is_pointer_array(kind))
+        return &pointer_array;
+    return kind_is_linked_list(kind) ? &linked : nullptr;
+}
+
 } // namespace
+
+int32_t edit_check_arguments(VyrGlobal* world, const ct_type_entry* type, void** value_ptr) {
+    if (!value_ptr)
+        return edit_fail(world, 15);
+    if (!type || !world->controlTable)
+        return edit_fail(world, 20);
+    return 0;
+}
 
 int32_t vyrIaPutComponent(VyrGlobal* world, const void* handle, void* value, uint32_t index, void** value_ptr) {
     const ct_type_entry* type = entry(handle);
     auto body = [&]() -> int32_t {
-        if (!value_ptr)
-            return edit_fail(world, 15);
-        if (!type || !world->controlTable)
-            return edit_fail(world, 20);
-        uint32_t kind = type->kind;
-        if (kind_is_structure(kind))
-            return put_structure(world, type, value, index, value_ptr);
-        if (kind == K_CHOICE)
-            return put_choice(world, type, value, index, value_ptr);
-        if (is_inline_array(kind))
-            return put_inline_array(world, type, value, index, value_ptr);
-        if (is_pointer_array(kind))
-            return put_pointer_array(world, type, value, index, value_ptr);
-        if (kind_is_linked_list(kind))
-            return put_linked(world, type, value, index, value_ptr);
-        return edit_fail(world, 12);
+        if (int32_t rc = edit_check_arguments(world, type, value_ptr))
+            return rc;
+        const form_editors* editors = editors_of(type->kind);
+        return editors ? editors->put(world, type, value, index, value_ptr) : edit_fail(world, 12);
     };
     return run_edit(world, body);
 }
@@ -366,22 +386,12 @@ int32_t vyrIaPutComponent(VyrGlobal* world, const void* handle, void* value, uin
 int32_t vyrIaRemoveComponent(VyrGlobal* world, const void* handle, uint32_t index, void** value_ptr) {
     const ct_type_entry* type = entry(handle);
     auto body = [&]() -> int32_t {
-        if (!value_ptr || !*value_ptr)
+        if (value_ptr && !*value_ptr)
             return edit_fail(world, 15);
-        if (!type || !world->controlTable)
-            return edit_fail(world, 20);
-        uint32_t kind = type->kind;
-        if (kind_is_structure(kind))
-            return remove_structure(world, type, index, value_ptr);
-        if (kind == K_CHOICE)
-            return remove_choice(world, type, index, value_ptr);
-        if (is_inline_array(kind))
-            return remove_inline_element(world, type, index, value_ptr);
-        if (is_pointer_array(kind))
-            return remove_pointer_element(world, type, index, value_ptr);
-        if (kind_is_linked_list(kind))
-            return remove_linked_element(world, type, index, value_ptr);
-        return edit_fail(world, 20);
+        if (int32_t rc = edit_check_arguments(world, type, value_ptr))
+            return rc;
+        const form_editors* editors = editors_of(type->kind);
+        return editors ? editors->remove(world, type, index, value_ptr) : edit_fail(world, 20);
     };
     return run_edit(world, body);
 }

@@ -64,6 +64,9 @@ int32_t vyrIaSetValueOctets(VyrGlobal* world, const void* type, uint32_t length,
 
 // ---- Slot operations shared by the editors ---------------------------------------------------
 
+// The arguments every editor checks first: 15 (raised) for a null value_ptr, 20 for a null
+// type or a world without a control table; 0 otherwise.
+int32_t edit_check_arguments(VyrGlobal* world, const ct_type_entry* type, void** value_ptr);
 // The bytes a slot of the type occupies: one pointer for a pointer-held type, else `c_size`.
 size_t edit_slot_size(const ct_type_entry* type);
 // Stores `value` into `slot` (the common step of every writer: copy the representation, then

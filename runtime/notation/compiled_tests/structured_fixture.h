@@ -46,14 +46,7 @@ protected:
     }
 
     // The PDU number of a type (0 and a failure when it is none).
-    int pdu(const char* name) {
-        int index = compilation->type_index_named(name);
-        for (int n = 1; n <= compilation->table->pdu_count; ++n)
-            if (compilation->pdu_type(n) == index)
-                return n;
-        ADD_FAILURE() << name << " is no PDU";
-        return 0;
-    }
+    int pdu(const char* name) { return pdu_number(name); }
 
     // Loads `text` as a value of `type_name` into *value.
     int32_t parse(const char* type_name, const char* text, void** value) {
