@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/memory_manager.h"
 #include "runtime/notation/compiled_tests/structured_fixture.h"
 #include "runtime/values/value_editing.h"
 #include "runtime/values/value_representation.h"
@@ -319,6 +320,28 @@ TEST_F(ValueEditing, InlineArraysNeverGrowPastTheirRecord) {
     ASSERT_EQ(vyrIaGetComponentValue(&world, stack, value, 0, &at), 0);
     EXPECT_EQ(get_int_sized(at, 4), 4);
     drop("Stack", value);
+}
+
+TEST_F(ValueEditing, SharedValuesStayTheCallers) {
+    const ct_type_entry* record = named("Record");
+    void* value = make("Record", "{name \"r\", points {}}");
+    void* held = make(component("Record", 4), "{x 5}");
+    void* point = load_pointer(held);
+    ASSERT_NE(point, nullptr);
+    ASSERT_EQ(vyrIaSetFlags(&world, vyrIaGetFlags(&world) | IA_EDIT_SHARE), 0);
+    ASSERT_EQ(vyrIaPutComponent(&world, record, held, 4, &value), 0);
+    ASSERT_EQ(vyrIaSetFlags(&world, vyrIaGetFlags(&world) & ~uint32_t(IA_EDIT_SHARE)), 0);
+    // The holder is still the caller's and its block is shared with the record.
+    EXPECT_EQ(load_pointer(held), point);
+    EXPECT_TRUE(is_shared_block(&world, point));
+    EXPECT_EQ(print("Record", value), "value Record ::= { name \"r\", points { }, held { x 5 } }");
+    // Removing the component leaves the shared block in place.
+    ASSERT_EQ(vyrIaRemoveComponent(&world, record, 4, &value), 0);
+    const uint32_t x_at = compilation->table->field_table[named("Point")->first_index].offset;
+    EXPECT_EQ(get_int_sized(static_cast<unsigned char*>(point) + x_at, 4), 5);
+    drop("Record", value);
+    vyrFreeMemory(&world, point);
+    vyrFreeMemory(&world, held);
 }
 
 TEST_F(ValueEditing, NullsAndWrongKindsAreRefused) {
