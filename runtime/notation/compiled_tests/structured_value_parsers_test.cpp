@@ -59,6 +59,26 @@ TEST_F(StructuredParsers, EveryListFormHoldsItsElementsInOrder) {
     EXPECT_TRUE(details.empty());
 }
 
+TEST_F(StructuredParsers, ExtensionAdditionsSetTheirPresenceBits) {
+    // Grown is extensible; its presence is read through the API.
+    const ct_type_entry* grown = named("Grown");
+    struct Case {
+        const char* text;
+        bool b, c;
+    };
+    const Case cases[] = {{"{a 1}", false, false}, {"{a 1, c TRUE}", false, true}, {"{a 1, b 2, c FALSE}", true, true}};
+    for (const Case& c : cases) {
+        void* value = nullptr;
+        ASSERT_EQ(parse("Grown", c.text, &value), 0) << c.text;
+        EXPECT_EQ(vyrIaIsComponentPresent(&world, grown, 1, value), c.b) << c.text;
+        EXPECT_EQ(vyrIaIsComponentPresent(&world, grown, 2, value), c.c) << c.text;
+        EXPECT_EQ(vyrIaFreeValue(&world, grown, value), 0);
+    }
+    details.clear();
+    EXPECT_EQ(round_trip("Grown", "{b 2}"), "code 41");
+    EXPECT_EQ(first_detail(), "a#b 2}");
+}
+
 TEST_F(StructuredParsers, ListLinksAndCountsAreExact) {
     void* value = nullptr;
     ASSERT_EQ(parse("Counted", "{1, 2, 3}", &value), 0);
