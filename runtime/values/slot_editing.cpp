@@ -2,8 +2,10 @@
 // representation and handing over or sharing its blocks), freeing what a slot holds in place,
 // resetting a slot to its empty state, and creating a value's top-level block.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/values/edit_call.h"
@@ -130,6 +132,53 @@ void reset_structure(VyrGlobal* world, const ct_type_entry* type, unsigned char*
     }
 }
 
+// The kinds whose form is a length and a pointer to separately held data.
+bool data_by_pointer(const ct_type_entry* type) {
+    switch (type->kind) {
+    case K_BIT_STRING_3: case K_ANY_10: case K_OCTET_STRING_20: case K_CHAR_STRING_25: case K_OID_28:
+    case K_BMP_STRING: case K_UNIVERSAL_STRING: case K_HUGE_INTEGER:
+        return true;
+    case K_OID_63: case K_RELATIVE_OID:
+        return !encoded_oid_is_inline(type);
+    default:
+        return false;
+    }
+}
+
+// The marked-object kinds that freeing in place treats apart.
+constexpr int32_t MARKED_FILE = 1;
+constexpr int32_t MARKED_SOCKET = 2;
+
+// For an OBJHANDLE type whose data pointer is a marked object: unmarks it, deletes the file a
+// file object names and frees its data (a socket object is left alone). True when the data was
+// a marked object (the slot then only needs its reset).
+bool release_marked_data(VyrGlobal* world, const ct_type_entry* type, void* slot) {
+    if (!(type->type_flags & TF_MARKED_OBJECTS) || !data_by_pointer(type))
+        return false;
+    unsigned char* form = value_form(type, slot);
+    if (!form || type->optional_count + sizeof(void*) > type->c_size)
+        return false;
+    auto handle = reinterpret_cast<VyrHandle>(load_pointer(form + type->optional_count));
+    if (!handle)
+        return false;
+    uint32_t saved = world->decodingFlags;
+    world->decodingFlags |= SMART_POINTER;
+    int32_t kind = vyrGetMarkedObjectKind(world, reinterpret_cast<intptr_t>(handle));
+    world->decodingFlags = saved;
+    if (kind == 0)
+        return false;
+    void* data = vyrUnmarkObject(world, handle);
+    if (kind == MARKED_SOCKET)
+        return true;
+    if (kind == MARKED_FILE && data)
+        std::remove(static_cast<const char*>(data));
+    if (data)
+        vyrFreeMemory(world, data);
+    if (type->type_flags & TF_POINTER)
+        vyrFreeMemory(world, form);
+    return true;
+}
+
 } // namespace
 
 size_t edit_slot_size(const ct_type_entry* type) {
@@ -219,7 +268,9 @@ void free_slot_in_place(VyrGlobal* world, const ct_type_entry* type, void* slot)
         size_t size = edit_slot_size(type);
         bool pointer_held = (type->type_flags & TF_POINTER) != 0;
         void* held = pointer_held ? load_pointer(slot) : nullptr;
-        if (size != 0 && (!pointer_held || (held && !is_shared_block(world, held)))) {
+        if (release_marked_data(world, type, slot)) {
+            // The marked object and its data are gone; the slot keeps only its reset.
+        } else if (size != 0 && (!pointer_held || (held && !is_shared_block(world, held)))) {
             void* temporary = vyrGetMemory(world, size);
             if (!temporary) {
                 api_raise_error(world, 1, nullptr, nullptr);
