@@ -344,6 +344,22 @@ TEST_F(ValueEditing, SharedValuesStayTheCallers) {
     vyrFreeMemory(&world, held);
 }
 
+TEST_F(ValueEditing, SlotFormStoresCopySimpleValuesAndTakeOverOthers) {
+    const ct_type_entry* record = named("Record");
+    void* value = make("Record", "{name \"r\", points {}}");
+    ASSERT_EQ(vyrIaSetFlags(&world, vyrIaGetFlags(&world) | IA_EDIT_SLOT_FORM), 0);
+    // A simple value in the caller's storage is copied, not freed.
+    int32_t extra = 12;
+    ASSERT_EQ(vyrIaPutComponent(&world, record, &extra, 5, &value), 0);
+    // A pointer-held structure: the slot takes over the pointer and the holder goes.
+    void* held = make(component("Record", 4), "{x 8}");
+    ASSERT_EQ(vyrIaPutComponent(&world, record, held, 4, &value), 0);
+    ASSERT_EQ(vyrIaSetFlags(&world, vyrIaGetFlags(&world) & ~uint32_t(IA_EDIT_SLOT_FORM)), 0);
+    EXPECT_EQ(extra, 12);
+    EXPECT_EQ(print("Record", value), "value Record ::= { name \"r\", points { }, held { x 8 }, extra 12 }");
+    drop("Record", value);
+}
+
 TEST_F(ValueEditing, NullsAndWrongKindsAreRefused) {
     void* value = nullptr;
     const ct_type_entry* pair = named("Pair");
