@@ -167,9 +167,36 @@ struct VyrTracerHooks {
 
 // --- Sub-records of the world, one per subsystem that keeps fields in it ---
 
+// The BER decoder's words (runtime/ber): the input window, the PDU's remaining definite
+// length, the recorded identifier and length octets, the call's temporary-block chain, the
+// open-type input words and the decoder's behaviour switches. The absolute input position is
+// `inputOffset` + inPos.
+struct VyrBerDecoderFields {
+    unsigned char* inBlock;         // data of the current input block
+    unsigned char* inData;          // the input word handed to the memory manager
+    uint32_t inPos;                 // index of the next octet in inBlock
+    uint32_t inBlockLen;            // octets in inBlock
+    int32_t pduRemaining;           // octets of the PDU's definite contents not yet read, -1 none
+    uint32_t headerCount;           // octets in headerOctets
+    unsigned char* headerOctets;    // the running call's recorded-header array
+    void* tempChain;                // newest block of the temporary-block chain
+    int32_t tempUseCount;           // calls using the chain
+    uint32_t compatFlags;           // behaviour switches (0x1000000: PDU identified by its tag)
+    uint8_t legacyBuffer;           // the caller's VyrBuf advances as octets are consumed
+    uint8_t nestedDepth;            // nested ber_decode calls running in this world
+    const ct_type_entry* ignoredTagType;   // PDU type decoded under IGNORE_PDU_TAG
+    void* openTypeInput;            // set while ber_decode_open_type reads its input
+    void* openTypeCompanion;
+    uint32_t saveCount;             // octets kept under an input save mark
+    int32_t traceLength;            // the last header read, kept for the trace of its value
+    uint16_t traceTag;
+    uint8_t traceConstructed;
+    uint8_t traceKept;              // a header is kept for the trace
+};
 // Fields of the codecs (BER, PER, XER, OER, JSON entries).
 struct VyrCodecFields {
     void* workState;
+    VyrBerDecoderFields berDecoder;
 };
 // Fields of the XML decoders.
 struct VyrXmlDecoderFields {

@@ -46,14 +46,6 @@ void count_digits(VyrGlobal* world, const char* text, uint32_t* count, const cha
     *end = after;
 }
 
-// A new zeroed block of `size` bytes (at least one), or null.
-unsigned char* zeroed_block(VyrGlobal* world, size_t size) {
-    auto* block = static_cast<unsigned char*>(vyrGetMemory(world, size ? size : 1));
-    if (block)
-        std::memset(block, 0, size ? size : 1);
-    return block;
-}
-
 // The form of a literal or bare digit run read by the bit and octet parsers.
 struct digit_run {
     bool hex;              // hexadecimal digits, else binary
@@ -208,7 +200,7 @@ int32_t vn_hex_octets(VyrGlobal* world, const char* text, uint32_t count, vn_oct
     if (count == 0)
         return VN_EMPTY_RUN;
     uint32_t length = (count + 1) / 2;
-    unsigned char* data = zeroed_block(world, length);
+    unsigned char* data = vn_zeroed_block(world, length);
     if (!data)
         return VN_NO_MEMORY;
     const char* end = nullptr;
@@ -222,7 +214,7 @@ int32_t vn_bit_octets(VyrGlobal* world, const char* text, uint32_t count, vn_oct
     if (count == 0)
         return VN_EMPTY_RUN;
     uint32_t length = (count + 7) / 8;
-    unsigned char* data = zeroed_block(world, length);
+    unsigned char* data = vn_zeroed_block(world, length);
     if (!data)
         return VN_NO_MEMORY;
     const char* end = nullptr;
@@ -283,7 +275,7 @@ int32_t vn_parse_fixed_bits(VyrGlobal* world, const ct_type_entry* type, const c
             pattern = pattern << 8 | octets[i];
         *cursor = run.after;
     }
-    auto* block = zeroed_block(world, width);
+    auto* block = vn_zeroed_block(world, width);
     if (!block)
         return VN_NO_MEMORY;
     // The integer in machine order, as the sized accessors read it.
@@ -324,14 +316,14 @@ int32_t vn_parse_bits_octets(VyrGlobal* world, const ct_type_entry* type, const 
         room = type->c_size;
         if (octets > room)
             return VN_TOO_LONG;
-        block = data = zeroed_block(world, type->c_size);
+        block = data = vn_zeroed_block(world, type->c_size);
         break;
     case K_BIT_STRING_3: case K_OCTET_STRING_20:
         if (type->optional_count + sizeof(void*) > type->c_size)
             return VN_WRONG_TYPE;
-        block = zeroed_block(world, type->c_size);
+        block = vn_zeroed_block(world, type->c_size);
         if (block && octets) {
-            data = zeroed_block(world, octets);
+            data = vn_zeroed_block(world, octets);
             if (!data) {
                 vyrFreeMemory(world, block);
                 return VN_NO_MEMORY;
@@ -342,7 +334,7 @@ int32_t vn_parse_bits_octets(VyrGlobal* world, const ct_type_entry* type, const 
     case K_BIT_STRING_4: case K_OCTET_STRING_21: {
         // Never smaller than the type's own record, which readers of the form may take whole.
         size_t size = type->optional_count + octets;
-        block = zeroed_block(world, size > type->c_size ? size : type->c_size);
+        block = vn_zeroed_block(world, size > type->c_size ? size : type->c_size);
         data = block ? block + type->optional_count : nullptr;
         break;
     }
@@ -386,7 +378,7 @@ int32_t build_segments(VyrGlobal* world, const ct_type_entry* type, const unsign
     uint64_t piece = world->values.segmentSize >= 1 ? uint64_t(world->values.segmentSize) : 0;
     if (piece == 0 || piece > length)
         piece = length;
-    auto* cell = static_cast<unsigned char*>(zeroed_block(world, sizeof(void*)));
+    auto* cell = static_cast<unsigned char*>(vn_zeroed_block(world, sizeof(void*)));
     if (!cell)
         return VN_NO_MEMORY;
     void* first = nullptr;
@@ -398,7 +390,7 @@ int32_t build_segments(VyrGlobal* world, const ct_type_entry* type, const unsign
         if (bit_lengths)
             piece_length = at + n >= length ? bits - at * 8 : n * 8;
         size_t node_size = row->data_by_pointer ? type->optional_count + sizeof(void*) : type->optional_count + n;
-        auto* node = zeroed_block(world, node_size);
+        auto* node = vn_zeroed_block(world, node_size);
         bool ok = node != nullptr;
         if (ok && row->data_by_pointer && n) {
             auto* data = static_cast<unsigned char*>(vyrGetMemory(world, n));
@@ -471,7 +463,7 @@ int32_t vn_parse_segmented_bits(VyrGlobal* world, const ct_type_entry* type, con
     uint64_t octets = run_octets(run);
     if (limit != IA_NO_SIZE_BOUND && (bits_kind ? run_bits(run) : octets) > limit)
         return VN_TOO_LONG;
-    unsigned char* data = zeroed_block(world, octets);
+    unsigned char* data = vn_zeroed_block(world, octets);
     if (!data)
         return VN_NO_MEMORY;
     write_run(world, run, data);
@@ -492,12 +484,12 @@ int32_t vn_parse_any(VyrGlobal* world, const ct_type_entry* type, const char** c
     unsigned char* block = nullptr;
     if (type->kind == K_ANY_9) {
         size_t size = type->optional_count + size_t(octets.length);
-        block = zeroed_block(world, size > type->c_size ? size : type->c_size);
+        block = vn_zeroed_block(world, size > type->c_size ? size : type->c_size);
         if (block && octets.length)
             std::memcpy(block + type->optional_count, octets.data, octets.length);
         vyrFreeMemory(world, octets.data);
     } else {
-        block = type->optional_count + sizeof(void*) <= type->c_size ? zeroed_block(world, type->c_size) : nullptr;
+        block = type->optional_count + sizeof(void*) <= type->c_size ? vn_zeroed_block(world, type->c_size) : nullptr;
         if (block)
             store_pointer(block + type->optional_count, octets.data);
         else

@@ -102,24 +102,20 @@ int32_t vn_parse_oid_arcs(VyrGlobal* world, const ct_type_entry* type, const cha
     unsigned char* array = nullptr;
     if (type->kind == K_OID_26) {
         size_t size = type->optional_count + count * element;
-        block = static_cast<unsigned char*>(vyrGetMemory(world, size));
+        block = vn_zeroed_block(world, size);
         if (!block)
             return VN_NO_MEMORY;
-        std::memset(block, 0, size);
         array = block + type->optional_count;
     } else {
         if (type->optional_count + sizeof(void*) > type->c_size)
             return VN_WRONG_TYPE;
-        block = static_cast<unsigned char*>(vyrGetMemory(world, type->c_size));
-        size_t size = count * element;
-        array = static_cast<unsigned char*>(vyrGetMemory(world, size ? size : 1));
+        block = vn_zeroed_block(world, type->c_size);
+        array = vn_zeroed_block(world, count * element);
         if (!block || !array) {
             vyrFreeMemory(world, block);
             vyrFreeMemory(world, array);
             return VN_NO_MEMORY;
         }
-        std::memset(block, 0, type->c_size);
-        std::memset(array, 0, size ? size : 1);
         store_pointer(block + type->optional_count, array);
     }
     for (size_t i = 0; i < arcs.size(); ++i)
@@ -142,19 +138,17 @@ int32_t vn_parse_oid_list(VyrGlobal* world, const ct_type_entry* type, const cha
     uint32_t width = type->aux_word;
     if (width == 0 || width > type->count)
         return VN_WRONG_TYPE;
-    auto* cell = static_cast<unsigned char*>(vyrGetMemory(world, sizeof(void*)));
+    unsigned char* cell = vn_zeroed_block(world, sizeof(void*));
     if (!cell)
         return VN_NO_MEMORY;
-    store_pointer(cell, nullptr);
     unsigned char* last = nullptr;
     for (uint64_t arc : arcs) {
         size_t size = size_t(type->optional_count) + type->count;
-        auto* node = static_cast<unsigned char*>(vyrGetMemory(world, size));
+        unsigned char* node = vn_zeroed_block(world, size);
         if (!node) {
             vn_release_value(world, type, cell);
             return VN_NO_MEMORY;
         }
-        std::memset(node, 0, size);
         vn_store_unsigned_clamped(node + type->optional_count, arc, width);
         if (last)
             store_pointer(last, node);
@@ -196,7 +190,8 @@ int32_t vn_parse_oid_encoded(VyrGlobal* world, const ct_type_entry* type, const 
                       : vyrDottedToEncodedObjid(world, text.c_str(), &contents);
     if (rc != 0 || contents.length == 0 || !contents.value) {
         vyrFreeMemory(world, contents.value);
-        return bad;
+        // The conversion's "no memory" (8) is no fault of the text.
+        return rc == 8 ? VN_NO_MEMORY : bad;
     }
     *cursor = after;
     // The contents go into the value's own form, which keeps its own copy.

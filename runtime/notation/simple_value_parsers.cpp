@@ -36,14 +36,6 @@ bool is_real_kind(uint32_t kind) {
     return kind == K_REAL || kind == K_REAL_59 || kind == K_REAL_MIXED;
 }
 
-// A new zeroed block of `size` bytes (at least one), or null.
-unsigned char* zeroed_block(VyrGlobal* world, size_t size) {
-    auto* block = static_cast<unsigned char*>(vyrGetMemory(world, size ? size : 1));
-    if (block)
-        std::memset(block, 0, size ? size : 1);
-    return block;
-}
-
 // Parsers of the CSV cell forms that run before the value-notation parsers of some kinds.
 // PENDING: the CSV cell readers (csv_parse_octets, csv_parse_boolean, csv_parse_oid_arcs,
 // csv_parse_oid_list, csv_parse_date) replace this stand-in; until then a CSV cell of these
@@ -127,7 +119,13 @@ int32_t dispatch_body(VyrGlobal* world, void* argument) {
     auto* call = static_cast<dispatch_call*>(argument);
     const ct_type_entry* type = call->type;
     const char* p = *call->cursor;
-    uint32_t saved = world->valueApi.optionBits;
+    // The nested-call and quiet bits hold while the parser runs, and go on every way out.
+    struct flags_guard {
+        uint32_t* flags;
+        uint32_t saved;
+        ~flags_guard() { *flags = saved; }
+    } guard{&world->valueApi.optionBits, world->valueApi.optionBits};
+    uint32_t saved = guard.saved;
     world->valueApi.optionBits |= IA_NESTED_CALL | VN_QUIET;
     // Leading white space belongs to a bare string and to a REAL number; otherwise it goes.
     bool quoted_real = false;
@@ -279,6 +277,13 @@ bool is_enumerator_value(VyrGlobal* world, const ct_type_entry* type, int64_t nu
 
 // ---- Shared services ----------------------------------------------------------------------------
 
+unsigned char* vn_zeroed_block(VyrGlobal* world, size_t size) {
+    auto* block = static_cast<unsigned char*>(vyrGetMemory(world, size ? size : 1));
+    if (block)
+        std::memset(block, 0, size ? size : 1);
+    return block;
+}
+
 bool vn_csv_rules(VyrGlobal* world) {
     return world && world->inner && (world->inner->apiStateBits & IA_EXTRA_CSV);
 }
@@ -303,7 +308,7 @@ uint32_t vn_size_limit(VyrGlobal* world, const ct_type_entry* type) {
 int32_t vn_store_value_octets(VyrGlobal* world, const ct_type_entry* type, const unsigned char* octets,
                               uint32_t length, void** value) {
     *value = nullptr;
-    unsigned char* block = zeroed_block(world, type->c_size);
+    unsigned char* block = vn_zeroed_block(world, type->c_size);
     if (!block)
         return VN_NO_MEMORY;
     bool inline_data = (type->kind == K_OID_63 || type->kind == K_RELATIVE_OID) && encoded_oid_is_inline(type);
@@ -414,7 +419,7 @@ int32_t vn_parse_boolean(VyrGlobal* world, const ct_type_entry*, const char** cu
     } else {
         return VN_BAD_BOOLEAN;
     }
-    unsigned char* block = zeroed_block(world, 1);
+    unsigned char* block = vn_zeroed_block(world, 1);
     if (!block)
         return VN_NO_MEMORY;
     *block = truth;
@@ -427,7 +432,7 @@ int32_t vn_parse_null(VyrGlobal* world, const ct_type_entry*, const char** curso
     *value = nullptr;
     if (std::strncmp(*cursor, "NULL", 4) != 0)
         return VN_BAD_NULL;
-    unsigned char* block = zeroed_block(world, 1);
+    unsigned char* block = vn_zeroed_block(world, 1);
     if (!block)
         return VN_NO_MEMORY;
     *cursor += 4;
@@ -450,7 +455,7 @@ int32_t vn_parse_integer(VyrGlobal* world, const ct_type_entry* type, const char
     } else if (!vn_named_number_value(world, type, cursor, &number)) {
         return VN_BAD_NAME;
     }
-    unsigned char* block = zeroed_block(world, type->c_size);
+    unsigned char* block = vn_zeroed_block(world, type->c_size);
     if (!block)
         return VN_NO_MEMORY;
     vn_store_signed_clamped(block, number, type->c_size);
@@ -475,7 +480,7 @@ int32_t vn_parse_unsigned_integer(VyrGlobal* world, const ct_type_entry* type, c
             return VN_BAD_NAME;
         number = uint64_t(named);
     }
-    unsigned char* block = zeroed_block(world, type->c_size);
+    unsigned char* block = vn_zeroed_block(world, type->c_size);
     if (!block)
         return VN_NO_MEMORY;
     vn_store_unsigned_clamped(block, number, type->c_size);

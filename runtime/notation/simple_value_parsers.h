@@ -94,6 +94,8 @@ int32_t vn_literal_kind(const char* text, int32_t fallback);
 
 // ---- Shared services ----------------------------------------------------------------------------
 
+// A new zeroed block of `size` bytes from vyrGetMemory (at least one byte), or null.
+unsigned char* vn_zeroed_block(VyrGlobal* world, size_t size);
 // True while a CSV conversion runs.
 bool vn_csv_rules(VyrGlobal* world);
 // The SIZE upper bound the parsers check (IA_NO_SIZE_BOUND when none applies).

@@ -100,14 +100,6 @@ int32_t fill_string(VyrGlobal* world, const ct_type_entry* type, unsigned char* 
     return 0;
 }
 
-// A new zeroed block of `size` bytes (at least one), or null.
-unsigned char* zeroed_block(VyrGlobal* world, size_t size) {
-    auto* block = static_cast<unsigned char*>(vyrGetMemory(world, size ? size : 1));
-    if (block)
-        std::memset(block, 0, size ? size : 1);
-    return block;
-}
-
 } // namespace
 
 // ---- Shared ------------------------------------------------------------------------------------
@@ -181,7 +173,7 @@ int32_t vn_parse_string(VyrGlobal* world, const ct_type_entry* type, const char*
     {
         // Never smaller than the type's own record, which readers of the form may take whole.
         size_t size = size_t(type->optional_count) + length;
-        block = zeroed_block(world, size > type->c_size ? size : type->c_size);
+        block = vn_zeroed_block(world, size > type->c_size ? size : type->c_size);
     }
         if (block && !write_length_field(type, block, length)) {
             vyrFreeMemory(world, block);
@@ -191,19 +183,19 @@ int32_t vn_parse_string(VyrGlobal* world, const ct_type_entry* type, const char*
         data = block ? block + type->optional_count : nullptr;
         break;
     case K_CHAR_STRING_24:
-        block = data = zeroed_block(world, size_t(length) + 1);
+        block = data = vn_zeroed_block(world, size_t(length) + 1);
         break;
     case K_CHAR_STRING_25:
         if (type->optional_count + sizeof(void*) > type->c_size)
             return VN_WRONG_TYPE;
-        block = zeroed_block(world, type->c_size);
+        block = vn_zeroed_block(world, type->c_size);
         if (block && !write_length_field(type, block, length)) {
             vyrFreeMemory(world, block);
             *cursor = m.end;
             return VN_TOO_LONG;
         }
         if (block && length) {
-            data = zeroed_block(world, length);
+            data = vn_zeroed_block(world, length);
             if (!data) {
                 vyrFreeMemory(world, block);
                 return VN_NO_MEMORY;
@@ -244,7 +236,7 @@ int32_t vn_parse_wide_string(VyrGlobal* world, const ct_type_entry* type, const 
         return rc;
     if (type->optional_count + sizeof(void*) > type->c_size)
         return VN_WRONG_TYPE;
-    unsigned char* block = zeroed_block(world, type->c_size);
+    unsigned char* block = vn_zeroed_block(world, type->c_size);
     if (!block)
         return VN_NO_MEMORY;
     if (!write_length_field(type, block, m.characters)) {
@@ -252,7 +244,7 @@ int32_t vn_parse_wide_string(VyrGlobal* world, const ct_type_entry* type, const 
         return VN_TOO_LONG;
     }
     if (m.characters) {
-        unsigned char* data = zeroed_block(world, size_t(unit) * m.characters);
+        unsigned char* data = vn_zeroed_block(world, size_t(unit) * m.characters);
         if (!data) {
             vyrFreeMemory(world, block);
             return VN_NO_MEMORY;
@@ -281,7 +273,7 @@ unsigned char* string_node(VyrGlobal* world, const ct_type_entry* type, const un
         return nullptr;
     size_t size = row->data_by_pointer ? type->optional_count + sizeof(void*)
                                        : size_t(type->optional_count) + n + (row->nul_terminated ? 1 : 0);
-    unsigned char* node = zeroed_block(world, size);
+    unsigned char* node = vn_zeroed_block(world, size);
     if (!node)
         return nullptr;
     if (row->data_by_pointer) {
@@ -480,7 +472,7 @@ int32_t vn_parse_segmented_string(VyrGlobal* world, const ct_type_entry* type, c
         rc = append_list_items(world, type, &chain, &q);
         *cursor = rc == 0 ? q : m.end;
     } else {
-        unsigned char* data = zeroed_block(world, m.octets);
+        unsigned char* data = vn_zeroed_block(world, m.octets);
         rc = data ? 0 : VN_NO_MEMORY;
         if (rc == 0 && m.octets)
             rc = fill_string(world, type, data, p, m);
@@ -489,7 +481,7 @@ int32_t vn_parse_segmented_string(VyrGlobal* world, const ct_type_entry* type, c
         vyrFreeMemory(world, data);
         *cursor = m.end;
     }
-    unsigned char* cell = rc == 0 ? zeroed_block(world, sizeof(void*)) : nullptr;
+    unsigned char* cell = rc == 0 ? vn_zeroed_block(world, sizeof(void*)) : nullptr;
     if (rc == 0 && !cell)
         rc = VN_NO_MEMORY;
     if (rc != 0) {

@@ -350,10 +350,9 @@ int32_t vn_parse_time(VyrGlobal* world, const ct_type_entry* type, const char** 
             return fail();
         ++p;
     }
-    auto* block = static_cast<unsigned char*>(vyrGetMemory(world, type->c_size));
+    unsigned char* block = vn_zeroed_block(world, type->c_size);
     if (!block)
         return VN_NO_MEMORY;
-    std::memset(block, 0, type->c_size);
     std::memcpy(block, &t, sizeof t);
     *cursor = p;
     *value = block;

@@ -6,6 +6,7 @@
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/tlv/tlv_listing.h"
 #include "runtime/values/api_frame.h"
 
 namespace {
@@ -66,21 +67,23 @@ size_t text_block_size(int32_t operation, const void* b) {
 }
 
 // Runs the operation; its output reaches the text through vyrPrint.
-void run_text_operation(VyrGlobal* world, int32_t operation, int32_t code, const void* detail,
+void run_text_operation(VyrGlobal* world, int32_t operation, const void* b, int32_t code, const void* detail,
                         const void* number) {
     switch (operation) {
     case IA_TEXT_ERROR_MESSAGE:
         vyrIaReportError(world, code, detail, number);
         break;
+    case IA_TEXT_TLV_LISTING:
+        tlv_print_listing(world, static_cast<const VyrBuf*>(b));
+        break;
     case IA_TEXT_TYPE_NOTATION:
     case IA_TEXT_CONSTRAINT_NOTATION:
     case IA_TEXT_VALUE_NOTATION:
     case IA_TEXT_OBJECT_SET:
-    case IA_TEXT_TLV_LISTING:
     case IA_TEXT_CSV: {
         // PENDING: the type and constraint notation text, the value notation printer with
-        // resolved relations, the TLV listing and the CSV writer; until they are built these
-        // operations report "The type is not supported" and give no text.
+        // resolved relations and the CSV writer; until they are built these operations
+        // report "The type is not supported" and give no text.
         auto* record = static_cast<ia_text_record*>(world->valueApi.textRecord);
         api_raise_error(world, 12, nullptr, nullptr);
         record->capacity = 0;
@@ -149,7 +152,7 @@ char* vyrIaToText(VyrGlobal* world, int32_t operation, const void* a, const void
     record->buffer = buffer;
     try {
         TextBlockScope scope(world, record, operation != IA_TEXT_ERROR_MESSAGE);
-        run_text_operation(world, operation, code, detail, number);
+        run_text_operation(world, operation, b, code, detail, number);
     } catch (...) {
         // A jumping-class error left the operation: the text is dropped with the record.
         vyrFreeMemory(world, record->buffer);

@@ -160,6 +160,35 @@ TEST_F(AsncheckTest, ListPdusShowsEachPduWithItsComponents) {
     EXPECT_FALSE(contains(out, "PDUs:")) << out.output;
 }
 
+// "--decode FILE" decodes the file as the BER encoding of a PDU found by its tag and prints
+// the value in value notation; a cut encoding gives the decoder's message and status 1, as does
+// a file that cannot be read. Rec { a 5, b TRUE } is 30 06 80 01 05 81 01 FF under automatic
+// tags (X.690: [0] IMPLICIT INTEGER 5, [1] IMPLICIT BOOLEAN TRUE).
+TEST_F(AsncheckTest, DecodePrintsTheValueOfABerFile) {
+    std::ofstream(directory_ + "/pdus.asn") << "P DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                               "Rec ::= SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL, c INTEGER DEFAULT 3 }\n"
+                                               "Num ::= INTEGER\n"
+                                               "END\n";
+    std::ofstream(directory_ + "/rec.ber", std::ios::binary) << std::string("\x30\x06\x80\x01\x05\x81\x01\xFF", 8);
+    std::ofstream(directory_ + "/cut.ber", std::ios::binary) << std::string("\x30\x06\x80\x01\x05\x81", 6);
+    run_outcome out = run({"--decode", "rec.ber", "-ber", "pdus.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "Decoded rec.ber (8 octets) as PDU 1:\n"
+                              "value Rec ::= \n"
+                              "{\n"
+                              "  a 5,\n"
+                              "  b TRUE\n"
+                              "}\n"))
+        << out.output;
+
+    out = run({"--decode", "cut.ber", "-ber", "pdus.asn"});
+    EXPECT_EQ(out.status, 1) << out.output;
+    EXPECT_TRUE(contains(out, "Decoding cut.ber failed (return code 4): D0081S: End of input reached")) << out.output;
+
+    out = run({"--decode", "missing.ber", "-ber", "pdus.asn"});
+    EXPECT_EQ(out.status, 1) << out.output;
+}
+
 // asncheck's own option alone is no compiler command line: the usage is printed.
 TEST_F(AsncheckTest, TheTableSummaryOptionAloneGetsTheUsage) {
     run_outcome out = run({"--table-summary"});

@@ -7,69 +7,38 @@
 #include <string>
 #include <vector>
 
-#include "compiler/testing/compiled_world.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world_options.h"
-#include "runtime/notation/simple_value_parsers.h"
-#include "runtime/notation/value_loader.h"
+#include "runtime/notation/compiled_tests/parsing_world.h"
 #include "runtime/notation/value_printer.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/value_representation.h"
 
 namespace {
 
-struct parsing_module {
-    static constexpr const char* file = "values/parsing.asn";
-    static constexpr const char* options = "-ber -debug -zemulatecompiler";
+using bytes = std::vector<unsigned char>;
+
+// A text and the length and octets its value holds.
+struct stored_contents {
+    const char* type;
+    const char* text;
+    uint64_t length;
+    bytes octets;
 };
 
 // A world over the module whose print output is captured.
-class Parsed : public CompiledWorld<parsing_module> {
+class Parsed : public ParsingWorld {
 protected:
     void SetUp() override {
-        CompiledWorld::SetUp();
+        ParsingWorld::SetUp();
         if (HasFatalFailure())
             return;
         world.encodingFlags |= TRAPPING;   // the tests run with trapping off
         world.inner->userPrintFunction = [](VyrGlobal*, const char* text) { output += text; };
         output.clear();
     }
-    void TearDown() override {
-        for (auto& [type, value] : values)
-            vn_free_value(&world, type, value);
-        CompiledWorld::TearDown();
-    }
 
-    // Parses `text` as a value of `name` through vn_text_to_value; the value is freed at the end
-    // of the test. Returns the code; *value receives the value (null on failure).
-    int32_t parse(const char* name, const char* text, void** value = nullptr) {
-        const ct_type_entry* t = named(name);
-        void* v = reinterpret_cast<void*>(1);
-        int32_t rc = vn_text_to_value(&world, t, text, &v);
-        if (rc == 0) {
-            EXPECT_NE(v, nullptr) << text;
-            values.push_back({t, v});
-        } else {
-            EXPECT_EQ(v, nullptr) << text;
-        }
-        if (value)
-            *value = rc == 0 ? v : nullptr;
-        return rc;
-    }
-    // Loads `text` through vyrIaLoadValueNotation (the value is freed at once).
-    int32_t load(const char* name, const char* text) {
-        vn_source source{0, reinterpret_cast<intptr_t>(text)};
-        void* value = nullptr;
-        int32_t rc = vyrIaLoadValueNotation(&world, named(name), &source, &value);
-        if (value)
-            vn_free_value(&world, named(name), value);
-        return rc;
-    }
-    // The form of a parsed value (after the pointer holder of pointer-held types).
-    const unsigned char* form(const char* name, void* value) {
-        return value_form(named(name), value);
-    }
     // Parses and prints the value back; the printed value notation without "value T ::= ".
     std::string round_trip(const char* name, const char* text) {
         void* value = nullptr;
@@ -78,8 +47,8 @@ protected:
         if (rc != 0)
             return "<" + std::to_string(rc) + ">";
         output.clear();
-        // The printer takes the form (a decoded PDU is the form itself).
-        EXPECT_EQ(VyrPrintPDU(&world, pdu(name), const_cast<unsigned char*>(form(name, value))), 0) << name;
+        // The printer takes the value as its type's slot, as the parser hands it out.
+        EXPECT_EQ(VyrPrintPDU(&world, pdu(name), value), 0) << name;
         std::string prefix = std::string("value ") + name + " ::= ";
         std::string text_out = output;
         if (text_out.compare(0, prefix.size(), prefix) == 0)
@@ -108,11 +77,20 @@ protected:
         return {c.length, std::vector<unsigned char>(c.data, c.data + octets)};
     }
 
-    inline static std::string output;
-    std::vector<std::pair<const ct_type_entry*, void*>> values;
-};
+    // Each text gives the length and octets of its case.
+    template <size_t N>
+    void expect_contents(const stored_contents (&cases)[N]) {
+        for (const stored_contents& c : cases) {
+            void* v = nullptr;
+            ASSERT_EQ(parse(c.type, c.text, &v), 0) << c.text;
+            auto [length, octets] = contents(c.type, v);
+            EXPECT_EQ(length, c.length) << c.text;
+            EXPECT_EQ(octets, c.octets) << c.text;
+        }
+    }
 
-using bytes = std::vector<unsigned char>;
+    inline static std::string output;
+};
 
 TEST_F(Parsed, ValuesPrintBackAsWritten) {
     struct Case {
@@ -162,18 +140,13 @@ TEST_F(Parsed, IntegersClampStoreAndRefuse) {
     ASSERT_EQ(parse("Held", "7", &v), 0);
     EXPECT_NE(form("Held", v), v);   // behind its pointer holder
     EXPECT_EQ(get_int_sized(form("Held", v), 4), 7);
-    struct Case {
-        const char* type;
-        const char* text;
-        int32_t code;
-    } errors[] = {
+    const refused_text errors[] = {
         {"Named", "three", VN_BAD_NAME}, {"Count", "one", VN_BAD_NAME},  {"Colour", "3", VN_BAD_NUMBER},
         {"Colour", "purple", VN_BAD_NAME}, {"Sign", "1", VN_BAD_NUMBER}, {"Unsigned", "-1", VN_BAD_NUMBER}, {"Flag", "true", VN_BAD_BOOLEAN},
         {"Nothing", "nil", VN_BAD_NULL},   {"Count", "", VN_BAD_NAME},
         {"Count", "-", VN_BAD_NAME},       {"Count", "5x", VN_BAD_NAME},
     };
-    for (const Case& c : errors)
-        EXPECT_EQ(parse(c.type, c.text), c.code) << c.type << " " << c.text;
+    expect_refused(errors);
 }
 
 TEST_F(Parsed, HugeIntegersGiveTwosComplementOctets) {
@@ -199,24 +172,13 @@ TEST_F(Parsed, HugeIntegersGiveTwosComplementOctets) {
 }
 
 TEST_F(Parsed, BitStringsInEveryForm) {
-    struct Case {
-        const char* type;
-        const char* text;
-        uint64_t length;
-        bytes octets;
-    } cases[] = {
+    const stored_contents cases[] = {
         {"Bits", "{a, c}", 3, {0xA0}},           {"Bits", "'101'B", 3, {0xA0}},
         {"Bits", "'A'H", 4, {0xA0}},             {"Bits", "{}", 0, {}},
         {"Bits", "'1 0 1'B", 3, {0xA0}},         {"BitsVar", "'1'B", 1, {0x80}},
         {"BitsVar", "'FFFF'H", 16, {0xFF, 0xFF}},
     };
-    for (const Case& c : cases) {
-        void* v = nullptr;
-        ASSERT_EQ(parse(c.type, c.text, &v), 0) << c.text;
-        auto [length, octets] = contents(c.type, v);
-        EXPECT_EQ(length, c.length) << c.text;
-        EXPECT_EQ(octets, c.octets) << c.text;
-    }
+    expect_contents(cases);
     // Kind 1: bit 0 is the integer's most significant bit.
     struct Fixed {
         const char* text;
@@ -227,19 +189,14 @@ TEST_F(Parsed, BitStringsInEveryForm) {
         ASSERT_EQ(parse("Bits16", f.text, &v), 0) << f.text;
         EXPECT_EQ(get_uint_sized(form("Bits16", v), 2), f.bits) << f.text;
     }
-    struct Case2 {
-        const char* type;
-        const char* text;
-        int32_t code;
-    } errors[] = {
+    const refused_text errors[] = {
         {"Bits16", "{a, x}", VN_BAD_NAMED_BITS}, {"Bits16", "{a,}", VN_BAD_NAMED_BITS},
         {"Bits16", "{a", VN_BAD_NAMED_BITS},     {"Bits16", "'12345'H", VN_TOO_LONG},
         {"Bits", "{a, zz}", VN_BAD_NAMED_BITS},  {"Bits", "'101'X", VN_BAD_BITS},
         {"Bits", "'101", VN_BAD_BITS},           {"BitsVar", "'1FFFF'H", VN_TOO_LONG},
         {"Octets", "{a}", VN_BAD_BITS},
     };
-    for (const Case2& c : errors)
-        EXPECT_EQ(parse(c.type, c.text), c.code) << c.type << " " << c.text;
+    expect_refused(errors);
 }
 
 TEST_F(Parsed, BareDigitsOnlyOutsideTheLoader) {
@@ -253,23 +210,12 @@ TEST_F(Parsed, BareDigitsOnlyOutsideTheLoader) {
 }
 
 TEST_F(Parsed, OctetStringsSizesAndForms) {
-    struct Case {
-        const char* type;
-        const char* text;
-        uint64_t length;
-        bytes octets;
-    } cases[] = {
+    const stored_contents cases[] = {
         {"Octets", "'ABC'H", 2, {0xAB, 0xC0}},   {"Octets", "''H", 0, {}},
         {"OctetsVar", "'AABB'H", 2, {0xAA, 0xBB}}, {"OctetsPad", "'AABB'H", 4, {0xAA, 0xBB, 0, 0}},
         {"Octets2", "'AABB'H", 2, {0xAA, 0xBB}},
     };
-    for (const Case& c : cases) {
-        void* v = nullptr;
-        ASSERT_EQ(parse(c.type, c.text, &v), 0) << c.text;
-        auto [length, octets] = contents(c.type, v);
-        EXPECT_EQ(length, c.length) << c.text;
-        EXPECT_EQ(octets, c.octets) << c.text;
-    }
+    expect_contents(cases);
     EXPECT_EQ(parse("Octets2", "'AABBCC'H"), VN_TOO_LONG);
     EXPECT_EQ(parse("Octets2", "'101010101010101010101010'B"), VN_TOO_LONG);
     EXPECT_EQ(parse("Octets2", "'1010101010101010'B"), 0);
@@ -307,6 +253,33 @@ TEST_F(Parsed, OpenTypesHoldTheirEncoding) {
     ASSERT_EQ(parts.length, 3);
     EXPECT_EQ(bytes(parts.encoding, parts.encoding + 3), (bytes{0x02, 0x01, 0x05}));
     EXPECT_EQ(parse("Open", "'0101'B"), VN_BAD_ENCODED);
+}
+
+TEST_F(Parsed, ParsersRefuseKindsTheyDoNotBuild) {
+    struct Case {
+        int32_t (*parser)(VyrGlobal*, const ct_type_entry*, const char**, void**);
+        const char* type;
+        const char* text;
+    } cases[] = {
+        {vn_parse_open_hex, "Octets", "'00'H"},
+        {vn_parse_string, "Bmp", "\"a\""},
+        {vn_parse_wide_string, "Text", "\"a\""},
+        {vn_parse_segmented_string, "Text", "\"a\""},
+        {vn_parse_bits_octets, "Count", "'00'H"},
+    };
+    for (const Case& c : cases) {
+        const char* cursor = c.text;
+        void* value = reinterpret_cast<void*>(1);
+        EXPECT_EQ(c.parser(&world, named(c.type), &cursor, &value), VN_WRONG_TYPE) << c.type;
+        EXPECT_EQ(value, nullptr) << c.type;
+    }
+    vn_octets octets{7, nullptr};
+    EXPECT_EQ(vn_hex_octets(&world, "'H", 0, &octets), VN_EMPTY_RUN);
+    EXPECT_EQ(vn_bit_octets(&world, "'B", 0, &octets), VN_EMPTY_RUN);
+    EXPECT_EQ(octets.data, nullptr);
+    EXPECT_EQ(vn_literal_kind("0101'B", 1), 0);
+    EXPECT_EQ(vn_literal_kind("0A'H", 0), 1);
+    EXPECT_EQ(vn_literal_kind("0A'", 7), 7);
 }
 
 TEST_F(Parsed, ObjectIdentifierArcForms) {
@@ -427,6 +400,13 @@ TEST_F(Parsed, FailuresAreReportedOnceWithTheirText) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].code, VN_TOO_LONG);
     EXPECT_EQ(reports[0].text.substr(0, size_t(reports[0].read)), "'AABBCC'H");
+    // Through the loader too the failure is reported once.
+    reports.clear();
+    EXPECT_EQ(load("Colour", "  -- note\n  purple"), VN_BAD_NAME);
+    ASSERT_EQ(reports.size(), 1u);
+    // The parser stopped at the name: no count, so the report shows the text from there.
+    EXPECT_EQ(reports[0].read, 0);
+    EXPECT_EQ(reports[0].text, "purple");
     reports.clear();
     world.valueApi.optionBits |= VN_QUIET;
     EXPECT_EQ(parse("Flag", "maybe"), VN_BAD_BOOLEAN);

@@ -7,40 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "compiler/testing/compiled_world.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
-#include "runtime/notation/simple_value_parsers.h"
-#include "runtime/notation/value_loader.h"
+#include "runtime/notation/compiled_tests/parsing_world.h"
 #include "runtime/values/value_representation.h"
 
 namespace {
 
-struct parsing_module {
-    static constexpr const char* file = "values/parsing.asn";
-    static constexpr const char* options = "-ber -debug -zemulatecompiler";
-};
-
-class Strings : public CompiledWorld<parsing_module> {
+class Strings : public ParsingWorld {
 protected:
-    void TearDown() override {
-        for (auto& [type, value] : values)
-            vn_free_value(&world, type, value);
-        CompiledWorld::TearDown();
-    }
-    // Parses `text` as a value of `name`; the value is freed at the end of the test.
-    int32_t parse(const char* name, const char* text, void** value = nullptr) {
-        const ct_type_entry* t = named(name);
-        void* v = nullptr;
-        int32_t rc = vn_text_to_value(&world, t, text, &v);
-        if (rc == 0)
-            values.push_back({t, v});
-        else
-            EXPECT_EQ(v, nullptr) << text;
-        if (value)
-            *value = v;
-        return rc;
-    }
     // The stored characters of an 8-bit string value (its octets, as the layout reads them).
     std::string stored(const char* name, const char* text) {
         void* v = nullptr;
@@ -65,8 +40,6 @@ protected:
             out.push_back(uint32_t(get_uint_sized(c.data + i * width, width)));
         return out;
     }
-
-    std::vector<std::pair<const ct_type_entry*, void*>> values;
 };
 
 TEST_F(Strings, NotationsAndStorageForms) {
@@ -105,19 +78,14 @@ TEST_F(Strings, UtfSizesCountCharacters) {
 }
 
 TEST_F(Strings, RefusedTexts) {
-    struct Case {
-        const char* type;
-        const char* text;
-        int32_t code;
-    } cases[] = {
+    const refused_text cases[] = {
         {"Printable", "abcd", VN_TOO_LONG},  {"Printable", "\"abcd\"", VN_TOO_LONG},
         {"Varying", "\"abcd\"", VN_TOO_LONG}, {"Fixed", "\"abcdef\"", VN_TOO_LONG},
         {"Iri", "\"a/b\"", VN_BAD_OID_IRI},   {"Iri", "a", VN_BAD_OID_IRI},
         {"RelIri", "\"/a\"", VN_BAD_RELATIVE_IRI}, {"Counted", "{nobody}", VN_INVALID_LIST},
         {"Text", "\"open", VN_INVALID_NOTATION}, {"Utf2", "\xC3\xA9\xC3\xA9" "e", VN_TOO_LONG},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(parse(c.type, c.text), c.code) << c.type << " " << c.text;
+    expect_refused(cases);
     world.valueApi.optionBits |= VN_IGNORE_SIZE;
     EXPECT_EQ(parse("Printable", "abcd"), 0);
 }

@@ -10,6 +10,7 @@
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/notation/simple_value_parsers.h"
+#include "runtime/notation/tests/failing_memory.h"
 #include "runtime/values/tests/api_world.h"
 #include "runtime/values/value_representation.h"
 
@@ -66,7 +67,7 @@ protected:
         int32_t rc = vn_text_to_value(w.get(), &type, text, &value);
         if (rc == 0) {
             EXPECT_NE(value, nullptr);
-            kept.push_back({&type, value});
+            kept.push_back({type, value});
             last = value;
         } else {
             EXPECT_EQ(value, nullptr);
@@ -75,12 +76,12 @@ protected:
     }
     void TearDown() override {
         for (auto& [type, value] : kept)
-            vn_release_value(w.get(), type, value);
+            vn_release_value(w.get(), &type, value);
     }
 
     ApiWorld w;
     void* last = nullptr;
-    std::vector<std::pair<const ct_type_entry*, void*>> kept;
+    std::vector<std::pair<ct_type_entry, void*>> kept;   // the type entries are copies
 };
 
 TEST_F(SegmentParsers, StringsAreCutIntoPiecesOfTheSegmentSize) {
@@ -134,6 +135,26 @@ TEST_F(SegmentParsers, OctetsBitsAndAnyPieces) {
     EXPECT_EQ(pieces(any, last), (std::vector<Piece>{{2, "\x0A\x0B"}, {1, "\x0C"}}));
     EXPECT_EQ(parse(any, "'0101'B", 2), VN_BAD_ENCODED);
     EXPECT_EQ(parse(any, "'0A0B", 2), VN_BAD_ENCODED);
+}
+
+TEST_F(SegmentParsers, RunningOutOfMemoryGivesBackEveryPiece) {
+    const ct_type_entry strings = segment_type(K_CHAR_STRING_PTR_44, 24);
+    const ct_type_entry octets = segment_type(K_OCTET_STRING_PTR_38, 24);
+    const ct_type_entry any = segment_type(K_ANY_PTR_46, 24);
+    const std::pair<const ct_type_entry*, const char*> cases[] = {
+        {&strings, "abcdefghij"}, {&strings, "{\"ab\", {4, 1}, \"cd\"}"}, {&octets, "'0102030405'H"},
+        {&any, "'0102030405'H"},
+    };
+    w->values.segmentSize = 2;
+    for (const auto& [type, text] : cases) {
+        void* value = nullptr;
+        int first_success = run_out_of_memory(w.get(), [&, type = type, text = text] {
+            return vn_text_to_value(w.get(), type, text, &value);
+        });
+        EXPECT_GT(first_success, 3) << text;   // several pieces were built before the last failure
+        if (first_success >= 0)
+            vn_release_value(w.get(), type, value);
+    }
 }
 
 } // namespace

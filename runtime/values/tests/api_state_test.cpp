@@ -65,7 +65,7 @@ TEST(TextBlock, UnknownOperationIsEmpty) {
 TEST(TextBlock, OperationsNotBuiltGiveNoText) {
     ApiWorld world;
     vyrIaSetErrorHook(world.get(), vyrIaKeepErrorText);
-    for (int32_t operation : {1, 2, 3, 4, 5, 7}) {
+    for (int32_t operation : {1, 2, 3, 4, 7}) {
         world->inner->lastApiError = 0;
         EXPECT_EQ(vyrIaToText(world.get(), operation, nullptr, nullptr), nullptr) << operation;
         EXPECT_EQ(world->inner->lastApiError, 12) << operation;
