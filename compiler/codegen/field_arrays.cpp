@@ -348,6 +348,12 @@ void take_over_structure(gen_type* record, gen_type* source) {
         record->ctype_name = source->ctype_name;
         return;
     }
+    resize_shared_presence_mask(record);
+}
+
+void resize_shared_presence_mask(gen_type* record) {
+    auto* s = static_cast<structure_info*>(record->detail);
+    if (s == nullptr || record->kind == GK_CHOICE) return;
     // The presence mask of the shared fields: optional components that are not removed
     // and have a DEFAULT value or a type held neither by POINTER nor as a USERFIELD.
     int32_t bits = 0;

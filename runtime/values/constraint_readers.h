@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "runtime/core/control_table.h"
 #include "runtime/core/world.h"
@@ -121,3 +122,11 @@ uint8_t component_constraint_lists(VyrGlobal* world, const ct_type_entry* type, 
 bool permitted_fill_char(VyrGlobal* world, const ct_type_entry* type, uint32_t* character, const ia_list_set* set);
 // Leaves *character when the type's alphabet holds it (or the type has none); else '0'.
 void alphabet_fill_char_or_zero(VyrGlobal* world, const ct_type_entry* type, uint32_t* character);
+
+// --- Permitted alphabet as a code list ---
+
+// The character codes of the type's permitted alphabet in ascending order into *codes; a range
+// of a packed alphabet appears as its first code, two '.' codes and its last code. False when
+// the type has no alphabet, or its alphabet is the whole character set of a known-multiplier
+// string type (IA5String 128, NumericString 11, PrintableString 74, VisibleString 95).
+bool permitted_alphabet_codes(VyrGlobal* world, const ct_type_entry* type, std::vector<uint32_t>* codes);

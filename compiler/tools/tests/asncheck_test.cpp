@@ -107,8 +107,9 @@ TEST_F(AsncheckTest, TooManyArgumentsAre106) {
 // phase without a message and ends with a control table. With "--table-summary" asncheck
 // prints the table's summary line: format version 15; under -ber alone the header flags
 // are names present (-debug is on by default, 0x0001), 0x0002, PER unavailable (0x0004),
-// constraint checking (the INTEGER ranges of the sample are checked by default, 0x0010)
-// and 0x0100.
+// constraint checking (the INTEGER ranges of the sample are checked by default, 0x0010),
+// 0x0100, and 0x1000: Message is extensible, so under the default -relaySafe it ends with
+// the placeholder that keeps unknown extensions.
 TEST_F(AsncheckTest, TheBundledSampleCompilesToAControlTable) {
     run_outcome out = run(
         {"-norelaxedMode", "-warningMessages", "-informatoryMessages", TESTDATA_DIR "/samples/sample.asn"});
@@ -120,7 +121,7 @@ TEST_F(AsncheckTest, TheBundledSampleCompilesToAControlTable) {
 
     out = run({"--table-summary", "-ber", TESTDATA_DIR "/samples/sample.asn"});
     EXPECT_EQ(out.status, 0) << out.output;
-    EXPECT_TRUE(contains(out, "Control table: format version 15, flags 0x0117, ")) << out.output;
+    EXPECT_TRUE(contains(out, "Control table: format version 15, flags 0x1117, ")) << out.output;
 }
 
 // "--list-pdus" sets up the run-time over the compiled table and lists each PDU with its
@@ -148,10 +149,12 @@ TEST_F(AsncheckTest, ListPdusShowsEachPduWithItsComponents) {
         << out.output;
     EXPECT_LT(out.output.find("Control table:"), out.output.find("PDUs: 3"));
 
-    // The bundled sample of `make run`.
+    // The bundled sample of `make run`: the placeholder that keeps Message's unknown
+    // extensions is not one of its components.
     out = run({"--table-summary", "--list-pdus", TESTDATA_DIR "/samples/sample.asn"});
     EXPECT_EQ(out.status, 0) << out.output;
-    EXPECT_TRUE(contains(out, "PDU 1 Message (SEQUENCE)\n    header ")) << out.output;
+    EXPECT_TRUE(contains(out, "PDU 1 Message (SEQUENCE)\n    header SEQUENCE\n    body CHOICE\nPDU 2 ")) << out.output;
+    EXPECT_FALSE(contains(out, "vyrUnknown")) << out.output;
 
     // Without a table (a compilation with errors) nothing is listed.
     std::ofstream(directory_ + "/bad.asn") << "B DEFINITIONS ::= BEGIN T ::= SEQUENCE { u Undefined } END\n";

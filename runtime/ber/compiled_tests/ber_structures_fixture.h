@@ -31,9 +31,10 @@ struct structure_outcome {
 
 class ber_structures {
 public:
-    // Compiles `asn1` with the options; `relay_safe` sets the table's relay-safe flag in the
-    // compiled header (the compiler keeps the containers but never sets the flag; the header
-    // stays in place, since the table's init routine reads the data stored behind it).
+    // Compiles `asn1` with the options; `relay_safe` makes sure the table's relay-safe flag is
+    // set in the compiled header (the compiler sets it itself whenever it wrote the placeholder
+    // containers, under -relaySafe, the default; the header stays in place, since the table's
+    // init routine reads the data stored behind it).
     ber_structures(const std::string& asn1, const std::string& options = "-ber -debug", bool relay_safe = false)
         : compilation_(asn1, options) {
         if (!compilation_.table)
