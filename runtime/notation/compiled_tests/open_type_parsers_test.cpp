@@ -40,6 +40,31 @@ TEST_F(OpenTypeParsers, TypeNameAndPduNumberSelectTheSamePdu) {
     }
 }
 
+TEST_F(OpenTypeParsers, AnAnonymousPduIsNamedByItsTypeNotation) {
+    // The first PDU without a name is an anonymous SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL }.
+    world.extendedFlags |= XF_KEEP_OPEN_DECODED;
+    int anonymous = 0;
+    for (uint32_t k = 1; k <= compilation->table->pdu_count && anonymous == 0; ++k)
+        if (!vyrIaGetTypeName(&world, vyrIaGetTypeHandle(&world, k)))
+            anonymous = int(k);
+    ASSERT_NE(anonymous, 0);
+    const char* texts[] = {
+        "{id 1, body SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL } : {a 3}}",
+        "{id 1, body SEQUENCE {a INTEGER -- the number --\n b BOOLEAN OPTIONAL}:{a 3}}",
+    };
+    for (const char* text : texts) {
+        void* value = nullptr;
+        ASSERT_EQ(parse("Carrier", text, &value), 0) << text;
+        open_type_parts parts = body(value);
+        EXPECT_EQ(parts.pdu, anonymous) << text;
+        EXPECT_NE(parts.decoded, nullptr) << text;
+        EXPECT_EQ(vyrIaFreeValue(&world, named("Carrier"), value), 0);
+    }
+    // Another notation matches no PDU and is no encoded form: code 43.
+    details.clear();
+    EXPECT_EQ(round_trip("Carrier", "{id 1, body SEQUENCE { c INTEGER } : {c 3}}"), "code 43");
+}
+
 TEST_F(OpenTypeParsers, EncodedLiteralsBecomeTheEncoding) {
     struct Case {
         const char* text;
