@@ -27,6 +27,7 @@ constexpr uint32_t IA_TYPE_TEXT_FOR_MATCH = 0x20000;
 constexpr char OCTET_STRING[] = "OCTET STRING";
 constexpr char EMPTY_OCTET_STRING[] = "OCTET STRING : ''H";
 
+// True for the open-type kinds 51, 64 and 65.
 bool is_open_type_kind(uint32_t kind) {
     return kind == K_OPEN_TYPE_51 || kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65;
 }

@@ -60,6 +60,7 @@ struct seen_guard {
     ~seen_guard() { vn_seen_free(world, head); }
 };
 
+// Whether the seen list holds component `index`.
 bool seen_holds(const vn_seen* node, int32_t index) {
     for (; node; node = node->next)
         if (node->index == index)

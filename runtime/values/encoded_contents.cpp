@@ -21,6 +21,7 @@ const ct_type_entry* entry(const void* type) { return static_cast<const ct_type_
 // The marked-object kind of an encoder output handed back as a marked object.
 constexpr int32_t MARKED_MEMORY_OUTPUT = 5;
 
+// True for the open-type kinds 51, 64 and 65.
 bool is_open_type_kind(uint32_t kind) {
     return kind == K_OPEN_TYPE_51 || kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65;
 }

@@ -18,6 +18,7 @@ constexpr uint32_t NO_BOUND = 0xFFFFFFFFu;
 
 const ct_type_entry* entry(const void* type) { return static_cast<const ct_type_entry*>(type); }
 
+// True for the list kinds whose elements these editors insert, move and count (15, 18).
 bool singly_linked_list(const ct_type_entry* type) {
     return type && (type->kind == K_SET_OF_LINKED || type->kind == K_SEQUENCE_OF_LINKED);
 }

@@ -38,6 +38,7 @@ int32_t header_count(const linked_list& list) {
     std::memcpy(&count, list.form + offsetof(VyrListHeader, count), sizeof count);
     return count;
 }
+// Writes the header's last-node pointer and element count (kinds 76 and 77).
 void set_header(const linked_list& list, void* last, int32_t count) {
     store_pointer(list.form + offsetof(VyrListHeader, last), last);
     std::memcpy(list.form + offsetof(VyrListHeader, count), &count, sizeof count);

@@ -36,6 +36,7 @@ bool list_index_allowed(uint32_t u, uint32_t index) {
 
 // ---- Structures and CHOICE ------------------------------------------------------------------
 
+// Stores component `index` of a structure (creating the structure); sets its presence bit.
 int32_t put_structure(VyrGlobal* world, const ct_type_entry* type, void* value, uint32_t index, void** value_ptr) {
     const control_table* table = world->controlTable;
     const ct_field_entry* field = nullptr;
@@ -73,6 +74,7 @@ int32_t put_structure(VyrGlobal* world, const ct_type_entry* type, void* value, 
     return 0;
 }
 
+// Makes alternative `index` the chosen one (freeing the old one) and stores the value there.
 int32_t put_choice(VyrGlobal* world, const ct_type_entry* type, void* value, uint32_t index, void** value_ptr) {
     const control_table* table = world->controlTable;
     if (index >= type->count || field_is_removed(table->field_table[type->first_index + index].field_flags))
@@ -99,6 +101,7 @@ int32_t put_choice(VyrGlobal* world, const ct_type_entry* type, void* value, uin
 
 // ---- Arrays ---------------------------------------------------------------------------------
 
+// Replaces or appends element `index` of an inline array, within the room of its record.
 int32_t put_inline_array(VyrGlobal* world, const ct_type_entry* type, void* value, uint32_t index,
                          void** value_ptr) {
     uint32_t u = edit_size_upper_bound(world, type);
@@ -135,6 +138,7 @@ int32_t put_inline_array(VyrGlobal* world, const ct_type_entry* type, void* valu
     return edit_fail(world, rc);
 }
 
+// Replaces element `index` of a pointer array, or appends it to a new array one larger.
 int32_t put_pointer_array(VyrGlobal* world, const ct_type_entry* type, void* value, uint32_t index,
                           void** value_ptr) {
     uint32_t u = edit_size_upper_bound(world, type);
@@ -189,6 +193,8 @@ int32_t put_pointer_array(VyrGlobal* world, const ct_type_entry* type, void* val
 
 // ---- Linked lists ---------------------------------------------------------------------------
 
+// Replaces the node at `index` of a linked list, or appends a node; a null value makes the
+// empty list when there is none.
 int32_t put_linked(VyrGlobal* world, const ct_type_entry* type, void* value, uint32_t index, void** value_ptr) {
     uint32_t u = edit_size_upper_bound(world, type);
     if (!list_index_allowed(u, index))
@@ -229,8 +235,9 @@ int32_t put_linked(VyrGlobal* world, const ct_type_entry* type, void* value, uin
     return 0;
 }
 
-// ---- Removing ----------------------------------------------------------------------------------
+// ---- Removing (the form exists: vyrIaRemoveComponent checks it) --------------------------------
 
+// Frees component `index` in place and clears its presence bit (a removed component: nothing).
 int32_t remove_structure(VyrGlobal* world, const ct_type_entry* type, uint32_t index, void** value_ptr) {
     if (index >= type->count)
         return edit_fail(world, 14, index);
@@ -239,7 +246,7 @@ int32_t remove_structure(VyrGlobal* world, const ct_type_entry* type, uint32_t i
         return 0;
     const ct_type_entry* component = field_type(world, field);
     unsigned char* form = value_form(type, *value_ptr);
-    if (!form || !component)
+    if (!component)
         return edit_fail(world, 15);
     if (field.offset + edit_slot_size(component) > type->c_size)
         return edit_fail(world, 20);
@@ -252,10 +259,9 @@ int32_t remove_structure(VyrGlobal* world, const ct_type_entry* type, uint32_t i
     return 0;
 }
 
+// Frees the chosen alternative when it is `index` (code 14 otherwise); no alternative: nothing.
 int32_t remove_choice(VyrGlobal* world, const ct_type_entry* type, uint32_t index, void** value_ptr) {
     unsigned char* form = value_form(type, *value_ptr);
-    if (!form)
-        return edit_fail(world, 15);
     int64_t selector = choice_selector(type, form);
     if (selector <= 0 || selector > int64_t(type->count))
         return 0;
@@ -269,10 +275,9 @@ int32_t remove_choice(VyrGlobal* world, const ct_type_entry* type, uint32_t inde
     return 0;
 }
 
+// Frees element `index` of an inline array and moves the following ones down.
 int32_t remove_inline_element(VyrGlobal* world, const ct_type_entry* type, uint32_t index, void** value_ptr) {
     unsigned char* form = value_form(type, *value_ptr);
-    if (!form)
-        return edit_fail(world, 15);
     uint32_t count = read_length_field(type, form);
     if (index >= count)
         return edit_fail(world, 14, index);
@@ -288,10 +293,9 @@ int32_t remove_inline_element(VyrGlobal* world, const ct_type_entry* type, uint3
     return 0;
 }
 
+// Frees element `index` of a pointer array and keeps the others in an array one smaller.
 int32_t remove_pointer_element(VyrGlobal* world, const ct_type_entry* type, uint32_t index, void** value_ptr) {
     unsigned char* form = value_form(type, *value_ptr);
-    if (!form)
-        return edit_fail(world, 15);
     uint32_t count = read_length_field(type, form);
     auto* array = static_cast<unsigned char*>(load_pointer(form + type->optional_count));
     if (index >= count || !array)
@@ -322,10 +326,9 @@ int32_t remove_pointer_element(VyrGlobal* world, const ct_type_entry* type, uint
     return 0;
 }
 
+// Unlinks the node at `index` of a linked list and frees it with its element.
 int32_t remove_linked_element(VyrGlobal* world, const ct_type_entry* type, uint32_t index, void** value_ptr) {
     unsigned char* form = value_form(type, *value_ptr);
-    if (!form)
-        return edit_fail(world, 15);
     linked_list list{world, type, form};
     if (list_has_header(type->kind) && list_element_count(type, form) == 0)
         return edit_fail(world, 14, index);
@@ -386,10 +389,11 @@ int32_t vyrIaPutComponent(VyrGlobal* world, const void* handle, void* value, uin
 int32_t vyrIaRemoveComponent(VyrGlobal* world, const void* handle, uint32_t index, void** value_ptr) {
     const ct_type_entry* type = entry(handle);
     auto body = [&]() -> int32_t {
-        if (value_ptr && !*value_ptr)
-            return edit_fail(world, 15);
         if (int32_t rc = edit_check_arguments(world, type, value_ptr))
             return rc;
+        // Every remover below works on an existing form.
+        if (!value_form(type, *value_ptr))
+            return edit_fail(world, 15);
         const form_editors* editors = editors_of(type->kind);
         return editors ? editors->remove(world, type, index, value_ptr) : edit_fail(world, 20);
     };
