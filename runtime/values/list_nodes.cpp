@@ -32,7 +32,7 @@ namespace {
 void set_next(unsigned char* node, void* next) { store_pointer(node, next); }
 void set_previous(unsigned char* node, void* previous) { store_pointer(node + sizeof(void*), previous); }
 
-// The header's count word, and its last-node pointer.
+// The header's element count (kinds 76 and 77).
 int32_t header_count(const linked_list& list) {
     int32_t count;
     std::memcpy(&count, list.form + offsetof(VyrListHeader, count), sizeof count);
