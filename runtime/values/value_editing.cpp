@@ -36,6 +36,30 @@ bool list_index_allowed(uint32_t u, uint32_t index) {
 
 // ---- Structures and CHOICE ------------------------------------------------------------------
 
+// Sets the API flag bits that a CLASS field asks for while it is stored or removed (a field of
+// CLASS type in a group: reset only; another extension field: a 16-bit slot) and puts the
+// caller's word back when it goes.
+class class_field_scope {
+public:
+    class_field_scope(VyrGlobal* world, const ct_type_entry* owner, const ct_field_entry& field,
+                      const ct_type_entry* component)
+        : world_(world), saved_(world->valueApi.optionBits) {
+        if (owner->kind != K_CLASS)
+            return;
+        if (component && component->kind == K_CLASS && (field.field_flags & FF_GROUP_MEMBER))
+            world->valueApi.optionBits |= IA_EDIT_CLASS_OF_CLASS;
+        else if (field.field_flags & FF_EXTENSION)
+            world->valueApi.optionBits |= IA_EDIT_CLASS_WORD;
+    }
+    ~class_field_scope() { world_->valueApi.optionBits = saved_; }
+    class_field_scope(const class_field_scope&) = delete;
+    class_field_scope& operator=(const class_field_scope&) = delete;
+
+private:
+    VyrGlobal* world_;
+    uint32_t saved_;
+};
+
 // Stores component `index` of a structure (creating the structure); sets its presence bit.
 int32_t put_structure(VyrGlobal* world, const ct_type_entry* type, void* value, uint32_t index, void** value_ptr) {
     const control_table* table = world->controlTable;
@@ -64,6 +88,7 @@ int32_t put_structure(VyrGlobal* world, const ct_type_entry* type, void* value, 
         return 0;
     if (field->offset + edit_slot_size(component) > type->c_size)
         return edit_fail(world, 20);
+    class_field_scope scope(world, type, *field, component);
     if (existed && vyrIaIsComponentPresent(world, type, index, *value_ptr))
         free_slot_in_place(world, component, form + field->offset);
     int32_t rc = store_value_in_slot(world, component, form + field->offset, value);
@@ -250,6 +275,7 @@ int32_t remove_structure(VyrGlobal* world, const ct_type_entry* type, uint32_t i
         return edit_fail(world, 15);
     if (field.offset + edit_slot_size(component) > type->c_size)
         return edit_fail(world, 20);
+    class_field_scope scope(world, type, field, component);
     if (vyrIaIsComponentPresent(world, type, index, *value_ptr))
         free_slot_in_place(world, component, form + field.offset);
     else
