@@ -1,6 +1,7 @@
 // The slot operations of the value editors over hand-written type entries: an OBJHANDLE slot
 // whose data is a marked object is freed in place by unmarking it (deleting the file that a
-// file object names, leaving a socket object's data alone), and resets give the unset marker.
+// file object names, leaving a socket object's data alone), resets give the unset marker, and
+// the octet forms built by vyrIaSetValueOctets hold copies of the octets.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
@@ -109,6 +111,71 @@ TEST(SlotEditing, ResetsGiveTheUnsetMarkerByKind) {
     unsigned char slot[4] = {1, 2, 3, 4};
     reset_slot(w.get(), &t, slot);
     EXPECT_EQ(get_uint_sized(slot, 4), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// vyrIaSetValueOctets over hand-written entries of the octet forms: inline ANY (9), ANY and
+// OBJECT IDENTIFIER contents behind a pointer (10, 63 unbounded), inline contents (63 with a
+// bound) and a segment ANY (45) cut into pieces of the world's segment size.
+TEST(SlotEditing, OctetFormsHoldACopyOfTheOctets) {
+    ApiWorld w;
+    const unsigned char octets[] = {0x06, 0x03, 0x2A, 0x03, 0x04};
+    auto entry = [](uint32_t kind, uint32_t c_size, uint32_t bound) {
+        ct_type_entry t{};
+        t.kind = kind;
+        t.c_size = c_size;
+        t.aux_word = 4;
+        t.optional_count = 8;
+        t.upper_bound = bound;
+        return t;
+    };
+    for (const ct_type_entry& t : {entry(K_ANY_9, 16, 16), entry(K_OID_63, 24, 16)}) {
+        void* value = nullptr;
+        ASSERT_EQ(vyrIaSetValueOctets(w.get(), &t, sizeof octets, octets, &value), 0) << t.kind;
+        EXPECT_EQ(get_uint_sized(value, 4), sizeof octets);
+        EXPECT_EQ(std::memcmp(static_cast<unsigned char*>(value) + 8, octets, sizeof octets), 0) << t.kind;
+        vyrFreeMemory(w.get(), value);
+    }
+    for (const ct_type_entry& t : {entry(K_ANY_10, 16, 0xFFFFFFFFu), entry(K_OID_63, 16, 0xFFFFFFFFu)}) {
+        void* value = nullptr;
+        ASSERT_EQ(vyrIaSetValueOctets(w.get(), &t, sizeof octets, octets, &value), 0) << t.kind;
+        EXPECT_EQ(get_uint_sized(value, 4), sizeof octets);
+        auto* data = static_cast<unsigned char*>(load_pointer(static_cast<unsigned char*>(value) + 8));
+        ASSERT_NE(data, nullptr);
+        EXPECT_NE(data, octets);
+        EXPECT_EQ(std::memcmp(data, octets, sizeof octets), 0) << t.kind;
+        vyrFreeMemory(w.get(), data);
+        vyrFreeMemory(w.get(), value);
+    }
+    // Segments of two octets: 2 + 2 + 1, each node {next, length, data pointer}.
+    ct_type_entry segments = entry(K_ANY_PTR_45, 8, 0xFFFFFFFFu);
+    segments.c_size = 8;
+    segments.optional_count = 16;
+    w->values.segmentSize = 2;
+    void* value = nullptr;
+    ASSERT_EQ(vyrIaSetValueOctets(w.get(), &segments, sizeof octets, octets, &value), 0);
+    std::vector<std::string> pieces;
+    for (auto* node = static_cast<unsigned char*>(load_pointer(value)); node;) {
+        uint32_t length = uint32_t(get_uint_sized(node + 8, 4));
+        auto* data = static_cast<unsigned char*>(load_pointer(node + 16));
+        pieces.emplace_back(reinterpret_cast<char*>(data), length);
+        auto* next = static_cast<unsigned char*>(load_pointer(node));
+        vyrFreeMemory(w.get(), data);
+        vyrFreeMemory(w.get(), node);
+        node = next;
+    }
+    vyrFreeMemory(w.get(), value);
+    EXPECT_EQ(pieces, (std::vector<std::string>{"\x06\x03", "\x2A\x03", "\x04"}));
+    // An inline form too small for the octets: code 5, nothing left behind.
+    ct_type_entry small = entry(K_ANY_9, 16, 16);
+    small.aux_word = 2;
+    value = nullptr;
+    std::vector<unsigned char> many(70000, 0xAB);
+    EXPECT_EQ(vyrIaSetValueOctets(w.get(), &small, uint32_t(many.size()), many.data(), &value), 5);
+    EXPECT_EQ(value, nullptr);
 }
 
 } // namespace
