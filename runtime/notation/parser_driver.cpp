@@ -336,10 +336,10 @@ int32_t vn_make_objhandle_value(VyrGlobal* world, const ct_type_entry* type, con
             store_pointer(block + layout.encoding_at + offsetof(VyrBuf, value), reinterpret_cast<void*>(handle));
             if (type->kind == K_OPEN_TYPE_65 && sizeof(VyrOpenType) + sizeof(uint32_t) <= type->c_size) {
                 // The byte offset in the cell after the decoded-value pointer.
-                // PENDING: the word that vyrIaSetEncodedContents fills for the open-type values it
-                // builds is written here once value editing exists.
                 std::memcpy(block + sizeof(VyrOpenType), &ref->offset, sizeof(uint32_t));
             }
+            // The user field, as the open-type writer fills it for the values it builds.
+            store_open_type_user_word(world, type, block);
             break;
         }
         default:
