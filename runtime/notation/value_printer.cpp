@@ -61,7 +61,8 @@ void print_structure(const control_table* table, const ct_type_entry* type, cons
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry& field = table->field_table[type->first_index + i];
         component_presence presence = structure_component_presence(table, type, form, i);
-        if (presence == component_presence::removed || presence == component_presence::absent)
+        if (presence == component_presence::removed || presence == component_presence::absent ||
+            relay_placeholder(table, type, i))
             continue;
         vyrPrint(world, "%s", any ? "," : "{");
         any = true;
@@ -86,6 +87,11 @@ void print_choice(const control_table* table, const ct_type_entry* type, const u
     }
     if (selector < 0 || selector > int64_t(type->count)) {
         vyrPrint(world, "<bad choice>");
+        return;
+    }
+    if (relay_placeholder(table, type, uint32_t(selector) - 1)) {
+        // An unknown alternative kept whole for relaying.
+        vyrPrint(world, "<unknown>");
         return;
     }
     const ct_field_entry& field = table->field_table[type->first_index + uint32_t(selector) - 1];

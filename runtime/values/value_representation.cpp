@@ -126,6 +126,24 @@ component_presence structure_component_presence(const control_table* table, cons
     return component_presence::unless_unset;
 }
 
+bool relay_placeholder(const control_table* table, const ct_type_entry* type, uint32_t i) {
+    if (!table || !(table->flags & CT_FIELD_PRINT_DATA) || !(type->type_flags & (TF_LOWER_LIMIT | TF_EXTENSIBLE)) ||
+        type->count == 0 || i + 1 != type->count)
+        return false;
+    const ct_field_entry& field = table->field_table[type->first_index + i];
+    if ((field.field_flags & FF_NAME_FIRST) && table->aux_table) {
+        const char* name = reinterpret_cast<const char*>(table->aux_table[field.aux_index]);
+        return name && (std::strcmp(name, "vyrUnknownExt") == 0 || std::strcmp(name, "vyrUnknownAlt") == 0);
+    }
+    if (type->kind == K_CHOICE || !(field.field_flags & FF_OPTIONAL) || field.type_index >= table->type_count)
+        return false;
+    const ct_type_entry& holder = table->type_table[field.type_index];
+    if (holder.kind != K_SEQUENCE || holder.count != 2)
+        return false;
+    const ct_field_entry& mask = table->field_table[holder.first_index];
+    return mask.type_index < table->type_count && table->type_table[mask.type_index].kind == K_BIT_STRING_3;
+}
+
 // ---- CHOICE ------------------------------------------------------------------------------------
 
 int64_t choice_selector(const ct_type_entry* type, const void* form) {
