@@ -256,10 +256,12 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
     }
     // Component relations: a SET or SEQUENCE that holds a component relation starts the
     // scope whose values hold the key fields; a structured type that a component relation
-    // reaches is a level that AtNotation references step through.
+    // reaches is a level that AtNotation references step through. The scope's own type is
+    // not such a level: the run-time opens a frame only for a scope that is no level, and
+    // its keys are found in that frame.
     if (info != nullptr && kind_in(kind, {11, 12, 13})) {
         if ((info->check_flags & TYPE_CHECK_RELATION) != 0 && kind != GK_CHOICE) flags |= TF_RELATION_SCOPE;
-        if ((info->relation_word & TYPE_RELATION_MARK) != 0) flags |= TF_RELATION_LEVEL;
+        else if ((info->relation_word & TYPE_RELATION_MARK) != 0) flags |= TF_RELATION_LEVEL;
     }
     if (kind_in(kind, {11, 12, 13}) && type->bound >= 1) flags |= TF_EXTENSIBLE;
     if (kind == GK_ENUMERATED || kind == GK_ENUMERATED_UNSIGNED) {
