@@ -26,6 +26,7 @@
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/check/information_object_fields.h"
+#include "compiler/check/table_constraints.h"
 #include "compiler/codegen/c_sizes.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/codegen_state.h"
@@ -220,6 +221,9 @@ void build_field_array(build_request& r) {
         }
 
         if (identifier == nullptr) f.flags |= GEN_FIELD_UNNAMED;
+        // A component that a component relation's AtNotation names is a key of the relation;
+        // the component checks marked it, the control table tells the run-time.
+        if ((c->flags & COMPONENT_RELATION_REFERENCED) != 0) f.flags |= GEN_FIELD_RELATION_KEY;
         if ((c->flags & COMPONENT_OPTIONAL) != 0 || c->default_value != nullptr) f.flags |= GEN_FIELD_OPTIONAL;
         if (extension) f.flags |= GEN_FIELD_EXTENSION;
         if (c->flags & COMPONENT_GROUP_FIRST) in_group = true;

@@ -340,7 +340,7 @@ uint16_t field_flags(const gen_field& field, const gen_type* owner, group_parity
     bool pdv = owner->kind == GK_EMBEDDED_PDV || owner->kind == GK_CHARACTER_STRING;
     if (((field.flags & GEN_FIELD_HAS_DEFAULT) != 0 && !pdv) || no_rep) flags |= FF_DEFAULT;
     if (no_rep) flags &= uint16_t(~FF_OPTIONAL);
-    if ((field.flags & 0x100) != 0) flags |= FF_MODEL_BIT8;
+    if ((field.flags & GEN_FIELD_RELATION_KEY) != 0) flags |= FF_RELATION_KEY;
     if ((field.flags & 0x1) != 0) flags |= FF_MODEL_BIT0;
     if ((field.flags & 0x800) != 0) flags |= FF_MODEL_BIT11;
     if (owner->kind == GK_CLASS) {
