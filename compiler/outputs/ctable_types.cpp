@@ -339,8 +339,13 @@ ct_type_entry type_entry(const gen_type* type, int32_t index) {
         if (field >= 0) entry.kind_datum = uint32_t(field + 1);
     }
 
+    // A TIME value and a NULLTERM string held through a pointer take as many octets as their
+    // text, so their entries say 1. An in-line NULLTERM string takes the room that its owner
+    // reserves for it (the bound with the NUL): copies and decodes of the value as a PDU of
+    // its own stay inside a block of that size.
     entry.c_size = uint32_t(type->c_size);
-    if (kind == GK_CHAR_STRING_NULLTERM || kind == GK_TIME) entry.c_size = 1;
+    if (kind == GK_TIME || (kind == GK_CHAR_STRING_NULLTERM && (type->by_pointer != 0 || type->c_size < 1)))
+        entry.c_size = 1;
     entry.count = uint32_t(type->count);
     if (kind_in(kind, {11, 12, 56, 57})) entry.count = uint32_t(int32_t(int16_t(type->count)));
     entry.aux_word = type->int_size;
