@@ -59,12 +59,14 @@ TEST_P(RelationTable, OnlyTheComponentsThatAtNotationNamesAreKeys) {
 
 // The outermost type of each relation opens the frame (without the level flag, which would
 // keep the run-time from opening one); the nested SEQUENCEs that the relations reach are
-// levels; a tagged reference to Invoke keeps Invoke's frame flag.
+// levels; a tagged reference to Invoke keeps Invoke's frame flag; each element of Calls opens
+// a frame of its own.
 TEST_P(RelationTable, TheOutermostTypeOpensTheFrameAndInnerTypesAreLevels) {
     const ct_type_entry* nested = named("Nested");
     const ct_type_entry* rooted = named("Rooted");
     const ct_type_entry* carrier = named("Carrier");
-    ASSERT_TRUE(nested && rooted && carrier);
+    const ct_type_entry* calls = named("Calls");
+    ASSERT_TRUE(nested && rooted && carrier && calls);
     const uint16_t both = TF_RELATION_SCOPE | TF_RELATION_LEVEL;
     struct {
         const char* what;
@@ -76,6 +78,7 @@ TEST_P(RelationTable, TheOutermostTypeOpensTheFrameAndInnerTypesAreLevels) {
                  {"Rooted", rooted, TF_RELATION_SCOPE},
                  {"Rooted.body", component_type(rooted, 1), TF_RELATION_LEVEL},
                  {"Carrier.call", component_type(carrier, 1), TF_RELATION_SCOPE},
+                 {"Calls element", calls != nullptr ? compilation->type(calls->first_index) : nullptr, TF_RELATION_SCOPE},
                  {"Plain", named("Plain"), 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
