@@ -241,7 +241,6 @@ enum : uint32_t {
     GEN_FIELD_POINTER = 0x40,          // held by pointer (a class field whose type is a class)
     GEN_FIELD_SHORT = 0x80,            // stored as a short integer (other class fields)
     GEN_FIELD_NESTED_SCAN = 0x100,     // its type is scanned for nested kinds
-    GEN_FIELD_RELATION_KEY = 0x100,    // the same bit: an AtNotation of a component relation refers to it
     GEN_FIELD_ALTERNATE = 0x200,       // alternating mark of CHOICE extension additions, else copied
     GEN_FIELD_VERSION_BRACKET = 0x400, // inside a version-bracket group
     GEN_FIELD_UNIQUE = 0x800,          // UNIQUE field of a class

@@ -18,6 +18,7 @@
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/codegen/c_sizes.h"
+#include "compiler/codegen/representation_internal.h"
 
 namespace {
 
@@ -285,6 +286,7 @@ void report_limit(const gen_field& field) {
 kind_result structure(layout_state& s, gen_type* t) {
     structure_info* info = structure_of(t);
     const target_sizes& g = *s.target;
+    if (info != nullptr && info->owner != nullptr && info->owner != t) resize_shared_presence_mask(t);
     int64_t offset = t->int_size;
     int32_t align = t->int_size >= 5 ? entry(s, ALIGN_CHAR, 1) : int_alignment(t->int_size, 0);
     align = std::max(align, 1);

@@ -26,7 +26,6 @@
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/check/information_object_fields.h"
-#include "compiler/check/table_constraints.h"
 #include "compiler/codegen/c_sizes.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/codegen_state.h"
@@ -221,9 +220,6 @@ void build_field_array(build_request& r) {
         }
 
         if (identifier == nullptr) f.flags |= GEN_FIELD_UNNAMED;
-        // A component that a component relation's AtNotation names is a key of the relation;
-        // the component checks marked it, the control table tells the run-time.
-        if ((c->flags & COMPONENT_RELATION_REFERENCED) != 0) f.flags |= GEN_FIELD_RELATION_KEY;
         if ((c->flags & COMPONENT_OPTIONAL) != 0 || c->default_value != nullptr) f.flags |= GEN_FIELD_OPTIONAL;
         if (extension) f.flags |= GEN_FIELD_EXTENSION;
         if (c->flags & COMPONENT_GROUP_FIRST) in_group = true;
@@ -352,6 +348,12 @@ void take_over_structure(gen_type* record, gen_type* source) {
         record->ctype_name = source->ctype_name;
         return;
     }
+    resize_shared_presence_mask(record);
+}
+
+void resize_shared_presence_mask(gen_type* record) {
+    auto* s = static_cast<structure_info*>(record->detail);
+    if (s == nullptr || record->kind == GK_CHOICE) return;
     // The presence mask of the shared fields: optional components that are not removed
     // and have a DEFAULT value or a type held neither by POINTER nor as a USERFIELD.
     int32_t bits = 0;

@@ -820,7 +820,10 @@ int32_t build_deferred_values(gen_value_array* values, int32_t* next, int32_t* v
         } else {
             record = new_gen_values(1);
         }
-        build_gen_value(entry.value, nullptr, record, entry.name.c_str(), GEN_VALUE_DEFERRED);
+        // The value is built for the type it was queued for (a component's type, a
+        // constrained type): a named number or an enumeration written as the value is
+        // found only in that type's item list, not through the item's own node.
+        build_gen_value(entry.value, entry.type, record, entry.name.c_str(), GEN_VALUE_DEFERRED);
         record->name = nullptr;
         record->name2 = nullptr;
         if ((entry.flag & 0x2) != 0) record->flags |= 0x2000;

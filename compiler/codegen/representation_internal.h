@@ -60,6 +60,13 @@ void size_presence_mask(gen_type* record, int32_t bits);
 // mask is sized again from the shared fields.
 void take_over_structure(gen_type* record, gen_type* source);
 
+// Sizes the presence mask of a record that shares another record's structure information
+// again from the shared fields. A record that took over a structure whose fields were still
+// being built (a class with a field of its own class) saw no flags yet; the layout calls
+// this once every field array is complete, so that all records of one structure agree on
+// the mask that the shared offsets follow.
+void resize_shared_presence_mask(gen_type* record);
+
 // The bits of a PER index among n items: 0 below 2, otherwise the number of bits of n - 1.
 int32_t per_index_bits(int64_t n);
 

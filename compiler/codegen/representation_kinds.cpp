@@ -738,7 +738,11 @@ bool choose_representation(build_request& r) {
         choose_open_type(r);
         return true;
     case FORM_TYPE_FIELD:
+        // The setting of a type field is the PDU number of the type it names, held as a
+        // short integer (as the settings of value set fields are).
         g->kind = GK_TYPE_FIELD_SETTING;
+        g->c_size = running_target().short_size;
+        g->int_size = g->c_size;
         return true;
     case FORM_VALUE_SET:
         g->kind = GK_VALUE_SET;

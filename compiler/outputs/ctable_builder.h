@@ -388,6 +388,10 @@ int32_t ctable_prefix_value_index(const user_function_entry* entry);
 // The open-type reference list (extension word 3): the constraint builder records the
 // referenced component of a component relation under the constrained type.
 void ctable_note_referenced_component(gen_type* constrained, gen_field* referenced);
+// Whether a component relation references the component (noted above): its field entry
+// carries field flag 0x0010, by which the decoders know to keep the component's value as a
+// key for the open types that the relation resolves.
+bool ctable_component_is_referenced(const gen_field* field);
 // The field-table index of a list type's element record (its kind datum is 1 + this
 // index; ct.first_field of the list type holds it too), -1 when the type has none. Valid
 // after ctable_assign_field_positions.

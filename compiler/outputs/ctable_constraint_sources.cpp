@@ -180,9 +180,10 @@ bool has_range(const type_info* info) {
 // --- Values -----------------------------------------------------------------------------
 
 // The class (form 23) that a class-field type (form 27) or an object set (form 26)
-// belongs to, or none.
+// belongs to, or none. A class-field type node itself names its class; resolving it
+// first would give the type of the field instead.
 type_node* class_of(type_node* type) {
-    type_node* resolved = resolve_type(type);
+    type_node* resolved = type != nullptr && type->form == FORM_CLASS_FIELD_TYPE ? type : resolve_type(type);
     if (resolved == nullptr) return nullptr;
     if (resolved->form == FORM_CLASS) return resolved;
     if (resolved->form == FORM_CLASS_FIELD_TYPE || resolved->form == FORM_VALUE_SET) {

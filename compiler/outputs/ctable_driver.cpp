@@ -147,7 +147,11 @@ bool has_default_component(const gen_type* type) {
 //     values): a type with a table or component relation constraint;
 //   - compare[2] (the constraint checker compares values): a single-value or
 //     contained-subtype constraint, or a DEFAULT value;
-//   - table_flag2, table_flag3: the model keeps no such marks; they stay clear.
+//   - table_flag3: the model's mark that a SET, SEQUENCE or CHOICE got the entry of its
+//     extension marker, the placeholder component that keeps unknown extensions
+//     ("vyrUnknownExt", "vyrUnknownAlt", -relaySafe): the header announces the placeholders
+//     with it, so that readers can leave them out of what they show;
+//   - table_flag2: the model keeps no such mark; it stays clear.
 void work_out_facts(codegen_model* model) {
     ct.facts.has_real = model->has_real != 0;
     ct.facts.has_constraints = model->constraint_checking != 0;
@@ -170,7 +174,7 @@ void work_out_facts(codegen_model* model) {
     ct.facts.compare[1] = relations;
     ct.facts.compare[2] = scan.single_values || defaults;
     ct.facts.table_flag2 = false;
-    ct.facts.table_flag3 = false;
+    ct.facts.table_flag3 = model->has_extension_marker != 0;
 }
 
 // The table-needs bits of step 4.
@@ -239,6 +243,14 @@ void complete_type_list(codegen_model* model) {
         added.push_back(part);
         pending.push_back(part);
     };
+    // The class of every information object set: the object-set table and the value API
+    // name it by its type index, and its fields describe the objects.
+    if (model->object_sets != nullptr)
+        for (int32_t i = 0; i < model->object_sets->count; ++i) {
+            auto* set = static_cast<gen_type*>(model->object_sets->slots[i]);
+            auto* base = set != nullptr ? static_cast<gen_type*>(set->detail) : nullptr;
+            if (base != nullptr && base->kind == GK_CLASS) need(base);
+        }
     while (!pending.empty()) {
         gen_type* type = pending.back();
         pending.pop_back();

@@ -293,13 +293,21 @@ bool default_in_aux(const gen_field& field, const gen_type* owner) {
            owner->kind != GK_EMBEDDED_PDV && owner->kind != GK_CHARACTER_STRING;
 }
 
-// The aux run of a component: name (-debug), DEFAULT value address, linked type index.
-// Runs with equal names, equal DEFAULT values and the same linked type share; 0 when the
+// The field-table index of the field that a variable-type value (set) field of a class
+// takes its type from. The type fields of a specification share their type entry, so only
+// the field's own index tells the run-time where the object's type setting lies.
+int32_t linked_field_index(const gen_field& field) {
+    const gen_field* linked = field.linked_field;
+    return linked != nullptr && !removed_field(*linked) ? linked->position[1] : -1;
+}
+
+// The aux run of a component: name (-debug), DEFAULT value address, linked field index.
+// Runs with equal names, equal DEFAULT values and the same linked field share; 0 when the
 // component has no words.
 uint32_t component_aux_run(gen_field& field, const gen_type* owner) {
     bool debug = option_debug();
     bool with_default = default_in_aux(field, owner);
-    const gen_type* linked = field.linked_field != nullptr ? field.linked_field->type : nullptr;
+    int32_t linked = linked_field_index(field);
     bool with_link = field.linked_field != nullptr;
     if (!debug && !with_default && !with_link) return 0;
 
@@ -309,7 +317,7 @@ uint32_t component_aux_run(gen_field& field, const gen_type* owner) {
     if (debug) key.text(name);
     key.word(with_default ? 1 : 0);
     key.word(with_default && field.type != nullptr ? field.type->by_pointer : 0);
-    key.word(with_link ? uint64_t(int64_t(type_index_of(linked))) : UINT64_MAX);
+    key.word(with_link ? uint64_t(int64_t(linked)) : UINT64_MAX);
     std::vector<component_run>& candidates = aux.component_runs[key.bytes()];
     for (const component_run& run : candidates)
         if (!with_default || gen_values_equal(run.default_value, field.default_value, true)) return run.index;
@@ -317,7 +325,8 @@ uint32_t component_aux_run(gen_field& field, const gen_type* owner) {
     std::vector<ct_aux_word> words;
     if (debug) words.push_back(name_word(name));
     if (with_default) words.push_back(reinterpret_cast<ct_aux_word>(encoded_value_address(field.default_value)));
-    if (with_link) words.push_back(ct_aux_word(type_index_word(linked)));
+    // A link that names no field entry is a negative word, which readers take as none.
+    if (with_link) words.push_back(linked >= 0 ? ct_aux_word(linked) : ~ct_aux_word(0));
     uint32_t index = append_run(words, owner);
     candidates.push_back(component_run{field.default_value, index});
     return index;
@@ -340,7 +349,10 @@ uint16_t field_flags(const gen_field& field, const gen_type* owner, group_parity
     bool pdv = owner->kind == GK_EMBEDDED_PDV || owner->kind == GK_CHARACTER_STRING;
     if (((field.flags & GEN_FIELD_HAS_DEFAULT) != 0 && !pdv) || no_rep) flags |= FF_DEFAULT;
     if (no_rep) flags &= uint16_t(~FF_OPTIONAL);
-    if ((field.flags & GEN_FIELD_RELATION_KEY) != 0) flags |= FF_RELATION_KEY;
+    // 0x0010 copies the model's nested-kind mark; the run-time reads it as "a component
+    // relation references this component" (the decoders keep such values as keys), so a
+    // referenced component carries it too.
+    if ((field.flags & 0x100) != 0 || ctable_component_is_referenced(&field)) flags |= FF_MODEL_BIT8;
     if ((field.flags & 0x1) != 0) flags |= FF_MODEL_BIT0;
     if ((field.flags & 0x800) != 0) flags |= FF_MODEL_BIT11;
     if (owner->kind == GK_CLASS) {

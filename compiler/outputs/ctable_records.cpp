@@ -23,6 +23,7 @@ namespace {
 struct open_type_refs {
     std::map<int32_t, std::vector<const gen_field*>> by_type;
     std::map<int32_t, int32_t> lines;
+    std::set<const gen_field*> referenced; // every referenced component, whatever its owner
 };
 open_type_refs refs;
 
@@ -105,11 +106,16 @@ const uint16_t* open_type_reference_list(const codegen_model* model) {
 } // namespace
 
 void ctable_note_referenced_component(gen_type* constrained, gen_field* referenced) {
+    if (referenced != nullptr) refs.referenced.insert(referenced);
     int32_t index = type_index_of(constrained);
     if (index < 0 || referenced == nullptr) return;
     std::vector<const gen_field*>& fields = refs.by_type[index];
     if (std::find(fields.begin(), fields.end(), referenced) == fields.end()) fields.push_back(referenced);
     refs.lines.emplace(index, constrained->line);
+}
+
+bool ctable_component_is_referenced(const gen_field* field) {
+    return field != nullptr && refs.referenced.count(field) != 0;
 }
 
 void ctable_open_type_refs_clear() {

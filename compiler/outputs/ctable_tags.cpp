@@ -98,7 +98,8 @@ bool has_component_tags(const gen_type* type) {
 }
 
 // The own pair list of a SEQUENCE component: its first tag leading to the component; the
-// alternatives of an untagged CHOICE; nothing for an untagged open type or ANY.
+// tags of the alternatives of an untagged CHOICE, each leading to the component; nothing for
+// an untagged open type or ANY.
 std::vector<tag_pair> component_pairs(const gen_field& field) {
     std::vector<tag_pair> pairs;
     const gen_type* type = field.type;
@@ -107,7 +108,11 @@ std::vector<tag_pair> component_pairs(const gen_field& field) {
         pairs.push_back(tag_pair{type->tags->slots[0], uint16_t(field.number + 1)});
         return pairs;
     }
-    if (type->kind == GK_CHOICE) return pairs_of_set(tag_set_of(type));
+    if (type->kind == GK_CHOICE) {
+        // Every tag that starts an alternative starts this component.
+        pairs = pairs_of_set(tag_set_of(type));
+        for (tag_pair& p : pairs) p.number = uint16_t(field.number + 1);
+    }
     return pairs;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "compiler/ast/constraint_node.h"
+#include "compiler/ast/directive_bits.h"
 #include "compiler/ast/encoding_oids.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/value_node.h"
@@ -231,6 +232,11 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
     if (type->by_pointer != 0) flags |= TF_POINTER;
     bool restricted = restricted_string_kind(kind);
     if (has_range(type)) flags |= TF_LOWER_LIMIT;
+    // SET, SEQUENCE and CHOICE have no range; for them the bit copies the EXTENSIBLE bit of
+    // the representation word, which readers test before they hide the placeholder of
+    // unknown extensions (header flag 0x1000) at the end of the components.
+    if (info != nullptr && kind_in(kind, {11, 12, 13}) && (info->directives[0] & DIR1_EXTENSIBLE) != 0)
+        flags |= TF_LOWER_LIMIT;
     // Upper bound: the bound read as a signed number is not negative (above 0 for the
     // NULLTERM strings and HUGE INTEGER, whose 0 means none); a restricted string only
     // with an effective size range.

@@ -5,21 +5,27 @@
 // option, not passed to the compiler) a compilation that built a control table ends
 // with a one-line summary of the table. With "--list-pdus" a world of the run-time is set up
 // over that table and each PDU is listed with its components, as the value/type API reports
-// them.
+// them. With "--decode FILE" the file is decoded as a BER encoding of one of the table's PDUs
+// (found by its tag) and the value is printed in ASN.1 value notation.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "compiler/driver/compile_main.h"
 #include "compiler/driver/compiler_library.h"
 #include "platform/process_lock.h"
+#include "runtime/ber/ber_decoder.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/entry_points.h"
 #include "runtime/core/world.h"
 #include "runtime/core/world_lifecycle.h"
+#include "runtime/core/world_options.h"
+#include "runtime/notation/value_printer.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/type_queries.h"
 
@@ -38,6 +44,9 @@ const char usage_text[] =
     "  --list-pdus      after a compilation that built a control table, list each PDU\n"
     "                   with its type and its components (name, type, OPTIONAL or DEFAULT)\n"
     "                   as the run-time's value/type API reports them.\n"
+    "  --decode FILE    after a compilation that built a control table, decode FILE as the\n"
+    "                   BER encoding of a PDU (the PDU is found by its tag) and print the\n"
+    "                   value in ASN.1 value notation.\n"
     "\nexit status: the library's status:\n"
     "    0    the compilation ended without errors\n"
     "    6    the library was called with a missing argument\n"
@@ -68,11 +77,13 @@ bool has_blank(const char* word) {
 // asncheck's own options.
 const char table_summary_option[] = "--table-summary";
 const char list_pdus_option[] = "--list-pdus";
+const char decode_option[] = "--decode";
 
 // What asncheck's own options ask for after the compilation.
 struct own_options {
     bool summary = false;
     bool list_pdus = false;
+    const char* decode_file = nullptr;
 };
 
 // The arguments as one option text: an argument with a blank (or an empty one) goes in
@@ -87,6 +98,14 @@ bool join_arguments(int argc, char** argv, std::string& text, own_options& own) 
         }
         if (std::strcmp(word, list_pdus_option) == 0) {
             own.list_pdus = true;
+            continue;
+        }
+        if (std::strcmp(word, decode_option) == 0) {
+            if (i + 1 >= argc) {
+                std::fputs("asncheck: --decode needs the name of a file\n", stderr);
+                return false;
+            }
+            own.decode_file = argv[++i];
             continue;
         }
         bool quote = word[0] == '\0' || has_blank(word);
@@ -183,6 +202,59 @@ bool list_pdus(const control_table* table) {
     return true;
 }
 
+// Reads a whole file; false when it cannot be read or is larger than an encoding can be.
+bool read_file(const char* name, std::vector<unsigned char>& octets) {
+    FILE* file = std::fopen(name, "rb");
+    if (file == nullptr) return false;
+    unsigned char buffer[8192];
+    size_t n;
+    bool ok = true;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (octets.size() + n > 0x7FFFFFFFu) {
+            ok = false;
+            break;
+        }
+        octets.insert(octets.end(), buffer, buffer + n);
+    }
+    ok = ok && !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+// Decodes the file as a BER encoding of a PDU of the table and prints the value. False (with
+// a message) when the file cannot be read, no world can be set up or the decode fails.
+bool decode_and_print(const control_table* table, const char* file_name) {
+    std::vector<unsigned char> octets;
+    if (!read_file(file_name, octets)) {
+        std::fprintf(stderr, "asncheck: cannot read %s\n", file_name);
+        return false;
+    }
+    ber_codec_register();
+    link_value_api();
+    VyrGlobal world{};
+    if (vyrinit(&world, table) != 0) {
+        std::fputs("asncheck: the run-time cannot be set up over the control table\n", stderr);
+        return false;
+    }
+    bool ok = vyrSetEncodingRules(&world, VYR_BER) == 0;
+    int32_t pdu = 0;
+    VyrBuf input{int32_t(octets.size()), octets.data()};
+    void* value = nullptr;
+    int32_t rc = ok ? vyrDecode(&world, &pdu, &input, &value) : -1;
+    if (rc == 0) {
+        std::printf("Decoded %s (%zu octets) as PDU %d:\n", file_name, octets.size(), int(pdu));
+        std::fflush(stdout);
+        VyrPrintPDU(&world, pdu, value);
+        std::fflush(stdout);
+        VyrFreePDU(&world, pdu, value);
+    } else {
+        const char* message = vyrGetErrorMsg(&world);
+        std::printf("Decoding %s failed (return code %d): %s\n", file_name, int(rc), message ? message : "");
+    }
+    vyrterm(&world);
+    return rc == 0;
+}
+
 int exit_status(int status) {
     return status >= 0 && status <= 255 ? status : 255;
 }
@@ -213,6 +285,8 @@ int main(int argc, char** argv) {
     if (own.summary && result != nullptr) print_table_summary(static_cast<const control_table*>(result));
     bool listed = true;
     if (own.list_pdus && result != nullptr) listed = list_pdus(static_cast<const control_table*>(result));
+    if (own.decode_file != nullptr && result != nullptr)
+        listed = decode_and_print(static_cast<const control_table*>(result), own.decode_file) && listed;
     if (result != nullptr) compiler_release_result(context, result);
     compiler_free_context(context);
     std::remove(error_file.c_str());

@@ -2,6 +2,7 @@
 // code 12 ("The type is not supported.") through the API's error exit, so that a value of such
 // a kind is refused rather than taken for something it is not.
 #include "runtime/core/diagnostics.h"
+#include "runtime/notation/simple_value_parsers.h"
 #include "runtime/notation/value_loader.h"
 
 namespace {
@@ -14,12 +15,6 @@ int32_t not_available(VyrGlobal* world, void** value) {
 }
 
 } // namespace
-
-// PENDING: parse_value_by_kind of the simple-kind value parsers (with the REAL and string
-// parsers it reaches) replaces this stand-in.
-int32_t parse_value_by_kind(VyrGlobal* world, const ct_type_entry*, const char**, void** value) {
-    return not_available(world, value);
-}
 
 // PENDING: the structured, open-type and contained value parsers replace the five stand-ins
 // below (vn_parse_sequence, vn_parse_set, vn_parse_choice, vn_parse_list, vn_parse_open_type).
@@ -40,6 +35,13 @@ int32_t vn_parse_choice(VyrGlobal* world, const ct_type_entry*, const char**, vo
 // Refuses with code 12 (see above).
 int32_t vn_parse_list(VyrGlobal* world, const ct_type_entry*, const char**, void** value) {
     return not_available(world, value);
+}
+
+// PENDING: the contained-value parser (vn_parse_containing) replaces this stand-in. It returns
+// code 12 without reporting it: parse_value_by_kind, its only caller, reports the failure.
+int32_t vn_parse_containing(VyrGlobal*, const ct_type_entry*, const char**, void** value) {
+    *value = nullptr;
+    return VN_UNSUPPORTED;
 }
 
 // Refuses with code 12 (see above).

@@ -44,13 +44,12 @@ print_cursor cursor_at(VyrGlobal* world, const void* address) {
     return print_cursor{world, static_cast<const unsigned char*>(address), 0};
 }
 
-// Prints a value given by its own address (a PDU value, a decoded open type or contained
-// value): a pointer-flag type is reached through a slot that holds that address.
+// Prints a PDU value (the top value, a decoded open type or contained value). A PDU value
+// is its type's slot, as the decoders hand it back and as free, copy and compare take it:
+// for a pointer-flag type a block that holds the pointer to the value.
 void print_value_itself(const control_table* table, const ct_type_entry* type, VyrGlobal* world,
                         const void* value, bool inline_form) {
-    const void* holder = value;
-    const void* slot = (type->type_flags & TF_POINTER) ? static_cast<const void*>(&holder) : value;
-    print_value_by_kind(table, type, cursor_at(world, slot), inline_form);
+    print_value_by_kind(table, type, cursor_at(world, value), inline_form);
 }
 
 // Structures (SET, SEQUENCE, EMBEDDED PDV, CHARACTER STRING): one component per line.

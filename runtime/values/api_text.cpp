@@ -6,7 +6,10 @@
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/tlv/tlv_listing.h"
 #include "runtime/values/api_frame.h"
+#include "runtime/values/resolved_notation.h"
+#include "runtime/values/type_notation.h"
 
 namespace {
 
@@ -65,22 +68,34 @@ size_t text_block_size(int32_t operation, const void* b) {
     return 2 * size_t(length > 0 ? length : 0) + TEXT_BLOCK_SIZE;
 }
 
-// Runs the operation; its output reaches the text through vyrPrint.
-void run_text_operation(VyrGlobal* world, int32_t operation, int32_t code, const void* detail,
-                        const void* number) {
+// Runs the operation; its output reaches the text through vyrPrint. `a` is the type (for
+// operation 4 the class), `b` the value (for operation 4 the object list; for operation 5 the
+// encoding).
+void run_text_operation(VyrGlobal* world, int32_t operation, const void* a, const void* b, int32_t code,
+                        const void* detail, const void* number) {
+    const auto* type = static_cast<const ct_type_entry*>(a);
     switch (operation) {
     case IA_TEXT_ERROR_MESSAGE:
         vyrIaReportError(world, code, detail, number);
         break;
-    case IA_TEXT_TYPE_NOTATION:
-    case IA_TEXT_CONSTRAINT_NOTATION:
-    case IA_TEXT_VALUE_NOTATION:
-    case IA_TEXT_OBJECT_SET:
     case IA_TEXT_TLV_LISTING:
+        tlv_print_listing(world, static_cast<const VyrBuf*>(b));
+        break;
+    case IA_TEXT_TYPE_NOTATION:
+        print_type_notation(world, type, 0, (world->valueApi.optionBits & IA_TYPE_TEXT_PLAIN) == 0);
+        break;
+    case IA_TEXT_CONSTRAINT_NOTATION:
+        print_constraint_notation(world, type);
+        break;
+    case IA_TEXT_VALUE_NOTATION:
+        vyrIaPrintValue(world, type, b);
+        break;
+    case IA_TEXT_OBJECT_SET:
+        print_object_set_resolved(world, type, static_cast<const ct_object_node*>(b), 0);
+        break;
     case IA_TEXT_CSV: {
-        // PENDING: the type and constraint notation text, the value notation printer with
-        // resolved relations, the TLV listing and the CSV writer; until they are built these
-        // operations report "The type is not supported" and give no text.
+        // PENDING: the CSV writer; until it is built this operation
+        // reports "The type is not supported" and gives no text.
         auto* record = static_cast<ia_text_record*>(world->valueApi.textRecord);
         api_raise_error(world, 12, nullptr, nullptr);
         record->capacity = 0;
@@ -133,7 +148,6 @@ int api_text_print(VyrGlobal* world, const char* text) {
 
 char* vyrIaToText(VyrGlobal* world, int32_t operation, const void* a, const void* b, int32_t code,
                   const void* detail, const void* number) {
-    (void)a;
     if (!world || !world->inner || !world->controlTable)
         return nullptr;
     size_t size = text_block_size(operation, b);
@@ -149,7 +163,7 @@ char* vyrIaToText(VyrGlobal* world, int32_t operation, const void* a, const void
     record->buffer = buffer;
     try {
         TextBlockScope scope(world, record, operation != IA_TEXT_ERROR_MESSAGE);
-        run_text_operation(world, operation, code, detail, number);
+        run_text_operation(world, operation, a, b, code, detail, number);
     } catch (...) {
         // A jumping-class error left the operation: the text is dropped with the record.
         vyrFreeMemory(world, record->buffer);

@@ -65,15 +65,8 @@ bool contents_by_pointer(const ct_type_entry* type) {
 // Whether the type code is one of the string and list codes that are unset as components only
 // under a SIZE constraint with a lower bound above 0.
 bool size_sensitive_code(uint32_t code) {
-    switch (code) {
-    case IA_BIT_STRING: case IA_OCTET_STRING: case IA_SET_OF: case IA_SEQUENCE_OF:
-    case IA_BMP_STRING: case IA_GENERAL_STRING: case IA_GRAPHIC_STRING: case IA_IA5_STRING:
-    case IA_NUMERIC_STRING: case IA_OBJECT_DESCRIPTOR: case IA_PRINTABLE_STRING: case IA_TELETEX_STRING:
-    case IA_UNIVERSAL_STRING: case IA_UTF8_STRING: case IA_VIDEOTEX_STRING: case IA_VISIBLE_STRING:
-        return true;
-    default:
-        return false;
-    }
+    return code == IA_BIT_STRING || code == IA_OCTET_STRING || code == IA_SET_OF || code == IA_SEQUENCE_OF ||
+           iaapi_character_string_code(code);
 }
 
 // Whether the type's constraints demand a size above 0 (a SIZE lower bound that is not 0).

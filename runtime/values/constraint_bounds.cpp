@@ -179,6 +179,12 @@ bool size_is_extensible(VyrGlobal* world, uint32_t list, int depth) {
 
 } // namespace
 
+bool type_size_is_extensible(VyrGlobal* world, const ct_type_entry* type) {
+    if (world == nullptr || type == nullptr || (type->type_flags & (TF_CONSTRAINT_RUN | TF_BOUND_ENTRY)) == 0)
+        return false;
+    return size_is_extensible(world, type->constraint_index, 0);
+}
+
 uint32_t constraint_size_bound(VyrGlobal* world, const ct_type_entry* type, uint32_t upper, uint32_t list) {
     uint32_t none = upper ? IA_NO_SIZE_BOUND : 0;
     if (world == nullptr || type == nullptr) return none;

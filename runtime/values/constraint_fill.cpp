@@ -148,3 +148,40 @@ void alphabet_fill_char_or_zero(VyrGlobal* world, const ct_type_entry* type, uin
     if (a.packed == nullptr && type->kind_datum == TAG_UTF8) a.base = 0;
     if (!view_holds(a, *character)) *character = '0';
 }
+
+bool permitted_alphabet_codes(VyrGlobal* world, const ct_type_entry* type, std::vector<uint32_t>* codes) {
+    if (world == nullptr || type == nullptr || codes == nullptr) return false;
+    codes->clear();
+    alphabet_view a;
+    bool found = type_alphabet(world, type, &a);
+    uintptr_t value = 0;
+    if (!found && type_find_constraint(world, type, CK_ALPHABET_ROW, &value) && value != 0) {
+        uint16_t count;
+        std::memcpy(&count, reinterpret_cast<const void*>(value), 2);
+        a.count = count;
+        a.octets = reinterpret_cast<const uint8_t*>(value) + 2;
+        found = true;
+    } else if (!found && type_find_constraint(world, type, CK_ALPHABET_WIDE_ROW, &value) && value != 0) {
+        const auto* record = reinterpret_cast<const alphabet_row_record*>(value);
+        a.count = record->count;
+        a.octets = record->characters;
+        a.base = record->row << 8;
+        found = true;
+    } else if (!found && type_find_constraint(world, type, CK_ALPHABET_RANGES, &value) && value != 0) {
+        a.packed = reinterpret_cast<const uint32_t*>(value);
+        found = true;
+    }
+    if (!found) return false;
+    if (a.packed != nullptr) {
+        uint32_t size = palpha_list_size(a.packed);
+        codes->resize(size);
+        codes->resize(palpha_list(a.packed, codes->data(), size));
+        return !codes->empty();
+    }
+    uint32_t whole = whole_alphabet_size(type->kind_datum);
+    if (a.count == 0 || (whole != 0 && a.count == whole)) return false;
+    if (type->kind_datum == TAG_UTF8) a.base = 0;
+    codes->reserve(a.count);
+    for (uint32_t i = 0; i < a.count; ++i) codes->push_back(a.base + a.octets[i]);
+    return true;
+}

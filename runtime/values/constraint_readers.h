@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "runtime/core/control_table.h"
 #include "runtime/core/world.h"
@@ -55,6 +56,8 @@ uint32_t time_interval_settings(VyrGlobal* world, const ct_type_entry* type, uin
 // The fixed length in bits of a BIT STRING of kinds 1 and 2 whose SIZE constraint is one
 // fixed number, or IA_NO_SIZE_BOUND.
 uint32_t fixed_bit_length(VyrGlobal* world, const ct_type_entry* type);
+// True when a SIZE constraint of the type's own list carries an extension marker.
+bool type_size_is_extensible(VyrGlobal* world, const ct_type_entry* type);
 // The lower (upper 0) or upper (upper 1) SIZE bound that the list at `list` gives: the
 // widest of its SIZE numbers; 0 (lower) or IA_NO_SIZE_BOUND (upper) without any.
 uint32_t constraint_size_bound(VyrGlobal* world, const ct_type_entry* type, uint32_t upper, uint32_t list);
@@ -119,3 +122,11 @@ uint8_t component_constraint_lists(VyrGlobal* world, const ct_type_entry* type, 
 bool permitted_fill_char(VyrGlobal* world, const ct_type_entry* type, uint32_t* character, const ia_list_set* set);
 // Leaves *character when the type's alphabet holds it (or the type has none); else '0'.
 void alphabet_fill_char_or_zero(VyrGlobal* world, const ct_type_entry* type, uint32_t* character);
+
+// --- Permitted alphabet as a code list ---
+
+// The character codes of the type's permitted alphabet in ascending order into *codes; a range
+// of a packed alphabet appears as its first code, two '.' codes and its last code. False when
+// the type has no alphabet, or its alphabet is the whole character set of a known-multiplier
+// string type (IA5String 128, NumericString 11, PrintableString 74, VisibleString 95).
+bool permitted_alphabet_codes(VyrGlobal* world, const ct_type_entry* type, std::vector<uint32_t>* codes);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "runtime/values/api_frame.h"
 #include "runtime/values/constraint_readers.h"
 
 namespace {
@@ -136,10 +137,8 @@ uintptr_t lists_type_constraint(VyrGlobal* world, const ct_type_entry* type, con
     return lists_find_constraint(world, type, CK_TYPE, &value, set) ? value : 0;
 }
 
-char* included_value_text(VyrGlobal*, const ct_type_entry*, const void*) {
-    // PENDING: the value notation text of the value through vyrIaValueToNotationText once the
-    // value printer is in the run-time.
-    throw std::logic_error("included_value_text: the value notation printer is not built yet");
+char* included_value_text(VyrGlobal* world, const ct_type_entry* included, const void* value) {
+    return vyrIaValueToNotationText(world, included, value);
 }
 
 void* single_value_from_constraints(VyrGlobal*, const ct_type_entry*, const ia_list_set*) {

@@ -168,3 +168,14 @@ bool iaapi_has_constraints(VyrGlobal*, const void* handle) {
         return type->count >= 2 || type->aux_word == 0;
     return (type->type_flags & TF_CONSTRAINT_RUN) != 0;
 }
+
+bool iaapi_character_string_code(uint32_t code) {
+    switch (code) {
+    case IA_BMP_STRING: case IA_GENERAL_STRING: case IA_GRAPHIC_STRING: case IA_IA5_STRING:
+    case IA_NUMERIC_STRING: case IA_OBJECT_DESCRIPTOR: case IA_PRINTABLE_STRING: case IA_TELETEX_STRING:
+    case IA_UNIVERSAL_STRING: case IA_UTF8_STRING: case IA_VIDEOTEX_STRING: case IA_VISIBLE_STRING:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -76,6 +76,8 @@ constexpr uint32_t IA_NO_BOUNDS = 0x2000000;
 uint32_t vyrIaGetAsn1Type(VyrGlobal* world, const void* type);
 // The name of a type code; "Unknown type" above 43.
 const char* vyrIaTypeCodeName(uint32_t code);
+// True for the character-string codes (BMPString, GeneralString, ... VisibleString).
+bool iaapi_character_string_code(uint32_t code);
 // True for a contents-constrained type (kind 75).
 bool vyrIaIsContainingType(VyrGlobal* world, const void* type);
 // True when the value is held through a pointer (type flag 1) or the kind keeps its value as a

@@ -328,7 +328,11 @@ bool read_value_contents(const ct_type_entry* type, const void* form, value_cont
         *out = {type->upper_bound, v};
         return true;
     case K_CHAR_STRING_24:
-        *out = {text_length(v, type->upper_bound != 0xFFFFFFFFu ? type->upper_bound : type->c_size), v};
+        // A pointer-held text without a bound is exactly its block (c_size is then no room).
+        *out = {text_length(v, type->upper_bound != 0xFFFFFFFFu ? type->upper_bound
+                               : (type->type_flags & TF_POINTER)  ? 0
+                                                                  : type->c_size),
+                v};
         return true;
     case K_REAL_59: case K_TIME:
         // Held through a pointer the block is exactly the text; inline the record bounds it.

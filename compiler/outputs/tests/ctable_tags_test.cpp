@@ -65,12 +65,13 @@ TEST_F(TagTableTest, SequenceBlocksIndexEachComponentsPairListAndCarryTheExtensi
     codegen_model* model = model_of({seq, a, any, inner});
     ctable_assign_tag_indexes(model);
     // seq: own list at 0 (2 words); block at 2: 3 index words, extension word, then
-    // a's list {1, [0], 1}, t's {0}, c's {2, [4], 1, [5], 2}.
+    // a's list {1, [0], 1}, t's {0}, c's {2, [4], 3, [5], 3}: the tags of an untagged
+    // CHOICE's alternatives lead to the component.
     EXPECT_EQ(ct.block_index[0], 2);
     ctable_build_tags(model);
     std::vector<uint16_t> words = tag_words();
     std::vector<uint16_t> block(words.begin() + 2, words.begin() + 2 + 4 + 3 + 1 + 5);
-    std::vector<uint16_t> want = {6, 9, 10, 3, 1, CTXT | 0, 1, 0, 2, CTXT | 4, 1, CTXT | 5, 2};
+    std::vector<uint16_t> want = {6, 9, 10, 3, 1, CTXT | 0, 1, 0, 2, CTXT | 4, 3, CTXT | 5, 3};
     EXPECT_EQ(block, want);
 }
 

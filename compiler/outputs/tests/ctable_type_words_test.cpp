@@ -151,7 +151,8 @@ TEST(ContentsWrapperEntries, HoldTheEncodedByRuleInTheirFirstWord) {
 // In the environment's compile mode the type rows of the compile result map the type
 // entries to their lines (kind 0, only lines above 1) and, after them, one row per
 // information object of the object-set table (kind 2), indexed from the type count on.
-// Both objects of Objs are governed by the class OBJ, defined on line 4.
+// Both objects of Objs are governed by the class OBJ, defined on line 4; the class has a
+// type entry of its own, which maps to that line as well.
 TEST(TypeLocationRows, FollowTheTypeEntriesWithOneRowPerInformationObject) {
     ctable_compilation c(ctable_compilation::ide_mode_tag{},
                          "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"                                  // 1
@@ -168,12 +169,14 @@ TEST(TypeLocationRows, FollowTheTypeEntriesWithOneRowPerInformationObject) {
     ASSERT_EQ(c.type_index_named("Foo"), 1);
     ASSERT_EQ(c.type_index_named("Bar"), 2);
     ASSERT_EQ(c.type_index_named("Msg"), 3);
+    const int32_t obj = c.type_index_named("OBJ");
+    ASSERT_GT(obj, 3);
     const int32_t types = int32_t(c.table->type_count);
     struct row {
         int32_t type_index, line, kind;
-    } const want[] = {{1, 2, 0}, {2, 3, 0}, {3, 7, 0}, {types, 4, 2}, {types + 1, 4, 2}};
-    ASSERT_EQ(c.context->type_row_count, 5);
-    for (int i = 0; i < 5; ++i) {
+    } const want[] = {{1, 2, 0}, {2, 3, 0}, {3, 7, 0}, {obj, 4, 0}, {types, 4, 2}, {types + 1, 4, 2}};
+    ASSERT_EQ(c.context->type_row_count, 6);
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         const compiler_type_row& got = c.context->type_rows[i];
         EXPECT_EQ(got.type_index, want[i].type_index);

@@ -107,8 +107,9 @@ TEST_F(AsncheckTest, TooManyArgumentsAre106) {
 // phase without a message and ends with a control table. With "--table-summary" asncheck
 // prints the table's summary line: format version 15; under -ber alone the header flags
 // are names present (-debug is on by default, 0x0001), 0x0002, PER unavailable (0x0004),
-// constraint checking (the INTEGER ranges of the sample are checked by default, 0x0010)
-// and 0x0100.
+// constraint checking (the INTEGER ranges of the sample are checked by default, 0x0010),
+// 0x0100, and 0x1000: Message is extensible, so under the default -relaySafe it ends with
+// the placeholder that keeps unknown extensions.
 TEST_F(AsncheckTest, TheBundledSampleCompilesToAControlTable) {
     run_outcome out = run(
         {"-norelaxedMode", "-warningMessages", "-informatoryMessages", TESTDATA_DIR "/samples/sample.asn"});
@@ -120,7 +121,7 @@ TEST_F(AsncheckTest, TheBundledSampleCompilesToAControlTable) {
 
     out = run({"--table-summary", "-ber", TESTDATA_DIR "/samples/sample.asn"});
     EXPECT_EQ(out.status, 0) << out.output;
-    EXPECT_TRUE(contains(out, "Control table: format version 15, flags 0x0117, ")) << out.output;
+    EXPECT_TRUE(contains(out, "Control table: format version 15, flags 0x1117, ")) << out.output;
 }
 
 // "--list-pdus" sets up the run-time over the compiled table and lists each PDU with its
@@ -148,16 +149,47 @@ TEST_F(AsncheckTest, ListPdusShowsEachPduWithItsComponents) {
         << out.output;
     EXPECT_LT(out.output.find("Control table:"), out.output.find("PDUs: 3"));
 
-    // The bundled sample of `make run`.
+    // The bundled sample of `make run`: the placeholder that keeps Message's unknown
+    // extensions is not one of its components.
     out = run({"--table-summary", "--list-pdus", TESTDATA_DIR "/samples/sample.asn"});
     EXPECT_EQ(out.status, 0) << out.output;
-    EXPECT_TRUE(contains(out, "PDU 1 Message (SEQUENCE)\n    header ")) << out.output;
+    EXPECT_TRUE(contains(out, "PDU 1 Message (SEQUENCE)\n    header SEQUENCE\n    body CHOICE\nPDU 2 ")) << out.output;
+    EXPECT_FALSE(contains(out, "vyrUnknown")) << out.output;
 
     // Without a table (a compilation with errors) nothing is listed.
     std::ofstream(directory_ + "/bad.asn") << "B DEFINITIONS ::= BEGIN T ::= SEQUENCE { u Undefined } END\n";
     out = run({"--list-pdus", "-norelaxedMode", "bad.asn"});
     EXPECT_EQ(out.status, 105) << out.output;
     EXPECT_FALSE(contains(out, "PDUs:")) << out.output;
+}
+
+// "--decode FILE" decodes the file as the BER encoding of a PDU found by its tag and prints
+// the value in value notation; a cut encoding gives the decoder's message and status 1, as does
+// a file that cannot be read. Rec { a 5, b TRUE } is 30 06 80 01 05 81 01 FF under automatic
+// tags (X.690: [0] IMPLICIT INTEGER 5, [1] IMPLICIT BOOLEAN TRUE).
+TEST_F(AsncheckTest, DecodePrintsTheValueOfABerFile) {
+    std::ofstream(directory_ + "/pdus.asn") << "P DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                               "Rec ::= SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL, c INTEGER DEFAULT 3 }\n"
+                                               "Num ::= INTEGER\n"
+                                               "END\n";
+    std::ofstream(directory_ + "/rec.ber", std::ios::binary) << std::string("\x30\x06\x80\x01\x05\x81\x01\xFF", 8);
+    std::ofstream(directory_ + "/cut.ber", std::ios::binary) << std::string("\x30\x06\x80\x01\x05\x81", 6);
+    run_outcome out = run({"--decode", "rec.ber", "-ber", "pdus.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "Decoded rec.ber (8 octets) as PDU 1:\n"
+                              "value Rec ::= \n"
+                              "{\n"
+                              "  a 5,\n"
+                              "  b TRUE\n"
+                              "}\n"))
+        << out.output;
+
+    out = run({"--decode", "cut.ber", "-ber", "pdus.asn"});
+    EXPECT_EQ(out.status, 1) << out.output;
+    EXPECT_TRUE(contains(out, "Decoding cut.ber failed (return code 4): D0081S: End of input reached")) << out.output;
+
+    out = run({"--decode", "missing.ber", "-ber", "pdus.asn"});
+    EXPECT_EQ(out.status, 1) << out.output;
 }
 
 // asncheck's own option alone is no compiler command line: the usage is printed.

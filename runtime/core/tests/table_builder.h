@@ -84,6 +84,23 @@ public:
             e.type_flags |= TF_ANONYMOUS;
         return e;
     }
+    // A constraint entry, and a value word of two 16-bit halves.
+    static ct_constraint_entry constraint(uint8_t link, uint8_t kind, uintptr_t value) {
+        ct_constraint_entry e{};
+        e.link = link;
+        e.ckind = kind;
+        e.value = value;
+        return e;
+    }
+    static uintptr_t halves(uint32_t high, uint32_t low) { return (uintptr_t(high) << 16) | low; }
+    // An anonymous type of `kind` with a 4-byte leading integer whose constraint list is `entries`.
+    uint16_t add_constrained(uint32_t kind, uint32_t c_size, const std::vector<ct_constraint_entry>& entries) {
+        uint16_t t = add_type(entry(kind, c_size));
+        types_[t].aux_word = 4;
+        types_[t].type_flags |= TF_CONSTRAINT_RUN;
+        types_[t].constraint_index = add_constraints(entries);
+        return t;
+    }
     static ct_field_entry field(uint32_t offset, uint16_t type_index, int16_t presence_bit = -1,
                                 uint16_t flags = 0, uint16_t aux_index = 0) {
         ct_field_entry f{};

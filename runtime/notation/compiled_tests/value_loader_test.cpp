@@ -158,9 +158,9 @@ TEST_F(Loader, ReferencesOfAnotherTypeAreRefusedWithTheirName) {
     // A header with nothing after "::=" is no header: the text is parsed from its start, where
     // the identifier stands before more text and so is no reference.
     EXPECT_NE(load("Count", "five Count ::="), 0);
-    // A name that is no reference goes to the parser of the kind.
-    EXPECT_EQ(load("Count", "nothing"), 12);
-    EXPECT_EQ(load("Count", "five6"), 12);
+    // A name that is no reference goes to the parser of the kind, which knows no such name.
+    EXPECT_EQ(load("Count", "nothing"), 10);
+    EXPECT_EQ(load("Count", "five6"), 10);
 }
 
 TEST_F(Loader, ANamedNumberOfTheTypeWinsOverAReference) {

@@ -1,7 +1,7 @@
 // Information objects through the value/type API over the table that the real compiler builds
 // from testdata/values/objects.asn: the object sets with their names, objects and
-// extensibility, the table and component relation constraints of Invoke's components, and
-// the failures of the search by key that this table gives.
+// extensibility, the table and component relation constraints of Invoke's components, the
+// classes of the sets and the search of an object by key.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compiler/testing/compiled_world.h"
+#include "runtime/values/api_frame.h"
 #include "runtime/values/info_objects.h"
 #include "runtime/values/type_queries.h"
 
@@ -90,33 +91,65 @@ TEST_F(CompiledObjects, InvokeCarriesATableAndARelationConstraint) {
     EXPECT_EQ(vyrIaRelationFieldCount(&world, vyrIaGetComponentType(&world, invoke, 0)), 0u);
 }
 
-// The compiler writes no CLASS type entries (an object set's class index names no type); the
-// search then finds no field path. A component without a table constraint and a null field
-// fail before that, and without the information-object support nothing is searched.
+// A variable-type value field names the type field that gives its type: &default of
+// OPERATION is an &Argument, and &Argument itself links to nothing.
+TEST_F(CompiledObjects, AVariableTypeValueFieldLinksToItsTypeField) {
+    const ct_type_entry* operation = named("OPERATION");
+    ASSERT_NE(operation, nullptr);
+    const ct_field_entry* argument = vyrIaGetComponentField(&world, operation, 1);
+    const ct_field_entry* default_field = vyrIaGetComponentField(&world, operation, 2);
+    ASSERT_STREQ(vyrIaGetFieldName(&world, argument), "Argument");
+    EXPECT_EQ(vyrIaGetFieldCategory(&world, argument), IA_FIELD_TYPE);
+    EXPECT_EQ(vyrIaGetFieldCategory(&world, default_field), IA_FIELD_VARIABLE_TYPE_VALUE);
+    EXPECT_EQ(vyrIaGetLinkedField(&world, default_field), argument);
+    EXPECT_EQ(vyrIaGetLinkedField(&world, argument), nullptr);
+}
+
+// Each object set names its class entry; the field path from OPERATION to &id is the one
+// field, and the search by key finds the object whose &id equals the key: ping holds 1 (its
+// presence mask in front of the field is not part of the key), echo 2, reset 3. A key that
+// no object holds, a component without a table constraint and a null field fail, and
+// without the information-object support nothing is searched.
 TEST_F(CompiledObjects, SearchByKeyOverThisTable) {
     const ct_type_entry* invoke = named("Invoke");
-    int32_t key = 2;
-    const void* object = nullptr;
+    const ct_type_entry* id_type = vyrIaGetComponentType(&world, invoke, 0);
+    const void* id_field = vyrIaGetComponentField(&world, invoke, 0);
     uint32_t operations = set_named("Operations");
+    EXPECT_EQ(vyrIaGetObjectSetClass(&world, operations), named("OPERATION"));
+    EXPECT_EQ(vyrIaGetObjectSetClass(&world, set_named("Errors")), named("ERROR"));
+    uint32_t* path = vyrIaClassFieldPath(&world, id_type);
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path[0], 1u);
+    EXPECT_EQ(path[1], uint32_t(named("OPERATION")->first_index));
+    vyrIaFreeText(&world, reinterpret_cast<char*>(path));
+    char* text = vyrIaClassFieldTypeText(&world, id_type);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "OPERATION.&id");
+    vyrIaFreeText(&world, text);
+
+    const ct_object_node* list = vyrIaGetObjectSetObjects(&world, operations);
+    ASSERT_NE(list, nullptr);
+    const void* objects[] = {list->value, list->next->value, list->next->next->value};
+    for (int32_t key = 1; key <= 3; ++key) {
+        SCOPED_TRACE(key);
+        const void* object = nullptr;
+        ASSERT_EQ(vyrIaFindObjectByKey(&world, id_field, &key, &object), 0);
+        EXPECT_EQ(object, objects[key - 1]);
+        // Searching on after the object found finds no second one.
+        EXPECT_EQ(vyrIaFindObjectByKey(&world, id_field, &key, &object), 61);
+    }
+    int32_t key = 9;
+    const void* object = nullptr;
+    EXPECT_EQ(vyrIaFindObjectByKey(&world, id_field, &key, &object), 61);
     EXPECT_EQ(vyrIaFindObjectByKey(&world, nullptr, &key, &object), 64);
     EXPECT_EQ(vyrIaFindObjectByKey(&world, vyrIaGetComponentField(&world, named("Plain"), 0), &key, &object), 60);
-    if (vyrIaGetObjectSetClass(&world, operations) == nullptr) {
-        EXPECT_EQ(vyrIaClassFieldPath(&world, vyrIaGetComponentType(&world, invoke, 0)), nullptr);
-        EXPECT_EQ(vyrIaClassFieldTypeText(&world, vyrIaGetComponentType(&world, invoke, 0)), nullptr);
-        EXPECT_EQ(vyrIaFindObjectByKey(&world, vyrIaGetComponentField(&world, invoke, 0), &key, &object), 60);
-    } else {
-        // With class entries the second object of the set, echo, holds &id 2.
-        ASSERT_EQ(vyrIaFindObjectByKey(&world, vyrIaGetComponentField(&world, invoke, 0), &key, &object), 0);
-        EXPECT_EQ(object, vyrIaGetObjectSetObjects(&world, operations)->next->value);
-        raised.push_back(60);
-    }
     const void* const* words = world.inner->extensionWords;
     world.inner->extensionWords = nullptr;
     EXPECT_EQ(vyrIaGetObjectSetName(&world, operations), nullptr);
     EXPECT_FALSE(vyrIaObjectSetIsExtensible(&world, operations));
-    EXPECT_EQ(vyrIaFindObjectByKey(&world, vyrIaGetComponentField(&world, invoke, 0), &key, &object), 65);
+    EXPECT_EQ(vyrIaFindObjectByKey(&world, id_field, &key, &object), 65);
     world.inner->extensionWords = words;
-    EXPECT_EQ(raised, (std::vector<int32_t>{64, 60, 60, 65}));
+    EXPECT_EQ(raised, (std::vector<int32_t>{61, 61, 61, 61, 64, 60, 65}));
 }
 
 } // namespace

@@ -332,6 +332,31 @@ TEST_F(TypeQueries, ExtensionAdditionsAndAPointerDefaultKeptInTheWorld) {
     EXPECT_EQ(*reinterpret_cast<const ct_aux_word*>(first), *table_word);
 }
 
+// Extensible SEQUENCE and CHOICE types end with the placeholder that keeps unknown
+// extensions (-relaySafe, the default); the API shows only the components of the
+// specification, unless paths are checked.
+TEST_F(TypeQueries, ThePlaceholderOfUnknownExtensionsIsHidden) {
+    struct {
+        const char* type;
+        uint32_t shown;
+        const char* last;
+        const char* placeholder;
+    } const rows[] = {{"SX", 2, "b", "vyrUnknownExt"}, {"CX", 2, "y", "vyrUnknownAlt"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.type);
+        const ct_type_entry* t = named(row.type);
+        ASSERT_EQ(t->count, row.shown + 1);
+        EXPECT_EQ(vyrIaGetComponentCount(world(), t), row.shown);
+        EXPECT_STREQ(vyrIaGetComponentName(world(), t, row.shown - 1), row.last);
+        uint32_t saved = world()->extendedFlags;
+        world()->extendedFlags |= XF_CHECK_PATHS;
+        EXPECT_EQ(vyrIaGetComponentCount(world(), t), row.shown + 1);
+        EXPECT_STREQ(vyrIaGetComponentName(world(), t, row.shown), row.placeholder);
+        world()->extendedFlags = saved;
+    }
+    EXPECT_EQ(vyrIaGetComponentCount(world(), named("SB")), 2u);
+}
+
 TEST_F(TypeQueries, KindPredicates) {
     EXPECT_TRUE(vyrIaIsPointerValue(world(), named("SL")));
     EXPECT_TRUE(vyrIaIsLinkedList(world(), named("SL")));
@@ -401,6 +426,36 @@ TEST_F(TypeBounds, ASizeConstraintGivesItsSizeBounds) {
     EXPECT_TRUE(vyrIaHasUpperBound(world(), named("Z")));
     EXPECT_EQ(vyrIaGetUpperBound(world(), named("I")), 0xFFFFFFFFu);
     EXPECT_EQ(vyrIaGetLowerBound(world(), named("I")), 0u);
+}
+
+// DEFAULT values given by name (a named number, an enumeration, a value reference to a
+// named number) reach the API as the numbers the names stand for.
+struct defaults_module {
+    static constexpr const char* file = "values/defaults.asn";
+    static constexpr const char* options = "-ber";
+};
+using DefaultQueries = CompiledQueries<defaults_module>;
+
+TEST_F(DefaultQueries, NamedDefaultsGiveTheirNumbers) {
+    const ct_type_entry* settings = named("Settings");
+    struct {
+        uint32_t component;
+        const char* name;
+        int64_t number;
+    } const rows[] = {{0, "inline", 2}, {2, "level", 300}, {3, "colour", 9}, {4, "size", 4}, {8, "byLevel", 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_STREQ(vyrIaGetComponentName(world(), settings, row.component), row.name);
+        ASSERT_TRUE(vyrIaComponentHasDefault(world(), settings, row.component));
+        const ct_type_entry* type = vyrIaGetComponentType(world(), settings, row.component);
+        ASSERT_FALSE(type->type_flags & TF_POINTER);
+        uintptr_t value = vyrIaGetComponentDefault(world(), settings, row.component);
+        ASSERT_NE(value, 0u);
+        uint64_t stored = 0;
+        ASSERT_LE(type->c_size, sizeof stored);
+        std::memcpy(&stored, reinterpret_cast<const void*>(value), type->c_size);
+        EXPECT_EQ(int64_t(stored), row.number);
+    }
 }
 
 }  // namespace

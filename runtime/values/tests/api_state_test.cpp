@@ -65,12 +65,25 @@ TEST(TextBlock, UnknownOperationIsEmpty) {
 TEST(TextBlock, OperationsNotBuiltGiveNoText) {
     ApiWorld world;
     vyrIaSetErrorHook(world.get(), vyrIaKeepErrorText);
-    for (int32_t operation : {1, 2, 3, 4, 5, 7}) {
+    for (int32_t operation : {7}) {
         world->inner->lastApiError = 0;
         EXPECT_EQ(vyrIaToText(world.get(), operation, nullptr, nullptr), nullptr) << operation;
         EXPECT_EQ(world->inner->lastApiError, 12) << operation;
         // The hook of the world is back after the operation.
         EXPECT_EQ(vyrIaGetErrorHook(world.get()), vyrIaKeepErrorText);
+    }
+}
+
+// The notation printers print nothing for a null type: an empty text, no code.
+TEST(TextBlock, NotationOperationsWithoutATypeGiveAnEmptyText) {
+    ApiWorld world;
+    for (int32_t operation : {1, 2, 3, 4}) {
+        world->inner->lastApiError = 0;
+        char* text = vyrIaToText(world.get(), operation, nullptr, nullptr);
+        ASSERT_NE(text, nullptr) << operation;
+        EXPECT_STREQ(text, "") << operation;
+        vyrIaFreeText(world.get(), text);
+        EXPECT_EQ(world->inner->lastApiError, 0) << operation;
     }
 }
 

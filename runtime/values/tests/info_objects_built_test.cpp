@@ -84,20 +84,12 @@ protected:
     ct_aux_word name(const char* text) { return reinterpret_cast<ct_aux_word>(b.name(text)); }
     // A constrained INTEGER (or `kind`) whose list is `entries`.
     uint16_t constrained(uint32_t kind, uint32_t size, const std::vector<ct_constraint_entry>& entries) {
-        uint16_t t = b.add_type(TableBuilder::entry(kind, size));
-        b.type(t).aux_word = 4;
-        b.type(t).type_flags |= TF_CONSTRAINT_RUN;
-        b.type(t).constraint_index = b.add_constraints(entries);
-        return t;
+        return b.add_constrained(kind, size, entries);
     }
     static ct_constraint_entry entry(uint8_t link, uint8_t kind, uintptr_t value) {
-        ct_constraint_entry e{};
-        e.link = link;
-        e.ckind = kind;
-        e.value = value;
-        return e;
+        return TableBuilder::constraint(link, kind, value);
     }
-    static uintptr_t halves(uint32_t high, uint32_t low) { return (uintptr_t(high) << 16) | low; }
+    static uintptr_t halves(uint32_t high, uint32_t low) { return TableBuilder::halves(high, low); }
     // A constraint list with one table constraint: object set `set`, constrained field `field`.
     uint16_t table_constrained(uint32_t kind, uint32_t size, uint16_t set, uint16_t field) {
         return constrained(kind, size, {entry(CL_LAST, CK_TABLE, halves(set, field))});

@@ -1,0 +1,210 @@
+// The element capture and skip routines that the structured BER decoders share (an unknown
+// extension, an unknown CHOICE alternative and an open type are kept as the complete encoding
+// exactly as received), and their readings of the control table (see ber_decode_structured.h).
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/ber/ber_decode_structured.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/memory_manager.h"
+
+namespace {
+
+// Octets copied from the input per step while capturing, so that a length that the input
+// cannot back is refused by the input reader before the capture grows to it.
+constexpr int32_t CAPTURE_STEP = 4096;
+
+// Raises row 124 ("cannot happen") with `code`.
+void table_fault(VyrGlobal* world, int64_t code) {
+    raise_error(world, MSG_CANNOT_HAPPEN, &code);
+}
+
+// Appends the kept header octets of the latest header read.
+void append_kept(VyrGlobal* world, std::vector<unsigned char>& out, uint32_t kept) {
+    const VyrBerDecoderFields& f = world->codecs.berDecoder;
+    uint32_t n = std::min(kept, f.headerCount);
+    if (n > 0 && f.headerOctets)
+        out.insert(out.end(), f.headerOctets, f.headerOctets + n);
+}
+
+} // namespace
+
+void ber_dec_append_contents(VyrGlobal* world, std::vector<unsigned char>& out, int32_t n) {
+    while (n > 0) {
+        int32_t step = std::min(n, CAPTURE_STEP);
+        size_t at = out.size();
+        out.resize(at + size_t(step));
+        ber_dec_copy_octets(world, out.data() + at, step);
+        n -= step;
+    }
+}
+
+int32_t ber_dec_read_kept_header(VyrGlobal* world, ber_element_header* h) {
+    VyrBerDecoderFields& f = world->codecs.berDecoder;
+    world->internalFlags |= IF_BER_RECORD_HEADER;
+    f.headerCount = 0;
+    h->eoc = 0;
+    int32_t n = ber_dec_tag_length(world, &h->tag, &h->length, &h->eoc, &h->constructed, 0);
+    world->internalFlags &= ~IF_BER_RECORD_HEADER;
+    h->kept = f.headerCount;
+    h->octets = n;
+    return n;
+}
+
+int32_t ber_dec_capture_tlv(VyrGlobal* world, std::vector<unsigned char>& out, const ber_element_header* first) {
+    int32_t read = 0;
+    int32_t owed = 0;
+    bool given = first != nullptr;
+    do {
+        ber_element_header h;
+        if (given) {
+            h = *first;
+            append_kept(world, out, h.kept);
+            owed = h.eoc;
+            given = false;
+        } else {
+            VyrBerDecoderFields& f = world->codecs.berDecoder;
+            world->internalFlags |= IF_BER_RECORD_HEADER;
+            f.headerCount = 0;
+            int32_t n = ber_dec_tag_length(world, &h.tag, &h.length, &owed, &h.constructed, TL_KEEP_EOC | TL_NO_TRACE);
+            world->internalFlags &= ~IF_BER_RECORD_HEADER;
+            append_kept(world, out, f.headerCount);
+            read += n;
+        }
+        if (h.length > 0) {
+            ber_dec_append_contents(world, out, h.length);
+            read += h.length;
+        }
+        int32_t pairs = ber_dec_eocs(world, &owed);
+        out.insert(out.end(), size_t(pairs), 0);
+        read += pairs;
+    } while (owed > 0);
+    return read;
+}
+
+unsigned char* ber_dec_capture_block(decode_context* context, const ber_element_header* first, int32_t* size,
+                                     int32_t* read) {
+    VyrGlobal* world = context->world;
+    std::vector<unsigned char> octets;
+    *read = ber_dec_capture_tlv(world, octets, first);
+    context->unit_count += int32_t(octets.size());
+    *size = int32_t(octets.size());
+    if (octets.empty())
+        return nullptr;
+    auto* block = static_cast<unsigned char*>(ber_dec_alloc(world, uint32_t(octets.size()), 0));
+    std::memcpy(block, octets.data(), octets.size());
+    return block;
+}
+
+int32_t ber_dec_skip_element(VyrGlobal* world, int32_t owed) {
+    int32_t skipped = 0;
+    do {
+        uint16_t tag = 0;
+        int32_t length = -1;
+        uint8_t constructed = 0;
+        skipped += ber_dec_tag_length(world, &tag, &length, &owed, &constructed, TL_KEEP_EOC | TL_NO_TRACE);
+        if (length > 0)
+            skipped += ber_dec_skip_octets(world, length);
+        skipped += ber_dec_eocs(world, &owed);
+    } while (owed > 0);
+    return skipped;
+}
+
+// --- Position records -------------------------------------------------------------------------
+
+ber_element_record::ber_element_record(VyrGlobal* world) : world_(world) {
+    VyrInnerGlobal* inner = world->inner;
+    if (!inner || !inner->positionContext || !inner->positionContext->root)
+        return;
+    VyrPositionContext* context = inner->positionContext;
+    parent_ = context->lastRecordHolder && *context->lastRecordHolder ? *context->lastRecordHolder : context->root;
+    record_ = ber_dec_position_node(world);
+}
+
+void ber_element_record::close(uint32_t number, const ct_type_entry* type, uint32_t marks) {
+    if (!record_)
+        return;
+    record_->number = number;
+    if (type)
+        record_->type = type;
+    record_->flags |= marks;
+    record_->length = ber_dec_input_position(world_) - record_->start;
+}
+
+void ber_element_record::take_enclosing_header() {
+    if (!record_ || !parent_)
+        return;
+    record_->start = parent_->start;
+    for (int i = 0; i < 3; ++i)
+        record_->sizes[i] = parent_->sizes[i];
+}
+
+ber_element_record::~ber_element_record() {
+    if (!record_)
+        return;
+    VyrPositionContext* context = world_->inner->positionContext;
+    if (context && context->lastRecordHolder)
+        *context->lastRecordHolder = parent_;
+}
+
+// --- Readings of the control table -------------------------------------------------------------
+
+const ct_field_entry* ber_dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
+    const control_table* table = world->controlTable;
+    if (!table || !table->field_table || i == 0 || i > type->count)
+        table_fault(world, 4);
+    return &table->field_table[type->first_index + i - 1];
+}
+
+const ct_type_entry* ber_dec_field_type(VyrGlobal* world, const ct_field_entry* field) {
+    const control_table* table = world->controlTable;
+    if (!table || field->type_index >= table->type_count)
+        table_fault(world, 4);
+    return &table->type_table[field->type_index];
+}
+
+const char* ber_dec_field_name(const VyrGlobal* world, const ct_field_entry* field) {
+    const control_table* table = world->controlTable;
+    if (!(field->field_flags & FF_NAME_FIRST) || !table || !table->aux_table)
+        return nullptr;
+    return reinterpret_cast<const char*>(table->aux_table[field->aux_index]);
+}
+
+void ber_dec_name_component(VyrGlobal* world, uint32_t number, const char* name) {
+    if (error_context_node* node = world->contextChain) {
+        node->number = intptr_t(number);
+        node->name = name;
+    }
+}
+
+bool ber_dec_extensible(const ct_type_entry* type) {
+    return (type->type_flags & (TF_LOWER_LIMIT | TF_EXTENSIBLE)) != 0;
+}
+
+bool ber_dec_relay_safe_table(const VyrGlobal* world) {
+    const control_table* table = world->controlTable;
+    return table && (table->flags & CT_FIELD_PRINT_DATA);
+}
+
+uint32_t ber_dec_extension_container(VyrGlobal* world, const ct_type_entry* type) {
+    if (type->count == 0)
+        return 0;
+    const ct_field_entry* last = ber_dec_component(world, type, type->count);
+    const ct_type_entry* last_type = ber_dec_field_type(world, last);
+    if ((last->field_flags & FF_OPTIONAL) && last_type->kind == K_SEQUENCE && last_type->count == 2 &&
+        ber_dec_tag_count(world, last_type) <= 1 && !(last->field_flags & FF_AFTER_EXTENSION_MARKER)) {
+        // An untagged structure of two components: the container the compiler appends.
+        const uint16_t* tags = ber_dec_tags(world, last_type);
+        if (!tags || tags[0] == tag_word(TAG_UNIVERSAL, 16))
+            return type->count;
+    }
+    for (uint32_t i = type->count; i >= 1; --i)
+        if (ber_dec_component(world, type, i)->field_flags & FF_AFTER_EXTENSION_MARKER)
+            return i;
+    return 0;
+}
+
+bool ber_dec_open_kind(uint32_t kind) {
+    return kind == K_ANY_10 || kind == K_ANY_PTR_45 || kind == K_ANY_PTR_46 || kind == K_OPEN_TYPE_51 ||
+           kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65;
+}
