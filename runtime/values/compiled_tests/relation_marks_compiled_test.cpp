@@ -1,9 +1,11 @@
 // The component-relation marks of a compiled table as the run-time reads them: the value/type
 // API's referenced-component query, and the relation bookkeeping of a decode walked by hand
-// over testdata/values/relations.asn (frame, key, open type) the way the decoders call it.
+// over testdata/values/relations.asn (frame, key, open type, object lookup) the way the
+// decoders call it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "compiler/testing/compiled_world.h"
 #include "runtime/core/memory_manager.h"
@@ -68,6 +70,33 @@ TEST_F(CompiledRelations, SiblingKeyIsFoundInTheFrameOfItsSequence) {
     EXPECT_TRUE(resolves(invoke, 0, invoke, 1, block, field(invoke, 0)->offset));
     relation_pop_frame(&world, invoke);
     EXPECT_EQ(world.relationFrames, nullptr);
+}
+
+// The key selects the object: code 2 is stop, whose argument is a BOOLEAN; code 1 is add,
+// an INTEGER.
+TEST_F(CompiledRelations, TheKeySelectsTheObjectAndItsArgumentType) {
+    const ct_type_entry* invoke = named("Invoke");
+    ASSERT_NE(invoke, nullptr);
+    struct {
+        int32_t code;
+        uint32_t kind;
+    } cases[] = {{2, K_BOOLEAN}, {1, K_INTEGER}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.code);
+        std::memcpy(block + field(invoke, 0)->offset, &k.code, sizeof k.code);
+        relation_push_frame(&world, invoke);
+        relation_save_key(&world, invoke->first_index, component_type(invoke, 0), block, field(invoke, 0)->offset);
+        relation_open_type* record =
+            relation_resolve_open_type(&world, component_type(invoke, 1), block, field(invoke, 1)->offset);
+        ASSERT_NE(record, nullptr);
+        int32_t pdu = relation_find_info_object(&world, record);
+        relation_free_frame_items(&world, record);
+        relation_pop_frame(&world, invoke);
+        ASSERT_GT(pdu, 0);
+        const ct_type_entry* argument = compilation->type(uint32_t(compilation->pdu_type(pdu)));
+        ASSERT_NE(argument, nullptr);
+        EXPECT_EQ(argument->kind, k.kind);
+    }
 }
 
 // The key and the open type inside Nested's call: the frame comes from Nested, the level
