@@ -91,8 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Options, RelationTable, ::testing::ValuesIn(kOptionSets
 
 // The open type's run: a kind 17 entry whose low half names the reference entry right after
 // it and whose high half names the kind 16 entry of the table constraint (object set Ops);
-// the reference names the key component by its field index: kind 19 for a reference inside
-// the key's own SEQUENCE, kind 18 for an absolute one from a nested SEQUENCE.
+// the reference names the key component by its field index (kind 19 for a reference inside
+// the key's own SEQUENCE, kind 18 for an absolute one from a nested SEQUENCE) and the class
+// field &code it is compared with; the table constraint names the class field &Arg.
 TEST(RelationConstraintEntries, TheReferenceNamesTheKeyAndTheTableNamesTheSet) {
     ctable_compilation c(testdata_text("values/relations.asn"), "-ber -autoencdec");
     ASSERT_NE(c.table, nullptr) << c.messages;
@@ -102,6 +103,11 @@ TEST(RelationConstraintEntries, TheReferenceNamesTheKeyAndTheTableNamesTheSet) {
     for (int i = 0; i < table->object_set_count; ++i)
         if (table->object_set_table[i].set_name && std::strcmp(table->object_set_table[i].set_name, "Ops") == 0) ops = i;
     ASSERT_GE(ops, 0);
+    // The class's fields: &code is compared with the key, &Arg is the open type's field.
+    const ct_type_entry* operation = c.type_named("OPERATION");
+    ASSERT_NE(operation, nullptr);
+    ASSERT_EQ(operation->kind, uint32_t(K_CLASS));
+    const uint32_t code_field = operation->first_index, arg_field = operation->first_index + 1u;
     const ct_type_entry* invoke = c.type_named("Invoke");
     const ct_type_entry* nested = c.type_named("Nested");
     const ct_type_entry* rooted = c.type_named("Rooted");
@@ -134,7 +140,9 @@ TEST(RelationConstraintEntries, TheReferenceNamesTheKeyAndTheTableNamesTheSet) {
         EXPECT_EQ(reference.ckind, k.reference_kind);
         EXPECT_EQ(reference.link, CL_LAST); // the only reference
         EXPECT_EQ(uint32_t(reference.value & 0xFFFF), k.key_field);
+        EXPECT_EQ(uint32_t((reference.value >> 16) & 0xFFFF), code_field);
         EXPECT_EQ(table->constraint_table[table_entry].ckind, CK_TABLE);
+        EXPECT_EQ(uint32_t(table->constraint_table[table_entry].value & 0xFFFF), arg_field);
         EXPECT_EQ(uint32_t((table->constraint_table[table_entry].value >> 16) & 0xFFFF), uint32_t(ops));
     }
 }
