@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "runtime/ber/ber_decode_strings.h"
+#include "runtime/constraints/canonical_time.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/huge_integer.h"
 #include "runtime/core/nesting.h"
@@ -15,11 +16,6 @@
 #include "runtime/core/trace.h"
 #include "runtime/core/useful_time.h"
 #include "runtime/core/value_layout.h"
-
-// PENDING: check_time_canonical of the constraint checker (TIME texts under DER and CER:
-// full stops as decimal signs, no minutes in whole-hour time differences, rows 277 and 72).
-// Until it exists the canonical TIME check fails loudly with row 2.
-int32_t check_time_canonical(VyrGlobal* world, const ct_type_entry* type, const char* text, size_t length);
 
 namespace {
 
@@ -584,7 +580,7 @@ int32_t ber_dec_nul_string(decode_context* context, int32_t length, int32_t eoc,
     if (!no_constrain(world)) {
         if (type->kind == K_TIME) {
             if (world->encodingRules == VYR_DER || world->encodingRules == VYR_CER)
-                check_time_canonical(world, type, reinterpret_cast<const char*>(text), size_t(n));
+                check_time_canonical(world, reinterpret_cast<const char*>(text));
         } else if (type->kind_datum == DATUM_UTC_TIME || type->kind_datum == DATUM_GENERALIZED_TIME) {
             parse_utc_gen_time(world, reinterpret_cast<const char*>(text), size_t(n),
                                type->kind_datum == DATUM_UTC_TIME ? 1 : 0);
@@ -593,12 +589,6 @@ int32_t ber_dec_nul_string(decode_context* context, int32_t length, int32_t eoc,
         }
     }
     return consumed;
-}
-
-int32_t check_time_canonical(VyrGlobal* world, const ct_type_entry*, const char*, size_t) {
-    // PENDING: check_time_canonical of the constraint checker replaces this placeholder.
-    raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
-    return 2;
 }
 
 // --- Segment lists (kinds 31-44) ---------------------------------------------------------------

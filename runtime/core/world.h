@@ -506,6 +506,16 @@ struct VyrInnerGlobal {
     // first 32-bit word is the type's property word (null until E-XER support installs it);
     // the position index reads it
     const uint8_t* exerTypeProperties;
+    // the constraint checks of the value layer: the inner option word (IO_* bits) and the
+    // block that holds the last message of the TIME syntax checks (a finding's argument)
+    uint32_t valueOptions;
+    char timeMessage[256];
+};
+
+// `VyrInnerGlobal::valueOptions` bits.
+enum : uint32_t {
+    IO_INSIDE_CONTENTS = 0x2,       // the printer is inside a contents-constrained value
+    IO_INCOMPLETE_VALUES = 0x8,     // a null pointer where a value is required passes
 };
 
 // `apiStateBits`: a premature end of the encoding is tolerated.

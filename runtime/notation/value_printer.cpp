@@ -176,8 +176,8 @@ void print_open_type(const ct_type_entry* type, const unsigned char* form, VyrGl
         // A kind-65 record keeps the byte offset of the encoding inside a marked file.
         open_type_layout layout = open_type_layout_of(type);
         uint64_t byte_offset = 0;
-        if (type->kind == K_OPEN_TYPE_65 && layout.user_at != 0)
-            byte_offset = get_uint_sized(form + layout.user_at, 4);
+        if (layout.byte_offset_at != 0 && layout.byte_offset_at + sizeof(int32_t) <= type->c_size)
+            byte_offset = get_uint_sized(form + layout.byte_offset_at, sizeof(int32_t));
         if (print_object_handle(world, &encoding, length, byte_offset))
             return;
     }

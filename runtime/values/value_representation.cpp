@@ -426,12 +426,14 @@ bool oid_arc(const ct_type_entry* type, const void* form, uint64_t i, uint64_t* 
 
 open_type_layout open_type_layout_of(const ct_type_entry* type) {
     if (type->kind == K_OPEN_TYPE_51 && type->count != 0)
-        return {type->count & 0xFF, (type->count >> 8) & 0xFF, (type->count >> 16) & 0xFF, 0};
-    // After the decoded-value pointer the record goes on in pointer-sized cells: the user field
-    // is the first of them for kinds 51 and 64, the third for kind 65.
-    uint32_t user = uint32_t(sizeof(VyrOpenType)) + (type->kind == K_OPEN_TYPE_65 ? 2 * uint32_t(sizeof(void*)) : 0);
+        return {type->count & 0xFF, (type->count >> 8) & 0xFF, (type->count >> 16) & 0xFF, 0, 0};
+    // After the decoded-value pointer: the user field for kinds 51 and 64; the byte offset, a
+    // short and then the user field for kind 65.
+    bool handle = type->kind == K_OPEN_TYPE_65;
+    uint32_t user = uint32_t(handle ? offsetof(VyrObjectHandleOpenType, user) : offsetof(VyrOpenTypeWithUser, user));
+    uint32_t byte_offset = handle ? uint32_t(offsetof(VyrObjectHandleOpenType, byteOffset)) : 0;
     return {uint32_t(sizeof(int32_t)), uint32_t(offsetof(VyrOpenType, encoded)),
-            uint32_t(offsetof(VyrOpenType, decoded)), user};
+            uint32_t(offsetof(VyrOpenType, decoded)), user, byte_offset};
 }
 
 bool read_open_type(const ct_type_entry* type, const void* form, open_type_parts* out) {

@@ -162,6 +162,7 @@ struct open_type_layout {
     uint32_t encoding_at;   // offset of the {length, encoding pointer} pair
     uint32_t decoded_at;    // offset of the decoded-value pointer
     uint32_t user_at;       // offset of the user field (the default layout only), 0 when none
+    uint32_t byte_offset_at; // kind 65: offset of the 32-bit byte offset in the marked object, 0 when none
 };
 // The layout of an open-type record: the fixed record, or for kind 51 with a non-zero `count`
 // the custom layout that `count` packs (its bytes 0, 1 and 2).

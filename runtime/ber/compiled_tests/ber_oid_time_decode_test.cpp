@@ -1,7 +1,7 @@
 // The BER decoder's OBJECT IDENTIFIER, RELATIVE-OID and time types over a compiled module:
 // contents worked out from X.690 8.19, 8.20, 8.25 and 8.26 in every storage form, the DER and
-// CER restrictions of the useful time types (X.690 11.7, 11.8), and the messages of
-// malformed subidentifiers and time texts.
+// CER restrictions of the useful time types (X.690 11.7, 11.8) and the canonical forms of TIME
+// texts, and the messages of malformed subidentifiers and time texts.
 #include <gtest/gtest.h>
 
 #include "runtime/ber/compiled_tests/ber_value_fixture.h"
@@ -122,6 +122,54 @@ TEST_F(BerOidTime, TimeTypesGetTheirSeparatorsBack) {
         {"TIME-OF-DAY of 5 digits", "Clock", text_encoding(32, "23595"), "error 12: 0012S"},
         {"DURATION", "Span", text_encoding(34, "1Y2M"), "\"P1Y2M\""},
         {"constructed DATE", "Day", {0x3F, 0x1F, 0x80, 0x04, 0x02, '2', '0', 0x00, 0x00}, "error 5: 0053S"},
+    };
+    for (const decode_case& c : cases)
+        check(*values, c);
+}
+
+// X.690 11.7 and 11.8: the canonical rules refuse what BER accepts; TIME texts keep full stops as
+// decimal signs, no minutes in whole-hour differences and no zero leading duration components.
+TEST_F(BerOidTime, GeneralizedTimeUnderEachRule) {
+    // X.690 11.7: 18 0F "19851106210627.3Z" is the DER encoding of that time.
+    const std::vector<uint8_t> canonical = {0x18, 0x11, '1', '9', '8', '5', '1', '1', '0', '6', '2',
+                                            '1', '0', '6', '2', '7', '.', '3', 'Z'};
+    const decode_case cases[] = {
+        {"canonical under BER", "Gen", canonical, "\"19851106210627.300Z\""},
+        {"canonical under DER", "Gen", canonical, "\"19851106210627.300Z\"", VYR_DER},
+        {"canonical under CER", "Gen", canonical, "\"19851106210627.300Z\"", VYR_CER},
+        {"trailing zero under BER", "Gen", text_encoding(24, "19851106210627.30Z"), "\"19851106210627.300Z\""},
+        {"trailing zero under DER", "Gen", text_encoding(24, "19851106210627.30Z"), "error 12: 0013S", VYR_DER},
+        {"no seconds under BER", "Gen", text_encoding(24, "198511062106Z"), "\"19851106210600.000Z\""},
+        {"no seconds under DER", "Gen", text_encoding(24, "198511062106Z"), "error 12: 0013S", VYR_DER},
+        {"no seconds under CER", "Gen", text_encoding(24, "198511062106Z"), "error 12: 0013S", VYR_CER},
+        {"bare decimal point under DER", "Gen", text_encoding(24, "19851106210627.Z"), "error 5: 0037E",
+         VYR_DER},
+        {"UTCTime under DER", "Utc", text_encoding(23, "851106210627Z"), "\"851106210627Z\"", VYR_DER},
+        {"UTCTime offset under DER", "Utc", text_encoding(23, "851106210627+0100"), "error 12: 0013S",
+         VYR_DER},
+    };
+    for (const decode_case& c : cases)
+        check(*values, c);
+}
+
+TEST_F(BerOidTime, TimeTextsUnderEachRule) {
+    const decode_case cases[] = {
+        {"comma under BER", "Stamp", text_encoding(14, "2020-01-01T10:00:00,5"), "\"2020-01-01T10:00:00,5\""},
+        {"comma under DER", "Stamp", text_encoding(14, "2020-01-01T10:00:00,5"),
+         "error 5: 0330E: Invalid canonical form of time value: 'full stops should be used as decimal signs'",
+         VYR_DER},
+        {"full stop under DER", "Stamp", text_encoding(14, "2020-01-01T10:00:00.5"),
+         "\"2020-01-01T10:00:00.5\"", VYR_DER},
+        {"whole-hour difference under CER", "Stamp", text_encoding(14, "2020-01-01T10:00+05:00"),
+         "error 5: 0330E", VYR_CER},
+        {"hour difference under CER", "Stamp", text_encoding(14, "2020-01-01T10:00+05"),
+         "\"2020-01-01T10:00+05\"", VYR_CER},
+        {"repeated difference under DER", "Stamp", text_encoding(14, "2020-01-01T10:00+01/2020-01-01T12:00+01"),
+         "error 5: 0330E", VYR_DER},
+        {"zero hours under DER", "Stamp", text_encoding(14, "PT0H30M"), "error 5: 0330E", VYR_DER},
+        {"zero hours under BER", "Stamp", text_encoding(14, "PT0H30M"), "\"PT0H30M\""},
+        {"no time value under DER", "Stamp", text_encoding(14, "soon"), "error 12: 0012S", VYR_DER},
+        {"no time value under BER", "Stamp", text_encoding(14, "soon"), "\"soon\""},
     };
     for (const decode_case& c : cases)
         check(*values, c);

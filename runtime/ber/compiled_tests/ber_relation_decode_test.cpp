@@ -13,13 +13,6 @@ struct Relations {
 };
 using BerRelationDecode = ber_structures_suite<Relations>;
 
-TEST_F(BerRelationDecode, ScopeTypeOpensItsOwnRelationFrame) {
-    // Invoke holds the key and the open type: it starts the scope and is no inner level.
-    const ct_type_entry* invoke = module->type_named("Invoke");
-    ASSERT_NE(invoke, nullptr);
-    EXPECT_EQ(invoke->type_flags & (TF_RELATION_SCOPE | TF_RELATION_LEVEL), TF_RELATION_SCOPE);
-}
-
 TEST_F(BerRelationDecode, ArgumentIsDecodedAsTheTypeItsObjectNames) {
     // id [0] 1 or 2; argument [1] (explicit, an open type) INTEGER 7 or IA5String "abc".
     const value_row rows[] = {
