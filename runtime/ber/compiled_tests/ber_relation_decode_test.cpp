@@ -23,25 +23,25 @@ TEST_F(BerRelationDecode, ArgumentIsDecodedAsTheTypeItsObjectNames) {
 }
 
 TEST_F(BerRelationDecode, AnIdNoObjectHasKeepsTheEncodingOrIsRefused) {
-    // id 3: in the extensible set the argument keeps its encoding ...
-    structure_outcome open = module->decode("OpenInvoke", "30 08 80 01 03 A1 03 02 01 07", AUTOMATIC_ENCDEC);
-    ASSERT_EQ(open.code, 0) << open.message;
-    EXPECT_EQ(open.printed, "value OpenInvoke ::= { id 3, argument '020107'H }");
-    // ... while an id outside a set that is not extensible is refused.
-    structure_outcome closed = module->decode("Invoke", "30 08 80 01 03 A1 03 02 01 07", AUTOMATIC_ENCDEC);
-    EXPECT_EQ(closed.code, 44);
-    EXPECT_NE(closed.message.find("0003S: PDU number not in range for an open type: 0"), std::string::npos)
-        << closed.message;
-    // A known id in the extensible set decodes as in the closed one.
-    structure_outcome known = module->decode("OpenInvoke", "30 08 80 01 01 A1 03 02 01 07", AUTOMATIC_ENCDEC);
-    ASSERT_EQ(known.code, 0) << known.message;
-    EXPECT_EQ(known.printed, "value OpenInvoke ::= { id 1, argument INTEGER : 7 }");
+    // id 3 in the extensible set keeps the argument's encoding; id 1 there decodes as usual.
+    const value_row rows[] = {
+        {"OpenInvoke", "30 08 80 01 03 A1 03 02 01 07", "value OpenInvoke ::= { id 3, argument '020107'H }"},
+        {"OpenInvoke", "30 08 80 01 01 A1 03 02 01 07", "value OpenInvoke ::= { id 1, argument INTEGER : 7 }"},
+    };
+    expect_values(*module, rows, std::size(rows), AUTOMATIC_ENCDEC);
+    // An id outside a set that is not extensible is refused.
+    const error_row refused[] = {
+        {"Invoke", "30 08 80 01 03 A1 03 02 01 07", 44, "0003S: PDU number not in range for an open type: 0",
+         AUTOMATIC_ENCDEC},
+    };
+    expect_errors(*module, refused, std::size(refused));
 }
 
 TEST_F(BerRelationDecode, WithoutTheFlagTheEncodingIsKept) {
-    structure_outcome off = module->decode("Invoke", "30 08 80 01 01 A1 03 02 01 07");
-    ASSERT_EQ(off.code, 0) << off.message;
-    EXPECT_EQ(off.printed, "value Invoke ::= { id 1, argument '020107'H }");
+    const value_row rows[] = {
+        {"Invoke", "30 08 80 01 01 A1 03 02 01 07", "value Invoke ::= { id 1, argument '020107'H }"},
+    };
+    expect_values(*module, rows, std::size(rows));
 }
 
 } // namespace

@@ -32,27 +32,22 @@ std::vector<octets> kept_encodings(const unsigned char* container) {
     return kept;
 }
 
-class BerRelaySafe : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { module = new ber_structures(read_values_module("ber_relay_safe.asn"), "-ber -debug"); }
-    static void TearDownTestSuite() {
-        delete module;
-        module = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(module->ready()) << module->messages(); }
-    static inline ber_structures* module = nullptr;
-
-    // The field entry of the last component of the named type.
-    static const ct_field_entry& last_field(const char* type) {
-        const ct_type_entry* t = module->type_named(type);
-        return module->table()->field_table[t->first_index + t->count - 1];
-    }
+struct RelaySafe {
+    static constexpr const char* file = "ber_relay_safe.asn";
+    static constexpr const char* options = "-ber -debug";   // -relaySafe is the default
 };
+using BerRelaySafe = ber_structures_suite<RelaySafe>;
+
+// The field entry of the last component of the named type.
+const ct_field_entry& last_field(const ber_structures& module, const char* type) {
+    const ct_type_entry* t = module.type_named(type);
+    return module.table()->field_table[t->first_index + t->count - 1];
+}
 
 TEST_F(BerRelaySafe, ContainerIsLaidOutForItsBitStringAndList) {
     const control_table* table = module->table();
     EXPECT_TRUE(table->flags & CT_FIELD_PRINT_DATA);
-    const ct_field_entry& holder_field = last_field("Ext");
+    const ct_field_entry& holder_field = last_field(*module, "Ext");
     const ct_type_entry& holder = table->type_table[holder_field.type_index];
     ASSERT_EQ(holder.kind, uint32_t(K_SEQUENCE));
     ASSERT_EQ(holder.count, 2u);
@@ -78,7 +73,7 @@ TEST_F(BerRelaySafe, ContainerIsLaidOutForItsBitStringAndList) {
 TEST_F(BerRelaySafe, UnknownAdditionsArePrintedCopiedComparedAndFreed) {
     // a 5 ([0] 05), then the unknown additions [5] 09 and [6] (constructed) { NULL }.
     const char* hex = "30 0A 80 01 05 85 01 09 A6 02 05 00";
-    uint32_t at = last_field("Ext").offset;
+    uint32_t at = last_field(*module, "Ext").offset;
     int32_t pdu = module->pdu("Ext");
     bool seen = false;
     structure_outcome out = module->decode("Ext", hex, 0, [&](const unsigned char* v) {
@@ -116,16 +111,13 @@ TEST_F(BerRelaySafe, UnknownAdditionsArePrintedCopiedComparedAndFreed) {
     EXPECT_EQ(out.consumed, 12);
 }
 
-TEST_F(BerRelaySafe, ValueWithoutUnknownAdditionsPrintsItsComponentsOnly) {
-    structure_outcome out = module->decode("Ext", "30 06 80 01 05 81 01 FF");
-    ASSERT_EQ(out.code, 0) << out.message;
-    EXPECT_EQ(out.printed, "value Ext ::= { a 5, b TRUE }");
-}
-
-TEST_F(BerRelaySafe, UnknownAlternativePrintsUnknown) {
-    structure_outcome out = module->decode("Alt", "85 01 09");
-    ASSERT_EQ(out.code, 0) << out.message;
-    EXPECT_EQ(out.printed, "value Alt ::= <unknown>");
+TEST_F(BerRelaySafe, PlaceholdersAreNotPrinted) {
+    const value_row rows[] = {
+        {"Ext", "30 06 80 01 05 81 01 FF", "value Ext ::= { a 5, b TRUE }"},
+        // an unknown alternative [5] 9, kept in vyrUnknownAlt
+        {"Alt", "85 01 09", "value Alt ::= <unknown>"},
+    };
+    expect_values(*module, rows, std::size(rows));
 }
 
 } // namespace
