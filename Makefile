@@ -22,9 +22,10 @@ test: all
 # The compilation's own status is shown, not turned into a make failure: a specification with
 # errors (status 105) is a result of the job. A crash or a refused run still fails. After the
 # table's summary line the sample's PDUs and their components are listed through the run-time's
-# value/type API.
+# value/type API, and the bundled BER message is decoded and printed.
 run: all
-	@$(BUILD)/bin/asncheck --table-summary --list-pdus testdata/samples/sample.asn; status=$$?; \
+	@$(BUILD)/bin/asncheck --table-summary --list-pdus --decode testdata/samples/sample-message.ber \
+	    testdata/samples/sample.asn; status=$$?; \
 	echo "asncheck ended with status $$status"; \
 	[ $$status -eq 0 ] || [ $$status -eq 105 ]
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/target_sizes.h"
@@ -523,6 +524,37 @@ void lay_out(layout_state& s, gen_type* t) {
     }
 }
 
+// Types that a listed type reaches through its components or its element but that are not
+// in the model's type list themselves (the -relaySafe containers' bit string, list and
+// element are built by the compiler, not written by the user) are laid out here, nested
+// types first, so that their sizes, strides and data offsets are known before the owner
+// places them. `seen` holds the listed types and those already laid out in this pass.
+void lay_out_unlisted(layout_state& s, gen_type* t, std::unordered_set<const gen_type*>& seen);
+
+// Lays out one nested type when it is neither listed nor done yet.
+void lay_out_nested(layout_state& s, gen_type* nested, std::unordered_set<const gen_type*>& seen) {
+    if (nested == nullptr || !seen.insert(nested).second) return;
+    lay_out_unlisted(s, nested, seen);
+    lay_out(s, nested);
+}
+
+void lay_out_unlisted(layout_state& s, gen_type* t, std::unordered_set<const gen_type*>& seen) {
+    switch (t->kind) {
+    case 11: case 12: case 13: case 49: case 56: case 57: {
+        structure_info* info = structure_of(t);
+        int32_t n = info != nullptr && info->fields != nullptr ? info->field_count : 0;
+        for (int32_t i = 0; i < n; ++i)
+            lay_out_nested(s, info->fields[i].type, seen);
+        break;
+    }
+    case 14: case 15: case 16: case 17: case 18: case 19: case 47: case 48: case 76: case 77:
+        lay_out_nested(s, element_of(t), seen);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 int32_t enum_alignment(int32_t size, int row) {
@@ -543,9 +575,14 @@ void align_phase(codegen_model* model, const target_sizes* target) {
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1 && counters.error_count != 0) break;
         s.check_limits = pass == 1;
+        std::unordered_set<const gen_type*> seen;
+        for (int32_t i = 0; i < types->count; ++i)
+            seen.insert(static_cast<const gen_type*>(types->slots[i]));
         for (int32_t i = 0; i < types->count; ++i) {
             gen_type* t = static_cast<gen_type*>(types->slots[i]);
-            if (t != nullptr) lay_out(s, t);
+            if (t == nullptr) continue;
+            lay_out_unlisted(s, t, seen);
+            lay_out(s, t);
         }
     }
     if (s.eight_byte_seen)

@@ -81,7 +81,7 @@ void count_in_constraints(constraint_node* first, int32_t levels) {
 }
 
 // Whether a SET, SEQUENCE or CHOICE is a level of component relations: a component
-// relation constraint reaches it (the same types carry the relation-level type flag).
+// relation constraint reaches it.
 bool relation_level(const gen_type* type) {
     return type->info != nullptr && (type->info->relation_word & TYPE_RELATION_MARK) != 0;
 }

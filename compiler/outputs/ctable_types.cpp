@@ -213,6 +213,14 @@ uint16_t optional_root_components(const structure_info* structure) {
     return count;
 }
 
+// Whether the type information, or one along the chain it derives from, belongs to the
+// outermost type of a component relation (the type checks mark it there).
+bool holds_relation(const type_info* info) {
+    for (int depth = 0; info != nullptr && depth < 256; ++depth, info = info->derived_from)
+        if ((info->check_flags & TYPE_CHECK_RELATION) != 0) return true;
+    return false;
+}
+
 // The type flags of an entry (see the TF_* bits), from the model, the builder's indexes
 // and the options in force. The model keeps no attributes for marked-object storage
 // (0x0002), nor the representation attributes that 0x0008, 0x1000, 0x4000 and 0x8000
@@ -254,12 +262,20 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
             ((list_kind(kind) || restricted) && (flags & TF_BOUND_ENTRY) == 0))
             flags |= TF_SEMI_CONSTRAINED;
     }
-    // Component relations: a SET or SEQUENCE that holds a component relation starts the
-    // scope whose values hold the key fields; a structured type that a component relation
-    // reaches is a level that AtNotation references step through.
+    // Component relations: the outermost type of a relation (its type information, or one
+    // it derives from, holds the relation) opens the run-time's relation frame, in which the
+    // key fields are recorded; a structured type inside it that the relation reaches is a
+    // level that AtNotation references step through. The run-time opens no frame for a type
+    // that carries both flags, so the outermost type carries the frame flag alone.
     if (info != nullptr && kind_in(kind, {11, 12, 13})) {
-        if ((info->check_flags & TYPE_CHECK_RELATION) != 0 && kind != GK_CHOICE) flags |= TF_RELATION_SCOPE;
-        if ((info->relation_word & TYPE_RELATION_MARK) != 0) flags |= TF_RELATION_LEVEL;
+        // A type that takes over another's components (a tagged reference to it) is that
+        // type's value as well.
+        const structure_info* structure = structure_of(type);
+        const gen_type* owner = structure != nullptr ? structure->owner : nullptr;
+        if (holds_relation(info) || (owner != nullptr && owner != type && holds_relation(owner->info)))
+            flags |= TF_RELATION_SCOPE;
+        else if ((info->relation_word & TYPE_RELATION_MARK) != 0)
+            flags |= TF_RELATION_LEVEL;
     }
     if (kind_in(kind, {11, 12, 13}) && type->bound >= 1) flags |= TF_EXTENSIBLE;
     if (kind == GK_ENUMERATED || kind == GK_ENUMERATED_UNSIGNED) {
@@ -329,8 +345,13 @@ ct_type_entry type_entry(const gen_type* type, int32_t index) {
         if (field >= 0) entry.kind_datum = uint32_t(field + 1);
     }
 
+    // A TIME value and a NULLTERM string held through a pointer take as many octets as their
+    // text, so their entries say 1. An in-line NULLTERM string takes the room that its owner
+    // reserves for it (the bound with the NUL): copies and decodes of the value as a PDU of
+    // its own stay inside a block of that size.
     entry.c_size = uint32_t(type->c_size);
-    if (kind == GK_CHAR_STRING_NULLTERM || kind == GK_TIME) entry.c_size = 1;
+    if (kind == GK_TIME || (kind == GK_CHAR_STRING_NULLTERM && (type->by_pointer != 0 || type->c_size < 1)))
+        entry.c_size = 1;
     entry.count = uint32_t(type->count);
     if (kind_in(kind, {11, 12, 56, 57})) entry.count = uint32_t(int32_t(int16_t(type->count)));
     entry.aux_word = type->int_size;

@@ -72,6 +72,7 @@ enum : uint16_t {
     FF_DEFAULT = 0x0004,            // has a DEFAULT value (or no representation without FF_OPTIONAL)
     FF_EXTENSION = 0x0008,          // extension addition (parity bit inside groups)
     FF_MODEL_BIT8 = 0x0010,
+    FF_RELATION_KEY = FF_MODEL_BIT8, // a component that component relation constraints refer to
     FF_MODEL_BIT0 = 0x0020,
     FF_MODEL_BIT11 = 0x0040,
     FF_GROUP_MEMBER = 0x0080,       // member of an extension addition group

@@ -348,7 +348,9 @@ int32_t compare_components(const control_table* table, const ct_type_entry* type
             } else {
                 void* pa = load_pointer(a + field.offset);
                 void* pb = load_pointer(b + field.offset);
-                if (pa == pb)
+                // The same pointer is the same value; an in-line component (the relay-safe
+                // container, whose first word is its bit count) is still compared.
+                if (pa == pb && (pa == nullptr || (component->type_flags & TF_POINTER)))
                     continue;
                 present_a = pa != nullptr;
                 present_b = pb != nullptr;

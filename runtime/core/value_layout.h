@@ -28,6 +28,29 @@ struct VyrOpenType {
 static_assert(sizeof(VyrOpenType) == 32 && offsetof(VyrOpenType, encoded) == 8 &&
               offsetof(VyrOpenType, decoded) == 24);
 
+// The standard open-type record of kinds 51 and 64 as the compiler lays it out under
+// -extendopentype: the user field (the record's fifth word) follows the record. Writers fill
+// it from the world when its open-type option is on and the type's `c_size` has room for it.
+struct VyrOpenTypeWithUser {
+    VyrOpenType record;
+    void* user;
+};
+static_assert(sizeof(VyrOpenTypeWithUser) == 40 && offsetof(VyrOpenTypeWithUser, user) == 32);
+
+// The standard record of an open type with an object handle (kind 65): the open-type record
+// (word 1 the length, word 2 the handle of the marked object that holds the encoding), then a
+// long (word 4: the byte offset at which the encoding starts in that object) and a short that
+// the run-time leaves 0; 40 octets. Under -extendopentype the user field (the seventh word)
+// follows, 48 octets.
+struct VyrObjectHandleOpenType {
+    VyrOpenType record;
+    int32_t byteOffset;
+    int16_t reserved;
+    void* user;
+};
+static_assert(sizeof(VyrObjectHandleOpenType) == 48 && offsetof(VyrObjectHandleOpenType, byteOffset) == 32 &&
+              offsetof(VyrObjectHandleOpenType, reserved) == 36 && offsetof(VyrObjectHandleOpenType, user) == 40);
+
 // A node of a singly linked list (kinds 15, 18, 27, 31-37): the next node first; the data
 // (element or data pointer) at the type's `optional_count`.
 struct VyrListNode {

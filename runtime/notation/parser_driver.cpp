@@ -334,9 +334,9 @@ int32_t vn_make_objhandle_value(VyrGlobal* world, const ct_type_entry* type, con
             }
             std::memcpy(block + layout.encoding_at + offsetof(VyrBuf, length), &ref->length, sizeof(int32_t));
             store_pointer(block + layout.encoding_at + offsetof(VyrBuf, value), reinterpret_cast<void*>(handle));
-            if (type->kind == K_OPEN_TYPE_65 && sizeof(VyrOpenType) + sizeof(uint32_t) <= type->c_size) {
-                // The byte offset in the cell after the decoded-value pointer.
-                std::memcpy(block + sizeof(VyrOpenType), &ref->offset, sizeof(uint32_t));
+            if (layout.byte_offset_at != 0 && layout.byte_offset_at + sizeof(uint32_t) <= type->c_size) {
+                // The byte offset in word 4, after the decoded-value pointer.
+                std::memcpy(block + layout.byte_offset_at, &ref->offset, sizeof(uint32_t));
             }
             // The user field, as the open-type writer fills it for the values it builds.
             store_open_type_user_word(world, type, block);

@@ -61,7 +61,8 @@ void print_structure(const control_table* table, const ct_type_entry* type, cons
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry& field = table->field_table[type->first_index + i];
         component_presence presence = structure_component_presence(table, type, form, i);
-        if (presence == component_presence::removed || presence == component_presence::absent)
+        if (presence == component_presence::removed || presence == component_presence::absent ||
+            relay_placeholder(table, type, i))
             continue;
         vyrPrint(world, "%s", any ? "," : "{");
         any = true;
@@ -86,6 +87,11 @@ void print_choice(const control_table* table, const ct_type_entry* type, const u
     }
     if (selector < 0 || selector > int64_t(type->count)) {
         vyrPrint(world, "<bad choice>");
+        return;
+    }
+    if (relay_placeholder(table, type, uint32_t(selector) - 1)) {
+        // An unknown alternative kept whole for relaying.
+        vyrPrint(world, "<unknown>");
         return;
     }
     const ct_field_entry& field = table->field_table[type->first_index + uint32_t(selector) - 1];
@@ -170,8 +176,8 @@ void print_open_type(const ct_type_entry* type, const unsigned char* form, VyrGl
         // A kind-65 record keeps the byte offset of the encoding inside a marked file.
         open_type_layout layout = open_type_layout_of(type);
         uint64_t byte_offset = 0;
-        if (type->kind == K_OPEN_TYPE_65 && layout.user_at != 0)
-            byte_offset = get_uint_sized(form + layout.user_at, 4);
+        if (layout.byte_offset_at != 0 && layout.byte_offset_at + sizeof(int32_t) <= type->c_size)
+            byte_offset = get_uint_sized(form + layout.byte_offset_at, sizeof(int32_t));
         if (print_object_handle(world, &encoding, length, byte_offset))
             return;
     }

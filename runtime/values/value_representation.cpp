@@ -126,6 +126,24 @@ component_presence structure_component_presence(const control_table* table, cons
     return component_presence::unless_unset;
 }
 
+bool relay_placeholder(const control_table* table, const ct_type_entry* type, uint32_t i) {
+    if (!table || !(table->flags & CT_FIELD_PRINT_DATA) || !(type->type_flags & (TF_LOWER_LIMIT | TF_EXTENSIBLE)) ||
+        type->count == 0 || i + 1 != type->count)
+        return false;
+    const ct_field_entry& field = table->field_table[type->first_index + i];
+    if ((field.field_flags & FF_NAME_FIRST) && table->aux_table) {
+        const char* name = reinterpret_cast<const char*>(table->aux_table[field.aux_index]);
+        return name && (std::strcmp(name, "vyrUnknownExt") == 0 || std::strcmp(name, "vyrUnknownAlt") == 0);
+    }
+    if (type->kind == K_CHOICE || !(field.field_flags & FF_OPTIONAL) || field.type_index >= table->type_count)
+        return false;
+    const ct_type_entry& holder = table->type_table[field.type_index];
+    if (holder.kind != K_SEQUENCE || holder.count != 2)
+        return false;
+    const ct_field_entry& mask = table->field_table[holder.first_index];
+    return mask.type_index < table->type_count && table->type_table[mask.type_index].kind == K_BIT_STRING_3;
+}
+
 // ---- CHOICE ------------------------------------------------------------------------------------
 
 int64_t choice_selector(const ct_type_entry* type, const void* form) {
@@ -408,12 +426,14 @@ bool oid_arc(const ct_type_entry* type, const void* form, uint64_t i, uint64_t* 
 
 open_type_layout open_type_layout_of(const ct_type_entry* type) {
     if (type->kind == K_OPEN_TYPE_51 && type->count != 0)
-        return {type->count & 0xFF, (type->count >> 8) & 0xFF, (type->count >> 16) & 0xFF, 0};
-    // After the decoded-value pointer the record goes on in pointer-sized cells: the user field
-    // is the first of them for kinds 51 and 64, the third for kind 65.
-    uint32_t user = uint32_t(sizeof(VyrOpenType)) + (type->kind == K_OPEN_TYPE_65 ? 2 * uint32_t(sizeof(void*)) : 0);
+        return {type->count & 0xFF, (type->count >> 8) & 0xFF, (type->count >> 16) & 0xFF, 0, 0};
+    // After the decoded-value pointer: the user field for kinds 51 and 64; the byte offset, a
+    // short and then the user field for kind 65.
+    bool handle = type->kind == K_OPEN_TYPE_65;
+    uint32_t user = uint32_t(handle ? offsetof(VyrObjectHandleOpenType, user) : offsetof(VyrOpenTypeWithUser, user));
+    uint32_t byte_offset = handle ? uint32_t(offsetof(VyrObjectHandleOpenType, byteOffset)) : 0;
     return {uint32_t(sizeof(int32_t)), uint32_t(offsetof(VyrOpenType, encoded)),
-            uint32_t(offsetof(VyrOpenType, decoded)), user};
+            uint32_t(offsetof(VyrOpenType, decoded)), user, byte_offset};
 }
 
 bool read_open_type(const ct_type_entry* type, const void* form, open_type_parts* out) {

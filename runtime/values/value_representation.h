@@ -65,6 +65,13 @@ void write_presence_bit(const ct_type_entry* type, void* record, uint32_t bit, b
 component_presence structure_component_presence(const control_table* table, const ct_type_entry* type,
                                                 const void* record, uint32_t i);
 
+// True when component (or alternative) i is the placeholder that a relay-safe table (header
+// flag 0x1000) appends to an extensible SET, SEQUENCE or CHOICE to keep unknown extensions:
+// the last component, named "vyrUnknownExt" or "vyrUnknownAlt"; in a table without names, the
+// last OPTIONAL component of a SET or SEQUENCE whose type is the container's two-component
+// structure {bit string, list}.
+bool relay_placeholder(const control_table* table, const ct_type_entry* type, uint32_t i);
+
 // ---- CHOICE ------------------------------------------------------------------------------------
 
 // The selector of a CHOICE form, read as a signed integer of `width` bytes (so that a 2-byte
@@ -155,6 +162,7 @@ struct open_type_layout {
     uint32_t encoding_at;   // offset of the {length, encoding pointer} pair
     uint32_t decoded_at;    // offset of the decoded-value pointer
     uint32_t user_at;       // offset of the user field (the default layout only), 0 when none
+    uint32_t byte_offset_at; // kind 65: offset of the 32-bit byte offset in the marked object, 0 when none
 };
 // The layout of an open-type record: the fixed record, or for kind 51 with a non-zero `count`
 // the custom layout that `count` packs (its bytes 0, 1 and 2).

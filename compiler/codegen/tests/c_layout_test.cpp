@@ -177,6 +177,19 @@ TEST_F(CLayoutTest, OpenTypeHoldsIntLongAndTwoPointers) {
     EXPECT_EQ(handle->c_size, 40); // then long 32, short 36, rounded to 8
 }
 
+// Under -extendopentype the user field follows: at 32 of the standard record, at 40 of the
+// object-handle record (behind its long and short), the run-time's VyrOpenTypeWithUser and
+// VyrObjectHandleOpenType.
+TEST_F(CLayoutTest, ExtendedOpenTypesEndWithTheRunTimesUserField) {
+    set_flag(flag::extendopentype, true);
+    gen_type* open = gen(GK_OPEN_TYPE);
+    gen_type* handle = gen(GK_OPEN_TYPE_OBJHANDLE);
+    lay_out({open, handle});
+    set_flag(flag::extendopentype, false);
+    EXPECT_EQ(open->c_size, 40);
+    EXPECT_EQ(handle->c_size, 48);
+}
+
 TEST_F(CLayoutTest, ListForms) {
     gen_type* i = integer();
     gen_type* array = list(GK_SEQUENCE_OF_ARRAY, i, 2, 10);

@@ -304,3 +304,46 @@ TEST(CompiledObjectSets, AnObjectWhoseNameBeginsWithAParenthesisHasANullNameInTh
 }
 
 } // namespace
+
+namespace {
+
+// An in-line NULLTERM string's entry gives the room its owner reserves (SIZE (1..8): eight
+// characters and the NUL), so that the next component starts behind it; a NULLTERM string
+// without a bound is held through a pointer and its entry keeps 1 (its block is as long as
+// its text).
+TEST(CompiledTypeTable, AnInlineNulltermStringTakesTheRoomItsOwnerReserves) {
+    ctable_compilation c("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                         "S ::= SEQUENCE { a IA5String (SIZE(1..8)) --<NULLTERM>--, b INTEGER,\n"
+                         "                 c IA5String (SIZE(1..3)) --<NULLTERM>--, d BOOLEAN }\n"
+                         "T ::= IA5String (SIZE(1..8)) --<NULLTERM>--\n"
+                         "U ::= IA5String --<NULLTERM>--\n"
+                         "END\n",
+                         "-ber -zemulatecompiler");
+    ASSERT_NE(c.table, nullptr) << c.messages;
+    const ct_type_entry* s = c.type_named("S");
+    ASSERT_NE(s, nullptr);
+    const ct_field_entry* fields = c.table->field_table + s->first_index;
+    struct {
+        uint32_t component;
+        uint32_t room; // characters and the NUL
+    } cases[] = {{0, 9}, {2, 4}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.component);
+        const ct_type_entry* string = c.type(fields[k.component].type_index);
+        ASSERT_NE(string, nullptr);
+        ASSERT_EQ(string->kind, uint32_t(K_CHAR_STRING_24));
+        EXPECT_EQ(string->upper_bound, k.room);
+        EXPECT_EQ(string->c_size, k.room);
+        EXPECT_LE(fields[k.component].offset + string->c_size, fields[k.component + 1].offset);
+    }
+    const ct_type_entry* t = c.type_named("T");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->c_size, 9u);
+    const ct_type_entry* u = c.type_named("U");
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(u->kind, uint32_t(K_CHAR_STRING_24));
+    EXPECT_NE(u->type_flags & TF_POINTER, 0);
+    EXPECT_EQ(u->c_size, 1u);
+}
+
+} // namespace

@@ -190,6 +190,22 @@ TEST_F(AsncheckTest, DecodePrintsTheValueOfABerFile) {
 
     out = run({"--decode", "missing.ber", "-ber", "pdus.asn"});
     EXPECT_EQ(out.status, 1) << out.output;
+
+    // The bundled sample, compiled with the default options (relay-safe containers included):
+    // the container is neither printed nor a fault when the value is freed.
+    out = run({"--decode", TESTDATA_DIR "/samples/sample-message.ber", TESTDATA_DIR "/samples/sample.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "(46 octets) as PDU 1:\n"
+                              "value Message ::= \n")) << out.output;
+    EXPECT_TRUE(contains(out, "  body reading : \n"
+                              "    {\n"
+                              "      sensor \"T-01\",\n"
+                              "      value { mantissa 43, base 2, exponent -1 },\n"
+                              "      flags { valid, calibrated }\n"
+                              "    }\n"
+                              "}\n"))
+        << out.output;
+    EXPECT_FALSE(contains(out, "vyrUnknownExt")) << out.output;
 }
 
 // asncheck's own option alone is no compiler command line: the usage is printed.

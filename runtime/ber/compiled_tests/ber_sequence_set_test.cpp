@@ -137,33 +137,9 @@ TEST_F(BerSequenceSet, ContinuingAfterErrorsReportsEachAndKeepsTheFirstCode) {
 
 namespace {
 
-// The unknown-extension container that -relaySafe appends to an extensible type, with the
-// layout its components need: the compiled entries give the container 16 octets for a bit
-// string and a list head, and the list and its element no sizes. The container takes 24
-// octets: {extMask {bit count, bits at 8}, extList head at 16}, list nodes {next, element at
-// 8}, elements {length, octets at 8}.
-void lay_out_relay_container(const ber_structures& module, const char* type) {
-    auto* ext = const_cast<ct_type_entry*>(module.type_named(type));
-    const control_table* table = module.table();
-    auto* types = const_cast<ct_type_entry*>(table->type_table);
-    const ct_field_entry& container_field = table->field_table[ext->first_index + ext->count - 1];
-    ct_type_entry& container = types[container_field.type_index];
-    const ct_field_entry& list_field = table->field_table[container.first_index + 1];
-    ct_type_entry& list = types[list_field.type_index];
-    ct_type_entry& element = types[list.first_index];
-    ext->c_size = container_field.offset + 24;
-    container.c_size = 24;
-    list.optional_count = 8;
-    list.count = 16;
-    element.c_size = 16;
-    element.aux_word = 4;
-    element.optional_count = 8;
-}
-
 TEST(BerRelaySafeSequence, UnknownAdditionsAreKeptWholeInArrivalOrder) {
     ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug", true);
     ASSERT_TRUE(module.ready()) << module.messages();
-    lay_out_relay_container(module, "Ext");
     const ct_type_entry* ext = module.type_named("Ext");
     uint32_t at = module.table()->field_table[ext->first_index + ext->count - 1].offset;
     bool seen = false;
@@ -202,7 +178,6 @@ TEST(BerRelaySafeSequence, UnknownAdditionsAreKeptWholeInArrivalOrder) {
 TEST(BerRelaySafeSet, UnknownElementGoesToTheContainer) {
     ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug", true);
     ASSERT_TRUE(module.ready()) << module.messages();
-    lay_out_relay_container(module, "GrpSet");
     const ct_type_entry* set = module.type_named("GrpSet");
     uint32_t at = module.table()->field_table[set->first_index + set->count - 1].offset;
     bool seen = false;

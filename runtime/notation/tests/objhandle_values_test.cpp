@@ -13,6 +13,7 @@
 #include "runtime/core/value_layout.h"
 #include "runtime/notation/value_loader.h"
 #include "runtime/values/tests/api_world.h"
+#include "runtime/values/value_representation.h"
 
 namespace {
 
@@ -94,6 +95,33 @@ TEST(VnObjhandle, TypesWithoutTheDirectiveAndBadHandles) {
     EXPECT_STREQ(static_cast<const char*>(vyrGetMarkedObject(w.get(), handle)), "x.bin");
     vyrFreeMemory(w.get(), vyrUnmarkObject(w.get(), handle));
     vyrFreeMemory(w.get(), form);
+    vyrFreeMemory(w.get(), value);
+}
+
+// A kind 65 value made from a file reference: the length in word 1, the file's handle in word
+// 2 and the byte offset in word 4 of the object-handle record, where the printer reads it.
+TEST(VnObjhandle, ObjectHandleOpenTypeKeepsTheByteOffsetInWordFour) {
+    ApiWorld w;
+    vyrIaSetErrorHook(w.get(), record_code);
+    ct_type_entry type{};
+    type.kind = K_OPEN_TYPE_65;
+    type.c_size = uint32_t(offsetof(VyrObjectHandleOpenType, user));
+    type.type_flags = TF_MARKED_OBJECTS;
+    type.upper_bound = 0xFFFFFFFFu;
+    char name[] = "calls.ber";
+    vn_file_ref ref{12, reinterpret_cast<intptr_t>(name), 7};
+    void* value = nullptr;
+    ASSERT_EQ(vn_make_objhandle_value(w.get(), &type, &ref, 1, &value), 0);
+    ASSERT_NE(value, nullptr);
+    VyrObjectHandleOpenType record{};
+    std::memcpy(&record, value, type.c_size);
+    EXPECT_EQ(record.record.encoded.length, 12);
+    EXPECT_EQ(record.byteOffset, 7);
+    EXPECT_EQ(record.reserved, 0);
+    EXPECT_EQ(open_type_layout_of(&type).byte_offset_at, offsetof(VyrObjectHandleOpenType, byteOffset));
+    auto handle = reinterpret_cast<VyrHandle>(record.record.encoded.value);
+    EXPECT_STREQ(static_cast<const char*>(vyrGetMarkedObject(w.get(), handle)), "calls.ber");
+    vyrFreeMemory(w.get(), vyrUnmarkObject(w.get(), handle));
     vyrFreeMemory(w.get(), value);
 }
 

@@ -394,12 +394,15 @@ TEST(OpenTypes, CustomLayoutFromCount) {
     EXPECT_EQ(parts.length, 2);
     EXPECT_EQ(parts.encoding, encoding);
     EXPECT_EQ(parts.decoded, &decoded);
-    // The default record's user field follows the decoded pointer (kinds 51, 64), two cells
-    // later for kind 65.
+    // The default record's user field follows the decoded pointer (kinds 51, 64); kind 65 has
+    // its 32-bit byte offset there (word 4), a short at 36 and the user field at 40.
     ct_type_entry plain = entry(K_OPEN_TYPE_64, 40, 0, 0);
     EXPECT_EQ(open_type_layout_of(&plain).user_at, 32u);
+    EXPECT_EQ(open_type_layout_of(&plain).byte_offset_at, 0u);
     plain.kind = K_OPEN_TYPE_65;
-    EXPECT_EQ(open_type_layout_of(&plain).user_at, 48u);
+    EXPECT_EQ(open_type_layout_of(&plain).user_at, 40u);
+    EXPECT_EQ(open_type_layout_of(&plain).byte_offset_at, 32u);
+    EXPECT_EQ(layout.byte_offset_at, 0u);
     ct_type_entry other = entry(K_OCTET_STRING_20, 16, 4, 8);
     EXPECT_FALSE(read_open_type(&other, value.data(), &parts));
 }

@@ -12,6 +12,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/tests/counting_allocator.h"
 #include "runtime/core/tests/table_builder.h"
+#include "runtime/core/value_layout.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/tests/api_code_capture.h"
@@ -316,23 +317,40 @@ TEST_F(BuiltWorld, OpenTypeIntoAnEmptyPointerSlotLeavesSlotHolderRecord) {
 TEST_F(BuiltWorld, OpenTypeUserWordIsStoredOnlyUnderTheOpenTypeOption) {
     builder.add_type(TableBuilder::entry(K_INTEGER, 4));
     start(builder.build());
-    const uint32_t kinds[] = {K_OPEN_TYPE_51, K_OPEN_TYPE_64, K_OPEN_TYPE_65};
+    // The records as the compiler lays them out with -extendopentype: the user field is the
+    // fifth word for kinds 51 and 64 (at 32 of 40 octets), the seventh for kind 65 (at 40 of
+    // 48, behind the byte offset and the short).
+    struct {
+        uint32_t kind;
+        size_t c_size;
+        size_t user_at;
+    } kinds[] = {{K_OPEN_TYPE_51, sizeof(VyrOpenTypeWithUser), 32},
+                 {K_OPEN_TYPE_64, sizeof(VyrOpenTypeWithUser), 32},
+                 {K_OPEN_TYPE_65, sizeof(VyrObjectHandleOpenType), 40}};
     int marker = 0;
     w.inner->openTypeUserWord = &marker;
-    for (uint32_t kind : kinds) {
+    for (const auto& k : kinds) {
         for (bool option : {false, true}) {
-            SCOPED_TRACE(std::to_string(kind) + (option ? " with option" : ""));
-            ct_type_entry open = TableBuilder::entry(kind, sizeof(VyrOpenType) + 3 * sizeof(void*));
+            SCOPED_TRACE(std::to_string(k.kind) + (option ? " with option" : ""));
+            ct_type_entry open = TableBuilder::entry(k.kind, uint32_t(k.c_size));
             w.values.runtimeOptions = option ? VL_OPEN_TYPE_USER_WORD : 0;
             void* slot = nullptr;
             ASSERT_EQ(store_open_type(world(), &open, &slot, 1, nullptr, 0, nullptr, false), 0);
             auto* words = static_cast<unsigned char*>(slot);
-            // The user field is the fifth word for kinds 51 and 64, the seventh for kind 65.
-            size_t user_at = sizeof(VyrOpenType) + (kind == K_OPEN_TYPE_65 ? 2 * sizeof(void*) : 0);
-            EXPECT_EQ(load_pointer(words + user_at), option ? &marker : nullptr);
+            EXPECT_EQ(load_pointer(words + k.user_at), option ? &marker : nullptr);
             vyrFreeMemory(world(), slot);
         }
     }
+    // Without -extendopentype a kind 65 record has no user field; nothing goes past its end.
+    ct_type_entry bare = TableBuilder::entry(K_OPEN_TYPE_65, uint32_t(offsetof(VyrObjectHandleOpenType, user)));
+    w.values.runtimeOptions = VL_OPEN_TYPE_USER_WORD;
+    void* slot = nullptr;
+    ASSERT_EQ(store_open_type(world(), &bare, &slot, 1, nullptr, 0, nullptr, false), 0);
+    int32_t byte_offset = -1;
+    std::memcpy(&byte_offset, static_cast<unsigned char*>(slot) + offsetof(VyrObjectHandleOpenType, byteOffset),
+                sizeof byte_offset);
+    EXPECT_EQ(byte_offset, 0);
+    vyrFreeMemory(world(), slot);
     w.values.runtimeOptions = 0;
 }
 
