@@ -65,6 +65,18 @@ unsigned char* value_form(const ct_type_entry* type, void* slot) {
     return const_cast<unsigned char*>(value_form(type, static_cast<const void*>(slot)));
 }
 
+const void* stored_value_slot(const ct_type_entry* type, const void* stored, const void** cell) {
+    if (!stored || !type)
+        return stored;
+    list_form list = list_form_of(type->kind);
+    bool linked = list == list_form::linked || list == list_form::doubly_linked || segment_kind(type->kind);
+    bool held = (type->type_flags & TF_POINTER) && type->kind != K_OPEN_TYPE_64 && type->kind != K_OPEN_TYPE_65;
+    if (!held && !linked)
+        return stored;
+    *cell = stored;
+    return cell;
+}
+
 uint32_t read_length_field(const ct_type_entry* type, const void* form) {
     return uint32_t(get_uint_sized(form, type->aux_word == 2 ? 2 : 4));
 }
@@ -328,12 +340,8 @@ bool read_value_contents(const ct_type_entry* type, const void* form, value_cont
         *out = {type->upper_bound, v};
         return true;
     case K_CHAR_STRING_24:
-        // A pointer-held text without a bound is exactly its block (c_size is then no room).
-        *out = {text_length(v, type->upper_bound != 0xFFFFFFFFu ? type->upper_bound
-                               : (type->type_flags & TF_POINTER)  ? 0
-                                                                  : type->c_size),
-                v};
-        return true;
+        // The text runs to its terminator within its storage. A SIZE bound counts characters,
+        // not the octets that a UTF8String stores, so it never limits the read.
     case K_REAL_59: case K_TIME:
         // Held through a pointer the block is exactly the text; inline the record bounds it.
         *out = {text_length(v, (type->type_flags & TF_POINTER) ? 0 : type->c_size), v};
