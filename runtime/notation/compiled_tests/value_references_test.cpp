@@ -14,6 +14,7 @@
 #include "runtime/notation/value_printer.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/char_string_conversions.h"
+#include "runtime/values/resolved_notation.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 #include "runtime/values/whole_values.h"
@@ -22,7 +23,7 @@ namespace {
 
 struct references_module {
     static constexpr const char* file = "values/references.asn";
-    static constexpr const char* options = "-ber -zemulatecompiler";
+    static constexpr const char* options = "-ber -constraints -zemulatecompiler";
 };
 
 class References : public CompiledWorld<references_module> {
@@ -130,6 +131,16 @@ TEST_F(References, ObjectIdentifiersNameTheirReference) {
         ASSERT_NE(value, nullptr) << r.text;
         EXPECT_EQ(print(r.type, value), r.printed);
     }
+}
+
+// The permitted single values of a pointer-held type print as a value set: the table keeps
+// them at the level of a pointer-flag block.
+TEST_F(References, PointerHeldSingleValuesPrintAsAValueSet) {
+    const ct_type_entry* colours = named("Colours");
+    ASSERT_EQ(vyrIaGetPermittedValueCount(&world, colours), 2u);
+    output.clear();
+    print_value_set_resolved(&world, colours, 0);
+    EXPECT_EQ(output, "{\n    \"red\" |\n    \"blue\"\n  }");
 }
 
 // A reference named inside a CharacterStringList gives its characters, held through a pointer
