@@ -51,12 +51,10 @@ protected:
 
     // The PDU number of a type.
     int pdu(const char* name) {
-        int index = compilation->type_index_named(name);
-        for (int n = 1; n <= compilation->table->pdu_count; ++n)
-            if (compilation->pdu_type(n) == index)
-                return n;
-        ADD_FAILURE() << name << " is no PDU";
-        return 0;
+        int n = compilation->pdu_named(name);
+        if (n == 0)
+            ADD_FAILURE() << name << " is no PDU";
+        return n;
     }
     const ct_type_entry* type(const char* name) { return named(name); }
     const ct_field_entry& field(const ct_type_entry* owner, uint32_t i) {

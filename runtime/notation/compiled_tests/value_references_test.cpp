@@ -46,13 +46,8 @@ protected:
     }
     // The printer's text of a value of PDU `type_name` given as its slot.
     std::string print(const char* type_name, void* value) {
-        int index = compilation->type_index_named(type_name);
-        int pdu = 0;
-        for (int n = 1; n <= compilation->table->pdu_count && pdu == 0; ++n)
-            if (compilation->pdu_type(n) == index)
-                pdu = n;
         output.clear();
-        EXPECT_EQ(VyrPrintPDU(&world, pdu, value), 0) << type_name;
+        EXPECT_EQ(VyrPrintPDU(&world, compilation->pdu_named(type_name), value), 0) << type_name;
         return output;
     }
     // The octets of a character-string value given as its slot.
