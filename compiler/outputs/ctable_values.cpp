@@ -386,8 +386,15 @@ void write_characters(gen_value* value, uint8_t* at) {
         return;
     }
     case GK_CHAR_STRING_NULLTERM: {
+        // At most the fixed length minus 1 characters; the text is UTF-8, so a character
+        // ends before the next octet that is no continuation octet.
         uint32_t n = uint32_t(std::strlen(text));
-        if (type->bound > 0) n = std::min<uint32_t>(n, uint32_t(type->bound) - 1);
+        if (type->bound > 0) {
+            uint32_t room = uint32_t(type->bound) - 1, end = 0;
+            for (uint32_t chars = 0; end < n && chars < room; ++chars)
+                do ++end; while (end < n && (uint8_t(text[end]) & 0xC0) == 0x80);
+            n = end;
+        }
         std::memcpy(at, text, n);
         return;
     }

@@ -98,6 +98,14 @@ public:
         return table->pdu_table[n - 1];
     }
 
+    // The PDU number (counted from 1) of the type with that name, or 0 when it is no PDU.
+    int pdu_named(const char* name) const {
+        int index = type_index_named(name);
+        for (int n = 1; table != nullptr && index >= 0 && n <= table->pdu_count; ++n)
+            if (pdu_type(n) == index) return n;
+        return 0;
+    }
+
     // A name without its name prefix (a first byte of 1 to 31 opens a flag prefix, a first
     // byte of 0x80 or more is a one-byte prefix).
     static const char* skip_name_prefix(const char* name) {

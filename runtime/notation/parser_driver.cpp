@@ -168,8 +168,10 @@ int32_t vn_value_reference(VyrGlobal* world, const ct_type_entry* type, const ch
         *cursor = p;
         return 0;
     }
+    // The table keeps the value at the level of a pointer-flag block; the copy takes a slot.
+    const void* cell = nullptr;
     void* duplicate = nullptr;
-    rc = vyrIaCopyValue(world, ref_type, ref_value, &duplicate);
+    rc = vyrIaCopyValue(world, ref_type, stored_value_slot(ref_type, ref_value, &cell), &duplicate);
     if (rc != 0)
         return rc;
     if (vyrIaValueRefMatches(world, ref_type, type) == 14 && (type->type_flags & TF_POINTER) &&

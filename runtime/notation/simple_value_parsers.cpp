@@ -151,8 +151,9 @@ int32_t dispatch_body(VyrGlobal* world, void* argument) {
     int32_t rc = parse_kind(world, type, &p, &result);
     if (rc == 0 && quoted_real && *p == '"')
         ++p;
-    if (rc == 0 && result && (type->type_flags & TF_POINTER) && type->kind != K_HUGE_INTEGER &&
-        type->kind != K_OID_63 && type->kind != K_RELATIVE_OID) {
+    // Every kind, also the huge INTEGER and the encoded OBJECT IDENTIFIER forms, whose octets are
+    // stored in a new value block: a value of a pointer-flag type is handed out as its slot.
+    if (rc == 0 && result && (type->type_flags & TF_POINTER)) {
         void* holder = result;
         if (wrap_in_pointer(world, type, &holder) != 0) {
             vn_release_value(world, type, result);

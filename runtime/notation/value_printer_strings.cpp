@@ -447,7 +447,9 @@ const char* matching_reference(VyrGlobal* world, const ct_type_entry* type, cons
                                                        : (arc_kind(rtype->kind) || rtype->kind == K_OID_63);
         if (!comparable)
             continue;
-        const void* rform = value_form(rtype, ref.value);
+        // The table keeps the value at the level of a pointer-flag block.
+        const void* cell = nullptr;
+        const void* rform = value_form(rtype, stored_value_slot(rtype, ref.value, &cell));
         if (!rform || (rtype->kind == K_OID_27 && !first_piece(static_cast<const unsigned char*>(rform))))
             continue;
         if (oid_values_equal(type, form, rtype, rform))

@@ -176,13 +176,40 @@ int32_t measure_tuple(const ct_type_entry* type, const char** cursor, bool measu
     return 0;
 }
 
-// The characters of a value reference's value through its own type.
-int32_t reference_length(VyrGlobal* world, uint32_t index, uint32_t* length) {
+// The length of a value reference's value through its own type, in storage units (`units`) and
+// in characters: the same number, except for a reference held as UTF-8 octets, whose
+// characters are counted in its octets (its octets when they are no well-formed UTF-8).
+int32_t reference_length(VyrGlobal* world, uint32_t index, uint32_t* characters, uint32_t* units) {
     const ct_type_entry* type = vyrIaGetValueRefType(world, index);
     const void* value = vyrIaGetValueRefValue(world, index);
     if (!type || !value)
         return VN_WRONG_TYPE;
-    return value_ref_char_length(world, type, value, length);
+    // The table keeps the value at the level of a pointer-flag block; the length reads a slot.
+    const void* cell = nullptr;
+    const void* slot = stored_value_slot(type, value, &cell);
+    int32_t rc = value_ref_char_length(world, type, slot, units);
+    *characters = *units;
+    if (rc != 0 || !char_keeps_utf8(type) || *units == 0)
+        return rc;
+    const unsigned char* form = value_form(type, slot);
+    uint32_t counted = 0;
+    bool well_formed = true;
+    if (segment_kind(type->kind)) {
+        for (void* node = load_pointer(form); node && well_formed; node = list_node_next(node)) {
+            uint64_t piece = segment_piece_length(type, node);
+            const unsigned char* data = segment_piece_data(type, node);
+            uint32_t n = piece && data ? utf8_char_count(data, size_t(piece)) : 0;
+            well_formed = piece == 0 || n != 0;
+            counted += n;
+        }
+    } else {
+        value_contents contents{};
+        well_formed = read_value_contents(type, form, &contents) && contents.data &&
+                      (counted = utf8_char_count(contents.data, size_t(contents.length))) != 0;
+    }
+    if (well_formed)
+        *characters = counted;
+    return 0;
 }
 
 } // namespace
@@ -344,17 +371,17 @@ int32_t cslist_measure(VyrGlobal* world, const ct_type_entry* type, const char* 
             if (rc != 0)
                 return rc;
         } else if (cc_is_lower(*p)) {
-            uint32_t index = 0xFFFFFFFFu, length = 0;
+            uint32_t index = 0xFFFFFFFFu, chars = 0, length = 0;
             int32_t rc = vn_reference_index(world, type, &p, &index);
             *end = p;
             if (rc != 0)
                 return rc;
             if (index == 0xFFFFFFFFu)
                 return VN_INVALID_LIST;
-            rc = reference_length(world, index, &length);
+            rc = reference_length(world, index, &chars, &length);
             if (rc != 0)
                 return rc;
-            *characters += length;
+            *characters += chars;
             *units += length;
         } else {
             return VN_INVALID_LIST;

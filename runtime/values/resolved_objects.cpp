@@ -331,7 +331,9 @@ void print_value_set_resolved(VyrGlobal* world, const ct_type_entry* type, uint3
         if (i)
             vyrPrint(world, " |\n");
         relation_scope scope(world);
-        print_value_depth(world, type, value, indent + 2, true, 1);
+        // The single value is kept at the level of a pointer-flag block; the printer reads a slot.
+        const void* cell = nullptr;
+        print_value_depth(world, type, stored_value_slot(type, value, &cell), indent + 2, true, 1);
     }
     vyrPrint(world, "\n");
     print_indent(world, indent + 1);

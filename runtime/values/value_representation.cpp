@@ -2,6 +2,7 @@
 // value's type entry, every pointer cell is a machine pointer.
 #include "runtime/values/value_representation.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -63,6 +64,18 @@ const unsigned char* value_form(const ct_type_entry* type, const void* slot) {
 
 unsigned char* value_form(const ct_type_entry* type, void* slot) {
     return const_cast<unsigned char*>(value_form(type, static_cast<const void*>(slot)));
+}
+
+const void* stored_value_slot(const ct_type_entry* type, const void* stored, const void** cell) {
+    if (!stored || !type)
+        return stored;
+    list_form list = list_form_of(type->kind);
+    bool linked = list == list_form::linked || list == list_form::doubly_linked || segment_kind(type->kind);
+    bool held = (type->type_flags & TF_POINTER) && type->kind != K_OPEN_TYPE_64 && type->kind != K_OPEN_TYPE_65;
+    if (!held && !linked)
+        return stored;
+    *cell = stored;
+    return cell;
 }
 
 uint32_t read_length_field(const ct_type_entry* type, const void* form) {
@@ -345,13 +358,18 @@ bool read_value_contents(const ct_type_entry* type, const void* form, value_cont
     case K_CHAR_STRING_22: case K_OCTET_STRING_68:
         *out = {type->upper_bound, v};
         return true;
-    case K_CHAR_STRING_24:
-        // A pointer-held text without a bound is exactly its block (c_size is then no room).
-        *out = {text_length(v, type->upper_bound != 0xFFFFFFFFu ? type->upper_bound
-                               : (type->type_flags & TF_POINTER)  ? 0
-                                                                  : type->c_size),
-                v};
+    case K_CHAR_STRING_24: {
+        // The text runs to its terminator within its storage: a pointer-held text's block is
+        // exactly the text, whatever SIZE bound the type has (the bound counts characters, a
+        // UTF8String stores up to four octets each); an inline text has the room of its slot,
+        // which is at least the bound with its NUL.
+        uint64_t room = 0;
+        if (!(type->type_flags & TF_POINTER))
+            room = type->upper_bound != 0xFFFFFFFFu ? std::max<uint64_t>(type->c_size, type->upper_bound)
+                                                    : type->c_size;
+        *out = {text_length(v, room), v};
         return true;
+    }
     case K_REAL_59: case K_TIME:
         // Held through a pointer the block is exactly the text; inline the record bounds it.
         *out = {text_length(v, (type->type_flags & TF_POINTER) ? 0 : type->c_size), v};

@@ -23,6 +23,15 @@
 const unsigned char* value_form(const ct_type_entry* type, const void* slot);
 unsigned char* value_form(const ct_type_entry* type, void* slot);
 
+// The slot of a value that the control table stores at the level of a pointer-flag block
+// (value references, single values of constraints, DEFAULT values): never behind the pointer
+// flag, and for the linked forms the first node itself (or, with the pointer flag, the word
+// that holds it). For a type with the pointer flag (not kinds 64 and 65, whose record is the
+// value) and for the linked list and segment-list forms, whose slot holds that address, `cell`
+// receives the stored address and its address is the slot; for every other type the stored
+// address is the slot. Null for a null address.
+const void* stored_value_slot(const ct_type_entry* type, const void* stored, const void** cell);
+
 // A length or count field at the start of a form: 16 bits when `width` is 2, else 32 bits.
 uint32_t read_length_field(const ct_type_entry* type, const void* form);
 // Writes a length or count field: 16 bits when `width` is 2, 32 bits when it is 4. False (and
