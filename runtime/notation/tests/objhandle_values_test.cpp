@@ -169,8 +169,8 @@ TEST(VnObjhandle, OpenTypeFileValuesCarryOffsetAndUserWord) {
         std::memcpy(&fields, record, sizeof fields);
         EXPECT_EQ(fields.encoded.length, 5);
         EXPECT_EQ(fields.decoded, nullptr);
-        EXPECT_EQ(get_uint_sized(record + sizeof(VyrOpenType), 4), 9u);
-        EXPECT_EQ(load_pointer(record + sizeof(VyrOpenType) + 2 * sizeof(void*)), option ? &user_word : nullptr)
+        EXPECT_EQ(get_uint_sized(record + offsetof(VyrObjectHandleOpenType, byteOffset), 4), 9u);
+        EXPECT_EQ(load_pointer(record + offsetof(VyrObjectHandleOpenType, user)), option ? &user_word : nullptr)
             << option;
         auto handle = reinterpret_cast<VyrHandle>(fields.encoded.value);
         vyrFreeMemory(w.get(), vyrUnmarkObject(w.get(), handle));
