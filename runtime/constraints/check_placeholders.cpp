@@ -17,14 +17,6 @@ uint8_t not_built(error_frame* frame) {
 
 } // namespace
 
-// PENDING: value_range_check of the value range checks.
-uint8_t value_range_check(const control_table*, const ct_type_entry*, uint32_t, const void*, error_frame* frame) {
-    return not_built(frame);
-}
-// PENDING: time_settings_check of the ISO 8601 time-value checks.
-uint8_t time_settings_check(const control_table*, const ct_type_entry*, uint32_t, const void*, error_frame* frame) {
-    return not_built(frame);
-}
 // PENDING: element_constraint_check of the inner-type constraints.
 uint8_t element_constraint_check(const control_table*, const ct_type_entry*, uint32_t, const void*, error_frame* work,
                                  error_frame*) {
