@@ -72,6 +72,39 @@ const SizeRow SIZES[] = {
     {"Named", "03 02 00 FF", ""},
 };
 
+// INTEGER values (X.690 8.3) against unions, intersections and exclusions of value sets: the
+// message is that of the entry whose failure decided the list.
+const SizeRow VALUES[] = {
+    // (1..5 | 10): 10 fails the first alternative and holds the second
+    {"Small", "02 01 0A", ""},
+    {"Small", "02 01 03", ""},
+    {"Small", "02 01 07", "D0061S: Single value constraint violated, value = 7;"},
+    // (1..10 ^ 3..20)
+    {"Meet", "02 01 05", ""},
+    {"Meet", "02 01 02", "D0062S: Value range constraint violated, value = 2;"},
+    // (1..10 EXCEPT 5): 5 lies in the excluded set, 11 outside the left operand
+    {"Except", "02 01 04", ""},
+    {"Except", "02 01 05", "D0061S: Single value constraint violated, value = 5;"},
+    {"Except", "02 01 0B", "D0062S: Value range constraint violated, value = 11;"},
+    // (ALL EXCEPT 0)
+    {"NonZero", "02 01 03", ""},
+    {"NonZero", "02 01 00", "D0061S: Single value constraint violated, value = 0;"},
+    // (1..5, ..., 8): the extension accepts 7
+    {"Grow", "02 01 07", ""},
+};
+
+TEST_F(SizeChecks, ValueSetCombinations) {
+    for (const SizeRow& row : VALUES) {
+        decode_outcome out = decode(row.type, row.hex);
+        if (!*row.message) {
+            EXPECT_EQ(out.rc, 0) << row.type << " " << row.hex << ": " << out.message;
+            continue;
+        }
+        EXPECT_EQ(out.rc, 17) << row.type << " " << row.hex;
+        EXPECT_EQ(out.message.rfind(row.message, 0), 0u) << row.type << " " << row.hex << ": " << out.message;
+    }
+}
+
 TEST_F(SizeChecks, SizesAndTheirCombinations) {
     for (const SizeRow& row : SIZES) {
         decode_outcome out = decode(row.type, row.hex);
@@ -105,6 +138,9 @@ const CheckRow CHECKS[] = {
     {"OuterExt", "04 06 00 00 00 00 00 00", 0, 0, ""},
     {"OuterExt", "04 06 00 00 00 00 00 00", STRICT_CONSTRAINT_CHECKING, 74, "N.0"},
     {"OuterExt", "04 03 01 02 03", STRICT_CONSTRAINT_CHECKING, 0, ""},
+    // (1..5, ..., 8) under strict checking: the root fails, then the extension part decides
+    {"Grow", "02 01 07", STRICT_CONSTRAINT_CHECKING, 82, "N.0"},   // the extension's single value
+    {"Grow", "02 01 08", STRICT_CONSTRAINT_CHECKING, 0, ""},
     // A contained subtype: the constraints of Span apply
     {"Sub", "04 03 01 02 03", 0, 0, ""},
     {"Sub", "04 01 01", 0, 74, "N.0"},
