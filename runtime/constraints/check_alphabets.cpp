@@ -98,18 +98,6 @@ bool in_row(const alphabet_table& t, uint32_t code) {
     return uint64_t(t.base) + 255 > 0xFFFFFFFFull || code <= t.base + 255;
 }
 
-// Unit i of a 16-bit (unit 2) or 32-bit (unit 4) string, as an unsigned code.
-uint32_t wide_unit(const unsigned char* data, uint8_t unit, uint64_t i) {
-    if (unit == 2) {
-        uint16_t u;
-        std::memcpy(&u, data + 2 * i, 2);
-        return u;
-    }
-    uint32_t u;
-    std::memcpy(&u, data + 4 * i, 4);
-    return u;
-}
-
 // One pass over the characters against `t`; leaves the character examined last in
 // violationNumber. False at the first character that is not permitted.
 bool characters_permitted(VyrGlobal* world, const ct_type_entry* type, const unsigned char* data, uint64_t length,
@@ -117,7 +105,7 @@ bool characters_permitted(VyrGlobal* world, const ct_type_entry* type, const uns
     int64_t& last = world->values.violationNumber;
     if (unit == 2 || unit == 4) {
         for (uint64_t i = 0; i < length / unit; ++i) {
-            uint32_t code = wide_unit(data, unit, i);
+            uint32_t code = string_unit(data, unit, i);
             last = code;
             if (!in_row(t, code) || !table_holds(t, code - t.base))
                 return false;
@@ -193,10 +181,14 @@ struct checked_string {
     uint8_t unit = 1;
 };
 
-// Gets the characters and clears violationNumber. False, with the answer for a value whose
-// data is missing in *answer, when there are no characters to read.
+// Gets the characters and clears violationNumber. False, with the answer in *answer, when
+// there are no characters to check: 1 for a type that is no character string, the answer for
+// missing data otherwise.
 bool begin_check(const void* value, const ct_type_entry* type, error_frame* frame, checked_string* s,
                  uint8_t* answer) {
+    *answer = 1;
+    if (!is_string_kind(type->kind))
+        return false;
     string_data_get(&s->data, &s->length, &s->unit, value, type, frame);
     if (s->length != 0 && !s->data) {
         *answer = check_incomplete_values(frame->world) ? frame->result_if_null : 0;
@@ -249,8 +241,6 @@ void string_data_get(const unsigned char** data, uint64_t* length, uint8_t* unit
 
 uint8_t alphabet_check(const control_table* table, const ct_type_entry* type, int32_t index, const void* value,
                        error_frame* frame, int32_t mode) {
-    if (!is_string_kind(type->kind))
-        return 1;
     VyrGlobal* world = frame->world;
     checked_string text;
     uint8_t answer = 1;
@@ -279,8 +269,6 @@ uint8_t alphabet_check(const control_table* table, const ct_type_entry* type, in
 
 uint8_t packed_alphabet_check(const control_table* table, const ct_type_entry* type, uint32_t index,
                               const void* value, error_frame* frame) {
-    if (!is_string_kind(type->kind))
-        return 1;
     VyrGlobal* world = frame->world;
     checked_string text;
     uint8_t answer = 1;
@@ -293,7 +281,7 @@ uint8_t packed_alphabet_check(const control_table* table, const ct_type_entry* t
     const auto* packed = reinterpret_cast<const uint32_t*>(table->constraint_table[index].value);
     if (unit != 1) {
         for (uint64_t i = 0; i < length / unit; ++i) {
-            uint32_t code = wide_unit(data, unit, i);
+            uint32_t code = string_unit(data, unit, i);
             world->values.violationNumber = code;
             if (!packed || !palpha_contains(packed, code))
                 return 0;
@@ -354,7 +342,7 @@ uint8_t pattern_check(const control_table* table, const ct_type_entry* type, uin
     } else {
         for (uint64_t i = 0; i < text.count; ++i) {
             uint32_t code;
-            code = text.unit == 1 ? text.data[i] : wide_unit(text.data, uint8_t(text.unit), i);
+            code = string_unit(text.data, text.unit, i);
             codes.push_back(code);
         }
     }

@@ -62,20 +62,6 @@ bool bit_operand(VyrGlobal* world, const ct_type_entry* type, const void* form, 
     return contents.length == 0 || contents.data;
 }
 
-// Unit i of a string of `unit`-octet units, as an unsigned code.
-uint32_t unit_at(const unsigned char* data, uint32_t unit, uint64_t i) {
-    if (unit == 1)
-        return data[i];
-    if (unit == 2) {
-        uint16_t u;
-        std::memcpy(&u, data + 2 * i, 2);
-        return u;
-    }
-    uint32_t u;
-    std::memcpy(&u, data + 4 * i, 4);
-    return u;
-}
-
 bool narrow_is_utf8(const ct_type_entry* type) {
     uint32_t tag = type ? type->kind_datum : 0;
     return tag == TAG_UTF8_STRING || tag == TAG_OID_IRI || tag == TAG_RELATIVE_OID_IRI;
@@ -269,6 +255,19 @@ int fixed_bits_differ(VyrGlobal* world, const void* value, const ct_type_entry* 
     return bit_strings_differ(a, bits_a, value_type, b, bits_b, constraint_type);
 }
 
+uint32_t string_unit(const unsigned char* data, uint32_t unit, uint64_t i) {
+    if (unit == 1)
+        return data[i];
+    if (unit == 2) {
+        uint16_t u;
+        std::memcpy(&u, data + 2 * i, 2);
+        return u;
+    }
+    uint32_t u;
+    std::memcpy(&u, data + 4 * i, 4);
+    return u;
+}
+
 bool read_string_units(const ct_type_entry* type, const void* form, string_units* out) {
     value_contents c;
     if (!type || !form || !out)
@@ -347,7 +346,7 @@ int narrow_wide_differ(const unsigned char* narrow, uint64_t octets, const ct_ty
         if (octets != count)
             return 1;
         for (uint64_t i = 0; i < count; ++i)
-            if (narrow[i] != unit_at(units, unit, i))
+            if (narrow[i] != string_unit(units, unit, i))
                 return 1;
         return 0;
     }
@@ -357,7 +356,7 @@ int narrow_wide_differ(const unsigned char* narrow, uint64_t octets, const ct_ty
         uint32_t used = 0;
         if (at >= octets || !utf8_next_char(&c, narrow + at, octets - at, &used))
             return 1;
-        if (c != unit_at(units, unit, i))
+        if (c != string_unit(units, unit, i))
             return 1;
         at += used;
     }

@@ -46,6 +46,9 @@ struct string_units {
 };
 bool read_string_units(const ct_type_entry* type, const void* form, string_units* out);
 
+// Unit i of a string of `unit`-octet units (1, 2 or 4, in the host's order) as an unsigned code.
+uint32_t string_unit(const unsigned char* data, uint32_t unit, uint64_t i);
+
 // Compares a kind-22 string form with another string form (kinds 22-25, 53, 54): 0 equal,
 // non-zero different (also when either side cannot be read).
 int fixed_string_differ(const void* fixed, const ct_type_entry* fixed_type, const void* other,

@@ -9,6 +9,7 @@
 
 #include "runtime/constraints/check_compare.h"
 #include "runtime/constraints/constraint_checker.h"
+#include "runtime/constraints/tests/check_forms.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/tests/test_world.h"
 
@@ -68,13 +69,7 @@ TEST(HugeIntegerCompare, SkipsRedundantOctetsInPlace) {
     }
 }
 
-ct_type_entry bits_type(uint32_t kind, uint16_t named_bits) {
-    ct_type_entry t = TableBuilder::entry(kind, 16);
-    t.first_index = named_bits;
-    t.aux_word = 4;
-    t.optional_count = 8;
-    return t;
-}
+ct_type_entry bits_type(uint32_t kind, uint16_t named_bits) { return length_pointer_entry(kind, 3, named_bits); }
 
 TEST(BitStringsDiffer, TrailingZerosCountOnlyWithNamedBits) {
     const ct_type_entry plain = bits_type(K_BIT_STRING_3, 0);
@@ -123,13 +118,7 @@ TEST(BitStringsDiffer, FixedFormsAgainstLengthForms) {
     EXPECT_EQ(fixed_bits_differ(&tw.w, &word, &integer, &sixteen, &plain), 1);
 }
 
-ct_type_entry string_type(uint32_t kind, uint32_t datum) {
-    ct_type_entry t = TableBuilder::entry(kind, 16);
-    t.kind_datum = datum;
-    t.aux_word = 4;
-    t.optional_count = 8;
-    return t;
-}
+ct_type_entry string_type(uint32_t kind, uint32_t datum) { return length_pointer_entry(kind, datum); }
 
 TEST(StringsDiffer, NarrowAgainstWide) {
     const ct_type_entry ia5 = string_type(K_CHAR_STRING_25, 22);
@@ -195,18 +184,8 @@ TEST(Utf8NextChar, DecodesLenientlyAndRefusesBrokenSequences) {
 }
 
 // OBJECT IDENTIFIER forms for the arc comparisons.
-struct EncodedOid {
-    uint32_t length;
-    uint32_t pad;
-    const unsigned char* contents;
-};
-ct_type_entry encoded_oid_type(uint32_t kind) {
-    ct_type_entry t = TableBuilder::entry(kind, 16);
-    t.upper_bound = 0xFFFFFFFFu;
-    t.aux_word = 4;
-    t.optional_count = 8;
-    return t;
-}
+using EncodedOid = LengthPointer;
+ct_type_entry encoded_oid_type(uint32_t kind) { return length_pointer_entry(kind, 6); }
 struct ArcArray {
     uint16_t count;
     uint16_t pad[3];
