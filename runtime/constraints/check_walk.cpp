@@ -370,7 +370,7 @@ bool type_is_checked(const ct_type_entry* type) {
 }
 
 bool check_incomplete_values(const VyrGlobal* world) {
-    return (world->values.checkerOptions & CHECK_INCOMPLETE_VALUES) != 0;
+    return world->inner && (world->inner->valueOptions & IO_INCOMPLETE_VALUES) != 0;
 }
 
 bool check_strict(const VyrGlobal* world) { return (world->operationFlags & STRICT_CONSTRAINT_CHECKING) != 0; }
@@ -595,7 +595,7 @@ int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, cons
     VyrValueLayerFields& v = world->values;
     // 1. The type entry.
     const ct_type_entry* type = nullptr;
-    bool by_index = (v.checkerOptions & (CHECK_TYPE_INDEX | CHECK_INCOMPLETE_VALUES)) != 0 ||
+    bool by_index = (v.checkerOptions & CHECK_TYPE_INDEX) != 0 || check_incomplete_values(world) ||
                     (world->extendedFlags & XF_TYPE_INDEX) != 0;
     if (by_index)
         type = number >= 0 ? type_at(table, uint32_t(number)) : nullptr;

@@ -56,7 +56,6 @@ inline unsigned char* frame_value(const error_frame* frame) {
 
 // Bits of `world->values.checkerOptions` (set by callers around a check, restored afterwards).
 enum : uint32_t {
-    CHECK_INCOMPLETE_VALUES = 0x1,  // a null pointer where a value is required passes
     CHECK_PDU_IS_TYPE_INDEX = 0x2,  // PDU numbers are type indexes
     CHECK_EMPTY_OID_OK = 0x4,       // empty OBJECT IDENTIFIER contents are accepted
     CHECK_COLLECT = 0x10,           // the error function collects violations and returns
@@ -71,7 +70,8 @@ enum : uint8_t {
     CONTAINED_FRAME = 11,           // (the pointer of) the frame of a WITH COMPONENT(S) check
 };
 
-// True when incomplete values are allowed (the value/type API's incomplete values).
+// True when incomplete values are allowed (IO_INCOMPLETE_VALUES of the inner record: the
+// value/type API's incomplete values; a null pointer where a value is required passes).
 bool check_incomplete_values(const VyrGlobal* world);
 // True when STRICT_CONSTRAINT_CHECKING is in force for the running operation.
 bool check_strict(const VyrGlobal* world);

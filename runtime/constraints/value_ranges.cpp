@@ -315,7 +315,7 @@ uint8_t value_range_check(const control_table* given_table, const ct_type_entry*
         value = *static_cast<const void* const*>(value);
     if (!value) {
         if (world->inner && (world->inner->valueOptions & IO_INCOMPLETE_VALUES))
-            return frame->resultIfNull;
+            return frame->result_if_null;
         raise_through(world, ROW_NULL_POINTER, nullptr);
         return 0;
     }

@@ -7,8 +7,31 @@
 
 namespace {
 
+// One decode: the type, the contents (BER, X.690 8.3, 8.6, 8.7, 8.21, 8.10), and the message
+// that the check gives after `prefix` (empty: the value satisfies its constraints).
+struct SizeRow {
+    const char* type;
+    const char* hex;
+    const char* message;
+};
+
 class SizeChecks : public BerDecodeFixture {
 protected:
+    // Decodes each row's contents and compares the outcome with the row.
+    template <size_t N>
+    void expect_rows(const SizeRow (&rows)[N], const std::string& prefix) {
+        for (const SizeRow& row : rows) {
+            decode_outcome out = decode(row.type, row.hex);
+            if (!*row.message) {
+                EXPECT_EQ(out.rc, 0) << row.type << " " << row.hex << ": " << out.message;
+                continue;
+            }
+            EXPECT_EQ(out.rc, 17) << row.type << " " << row.hex;
+            EXPECT_EQ(out.message.rfind(prefix + row.message, 0), 0u) << row.type << " " << row.hex << ": "
+                                                                        << out.message;
+        }
+    }
+
     static void SetUpTestSuite() { compile("checks.asn", "-ber -debug"); }
 
     // Decodes without the checker and hands back the value (freed by the caller).
@@ -24,66 +47,70 @@ protected:
     }
 };
 
-// One decode: the type, the contents (BER, X.690 8.6, 8.7, 8.21, 8.10), and the message that
-// the check gives (empty: the value satisfies its constraints).
-struct SizeRow {
-    const char* type;
-    const char* hex;
-    const char* message;
-};
-
 const char* const LENGTH = "D0063S: Size constraint violated, length of value = ";
 const char* const COUNT = "D0077S: Size constraint violated, number of SET OF/SEQUENCE OF components = ";
 
 const SizeRow SIZES[] = {
     // SIZE (3)
     {"Fixed", "04 03 01 02 03", ""},
-    {"Fixed", "04 02 01 02", "2"},
+    {"Fixed", "04 02 01 02", "2;"},
     // SIZE (2..4): both bounds belong to the range
     {"Span", "04 02 01 02", ""},
     {"Span", "04 04 01 02 03 04", ""},
-    {"Span", "04 01 01", "1"},
-    {"Span", "04 05 01 02 03 04 05", "5"},
+    {"Span", "04 01 01", "1;"},
+    {"Span", "04 05 01 02 03 04 05", "5;"},
     // SIZE (1..4 | 10)
     {"SizeUnion", "04 0A 00 00 00 00 00 00 00 00 00 00", ""},
     {"SizeUnion", "04 04 01 02 03 04", ""},
-    {"SizeUnion", "04 07 00 00 00 00 00 00 00", "7"},
+    {"SizeUnion", "04 07 00 00 00 00 00 00 00", "7;"},
     // SIZE (1..4, ...): the extension accepts any size unless checking is strict
     {"SizeExt", "04 06 00 00 00 00 00 00", ""},
     // SIZE (1..2) | SIZE (5)
     {"Either", "04 02 01 02", ""},
     {"Either", "04 05 01 02 03 04 05", ""},
-    {"Either", "04 03 01 02 03", "3"},
+    {"Either", "04 03 01 02 03", "3;"},
     // SIZE (1..10) ^ SIZE (3..20)
     {"Both", "04 03 01 02 03", ""},
-    {"Both", "04 02 01 02", "2"},
+    {"Both", "04 02 01 02", "2;"},
     // SIZE (1..10) EXCEPT SIZE (5): 5 lies in the excluded set, 11 outside the left operand
     {"NotFive", "04 04 01 02 03 04", ""},
-    {"NotFive", "04 05 01 02 03 04 05", "5"},
-    {"NotFive", "04 0B 00 00 00 00 00 00 00 00 00 00 00", "11"},
+    {"NotFive", "04 05 01 02 03 04 05", "5;"},
+    {"NotFive", "04 0B 00 00 00 00 00 00 00 00 00 00 00", "11;"},
     // ALL EXCEPT SIZE (0)
     {"NotEmpty", "04 01 00", ""},
-    {"NotEmpty", "04 00", "0"},
+    {"NotEmpty", "04 00", "0;"},
     // BIT STRING (SIZE (8)) without named bits: 5 bits fail, 8 bits hold
-    {"Octet", "03 02 03 F8", "5"},
+    {"Octet", "03 02 03 F8", "5;"},
     {"Octet", "03 02 00 FF", ""},
     // With named bits trailing zero bits may be missing
     {"Named", "03 02 03 F8", ""},
     {"Named", "03 02 00 FF", ""},
 };
 
-TEST_F(SizeChecks, SizesAndTheirCombinations) {
-    for (const SizeRow& row : SIZES) {
-        decode_outcome out = decode(row.type, row.hex);
-        if (!*row.message) {
-            EXPECT_EQ(out.rc, 0) << row.type << " " << row.hex << ": " << out.message;
-            continue;
-        }
-        EXPECT_EQ(out.rc, 17) << row.type << " " << row.hex;
-        std::string expected = std::string(LENGTH) + row.message + ";";
-        EXPECT_EQ(out.message.substr(0, expected.size()), expected) << row.type << " " << row.hex;
-    }
-}
+// INTEGER values (X.690 8.3) against unions, intersections and exclusions of value sets: the
+// message is that of the entry whose failure decided the list.
+const SizeRow VALUES[] = {
+    // (1..5 | 10): 10 fails the first alternative and holds the second
+    {"Small", "02 01 0A", ""},
+    {"Small", "02 01 03", ""},
+    {"Small", "02 01 07", "D0061S: Single value constraint violated, value = 7;"},
+    // (1..10 ^ 3..20)
+    {"Meet", "02 01 05", ""},
+    {"Meet", "02 01 02", "D0062S: Value range constraint violated, value = 2;"},
+    // (1..10 EXCEPT 5): 5 lies in the excluded set, 11 outside the left operand
+    {"Except", "02 01 04", ""},
+    {"Except", "02 01 05", "D0061S: Single value constraint violated, value = 5;"},
+    {"Except", "02 01 0B", "D0062S: Value range constraint violated, value = 11;"},
+    // (ALL EXCEPT 0)
+    {"NonZero", "02 01 03", ""},
+    {"NonZero", "02 01 00", "D0061S: Single value constraint violated, value = 0;"},
+    // (1..5, ..., 8): the extension accepts 7
+    {"Grow", "02 01 07", ""},
+};
+
+TEST_F(SizeChecks, ValueSetCombinations) { expect_rows(VALUES, ""); }
+
+TEST_F(SizeChecks, SizesAndTheirCombinations) { expect_rows(SIZES, LENGTH); }
 
 // The checker's own verdicts through VyrCheckConstraints, for values decoded without the check
 // (the BER decoder measures some sizes itself before the checker sees the value).
@@ -105,6 +132,9 @@ const CheckRow CHECKS[] = {
     {"OuterExt", "04 06 00 00 00 00 00 00", 0, 0, ""},
     {"OuterExt", "04 06 00 00 00 00 00 00", STRICT_CONSTRAINT_CHECKING, 74, "N.0"},
     {"OuterExt", "04 03 01 02 03", STRICT_CONSTRAINT_CHECKING, 0, ""},
+    // (1..5, ..., 8) under strict checking: the root fails, then the extension part decides
+    {"Grow", "02 01 07", STRICT_CONSTRAINT_CHECKING, 82, "N.0"},   // the extension's single value
+    {"Grow", "02 01 08", STRICT_CONSTRAINT_CHECKING, 0, ""},
     // A contained subtype: the constraints of Span apply
     {"Sub", "04 03 01 02 03", 0, 0, ""},
     {"Sub", "04 01 01", 0, 74, "N.0"},

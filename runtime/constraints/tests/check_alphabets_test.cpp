@@ -141,7 +141,7 @@ TEST_F(AlphabetFixture, MissingDataRaisesOrPassesUnderIncompleteValues) {
     ct_type_entry ia5 = string_entry(K_CHAR_STRING_25, 22);
     LengthPointer lost{3, 0, nullptr};
     EXPECT_EQ(raised_code([&] { alphabet_check(table, &ia5, 0, &lost, &frame, 0); }), 11);
-    world().values.checkerOptions |= CHECK_INCOMPLETE_VALUES;
+    world().inner->valueOptions |= IO_INCOMPLETE_VALUES;
     EXPECT_EQ(alphabet_check(table, &ia5, 0, &lost, &frame, 0), 1);
     frame.result_if_null = 0;
     EXPECT_EQ(alphabet_check(table, &ia5, 0, &lost, &frame, 0), 0);

@@ -303,7 +303,7 @@ TEST_F(SingleValueFixture, MissingValueRaisesUnlessIncomplete) {
     build();
     void* null_slot = nullptr;
     EXPECT_EQ(raised_code([&] { eval(t, c, &null_slot); }), 11);
-    world().values.checkerOptions |= CHECK_INCOMPLETE_VALUES;
+    world().inner->valueOptions |= IO_INCOMPLETE_VALUES;
     frame.result_if_null = 0;
     EXPECT_EQ(eval(t, c, &null_slot), 0);
     frame.result_if_null = 1;

@@ -245,7 +245,7 @@ TEST_F(RangeFixture, MissingValuesAndOtherKinds) {
     EXPECT_EQ(check(T_TIME, range, &none), 0);
     EXPECT_EQ(recorded_findings(), (std::vector<finding>{{71, "", 0}}));
     world->inner->valueOptions |= IO_INCOMPLETE_VALUES;
-    frame.resultIfNull = 1;
+    frame.result_if_null = 1;
     EXPECT_EQ(check(T_TIME, range, &none), 1);
     ct_type_entry boolean{};
     boolean.kind = K_BOOLEAN;
