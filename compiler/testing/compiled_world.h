@@ -47,6 +47,16 @@ protected:
         return t;
     }
 
+    // The PDU number of the type of that name; 0 and a test failure when it is no PDU.
+    int pdu_number(const char* name) {
+        int index = compilation->type_index_named(name);
+        for (int n = 1; n <= compilation->table->pdu_count; ++n)
+            if (compilation->pdu_type(n) == index)
+                return n;
+        ADD_FAILURE() << name << " is no PDU";
+        return 0;
+    }
+
     inline static ctable_compilation* compilation = nullptr;
     inline static std::vector<int32_t> raised;
     VyrGlobal world{};

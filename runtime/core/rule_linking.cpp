@@ -161,8 +161,8 @@ void link_time_table(VyrGlobal* world, void** place, VyrCodecFn fill, uint16_t c
     link_table(world, place, LINK_TIME_SLOTS, fill, count, subkinds, functions);
 }
 
-// PENDING: the constraint checker of the value layer; until it registers, a checker linked
-// into a world answers every check with code 35 and row 58 in `message`.
+// The checker linked while the value layer has not registered its services (a run-time used
+// without the value layer): it answers every check with code 35 and row 58 in `message`.
 int32_t unbuilt_constraint_check(VyrGlobal* world, int32_t, void*, const control_table*) {
     format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, 58, 'E', "not available in this build");
     return 35;

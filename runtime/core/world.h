@@ -262,6 +262,10 @@ struct VyrValueLayerFields {
     // the writers of open-type records store the inner record's `openTypeUserWord` in the
     // record's user field, as the decoders do
     uint16_t runtimeOptions;
+    // the constraint checker's options (CHECK_* bits of runtime/constraints/constraint_checker.h),
+    // set by a caller around one check and restored afterwards
+    uint32_t checkerOptions;
+    void* checkerFrame;             // the frame of a WITH COMPONENT(S) check (containedMode 11)
 };
 // `VyrValueLayerFields::runtimeOptions` bits.
 enum : uint16_t { VL_OPEN_TYPE_USER_WORD = 0x4 };

@@ -336,10 +336,10 @@ int32_t vn_make_objhandle_value(VyrGlobal* world, const ct_type_entry* type, con
             store_pointer(block + layout.encoding_at + offsetof(VyrBuf, value), reinterpret_cast<void*>(handle));
             if (layout.byte_offset_at != 0 && layout.byte_offset_at + sizeof(uint32_t) <= type->c_size) {
                 // The byte offset in word 4, after the decoded-value pointer.
-                // PENDING: the word that vyrIaSetEncodedContents fills for the open-type values it
-                // builds is written here once value editing exists.
                 std::memcpy(block + layout.byte_offset_at, &ref->offset, sizeof(uint32_t));
             }
+            // The user field, as the open-type writer fills it for the values it builds.
+            store_open_type_user_word(world, type, block);
             break;
         }
         default:

@@ -80,6 +80,52 @@ int32_t vn_parse_list(VyrGlobal* world, const ct_type_entry* type, const char** 
 int32_t vn_parse_open_type(VyrGlobal* world, const ct_type_entry* type, uint32_t type_code, const char** cursor,
                            void** value);
 
+// ---- Structured, open-type and contained values ------------------------------------------------
+
+// The API codes of the structured, open-type and contained value parsers.
+enum : int32_t {
+    VN_BAD_OPEN_TYPE = 9,           // no value, or a bad literal, after an open type's type
+    VN_BAD_SET_IDENTIFIER = 24,     // no identifier, or an unknown one, in a SET value
+    VN_DUPLICATE_COMPONENT = 25,    // a SET component given twice (number: its index)
+    VN_OPEN_TYPE_NOT_ENCODED = 26,  // the value of an open type cannot be encoded
+    VN_BAD_CHOICE = 28,             // no or an unknown alternative name
+    VN_NO_CONTAINED_TYPE = 33,      // CONTAINING for a type that names no contained type
+    VN_INVALID_STRUCTURED = 39,     // missing "{" or "}", or a trailing comma
+    VN_MISSING_COMPONENT = 41,      // a mandatory component is missing ("name#text")
+    VN_MISSING_IDENTIFIER = 42,     // no identifier where one is required ("name#text")
+    VN_BAD_ENCODED_TYPE = 43,       // a type other than OCTET STRING before an encoded form
+};
+// extendedFlags bit: open-type values keep their decoded value instead of being encoded.
+constexpr uint32_t XF_KEEP_OPEN_DECODED = 0x10;
+
+// The SET parser's record of a component already given (newest first).
+struct vn_seen {
+    vn_seen* next;
+    int32_t index;
+};
+// Frees the nodes of a seen list.
+void vn_seen_free(VyrGlobal* world, vn_seen* head);
+// The first mandatory component (in component order) not in `seen`, or -1.
+int32_t vn_first_missing(VyrGlobal* world, const ct_type_entry* type, const vn_seen* seen);
+// Whether component i must be given: none of the field flags OPTIONAL, DEFAULT, extension
+// addition or group member, for the structure kinds; always for the other kinds.
+bool vn_component_required(VyrGlobal* world, const ct_type_entry* type, uint32_t i);
+// Consumes "{" and the white space and comments after it: 23 when the value ends where it must
+// start, 39 when something else stands there.
+int32_t vn_open_brace(VyrGlobal* world, const char** cursor);
+// Parses the value of component (or element) i of `type` and stores it into the outer value in
+// *value (created on first use).
+int32_t vn_parse_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i, const char** cursor,
+                           void** value);
+// Stores the parsed value `inner` of PDU `pdu` into the open-type value in *value: decoded (with
+// `keep_decoded` or the world's keep-decoded option) or encoded with the world's rules. The
+// inner value is taken over (freed on failure).
+int32_t vn_store_open_type(VyrGlobal* world, const ct_type_entry* type, int32_t pdu, void* inner, void** value,
+                           bool keep_decoded);
+// Whether the text at *cursor spells `candidate` (white space, comments and commas aside); the
+// cursor is moved past the matched text on a match.
+bool vn_type_text_matches(const char* candidate, const char** cursor);
+
 // ---- Scanning ----------------------------------------------------------------------------------
 
 // Skips white space, "--" comments (ended by "--" or a line feed) and "/*" comments.

@@ -2,6 +2,7 @@
 // when the world ends (release_api_slots, which the core's vyrterm reaches through the value
 // layer's registered services).
 #include "runtime/core/memory_manager.h"
+#include "runtime/constraints/constraint_checker.h"
 #include "runtime/core/value_services.h"
 #include "runtime/notation/value_printer.h"
 #include "runtime/values/api_frame.h"
@@ -38,8 +39,8 @@ void free_block_list(VyrGlobal* world, void* head) {
     }
 }
 
-// PENDING: the constraint checker (constraint_check_pdu) joins this record when it is built.
-const VyrValueServices value_layer_services{print_pdu_value, nullptr, release_api_slots};
+// The value layer's services: the printer, the constraint checker and the release at vyrterm.
+const VyrValueServices value_layer_services{print_pdu_value, constraint_check_pdu, release_api_slots};
 
 } // namespace
 

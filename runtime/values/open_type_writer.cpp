@@ -61,10 +61,15 @@ int32_t store_open_type(VyrGlobal* world, const ct_type_entry* type, void** slot
     }
     VyrOpenType fields{int32_t(pdu_number), pair, decoded};
     std::memcpy(record, &fields, sizeof fields);
+    store_open_type_user_word(world, type, record);
+    return 0;
+}
+
+void store_open_type_user_word(VyrGlobal* world, const ct_type_entry* type, unsigned char* record) {
+    open_type_layout layout = open_type_layout_of(type);
     if ((world->values.runtimeOptions & VL_OPEN_TYPE_USER_WORD) && world->inner && layout.user_at != 0 &&
         layout.user_at + sizeof(void*) <= type->c_size)
         store_pointer(record + layout.user_at, world->inner->openTypeUserWord);
-    return 0;
 }
 
 void free_segment_list(VyrGlobal* world, const ct_type_entry* type, void* first) {

@@ -139,6 +139,9 @@ int32_t object_index_in_set(VyrGlobal* world, uint32_t set, const void* object);
 // the PDU number does not fit a custom layout's width.
 int32_t store_open_type(VyrGlobal* world, const ct_type_entry* type, void** slot, int64_t pdu_number,
                         void* decoded, uint32_t encoding_length, const unsigned char* encoding, bool wrap);
+// Stores the world's open-type user word in the user field of an open-type record of the
+// standard layout when the world's open-type option is on (nothing otherwise).
+void store_open_type_user_word(VyrGlobal* world, const ct_type_entry* type, unsigned char* record);
 // Frees every node of a segment list from `first` on and, for the kinds whose piece data is a
 // separate block, each piece's data block.
 void free_segment_list(VyrGlobal* world, const ct_type_entry* type, void* first);

@@ -50,14 +50,7 @@ protected:
     }
 
     // The PDU number of a type.
-    int pdu(const char* name) {
-        int index = compilation->type_index_named(name);
-        for (int n = 1; n <= compilation->table->pdu_count; ++n)
-            if (compilation->pdu_type(n) == index)
-                return n;
-        ADD_FAILURE() << name << " is no PDU";
-        return 0;
-    }
+    int pdu(const char* name) { return pdu_number(name); }
     const ct_type_entry* type(const char* name) { return named(name); }
     const ct_field_entry& field(const ct_type_entry* owner, uint32_t i) {
         return compilation->table->field_table[owner->first_index + i];

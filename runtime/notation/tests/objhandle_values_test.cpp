@@ -145,3 +145,37 @@ TEST(VnObjhandle, TheLoaderRefusesMarkedObjectsThatAreNoFile) {
 }
 
 } // namespace
+
+namespace {
+
+// A kind-65 open type whose encoding is a marked file: the byte offset follows the decoded-value
+// pointer, and the user field takes the world's open-type user word when the option is on.
+TEST(VnObjhandle, OpenTypeFileValuesCarryOffsetAndUserWord) {
+    ApiWorld w;
+    ct_type_entry type{};
+    type.kind = K_OPEN_TYPE_65;
+    type.c_size = uint32_t(sizeof(VyrObjectHandleOpenType)); // with the user field
+    type.type_flags = TF_MARKED_OBJECTS;
+    type.upper_bound = 0xFFFFFFFFu;
+    int user_word = 0;
+    w.get()->inner->openTypeUserWord = &user_word;
+    for (bool option : {false, true}) {
+        w.get()->values.runtimeOptions = option ? VL_OPEN_TYPE_USER_WORD : 0;
+        const char* cursor = "\"data.bin\" -- OBJHANDLE-file: length = 5, byteOffset = 9 --";
+        void* value = nullptr;
+        ASSERT_EQ(vn_objhandle_file_value(w.get(), &type, &cursor, &value), 0);
+        auto* record = static_cast<unsigned char*>(value);
+        VyrOpenType fields;
+        std::memcpy(&fields, record, sizeof fields);
+        EXPECT_EQ(fields.encoded.length, 5);
+        EXPECT_EQ(fields.decoded, nullptr);
+        EXPECT_EQ(get_uint_sized(record + offsetof(VyrObjectHandleOpenType, byteOffset), 4), 9u);
+        EXPECT_EQ(load_pointer(record + offsetof(VyrObjectHandleOpenType, user)), option ? &user_word : nullptr)
+            << option;
+        auto handle = reinterpret_cast<VyrHandle>(fields.encoded.value);
+        vyrFreeMemory(w.get(), vyrUnmarkObject(w.get(), handle));
+        vyrFreeMemory(w.get(), value);
+    }
+}
+
+} // namespace

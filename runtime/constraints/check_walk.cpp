@@ -1,0 +1,660 @@
+// The constraint checker's entry and its walk over a value: which types are looked at, how
+// components, alternatives and list elements are reached (through the memory manager's access
+// operations), the checks that apply to every value of a type (built-in alphabets, ENUMERATED
+// membership, OBJECT IDENTIFIER contents, the decoded value inside an open type), the error
+// frames that place a violation in the value, and the messages the walk raises itself.
+#include <cstring>
+
+#include "runtime/constraints/constraint_checker.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/oid_iri.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/value_services.h"
+#include "runtime/values/value_representation.h"
+
+namespace {
+
+// Rows of the messages the walk raises.
+enum : int32_t {
+    ROW_ENUMERATED = 36,
+    ROW_NO_PDU = 43,
+    ROW_BAD_OID = 70,
+    ROW_NULL_POINTER = 71,
+    ROW_OID_TOO_LONG = 79,
+};
+
+// Codes the walk reports for the value itself.
+enum : int32_t { CODE_BAD_OID = 5, CODE_NULL = 11, CODE_TOO_LONG = 16 };
+
+// The universal tags of the strings whose built-in alphabet is checked.
+bool has_builtin_alphabet(uint32_t tag) { return tag == 18 || tag == 19 || tag == 22 || tag == 26; }
+
+// How the walk reaches the parts of a value of a kind.
+enum class category { simple, structure, contents, choice, array, linked };
+
+category category_of(uint32_t kind) {
+    switch (kind) {
+    case K_SET: case K_SEQUENCE: return category::structure;
+    case K_CONTENTS_CONSTRAINED: return category::contents;
+    case K_CHOICE: return category::choice;
+    case K_SET_OF_INLINE: case K_SET_OF_ARRAY: case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_ARRAY:
+        return category::array;
+    case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
+    case K_SET_OF_76: case K_SEQUENCE_OF_77:
+        return category::linked;
+    default: return category::simple;
+    }
+}
+
+// The name a frame shows for a type: its reference name, or the ASN.1 name of its kind.
+const char* frame_type_name(const ct_type_entry* type) {
+    if ((type->type_flags & TF_ANONYMOUS) || !type->name)
+        return type_kind_name(type);
+    return name_prefix_skip(type->name);
+}
+
+// The name of a component from the name table, or null.
+const char* field_name(const control_table* table, const ct_field_entry* field) {
+    if (!(field->field_flags & FF_NAME_FIRST) || !table->aux_table)
+        return nullptr;
+    return reinterpret_cast<const char*>(table->aux_table[field->aux_index]);
+}
+
+// The type entry at `index`, or null when the index lies outside the type table.
+const ct_type_entry* type_at(const control_table* table, uint32_t index) {
+    return index < table->type_count ? &table->type_table[index] : nullptr;
+}
+
+// The type entry of PDU `pdu` through the PDU table (or directly when PDU numbers are type
+// indexes); null when there is none.
+const ct_type_entry* pdu_type(const VyrGlobal* world, const control_table* table, int64_t pdu) {
+    if (pdu < 1)
+        return nullptr;
+    if (world->values.checkerOptions & CHECK_PDU_IS_TYPE_INDEX)
+        return pdu < table->type_count ? &table->type_table[pdu] : nullptr;
+    if (pdu > table->pdu_count || !table->pdu_table || table->pdu_table[pdu - 1] == CT_NO_TYPE)
+        return nullptr;
+    return type_at(table, table->pdu_table[pdu - 1]);
+}
+
+// Switches the frame's access to the block `pointer` of `size` bytes (null: no block).
+void switch_frame_to(error_frame* frame, void* pointer, uint32_t size) {
+    VyrGlobal* world = frame->world;
+    unsigned char* address = nullptr;
+    if (pointer)
+        address = static_cast<unsigned char*>(
+            world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(frame->handle), pointer, size));
+    frame->block = address;
+    frame->handle = pointer;
+    frame->offset = 0;
+    frame->block_size = size;
+}
+
+// Copies world, block, handle, offset and size of `from` into `to`.
+void copy_place(error_frame* to, const error_frame* from) {
+    to->world = from->world;
+    to->block = from->block;
+    to->handle = from->handle;
+    to->offset = from->offset;
+    to->block_size = from->block_size;
+}
+
+// Keeps `containedType` and `containedMode` for the duration of one component or element.
+struct contained_scope {
+    VyrValueLayerFields& v;
+    int32_t type;
+    uint8_t mode;
+    contained_scope(VyrGlobal* world, int32_t index, uint8_t new_mode)
+        : v(world->values), type(world->values.containedType), mode(world->values.containedMode) {
+        v.containedType = index;
+        v.containedMode = new_mode;
+    }
+    ~contained_scope() {
+        v.containedType = type;
+        v.containedMode = mode;
+    }
+};
+
+// Walks one component, alternative or element of type index `type_index` lying at `offset`
+// bytes further in the frame's block.
+int32_t walk_part(const control_table* table, uint32_t type_index, error_frame* frame, uintptr_t offset,
+                  int32_t contained, uint8_t mode) {
+    const ct_type_entry* type = type_at(table, type_index);
+    if (!type)
+        return 0;
+    contained_scope scope(frame->world, contained, mode);
+    frame->offset += offset;
+    int32_t rc = constraint_check_value(table, type, frame);
+    frame->offset -= offset;
+    return rc;
+}
+
+// The components of a SET or SEQUENCE at the frame's value.
+void walk_structure(const control_table* table, const ct_type_entry* type, error_frame* frame) {
+    for (uint32_t i = 0; i < type->count; ++i) {
+        uint32_t index = uint32_t(type->first_index) + i;
+        const ct_field_entry* field = &table->field_table[index];
+        frame->node.number = intptr_t(i) + 1;
+        frame->node.name = field_name(table, field);
+        // PENDING: the relation bookkeeping of component relations (field flag 0x10) records
+        // the component's value here once relation frames of the check exist.
+        component_presence presence = structure_component_presence(table, type, frame_value(frame), i);
+        if (presence == component_presence::removed)
+            continue;
+        if (field_presence_varies(field->field_flags) && presence == component_presence::absent)
+            continue;
+        walk_part(table, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD);
+    }
+}
+
+// The chosen alternative of a CHOICE at the frame's value.
+void walk_choice(const control_table* table, const ct_type_entry* type, error_frame* frame) {
+    int64_t selector = choice_selector(type, frame_value(frame));
+    if (selector < 1 || selector > int64_t(type->count))
+        return;
+    uint32_t index = uint32_t(type->first_index) + uint32_t(selector) - 1;
+    const ct_field_entry* field = &table->field_table[index];
+    if (field_is_removed(field->field_flags))
+        return;
+    frame->node.name = field_name(table, field);
+    frame->node.number = intptr_t(selector);
+    walk_part(table, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD);
+}
+
+// The two fields of a contents-constrained value (kind 75): the decoded value first, then the
+// encoded form unless a decoded value exists with no encoded contents beside it.
+void walk_contents(const control_table* table, const ct_type_entry* type, error_frame* frame) {
+    VyrGlobal* world = frame->world;
+    bool decoded_exists = false;
+    for (uint32_t position = type->count; position-- > 0;) {
+        uint32_t index = uint32_t(type->first_index) + position;
+        const ct_field_entry* field = &table->field_table[index];
+        const ct_type_entry* field_type = type_at(table, field->type_index);
+        if (!field_type)
+            continue;
+        frame->node.number = intptr_t(position) + 1;
+        frame->node.name = field_name(table, field);
+        unsigned char* value = frame_value(frame);
+        if (position == 1) {
+            void* pointer = load_pointer(value + field->offset);
+            if (!pointer)
+                continue;
+            decoded_exists = true;
+            error_frame saved = *frame;
+            switch_frame_to(frame, pointer, field_type->c_size);
+            uint32_t bits = world->inner->containedValueBits;
+            world->inner->containedValueBits |= CV_CONTAINED;
+            try {
+                contained_scope scope(world, int32_t(index), CONTAINED_FIELD);
+                constraint_check_value(table, field_type, frame);
+            } catch (...) {
+                world->inner->containedValueBits = bits;
+                throw;
+            }
+            world->inner->containedValueBits = bits;
+            switch_frame_to(frame, saved.handle, uint32_t(saved.block_size));
+            copy_place(frame, &saved);
+            continue;
+        }
+        if (decoded_exists) {
+            const void* contents = load_pointer(value + field->offset + field_type->optional_count);
+            if (!contents)
+                continue;
+        }
+        walk_part(table, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD);
+    }
+}
+
+// The element count past which an inline array's elements are not read: the count itself when
+// the type's first checked SIZE entry is a single size or a range that the count satisfies,
+// otherwise 0 (the SIZE check of the list reports the count). Also 0 when the count exceeds the
+// room of the inline array.
+bool inline_elements_readable(const control_table* table, const ct_type_entry* type, int64_t count) {
+    if (count < 0)
+        return false;
+    uint64_t room = type->count && type->c_size > type->optional_count
+                        ? (type->c_size - type->optional_count) / type->count
+                        : 0;
+    if (uint64_t(count) > room)
+        return false;
+    if (!(type->type_flags & TF_CONSTRAINT_RUN) || (type->type_flags & TF_LOWER_LIMIT) || !table->constraint_table)
+        return true;
+    const ct_constraint_entry* entry = &table->constraint_table[type->constraint_index];
+    while (entry->link == 5)
+        ++entry;
+    if (entry->ckind == CK_NESTED_SET)
+        entry = &table->constraint_table[entry->value];
+    if (entry->ckind != CK_SIZE)
+        return true;
+    const ct_constraint_entry* size = &table->constraint_table[entry->value];
+    if (size->ckind != CK_SINGLE_VALUE && size->ckind != CK_VALUE_RANGE)
+        return true;
+    const unsigned char* bounds = reinterpret_cast<const unsigned char*>(size->value);
+    if (!bounds)
+        return true;
+    uint64_t lower = get_uint_sized(bounds, SIZE_BOUND_WIDTH);
+    uint64_t upper = size->ckind == CK_VALUE_RANGE ? get_uint_sized(bounds + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH)
+                                                   : lower;
+    return uint64_t(count) >= lower && uint64_t(count) <= upper;
+}
+
+// The elements of an array list (kinds 14, 16, 17, 19).
+void walk_array(const control_table* table, const ct_type_entry* type, error_frame* frame) {
+    int64_t count = get_int_sized(frame_value(frame), type->aux_word);
+    frame->offset += type->optional_count;
+    if (type->kind == K_SET_OF_ARRAY || type->kind == K_SEQUENCE_OF_ARRAY) {
+        if (count < 0 || !list_frame_advance(frame, type->c_size))
+            count = 0;
+    } else if (!inline_elements_readable(table, type, count)) {
+        count = 0;
+    }
+    frame->node.kind = CTX_LIST;
+    for (int64_t i = 1; i <= count; ++i) {
+        frame->node.number = intptr_t(i);
+        walk_part(table, type->first_index, frame, 0, type->first_index, CONTAINED_ELEMENT);
+        frame->offset += type->count;
+    }
+    frame->world->values.violationNumber = count > 0 ? count : 0;
+}
+
+// The elements of a linked list (kinds 15, 18, 47, 48, 76, 77); the element count is left in
+// the frame's number.
+void walk_linked(const control_table* table, const ct_type_entry* type, error_frame* frame) {
+    uint32_t node_size = uint32_t(type->optional_count) + type->count;
+    frame->node.kind = CTX_LIST;
+    frame->node.number = 0;
+    bool node = list_frame_advance(frame, node_size);
+    while (node) {
+        frame->node.number += 1;
+        walk_part(table, type->first_index, frame, type->optional_count, type->first_index, CONTAINED_ELEMENT);
+        node = list_frame_advance(frame, node_size);
+    }
+    frame->world->values.violationNumber = frame->node.number;
+}
+
+// Reports the walk's own code: quiet mode turns it into 1; otherwise the message is raised.
+int32_t report_code(VyrGlobal* world, int32_t code, uint64_t length) {
+    if (code == 0)
+        return 0;
+    VyrValueLayerFields& v = world->values;
+    if (v.constraintQuiet)
+        return 1;
+    if (code < 0) {
+        check_raise_pending(world);
+        return -code;
+    }
+    if (code == CODE_NULL) {
+        world->errorHandler(world, ROW_NULL_POINTER, nullptr);
+    } else if (code == CODE_TOO_LONG) {
+        check_set_violation(world, ROW_OID_TOO_LONG, int64_t(length));
+        world->errorHandler(world, ROW_OID_TOO_LONG, v.violationArgument);
+    } else {
+        check_set_violation(world, ROW_BAD_OID, 0);
+        world->errorHandler(world, ROW_BAD_OID, v.violationArgument);
+    }
+    return code;
+}
+
+// The content checks of simple kinds: OBJECT IDENTIFIER contents and OID-IRI texts. Returns the
+// walk's code; `length` receives the contents length for code 16.
+int32_t simple_content_check(const ct_type_entry* type, error_frame* frame, uint64_t* length) {
+    VyrGlobal* world = frame->world;
+    uint32_t kind = type->kind;
+    if (kind == K_OID_63 || kind == K_RELATIVE_OID) {
+        const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
+        value_contents contents{};
+        if (!form || !read_value_contents(type, form, &contents))
+            return CODE_NULL;
+        *length = contents.length;
+        if (contents.length && !contents.data)
+            return CODE_NULL;
+        return oid_contents_check(frame, type, contents.data, contents.length);
+    }
+    bool iri = type->kind_datum == 35 || type->kind_datum == 36;
+    if (world->operation == OP_CHECK && iri && kind >= 23 && kind <= 25) {
+        const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
+        value_contents contents{};
+        if (!form || !read_value_contents(type, form, &contents) || !contents.data)
+            return CODE_NULL;
+        uint32_t flags = IRI_KEEP_ERROR | (type->kind_datum == 35 ? IRI_ABSOLUTE : IRI_RELATIVE);
+        if (oid_iri_check(world, reinterpret_cast<const char*>(contents.data), size_t(contents.length), flags) < 0) {
+            world->values.violationRow = world->memoryErrorCode;
+            world->values.violationArgument = world->errorValuePointer;
+            return -1;
+        }
+    }
+    return 0;
+}
+
+// The decoded value of an open type without constraints, checked as a value of its PDU.
+void check_open_type(const control_table* table, const ct_type_entry* type, error_frame* frame) {
+    const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
+    open_type_parts parts{};
+    if (!form || !read_open_type(type, form, &parts) || !parts.pdu || !parts.decoded || !open_type_check_hook)
+        return;
+    // PENDING: the relation counter, key frame and relation frame stack are saved around the
+    // nested check once the check keeps relation frames of its own.
+    VyrValueLayerFields& v = frame->world->values;
+    int32_t key_frame = v.keyFrameNumber;
+    open_type_check_hook(frame->world, int32_t(parts.pdu), parts.decoded, table);
+    v.keyFrameNumber = key_frame;
+}
+
+// Restores the world's innermost frame and access to the given frame's block on every way out
+// of one value's walk.
+struct walk_exit {
+    error_frame* given;
+    error_frame* frame;
+    bool switched = false;
+    ~walk_exit() {
+        VyrGlobal* world = given->world;
+        if (switched && given->handle) {
+            given->block = static_cast<unsigned char*>(world->memoryManager->mm_map_address(
+                world, reinterpret_cast<uintptr_t>(frame->handle), given->handle, given->block_size));
+        }
+        world->contextChain = &given->node;
+    }
+};
+
+} // namespace
+
+bool type_is_checked(const ct_type_entry* type) {
+    uint32_t kind = type->kind;
+    if (kind >= 22 && kind <= 25) {
+        switch (type->kind_datum) {
+        case 7: case 20: case 21: case 23: case 24: case 25: case 27: return false;
+        default: break;
+        }
+    }
+    return !(kind >= 31 && kind <= 44) && kind != K_REAL_MIXED;
+}
+
+bool check_incomplete_values(const VyrGlobal* world) {
+    return (world->values.checkerOptions & CHECK_INCOMPLETE_VALUES) != 0;
+}
+
+bool check_strict(const VyrGlobal* world) { return (world->operationFlags & STRICT_CONSTRAINT_CHECKING) != 0; }
+
+void check_raise_pending(VyrGlobal* world) {
+    world->errorHandler(world, world->values.violationRow, world->values.violationArgument);
+}
+
+void check_set_violation(VyrGlobal* world, int32_t row, int64_t number) {
+    world->values.violationRow = row;
+    world->values.violationNumber = number;
+    world->values.violationArgument = &world->values.violationNumber;
+}
+
+uint8_t check_null_value(error_frame* frame) {
+    VyrGlobal* world = frame->world;
+    if (check_incomplete_values(world))
+        return frame->result_if_null;
+    world->errorHandler(world, ROW_NULL_POINTER, nullptr);
+    return 0;
+}
+
+const ct_type_entry* check_measured_type(const VyrGlobal* world, const control_table* table,
+                                         const ct_type_entry* type) {
+    if (world->values.containedMode != CONTAINED_INCLUDES || world->values.containedType < 0 ||
+        uint32_t(world->values.containedType) >= table->type_count)
+        return type;
+    return &table->type_table[world->values.containedType];
+}
+
+void push_child_frame(error_frame* child, error_frame* parent) {
+    *child = error_frame{};
+    child->node.outer = &parent->node;
+    copy_place(child, parent);
+    child->node.kind = CTX_FIELDS;
+    child->result_if_null = parent->result_if_null;
+    parent->world->contextChain = &child->node;
+}
+
+bool list_frame_advance(error_frame* frame, uint32_t size) {
+    unsigned char* at = frame_value(frame);
+    void* pointer = at ? load_pointer(at) : nullptr;
+    if (!pointer)
+        return false;
+    switch_frame_to(frame, pointer, size);
+    return true;
+}
+
+int32_t oid_contents_check(error_frame* frame, const ct_type_entry* type, const unsigned char* contents,
+                           uint64_t length) {
+    if (length == 0)
+        return (frame->world->values.checkerOptions & CHECK_EMPTY_OID_OK) ? 0 : CODE_BAD_OID;
+    if (type->upper_bound != 0xFFFFFFFFu && int64_t(length) > int64_t(int16_t(type->upper_bound)))
+        return CODE_TOO_LONG;
+    if (!contents || (contents[length - 1] & 0x80))
+        return CODE_BAD_OID;
+    return 0;
+}
+
+int32_t enumerated_check(const control_table* table, const ct_type_entry* type, error_frame* frame) {
+    VyrGlobal* world = frame->world;
+    const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
+    if (!form) {
+        check_null_value(frame);
+        return 0;
+    }
+    int64_t value = type->kind == K_ENUMERATED ? get_int_sized(form, type->aux_word)
+                                                : int64_t(get_uint_sized(form, type->aux_word));
+    const ct_aux_word* words = table->aux_table ? &table->aux_table[type->first_index] : nullptr;
+    bool found = false;
+    if (words) {
+        uint32_t roots = uint32_t(words[0]);
+        auto* values = reinterpret_cast<const int32_t*>(words[1]);
+        for (uint32_t i = 0; values && i < roots && !found; ++i)
+            found = values[i] == int32_t(value) && int64_t(values[i]) == int64_t(int32_t(value));
+        if (!found && (type->type_flags & TF_EXTENSIBLE)) {
+            size_t at = 2 + ((table->flags & CT_NAMES_PRESENT) ? roots : 0);
+            uint32_t extensions = uint32_t(words[at]);
+            auto* more = reinterpret_cast<const int32_t*>(words[at + 1]);
+            for (uint32_t i = 0; more && i + 1 < extensions && !found; ++i)
+                found = more[i] == int32_t(value);
+        }
+    }
+    // Values that do not fit 32 bits match no enumerator.
+    if (value != int64_t(int32_t(value)) && !(type->kind == K_ENUMERATED_UNSIGNED && value == int64_t(uint32_t(value))))
+        found = false;
+    check_set_violation(world, ROW_ENUMERATED, value);
+    if (!found)
+        world->errorHandler(world, ROW_ENUMERATED, world->values.violationArgument);
+    return 0;
+}
+
+int32_t constraint_check_value(const control_table* table, const ct_type_entry* type, error_frame* given) {
+    VyrGlobal* world = given->world;
+    VyrValueLayerFields& v = world->values;
+    const ct_type_entry* checked = type;
+    void* deferred = nullptr;
+    // 1. A deferred open type whose value has been decoded: the type checked is its PDU's.
+    if ((type->kind == K_OPEN_TYPE_64 || type->kind == K_OPEN_TYPE_65) && (world->operationFlags & DEFER)) {
+        const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(given)));
+        open_type_parts parts{};
+        if (form && read_open_type(type, form, &parts) && parts.decoded) {
+            const ct_type_entry* fixed = pdu_type(world, table, type->first_index);
+            if (fixed) {
+                checked = fixed;
+                deferred = parts.decoded;
+            }
+        }
+    }
+    if (!type_is_checked(checked))
+        return 0;
+
+    // 3. The frame of this value.
+    error_frame own;
+    if (given->node.kind == CTX_NESTED_PDU) {
+        own = *given;
+        own.node.kind = CTX_FIELDS;
+    } else {
+        push_child_frame(&own, given);
+        own.node.typeName = frame_type_name(checked);
+    }
+    own.result_if_null = 1;
+    walk_exit exit{given, &own};
+    bool pushed = given->node.kind != CTX_NESTED_PDU;
+    if (deferred) {
+        switch_frame_to(&own, deferred,
+                        (checked->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : checked->c_size);
+        exit.switched = true;
+    }
+
+    // 4. Structured kinds held through a pointer: the pointed block.
+    category cat = category_of(checked->kind);
+    if (cat != category::simple && (checked->type_flags & TF_POINTER)) {
+        unsigned char* slot = frame_value(&own);
+        switch_frame_to(&own, slot ? load_pointer(slot) : nullptr, checked->c_size);
+        exit.switched = true;
+    }
+
+    // 5. No value.
+    int32_t code = 0;
+    uint64_t length = 0;
+    if (!frame_value(&own)) {
+        if (check_incomplete_values(world))
+            return 0;
+        code = CODE_NULL;
+    } else {
+        // 6. The parts of the value.
+        switch (cat) {
+        case category::choice: walk_choice(table, checked, &own); break;
+        case category::contents: walk_contents(table, checked, &own); break;
+        case category::structure: walk_structure(table, checked, &own); break;
+        case category::array: walk_array(table, checked, &own); exit.switched = true; break;
+        case category::linked: walk_linked(table, checked, &own); exit.switched = true; break;
+        case category::simple:
+            if (checked->kind == K_TIME)
+                own.node.number = 8;
+            // 7. Content checks of simple kinds.
+            code = simple_content_check(checked, &own, &length);
+            break;
+        }
+    }
+    // 8. The walk's own finding.
+    code = report_code(world, code, length);
+
+    // 9. The frame again describes the value in the given frame.
+    if (cat != category::simple || deferred) {
+        if (exit.switched && given->handle && own.handle != given->handle)
+            world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(own.handle), given->handle,
+                                                 given->block_size);
+        exit.switched = false;
+        copy_place(&own, given);
+        own.node.kind = CTX_FIELDS;
+        own.node.name = nullptr;
+        own.mode = 0;
+        own.node.typeName = frame_type_name(checked);
+        if (pushed) {
+            own.node.outer = &given->node;
+            world->contextChain = &own.node;
+        }
+        if (deferred) {
+            // The constraints of the decoded value apply to the decoded value's slot.
+            switch_frame_to(&own, deferred,
+                            (checked->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : checked->c_size);
+            exit.switched = true;
+        }
+    }
+
+    // 10. The type's constraint list.
+    if (checked->type_flags & TF_CONSTRAINT_RUN) {
+        uint8_t switched = 0;
+        v.constraintQuiet = 0;
+        constraint_check_kind(table, checked, &own, &switched, checked->constraint_index, CHECK_MODE_TYPE);
+        if (cat == category::linked)
+            v.violationNumber = own.node.number;
+    } else if (checked->kind == K_OPEN_TYPE_51) {
+        // 11. The decoded value inside an open type.
+        check_open_type(table, checked, &own);
+    }
+
+    // 12. The built-in alphabet of NumericString, PrintableString, IA5String and VisibleString.
+    bool string_kind = checked->kind >= 22 && checked->kind <= 25;
+    if (string_kind && has_builtin_alphabet(checked->kind_datum) && !(checked->type_flags & TF_EI_BIT10) &&
+        (!(checked->type_flags & TF_MARKED_OBJECTS) || (world->inner->containedValueBits & CV_CONTAINED))) {
+        if (!alphabet_check(table, checked, -1, frame_value(&own), &own, 0))
+            check_raise_pending(world);
+    }
+    // 13. PENDING: the relation frame of a type with TF_RELATION_SCOPE (without
+    // TF_RELATION_LEVEL) is closed here once the check keeps relation frames.
+
+    // 14. ENUMERATED membership.
+    if (checked->kind == K_ENUMERATED || checked->kind == K_ENUMERATED_UNSIGNED) {
+        bool extensible = (checked->type_flags & (TF_LOWER_LIMIT | TF_EXTENSIBLE)) != 0;
+        if (!extensible || check_strict(world))
+            enumerated_check(table, checked, &own);
+    }
+    return code;
+}
+
+int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, const control_table* table) {
+    if (!world || !table || !table->type_table || !world->memoryManager)
+        return 6;
+    VyrValueLayerFields& v = world->values;
+    // 1. The type entry.
+    const ct_type_entry* type = nullptr;
+    bool by_index = (v.checkerOptions & (CHECK_TYPE_INDEX | CHECK_INCOMPLETE_VALUES)) != 0 ||
+                    (world->extendedFlags & XF_TYPE_INDEX) != 0;
+    if (by_index)
+        type = number >= 0 ? type_at(table, uint32_t(number)) : nullptr;
+    else
+        type = pdu_type(world, table, number);
+    if (!type) {
+        check_set_violation(world, ROW_NO_PDU, number);
+        world->errorHandler(world, ROW_NO_PDU, v.violationArgument);
+        return 3;
+    }
+    // 2. No finding is pending; the saved frames of an earlier check go.
+    v.violationRow = 0;
+    v.violationArgument = nullptr;
+    v.constraintInverted = 0;
+    uint32_t running = world->internalFlags & IF_CHECKER_RUNNING;
+    world->internalFlags |= IF_CHECKER_RUNNING;
+    if (!v.constraintQuiet)
+        release_saved_context_chain(world);
+
+    // 3. The frames: a type frame over the top frame, or a PDU frame of a nested check.
+    error_context_node* innermost = world->contextChain;
+    error_frame pdu_frame{};
+    error_frame type_frame{};
+    if (!innermost || innermost->kind == CTX_BOTTOM) {
+        type_frame.node.outer = innermost;
+        type_frame.node.kind = CTX_BOTTOM;
+    } else {
+        pdu_frame.node = *innermost;
+        pdu_frame.node.number = number;
+        pdu_frame.node.kind = CTX_NESTED_PDU;
+        type_frame.node = pdu_frame.node;
+        type_frame.node.outer = &pdu_frame.node;
+        type_frame.node.number = 0;
+        type_frame.node.typeName = frame_type_name(type);
+    }
+    // 4. Access to the value.
+    uint32_t size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
+    type_frame.world = world;
+    type_frame.block = static_cast<unsigned char*>(world->memoryManager->mm_map_value(world, value, size));
+    type_frame.handle = value;
+    type_frame.block_size = size;
+    type_frame.result_if_null = 1;
+    world->contextChain = &type_frame.node;
+    // 5. While encoding the encoding flags are in force.
+    if (world->operation == OP_ENCODE)
+        world->operationFlags = world->encodingFlags;
+
+    // 6. The walk; the frames and the access end on every way out.
+    struct entry_exit {
+        VyrGlobal* world;
+        error_context_node* innermost;
+        void* value;
+        uint32_t running;
+        ~entry_exit() {
+            world->memoryManager->mm_release_mapping(world, value);
+            world->contextChain = innermost;
+            if (!running)
+                world->internalFlags &= ~IF_CHECKER_RUNNING;
+        }
+    } exit{world, innermost, value, running};
+    return constraint_check_value(table, type, &type_frame);
+}

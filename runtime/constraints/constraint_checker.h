@@ -1,0 +1,186 @@
+// The run-time constraint checker's shared interface: the error frame that places a value in
+// the value being checked, the checker's options in the world, the walk over a value, the
+// evaluation of a constraint list and the per-kind checks that the list evaluation calls.
+//
+// Per-kind check convention: (control table, type entry, constraint index, value address,
+// frame) -> 1 the value satisfies the entry, 0 it does not; before answering 0 a check leaves
+// its message in the world's `values.violationRow` and `values.violationArgument` (the list
+// evaluation decides whether and when it is raised). A check that meets a null pointer where a
+// value is required answers `check_null_value` (the frame's `result_if_null` under incomplete
+// values, otherwise row 71 raised).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/core/control_table.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/value_layout.h"
+#include "runtime/core/world.h"
+
+// ---- Error frames ----------------------------------------------------------------------------
+
+// One level of the value being checked. `node` is what the run-time's message builder and the
+// path writer of VyrCheckConstraints walk: node.outer is the enclosing frame (`prev`),
+// node.name the component or element name, node.typeName the type's name, node.number the
+// 1-based component/alternative/element number (the PDU number in a PDU frame), node.kind the
+// frame kind (CTX_FIELDS 0 component frame, CTX_LIST 1 list frame, CTX_BOTTOM 2 top frame,
+// CTX_NESTED_PDU 3 PDU frame of a nested check). The value lies at block + offset.
+struct error_frame {
+    error_context_node node;
+    VyrGlobal* world;
+    unsigned char* block;           // address through which the value's block is read
+    void* handle;                   // the block as its owner stores it (given to the memory manager)
+    uintptr_t offset;               // of the current value inside the block
+    uintptr_t block_size;
+    uint8_t result_if_null;         // what a per-kind check answers for a null value (incomplete values)
+    uint8_t mode;                   // FRAME_* bits
+};
+static_assert(offsetof(error_frame, node) == 0 && sizeof(error_frame) == 16 * sizeof(void*),
+              "the frame begins with the context node that the message builder walks");
+
+// `error_frame::mode` bits.
+enum : uint8_t {
+    FRAME_DURATION_NAMES = 0x3,     // the fixed DURATION component names are shown
+    FRAME_COMPONENTS_CHECK = 0x80,  // a WITH COMPONENT(S) check runs over the frame
+};
+
+// The frame that holds `node` (every node the checker pushes is the head of an error_frame).
+inline error_frame* frame_of(error_context_node* node) { return reinterpret_cast<error_frame*>(node); }
+// The address of the frame's current value: block + offset, null when the block is null.
+inline unsigned char* frame_value(const error_frame* frame) {
+    return frame->block ? frame->block + frame->offset : nullptr;
+}
+
+// ---- The checker's options and state in the world ---------------------------------------------
+
+// Bits of `world->values.checkerOptions` (set by callers around a check, restored afterwards).
+enum : uint32_t {
+    CHECK_INCOMPLETE_VALUES = 0x1,  // a null pointer where a value is required passes
+    CHECK_PDU_IS_TYPE_INDEX = 0x2,  // PDU numbers are type indexes
+    CHECK_EMPTY_OID_OK = 0x4,       // empty OBJECT IDENTIFIER contents are accepted
+    CHECK_COLLECT = 0x10,           // the error function collects violations and returns
+    CHECK_TYPE_INDEX = 0x20,        // the entry receives a type index, taken without range test
+};
+
+// `world->values.containedMode` values: what `containedType` holds.
+enum : uint8_t {
+    CONTAINED_FIELD = 0,            // field-table index of the component being checked
+    CONTAINED_ELEMENT = 1,          // type index of a list element
+    CONTAINED_INCLUDES = 2,         // type index of an INCLUDES type whose constraints apply
+    CONTAINED_FRAME = 11,           // (the pointer of) the frame of a WITH COMPONENT(S) check
+};
+
+// True when incomplete values are allowed (the value/type API's incomplete values).
+bool check_incomplete_values(const VyrGlobal* world);
+// True when STRICT_CONSTRAINT_CHECKING is in force for the running operation.
+bool check_strict(const VyrGlobal* world);
+// For a null value where one is required: under incomplete values the frame's
+// `result_if_null`; otherwise raises row 71 and (when the error function returns) answers 0.
+uint8_t check_null_value(error_frame* frame);
+// Raises the pending `violationRow` with `violationArgument` through the world's error
+// function (returns only when violations are collected).
+void check_raise_pending(VyrGlobal* world);
+// Sets `violationNumber` to `number`, points `violationArgument` at it and sets `violationRow`.
+void check_set_violation(VyrGlobal* world, int32_t row, int64_t number);
+// The type entry whose widths and kinds measure the value: the INCLUDES type in
+// `containedType` while `containedMode` is CONTAINED_INCLUDES, else `type`.
+const ct_type_entry* check_measured_type(const VyrGlobal* world, const control_table* table,
+                                         const ct_type_entry* type);
+
+// ---- The walk (checker entry) -------------------------------------------------------------------
+
+// The checker's entry (VyrCheckConstraints, the decoders' end-of-decode check and the open-type
+// hook): checks `value` (the PDU's slot) as a value of PDU `number`, or of type index `number`
+// in the type-index modes. 0 when the walk of the value itself found nothing, else the code it
+// reported (5, 11, 16; 1 in quiet mode); constraint violations are raised through the world's
+// error function.
+int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, const control_table* table);
+// Checks the value at the frame's block + offset against `type`; the same result convention.
+int32_t constraint_check_value(const control_table* table, const ct_type_entry* type, error_frame* frame);
+// False for the types whose values are never checked (some character strings, the linked
+// segment forms 31-44, the mixed REAL form 60).
+bool type_is_checked(const ct_type_entry* type);
+// The ENUMERATED membership check of the value in the frame: 0, or (after raising row 36
+// when the error function returns) 0 as well; never throws itself.
+int32_t enumerated_check(const control_table* table, const ct_type_entry* type, error_frame* frame);
+// The OBJECT IDENTIFIER contents check: 0 valid, 5 empty or unterminated, 16 above the bound.
+int32_t oid_contents_check(error_frame* frame, const ct_type_entry* type, const unsigned char* contents,
+                           uint64_t length);
+// Follows the pointer at block + offset: when not null switches access to it with `size` and
+// makes it the frame's block at offset 0. Returns whether the pointer was not null.
+bool list_frame_advance(error_frame* frame, uint32_t size);
+// Pushes `child` as the innermost frame over `parent`: world, block, handle, offset and size
+// copied, no names, number 0, kind 0, mode 0, `result_if_null` copied.
+void push_child_frame(error_frame* child, error_frame* parent);
+
+// ---- Constraint lists and SIZE --------------------------------------------------------------------
+
+// Evaluation modes of constraint_check_kind.
+enum : int32_t { CHECK_MODE_TYPE = -1, CHECK_MODE_NESTED = 0, CHECK_MODE_RELATION = 1 };
+// Evaluates the list at `start` of the constraint table against the value in `frame`. 0 when
+// no violation was found or the violation was raised; 1 when one was found in quiet mode.
+// `switched` is only passed on to nested evaluations.
+int32_t constraint_check_kind(const control_table* table, const ct_type_entry* type, error_frame* frame,
+                              uint8_t* switched, uint32_t start, int32_t mode);
+// The width of the numbers of a size list (single sizes and range bounds): the compiler writes
+// them as unsigned numbers of the target's 32-bit long whatever the count width of the type.
+constexpr uint32_t SIZE_BOUND_WIDTH = 4;
+// The SIZE check of entry `index` (a kind-6 entry, or the first entry of a size list).
+uint8_t size_constraint_check(const control_table* table, const ct_type_entry* type, uint32_t index,
+                              const void* value, error_frame* frame);
+// The number of UTF-8 characters in `length` octets (0 for null data); a lead octet with
+// one leading one bit or more than six raises row 135.
+uint64_t utf8_size_count(const unsigned char* data, uint64_t length, error_frame* frame);
+
+// ---- Per-value evaluations (check_compare / single values / alphabets and patterns) ----------
+// Bodies live with their own files; until they exist check_placeholders.cpp holds loud
+// stand-ins (delete each stand-in there when its real body is added).
+
+// Single value (entry kind 1): 1 when the value equals the entry's value.
+uint8_t constraint_eval(const control_table* table, const ct_type_entry* type, uint32_t index, const void* slot,
+                        error_frame* frame);
+// The characters of a string value (kinds 22-25, 53, 54): data, length in bytes, unit width.
+void string_data_get(const unsigned char** data, uint64_t* length, uint8_t* unit, const void* value,
+                     const ct_type_entry* type, error_frame* frame);
+// Decodes one UTF-8 character: 1 decoded (code and bytes used set), 0 not.
+uint8_t utf8_next_char(uint32_t* code, const unsigned char* data, uint64_t remaining, uint32_t* used);
+// Permitted alphabet (entry kinds 5 and 22; index -1: the built-in alphabet alone); mode 0
+// character list, 1 range table.
+uint8_t alphabet_check(const control_table* table, const ct_type_entry* type, int32_t index, const void* value,
+                       error_frame* frame, int32_t mode);
+// Permitted alphabet as a packed set (entry kind 25).
+uint8_t packed_alphabet_check(const control_table* table, const ct_type_entry* type, uint32_t index,
+                              const void* value, error_frame* frame);
+// PATTERN (entry kind 23).
+uint8_t pattern_check(const control_table* table, const ct_type_entry* type, uint32_t index, const void* value,
+                      error_frame* frame);
+// ---- Value ranges and TIME settings (value range checks, ISO 8601 checks) ---------------------
+
+// Value range (entry kinds 3, 29, 30, 31).
+uint8_t value_range_check(const control_table* table, const ct_type_entry* type, uint32_t index, const void* value,
+                          error_frame* frame);
+// TIME property settings (entry kind 26).
+uint8_t time_settings_check(const control_table* table, const ct_type_entry* type, uint32_t index,
+                            const void* value, error_frame* frame);
+
+// ---- Inner-type, relation and TIME property checks (not built yet: loud stand-ins) -----------
+
+// WITH COMPONENT (entry kind 8) over the elements; `report` is the reporting frame.
+uint8_t element_constraint_check(const control_table* table, const ct_type_entry* type, uint32_t index,
+                                 const void* value, error_frame* work, error_frame* report);
+// WITH COMPONENTS (entry kinds 9 and 10).
+uint8_t components_constraint_check(const control_table* table, const ct_type_entry* type, uint32_t index,
+                                    const void* value, error_frame* work, error_frame* report);
+// Table constraint (kind 16) and type constraint of an open type (kind 21).
+uint8_t table_constraint_check(const control_table* table, const ct_type_entry* type, uint32_t index,
+                               const void* value, error_frame* frame);
+uint8_t open_type_type_check(const control_table* table, const ct_type_entry* type, uint32_t index,
+                             const void* value, error_frame* frame);
+// Component relations (kind 17) need the relation frames of the check, which are not built
+// yet: without an open relation frame an entry of kind 17 takes the previous entry's result.
+// RECURRENCE digits (kind 27) and DURATION components (kind 28) of TIME values.
+uint8_t recurrence_digits_check(const control_table* table, const ct_type_entry* type, uint32_t index,
+                                const void* value, error_frame* frame);
+uint8_t duration_components_check(const ct_type_entry* type, const void* value, error_frame* frame,
+                                  void* duration_out);
