@@ -357,8 +357,9 @@ const void* marked_data(const ct_type_entry* type, const unsigned char* form, ui
         if (!read_open_type(type, form, &parts))
             return nullptr;
         *length = uint32_t(parts.length);
-        if (type->kind == K_OPEN_TYPE_65 && type->c_size >= sizeof(VyrOpenType) + 4)
-            std::memcpy(byte_offset, form + sizeof(VyrOpenType), 4);
+        open_type_layout layout = open_type_layout_of(type);
+        if (layout.byte_offset_at != 0 && layout.byte_offset_at + 4 <= type->c_size)
+            std::memcpy(byte_offset, form + layout.byte_offset_at, 4);
         return parts.encoding;
     }
     case K_BIT_STRING_3:

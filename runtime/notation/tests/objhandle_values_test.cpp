@@ -154,7 +154,7 @@ TEST(VnObjhandle, OpenTypeFileValuesCarryOffsetAndUserWord) {
     ApiWorld w;
     ct_type_entry type{};
     type.kind = K_OPEN_TYPE_65;
-    type.c_size = uint32_t(sizeof(VyrOpenType) + 3 * sizeof(void*));
+    type.c_size = uint32_t(sizeof(VyrObjectHandleOpenType)); // with the user field
     type.type_flags = TF_MARKED_OBJECTS;
     type.upper_bound = 0xFFFFFFFFu;
     int user_word = 0;
