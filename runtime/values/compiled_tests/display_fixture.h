@@ -11,6 +11,7 @@
 
 #include "compiler/testing/ctable_fixture.h"
 #include "runtime/core/world_lifecycle.h"
+#include "runtime/values/api_frame.h"
 
 // The text of a module under testdata/values.
 inline std::string values_module(const char* file) {
@@ -25,6 +26,8 @@ class CompiledDisplayWorld {
 public:
     explicit CompiledDisplayWorld(const char* options = "-ber")
         : compilation_(std::make_unique<ctable_compilation>(values_module("display.asn"), options)) {
+        // The value layer releases what a world keeps (the CSV context among it) at vyrterm.
+        link_value_api();
         if (!compilation_->table || vyrinit(&world_, compilation_->table) != 0) {
             ADD_FAILURE() << "no world over display.asn: " << compilation_->messages;
             return;
