@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "runtime/core/number_text.h"
+#include "runtime/csv/csv_options.h"
 #include "runtime/notation/char_classes.h"
 #include "runtime/notation/number_notation.h"
 #include "runtime/notation/value_loader.h"
@@ -100,14 +101,6 @@ bool valid_width(uint32_t width) {
     return width == 1 || width == 2 || width == 4 || width == 8;
 }
 
-// The start of the world's CSV context: the owning world, the state word and the 12 option
-// words, whose first octet is the column separator.
-// PENDING: the CSV context record of the CSV options module (VyrCsvContext) replaces this view.
-struct csv_context_head {
-    VyrGlobal* world;
-    uint32_t state;
-    uint32_t options[12];
-};
 
 } // namespace
 
@@ -183,8 +176,8 @@ uint32_t vn_bit_length(int64_t x) {
 bool vn_decimal_comma_ok(VyrGlobal* world) {
     if (!world || !world->inner || !(world->inner->apiStateBits & IA_EXTRA_CSV))
         return true;
-    const auto* context = static_cast<const csv_context_head*>(world->inner->csvContext);
-    return !(context && char(context->options[0] & 0xFF) == ',');
+    const auto* context = static_cast<const VyrCsvContext*>(world->inner->csvContext);
+    return !(context && char(context->options.separators & 0xFF) == ',');
 }
 
 // The double of the marker's double text (1.111121 for a text that starts at "A" or above).
