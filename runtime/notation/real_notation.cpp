@@ -355,50 +355,30 @@ int32_t vn_real_mbe(VyrGlobal* world, const char** cursor, double* mantissa, int
     return 0;
 }
 
-// M x 2^e for a double or a float: exact by steps of at most 2^30 when M fits the mantissa
-// (`bits` binary digits) and the result is a normal or subnormal number (its binary exponent
-// between `lowest` and `highest`); otherwise through a six-digit text, as the value printer
-// reads it back. Infinities saturate at the largest finite value.
+// M x 2^e for a double or a float: the correctly rounded result of ldexp (exact whenever the
+// result is representable; rounded once in the subnormal range and for mantissas wider than the
+// format). Results beyond the format, and infinite mantissas, saturate at the largest finite
+// value.
 namespace {
 template <typename Real>
-Real scaled_binary(Real mantissa, int32_t e, int64_t bits, int64_t lowest, int64_t highest, Real largest) {
+Real scaled_binary(Real mantissa, int32_t e, Real largest) {
     if (std::isinf(mantissa))
         return mantissa > 0 ? largest : -largest;
     Real r = std::ldexp(mantissa, e);
     if (std::isinf(r))
         return r > 0 ? largest : -largest;
-    int64_t whole = std::fabs(double(mantissa)) < 9.2e18 ? int64_t(mantissa) : INT64_MAX;
-    int64_t length = vn_bit_length(whole);
-    if (length <= bits && length + e >= lowest && length + e <= highest) {
-        Real v = mantissa;
-        for (int32_t left = e; left != 0;) {
-            int32_t step = left > 30 ? 30 : left < -30 ? -30 : left;
-            Real factor = Real(int64_t(1) << (step > 0 ? step : -step));
-            v = step > 0 ? v * factor : v / factor;
-            left -= step;
-        }
-        return v;
-    }
-    char text[64];
-    size_t n = c_format_general(text, sizeof text, double(r), 6);
-    double back = 0;
-    c_parse_double(text, n, &back);
-    if (back >= double(largest))
-        return largest;
-    if (back <= -double(largest))
-        return -largest;
-    return Real(back);
+    return r;
 }
 } // namespace
 
 // M x 2^e as a double.
 double vn_real_from_binary(double mantissa, int32_t e) {
-    return scaled_binary<double>(mantissa, e, 53, -1074, 1023, DBL_MAX);
+    return scaled_binary<double>(mantissa, e, DBL_MAX);
 }
 
 // M x 2^e as a float.
 float vn_real_from_binary_float(float mantissa, int32_t e) {
-    return scaled_binary<float>(mantissa, e, 24, -149, 127, FLT_MAX);
+    return scaled_binary<float>(mantissa, e, FLT_MAX);
 }
 
 namespace {

@@ -178,6 +178,8 @@ TEST(VnRealBinary, DoubleValuesOfEveryNotation) {
         {"12.5", 0, bits_of(12.5)},                   {"-0.00123", 0, bits_of(-0.00123)},
         {"12x", 6, 0},                                {"{1, 10", 6, 0},
         {"{1, 10, 2 x}", 6, 0},
+        // A mantissa wider than a double's 53 bits stores the nearest double.
+        {"{ mantissa 12345678901234567, base 2, exponent 0 }", 0, bits_of(12345678901234568.0)},
     };
     for (const DoubleCase& c : cases) {
         void* value = nullptr;
@@ -288,8 +290,10 @@ TEST(VnBinaryScaling, ExactInRangeSaturatedBeyond) {
     EXPECT_EQ(vn_real_from_binary(1, 1024), DBL_MAX);
     EXPECT_EQ(vn_real_from_binary(-1, 1024), -DBL_MAX);
     EXPECT_EQ(vn_real_from_binary(1, -1080), 0.0);
-    // A mantissa of 61 bits goes through a six-digit text.
-    EXPECT_EQ(vn_real_from_binary(1152921504606846977.0, 0), 1.15292e18);
+    // Mantissas wider than the format give the nearest value, not a six-digit approximation.
+    EXPECT_EQ(vn_real_from_binary(12345678901234568.0, 0), 12345678901234568.0);
+    EXPECT_EQ(vn_real_from_binary(1152921504606846976.0, -3), 144115188075855872.0);
+    EXPECT_EQ(vn_real_from_binary_float(16777217.0f, 1), 33554432.0f);
     EXPECT_EQ(vn_real_from_binary_float(3, -1), 1.5f);
     EXPECT_EQ(vn_real_from_binary_float(1, 200), FLT_MAX);
 }
