@@ -9,7 +9,9 @@
 
 #include "runtime/ber/compiled_tests/ber_value_fixture.h"
 #include "runtime/core/entry_points.h"
+#include "runtime/core/table_access.h"
 #include "runtime/values/api_frame.h"
+#include "runtime/values/value_representation.h"
 
 namespace {
 
@@ -72,6 +74,51 @@ TEST(TableChecksCompiled, KeysMatchObjectsOfTheSet) {
         world.extendedFlags &= ~XF_CHECK_PATHS;
         EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
     }
+}
+
+// Fixed ::= KIND.&Type (INTEGER): decoded automatically the open type holds INTEGER 7 under
+// the constraint's PDU number and passes; relabelled as another PDU it violates the type
+// constraint (row 41, code 66).
+TEST(TableChecksCompiled, OpenTypeHoldsTheConstrainedType) {
+    link_value_api();
+    ber_values v("table_checks.asn");
+    VyrGlobal& world = v.world();
+    const control_table* table = world.controlTable;
+    auto pdu_of = [&](const char* name) {
+        int index = int(v.type_named(name) - table->type_table);
+        for (int n = 1; n <= table->pdu_count; ++n)
+            if (table->pdu_table[n - 1] == index)
+                return n;
+        return 0;
+    };
+    int32_t number = pdu_of("Fixed");
+    int32_t word = pdu_of("Word");
+    ASSERT_GT(number, 0);
+    ASSERT_GT(word, 0);
+    vyrSetEncodingRules(&world, VYR_BER);
+    vyrSetDecodingFlags(&world, AUTOMATIC_ENCDEC);
+    std::vector<uint8_t> octets = {0x02, 0x01, 0x07};
+    VyrBuf input{int32_t(octets.size()), octets.data()};
+    void* value = nullptr;
+    ASSERT_EQ(vyrDecode(&world, &number, &input, &value), 0) << vyrGetErrorMsg(&world);
+    const ct_type_entry* type = v.type_named("Fixed");
+    unsigned char* form = value_form(type, value);
+    open_type_parts parts{};
+    ASSERT_TRUE(read_open_type(type, form, &parts));
+    ASSERT_NE(parts.decoded, nullptr);
+    EXPECT_EQ(parts.encoding, nullptr);
+    EXPECT_EQ(VyrCheckConstraints(&world, number, value), 0);
+
+    open_type_layout layout = open_type_layout_of(type);
+    int64_t held = parts.pdu;
+    store_int_sized(&world, form, layout.pdu_width, word, 0);
+    world.extendedFlags |= XF_CHECK_PATHS;
+    EXPECT_EQ(VyrCheckConstraints(&world, number, value), 66);
+    EXPECT_EQ(std::string(world.message), std::to_string(number) + ".0");
+    EXPECT_EQ(world.values.violationNumber, word);
+    world.extendedFlags &= ~XF_CHECK_PATHS;
+    store_int_sized(&world, form, layout.pdu_width, held, 0);
+    EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
 }
 
 } // namespace
