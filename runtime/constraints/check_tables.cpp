@@ -73,13 +73,14 @@ bool object_matches(VyrGlobal* world, const control_table* table, const ct_type_
     return values_match(form, setting, type, world, false);
 }
 
-// The open-type record form of the value in `slot`, or null for a null slot pointer.
-const unsigned char* open_form(const ct_type_entry* type, const void* slot) { return value_form(type, slot); }
-
-// Checks the decoded contents of an open type as PDU `pdu` through the checker's hook.
+// Checks the decoded contents of an open type as PDU `pdu` through the checker's hook; the
+// current key frame of the enclosing check is kept across the nested check.
 void check_open_contents(VyrGlobal* world, int64_t pdu, void* decoded, const control_table* table) {
-    if (open_type_check_hook && decoded && pdu > 0)
-        open_type_check_hook(world, int32_t(pdu), decoded, table);
+    if (!open_type_check_hook || !decoded || pdu <= 0 || pdu > INT32_MAX)
+        return;
+    int32_t key_frame = world->values.keyFrameNumber;
+    open_type_check_hook(world, int32_t(pdu), decoded, table);
+    world->values.keyFrameNumber = key_frame;
 }
 
 // The type index that PDU number `pdu` names, or -1 when it names none.
@@ -98,7 +99,7 @@ int64_t pdu_type_index(const VyrGlobal* world, const control_table* table, int64
 uint8_t table_constraint_check(const control_table* table, const ct_type_entry* type, uint32_t index,
                                const void* value, error_frame* frame) {
     VyrGlobal* world = frame->world;
-    const unsigned char* form = value ? open_form(type, value) : nullptr;
+    const unsigned char* form = value ? value_form(type, value) : nullptr;
     if (!form)
         return check_null_value(frame);
     open_type_parts parts{};
