@@ -46,12 +46,3 @@ uint8_t open_type_type_check(const control_table*, const ct_type_entry* type, ui
         return 1;
     return not_built(frame);
 }
-// PENDING: recurrence_digits_check of the TIME property constraints.
-uint8_t recurrence_digits_check(const control_table*, const ct_type_entry*, uint32_t, const void*,
-                                error_frame* frame) {
-    return not_built(frame);
-}
-// PENDING: duration_components_check of the TIME property constraints.
-uint8_t duration_components_check(const ct_type_entry*, const void*, error_frame* frame, void*) {
-    return not_built(frame);
-}

@@ -8,6 +8,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <string>
 
 #include "runtime/constraints/error_frame.h"
 #include "runtime/core/control_table.h"
@@ -54,6 +55,10 @@ extern const uint32_t time_any_form_settings[1];
 
 // Sets up a scan of the NUL-terminated `text` over `count` settings words at `words`.
 void time_scan_start(time_scan* scan, VyrGlobal* world, const char* text, const uint32_t* words, uint16_t count);
+
+// The TIME text of a value slot of `type` (not null): the text the slot points to (null when
+// the pointer is null), or for inline storage a copy in *bounded cut at the storage size.
+const char* time_slot_text(const ct_type_entry* type, const void* value, std::string* bounded);
 
 // The check of a TIME property-settings constraint (entry `constraint` of `table`) on the value
 // at `value`: 1 when its text obeys the settings (and for types other than TIME), 0 otherwise
