@@ -184,3 +184,34 @@ TEST_F(TimePropertiesFixture, DurationsFillTheComponentStructure) {
 }
 
 } // namespace
+
+namespace {
+
+// A DURATION-like TIME type whose list has one kind-28 entry naming a structured type: a
+// text that is no duration is refused by the list with the parser's message, before any
+// component is looked at.
+TEST(TimePropertiesList, DurationThatDoesNotParseFailsTheComponentsEntry) {
+    TableBuilder b;
+    uint16_t structure = b.add_type(TableBuilder::entry(K_SEQUENCE, sizeof(duration_record)));
+    b.type(structure).aux_word = 4;
+    b.type(structure).constraint_index = b.add_constraints({TableBuilder::constraint(0, CK_WITH_COMPONENTS_PARTIAL, 0)});
+    uint16_t time = b.add_type(TableBuilder::entry(K_TIME, 8));
+    b.type(time).type_flags |= TF_POINTER | TF_CONSTRAINT_RUN;
+    b.type(time).constraint_index = b.add_constraints({TableBuilder::constraint(0, 28, structure)});
+    const control_table* table = b.build();
+    TestWorld world(table);
+    record_findings(world.get());
+    const char* text = "1Y";
+    error_frame frame{};
+    frame.world = world.get();
+    frame.block = reinterpret_cast<unsigned char*>(&text);
+    frame.block_size = sizeof text;
+    world.w.contextChain = &frame.node;
+    const ct_type_entry* type = &table->type_table[time];
+    EXPECT_EQ(constraint_check_kind(table, type, &frame, nullptr, type->constraint_index, CHECK_MODE_TYPE), 0);
+    ASSERT_EQ(recorded_findings().size(), 1u);
+    EXPECT_EQ(recorded_findings()[0].row, 271);
+    EXPECT_EQ(recorded_findings()[0].text, "expected \"P\" designator for duration component but found \"1\"");
+}
+
+} // namespace
