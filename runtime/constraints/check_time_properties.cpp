@@ -17,15 +17,6 @@ constexpr int32_t ROW_NULL_POINTER = 71;
 // Moves to the next character; the current character becomes 0 at the end of the text.
 void advance(time_scan* s) { s->current = s->position < s->length ? s->text[s->position++] : '\0'; }
 
-// "expected <phrase> <component> component but found ...": leaves row 271 with the text.
-uint8_t expected(time_scan* s, const char* phrase, const char* component) {
-    if (s->current == '\0')
-        time_message(s, "expected %s %s component but found end of value", phrase, component);
-    else
-        time_message(s, "expected %s %s component but found \"%c\"", phrase, component, s->current);
-    return 0;
-}
-
 // The width of one recurrence bound: the TIME type's number width when it is one of the
 // integer widths, else the 32-bit long that the compiler writes bound numbers in.
 uint32_t bound_width(const ct_type_entry* type) {
@@ -33,13 +24,15 @@ uint32_t bound_width(const ct_type_entry* type) {
     return (w == 1 || w == 2 || w == 4 || w == 8) ? w : SIZE_BOUND_WIDTH;
 }
 
-// The text of a TIME slot, or null; for a null slot or null text: 1 under incomplete values,
-// else row 71 raised and 0 (when the error function returns). `text` is set on success.
-bool slot_or_null(const ct_type_entry* type, const void* value, VyrGlobal* world, std::string* bounded,
-                  const char** text, uint8_t* result) {
-    *text = value ? time_slot_text(type, value, bounded) : nullptr;
-    if (*text)
+// Starts `scan` over the text of a TIME slot. For a null slot or text: false with *result 1
+// under incomplete values, else row 71 raised and *result 0 (when the error function returns).
+bool start_scan(const ct_type_entry* type, const void* value, VyrGlobal* world, std::string* bounded,
+                time_scan* scan, uint8_t* result) {
+    const char* text = value ? time_slot_text(type, value, bounded) : nullptr;
+    if (text) {
+        time_scan_start(scan, world, text, time_any_form_settings, 1);
         return true;
+    }
     if (world->inner && (world->inner->valueOptions & IO_INCOMPLETE_VALUES)) {
         *result = 1;
     } else {
@@ -57,19 +50,17 @@ uint8_t recurrence_digits_check(const control_table* given_table, const ct_type_
         return 1;
     VyrGlobal* world = frame->world;
     std::string bounded;
-    const char* text = nullptr;
-    uint8_t null_result = 0;
-    if (!slot_or_null(type, value, world, &bounded, &text, &null_result))
-        return null_result;
     time_scan scan;
-    time_scan_start(&scan, world, text, time_any_form_settings, 1);
+    uint8_t null_result = 0;
+    if (!start_scan(type, value, world, &bounded, &scan, &null_result))
+        return null_result;
     if (scan.current != 'R')
-        return expected(&scan, "\"R\" designator for", "recurring interval");
+        return time_expected(&scan, "\"R\" designator for", "recurring interval");
     advance(&scan);
     uint32_t count = 0;
     uint32_t digits = time_read_digits(&scan, &count);
     if (scan.current != '/')
-        return expected(&scan, "solidus (\"/\")", "");
+        return time_expected(&scan, "solidus (\"/\")", "");
     // The bounds: two unsigned numbers of the bound width; an upper bound of 0 means none.
     const control_table* table = given_table ? given_table : world->controlTable;
     const unsigned char* bounds =
@@ -99,12 +90,10 @@ uint8_t duration_components_check(const ct_type_entry* type, const void* value, 
         return 1;
     VyrGlobal* world = frame->world;
     std::string bounded;
-    const char* text = nullptr;
-    uint8_t null_result = 0;
-    if (!slot_or_null(type, value, world, &bounded, &text, &null_result))
-        return null_result;
     time_scan scan;
-    time_scan_start(&scan, world, text, time_any_form_settings, 1);
+    uint8_t null_result = 0;
+    if (!start_scan(type, value, world, &bounded, &scan, &null_result))
+        return null_result;
     // The parser fills a record laid out as the duration structure: the presence mask (bit 0,
     // the most significant, for the years), the seven components and the fractional part.
     duration_fields parsed{};

@@ -94,6 +94,10 @@ uint32_t time_read_digits(time_scan* scan, uint32_t* value);
 // the world's violation argument with violation row 271, and returns it.
 const char* time_message(time_scan* scan, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// Leaves "expected <phrase> <component> component but found ..." (the current character, or
+// the end of the value) as the row-271 message; returns 0.
+uint8_t time_expected(time_scan* scan, const char* phrase, const char* component);
+
 // The order of two time points by century, year, week, month, day, hours, minutes, seconds
 // and fraction value (the time difference is not considered): 1 a later, -1 earlier, 0 equal.
 int32_t time_point_order(const time_fields* a, const time_fields* b);
