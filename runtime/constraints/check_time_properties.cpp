@@ -24,18 +24,21 @@ uint32_t bound_width(const ct_type_entry* type) {
     return (w == 1 || w == 2 || w == 4 || w == 8) ? w : SIZE_BOUND_WIDTH;
 }
 
-// Starts `scan` over the text of a TIME slot. For a null slot or text: false with *result 1
-// under incomplete values, else row 71 raised and *result 0 (when the error function returns).
-bool start_scan(const ct_type_entry* type, const void* value, VyrGlobal* world, std::string* bounded,
+// Starts `scan` over the text of a TIME slot. False with *result 1 for other kinds (nothing
+// to check); for a null slot or text: false with *result 1 under incomplete values, else row
+// 71 raised and *result 0 (when the error function returns).
+bool start_scan(const ct_type_entry* type, const void* value, error_frame* frame, std::string* bounded,
                 time_scan* scan, uint8_t* result) {
+    *result = 1;
+    if (!type || type->kind != K_TIME || !frame || !frame->world)
+        return false;
+    VyrGlobal* world = frame->world;
     const char* text = value ? time_slot_text(type, value, bounded) : nullptr;
     if (text) {
         time_scan_start(scan, world, text, time_any_form_settings, 1);
         return true;
     }
-    if (world->inner && (world->inner->valueOptions & IO_INCOMPLETE_VALUES)) {
-        *result = 1;
-    } else {
+    if (!world->inner || !(world->inner->valueOptions & IO_INCOMPLETE_VALUES)) {
         raise_through(world, ROW_NULL_POINTER, nullptr);
         *result = 0;
     }
@@ -46,14 +49,12 @@ bool start_scan(const ct_type_entry* type, const void* value, VyrGlobal* world, 
 
 uint8_t recurrence_digits_check(const control_table* given_table, const ct_type_entry* type, uint32_t index,
                                 const void* value, error_frame* frame) {
-    if (!type || type->kind != K_TIME || !frame || !frame->world)
-        return 1;
-    VyrGlobal* world = frame->world;
     std::string bounded;
     time_scan scan;
-    uint8_t null_result = 0;
-    if (!start_scan(type, value, world, &bounded, &scan, &null_result))
-        return null_result;
+    uint8_t early = 1;
+    if (!start_scan(type, value, frame, &bounded, &scan, &early))
+        return early;
+    VyrGlobal* world = frame->world;
     if (scan.current != 'R')
         return time_expected(&scan, "\"R\" designator for", "recurring interval");
     advance(&scan);
@@ -68,7 +69,7 @@ uint8_t recurrence_digits_check(const control_table* given_table, const ct_type_
             ? reinterpret_cast<const unsigned char*>(table->constraint_table[index].value)
             : nullptr;
     if (!bounds)
-        return 1;
+        return 1;   // an entry without bounds limits nothing
     uint32_t width = bound_width(type);
     uint64_t lower = get_uint_sized(bounds, width);
     uint64_t upper = get_uint_sized(bounds + width, width);
@@ -86,14 +87,11 @@ uint8_t recurrence_digits_check(const control_table* given_table, const ct_type_
 
 uint8_t duration_components_check(const ct_type_entry* type, const void* value, error_frame* frame,
                                   void* duration_out) {
-    if (!type || type->kind != K_TIME || !frame || !frame->world)
-        return 1;
-    VyrGlobal* world = frame->world;
     std::string bounded;
     time_scan scan;
-    uint8_t null_result = 0;
-    if (!start_scan(type, value, world, &bounded, &scan, &null_result))
-        return null_result;
+    uint8_t early = 1;
+    if (!start_scan(type, value, frame, &bounded, &scan, &early))
+        return early;
     // The parser fills a record laid out as the duration structure: the presence mask (bit 0,
     // the most significant, for the years), the seven components and the fractional part.
     duration_fields parsed{};
