@@ -99,6 +99,15 @@ TEST_F(TimePropertiesFixture, RecurrenceDigitCountsAgainstBounds) {
         }
     }
     EXPECT_TRUE(recorded_findings().empty());
+
+    // A count past 4294967295 (here at its tenth digit) raises row 10 with the 9 digits read
+    // before it; the whole run of digits is still counted against the bounds.
+    EXPECT_EQ(recurrence(T_TIME, 0, "R99999999999/P1Y"), 0);
+    ASSERT_EQ(recorded_findings().size(), 1u);
+    EXPECT_EQ(recorded_findings()[0].row, 10);
+    EXPECT_EQ(recorded_findings()[0].number, 9);
+    EXPECT_EQ(world.w.values.violationRow, 275);
+    EXPECT_EQ(world.w.values.violationNumber, 11);
 }
 
 TEST_F(TimePropertiesFixture, TextsThatAreNoRecurringIntervalLeaveTheDesignatorMessage) {
