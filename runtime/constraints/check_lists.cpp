@@ -4,6 +4,7 @@
 // and extension parts) quietly, and raises the violation of the list through the world's error
 // function or, in quiet mode, returns it to the caller.
 #include "runtime/constraints/constraint_checker.h"
+#include "runtime/core/iso_time.h"
 #include "runtime/core/memory_manager.h"
 
 namespace {
@@ -174,10 +175,16 @@ uint8_t inner_check(evaluation& e, uint32_t index, uint8_t kind, const void* val
     if (kind == CK_WITH_COMPONENT) {
         r = element_constraint_check(e.table, e.type, index, value, work, report);
     } else if (kind == 28) {
-        unsigned char duration[128] = {};
-        r = duration_components_check(e.type, value, work, duration);
-        if (r)
-            r = components_constraint_check(e.table, e.type, index, duration, work, report);
+        // The duration's components go into a record of the structured type that the entry
+        // names; that type's own constraint list holds the WITH COMPONENTS check.
+        VyrDuration duration{};
+        r = duration_components_check(e.type, value, work, &duration);
+        uint32_t structure = uint32_t(e.table->constraint_table[index].value);
+        if (r && structure < e.table->type_count) {
+            const ct_type_entry* components = &e.table->type_table[structure];
+            r = components_constraint_check(e.table, components, components->constraint_index, &duration, work,
+                                            report);
+        }
     } else {
         r = components_constraint_check(e.table, e.type, index, value, work, report);
     }

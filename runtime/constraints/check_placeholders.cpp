@@ -3,7 +3,6 @@
 // evaluation raises, so a constraint of such a kind never passes unnoticed. Delete a stand-in
 // here when its real body is added.
 #include "runtime/constraints/constraint_checker.h"
-#include "runtime/values/value_representation.h"
 
 namespace {
 
@@ -26,13 +25,4 @@ uint8_t element_constraint_check(const control_table*, const ct_type_entry*, uin
 uint8_t components_constraint_check(const control_table*, const ct_type_entry*, uint32_t, const void*,
                                     error_frame* work, error_frame*) {
     return not_built(work);
-}
-// PENDING: recurrence_digits_check of the TIME property constraints.
-uint8_t recurrence_digits_check(const control_table*, const ct_type_entry*, uint32_t, const void*,
-                                error_frame* frame) {
-    return not_built(frame);
-}
-// PENDING: duration_components_check of the TIME property constraints.
-uint8_t duration_components_check(const ct_type_entry*, const void*, error_frame* frame, void*) {
-    return not_built(frame);
 }

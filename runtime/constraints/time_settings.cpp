@@ -23,8 +23,9 @@ uint8_t one_of(time_scan* s, const char* allowed) {
     return 0;
 }
 
-// The TIME text of a value slot: the text itself, or a copy bounded by the inline storage.
-const char* slot_text(const ct_type_entry* type, const void* value, std::string* bounded) {
+} // namespace
+
+const char* time_slot_text(const ct_type_entry* type, const void* value, std::string* bounded) {
     if (type->type_flags & TF_POINTER)
         return *static_cast<const char* const*>(value);
     const char* inline_text = static_cast<const char*>(value);
@@ -32,8 +33,6 @@ const char* slot_text(const ct_type_entry* type, const void* value, std::string*
     bounded->assign(inline_text, nul ? static_cast<const char*>(nul) - inline_text : type->c_size);
     return bounded->c_str();
 }
-
-} // namespace
 
 uint8_t time_duration_parse(time_scan* s, duration_fields* d) {
     if (s->current != 'P') {
@@ -127,7 +126,7 @@ uint8_t time_settings_check(const control_table* given_table, const ct_type_entr
     const char* text = nullptr;
     std::string bounded;
     if (value)
-        text = slot_text(type, value, &bounded);
+        text = time_slot_text(type, value, &bounded);
     if (!text) {
         if (world->inner && (world->inner->valueOptions & IO_INCOMPLETE_VALUES))
             return 1;

@@ -56,11 +56,7 @@ bool predicate_mode(const time_scan* s) { return s->world->values.constraintInve
 
 // "expected <phrase> <component> component but found ...": a deviation.
 uint8_t expected(time_scan* s, const char* phrase, const char* component) {
-    if (s->current == '\0')
-        time_message(s, "expected %s %s component but found end of value", phrase, component);
-    else
-        time_message(s, "expected %s %s component but found \"%c\"", phrase, component, s->current);
-    return 0;
+    return time_expected(s, phrase, component);
 }
 
 // "the <component> component shall have [at least ]<count> digit(s)": a deviation.
@@ -126,6 +122,14 @@ void time_scan_start(time_scan* scan, VyrGlobal* world, const char* text, const 
     scan->current = scan->length ? text[0] : '\0';
     scan->word = scan->first = words;
     scan->left = scan->count = count ? count : 1;
+}
+
+uint8_t time_expected(time_scan* s, const char* phrase, const char* component) {
+    if (s->current == '\0')
+        time_message(s, "expected %s %s component but found end of value", phrase, component);
+    else
+        time_message(s, "expected %s %s component but found \"%c\"", phrase, component, s->current);
+    return 0;
 }
 
 const char* time_message(time_scan* scan, const char* format, ...) {

@@ -8,6 +8,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <string>
 
 #include "runtime/constraints/error_frame.h"
 #include "runtime/core/control_table.h"
@@ -55,6 +56,10 @@ extern const uint32_t time_any_form_settings[1];
 // Sets up a scan of the NUL-terminated `text` over `count` settings words at `words`.
 void time_scan_start(time_scan* scan, VyrGlobal* world, const char* text, const uint32_t* words, uint16_t count);
 
+// The TIME text of a value slot of `type` (not null): the text the slot points to (null when
+// the pointer is null), or for inline storage a copy in *bounded cut at the storage size.
+const char* time_slot_text(const ct_type_entry* type, const void* value, std::string* bounded);
+
 // The check of a TIME property-settings constraint (entry `constraint` of `table`) on the value
 // at `value`: 1 when its text obeys the settings (and for types other than TIME), 0 otherwise
 // with the world's violation row 271 and the message as its argument. A null text passes when
@@ -88,6 +93,10 @@ uint32_t time_read_digits(time_scan* scan, uint32_t* value);
 // Formats a message (cut at 255 characters) into the world's TIME message block, leaves it as
 // the world's violation argument with violation row 271, and returns it.
 const char* time_message(time_scan* scan, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Leaves "expected <phrase> <component> component but found ..." (the current character, or
+// the end of the value) as the row-271 message; returns 0.
+uint8_t time_expected(time_scan* scan, const char* phrase, const char* component);
 
 // The order of two time points by century, year, week, month, day, hours, minutes, seconds
 // and fraction value (the time difference is not considered): 1 a later, -1 earlier, 0 equal.
