@@ -17,16 +17,6 @@ uint8_t not_built(error_frame* frame) {
 
 } // namespace
 
-// PENDING: element_constraint_check of the inner-type constraints.
-uint8_t element_constraint_check(const control_table*, const ct_type_entry*, uint32_t, const void*, error_frame* work,
-                                 error_frame*) {
-    return not_built(work);
-}
-// PENDING: components_constraint_check of the inner-type constraints.
-uint8_t components_constraint_check(const control_table*, const ct_type_entry*, uint32_t, const void*,
-                                    error_frame* work, error_frame*) {
-    return not_built(work);
-}
 // PENDING: table_constraint_check of the table and component relation constraints. While
 // decoding the check accepts every value (a value that matches no object of the set is
 // accepted while decoding), so that answer is given here; any other operation is refused.
