@@ -100,6 +100,13 @@ bool component_present(const control_table* table, const ct_type_entry* type, co
     return p == component_presence::present || p == component_presence::unless_unset;
 }
 
+// Leaves `row` (no argument) as the pending message and answers "not satisfied".
+uint8_t violated(error_frame* work, int32_t row) {
+    work->world->values.violationRow = row;
+    work->world->values.violationArgument = nullptr;
+    return 0;
+}
+
 // One WITH COMPONENTS check in progress.
 struct components_walk {
     const control_table* table;
@@ -126,33 +133,21 @@ uint8_t apply_value(components_walk& w, const ct_component_constraint& entry) {
 // Applies one entry to its component. 1 when it holds; `ends` is set when the walk ends here
 // (a CHOICE's entry for the chosen alternative).
 uint8_t apply_entry(components_walk& w, const ct_component_constraint& entry, bool* ends) {
-    VyrValueLayerFields& v = w.work->world->values;
     if (w.choice) {
         if (int64_t(entry.field_index) != w.chosen)
             return 1;
         *ends = true;
-        if (entry.presence == PRESENCE_ABSENT) {
-            v.violationRow = ROW_ABSENCE;
-            v.violationArgument = nullptr;
-            return 0;
-        }
+        if (entry.presence == PRESENCE_ABSENT)
+            return violated(w.work, ROW_ABSENCE);
         return apply_value(w, entry);
     }
     if (entry.presence == PRESENCE_NONE)
         return apply_value(w, entry);
     bool present = component_present(w.table, w.type, w.form, entry.field_index);
-    if (!present) {
-        if (entry.presence != PRESENCE_PRESENT)
-            return 1;
-        v.violationRow = ROW_PRESENCE;
-        v.violationArgument = nullptr;
-        return 0;
-    }
-    if (entry.presence == PRESENCE_ABSENT) {
-        v.violationRow = ROW_ABSENCE;
-        v.violationArgument = nullptr;
-        return 0;
-    }
+    if (!present)
+        return entry.presence == PRESENCE_PRESENT ? violated(w.work, ROW_PRESENCE) : 1;
+    if (entry.presence == PRESENCE_ABSENT)
+        return violated(w.work, ROW_ABSENCE);
     return apply_value(w, entry);
 }
 
@@ -160,10 +155,8 @@ uint8_t apply_entry(components_walk& w, const ct_component_constraint& entry, bo
 // CHOICE: chosen). Leaves row 30 when it is.
 bool unmentioned_present(components_walk& w, uint32_t field) {
     bool present = w.choice ? int64_t(field) == w.chosen : component_present(w.table, w.type, w.form, field);
-    if (present) {
-        w.work->world->values.violationRow = ROW_ABSENCE;
-        w.work->world->values.violationArgument = nullptr;
-    }
+    if (present)
+        violated(w.work, ROW_ABSENCE);
     return present;
 }
 
@@ -184,9 +177,7 @@ uint8_t choice_present_entry(components_walk& w, const ct_component_constraint* 
                 w.work->node.typeName = nullptr;
             }
             w.report->node.number = intptr_t(selector);
-            w.work->world->values.violationRow = ROW_ABSENCE;
-            w.work->world->values.violationArgument = nullptr;
-            return 0;
+            return violated(w.work, ROW_ABSENCE);
         }
         if (entries[k].value_mode & ENTRY_LAST)
             break;
@@ -338,9 +329,7 @@ uint8_t components_constraint_check(const control_table* table, const ct_type_en
         if (w.choice) {
             if (w.chosen >= int64_t(i)) {
                 name_component(table, type, uint32_t(w.chosen), work, report);
-                work->world->values.violationRow = ROW_ABSENCE;
-                work->world->values.violationArgument = nullptr;
-                result = 0;
+                result = violated(work, ROW_ABSENCE);
             }
         } else {
             for (; i < end; ++i) {
