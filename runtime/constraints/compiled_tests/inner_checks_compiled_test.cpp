@@ -64,7 +64,7 @@ std::string check_alone(ber_values& v, const char* type, const std::vector<uint8
 // checks the value again with VyrCheckConstraints alone, which must agree.
 void run_rows(const std::vector<InnerRow>& rows) {
     link_value_api();
-    ber_values v("inner_checks.asn");
+    ber_values v("inner_checks.asn", true);
     for (const InnerRow& row : rows) {
         std::string failure = v.with_value(row.type, row.ber, [](void*) {});
         EXPECT_EQ(failure, row.failure) << row.type << " case " << (&row - rows.data());
@@ -85,6 +85,34 @@ TEST(InnerChecksCompiled, EveryElementOfAListIsChecked) {
         {"Rows", {0x30, 0x0A, 0x30, 0x03, 0x80, 0x01, 0x01, 0x30, 0x03, 0x81, 0x01, 0x02},
          "error 17: D0066S: Presence constraint violated; check field 'a' (type: INTEGER) of field #2 (type: Pair) of PDU #9 'Rows'.\n",
          "70 9.2.1"},
+    });
+}
+
+TEST(InnerChecksCompiled, EveryListFormIsWalked) {
+    {
+        ber_values v("inner_checks.asn", true);
+        ASSERT_EQ(v.type_named("ArrayDigits")->kind, uint32_t(K_SEQUENCE_OF_ARRAY));
+        ASSERT_EQ(v.type_named("DLinkedDigits")->kind, uint32_t(K_SEQUENCE_OF_DLINKED));
+        ASSERT_EQ(v.type_named("HeadedDigits")->kind, uint32_t(K_SEQUENCE_OF_77));
+    }
+    // 3, 12, 5 and 3, 5 in an array behind a pointer and in doubly linked lists.
+    const std::vector<uint8_t> bad{0x30, 0x09, 0x02, 0x01, 0x03, 0x02, 0x01, 0x0C, 0x02, 0x01, 0x05};
+    const std::vector<uint8_t> good{0x30, 0x06, 0x02, 0x01, 0x03, 0x02, 0x01, 0x05};
+    run_rows({
+        {"ArrayDigits", good, PASSES, "0"},
+        {"ArrayDigits", bad,
+         "error 17: D0062S: Value range constraint violated, value = 12; check field #2 (type: INTEGER) of PDU #10 'ArrayDigits'.\n",
+         "77 10.2.0"},
+        {"ArrayDigits", {0x30, 0x00}, PASSES, "0"},
+        {"DLinkedDigits", good, PASSES, "0"},
+        {"DLinkedDigits", bad,
+         "error 17: D0062S: Value range constraint violated, value = 12; check field #2 (type: INTEGER) of PDU #11 'DLinkedDigits'.\n",
+         "77 11.2.0"},
+        {"HeadedDigits", good, PASSES, "0"},
+        {"HeadedDigits", bad,
+         "error 17: D0062S: Value range constraint violated, value = 12; check field #2 (type: INTEGER) of PDU #12 'HeadedDigits'.\n",
+         "77 12.2.0"},
+        {"HeadedDigits", {0x30, 0x00}, PASSES, "0"},
     });
 }
 
