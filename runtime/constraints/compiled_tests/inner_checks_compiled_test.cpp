@@ -140,6 +140,25 @@ TEST(InnerChecksCompiled, PresenceOfSequenceAndSetComponents) {
     });
 }
 
+TEST(InnerChecksCompiled, ComponentsAfterTheLastOneMentioned) {
+    run_rows({
+        {"Trail", {0x30, 0x03, 0x80, 0x01, 0x01}, PASSES, "0"},
+        {"Trail", {0x30, 0x06, 0x80, 0x01, 0x01, 0x82, 0x01, 0x03}, 
+         "error 17: D0065S: Absence constraint violated; check field 'c' (type: INTEGER) of PDU #13 'Trail'.\n",
+         "71 13.3.0"},
+        {"Trail", {0x30, 0x06, 0x80, 0x01, 0x01, 0x81, 0x01, 0x02}, 
+         "error 17: D0065S: Absence constraint violated; check field 'b' (type: INTEGER) of PDU #13 'Trail'.\n",
+         "71 13.2.0"},
+        {"Pick3", {0x80, 0x01, 0x05}, PASSES, "0"},
+        {"Pick3", {0x81, 0x01, 0xFF}, 
+         "error 17: D0065S: Absence constraint violated; check field 'q' (type: BOOLEAN) of PDU #14 'Pick3'.\n",
+         "71 14.2.0"},
+        {"Pick3", {0x82, 0x00}, 
+         "error 17: D0065S: Absence constraint violated; check field 'r' (type: NULL) of PDU #14 'Pick3'.\n",
+         "71 14.3.0"},
+    });
+}
+
 TEST(InnerChecksCompiled, ValueConstraintsOfComponents) {
     run_rows({
         {"SmallA", {0x30, 0x03, 0x80, 0x01, 0x02}, PASSES, "0"},
