@@ -27,6 +27,10 @@ struct evaluation {
     int32_t mode;
     error_context_node* innermost = nullptr;   // the innermost frame before the first child frame
     bool children = false;
+    // The child frame of an inner-type or DURATION check at list level: it stays the innermost
+    // frame until the evaluation ends, so that a violation raised by this list names the
+    // element or component that the check reported.
+    error_frame inner_child{};
 };
 
 // Remembers the innermost frame before the first child frame of the evaluation.
@@ -154,8 +158,7 @@ uint8_t inner_check(evaluation& e, uint32_t index, uint8_t kind, const void* val
     VyrValueLayerFields& v = world->values;
     error_frame* work = e.frame;
     error_frame* report = e.frame;
-    error_frame child;
-    bool pushed = false;
+    error_frame& child = e.inner_child;
     if (v.containedMode == CONTAINED_FRAME && v.checkerFrame) {
         report = static_cast<error_frame*>(v.checkerFrame);
     } else {
@@ -169,7 +172,6 @@ uint8_t inner_check(evaluation& e, uint32_t index, uint8_t kind, const void* val
             child.mode = FRAME_DURATION_NAMES;
         }
         work = &child;
-        pushed = true;
     }
     uint8_t r;
     if (kind == CK_WITH_COMPONENT) {
@@ -188,8 +190,6 @@ uint8_t inner_check(evaluation& e, uint32_t index, uint8_t kind, const void* val
     } else {
         r = components_constraint_check(e.table, e.type, index, value, work, report);
     }
-    if (pushed)
-        world->contextChain = &e.frame->node;
     return r;
 }
 

@@ -46,19 +46,23 @@ category category_of(uint32_t kind) {
     }
 }
 
+} // namespace
+
 // The name a frame shows for a type: its reference name, or the ASN.1 name of its kind.
-const char* frame_type_name(const ct_type_entry* type) {
+const char* check_type_name(const ct_type_entry* type) {
     if ((type->type_flags & TF_ANONYMOUS) || !type->name)
         return type_kind_name(type);
     return name_prefix_skip(type->name);
 }
 
 // The name of a component from the name table, or null.
-const char* field_name(const control_table* table, const ct_field_entry* field) {
+const char* check_field_name(const control_table* table, const ct_field_entry* field) {
     if (!(field->field_flags & FF_NAME_FIRST) || !table->aux_table)
         return nullptr;
     return reinterpret_cast<const char*>(table->aux_table[field->aux_index]);
 }
+
+namespace {
 
 // The type entry at `index`, or null when the index lies outside the type table.
 const ct_type_entry* type_at(const control_table* table, uint32_t index) {
@@ -135,7 +139,7 @@ void walk_structure(const control_table* table, const ct_type_entry* type, error
         uint32_t index = uint32_t(type->first_index) + i;
         const ct_field_entry* field = &table->field_table[index];
         frame->node.number = intptr_t(i) + 1;
-        frame->node.name = field_name(table, field);
+        frame->node.name = check_field_name(table, field);
         // PENDING: the relation bookkeeping of component relations (field flag 0x10) records
         // the component's value here once relation frames of the check exist.
         component_presence presence = structure_component_presence(table, type, frame_value(frame), i);
@@ -156,7 +160,7 @@ void walk_choice(const control_table* table, const ct_type_entry* type, error_fr
     const ct_field_entry* field = &table->field_table[index];
     if (field_is_removed(field->field_flags))
         return;
-    frame->node.name = field_name(table, field);
+    frame->node.name = check_field_name(table, field);
     frame->node.number = intptr_t(selector);
     walk_part(table, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD);
 }
@@ -173,7 +177,7 @@ void walk_contents(const control_table* table, const ct_type_entry* type, error_
         if (!field_type)
             continue;
         frame->node.number = intptr_t(position) + 1;
-        frame->node.name = field_name(table, field);
+        frame->node.name = check_field_name(table, field);
         unsigned char* value = frame_value(frame);
         if (position == 1) {
             void* pointer = load_pointer(value + field->offset);
@@ -490,7 +494,7 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
         own.node.kind = CTX_FIELDS;
     } else {
         push_child_frame(&own, given);
-        own.node.typeName = frame_type_name(checked);
+        own.node.typeName = check_type_name(checked);
     }
     own.result_if_null = 1;
     walk_exit exit{given, &own};
@@ -545,7 +549,7 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
         own.node.kind = CTX_FIELDS;
         own.node.name = nullptr;
         own.mode = 0;
-        own.node.typeName = frame_type_name(checked);
+        own.node.typeName = check_type_name(checked);
         if (pushed) {
             own.node.outer = &given->node;
             world->contextChain = &own.node;
@@ -629,7 +633,7 @@ int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, cons
         type_frame.node = pdu_frame.node;
         type_frame.node.outer = &pdu_frame.node;
         type_frame.node.number = 0;
-        type_frame.node.typeName = frame_type_name(type);
+        type_frame.node.typeName = check_type_name(type);
     }
     // 4. Access to the value.
     uint32_t size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;

@@ -88,6 +88,11 @@ void check_set_violation(VyrGlobal* world, int32_t row, int64_t number);
 const ct_type_entry* check_measured_type(const VyrGlobal* world, const control_table* table,
                                          const ct_type_entry* type);
 
+// The name a frame shows for a type: its reference name, or the ASN.1 name of its kind.
+const char* check_type_name(const ct_type_entry* type);
+// The name of a component from the name table (field flag FF_NAME_FIRST), or null.
+const char* check_field_name(const control_table* table, const ct_field_entry* field);
+
 // ---- The walk (checker entry) -------------------------------------------------------------------
 
 // The checker's entry (VyrCheckConstraints, the decoders' end-of-decode check and the open-type
@@ -164,7 +169,7 @@ uint8_t value_range_check(const control_table* table, const ct_type_entry* type,
 uint8_t time_settings_check(const control_table* table, const ct_type_entry* type, uint32_t index,
                             const void* value, error_frame* frame);
 
-// ---- Inner-type, relation and TIME property checks (not built yet: loud stand-ins) -----------
+// ---- Inner-type, relation and TIME property checks ----------------------------------------------
 
 // WITH COMPONENT (entry kind 8) over the elements; `report` is the reporting frame.
 uint8_t element_constraint_check(const control_table* table, const ct_type_entry* type, uint32_t index,
@@ -172,6 +177,10 @@ uint8_t element_constraint_check(const control_table* table, const ct_type_entry
 // WITH COMPONENTS (entry kinds 9 and 10).
 uint8_t components_constraint_check(const control_table* table, const ct_type_entry* type, uint32_t index,
                                     const void* value, error_frame* work, error_frame* report);
+// The 1-based position of field-table entry `field` among the components of `type`: its place
+// when it lies in the type's run; otherwise the position of the type's first field with the same
+// name; the type's `count` when none has.
+uint32_t component_number(const ct_type_entry* type, const ct_field_entry* fields, uint32_t field);
 // Table constraint (kind 16) and type constraint of an open type (kind 21).
 uint8_t table_constraint_check(const control_table* table, const ct_type_entry* type, uint32_t index,
                                const void* value, error_frame* frame);
