@@ -102,9 +102,16 @@ protected:
         std::ifstream in(module_file);
         std::stringstream text;
         text << in.rdbuf();
+        // Serial numbers take up to 20 octets: the type is held as a huge integer, as a user of
+        // the module marks it, instead of a 32-bit C integer that refuses them.
+        std::string module = text.str();
+        const std::string serial = "CertificateSerialNumber  ::=  INTEGER";
+        size_t at = module.find(serial);
+        if (at != std::string::npos)
+            module.insert(at + serial.size(), " --<HUGE>--");
         ber_codec_register();
         // -root: both modules of the file are roots, so Certificate is a PDU of the table.
-        compilation = new ctable_compilation(text.str(), "-ber -der -root");
+        compilation = new ctable_compilation(module, "-ber -der -root");
     }
     void SetUp() override {
         if (!std::filesystem::is_directory(store_dir))
