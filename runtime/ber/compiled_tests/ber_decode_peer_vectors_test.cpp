@@ -4,69 +4,13 @@
 // notation. An INTEGER value beyond the C integer the compiler chose is refused with its
 // message instead. The test skips, saying so, when the vectors are not there.
 #include <charconv>
-#include <fstream>
-#include <map>
-#include <memory>
 
 #include "runtime/ber/compiled_tests/ber_decode_fixture.h"
+#include "runtime/ber/compiled_tests/peer_vectors_reader.h"
 
 namespace {
 
-// Appends the UTF-8 form of a code point.
-void append_utf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xC0 | (code >> 6));
-        out += char(0x80 | (code & 0x3F));
-    } else {
-        out += char(0xE0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    }
-}
-
-// The string value of `"key": "..."` in one JSON line, with its escapes resolved; false when
-// the key is absent or its value is no string.
-bool json_string(const std::string& line, const std::string& key, std::string& value) {
-    std::string marker = "\"" + key + "\":";
-    size_t at = line.find(marker);
-    if (at == std::string::npos)
-        return false;
-    at += marker.size();
-    while (at < line.size() && line[at] == ' ')
-        ++at;
-    if (at >= line.size() || line[at] != '"')
-        return false;
-    value.clear();
-    for (++at; at < line.size(); ++at) {
-        char c = line[at];
-        if (c == '"')
-            return true;
-        if (c != '\\' || at + 1 >= line.size()) {
-            value += c;
-            continue;
-        }
-        char e = line[++at];
-        switch (e) {
-        case 'n': value += '\n'; break;
-        case 't': value += '\t'; break;
-        case 'r': value += '\r'; break;
-        case 'u': {
-            uint32_t code = 0;
-            if (at + 4 >= line.size())
-                return false;
-            std::from_chars(line.data() + at + 1, line.data() + at + 5, code, 16);
-            append_utf8(value, code);
-            at += 4;
-            break;
-        }
-        default: value += e; break;
-        }
-    }
-    return false;
-}
-
+// Blanks and line ends folded to one blank, none at either end.
 std::string collapse_blanks(const std::string& text) {
     std::string out;
     bool blank = false;
@@ -108,21 +52,18 @@ bool fits(const std::string& text, uint32_t size, bool is_unsigned) {
 }
 
 TEST(BerPeerVectors, SimpleTypesDecodeToTheirValues) {
-    std::string path = std::string(CORPUS_DIR) + "/../vectors/peer_vectors.jsonl";
-    std::ifstream in(path);
-    if (!in)
+    std::string path = peer_vectors_file();
+    std::vector<peer_row> rows;
+    if (!read_peer_rows({"ber", "der"}, rows))
         GTEST_SKIP() << "the peer vectors are not present (" << path << ")";
     ber_codec_register();
     link_value_api();
     static std::string printed;
     int checked = 0;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::string rules, module, type_name, value_text, hex;
-        if (!json_string(line, "rules", rules) || (rules != "ber" && rules != "der"))
-            continue;
-        if (!json_string(line, "asn1", module) || !json_string(line, "type", type_name) ||
-            !json_string(line, "value", value_text) || !json_string(line, "hex", hex))
+    for (const peer_row& row : rows) {
+        const std::string &rules = row.rules, &module = row.asn1, &type_name = row.type;
+        const std::string &value_text = row.value, &hex = row.hex;
+        if (module.empty() || type_name.empty() || value_text.empty() || hex.empty())
             continue;
         ctable_compilation compilation(module, "-ber -der -debug");
         if (!compilation.table)

@@ -147,6 +147,7 @@ const ErrorRow ERRORS[] = {
     {"Twice", "62 05 A4 03 01 01 FF", 5, "0033E", 0},
     // Tag numbers: needlessly long, too long for the identifier reader, above 16383.
     {"Tag30", "9F 1E 01 05", 5, "0018E: Tag needlessly long", 0},
+    {"Int", "1F 1E 01 05", 5, "0018E: Tag needlessly long", 0},
     {"Tag31", "9F 80 1F 01 05", 5, "0018E: Tag needlessly long", 0},
     {"Tag31", "9F 84 80 80 00 01 05", 10, "0019E: Tag too long: 512", 0},
     {"Tag31", "9F 81 80 00 01 05", 10, "0019E: Tag too long: 16384", 0},

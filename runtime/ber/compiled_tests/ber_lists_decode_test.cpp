@@ -4,6 +4,9 @@
 // malformed lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "runtime/ber/ber_decode_strings.h"
 #include "runtime/ber/compiled_tests/ber_value_fixture.h"
 #include "runtime/core/positions.h"
@@ -193,3 +196,39 @@ TEST(BerInPlaceRoom, BoundAboveTheArrayRoom) {
 }
 
 } // namespace
+
+namespace {
+
+// The largest single request the counting allocator below was asked for, and how many.
+size_t largest_request = 0;
+int requests = 0;
+void* counting_allocate(size_t size) {
+    largest_request = std::max(largest_request, size);
+    ++requests;
+    return std::malloc(size);
+}
+
+// A list whose definite length claims nearly 2^31 octets while only two elements follow: the
+// decoder allocates for the elements as they arrive, so nothing near the claimed size is ever
+// requested, and the end of the input is reported (X.690 8.1.3.5: the length counts contents
+// octets, it promises nothing about the number of elements).
+TEST_F(BerLists, AClaimedHugeListAllocatesOnlyForWhatArrives) {
+    VyrGlobal& world = values->world();
+    VyrAllocateFn saved_allocate = world.allocate;
+    VyrAllocateFn saved_raw = world.mm.rawAllocate;
+    world.allocate = counting_allocate;
+    world.mm.rawAllocate = counting_allocate;
+    const std::vector<uint8_t> claimed = {0x30, 0x84, 0x7F, 0xFF, 0xFF, 0xF0, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02};
+    for (const char* type : {"Ints", "IntArray", "IntDLinked", "IntHeaded"}) {
+        largest_request = 0;
+        requests = 0;
+        std::string outcome = values->decode(type, claimed);
+        EXPECT_EQ(outcome.rfind("error 4: D0081S", 0), 0u) << type << ": " << outcome;
+        EXPECT_LT(largest_request, size_t(1) << 16) << type;
+        EXPECT_LT(requests, 64) << type;
+    }
+    world.allocate = saved_allocate;
+    world.mm.rawAllocate = saved_raw;
+}
+
+}  // namespace

@@ -34,6 +34,7 @@ TEST_F(BerOidTime, ObjectIdentifierArcsInEveryForm) {
     }
     const decode_case cases[] = {
         {"first subidentifier 120", "OidLinked", {0x06, 0x01, 0x78}, "{ 2 40 }"},
+        {"first subidentifier 128 in two octets", "OidLinked", {0x06, 0x02, 0x81, 0x00}, "{ 2 48 }"},
         {"leading 0x80 group", "OidLinked", {0x06, 0x02, 0x80, 0x01}, "error 5: 0024E"},
         {"leading 0x80 group, relaxed",
          "OidLinked",

@@ -4,36 +4,10 @@
 // vectors folder is absent.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "runtime/ber/compiled_tests/ber_structures_fixture.h"
+#include "runtime/ber/compiled_tests/peer_vectors_reader.h"
 
 namespace {
-
-// The vectors lie beside the corpus, in the shared folder next to the checkout.
-const std::string vectors_file = std::string(CORPUS_DIR) + "/../vectors/peer_vectors.jsonl";
-
-// The string value of "key" in a one-line JSON object (escapes \" \\ \n \t), or empty.
-std::string json_field(const std::string& line, const std::string& key) {
-    std::string pattern = "\"" + key + "\"";
-    size_t at = line.find(pattern);
-    if (at == std::string::npos)
-        return {};
-    at = line.find('"', line.find(':', at + pattern.size()) + 1);
-    if (at == std::string::npos)
-        return {};
-    std::string out;
-    for (size_t i = at + 1; i < line.size() && line[i] != '"'; ++i) {
-        if (line[i] == '\\' && i + 1 < line.size()) {
-            char e = line[++i];
-            out += e == 'n' ? '\n' : e == 't' ? '\t' : e;
-        } else {
-            out += line[i];
-        }
-    }
-    return out;
-}
 
 // Blanks and line ends folded to one blank, none after "{" or before "}" and ",".
 std::string folded(const std::string& text) {
@@ -68,17 +42,15 @@ bool other_notation_row(const std::string& hex) {
 }
 
 TEST(BerPeerVectors, StructuredRowsDecodeToTheirValue) {
-    std::ifstream in(vectors_file);
-    if (!in)
-        GTEST_SKIP() << "peer vectors not present at " << vectors_file;
+    std::vector<peer_row> rows;
+    if (!read_peer_rows({"ber", "der"}, rows))
+        GTEST_SKIP() << "peer vectors not present at " << peer_vectors_file();
     int checked = 0;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::string rules = json_field(line, "rules");
-        std::string asn1 = json_field(line, "asn1");
-        if ((rules != "ber" && rules != "der") || asn1.empty())
+    for (const peer_row& row : rows) {
+        const std::string &rules = row.rules, &asn1 = row.asn1;
+        if (asn1.empty())
             continue;
-        std::string type = json_field(line, "type");
+        const std::string& type = row.type;
         ber_structures module(asn1, "-" + rules + " -debug -norelaySafe");
         if (!module.ready())
             continue;   // a source this compiler does not take: its message is the compiler's
@@ -89,11 +61,11 @@ TEST(BerPeerVectors, StructuredRowsDecodeToTheirValue) {
             continue;   // a type that others reference is no PDU of this compilation
         if (rules == "der")
             vyrSetEncodingRules(module.world(), VYR_DER);
-        structure_outcome out = module.decode(type.c_str(), json_field(line, "hex"));
-        ASSERT_EQ(out.code, 0) << type << " " << json_field(line, "hex") << ": " << out.message;
-        if (!other_notation_row(json_field(line, "hex"))) {
-            EXPECT_EQ(folded(out.printed), folded("value " + type + " ::= " + json_field(line, "value")))
-                << rules << " " << json_field(line, "hex");
+        structure_outcome out = module.decode(type.c_str(), row.hex);
+        ASSERT_EQ(out.code, 0) << type << " " << row.hex << ": " << out.message;
+        if (!other_notation_row(row.hex)) {
+            EXPECT_EQ(folded(out.printed), folded("value " + type + " ::= " + row.value))
+                << rules << " " << row.hex;
         }
         ++checked;
     }
