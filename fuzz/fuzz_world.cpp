@@ -1,0 +1,66 @@
+// Shared set-up of the fuzz targets: one compilation per module, kept for the whole run, and
+// worlds whose printed output goes nowhere.
+#include "fuzz/fuzz_world.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "compiler/driver/layer_hooks.h"
+#include "compiler/testing/ctable_fixture.h"
+#include "runtime/ber/ber_decoder.h"
+#include "runtime/core/world_lifecycle.h"
+#include "runtime/values/api_frame.h"
+
+// Compiles the module; the compilation object is deliberately kept (never freed) because the
+// control table it produced is used until the program ends.
+const control_table* fuzz_compile(const std::string& asn1_text, const char* options) {
+    static bool hooks_installed = false;
+    if (!hooks_installed) {
+        install_layer_hooks();
+        hooks_installed = true;
+    }
+    auto* compilation = new ctable_compilation(asn1_text, options);
+    if (compilation->table == nullptr) {
+        std::fprintf(stderr, "fuzz set-up: the module did not compile:\n%s\n", compilation->messages.c_str());
+        std::abort();
+    }
+    return compilation->table;
+}
+
+// Reads the whole file below the testdata folder.
+std::string fuzz_testdata(const char* relative) {
+    std::ifstream in(std::string(TESTDATA_DIR) + "/" + relative, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "fuzz set-up: cannot read %s/%s\n", TESTDATA_DIR, relative);
+        std::abort();
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Sets up the world with discarding print paths.
+void fuzz_world_init(VyrGlobal* world, const control_table* table) {
+    ber_codec_register();
+    link_value_api();
+    if (vyrinit(world, table) != 0) {
+        std::fprintf(stderr, "fuzz set-up: vyrinit failed\n");
+        std::abort();
+    }
+    world->printHook = [](VyrGlobal*, const char* text) { return int(std::strlen(text)); };
+    world->inner->userPrintFunction = [](VyrGlobal*, const char*) {};
+}
+
+// Looks the type up by name, skipping the name prefix the way the test fixture does.
+const ct_type_entry* fuzz_type_named(const control_table* table, const char* name) {
+    for (int i = 0; i < table->type_count; ++i) {
+        const char* text = table->type_table[i].name;
+        if (text != nullptr && std::strcmp(ctable_compilation::skip_name_prefix(text), name) == 0)
+            return &table->type_table[i];
+    }
+    std::fprintf(stderr, "fuzz set-up: no type %s\n", name);
+    std::abort();
+}
