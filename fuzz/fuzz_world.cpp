@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -14,15 +17,20 @@
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/values/api_frame.h"
 
-// Compiles the module; the compilation object is deliberately kept (never freed) because the
-// control table it produced is used until the program ends.
+// Compiles the module. The compilation is kept until the program ends because the control
+// table it produced lives in it; the working directory, which the compilation moves into its
+// temporary folder, is set back at once so that corpus and artefact paths keep their meaning.
 const control_table* fuzz_compile(const std::string& asn1_text, const char* options) {
     static bool hooks_installed = false;
     if (!hooks_installed) {
         install_layer_hooks();
         hooks_installed = true;
     }
-    auto* compilation = new ctable_compilation(asn1_text, options);
+    static std::vector<std::unique_ptr<ctable_compilation>> compilations;
+    const std::filesystem::path working_directory = std::filesystem::current_path();
+    compilations.push_back(std::make_unique<ctable_compilation>(asn1_text, options));
+    std::filesystem::current_path(working_directory);
+    ctable_compilation* compilation = compilations.back().get();
     if (compilation->table == nullptr) {
         std::fprintf(stderr, "fuzz set-up: the module did not compile:\n%s\n", compilation->messages.c_str());
         std::abort();
