@@ -8,11 +8,10 @@
 #include <filesystem>
 #include <memory>
 #include <vector>
-#include <fstream>
-#include <sstream>
 
 #include "compiler/driver/layer_hooks.h"
 #include "compiler/testing/ctable_fixture.h"
+#include "compiler/testing/testdata_text.h"
 #include "runtime/ber/ber_decoder.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/values/api_frame.h"
@@ -38,16 +37,14 @@ const control_table* fuzz_compile(const std::string& asn1_text, const char* opti
     return compilation->table;
 }
 
-// Reads the whole file below the testdata folder.
+// Reads the whole file below the testdata folder (an empty text counts as unreadable).
 std::string fuzz_testdata(const char* relative) {
-    std::ifstream in(std::string(TESTDATA_DIR) + "/" + relative, std::ios::binary);
-    if (!in) {
+    std::string text = testdata_text(relative);
+    if (text.empty()) {
         std::fprintf(stderr, "fuzz set-up: cannot read %s/%s\n", TESTDATA_DIR, relative);
         std::abort();
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return text;
 }
 
 // Sets up the world with discarding print paths.
