@@ -57,7 +57,9 @@ size_t stored_length(VyrGlobal* world, const ct_type_entry* type, const unsigned
         return 2;
     if (type->type_flags & TF_POINTER)
         return sizeof(void*);
-    if (kind == K_CONTENTS_CONSTRAINED || (type->upper_bound == 0xFFFFFFFFu && kind != K_OID_63 && kind != K_RELATIVE_OID))
+    // Without an upper bound the form is a fixed record (for OBJECT IDENTIFIER kinds 63 and 74
+    // the length and the pointer to the octets), which is copied whole.
+    if (kind == K_CONTENTS_CONSTRAINED || type->upper_bound == 0xFFFFFFFFu)
         return size;
     switch (kind) {
     case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE:
