@@ -21,7 +21,7 @@ const char* const rec_hex =
 
 enum : uint32_t { TAG = 17, LENGTH = 18, CONTENTS = 19, EOC = 20 };
 
-// For each octet: the path of its innermost record (after the PDU number) and its piece kind
+// For each octet (no piece is irregular): the path of its innermost record (after the PDU number) and its piece kind
 // in that record; the untagged choice d has the record of its alternative y (2) inside. Worked out by hand from the octets above.
 struct octet_row {
     uint32_t from, to;
@@ -78,7 +78,7 @@ TEST_F(BerPositionIndex, EveryOctetFindsItsInnermostRecordAndPiece) {
             EXPECT_EQ(std::string(path), full(row.path)) << "octet " << at;
             vyrFreeMemory(world, path);
             uint32_t piece_byte = at, piece_bit = 0;
-            EXPECT_EQ(vyrPositionPartKind(world, found, &piece_byte, &piece_bit, nullptr, nullptr) & 0xFFFF, row.kind)
+            EXPECT_EQ(vyrPositionPartKind(world, found, &piece_byte, &piece_bit, nullptr, nullptr), row.kind)
                 << "octet " << at;
         }
     }
