@@ -19,6 +19,12 @@
 #include "compiler/driver/compiler_library.h"
 #include "platform/process_lock.h"
 #include "runtime/ber/ber_decoder.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/positions.h"
+#include "runtime/values/api_frame.h"
+#include "runtime/values/display_text.h"
+#include "runtime/values/position_index.h"
+#include "runtime/values/type_queries.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
@@ -221,6 +227,33 @@ bool read_file(const char* name, std::vector<unsigned char>& octets) {
     return ok;
 }
 
+// Prints one line for `record` when it is a leaf of the decoded value: its path, its display
+// text (or "-" when its kind has none) and the octets it occupies; then does the same for the
+// records below it, whose values are the components or elements of `value`.
+void print_leaves(VyrGlobal* world, VyrPositionRecord* record, const ct_type_entry* type, void* value) {
+    if (!record->firstChild) {
+        char* path = nullptr;
+        vyrPositionPathText(world, record, &path);
+        char* text = (type && value) ? vyrIaValueToDisplay(world, type, value) : nullptr;
+        uint32_t start = 0, end = 0;
+        vyrPositionExtent(world, record, &start, nullptr, &end, nullptr);
+        std::printf("  %s = %s  [octets %u..%u]\n", path ? path : "?", text ? text : "-", unsigned(start),
+                    unsigned(end > start ? end - 1 : start));
+        if (text)
+            vyrIaFreeText(world, text);
+        if (path)
+            vyrFreeMemory(world, path);
+        return;
+    }
+    for (VyrPositionRecord* child = record->firstChild; child; child = child->next) {
+        void* slot = nullptr;
+        if (value && type && child->number > 0 &&
+            vyrIaGetComponentValue(world, type, value, child->number - 1, &slot) != 0)
+            slot = nullptr;
+        print_leaves(world, child, child->type, slot);
+    }
+}
+
 // Decodes the file as a BER encoding of a PDU of the table and prints the value. False (with
 // a message) when the file cannot be read, no world can be set up or the decode fails.
 bool decode_and_print(const control_table* table, const char* file_name) {
@@ -240,16 +273,23 @@ bool decode_and_print(const control_table* table, const char* file_name) {
     int32_t pdu = 0;
     VyrBuf input{int32_t(octets.size()), octets.data()};
     void* value = nullptr;
-    int32_t rc = ok ? vyrDecode(&world, &pdu, &input, &value) : -1;
+    VyrPositionRecord* positions = nullptr;
+    int32_t rc = ok ? vyrDecodeWithPositions(&world, &pdu, &input, &value, &positions) : -1;
     if (rc == 0) {
         std::printf("Decoded %s (%zu octets) as PDU %d:\n", file_name, octets.size(), int(pdu));
         std::fflush(stdout);
         VyrPrintPDU(&world, pdu, value);
         std::fflush(stdout);
-        VyrFreePDU(&world, pdu, value);
+        std::printf("Leaves (path = display text  [octets first..last]):\n");
+        if (positions)
+            print_leaves(&world, positions, positions->type, value);
+        std::fflush(stdout);
+        vyrFreePDUWithPositions(&world, pdu, value, positions);
     } else {
         const char* message = vyrGetErrorMsg(&world);
         std::printf("Decoding %s failed (return code %d): %s\n", file_name, int(rc), message ? message : "");
+        if (positions)
+            vyrFreePositionTree(&world, positions);
     }
     vyrterm(&world);
     return rc == 0;

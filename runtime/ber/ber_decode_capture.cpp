@@ -128,7 +128,7 @@ void ber_element_record::close(uint32_t number, const ct_type_entry* type, uint3
     if (type)
         record_->type = type;
     record_->flags |= marks;
-    record_->length = ber_dec_input_position(world_) - record_->start;
+    ber_dec_close_position(world_, record_);
 }
 
 void ber_element_record::take_enclosing_header() {

@@ -283,6 +283,9 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
         }
     }
     const ct_type_entry* type = context->type;
+    // The position record that this value's header went into (null without positions).
+    VyrPositionRecord* own_record = world->codecs.berDecoder.headerRecord;
+    world->codecs.berDecoder.headerRecord = nullptr;
 
     error_context_node frame{};
     frame.outer = world->contextChain;
@@ -312,7 +315,6 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
         inner->containedValueBits &= ~(CV_HELD_BY_POINTER | CV_NOT_HELD_BY_POINTER);
         inner->containedValueBits |= (type->type_flags & TF_POINTER) ? CV_HELD_BY_POINTER : CV_NOT_HELD_BY_POINTER;
     }
-    uint32_t start = ber_dec_input_position(world);
 
     int32_t result = dispatch_kind(context, tag, length, eoc, constructed);
     if (tracing && structured)
@@ -337,11 +339,10 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
     }
 
     if (VyrInnerGlobal* inner = world->inner; inner && inner->positionContext && inner->positionContext->root) {
-        VyrPositionContext* positions = inner->positionContext;
-        VyrPositionRecord* record = positions->lastRecordHolder ? *positions->lastRecordHolder : nullptr;
+        VyrPositionRecord* record = own_record;
         if (record && record->type == nullptr) {
             record->type = type;
-            record->length = record->sizes[0] + record->sizes[1] + (ber_dec_input_position(world) - start);
+            ber_dec_close_position(world, record);
         }
     }
     if (entered)

@@ -384,6 +384,8 @@ int32_t ber_decode(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void** outp
     call.input = input;
     call.output = output;
     call.nested = world->inner->nestedCall != 0;
+    if (!call.nested)
+        f.headerRecord = nullptr;
 
     // 1-2: the trap, the recorded-header array, the words put back at the end.
     flags = (flags & ARM_TRAP) ? flags & ~TRAPPING : flags | TRAPPING;

@@ -255,7 +255,7 @@ int32_t ber_dec_walk_segments(decode_context* c, int32_t length, int32_t eoc, ui
         int32_t segment_length = 0;
         int32_t segment_eoc = 0;
         uint8_t segment_constructed = 0;
-        consumed += ber_dec_tag_length(world, &tag, &segment_length, &segment_eoc, &segment_constructed, 0);
+        consumed += ber_dec_tag_length(world, &tag, &segment_length, &segment_eoc, &segment_constructed, TL_SEGMENT);
         if (tag != segment_tag) {
             uint16_t tags[2] = {tag, segment_tag};
             raise_error(world, MSG_TAG_MISMATCH, tags);

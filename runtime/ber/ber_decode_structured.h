@@ -50,11 +50,12 @@ int32_t ber_dec_skip_element(VyrGlobal* world, int32_t owed);
 
 // --- Position records -------------------------------------------------------------------------
 // While a decode records positions, each element of a SET, SEQUENCE or CHOICE gets a record,
-// a child of the structured value's record, marked with what became of it.
+// a child of the structured value's record, marked with what became of it. The marks use bits
+// that the position readers do not read as piece, irregular-part or walk bits.
 enum : uint32_t {
-    POS_BER_SKIPPED = 0x1000,        // the element was skipped (unknown, repeated, removed)
-    POS_BER_COMPONENT = 0x2000,      // the element was decoded as component `number`
-    POS_BER_CONTAINER = 0x4000,      // the element was kept whole in the extension container
+    POS_BER_SKIPPED = 0x00020000,    // the element was skipped (unknown, repeated, removed)
+    POS_BER_COMPONENT = 0x02000000,  // the element was decoded as component `number`
+    POS_BER_CONTAINER = 0x08000000,  // the element was kept whole in the extension container
 };
 
 // The record of one element, opened before its header is read and closed after it.

@@ -62,13 +62,45 @@ void append_child(VyrPositionRecord* parent, VyrPositionRecord* child) {
     child->back = last;
 }
 
-// Records a header's identifier and length octet counts, its form and its end offset into
-// the current position record (a new child when the current record has its header already).
+// BER piece bits of a position record or sub-part entry: 1 indefinite length, 2 constructed,
+// 4 primitive (for a sub-part entry); size E counts the two end-of-contents octets.
+enum : uint32_t { PIECE_INDEFINITE = 1, PIECE_CONSTRUCTED = 2, PIECE_PRIMITIVE = 4 };
+
+// Appends a sub-part entry for one inner header of an explicitly tagged component, or one
+// segment of a constructed string, to `record`'s first sub-part list (in encoding order; the
+// entries after a constructed one are its contents).
+void append_layer(VyrGlobal* world, VyrPositionRecord* record, int32_t identifier_octets, int32_t length_octets,
+                  int32_t length, uint8_t constructed) {
+    auto* part = static_cast<VyrPositionPart*>(alloc_list_node(world, sizeof(VyrPositionPart)));
+    part->sizes[0] = uint8_t(identifier_octets);
+    part->sizes[1] = uint8_t(length_octets);
+    part->flags = constructed ? PIECE_CONSTRUCTED : PIECE_PRIMITIVE;
+    if (length >= 0) {
+        part->length = uint32_t(length);
+    } else {
+        part->flags |= PIECE_INDEFINITE;
+        part->sizes[4] = 2;
+    }
+    VyrPositionPart** tail = &record->parts;
+    while (*tail)
+        tail = &(*tail)->next;
+    *tail = part;
+}
+
+// Records a header's identifier and length octet counts, its form and its extent into the
+// current position record. An inner header of an explicitly tagged value or a string segment
+// (`layer`) becomes a sub-part entry of that record; any other header of a record that has its header already
+// opens a new child (a list element). An indefinite length gets its extent when the record
+// is closed.
 void record_header(VyrGlobal* world, int32_t identifier_octets, int32_t length_octets, int32_t length,
-                   uint8_t constructed) {
+                   uint8_t constructed, bool indefinite, bool layer) {
     VyrPositionRecord* record = current_position(world);
     if (!record)
         return;
+    if (record->sizes[0] != 0 && layer) {
+        append_layer(world, record, identifier_octets, length_octets, indefinite ? -1 : length, constructed);
+        return;
+    }
     if (record->sizes[0] != 0) {
         auto* child = static_cast<VyrPositionRecord*>(alloc_list_node(world, sizeof(VyrPositionRecord)));
         child->family = POS_FAMILY_BER;
@@ -76,11 +108,16 @@ void record_header(VyrGlobal* world, int32_t identifier_octets, int32_t length_o
         append_child(record, child);
         record = child;
     }
+    fields(world).headerRecord = record;
     record->sizes[0] = uint8_t(identifier_octets);
     record->sizes[1] = uint8_t(length_octets);
-    record->sizes[2] = constructed ? 1 : 0;
-    if (length >= 0)
+    record->flags |= constructed ? uint32_t(PIECE_CONSTRUCTED) : 0u;
+    if (indefinite) {
+        record->flags |= PIECE_INDEFINITE;
+        record->sizes[4] = 2;
+    } else {
         record->length = uint32_t(identifier_octets + length_octets + length);
+    }
 }
 
 } // namespace
@@ -172,7 +209,8 @@ int32_t ber_dec_tag_length(VyrGlobal* world, uint16_t* tag, int32_t* length, int
     uint8_t indefinite = 0;
     int32_t length_octets = ber_dec_length(world, length, &indefinite);
     if (!(world->extendedFlags & 0x80))
-        record_header(world, identifier_octets, length_octets, *length, *constructed);
+        record_header(world, identifier_octets, length_octets, *length, *constructed, indefinite != 0,
+                      (options & TL_SEGMENT) != 0);
     if (indefinite)
         ++*eoc;
     if (*tag == 0)
@@ -218,7 +256,7 @@ int32_t ber_dec_inner_tags(VyrGlobal* world, int32_t* length, int32_t* eoc, uint
         if (record_this)
             world->internalFlags &= ~IF_BER_RECORD_HEADER;
         if (!(world->extendedFlags & 0x80))
-            record_header(world, identifier_octets, length_octets, inner, inner_constructed);
+            record_header(world, identifier_octets, length_octets, inner, inner_constructed, indefinite != 0, true);
         if (!relaxed(world) && simple_kind(type->kind) && !inner_constructed && indefinite)
             raise_error(world, MSG_PRIMITIVE_INDEFINITE, nullptr);
         if (tag == 0) {
@@ -421,6 +459,22 @@ VyrPositionRecord* ber_dec_position_node(VyrGlobal* world) {
     if (context->lastRecordHolder)
         *context->lastRecordHolder = node;
     return node;
+}
+
+void ber_dec_close_position(VyrGlobal* world, VyrPositionRecord* record) {
+    record->length = ber_dec_input_position(world) - record->start;
+    int64_t available = int64_t(record->length) - record->sizes[0] - record->sizes[1] - record->sizes[4];
+    // Explicit tag layers form a chain of constructed entries, each the contents of the one
+    // before; the chain ends at the first primitive entry.
+    for (VyrPositionPart* part = record->parts; part && !(part->flags & POS_PART_LIST_END); part = part->next) {
+        if (part->flags & PIECE_INDEFINITE) {
+            int64_t inner = available - part->sizes[0] - part->sizes[1] - part->sizes[4];
+            part->length = uint32_t(inner > 0 ? inner : 0);
+        }
+        if (!(part->flags & PIECE_CONSTRUCTED))
+            break;
+        available = part->length;
+    }
 }
 
 void ber_trace_header(VyrGlobal* world, uint16_t tag, int32_t length, uint8_t constructed) {

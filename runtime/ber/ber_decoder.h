@@ -184,6 +184,7 @@ void* alloc_list_node(VyrGlobal* world, size_t size);
 enum : uint32_t {
     TL_KEEP_EOC = 0x1,               // add to *eoc instead of starting it at 0
     TL_NO_TRACE = 0x2,               // keep the header out of the trace
+    TL_SEGMENT = 0x4,                // a segment of a constructed string: recorded as a sub-part entry
 };
 
 // One identifier; returns the identifier octets.
@@ -231,6 +232,10 @@ int32_t ber_dec_build_header(VyrGlobal* world, uint16_t tag, int32_t length, uns
 void ber_trace_header(VyrGlobal* world, uint16_t tag, int32_t length, uint8_t constructed);
 // A node of the decode-with-positions tree that becomes the current node (row 48 on failure).
 VyrPositionRecord* ber_dec_position_node(VyrGlobal* world);
+// Closes a position record at the input position: its length becomes that of its whole
+// encoding (end-of-contents octets included) and the contents lengths of its explicit tag
+// layers left open by indefinite lengths are filled in from it.
+void ber_dec_close_position(VyrGlobal* world, VyrPositionRecord* record);
 
 // --- Numbers (ber_decode_simple.cpp) -----------------------------------------------------------
 

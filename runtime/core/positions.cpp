@@ -399,6 +399,9 @@ int32_t vyrDecodeWithPositions(VyrGlobal* world, int32_t* pdu, VyrBuf* input, vo
         root = static_cast<VyrPositionRecord*>(world_alloc_zeroed(world, sizeof(VyrPositionRecord)));
         if (!root)
             return 8;
+        // The root's next slot is its (empty) second branch: the path search starts only from
+        // a record marked so.
+        root->flags = POS_SECOND_BRANCH;
         *positions = root;
         context = outer ? outer : &local;
         inner->positionContext = context;

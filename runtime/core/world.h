@@ -171,6 +171,7 @@ struct VyrTracerHooks {
 // length, the recorded identifier and length octets, the call's temporary-block chain, the
 // open-type input words and the decoder's behaviour switches. The absolute input position is
 // `inputOffset` + inPos.
+struct VyrPositionRecord;
 struct VyrBerDecoderFields {
     unsigned char* inBlock;         // data of the current input block
     unsigned char* inData;          // the input word handed to the memory manager
@@ -192,6 +193,9 @@ struct VyrBerDecoderFields {
     uint16_t traceTag;
     uint8_t traceConstructed;
     uint8_t traceKept;              // a header is kept for the trace
+    // Decode with positions: the position record that the last header went into, taken (and
+    // cleared) by the value decode that follows the header, which closes it.
+    VyrPositionRecord* headerRecord;
 };
 // Fields of the codecs (BER, PER, XER, OER, JSON entries).
 struct VyrCodecFields {

@@ -183,6 +183,11 @@ TEST_F(AsncheckTest, DecodePrintsTheValueOfABerFile) {
                               "  b TRUE\n"
                               "}\n"))
         << out.output;
+    // Then each leaf: its path, display text and octets (a: 80 01 05 at 2..4, b: 81 01 FF at 5..7).
+    EXPECT_TRUE(contains(out, "Leaves (path = display text  [octets first..last]):\n"
+                              "  1.1 = 5  [octets 2..4]\n"
+                              "  1.2 = TRUE  [octets 5..7]\n"))
+        << out.output;
 
     out = run({"--decode", "cut.ber", "-ber", "pdus.asn"});
     EXPECT_EQ(out.status, 1) << out.output;
@@ -197,6 +202,10 @@ TEST_F(AsncheckTest, DecodePrintsTheValueOfABerFile) {
     EXPECT_EQ(out.status, 0) << out.output;
     EXPECT_TRUE(contains(out, "(46 octets) as PDU 1:\n"
                               "value Message ::= \n")) << out.output;
+    // header.sequence (component 2 of Header) is 81 01 2A at octets 4..6; the flags of the
+    // reading (body alternative 2) 82 02 00 C0 at 42..45.
+    EXPECT_TRUE(contains(out, "  1.1.2 = 42  [octets 4..6]\n")) << out.output;
+    EXPECT_TRUE(contains(out, "  1.2.2.3 = 11000000  [octets 42..45]\n")) << out.output;
     EXPECT_TRUE(contains(out, "  body reading : \n"
                               "    {\n"
                               "      sensor \"T-01\",\n"

@@ -342,7 +342,9 @@ TEST_F(BerSimple, LegacyInputRecordAdvances) {
     EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
 }
 
-// A decode with positions records where the PDU starts, its number and its header octets.
+// A decode with positions records the PDU's whole TLV in the root: its outer header, the
+// indefinite length (flag 1, two end-of-contents octets), the constructed form (flag 2) and
+// the explicit tag's inner INTEGER as a primitive sub-part entry (flag 4).
 TEST_F(BerSimple, PositionsOfThePdu) {
     std::vector<unsigned char> octets = hex_octets("A1 80 02 01 05 00 00");
     VyrBuf input{int32_t(octets.size()), octets.data()};
@@ -354,11 +356,18 @@ TEST_F(BerSimple, PositionsOfThePdu) {
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->number, uint32_t(number));
     EXPECT_EQ(tree->start, 0u);
+    EXPECT_EQ(tree->length, 7u);
     EXPECT_EQ(tree->sizes[0], 1);
     EXPECT_EQ(tree->sizes[1], 1);
-    ASSERT_NE(tree->firstChild, nullptr) << "the inner header is a child record";
-    EXPECT_EQ(tree->firstChild->start, 2u);
-    EXPECT_EQ(tree->firstChild->length, 3u);
+    EXPECT_EQ(tree->sizes[4], 2);
+    EXPECT_EQ(tree->flags & 7u, 3u);
+    EXPECT_EQ(tree->firstChild, nullptr) << "the inner header is a layer, not a child";
+    ASSERT_NE(tree->parts, nullptr);
+    EXPECT_EQ(tree->parts->flags, 4u);
+    EXPECT_EQ(tree->parts->sizes[0], 1);
+    EXPECT_EQ(tree->parts->sizes[1], 1);
+    EXPECT_EQ(tree->parts->length, 1u);
+    EXPECT_EQ(tree->parts->next, nullptr);
     EXPECT_EQ(vyrFreePDUWithPositions(&world, number, value, tree), 0);
 }
 
