@@ -114,7 +114,12 @@ int32_t vn_parse_component(VyrGlobal* world, const ct_type_entry* type, uint32_t
     int32_t rc = parse_value_notation(world, component, cursor, &inner);
     world->valueApi.optionBits = saved;
     if (rc == 0) {
+        // The parsed holder is the parser's own block, never the caller's storage: it is stored
+        // in the ordinary form (the store takes it over) even while the caller has asked for
+        // slot-form stores, which copy simple values and would leave the holder behind.
+        world->valueApi.optionBits &= ~uint32_t(IA_EDIT_SLOT_FORM);
         rc = vyrIaPutComponent(world, type, inner, i, value);
+        world->valueApi.optionBits = saved;
         if (rc != 0)
             vn_free_value(world, component, inner);
     }

@@ -281,7 +281,10 @@ void free_slot_in_place(VyrGlobal* world, const ct_type_entry* type, void* slot)
             std::memcpy(temporary, slot, size);
             uint32_t saved = world->extendedFlags;
             announce_shared_blocks(world);
-            vyrIaFreeValue(world, type, temporary);
+            // A type the table does not hold is refused before anything is freed (code 20):
+            // the temporary block is then still ours to give back.
+            if (vyrIaFreeValue(world, type, temporary) == 20)
+                vyrFreeMemory(world, temporary);
             world->extendedFlags = saved;
         }
     }

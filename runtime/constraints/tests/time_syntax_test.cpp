@@ -36,6 +36,23 @@ const Words START_END_DATES = {TS_INTERVAL | TS_START | TS_END | TS_POINT_DATE};
 const Words RECURRING_2 = {TS_RECURRING | TS_START | TS_DURATION | TS_POINT_DATE | TS_RECURRENCE_DIGITS, 2};
 const Words RECURRING_UNLIMITED = {TS_RECURRING | TS_DURATION | TS_RECURRENCE_DIGITS, 0};
 
+// The number of settings words in a list as the compiler counts them: a word that carries a
+// number (large-year digits, fraction digits, recurrence digits) is followed by that number,
+// which is no settings word of its own.
+uint16_t settings_count(const Words& words) {
+    uint16_t count = 0;
+    for (size_t i = 0; i < words.size(); ++i, ++count) {
+        const uint32_t w = words[i];
+        const bool data = (w & TS_DATE)        ? (w & TS_YEAR_LARGE) != 0
+                          : (w & TS_TIME)      ? (w & TS_FRACTION) != 0
+                          : (w & TS_RECURRING) ? (w & TS_RECURRENCE_DIGITS) != 0
+                                               : false;
+        if (data)
+            ++i;
+    }
+    return count;
+}
+
 struct outcome {
     uint8_t result;
     std::string message;            // the deviation's message when the result is 0
@@ -47,7 +64,7 @@ outcome check(VyrGlobal* world, const Words& words, const char* text, bool predi
     world->values.constraintInverted = predicate ? 1 : 0;
     world->values.violationArgument = nullptr;
     time_scan scan;
-    time_scan_start(&scan, world, text, words.data(), uint16_t(words.size()));
+    time_scan_start(&scan, world, text, words.data(), settings_count(words));
     time_fields fields{};
     outcome o{time_value_check(&scan, &fields), "", {}};
     if (o.result == 0 && world->values.violationArgument)
