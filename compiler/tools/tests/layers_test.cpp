@@ -70,8 +70,8 @@ TEST(LayersTest, NoFileIncludesAHigherTier) {
 }
 
 // The run-time is a library of its own: the TLV print utility builds it without the
-// compiler, so nothing under runtime/ may include a header of the compiler. The tests in
-// compiled_tests folders are the exception: they compile ASN.1 with the compiler library.
+// compiler, so nothing under runtime/ may include a header of the compiler (its tests over
+// compiled tables live in integration/, above both libraries).
 TEST(LayersTest, TheRuntimeIncludesNothingOfTheCompiler) {
     const std::regex include_line(R"(^\s*#\s*include\s*"compiler/)");
     fs::path runtime_root = compiler_root().parent_path() / "runtime";
@@ -80,8 +80,6 @@ TEST(LayersTest, TheRuntimeIncludesNothingOfTheCompiler) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(runtime_root)) {
         std::string extension = entry.path().extension().string();
         if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp" && extension != ".def")) continue;
-        fs::path relative = fs::relative(entry.path(), runtime_root);
-        if (std::find(relative.begin(), relative.end(), fs::path("compiled_tests")) != relative.end()) continue;
         ++files_read;
         std::ifstream in(entry.path());
         std::string line;

@@ -1,5 +1,5 @@
 // The simple-value texts that a type's own print function receives, kind by kind, over type
-// entries laid out by the test (the compiled forms are checked in compiled_tests), and the
+// entries laid out by the test (the compiled forms are checked in integration/notation), and the
 // SIZE tests behind the bit counts of BIT STRING kinds 1 and 2.
 #include <gtest/gtest.h>
 

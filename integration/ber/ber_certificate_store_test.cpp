@@ -1,0 +1,169 @@
+// Real data for the BER decoder: every certificate of the machine's certificate store
+// (/etc/ssl/certs/*.pem) is turned from its base64 PEM text into DER octets and decoded as
+// `Certificate` of the X.509 module of the public corpus (rfc5280.asn), compiled by the real
+// compiler. Skipped, saying so, when the store or the corpus is absent.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "integration/ber/ber_decode_fixture.h"
+
+namespace {
+
+const char* const store_dir = "/etc/ssl/certs";
+const std::string module_file = std::string(CORPUS_DIR) + "/asn1/rfc5280.asn";
+
+// The value (0..63) of a base64 digit, or -1 for any other character.
+int base64_digit(char c) {
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    return c == '+' ? 62 : c == '/' ? 63 : -1;
+}
+
+// The octets of base64 text; blanks and line ends are skipped, "=" ends the data.
+// Returns false on any other character.
+bool base64_octets(const std::string& text, std::vector<unsigned char>& out) {
+    uint32_t bits = 0;
+    int count = 0;
+    for (char c : text) {
+        if (c == '=')
+            break;
+        if (c == '\n' || c == '\r' || c == ' ' || c == '\t')
+            continue;
+        int v = base64_digit(c);
+        if (v < 0)
+            return false;
+        bits = (bits << 6) | uint32_t(v);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out.push_back(uint8_t(bits >> count));
+        }
+    }
+    return true;
+}
+
+// The DER octets of each "CERTIFICATE" block of a PEM file (usually one).
+std::vector<std::vector<unsigned char>> pem_certificates(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    std::string text = all.str();
+    const std::string begin = "-----BEGIN CERTIFICATE-----", end = "-----END CERTIFICATE-----";
+    std::vector<std::vector<unsigned char>> out;
+    for (size_t at = text.find(begin); at != std::string::npos; at = text.find(begin, at)) {
+        size_t from = at + begin.size();
+        size_t to = text.find(end, from);
+        if (to == std::string::npos)
+            break;
+        std::vector<unsigned char> der;
+        if (base64_octets(text.substr(from, to - from), der))
+            out.push_back(std::move(der));
+        else
+            out.emplace_back();   // kept empty, so the test reports the file
+        at = to + end.size();
+    }
+    return out;
+}
+
+// The base64 decoder itself, against the examples of RFC 4648 section 10.
+TEST(PemText, Base64Examples) {
+    struct row {
+        const char* text;
+        std::vector<unsigned char> octets;
+    };
+    const row rows[] = {
+        {"Zg==", {'f'}}, {"Zm8=", {'f', 'o'}}, {"Zm9v", {'f', 'o', 'o'}},
+        {"Zm9v\nYmFy", {'f', 'o', 'o', 'b', 'a', 'r'}}, {"+/8=", {0xFB, 0xFF}},
+    };
+    for (const row& r : rows) {
+        std::vector<unsigned char> out;
+        ASSERT_TRUE(base64_octets(r.text, out)) << r.text;
+        EXPECT_EQ(out, r.octets) << r.text;
+    }
+    std::vector<unsigned char> out;
+    EXPECT_FALSE(base64_octets("Zm9*", out));
+}
+
+class CertificateStore : public BerDecodeFixture {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::filesystem::exists(module_file))
+            return;
+        std::ifstream in(module_file);
+        std::stringstream text;
+        text << in.rdbuf();
+        // Serial numbers take up to 20 octets: the type is held as a huge integer, as a user of
+        // the module marks it, instead of a 32-bit C integer that refuses them.
+        std::string module = text.str();
+        const std::string serial = "CertificateSerialNumber  ::=  INTEGER";
+        size_t at = module.find(serial);
+        if (at != std::string::npos)
+            module.insert(at + serial.size(), " --<HUGE>--");
+        ber_codec_register();
+        // -root: both modules of the file are roots, so Certificate is a PDU of the table.
+        compilation = new ctable_compilation(module, "-ber -der -root");
+    }
+    void SetUp() override {
+        if (!std::filesystem::is_directory(store_dir))
+            GTEST_SKIP() << "no certificate store at " << store_dir;
+        if (compilation == nullptr)
+            GTEST_SKIP() << "no corpus module at " << module_file;
+        BerDecodeFixture::SetUp();
+    }
+};
+
+// Every certificate of the store decodes as Certificate, using every octet of its DER text,
+// under BER and under DER.
+TEST_F(CertificateStore, EveryCertificateDecodes) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(store_dir))
+        if (entry.path().extension() == ".pem")
+            files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    if (files.empty())
+        GTEST_SKIP() << "the certificate store " << store_dir << " holds no .pem file";
+    int32_t certificate = pdu("Certificate");
+    ASSERT_GT(certificate, 0);
+    int decoded = 0, total = 0;
+    for (const std::string& file : files) {
+        for (const auto& der : pem_certificates(file)) {
+            ++total;
+            ASSERT_FALSE(der.empty()) << file << ": bad base64 text";
+            for (int32_t rules : {VYR_BER, VYR_DER}) {
+                std::vector<unsigned char> octets = der;
+                octets.push_back(0xEE);   // guard octet: no decode may take it
+                ASSERT_EQ(vyrSetEncodingRules(&world, rules), 0);
+                world.decodingFlags = TRAPPING;
+                int32_t number = certificate;
+                VyrBuf input{int32_t(der.size()), octets.data()};
+                void* value = nullptr;
+                int32_t rc = vyrDecode(&world, &number, &input, &value);
+                EXPECT_EQ(rc, 0) << file << (rules == VYR_DER ? " (DER): " : " (BER): ") << vyrGetErrorMsg(&world);
+                if (rc != 0)
+                    continue;
+                EXPECT_EQ(vyrGetDecodedByteCount(&world), int32_t(der.size())) << file;
+                printed.clear();
+                EXPECT_EQ(VyrPrintPDU(&world, number, value), 0) << file;
+                EXPECT_NE(printed.find("tbsCertificate"), std::string::npos) << file;
+                EXPECT_EQ(VyrFreePDU(&world, number, value), 0) << file;
+                if (rules == VYR_DER)
+                    ++decoded;
+            }
+        }
+    }
+    std::printf("certificates of %s decoded as Certificate: %d of %d\n", store_dir, decoded, total);
+    EXPECT_EQ(decoded, total);
+    EXPECT_GT(total, 0);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// CHOICE decoding under BER over tables compiled from testdata/values/ber_structures.asn:
+// tagged alternatives, a tagged CHOICE with definite and indefinite lengths on either level,
+// unknown alternatives of extensible CHOICEs (skipped, or kept whole in a relay-safe table)
+// and the errors of a CHOICE that is not extensible.
+#include <gtest/gtest.h>
+
+#include "integration/ber/ber_structures_fixture.h"
+
+namespace {
+
+TEST(BerChoice, DecodesTheAlternativeItsTagSelects) {
+    ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
+    ASSERT_TRUE(module.ready()) << module.messages();
+    const value_row rows[] = {
+        {"Alt", "80 01 2A", "value Alt ::= i : 42"},
+        {"Alt", "81 01 FF", "value Alt ::= b : TRUE"},
+        // [APPLICATION 3] is explicit: the alternative's header follows inside it.
+        {"TaggedAlt", "63 03 80 01 07", "value TaggedAlt ::= i : 7"},
+        {"TaggedAlt", "63 04 81 02 68 69", "value TaggedAlt ::= s : \"hi\""},
+        // the CHOICE's tag indefinite around a definite alternative, and the reverse.
+        {"TaggedAlt", "63 80 80 01 07 00 00", "value TaggedAlt ::= i : 7"},
+        {"TaggedAlt", "63 08 A1 80 04 02 68 69 00 00", "value TaggedAlt ::= s : \"hi\""},
+        // a known extension addition of an extensible CHOICE.
+        {"ExtAlt", "81 01 00", "value ExtAlt ::= b : FALSE"},
+    };
+    expect_values(module, rows, std::size(rows));
+}
+
+TEST(BerChoice, UnknownAlternativeOfAnExtensibleChoiceIsSkipped) {
+    ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
+    ASSERT_TRUE(module.ready()) << module.messages();
+    bool seen = false;
+    structure_outcome out = module.decode("ExtAlt", "A5 03 02 01 01", 0, [&](const unsigned char* v) {
+        seen = true;
+        EXPECT_EQ(v[0] | v[1], 0);   // selector 0: no alternative held
+    });
+    ASSERT_EQ(out.code, 0) << out.message;
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(out.consumed, 5);
+    // Under strict rules a tag numbered below the last extension alternative's tag ([1]) cannot
+    // be a later addition: [APPLICATION 0] is refused, [5] still skipped.
+    structure_outcome low = module.decode("ExtAlt", "40 01 00", STRICT_ENCODING_DECODING_RULES);
+    EXPECT_EQ(low.code, 5);
+    EXPECT_NE(low.message.find("0047E: Tag not recognized: "), std::string::npos) << low.message;
+    EXPECT_EQ(module.decode("ExtAlt", "A5 03 02 01 01", STRICT_ENCODING_DECODING_RULES).code, 0);
+}
+
+TEST(BerChoice, RelaySafeTableKeepsTheUnknownAlternativeWhole) {
+    ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug", true);
+    ASSERT_TRUE(module.ready()) << module.messages();
+    // ExtAlt: selector (2 octets) at 0, the union at 8; vyrUnknownAlt is alternative 3 with
+    // {idx INTEGER at 0, data OCTET STRING {length at 8, pointer at 16}}.
+    bool seen = false;
+    structure_outcome out = module.decode("ExtAlt", "A5 80 02 01 01 00 00", 0, [&](const unsigned char* v) {
+        seen = true;
+        uint16_t selector;
+        std::memcpy(&selector, v, 2);
+        EXPECT_EQ(selector, 3);
+        uint32_t tag, length;
+        std::memcpy(&tag, v + 8, 4);
+        std::memcpy(&length, v + 16, 4);
+        EXPECT_EQ(tag, 0x8005u);
+        ASSERT_EQ(length, 7u);
+        const unsigned char* octets;
+        std::memcpy(&octets, v + 24, sizeof octets);
+        const unsigned char expected[] = {0xA5, 0x80, 0x02, 0x01, 0x01, 0x00, 0x00};
+        EXPECT_EQ(std::memcmp(octets, expected, 7), 0);
+    });
+    ASSERT_EQ(out.code, 0) << out.message;
+    EXPECT_TRUE(seen);
+}
+
+TEST(BerChoice, ErrorRowsGiveTheirMessage) {
+    ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
+    ASSERT_TRUE(module.ready()) << module.messages();
+    const error_row rows[] = {
+        // no alternative has [5] and the CHOICE is not extensible.
+        {"Alt", "85 01 00", 5, "0047E: Tag not recognized: [5]"},
+        {"TaggedAlt", "63 03 85 01 00", 5, "0047E: Tag not recognized: [5]"},
+        // the CHOICE's end-of-contents pair is missing.
+        {"TaggedAlt", "63 80 80 01 07 80 01 07", 5, "0050S: Expected EOC octets"},
+        // the CHOICE's own tag must be constructed.
+        {"TaggedAlt", "43 03 80 01 07", 5, "0052S: Expected constructed type but found primitive"},
+    };
+    expect_errors(module, rows, std::size(rows));
+}
+
+} // namespace

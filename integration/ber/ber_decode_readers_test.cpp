@@ -1,0 +1,429 @@
+// The BER decoder's readers used on their own over an open input window: the count of the
+// PDU's definite length, end-of-contents pairs, skipping whole encodings (deep indefinite
+// nesting included), the header builder, the NUL replacement, the subidentifier reader and the
+// shared number helpers.
+#include <string>
+
+#include "integration/ber/ber_decode_fixture.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/trace.h"
+#include "runtime/core/value_layout.h"
+
+namespace {
+
+class BerReaders : public BerDecodeFixture {
+protected:
+    static void SetUpTestSuite() { compile("ber_simple.asn"); }
+
+    // Opens the input window on the octets, as a decode call does.
+    void open(const std::vector<unsigned char>& octets) {
+        input = octets;
+        input.push_back(0xEE);
+        world.encodingRules = VYR_BER;
+        world.errorHandler = raise_error;
+        world.operation = OP_DECODE;
+        world.direction = 1;
+        world.currentMessage = world.message;
+        world.internalFlags &= ~(IF_RELAXED | IF_PRINT_DIAGNOSTICS);
+        world.codecs.berDecoder.pduRemaining = -1;
+        data = input.data();
+        length = int32_t(octets.size());
+        ber_dec_input_begin(&world, &data, &length);
+        opened = true;
+    }
+    void TearDown() override {
+        if (opened)
+            ber_dec_input_end(&world, &data);
+        BerDecodeFixture::TearDown();
+    }
+    // Runs a reader; returns the return code it raised, or 0.
+    template <class Body>
+    int32_t raised(Body body) {
+        try {
+            body();
+        } catch (const VyrError& e) {
+            return e.code;
+        }
+        return 0;
+    }
+    uint32_t position() const { return ber_dec_input_position(&world); }
+
+    std::vector<unsigned char> input;
+    unsigned char* data = nullptr;
+    int32_t length = 0;
+    bool opened = false;
+};
+
+// A definite PDU length bounds every reader: the octet past it raises row 138 with the number
+// of octets wanted beyond the end.
+TEST_F(BerReaders, PduLengthBoundsTheReaders) {
+    open(hex_octets("01 02 03 04 05 06"));
+    world.codecs.berDecoder.pduRemaining = 2;
+    EXPECT_EQ(ber_dec_get_byte(&world), 1);
+    EXPECT_EQ(ber_dec_get_byte(&world), 2);
+    EXPECT_EQ(raised([&] { ber_dec_get_byte(&world); }), 18);
+    EXPECT_EQ(std::string(world.message).rfind("D0122S: End of input reached before PDU was fully decoded; "
+                                               "additional bytes expected: 1", 0), 0u) << world.message;
+    world.codecs.berDecoder.pduRemaining = 1;
+    unsigned char copy[4] = {};
+    EXPECT_EQ(raised([&] { ber_dec_copy_octets(&world, copy, 4); }), 18);
+    EXPECT_NE(std::string(world.message).find("expected: 3"), std::string::npos) << world.message;
+    EXPECT_EQ(copy[0], 0) << "nothing is copied past the bound";
+}
+
+// The input's own end is the memory manager's message.
+TEST_F(BerReaders, EndOfInput) {
+    open(hex_octets("01 02"));
+    unsigned char copy[3] = {};
+    EXPECT_EQ(raised([&] { ber_dec_copy_octets(&world, copy, 3); }), 4);
+    EXPECT_EQ(raised([&] { ber_dec_skip_octets(&world, 9); }), 4);
+}
+
+TEST_F(BerReaders, EndOfContentsPairs) {
+    open(hex_octets("00 00 00 00 02"));
+    int32_t eoc = 3;
+    EXPECT_EQ(ber_dec_eocs(&world, &eoc), 4);
+    EXPECT_EQ(eoc, 1) << "the third pair is not there";
+    EXPECT_EQ(position(), 4u) << "the octet after the pairs is not consumed";
+}
+
+// Skipping walks headers without recursion: ten thousand nested indefinite lengths pass.
+TEST_F(BerReaders, SkipsDeepIndefiniteNesting) {
+    const int depth = 10000;
+    std::vector<unsigned char> octets;
+    for (int i = 0; i < depth; ++i) {
+        octets.push_back(0x30);
+        octets.push_back(0x80);
+    }
+    octets.insert(octets.end(), {0x04, 0x01, 0xAA});
+    for (int i = 0; i < depth; ++i) {
+        octets.push_back(0x00);
+        octets.push_back(0x00);
+    }
+    octets.insert(octets.end(), {0x05, 0x00});
+    open(octets);
+    int32_t skipped = 0;
+    EXPECT_EQ(raised([&] { skipped = ber_dec_skip_tlv(&world, false, 0, 0); }), 0) << world.message;
+    EXPECT_EQ(skipped, 4 * depth + 3);
+    EXPECT_EQ(ber_dec_get_byte(&world), 0x05);
+}
+
+TEST_F(BerReaders, SkipsAfterAHeaderWasRead) {
+    // A definite encoding whose header was read: its contents.
+    open(hex_octets("AA BB CC 01"));
+    EXPECT_EQ(ber_dec_skip_tlv(&world, true, 3, 0), 3);
+    EXPECT_EQ(ber_dec_get_byte(&world), 0x01);
+}
+
+TEST_F(BerReaders, SkipsTheRestOfAnIndefiniteEncoding) {
+    open(hex_octets("02 01 05 A0 80 05 00 00 00 00 00 01"));
+    EXPECT_EQ(ber_dec_skip_tlv(&world, true, -1, 1), 11);
+    EXPECT_EQ(ber_dec_get_byte(&world), 0x01);
+}
+
+// Identifier and length readers on their own: counts of octets and the values read.
+TEST_F(BerReaders, IdentifierAndLengthOctets) {
+    open(hex_octets("BF 81 48 82 01 2C 43 05 A1 80 1F 7F 81 05"));
+    uint16_t tag = 0;
+    uint8_t constructed = 0;
+    int32_t length = 0;
+    uint8_t indefinite = 0;
+    EXPECT_EQ(ber_dec_identifier(&world, &tag, &constructed), 3);
+    EXPECT_EQ(tag, 0x8000 | 200);
+    EXPECT_EQ(constructed, 1);
+    EXPECT_EQ(ber_dec_length(&world, &length, &indefinite), 3);
+    EXPECT_EQ(length, 300);
+    EXPECT_EQ(ber_dec_identifier(&world, &tag, &constructed), 1);
+    EXPECT_EQ(tag, 0x4003);
+    EXPECT_EQ(constructed, 0);
+    EXPECT_EQ(ber_dec_length(&world, &length, &indefinite), 1);
+    EXPECT_EQ(length, 5);
+    EXPECT_EQ(ber_dec_identifier(&world, &tag, &constructed), 1);
+    EXPECT_EQ(tag, 0x8001);
+    EXPECT_EQ(ber_dec_length(&world, &length, &indefinite), 1);
+    EXPECT_EQ(length, -1);
+    EXPECT_EQ(indefinite, 1);
+    EXPECT_EQ(ber_dec_identifier(&world, &tag, &constructed), 2);
+    EXPECT_EQ(tag, 127);
+    EXPECT_EQ(ber_dec_length(&world, &length, &indefinite), 2);
+    EXPECT_EQ(length, 5);
+}
+
+// More than 130 recorded header octets: row 123.
+TEST_F(BerReaders, RecordedHeaderIsBounded) {
+    std::vector<unsigned char> octets = {0x1F};
+    for (int i = 0; i < 200; ++i)
+        octets.push_back(0x80);
+    octets.push_back(0x01);
+    open(octets);
+    unsigned char record[BER_HEADER_RECORD_SIZE] = {};
+    world.codecs.berDecoder.headerOctets = record;
+    world.codecs.berDecoder.headerCount = 0;
+    world.internalFlags |= IF_BER_RECORD_HEADER | IF_RELAXED;
+    uint16_t tag = 0;
+    uint8_t constructed = 0;
+    EXPECT_EQ(raised([&] { ber_dec_identifier(&world, &tag, &constructed); }), 10);
+    EXPECT_EQ(std::string(world.message).rfind("D0055E: Tag encoding has too many leading nonsignificant octets: 130", 0),
+              0u) << world.message;
+    world.internalFlags &= ~(IF_BER_RECORD_HEADER | IF_RELAXED);
+    world.codecs.berDecoder.headerOctets = nullptr;
+}
+
+TEST(BerHeaderBuilder, WritesHeadersEndingAtTheGivenPlace) {
+    struct Row {
+        uint16_t tag;
+        int32_t length;
+        uint8_t constructed;
+        uint8_t indefinite;
+        std::vector<unsigned char> expected;
+    } rows[] = {
+        {0x8000 | 200, 300, 1, 0, {0xBF, 0x81, 0x48, 0x82, 0x01, 0x2C}},
+        {0x4003, 5, 0, 0, {0x43, 0x05}},
+        {0x8001, -1, 1, 1, {0xA1, 0x80}},
+        {0x0002, 127, 0, 0, {0x02, 0x7F}},
+        {0x0004, 128, 0, 0, {0x04, 0x81, 0x80}},
+        {0xC000 | 30, 0, 0, 0, {0xDE, 0x00}},
+        {0xC000 | 31, 0, 0, 0, {0xDF, 0x1F, 0x00}},
+        {0x0010, 0x1000000, 1, 0, {0x30, 0x84, 0x01, 0x00, 0x00, 0x00}},
+    };
+    for (const Row& row : rows) {
+        unsigned char buffer[16] = {};
+        int32_t n = ber_dec_build_header(nullptr, row.tag, row.length, buffer, buffer + 16, row.constructed,
+                                         row.indefinite);
+        ASSERT_EQ(size_t(n), row.expected.size()) << row.tag;
+        EXPECT_EQ(std::vector<unsigned char>(buffer + 16 - n, buffer + 16), row.expected) << row.tag;
+    }
+    unsigned char small[2];
+    EXPECT_EQ(ber_dec_build_header(nullptr, 0x8000 | 200, 300, small, small + 2, 1, 0), 0) << "no room: nothing written";
+}
+
+TEST(BerNulReplacement, TakesTheRarestOctetValue) {
+    unsigned char text[] = {'A', 0x00, 0x7F, 'B', 0x00};
+    ber_dec_replace_nuls(text, sizeof text);
+    EXPECT_EQ(text[1], 0x7E);
+    EXPECT_EQ(text[4], 0x7E);
+    unsigned char plain[] = {'A', 'B'};
+    ber_dec_replace_nuls(plain, sizeof plain);
+    EXPECT_EQ(plain[0], 'A');
+}
+
+// Subidentifiers (X.690 8.19.2, 8.19.4).
+TEST_F(BerReaders, Subidentifiers) {
+    open(hex_octets("81 00 06 90 80 80 80 00 80 01"));
+    uint32_t arc = 0, second = 0;
+    EXPECT_EQ(ber_dec_subid(&world, 0, 2, &arc, &second), 2);
+    EXPECT_EQ(arc, 2u);
+    EXPECT_EQ(second, 48u);
+    EXPECT_EQ(ber_dec_subid(&world, 1, 0, &arc, &second), 0);
+    EXPECT_EQ(arc, 48u);
+    EXPECT_EQ(ber_dec_subid(&world, 2, 1, &arc, &second), 1);
+    EXPECT_EQ(arc, 6u);
+    EXPECT_EQ(raised([&] { ber_dec_subid(&world, 2, 5, &arc, &second); }), 10);
+    EXPECT_EQ(std::string(world.message).rfind("D0025E: Sub-identifier too long: 33", 0), 0u) << world.message;
+    EXPECT_EQ(raised([&] { ber_dec_subid(&world, 0, 2, &arc, &second); }), 5);
+    EXPECT_EQ(std::string(world.message).rfind("D0024E: Sub-identifier needlessly long", 0), 0u) << world.message;
+}
+
+TEST_F(BerReaders, SubidentifierWithRelaxedDecoding) {
+    open(hex_octets("80 01 85"));
+    world.internalFlags |= IF_RELAXED;
+    uint32_t arc = 9, second = 9;
+    EXPECT_EQ(ber_dec_subid(&world, 0, 2, &arc, &second), 2);
+    EXPECT_EQ(arc, 0u);
+    EXPECT_EQ(second, 1u);
+    // A subidentifier cut off by its length.
+    EXPECT_EQ(raised([&] { ber_dec_subid(&world, 2, 1, &arc, &second); }), 5);
+    EXPECT_EQ(std::string(world.message).rfind("D0037E", 0), 0u) << world.message;
+    world.internalFlags &= ~IF_RELAXED;
+}
+
+TEST(BerNumberHelpers, SignedBigEndianAndBitLength) {
+    const unsigned char minus_two[] = {0xFF, 0xFE};
+    const unsigned char big[] = {0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const unsigned char small[] = {0x80};
+    EXPECT_EQ(read_signed_be(minus_two, 2), -2);
+    EXPECT_EQ(read_signed_be(big, 8), INT64_MAX);
+    EXPECT_EQ(read_signed_be(small, 1), -128);
+    EXPECT_EQ(read_signed_be(small, 0), 0);
+    EXPECT_EQ(bit_length(0), 0u);
+    EXPECT_EQ(bit_length(1), 1u);
+    EXPECT_EQ(bit_length(0x7F), 7u);
+    EXPECT_EQ(bit_length(0x80), 8u);
+    EXPECT_EQ(bit_length(UINT64_MAX), 64u);
+}
+
+} // namespace
+
+namespace {
+
+// The nested entry decodes one complete encoding held in memory as the PDU named; a number
+// that names no PDU is refused before anything is read.
+TEST_F(BerReaders, OpenTypeEntry) {
+    open(hex_octets("00"));
+    ber_dec_input_end(&world, &data);
+    opened = false;
+    world.memoryManager->mm_begin_decode_output(&world, nullptr, 0, 0);
+    std::vector<unsigned char> octets = hex_octets("02 01 05 AA");
+    unsigned char* at = octets.data();
+    int32_t left = int32_t(octets.size());
+    int32_t number = pdu("Int");
+    void* value = nullptr;
+    world.decodedByteCount = 77;
+    EXPECT_EQ(raised([&] { ber_decode_open_type(&world, &number, &at, &left, &value, 0); }), 0) << world.message;
+    EXPECT_EQ(world.decodedByteCount, 77) << "the running call's count is not the open type's";
+    EXPECT_EQ(number, pdu("Int"));
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(at, octets.data() + 3);
+    ASSERT_NE(value, nullptr);
+    int32_t stored = 0;
+    std::memcpy(&stored, value, sizeof stored);
+    EXPECT_EQ(stored, 5);
+    world.memoryManager->mm_end_decode_output(&world, nullptr);
+    EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
+
+    number = 9999;
+    at = octets.data();
+    left = int32_t(octets.size());
+    EXPECT_EQ(raised([&] { ber_decode_open_type(&world, &number, &at, &left, &value, 0); }), 44);
+    EXPECT_EQ(std::string(world.message).rfind("D0003S: PDU number not in range for an open type: 9999", 0), 0u)
+        << world.message;
+    EXPECT_EQ(at, octets.data());
+}
+
+// An open-type PDU number from a position queue or an information object is range-checked.
+TEST_F(BerReaders, OpenTypePduNumbersAreChecked) {
+    open(hex_octets("00"));
+    EXPECT_EQ(raised([&] { ber_dec_checked_open_type_pdu(&world, 0); }), 44);
+    EXPECT_EQ(raised([&] { ber_dec_checked_open_type_pdu(&world, -5); }), 44);
+    EXPECT_EQ(raised([&] { ber_dec_checked_open_type_pdu(&world, compilation->table->pdu_count + 1); }), 44);
+    EXPECT_EQ(ber_dec_checked_open_type_pdu(&world, pdu("Flag")), compilation->type_named("Flag"));
+}
+
+} // namespace
+
+namespace {
+
+// A type kind that no decoder handles reaching the dispatcher: row 124 with code 4.
+TEST_F(BerReaders, KindWithoutDecoder) {
+    open(hex_octets("01 02 03"));
+    error_context_node bottom{};
+    world.contextChain = &bottom;
+    for (uint32_t kind : {uint32_t(K_ANY_9), 49u, 50u, 52u, 61u, 66u, 67u, 69u, 73u, 79u, 84u}) {
+        ct_type_entry type = *compilation->type_named("Int");
+        type.kind = kind;
+        int64_t dummy = 0;
+        decode_context context{};
+        context.world = &world;
+        context.type = &type;
+        context.block = &dummy;
+        context.remaining = -1;
+        EXPECT_EQ(raised([&] { ber_dec_value(&context, 0x0002, 1, 0, 0); }), 18) << kind;
+        EXPECT_EQ(std::string(world.message).rfind("D0056S: This error cannot happen; inform Vyr, code = 4", 0), 0u)
+            << world.message;
+        world.contextChain = &bottom;
+    }
+    world.contextChain = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The call's temporary blocks: 8-octet aligned zeroed pieces, a new block when one is full,
+// and a release back to a cursor that frees the blocks made after it.
+TEST_F(BerReaders, TemporaryBlocks) {
+    open(hex_octets("00"));
+    world.memoryManager->mm_init_blocks(&world);
+    VyrBerDecoderFields& f = world.codecs.berDecoder;
+    f.tempChain = nullptr;
+    f.tempUseCount = 1;
+    auto* first = static_cast<unsigned char*>(ber_dec_temp_alloc(&world, 3));
+    auto* second = static_cast<unsigned char*>(ber_dec_temp_alloc(&world, 5));
+    EXPECT_EQ(second - first, 8) << "pieces start 8 octets apart";
+    EXPECT_EQ(second[4], 0);
+    void* mark = ber_dec_temp_cursor(&world);
+    void* chain = f.tempChain;
+    auto* large = static_cast<unsigned char*>(ber_dec_temp_alloc(&world, 6000));
+    EXPECT_NE(f.tempChain, chain) << "6000 octets do not fit the first block";
+    large[5999] = 1;
+    ber_dec_temp_release(&world, mark);
+    EXPECT_EQ(f.tempChain, chain);
+    EXPECT_EQ(ber_dec_temp_cursor(&world), mark);
+    auto* again = static_cast<unsigned char*>(ber_dec_temp_alloc(&world, 5));
+    EXPECT_EQ(again, second + 8);
+    ber_dec_temp_end(&world);
+    EXPECT_EQ(f.tempChain, nullptr);
+    EXPECT_EQ(f.tempUseCount, 0);
+    world.memoryManager->mm_free_all_blocks(&world);
+}
+
+} // namespace
+
+namespace {
+
+// While tracing, an encoding passed over gets its line.
+TEST_F(BerReaders, SkippedEncodingIsTraced) {
+    open(hex_octets("04 01 AA 05 00"));
+    world.internalFlags |= IF_TRACING | IF_FRONT_TO_BACK;
+    ber_trace_start(&world);
+    printed.clear();
+    EXPECT_EQ(ber_dec_skip_tlv(&world, false, 0, 0), 3);
+    EXPECT_EQ(printed, "*SKIPPED*\n  <skipped>\n");
+    ber_trace_release(&world);
+    world.internalFlags &= ~(IF_TRACING | IF_FRONT_TO_BACK);
+}
+
+} // namespace
+
+namespace {
+
+// A deferred open-type field decoded as its contained type under IGNORE_DEFER_DECODING: the
+// PDU number of the contained type goes into the value's first word and the contained value
+// after the open type's header words; a PDU number that names no PDU is refused.
+TEST_F(BerReaders, DeferredOpenTypeDecodedAsItsType) {
+    open(hex_octets("02 01 05 02 01 06"));
+    error_context_node bottom{};
+    world.contextChain = &bottom;
+    world.decodingFlags |= IGNORE_DEFER_DECODING;
+    const ct_type_entry* integer = compilation->type_named("Int");
+    ct_type_entry open_type{};
+    open_type.kind = K_OPEN_TYPE_64;
+    open_type.c_size = 32;
+    open_type.tag_index = integer->tag_index;
+    open_type.first_index = uint16_t(pdu("Int"));
+    alignas(8) unsigned char block[32];
+    std::memset(block, 0xAB, sizeof block);
+    decode_context context{};
+    context.world = &world;
+    context.type = &open_type;
+    context.block = block;
+    context.remaining = -1;
+    uint16_t tag = 0;
+    int32_t length = 0, eoc = 0;
+    uint8_t constructed = 0;
+    ber_dec_tag_length(&world, &tag, &length, &eoc, &constructed, 0);
+    int32_t consumed = -1;
+    EXPECT_EQ(raised([&] { consumed = ber_dec_value(&context, tag, length, eoc, constructed); }), 0) << world.message;
+    EXPECT_EQ(consumed, 1);
+    int32_t number = 0, value = 0;
+    std::memcpy(&number, block, sizeof number);
+    std::memcpy(&value, block + offsetof(VyrOpenType, decoded), sizeof value);
+    EXPECT_EQ(number, pdu("Int"));
+    EXPECT_EQ(value, 5);
+    EXPECT_EQ(block[8], 0) << "the encoding words are cleared";
+
+    open_type.first_index = 9999;
+    context = decode_context{};
+    context.world = &world;
+    context.type = &open_type;
+    context.block = block;
+    context.remaining = -1;
+    ber_dec_tag_length(&world, &tag, &length, &eoc, &constructed, 0);
+    EXPECT_EQ(raised([&] { ber_dec_value(&context, tag, length, eoc, constructed); }), 44);
+    EXPECT_EQ(std::string(world.message).rfind("D0003S: PDU number not in range for an open type: 9999", 0), 0u)
+        << world.message;
+    world.decodingFlags &= ~IGNORE_DEFER_DECODING;
+    world.contextChain = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+// The BER decoder's SET OF and SEQUENCE OF over a compiled module: lists of 0, 1 and many
+// elements in every list form, definite and indefinite lengths (X.690 8.10, 8.12), element
+// bounds, in-place arrays that never take more elements than they hold, and the messages of
+// malformed lists.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "runtime/ber/ber_decode_strings.h"
+#include "integration/ber/ber_value_fixture.h"
+#include "runtime/core/positions.h"
+#include "runtime/core/relations.h"
+
+namespace {
+
+class BerLists : public ber_module_suite<BerLists> {
+public:
+    static ber_values* make() { return new ber_values("ber_lists.asn", true); }
+};
+
+const std::vector<uint8_t> one_two_three = {0x30, 0x09, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x02, 0x01, 0x03};
+
+TEST_F(BerLists, EveryFormHoldsZeroOneAndManyElements) {
+    for (const char* type : {"Ints", "IntArray", "IntDLinked", "IntHeaded"}) {
+        check(*values, {"definite empty", type, {0x30, 0x00}, "{ }"});
+        check(*values, {"indefinite empty", type, {0x30, 0x80, 0x00, 0x00}, "{ }"});
+        check(*values, {"one element", type, {0x30, 0x03, 0x02, 0x01, 0x05}, "{ 5 }"});
+        check(*values, {"three elements", type, one_two_three, "{ 1, 2, 3 }"});
+        check(*values,
+              {"indefinite", type, {0x30, 0x80, 0x02, 0x01, 0x07, 0x02, 0x01, 0x08, 0x00, 0x00}, "{ 7, 8 }"});
+    }
+}
+
+// 65 elements take two chunks; they arrive in encoding order.
+TEST_F(BerLists, SixtyFiveElementsKeepTheirOrder) {
+    std::vector<uint8_t> octets = {0x30, 0x81, 0xC3};
+    std::string expected = "{ ";
+    for (int i = 0; i < 65; ++i) {
+        octets.insert(octets.end(), {0x02, 0x01, uint8_t(i)});
+        expected += std::to_string(i) + (i < 64 ? ", " : " }");
+    }
+    for (const char* type : {"IntArray", "Ints"})
+        check(*values, {type, type, octets, expected.c_str()});
+}
+
+TEST_F(BerLists, BoundsAndMalformedLists) {
+    const decode_case cases[] = {
+        {"three elements for SIZE(0..2)", "Two", one_two_three,
+         "error 17: 0063S: Size constraint violated, length of value = 3"},
+        {"three elements for SIZE(0..2, ...)", "TwoOrMore", one_two_three, "{ 1, 2, 3 }"},
+        {"two elements for SIZE(0..2)", "Two", {0x30, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02}, "{ 1, 2 }"},
+        {"SET OF in descending order under DER",
+         "Names",
+         {0x31, 0x08, 0x04, 0x02, 0xCD, 0xCD, 0x04, 0x02, 0xAB, 0xAB},
+         "{ 'CDCD'H, 'ABAB'H }",
+         VYR_DER},
+        {"bad second element",
+         "Ints",
+         {0x30, 0x05, 0x02, 0x01, 0x01, 0x02, 0x00},
+         "error 5: check element #2"},
+        {"element with another tag", "Ints", {0x30, 0x03, 0x01, 0x01, 0xFF}, "error 5: 0033E"},
+        {"primitive list", "Ints", {0x10, 0x00}, "error "},
+        {"end-of-contents where an element starts",
+         "Ints",
+         {0x30, 0x04, 0x00, 0x00, 0x02, 0x00},
+         "error 5: 0058E"},
+        {"list length ends inside an element", "Ints", {0x30, 0x02, 0x02, 0x01, 0x05}, "error 5: 0031S"},
+        {"element longer than its list",
+         "Ints",
+         {0x30, 0x83, 0x00, 0x00, 0x05, 0x02, 0x7F, 0x01, 0x02, 0x03},
+         "error 5: 0031S"},
+        {"missing end-of-contents", "Ints", {0x30, 0x80, 0x02, 0x01, 0x05}, "error "},
+    };
+    for (const decode_case& c : cases)
+        check(*values, c);
+}
+
+// With DEBUGPDU each element's trace line carries its element number.
+TEST_F(BerLists, TraceLinesNumberTheElements) {
+    EXPECT_EQ(values->decode_trace("Ints", {0x30, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02}),
+              "Ints SEQUENCE OF: tag = [UNIVERSAL 16] constructed; length = 6\n"
+              "  #1 INTEGER: tag = [UNIVERSAL 2] primitive; length = 1\n"
+              "    1\n"
+              "  #2 INTEGER: tag = [UNIVERSAL 2] primitive; length = 1\n"
+              "    2\n");
+}
+
+// Decoded with positions, each element's record carries its element number.
+TEST_F(BerLists, ElementPositionsAreNumbered) {
+    VyrGlobal& world = values->world();
+    int32_t pdu = 1;
+    std::vector<uint8_t> octets = one_two_three;
+    VyrBuf input{int32_t(octets.size()), octets.data()};
+    void* value = nullptr;
+    VyrPositionRecord* tree = nullptr;
+    vyrSetEncodingRules(&world, VYR_BER);
+    vyrSetDecodingFlags(&world, 0);
+    ASSERT_EQ(vyrDecodeWithPositions(&world, &pdu, &input, &value, &tree), 0);
+    ASSERT_NE(tree, nullptr);
+    std::vector<std::pair<uint32_t, uint32_t>> elements; // start and number of each element
+    for (VyrPositionRecord* r = tree->firstChild; r != nullptr; r = r->next)
+        elements.emplace_back(r->start, r->number);
+    EXPECT_EQ(elements, (std::vector<std::pair<uint32_t, uint32_t>>{{2, 1}, {5, 2}, {8, 3}}));
+    vyrFreePDUWithPositions(&world, pdu, value, tree);
+}
+
+// A count that does not fit the count field (here made one octet wide) is refused.
+TEST(BerListCounts, CountWiderThanItsField) {
+    ber_values narrow("ber_lists.asn", true, [](const control_table&, std::vector<ct_type_entry>& types) {
+        for (ct_type_entry& t : types)
+            if (t.kind == K_SEQUENCE_OF_ARRAY) t.aux_word = 1;
+    });
+    std::vector<uint8_t> octets = {0x30, 0x82, 0x03, 0x84};
+    for (int i = 0; i < 300; ++i)
+        octets.insert(octets.end(), {0x02, 0x01, 0x01});
+    check(narrow, {"300 elements", "IntArray", octets, "error 10: 0027S: Size too long: 300"});
+    check(narrow, {"2 elements", "IntArray", {0x30, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02}, "{ 1, 2 }"});
+}
+
+// A type whose name carries an element bound in its prefix (value 3 of the prefix, here the
+// world's prefix value 1) keeps that many elements and passes over the rest without a message.
+TEST(BerPrefixBound, ElementsBeyondThePrefixBoundArePassedOver) {
+    static const char truncated_name[] = "\x01\x01Two"; // prefix flag 3, value number 1
+    ber_values truncated("ber_lists.asn", true, [](const control_table&, std::vector<ct_type_entry>& types) {
+        for (ct_type_entry& t : types)
+            if (t.name != nullptr && std::strcmp(ctable_compilation::skip_name_prefix(t.name), "Two") == 0)
+                t.name = truncated_name;
+    });
+    static const uintptr_t prefix_values[] = {0, 1};
+    truncated.world().inner->namePrefixes = prefix_values;
+    check(truncated, {"three elements, bound 1", "Two", one_two_three, "{ 1 }"});
+}
+
+// Elements gathered in chunks move to their array at the end; a component-relation key that
+// an element recorded in a chunk moves with them (here a hand-made chain of two chunks of 8
+// data octets, the key at octet 3 of the second).
+TEST(BerListRelations, KeysFollowTheMovedElements) {
+    ber_values lists("ber_lists.asn", true);
+    VyrGlobal& world = lists.world();
+    alignas(8) unsigned char memory[2][sizeof(ber_chunk) + 8] = {};
+    auto* first = reinterpret_cast<ber_chunk*>(memory[0]);
+    auto* second = reinterpret_cast<ber_chunk*>(memory[1]);
+    *first = {nullptr, second, 8, 8};
+    *second = {first, nullptr, 6, 8};
+    ber_chunk_chain chain;
+    chain.first = first;
+    chain.last = second;
+    chain.total = 14;
+    unsigned char destination[14] = {};
+    unsigned char elsewhere[4] = {};
+
+    relation_push_frame(&world, nullptr);
+    relation_save_key(&world, 7, lists.type_named("Ints"), memory[1] + sizeof(ber_chunk) + 3, 2);
+    relation_save_key(&world, 8, lists.type_named("Ints"), elsewhere, 0);
+    ber_dec_relocate_relations(&world, &chain, destination);
+    relation_key* moved = relation_find_key(&world, 0, 7, true);
+    relation_key* kept = relation_find_key(&world, 0, 8, true);
+    ASSERT_NE(moved, nullptr);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(moved->value, static_cast<void*>(destination + 8 + 3));
+    EXPECT_EQ(moved->offset, 2u);
+    EXPECT_EQ(kept->value, static_cast<void*>(elsewhere));
+    free_relation_state(&world);
+}
+
+// An array held inside its parent value takes at most the elements it has room for.
+TEST_F(BerLists, InPlaceArrayNeverOverflows) {
+    check(*values, {"two elements",
+                    "Boxed",
+                    {0x30, 0x0B, 0xA0, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x81, 0x01, 0x09},
+                    "{ pair { 1, 2 }, tail 9 }"});
+    check(*values,
+          {"three elements",
+           "Boxed",
+           {0x30, 0x0E, 0xA0, 0x09, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x02, 0x01, 0x03, 0x81, 0x01, 0x09},
+           "error 17: 0063S"});
+}
+
+// A type entry whose bound passes the room of its in-place array (here 5 for an array of 2)
+// still gets no third element: the array's room bounds the elements.
+TEST(BerInPlaceRoom, BoundAboveTheArrayRoom) {
+    ber_values wide_bound("ber_lists.asn", true, [](const control_table&, std::vector<ct_type_entry>& types) {
+        for (ct_type_entry& t : types)
+            if (t.kind == K_SEQUENCE_OF_INLINE) t.upper_bound = 5;
+    });
+    check(wide_bound, {"two elements",
+                       "Boxed",
+                       {0x30, 0x0B, 0xA0, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x81, 0x01, 0x09},
+                       "{ pair { 1, 2 }, tail 9 }"});
+    check(wide_bound,
+          {"three elements",
+           "Boxed",
+           {0x30, 0x0E, 0xA0, 0x09, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x02, 0x01, 0x03, 0x81, 0x01, 0x09},
+           "error 17: 0063S: Size constraint violated, length of value = 3"});
+}
+
+} // namespace
+
+namespace {
+
+// The largest single request the counting allocator below was asked for, and how many.
+size_t largest_request = 0;
+int requests = 0;
+void* counting_allocate(size_t size) {
+    largest_request = std::max(largest_request, size);
+    ++requests;
+    return std::malloc(size);
+}
+
+// A list whose definite length claims nearly 2^31 octets while only two elements follow: the
+// decoder allocates for the elements as they arrive, so nothing near the claimed size is ever
+// requested, and the end of the input is reported (X.690 8.1.3.5: the length counts contents
+// octets, it promises nothing about the number of elements).
+TEST_F(BerLists, AClaimedHugeListAllocatesOnlyForWhatArrives) {
+    VyrGlobal& world = values->world();
+    VyrAllocateFn saved_allocate = world.allocate;
+    VyrAllocateFn saved_raw = world.mm.rawAllocate;
+    world.allocate = counting_allocate;
+    world.mm.rawAllocate = counting_allocate;
+    const std::vector<uint8_t> claimed = {0x30, 0x84, 0x7F, 0xFF, 0xFF, 0xF0, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02};
+    for (const char* type : {"Ints", "IntArray", "IntDLinked", "IntHeaded"}) {
+        largest_request = 0;
+        requests = 0;
+        std::string outcome = values->decode(type, claimed);
+        EXPECT_EQ(outcome.rfind("error 4: D0081S", 0), 0u) << type << ": " << outcome;
+        EXPECT_LT(largest_request, size_t(1) << 16) << type;
+        EXPECT_LT(requests, 64) << type;
+    }
+    world.allocate = saved_allocate;
+    world.mm.rawAllocate = saved_raw;
+}
+
+}  // namespace

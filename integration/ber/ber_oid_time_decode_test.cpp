@@ -1,0 +1,179 @@
+// The BER decoder's OBJECT IDENTIFIER, RELATIVE-OID and time types over a compiled module:
+// contents worked out from X.690 8.19, 8.20, 8.25 and 8.26 in every storage form, the DER and
+// CER restrictions of the useful time types (X.690 11.7, 11.8) and the canonical forms of TIME
+// texts, and the messages of malformed subidentifiers and time texts.
+#include <gtest/gtest.h>
+
+#include "integration/ber/ber_value_fixture.h"
+
+namespace {
+
+// The octets of a primitive encoding with the universal tag `tag` (low or high form) and a
+// text as contents.
+std::vector<uint8_t> text_encoding(uint32_t tag, const std::string& text) {
+    std::vector<uint8_t> octets;
+    octets.reserve(text.size() + 3);
+    if (tag >= 31) octets.push_back(0x1F);
+    octets.push_back(uint8_t(tag));
+    octets.push_back(uint8_t(text.size()));
+    for (char ch : text)
+        octets.push_back(uint8_t(ch));
+    return octets;
+}
+
+class BerOidTime : public ber_module_suite<BerOidTime> {
+public:
+    static ber_values* make() { return new ber_values("ber_oid_time.asn", true); }
+};
+
+// X.690 8.19: {1 2 840} is 2A 86 48 and {2 999} is 88 37 in every form that keeps arcs.
+TEST_F(BerOidTime, ObjectIdentifierArcsInEveryForm) {
+    for (const char* type : {"Oid", "OidLinked", "OidCounted", "OidArcs"}) {
+        check(*values, {type, type, {0x06, 0x03, 0x2A, 0x86, 0x48}, "{ 1 2 840 }"});
+        check(*values, {type, type, {0x06, 0x02, 0x88, 0x37}, "{ 2 999 }"});
+    }
+    const decode_case cases[] = {
+        {"first subidentifier 120", "OidLinked", {0x06, 0x01, 0x78}, "{ 2 40 }"},
+        {"first subidentifier 128 in two octets", "OidLinked", {0x06, 0x02, 0x81, 0x00}, "{ 2 48 }"},
+        {"leading 0x80 group", "OidLinked", {0x06, 0x02, 0x80, 0x01}, "error 5: 0024E"},
+        {"leading 0x80 group, relaxed",
+         "OidLinked",
+         {0x06, 0x02, 0x80, 0x01},
+         "{ 0 1 }",
+         VYR_BER,
+         VYR_RELAXED},
+        {"33-bit subidentifier",
+         "OidCounted",
+         {0x06, 0x06, 0x2A, 0x9F, 0xFF, 0xFF, 0xFF, 0x7F},
+         "error 10: 0025E: Sub-identifier too long: 33"},
+        {"32-bit arc in 16-bit cells",
+         "OidCounted",
+         {0x06, 0x06, 0x2A, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F},
+         "error 10: 0025E: Sub-identifier too long: 4294967295"},
+        {"contents end inside a subidentifier", "OidLinked", {0x06, 0x02, 0x2A, 0x86}, "error 5: 0037E"},
+        {"empty contents", "OidCounted", {0x06, 0x00}, "error 5: 0037E"},
+        {"four arcs for three cells", "OidArcs", {0x06, 0x03, 0x2A, 0x03, 0x04}, "error 17: 0063S"},
+        {"constructed arcs", "OidArcs", {0x26, 0x03, 0x06, 0x01, 0x2A}, "error 5: 0053S"},
+        // X.690 8.20: RELATIVE-OID contents are subidentifiers only.
+        {"relative", "Rel", {0x0D, 0x03, 0x81, 0x00, 0x05}, "{ 128 5 }"},
+        {"empty relative", "Rel", {0x0D, 0x00}, "error 5: 0037E"},
+        {"empty encoded identifier", "Oid", {0x06, 0x00}, "error 5: 0037E"},
+    };
+    for (const decode_case& c : cases)
+        check(*values, c);
+}
+
+// OID-IRI and RELATIVE-OID-IRI texts (kept NUL-terminated here) are checked as they are read
+// (X.680 34, 35).
+TEST_F(BerOidTime, IriTexts) {
+    EXPECT_EQ(values->decode_text("Iri", {0x1F, 0x23, 0x04, '/', 'I', 'S', 'O'}), "\"/ISO\"");
+    EXPECT_EQ(values->decode_text("RelIri", {0x1F, 0x24, 0x03, '1', '/', '2'}), "\"1/2\"");
+    const decode_case cases[] = {
+        {"OID-IRI without its leading solidus", "Iri", {0x1F, 0x23, 0x03, 'I', 'S', 'O'}, "error 5: 0334E"},
+        {"constructed OID-IRI", "Iri", {0x3F, 0x23, 0x06, 0x04, 0x04, '/', 'I', 'S', 'O'}, "error 5: 0053S"},
+    };
+    for (const decode_case& c : cases)
+        check(*values, c);
+}
+
+// With DEBUGPDU the trace shows the arcs of every form and the time text as read.
+TEST_F(BerOidTime, TraceLinesShowArcsAndTexts) {
+    EXPECT_EQ(values->decode_trace("OidLinked", {0x06, 0x03, 0x2A, 0x86, 0x48}),
+              "OidLinked OBJECT IDENTIFIER: tag = [UNIVERSAL 6] primitive; length = 3\n  { 1 2 840 }\n");
+    EXPECT_EQ(values->decode_trace("Utc", text_encoding(23, "9912312359Z")),
+              "Utc UTCTime: tag = [UNIVERSAL 23] primitive; length = 11\n  \"9912312359Z\"\n");
+}
+
+TEST_F(BerOidTime, UsefulTimeTexts) {
+    const decode_case cases[] = {
+        {"UTCTime without seconds", "Utc", text_encoding(23, "9912312359Z"), "\"991231235900Z\""},
+        {"UTCTime without seconds under DER", "Utc", text_encoding(23, "9912312359Z"), "error 12: 0013S",
+         VYR_DER},
+        {"UTCTime under DER", "Utc", text_encoding(23, "991231235959Z"), "\"991231235959Z\"", VYR_DER},
+        {"UTCTime with an offset", "Utc", text_encoding(23, "9912312359-0130"), "\"991231235900-0130\""},
+        {"UTCTime without a zone", "Utc", text_encoding(23, "9912312359"), "error 5: 0037E"},
+        {"month 13", "Utc", text_encoding(23, "991331235959Z"), "error 12: Month = 13"},
+        {"month 13 unchecked", "Utc", text_encoding(23, "991331235959Z"), "\"991331235959Z\"", VYR_BER,
+         CONSTRAIN},
+        {"GeneralizedTime fraction", "Gen", text_encoding(24, "20241231235959.5Z"),
+         "\"20241231235959.500Z\""},
+        {"GeneralizedTime fraction with a trailing zero", "Gen", text_encoding(24, "20241231235959.50Z"),
+         "\"20241231235959.500Z\""},
+        {"trailing zero under DER", "Gen", text_encoding(24, "20241231235959.50Z"), "error 12: 0013S",
+         VYR_DER},
+        {"comma under CER", "Gen", text_encoding(24, "20241231235959,5Z"), "error 12: 0013S", VYR_CER},
+        {"fraction of an hour, local time", "Gen", text_encoding(24, "2024123112.5"),
+         "\"20241231123000.000\""},
+        {"local time under DER", "Gen", text_encoding(24, "2024123112.5"), "error 12: 0013S", VYR_DER},
+        {"character after Z", "Gen", text_encoding(24, "20241231235959Zx"), "error 5: 0037E"},
+        {"hour 24", "Gen", text_encoding(24, "20241231240000Z"), "error 12: Hour = 24"},
+    };
+    for (const decode_case& c : cases)
+        check(*values, c);
+}
+
+// X.690 8.26: DATE, TIME-OF-DAY, DATE-TIME and DURATION travel in their basic forms and are
+// kept as ISO 8601 text.
+TEST_F(BerOidTime, TimeTypesGetTheirSeparatorsBack) {
+    const decode_case cases[] = {
+        {"DATE", "Day", text_encoding(31, "20241231"), "\"2024-12-31\""},
+        {"DATE of 7 characters", "Day", text_encoding(31, "2024123"), "error 12: 0012S"},
+        {"DATE-TIME", "Moment", text_encoding(33, "20241231235959"), "\"2024-12-31T23:59:59\""},
+        {"TIME-OF-DAY", "Clock", text_encoding(32, "235958"), "\"23:59:58\""},
+        {"TIME-OF-DAY of 5 digits", "Clock", text_encoding(32, "23595"), "error 12: 0012S"},
+        {"DURATION", "Span", text_encoding(34, "1Y2M"), "\"P1Y2M\""},
+        {"constructed DATE", "Day", {0x3F, 0x1F, 0x80, 0x04, 0x02, '2', '0', 0x00, 0x00}, "error 5: 0053S"},
+    };
+    for (const decode_case& c : cases)
+        check(*values, c);
+}
+
+// X.690 11.7 and 11.8: the canonical rules refuse what BER accepts; TIME texts keep full stops as
+// decimal signs, no minutes in whole-hour differences and no zero leading duration components.
+TEST_F(BerOidTime, GeneralizedTimeUnderEachRule) {
+    // X.690 11.7: 18 0F "19851106210627.3Z" is the DER encoding of that time.
+    const std::vector<uint8_t> canonical = {0x18, 0x11, '1', '9', '8', '5', '1', '1', '0', '6', '2',
+                                            '1', '0', '6', '2', '7', '.', '3', 'Z'};
+    const decode_case cases[] = {
+        {"canonical under BER", "Gen", canonical, "\"19851106210627.300Z\""},
+        {"canonical under DER", "Gen", canonical, "\"19851106210627.300Z\"", VYR_DER},
+        {"canonical under CER", "Gen", canonical, "\"19851106210627.300Z\"", VYR_CER},
+        {"trailing zero under BER", "Gen", text_encoding(24, "19851106210627.30Z"), "\"19851106210627.300Z\""},
+        {"trailing zero under DER", "Gen", text_encoding(24, "19851106210627.30Z"), "error 12: 0013S", VYR_DER},
+        {"no seconds under BER", "Gen", text_encoding(24, "198511062106Z"), "\"19851106210600.000Z\""},
+        {"no seconds under DER", "Gen", text_encoding(24, "198511062106Z"), "error 12: 0013S", VYR_DER},
+        {"no seconds under CER", "Gen", text_encoding(24, "198511062106Z"), "error 12: 0013S", VYR_CER},
+        {"bare decimal point under DER", "Gen", text_encoding(24, "19851106210627.Z"), "error 5: 0037E",
+         VYR_DER},
+        {"UTCTime under DER", "Utc", text_encoding(23, "851106210627Z"), "\"851106210627Z\"", VYR_DER},
+        {"UTCTime offset under DER", "Utc", text_encoding(23, "851106210627+0100"), "error 12: 0013S",
+         VYR_DER},
+    };
+    for (const decode_case& c : cases)
+        check(*values, c);
+}
+
+TEST_F(BerOidTime, TimeTextsUnderEachRule) {
+    const decode_case cases[] = {
+        {"comma under BER", "Stamp", text_encoding(14, "2020-01-01T10:00:00,5"), "\"2020-01-01T10:00:00,5\""},
+        {"comma under DER", "Stamp", text_encoding(14, "2020-01-01T10:00:00,5"),
+         "error 5: 0330E: Invalid canonical form of time value: 'full stops should be used as decimal signs'",
+         VYR_DER},
+        {"full stop under DER", "Stamp", text_encoding(14, "2020-01-01T10:00:00.5"),
+         "\"2020-01-01T10:00:00.5\"", VYR_DER},
+        {"whole-hour difference under CER", "Stamp", text_encoding(14, "2020-01-01T10:00+05:00"),
+         "error 5: 0330E", VYR_CER},
+        {"hour difference under CER", "Stamp", text_encoding(14, "2020-01-01T10:00+05"),
+         "\"2020-01-01T10:00+05\"", VYR_CER},
+        {"repeated difference under DER", "Stamp", text_encoding(14, "2020-01-01T10:00+01/2020-01-01T12:00+01"),
+         "error 5: 0330E", VYR_DER},
+        {"zero hours under DER", "Stamp", text_encoding(14, "PT0H30M"), "error 5: 0330E", VYR_DER},
+        {"zero hours under BER", "Stamp", text_encoding(14, "PT0H30M"), "\"PT0H30M\""},
+        {"no time value under DER", "Stamp", text_encoding(14, "soon"), "error 12: 0012S", VYR_DER},
+        {"no time value under BER", "Stamp", text_encoding(14, "soon"), "\"soon\""},
+    };
+    for (const decode_case& c : cases)
+        check(*values, c);
+}
+
+} // namespace
