@@ -9,15 +9,11 @@
 #include "runtime/constraints/constraint_checker.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_compare.h"
+#include "runtime/values/char_string_conversions.h"
 #include "runtime/values/constraint_readers.h"
 #include "runtime/values/value_representation.h"
 
 namespace {
-
-// Universal tags whose 8-bit texts are UTF-8.
-constexpr uint32_t TAG_UTF8_STRING = 12;
-constexpr uint32_t TAG_OID_IRI = 35;
-constexpr uint32_t TAG_RELATIVE_OID_IRI = 36;
 
 constexpr int32_t ROW_VALUE_TEXT = 20;      // "0061S: Single value constraint violated, value = " (text)
 
@@ -60,11 +56,6 @@ bool bit_operand(VyrGlobal* world, const ct_type_entry* type, const void* form, 
     *data = contents.data;
     *bits = contents.length;
     return contents.length == 0 || contents.data;
-}
-
-bool narrow_is_utf8(const ct_type_entry* type) {
-    uint32_t tag = type ? type->kind_datum : 0;
-    return tag == TAG_UTF8_STRING || tag == TAG_OID_IRI || tag == TAG_RELATIVE_OID_IRI;
 }
 
 // The reader of one OBJECT IDENTIFIER operand, arc by arc, whatever its form.
@@ -337,7 +328,7 @@ int narrow_wide_differ(const unsigned char* narrow, uint64_t octets, const ct_ty
     if ((octets && !narrow) || (count && !wide))
         return 1;
     bool utf8 = false;
-    if (narrow_is_utf8(narrow_type))
+    if (utf8_datum(narrow_type))
         for (uint64_t i = 0; i < octets && !utf8; ++i)
             utf8 = narrow[i] >= 0x80;
     uint32_t unit = wide_type && wide_type->kind == K_BMP_STRING ? 2 : 4;

@@ -27,12 +27,6 @@ struct string_measure {
     const char* end;       // the end of the notation
 };
 
-// True when the type keeps UTF-8 text: UTF8String outside kinds 53 and 54, and the IRI types.
-bool keeps_utf8(const ct_type_entry* type) {
-    return (type->kind_datum == 12 && type->kind != K_BMP_STRING && type->kind != K_UNIVERSAL_STRING) ||
-           type->kind_datum == 35 || type->kind_datum == 36;
-}
-
 // Chooses the form by the first character and counts the value; 77 for bare text where it is
 // not allowed, else the code of the conversion layer's measure.
 int32_t measure_string(VyrGlobal* world, const ct_type_entry* type, const char* p, bool wide, string_measure* out) {
@@ -51,7 +45,7 @@ int32_t measure_string(VyrGlobal* world, const ct_type_entry* type, const char* 
     if (length > 0xFFFFFFF0u)
         return VN_TOO_LONG;
     out->end = p + length;
-    if (!wide && keeps_utf8(type)) {
+    if (!wide && char_keeps_utf8(type)) {
         auto* q = reinterpret_cast<const unsigned char*>(p);
         auto* end = reinterpret_cast<const unsigned char*>(out->end);
         while (q < end) {
@@ -70,7 +64,7 @@ int32_t measure_string(VyrGlobal* world, const ct_type_entry* type, const char* 
 
 // Writes bare UTF-8 text character by character (decoded and encoded again), else a copy.
 void copy_bare(const ct_type_entry* type, unsigned char* out, const char* text, const char* end) {
-    if (!keeps_utf8(type)) {
+    if (!char_keeps_utf8(type)) {
         std::memcpy(out, text, size_t(end - text));
         return;
     }
@@ -321,7 +315,7 @@ int32_t append_cut(VyrGlobal* world, const ct_type_entry* type, piece_chain* cha
     uint32_t at = 0;
     do {
         uint32_t n = length - at < piece ? length - at : piece;
-        if (keeps_utf8(type) && at + n < length) {
+        if (char_keeps_utf8(type) && at + n < length) {
             // Back off to a character start, unless a single character is longer than a piece.
             uint32_t cut = n;
             while (cut > 0 && (data[at + cut] & 0xC0) == 0x80)
@@ -384,7 +378,7 @@ int32_t append_list_items(VyrGlobal* world, const ct_type_entry* type, piece_cha
             if (rc == 0) {
                 unsigned char octets[8] = {};
                 unsigned char* out = octets;
-                if (keeps_utf8(type))
+                if (char_keeps_utf8(type))
                     utf8_encode(&out, code);
                 else
                     *out++ = static_cast<unsigned char>(code);

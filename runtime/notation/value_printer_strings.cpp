@@ -12,18 +12,10 @@
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world_options.h"
 #include "runtime/notation/value_printer.h"
+#include "runtime/values/char_string_conversions.h"
 #include "runtime/values/value_representation.h"
 
 namespace {
-
-// The universal tag numbers (kept in `datum`) of the types whose text is UTF-8.
-constexpr uint32_t TAG_UTF8_STRING = 12, TAG_OID_IRI = 35, TAG_RELATIVE_OID_IRI = 36;
-
-// True when the datum names a type whose text is UTF-8.
-bool utf8_datum(const ct_type_entry* type) {
-    return type->kind_datum == TAG_UTF8_STRING || type->kind_datum == TAG_OID_IRI ||
-           type->kind_datum == TAG_RELATIVE_OID_IRI;
-}
 
 // The truncation limit of the world.
 uint64_t chop_limit(const VyrGlobal* world) { return world->chopLength; }

@@ -43,6 +43,9 @@ void utf8_encode(unsigned char** cursor, uint32_t code);
 uint32_t char_unit_width(const ct_type_entry* type);
 // True when the type keeps its characters as UTF-8 octets (lengths then count octets).
 bool char_keeps_utf8(const ct_type_entry* type);
+// True when the type's datum names a type whose text is UTF-8 (UTF8String and the OID-IRI
+// types), whatever its storage; false for a null type.
+bool utf8_datum(const ct_type_entry* type);
 // The character width of an API type code (VyrIaTypeCode): 2, 4 or 1.
 uint32_t char_code_width(uint32_t type_code);
 // Reads the next character of a value of API type code `type_code` and advances *cursor (one

@@ -173,6 +173,10 @@ bool char_keeps_utf8(const ct_type_entry* type) {
     return type->kind_datum == 12 && type->kind != K_BMP_STRING && type->kind != K_UNIVERSAL_STRING;
 }
 
+bool utf8_datum(const ct_type_entry* type) {
+    return type && (type->kind_datum == 12 || type->kind_datum == 35 || type->kind_datum == 36);
+}
+
 // The character width of an API type code.
 uint32_t char_code_width(uint32_t type_code) {
     switch (type_code) {
