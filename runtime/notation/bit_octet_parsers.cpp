@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/octet_text.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/notation/char_classes.h"
 #include "runtime/notation/simple_value_parsers.h"
@@ -18,14 +19,6 @@ namespace {
 // White space between digits: blanks and tabs only under CSV rules.
 bool digit_gap(VyrGlobal* world, char c) {
     return vn_csv_rules(world) ? (c == ' ' || c == '\t') : cc_is_space(c);
-}
-
-// The value of a hexadecimal digit, -1 for any other character.
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 // Counts digits accepted by `is_digit` with gaps skipped; the end is after the last digit.
@@ -159,7 +152,7 @@ bool is_bit_kind(uint32_t kind) {
 // ---- Literal operations ---------------------------------------------------------------------------
 
 void vn_count_hex(VyrGlobal* world, const char* text, uint32_t* count, const char** end) {
-    count_digits(world, text, count, end, [](char c) { return hex_value(c) >= 0; });
+    count_digits(world, text, count, end, [](char c) { return hex_digit_value(c) >= 0; });
 }
 
 void vn_count_bits(VyrGlobal* world, const char* text, uint32_t* count, const char** end) {
@@ -172,7 +165,7 @@ void vn_hex_to_octets(VyrGlobal* world, unsigned char* destination, const char* 
     for (uint32_t i = 0; i < count; ++i) {
         while (digit_gap(world, *p))
             ++p;
-        int v = hex_value(*p);
+        int v = hex_digit_value(*p);
         if (v < 0)
             break;
         ++p;
