@@ -5,6 +5,7 @@
 // checker's entry run as the encoder runs it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -188,19 +189,34 @@ TEST_F(RelationChecks, KeyThatNoObjectHolds) {
 }
 
 // The key after the component it selects: the relation is checked when the SEQUENCE is done.
+// The open type is resolved once the key is read; decoded with DONT_FREE_ENCODED it keeps its
+// encoding as well, which the test sets aside while checking (an open type that still holds
+// its encoding is accepted as it is) and puts back for the free.
 TEST_F(RelationChecks, KeyAfterTheConstrainedComponent) {
     // LateKey { value INTEGER 5, id 1 }: [0] { 02 01 05 }, [1] 01.
     const std::vector<uint8_t> octets = {0x30, 0x08, 0xA0, 0x03, 0x02, 0x01, 0x05, 0x81, 0x01, 0x01};
     void* value = nullptr;
-    ASSERT_EQ(decode("LateKey", octets, AUTO, &value), 0) << vyrGetErrorMsg(world_);
+    ASSERT_EQ(decode("LateKey", octets, AUTO | DONT_FREE_ENCODED, &value), 0) << vyrGetErrorMsg(world_);
+    const ct_type_entry* open_type = nullptr;
+    unsigned char* record = component("LateKey", value, 1, &open_type);
     open_type_parts parts = open_parts("LateKey", value, 1);
     ASSERT_NE(parts.decoded, nullptr);
+    ASSERT_NE(parts.encoding, nullptr);
+    open_type_layout layout = open_type_layout_of(open_type);
+    unsigned char kept[sizeof(VyrBuf)];
+    std::memcpy(kept, record + layout.encoding_at, sizeof kept);
+    std::memset(record + layout.encoding_at, 0, sizeof kept);
+    ASSERT_EQ(open_parts("LateKey", value, 1).encoding, nullptr);
+
     std::string path;
     EXPECT_EQ(check("LateKey", value, STRICT, &path), 0) << path;
     set_integer("LateKey", value, 2, 2);   // text: IA5String, the value holds INTEGER
     EXPECT_EQ(check("LateKey", value, 0, &path), CODE_RELATION);
     EXPECT_EQ(world_->values.violationRow, ROW_RELATION);
     EXPECT_EQ(path, std::to_string(pdu("LateKey")) + ".1.0");
+    // With its encoding the open type is accepted whatever the key.
+    std::memcpy(record + layout.encoding_at, kept, sizeof kept);
+    EXPECT_EQ(check("LateKey", value, STRICT, &path), 0) << path;
 }
 
 // The object the key selects decides the PDU of the open type's contents, and those contents
