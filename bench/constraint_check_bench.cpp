@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "compiler/testing/ctable_fixture.h"
+#include "compiler/testing/pem_certificates.h"
 #include "runtime/ber/ber_decoder.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
@@ -27,33 +28,6 @@ namespace {
 const char* const store_dir = "/etc/ssl/certs";
 const std::string module_file = std::string(CORPUS_DIR) + "/asn1/rfc5280.asn";
 
-// The octets of base64 text; blanks and line ends are skipped, "=" ends the data.
-bool base64_octets(const std::string& text, std::vector<unsigned char>& out) {
-    uint32_t bits = 0;
-    int count = 0;
-    for (char c : text) {
-        if (c == '=')
-            break;
-        if (c == '\n' || c == '\r' || c == ' ' || c == '\t')
-            continue;
-        int v = c >= 'A' && c <= 'Z'   ? c - 'A'
-                : c >= 'a' && c <= 'z' ? c - 'a' + 26
-                : c >= '0' && c <= '9' ? c - '0' + 52
-                : c == '+'             ? 62
-                : c == '/'             ? 63
-                                       : -1;
-        if (v < 0)
-            return false;
-        bits = (bits << 6) | uint32_t(v);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out.push_back(uint8_t(bits >> count));
-        }
-    }
-    return true;
-}
-
 // The DER octets of the first certificate of the store (in file name order), empty when none.
 std::vector<unsigned char> first_certificate() {
     std::vector<std::string> files;
@@ -62,18 +36,10 @@ std::vector<unsigned char> first_certificate() {
         if (entry.path().extension() == ".pem")
             files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
-    const std::string begin = "-----BEGIN CERTIFICATE-----", end = "-----END CERTIFICATE-----";
-    for (const std::string& file : files) {
-        std::ifstream in(file);
-        std::stringstream all;
-        all << in.rdbuf();
-        std::string text = all.str();
-        size_t from = text.find(begin);
-        size_t to = from == std::string::npos ? std::string::npos : text.find(end, from);
-        std::vector<unsigned char> der;
-        if (to != std::string::npos && base64_octets(text.substr(from + begin.size(), to - from - begin.size()), der))
-            return der;
-    }
+    for (const std::string& file : files)
+        for (auto& der : pem_certificates(file))
+            if (!der.empty())
+                return der;
     return {};
 }
 
@@ -99,15 +65,7 @@ struct Setup {
             return;
         }
         octets = der.size();
-        std::ifstream in(module_file);
-        std::stringstream text;
-        text << in.rdbuf();
-        // Serial numbers take up to 20 octets: held as huge integers.
-        std::string module = text.str();
-        const std::string serial = "CertificateSerialNumber  ::=  INTEGER";
-        size_t at = module.find(serial);
-        if (at != std::string::npos)
-            module.insert(at + serial.size(), " --<HUGE>--");
+        std::string module = certificate_module_text(module_file);
         ber_codec_register();
         link_value_api();
         compilation = std::make_unique<ctable_compilation>(module, "-ber -der -root -constraints");

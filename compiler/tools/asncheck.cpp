@@ -274,22 +274,33 @@ void print_leaves(VyrGlobal* world, VyrPositionRecord* record, const ct_type_ent
     }
 }
 
-// Decodes the file as a BER encoding of a PDU of the table and prints the value. False (with
-// a message) when the file cannot be read, no world can be set up or the decode fails.
-bool decode_and_print(const control_table* table, const char* file_name) {
-    std::vector<unsigned char> octets;
+// Reads the file into `octets` and sets up `world` over the table for BER. False (with a
+// message) when the file cannot be read or no world can be set up; `rules_set` says whether
+// the world took the BER rules.
+bool read_for_decoding(const control_table* table, const char* file_name, std::vector<unsigned char>& octets,
+                       VyrGlobal& world, bool& rules_set) {
     if (!read_file(file_name, octets)) {
         std::fprintf(stderr, "asncheck: cannot read %s\n", file_name);
         return false;
     }
     ber_codec_register();
     link_value_api();
-    VyrGlobal world{};
     if (vyrinit(&world, table) != 0) {
         std::fputs("asncheck: the run-time cannot be set up over the control table\n", stderr);
         return false;
     }
-    bool ok = vyrSetEncodingRules(&world, VYR_BER) == 0;
+    rules_set = vyrSetEncodingRules(&world, VYR_BER) == 0;
+    return true;
+}
+
+// Decodes the file as a BER encoding of a PDU of the table and prints the value. False (with
+// a message) when the file cannot be read, no world can be set up or the decode fails.
+bool decode_and_print(const control_table* table, const char* file_name) {
+    std::vector<unsigned char> octets;
+    VyrGlobal world{};
+    bool ok = false;
+    if (!read_for_decoding(table, file_name, octets, world, ok))
+        return false;
     int32_t pdu = 0;
     VyrBuf input{int32_t(octets.size()), octets.data()};
     void* value = nullptr;
@@ -322,18 +333,10 @@ bool decode_and_print(const control_table* table, const char* file_name) {
 // set up or the decode fails; a broken constraint is a result, not a failure.
 bool decode_and_check(const control_table* table, const char* file_name) {
     std::vector<unsigned char> octets;
-    if (!read_file(file_name, octets)) {
-        std::fprintf(stderr, "asncheck: cannot read %s\n", file_name);
-        return false;
-    }
-    ber_codec_register();
-    link_value_api();
     VyrGlobal world{};
-    if (vyrinit(&world, table) != 0) {
-        std::fputs("asncheck: the run-time cannot be set up over the control table\n", stderr);
+    bool ok = false;
+    if (!read_for_decoding(table, file_name, octets, world, ok))
         return false;
-    }
-    bool ok = vyrSetEncodingRules(&world, VYR_BER) == 0;
     int32_t pdu = 0;
     VyrBuf input{int32_t(octets.size()), octets.data()};
     void* value = nullptr;
