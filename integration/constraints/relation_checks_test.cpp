@@ -104,6 +104,34 @@ protected:
         return row;
     }
 
+    // The checker's entry run while checking with an error function that collects: every row
+    // raised, in order. The relation state and the innermost context are checked to be back
+    // where they were once the check is done.
+    std::vector<int32_t> collect_rows(const char* name, void* value, uint32_t flags) {
+        static std::vector<int32_t> rows;
+        rows.clear();
+        VyrErrorHandler held = world_->errorHandler;
+        world_->errorHandler = [](VyrGlobal*, int32_t row, const void*) { rows.push_back(row); };
+        world_->operation = OP_CHECK;
+        world_->operationFlags = flags;
+        world_->values.checkerOptions |= CHECK_COLLECT;
+        error_context_node bottom{};
+        bottom.kind = CTX_BOTTOM;
+        world_->contextChain = &bottom;
+        world_->memoryManager->mm_init_blocks(world_);
+        world_->inner->checker.check(world_, pdu(name), value, table());
+        EXPECT_EQ(world_->contextChain, &bottom);
+        EXPECT_EQ(world_->relationFrames, nullptr);
+        EXPECT_EQ(world_->inner->firstRelationFrame, nullptr);
+        world_->inner->checker.releaseRelations(world_);
+        world_->memoryManager->mm_free_all_blocks(world_);
+        world_->values.checkerOptions &= ~CHECK_COLLECT;
+        world_->contextChain = nullptr;
+        world_->operationFlags = 0;
+        world_->errorHandler = held;
+        return rows;
+    }
+
     // Component `position` (1-based) of the structure `name` at `value`.
     unsigned char* component(const char* name, void* value, uint32_t position, const ct_type_entry** its_type) {
         const ct_type_entry* structure = type(name);
@@ -236,6 +264,22 @@ TEST_F(RelationChecks, ContentsAreCheckedAsTheSelectedObjectsType) {
     // Decoded without resolving the open type the value passes: its contents are not known.
     ASSERT_EQ(decode("ClosedMessage", twelve, 0, &bad), 0) << vyrGetErrorMsg(world_);
     EXPECT_EQ(check("ClosedMessage", bad, STRICT, &path), 0) << path;
+}
+
+// Violations collected instead of ending the check: the walk goes on past a broken relation,
+// and every relation frame is closed and gone at the end. A ClosedMessage whose key 1 selects
+// INTEGER while its open type holds IA5String "a" breaks the relation once; with key 3 as well
+// the key's table constraint (row 34) comes first, then the relation (row 35: no object holds 3
+// and the set is closed).
+TEST_F(RelationChecks, CollectedViolationsLeaveNoFrameOpen) {
+    void* value = nullptr;
+    ASSERT_EQ(decode("ClosedMessage", id2_text, AUTO, &value), 0) << vyrGetErrorMsg(world_);
+    EXPECT_EQ(collect_rows("ClosedMessage", value, 0), std::vector<int32_t>{});
+    set_integer("ClosedMessage", value, 1, 1);
+    EXPECT_EQ(collect_rows("ClosedMessage", value, 0), std::vector<int32_t>{ROW_RELATION});
+    set_integer("ClosedMessage", value, 1, 3);
+    EXPECT_EQ(collect_rows("ClosedMessage", value, 0), (std::vector<int32_t>{ROW_TABLE, ROW_RELATION}));
+    set_integer("ClosedMessage", value, 1, 2);
 }
 
 // A table constraint while encoding: a value that no object holds is refused with row 34
