@@ -216,6 +216,27 @@ TEST_F(RelationChecks, KeyThatNoObjectHolds) {
     EXPECT_EQ(path, std::to_string(pdu("ClosedMessage")) + ".1.0");
 }
 
+// Decoded without resolving open types, the open type keeps its encoding; the check at the
+// end of the decode still gives it the PDU number of the object its key selects, the number
+// that the decoder itself finds when it resolves the open type.
+TEST_F(RelationChecks, KeptEncodingTakesThePduOfTheSelectedObject) {
+    for (const std::vector<uint8_t>* octets : {&id1_five, &id2_text}) {
+        void* resolved = nullptr;
+        void* kept = nullptr;
+        ASSERT_EQ(decode("ClosedMessage", *octets, AUTO, &resolved), 0) << vyrGetErrorMsg(world_);
+        ASSERT_EQ(decode("ClosedMessage", *octets, 0, &kept), 0) << vyrGetErrorMsg(world_);
+        open_type_parts by_decoder = open_parts("ClosedMessage", resolved, 2);
+        open_type_parts by_check = open_parts("ClosedMessage", kept, 2);
+        ASSERT_NE(by_decoder.decoded, nullptr);
+        EXPECT_GT(by_decoder.pdu, 0);
+        EXPECT_EQ(by_check.pdu, by_decoder.pdu);
+        EXPECT_EQ(by_check.decoded, nullptr);
+        EXPECT_EQ(by_check.length, 3);   // the contents of [1]: 02 01 05 or 16 01 61
+        std::string path;
+        EXPECT_EQ(check("ClosedMessage", kept, STRICT, &path), 0) << path;
+    }
+}
+
 // The key after the component it selects: the relation is checked when the SEQUENCE is done.
 // The open type is resolved once the key is read; decoded with DONT_FREE_ENCODED it keeps its
 // encoding as well, which the test sets aside while checking (an open type that still holds
