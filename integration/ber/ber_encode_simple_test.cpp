@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "runtime/ber/ber_encoder.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/values/api_frame.h"
 
 namespace {
 
@@ -106,7 +110,10 @@ octets tlv(std::initializer_list<uint8_t> identifier, const std::string& content
 
 class BerEncodeSimple : public ber_module_suite<BerEncodeSimple> {
 public:
-    static ber_values* make() { return new ber_values("ber_simple.asn"); }
+    static ber_values* make() {
+        link_value_api();   // the constraint checker that runs before each encode
+        return new ber_values("ber_simple.asn");
+    }
 };
 
 // An INTEGER value in the C width of its type.
@@ -227,6 +234,7 @@ TEST_F(BerEncodeSimple, ExplicitTagsInBothDirections) {
 // BER without DEFINITE or INDEFINITE takes indefinite lengths unless the type asks for definite.
 TEST(BerEncodeDirection, TypeFlagChoosesDefiniteLengths) {
     for (bool definite : {false, true}) {
+        link_value_api();
         ber_values v("ber_simple.asn", false, [&](const control_table&, std::vector<ct_type_entry>& types) {
             for (auto& type : types)
                 if (definite)
@@ -244,6 +252,7 @@ TEST(BerEncodeDirection, TypeFlagChoosesDefiniteLengths) {
 // X.690 8.5: REAL contents come from the core's REAL encoder (zero has none; 1 is base 2,
 // exponent 0, mantissa 1), here for a REAL held as a double.
 TEST(BerEncodeReal, RealGoesThroughTheRealEncoder) {
+    link_value_api();
     ber_values v("ber_simple.asn", false, patch_type("Real", [](ct_type_entry& type) {
                      type.kind = K_REAL;
                      type.c_size = 8;
@@ -272,6 +281,7 @@ TEST_F(BerEncodeSimple, PduNumbersOutOfRange) {
 // Kind codes without an encoder (row 2) and outside the table (row 39).
 TEST(BerEncodeKinds, UnknownKinds) {
     for (uint32_t kind : {50u, 90u}) {
+        link_value_api();
         ber_values v("ber_simple.asn", false, patch_type("Tag30", [&](ct_type_entry& type) { type.kind = kind; }));
         int64_t five = 5;
         encoded e = encode(v, "Tag30", &five, VYR_BER, CONSTRAIN);
@@ -386,7 +396,10 @@ TEST_F(BerEncodeSimple, LengthOnly) {
 
 class BerEncodeOidTime : public ber_module_suite<BerEncodeOidTime> {
 public:
-    static ber_values* make() { return new ber_values("ber_oid_time.asn", true); }
+    static ber_values* make() {
+        link_value_api();
+        return new ber_values("ber_oid_time.asn", true);
+    }
 };
 
 // The value of an OBJECT IDENTIFIER in the arc form of its type, with the storage it needs.
@@ -461,6 +474,7 @@ TEST_F(BerEncodeOidTime, ObjectIdentifierArcs) {
 // Arcs of 32 bits: 2 * 40 + 4294967215 is 2^32 - 1, five octets in base 128; one more does
 // not fit (row 70, code 3).
 TEST(BerEncodeOidWide, ThirtyTwoBitArcs) {
+    link_value_api();
     ber_values v("ber_oid_time.asn", true, patch_type("OidLinked", [](ct_type_entry& type) { type.aux_word = 4; }));
     EXPECT_EQ(encode_oid(v, "OidLinked", {2, 4294967215u}).bytes, (octets{0x06, 0x05, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F}));
     EXPECT_EQ(encode_oid(v, "OidLinked", {1, 2, 4294967295u}).bytes,
@@ -658,6 +672,90 @@ TEST_F(BerEncodeOidTime, LengthFormsAndBlocks) {
         w.vyrblock = 0;
     }
     EXPECT_EQ(tlv({0x0E}, std::string(128, 'a'))[1], 0x81);
+}
+
+} // namespace
+
+namespace {
+
+// --- Trace and output files ------------------------------------------------------------------------
+
+std::string& trace_text() {
+    static std::string text;
+    return text;
+}
+
+// With DEBUGPDU every value gets a line with its tags and lengths and a line with its value, in
+// encoding order whichever direction the call writes.
+TEST_F(BerEncodeSimple, TraceLines) {
+    VyrGlobal& w = values->world();
+    FILE* stream = nullptr;
+    VyrUserPrintFn previous = nullptr;
+    vyrGetUserPrintFunction(&w, &stream, &previous);
+    vyrSetUserPrintFunction(&w, nullptr, [](VyrGlobal*, const char* text) { trace_text() += text; });
+    int64_t five = 5;
+    for (int32_t rules : {VYR_DER, VYR_CER}) {
+        trace_text().clear();
+        encoded e = encode(*values, "Int", &five, rules, DEBUGPDU);
+        EXPECT_EQ(e.bytes, (octets{0x02, 0x01, 0x05}));
+        EXPECT_EQ(trace_text(), "Int INTEGER: tag = [UNIVERSAL 2] primitive; length = 1\n  5\n") << rules;
+    }
+    unsigned char yes = 1;
+    trace_text().clear();
+    EXPECT_EQ(encode(*values, "Flag", &yes, VYR_DER, DEBUGPDU).bytes, (octets{0x01, 0x01, 0xFF}));
+    EXPECT_EQ(trace_text(), "Flag BOOLEAN: tag = [UNIVERSAL 1] primitive; length = 1\n  TRUE\n");
+    // Two tags: a line for the outer pair, then the value's line one level deeper.
+    trace_text().clear();
+    encode(*values, "Wrapped", &five, VYR_DER, DEBUGPDU);
+    EXPECT_EQ(trace_text(), "tag = [1] constructed; length = 3\n"
+                            "  Wrapped INTEGER: tag = [UNIVERSAL 2] primitive; length = 1\n"
+                            "    5\n");
+    trace_text().clear();
+    encode(*values, "Wrapped", &five, VYR_CER, DEBUGPDU);
+    EXPECT_EQ(trace_text(), "tag = [1] constructed; length = indef\n"
+                            "  Wrapped INTEGER: tag = [UNIVERSAL 2] primitive; length = 1\n"
+                            "    5\n");
+    trace_text().clear();
+    encode(*values, "Twice", &yes, VYR_DER, DEBUGPDU);
+    EXPECT_EQ(trace_text(), "tag = [APPLICATION 2] constructed; length = 5\n"
+                            "  tag = [3] constructed; length = 3\n"
+                            "    Twice BOOLEAN: tag = [UNIVERSAL 1] primitive; length = 1\n"
+                            "      TRUE\n");
+    vyrSetUserPrintFunction(&w, stream, previous);
+}
+
+// A marked output file receives the encoding block by block, written backward (through the
+// spool) or forward; the output word stays the file's handle.
+TEST_F(BerEncodeOidTime, OutputFile) {
+    VyrGlobal& w = values->world();
+    std::string text(700, 'q');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = char('A' + i % 23);
+    const octets expected = tlv({0x0E}, text);
+    const ct_type_entry* type = world_type(*values, "Stamp");
+    ASSERT_TRUE(type->type_flags & TF_POINTER);
+    std::string name = ::testing::TempDir() + "ber_encode_output_file.ber";
+    for (uint32_t flags : {uint32_t(DEFINITE), uint32_t(INDEFINITE)}) {
+        w.vyrblock = 64;
+        std::vector<char> storage(text.begin(), text.end());
+        storage.push_back('\0');
+        void* cell = storage.data();
+        VyrHandle handle = vyrMarkObject(&w, MARK_FILE, const_cast<char*>(name.c_str()));
+        ASSERT_NE(handle, 0);
+        vyrSetEncodingRules(&w, VYR_BER);
+        vyrSetEncodingFlags(&w, flags | CONSTRAIN);
+        VyrBuf output{0, reinterpret_cast<unsigned char*>(handle)};
+        EXPECT_EQ(vyrEncode(&w, pdu_of(*values, "Stamp"), &cell, &output), 0) << vyrGetErrorMsg(&w);
+        EXPECT_EQ(output.length, int32_t(expected.size()));
+        EXPECT_EQ(output.value, reinterpret_cast<unsigned char*>(handle));
+        vyrSetEncodingFlags(&w, 0);
+        vyrUnmarkObject(&w, handle);
+        w.vyrblock = 0;
+        std::ifstream in(name, std::ios::binary);
+        octets written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(written, expected) << flags;
+        std::remove(name.c_str());
+    }
 }
 
 } // namespace

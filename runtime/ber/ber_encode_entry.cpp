@@ -164,8 +164,6 @@ int32_t encode_call(VyrGlobal* world, CallState& call) {
     if (flags & DEBUGPDU) {
         world->internalFlags |= IF_TRACING | IF_BER_DEBUG_GIVEN;
         ber_trace_start(world);
-        if (call.nested)
-            inner->traceRecords.traceLevel++;
     }
 
     // 14: the flags of the call.
@@ -177,7 +175,11 @@ int32_t encode_call(VyrGlobal* world, CallState& call) {
     // 15: constraints, before anything is written.
     if (!call.nested && !(flags & CONSTRAIN) && inner->checker.check && (table->flags & CT_CONSTRAINTS)) {
         world->internalFlags |= IF_CHECKER_RUNNING;
-        inner->checker.check(world, call.pdunum, call.value, table);
+        // A checker reports a violation through raise_error; one that answers with a code
+        // instead (a checker that is not available) ends the call with that code too.
+        int32_t checked = inner->checker.check(world, call.pdunum, call.value, table);
+        if (checked != 0)
+            throw VyrError{checked};
         f.outBlock = output->value;
         f.outBlockLen = f.bufferMode != 0 ? uint32_t(output->length) : 0;
         f.outBuffer = f.bufferMode != 0 ? output->value : nullptr;

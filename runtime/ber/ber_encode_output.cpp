@@ -195,8 +195,14 @@ uint32_t ber_put_leading_tags(VyrGlobal* world, const ct_type_entry* type, uint3
         bool constructed = i + 1 != count || form == BER_FORM_CONSTRUCTED;
         written += ber_put_tag(world, tags[i], constructed);
         bool own_length = !(open_type && i + 1 == levels);
-        if (constructed && own_length)
+        if (constructed && own_length) {
             written += uint32_t(put_byte(world, 0x80));
+            if (world->internalFlags & IF_TRACING) {
+                // The level's pair of the trace record: its tag with the indefinite length.
+                world->inner->traceRecords.traceItemValue = -1;
+                ber_trace_end(world);
+            }
+        }
     }
     return written;
 }

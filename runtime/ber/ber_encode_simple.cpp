@@ -123,7 +123,8 @@ void trace_item(VyrGlobal* world, const ct_type_entry* type, const error_context
     t.traceItemType = type;
     if (outer) {
         t.traceItemName = outer->name;
-        t.traceItemNumber = int32_t(outer->number > 0 ? outer->number : 0);
+        // The PDU-level frame holds the PDU number, which is no component number.
+        t.traceItemNumber = outer->kind != CTX_BOTTOM && outer->number > 0 ? int32_t(outer->number) : 0;
     }
 }
 
@@ -393,6 +394,10 @@ uint32_t ber_enc_value(const ct_type_entry* type, ber_enc_context* context) {
             total += ber_put_tag(world, tags[i], constructed);
             if (traced) {
                 trace_item(world, type, frame.outer);
+                // The line shows the form of the innermost written level.
+                if (i == 0)
+                    world->inner->traceRecords.traceItemConstructed =
+                        levels < count || form == BER_FORM_CONSTRUCTED ? 1 : 0;
                 ber_trace_end(world);
             }
         }
