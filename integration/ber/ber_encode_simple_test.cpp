@@ -759,3 +759,170 @@ TEST_F(BerEncodeOidTime, OutputFile) {
 }
 
 } // namespace
+
+namespace {
+
+// --- The output layer on its own -------------------------------------------------------------------
+
+// Drives the output writer of a world as an encode call does: output set up by the memory
+// manager (run-time blocks, or a caller's buffer), octets written in one direction, output
+// completed.
+class output_run {
+public:
+    output_run(VyrGlobal& world, bool forward, std::vector<unsigned char>* buffer) : w_(world), forward_(forward) {
+        w_.encodingFlags = 0;
+        w_.errorHandler = raise_error;
+        if (forward)
+            w_.internalFlags |= IF_FRONT_TO_BACK;
+        else
+            w_.internalFlags &= ~IF_FRONT_TO_BACK;
+        VyrBerEncoderFields& f = w_.codecs.berEncoder;
+        f = VyrBerEncoderFields{};
+        int32_t length = 0;
+        if (buffer) {
+            f.bufferMode = 1;
+            f.callerBuffer = buffer->data();
+            f.callerLength = uint32_t(buffer->size());
+            f.outBuffer = buffer->data();
+            length = int32_t(buffer->size());
+        }
+        f.outBlock = w_.memoryManager->mm_begin_encode_output(&w_, &f.outBuffer, &length, forward ? 1 : 0);
+        f.outBlockLen = uint32_t(length);
+        f.outPos = forward ? 0 : f.outBlockLen;
+    }
+    ~output_run() { w_.internalFlags &= ~IF_FRONT_TO_BACK; }
+    // Writes a run of octets (the memory order is the output order in both directions).
+    void put(const octets& bytes) { ber_put_bytes(&w_, uint32_t(bytes.size()), bytes.data()); }
+    // Completes the output and returns the encoding.
+    octets finish() {
+        VyrBerEncoderFields& f = w_.codecs.berEncoder;
+        unsigned char* buffer = f.outBuffer;
+        int32_t length = 0;
+        w_.memoryManager->mm_end_encode_output(&w_, ber_out_used(&w_), &buffer, &length, 0);
+        octets result(buffer, buffer + length);
+        if (f.bufferMode == 0)
+            vyrFreeBuf(&w_, buffer);
+        return result;
+    }
+
+private:
+    VyrGlobal& w_;
+    bool forward_;
+};
+
+// Three items written as one group come back in the order of their octets, between what was
+// written before and after the group, in both directions, in run-time blocks (of 64 octets,
+// so that items cross blocks) and in a caller's buffer.
+TEST_F(BerEncodeSimple, OutputGroupsSortTheirItems) {
+    VyrGlobal& w = values->world();
+    const octets a{0x02, 0x01, 0x03}, b{0x02, 0x01, 0x01}, c{0x02, 0x02, 0x01, 0x00};
+    octets built(100, 0x04);
+    built[1] = 0x62;   // a 98-octet OCTET STRING: sorts after the INTEGERs
+    const octets long_item = built;
+    const octets head{0x31, 0x80}, tail{0x00, 0x00};
+    octets expected = head;
+    for (const octets* item : {&b, &a, &c, &long_item})
+        expected.insert(expected.end(), item->begin(), item->end());
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    for (bool forward : {true, false}) {
+        for (bool caller : {false, true}) {
+            w.vyrblock = caller ? 0 : 64;
+            std::vector<unsigned char> buffer(300, 0xEE);
+            output_run run(w, forward, caller ? &buffer : nullptr);
+            // Backward writing visits the items last first and writes what follows first.
+            const octets* items[] = {&a, &long_item, &b, &c};
+            run.put(forward ? head : tail);
+            ber_out_group_begin(&w);
+            for (int i = 0; i < 4; ++i) {
+                if (i > 0)
+                    ber_out_group_next(&w);
+                run.put(*items[i]);
+            }
+            ber_out_group_finish(&w, true, 0);
+            run.put(forward ? tail : head);
+            EXPECT_EQ(run.finish(), expected) << "forward " << forward << " caller " << caller;
+            w.vyrblock = 0;
+        }
+    }
+}
+
+// Without sorting the items read in the order in which they were written; with the mask 0x20
+// the constructed bit of the first octet does not count.
+TEST_F(BerEncodeSimple, OutputGroupsKeepOrderOrIgnoreTheConstructedBit) {
+    VyrGlobal& w = values->world();
+    const octets x{0xA1, 0x00}, y{0x80, 0x01, 0x07};   // [1] constructed, [0] primitive
+    for (bool forward : {true, false}) {
+        output_run plain(w, forward, nullptr);
+        ber_out_group_begin(&w);
+        plain.put(x);
+        ber_out_group_next(&w);
+        plain.put(y);
+        ber_out_group_finish(&w, false, 0);
+        // Unsorted items read in the order in which they were written, in both directions.
+        EXPECT_EQ(plain.finish(), (octets{0xA1, 0x00, 0x80, 0x01, 0x07})) << forward;
+        output_run masked(w, forward, nullptr);
+        ber_out_group_begin(&w);
+        masked.put(x);
+        ber_out_group_next(&w);
+        masked.put(y);
+        ber_out_group_finish(&w, true, 0x20);
+        EXPECT_EQ(masked.finish(), (octets{0x80, 0x01, 0x07, 0xA1, 0x00})) << forward;
+    }
+}
+
+// The writers' own encodings: base-128 subidentifiers, big-endian numbers, identifier octets
+// of every class, lengths at the edges of their forms.
+TEST_F(BerEncodeSimple, WriterPrimitives) {
+    VyrGlobal& w = values->world();
+    for (bool forward : {true, false}) {
+        output_run run(w, forward, nullptr);
+        const auto step = [&](auto write) { write(); };
+        octets expected;
+        // Write in encoding order forward; backward in reverse order of the pieces.
+        std::vector<std::pair<std::function<void()>, octets>> pieces = {
+            {[&] { ber_put_tag(&w, tag_word(TAG_APPLICATION, 5), true); }, {0x65}},
+            {[&] { ber_put_tag(&w, tag_word(TAG_PRIVATE, 200), false); }, {0xDF, 0x81, 0x48}},
+            {[&] { ber_put_length(&w, 127); }, {0x7F}},
+            {[&] { ber_put_length(&w, 128); }, {0x81, 0x80}},
+            {[&] { ber_put_length(&w, 256); }, {0x82, 0x01, 0x00}},
+            {[&] { ber_put_length(&w, 0x1000000); }, {0x84, 0x01, 0x00, 0x00, 0x00}},
+            {[&] { ber_put_base128(&w, 127); }, {0x7F}},
+            {[&] { ber_put_base128(&w, 128); }, {0x81, 0x00}},
+            {[&] { ber_put_base128(&w, 0xFFFFFFFF); }, {0x8F, 0xFF, 0xFF, 0xFF, 0x7F}},
+            {[&] { ber_put_be_int(&w, 3, 0x123456789ull); }, {0x34, 0x56, 0x78, 0x9A}},
+            {[&] { ber_put_eocs(&w, 2); }, {0x00, 0x00, 0x00, 0x00}},
+        };
+        // 0x123456789 in three octets is 45 67 89.
+        pieces[9].second = {0x45, 0x67, 0x89};
+        for (auto& piece : pieces)
+            expected.insert(expected.end(), piece.second.begin(), piece.second.end());
+        if (forward)
+            for (auto& piece : pieces)
+                step(piece.first);
+        else
+            for (auto it = pieces.rbegin(); it != pieces.rend(); ++it)
+                step(it->first);
+        EXPECT_EQ(run.finish(), expected) << forward;
+    }
+    EXPECT_EQ(ber_length_size(127), 1u);
+    EXPECT_EQ(ber_length_size(128), 2u);
+    EXPECT_EQ(ber_length_size(65536), 4u);
+    EXPECT_EQ(ber_base128_size(16383), 2u);
+    EXPECT_EQ(ber_base128_size(16384), 3u);
+}
+
+// Lists are visited last node first through the work stack.
+TEST_F(BerEncodeSimple, ListsVisitedLastFirst) {
+    VyrGlobal& w = values->world();
+    struct node {
+        node* next;
+        int value;
+    } n3{nullptr, 3}, n2{&n3, 2}, n1{&n2, 1};
+    EXPECT_EQ(ber_list_push_all(&w, &n1), 3u);
+    EXPECT_EQ(static_cast<node*>(ber_list_pop(&w))->value, 3);
+    EXPECT_EQ(static_cast<node*>(ber_list_pop(&w))->value, 2);
+    EXPECT_EQ(static_cast<node*>(ber_list_pop(&w))->value, 1);
+    EXPECT_EQ(ber_list_push_all(&w, nullptr), 0u);
+}
+
+} // namespace

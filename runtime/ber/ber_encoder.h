@@ -177,7 +177,9 @@ void ber_out_resume(VyrGlobal* world, unsigned char* block, uint32_t size);
 // Groups of separately buffered encodings (the canonical orders): begin before the first
 // item; next after each item but the last; finish after the last, which sorts the items by
 // their octets (`mask` 0x20: the constructed bit of the first octet ignored; 0: plain order)
-// unless `sort` is false, writes them back as one run and resumes writing after them.
+// unless `sort` is false, writes them back as one run and resumes writing after them. The run
+// reads in the order of the items after a sort, else in the order in which they were written
+// (in both directions: a backward writer that leaves them unsorted reverses them).
 void ber_out_group_begin(VyrGlobal* world);
 void ber_out_group_next(VyrGlobal* world);
 void ber_out_group_finish(VyrGlobal* world, bool sort, uint8_t mask);
