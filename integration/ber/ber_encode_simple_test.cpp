@@ -926,3 +926,20 @@ TEST_F(BerEncodeSimple, ListsVisitedLastFirst) {
 }
 
 } // namespace
+
+namespace {
+
+// The constraint checker runs before anything is written: a violation ends the call with its
+// message and no output; NOCONSTRAIN skips it.
+TEST_F(BerEncodeSimple, ConstraintViolationBeforeEncoding) {
+    const ct_type_entry* type = values->type_named("Byte");
+    ASSERT_NE(type, nullptr);
+    ASSERT_GE(type->c_size, 2u);
+    int64_t value = 200;
+    encoded e = encode(*values, "Byte", &value, VYR_DER);
+    EXPECT_EQ(e.rc, 17) << e.message;
+    EXPECT_TRUE(e.bytes.empty());
+    EXPECT_EQ(encode(*values, "Byte", &value, VYR_DER, CONSTRAIN).bytes, (octets{0x02, 0x02, 0x00, 0xC8}));
+}
+
+} // namespace

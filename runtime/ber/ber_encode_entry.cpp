@@ -104,6 +104,7 @@ int32_t encode_call(VyrGlobal* world, CallState& call) {
     f.outputBegun = 0;
     f.groupDepth = 0;
     f.heldString = nullptr;
+    nesting_reset(world);
     world->errorHandler = raise_error;
     if (flags & (DEBUGPDU | PRINT_MESSAGES))
         world->internalFlags |= IF_PRINT_DIAGNOSTICS;

@@ -15,6 +15,7 @@
 #include "runtime/ber/ber_encoder.h"
 #include "runtime/core/iso_time.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/nesting.h"
 #include "runtime/core/rule_linking.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
@@ -368,8 +369,13 @@ uint32_t ber_enc_value(const ct_type_entry* type, ber_enc_context* context) {
         world->inner->traceRecords.traceLevel++;
     }
 
+    // Structured values count against the world's nesting limit, as they do when decoded, so
+    // that a value nested without bound cannot exhaust the stack.
+    const bool entered = nesting_enter(world, type->kind);
     ber_enc_kind_call call{type, &value, &form, levels};
     total += encoder(call);
+    if (entered)
+        nesting_leave(world);
 
     if (traced && structured)
         world->inner->traceRecords.traceLevel--;
