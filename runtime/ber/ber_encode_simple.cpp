@@ -201,24 +201,6 @@ bool normalize_time(VyrGlobal* world, const char* text, char* out) {
 
 // --- OBJECT IDENTIFIER -----------------------------------------------------------------------
 
-// The octets of a subidentifier of up to 64 bits in base 128.
-uint32_t base128_size64(uint64_t value) {
-    uint32_t n = 1;
-    while (value >>= 7)
-        ++n;
-    return n;
-}
-
-uint32_t put_base128_64(VyrGlobal* world, uint64_t value) {
-    unsigned char octets[10];
-    uint32_t n = base128_size64(value);
-    for (uint32_t i = 0; i < n; ++i) {
-        auto group = uint8_t((value >> (7 * (n - 1 - i))) & 0x7F);
-        octets[i] = i + 1 < n ? uint8_t(group | 0x80) : group;
-    }
-    return ber_put_bytes(world, n, octets);
-}
-
 [[noreturn]] void bad_oid(VyrGlobal* world, int64_t code) {
     ber_enc_raise(world, MSG_ENC_BAD_OID, code);
 }
@@ -263,19 +245,6 @@ void ber_enc_trace_text(VyrGlobal* world, const char* text) {
     size_t n = length < f.traceTextCapacity - 1 ? length : f.traceTextCapacity - 1;
     std::memcpy(f.traceText, text, n);
     f.traceText[n] = '\0';
-}
-
-uint16_t ber_enc_tag_count(const VyrGlobal* world, const ct_type_entry* type) {
-    const control_table* table = world->controlTable;
-    if (!table || !table->tag_table)
-        return 0;
-    return table->tag_table[type->tag_index];
-}
-
-const uint16_t* ber_enc_tags(const VyrGlobal* world, const ct_type_entry* type) {
-    if (ber_enc_tag_count(world, type) == 0)
-        return nullptr;
-    return world->controlTable->tag_table + type->tag_index + 1;
 }
 
 const ct_type_entry* ber_enc_type(const VyrGlobal* world, uint32_t index) {
@@ -533,19 +502,19 @@ uint32_t ber_enc_oid_arcs(const ber_enc_kind_call& call) {
 
     uint32_t written = 0;
     if (ber_enc_forward(world)) {
-        uint64_t length = base128_size64(combined);
+        uint64_t length = ber_base128_size(combined);
         for (uint64_t i = 2; i < n; ++i)
-            length += base128_size64(arcs[i]);
+            length += ber_base128_size(arcs[i]);
         if (length > 0xFFFFFFFFull)
             ber_enc_raise(world, MSG_ENC_LENGTH_TOO_LONG, int64_t(length));
         written += uint32_t(ber_put_length(world, uint32_t(length)));
-        written += put_base128_64(world, combined);
+        written += ber_put_base128(world, combined);
         for (uint64_t i = 2; i < n; ++i)
-            written += put_base128_64(world, arcs[i]);
+            written += ber_put_base128(world, arcs[i]);
     } else {
         for (uint64_t i = n; i-- > 2;)
-            written += put_base128_64(world, arcs[i]);
-        written += put_base128_64(world, combined);
+            written += ber_put_base128(world, arcs[i]);
+        written += ber_put_base128(world, combined);
     }
     return written;
 }
