@@ -634,8 +634,12 @@ TEST_F(BerEncodeOidTime, TimeTexts) {
         EXPECT_EQ(encode_text(*values, "Span", "P1Y", rules).bytes, tlv({0x1F, 0x22}, "1Y"));
     }
     EXPECT_EQ(encode_text(*values, "Stamp", "2016-01-18T13:44", VYR_BER).bytes, tlv({0x0E}, "2016-01-18T13:44"));
-    // Canonical rules write the standard form: a decimal comma becomes a full stop.
+    // Canonical rules write the standard form: a decimal comma becomes a full stop (also
+    // with output blocks smaller than the longest standard form).
     EXPECT_EQ(encode_text(*values, "Stamp", "13:44:05,5", VYR_DER).bytes, tlv({0x0E}, "13:44:05.5"));
+    values->world().vyrblock = 64;
+    EXPECT_EQ(encode_text(*values, "Stamp", "13:44:05,5", VYR_CER).bytes, tlv({0x0E}, "13:44:05.5"));
+    values->world().vyrblock = 0;
     for (int32_t rules : {VYR_BER, VYR_DER}) {
         encoded e = encode_text(*values, "Day", "2016/01/18", rules);
         EXPECT_EQ(e.rc, 12) << rules;

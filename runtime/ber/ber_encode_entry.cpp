@@ -322,7 +322,8 @@ int32_t ber_encode(VyrGlobal* world, int32_t pdunum, void* value, VyrBuf* output
 
     if (call.derAsBer)
         world->encodingRules = VYR_DER;
-    world->internalFlags &= ~(IF_DER_THROUGH_BER | IF_CHECKER_RUNNING | IF_FAULT_HANDLED | IF_FRONT_TO_BACK);
+    world->internalFlags &= ~(IF_DER_THROUGH_BER | IF_CHECKER_RUNNING | IF_FAULT_HANDLED | IF_FRONT_TO_BACK |
+                              IF_BER_DEBUG_GIVEN);
     world->internalFlags |= saved_direction;
     world->contextChain = call.outerChain;
     out(world).outBlock = nullptr;

@@ -463,14 +463,15 @@ uint32_t ber_enc_oid_arcs(const ber_enc_kind_call& call) {
             first = static_cast<const unsigned char*>(load_pointer(value + type->optional_count));
             if (!first && count > 0)
                 raise_error(world, MSG_ENC_NULL_POINTER, nullptr);
-        } else if (bounded && type->c_size > type->optional_count) {
-            // Never read past the record that holds the arcs.
-            uint32_t room = (type->c_size - type->optional_count) / stride;
-            if (count > room && count <= type->upper_bound)
-                count = room;
         }
         if (bounded && count > type->upper_bound)
             ber_enc_raise(world, MSG_ENC_SIZE_EXCEEDED, count);
+        if (type->kind == K_OID_26 && bounded) {
+            // Never read past the record that holds the arcs.
+            uint32_t room = type->c_size > type->optional_count ? (type->c_size - type->optional_count) / stride : 0;
+            if (count > room)
+                ber_enc_raise(world, MSG_ENC_SIZE_EXCEEDED, count);
+        }
         arcs.reserve(count);
         for (uint32_t i = 0; i < count; ++i)
             arcs.push_back(get_uint_sized(first + uint64_t(i) * stride, width));
@@ -621,16 +622,14 @@ uint32_t ber_enc_time_text(const ber_enc_kind_call& call) {
     else
         length = std::strlen(text);
 
-    char* normal = nullptr;
+    // The standard form under the canonical rules (at most 255 characters).
+    char normal[256];
     if (world->encodingRules == VYR_DER || world->encodingRules == VYR_CER) {
-        normal = static_cast<char*>(ber_enc_temp(world, 256));
         std::string copy(text, length);
-        if (!normalize_time(world, copy.c_str(), normal)) {
-            ber_enc_free_temp(world, normal);
+        if (!normalize_time(world, copy.c_str(), normal))
             raise_error(world, MSG_ENC_TIME_RANGE, nullptr);
-        }
         text = normal;
-        length = strnlen(normal, 255);
+        length = strnlen(normal, sizeof normal - 1);
     }
 
     // The contents: DATE, TIME-OF-DAY and DATE-TIME without their separators, DURATION
@@ -673,17 +672,11 @@ uint32_t ber_enc_time_text(const ber_enc_kind_call& call) {
     default:
         break;
     }
-    if (bad) {
-        if (normal)
-            ber_enc_free_temp(world, normal);
+    if (bad)
         raise_error(world, MSG_ENC_TIME_RANGE, nullptr);
-    }
     if (n > 0xFFFFFFFFu)
         ber_enc_raise(world, MSG_ENC_LENGTH_TOO_LONG, int64_t(n));
     if (tracing(world))
         ber_trace_fmt_string(world, octets, uint32_t(n));
-    uint32_t written = ber_enc_primitive_octets(world, octets, uint32_t(n));
-    if (normal)
-        ber_enc_free_temp(world, normal);
-    return written;
+    return ber_enc_primitive_octets(world, octets, uint32_t(n));
 }
