@@ -1005,3 +1005,58 @@ TEST_F(BerEncodeSimple, TypeIndexesInPlaceOfPduNumbers) {
 }
 
 } // namespace
+
+namespace {
+
+// The form of each type kind: primitive, constructed, or settled per value (strings under
+// CER); kinds without an encoding have none.
+TEST_F(BerEncodeSimple, FormOfEveryKind) {
+    VyrGlobal& w = values->world();
+    const struct {
+        std::vector<uint32_t> kinds;
+        int32_t ber;
+        int32_t cer;
+    } rows[] = {
+        {{0, 1, 5, 6, 7, 8, 26, 27, 28, 29, 30, 55, 58, 59, 60, 62, 63, 74, 78}, BER_FORM_PRIMITIVE, BER_FORM_PRIMITIVE},
+        {{2, 3, 4, 20, 21, 22, 23, 24, 25, 53, 54, 68, 75}, BER_FORM_PRIMITIVE, BER_FORM_PER_VALUE},
+        {{9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 45, 46, 47, 48, 51, 56, 57, 64, 65, 76, 77},
+         BER_FORM_CONSTRUCTED,
+         BER_FORM_CONSTRUCTED},
+        {{31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44}, BER_FORM_CONSTRUCTED, BER_FORM_PER_VALUE},
+        {{49, 50, 52, 61, 66, 67, 69, 70, 71, 72, 73, 79, 80, 81, 82, 83, 84}, 0, 0},
+    };
+    ct_type_entry type{};
+    uint32_t seen = 0;
+    for (const auto& row : rows) {
+        for (uint32_t kind : row.kinds) {
+            type.kind = kind;
+            w.encodingRules = VYR_DER;
+            EXPECT_EQ(ber_form_of_kind(&w, &type), row.ber) << kind;
+            w.encodingRules = VYR_CER;
+            EXPECT_EQ(ber_form_of_kind(&w, &type), row.cer) << kind;
+            ++seen;
+        }
+    }
+    EXPECT_EQ(seen, CT_KIND_COUNT);
+    w.encodingRules = VYR_BER;
+}
+
+// A DER length count runs as BER but counts the DER form of times (their seconds kept).
+TEST_F(BerEncodeOidTime, DerLengthCountKeepsTheDerFormOfTimes) {
+    VyrTimeRecord t{2016, 1, 18, 13, 44, 0, 0, 0, 1};
+    const ct_type_entry* type = values->type_named("Gen");
+    void* cell = &t;
+    void* value = (type->type_flags & TF_POINTER) ? static_cast<void*>(&cell) : static_cast<void*>(&t);
+    VyrGlobal& w = values->world();
+    for (auto [rules, length] : {std::pair{VYR_BER, 15}, std::pair{VYR_DER, 17}}) {
+        vyrSetEncodingRules(&w, rules);
+        vyrSetEncodingFlags(&w, DETERMINE_ENC_LENGTH | CONSTRAIN);
+        VyrBuf output{0, nullptr};
+        ASSERT_EQ(vyrEncode(&w, pdu_of(*values, "Gen"), value, &output), 0) << vyrGetErrorMsg(&w);
+        EXPECT_EQ(output.length, length) << rules;
+        EXPECT_EQ(vyrGetEncodingRules(&w), rules);
+    }
+    vyrSetEncodingFlags(&w, 0);
+}
+
+} // namespace
