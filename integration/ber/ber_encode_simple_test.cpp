@@ -1060,3 +1060,21 @@ TEST_F(BerEncodeOidTime, DerLengthCountKeepsTheDerFormOfTimes) {
 }
 
 } // namespace
+
+namespace {
+
+// With the flag that asks for the fault trap the call registers its thread and still encodes;
+// a failure under the trap ends the call the same way.
+TEST_F(BerEncodeSimple, UnderTheFaultTrap) {
+    int64_t five = 5;
+    EXPECT_EQ(encode(*values, "Wrapped", &five, VYR_DER, ARM_TRAP).bytes, (octets{0xA1, 0x03, 0x02, 0x01, 0x05}));
+    VyrGlobal& w = values->world();
+    vyrSetEncodingRules(&w, VYR_DER);
+    vyrSetEncodingFlags(&w, ARM_TRAP);
+    VyrBuf output{0, nullptr};
+    EXPECT_EQ(vyrEncode(&w, 0, &five, &output), 3);
+    EXPECT_EQ(output.length, 0);
+    vyrSetEncodingFlags(&w, 0);
+}
+
+} // namespace
