@@ -338,13 +338,9 @@ stored_header ber_parse_stored_header(VyrGlobal* world, const unsigned char* dat
 }
 
 // The type that a deferred-decoding open type (kinds 64, 65) refers to: its `first_index` is a
-// PDU number.
+// PDU number (row 43 when it names none).
 const ct_type_entry* deferred_type(VyrGlobal* world, const ct_type_entry* type) {
-    const control_table* table = world->controlTable;
-    uint32_t pdu = type->first_index;
-    if (pdu < 1 || pdu > table->pdu_count || table->pdu_table[pdu - 1] == CT_NO_TYPE)
-        ber_enc_raise(world, MSG_ENC_OPEN_TYPE_PDU, int64_t(pdu));
-    return ber_enc_type(world, table->pdu_table[pdu - 1]);
+    return ber_dec_checked_open_type_pdu(world, int32_t(type->first_index));
 }
 
 // The type entry of PDU `pdu` of an open type's decoded value (a type index when the value API
@@ -355,9 +351,8 @@ const ct_type_entry* open_type_pdu(VyrGlobal* world, int64_t pdu) {
         if (pdu < 0 || pdu >= table->type_count) ber_enc_raise(world, MSG_ENC_OPEN_TYPE_PDU, pdu);
         return ber_enc_type(world, uint32_t(pdu));
     }
-    if (pdu < 1 || pdu > table->pdu_count || table->pdu_table[pdu - 1] == CT_NO_TYPE)
-        ber_enc_raise(world, MSG_ENC_OPEN_TYPE_PDU, pdu);
-    return ber_enc_type(world, table->pdu_table[pdu - 1]);
+    if (pdu < 1 || pdu > INT32_MAX) ber_enc_raise(world, MSG_ENC_OPEN_TYPE_PDU, pdu);
+    return ber_dec_checked_open_type_pdu(world, int32_t(pdu));
 }
 
 // Encodes a decoded value as a value of `type`, its own tags included, as the entry encodes a
