@@ -196,6 +196,14 @@ void ber_enc_free_temp(VyrGlobal* world, void* block);
 // Registers the encoder's writers in the core's octet operations (ber_octet_ops).
 void ber_encoder_register();
 
+// Contents constraints: before encode_contained_value stores a nested encoding into the string
+// at `string` (of type `string_type`), ber_enc_hold_string remembers the string's length and
+// data pointer; ber_enc_release_string frees the nested encoding (the inner record's last
+// contained encoding) and puts them back. A call that fails while a string is held releases it
+// in its clean-up.
+void ber_enc_hold_string(VyrGlobal* world, unsigned char* string, const ct_type_entry* string_type);
+void ber_enc_release_string(VyrGlobal* world);
+
 // --- Entry (ber_encode_entry.cpp) -------------------------------------------------------------
 
 // Encodes PDU `pdunum` (see vyrEncode): 0 on success with output->length and output->value

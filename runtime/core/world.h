@@ -213,6 +213,14 @@ struct VyrBerEncoderFields {
     uint32_t groupDepth;            // open groups: their items are written into run-time blocks
     uint8_t callActive;             // the call owns temporary blocks
     uint8_t outputBegun;            // the memory manager has set up the output
+    // The string of a contents-constrained value whose contained value was just encoded into
+    // it: where it lies, the width of its length field, the offset of its data pointer and the
+    // length and pointer it held before. A failing call puts them back (null: none).
+    unsigned char* heldString;
+    uint32_t heldLengthWidth;
+    uint32_t heldDataOffset;
+    uint64_t heldLength;
+    void* heldData;
 };
 // Fields of the codecs (BER, PER, XER, OER, JSON entries).
 struct VyrCodecFields {
