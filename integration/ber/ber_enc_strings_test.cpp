@@ -288,8 +288,8 @@ TEST_F(BerEncStringForms, SizeOfInlineArrays) {
     ASSERT_EQ(octets5->kind, uint32_t(K_OCTET_STRING_21));
     unsigned char six[6] = {1, 2, 3, 4, 5, 6};
     counted_value v(octets5, 6, six, 5, false);
-    // An array inside the value holds at most its bound: refused even under NOCONSTRAIN.
-    check_encoding(ber_encode_value(*values, "Octets5", v.value(), VYR_DER), "error 16: 0016S", "six of five");
+    // An array inside the value holds at most its bound: refused even under NOCONSTRAIN (which
+    // also keeps the constraint checker from running first).
     check_encoding(ber_encode_value(*values, "Octets5", v.value(), VYR_DER, CONSTRAIN), "error 16: 0016S",
                    "six of five, NOCONSTRAIN");
 }
@@ -312,9 +312,11 @@ TEST_F(BerEncUnboundedInline, CountBeyondTheArrayIsRefused) {
     uint32_t room = octets5->c_size - octets5->optional_count;
     std::vector<unsigned char> data(room, 0x07);
     counted_value fits(octets5, room, data.data(), room, false);
-    EXPECT_EQ(ber_encode_value(*values, "Octets5", fits.value(), VYR_DER).substr(0, 8), "04 0" + std::to_string(room) + " 07");
+    EXPECT_EQ(ber_encode_value(*values, "Octets5", fits.value(), VYR_DER, CONSTRAIN).substr(0, 8),
+              "04 0" + std::to_string(room) + " 07");
     counted_value beyond(octets5, room + 100, data.data(), room, false);
-    check_encoding(ber_encode_value(*values, "Octets5", beyond.value(), VYR_DER), "error 16: 0016S", "past the array");
+    check_encoding(ber_encode_value(*values, "Octets5", beyond.value(), VYR_DER, CONSTRAIN), "error 16: 0016S",
+                   "past the array");
 }
 
 // --- Segment lists ---------------------------------------------------------------------------

@@ -13,6 +13,15 @@
 
 namespace {
 
+// Decodes `octets` as `type` and encodes the decoded value again under `rules`.
+std::string relay(ber_values& v, const char* type, const std::vector<uint8_t>& octets, int32_t rules, uint32_t flags) {
+    std::string encoded;
+    std::string failure = v.with_value(type, octets, [&](void* value) {
+        encoded = ber_encode_value(v, type, value, rules, flags);
+    });
+    return failure.empty() ? encoded : failure;
+}
+
 class BerEncStructures : public ber_module_suite<BerEncStructures> {
 public:
     static ber_values* make() { return new ber_values("ber_enc_forms.asn"); }
@@ -107,10 +116,56 @@ TEST_F(BerEncStructures, MandatoryExtensionAdditions) {
     EXPECT_NE(got.find("b"), std::string::npos) << got;
 }
 
-TEST_F(BerEncStructures, ContentsConstraint) {
-    // The contained INTEGER 5 (02 01 05) is the OCTET STRING's contents.
-    check(*values, {"given encoding", "Holder", "'020105'H", VYR_DER, "04 03 02 01 05"});
-    check(*values, {"given encoding, CER", "Holder", "'020105'H", VYR_CER, "04 03 02 01 05"});
+// The compiled table names no contained PDU for a contents constraint (the entry's width word
+// is 0), and Inner, referenced by the constraint, is no PDU; the suite puts in the PDU number of
+// Count, an INTEGER like Inner, as a table that records the contained PDU has it.
+class BerEncContained : public ber_module_suite<BerEncContained> {
+public:
+    static ber_values* make() {
+        return new ber_values("ber_enc_forms.asn", false, [](const control_table& table, std::vector<ct_type_entry>& types) {
+            uint16_t inner_pdu = 0;
+            for (uint16_t n = 1; n <= table.pdu_count; ++n) {
+                const ct_type_entry& t = types[table.pdu_table[n - 1]];
+                if (t.name && std::strcmp(ctable_compilation::skip_name_prefix(t.name), "Count") == 0) inner_pdu = n;
+            }
+            for (ct_type_entry& t : types)
+                if (t.kind == K_CONTENTS_CONSTRAINED) t.aux_word = inner_pdu;
+        });
+    }
+};
+
+TEST_F(BerEncContained, ContainedValues) {
+    // The contained INTEGER 5 (02 01 05) is the OCTET STRING's contents, encoded from the
+    // contained value by a nested encode under the same rules.
+    const encode_case cases[] = {
+        {"contained value", "Holding", "{h CONTAINING 5}", VYR_DER, "30 05 04 03 02 01 05"},
+        {"contained value, CER", "Holding", "{h CONTAINING 5}", VYR_CER, "30 80 04 03 02 01 05 00 00"},
+        {"contained value, indefinite", "Holding", "{h CONTAINING 300}", VYR_BER, "30 80 04 04 02 02 01 2C 00 00",
+         INDEFINITE},
+    };
+    for (const encode_case& c : cases) check(*values, c);
+    // Decoded with the contained value, encoded again through the nested encode.
+    const std::vector<uint8_t> holding = {0x30, 0x05, 0x04, 0x03, 0x02, 0x01, 0x05};
+    EXPECT_EQ(relay(*values, "Holding", holding, VYR_DER, 0), "30 05 04 03 02 01 05");
+    EXPECT_EQ(relay(*values, "Holding", holding, VYR_CER, 0), "30 80 04 03 02 01 05 00 00");
+    // The holder is put back after each encode: encoding the same value twice gives the same.
+    std::string twice;
+    std::string failure = values->with_value("Holding", holding, [&](void* value) {
+        std::string first = ber_encode_value(*values, "Holding", value, VYR_DER);
+        twice = first + " | " + ber_encode_value(*values, "Holding", value, VYR_DER);
+    });
+    EXPECT_EQ(failure + twice, "30 05 04 03 02 01 05 | 30 05 04 03 02 01 05");
+}
+
+TEST_F(BerEncStructures, ContentsConstraintKeptAsOctets) {
+    // Decoded keeping the container (extended flag 0x20): its octets go out as they are.
+    const std::vector<uint8_t> holding = {0x30, 0x05, 0x04, 0x03, 0x02, 0x01, 0x05};
+    VyrGlobal& world = values->world();
+    uint32_t saved = world.extendedFlags;
+    world.extendedFlags |= 0x20;
+    EXPECT_EQ(relay(*values, "Holding", holding, VYR_DER, 0), "30 05 04 03 02 01 05");
+    EXPECT_EQ(relay(*values, "Holding", holding, VYR_CER, 0), "30 80 04 03 02 01 05 00 00");
+    world.extendedFlags = saved;
 }
 
 // --- Open types -------------------------------------------------------------------------------------
@@ -180,26 +235,17 @@ public:
     static ber_values* make() { return new ber_values("ber_relay_safe.asn"); }
 };
 
-// Decodes `octets` as `type` and encodes the decoded value again under `rules`.
-std::string relay(ber_values& v, const char* type, const std::vector<uint8_t>& octets, int32_t rules, uint32_t flags) {
-    std::string encoded;
-    std::string failure = v.with_value(type, octets, [&](void* value) {
-        encoded = ber_encode_value(v, type, value, rules, flags);
-    });
-    return failure.empty() ? encoded : failure;
-}
-
 TEST_F(BerEncRelaySafe, UnknownAdditionsGoOutUnchanged) {
-    // Ext {a 1, b TRUE} with an unknown addition [2] 07 after b.
-    EXPECT_EQ(relay(*values, "Ext", {0x30, 0x09, 0x02, 0x01, 0x01, 0x81, 0x01, 0xFF, 0x82, 0x01, 0x07}, VYR_BER,
+    // Ext {a 1, b TRUE} (automatic tags [0], [1]) with an unknown addition [2] 07 after b.
+    EXPECT_EQ(relay(*values, "Ext", {0x30, 0x09, 0x80, 0x01, 0x01, 0x81, 0x01, 0xFF, 0x82, 0x01, 0x07}, VYR_BER,
                     DEFINITE),
-              "30 09 02 01 01 81 01 FF 82 01 07");
-    EXPECT_EQ(relay(*values, "Ext", {0x30, 0x09, 0x02, 0x01, 0x01, 0x81, 0x01, 0xFF, 0x82, 0x01, 0x07}, VYR_BER,
+              "30 09 80 01 01 81 01 FF 82 01 07");
+    EXPECT_EQ(relay(*values, "Ext", {0x30, 0x09, 0x80, 0x01, 0x01, 0x81, 0x01, 0xFF, 0x82, 0x01, 0x07}, VYR_BER,
                     INDEFINITE),
-              "30 80 02 01 01 81 01 FF 82 01 07 00 00");
+              "30 80 80 01 01 81 01 FF 82 01 07 00 00");
     // Two unknown additions keep their order.
-    EXPECT_EQ(relay(*values, "Ext", {0x30, 0x09, 0x02, 0x01, 0x01, 0x83, 0x01, 0x08, 0x84, 0x01, 0x09}, VYR_DER, 0),
-              "30 09 02 01 01 83 01 08 84 01 09");
+    EXPECT_EQ(relay(*values, "Ext", {0x30, 0x09, 0x80, 0x01, 0x01, 0x83, 0x01, 0x08, 0x84, 0x01, 0x09}, VYR_DER, 0),
+              "30 09 80 01 01 83 01 08 84 01 09");
     // An unknown alternative of Alt.
     EXPECT_EQ(relay(*values, "Alt", {0x81, 0x01, 0x05}, VYR_DER, 0), "81 01 05");
 }

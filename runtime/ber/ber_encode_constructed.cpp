@@ -401,35 +401,6 @@ uint32_t encode_open_type(const ber_enc_kind_call& call) {
 
 // --- Contents constraints ------------------------------------------------------------------------
 
-// Puts a holder string back as it was before a nested encoding was stored in it, and frees the
-// nested encoding: also when the encoding of the holder fails.
-class contained_restore {
-public:
-    contained_restore(VyrGlobal* world, const ct_type_entry* string_type, unsigned char* string)
-        : world_(world), type_(string_type), string_(string),
-          length_(get_uint_sized(string, string_type->aux_word)),
-          pointed_(string_type->kind == K_BIT_STRING_3 || string_type->kind == K_OCTET_STRING_20) {}
-    ~contained_restore() {
-        if (!armed_) return;
-        VyrContainedEncoding& last = world_->inner->relations.lastContainedEncoding;
-        if (last.place != nullptr) world_free(world_, last.place);
-        last = VyrContainedEncoding{};
-        if (pointed_) store_pointer(string_ + type_->optional_count, nullptr);
-        store_uint_sized(world_, string_, type_->aux_word, length_, 0);
-    }
-    void arm() { armed_ = true; }
-    contained_restore(const contained_restore&) = delete;
-    contained_restore& operator=(const contained_restore&) = delete;
-
-private:
-    VyrGlobal* world_;
-    const ct_type_entry* type_;
-    unsigned char* string_;
-    uint64_t length_;
-    bool pointed_;
-    bool armed_ = false;
-};
-
 uint32_t encode_containing(const ber_enc_kind_call& call) {
     ber_enc_context* context = call.context;
     VyrGlobal* world = context->world;
@@ -446,18 +417,21 @@ uint32_t encode_containing(const ber_enc_kind_call& call) {
     bool has_encoding = pointed ? load_pointer(string + string_type->optional_count) != nullptr : length != 0;
     void* decoded = contained_decoded_value(table, type, value);
 
-    contained_restore restore(world, string_type, string);
-    if (type->count == 2 && !has_encoding && decoded != nullptr) {
+    bool nested = type->count == 2 && !has_encoding && decoded != nullptr;
+    if (nested) {
         // The contained value is encoded by a second world with the same rules; the encoding
-        // stays in the holder only while the holder is written.
+        // stays in the holder only while the holder is written (a failure in between is put
+        // right by the entry's clean-up).
+        ber_enc_hold_string(world, string, string_type);
         VyrGlobal second{};
-        restore.arm();
         encode_contained_value(world, &second, type, value);
     } else if (type->count == 2 && octets && length == 0) {
         raise_row(world, MSG_ENC_EMPTY_CONTAINED);
     }
     ber_enc_context string_context = ber_enc_at(context, string_field->offset);
-    return ber_enc_string_as(call, string_type, &string_context);
+    uint32_t n = ber_enc_string_as(call, string_type, &string_context);
+    if (nested) ber_enc_release_string(world);
+    return n;
 }
 
 } // namespace
