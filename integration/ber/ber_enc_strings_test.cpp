@@ -37,22 +37,6 @@ std::string octets_notation(int n) {
     return "'" + std::string(size_t(2 * n), 'A') + "'H";
 }
 
-// A value of a length-and-pointer or count-and-array form, laid out as `type` says: the
-// length in `aux_word` octets at 0, the data (or its pointer) at `optional_count`.
-struct counted_value {
-    std::vector<unsigned char> bytes;
-    counted_value(const ct_type_entry* type, uint64_t length, const void* data_or_pointer, size_t data_size,
-                  bool pointer) {
-        bytes.assign(std::max<size_t>(type->c_size, type->optional_count + (pointer ? sizeof(void*) : data_size)), 0);
-        std::memcpy(bytes.data(), &length, type->aux_word);   // little-endian host: the low octets
-        if (pointer)
-            store_pointer(bytes.data() + type->optional_count, data_or_pointer);
-        else if (data_size > 0)
-            std::memcpy(bytes.data() + type->optional_count, data_or_pointer, data_size);
-    }
-    void* value() { return bytes.data(); }
-};
-
 TEST_F(BerEncStrings, OctetStringsInEveryRule) {
     const encode_case cases[] = {
         {"definite", "Octets", "'4142'H", VYR_BER, "04 02 41 42", DEFINITE},
