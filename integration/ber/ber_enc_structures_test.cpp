@@ -257,6 +257,62 @@ TEST_F(BerEncStructures, OpenTypes) {
     }
 }
 
+// Deferred-decoding open types: Wrapped ([6] EXPLICIT INTEGER) and Retagged ([5] INTEGER, its
+// tag in place of the referenced type's) made kind 64 over the PDU Count (INTEGER), as the
+// DeferDecoding directive makes them.
+class BerEncDeferred : public ber_module_suite<BerEncDeferred> {
+public:
+    static ber_values* make() {
+        return new ber_values("ber_enc_forms.asn", false, [](const control_table& table, std::vector<ct_type_entry>& types) {
+            uint16_t count_pdu = 0;
+            for (uint16_t n = 1; n <= table.pdu_count; ++n) {
+                const ct_type_entry& t = types[table.pdu_table[n - 1]];
+                if (t.name && std::strcmp(ctable_compilation::skip_name_prefix(t.name), "Count") == 0) count_pdu = n;
+            }
+            for (ct_type_entry& t : types) {
+                if (t.name == nullptr) continue;
+                const char* name = ctable_compilation::skip_name_prefix(t.name);
+                bool wrapped = std::strcmp(name, "Wrapped") == 0;
+                if (!wrapped && std::strcmp(name, "Retagged") != 0) continue;
+                t.kind = K_OPEN_TYPE_64;
+                t.c_size = sizeof(VyrOpenType);
+                t.count = 0;
+                t.aux_word = 0;
+                t.type_flags = 0;
+                t.first_index = count_pdu;
+                t.optional_count = wrapped ? 0 : 1;
+            }
+        });
+    }
+};
+
+TEST_F(BerEncDeferred, StoredEncodings) {
+    unsigned char stored[3] = {0x02, 0x01, 0x05};
+    VyrOpenType value{0, {3, stored}, nullptr};
+    // The stored encoding brings the INTEGER tag; the frame adds the explicit [6] around it.
+    EXPECT_EQ(ber_encode_value(*values, "Wrapped", &value, VYR_DER), "A6 03 02 01 05");
+    EXPECT_EQ(ber_encode_value(*values, "Wrapped", &value, VYR_CER), "A6 80 02 01 05 00 00");
+    // Retagged: [5] replaces the stored identifier, the stored length and contents follow.
+    EXPECT_EQ(ber_encode_value(*values, "Retagged", &value, VYR_DER), "85 01 05");
+    EXPECT_EQ(ber_encode_value(*values, "Retagged", &value, VYR_CER), "85 01 05");
+    unsigned char sequence[5] = {0x30, 0x03, 0x02, 0x01, 0x07};
+    VyrOpenType constructed{0, {5, sequence}, nullptr};
+    // The stored identifier's constructed bit gives the form of the replacing tag.
+    EXPECT_EQ(ber_encode_value(*values, "Retagged", &constructed, VYR_DER), "A5 03 02 01 07");
+}
+
+TEST_F(BerEncDeferred, DecodedValues) {
+    // The decoder keeps the referenced INTEGER in the record after its header words.
+    VyrOpenType value{0, {0, nullptr}, nullptr};
+    int32_t five = 5;
+    std::memcpy(&value.decoded, &five, sizeof five);
+    check_encoding(ber_encode_value(*values, "Wrapped", &value, VYR_DER), "error 5: 0143E", "no IGNORE_DEFER_DECODING");
+    EXPECT_EQ(ber_encode_value(*values, "Wrapped", &value, VYR_DER, IGNORE_DEFER_DECODING), "A6 03 02 01 05");
+    EXPECT_EQ(ber_encode_value(*values, "Wrapped", &value, VYR_BER, IGNORE_DEFER_DECODING | INDEFINITE),
+              "A6 80 02 01 05 00 00");
+    EXPECT_EQ(ber_encode_value(*values, "Retagged", &value, VYR_DER, IGNORE_DEFER_DECODING), "85 01 05");
+}
+
 // --- The DER order of SET components decided at run time ---------------------------------------
 
 // The table's order of Mixed is the canonical one (c by its smallest tag [0], then b [2]); with
