@@ -147,6 +147,23 @@ TEST_F(BerEncStrings, WideCharactersAndUtf8) {
     check(*values, {"UTF8String", "Utf8", "\"A\xC3\xA9\"", VYR_DER, "0C 03 41 C3 A9"});
 }
 
+TEST_F(BerEncStrings, CheckedTexts) {
+    const ct_type_entry* iri = values->type_named("Iri");
+    ASSERT_NE(iri, nullptr);
+    // An OID-IRI (universal 35, a tag number above 30: 1F 23) is written as its UTF-8 text once
+    // it is found valid.
+    check(*values, {"OID-IRI", "Iri", "\"/ISO/Registration-Authority\"", VYR_DER,
+                    "1F 23 1B 2F 49 53 4F 2F 52 65 67 69 73 74 72 61 74 69 6F 6E 2D 41 75 74 68 6F 72 69 74 79"});
+    ASSERT_EQ(iri->kind, uint32_t(K_CHAR_STRING_25));
+    static const char bad[] = "no slash";
+    counted_value v(iri, sizeof bad - 1, bad, 0, true);
+    check_encoding(ber_encode_value(*values, "Iri", v.value(), VYR_DER), "error 5: 0334E", "IRI without slash");
+    counted_value empty(iri, 0, nullptr, 0, true);
+    check_encoding(ber_encode_value(*values, "Iri", empty.value(), VYR_DER), "error 5: 0334E", "empty IRI");
+    // NOCONSTRAIN switches the text checks off.
+    EXPECT_EQ(ber_encode_value(*values, "Iri", v.value(), VYR_DER, CONSTRAIN), "1F 23 08 6E 6F 20 73 6C 61 73 68");
+}
+
 TEST_F(BerEncStrings, MalformedUtf8IsRefused) {
     const ct_type_entry* utf8 = values->type_named("Utf8");
     ASSERT_NE(utf8, nullptr);
@@ -209,6 +226,35 @@ TEST_F(BerEncStringForms, FixedInlineAndTextForms) {
         {"fixed bits, 20", "Padded20", "'10100000 11110000 1010'B", VYR_DER, "03 04 04 A0 F0 A0"},
     };
     for (const encode_case& c : cases) check(*values, c);
+}
+
+// A GeneralizedTime kept as NUL-terminated text: Text's datum made 24 (its tag stays IA5String's).
+class BerEncTimeText : public ber_module_suite<BerEncTimeText> {
+public:
+    static ber_values* make() {
+        return new ber_values("ber_string_forms.asn", true, [](const control_table&, std::vector<ct_type_entry>& types) {
+            for (ct_type_entry& t : types)
+                if (t.name && std::strcmp(ctable_compilation::skip_name_prefix(t.name), "Text") == 0) t.kind_datum = 24;
+        });
+    }
+};
+
+TEST_F(BerEncTimeText, WrittenAsItIsOnceItParses) {
+    const ct_type_entry* text = values->type_named("Text");
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->kind, uint32_t(K_CHAR_STRING_24));
+    ASSERT_TRUE(text->type_flags & TF_POINTER);
+    const char* good = "20160118134400Z";
+    const void* pointer = good;
+    EXPECT_EQ(ber_encode_value(*values, "Text", &pointer, VYR_BER, DEFINITE | CONSTRAIN),
+              "16 0F 32 30 31 36 30 31 31 38 31 33 34 34 30 30 5A");
+    const char* month13 = "20161318134400Z";
+    pointer = month13;
+    // Month 13 is refused (return code 12); under NOCONSTRAIN the text goes out unchecked.
+    std::string got = ber_encode_value(*values, "Text", &pointer, VYR_BER, DEFINITE);
+    check_encoding(got, "error 12: 0012S", "month 13");
+    EXPECT_EQ(ber_encode_value(*values, "Text", &pointer, VYR_BER, DEFINITE | CONSTRAIN),
+              "16 0F 32 30 31 36 31 33 31 38 31 33 34 34 30 30 5A");
 }
 
 TEST_F(BerEncStringForms, FixedArrayOfOnlySpacesGivesItsFirstCharacter) {
