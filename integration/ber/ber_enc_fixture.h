@@ -46,19 +46,25 @@ inline std::string ber_encode_value(ber_values& v, const char* type, void* value
     return text;
 }
 
-// The encoding of the value that `notation` gives for `type` (see ber_encode_value).
-inline std::string ber_encode_text(ber_values& v, const char* type, const char* notation, int32_t rules,
-                                   uint32_t flags = 0) {
+// The encoding of the value that `notation` gives for `type` (see ber_encode_value): the
+// value is loaded (and freed) in the world of `loader` and encoded in the world of `encoder`,
+// two compilations of one module whose value layouts agree.
+inline std::string ber_encode_loaded(ber_values& loader, ber_values& encoder, const char* type, const char* notation,
+                                     int32_t rules, uint32_t flags = 0) {
     link_value_api();
-    VyrGlobal* world = &v.world();
-    const ct_type_entry* entry = v.type_named(type);
+    VyrGlobal* world = &loader.world();
+    const ct_type_entry* entry = loader.type_named(type);
     if (entry == nullptr) return std::string("no type ") + type;
     void* value = nullptr;
     vn_source source{0, reinterpret_cast<intptr_t>(notation)};
     if (vyrIaLoadValueNotation(world, entry, &source, &value) != 0) return std::string("cannot load ") + notation;
-    std::string text = ber_encode_value(v, type, value, rules, flags);
+    std::string text = ber_encode_value(encoder, type, value, rules, flags);
     vyrIaFreeValue(world, entry, value);
     return text;
+}
+inline std::string ber_encode_text(ber_values& v, const char* type, const char* notation, int32_t rules,
+                                   uint32_t flags = 0) {
+    return ber_encode_loaded(v, v, type, notation, rules, flags);
 }
 
 // A value of a length-and-pointer or count-and-array form, laid out as `type` says: the

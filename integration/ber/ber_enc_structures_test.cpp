@@ -194,19 +194,14 @@ public:
 };
 
 TEST_F(BerEncContained, ContainedValues) {
-    // The contained INTEGER 5 (02 01 05) is the OCTET STRING's contents, encoded from the
-    // contained value by a nested encode under the same rules.
-    const encode_case cases[] = {
-        {"contained value", "Holding", "{h CONTAINING 5}", VYR_DER, "30 05 04 03 02 01 05"},
-        {"contained value, CER", "Holding", "{h CONTAINING 5}", VYR_CER, "30 80 04 03 02 01 05 00 00"},
-        {"contained value, indefinite", "Holding", "{h CONTAINING 300}", VYR_BER, "30 80 04 04 02 02 01 2C 00 00",
-         INDEFINITE},
-    };
-    for (const encode_case& c : cases) check(*values, c);
-    // Decoded with the contained value, encoded again through the nested encode.
+    // Decoded with the contained value (the string is cleared), encoded again: the contained
+    // INTEGER 5 (02 01 05) becomes the OCTET STRING's contents by a nested encode under the
+    // same rules.
     const std::vector<uint8_t> holding = {0x30, 0x05, 0x04, 0x03, 0x02, 0x01, 0x05};
     EXPECT_EQ(relay(*values, "Holding", holding, VYR_DER, 0), "30 05 04 03 02 01 05");
     EXPECT_EQ(relay(*values, "Holding", holding, VYR_CER, 0), "30 80 04 03 02 01 05 00 00");
+    const std::vector<uint8_t> three_hundred = {0x30, 0x06, 0x04, 0x04, 0x02, 0x02, 0x01, 0x2C};
+    EXPECT_EQ(relay(*values, "Holding", three_hundred, VYR_BER, INDEFINITE), "30 80 04 04 02 02 01 2C 00 00");
     // The holder is put back after each encode: encoding the same value twice gives the same.
     std::string twice;
     std::string failure = values->with_value("Holding", holding, [&](void* value) {
@@ -336,7 +331,11 @@ TEST_F(BerEncRuntimeSetOrder, SortedByOutermostTag) {
         // CER keeps the table's order.
         {"CER", "Mixed", "{c y : 7, b {v 1}}", VYR_CER, "31 80 83 01 07 A2 80 02 01 01 00 00 00 00"},
     };
-    for (const encode_case& c : cases) check(*values, c);
+    // The values are loaded through an unchanged compilation of the module, whose value
+    // interface reads the SET in its compiled order.
+    ber_values plain("ber_enc_forms.asn");
+    for (const encode_case& c : cases)
+        check_encoding(ber_encode_loaded(plain, *values, c.type, c.notation, c.rules, c.flags), c.expected, c.label);
 }
 
 TEST_F(BerEncStructures, SetInTableOrderWithoutRuntimeSort) {
