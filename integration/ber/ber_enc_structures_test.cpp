@@ -24,7 +24,7 @@ std::string relay(ber_values& v, const char* type, const std::vector<uint8_t>& o
 
 class BerEncStructures : public ber_module_suite<BerEncStructures> {
 public:
-    static ber_values* make() { return new ber_values("ber_enc_forms.asn"); }
+    static ber_values* make() { return ber_enc_module("ber_enc_forms.asn"); }
 };
 
 TEST_F(BerEncStructures, SetComponentsInTagOrder) {
@@ -181,7 +181,7 @@ TEST_F(BerEncStructures, AnyWritesItsStoredEncoding) {
 class BerEncContained : public ber_module_suite<BerEncContained> {
 public:
     static ber_values* make() {
-        return new ber_values("ber_enc_forms.asn", false, [](const control_table& table, std::vector<ct_type_entry>& types) {
+        return ber_enc_module("ber_enc_forms.asn", false, [](const control_table& table, std::vector<ct_type_entry>& types) {
             uint16_t inner_pdu = 0;
             for (uint16_t n = 1; n <= table.pdu_count; ++n) {
                 const ct_type_entry& t = types[table.pdu_table[n - 1]];
@@ -258,7 +258,7 @@ TEST_F(BerEncStructures, OpenTypes) {
 class BerEncDeferred : public ber_module_suite<BerEncDeferred> {
 public:
     static ber_values* make() {
-        return new ber_values("ber_enc_forms.asn", false, [](const control_table& table, std::vector<ct_type_entry>& types) {
+        return ber_enc_module("ber_enc_forms.asn", false, [](const control_table& table, std::vector<ct_type_entry>& types) {
             uint16_t count_pdu = 0;
             for (uint16_t n = 1; n <= table.pdu_count; ++n) {
                 const ct_type_entry& t = types[table.pdu_table[n - 1]];
@@ -316,7 +316,7 @@ TEST_F(BerEncDeferred, DecodedValues) {
 class BerEncRuntimeSetOrder : public ber_module_suite<BerEncRuntimeSetOrder> {
 public:
     static ber_values* make() {
-        return new ber_values("ber_enc_forms.asn", false, [](const control_table&, std::vector<ct_type_entry>& types) {
+        return ber_enc_module("ber_enc_forms.asn", false, [](const control_table&, std::vector<ct_type_entry>& types) {
             for (ct_type_entry& t : types)
                 if (t.kind == K_SET) t.type_flags &= uint16_t(~TF_CANONICAL_ORDER);
         });
@@ -333,6 +333,7 @@ TEST_F(BerEncRuntimeSetOrder, SortedByOutermostTag) {
     };
     // The values are loaded through an unchanged compilation of the module, whose value
     // interface reads the SET in its compiled order.
+    link_value_api();
     ber_values plain("ber_enc_forms.asn");
     for (const encode_case& c : cases)
         check_encoding(ber_encode_loaded(plain, *values, c.type, c.notation, c.rules, c.flags), c.expected, c.label);
@@ -346,7 +347,7 @@ TEST_F(BerEncStructures, SetInTableOrderWithoutRuntimeSort) {
 
 class BerEncLists : public ber_module_suite<BerEncLists> {
 public:
-    static ber_values* make() { return new ber_values("ber_lists.asn", true); }
+    static ber_values* make() { return ber_enc_module("ber_lists.asn", true); }
 };
 
 TEST_F(BerEncLists, EveryListForm) {
@@ -394,7 +395,7 @@ TEST_F(BerEncLists, ArrayInsideTheValueHoldsItsBound) {
 
 class BerEncRelaySafe : public ber_module_suite<BerEncRelaySafe> {
 public:
-    static ber_values* make() { return new ber_values("ber_relay_safe.asn"); }
+    static ber_values* make() { return ber_enc_module("ber_relay_safe.asn"); }
 };
 
 TEST_F(BerEncRelaySafe, UnknownAdditionsGoOutUnchanged) {
