@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "integration/ber/ber_enc_fixture.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/value_layout.h"
 
 namespace {
@@ -161,6 +162,33 @@ TEST_F(BerEncStructures, TracingLeavesTheOctetsAlone) {
     check(*values, {"DER", "Defaults", "{a 6, b FALSE, c 1}", VYR_DER, "30 09 02 01 06 01 01 00 80 01 01", DEBUGPDU});
     check(*values, {"CER", "Numbers", "{3, 1}", VYR_CER, "31 80 02 01 01 02 01 03 00 00", DEBUGPDU});
     check(*values, {"strings", "Octets", "'4142'H", VYR_BER, "04 02 41 42", DEBUGPDU | INDEFINITE});
+}
+
+TEST_F(BerEncStructures, SortedElementsWithPositions) {
+    link_value_api();
+    VyrGlobal* world = &values->world();
+    const ct_type_entry* numbers = values->type_named("Numbers");
+    void* value = nullptr;
+    vn_source source{0, reinterpret_cast<intptr_t>("{3, 1, 256}")};
+    ASSERT_EQ(vyrIaLoadValueNotation(world, numbers, &source, &value), 0);
+    vyrSetEncodingRules(world, VYR_DER);
+    vyrSetEncodingFlags(world, 0);
+    VyrBuf output{0, nullptr};
+    VyrPositionRecord* tree = nullptr;
+    ASSERT_EQ(vyrEncodeWithPositions(world, values->pdu_number("Numbers"), value, &output, &tree), 0)
+        << vyrGetErrorMsg(world);
+    // The sorted encoding, and a tree whose three elements lie where the sorted octets put them.
+    const unsigned char expected[12] = {0x31, 0x0A, 0x02, 0x01, 0x01, 0x02, 0x01, 0x03, 0x02, 0x02, 0x01, 0x00};
+    ASSERT_EQ(output.length, 12);
+    EXPECT_EQ(std::memcmp(output.value, expected, 12), 0);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->length, 12u);
+    std::vector<uint32_t> starts;
+    for (VyrPositionRecord* r = tree->firstChild; r != nullptr; r = r->next) starts.push_back(r->start);
+    EXPECT_EQ(starts, (std::vector<uint32_t>{2, 5, 8}));
+    vyrFreePositionTree(world, tree);
+    vyrFreeBuf(world, output.value);
+    vyrIaFreeValue(world, numbers, value);
 }
 
 TEST_F(BerEncStructures, AnyWritesItsStoredEncoding) {
