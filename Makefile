@@ -28,6 +28,7 @@ run: all
 	    testdata/samples/sample.asn; status=$$?; \
 	echo "asncheck ended with status $$status"; \
 	[ $$status -eq 0 ] || [ $$status -eq 105 ]
+	@$(BUILD)/bin/tolvik testdata/samples/sample-message.ber && $(BUILD)/bin/tolvik -syn testdata/samples/sample-message.ber
 
 bench: all
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done
