@@ -14,6 +14,8 @@
 //                     end-of-contents octets are a fatal error in every walk.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,117 +24,118 @@
 namespace {
 
 const std::string END = "\n\n\n";
+// Stands for the repaired file's path in the expected texts.
+const std::string OUT = "<out>";
 
-std::vector<unsigned char> ff_run(std::vector<unsigned char> head, size_t count) {
-    head.insert(head.end(), count, 0xFF);
-    return head;
+std::string ff_run(std::string head, size_t count) {
+    return head + std::string(count, '\xFF');
 }
 
-std::string fixed_sentence(const std::string& file, int count) {
-    return "\nRecords were fixed and saved in file: '" + file + "'.\nThe total number of fixups was: '" +
+std::string fixed_sentence(int count) {
+    return "\nRecords were fixed and saved in file: '" + OUT + "'.\nThe total number of fixups was: '" +
            std::to_string(count) + "'.";
 }
 
-TEST(TolvikFix, ValidEncodingWritesNothing) {
-    scratch_directory dir;
-    std::string out = dir.file("fixed.ber");
-    tolvik_result r = run_tolvik({"-zfixencoding", out, "sequence.ber"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.output, "\nFIXING THE INPUT ENCODING\n\n30 06\n  02 01 05\n  01 01 FF"
-                        "\nEncoding is valid, no fixups were made, no output file was created." + END);
-    EXPECT_FALSE(file_exists(out));
+std::string with_path(std::string text, const std::string& path) {
+    for (size_t at = text.find(OUT); at != std::string::npos; at = text.find(OUT, at + path.size()))
+        text.replace(at, OUT.size(), path);
+    return text;
 }
 
-TEST(TolvikFix, LongFormZeroBecomes81) {
-    scratch_directory dir;
-    std::string out = dir.file("fixed.ber");
-    tolvik_result r = run_tolvik({"-znotrace", "-zfix", out, "long-zero.ber"});
-    EXPECT_EQ(r.status, 0);
-    // Without the trace only the outcome sentence is printed.
-    EXPECT_EQ(r.output, fixed_sentence(out, 1) + END);
-    EXPECT_EQ(file_octets(out), ff_run({0x04, 0x81, 0x85}, 133));
+struct FixCase {
+    const char* name;
+    std::vector<std::string> arguments;   // OUT names the repaired file
+    const char* outputName;               // the repaired file inside the test's folder
+    std::string expected;                 // standard output after the banner
+    int status;
+    bool written;
+    std::string octets;                   // the repaired file's octets
+};
+
+const std::vector<FixCase>& fix_cases() {
+    static const std::vector<FixCase> cases = {
+        {"valid encoding writes nothing", {"-zfixencoding", OUT, "sequence.ber"}, "fixed.ber",
+         "\nFIXING THE INPUT ENCODING\n\n30 06\n  02 01 05\n  01 01 FF"
+         "\nEncoding is valid, no fixups were made, no output file was created." + END,
+         0, false, ""},
+        // Without the trace only the outcome sentence is printed.
+        {"long form 00 becomes 81", {"-znotrace", "-zfix", OUT, "long-zero.ber"}, "fixed.ber",
+         fixed_sentence(1) + END, 0, true, ff_run("\x04\x81\x85", 133)},
+        {"offset and form have no effect", {"-znotrace", "+5,3", "-syn", "-zfix", OUT, "long-zero.ber"}, "fixed.ber",
+         fixed_sentence(1) + END, 0, true, ff_run("\x04\x81\x85", 133)},
+        {"missing end-of-contents is completed", {"-znotrace", "-zfix", OUT, "eoc-missing.ber"}, "fixed.ber",
+         fixed_sentence(1) + END, 0, true, std::string("\x30\x80\x02\x01\x05\x00\x00", 7)},
+        // The last walk still finds the NULL too long (API code 35): partially fixed.
+        {"trailing octets are cut", {"-znotrace", "-zfix", OUT, "fix-trailing.ber"}, "fixed.ber",
+         "\nEncoding is partially fixed and saved in file: '" + OUT + "'.\nThe total number of fixups was: '1'." +
+             END,
+         35, true, ff_run("\x30\x81\x88\x04\x81\x85", 133)},
+        // A fatal error that strikes again when the walks are repeated leaves nothing written;
+        // the sentence then says so instead of naming a file that was never created.
+        {"unsaved repair is not reported as saved", {"-znotrace", "-zfix", OUT, "fix-unsaved.ber"}, "fixed.ber",
+         "\nEncoding is invalid, no fixups were made, no output file was created." + END, 17, false, ""},
+        {"uncreatable output is a write error", {"-znotrace", "-zfix", OUT, "long-zero.ber"},
+         "missing-folder/fixed.ber", "\nError writing to the output file: '" + OUT + "'." + END, 72, false, ""},
+        {"missing input is a read error", {"-znotrace", "-zfix", OUT, "no-such-file.ber"}, "fixed.ber",
+         "\nError reading from input file: 'no-such-file.ber'." + END, 45, false, ""},
+        {"second -zfix", {"-zfix", OUT, "-zfix", "b.ber", "long-zero.ber"}, "fixed.ber",
+         "Too many output file names." + END, 10, false, ""},
+        {"-zfix without a name", {"long-zero.ber", "-zfix"}, "fixed.ber",
+         "Output file name is missing.\n\n" + tolvik_usage() + END, 6, false, ""},
+    };
+    return cases;
 }
 
-TEST(TolvikFix, TracedWalksAnnounceTheRepair) {
-    scratch_directory dir;
-    std::string out = dir.file("fixed.ber");
+void PrintTo(const FixCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TolvikFix : public ::testing::TestWithParam<FixCase> {};
+
+TEST_P(TolvikFix, MendsAndReports) {
+    const FixCase& c = GetParam();
+    temp_directory dir("tolvik_fix");
+    const std::string out = dir.path() + "/" + c.outputName;
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.arguments)
+        arguments.push_back(argument == OUT ? out : argument);
+    tolvik_result r = run_tolvik(arguments);
+    EXPECT_EQ(r.output, with_path(c.expected, out));
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(std::filesystem::exists(out), c.written);
+    if (c.written) {
+        EXPECT_EQ(temp_directory::read_file(out), c.octets);
+    }
+}
+
+std::string case_name(const ::testing::TestParamInfo<FixCase>& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TolvikFix, ::testing::ValuesIn(fix_cases()), case_name);
+
+// With the trace each walk prints its listing: the repairing walk announces the repair, and a
+// clean walk follows it.
+TEST(TolvikFixTrace, WalksAnnounceTheRepair) {
+    temp_directory dir("tolvik_fix");
+    const std::string out = dir.path() + "/fixed.ber";
     tolvik_result r = run_tolvik({"-zfix", out, "long-zero.ber"});
     EXPECT_EQ(r.status, 0);
+    const std::string walk = "\nFIXING THE INPUT ENCODING\n";
     const std::string note =
         "\nPossible invalid length in the long form; continuing as if '81' were used instead of '00':";
-    ASSERT_NE(r.output.find(note), std::string::npos) << r.output;
-    // Two walks: the one that repaired and the clean one after it.
-    size_t first = r.output.find("\nFIXING THE INPUT ENCODING\n");
-    ASSERT_NE(first, std::string::npos);
-    EXPECT_NE(r.output.find("\nFIXING THE INPUT ENCODING\n", first + 1), std::string::npos);
-    EXPECT_EQ(r.output.substr(r.output.size() - fixed_sentence(out, 1).size() - END.size()),
-              fixed_sentence(out, 1) + END);
-}
-
-TEST(TolvikFix, OffsetAndFormHaveNoEffect) {
-    scratch_directory dir;
-    std::string out = dir.file("fixed.ber");
-    tolvik_result r = run_tolvik({"-znotrace", "+5,3", "-syn", "-zfix", out, "long-zero.ber"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(file_octets(out), ff_run({0x04, 0x81, 0x85}, 133));
-}
-
-TEST(TolvikFix, MissingEndOfContentsIsCompleted) {
-    scratch_directory dir;
-    std::string out = dir.file("fixed.ber");
-    tolvik_result r = run_tolvik({"-znotrace", "-zfix", out, "eoc-missing.ber"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.output, fixed_sentence(out, 1) + END);
-    EXPECT_EQ(file_octets(out), (std::vector<unsigned char>{0x30, 0x80, 0x02, 0x01, 0x05, 0x00, 0x00}));
-}
-
-TEST(TolvikFix, TrailingOctetsAreCut) {
-    scratch_directory dir;
-    std::string out = dir.file("fixed.ber");
-    tolvik_result r = run_tolvik({"-znotrace", "-zfix", out, "fix-trailing.ber"});
-    // The last walk still finds the NULL too long (API code 35): partially fixed.
-    EXPECT_EQ(r.status, 35);
-    EXPECT_EQ(r.output, "\nEncoding is partially fixed and saved in file: '" + out +
-                            "'.\nThe total number of fixups was: '1'." + END);
-    EXPECT_EQ(file_octets(out), ff_run({0x30, 0x81, 0x88, 0x04, 0x81, 0x85}, 133));
-}
-
-// A fatal error that strikes again when the walks are repeated leaves nothing written; the
-// sentence then says so instead of naming a file that was never created.
-TEST(TolvikFix, UnsavedRepairIsNotReportedAsSaved) {
-    scratch_directory dir;
-    std::string out = dir.file("fixed.ber");
-    tolvik_result r = run_tolvik({"-znotrace", "-zfix", out, "fix-unsaved.ber"});
-    EXPECT_EQ(r.status, 17);
-    EXPECT_EQ(r.output, "\nEncoding is invalid, no fixups were made, no output file was created." + END);
-    EXPECT_FALSE(file_exists(out));
-}
-
-TEST(TolvikFix, UncreatableOutputIsAWriteError) {
-    scratch_directory dir;
-    std::string out = dir.file("missing-folder/fixed.ber");
-    tolvik_result r = run_tolvik({"-znotrace", "-zfix", out, "long-zero.ber"});
-    EXPECT_EQ(r.status, 72);
-    EXPECT_EQ(r.output, "\nError writing to the output file: '" + out + "'." + END);
-    EXPECT_FALSE(file_exists(out));
-}
-
-TEST(TolvikFix, MissingInputIsAReadError) {
-    scratch_directory dir;
-    std::string out = dir.file("fixed.ber");
-    tolvik_result r = run_tolvik({"-znotrace", "-zfix", out, "no-such-file.ber"});
-    EXPECT_EQ(r.status, 45);
-    EXPECT_EQ(r.output, "\nError reading from input file: 'no-such-file.ber'." + END);
-    EXPECT_FALSE(file_exists(out));
-}
-
-TEST(TolvikFix, CommandLineErrors) {
-    tolvik_result twice = run_tolvik({"-zfix", "a.ber", "-zfix", "b.ber", "long-zero.ber"});
-    EXPECT_EQ(twice.status, 10);
-    EXPECT_EQ(twice.output, "Too many output file names." + END);
-    tolvik_result unnamed = run_tolvik({"long-zero.ber", "-zfix"});
-    EXPECT_EQ(unnamed.status, 6);
-    EXPECT_EQ(unnamed.output, "Output file name is missing.\n\n" + tolvik_usage() + END);
+    size_t first = r.output.find(walk);
+    size_t repaired = r.output.find(note);
+    size_t second = first == std::string::npos ? first : r.output.find(walk, first + 1);
+    ASSERT_NE(second, std::string::npos) << r.output;
+    EXPECT_TRUE(first < repaired && repaired < second) << r.output;
+    EXPECT_EQ(r.output.find(note, second), std::string::npos) << r.output;
+    std::string tail = with_path(fixed_sentence(1), out) + END;
+    ASSERT_GE(r.output.size(), tail.size());
+    EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 //   bad-hex.txt   "30 06 02 01" / "05 01 zz 01 FF": six octets converted before "zz"
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -160,62 +162,49 @@ INSTANTIATE_TEST_SUITE_P(Table, TolvikProgram, ::testing::ValuesIn(program_cases
 
 // With -output the listing goes into the file and the console keeps the banner only.
 TEST(TolvikOutputFile, ListingGoesIntoTheFile) {
-    scratch_directory dir;
-    tolvik_result r = run_tolvik({"sequence.ber", "-output", dir.file("listing.txt")});
+    temp_directory dir("tolvik_output");
+    const std::string listing = dir.path() + "/listing.txt";
+    tolvik_result r = run_tolvik({"sequence.ber", "-output", listing});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.output, "\n");
-    auto octets = file_octets(dir.file("listing.txt"));
-    EXPECT_EQ(std::string(octets.begin(), octets.end()), SEQUENCE_HEX + "\n\n");
+    EXPECT_EQ(temp_directory::read_file(listing), SEQUENCE_HEX + "\n\n");
 }
 
 // The report of a non-hexadecimal character goes into the output file when octets were
-// converted.
-TEST(TolvikOutputFile, PartialTextReportGoesIntoTheFile) {
-    scratch_directory dir;
-    tolvik_result r = run_tolvik({"-t", "bad-hex.txt", "-output", dir.file("listing.txt")});
-    EXPECT_EQ(r.status, 49);
-    EXPECT_EQ(r.output, "\n");
-    auto octets = file_octets(dir.file("listing.txt"));
-    std::string text(octets.begin(), octets.end());
-    EXPECT_EQ(text.rfind("Input text file, bad-hex.txt, with encoding contains non-hexadecimal characters.\n", 0), 0u)
-        << text;
+// converted; a fatal input error closes the file first, so its report reaches the console.
+TEST(TolvikOutputFile, InputReportsGoWhereTheyCanBeSeen) {
+    temp_directory dir("tolvik_output");
+    const std::string listing = dir.path() + "/listing.txt";
+    tolvik_result partial = run_tolvik({"-t", "bad-hex.txt", "-output", listing});
+    EXPECT_EQ(partial.status, 49);
+    EXPECT_EQ(partial.output, "\n");
+    EXPECT_EQ(temp_directory::read_file(listing)
+                  .rfind("Input text file, bad-hex.txt, with encoding contains non-hexadecimal characters.\n", 0),
+              0u);
+    tolvik_result fatal = run_tolvik({"empty.ber", "-output", listing});
+    EXPECT_EQ(fatal.status, 46);
+    EXPECT_EQ(fatal.output, "Error reading from input file, empty.ber.\n" + END);
+    EXPECT_EQ(temp_directory::read_file(listing), "");
 }
 
-// A fatal input error closes the output file first, so its report reaches the console.
-TEST(TolvikOutputFile, FatalInputReportGoesToTheConsole) {
-    scratch_directory dir;
-    tolvik_result r = run_tolvik({"empty.ber", "-output", dir.file("listing.txt")});
-    EXPECT_EQ(r.status, 46);
-    EXPECT_EQ(r.output, "Error reading from input file, empty.ber.\n" + END);
-    EXPECT_TRUE(file_octets(dir.file("listing.txt")).empty());
-}
+// An output file that cannot be created is error 11, and one that is the input file itself
+// (here under another spelling) is refused before anything is opened, so the input stays
+// whole. Nothing is written in either case.
+TEST(TolvikOutputFile, RefusedOutputIsError11) {
+    temp_directory dir("tolvik_output");
+    const std::string missing = dir.path() + "/missing-folder/listing.txt";
+    tolvik_result uncreatable = run_tolvik({"sequence.ber", "-output", missing});
+    EXPECT_EQ(uncreatable.status, 11);
+    EXPECT_EQ(uncreatable.output, "Error opening output file, " + missing + "." + END);
+    EXPECT_FALSE(std::filesystem::exists(missing));
 
-// An output file that cannot be created is error 11 and nothing is written anywhere.
-TEST(TolvikOutputFile, UncreatableOutputIsError11) {
-    scratch_directory dir;
-    std::string output = dir.file("missing-folder/listing.txt");
-    tolvik_result r = run_tolvik({"sequence.ber", "-output", output});
-    EXPECT_EQ(r.status, 11);
-    EXPECT_EQ(r.output, "Error opening output file, " + output + "." + END);
-    EXPECT_FALSE(file_exists(output));
-}
-
-// An output file that is the input file itself (here under another spelling) is refused
-// before anything is opened, so the input stays whole.
-TEST(TolvikOutputFile, OutputThatIsTheInputIsError11) {
-    scratch_directory dir;
-    std::vector<unsigned char> sequence = file_octets(TESTDATA_DIR "/tlvprint/sequence.ber");
+    const std::string sequence = temp_directory::read_file(TESTDATA_DIR "/tlvprint/sequence.ber");
     ASSERT_EQ(sequence.size(), 8u);
-    {
-        std::FILE* f = std::fopen(dir.file("copy.ber").c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(sequence.data(), 1, sequence.size(), f);
-        std::fclose(f);
-    }
-    tolvik_result r = run_tolvik({"copy.ber", "-output", "./copy.ber"}, "", dir.path());
-    EXPECT_EQ(r.status, 11);
-    EXPECT_EQ(r.output, "Error opening output file, ./copy.ber." + END);
-    EXPECT_EQ(file_octets(dir.file("copy.ber")), sequence);
+    temp_directory::write_file(dir.path() + "/copy.ber", sequence);
+    tolvik_result same = run_tolvik({"copy.ber", "-output", "./copy.ber"}, "", dir.path());
+    EXPECT_EQ(same.status, 11);
+    EXPECT_EQ(same.output, "Error opening output file, ./copy.ber." + END);
+    EXPECT_EQ(temp_directory::read_file(dir.path() + "/copy.ber"), sequence);
 }
 
 } // namespace
