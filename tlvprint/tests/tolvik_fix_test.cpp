@@ -109,10 +109,7 @@ TEST_P(TolvikFix, MendsAndReports) {
 }
 
 std::string case_name(const ::testing::TestParamInfo<FixCase>& info) {
-    std::string name;
-    for (const char* p = info.param.name; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
+    return test_case_name(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TolvikFix, ::testing::ValuesIn(fix_cases()), case_name);

@@ -152,10 +152,7 @@ TEST_P(TolvikProgram, PrintsAndExits) {
 }
 
 std::string case_name(const ::testing::TestParamInfo<ProgramCase>& info) {
-    std::string name;
-    for (const char* p = info.param.name; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
+    return test_case_name(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TolvikProgram, ::testing::ValuesIn(program_cases()), case_name);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -51,4 +52,11 @@ std::string tolvik_usage() {
            "               [-out <output>]  [-notitles]  [-noaddition   ]\n"
            "               [-pad  <byte> ]  [-noshort ]  [-nocdrheaders ]\n"
            "               [-help ]";
+}
+
+std::string test_case_name(const char* text) {
+    std::string name;
+    for (const char* p = text; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
 }

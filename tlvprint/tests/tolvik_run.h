@@ -21,3 +21,6 @@ tolvik_result run_tolvik(const std::vector<std::string>& arguments, const std::s
 
 // The usage text of the program (without the line breaks that follow it).
 std::string tolvik_usage();
+
+// A test name made of the letters and digits of `text`, every other character an underscore.
+std::string test_case_name(const char* text);
