@@ -162,7 +162,8 @@ void per_enc_constrained_whole_number(VyrGlobal* world, int64_t value, uint32_t 
         trace_field(world, trace, k, false);
         return;
     }
-    if (range <= 255) {
+    // a range of 0 is the full 64-bit range, which takes the length-prefixed form
+    if (range != 0 && range <= 255) {
         uint32_t width = 0;
         per_small_range_field(range, offset, buffer, &width);
         per_put_bits(world, buffer, width, 0);
@@ -174,14 +175,14 @@ void per_enc_constrained_whole_number(VyrGlobal* world, int64_t value, uint32_t 
         trace_field(world, trace, 8, false);
         return;
     }
-    if (range <= 65536) {
+    if (range != 0 && range <= 65536) {
         put_number_octets(world, offset, 2, 0, 1);
         trace_field(world, trace, 16, false);
         return;
     }
     // Length-prefixed: the octet count as a constrained length 1..(octets of range - 1).
     uint32_t limit = range_octets(range);
-    octets = std::clamp<uint32_t>(octets, 1, limit);
+    octets = std::clamp<uint32_t>(std::max(octets, per_unsigned_octets(offset)), 1, limit);
     per_enc_length(world, int32_t(octets), 1, limit);
     put_number_octets(world, offset, octets, 0, 1);
     trace_field(world, trace, 8ull * octets, true);
@@ -292,14 +293,14 @@ void per_dec_constrained_whole_number(VyrGlobal* world, int64_t* out, uint64_t r
         per_dec_bit_field(world, buffer, k, 0);
         field = fold_octets(buffer, (k + 7) / 8);
         trace_field(world, trace, k, false);
-    } else if (range <= 255) {
+    } else if (range != 0 && range <= 255) {
         uint32_t width = bits_for_range(range);
         field = per_dec_bits(world, width);
         trace_field(world, trace, width, false);
     } else if (range == 256) {
         field = per_dec_octet(world, 1);
         trace_field(world, trace, 8, false);
-    } else if (range <= 65536) {
+    } else if (range != 0 && range <= 65536) {
         per_dec_octets(world, buffer, 2, 1);
         field = fold_octets(buffer, 2);
         trace_field(world, trace, 16, false);
