@@ -229,13 +229,21 @@ void per_enc_fragmented_octets(VyrGlobal* world, const unsigned char* data, uint
         per_put_bits(world, data + done, 8ull * units, 1);
         whole_fragment_last = remaining >= TWO_OCTET_LENGTHS;
         if (tracing) {
-            // each part is a field line of its own; the parts of a fragmented content are
-            // numbered from 1 and repeat the item of the first
+            // Each part is a field line of its own: its octets, its length in bits and, when
+            // the content is fragmented, its number from 1; every part repeats the item of
+            // the first. The caller's dispatcher finishes the line of the last part.
             ++part_number;
+            VyrTraceRecordFields& item = world->inner->traceRecords;
+            const ct_type_entry* type = item.traceItemType;
             trace_set_item(world, name, number, hidden);
-            world->inner->traceRecords.traceItemFragment = fragmented ? part_number : TRACE_NO_FRAGMENT;
+            item.traceItemType = type;
+            item.traceItemKind = TI_LENGTH;
+            item.traceItemValue = int32_t(std::min<uint64_t>(8ull * units, INT32_MAX));
+            item.traceItemEncoded = 1;
+            item.traceItemFragment = fragmented ? part_number : TRACE_NO_FRAGMENT;
             trace_fmt_hex(world, data + done, units);
             trace_field(world, 1, 8ull * units, true);
+            world->trace.encodedBits = uint32_t(8ull * units);
             if (done + units < n)
                 trace_field_done(world);
         }

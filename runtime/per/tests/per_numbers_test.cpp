@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "runtime/core/trace.h"
 #include "runtime/per/tests/per_test_world.h"
 
 namespace {
@@ -457,5 +458,49 @@ INSTANTIATE_TEST_SUITE_P(
         FragmentedCase{"TwoStepsAndRest", 32768 + 5, {{"C2", 32768}, {"05", 5}}},
         FragmentedCase{"TwoFullFragments", 131072 + 16384 + 1, {{"C4", 65536}, {"C4", 65536}, {"C1", 16384}, {"01", 1}}}),
     [](const ::testing::TestParamInfo<FragmentedCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The trace of a fragmented content: one line per part, numbered, with the item of the first.
+TEST(FragmentedTrace, EachPartIsALineOfItsOwn) {
+    PerWorld world(true);
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* stream = open_memstream(&text, &size);
+    ASSERT_NE(stream, nullptr);
+    world->printStream = stream;
+    world->printFunction = vyr_default_print_function;
+    world->initialPrintFunction = vyr_default_print_function;
+    world->chopLength = 4;
+    world->encodingRules = VYR_PER_ALIGNED;
+    world->internalFlags |= IF_TRACING | IF_FRONT_TO_BACK;
+    VyrTracePrinter saved = trace_printer_slots[TRACE_SLOT_PER];
+    trace_printer_slots[TRACE_SLOT_PER] = per_trace_print;
+    trace_reset(world.get());
+    trace_set_item(world.get(), "payload", 3, 0);
+    ct_type_entry open_type{};
+    open_type.kind = K_OPEN_TYPE_51;
+    world->inner->traceRecords.traceItemType = &open_type;
+    std::vector<unsigned char> data(70000, 0xAB);
+    world.begin_output();
+    ASSERT_EQ(world.call([&] { per_enc_fragmented_octets(world.get(), data.data(), data.size()); }), 0);
+    std::fclose(stream);
+    std::string printed(text, size);
+    std::free(text);
+    trace_printer_slots[TRACE_SLOT_PER] = saved;
+    // The first part (64K octets) was printed; the last one waits for the caller's dispatcher.
+    EXPECT_NE(printed.find("payload"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("[length = 65536.0 fragment = 1]"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("0xabab ..."), std::string::npos) << printed;
+    const VyrTraceRecordFields& item = world->inner->traceRecords;
+    EXPECT_EQ(item.traceItemFragment, 2);
+    EXPECT_EQ(item.traceItemValue, 8 * 4464);
+    EXPECT_STREQ(item.traceItemName, "payload");
+    EXPECT_EQ(world.s().traceBits, 8u * 4464);
+    EXPECT_EQ(world.s().traceHasLength, 1);
+    world.end_output();
+}
 
 } // namespace
