@@ -3,6 +3,7 @@
 // contents read as contiguous octets, subidentifiers and the operations on bit strings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/per/tests/per_test_world.h"
@@ -368,6 +369,29 @@ TEST(Fragments, ExactlySixtyFourKEndsWithAnEmptyLength) {
     }), 5);
     EXPECT_TRUE(out == content);
     EXPECT_EQ(reader.lastFragment, 1);
+}
+
+TEST(Fragments, OneReadOrSkipMayCrossSeveralHeaders) {
+    // C4, 64K, C4, 64K, C1, 16K, 01, 1 octet: a skip crosses the first header, one read the
+    // next two.
+    std::vector<unsigned char> content;
+    std::vector<unsigned char> encoding = fragmented(131072 + 16384 + 1, &content);
+    ASSERT_EQ(encoding.size(), content.size() + 4);
+    for (bool strict : {false, true}) {
+        PerWorld world(true);
+        if (strict)
+            world->decodingFlags |= STRICT_ENCODING_DECODING_RULES;
+        world.begin_input(encoding);
+        frag_reader reader{};
+        std::vector<unsigned char> out(content.size() - 100000);
+        ASSERT_EQ(world.call([&] {
+            open_content(world, &reader);
+            per_dec_skip_octets(world.get(), 100000);
+            per_dec_octets(world.get(), out.data(), out.size(), 1);
+        }), 0) << raised_text(world);
+        EXPECT_TRUE(std::equal(out.begin(), out.end(), content.begin() + 100000));
+        EXPECT_EQ(per_dec_position(world.get()), encoding.size());
+    }
 }
 
 TEST(Fragments, ShortFragmentFollowedByAnotherIsRefusedWhenStrict) {
