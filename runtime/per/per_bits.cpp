@@ -267,11 +267,24 @@ void per_put_bits(VyrGlobal* world, const unsigned char* data, uint64_t nbits, i
         return;
     }
     // Off a boundary: each source octet completes the current octet and begins the next.
-    for (uint64_t i = 0; i < whole; ++i) {
-        s.block[s.outPos] = uint8_t(s.block[s.outPos] | (data[i] >> p));
-        ++s.outPos;
-        ensure_output_octet(world);
-        s.block[s.outPos] = uint8_t(data[i] << (8 - p));
+    uint64_t i = 0;
+    while (i < whole) {
+        // the octets whose next octet still lies in this block go without a block check
+        uint64_t room = s.outBlockLen - s.outPos - 1;
+        uint64_t n = std::min<uint64_t>(whole - i, room);
+        unsigned char* o = s.block + s.outPos;
+        for (uint64_t k = 0; k < n; ++k, ++i) {
+            o[k] = uint8_t(o[k] | (data[i] >> p));
+            o[k + 1] = uint8_t(data[i] << (8 - p));
+        }
+        s.outPos += uint32_t(n);
+        if (i < whole) {
+            s.block[s.outPos] = uint8_t(s.block[s.outPos] | (data[i] >> p));
+            ++s.outPos;
+            ensure_output_octet(world);
+            s.block[s.outPos] = uint8_t(data[i] << (8 - p));
+            ++i;
+        }
     }
     if (rest) {
         s.block[s.outPos] = uint8_t(s.block[s.outPos] | (last >> p));
