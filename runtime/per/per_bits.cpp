@@ -429,7 +429,7 @@ int64_t read_signed_be(const unsigned char* octets, int32_t n) {
 }
 
 void shift_bits_left(unsigned char* octets, uint32_t n, uint32_t shift) {
-    if (n == 0 || shift == 0)
+    if (n == 0 || shift == 0 || shift > 7)      // only 1-7 is a shift within an octet
         return;
     for (uint32_t i = 0; i + 1 < n; ++i)
         octets[i] = uint8_t((octets[i] << shift) | (octets[i + 1] >> (8 - shift)));

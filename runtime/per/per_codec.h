@@ -162,8 +162,9 @@ void per_enc_normally_small_number(VyrGlobal* world, uint64_t value, int trace);
 void per_enc_semiconstrained_number(VyrGlobal* world, int64_t value, uint32_t octets, int64_t lb, int trace);
 void per_enc_semiconstrained_unsigned(VyrGlobal* world, uint64_t value, uint32_t octets, uint64_t lb, int trace);
 void per_enc_counted_octets(VyrGlobal* world, int64_t value, uint32_t octets, int trace);
-// n octets (at least 1) as a fragmented content: length determinants and parts of at most
-// 64K, octet-aligned, ending with a 0 determinant after a whole last fragment.
+// n octets as a fragmented content: length determinants and parts of at most 64K,
+// octet-aligned, ending with a 0 determinant after a whole last fragment (an empty content is
+// the 0 determinant alone).
 void per_enc_fragmented_octets(VyrGlobal* world, const unsigned char* data, uint64_t n);
 
 // Reads a length determinant with bounds lb..ub (lb above ub: no upper bound) into *count

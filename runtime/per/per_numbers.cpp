@@ -223,7 +223,8 @@ void per_enc_fragmented_octets(VyrGlobal* world, const unsigned char* data, uint
     int32_t part_number = 0;
     uint64_t done = 0;
     bool whole_fragment_last = false;
-    while (done < n) {
+    // An empty content is the length 0 alone (callers normally refuse one before calling).
+    do {
         uint64_t remaining = n - done;
         uint32_t units = per_enc_length(world, int32_t(std::min<uint64_t>(remaining, INT32_MAX)), 1, 0);
         per_put_bits(world, data + done, 8ull * units, 1);
@@ -248,7 +249,7 @@ void per_enc_fragmented_octets(VyrGlobal* world, const unsigned char* data, uint
                 trace_field_done(world);
         }
         done += units;
-    }
+    } while (done < n);
     if (whole_fragment_last)
         per_enc_length(world, 0, 1, 0);
 }

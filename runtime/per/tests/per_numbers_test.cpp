@@ -450,6 +450,7 @@ TEST_P(FragmentedOctets, HeadersPartsAndFinalLength) {
 INSTANTIATE_TEST_SUITE_P(
     Contents, FragmentedOctets,
     ::testing::Values(
+        FragmentedCase{"Empty", 0, {{"00", 0}}},
         FragmentedCase{"Short", 100, {{"64", 100}}},
         FragmentedCase{"TwoOctetLength", 16383, {{"BFFF", 16383}}},
         FragmentedCase{"OneFragmentThenEmpty", 16384, {{"C1", 16384}, {"00", 0}}},
