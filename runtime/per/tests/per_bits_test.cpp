@@ -541,6 +541,8 @@ TEST(MemoryOperations, ShiftBitsLeft) {
     unsigned char one[] = {0x81};
     shift_bits_left(one, 1, 7);
     EXPECT_EQ(one[0], 0x80);
+    shift_bits_left(bits, 3, 8);                  // not a shift within an octet: left alone
+    EXPECT_EQ(hex_of(bits, 3), "ABCDE0");
 }
 
 TEST(MemoryOperations, CountZeroBits) {

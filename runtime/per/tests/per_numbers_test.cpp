@@ -94,6 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
         ConstrainedCase{"Range2p64UZero", UNALIGNED, false, INT64_MIN, INT64_MAX, INT64_MIN, "0000000000000000", 64, 0}),
     [](const ::testing::TestParamInfo<ConstrainedCase>& info) { return std::string(info.param.name); });
 
+TEST(ConstrainedOctets, TooFewOctetsGivenStillHoldTheValue) {
+    // (0..4294967295), 0x123456 with a count of 1 given: three octets are written, the count 3
+    // as 1..4 in 2 bits (10), padding, 12 34 56.
+    PerWorld world(true);
+    world.begin_output();
+    ASSERT_EQ(world.call([&] { per_enc_constrained_whole_number(world.get(), 0x123456, 1, 0, 4294967295LL, 0); }), 0);
+    EXPECT_EQ(world.end_output(), "80123456");
+}
+
 TEST(SmallRangeField, WidthsFollowTheRange) {
     const struct {
         uint64_t range;
