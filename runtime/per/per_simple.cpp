@@ -52,8 +52,30 @@ bool tracing(const VyrGlobal* world) { return (world->internalFlags & IF_TRACING
 bool strict(const VyrGlobal* world) { return (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0; }
 // The type has a PER-visible value range (summary entry at constraint_index).
 bool ranged(const ct_type_entry* type) { return (type->type_flags & TF_BOUND_ENTRY) != 0; }
-// The range is extensible: an extension bit precedes the value.
-bool extensible(const ct_type_entry* type) { return (type->type_flags & TF_LOWER_LIMIT) != 0; }
+// Whether the constraint list at `index` (or a list nested in it) holds an extension marker.
+bool list_extensible(const control_table* table, uint32_t index, int depth) {
+    if (depth > 16)
+        return false;
+    for (uint32_t i = index;; ++i) {
+        const ct_constraint_entry& e = table->constraint_table[i];
+        if (e.ckind == CK_EXTENSIBLE)
+            return true;
+        if (e.ckind == CK_NESTED_SET && e.value != 0 && list_extensible(table, uint32_t(e.value), depth + 1))
+            return true;
+        if (e.link == CL_LAST)
+            return false;
+    }
+}
+
+// The PER-visible value range is extensible: an extension bit precedes the value. The table
+// marks every ranged type alike (TF_LOWER_LIMIT); the extension marker is in its list, which
+// follows the summary entry.
+bool extensible(const VyrGlobal* world, const ct_type_entry* type) {
+    const control_table* table = world->controlTable;
+    if (!(type->type_flags & TF_LOWER_LIMIT) || !table || !table->constraint_table)
+        return false;
+    return list_extensible(table, type->constraint_index, 0);
+}
 
 // Puts `text` as the traced value's text, with the field's bit length.
 void trace_value(VyrGlobal* world, const char* text, uint32_t bits) {
@@ -133,11 +155,17 @@ void trace_integer(VyrGlobal* world, uint64_t v, bool is_unsigned) {
 
 // The enumeration block of a type: root values (in the table's order), extension values in
 // extension-index order. Values are 32-bit words, read signed for kind 6 and unsigned for 58.
+//
+// The table of an extensible enumeration also lists, among the extensions, the enumerator that
+// stands for a value unknown to this type (the first negative number that no enumerator uses,
+// named "vyr-unknown-enumerator"); it has no extension index, so it is left out of the
+// extension positions here.
 struct enumeration {
     uint32_t rootCount = 0;
     const unsigned char* roots = nullptr;
-    uint32_t extensionCount = 0;
+    uint32_t extensionCount = 0;       // listed extensions, the unknown enumerator included
     const unsigned char* extensions = nullptr;
+    int64_t unknown = -1;              // table position of the unknown enumerator, -1 none
     bool isUnsigned = false;
 
     int64_t word(const unsigned char* array, uint32_t i) const {
@@ -146,8 +174,40 @@ struct enumeration {
         return isUnsigned ? int64_t(w) : int64_t(int32_t(w));
     }
     int64_t root(uint32_t i) const { return word(roots, i); }
-    int64_t extension(uint32_t i) const { return word(extensions, i); }
+    // The number of extension enumerators (the X.691 extension indexes 0 to count - 1).
+    uint32_t extensions_count() const { return extensionCount - (unknown >= 0 ? 1 : 0); }
+    // The extension enumerator of extension index i.
+    int64_t extension(uint32_t i) const {
+        return word(extensions, unknown >= 0 && int64_t(i) >= unknown ? i + 1 : i);
+    }
+    bool is_root(int64_t v) const {
+        for (uint32_t i = 0; i < rootCount; ++i)
+            if (root(i) == v)
+                return true;
+        return false;
+    }
 };
+
+// The table position of the unknown enumerator among the listed extensions: by its name when
+// the table keeps names, else the first negative number from -1 down that no root enumerator
+// uses and that the extensions list.
+int64_t unknown_position(const enumeration& e, const char* const* names) {
+    if (names) {
+        for (uint32_t i = 0; i < e.extensionCount; ++i)
+            if (names[i] && std::strncmp(names[i], "vyr-unknown-enumerator", 22) == 0)
+                return i;
+        return -1;
+    }
+    for (int64_t v = -1; v > -int64_t(e.rootCount) - int64_t(e.extensionCount) - 2; --v) {
+        if (e.is_root(v))
+            continue;
+        for (uint32_t i = 0; i < e.extensionCount; ++i)
+            if (e.word(e.extensions, i) == v)
+                return i;
+        return -1;
+    }
+    return -1;
+}
 
 enumeration enumeration_of(const VyrGlobal* world, uint32_t block_index, uint16_t type_flags, bool is_unsigned) {
     enumeration e;
@@ -168,6 +228,9 @@ enumeration enumeration_of(const VyrGlobal* world, uint32_t block_index, uint16_
         e.extensions = reinterpret_cast<const unsigned char*>(block[3 + names]);
         if (!e.extensions)
             e.extensionCount = 0;
+        const char* const* extension_names =
+            (table->flags & CT_NAMES_PRESENT) ? reinterpret_cast<const char* const*>(block + 4 + names) : nullptr;
+        e.unknown = unknown_position(e, extension_names);
     }
     return e;
 }
@@ -244,6 +307,31 @@ void check_huge_length(VyrGlobal* world, uint32_t length) {
     }
 }
 
+// The width in bits of the offsets of a both-bounded huge range: the significant bits of
+// upper - lower, 0 for a single value, and the marker 256 for a range of exactly 256 values
+// (whose offsets take one whole octet in the ALIGNED variant). Worked out from the bounds,
+// which both variants read alike.
+uint32_t range_bits(VyrGlobal* world, const huge_bounds& b, bool is_unsigned) {
+    std::vector<unsigned char> buffer(std::max(b.upper.length, b.lower.length) + 2);
+    VyrHugeIntWork work{b.lower.length, b.lower.data, buffer.data(), uint32_t(buffer.size()), 0, is_unsigned};
+    const unsigned char* d = hugeint_sub(b.upper.length, b.upper.data, &work);
+    if (!d)
+        raise_row(world, MSG_MISENCODED);
+    uint32_t n = work.resultLength;
+    while (n > 1 && d[0] == 0) {
+        ++d;
+        --n;
+    }
+    if (n == 1 && d[0] == 0)
+        return 0;
+    if (n == 1 && d[0] == 0xFF)
+        return 256;
+    uint32_t top = 0;
+    for (unsigned char c = d[0]; c; c >>= 1)
+        ++top;
+    return 8 * (n - 1) + top;
+}
+
 // The octet count of the field of a both-bounded huge range: ceil(bits / 8) (1 for the marker
 // 256, which is 8 bits).
 uint32_t field_octets(uint32_t bits) { return bits >= 256 ? 1 : (bits + 7) / 8; }
@@ -276,7 +364,7 @@ void per_dec_integer(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* p = value_or_raise(world);
     bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
     int trace = tracing(world) ? 1 : 0;
-    int extension = extensible(type) ? per_dec_bit(world, 0) : 0;
+    int extension = extensible(world, type) ? per_dec_bit(world, 0) : 0;
 
     uint64_t v = 0;
     integer_bounds b;
@@ -316,7 +404,7 @@ void per_dec_integer(VyrGlobal* world, const ct_type_entry* type) {
     else
         store_int_sized(world, p, type->aux_word, int64_t(v), MSG_INTEGER_TOO_LONG);
 
-    if (strict(world) && extensible(type)) {
+    if (strict(world) && extensible(world, type)) {
         bool in_root = per_visible_constraint(world, type, v) != 0;
         if (extension == int(in_root))
             raise_range(world, v, is_unsigned);
@@ -333,7 +421,7 @@ void per_enc_integer(VyrGlobal* world, const ct_type_entry* type) {
 
     integer_bounds b = bounds_of(world, type, is_unsigned);
     bool outside_root = false;
-    if (extensible(type)) {
+    if (extensible(world, type)) {
         // A value that the root test places in the root but that lies outside the summary
         // bounds cannot be written as a root value either: it travels as an extension.
         outside_root = per_visible_constraint(world, type, v) == 0 || (ranged(type) && !within(b, v, is_unsigned));
@@ -376,7 +464,7 @@ void per_dec_huge_integer(VyrGlobal* world, const ct_type_entry* type) {
     bool aligned = per_is_aligned(world);
     std::vector<unsigned char> octets;
     huge v;
-    int extension = extensible(type) ? per_dec_bit(world, 0) : 0;
+    int extension = extensible(world, type) ? per_dec_bit(world, 0) : 0;
     huge_bounds b;
     bool bounded = false;
 
@@ -414,10 +502,10 @@ void per_dec_huge_integer(VyrGlobal* world, const ct_type_entry* type) {
     } else if (!b.upper.data) {
         read_offset(read_huge_length(world), true);
         add_lower();
-    } else if (type->count == 0) {
+    } else if (range_bits(world, b, is_unsigned) == 0) {
         octets.assign(b.lower.data, b.lower.data + b.lower.length);
     } else {
-        uint32_t bits = type->count;
+        uint32_t bits = range_bits(world, b, is_unsigned);
         if (aligned && bits <= 8) {
             octets.assign(2, 0);
             per_dec_bit_field(world, octets.data() + 1, bits, 0);
@@ -453,7 +541,7 @@ void per_dec_huge_integer(VyrGlobal* world, const ct_type_entry* type) {
     store_pointer(p + type->optional_count, block);
     store_uint_sized(world, p, type->aux_word, v.length, MSG_SIZE_TOO_LONG);
 
-    if (strict(world) && extensible(type)) {
+    if (strict(world) && extensible(world, type)) {
         bool in_root = per_visible_constraint_huge(world, type, v.length, v.data) != 0;
         if (extension == int(in_root))
             raise_huge_range(world, v, is_unsigned);
@@ -480,7 +568,7 @@ void per_enc_huge_integer(VyrGlobal* world, const ct_type_entry* type) {
     if (ranged(type))
         b = huge_bounds_of(world, type);
     bool outside_root = false;
-    if (extensible(type)) {
+    if (extensible(world, type)) {
         outside_root = per_visible_constraint_huge(world, type, v.length, v.data) == 0 ||
                        (ranged(type) && !huge_within(b, v, is_unsigned));
         put_bit(world, outside_root ? 1 : 0);
@@ -516,8 +604,7 @@ void per_enc_huge_integer(VyrGlobal* world, const ct_type_entry* type) {
     if (!b.upper.data) {
         per_enc_length(world, int32_t(n), 1, 0);
         per_put_bits(world, offset, uint64_t(n) * 8, 1);
-    } else if (type->count != 0) {
-        uint32_t bits = type->count;
+    } else if (uint32_t bits = range_bits(world, b, is_unsigned); bits != 0) {
         uint32_t k = field_octets(bits);
         std::vector<unsigned char> field(std::max(k, n), 0);
         std::memcpy(field.data() + field.size() - n, offset, n);
@@ -556,9 +643,10 @@ bool find_index(const enumeration& e, int64_t value, uint16_t type_flags, int64_
             return true;
         }
     *index = -1;
-    if (!(type_flags & TF_EXTENSIBLE) || e.extensionCount == 0)
+    uint32_t count = e.extensions_count();
+    if (!(type_flags & TF_EXTENSIBLE) || count == 0)
         return false;
-    for (uint32_t i = 0; i < e.extensionCount; ++i)
+    for (uint32_t i = 0; i < count; ++i)
         if (e.extension(i) == value) {
             *index = i;
             return false;
@@ -566,8 +654,8 @@ bool find_index(const enumeration& e, int64_t value, uint16_t type_flags, int64_
     // A value that is no enumerator of this type travels as an index beyond the listed
     // extensions, counted down from the last one; a value that gives no such index (above the
     // last extension value, or landing on a listed extension's index) cannot be sent.
-    int64_t beyond = e.extension(e.extensionCount - 1) - value;
-    if (beyond >= int64_t(e.extensionCount))
+    int64_t beyond = e.extension(count - 1) - value;
+    if (beyond >= int64_t(count))
         *index = beyond;
     return false;
 }
@@ -588,7 +676,7 @@ void per_enc_enumerated(VyrGlobal* world, const ct_type_entry* type) {
     enumeration e = enumeration_of(world, type->first_index, type->type_flags, is_unsigned);
     int64_t index = -1;
     bool root = find_index(e, value, type->type_flags, &index);
-    bool ext = extensible(type) || (type->type_flags & TF_EXTENSIBLE);
+    bool ext = (type->type_flags & TF_EXTENSIBLE) != 0;
     // A value that is neither a root enumerator nor sendable as an extension index is
     // refused: no encoding could carry it back.
     if (!root && (index < 0 || !ext))
@@ -611,7 +699,7 @@ void per_dec_enumerated(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* p = value_or_raise(world);
     bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
     enumeration e = enumeration_of(world, type->first_index, type->type_flags, is_unsigned);
-    bool ext = extensible(type) || (type->type_flags & TF_EXTENSIBLE);
+    bool ext = (type->type_flags & TF_EXTENSIBLE) != 0;
     int trace = tracing(world) ? 1 : 0;
     int extension = ext ? per_dec_bit(world, 0) : 0;
     int64_t value = 0;
@@ -626,15 +714,16 @@ void per_dec_enumerated(VyrGlobal* world, const ct_type_entry* type) {
     } else {
         uint64_t index = 0;
         per_dec_normally_small_number(world, &index, trace);
-        if (index < e.extensionCount) {
+        uint32_t count = e.extensions_count();
+        if (index < count) {
             value = e.extension(uint32_t(index));
         } else {
             // Beyond the listed extensions: counted down from the last extension value. A type
             // without extension enumerators has none to count from, and the count must stay
             // within the 32-bit enumerator values.
-            if (e.extensionCount == 0 || index > uint64_t(INT32_MAX) * 2)
+            if (count == 0 || index > uint64_t(INT32_MAX) * 2)
                 raise_signed(world, MSG_NOT_ENUMERATED, int64_t(std::min<uint64_t>(index, INT64_MAX)));
-            value = e.extension(e.extensionCount - 1) - int64_t(index);
+            value = e.extension(count - 1) - int64_t(index);
         }
     }
     if (is_unsigned)
