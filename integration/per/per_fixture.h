@@ -35,6 +35,7 @@ struct per_result {
     std::string message;
     int32_t consumed = 0;
     int32_t pad_bits = 0;
+    std::string trace;  // what the call printed (DEBUGPDU)
 };
 
 class per_world {
@@ -102,7 +103,9 @@ public:
         vyrSetEncodingRules(&world_, rules);
         vyrSetEncodingFlags(&world_, flags);
         VyrBuf out{size, buffer};
+        codec_rows_module::printed().clear();
         r.rc = vyrEncode(&world_, pdu, value, &out);
+        r.trace = codec_rows_module::printed();
         r.pad_bits = vyrGetDecoderState(&world_);
         if (r.rc != 0) {
             r.message = vyrGetErrorMsg(&world_);
@@ -136,7 +139,9 @@ public:
         unsigned char empty = 0;
         VyrBuf in{int32_t(octets.size()), octets.empty() ? &empty : octets.data()};
         void* value = nullptr;
+        codec_rows_module::printed().clear();
         r.rc = vyrDecode(&world_, &pdu, &in, &value);
+        r.trace = codec_rows_module::printed();
         r.consumed = vyrGetDecodedByteCount(&world_);
         r.pad_bits = vyrGetDecoderState(&world_);
         if (r.rc != 0) {

@@ -178,10 +178,8 @@ void run_row(VyrGlobal* world, const ct_type_entry* type, const per_dispatch_row
         row.function(world, type);
         return;
     case PER_ROW_NULL:
-        if (world->internalFlags & IF_TRACING) {
-            trace_fmt_string(world, reinterpret_cast<const unsigned char*>("NULL"), 4);
-            world->trace.encodedBits = 0;
-        }
+        if (world->internalFlags & IF_TRACING)
+            per_trace_value(world, "NULL", 0);
         return;
     case PER_ROW_REAL:
         if (!real)
@@ -231,6 +229,7 @@ void trace_value_begins(VyrGlobal* world, const ct_type_entry* type) {
     VyrTraceRecordFields& t = world->inner->traceRecords;
     t.traceItemType = type;
     t.traceItemFragment = TRACE_NO_FRAGMENT;
+    t.traceItemKind = TI_USER_FORMATTED;
     world->trace.encodedBits = uint32_t(-1);
 }
 
@@ -261,6 +260,20 @@ bool sizes_own_block(const ct_type_entry* type) {
 }
 
 } // namespace
+
+void per_trace_value(VyrGlobal* world, const char* text, uint32_t bits) {
+    size_t length = std::strlen(text);
+    trace_text_room(world, length + 1);
+    uint32_t room = world->inner->traceRecords.traceTextCapacity;
+    if (room > 0) {
+        size_t n = length < room - 1 ? length : room - 1;
+        char* out = trace_text(trace_current_record(world));
+        std::memcpy(out, text, n);
+        out[n] = '\0';
+        world->trace.valueTextPresent = 1;
+    }
+    world->trace.encodedBits = bits;
+}
 
 unsigned char* per_value_address(const VyrGlobal* world) {
     auto* base = static_cast<unsigned char*>(world->perValue.base);

@@ -94,6 +94,10 @@ void per_dec_scratch_end(VyrGlobal* world);
 // context; null when positions are not being recorded. Allocation failure raises row 48.
 VyrPositionRecord* per_pos_new_item(VyrGlobal* world);
 
+// Under trace: puts `text` as the current field's value text (cut to the record's room) and
+// `bits` as its length in bits.
+void per_trace_value(VyrGlobal* world, const char* text, uint32_t bits);
+
 // --- Dispatchers -----------------------------------------------------------------------------
 
 // Encode or decode the value of `type` at the cursor.

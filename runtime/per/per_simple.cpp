@@ -77,12 +77,7 @@ bool extensible(const VyrGlobal* world, const ct_type_entry* type) {
     return list_extensible(table, type->constraint_index, 0);
 }
 
-// Puts `text` as the traced value's text, with the field's bit length.
-void trace_value(VyrGlobal* world, const char* text, uint32_t bits) {
-    trace_text_room(world, std::strlen(text) + 1);
-    trace_fmt_string(world, reinterpret_cast<const unsigned char*>(text), uint32_t(std::strlen(text)));
-    world->trace.encodedBits = bits;
-}
+void trace_value(VyrGlobal* world, const char* text, uint32_t bits) { per_trace_value(world, text, bits); }
 
 // The address of the value at the cursor; a null cursor is "Unexpected NULL pointer in input".
 unsigned char* value_or_raise(VyrGlobal* world) {
