@@ -106,10 +106,10 @@ void per_dec_value(VyrGlobal* world, const ct_type_entry* type);
 // run-time return code of the call.
 int32_t per_encode(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, uint32_t flags);
 int32_t per_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags);
-// Decodes `*length` octets at `input` as PDU *pdu inside a running decode and stores the new
-// value's address at *output; *length receives the unread length. Returns the world's
-// open-type result word.
-int32_t per_decode_open_type(VyrGlobal* world, int32_t* pdu, unsigned char* input, int32_t* length, void** output,
+// Decodes the `*length` octets at `*octets` as PDU *pdu inside a running decode (the open-type
+// decoder slot's signature) and stores the new value's address at *output; *length receives
+// the unread length. Returns 0.
+int32_t per_decode_open_type(VyrGlobal* world, int32_t* pdu, unsigned char** octets, int32_t* length, void** output,
                              uint32_t flags);
 // Starts the output (encoding) or the input (decoding) of a call: position 0, bit position 0,
 // the caller's buffer with BUFFER_PROVIDED.
