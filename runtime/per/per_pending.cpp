@@ -33,18 +33,3 @@ void per_dec_containing(VyrGlobal* world, const ct_type_entry*) { not_built(worl
 // PENDING: per_enc_time_type and per_dec_time_type (the TIME rows).
 void per_enc_time_type(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
 void per_dec_time_type(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-
-// PENDING: the string, OBJECT IDENTIFIER and useful-time codecs (per_bit_octet.cpp,
-// per_char_strings.cpp, per_oid_time.cpp), which replace these.
-void per_enc_bit_string(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-void per_dec_bit_string(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-void per_enc_octet_string(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-void per_dec_octet_string(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-void per_enc_char_string(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-void per_dec_char_string(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-void per_enc_oid_arcs(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-void per_dec_oid_arcs(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-void per_enc_oid_list(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-void per_dec_oid_list(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-void per_enc_time(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-void per_dec_time(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
