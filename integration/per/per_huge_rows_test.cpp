@@ -11,6 +11,8 @@
 //     aligned octets 12 34 -> 20 12 34; UNALIGNED 64 bits -> 00 00 00 00 00 00 12 34.
 //     2^64-1 ALIGNED: 111 and eight FF; UNALIGNED eight FF.
 //   HugeFixed (7..7): no bits -> the empty encoding 00.
+//   HugeAny (no range): the unconstrained form, length and two's complement: 200 -> 02 00 C8,
+//     -1 -> 01 FF.
 #include <gtest/gtest.h>
 
 #include "integration/common/codec_rows.h"
@@ -40,6 +42,8 @@ const codec_row HUGE_ROWS[] = {
     {"64-bit range top", M, "HugeWide", "18446744073709551615", A, "E0 FF FF FF FF FF FF FF FF"},
     {"64-bit range top", M, "HugeWide", "18446744073709551615", U, "FF FF FF FF FF FF FF FF"},
     {"single value", M, "HugeFixed", "7", A, "00"},
+    {"no range", M, "HugeAny", "200", A, "02 00 C8"},
+    {"no range", M, "HugeAny", "-1", U, "01 FF"},
     {"above the range", M, "HugeByte", "256", U, "", codec_expect::encode_error, 25},
 };
 
