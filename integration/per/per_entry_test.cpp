@@ -8,6 +8,7 @@
 #include <string>
 
 #include "integration/per/per_fixture.h"
+#include "runtime/core/positions.h"
 #include "runtime/per/per_dispatch.h"
 
 namespace {
@@ -195,6 +196,25 @@ TEST_F(PerEntry, TracedCallsShowTheValue) {
     EXPECT_NE(d.trace.find("TRUE"), std::string::npos) << d.trace;
     per_result n = w.encode("Nothing", "NULL", A, DEBUGPDU);
     EXPECT_NE(n.trace.find("NULL"), std::string::npos) << n.trace;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PerEntry, DecodeWithPositionsIsNotAvailableYet) {
+    std::vector<unsigned char> input = codec_hex_octets("C8");
+    VyrBuf in{int32_t(input.size()), input.data()};
+    int32_t pdu = w.pdu_of("Byte");
+    void* value = nullptr;
+    VyrPositionRecord* tree = nullptr;
+    vyrSetEncodingRules(w.world(), A);
+    vyrSetDecodingFlags(w.world(), 0);
+    EXPECT_EQ(vyrDecodeWithPositions(w.world(), &pdu, &in, &value, &tree), 25);
+    EXPECT_EQ(value, nullptr);
+    if (tree) vyrFreePositionTree(w.world(), tree);
+    // The world decodes without positions afterwards.
+    EXPECT_EQ(w.decode("Byte", "C8", A).value, "200");
 }
 
 } // namespace

@@ -271,6 +271,12 @@ int32_t decode_call(VyrGlobal* world, DecodeCall& call) {
     call.flags = flags;
     world->operationFlags = flags & ~STRICT_CONSTRAINT_CHECKING;
 
+    // PENDING: the PER position recorder (per_pos_new_item and the readers' pieces); until it
+    // exists a PER decode asked to record positions is refused rather than giving a tree
+    // without the PER fields.
+    if (inner->positionContext && !call.nested)
+        raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
+
     per_io_begin(world, call.data, call.length, flags);
     call.inputOpen = true;
     if (!call.nested) {
