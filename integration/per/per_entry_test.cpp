@@ -190,10 +190,12 @@ TEST_F(PerEntry, TracedCallsShowTheValue) {
     // One line per field: the PDU's number, name and kind, then the value text.
     per_result e = w.encode("Byte", "200", A, DEBUGPDU);
     EXPECT_EQ(e.hex, "C8");
-    EXPECT_EQ(e.trace, "#2 Byte INTEGER\n  200\n");
+    EXPECT_EQ(e.trace, "#2 Byte INTEGER\n  200\nTotal encoded length = 1.0\n");
     per_result d = w.decode("Flag", "80", U, DEBUGPDU);
     EXPECT_EQ(d.rc, 0) << d.message;
     EXPECT_NE(d.trace.find("TRUE"), std::string::npos) << d.trace;
+    // One bit of one octet.
+    EXPECT_NE(d.trace.find("Total encoded length = 0.1\n"), std::string::npos) << d.trace;
     per_result n = w.encode("Nothing", "NULL", A, DEBUGPDU);
     EXPECT_NE(n.trace.find("NULL"), std::string::npos) << n.trace;
 }

@@ -91,6 +91,17 @@ void check_constraints(VyrGlobal* world, int32_t pdu, void* value, uint32_t flag
     free_relation_state(world);
 }
 
+// The closing line of a traced call: the total length of the encoding in bits.
+void trace_total(VyrGlobal* world, const ct_type_entry* type, int64_t octets, uint32_t pad) {
+    if (!(world->internalFlags & IF_TRACING) || octets < 0)
+        return;
+    VyrTraceRecordFields& f = world->inner->traceRecords;
+    f.traceItemType = type;
+    f.traceItemKind = TI_TOTAL_LENGTH;
+    f.traceItemValue = int32_t(octets * 8 - pad);
+    trace_field_done(world);
+}
+
 void end_trace(VyrGlobal* world) {
     if (!(world->internalFlags & IF_TRACING))
         return;
@@ -182,6 +193,7 @@ int32_t encode_call(VyrGlobal* world, EncodeCall& call) {
         call.output->value = out;
         call.output->length = length;
     }
+    trace_total(world, type, call.output->length, pad);
     end_trace(world);
     return 0;
 }
@@ -340,6 +352,7 @@ int32_t decode_call(VyrGlobal* world, DecodeCall& call) {
         if (flags & AUTOMATIC_ENCDEC)
             free_temp_values(world, false);
     }
+    trace_total(world, type, world->decodedByteCount, pad);
     end_trace(world);
     return 0;
 }
