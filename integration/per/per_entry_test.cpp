@@ -220,3 +220,28 @@ TEST_F(PerEntry, DecodeWithPositionsIsNotAvailableYet) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PerEntryTables, OnePduTableTakesAnyNumber) {
+    per_world w("OnePdu DEFINITIONS ::= BEGIN T ::= BOOLEAN END");
+    int32_t pdu = 7;
+    per_result r = w.decode_pdu(pdu, "80", VYR_PER_ALIGNED);
+    EXPECT_EQ(r.rc, 0) << r.message;
+    EXPECT_EQ(r.value, "TRUE");
+}
+
+TEST_F(PerEntry, EncoderTakesTypeIndexesWhenAsked) {
+    // With the extended flag for type indexes the encoder's number is a type-entry index from
+    // 0; the decoder never takes that form.
+    const control_table* table = w.world()->controlTable;
+    int32_t index = int32_t(table->pdu_table[w.pdu_of("Byte") - 1]);
+    int32_t byte = 200;
+    vyrSetExtendedFlags(w.world(), XF_TYPE_INDEX);
+    per_result r = w.encode_value(index, &byte, A);
+    vyrSetExtendedFlags(w.world(), 0);
+    EXPECT_EQ(r.rc, 0) << r.message;
+    EXPECT_EQ(r.hex, "C8");
+}
+
+} // namespace
