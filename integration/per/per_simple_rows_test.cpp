@@ -26,6 +26,10 @@
 //   ExtColour, same root plus cyan(10), magenta(11): red 0 10 -> 40; cyan 1 and the normally
 //     small index 0 (0 000000) -> 80; magenta 1 0 000001 -> 81.
 //   ANY '0500'H: unconstrained length 2 and the octets -> 02 05 00.
+//   REAL (X.691 clause 15: a length and the X.690 canonical contents): { mantissa 1, base 2,
+//     exponent 0 } is binary 80 00 01 -> 03 80 00 01; 0 has no contents -> 00; decimal 1 and
+//     -2.5 are NR3 texts (X.690 11.3.2) "1.E+0" -> 06 03 31 2E 45 2B 30 and "-25.E-1" ->
+//     08 03 2D 32 35 2E 45 2D 31.
 #include <gtest/gtest.h>
 
 #include "integration/common/codec_rows.h"
@@ -87,6 +91,10 @@ const codec_row OTHER_ROWS[] = {
     {"extension index 0", M, "ExtColour", "cyan", A, "80"},
     {"any", M, "Loose", "'0500'H", A, "02 05 00"},
     {"any", M, "Loose", "'0500'H", U, "02 05 00"},
+    {"real binary", M, "Measure", "{ mantissa 1, base 2, exponent 0 }", A, "03 80 00 01"},
+    {"real zero", M, "Measure", "0", U, "00"},
+    {"real decimal", M, "Measure", "1", A, "06 03 31 2E 45 2B 30"},
+    {"real decimal negative", M, "Measure", "-2.5", U, "08 03 2D 32 35 2E 45 2D 31"},
 };
 
 TEST(PerSimpleRows, Integer) {
