@@ -7,6 +7,9 @@
 //   HugeNegative (-1000..MAX), -1000: offset 0 -> 01 00; 0: offset 1000 = 0x3E8 -> 02 03 E8.
 //   HugeExt (0..10, ...): 5 -> 0 0101 -> 28; 11 -> 1, then the unconstrained 01 0B (ALIGNED
 //     80 01 0B; UNALIGNED 1 00000001 00001011 -> 80 85 80).
+//     200 outside the root: the unconstrained form is two's complement, so the unsigned value
+//     gets a leading 00: ALIGNED 80 02 00 C8; UNALIGNED 1 00000010 00000000 11001000 ->
+//     81 00 64 00.
 //   HugeWide (0..2^64-1): 0x1234 ALIGNED: octet count 2 as a 3-bit length 1..8 (001), then the
 //     aligned octets 12 34 -> 20 12 34; UNALIGNED 64 bits -> 00 00 00 00 00 00 12 34.
 //     2^64-1 ALIGNED: 111 and eight FF; UNALIGNED eight FF.
@@ -37,6 +40,8 @@ const codec_row HUGE_ROWS[] = {
     {"extensible in root", M, "HugeExt", "5", A, "28"},
     {"extensible outside root", M, "HugeExt", "11", A, "80 01 0B"},
     {"extensible outside root", M, "HugeExt", "11", U, "80 85 80"},
+    {"outside root, top bit set", M, "HugeExt", "200", A, "80 02 00 C8"},
+    {"outside root, top bit set", M, "HugeExt", "200", U, "81 00 64 00"},
     {"64-bit range", M, "HugeWide", "4660", A, "20 12 34"},
     {"64-bit range", M, "HugeWide", "4660", U, "00 00 00 00 00 00 12 34"},
     {"64-bit range top", M, "HugeWide", "18446744073709551615", A, "E0 FF FF FF FF FF FF FF FF"},
