@@ -245,3 +245,62 @@ TEST_F(PerEntry, EncoderTakesTypeIndexesWhenAsked) {
 }
 
 } // namespace
+
+namespace {
+
+// The ANY type Loose made the inline form: a 4-octet length, then room for 8 octets at 8.
+per_world::type_patch inline_any() {
+    return [](std::vector<ct_type_entry>& types) {
+        for (ct_type_entry& t : types)
+            if (t.name && std::strcmp(t.name + std::strlen(t.name) - 5, "Loose") == 0) {
+                t.kind = K_ANY_9;
+                t.c_size = 16;
+                t.aux_word = 4;
+                t.optional_count = 8;
+            }
+    };
+}
+
+struct inline_any_value {
+    uint32_t length;
+    uint32_t spare;
+    unsigned char octets[8];
+};
+
+TEST(PerInlineAny, WrittenWithItsLengthAndReadWithinItsRoom) {
+    per_world w("per_simple.asn", inline_any());
+    int32_t pdu = w.pdu_of("Loose");
+    inline_any_value value{3, 0, {0xAA, 0xBB, 0xCC}};
+    per_result e = w.encode_value(pdu, &value, VYR_PER_ALIGNED);
+    ASSERT_EQ(e.rc, 0) << e.message;
+    EXPECT_EQ(e.hex, "03 AA BB CC");
+    value.length = 9;  // more than the room behind the length
+    per_result too_long = w.encode_value(pdu, &value, VYR_PER_UNALIGNED);
+    EXPECT_EQ(too_long.rc, 17);
+
+    auto decode = [&](const char* hex, inline_any_value* out) {
+        std::vector<unsigned char> input = codec_hex_octets(hex);
+        VyrBuf in{int32_t(input.size()), input.data()};
+        int32_t number = pdu;
+        void* decoded = nullptr;
+        vyrSetEncodingRules(w.world(), VYR_PER_ALIGNED);
+        vyrSetDecodingFlags(w.world(), 0);
+        int32_t rc = vyrDecode(w.world(), &number, &in, &decoded);
+        if (rc == 0) {
+            std::memcpy(out, decoded, sizeof *out);
+            // The run-time's free walk knows no inline ANY: the block holds nothing else.
+            if (VyrFreePDU(w.world(), number, decoded) != 0) vyrFreeMemory(w.world(), decoded);
+        }
+        return rc;
+    };
+    inline_any_value got{};
+    ASSERT_EQ(decode("02 01 02", &got), 0) << vyrGetErrorMsg(w.world());
+    EXPECT_EQ(got.length, 2u);
+    EXPECT_EQ(got.octets[0], 0x01);
+    EXPECT_EQ(got.octets[1], 0x02);
+    // Nine octets do not fit the eight of the value: refused, nothing written past it.
+    EXPECT_EQ(decode("09 01 02 03 04 05 06 07 08 09", &got), 17);
+    EXPECT_NE(std::string(vyrGetErrorMsg(w.world())).find(message_number(27)), std::string::npos);
+}
+
+} // namespace
