@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "integration/ber/ber_structures_fixture.h"
+#include "integration/common/codec_rows.h"
 #include "runtime/core/memory_manager.h"
 
 namespace {
@@ -195,6 +196,15 @@ TEST(BerPersonnelRecord, DecodesTheAnnexValue) {
     ASSERT_EQ(out.code, 0) << out.message;
     EXPECT_EQ(out.printed, personnel_value);
     EXPECT_EQ(out.consumed, 136);
+}
+
+// The same octets come out of the encoder under BER with definite lengths: the table keeps
+// the SET's components in definition order when no canonical rules are compiled in.
+TEST(BerPersonnelRecord, EncodesToTheAnnexOctets) {
+    const codec_row rows[] = {{"annex record", "values/ber_personnel.asn", "PersonnelRecord", personnel_value,
+                               codec::ber, personnel_ber, codec_expect::round_trip}};
+    int unencoded = run_codec_rows(rows, "-ber -debug -norelaySafe");
+    if (unencoded != 0) GTEST_SKIP() << "no BER encoder is built";
 }
 
 TEST(BerPersonnelRecord, SetComponentsInAnotherOrderGiveTheSameValue) {

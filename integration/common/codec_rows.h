@@ -10,9 +10,10 @@
 //      (VyrCmpValue);
 //   5. the decoded value is printed in value notation (VyrPrintPDU), the print read back and
 //      compared equal again.
-// A row may instead be decode only (steps 3 skipped: for input forms that the encoder does not
-// choose) or expect the encoder to fail with message row N of the run-time message table
-// (return code and message number checked; nothing decoded).
+// A row may instead be decode only (step 3 skipped: for input forms that the encoder does not
+// choose), give no octets (the encoder's own octets are decoded in step 4: value round trips),
+// or expect the encoder to fail with message row N of the run-time message table (return code
+// and message number checked; nothing decoded).
 //
 //     const codec_row rows[] = {
 //         {"zero", "values/ber_simple.asn", "Int", "0", codec::der, "02 01 00"},
@@ -56,6 +57,7 @@ enum class codec_expect : uint8_t {
     round_trip,     // encode to the octets, decode them back equal, print and re-read equal
     decode_only,    // decode the octets to the value, print and re-read equal
     encode_error,   // the encode fails with message row `error`
+    any_octets,     // encode (the row's octets are not given), decode that, compare equal, print
 };
 
 // Changes a value after it was read, before it is encoded (for values that value notation
@@ -346,12 +348,23 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
             EXPECT_EQ(rc, 0) << where << ": encode failed: " << (text != nullptr ? text : "");
             if (rc == 0) {
                 std::vector<unsigned char> got(out.value, out.value + out.length);
-                EXPECT_EQ(codec_hex_text(got), codec_hex_text(expected)) << where << ": encoding of " << row.value;
+                if (row.expect == codec_expect::any_octets) {
+                    expected = got;
+                } else {
+                    EXPECT_EQ(codec_hex_text(got), codec_hex_text(expected)) << where << ": encoding of " << row.value;
+                }
                 vyrFreeBuf(world, out.value);
+            } else if (row.expect == codec_expect::any_octets) {
+                free_value();
+                return 0;
             }
         }
     }
 
+    if (missing && row.expect == codec_expect::any_octets) {
+        free_value();
+        return missing;  // no octets to decode
+    }
     // Decode the expected octets.
     std::vector<unsigned char> input = expected;
     uint8_t empty = 0;
