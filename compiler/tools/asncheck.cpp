@@ -23,25 +23,23 @@
 #include "compiler/driver/compiler_library.h"
 #include "platform/process_lock.h"
 #include "runtime/ber/ber_decoder.h"
+#include "runtime/core/control_table.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/entry_points.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/positions.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/value_compare.h"
+#include "runtime/core/world.h"
+#include "runtime/core/world_lifecycle.h"
+#include "runtime/core/world_options.h"
+#include "runtime/notation/value_loader.h"
+#include "runtime/notation/value_printer.h"
+#include "runtime/tlv/tlv_listing.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/display_text.h"
 #include "runtime/values/position_index.h"
 #include "runtime/values/type_queries.h"
-#include "runtime/core/control_table.h"
-#include "runtime/core/diagnostics.h"
-#include "runtime/core/entry_points.h"
-#include "runtime/core/world.h"
-#include "runtime/core/world_lifecycle.h"
-#include "runtime/core/world_options.h"
-#include "runtime/notation/value_printer.h"
-#include "runtime/values/api_frame.h"
-#include "runtime/values/type_queries.h"
-#include "runtime/core/table_access.h"
-#include "runtime/core/value_compare.h"
-#include "runtime/notation/value_loader.h"
-#include "runtime/tlv/tlv_listing.h"
 #include "runtime/values/whole_values.h"
 
 namespace {
@@ -51,7 +49,8 @@ constexpr int EXIT_ASNCHECK_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 
 const char usage_text[] =
-    "\nusage: asncheck [--table-summary] [--list-pdus] [--decode FILE] [--encode FILE] [option ...] file ...\n"
+    "\nusage: asncheck [--table-summary] [--list-pdus] [--decode FILE] [--encode FILE] [option ...] file "
+    "...\n"
     "  Checks the ASN.1 files with the compiler library. The options are the compiler's\n"
     "  (above; \"asncheck -help\" lists them all); its messages go to the standard output.\n"
     "  --table-summary  after a compilation that built a control table, print one line\n"
@@ -330,9 +329,11 @@ std::string assigned_type(const std::string& text) {
         }
         if (text.compare(at, 3, "::=") == 0) {
             size_t end = at;
-            while (end > 0 && std::strchr(" \t\r\n", text[end - 1]) != nullptr) --end;
+            while (end > 0 && std::strchr(" \t\r\n", text[end - 1]) != nullptr)
+                --end;
             size_t begin = end;
-            while (begin > 0 && (std::isalnum(static_cast<unsigned char>(text[begin - 1])) || text[begin - 1] == '-'))
+            while (begin > 0 &&
+                   (std::isalnum(static_cast<unsigned char>(text[begin - 1])) || text[begin - 1] == '-'))
                 --begin;
             return text.substr(begin, end - begin);
         }
@@ -358,12 +359,14 @@ int32_t pdu_named(const control_table* table, const std::string& name, const ct_
 // Octets in hexadecimal, 16 to a line.
 void print_hex_lines(const unsigned char* octets, int32_t length) {
     for (int32_t i = 0; i < length; ++i)
-        std::printf("%s%02X%s", i % 16 == 0 ? "  " : " ", octets[i], (i % 16 == 15 || i + 1 == length) ? "\n" : "");
+        std::printf("%s%02X%s", i % 16 == 0 ? "  " : " ", octets[i],
+                    (i % 16 == 15 || i + 1 == length) ? "\n" : "");
 }
 
 // Encodes `value` of `pdu` under `rules`, shows the octets and their TLV listing, decodes them
 // back, compares and prints the decoded value. False when a step fails.
-bool encode_show_decode(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, uint32_t flags, const char* title) {
+bool encode_show_decode(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, uint32_t flags,
+                        const char* title) {
     if (vyrSetEncodingRules(world, rules) != 0) {
         std::printf("%s: the compilation did not select these rules (compile with -ber -der)\n", title);
         return false;

@@ -40,8 +40,7 @@ class CertificateStore : public BerDecodeFixture {
 protected:
     static void SetUpTestSuite() {
         std::string module = x509_module_text(module_file);
-        if (module.empty())
-            return;
+        if (module.empty()) return;
         ber_codec_register();
         compilation = new ctable_compilation(module, "-ber -der -root");
     }
@@ -93,9 +92,9 @@ TEST_F(CertificateStore, EveryCertificateDecodes) {
                         if (encoded == 0) {
                             bool same = size_t(out.length) == der.size() &&
                                         std::equal(der.begin(), der.end(), out.value);
-                            EXPECT_TRUE(same) << file << ": DER encoding differs\n  read    "
-                                              << codec_hex_text(der) << "\n  encoded "
-                                              << codec_hex_text(out.value, size_t(out.length));
+                            EXPECT_TRUE(same)
+                                << file << ": DER encoding differs\n  read    " << codec_hex_text(der)
+                                << "\n  encoded " << codec_hex_text(out.value, size_t(out.length));
                             reencoded += same;
                             vyrFreeBuf(&world, out.value);
                         }
@@ -107,12 +106,12 @@ TEST_F(CertificateStore, EveryCertificateDecodes) {
             }
         }
     }
-    std::printf("certificates of %s decoded as Certificate: %d of %d; encoded again to their DER octets: %d\n",
-                store_dir, decoded, total, reencoded);
+    std::printf(
+        "certificates of %s decoded as Certificate: %d of %d; encoded again to their DER octets: %d\n",
+        store_dir, decoded, total, reencoded);
     EXPECT_EQ(decoded, total);
     EXPECT_GT(total, 0);
-    if (unencoded != 0)
-        GTEST_SKIP() << unencoded << " certificates not encoded: no BER encoder is built";
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " certificates not encoded: no BER encoder is built";
     EXPECT_EQ(reencoded, total);
 }
 

@@ -22,13 +22,17 @@ struct other_form {
     const char* reason;
 };
 const other_form OTHER_FORMS[] = {
-    {"O", "3000", "the row leaves out a DEFAULT component equal to its default; under BER the encoder writes "
-             "every present component (X.690 8.9.2 lets the sender choose)"},
-    {"A", "090980cd08cccccccccccd", "the binary REAL 2476979795053773 * 2^-51 is not the decimal value 1.1E0 of the "
-                               "row's value notation"},
+    {"O", "3000",
+     "the row leaves out a DEFAULT component equal to its default; under BER the encoder writes "
+     "every present component (X.690 8.9.2 lets the sender choose)"},
+    {"A", "090980cd08cccccccccccd",
+     "the binary REAL 2476979795053773 * 2^-51 is not the decimal value 1.1E0 of the "
+     "row's value notation"},
     {"A", "090a8103cb1fffffffffffff", "the value notation carries two exponents, which the loader refuses"},
-    {"A", "09048103ff01", "the value notation is a decimal REAL of over 300 digits, beyond the loader's limit"},
-    {"A", "090a8100e90292e32ac68559", "the value notation is a decimal REAL of 86 digits, beyond the loader's limit"},
+    {"A", "09048103ff01",
+     "the value notation is a decimal REAL of over 300 digits, beyond the loader's limit"},
+    {"A", "090a8100e90292e32ac68559",
+     "the value notation is a decimal REAL of 86 digits, beyond the loader's limit"},
 };
 
 const char* other_form_reason(const peer_row& row) {
@@ -46,7 +50,8 @@ TEST(BerEncodePeerVectors, EncodingsEqualTheRowsOctets) {
     int unencoded = 0;
     std::vector<std::string> left_out;
     for (const peer_row& row : rows) {
-        std::string where = "line " + std::to_string(row.line) + " (" + row.rules + " " + row.type + " " + row.hex + ")";
+        std::string where =
+            "line " + std::to_string(row.line) + " (" + row.rules + " " + row.type + " " + row.hex + ")";
         if (const char* reason = other_form_reason(row)) {
             left_out.push_back(where + ": " + reason);
             continue;
@@ -57,8 +62,8 @@ TEST(BerEncodePeerVectors, EncodingsEqualTheRowsOctets) {
             const std::string& text = m.compilation.messages;
             size_t at = text.find("\", line ");
             size_t from = at == std::string::npos ? 0 : text.rfind('\n', at) + 1;
-            left_out.push_back(where + ": the source does not compile: " +
-                               text.substr(from, text.find('\n', from) - from));
+            left_out.push_back(
+                where + ": the source does not compile: " + text.substr(from, text.find('\n', from) - from));
             continue;
         }
         const ct_type_entry* type = m.compilation.type_named(row.type.c_str());
@@ -96,7 +101,8 @@ TEST(BerEncodePeerVectors, EncodingsEqualTheRowsOctets) {
         vyrIaFreeValue(&m.world, type, value);
     }
     std::printf("BER/DER peer rows encoded equal to their octets: %d of %zu\n", equal, rows.size());
-    for (const std::string& line : left_out) std::printf("  left out: %s\n", line.c_str());
+    for (const std::string& line : left_out)
+        std::printf("  left out: %s\n", line.c_str());
     if (unencoded != 0) GTEST_SKIP() << unencoded << " rows not encoded: no BER encoder is built";
     EXPECT_GT(equal, 0);
 }

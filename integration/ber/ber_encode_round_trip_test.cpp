@@ -116,13 +116,14 @@ const round_trip_value VALUES[] = {
 TEST(BerEncodeRoundTrips, EveryValueComesBackEqualUnderBerCerAndDer) {
     std::vector<std::string> labels;
     labels.reserve(std::size(VALUES));
-    for (const round_trip_value& v : VALUES) labels.push_back(std::string(v.type) + " " + v.value);
+    for (const round_trip_value& v : VALUES)
+        labels.push_back(std::string(v.type) + " " + v.value);
     int unencoded = 0;
     // Rules inside the module loop: each module is compiled once.
     for (size_t i = 0; i < std::size(VALUES); ++i)
         for (codec rules : {codec::ber, codec::ber_indefinite, codec::cer, codec::der})
-            unencoded += run_codec_row({labels[i].c_str(), VALUES[i].module, VALUES[i].type, VALUES[i].value, rules,
-                                        "", codec_expect::any_octets},
+            unencoded += run_codec_row({labels[i].c_str(), VALUES[i].module, VALUES[i].type, VALUES[i].value,
+                                        rules, "", codec_expect::any_octets},
                                        options_for(VALUES[i].module));
     if (unencoded != 0) GTEST_SKIP() << unencoded << " rows not encoded: no BER encoder is built";
 }

@@ -15,12 +15,9 @@ inline const char* const certificate_store_dir = "/etc/ssl/certs";
 
 // The value (0..63) of a base64 digit, or -1 for any other character.
 inline int base64_digit(char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
     return c == '+' ? 62 : c == '/' ? 63 : -1;
 }
 
@@ -30,13 +27,10 @@ inline bool base64_octets(const std::string& text, std::vector<unsigned char>& o
     uint32_t bits = 0;
     int count = 0;
     for (char c : text) {
-        if (c == '=')
-            break;
-        if (c == '\n' || c == '\r' || c == ' ' || c == '\t')
-            continue;
+        if (c == '=') break;
+        if (c == '\n' || c == '\r' || c == ' ' || c == '\t') continue;
         int v = base64_digit(c);
-        if (v < 0)
-            return false;
+        if (v < 0) return false;
         bits = (bits << 6) | uint32_t(v);
         count += 6;
         if (count >= 8) {
@@ -58,13 +52,12 @@ inline std::vector<std::vector<unsigned char>> pem_certificates(const std::strin
     for (size_t at = text.find(begin); at != std::string::npos; at = text.find(begin, at)) {
         size_t from = at + begin.size();
         size_t to = text.find(end, from);
-        if (to == std::string::npos)
-            break;
+        if (to == std::string::npos) break;
         std::vector<unsigned char> der;
         if (base64_octets(text.substr(from, to - from), der))
             out.push_back(std::move(der));
         else
-            out.emplace_back();   // kept empty, so the test reports the file
+            out.emplace_back(); // kept empty, so the test reports the file
         at = to + end.size();
     }
     return out;

@@ -239,7 +239,8 @@ TEST_F(AsncheckTest, EncodeShowsTheBerAndDerEncodingsOfAValueFile) {
     EXPECT_TRUE(contains(out, "Value of Rec read from rec.val:\n")) << out.output;
     if (contains(out, "0102S")) GTEST_SKIP() << "no BER encoder is built";
     EXPECT_EQ(out.status, 0) << out.output;
-    EXPECT_TRUE(contains(out, "BER encoding, definite lengths (8 octets):\n  30 06 02 01 05 01 01 FF\nTLV listing:\n"))
+    EXPECT_TRUE(contains(
+        out, "BER encoding, definite lengths (8 octets):\n  30 06 02 01 05 01 01 FF\nTLV listing:\n"))
         << out.output;
     EXPECT_TRUE(contains(out, "DER encoding (5 octets):\n  30 03 02 01 05\nTLV listing:\n")) << out.output;
     EXPECT_TRUE(contains(out, "Decoded back: equal to the value read:\n")) << out.output;
