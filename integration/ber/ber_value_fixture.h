@@ -68,6 +68,8 @@ public:
     VyrGlobal& world() { return world_; }
     // The type entry named `name` (after its name prefix), or null.
     const ct_type_entry* type_named(const char* name) const { return compilation_.type_named(name); }
+    // The PDU number of the type named `type`, or -1.
+    int32_t pdu_number(const char* type) const { return pdu_of(type); }
 
     // Decodes `octets` as type `type` under `rules` with the decoding flags `flags` and returns
     // the value printed in value notation, or "error <code>: <message>" when the decode fails.

@@ -1,0 +1,82 @@
+// Test helper for the BER encoder's kind encoders: over a module compiled by ber_values (see
+// ber_value_fixture.h), encodes a value given in value notation, or a value built by the test
+// in the run-time's layout, as a named type under BER, CER or DER, and gives the encoding as
+// upper-case hexadecimal octets separated by blanks, or the message the encode ended with.
+//
+//     ber_values v("ber_enc_forms.asn");
+//     EXPECT_EQ(ber_encode_text(v, "Octets", "'4142'H", VYR_DER), "04 02 41 42");
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "integration/ber/ber_value_fixture.h"
+#include "runtime/ber/ber_encoder.h"
+#include "runtime/notation/value_loader.h"
+#include "runtime/values/api_frame.h"
+#include "runtime/values/whole_values.h"
+
+// The encoding of `value` (in the layout of `type`'s PDU) under `rules` with the encoding flags
+// `flags`, as hexadecimal text, or "error <code>: <message>".
+inline std::string ber_encode_value(ber_values& v, const char* type, void* value, int32_t rules, uint32_t flags = 0) {
+    VyrGlobal* world = &v.world();
+    int32_t pdu = v.pdu_number(type);
+    if (pdu < 1) return std::string("no PDU ") + type;
+    vyrSetEncodingRules(world, rules);
+    vyrSetEncodingFlags(world, flags);
+    VyrBuf output{0, nullptr};
+    int32_t rc = vyrEncode(world, pdu, value, &output);
+    if (rc != 0) {
+        const char* message = vyrGetErrorMsg(world);
+        return "error " + std::to_string(rc) + ": " + (message != nullptr ? message : "");
+    }
+    std::string text;
+    char octet[4];
+    for (int32_t i = 0; i < output.length; ++i) {
+        std::snprintf(octet, sizeof octet, i ? " %02X" : "%02X", output.value[i]);
+        text += octet;
+    }
+    vyrFreeBuf(world, output.value);
+    return text;
+}
+
+// The encoding of the value that `notation` gives for `type` (see ber_encode_value).
+inline std::string ber_encode_text(ber_values& v, const char* type, const char* notation, int32_t rules,
+                                   uint32_t flags = 0) {
+    link_value_api();
+    VyrGlobal* world = &v.world();
+    const ct_type_entry* entry = v.type_named(type);
+    if (entry == nullptr) return std::string("no type ") + type;
+    void* value = nullptr;
+    vn_source source{0, reinterpret_cast<intptr_t>(notation)};
+    if (vyrIaLoadValueNotation(world, entry, &source, &value) != 0) return std::string("cannot load ") + notation;
+    std::string text = ber_encode_value(v, type, value, rules, flags);
+    vyrIaFreeValue(world, entry, value);
+    return text;
+}
+
+// One row of an encoding table: the type, the value notation, the rules and flags, and the
+// octets or "error <code>: <text the message holds>".
+struct encode_case {
+    const char* label;
+    const char* type;
+    const char* notation;
+    int32_t rules;
+    const char* expected;
+    uint32_t flags = 0;
+};
+
+// Checks one row: the octets exactly, or an error's return code and message text.
+inline void check_encoding(const std::string& got, const std::string& expected, const std::string& label) {
+    if (expected.rfind("error ", 0) == 0) {
+        std::string code = expected.substr(0, expected.find(':'));
+        std::string text = expected.substr(expected.find(':') + 2);
+        EXPECT_EQ(got.substr(0, code.size()), code) << label << ": " << got;
+        EXPECT_NE(got.find(text), std::string::npos) << label << ": " << got;
+    } else {
+        EXPECT_EQ(got, expected) << label;
+    }
+}
+inline void check(ber_values& v, const encode_case& c) {
+    check_encoding(ber_encode_text(v, c.type, c.notation, c.rules, c.flags), c.expected, c.label);
+}
