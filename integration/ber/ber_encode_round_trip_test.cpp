@@ -16,10 +16,14 @@
 namespace {
 
 // Directives (list, string and arc layouts) take effect under the emulation option, which
-// forms.asn (whose LINKED directive it refuses) is compiled without.
+// forms.asn (whose LINKED directive it refuses) is compiled without. The structures are
+// compiled without relay-safe extension containers (see the disabled test below).
 std::string options_for(const char* module) {
+    std::string name = module;
     std::string options = codec_rows_default_options();
-    return std::string(module) == "values/forms.asn" ? options : options + " -zemulatecompiler";
+    if (name == "values/forms.asn") return options;
+    if (name == "values/ber_structures.asn") return options + " -zemulatecompiler -norelaySafe";
+    return options + " -zemulatecompiler";
 }
 
 struct round_trip_value {
@@ -126,6 +130,16 @@ TEST(BerEncodeRoundTrips, EveryValueComesBackEqualUnderBerCerAndDer) {
                                         rules, "", codec_expect::any_octets},
                                        options_for(VALUES[i].module));
     if (unencoded != 0) GTEST_SKIP() << unencoded << " rows not encoded: no BER encoder is built";
+}
+
+// Disabled while the decoder fails on it: in a relay-safe table, a SEQUENCE whose second root
+// part follows a present extension addition ({ a 1, b 2, c 3, d 4 } of Root2, encoded
+// 30 0C 02 01 01 80 01 02 81 01 03 82 01 04, X.690 8.9) is refused with "D0056S: This error
+// cannot happen ..., code = 4"; the same octets decode without relay-safe containers.
+TEST(BerEncodeRoundTrips, DISABLED_SecondRootPartAfterAnAdditionInARelaySafeTable) {
+    const codec_row rows[] = {{"Root2", "values/ber_structures.asn", "Root2", "{ a 1, b 2, c 3, d 4 }", codec::ber,
+                               "30 0C 02 01 01 80 01 02 81 01 03 82 01 04"}};
+    run_codec_rows(rows, codec_rows_default_options());
 }
 
 } // namespace

@@ -192,12 +192,16 @@ VyrOpenType& carried_body(VyrGlobal* world, const ct_type_entry* type, void* val
     return *reinterpret_cast<VyrOpenType*>(static_cast<unsigned char*>(value) +
                                            field_of(world, type, 1).offset);
 }
-// Its encoding of INTEGER 5 (02 01 05) counted as empty, and put back.
-void body_length_zero(VyrGlobal* world, const ct_type_entry* type, void* value) {
-    carried_body(world, type, value).encoded.length = 0;
+// The open type made empty (no encoding, no decoded value, no PDU number), and put back as it
+// was read.
+VyrOpenType kept_body{};
+void body_emptied(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    VyrOpenType& body = carried_body(world, type, value);
+    kept_body = body;
+    body = VyrOpenType{};
 }
-void body_length_three(VyrGlobal* world, const ct_type_entry* type, void* value) {
-    carried_body(world, type, value).encoded.length = 3;
+void body_restored(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    carried_body(world, type, value) = kept_body;
 }
 
 const codec_row ERROR_ROWS[] = {
@@ -209,7 +213,7 @@ const codec_row ERROR_ROWS[] = {
     {"SET OF in place beyond its bound", MODULE, "Boxed", "{ bag { 1, 2 }, tail 9 }", BER, "", ENCODE_ERROR,
      79, CONSTRAIN, bag_count_three, nullptr, 0, bag_count_two},
     {"open type without encoding", MODULE, "Carried", "{ id 1, body Int : 5 }", BER, "", ENCODE_ERROR, 82, 0,
-     body_length_zero, nullptr, 0, body_length_three},
+     body_emptied, nullptr, 0, body_restored},
     {"open type decoded without AUTOMATIC_ENCDEC", MODULE, "Carried", "{ id 1, body Int : 5 }", BER, "",
      ENCODE_ERROR, 88, 0, nullptr, nullptr, XF_KEEP_OPEN_DECODED},
 };
