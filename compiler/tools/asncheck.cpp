@@ -386,6 +386,7 @@ bool encode_show_decode(VyrGlobal* world, int32_t pdu, void* value, int32_t rule
     tlv_input listed{out.length, out.value, 0};
     vyrIaPrintTlv(world, TLV_NO_CDR_DETECTION, &listed);
     std::fflush(stdout);
+    std::printf("\n");  // the listing leaves its last line open
     int32_t number = pdu;
     VyrBuf input{out.length, out.value};
     void* decoded = nullptr;

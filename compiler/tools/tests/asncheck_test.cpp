@@ -243,7 +243,10 @@ TEST_F(AsncheckTest, EncodeShowsTheBerAndDerEncodingsOfAValueFile) {
         out, "BER encoding, definite lengths (8 octets):\n  30 06 02 01 05 01 01 FF\nTLV listing:\n"))
         << out.output;
     EXPECT_TRUE(contains(out, "DER encoding (5 octets):\n  30 03 02 01 05\nTLV listing:\n")) << out.output;
-    EXPECT_TRUE(contains(out, "Decoded back: equal to the value read:\n")) << out.output;
+    // The listing: the sequence, then its two components one level in.
+    EXPECT_TRUE(contains(out, "30 03\n  02 01 05\nDecoded back: equal to the value read:\n")) << out.output;
+    EXPECT_TRUE(contains(out, "30 06\n  02 01 05\n  01 01 FF\nDecoded back: equal to the value read:\n"))
+        << out.output;
     EXPECT_FALSE(contains(out, "DIFFERENT")) << out.output;
 }
 
