@@ -406,7 +406,7 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
                       << " (read as " << codec_folded_print(codec_print(m, pdu, value)) << ")";
     }
     if (row.printed != nullptr) {
-        EXPECT_EQ(codec_folded_print(print), row.printed) << where << ": printed value";
+        EXPECT_EQ(codec_folded_print(print), codec_folded_print(row.printed)) << where << ": printed value";
     }
 
     // The print reads back as the same value.
