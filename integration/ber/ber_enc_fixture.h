@@ -7,17 +7,22 @@
 //     EXPECT_EQ(ber_encode_text(v, "Octets", "'4142'H", VYR_DER), "04 02 41 42");
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "integration/ber/ber_value_fixture.h"
 #include "runtime/ber/ber_encoder.h"
+#include "runtime/core/value_layout.h"
 #include "runtime/notation/value_loader.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/whole_values.h"
 
 // The encoding of `value` (in the layout of `type`'s PDU) under `rules` with the encoding flags
-// `flags`, as hexadecimal text, or "error <code>: <message>".
+// `flags`, as hexadecimal text ("length <n>" under DETERMINE_ENC_LENGTH), or
+// "error <code>: <message>".
 inline std::string ber_encode_value(ber_values& v, const char* type, void* value, int32_t rules, uint32_t flags = 0) {
     VyrGlobal* world = &v.world();
     int32_t pdu = v.pdu_number(type);
@@ -30,6 +35,7 @@ inline std::string ber_encode_value(ber_values& v, const char* type, void* value
         const char* message = vyrGetErrorMsg(world);
         return "error " + std::to_string(rc) + ": " + (message != nullptr ? message : "");
     }
+    if (flags & DETERMINE_ENC_LENGTH) return "length " + std::to_string(output.length);
     std::string text;
     char octet[4];
     for (int32_t i = 0; i < output.length; ++i) {
@@ -40,20 +46,42 @@ inline std::string ber_encode_value(ber_values& v, const char* type, void* value
     return text;
 }
 
-// The encoding of the value that `notation` gives for `type` (see ber_encode_value).
-inline std::string ber_encode_text(ber_values& v, const char* type, const char* notation, int32_t rules,
-                                   uint32_t flags = 0) {
+// The encoding of the value that `notation` gives for `type` (see ber_encode_value): the
+// value is loaded (and freed) in the world of `loader` and encoded in the world of `encoder`,
+// two compilations of one module whose value layouts agree.
+inline std::string ber_encode_loaded(ber_values& loader, ber_values& encoder, const char* type, const char* notation,
+                                     int32_t rules, uint32_t flags = 0) {
     link_value_api();
-    VyrGlobal* world = &v.world();
-    const ct_type_entry* entry = v.type_named(type);
+    VyrGlobal* world = &loader.world();
+    const ct_type_entry* entry = loader.type_named(type);
     if (entry == nullptr) return std::string("no type ") + type;
     void* value = nullptr;
     vn_source source{0, reinterpret_cast<intptr_t>(notation)};
     if (vyrIaLoadValueNotation(world, entry, &source, &value) != 0) return std::string("cannot load ") + notation;
-    std::string text = ber_encode_value(v, type, value, rules, flags);
+    std::string text = ber_encode_value(encoder, type, value, rules, flags);
     vyrIaFreeValue(world, entry, value);
     return text;
 }
+inline std::string ber_encode_text(ber_values& v, const char* type, const char* notation, int32_t rules,
+                                   uint32_t flags = 0) {
+    return ber_encode_loaded(v, v, type, notation, rules, flags);
+}
+
+// A value of a length-and-pointer or count-and-array form, laid out as `type` says: the
+// length in `aux_word` octets at 0, the data (or its pointer) at `optional_count`.
+struct counted_value {
+    std::vector<unsigned char> bytes;
+    counted_value(const ct_type_entry* type, uint64_t length, const void* data_or_pointer, size_t data_size,
+                  bool pointer) {
+        bytes.assign(std::max<size_t>(type->c_size, type->optional_count + (pointer ? sizeof(void*) : data_size)), 0);
+        std::memcpy(bytes.data(), &length, type->aux_word);   // little-endian host: the low octets
+        if (pointer)
+            store_pointer(bytes.data() + type->optional_count, data_or_pointer);
+        else if (data_size > 0)
+            std::memcpy(bytes.data() + type->optional_count, data_or_pointer, data_size);
+    }
+    void* value() { return bytes.data(); }
+};
 
 // One row of an encoding table: the type, the value notation, the rules and flags, and the
 // octets or "error <code>: <text the message holds>".

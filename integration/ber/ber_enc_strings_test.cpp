@@ -37,22 +37,6 @@ std::string octets_notation(int n) {
     return "'" + std::string(size_t(2 * n), 'A') + "'H";
 }
 
-// A value of a length-and-pointer or count-and-array form, laid out as `type` says: the
-// length in `aux_word` octets at 0, the data (or its pointer) at `optional_count`.
-struct counted_value {
-    std::vector<unsigned char> bytes;
-    counted_value(const ct_type_entry* type, uint64_t length, const void* data_or_pointer, size_t data_size,
-                  bool pointer) {
-        bytes.assign(std::max<size_t>(type->c_size, type->optional_count + (pointer ? sizeof(void*) : data_size)), 0);
-        std::memcpy(bytes.data(), &length, type->aux_word);   // little-endian host: the low octets
-        if (pointer)
-            store_pointer(bytes.data() + type->optional_count, data_or_pointer);
-        else if (data_size > 0)
-            std::memcpy(bytes.data() + type->optional_count, data_or_pointer, data_size);
-    }
-    void* value() { return bytes.data(); }
-};
-
 TEST_F(BerEncStrings, OctetStringsInEveryRule) {
     const encode_case cases[] = {
         {"definite", "Octets", "'4142'H", VYR_BER, "04 02 41 42", DEFINITE},
@@ -163,6 +147,23 @@ TEST_F(BerEncStrings, WideCharactersAndUtf8) {
     check(*values, {"UTF8String", "Utf8", "\"A\xC3\xA9\"", VYR_DER, "0C 03 41 C3 A9"});
 }
 
+TEST_F(BerEncStrings, CheckedTexts) {
+    const ct_type_entry* iri = values->type_named("Iri");
+    ASSERT_NE(iri, nullptr);
+    // An OID-IRI (universal 35, a tag number above 30: 1F 23) is written as its UTF-8 text once
+    // it is found valid.
+    check(*values, {"OID-IRI", "Iri", "\"/ISO/Registration-Authority\"", VYR_DER,
+                    "1F 23 1B 2F 49 53 4F 2F 52 65 67 69 73 74 72 61 74 69 6F 6E 2D 41 75 74 68 6F 72 69 74 79"});
+    ASSERT_EQ(iri->kind, uint32_t(K_CHAR_STRING_25));
+    static const char bad[] = "no slash";
+    counted_value v(iri, sizeof bad - 1, bad, 0, true);
+    check_encoding(ber_encode_value(*values, "Iri", v.value(), VYR_DER), "error 5: 0334E", "IRI without slash");
+    counted_value empty(iri, 0, nullptr, 0, true);
+    check_encoding(ber_encode_value(*values, "Iri", empty.value(), VYR_DER), "error 5: 0334E", "empty IRI");
+    // NOCONSTRAIN switches the text checks off.
+    EXPECT_EQ(ber_encode_value(*values, "Iri", v.value(), VYR_DER, CONSTRAIN), "1F 23 08 6E 6F 20 73 6C 61 73 68");
+}
+
 TEST_F(BerEncStrings, MalformedUtf8IsRefused) {
     const ct_type_entry* utf8 = values->type_named("Utf8");
     ASSERT_NE(utf8, nullptr);
@@ -227,6 +228,35 @@ TEST_F(BerEncStringForms, FixedInlineAndTextForms) {
     for (const encode_case& c : cases) check(*values, c);
 }
 
+// A GeneralizedTime kept as NUL-terminated text: Text's datum made 24 (its tag stays IA5String's).
+class BerEncTimeText : public ber_module_suite<BerEncTimeText> {
+public:
+    static ber_values* make() {
+        return new ber_values("ber_string_forms.asn", true, [](const control_table&, std::vector<ct_type_entry>& types) {
+            for (ct_type_entry& t : types)
+                if (t.name && std::strcmp(ctable_compilation::skip_name_prefix(t.name), "Text") == 0) t.kind_datum = 24;
+        });
+    }
+};
+
+TEST_F(BerEncTimeText, WrittenAsItIsOnceItParses) {
+    const ct_type_entry* text = values->type_named("Text");
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->kind, uint32_t(K_CHAR_STRING_24));
+    ASSERT_TRUE(text->type_flags & TF_POINTER);
+    const char* good = "20160118134400Z";
+    const void* pointer = good;
+    EXPECT_EQ(ber_encode_value(*values, "Text", &pointer, VYR_BER, DEFINITE | CONSTRAIN),
+              "16 0F 32 30 31 36 30 31 31 38 31 33 34 34 30 30 5A");
+    const char* month13 = "20161318134400Z";
+    pointer = month13;
+    // Month 13 is refused (return code 12); under NOCONSTRAIN the text goes out unchecked.
+    std::string got = ber_encode_value(*values, "Text", &pointer, VYR_BER, DEFINITE);
+    check_encoding(got, "error 12: 0012S", "month 13");
+    EXPECT_EQ(ber_encode_value(*values, "Text", &pointer, VYR_BER, DEFINITE | CONSTRAIN),
+              "16 0F 32 30 31 36 31 33 31 38 31 33 34 34 30 30 5A");
+}
+
 TEST_F(BerEncStringForms, FixedArrayOfOnlySpacesGivesItsFirstCharacter) {
     const ct_type_entry* visible = values->type_named("Visible8");
     ASSERT_NE(visible, nullptr);
@@ -288,8 +318,8 @@ TEST_F(BerEncStringForms, SizeOfInlineArrays) {
     ASSERT_EQ(octets5->kind, uint32_t(K_OCTET_STRING_21));
     unsigned char six[6] = {1, 2, 3, 4, 5, 6};
     counted_value v(octets5, 6, six, 5, false);
-    // An array inside the value holds at most its bound: refused even under NOCONSTRAIN.
-    check_encoding(ber_encode_value(*values, "Octets5", v.value(), VYR_DER), "error 16: 0016S", "six of five");
+    // An array inside the value holds at most its bound: refused even under NOCONSTRAIN (which
+    // also keeps the constraint checker from running first).
     check_encoding(ber_encode_value(*values, "Octets5", v.value(), VYR_DER, CONSTRAIN), "error 16: 0016S",
                    "six of five, NOCONSTRAIN");
 }
@@ -312,9 +342,11 @@ TEST_F(BerEncUnboundedInline, CountBeyondTheArrayIsRefused) {
     uint32_t room = octets5->c_size - octets5->optional_count;
     std::vector<unsigned char> data(room, 0x07);
     counted_value fits(octets5, room, data.data(), room, false);
-    EXPECT_EQ(ber_encode_value(*values, "Octets5", fits.value(), VYR_DER).substr(0, 8), "04 0" + std::to_string(room) + " 07");
+    EXPECT_EQ(ber_encode_value(*values, "Octets5", fits.value(), VYR_DER, CONSTRAIN).substr(0, 8),
+              "04 0" + std::to_string(room) + " 07");
     counted_value beyond(octets5, room + 100, data.data(), room, false);
-    check_encoding(ber_encode_value(*values, "Octets5", beyond.value(), VYR_DER), "error 16: 0016S", "past the array");
+    check_encoding(ber_encode_value(*values, "Octets5", beyond.value(), VYR_DER, CONSTRAIN), "error 16: 0016S",
+                   "past the array");
 }
 
 // --- Segment lists ---------------------------------------------------------------------------

@@ -13,6 +13,15 @@
 
 namespace {
 
+// Decodes `octets` as `type` and encodes the decoded value again under `rules`.
+std::string relay(ber_values& v, const char* type, const std::vector<uint8_t>& octets, int32_t rules, uint32_t flags) {
+    std::string encoded;
+    std::string failure = v.with_value(type, octets, [&](void* value) {
+        encoded = ber_encode_value(v, type, value, rules, flags);
+    });
+    return failure.empty() ? encoded : failure;
+}
+
 class BerEncStructures : public ber_module_suite<BerEncStructures> {
 public:
     static ber_values* make() { return new ber_values("ber_enc_forms.asn"); }
@@ -81,36 +90,136 @@ TEST_F(BerEncStructures, Choices) {
     }
 }
 
+// A value of the SET or SEQUENCE `type` whose INTEGER components `numbers` (1-based component
+// number, value) are present; the presence mask is an integer whose bit 0 is its most
+// significant bit.
+std::vector<unsigned char> structure_value(ber_values& v, const char* type_name,
+                                           std::initializer_list<std::pair<uint32_t, int32_t>> numbers) {
+    const ct_type_entry* type = v.type_named(type_name);
+    const control_table* table = v.world().controlTable;
+    std::vector<unsigned char> value(type->c_size, 0);
+    for (const auto& n : numbers) {
+        const ct_field_entry& f = table->field_table[type->first_index + n.first - 1];
+        std::memcpy(value.data() + f.offset, &n.second, sizeof n.second);
+        if (f.presence_bit < 0) continue;
+        uint32_t mask = 0;
+        std::memcpy(&mask, value.data(), type->aux_word);
+        mask |= (1u << (8 * type->aux_word - 1)) >> f.presence_bit;
+        std::memcpy(value.data(), &mask, type->aux_word);
+    }
+    return value;
+}
+
 TEST_F(BerEncStructures, MandatoryExtensionAdditions) {
     check(*values, {"all present", "Extended", "{a 1, b 2, c 3}", VYR_DER, "30 09 02 01 01 81 01 02 82 01 03"});
     check(*values, {"no addition", "Extended", "{a 1}", VYR_DER, "30 03 02 01 01"});
-    // c present after an absent mandatory b: row 68 names b.
     const ct_type_entry* extended = values->type_named("Extended");
     ASSERT_NE(extended, nullptr);
-    const control_table* table = values->world().controlTable;
-    const ct_field_entry& b = table->field_table[extended->first_index + 1];
-    const ct_field_entry& c = table->field_table[extended->first_index + 2];
-    ASSERT_GE(b.presence_bit, 0);
-    ASSERT_GE(c.presence_bit, 0);
-    std::vector<unsigned char> value(extended->c_size, 0);
-    int32_t a = 1, three = 3;
-    std::memcpy(value.data() + table->field_table[extended->first_index].offset, &a, sizeof a);
-    std::memcpy(value.data() + c.offset, &three, sizeof three);
-    uint32_t mask = 0;
-    std::memcpy(&mask, value.data(), extended->aux_word);
-    // Bit 0 is the mask's most significant bit.
-    uint32_t top = 1u << (8 * extended->aux_word - 1);
-    mask |= top >> c.presence_bit;
-    std::memcpy(value.data(), &mask, extended->aux_word);
-    std::string got = ber_encode_value(*values, "Extended", value.data(), VYR_DER);
+    ASSERT_TRUE(extended->aux_word == 1 || extended->aux_word == 2 || extended->aux_word == 4);
+    // c present after an absent mandatory b: row 68 names b.
+    std::vector<unsigned char> value = structure_value(*values, "Extended", {{1, 1}, {3, 3}});
+    std::string got = ber_encode_value(*values, "Extended", value.data(), VYR_DER, CONSTRAIN);
     check_encoding(got, "error 5: 0088E", "absent b");
-    EXPECT_NE(got.find("b"), std::string::npos) << got;
+    EXPECT_NE(got.find("\"b\""), std::string::npos) << got;
 }
 
-TEST_F(BerEncStructures, ContentsConstraint) {
-    // The contained INTEGER 5 (02 01 05) is the OCTET STRING's contents.
-    check(*values, {"given encoding", "Holder", "'020105'H", VYR_DER, "04 03 02 01 05"});
-    check(*values, {"given encoding, CER", "Holder", "'020105'H", VYR_CER, "04 03 02 01 05"});
+TEST_F(BerEncStructures, MandatoryComponentsOfAdditionGroups) {
+    check(*values, {"group and d", "Grouped", "{a 1, b 2, d 4}", VYR_DER, "30 09 02 01 01 81 01 02 83 01 04"});
+    // The group is present through c while its mandatory b is absent: row 86 names b.
+    std::vector<unsigned char> in_group = structure_value(*values, "Grouped", {{1, 1}, {3, 3}});
+    std::string got = ber_encode_value(*values, "Grouped", in_group.data(), VYR_DER, CONSTRAIN);
+    check_encoding(got, "error 5: 0095E", "b absent inside its group");
+    EXPECT_NE(got.find("\"b\""), std::string::npos) << got;
+    // The group is absent (with its mandatory b) and d follows: row 68 names b.
+    std::vector<unsigned char> after = structure_value(*values, "Grouped", {{1, 1}, {4, 4}});
+    got = ber_encode_value(*values, "Grouped", after.data(), VYR_DER, CONSTRAIN);
+    check_encoding(got, "error 5: 0088E", "absent group before d");
+    // Without a later addition the absent group is no fault.
+    std::vector<unsigned char> root = structure_value(*values, "Grouped", {{1, 1}});
+    EXPECT_EQ(ber_encode_value(*values, "Grouped", root.data(), VYR_DER, CONSTRAIN), "30 03 02 01 01");
+}
+
+TEST_F(BerEncStructures, SetOfOctetStringsInOrderOfTheirEncodings) {
+    // 04 00 < 04 01 01 < 04 02 00 00 (X.690 11.6), under DER and CER.
+    check(*values, {"DER", "Texts", "{'01'H, ''H, '0000'H}", VYR_DER, "31 09 04 00 04 01 01 04 02 00 00"});
+    check(*values, {"CER", "Texts", "{'01'H, ''H, '0000'H}", VYR_CER, "31 80 04 00 04 01 01 04 02 00 00 00 00"});
+    check(*values, {"BER", "Texts", "{'01'H, ''H, '0000'H}", VYR_BER, "31 09 04 01 01 04 00 04 02 00 00", DEFINITE});
+}
+
+TEST_F(BerEncStructures, LengthOnly) {
+    // Counting keeps CER's DEFAULT omission (30 80 80 01 01 00 00, 7 octets) but not its removal
+    // of trailing 0 bits (03 03 00 80 00, 5 octets, where CER writes 03 02 07 80).
+    check(*values, {"CER defaults", "Defaults", "{a 5, b TRUE, c 1}", VYR_CER, "length 7", DETERMINE_ENC_LENGTH});
+    check(*values, {"CER named bits", "Flags", "'1000000000000000'B", VYR_CER, "length 5", DETERMINE_ENC_LENGTH});
+    check(*values, {"CER named bits written", "Flags", "'1000000000000000'B", VYR_CER, "03 02 07 80"});
+    // 24 80, 04 82 03 E8 and 1000 octets, 04 01 and 1 octet, 00 00: 1011 octets.
+    check(*values, {"CER segments", "Octets", ("'" + std::string(2002, 'B') + "'H").c_str(), VYR_CER,
+                    "length 1011", DETERMINE_ENC_LENGTH});
+}
+
+TEST_F(BerEncStructures, TracingLeavesTheOctetsAlone) {
+    check(*values, {"DER", "Defaults", "{a 6, b FALSE, c 1}", VYR_DER, "30 09 02 01 06 01 01 00 80 01 01", DEBUGPDU});
+    check(*values, {"CER", "Numbers", "{3, 1}", VYR_CER, "31 80 02 01 01 02 01 03 00 00", DEBUGPDU});
+    check(*values, {"strings", "Octets", "'4142'H", VYR_BER, "04 02 41 42", DEBUGPDU | INDEFINITE});
+}
+
+TEST_F(BerEncStructures, AnyWritesItsStoredEncoding) {
+    const ct_type_entry* any = values->type_named("Anything");
+    ASSERT_NE(any, nullptr);
+    ASSERT_EQ(any->kind, uint32_t(K_ANY_10));
+    unsigned char stored[5] = {0x30, 0x03, 0x02, 0x01, 0x07};
+    counted_value v(any, 5, stored, 0, true);
+    EXPECT_EQ(ber_encode_value(*values, "Anything", v.value(), VYR_DER), "30 03 02 01 07");
+    EXPECT_EQ(ber_encode_value(*values, "Anything", v.value(), VYR_CER), "30 03 02 01 07");
+    counted_value empty(any, 0, nullptr, 0, true);
+    check_encoding(ber_encode_value(*values, "Anything", empty.value(), VYR_DER), "error 5: 0089E", "empty ANY");
+}
+
+// The compiled table names no contained PDU for a contents constraint (the entry's width word
+// is 0), and Inner, referenced by the constraint, is no PDU; the suite puts in the PDU number of
+// Count, an INTEGER like Inner, as a table that records the contained PDU has it.
+class BerEncContained : public ber_module_suite<BerEncContained> {
+public:
+    static ber_values* make() {
+        return new ber_values("ber_enc_forms.asn", false, [](const control_table& table, std::vector<ct_type_entry>& types) {
+            uint16_t inner_pdu = 0;
+            for (uint16_t n = 1; n <= table.pdu_count; ++n) {
+                const ct_type_entry& t = types[table.pdu_table[n - 1]];
+                if (t.name && std::strcmp(ctable_compilation::skip_name_prefix(t.name), "Count") == 0) inner_pdu = n;
+            }
+            for (ct_type_entry& t : types)
+                if (t.kind == K_CONTENTS_CONSTRAINED) t.aux_word = inner_pdu;
+        });
+    }
+};
+
+TEST_F(BerEncContained, ContainedValues) {
+    // Decoded with the contained value (the string is cleared), encoded again: the contained
+    // INTEGER 5 (02 01 05) becomes the OCTET STRING's contents by a nested encode under the
+    // same rules.
+    const std::vector<uint8_t> holding = {0x30, 0x05, 0x04, 0x03, 0x02, 0x01, 0x05};
+    EXPECT_EQ(relay(*values, "Holding", holding, VYR_DER, 0), "30 05 04 03 02 01 05");
+    EXPECT_EQ(relay(*values, "Holding", holding, VYR_CER, 0), "30 80 04 03 02 01 05 00 00");
+    const std::vector<uint8_t> three_hundred = {0x30, 0x06, 0x04, 0x04, 0x02, 0x02, 0x01, 0x2C};
+    EXPECT_EQ(relay(*values, "Holding", three_hundred, VYR_BER, INDEFINITE), "30 80 04 04 02 02 01 2C 00 00");
+    // The holder is put back after each encode: encoding the same value twice gives the same.
+    std::string twice;
+    std::string failure = values->with_value("Holding", holding, [&](void* value) {
+        std::string first = ber_encode_value(*values, "Holding", value, VYR_DER);
+        twice = first + " | " + ber_encode_value(*values, "Holding", value, VYR_DER);
+    });
+    EXPECT_EQ(failure + twice, "30 05 04 03 02 01 05 | 30 05 04 03 02 01 05");
+}
+
+TEST_F(BerEncStructures, ContentsConstraintKeptAsOctets) {
+    // Decoded keeping the container (extended flag 0x20): its octets go out as they are.
+    const std::vector<uint8_t> holding = {0x30, 0x05, 0x04, 0x03, 0x02, 0x01, 0x05};
+    VyrGlobal& world = values->world();
+    uint32_t saved = world.extendedFlags;
+    world.extendedFlags |= 0x20;
+    EXPECT_EQ(relay(*values, "Holding", holding, VYR_DER, 0), "30 05 04 03 02 01 05");
+    EXPECT_EQ(relay(*values, "Holding", holding, VYR_CER, 0), "30 80 04 03 02 01 05 00 00");
+    world.extendedFlags = saved;
 }
 
 // --- Open types -------------------------------------------------------------------------------------
@@ -143,6 +252,62 @@ TEST_F(BerEncStructures, OpenTypes) {
     }
 }
 
+// Deferred-decoding open types: Wrapped ([6] EXPLICIT INTEGER) and Retagged ([5] INTEGER, its
+// tag in place of the referenced type's) made kind 64 over the PDU Count (INTEGER), as the
+// DeferDecoding directive makes them.
+class BerEncDeferred : public ber_module_suite<BerEncDeferred> {
+public:
+    static ber_values* make() {
+        return new ber_values("ber_enc_forms.asn", false, [](const control_table& table, std::vector<ct_type_entry>& types) {
+            uint16_t count_pdu = 0;
+            for (uint16_t n = 1; n <= table.pdu_count; ++n) {
+                const ct_type_entry& t = types[table.pdu_table[n - 1]];
+                if (t.name && std::strcmp(ctable_compilation::skip_name_prefix(t.name), "Count") == 0) count_pdu = n;
+            }
+            for (ct_type_entry& t : types) {
+                if (t.name == nullptr) continue;
+                const char* name = ctable_compilation::skip_name_prefix(t.name);
+                bool wrapped = std::strcmp(name, "Wrapped") == 0;
+                if (!wrapped && std::strcmp(name, "Retagged") != 0) continue;
+                t.kind = K_OPEN_TYPE_64;
+                t.c_size = sizeof(VyrOpenType);
+                t.count = 0;
+                t.aux_word = 0;
+                t.type_flags = 0;
+                t.first_index = count_pdu;
+                t.optional_count = wrapped ? 0 : 1;
+            }
+        });
+    }
+};
+
+TEST_F(BerEncDeferred, StoredEncodings) {
+    unsigned char stored[3] = {0x02, 0x01, 0x05};
+    VyrOpenType value{0, {3, stored}, nullptr};
+    // The stored encoding brings the INTEGER tag; the frame adds the explicit [6] around it.
+    EXPECT_EQ(ber_encode_value(*values, "Wrapped", &value, VYR_DER), "A6 03 02 01 05");
+    EXPECT_EQ(ber_encode_value(*values, "Wrapped", &value, VYR_CER), "A6 80 02 01 05 00 00");
+    // Retagged: [5] replaces the stored identifier, the stored length and contents follow.
+    EXPECT_EQ(ber_encode_value(*values, "Retagged", &value, VYR_DER), "85 01 05");
+    EXPECT_EQ(ber_encode_value(*values, "Retagged", &value, VYR_CER), "85 01 05");
+    unsigned char sequence[5] = {0x30, 0x03, 0x02, 0x01, 0x07};
+    VyrOpenType constructed{0, {5, sequence}, nullptr};
+    // The stored identifier's constructed bit gives the form of the replacing tag.
+    EXPECT_EQ(ber_encode_value(*values, "Retagged", &constructed, VYR_DER), "A5 03 02 01 07");
+}
+
+TEST_F(BerEncDeferred, DecodedValues) {
+    // The decoder keeps the referenced INTEGER in the record after its header words.
+    VyrOpenType value{0, {0, nullptr}, nullptr};
+    int32_t five = 5;
+    std::memcpy(&value.decoded, &five, sizeof five);
+    check_encoding(ber_encode_value(*values, "Wrapped", &value, VYR_DER), "error 5: 0143E", "no IGNORE_DEFER_DECODING");
+    EXPECT_EQ(ber_encode_value(*values, "Wrapped", &value, VYR_DER, IGNORE_DEFER_DECODING), "A6 03 02 01 05");
+    EXPECT_EQ(ber_encode_value(*values, "Wrapped", &value, VYR_BER, IGNORE_DEFER_DECODING | INDEFINITE),
+              "A6 80 02 01 05 00 00");
+    EXPECT_EQ(ber_encode_value(*values, "Retagged", &value, VYR_DER, IGNORE_DEFER_DECODING), "85 01 05");
+}
+
 // --- The DER order of SET components decided at run time ---------------------------------------
 
 // The table's order of Mixed is the canonical one (c by its smallest tag [0], then b [2]); with
@@ -166,11 +331,63 @@ TEST_F(BerEncRuntimeSetOrder, SortedByOutermostTag) {
         // CER keeps the table's order.
         {"CER", "Mixed", "{c y : 7, b {v 1}}", VYR_CER, "31 80 83 01 07 A2 80 02 01 01 00 00 00 00"},
     };
-    for (const encode_case& c : cases) check(*values, c);
+    // The values are loaded through an unchanged compilation of the module, whose value
+    // interface reads the SET in its compiled order.
+    ber_values plain("ber_enc_forms.asn");
+    for (const encode_case& c : cases)
+        check_encoding(ber_encode_loaded(plain, *values, c.type, c.notation, c.rules, c.flags), c.expected, c.label);
 }
 
 TEST_F(BerEncStructures, SetInTableOrderWithoutRuntimeSort) {
     check(*values, {"compiled order", "Mixed", "{c y : 7, b {v 1}}", VYR_DER, "31 08 83 01 07 A2 03 02 01 01"});
+}
+
+// --- The list forms -------------------------------------------------------------------------------
+
+class BerEncLists : public ber_module_suite<BerEncLists> {
+public:
+    static ber_values* make() { return new ber_values("ber_lists.asn", true); }
+};
+
+TEST_F(BerEncLists, EveryListForm) {
+    const encode_case cases[] = {
+        {"linked", "Ints", "{1, 2, 3}", VYR_DER, "30 09 02 01 01 02 01 02 02 01 03"},
+        {"linked, forward", "Ints", "{1, 2, 3}", VYR_BER, "30 80 02 01 01 02 01 02 02 01 03 00 00", INDEFINITE},
+        {"array by pointer", "IntArray", "{1, 2, 3}", VYR_DER, "30 09 02 01 01 02 01 02 02 01 03"},
+        {"array by pointer, CER", "IntArray", "{1, 2}", VYR_CER, "30 80 02 01 01 02 01 02 00 00"},
+        {"doubly linked", "IntDLinked", "{1, 2, 3}", VYR_DER, "30 09 02 01 01 02 01 02 02 01 03"},
+        {"head record", "IntHeaded", "{1, 2, 3}", VYR_DER, "30 09 02 01 01 02 01 02 02 01 03"},
+        {"head record, forward", "IntHeaded", "{1, 2}", VYR_CER, "30 80 02 01 01 02 01 02 00 00"},
+        {"empty", "Ints", "{}", VYR_DER, "30 00"},
+        // The array inside Boxed, [0] IMPLICIT under automatic tags.
+        {"array in the value", "Boxed", "{pair {1, 2}, tail 3}", VYR_DER, "30 0B A0 06 02 01 01 02 01 02 81 01 03"},
+        {"array in the value, forward", "Boxed", "{pair {1, 2}, tail 3}", VYR_BER,
+         "30 80 A0 80 02 01 01 02 01 02 00 00 81 01 03 00 00", INDEFINITE},
+        // SET OF OCTET STRING in a linked list, sorted written backward and forward.
+        {"sorted linked list", "Names", "{'0202'H, '01'H}", VYR_DER, "31 07 04 01 01 04 02 02 02"},
+        {"sorted linked list, CER", "Names", "{'0202'H, '01'H}", VYR_CER, "31 80 04 01 01 04 02 02 02 00 00"},
+    };
+    for (const encode_case& c : cases) check(*values, c);
+}
+
+TEST_F(BerEncLists, ArrayInsideTheValueHoldsItsBound) {
+    link_value_api();
+    VyrGlobal* world = &values->world();
+    const ct_type_entry* boxed = values->type_named("Boxed");
+    ASSERT_NE(boxed, nullptr);
+    const ct_field_entry& pair_field = world->controlTable->field_table[boxed->first_index];
+    const ct_type_entry& pair = world->controlTable->type_table[pair_field.type_index];
+    ASSERT_EQ(pair.kind, uint32_t(K_SEQUENCE_OF_INLINE));
+    void* value = nullptr;
+    vn_source source{0, reinterpret_cast<intptr_t>("{pair {1, 2}, tail 3}")};
+    ASSERT_EQ(vyrIaLoadValueNotation(world, boxed, &source, &value), 0);
+    // A count of 3 in an array of 2: refused even under NOCONSTRAIN (X.680 SIZE(0..2)).
+    unsigned char* count = static_cast<unsigned char*>(value) + pair_field.offset;
+    uint64_t three = 3, two = 2;
+    std::memcpy(count, &three, pair.aux_word);
+    check_encoding(ber_encode_value(*values, "Boxed", value, VYR_DER, CONSTRAIN), "error 16: 0016S", "three of two");
+    std::memcpy(count, &two, pair.aux_word);
+    EXPECT_EQ(vyrIaFreeValue(world, boxed, value), 0);
 }
 
 // --- Unknown extensions kept by relay-safe tables ----------------------------------------------
@@ -180,26 +397,17 @@ public:
     static ber_values* make() { return new ber_values("ber_relay_safe.asn"); }
 };
 
-// Decodes `octets` as `type` and encodes the decoded value again under `rules`.
-std::string relay(ber_values& v, const char* type, const std::vector<uint8_t>& octets, int32_t rules, uint32_t flags) {
-    std::string encoded;
-    std::string failure = v.with_value(type, octets, [&](void* value) {
-        encoded = ber_encode_value(v, type, value, rules, flags);
-    });
-    return failure.empty() ? encoded : failure;
-}
-
 TEST_F(BerEncRelaySafe, UnknownAdditionsGoOutUnchanged) {
-    // Ext {a 1, b TRUE} with an unknown addition [2] 07 after b.
-    EXPECT_EQ(relay(*values, "Ext", {0x30, 0x09, 0x02, 0x01, 0x01, 0x81, 0x01, 0xFF, 0x82, 0x01, 0x07}, VYR_BER,
+    // Ext {a 1, b TRUE} (automatic tags [0], [1]) with an unknown addition [2] 07 after b.
+    EXPECT_EQ(relay(*values, "Ext", {0x30, 0x09, 0x80, 0x01, 0x01, 0x81, 0x01, 0xFF, 0x82, 0x01, 0x07}, VYR_BER,
                     DEFINITE),
-              "30 09 02 01 01 81 01 FF 82 01 07");
-    EXPECT_EQ(relay(*values, "Ext", {0x30, 0x09, 0x02, 0x01, 0x01, 0x81, 0x01, 0xFF, 0x82, 0x01, 0x07}, VYR_BER,
+              "30 09 80 01 01 81 01 FF 82 01 07");
+    EXPECT_EQ(relay(*values, "Ext", {0x30, 0x09, 0x80, 0x01, 0x01, 0x81, 0x01, 0xFF, 0x82, 0x01, 0x07}, VYR_BER,
                     INDEFINITE),
-              "30 80 02 01 01 81 01 FF 82 01 07 00 00");
+              "30 80 80 01 01 81 01 FF 82 01 07 00 00");
     // Two unknown additions keep their order.
-    EXPECT_EQ(relay(*values, "Ext", {0x30, 0x09, 0x02, 0x01, 0x01, 0x83, 0x01, 0x08, 0x84, 0x01, 0x09}, VYR_DER, 0),
-              "30 09 02 01 01 83 01 08 84 01 09");
+    EXPECT_EQ(relay(*values, "Ext", {0x30, 0x09, 0x80, 0x01, 0x01, 0x83, 0x01, 0x08, 0x84, 0x01, 0x09}, VYR_DER, 0),
+              "30 09 80 01 01 83 01 08 84 01 09");
     // An unknown alternative of Alt.
     EXPECT_EQ(relay(*values, "Alt", {0x81, 0x01, 0x05}, VYR_DER, 0), "81 01 05");
 }

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "runtime/ber/ber_encoder.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/values/api_frame.h"
 
 namespace {
 
@@ -106,7 +110,10 @@ octets tlv(std::initializer_list<uint8_t> identifier, const std::string& content
 
 class BerEncodeSimple : public ber_module_suite<BerEncodeSimple> {
 public:
-    static ber_values* make() { return new ber_values("ber_simple.asn"); }
+    static ber_values* make() {
+        link_value_api();   // the constraint checker that runs before each encode
+        return new ber_values("ber_simple.asn");
+    }
 };
 
 // An INTEGER value in the C width of its type.
@@ -227,6 +234,7 @@ TEST_F(BerEncodeSimple, ExplicitTagsInBothDirections) {
 // BER without DEFINITE or INDEFINITE takes indefinite lengths unless the type asks for definite.
 TEST(BerEncodeDirection, TypeFlagChoosesDefiniteLengths) {
     for (bool definite : {false, true}) {
+        link_value_api();
         ber_values v("ber_simple.asn", false, [&](const control_table&, std::vector<ct_type_entry>& types) {
             for (auto& type : types)
                 if (definite)
@@ -244,6 +252,7 @@ TEST(BerEncodeDirection, TypeFlagChoosesDefiniteLengths) {
 // X.690 8.5: REAL contents come from the core's REAL encoder (zero has none; 1 is base 2,
 // exponent 0, mantissa 1), here for a REAL held as a double.
 TEST(BerEncodeReal, RealGoesThroughTheRealEncoder) {
+    link_value_api();
     ber_values v("ber_simple.asn", false, patch_type("Real", [](ct_type_entry& type) {
                      type.kind = K_REAL;
                      type.c_size = 8;
@@ -272,6 +281,7 @@ TEST_F(BerEncodeSimple, PduNumbersOutOfRange) {
 // Kind codes without an encoder (row 2) and outside the table (row 39).
 TEST(BerEncodeKinds, UnknownKinds) {
     for (uint32_t kind : {50u, 90u}) {
+        link_value_api();
         ber_values v("ber_simple.asn", false, patch_type("Tag30", [&](ct_type_entry& type) { type.kind = kind; }));
         int64_t five = 5;
         encoded e = encode(v, "Tag30", &five, VYR_BER, CONSTRAIN);
@@ -386,7 +396,10 @@ TEST_F(BerEncodeSimple, LengthOnly) {
 
 class BerEncodeOidTime : public ber_module_suite<BerEncodeOidTime> {
 public:
-    static ber_values* make() { return new ber_values("ber_oid_time.asn", true); }
+    static ber_values* make() {
+        link_value_api();
+        return new ber_values("ber_oid_time.asn", true);
+    }
 };
 
 // The value of an OBJECT IDENTIFIER in the arc form of its type, with the storage it needs.
@@ -461,6 +474,7 @@ TEST_F(BerEncodeOidTime, ObjectIdentifierArcs) {
 // Arcs of 32 bits: 2 * 40 + 4294967215 is 2^32 - 1, five octets in base 128; one more does
 // not fit (row 70, code 3).
 TEST(BerEncodeOidWide, ThirtyTwoBitArcs) {
+    link_value_api();
     ber_values v("ber_oid_time.asn", true, patch_type("OidLinked", [](ct_type_entry& type) { type.aux_word = 4; }));
     EXPECT_EQ(encode_oid(v, "OidLinked", {2, 4294967215u}).bytes, (octets{0x06, 0x05, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F}));
     EXPECT_EQ(encode_oid(v, "OidLinked", {1, 2, 4294967295u}).bytes,
@@ -620,8 +634,12 @@ TEST_F(BerEncodeOidTime, TimeTexts) {
         EXPECT_EQ(encode_text(*values, "Span", "P1Y", rules).bytes, tlv({0x1F, 0x22}, "1Y"));
     }
     EXPECT_EQ(encode_text(*values, "Stamp", "2016-01-18T13:44", VYR_BER).bytes, tlv({0x0E}, "2016-01-18T13:44"));
-    // Canonical rules write the standard form: a decimal comma becomes a full stop.
+    // Canonical rules write the standard form: a decimal comma becomes a full stop (also
+    // with output blocks smaller than the longest standard form).
     EXPECT_EQ(encode_text(*values, "Stamp", "13:44:05,5", VYR_DER).bytes, tlv({0x0E}, "13:44:05.5"));
+    values->world().vyrblock = 64;
+    EXPECT_EQ(encode_text(*values, "Stamp", "13:44:05,5", VYR_CER).bytes, tlv({0x0E}, "13:44:05.5"));
+    values->world().vyrblock = 0;
     for (int32_t rules : {VYR_BER, VYR_DER}) {
         encoded e = encode_text(*values, "Day", "2016/01/18", rules);
         EXPECT_EQ(e.rc, 12) << rules;
@@ -658,6 +676,405 @@ TEST_F(BerEncodeOidTime, LengthFormsAndBlocks) {
         w.vyrblock = 0;
     }
     EXPECT_EQ(tlv({0x0E}, std::string(128, 'a'))[1], 0x81);
+}
+
+} // namespace
+
+namespace {
+
+// --- Trace and output files ------------------------------------------------------------------------
+
+std::string& trace_text() {
+    static std::string text;
+    return text;
+}
+
+// With DEBUGPDU every value gets a line with its tags and lengths and a line with its value, in
+// encoding order whichever direction the call writes.
+TEST_F(BerEncodeSimple, TraceLines) {
+    VyrGlobal& w = values->world();
+    FILE* stream = nullptr;
+    VyrUserPrintFn previous = nullptr;
+    vyrGetUserPrintFunction(&w, &stream, &previous);
+    vyrSetUserPrintFunction(&w, nullptr, [](VyrGlobal*, const char* text) { trace_text() += text; });
+    int64_t five = 5;
+    for (int32_t rules : {VYR_DER, VYR_CER}) {
+        trace_text().clear();
+        encoded e = encode(*values, "Int", &five, rules, DEBUGPDU);
+        EXPECT_EQ(e.bytes, (octets{0x02, 0x01, 0x05}));
+        EXPECT_EQ(trace_text(), "Int INTEGER: tag = [UNIVERSAL 2] primitive; length = 1\n  5\n") << rules;
+    }
+    unsigned char yes = 1;
+    trace_text().clear();
+    EXPECT_EQ(encode(*values, "Flag", &yes, VYR_DER, DEBUGPDU).bytes, (octets{0x01, 0x01, 0xFF}));
+    EXPECT_EQ(trace_text(), "Flag BOOLEAN: tag = [UNIVERSAL 1] primitive; length = 1\n  TRUE\n");
+    // Two tags: a line for the outer pair, then the value's line one level deeper.
+    trace_text().clear();
+    encode(*values, "Wrapped", &five, VYR_DER, DEBUGPDU);
+    EXPECT_EQ(trace_text(), "tag = [1] constructed; length = 3\n"
+                            "  Wrapped INTEGER: tag = [UNIVERSAL 2] primitive; length = 1\n"
+                            "    5\n");
+    trace_text().clear();
+    encode(*values, "Wrapped", &five, VYR_CER, DEBUGPDU);
+    EXPECT_EQ(trace_text(), "tag = [1] constructed; length = indef\n"
+                            "  Wrapped INTEGER: tag = [UNIVERSAL 2] primitive; length = 1\n"
+                            "    5\n");
+    trace_text().clear();
+    encode(*values, "Twice", &yes, VYR_DER, DEBUGPDU);
+    EXPECT_EQ(trace_text(), "tag = [APPLICATION 2] constructed; length = 5\n"
+                            "  tag = [3] constructed; length = 3\n"
+                            "    Twice BOOLEAN: tag = [UNIVERSAL 1] primitive; length = 1\n"
+                            "      TRUE\n");
+    vyrSetUserPrintFunction(&w, stream, previous);
+}
+
+// A marked output file receives the encoding block by block, written backward (through the
+// spool) or forward; the output word stays the file's handle.
+TEST_F(BerEncodeOidTime, OutputFile) {
+    VyrGlobal& w = values->world();
+    std::string text(700, 'q');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = char('A' + i % 23);
+    const octets expected = tlv({0x0E}, text);
+    const ct_type_entry* type = world_type(*values, "Stamp");
+    ASSERT_TRUE(type->type_flags & TF_POINTER);
+    std::string name = ::testing::TempDir() + "ber_encode_output_file.ber";
+    for (uint32_t flags : {uint32_t(DEFINITE), uint32_t(INDEFINITE)}) {
+        w.vyrblock = 64;
+        std::vector<char> storage(text.begin(), text.end());
+        storage.push_back('\0');
+        void* cell = storage.data();
+        VyrHandle handle = vyrMarkObject(&w, MARK_FILE, const_cast<char*>(name.c_str()));
+        ASSERT_NE(handle, 0);
+        vyrSetEncodingRules(&w, VYR_BER);
+        vyrSetEncodingFlags(&w, flags | CONSTRAIN);
+        VyrBuf output{0, reinterpret_cast<unsigned char*>(handle)};
+        EXPECT_EQ(vyrEncode(&w, pdu_of(*values, "Stamp"), &cell, &output), 0) << vyrGetErrorMsg(&w);
+        EXPECT_EQ(output.length, int32_t(expected.size()));
+        EXPECT_EQ(output.value, reinterpret_cast<unsigned char*>(handle));
+        vyrSetEncodingFlags(&w, 0);
+        vyrUnmarkObject(&w, handle);
+        w.vyrblock = 0;
+        std::ifstream in(name, std::ios::binary);
+        octets written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(written, expected) << flags;
+        std::remove(name.c_str());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// --- The output layer on its own -------------------------------------------------------------------
+
+// Drives the output writer of a world as an encode call does: output set up by the memory
+// manager (run-time blocks, or a caller's buffer), octets written in one direction, output
+// completed.
+class output_run {
+public:
+    output_run(VyrGlobal& world, bool forward, std::vector<unsigned char>* buffer) : w_(world), forward_(forward) {
+        w_.encodingFlags = 0;
+        w_.errorHandler = raise_error;
+        if (forward)
+            w_.internalFlags |= IF_FRONT_TO_BACK;
+        else
+            w_.internalFlags &= ~IF_FRONT_TO_BACK;
+        VyrBerEncoderFields& f = w_.codecs.berEncoder;
+        f = VyrBerEncoderFields{};
+        int32_t length = 0;
+        if (buffer) {
+            f.bufferMode = 1;
+            f.callerBuffer = buffer->data();
+            f.callerLength = uint32_t(buffer->size());
+            f.outBuffer = buffer->data();
+            length = int32_t(buffer->size());
+        }
+        f.outBlock = w_.memoryManager->mm_begin_encode_output(&w_, &f.outBuffer, &length, forward ? 1 : 0);
+        f.outBlockLen = uint32_t(length);
+        f.outPos = forward ? 0 : f.outBlockLen;
+    }
+    ~output_run() { w_.internalFlags &= ~IF_FRONT_TO_BACK; }
+    // Writes a run of octets (the memory order is the output order in both directions).
+    void put(const octets& bytes) { ber_put_bytes(&w_, uint32_t(bytes.size()), bytes.data()); }
+    // Completes the output and returns the encoding.
+    octets finish() {
+        VyrBerEncoderFields& f = w_.codecs.berEncoder;
+        unsigned char* buffer = f.outBuffer;
+        int32_t length = 0;
+        w_.memoryManager->mm_end_encode_output(&w_, ber_out_used(&w_), &buffer, &length, 0);
+        octets result(buffer, buffer + length);
+        if (f.bufferMode == 0)
+            vyrFreeBuf(&w_, buffer);
+        return result;
+    }
+
+private:
+    VyrGlobal& w_;
+    bool forward_;
+};
+
+// Three items written as one group come back in the order of their octets, between what was
+// written before and after the group, in both directions, in run-time blocks (of 64 octets,
+// so that items cross blocks) and in a caller's buffer.
+TEST_F(BerEncodeSimple, OutputGroupsSortTheirItems) {
+    VyrGlobal& w = values->world();
+    const octets a{0x02, 0x01, 0x03}, b{0x02, 0x01, 0x01}, c{0x02, 0x02, 0x01, 0x00};
+    octets built(100, 0x04);
+    built[1] = 0x62;   // a 98-octet OCTET STRING: sorts after the INTEGERs
+    const octets long_item = built;
+    const octets head{0x31, 0x80}, tail{0x00, 0x00};
+    octets expected = head;
+    for (const octets* item : {&b, &a, &c, &long_item})
+        expected.insert(expected.end(), item->begin(), item->end());
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    for (bool forward : {true, false}) {
+        for (bool caller : {false, true}) {
+            w.vyrblock = caller ? 0 : 64;
+            std::vector<unsigned char> buffer(300, 0xEE);
+            output_run run(w, forward, caller ? &buffer : nullptr);
+            // Backward writing visits the items last first and writes what follows first.
+            const octets* items[] = {&a, &long_item, &b, &c};
+            run.put(forward ? head : tail);
+            ber_out_group_begin(&w);
+            for (int i = 0; i < 4; ++i) {
+                if (i > 0)
+                    ber_out_group_next(&w);
+                run.put(*items[i]);
+            }
+            ber_out_group_finish(&w, true, 0);
+            run.put(forward ? tail : head);
+            EXPECT_EQ(run.finish(), expected) << "forward " << forward << " caller " << caller;
+            w.vyrblock = 0;
+        }
+    }
+}
+
+// Without sorting the items read in the order in which they were written; with the mask 0x20
+// the constructed bit of the first octet does not count.
+TEST_F(BerEncodeSimple, OutputGroupsKeepOrderOrIgnoreTheConstructedBit) {
+    VyrGlobal& w = values->world();
+    const octets x{0xA1, 0x00}, y{0x80, 0x01, 0x07};   // [1] constructed, [0] primitive
+    for (bool forward : {true, false}) {
+        output_run plain(w, forward, nullptr);
+        ber_out_group_begin(&w);
+        plain.put(x);
+        ber_out_group_next(&w);
+        plain.put(y);
+        ber_out_group_finish(&w, false, 0);
+        // Unsorted items read in the order in which they were written, in both directions.
+        EXPECT_EQ(plain.finish(), (octets{0xA1, 0x00, 0x80, 0x01, 0x07})) << forward;
+        output_run masked(w, forward, nullptr);
+        ber_out_group_begin(&w);
+        masked.put(x);
+        ber_out_group_next(&w);
+        masked.put(y);
+        ber_out_group_finish(&w, true, 0x20);
+        EXPECT_EQ(masked.finish(), (octets{0x80, 0x01, 0x07, 0xA1, 0x00})) << forward;
+    }
+}
+
+// The writers' own encodings: base-128 subidentifiers, big-endian numbers, identifier octets
+// of every class, lengths at the edges of their forms.
+TEST_F(BerEncodeSimple, WriterPrimitives) {
+    VyrGlobal& w = values->world();
+    for (bool forward : {true, false}) {
+        output_run run(w, forward, nullptr);
+        const auto step = [&](auto write) { write(); };
+        octets expected;
+        // Write in encoding order forward; backward in reverse order of the pieces.
+        std::vector<std::pair<std::function<void()>, octets>> pieces = {
+            {[&] { ber_put_tag(&w, tag_word(TAG_APPLICATION, 5), true); }, {0x65}},
+            {[&] { ber_put_tag(&w, tag_word(TAG_PRIVATE, 200), false); }, {0xDF, 0x81, 0x48}},
+            {[&] { ber_put_length(&w, 127); }, {0x7F}},
+            {[&] { ber_put_length(&w, 128); }, {0x81, 0x80}},
+            {[&] { ber_put_length(&w, 256); }, {0x82, 0x01, 0x00}},
+            {[&] { ber_put_length(&w, 0x1000000); }, {0x84, 0x01, 0x00, 0x00, 0x00}},
+            {[&] { ber_put_base128(&w, 127); }, {0x7F}},
+            {[&] { ber_put_base128(&w, 128); }, {0x81, 0x00}},
+            {[&] { ber_put_base128(&w, 0xFFFFFFFF); }, {0x8F, 0xFF, 0xFF, 0xFF, 0x7F}},
+            {[&] { ber_put_be_int(&w, 3, 0x123456789ull); }, {0x34, 0x56, 0x78, 0x9A}},
+            {[&] { ber_put_eocs(&w, 2); }, {0x00, 0x00, 0x00, 0x00}},
+        };
+        // 0x123456789 in three octets is 45 67 89.
+        pieces[9].second = {0x45, 0x67, 0x89};
+        for (auto& piece : pieces)
+            expected.insert(expected.end(), piece.second.begin(), piece.second.end());
+        if (forward)
+            for (auto& piece : pieces)
+                step(piece.first);
+        else
+            for (auto it = pieces.rbegin(); it != pieces.rend(); ++it)
+                step(it->first);
+        EXPECT_EQ(run.finish(), expected) << forward;
+    }
+    EXPECT_EQ(ber_length_size(127), 1u);
+    EXPECT_EQ(ber_length_size(128), 2u);
+    EXPECT_EQ(ber_length_size(65536), 4u);
+    EXPECT_EQ(ber_base128_size(16383), 2u);
+    EXPECT_EQ(ber_base128_size(16384), 3u);
+}
+
+// Lists are visited last node first through the work stack.
+TEST_F(BerEncodeSimple, ListsVisitedLastFirst) {
+    VyrGlobal& w = values->world();
+    struct node {
+        node* next;
+        int value;
+    } n3{nullptr, 3}, n2{&n3, 2}, n1{&n2, 1};
+    EXPECT_EQ(ber_list_push_all(&w, &n1), 3u);
+    EXPECT_EQ(static_cast<node*>(ber_list_pop(&w))->value, 3);
+    EXPECT_EQ(static_cast<node*>(ber_list_pop(&w))->value, 2);
+    EXPECT_EQ(static_cast<node*>(ber_list_pop(&w))->value, 1);
+    EXPECT_EQ(ber_list_push_all(&w, nullptr), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The constraint checker runs before anything is written: a violation ends the call with its
+// message and no output; NOCONSTRAIN skips it.
+TEST_F(BerEncodeSimple, ConstraintViolationBeforeEncoding) {
+    const ct_type_entry* type = values->type_named("Byte");
+    ASSERT_NE(type, nullptr);
+    ASSERT_GE(type->c_size, 2u);
+    int64_t value = 200;
+    encoded e = encode(*values, "Byte", &value, VYR_DER);
+    EXPECT_EQ(e.rc, 17) << e.message;
+    EXPECT_TRUE(e.bytes.empty());
+    EXPECT_EQ(encode(*values, "Byte", &value, VYR_DER, CONSTRAIN).bytes, (octets{0x02, 0x02, 0x00, 0xC8}));
+}
+
+} // namespace
+
+namespace {
+
+// Runs `body` with the world over a copy of its table header changed by `change`.
+void with_header(VyrGlobal& w, const std::function<void(control_table&)>& change, const std::function<void()>& body) {
+    const control_table* saved = w.controlTable;
+    control_table copy = *saved;
+    change(copy);
+    w.controlTable = &copy;
+    body();
+    w.controlTable = saved;
+}
+
+// The table's format version must be 15 (row 5); a PDU-table entry of 0xFFFF names no PDU
+// (row 3).
+TEST_F(BerEncodeSimple, TableVersionAndEmptyPduEntry) {
+    VyrGlobal& w = values->world();
+    int64_t five = 5;
+    with_header(w, [](control_table& t) { t.format_version = 14; }, [&] {
+        encoded e = encode(*values, "Int", &five, VYR_BER, CONSTRAIN);
+        EXPECT_EQ(e.rc, 7);
+        EXPECT_NE(e.message.find("0007S: The files generated by the ASN.1 compiler are incompatible with the "
+                                 "runtime library version, 15"),
+                  std::string::npos)
+            << e.message;
+    });
+    int32_t pdu = pdu_of(*values, "Int");
+    std::vector<uint16_t> pdus(w.controlTable->pdu_table, w.controlTable->pdu_table + w.controlTable->pdu_count);
+    pdus[pdu - 1] = CT_NO_TYPE;
+    with_header(w, [&](control_table& t) { t.pdu_table = pdus.data(); }, [&] {
+        VyrBuf output{0, nullptr};
+        vyrSetEncodingFlags(&w, CONSTRAIN);
+        EXPECT_EQ(vyrEncode(&w, pdu, &five, &output), 3);
+        vyrSetEncodingFlags(&w, 0);
+    });
+}
+
+// With the extended flag 0x02 the number is a type index counted from 0.
+TEST_F(BerEncodeSimple, TypeIndexesInPlaceOfPduNumbers) {
+    VyrGlobal& w = values->world();
+    const control_table* table = w.controlTable;
+    int32_t index = int32_t(table->pdu_table[pdu_of(*values, "Tag30") - 1]);
+    int64_t five = 5;
+    uint32_t saved = w.extendedFlags;
+    w.extendedFlags |= XF_TYPE_INDEX;
+    vyrSetEncodingRules(&w, VYR_DER);
+    vyrSetEncodingFlags(&w, CONSTRAIN);
+    VyrBuf output{0, nullptr};
+    ASSERT_EQ(vyrEncode(&w, index, &five, &output), 0) << vyrGetErrorMsg(&w);
+    EXPECT_EQ(octets(output.value, output.value + output.length), (octets{0x9E, 0x01, 0x05}));
+    vyrFreeBuf(&w, output.value);
+    output = VyrBuf{0, nullptr};
+    EXPECT_EQ(vyrEncode(&w, int32_t(table->type_count), &five, &output), 3);
+    vyrSetEncodingFlags(&w, 0);
+    w.extendedFlags = saved;
+}
+
+} // namespace
+
+namespace {
+
+// The form of each type kind: primitive, constructed, or settled per value (strings under
+// CER); kinds without an encoding have none.
+TEST_F(BerEncodeSimple, FormOfEveryKind) {
+    VyrGlobal& w = values->world();
+    const struct {
+        std::vector<uint32_t> kinds;
+        int32_t ber;
+        int32_t cer;
+    } rows[] = {
+        {{0, 1, 5, 6, 7, 8, 26, 27, 28, 29, 30, 55, 58, 59, 60, 62, 63, 74, 78}, BER_FORM_PRIMITIVE, BER_FORM_PRIMITIVE},
+        {{2, 3, 4, 20, 21, 22, 23, 24, 25, 53, 54, 68, 75}, BER_FORM_PRIMITIVE, BER_FORM_PER_VALUE},
+        {{9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 45, 46, 47, 48, 51, 56, 57, 64, 65, 76, 77},
+         BER_FORM_CONSTRUCTED,
+         BER_FORM_CONSTRUCTED},
+        {{31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44}, BER_FORM_CONSTRUCTED, BER_FORM_PER_VALUE},
+        {{49, 50, 52, 61, 66, 67, 69, 70, 71, 72, 73, 79, 80, 81, 82, 83, 84}, 0, 0},
+    };
+    ct_type_entry type{};
+    uint32_t seen = 0;
+    for (const auto& row : rows) {
+        for (uint32_t kind : row.kinds) {
+            type.kind = kind;
+            w.encodingRules = VYR_DER;
+            EXPECT_EQ(ber_form_of_kind(&w, &type), row.ber) << kind;
+            w.encodingRules = VYR_CER;
+            EXPECT_EQ(ber_form_of_kind(&w, &type), row.cer) << kind;
+            ++seen;
+        }
+    }
+    EXPECT_EQ(seen, CT_KIND_COUNT);
+    w.encodingRules = VYR_BER;
+}
+
+// A DER length count runs as BER but counts the DER form of times (their seconds kept).
+TEST_F(BerEncodeOidTime, DerLengthCountKeepsTheDerFormOfTimes) {
+    VyrTimeRecord t{2016, 1, 18, 13, 44, 0, 0, 0, 1};
+    const ct_type_entry* type = values->type_named("Gen");
+    void* cell = &t;
+    void* value = (type->type_flags & TF_POINTER) ? static_cast<void*>(&cell) : static_cast<void*>(&t);
+    VyrGlobal& w = values->world();
+    for (auto [rules, length] : {std::pair{VYR_BER, 15}, std::pair{VYR_DER, 17}}) {
+        vyrSetEncodingRules(&w, rules);
+        vyrSetEncodingFlags(&w, DETERMINE_ENC_LENGTH | CONSTRAIN);
+        VyrBuf output{0, nullptr};
+        ASSERT_EQ(vyrEncode(&w, pdu_of(*values, "Gen"), value, &output), 0) << vyrGetErrorMsg(&w);
+        EXPECT_EQ(output.length, length) << rules;
+        EXPECT_EQ(vyrGetEncodingRules(&w), rules);
+    }
+    vyrSetEncodingFlags(&w, 0);
+}
+
+} // namespace
+
+namespace {
+
+// With the flag that asks for the fault trap the call registers its thread and still encodes;
+// a failure under the trap ends the call the same way.
+TEST_F(BerEncodeSimple, UnderTheFaultTrap) {
+    int64_t five = 5;
+    EXPECT_EQ(encode(*values, "Wrapped", &five, VYR_DER, ARM_TRAP).bytes, (octets{0xA1, 0x03, 0x02, 0x01, 0x05}));
+    VyrGlobal& w = values->world();
+    vyrSetEncodingRules(&w, VYR_DER);
+    vyrSetEncodingFlags(&w, ARM_TRAP);
+    VyrBuf output{0, nullptr};
+    EXPECT_EQ(vyrEncode(&w, 0, &five, &output), 3);
+    EXPECT_EQ(output.length, 0);
+    vyrSetEncodingFlags(&w, 0);
 }
 
 } // namespace

@@ -365,6 +365,18 @@ uint32_t encode_decoded(VyrGlobal* world, const ct_type_entry* type, void* decod
     return ber_enc_value(type, &c);
 }
 
+// A deferred-decoding open type (kinds 64, 65) without a stored encoding, under
+// IGNORE_DEFER_DECODING: its value is a value of the referenced type kept where the decoder puts
+// it (after the record's PDU-number and encoding words; behind a pointer for a type held by
+// pointer, row 71 when that is null), written with the open type's own tags in place of the
+// referenced type's.
+uint32_t encode_deferred_value(VyrGlobal* world, const ct_type_entry* type, ber_enc_context* context) {
+    ct_type_entry retagged = *deferred_type(world, type);
+    retagged.tag_index = type->tag_index;
+    ber_enc_context value = ber_enc_at(context, open_type_layout_of(type).decoded_at);
+    return ber_enc_value(&retagged, &value);
+}
+
 uint32_t encode_open_type(const ber_enc_kind_call& call) {
     ber_enc_context* context = call.context;
     VyrGlobal* world = context->world;
@@ -395,40 +407,10 @@ uint32_t encode_open_type(const ber_enc_kind_call& call) {
         raise_row(world, MSG_ENC_EMPTY_OPEN_TYPE);
     }
     if (!(world->encodingFlags & IGNORE_DEFER_DECODING)) raise_row(world, MSG_ENC_DEFERRED_NO_LENGTH);
-    if (parts.decoded == nullptr) raise_row(world, MSG_ENC_NULL_POINTER);
-    return encode_decoded(world, deferred_type(world, type), parts.decoded);
+    return encode_deferred_value(world, type, context);
 }
 
 // --- Contents constraints ------------------------------------------------------------------------
-
-// Puts a holder string back as it was before a nested encoding was stored in it, and frees the
-// nested encoding: also when the encoding of the holder fails.
-class contained_restore {
-public:
-    contained_restore(VyrGlobal* world, const ct_type_entry* string_type, unsigned char* string)
-        : world_(world), type_(string_type), string_(string),
-          length_(get_uint_sized(string, string_type->aux_word)),
-          pointed_(string_type->kind == K_BIT_STRING_3 || string_type->kind == K_OCTET_STRING_20) {}
-    ~contained_restore() {
-        if (!armed_) return;
-        VyrContainedEncoding& last = world_->inner->relations.lastContainedEncoding;
-        if (last.place != nullptr) world_free(world_, last.place);
-        last = VyrContainedEncoding{};
-        if (pointed_) store_pointer(string_ + type_->optional_count, nullptr);
-        store_uint_sized(world_, string_, type_->aux_word, length_, 0);
-    }
-    void arm() { armed_ = true; }
-    contained_restore(const contained_restore&) = delete;
-    contained_restore& operator=(const contained_restore&) = delete;
-
-private:
-    VyrGlobal* world_;
-    const ct_type_entry* type_;
-    unsigned char* string_;
-    uint64_t length_;
-    bool pointed_;
-    bool armed_ = false;
-};
 
 uint32_t encode_containing(const ber_enc_kind_call& call) {
     ber_enc_context* context = call.context;
@@ -446,18 +428,21 @@ uint32_t encode_containing(const ber_enc_kind_call& call) {
     bool has_encoding = pointed ? load_pointer(string + string_type->optional_count) != nullptr : length != 0;
     void* decoded = contained_decoded_value(table, type, value);
 
-    contained_restore restore(world, string_type, string);
-    if (type->count == 2 && !has_encoding && decoded != nullptr) {
+    bool nested = type->count == 2 && !has_encoding && decoded != nullptr;
+    if (nested) {
         // The contained value is encoded by a second world with the same rules; the encoding
-        // stays in the holder only while the holder is written.
+        // stays in the holder only while the holder is written (a failure in between is put
+        // right by the entry's clean-up).
+        ber_enc_hold_string(world, string, string_type);
         VyrGlobal second{};
-        restore.arm();
         encode_contained_value(world, &second, type, value);
     } else if (type->count == 2 && octets && length == 0) {
         raise_row(world, MSG_ENC_EMPTY_CONTAINED);
     }
     ber_enc_context string_context = ber_enc_at(context, string_field->offset);
-    return ber_enc_string_as(call, string_type, &string_context);
+    uint32_t n = ber_enc_string_as(call, string_type, &string_context);
+    if (nested) ber_enc_release_string(world);
+    return n;
 }
 
 } // namespace
@@ -486,13 +471,16 @@ uint32_t ber_enc_constructed_kind(const ber_enc_kind_call& call) {
 uint32_t ber_enc_stored_levels(const ct_type_entry* type, ber_enc_context* context, int32_t* form) {
     if (type->kind != K_OPEN_TYPE_64 && type->kind != K_OPEN_TYPE_65) return 0;
     VyrGlobal* world = context->world;
-    const ct_type_entry* referenced = deferred_type(world, type);
     uint32_t own = ber_enc_tag_count(world, type);
-    uint32_t brought = std::min<uint32_t>(ber_enc_tag_count(world, referenced), own);
     open_type_parts parts{};
     read_open_type(type, ber_enc_address(context), &parts);
-    if (parts.encoding != nullptr && parts.length > 0 && (type->optional_count & 1) && brought > 0) {
-        // The stored identifier is replaced by the type's own tag at that level.
+    // Without a stored encoding the value brings every tag of the open type itself.
+    if (parts.encoding == nullptr || parts.length == 0) return own;
+    // A stored encoding is a complete encoding of the referenced type: it brings that type's tags.
+    uint32_t brought = std::min<uint32_t>(ber_enc_tag_count(world, deferred_type(world, type)), own);
+    if ((type->optional_count & 1) && brought > 0 && parts.length > 0) {
+        // The stored identifier is replaced by the open type's own tag at that level, in the
+        // form the stored identifier has.
         stored_header h = ber_parse_stored_header(world, parts.encoding, uint64_t(parts.length));
         *form = h.constructed ? BER_FORM_CONSTRUCTED : BER_FORM_PRIMITIVE;
         return brought - 1;

@@ -104,6 +104,7 @@ int32_t encode_call(VyrGlobal* world, CallState& call) {
     f.outputBegun = 0;
     f.groupDepth = 0;
     f.heldString = nullptr;
+    nesting_reset(world);
     world->errorHandler = raise_error;
     if (flags & (DEBUGPDU | PRINT_MESSAGES))
         world->internalFlags |= IF_PRINT_DIAGNOSTICS;
@@ -164,8 +165,6 @@ int32_t encode_call(VyrGlobal* world, CallState& call) {
     if (flags & DEBUGPDU) {
         world->internalFlags |= IF_TRACING | IF_BER_DEBUG_GIVEN;
         ber_trace_start(world);
-        if (call.nested)
-            inner->traceRecords.traceLevel++;
     }
 
     // 14: the flags of the call.
@@ -177,7 +176,11 @@ int32_t encode_call(VyrGlobal* world, CallState& call) {
     // 15: constraints, before anything is written.
     if (!call.nested && !(flags & CONSTRAIN) && inner->checker.check && (table->flags & CT_CONSTRAINTS)) {
         world->internalFlags |= IF_CHECKER_RUNNING;
-        inner->checker.check(world, call.pdunum, call.value, table);
+        // A checker reports a violation through raise_error; one that answers with a code
+        // instead (a checker that is not available) ends the call with that code too.
+        int32_t checked = inner->checker.check(world, call.pdunum, call.value, table);
+        if (checked != 0)
+            throw VyrError{checked};
         f.outBlock = output->value;
         f.outBlockLen = f.bufferMode != 0 ? uint32_t(output->length) : 0;
         f.outBuffer = f.bufferMode != 0 ? output->value : nullptr;
@@ -319,7 +322,8 @@ int32_t ber_encode(VyrGlobal* world, int32_t pdunum, void* value, VyrBuf* output
 
     if (call.derAsBer)
         world->encodingRules = VYR_DER;
-    world->internalFlags &= ~(IF_DER_THROUGH_BER | IF_CHECKER_RUNNING | IF_FAULT_HANDLED | IF_FRONT_TO_BACK);
+    world->internalFlags &= ~(IF_DER_THROUGH_BER | IF_CHECKER_RUNNING | IF_FAULT_HANDLED | IF_FRONT_TO_BACK |
+                              IF_BER_DEBUG_GIVEN);
     world->internalFlags |= saved_direction;
     world->contextChain = call.outerChain;
     out(world).outBlock = nullptr;

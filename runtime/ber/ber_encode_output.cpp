@@ -167,18 +167,18 @@ uint32_t ber_put_tag(VyrGlobal* world, uint16_t tag, bool constructed) {
     return ber_put_bytes(world, n, octets);
 }
 
-uint32_t ber_base128_size(uint32_t value) {
+uint32_t ber_base128_size(uint64_t value) {
     uint32_t n = 1;
     while (value >>= 7)
         ++n;
     return n;
 }
 
-uint32_t ber_put_base128(VyrGlobal* world, uint32_t value) {
-    unsigned char octets[5];
+uint32_t ber_put_base128(VyrGlobal* world, uint64_t value) {
+    unsigned char octets[10];
     uint32_t n = ber_base128_size(value);
     for (uint32_t i = 0; i < n; ++i) {
-        unsigned char group = uint8_t((value >> (7 * (n - 1 - i))) & 0x7F);
+        auto group = uint8_t((value >> (7 * (n - 1 - i))) & 0x7F);
         octets[i] = i + 1 < n ? uint8_t(group | 0x80) : group;
     }
     return ber_put_bytes(world, n, octets);
@@ -195,8 +195,14 @@ uint32_t ber_put_leading_tags(VyrGlobal* world, const ct_type_entry* type, uint3
         bool constructed = i + 1 != count || form == BER_FORM_CONSTRUCTED;
         written += ber_put_tag(world, tags[i], constructed);
         bool own_length = !(open_type && i + 1 == levels);
-        if (constructed && own_length)
+        if (constructed && own_length) {
             written += uint32_t(put_byte(world, 0x80));
+            if (world->internalFlags & IF_TRACING) {
+                // The level's pair of the trace record: its tag with the indefinite length.
+                world->inner->traceRecords.traceItemValue = -1;
+                ber_trace_end(world);
+            }
+        }
     }
     return written;
 }

@@ -15,6 +15,7 @@
 #include "runtime/ber/ber_encoder.h"
 #include "runtime/core/iso_time.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/nesting.h"
 #include "runtime/core/rule_linking.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
@@ -123,7 +124,8 @@ void trace_item(VyrGlobal* world, const ct_type_entry* type, const error_context
     t.traceItemType = type;
     if (outer) {
         t.traceItemName = outer->name;
-        t.traceItemNumber = int32_t(outer->number > 0 ? outer->number : 0);
+        // The PDU-level frame holds the PDU number, which is no component number.
+        t.traceItemNumber = outer->kind != CTX_BOTTOM && outer->number > 0 ? int32_t(outer->number) : 0;
     }
 }
 
@@ -199,24 +201,6 @@ bool normalize_time(VyrGlobal* world, const char* text, char* out) {
 
 // --- OBJECT IDENTIFIER -----------------------------------------------------------------------
 
-// The octets of a subidentifier of up to 64 bits in base 128.
-uint32_t base128_size64(uint64_t value) {
-    uint32_t n = 1;
-    while (value >>= 7)
-        ++n;
-    return n;
-}
-
-uint32_t put_base128_64(VyrGlobal* world, uint64_t value) {
-    unsigned char octets[10];
-    uint32_t n = base128_size64(value);
-    for (uint32_t i = 0; i < n; ++i) {
-        auto group = uint8_t((value >> (7 * (n - 1 - i))) & 0x7F);
-        octets[i] = i + 1 < n ? uint8_t(group | 0x80) : group;
-    }
-    return ber_put_bytes(world, n, octets);
-}
-
 [[noreturn]] void bad_oid(VyrGlobal* world, int64_t code) {
     ber_enc_raise(world, MSG_ENC_BAD_OID, code);
 }
@@ -261,19 +245,6 @@ void ber_enc_trace_text(VyrGlobal* world, const char* text) {
     size_t n = length < f.traceTextCapacity - 1 ? length : f.traceTextCapacity - 1;
     std::memcpy(f.traceText, text, n);
     f.traceText[n] = '\0';
-}
-
-uint16_t ber_enc_tag_count(const VyrGlobal* world, const ct_type_entry* type) {
-    const control_table* table = world->controlTable;
-    if (!table || !table->tag_table)
-        return 0;
-    return table->tag_table[type->tag_index];
-}
-
-const uint16_t* ber_enc_tags(const VyrGlobal* world, const ct_type_entry* type) {
-    if (ber_enc_tag_count(world, type) == 0)
-        return nullptr;
-    return world->controlTable->tag_table + type->tag_index + 1;
 }
 
 const ct_type_entry* ber_enc_type(const VyrGlobal* world, uint32_t index) {
@@ -367,8 +338,13 @@ uint32_t ber_enc_value(const ct_type_entry* type, ber_enc_context* context) {
         world->inner->traceRecords.traceLevel++;
     }
 
+    // Structured values count against the world's nesting limit, as they do when decoded, so
+    // that a value nested without bound cannot exhaust the stack.
+    const bool entered = nesting_enter(world, type->kind);
     ber_enc_kind_call call{type, &value, &form, levels};
     total += encoder(call);
+    if (entered)
+        nesting_leave(world);
 
     if (traced && structured)
         world->inner->traceRecords.traceLevel--;
@@ -393,6 +369,10 @@ uint32_t ber_enc_value(const ct_type_entry* type, ber_enc_context* context) {
             total += ber_put_tag(world, tags[i], constructed);
             if (traced) {
                 trace_item(world, type, frame.outer);
+                // The line shows the form of the innermost written level.
+                if (i == 0)
+                    world->inner->traceRecords.traceItemConstructed =
+                        levels < count || form == BER_FORM_CONSTRUCTED ? 1 : 0;
                 ber_trace_end(world);
             }
         }
@@ -483,14 +463,15 @@ uint32_t ber_enc_oid_arcs(const ber_enc_kind_call& call) {
             first = static_cast<const unsigned char*>(load_pointer(value + type->optional_count));
             if (!first && count > 0)
                 raise_error(world, MSG_ENC_NULL_POINTER, nullptr);
-        } else if (bounded && type->c_size > type->optional_count) {
-            // Never read past the record that holds the arcs.
-            uint32_t room = (type->c_size - type->optional_count) / stride;
-            if (count > room && count <= type->upper_bound)
-                count = room;
         }
         if (bounded && count > type->upper_bound)
             ber_enc_raise(world, MSG_ENC_SIZE_EXCEEDED, count);
+        if (type->kind == K_OID_26 && bounded) {
+            // Never read past the record that holds the arcs.
+            uint32_t room = type->c_size > type->optional_count ? (type->c_size - type->optional_count) / stride : 0;
+            if (count > room)
+                ber_enc_raise(world, MSG_ENC_SIZE_EXCEEDED, count);
+        }
         arcs.reserve(count);
         for (uint32_t i = 0; i < count; ++i)
             arcs.push_back(get_uint_sized(first + uint64_t(i) * stride, width));
@@ -522,19 +503,19 @@ uint32_t ber_enc_oid_arcs(const ber_enc_kind_call& call) {
 
     uint32_t written = 0;
     if (ber_enc_forward(world)) {
-        uint64_t length = base128_size64(combined);
+        uint64_t length = ber_base128_size(combined);
         for (uint64_t i = 2; i < n; ++i)
-            length += base128_size64(arcs[i]);
+            length += ber_base128_size(arcs[i]);
         if (length > 0xFFFFFFFFull)
             ber_enc_raise(world, MSG_ENC_LENGTH_TOO_LONG, int64_t(length));
         written += uint32_t(ber_put_length(world, uint32_t(length)));
-        written += put_base128_64(world, combined);
+        written += ber_put_base128(world, combined);
         for (uint64_t i = 2; i < n; ++i)
-            written += put_base128_64(world, arcs[i]);
+            written += ber_put_base128(world, arcs[i]);
     } else {
         for (uint64_t i = n; i-- > 2;)
-            written += put_base128_64(world, arcs[i]);
-        written += put_base128_64(world, combined);
+            written += ber_put_base128(world, arcs[i]);
+        written += ber_put_base128(world, combined);
     }
     return written;
 }
@@ -641,16 +622,14 @@ uint32_t ber_enc_time_text(const ber_enc_kind_call& call) {
     else
         length = std::strlen(text);
 
-    char* normal = nullptr;
+    // The standard form under the canonical rules (at most 255 characters).
+    char normal[256];
     if (world->encodingRules == VYR_DER || world->encodingRules == VYR_CER) {
-        normal = static_cast<char*>(ber_enc_temp(world, 256));
         std::string copy(text, length);
-        if (!normalize_time(world, copy.c_str(), normal)) {
-            ber_enc_free_temp(world, normal);
+        if (!normalize_time(world, copy.c_str(), normal))
             raise_error(world, MSG_ENC_TIME_RANGE, nullptr);
-        }
         text = normal;
-        length = strnlen(normal, 255);
+        length = strnlen(normal, sizeof normal - 1);
     }
 
     // The contents: DATE, TIME-OF-DAY and DATE-TIME without their separators, DURATION
@@ -693,17 +672,11 @@ uint32_t ber_enc_time_text(const ber_enc_kind_call& call) {
     default:
         break;
     }
-    if (bad) {
-        if (normal)
-            ber_enc_free_temp(world, normal);
+    if (bad)
         raise_error(world, MSG_ENC_TIME_RANGE, nullptr);
-    }
     if (n > 0xFFFFFFFFu)
         ber_enc_raise(world, MSG_ENC_LENGTH_TOO_LONG, int64_t(n));
     if (tracing(world))
         ber_trace_fmt_string(world, octets, uint32_t(n));
-    uint32_t written = ber_enc_primitive_octets(world, octets, uint32_t(n));
-    if (normal)
-        ber_enc_free_temp(world, normal);
-    return written;
+    return ber_enc_primitive_octets(world, octets, uint32_t(n));
 }

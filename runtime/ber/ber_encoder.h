@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/ber/ber_decoder.h"      // the tag-table readers
 #include "runtime/core/codec_octets.h"   // ber_put_byte, ber_put_octets, ber_put_length
 #include "runtime/core/control_table.h"
 #include "runtime/core/diagnostics.h"
@@ -153,10 +154,10 @@ uint32_t ber_put_be_int(VyrGlobal* world, uint32_t n, uint64_t value);
 // The identifier octets of one tag word (class in bits 14-15, number in bits 0-13).
 uint32_t ber_put_tag(VyrGlobal* world, uint16_t tag, bool constructed);
 // An unsigned number in base 128, most significant group first, bit 8 set on all octets but
-// the last (OBJECT IDENTIFIER subidentifiers).
-uint32_t ber_put_base128(VyrGlobal* world, uint32_t value);
-// The number of octets ber_put_base128 writes for `value` (1 to 5).
-uint32_t ber_base128_size(uint32_t value);
+// the last (OBJECT IDENTIFIER and RELATIVE-OID subidentifiers).
+uint32_t ber_put_base128(VyrGlobal* world, uint64_t value);
+// The number of octets ber_put_base128 writes for `value` (1 to 10).
+uint32_t ber_base128_size(uint64_t value);
 // The number of octets of a definite length (1 to 5).
 uint32_t ber_length_size(uint32_t length);
 // Forward writing: the identifier octets of the first `levels` tags of `type` (outermost
@@ -177,7 +178,9 @@ void ber_out_resume(VyrGlobal* world, unsigned char* block, uint32_t size);
 // Groups of separately buffered encodings (the canonical orders): begin before the first
 // item; next after each item but the last; finish after the last, which sorts the items by
 // their octets (`mask` 0x20: the constructed bit of the first octet ignored; 0: plain order)
-// unless `sort` is false, writes them back as one run and resumes writing after them.
+// unless `sort` is false, writes them back as one run and resumes writing after them. The run
+// reads in the order of the items after a sort, else in the order in which they were written
+// (in both directions: a backward writer that leaves them unsorted reverses them).
 void ber_out_group_begin(VyrGlobal* world);
 void ber_out_group_next(VyrGlobal* world);
 void ber_out_group_finish(VyrGlobal* world, bool sort, uint8_t mask);
@@ -218,9 +221,14 @@ enum : int32_t { BER_FORM_PER_VALUE = 0, BER_FORM_PRIMITIVE = 1, BER_FORM_CONSTR
 // The form of a type kind's encoding: primitive, constructed, or 0 when the contents encoder
 // settles it per value (strings under CER).
 int32_t ber_form_of_kind(const VyrGlobal* world, const ct_type_entry* type);
-// The tag list of a type: its count and its first tag word (outermost first).
-uint16_t ber_enc_tag_count(const VyrGlobal* world, const ct_type_entry* type);
-const uint16_t* ber_enc_tags(const VyrGlobal* world, const ct_type_entry* type);
+// The tag list of a type: its count and its first tag word (outermost first); the decoder's
+// readers of the tag table.
+inline uint16_t ber_enc_tag_count(const VyrGlobal* world, const ct_type_entry* type) {
+    return ber_dec_tag_count(world, type);
+}
+inline const uint16_t* ber_enc_tags(const VyrGlobal* world, const ct_type_entry* type) {
+    return ber_dec_tags(world, type);
+}
 // The type entry of a type index.
 const ct_type_entry* ber_enc_type(const VyrGlobal* world, uint32_t index);
 // The type's name for messages and traces (without its prefix octets), or its kind's name.
