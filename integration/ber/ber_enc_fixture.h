@@ -20,6 +20,14 @@
 #include "runtime/values/api_frame.h"
 #include "runtime/values/whole_values.h"
 
+// A module compiled for the encoder tests: the value layer (value notation, constraint checker)
+// is registered first, so that the world links the real constraint checker.
+inline ber_values* ber_enc_module(const std::string& file, bool directives = false,
+                                  const ber_values::type_patch& patch = {}) {
+    link_value_api();
+    return new ber_values(file, directives, patch);
+}
+
 // The encoding of `value` (in the layout of `type`'s PDU) under `rules` with the encoding flags
 // `flags`, as hexadecimal text ("length <n>" under DETERMINE_ENC_LENGTH), or
 // "error <code>: <message>".

@@ -17,13 +17,13 @@ namespace {
 
 class BerEncStrings : public ber_module_suite<BerEncStrings> {
 public:
-    static ber_values* make() { return new ber_values("ber_enc_forms.asn"); }
+    static ber_values* make() { return ber_enc_module("ber_enc_forms.asn"); }
 };
 
 // The forms that representation directives choose.
 class BerEncStringForms : public ber_module_suite<BerEncStringForms> {
 public:
-    static ber_values* make() { return new ber_values("ber_string_forms.asn", true); }
+    static ber_values* make() { return ber_enc_module("ber_string_forms.asn", true); }
 };
 
 // `n` octets `octet` as hexadecimal text ("AB AB ...").
@@ -185,7 +185,7 @@ TEST_F(BerEncStrings, MalformedUtf8IsRefused) {
 class BerEncWideUtf8 : public ber_module_suite<BerEncWideUtf8> {
 public:
     static ber_values* make() {
-        return new ber_values("ber_enc_forms.asn", false, [](const control_table&, std::vector<ct_type_entry>& types) {
+        return ber_enc_module("ber_enc_forms.asn", false, [](const control_table&, std::vector<ct_type_entry>& types) {
             for (ct_type_entry& t : types)
                 if (t.kind == K_BMP_STRING || t.kind == K_UNIVERSAL_STRING) t.kind_datum = 12;
         });
@@ -232,7 +232,7 @@ TEST_F(BerEncStringForms, FixedInlineAndTextForms) {
 class BerEncTimeText : public ber_module_suite<BerEncTimeText> {
 public:
     static ber_values* make() {
-        return new ber_values("ber_string_forms.asn", true, [](const control_table&, std::vector<ct_type_entry>& types) {
+        return ber_enc_module("ber_string_forms.asn", true, [](const control_table&, std::vector<ct_type_entry>& types) {
             for (ct_type_entry& t : types)
                 if (t.name && std::strcmp(ctable_compilation::skip_name_prefix(t.name), "Text") == 0) t.kind_datum = 24;
         });
@@ -293,7 +293,7 @@ TEST_F(BerEncStringForms, HugeIntegers) {
 class BerEncUnsignedHuge : public ber_module_suite<BerEncUnsignedHuge> {
 public:
     static ber_values* make() {
-        return new ber_values("ber_string_forms.asn", true, [](const control_table&, std::vector<ct_type_entry>& types) {
+        return ber_enc_module("ber_string_forms.asn", true, [](const control_table&, std::vector<ct_type_entry>& types) {
             for (ct_type_entry& t : types)
                 if (t.kind == K_HUGE_INTEGER) t.upper_bound = 0;
         });
@@ -329,7 +329,7 @@ TEST_F(BerEncStringForms, SizeOfInlineArrays) {
 class BerEncUnboundedInline : public ber_module_suite<BerEncUnboundedInline> {
 public:
     static ber_values* make() {
-        return new ber_values("ber_string_forms.asn", true, [](const control_table&, std::vector<ct_type_entry>& types) {
+        return ber_enc_module("ber_string_forms.asn", true, [](const control_table&, std::vector<ct_type_entry>& types) {
             for (ct_type_entry& t : types)
                 if (t.kind == K_OCTET_STRING_21) t.type_flags &= uint16_t(~TF_UPPER_BOUND);
         });
@@ -347,6 +347,27 @@ TEST_F(BerEncUnboundedInline, CountBeyondTheArrayIsRefused) {
     counted_value beyond(octets5, room + 100, data.data(), room, false);
     check_encoding(ber_encode_value(*values, "Octets5", beyond.value(), VYR_DER, CONSTRAIN), "error 16: 0016S",
                    "past the array");
+}
+
+// OBJECT IDENTIFIER and RELATIVE-OID kept as their contents octets: written unchanged.
+class BerEncEncodedOids : public ber_module_suite<BerEncEncodedOids> {
+public:
+    static ber_values* make() { return ber_enc_module("ber_oid_time.asn", true); }
+};
+
+TEST_F(BerEncEncodedOids, ContentsOctetsAsStored) {
+    const ct_type_entry* oid = values->type_named("Oid");
+    ASSERT_NE(oid, nullptr);
+    ASSERT_EQ(oid->kind, uint32_t(K_OID_63));
+    const encode_case cases[] = {
+        // X.690 8.19: 1 2 -> 42 (2A); 840 -> 86 48; 113549 -> 86 F7 0D.
+        {"OBJECT IDENTIFIER", "Oid", "{1 2 840 113549}", VYR_DER, "06 06 2A 86 48 86 F7 0D"},
+        {"OBJECT IDENTIFIER, CER", "Oid", "{1 2 840 113549}", VYR_CER, "06 06 2A 86 48 86 F7 0D"},
+        // X.690 8.20: 8571 -> C2 7B, then 3 and 2.
+        {"RELATIVE-OID", "Rel", "{8571 3 2}", VYR_DER, "0D 04 C2 7B 03 02"},
+    };
+    for (const encode_case& c : cases) check(*values, c);
+    EXPECT_EQ(ber_encode_text(*values, "Oid", "{2 999 3}", VYR_BER, DEBUGPDU | DEFINITE), "06 03 88 37 03");
 }
 
 // --- Segment lists ---------------------------------------------------------------------------
@@ -375,7 +396,7 @@ void make_segment_list(std::vector<ct_type_entry>& types, const char* name, uint
 class BerEncSegmentLists : public ber_module_suite<BerEncSegmentLists> {
 public:
     static ber_values* make() {
-        return new ber_values("ber_segments.asn", false, [](const control_table&, std::vector<ct_type_entry>& types) {
+        return ber_enc_module("ber_segments.asn", false, [](const control_table&, std::vector<ct_type_entry>& types) {
             make_segment_list(types, "OctetPieces", K_OCTET_STRING_PTR_31);
             make_segment_list(types, "BitPieces", K_BIT_STRING_PTR_33);
             make_segment_list(types, "TextPieces", K_CHAR_STRING_PTR_37);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "integration/ber/ber_enc_fixture.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/value_layout.h"
 
 namespace {
@@ -24,7 +25,7 @@ std::string relay(ber_values& v, const char* type, const std::vector<uint8_t>& o
 
 class BerEncStructures : public ber_module_suite<BerEncStructures> {
 public:
-    static ber_values* make() { return new ber_values("ber_enc_forms.asn"); }
+    static ber_values* make() { return ber_enc_module("ber_enc_forms.asn"); }
 };
 
 TEST_F(BerEncStructures, SetComponentsInTagOrder) {
@@ -163,6 +164,33 @@ TEST_F(BerEncStructures, TracingLeavesTheOctetsAlone) {
     check(*values, {"strings", "Octets", "'4142'H", VYR_BER, "04 02 41 42", DEBUGPDU | INDEFINITE});
 }
 
+TEST_F(BerEncStructures, SortedElementsWithPositions) {
+    link_value_api();
+    VyrGlobal* world = &values->world();
+    const ct_type_entry* numbers = values->type_named("Numbers");
+    void* value = nullptr;
+    vn_source source{0, reinterpret_cast<intptr_t>("{3, 1, 256}")};
+    ASSERT_EQ(vyrIaLoadValueNotation(world, numbers, &source, &value), 0);
+    vyrSetEncodingRules(world, VYR_DER);
+    vyrSetEncodingFlags(world, 0);
+    VyrBuf output{0, nullptr};
+    VyrPositionRecord* tree = nullptr;
+    ASSERT_EQ(vyrEncodeWithPositions(world, values->pdu_number("Numbers"), value, &output, &tree), 0)
+        << vyrGetErrorMsg(world);
+    // The sorted encoding, and a tree whose three elements lie where the sorted octets put them.
+    const unsigned char expected[12] = {0x31, 0x0A, 0x02, 0x01, 0x01, 0x02, 0x01, 0x03, 0x02, 0x02, 0x01, 0x00};
+    ASSERT_EQ(output.length, 12);
+    EXPECT_EQ(std::memcmp(output.value, expected, 12), 0);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->length, 12u);
+    std::vector<uint32_t> starts;
+    for (VyrPositionRecord* r = tree->firstChild; r != nullptr; r = r->next) starts.push_back(r->start);
+    EXPECT_EQ(starts, (std::vector<uint32_t>{2, 5, 8}));
+    vyrFreePositionTree(world, tree);
+    vyrFreeBuf(world, output.value);
+    vyrIaFreeValue(world, numbers, value);
+}
+
 TEST_F(BerEncStructures, AnyWritesItsStoredEncoding) {
     const ct_type_entry* any = values->type_named("Anything");
     ASSERT_NE(any, nullptr);
@@ -181,7 +209,7 @@ TEST_F(BerEncStructures, AnyWritesItsStoredEncoding) {
 class BerEncContained : public ber_module_suite<BerEncContained> {
 public:
     static ber_values* make() {
-        return new ber_values("ber_enc_forms.asn", false, [](const control_table& table, std::vector<ct_type_entry>& types) {
+        return ber_enc_module("ber_enc_forms.asn", false, [](const control_table& table, std::vector<ct_type_entry>& types) {
             uint16_t inner_pdu = 0;
             for (uint16_t n = 1; n <= table.pdu_count; ++n) {
                 const ct_type_entry& t = types[table.pdu_table[n - 1]];
@@ -258,7 +286,7 @@ TEST_F(BerEncStructures, OpenTypes) {
 class BerEncDeferred : public ber_module_suite<BerEncDeferred> {
 public:
     static ber_values* make() {
-        return new ber_values("ber_enc_forms.asn", false, [](const control_table& table, std::vector<ct_type_entry>& types) {
+        return ber_enc_module("ber_enc_forms.asn", false, [](const control_table& table, std::vector<ct_type_entry>& types) {
             uint16_t count_pdu = 0;
             for (uint16_t n = 1; n <= table.pdu_count; ++n) {
                 const ct_type_entry& t = types[table.pdu_table[n - 1]];
@@ -316,7 +344,7 @@ TEST_F(BerEncDeferred, DecodedValues) {
 class BerEncRuntimeSetOrder : public ber_module_suite<BerEncRuntimeSetOrder> {
 public:
     static ber_values* make() {
-        return new ber_values("ber_enc_forms.asn", false, [](const control_table&, std::vector<ct_type_entry>& types) {
+        return ber_enc_module("ber_enc_forms.asn", false, [](const control_table&, std::vector<ct_type_entry>& types) {
             for (ct_type_entry& t : types)
                 if (t.kind == K_SET) t.type_flags &= uint16_t(~TF_CANONICAL_ORDER);
         });
@@ -333,6 +361,7 @@ TEST_F(BerEncRuntimeSetOrder, SortedByOutermostTag) {
     };
     // The values are loaded through an unchanged compilation of the module, whose value
     // interface reads the SET in its compiled order.
+    link_value_api();
     ber_values plain("ber_enc_forms.asn");
     for (const encode_case& c : cases)
         check_encoding(ber_encode_loaded(plain, *values, c.type, c.notation, c.rules, c.flags), c.expected, c.label);
@@ -346,7 +375,7 @@ TEST_F(BerEncStructures, SetInTableOrderWithoutRuntimeSort) {
 
 class BerEncLists : public ber_module_suite<BerEncLists> {
 public:
-    static ber_values* make() { return new ber_values("ber_lists.asn", true); }
+    static ber_values* make() { return ber_enc_module("ber_lists.asn", true); }
 };
 
 TEST_F(BerEncLists, EveryListForm) {
@@ -394,7 +423,7 @@ TEST_F(BerEncLists, ArrayInsideTheValueHoldsItsBound) {
 
 class BerEncRelaySafe : public ber_module_suite<BerEncRelaySafe> {
 public:
-    static ber_values* make() { return new ber_values("ber_relay_safe.asn"); }
+    static ber_values* make() { return ber_enc_module("ber_relay_safe.asn"); }
 };
 
 TEST_F(BerEncRelaySafe, UnknownAdditionsGoOutUnchanged) {

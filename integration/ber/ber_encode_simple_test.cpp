@@ -19,6 +19,7 @@
 #include "runtime/ber/ber_encoder.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/core/value_services.h"
 #include "runtime/values/api_frame.h"
 
 namespace {
@@ -1073,6 +1074,38 @@ TEST_F(BerEncodeSimple, UnderTheFaultTrap) {
     vyrSetEncodingFlags(&w, ARM_TRAP);
     VyrBuf output{0, nullptr};
     EXPECT_EQ(vyrEncode(&w, 0, &five, &output), 3);
+    EXPECT_EQ(output.length, 0);
+    vyrSetEncodingFlags(&w, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A checker that answers with a code instead of raising (the one linked while the value layer
+// has registered nothing) ends the call with that code: nothing is encoded unchecked.
+TEST(BerEncodeChecker, CheckerAnsweringWithACode) {
+    register_value_services(nullptr);
+    {
+        ber_values v("ber_simple.asn");
+        int64_t five = 5;
+        encoded e = encode(v, "Int", &five, VYR_DER);
+        EXPECT_EQ(e.rc, 35);
+        EXPECT_NE(e.message.find("Constraint checker DLL failed"), std::string::npos) << e.message;
+        EXPECT_EQ(encode(v, "Int", &five, VYR_DER, CONSTRAIN).bytes, (octets{0x02, 0x01, 0x05}));
+    }
+    link_value_api();
+}
+
+// A caller's buffer with a negative length is refused (row 1) before anything is written.
+TEST_F(BerEncodeSimple, NegativeBufferLength) {
+    VyrGlobal& w = values->world();
+    unsigned char buffer[8];
+    int64_t five = 5;
+    vyrSetEncodingRules(&w, VYR_DER);
+    vyrSetEncodingFlags(&w, CONSTRAIN);
+    VyrBuf output{-8, buffer};
+    EXPECT_EQ(vyrEncode(&w, pdu_of(*values, "Int"), &five, &output), 1);
     EXPECT_EQ(output.length, 0);
     vyrSetEncodingFlags(&w, 0);
 }

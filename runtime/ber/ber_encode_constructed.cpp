@@ -27,9 +27,6 @@
 
 namespace {
 
-// `internalFlags` bit: nested work ran in this call (an open type encoded in place), so that a
-// later error always runs the entry's clean-up.
-constexpr uint32_t IF_NESTED_WORK = 0x2000;
 // The value API's option bit: PDU numbers are type indexes.
 constexpr uint32_t API_TYPE_INDEXES = 0x02;
 
@@ -399,7 +396,8 @@ uint32_t encode_open_type(const ber_enc_kind_call& call) {
     if (type->kind == K_OPEN_TYPE_51) {
         if (parts.decoded != nullptr && automatic && parts.pdu != 0) {
             const ct_type_entry* actual = open_type_pdu(world, parts.pdu);
-            world->internalFlags |= IF_NESTED_WORK;
+            // Nested work ran in this call: a later error always runs the entry's clean-up.
+            world->internalFlags |= IF_CHECKER_RUNNING;
             return encode_decoded(world, actual, parts.decoded);
         }
         if (parts.decoded != nullptr && automatic) raise_row(world, MSG_ENC_AUTO_WITHOUT_PDU);
