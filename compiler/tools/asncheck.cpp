@@ -276,6 +276,16 @@ void print_leaves(VyrGlobal* world, VyrPositionRecord* record, const ct_type_ent
     }
 }
 
+// Sets up a world of the run-time over the table with the BER codec and the value layer; false
+// (with a message) when vyrinit refuses.
+bool start_world(VyrGlobal& world, const control_table* table) {
+    ber_codec_register();
+    link_value_api();
+    if (vyrinit(&world, table) == 0) return true;
+    std::fputs("asncheck: the run-time cannot be set up over the control table\n", stderr);
+    return false;
+}
+
 // Decodes the file as a BER encoding of a PDU of the table and prints the value. False (with
 // a message) when the file cannot be read, no world can be set up or the decode fails.
 bool decode_and_print(const control_table* table, const char* file_name) {
@@ -284,13 +294,8 @@ bool decode_and_print(const control_table* table, const char* file_name) {
         std::fprintf(stderr, "asncheck: cannot read %s\n", file_name);
         return false;
     }
-    ber_codec_register();
-    link_value_api();
     VyrGlobal world{};
-    if (vyrinit(&world, table) != 0) {
-        std::fputs("asncheck: the run-time cannot be set up over the control table\n", stderr);
-        return false;
-    }
+    if (!start_world(world, table)) return false;
     bool ok = vyrSetEncodingRules(&world, VYR_BER) == 0;
     int32_t pdu = 0;
     VyrBuf input{int32_t(octets.size()), octets.data()};
@@ -425,13 +430,8 @@ bool encode_file_value(const control_table* table, const char* file_name) {
                      type_name.c_str());
         return false;
     }
-    ber_codec_register();
-    link_value_api();
     VyrGlobal world{};
-    if (vyrinit(&world, table) != 0) {
-        std::fputs("asncheck: the run-time cannot be set up over the control table\n", stderr);
-        return false;
-    }
+    if (!start_world(world, table)) return false;
     vn_source source{0, reinterpret_cast<intptr_t>(text.c_str())};
     void* value = nullptr;
     int32_t rc = vyrIaLoadValueNotation(&world, type, &source, &value);
