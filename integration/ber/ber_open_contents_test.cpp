@@ -17,25 +17,47 @@ struct open_types_module {
 };
 using BerOpenTypes = ber_structures_suite<open_types_module>;
 
+// The value rows run through the codec row runner; those in the encoder's form (definite
+// lengths, stored encodings written as they are) also encode to their octets.
+constexpr const char* OPEN_TYPES = "values/ber_open_types.asn";
+constexpr codec_expect DECODE_ONLY = codec_expect::decode_only;
+constexpr codec_expect BOTH_WAYS = codec_expect::round_trip;
+
 TEST_F(BerOpenTypes, EncodingIsKeptExactlyAsReceived) {
-    const value_row rows[] = {
+    const codec_row rows[] = {
         // [0] EXPLICIT around INTEGER 5, definite: the contents are the one element.
-        {"Message", "30 08 02 01 01 A0 03 02 01 05", "value Message ::= { id 1, value '020105'H }"},
+        {"Message 30 08 02 01 01 A0 03 02 01 05", OPEN_TYPES, "Message",
+         "value Message ::= { id 1, value '020105'H }", codec::ber, "30 08 02 01 01 A0 03 02 01 05",
+         BOTH_WAYS, 0, 0, nullptr, "value Message ::= { id 1, value '020105'H }"},
         // the same with the explicit tag indefinite: its pair is not part of the value.
-        {"Message", "30 0A 02 01 01 A0 80 02 01 05 00 00", "value Message ::= { id 1, value '020105'H }"},
+        {"Message 30 0A 02 01 01 A0 80 02 01 05 00 00", OPEN_TYPES, "Message",
+         "value Message ::= { id 1, value '020105'H }", codec::ber, "30 0A 02 01 01 A0 80 02 01 05 00 00",
+         DECODE_ONLY, 0, 0, nullptr, "value Message ::= { id 1, value '020105'H }"},
         // an indefinite inner element is kept octet for octet, end-of-contents included.
-        {"Message", "30 0E 02 01 01 A0 80 30 80 02 01 05 00 00 00 00",
+        {"Message 30 0E 02 01 01 A0 80 30 80 02 01 05 00 00 00 00", OPEN_TYPES, "Message",
+         "value Message ::= { id 1, value '30800201050000'H }", codec::ber,
+         "30 0E 02 01 01 A0 80 30 80 02 01 05 00 00 00 00", DECODE_ONLY, 0, 0, nullptr,
          "value Message ::= { id 1, value '30800201050000'H }"},
         // an untagged open type reads its own header; the next component follows it.
-        {"Bare", "30 09 02 01 02 16 01 41 01 01 00", "value Bare ::= { id 2, value '160141'H, tail FALSE }"},
-        {"Bare", "30 80 02 01 02 36 80 04 01 41 00 00 01 01 FF 00 00",
+        {"Bare 30 09 02 01 02 16 01 41 01 01 00", OPEN_TYPES, "Bare",
+         "value Bare ::= { id 2, value '160141'H, tail FALSE }", codec::ber,
+         "30 09 02 01 02 16 01 41 01 01 00", BOTH_WAYS, 0, 0, nullptr,
+         "value Bare ::= { id 2, value '160141'H, tail FALSE }"},
+        {"Bare 30 80 02 01 02 36 80 04 01 41 00 00 01 01 FF 00 00", OPEN_TYPES, "Bare",
+         "value Bare ::= { id 2, value '36800401410000'H, tail TRUE }", codec::ber,
+         "30 80 02 01 02 36 80 04 01 41 00 00 01 01 FF 00 00", DECODE_ONLY, 0, 0, nullptr,
          "value Bare ::= { id 2, value '36800401410000'H, tail TRUE }"},
         // ANY, untagged and explicitly tagged; one element of indefinite length in [1].
-        {"Holder", "30 08 02 01 01 04 03 61 62 63", "value Holder ::= { a 1, b '0403616263'H }"},
-        {"Holder", "30 0D 02 01 01 04 00 A1 06 30 80 05 00 00 00",
+        {"Holder 30 08 02 01 01 04 03 61 62 63", OPEN_TYPES, "Holder",
+         "value Holder ::= { a 1, b '0403616263'H }", codec::ber, "30 08 02 01 01 04 03 61 62 63", BOTH_WAYS,
+         0, 0, nullptr, "value Holder ::= { a 1, b '0403616263'H }"},
+        {"Holder 30 0D 02 01 01 04 00 A1 06 30 80 05 00 00 00", OPEN_TYPES, "Holder",
+         "value Holder ::= { a 1, b '0400'H, c '308005000000'H }", codec::ber,
+         "30 0D 02 01 01 04 00 A1 06 30 80 05 00 00 00", BOTH_WAYS, 0, 0, nullptr,
          "value Holder ::= { a 1, b '0400'H, c '308005000000'H }"},
     };
-    expect_values(*module, rows, std::size(rows));
+    int unencoded = run_codec_rows(rows, open_types_module::options);
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 TEST_F(BerOpenTypes, OpenTypeErrorRows) {
