@@ -117,18 +117,34 @@ TEST(BerEncodeRows, SetOfSortingAndDefaults) {
     if (unencoded != 0) GTEST_SKIP() << unencoded << " rows not encoded: no BER encoder is built";
 }
 
+// X.690 10.3 and 9.3: DER and CER write SET components in the order of their tags, [0] b
+// before [1] a; the table compiled for them holds that order. BER may use any order: a table
+// compiled for BER alone keeps the definition's, and the encoder writes it.
 const codec_row SET_ORDER_ROWS[] = {
-    {"SET DER", MODULE, "Pair", "{ a 5, b 6 }", DER, "31 06 80 01 06 81 01 05"},
+    {"SET DER", MODULE, "Pair", "{ a 5, b 6 }", DER, "31 06 80 01 06 81 01 05", codec_expect::encode_only},
+    {"SET CER", MODULE, "Pair", "{ a 5, b 6 }", CER, "31 80 80 01 06 81 01 05 00 00",
+     codec_expect::encode_only},
+};
+const codec_row SET_ORDER_BER_ROWS[] = {
     {"SET BER", MODULE, "Pair", "{ a 5, b 6 }", BER, "31 06 81 01 05 80 01 06"},
-    {"SET CER", MODULE, "Pair", "{ a 5, b 6 }", CER, "31 80 81 01 05 80 01 06 00 00"},
+};
+
+TEST(BerEncodeRows, SetComponentsInTagOrder) {
+    int unencoded = run_codec_rows(SET_ORDER_ROWS, OPTIONS);
+    unencoded += run_codec_rows(SET_ORDER_BER_ROWS, "-ber -debug -zemulatecompiler");
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows not encoded: no BER encoder is built";
+}
+
+const codec_row SET_ORDER_DECODED_ROWS[] = {
+    {"SET DER", MODULE, "Pair", "{ a 5, b 6 }", DER, "31 06 80 01 06 81 01 05"},
+    {"SET CER", MODULE, "Pair", "{ a 5, b 6 }", CER, "31 80 80 01 06 81 01 05 00 00"},
 };
 
 // Disabled while the compiled table disagrees with itself: compiled with -der or -cer, the
 // SET's field entries are in tag order (b, a) but its tag lookup list still numbers the
 // components in definition order, so [1] selects b and the decoded value is { b 5, a 6 }.
-TEST(BerEncodeRows, DISABLED_SetComponentsInTagOrder) {
-    int unencoded = run_codec_rows(SET_ORDER_ROWS, OPTIONS);
-    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows not encoded: no BER encoder is built";
+TEST(BerEncodeRows, DISABLED_SetComponentsInTagOrderDecodeBack) {
+    run_codec_rows(SET_ORDER_DECODED_ROWS, OPTIONS);
 }
 
 // GeneralizedTime from a time record (X.690 11.7): BER drops zero seconds, DER and CER keep

@@ -58,6 +58,7 @@ enum class codec_expect : uint8_t {
     decode_only,  // decode the octets to the value, print and re-read equal
     encode_error, // the encode fails with message row `error`
     any_octets,   // encode (the row's octets are not given), decode that, compare equal, print
+    encode_only,  // encode to the octets; nothing decoded (where decoding is checked apart)
 };
 
 // Changes a value after it was read, before it is encoded (for values that value notation
@@ -381,7 +382,7 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
         }
     }
 
-    if (missing && row.expect == codec_expect::any_octets) {
+    if (row.expect == codec_expect::encode_only || (missing && row.expect == codec_expect::any_octets)) {
         free_value();
         return missing; // no octets to decode
     }
