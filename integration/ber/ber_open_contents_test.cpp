@@ -221,11 +221,29 @@ TEST(BerPersonnelRecord, DecodesTheAnnexValue) {
 }
 
 // The same octets come out of the encoder under BER with definite lengths: the table keeps
-// the SET's components in definition order when no canonical rules are compiled in.
+// the SET's components in definition order when no canonical rules are compiled in. Under DER
+// (X.690 10.3) the record's components go in tag order: [APPLICATION 1] name,
+// [APPLICATION 2] number, then [0] title, [1] dateOfHire, [2] nameOfSpouse, [3] children;
+// each ChildInformation is already in that order. The decode back of that table is the
+// disabled SET case of the encoder rows.
+const char* const personnel_der =
+    "60 81 85"
+    " 61 10 1A 04 4A 6F 68 6E 1A 01 50 1A 05 53 6D 69 74 68"
+    " 42 01 33"
+    " A0 0A 1A 08 44 69 72 65 63 74 6F 72"
+    " A1 0A 43 08 31 39 37 31 30 39 31 37"
+    " A2 12 61 10 1A 04 4D 61 72 79 1A 01 54 1A 05 53 6D 69 74 68"
+    " A3 42"
+    " 31 1F 61 11 1A 05 52 61 6C 70 68 1A 01 54 1A 05 53 6D 69 74 68 A0 0A 43 08 31 39 35 37 31 31 31 31"
+    " 31 1F 61 11 1A 05 53 75 73 61 6E 1A 01 42 1A 05 4A 6F 6E 65 73 A0 0A 43 08 31 39 35 39 30 37 31 37";
+
 TEST(BerPersonnelRecord, EncodesToTheAnnexOctets) {
-    const codec_row rows[] = {{"annex record", "values/ber_personnel.asn", "PersonnelRecord", personnel_value,
-                               codec::ber, personnel_ber, codec_expect::round_trip}};
-    int unencoded = run_codec_rows(rows, "-ber -debug -norelaySafe");
+    const codec_row ber[] = {{"annex record", "values/ber_personnel.asn", "PersonnelRecord", personnel_value,
+                              codec::ber, personnel_ber, codec_expect::round_trip}};
+    const codec_row der[] = {{"annex record in DER", "values/ber_personnel.asn", "PersonnelRecord", personnel_value,
+                              codec::der, personnel_der, codec_expect::encode_only}};
+    int unencoded = run_codec_rows(ber, "-ber -debug -norelaySafe");
+    unencoded += run_codec_rows(der, "-ber -der -debug -norelaySafe");
     if (unencoded != 0) GTEST_SKIP() << "no BER encoder is built";
 }
 
