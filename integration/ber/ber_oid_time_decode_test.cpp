@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "integration/ber/ber_value_fixture.h"
+#include "integration/common/codec_rows.h"
 
 namespace {
 
@@ -21,6 +22,13 @@ std::vector<uint8_t> text_encoding(uint32_t tag, const std::string& text) {
     return octets;
 }
 
+// The value rows run through the codec row runner; those in the encoder's form also encode to
+// their octets.
+constexpr const char* OID_TIME = "values/ber_oid_time.asn";
+const std::string OID_TIME_OPTIONS = std::string(codec_rows_default_options()) + " -zemulatecompiler";
+constexpr codec_expect DECODE_ONLY = codec_expect::decode_only;
+constexpr codec_expect BOTH_WAYS = codec_expect::round_trip;
+
 class BerOidTime : public ber_module_suite<BerOidTime> {
 public:
     static ber_values* make() { return new ber_values("ber_oid_time.asn", true); }
@@ -28,20 +36,31 @@ public:
 
 // X.690 8.19: {1 2 840} is 2A 86 48 and {2 999} is 88 37 in every form that keeps arcs.
 TEST_F(BerOidTime, ObjectIdentifierArcsInEveryForm) {
+    int unencoded = 0;
     for (const char* type : {"Oid", "OidLinked", "OidCounted", "OidArcs"}) {
-        check(*values, {type, type, {0x06, 0x03, 0x2A, 0x86, 0x48}, "{ 1 2 840 }"});
-        check(*values, {type, type, {0x06, 0x02, 0x88, 0x37}, "{ 2 999 }"});
+        const codec_row rows[] = {
+            {type, OID_TIME, type, "{ 1 2 840 }", codec::ber, "06 03 2A 86 48", BOTH_WAYS, 0, 0, nullptr,
+             "{ 1 2 840 }"},
+            {type, OID_TIME, type, "{ 2 999 }", codec::der, "06 02 88 37", BOTH_WAYS, 0, 0, nullptr,
+             "{ 2 999 }"},
+        };
+        unencoded += run_codec_rows(rows, OID_TIME_OPTIONS);
     }
+    // X.690 8.19.4: the first subidentifier of {2 40} is 2 * 40 + 40 = 120; of {2 48}, 128.
+    // X.690 8.20: RELATIVE-OID contents are subidentifiers only.
+    const codec_row rows[] = {
+        {"first subidentifier 120", OID_TIME, "OidLinked", "{ 2 40 }", codec::ber, "06 01 78", BOTH_WAYS, 0,
+         0, nullptr, "{ 2 40 }"},
+        {"first subidentifier 128 in two octets", OID_TIME, "OidLinked", "{ 2 48 }", codec::ber,
+         "06 02 81 00", BOTH_WAYS, 0, 0, nullptr, "{ 2 48 }"},
+        {"leading 0x80 group, relaxed", OID_TIME, "OidLinked", "{ 0 1 }", codec::ber, "06 02 80 01",
+         DECODE_ONLY, 0, VYR_RELAXED, nullptr, "{ 0 1 }"},
+        {"relative", OID_TIME, "Rel", "{ 128 5 }", codec::ber, "0D 03 81 00 05", BOTH_WAYS, 0, 0, nullptr,
+         "{ 128 5 }"},
+    };
+    unencoded += run_codec_rows(rows, OID_TIME_OPTIONS);
     const decode_case cases[] = {
-        {"first subidentifier 120", "OidLinked", {0x06, 0x01, 0x78}, "{ 2 40 }"},
-        {"first subidentifier 128 in two octets", "OidLinked", {0x06, 0x02, 0x81, 0x00}, "{ 2 48 }"},
         {"leading 0x80 group", "OidLinked", {0x06, 0x02, 0x80, 0x01}, "error 5: 0024E"},
-        {"leading 0x80 group, relaxed",
-         "OidLinked",
-         {0x06, 0x02, 0x80, 0x01},
-         "{ 0 1 }",
-         VYR_BER,
-         VYR_RELAXED},
         {"33-bit subidentifier",
          "OidCounted",
          {0x06, 0x06, 0x2A, 0x9F, 0xFF, 0xFF, 0xFF, 0x7F},
@@ -54,13 +73,12 @@ TEST_F(BerOidTime, ObjectIdentifierArcsInEveryForm) {
         {"empty contents", "OidCounted", {0x06, 0x00}, "error 5: 0037E"},
         {"four arcs for three cells", "OidArcs", {0x06, 0x03, 0x2A, 0x03, 0x04}, "error 17: 0063S"},
         {"constructed arcs", "OidArcs", {0x26, 0x03, 0x06, 0x01, 0x2A}, "error 5: 0053S"},
-        // X.690 8.20: RELATIVE-OID contents are subidentifiers only.
-        {"relative", "Rel", {0x0D, 0x03, 0x81, 0x00, 0x05}, "{ 128 5 }"},
         {"empty relative", "Rel", {0x0D, 0x00}, "error 5: 0037E"},
         {"empty encoded identifier", "Oid", {0x06, 0x00}, "error 5: 0037E"},
     };
     for (const decode_case& c : cases)
         check(*values, c);
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 // OID-IRI and RELATIVE-OID-IRI texts (kept NUL-terminated here) are checked as they are read
@@ -134,23 +152,41 @@ TEST_F(BerOidTime, GeneralizedTimeUnderEachRule) {
     // X.690 11.7: 18 0F "19851106210627.3Z" is the DER encoding of that time.
     const std::vector<uint8_t> canonical = {0x18, 0x11, '1', '9', '8', '5', '1', '1', '0', '6', '2',
                                             '1', '0', '6', '2', '7', '.', '3', 'Z'};
+    // The canonical text comes out of the encoder under every rule set (BER keeps nonzero
+    // seconds and drops trailing zeros of the fraction, X.690 11.7.2 and 11.7.3).
+    const codec_row rows[] = {
+        {"canonical under BER", OID_TIME, "Gen", "\"19851106210627.300Z\"", codec::ber,
+         "18 11 31 39 38 35 31 31 30 36 32 31 30 36 32 37 2E 33 5A", BOTH_WAYS, 0, 0, nullptr,
+         "\"19851106210627.300Z\""},
+        {"canonical under DER", OID_TIME, "Gen", "\"19851106210627.300Z\"", codec::der,
+         "18 11 31 39 38 35 31 31 30 36 32 31 30 36 32 37 2E 33 5A", BOTH_WAYS, 0, 0, nullptr,
+         "\"19851106210627.300Z\""},
+        {"canonical under CER", OID_TIME, "Gen", "\"19851106210627.300Z\"", codec::cer,
+         "18 11 31 39 38 35 31 31 30 36 32 31 30 36 32 37 2E 33 5A", BOTH_WAYS, 0, 0, nullptr,
+         "\"19851106210627.300Z\""},
+        {"trailing zero under BER", OID_TIME, "Gen", "\"19851106210627.300Z\"", codec::ber,
+         "18 12 31 39 38 35 31 31 30 36 32 31 30 36 32 37 2E 33 30 5A", DECODE_ONLY, 0, 0, nullptr,
+         "\"19851106210627.300Z\""},
+        {"no seconds under BER", OID_TIME, "Gen", "\"19851106210600.000Z\"", codec::ber,
+         "18 0D 31 39 38 35 31 31 30 36 32 31 30 36 5A", BOTH_WAYS, 0, 0, nullptr, "\"19851106210600.000Z\""},
+        {"UTCTime under DER", OID_TIME, "Utc", "\"851106210627Z\"", codec::der,
+         "17 0D 38 35 31 31 30 36 32 31 30 36 32 37 5A", BOTH_WAYS, 0, 0, nullptr, "\"851106210627Z\""},
+    };
+    int unencoded = run_codec_rows(rows, OID_TIME_OPTIONS);
+    EXPECT_EQ(canonical, codec_hex_octets(rows[1].hex));
     const decode_case cases[] = {
-        {"canonical under BER", "Gen", canonical, "\"19851106210627.300Z\""},
-        {"canonical under DER", "Gen", canonical, "\"19851106210627.300Z\"", VYR_DER},
-        {"canonical under CER", "Gen", canonical, "\"19851106210627.300Z\"", VYR_CER},
-        {"trailing zero under BER", "Gen", text_encoding(24, "19851106210627.30Z"), "\"19851106210627.300Z\""},
-        {"trailing zero under DER", "Gen", text_encoding(24, "19851106210627.30Z"), "error 12: 0013S", VYR_DER},
-        {"no seconds under BER", "Gen", text_encoding(24, "198511062106Z"), "\"19851106210600.000Z\""},
+        {"trailing zero under DER", "Gen", text_encoding(24, "19851106210627.30Z"), "error 12: 0013S",
+         VYR_DER},
         {"no seconds under DER", "Gen", text_encoding(24, "198511062106Z"), "error 12: 0013S", VYR_DER},
         {"no seconds under CER", "Gen", text_encoding(24, "198511062106Z"), "error 12: 0013S", VYR_CER},
         {"bare decimal point under DER", "Gen", text_encoding(24, "19851106210627.Z"), "error 5: 0037E",
          VYR_DER},
-        {"UTCTime under DER", "Utc", text_encoding(23, "851106210627Z"), "\"851106210627Z\"", VYR_DER},
         {"UTCTime offset under DER", "Utc", text_encoding(23, "851106210627+0100"), "error 12: 0013S",
          VYR_DER},
     };
     for (const decode_case& c : cases)
         check(*values, c);
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 TEST_F(BerOidTime, TimeTextsUnderEachRule) {
