@@ -28,6 +28,16 @@ inline ber_values* ber_enc_module(const std::string& file, bool directives = fal
     return new ber_values(file, directives, patch);
 }
 
+// For a type patch: the PDU number of the type named `name` in the table being patched, or 0.
+inline uint16_t patched_pdu_named(const control_table& table, const std::vector<ct_type_entry>& types,
+                                  const char* name) {
+    for (uint16_t n = 1; n <= table.pdu_count; ++n) {
+        const ct_type_entry& t = types[table.pdu_table[n - 1]];
+        if (t.name && std::strcmp(ctable_compilation::skip_name_prefix(t.name), name) == 0) return n;
+    }
+    return 0;
+}
+
 // The encoding of `value` (in the layout of `type`'s PDU) under `rules` with the encoding flags
 // `flags`, as hexadecimal text ("length <n>" under DETERMINE_ENC_LENGTH), or
 // "error <code>: <message>".

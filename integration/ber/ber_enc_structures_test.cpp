@@ -210,11 +210,7 @@ class BerEncContained : public ber_module_suite<BerEncContained> {
 public:
     static ber_values* make() {
         return ber_enc_module("ber_enc_forms.asn", false, [](const control_table& table, std::vector<ct_type_entry>& types) {
-            uint16_t inner_pdu = 0;
-            for (uint16_t n = 1; n <= table.pdu_count; ++n) {
-                const ct_type_entry& t = types[table.pdu_table[n - 1]];
-                if (t.name && std::strcmp(ctable_compilation::skip_name_prefix(t.name), "Count") == 0) inner_pdu = n;
-            }
+            uint16_t inner_pdu = patched_pdu_named(table, types, "Count");
             for (ct_type_entry& t : types)
                 if (t.kind == K_CONTENTS_CONSTRAINED) t.aux_word = inner_pdu;
         });
@@ -287,11 +283,7 @@ class BerEncDeferred : public ber_module_suite<BerEncDeferred> {
 public:
     static ber_values* make() {
         return ber_enc_module("ber_enc_forms.asn", false, [](const control_table& table, std::vector<ct_type_entry>& types) {
-            uint16_t count_pdu = 0;
-            for (uint16_t n = 1; n <= table.pdu_count; ++n) {
-                const ct_type_entry& t = types[table.pdu_table[n - 1]];
-                if (t.name && std::strcmp(ctable_compilation::skip_name_prefix(t.name), "Count") == 0) count_pdu = n;
-            }
+            uint16_t count_pdu = patched_pdu_named(table, types, "Count");
             for (ct_type_entry& t : types) {
                 if (t.name == nullptr) continue;
                 const char* name = ctable_compilation::skip_name_prefix(t.name);
