@@ -103,47 +103,67 @@ TEST_F(BerOidTime, TraceLinesShowArcsAndTexts) {
 }
 
 TEST_F(BerOidTime, UsefulTimeTexts) {
+    const codec_row rows[] = {
+        {"UTCTime without seconds", OID_TIME, "Utc", "\"991231235900Z\"", codec::ber,
+         "17 0B 39 39 31 32 33 31 32 33 35 39 5A", DECODE_ONLY, 0, 0, nullptr, "\"991231235900Z\""},
+        {"UTCTime under DER", OID_TIME, "Utc", "\"991231235959Z\"", codec::der,
+         "17 0D 39 39 31 32 33 31 32 33 35 39 35 39 5A", BOTH_WAYS, 0, 0, nullptr, "\"991231235959Z\""},
+        {"UTCTime with an offset", OID_TIME, "Utc", "\"991231235900-0130\"", codec::ber,
+         "17 0F 39 39 31 32 33 31 32 33 35 39 2D 30 31 33 30", DECODE_ONLY, 0, 0, nullptr,
+         "\"991231235900-0130\""},
+        {"GeneralizedTime fraction", OID_TIME, "Gen", "\"20241231235959.500Z\"", codec::ber,
+         "18 11 32 30 32 34 31 32 33 31 32 33 35 39 35 39 2E 35 5A", DECODE_ONLY, 0, 0, nullptr,
+         "\"20241231235959.500Z\""},
+        {"GeneralizedTime fraction with a trailing zero", OID_TIME, "Gen", "\"20241231235959.500Z\"",
+         codec::ber, "18 12 32 30 32 34 31 32 33 31 32 33 35 39 35 39 2E 35 30 5A", DECODE_ONLY, 0, 0,
+         nullptr, "\"20241231235959.500Z\""},
+        {"fraction of an hour, local time", OID_TIME, "Gen", "\"20241231123000.000\"", codec::ber,
+         "18 0C 32 30 32 34 31 32 33 31 31 32 2E 35", DECODE_ONLY, 0, 0, nullptr, "\"20241231123000.000\""},
+    };
+    int unencoded = run_codec_rows(rows, OID_TIME_OPTIONS);
     const decode_case cases[] = {
-        {"UTCTime without seconds", "Utc", text_encoding(23, "9912312359Z"), "\"991231235900Z\""},
-        {"UTCTime without seconds under DER", "Utc", text_encoding(23, "9912312359Z"), "error 12: 0013S",
-         VYR_DER},
-        {"UTCTime under DER", "Utc", text_encoding(23, "991231235959Z"), "\"991231235959Z\"", VYR_DER},
-        {"UTCTime with an offset", "Utc", text_encoding(23, "9912312359-0130"), "\"991231235900-0130\""},
-        {"UTCTime without a zone", "Utc", text_encoding(23, "9912312359"), "error 5: 0037E"},
-        {"month 13", "Utc", text_encoding(23, "991331235959Z"), "error 12: Month = 13"},
+        // A month of 13 is kept when checks are off; value notation cannot give it.
         {"month 13 unchecked", "Utc", text_encoding(23, "991331235959Z"), "\"991331235959Z\"", VYR_BER,
          CONSTRAIN},
-        {"GeneralizedTime fraction", "Gen", text_encoding(24, "20241231235959.5Z"),
-         "\"20241231235959.500Z\""},
-        {"GeneralizedTime fraction with a trailing zero", "Gen", text_encoding(24, "20241231235959.50Z"),
-         "\"20241231235959.500Z\""},
+        {"UTCTime without seconds under DER", "Utc", text_encoding(23, "9912312359Z"), "error 12: 0013S",
+         VYR_DER},
+        {"UTCTime without a zone", "Utc", text_encoding(23, "9912312359"), "error 5: 0037E"},
+        {"month 13", "Utc", text_encoding(23, "991331235959Z"), "error 12: Month = 13"},
         {"trailing zero under DER", "Gen", text_encoding(24, "20241231235959.50Z"), "error 12: 0013S",
          VYR_DER},
         {"comma under CER", "Gen", text_encoding(24, "20241231235959,5Z"), "error 12: 0013S", VYR_CER},
-        {"fraction of an hour, local time", "Gen", text_encoding(24, "2024123112.5"),
-         "\"20241231123000.000\""},
         {"local time under DER", "Gen", text_encoding(24, "2024123112.5"), "error 12: 0013S", VYR_DER},
         {"character after Z", "Gen", text_encoding(24, "20241231235959Zx"), "error 5: 0037E"},
         {"hour 24", "Gen", text_encoding(24, "20241231240000Z"), "error 12: Hour = 24"},
     };
     for (const decode_case& c : cases)
         check(*values, c);
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 // X.690 8.26: DATE, TIME-OF-DAY, DATE-TIME and DURATION travel in their basic forms and are
 // kept as ISO 8601 text.
 TEST_F(BerOidTime, TimeTypesGetTheirSeparatorsBack) {
+    const codec_row rows[] = {
+        {"DATE", OID_TIME, "Day", "\"2024-12-31\"", codec::ber, "1F 1F 08 32 30 32 34 31 32 33 31", BOTH_WAYS,
+         0, 0, nullptr, "\"2024-12-31\""},
+        {"DATE-TIME", OID_TIME, "Moment", "\"2024-12-31T23:59:59\"", codec::ber,
+         "1F 21 0E 32 30 32 34 31 32 33 31 32 33 35 39 35 39", BOTH_WAYS, 0, 0, nullptr,
+         "\"2024-12-31T23:59:59\""},
+        {"TIME-OF-DAY", OID_TIME, "Clock", "\"23:59:58\"", codec::ber, "1F 20 06 32 33 35 39 35 38",
+         BOTH_WAYS, 0, 0, nullptr, "\"23:59:58\""},
+        {"DURATION", OID_TIME, "Span", "\"P1Y2M\"", codec::ber, "1F 22 04 31 59 32 4D", BOTH_WAYS, 0, 0,
+         nullptr, "\"P1Y2M\""},
+    };
+    int unencoded = run_codec_rows(rows, OID_TIME_OPTIONS);
     const decode_case cases[] = {
-        {"DATE", "Day", text_encoding(31, "20241231"), "\"2024-12-31\""},
         {"DATE of 7 characters", "Day", text_encoding(31, "2024123"), "error 12: 0012S"},
-        {"DATE-TIME", "Moment", text_encoding(33, "20241231235959"), "\"2024-12-31T23:59:59\""},
-        {"TIME-OF-DAY", "Clock", text_encoding(32, "235958"), "\"23:59:58\""},
         {"TIME-OF-DAY of 5 digits", "Clock", text_encoding(32, "23595"), "error 12: 0012S"},
-        {"DURATION", "Span", text_encoding(34, "1Y2M"), "\"P1Y2M\""},
         {"constructed DATE", "Day", {0x3F, 0x1F, 0x80, 0x04, 0x02, '2', '0', 0x00, 0x00}, "error 5: 0053S"},
     };
     for (const decode_case& c : cases)
         check(*values, c);
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 // X.690 11.7 and 11.8: the canonical rules refuse what BER accepts; TIME texts keep full stops as
@@ -190,26 +210,36 @@ TEST_F(BerOidTime, GeneralizedTimeUnderEachRule) {
 }
 
 TEST_F(BerOidTime, TimeTextsUnderEachRule) {
+    const codec_row rows[] = {
+        {"comma under BER", OID_TIME, "Stamp", "\"2020-01-01T10:00:00,5\"", codec::ber,
+         "0E 15 32 30 32 30 2D 30 31 2D 30 31 54 31 30 3A 30 30 3A 30 30 2C 35", BOTH_WAYS, 0, 0, nullptr,
+         "\"2020-01-01T10:00:00,5\""},
+        {"full stop under DER", OID_TIME, "Stamp", "\"2020-01-01T10:00:00.5\"", codec::der,
+         "0E 15 32 30 32 30 2D 30 31 2D 30 31 54 31 30 3A 30 30 3A 30 30 2E 35", BOTH_WAYS, 0, 0, nullptr,
+         "\"2020-01-01T10:00:00.5\""},
+        {"hour difference under CER", OID_TIME, "Stamp", "\"2020-01-01T10:00+05\"", codec::cer,
+         "0E 13 32 30 32 30 2D 30 31 2D 30 31 54 31 30 3A 30 30 2B 30 35", BOTH_WAYS, 0, 0, nullptr,
+         "\"2020-01-01T10:00+05\""},
+        {"zero hours under BER", OID_TIME, "Stamp", "\"PT0H30M\"", codec::ber, "0E 07 50 54 30 48 33 30 4D",
+         BOTH_WAYS, 0, 0, nullptr, "\"PT0H30M\""},
+    };
+    int unencoded = run_codec_rows(rows, OID_TIME_OPTIONS);
     const decode_case cases[] = {
-        {"comma under BER", "Stamp", text_encoding(14, "2020-01-01T10:00:00,5"), "\"2020-01-01T10:00:00,5\""},
+        // BER takes any text; value notation takes time values only.
+        {"no time value under BER", "Stamp", text_encoding(14, "soon"), "\"soon\""},
         {"comma under DER", "Stamp", text_encoding(14, "2020-01-01T10:00:00,5"),
          "error 5: 0330E: Invalid canonical form of time value: 'full stops should be used as decimal signs'",
          VYR_DER},
-        {"full stop under DER", "Stamp", text_encoding(14, "2020-01-01T10:00:00.5"),
-         "\"2020-01-01T10:00:00.5\"", VYR_DER},
         {"whole-hour difference under CER", "Stamp", text_encoding(14, "2020-01-01T10:00+05:00"),
          "error 5: 0330E", VYR_CER},
-        {"hour difference under CER", "Stamp", text_encoding(14, "2020-01-01T10:00+05"),
-         "\"2020-01-01T10:00+05\"", VYR_CER},
-        {"repeated difference under DER", "Stamp", text_encoding(14, "2020-01-01T10:00+01/2020-01-01T12:00+01"),
-         "error 5: 0330E", VYR_DER},
+        {"repeated difference under DER", "Stamp",
+         text_encoding(14, "2020-01-01T10:00+01/2020-01-01T12:00+01"), "error 5: 0330E", VYR_DER},
         {"zero hours under DER", "Stamp", text_encoding(14, "PT0H30M"), "error 5: 0330E", VYR_DER},
-        {"zero hours under BER", "Stamp", text_encoding(14, "PT0H30M"), "\"PT0H30M\""},
         {"no time value under DER", "Stamp", text_encoding(14, "soon"), "error 12: 0012S", VYR_DER},
-        {"no time value under BER", "Stamp", text_encoding(14, "soon"), "\"soon\""},
     };
     for (const decode_case& c : cases)
         check(*values, c);
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 } // namespace
