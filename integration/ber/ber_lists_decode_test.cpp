@@ -56,8 +56,15 @@ TEST_F(BerLists, SixtyFiveElementsKeepTheirOrder) {
         octets.insert(octets.end(), {0x02, 0x01, uint8_t(i)});
         expected += std::to_string(i) + (i < 64 ? ", " : " }");
     }
-    for (const char* type : {"IntArray", "Ints"})
-        check(*values, {type, type, octets, expected.c_str()});
+    // 65 elements of 3 octets: 195 = 0x81 0xC3 (X.690 8.1.3.5).
+    std::string hex = codec_hex_text(std::vector<unsigned char>(octets.begin(), octets.end()));
+    int unencoded = 0;
+    for (const char* type : {"IntArray", "Ints"}) {
+        const codec_row rows[] = {{type, LISTS, type, expected.c_str(), codec::ber, hex.c_str(),
+                                   codec_expect::round_trip, 0, 0, nullptr, expected.c_str()}};
+        unencoded += run_codec_rows(rows, std::string(codec_rows_default_options()) + " -zemulatecompiler");
+    }
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 TEST_F(BerLists, BoundsAndMalformedLists) {
@@ -188,15 +195,16 @@ TEST(BerListRelations, KeysFollowTheMovedElements) {
 
 // An array held inside its parent value takes at most the elements it has room for.
 TEST_F(BerLists, InPlaceArrayNeverOverflows) {
-    check(*values, {"two elements",
-                    "Boxed",
-                    {0x30, 0x0B, 0xA0, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x81, 0x01, 0x09},
-                    "{ pair { 1, 2 }, tail 9 }"});
+    const codec_row rows[] = {{"two elements", LISTS, "Boxed", "{ pair { 1, 2 }, tail 9 }", codec::ber,
+                               "30 0B A0 06 02 01 01 02 01 02 81 01 09", codec_expect::round_trip, 0, 0,
+                               nullptr, "{ pair { 1, 2 }, tail 9 }"}};
+    int unencoded = run_codec_rows(rows, std::string(codec_rows_default_options()) + " -zemulatecompiler");
     check(*values,
           {"three elements",
            "Boxed",
            {0x30, 0x0E, 0xA0, 0x09, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x02, 0x01, 0x03, 0x81, 0x01, 0x09},
            "error 17: 0063S"});
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 // A type entry whose bound passes the room of its in-place array (here 5 for an array of 2)
