@@ -19,6 +19,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
+#include "runtime/values/api_frame.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ struct Setup {
         compilation = std::make_unique<ctable_compilation>(module, "-ber -der -root");
         if (compilation->table == nullptr) return;
         ber_codec_register();
+        link_value_api();  // the constraint checker that runs before each encode
         if (vyrinit(&world, compilation->table) != 0) return;
         int index = compilation->type_index_named("Certificate");
         for (int n = 1; n <= compilation->table->pdu_count; ++n)
