@@ -12,8 +12,9 @@
 //      compared equal again.
 // A row may instead be decode only (step 3 skipped: for input forms that the encoder does not
 // choose), give no octets (the encoder's own octets are decoded in step 4: value round trips),
-// or expect the encoder to fail with message row N of the run-time message table (return code
-// and message number checked; nothing decoded).
+// expect the encoder to fail with message row N of the run-time message table (return code and
+// message number checked; nothing decoded), or be encode only (step 4 and 5 skipped, where the
+// decoding is checked apart).
 //
 //     const codec_row rows[] = {
 //         {"zero", "values/ber_simple.asn", "Int", "0", codec::der, "02 01 00"},
@@ -22,8 +23,11 @@
 //     };
 //     TEST(IntegerRows, Der) { run_codec_rows(rows); }
 //
-// The BER codec registers itself here; a test of other rules registers its codec before it
-// runs rows of them (registration is process-wide and may be repeated).
+// Modules are compiled with codec_rows_default_options() (BER, CER, DER) unless the caller
+// gives its own options (for PER rows, e.g. "-per -uper -debug"). The BER codec registers
+// itself here; a test of other rules registers its codec before it runs rows of them
+// (registration is process-wide and may be repeated). run_codec_rows returns the number of
+// rows whose encoding could not be checked because no encoder of their rules is built.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -76,7 +80,7 @@ struct codec_row {
     int32_t error = 0;  // encode_error: the message row
     uint32_t flags = 0; // further encoding and decoding flags of the row
     codec_value_edit edit = nullptr;
-    const char* printed = nullptr;   // when given, the decoded value must print exactly so
+    const char* printed = nullptr;   // when given, the decoded value prints so (blanks folded)
     uint32_t extended = 0;           // extended flags while the value notation is read
     codec_value_edit undo = nullptr; // puts back what `edit` changed before the value is freed
 };
