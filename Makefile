@@ -22,12 +22,15 @@ test: all
 # The compilation's own status is shown, not turned into a make failure: a specification with
 # errors (status 105) is a result of the job. A crash or a refused run still fails. After the
 # table's summary line the sample's PDUs and their components are listed through the run-time's
-# value/type API, and the bundled BER message is decoded and printed.
+# value/type API, and the bundled BER message is decoded and printed. Then the sample message
+# and a bundled message that breaks a constraint are checked by the run-time's constraint checker.
 run: all
 	@$(BUILD)/bin/asncheck --table-summary --list-pdus --decode testdata/samples/sample-message.ber \
 	    testdata/samples/sample.asn; status=$$?; \
 	echo "asncheck ended with status $$status"; \
 	[ $$status -eq 0 ] || [ $$status -eq 105 ]
+	@$(BUILD)/bin/asncheck --check testdata/samples/sample-message.ber \
+	    --check testdata/samples/sample-bad-message.ber testdata/samples/sample.asn
 
 bench: all
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done

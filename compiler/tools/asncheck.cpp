@@ -6,7 +6,11 @@
 // with a one-line summary of the table. With "--list-pdus" a world of the run-time is set up
 // over that table and each PDU is listed with its components, as the value/type API reports
 // them. With "--decode FILE" the file is decoded as a BER encoding of one of the table's PDUs
-// (found by its tag) and the value is printed in ASN.1 value notation.
+// (found by its tag) and the value is printed in ASN.1 value notation. With "--check FILE"
+// (which may be repeated) the file is decoded in the same way, its open types resolved
+// through their component relations, and the value is judged by the run-time's constraint
+// checker: "constraints satisfied", or the checker's message with the path of the value that
+// breaks a constraint.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +57,12 @@ const char usage_text[] =
     "  --decode FILE    after a compilation that built a control table, decode FILE as the\n"
     "                   BER encoding of a PDU (the PDU is found by its tag) and print the\n"
     "                   value in ASN.1 value notation.\n"
+    "  --check FILE     after a compilation that built a control table, decode FILE as\n"
+    "                   --decode does (open types resolved through their component\n"
+    "                   relations) and check the value against its constraints: prints\n"
+    "                   \"constraints satisfied\" or the checker's message and the path of\n"
+    "                   the value that breaks a constraint (a broken constraint does not\n"
+    "                   change the exit status). May be given more than once.\n"
     "\nexit status: the library's status:\n"
     "    0    the compilation ended without errors\n"
     "    6    the library was called with a missing argument\n"
@@ -84,12 +94,14 @@ bool has_blank(const char* word) {
 const char table_summary_option[] = "--table-summary";
 const char list_pdus_option[] = "--list-pdus";
 const char decode_option[] = "--decode";
+const char check_option[] = "--check";
 
 // What asncheck's own options ask for after the compilation.
 struct own_options {
     bool summary = false;
     bool list_pdus = false;
     const char* decode_file = nullptr;
+    std::vector<const char*> check_files;
 };
 
 // The arguments as one option text: an argument with a blank (or an empty one) goes in
@@ -112,6 +124,14 @@ bool join_arguments(int argc, char** argv, std::string& text, own_options& own) 
                 return false;
             }
             own.decode_file = argv[++i];
+            continue;
+        }
+        if (std::strcmp(word, check_option) == 0) {
+            if (i + 1 >= argc) {
+                std::fputs("asncheck: --check needs the name of a file\n", stderr);
+                return false;
+            }
+            own.check_files.push_back(argv[++i]);
             continue;
         }
         bool quote = word[0] == '\0' || has_blank(word);
@@ -254,22 +274,33 @@ void print_leaves(VyrGlobal* world, VyrPositionRecord* record, const ct_type_ent
     }
 }
 
-// Decodes the file as a BER encoding of a PDU of the table and prints the value. False (with
-// a message) when the file cannot be read, no world can be set up or the decode fails.
-bool decode_and_print(const control_table* table, const char* file_name) {
-    std::vector<unsigned char> octets;
+// Reads the file into `octets` and sets up `world` over the table for BER. False (with a
+// message) when the file cannot be read or no world can be set up; `rules_set` says whether
+// the world took the BER rules.
+bool read_for_decoding(const control_table* table, const char* file_name, std::vector<unsigned char>& octets,
+                       VyrGlobal& world, bool& rules_set) {
     if (!read_file(file_name, octets)) {
         std::fprintf(stderr, "asncheck: cannot read %s\n", file_name);
         return false;
     }
     ber_codec_register();
     link_value_api();
-    VyrGlobal world{};
     if (vyrinit(&world, table) != 0) {
         std::fputs("asncheck: the run-time cannot be set up over the control table\n", stderr);
         return false;
     }
-    bool ok = vyrSetEncodingRules(&world, VYR_BER) == 0;
+    rules_set = vyrSetEncodingRules(&world, VYR_BER) == 0;
+    return true;
+}
+
+// Decodes the file as a BER encoding of a PDU of the table and prints the value. False (with
+// a message) when the file cannot be read, no world can be set up or the decode fails.
+bool decode_and_print(const control_table* table, const char* file_name) {
+    std::vector<unsigned char> octets;
+    VyrGlobal world{};
+    bool ok = false;
+    if (!read_for_decoding(table, file_name, octets, world, ok))
+        return false;
     int32_t pdu = 0;
     VyrBuf input{int32_t(octets.size()), octets.data()};
     void* value = nullptr;
@@ -293,6 +324,52 @@ bool decode_and_print(const control_table* table, const char* file_name) {
     }
     vyrterm(&world);
     return rc == 0;
+}
+
+// Decodes the file as a BER encoding of a PDU of the table, its open types resolved through
+// their component relations (the decoder's own check left out), and checks the value with
+// VyrCheckConstraints. Prints "constraints satisfied" or the checker's message with the path
+// of the failing value. False (with a message) when the file cannot be read, no world can be
+// set up or the decode fails; a broken constraint is a result, not a failure.
+bool decode_and_check(const control_table* table, const char* file_name) {
+    std::vector<unsigned char> octets;
+    VyrGlobal world{};
+    bool ok = false;
+    if (!read_for_decoding(table, file_name, octets, world, ok))
+        return false;
+    int32_t pdu = 0;
+    VyrBuf input{int32_t(octets.size()), octets.data()};
+    void* value = nullptr;
+    world.decodingFlags = AUTOMATIC_ENCDEC | CONSTRAIN;
+    int32_t rc = ok ? vyrDecode(&world, &pdu, &input, &value) : -1;
+    world.decodingFlags = 0;
+    if (rc != 0) {
+        const char* message = vyrGetErrorMsg(&world);
+        std::printf("Decoding %s failed (return code %d): %s\n", file_name, int(rc), message ? message : "");
+        vyrterm(&world);
+        return false;
+    }
+    world.extendedFlags |= XF_CHECK_PATHS;
+    int32_t code = VyrCheckConstraints(&world, pdu, value);
+    world.extendedFlags &= ~XF_CHECK_PATHS;
+    if (code == 0) {
+        std::printf("Checked %s as PDU %d: constraints satisfied\n", file_name, int(pdu));
+    } else {
+        // The row's text, with its number when the checker left one (rows whose text ends
+        // with ": " or "= " take it).
+        int32_t row = world.values.violationRow;
+        std::string text = row > 0 && row < RUNTIME_MESSAGE_COUNT && runtime_message_table[row].text
+                               ? runtime_message_table[row].text
+                               : "constraint violated";
+        if (world.values.violationArgument == &world.values.violationNumber && !text.empty() &&
+            (text.back() == ' '))
+            text += std::to_string(world.values.violationNumber);
+        std::printf("Checked %s as PDU %d: return code %d, %s (at %s)\n", file_name, int(pdu), int(code),
+                    text.c_str(), world.message);
+    }
+    VyrFreePDU(&world, pdu, value);
+    vyrterm(&world);
+    return true;
 }
 
 int exit_status(int status) {
@@ -327,6 +404,9 @@ int main(int argc, char** argv) {
     if (own.list_pdus && result != nullptr) listed = list_pdus(static_cast<const control_table*>(result));
     if (own.decode_file != nullptr && result != nullptr)
         listed = decode_and_print(static_cast<const control_table*>(result), own.decode_file) && listed;
+    for (const char* check_file : own.check_files)
+        if (result != nullptr)
+            listed = decode_and_check(static_cast<const control_table*>(result), check_file) && listed;
     if (result != nullptr) compiler_release_result(context, result);
     compiler_free_context(context);
     std::remove(error_file.c_str());

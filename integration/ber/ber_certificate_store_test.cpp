@@ -11,69 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "compiler/testing/pem_certificates.h"
 #include "integration/ber/ber_decode_fixture.h"
 
 namespace {
 
 const char* const store_dir = "/etc/ssl/certs";
 const std::string module_file = std::string(CORPUS_DIR) + "/asn1/rfc5280.asn";
-
-// The value (0..63) of a base64 digit, or -1 for any other character.
-int base64_digit(char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    return c == '+' ? 62 : c == '/' ? 63 : -1;
-}
-
-// The octets of base64 text; blanks and line ends are skipped, "=" ends the data.
-// Returns false on any other character.
-bool base64_octets(const std::string& text, std::vector<unsigned char>& out) {
-    uint32_t bits = 0;
-    int count = 0;
-    for (char c : text) {
-        if (c == '=')
-            break;
-        if (c == '\n' || c == '\r' || c == ' ' || c == '\t')
-            continue;
-        int v = base64_digit(c);
-        if (v < 0)
-            return false;
-        bits = (bits << 6) | uint32_t(v);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out.push_back(uint8_t(bits >> count));
-        }
-    }
-    return true;
-}
-
-// The DER octets of each "CERTIFICATE" block of a PEM file (usually one).
-std::vector<std::vector<unsigned char>> pem_certificates(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream all;
-    all << in.rdbuf();
-    std::string text = all.str();
-    const std::string begin = "-----BEGIN CERTIFICATE-----", end = "-----END CERTIFICATE-----";
-    std::vector<std::vector<unsigned char>> out;
-    for (size_t at = text.find(begin); at != std::string::npos; at = text.find(begin, at)) {
-        size_t from = at + begin.size();
-        size_t to = text.find(end, from);
-        if (to == std::string::npos)
-            break;
-        std::vector<unsigned char> der;
-        if (base64_octets(text.substr(from, to - from), der))
-            out.push_back(std::move(der));
-        else
-            out.emplace_back();   // kept empty, so the test reports the file
-        at = to + end.size();
-    }
-    return out;
-}
 
 // The base64 decoder itself, against the examples of RFC 4648 section 10.
 TEST(PemText, Base64Examples) {
@@ -99,16 +43,7 @@ protected:
     static void SetUpTestSuite() {
         if (!std::filesystem::exists(module_file))
             return;
-        std::ifstream in(module_file);
-        std::stringstream text;
-        text << in.rdbuf();
-        // Serial numbers take up to 20 octets: the type is held as a huge integer, as a user of
-        // the module marks it, instead of a 32-bit C integer that refuses them.
-        std::string module = text.str();
-        const std::string serial = "CertificateSerialNumber  ::=  INTEGER";
-        size_t at = module.find(serial);
-        if (at != std::string::npos)
-            module.insert(at + serial.size(), " --<HUGE>--");
+        std::string module = certificate_module_text(module_file);
         ber_codec_register();
         // -root: both modules of the file are roots, so Certificate is a PDU of the table.
         compilation = new ctable_compilation(module, "-ber -der -root");

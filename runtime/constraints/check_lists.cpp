@@ -318,8 +318,16 @@ int32_t constraint_check_kind(const control_table* table, const ct_type_entry* t
         case CK_TABLE: r = table_constraint_check(table, type, i, value, frame); break;
         case CK_TYPE: r = open_type_type_check(table, type, i, value, frame); break;
         case CK_COMPONENT_RELATION:
-            // No relation frame of the check is open: the entry takes the previous result.
-            r = previous_r;
+            if (!world->relationFrames) {
+                // No relation frame is open: the entry takes the previous result.
+                r = previous_r;
+            } else if (mode == CHECK_MODE_RELATION) {
+                r = relation_constraint_check(table, type, frame, i);
+            } else {
+                // Checked when the enclosing value is complete; no later entry of this pass.
+                relation_defer_check(table, type, i, value, frame);
+                ends = true;
+            }
             break;
         case CK_EXTENSIBLE: r = root_and_extension(e, entry.value, &ends); break;
         case CK_PROPERTY_SETTINGS: r = time_settings_check(table, type, i, value, frame); break;

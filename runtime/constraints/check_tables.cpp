@@ -3,8 +3,10 @@
 // PDU) for the run-time constraint checker. Open types that pass have their decoded contents
 // checked in turn through the checker's open-type hook.
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/constraints/constraint_checker.h"
+#include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_services.h"
 #include "runtime/core/values_match.h"
@@ -12,11 +14,16 @@
 
 namespace {
 
-// Class field flag: the field matches any value.
+// Class field flags: the field matches any value; the field is UNIQUE.
 constexpr uint16_t CLASS_FIELD_ANY = 0x8;
+constexpr uint16_t CLASS_FIELD_UNIQUE = 0x40;
+// Flag of an object set's flag word: the set is extensible.
+constexpr uint16_t OBJECT_SET_EXTENSIBLE = 0x4;
 // Message rows of these checks.
 constexpr int32_t ROW_TABLE_CONSTRAINT = 34;   // "0068S: Table constraint violated"
 constexpr int32_t ROW_TYPE_CONSTRAINT = 41;    // "0078S: Type constraint violated, PDU number = "
+constexpr int32_t ROW_RELATION = 35;           // "0069S: Component relation constraint violated"
+constexpr int32_t ROW_RELATION_UNIQUE = 284;   // the same, for a key that names an object of an extensible set
 
 // The form of class field `field` (an entry of the class type's fields) inside object record
 // `object`: the object's setting, the field's DEFAULT when it is absent and has one, else
@@ -37,9 +44,20 @@ const unsigned char* object_field_form(VyrGlobal* world, const control_table* ta
     return value_form(field_type, static_cast<const unsigned char*>(object) + field->offset);
 }
 
-// True when the value is accepted although no object matched it: while decoding, while
-// encoding without constraint checks, and while checking without strict checking.
-bool unmatched_accepted(const VyrGlobal* world) {
+// True when object set `set` is treated as extensible: always while the object sets are not
+// linked, otherwise when its flag word says so.
+bool set_treated_extensible(const VyrGlobal* world, uint32_t set) {
+    if (!(world->internalFlags & IF_OBJECT_SETS_LINKED))
+        return true;
+    return world->objectSetFlags && (world->objectSetFlags[set] & OBJECT_SET_EXTENSIBLE);
+}
+
+// True when the value is accepted although no object of set `set` matched it: while decoding,
+// while encoding without constraint checks, and while checking without strict checking; each
+// only for a set that is treated as extensible.
+bool unmatched_accepted(const VyrGlobal* world, uint32_t set) {
+    if (!set_treated_extensible(world, set))
+        return false;
     switch (world->operation) {
     case OP_DECODE: return true;
     case OP_ENCODE: return (world->operationFlags & VYR_AUTO_ENCODE_WITHOUT_CHECKING_CONSTRAINT) != 0;
@@ -73,14 +91,10 @@ bool object_matches(VyrGlobal* world, const control_table* table, const ct_type_
     return values_match(form, setting, type, world, false);
 }
 
-// Checks the decoded contents of an open type as PDU `pdu` through the checker's hook; the
-// current key frame of the enclosing check is kept across the nested check.
+// Checks the decoded contents of an open type as PDU `pdu` through the checker's hook.
 void check_open_contents(VyrGlobal* world, int64_t pdu, void* decoded, const control_table* table) {
-    if (!open_type_check_hook || !decoded || pdu <= 0 || pdu > INT32_MAX)
-        return;
-    int32_t key_frame = world->values.keyFrameNumber;
-    open_type_check_hook(world, int32_t(pdu), decoded, table);
-    world->values.keyFrameNumber = key_frame;
+    if (pdu > 0 && pdu <= INT32_MAX)
+        check_nested_pdu(world, int32_t(pdu), decoded, table, nullptr);
 }
 
 // The type index that PDU number `pdu` names, or -1 when it names none.
@@ -129,7 +143,7 @@ uint8_t table_constraint_check(const control_table* table, const ct_type_entry* 
             }
         }
         if (!matched)
-            result = unmatched_accepted(world) ? 1 : 0;
+            result = unmatched_accepted(world, set) ? 1 : 0;
     }
     if (result && is_open && parts.pdu)
         check_open_contents(world, parts.pdu, parts.decoded, table);
@@ -172,4 +186,170 @@ uint8_t open_type_type_check(const control_table* table, const ct_type_entry* ty
     }
     check_open_contents(world, required, parts.decoded, table);
     return 1;
+}
+
+namespace {
+
+// True when field-table index `field` is one of the fields of `class_type`.
+bool is_field_of(const ct_type_entry* class_type, uint32_t field) {
+    return field >= class_type->first_index && field - class_type->first_index < class_type->count;
+}
+
+// The class field that at-reference entry `index` compares its key with.
+uint32_t reference_class_field(const control_table* table, uint32_t index) {
+    const ct_constraint_entry& entry = table->constraint_table[index];
+    if (entry.ckind == CK_REF_RELATIVE_LEVELS) {
+        // {key component, class field, levels up}
+        uint16_t words[2] = {0, 0};
+        if (entry.value)
+            std::memcpy(words, reinterpret_cast<const void*>(entry.value), sizeof words);
+        return words[1];
+    }
+    return (uint32_t(entry.value) >> 16) & 0xFFFF;
+}
+
+// Whether the object holds the recorded key in the class field of at-reference entry `index`;
+// `unique` receives whether that field is UNIQUE. A field that is an open type or matches any
+// value matches every key.
+bool relation_field_matches(VyrGlobal* world, const control_table* table, uint32_t index, const void* object,
+                            const ct_type_entry* class_type, const relation_key* references, bool* unique) {
+    uint32_t class_field = reference_class_field(table, index);
+    *unique = false;
+    if (!is_field_of(class_type, class_field))
+        return false;
+    const ct_field_entry& field = table->field_table[class_field];
+    *unique = (field.field_flags & CLASS_FIELD_UNIQUE) != 0;
+    if ((field.field_flags & CLASS_FIELD_ANY) || table->type_table[field.type_index].kind == K_OPEN_TYPE_51)
+        return true;
+    return relation_match_object(world, index, references, static_cast<const unsigned char*>(object), class_type);
+}
+
+// The PDU number that the object holds in type field `field_index` (its DEFAULT when absent;
+// searched in embedded objects when the field belongs to one), 0 when none.
+int64_t object_type_field_pdu(VyrGlobal* world, const control_table* table, const ct_type_entry* class_type,
+                              uint32_t field_index, const void* object) {
+    const ct_field_entry* field = &table->field_table[field_index];
+    if (!is_field_of(class_type, field_index))
+        return relation_object_type(world, field, class_type, static_cast<const unsigned char*>(object));
+    const unsigned char* setting = object_field_form(world, table, class_type, field_index, object);
+    return setting ? get_int_sized(setting, table->type_table[field->type_index].c_size) : 0;
+}
+
+// The outcome of comparing the constrained open type with the object that its key selects.
+enum class open_verdict { selected, mismatch, accepted };
+
+// An open type against the type field of a selected object. An open type that holds no value,
+// or still holds its encoding, cannot contradict the object: it is accepted (while decoding the
+// object's PDU, when it names one, is then taken over). Otherwise the object's PDU must name a
+// PDU, and unless that PDU is an open type itself the decoded value must be of it. `pdu`
+// receives the object's PDU number.
+open_verdict open_type_against_object(VyrGlobal* world, const control_table* table, const open_type_parts& parts,
+                                      const ct_type_entry* class_type, uint32_t field_index, const void* object,
+                                      int64_t* pdu) {
+    bool decoding = world->operation == OP_DECODE;
+    bool holds_nothing = !parts.pdu && !parts.decoded;
+    bool encoded = parts.length && parts.encoding;
+    if (!decoding && (holds_nothing || encoded))
+        return open_verdict::accepted;
+    *pdu = object_type_field_pdu(world, table, class_type, field_index, object);
+    int64_t type_index = pdu_type_index(world, table, *pdu);
+    if (holds_nothing || encoded)
+        return type_index >= 0 ? open_verdict::selected : open_verdict::accepted;
+    if (type_index < 0)
+        return open_verdict::mismatch;
+    uint32_t kind = table->type_table[type_index].kind;
+    bool open = kind == K_OPEN_TYPE_51 || kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65;
+    if (!open && parts.decoded && parts.pdu != *pdu)
+        return open_verdict::mismatch;
+    return open_verdict::selected;
+}
+
+} // namespace
+
+// Kind 17 when the relation frame closes: the value (recorded with the check, in
+// `checkerFrame`) equals the constrained field of the object that the key selects.
+uint8_t relation_constraint_check(const control_table* table, const ct_type_entry* type, error_frame* frame,
+                                  uint32_t index) {
+    VyrGlobal* world = frame->world;
+    VyrValueLayerFields& v = world->values;
+    auto* record = v.containedMode == CONTAINED_PENDING ? static_cast<relation_open_type*>(v.checkerFrame) : nullptr;
+    ct_object_set_entry* sets = world->objectSetEntries;
+    if (!sets || !record || !table->field_table)
+        return 1;
+    const ct_constraint_entry& entry = table->constraint_table[index];
+    uint32_t first_reference = uint32_t(entry.value) & 0xFFFF;
+    const ct_constraint_entry& table_entry = table->constraint_table[(uint32_t(entry.value) >> 16) & 0xFFFF];
+    uint32_t field_index = uint32_t(table_entry.value) & 0xFFFF;
+    uint32_t set = (uint32_t(table_entry.value) >> 16) & 0xFFFF;
+    if (set >= table->object_set_count || sets[set].class_index >= table->type_count)
+        return 1;
+    const ct_type_entry* class_type = &table->type_table[sets[set].class_index];
+    if (!is_field_of(class_type, field_index))
+        return 1;
+    unsigned char* form = record->block ? value_form(type, record->block) : nullptr;
+    if (!form)
+        return check_null_value(frame);
+    const ct_field_entry& field = table->field_table[field_index];
+    const ct_type_entry* field_type = &table->type_table[field.type_index];
+    open_type_parts parts{};
+    bool is_open = read_open_type(type, form, &parts);
+    // The deferred forms hold the PDU that the table fixes for them, not one an object names.
+    if (is_open && type->kind != K_OPEN_TYPE_51)
+        return 1;
+    bool type_field = is_open && field_type->kind == K_TYPE_FIELD_SETTING;
+
+    // 1. The object that the key selects.
+    bool selected = false;
+    bool unique_key = false;
+    int64_t object_pdu = 0;
+    for (const ct_object_node* node = sets[set].objects; node && !selected; node = node->next) {
+        if (!node->value)
+            continue;
+        bool unique = false;
+        if (!relation_field_matches(world, table, first_reference, node->value, class_type, record->references,
+                                    &unique))
+            continue;
+        unique_key = unique_key || unique;
+        if (field.field_flags & CLASS_FIELD_ANY) {
+            selected = true;
+        } else if (type_field) {
+            open_verdict verdict =
+                open_type_against_object(world, table, parts, class_type, field_index, node->value, &object_pdu);
+            if (verdict == open_verdict::accepted)
+                return 1;
+            selected = verdict == open_verdict::selected;
+        } else {
+            selected = object_matches(world, table, class_type, field_index, node->value, type, form,
+                                      is_open ? &parts : nullptr);
+        }
+        // A UNIQUE key names one object at most.
+        if (unique)
+            break;
+    }
+
+    if (selected) {
+        if (type_field) {
+            // 2. While decoding an open type without a PDU number takes the object's.
+            if (world->operation == OP_DECODE && !parts.pdu && object_pdu) {
+                open_type_layout layout = open_type_layout_of(type);
+                if (layout.pdu_width)
+                    store_int_sized(world, form, layout.pdu_width, object_pdu, ROW_RELATION);
+                parts.pdu = object_pdu;
+            }
+            // 3. The decoded value is checked as that PDU, reported under the component.
+            if (parts.pdu > 0 && parts.pdu <= INT32_MAX && parts.decoded && !(parts.length && parts.encoding))
+                check_nested_pdu(world, int32_t(parts.pdu), parts.decoded, table, record->savedContext);
+        }
+        return 1;
+    }
+
+    // 4. No object selected: a key that no object holds is accepted where unmatched values
+    // are; a UNIQUE key that names an object whose field differs is a violation.
+    v.violationArgument = nullptr;
+    if (!unique_key && unmatched_accepted(world, set))
+        return 1;
+    v.violationRow = unique_key && set_treated_extensible(world, set) ? ROW_RELATION_UNIQUE : ROW_RELATION;
+    if (record->savedContext)
+        world->contextChain = record->savedContext;
+    return 0;
 }

@@ -140,11 +140,12 @@ void walk_structure(const control_table* table, const ct_type_entry* type, error
         const ct_field_entry* field = &table->field_table[index];
         frame->node.number = intptr_t(i) + 1;
         frame->node.name = check_field_name(table, field);
-        // PENDING: the relation bookkeeping of component relations (field flag 0x10) records
-        // the component's value here once relation frames of the check exist.
         component_presence presence = structure_component_presence(table, type, frame_value(frame), i);
         if (presence == component_presence::removed)
             continue;
+        if (field->field_flags & FF_RELATION_KEY)
+            relation_record_component(frame->world, table, index, frame_value(frame) + field->offset,
+                                      presence != component_presence::absent);
         if (field_presence_varies(field->field_flags) && presence == component_presence::absent)
             continue;
         walk_part(table, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD);
@@ -160,6 +161,8 @@ void walk_choice(const control_table* table, const ct_type_entry* type, error_fr
     const ct_field_entry* field = &table->field_table[index];
     if (field_is_removed(field->field_flags))
         return;
+    if (field->field_flags & FF_RELATION_KEY)
+        relation_record_component(frame->world, table, index, frame_value(frame) + field->offset, true);
     frame->node.name = check_field_name(table, field);
     frame->node.number = intptr_t(selector);
     walk_part(table, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD);
@@ -334,14 +337,9 @@ int32_t simple_content_check(const ct_type_entry* type, error_frame* frame, uint
 void check_open_type(const control_table* table, const ct_type_entry* type, error_frame* frame) {
     const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
     open_type_parts parts{};
-    if (!form || !read_open_type(type, form, &parts) || !parts.pdu || !parts.decoded || !open_type_check_hook)
+    if (!form || !read_open_type(type, form, &parts) || parts.pdu <= 0 || parts.pdu > INT32_MAX || !parts.decoded)
         return;
-    // PENDING: the relation counter, key frame and relation frame stack are saved around the
-    // nested check once the check keeps relation frames of its own.
-    VyrValueLayerFields& v = frame->world->values;
-    int32_t key_frame = v.keyFrameNumber;
-    open_type_check_hook(frame->world, int32_t(parts.pdu), parts.decoded, table);
-    v.keyFrameNumber = key_frame;
+    check_nested_pdu(frame->world, int32_t(parts.pdu), parts.decoded, table, nullptr);
 }
 
 // Restores the world's innermost frame and access to the given frame's block on every way out
@@ -516,12 +514,14 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
     // 5. No value.
     int32_t code = 0;
     uint64_t length = 0;
+    bool relation_scope = false;
     if (!frame_value(&own)) {
         if (check_incomplete_values(world))
             return 0;
         code = CODE_NULL;
     } else {
-        // 6. The parts of the value.
+        // 6. The parts of the value, inside the relation frame or key level of the type.
+        relation_scope = relation_walk_enter(world, checked);
         switch (cat) {
         case category::choice: walk_choice(table, checked, &own); break;
         case category::contents: walk_contents(table, checked, &own); break;
@@ -535,6 +535,8 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
             code = simple_content_check(checked, &own, &length);
             break;
         }
+        if (relation_scope)
+            relation_walk_leave(world, checked);
     }
     // 8. The walk's own finding.
     code = report_code(world, code, length);
@@ -581,8 +583,9 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
         if (!alphabet_check(table, checked, -1, frame_value(&own), &own, 0))
             check_raise_pending(world);
     }
-    // 13. PENDING: the relation frame of a type with TF_RELATION_SCOPE (without
-    // TF_RELATION_LEVEL) is closed here once the check keeps relation frames.
+    // 13. The relation checks recorded in the frame that this value opened.
+    if (relation_scope && (checked->type_flags & TF_RELATION_SCOPE) && !(checked->type_flags & TF_RELATION_LEVEL))
+        relation_frame_close(table, &own);
 
     // 14. ENUMERATED membership.
     if (checked->kind == K_ENUMERATED || checked->kind == K_ENUMERATED_UNSIGNED) {

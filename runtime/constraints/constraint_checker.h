@@ -68,6 +68,7 @@ enum : uint8_t {
     CONTAINED_ELEMENT = 1,          // type index of a list element
     CONTAINED_INCLUDES = 2,         // type index of an INCLUDES type whose constraints apply
     CONTAINED_FRAME = 11,           // (the pointer of) the frame of a WITH COMPONENT(S) check
+    CONTAINED_PENDING = 12,         // `checkerFrame` holds the relation check being run
 };
 
 // True when incomplete values are allowed (IO_INCOMPLETE_VALUES of the inner record: the
@@ -186,8 +187,41 @@ uint8_t table_constraint_check(const control_table* table, const ct_type_entry* 
                                const void* value, error_frame* frame);
 uint8_t open_type_type_check(const control_table* table, const ct_type_entry* type, uint32_t index,
                              const void* value, error_frame* frame);
-// Component relations (kind 17) need the relation frames of the check, which are not built
-// yet: without an open relation frame an entry of kind 17 takes the previous entry's result.
+
+// ---- Component relations (kind 17) ---------------------------------------------------------------
+// The walk records the values of key components (field flag FF_RELATION_KEY) and the relation
+// checks of constrained components in the relation frames of the run-time core (relations.h):
+// a value whose type has TF_RELATION_SCOPE alone opens a frame, TF_RELATION_LEVEL marks a key
+// level, and the checks run when the frame closes at the end of that value, when every key of
+// the value has been met.
+
+// Opens what a value of `type` opens (a frame, a key level); true when the value must call
+// relation_walk_leave after its components and relation_frame_close at its end.
+bool relation_walk_enter(VyrGlobal* world, const ct_type_entry* type);
+// After the components of a value of `type`: the key level of the type ends.
+void relation_walk_leave(VyrGlobal* world, const ct_type_entry* type);
+// Records component `field` (a field-table index) of the structure or CHOICE at `value` in
+// the innermost frame: its value, the DEFAULT value of an absent DEFAULT component, or no
+// value for an absent OPTIONAL one (`present` false).
+void relation_record_component(VyrGlobal* world, const control_table* table, uint32_t field, unsigned char* value,
+                               bool present);
+// Kind 17 during the walk: records the relation check of the value for the end of the
+// enclosing value (only a relation with a single at-reference is checked).
+void relation_defer_check(const control_table* table, const ct_type_entry* type, uint32_t index, const void* value,
+                          error_frame* frame);
+// Kind 17 when the frame closes (relation mode): the value equals the field of the object
+// that its key selects. Leaves row 35 or 284 as the pending message.
+uint8_t relation_constraint_check(const control_table* table, const ct_type_entry* type, error_frame* frame,
+                                  uint32_t index);
+// Runs the recorded relation checks of the innermost frame in the order they were recorded,
+// frees the frame and makes its enclosing frame the innermost.
+void relation_frame_close(const control_table* table, error_frame* frame);
+// Checks `decoded` as a value of PDU `pdu` through the open-type hook with an empty relation
+// state of its own (the enclosing check's frames, counter and key level are kept aside and
+// put back, also when the nested check ends through an error). `context`, when not null, is
+// the error context chain the nested check reports under.
+void check_nested_pdu(VyrGlobal* world, int32_t pdu, void* decoded, const control_table* table,
+                      error_context_node* context);
 // RECURRENCE digits (kind 27) and DURATION components (kind 28) of TIME values.
 uint8_t recurrence_digits_check(const control_table* table, const ct_type_entry* type, uint32_t index,
                                 const void* value, error_frame* frame);

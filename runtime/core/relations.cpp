@@ -265,6 +265,11 @@ void decode_pending_walk(VyrGlobal* world, relation_frame* first) {
 
 } // namespace
 
+void relation_reference_target(VyrGlobal* world, const ct_constraint_entry& entry, intptr_t* marker,
+                               uint32_t* field) {
+    reference_target(world, entry, marker, field);
+}
+
 void relation_push_frame(VyrGlobal* world, const ct_type_entry* type) {
     VyrInnerGlobal* inner = world->inner;
     VyrRelationFields& rel = inner->relations;

@@ -103,6 +103,11 @@ void relation_free_frame_items(VyrGlobal* world, relation_open_type* record);
 // The key record with `marker` and `field`, from the current frame outwards (only the current
 // frame with `this_frame_only`), or null.
 relation_key* relation_find_key(VyrGlobal* world, intptr_t marker, uint32_t field, bool this_frame_only);
+// Where the reference entry `entry` (kind 18, 19 or 24) looks its key up in the current
+// frame: the marker id of the level that holds the key and the key's field-table index
+// (marker -1 for an entry of another kind).
+void relation_reference_target(VyrGlobal* world, const ct_constraint_entry& entry, intptr_t* marker,
+                               uint32_t* field);
 // Copies the error context chain into the newest pending record of the current frame (once).
 // Raises row 48 when a node cannot be allocated.
 void relation_save_context(VyrGlobal* world);

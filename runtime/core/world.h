@@ -223,10 +223,36 @@ struct VyrPerCodecFields {
     uint32_t traceBits;             // bit length of the last number field, under trace
     uint8_t traceHasLength;         // that field was octet-counted behind a length determinant
 };
+// The BER encoder's words (runtime/ber): the output block being written and the position in
+// it (forward: octets written; backward: index of the first written octet), the output word
+// handed to the memory manager, the caller's buffer and where the encoding goes in it, the
+// length counted under DETERMINE_ENC_LENGTH and the group depth of the canonical orders.
+struct VyrBerEncoderFields {
+    unsigned char* outBlock;        // data of the current output block
+    unsigned char* outBuffer;       // the caller's buffer, null (run-time blocks) or a file's handle
+    uint32_t outPos;
+    uint32_t outBlockLen;
+    uint32_t lengthCount;           // octets counted under DETERMINE_ENC_LENGTH
+    int32_t bufferMode;             // 0 run-time blocks, 1 caller's buffer front, 2 caller's buffer end
+    unsigned char* callerBuffer;    // the caller's buffer (bufferMode 1 or 2)
+    uint32_t callerLength;
+    uint32_t groupDepth;            // open groups: their items are written into run-time blocks
+    uint8_t callActive;             // the call owns temporary blocks
+    uint8_t outputBegun;            // the memory manager has set up the output
+    // The string of a contents-constrained value whose contained value was just encoded into
+    // it: where it lies, the width of its length field, the offset of its data pointer and the
+    // length and pointer it held before. A failing call puts them back (null: none).
+    unsigned char* heldString;
+    uint32_t heldLengthWidth;
+    uint32_t heldDataOffset;
+    uint64_t heldLength;
+    void* heldData;
+};
 // Fields of the codecs (BER, PER, XER, OER, JSON entries).
 struct VyrCodecFields {
     void* workState;
     VyrBerDecoderFields berDecoder;
+    VyrBerEncoderFields berEncoder;
     VyrPerCodecFields per;
 };
 // Fields of the XML decoders.

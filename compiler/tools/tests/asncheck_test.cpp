@@ -242,4 +242,29 @@ TEST_F(AsncheckTest, EveryModuleIsReadAndImportsAreChecked) {
         << out.output;
 }
 
+// "--check FILE" decodes the file with its open types resolved and checks the value. The
+// bundled sample message satisfies its constraints; the bundled bad message carries the
+// command setRate (code 2) whose argument, INTEGER (1..3600), holds 5000:
+//   30 26  Message
+//     A0 17 81 01 2A 82 0F "20261217120000Z" 83 01 02    header (as in the sample message)
+//     A1 0B A3 09                                        body: [1] CHOICE, command [3]
+//       80 01 02                                         code 2
+//       A1 04 02 02 13 88                                argument: [1] EXPLICIT INTEGER 5000
+// so the checker reports the value range (row 0062S, return code 76) at body (2), command (4),
+// argument (2) of PDU 1; a broken constraint leaves the exit status 0.
+TEST_F(AsncheckTest, CheckJudgesTheDecodedValue) {
+    run_outcome out = run({"--check", TESTDATA_DIR "/samples/sample-message.ber", "--check",
+                           TESTDATA_DIR "/samples/sample-bad-message.ber", TESTDATA_DIR "/samples/sample.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "sample-message.ber as PDU 1: constraints satisfied\n")) << out.output;
+    EXPECT_TRUE(contains(out, "sample-bad-message.ber as PDU 1: return code 76, "
+                              "0062S: Value range constraint violated, value = 5000 (at 1.2.4.2)\n"))
+        << out.output;
+
+    out = run({"--check", "missing.ber", TESTDATA_DIR "/samples/sample.asn"});
+    EXPECT_EQ(out.status, 1) << out.output;
+    out = run({"--check"});
+    EXPECT_EQ(out.status, 2) << out.output;
+}
+
 } // namespace
