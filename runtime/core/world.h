@@ -274,10 +274,19 @@ struct VyrInputFields {
 struct VyrDecoderCounters {
     int32_t word[3];
 };
-// PER value base and offset.
+// PER value base and offset (the value being encoded or decoded lies at base + offset), and
+// the PDU's value block (the encoder's input value, the decoder's result).
 struct VyrPerValueFields {
     void* base;
     uint32_t offset;
+    void* top;
+};
+// The PER decoder's value memory of the running call (runtime/per/per_dispatch.h).
+struct VyrPerValueMemory {
+    uint32_t codecState;             // PER_CS_* bits
+    uint8_t scratchMode;             // every value block asked for is the one scratch block
+    uint32_t scratchSize;            // octets of scratchBlock
+    void* scratchBlock;
 };
 // Fields of the value interface: option bits, error callback, cached data, recovery point and
 // the query that tells whether a block is shared with the interface's cache.
@@ -571,6 +580,8 @@ struct VyrInnerGlobal {
     // block that holds the last message of the TIME syntax checks (a finding's argument)
     uint32_t valueOptions;
     char timeMessage[256];
+    // the PER decoder's value memory
+    VyrPerValueMemory perMemory;
 };
 
 // `VyrInnerGlobal::valueOptions` bits.
