@@ -1,0 +1,82 @@
+// PER string forms that no plain ASN.1 text selects (UTF8String held in 16-bit units, a time
+// text held as a NUL-terminated string), reached by patching the compiled type table, and the
+// trace lines of string fields.
+//
+// Working: UTF8String in units "AB" and U+20AC: UTF-8 41 42 E2 82 AC, an octet length of 5
+// (X.691 30.6, 11.9) -> 05 41 42 E2 82 AC in both variants.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "integration/per/per_fixture.h"
+
+namespace {
+
+// Index of the named type in a patched copy (the names of the compiled table).
+void patch_named(std::vector<ct_type_entry>& types, const char* name, const std::function<void(ct_type_entry&)>& f) {
+    for (ct_type_entry& t : types)
+        if (t.name != nullptr && std::strcmp(ctable_compilation::skip_name_prefix(t.name), name) == 0) f(t);
+}
+
+TEST(PerStringForms, Utf8StringInSixteenBitUnits) {
+    per_codec_register();
+    per_world w("per_strings.asn", [](std::vector<ct_type_entry>& types) {
+        patch_named(types, "Bmp", [](ct_type_entry& t) { t.kind_datum = 12; });
+    });
+    for (int32_t rules : {VYR_PER_ALIGNED, VYR_PER_UNALIGNED}) {
+        per_result r = w.encode("Bmp", "\"AB\xE2\x82\xAC\"", rules);
+        EXPECT_EQ(r.rc, 0) << r.message;
+        EXPECT_EQ(r.hex, "05 41 42 E2 82 AC");
+        per_result back = w.decode("Bmp", "05 41 42 E2 82 AC", rules);
+        EXPECT_EQ(back.rc, 0) << back.message;
+        EXPECT_NE(back.value.find("AB"), std::string::npos) << back.value;
+    }
+    // C3 28: a lead octet without its continuation.
+    per_result bad = w.decode("Bmp", "02 C3 28", VYR_PER_ALIGNED);
+    EXPECT_EQ(bad.rc, 5);
+    EXPECT_NE(bad.message.find("0120S"), std::string::npos) << bad.message;
+    // U+1F600 does not fit a 16-bit unit.
+    per_result wide = w.decode("Bmp", "04 F0 9F 98 80", VYR_PER_ALIGNED);
+    EXPECT_EQ(wide.rc, 10);
+    EXPECT_NE(wide.message.find("0261E"), std::string::npos) << wide.message;
+}
+
+TEST(PerStringForms, TimeTextInFragmentsIsRefusedWhenStrict) {
+    per_codec_register();
+    per_world w("per_strings.asn", [](std::vector<ct_type_entry>& types) {
+        patch_named(types, "Gen", [](ct_type_entry& t) {
+            t.kind = K_CHAR_STRING_24;
+            t.kind_datum = 24;
+            t.type_flags |= TF_POINTER;
+            t.c_size = sizeof(void*);
+        });
+    });
+    per_result strict = w.decode("Gen", "C1 32 30", VYR_PER_ALIGNED, STRICT_ENCODING_DECODING_RULES);
+    EXPECT_EQ(strict.rc, 5);
+    EXPECT_NE(strict.message.find("0262S"), std::string::npos) << strict.message;
+    // One fragment is a text like any other: "20241231235959Z", 15 octets in ALIGNED.
+    per_result r = w.decode("Gen", "0F 32 30 32 34 31 32 33 31 32 33 35 39 35 39 5A", VYR_PER_ALIGNED,
+                            STRICT_ENCODING_DECODING_RULES);
+    EXPECT_EQ(r.rc, 0) << r.message;
+    EXPECT_NE(r.value.find("20241231235959Z"), std::string::npos) << r.value;
+}
+
+TEST(PerStringForms, TraceShowsEachFieldAndItsLength) {
+    per_codec_register();
+    per_world w("per_strings.asn");
+    codec_rows_module::printed().clear();
+    per_result r = w.encode("Octets", "'ABCD'H", VYR_PER_ALIGNED, DEBUGPDU);
+    EXPECT_EQ(r.rc, 0) << r.message;
+    std::string trace = codec_rows_module::printed();
+    EXPECT_NE(trace.find("abcd"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("[length = 2.0]"), std::string::npos) << trace;
+    codec_rows_module::printed().clear();
+    r = w.encode("Ia5", "\"Hi\"", VYR_PER_UNALIGNED, DEBUGPDU);
+    EXPECT_EQ(r.rc, 0) << r.message;
+    trace = codec_rows_module::printed();
+    EXPECT_NE(trace.find("\"Hi\""), std::string::npos) << trace;
+    // 2 x 7 bits.
+    EXPECT_NE(trace.find("[length = 1.6]"), std::string::npos) << trace;
+}
+
+} // namespace
