@@ -77,6 +77,14 @@ TEST(PerStringForms, TraceShowsEachFieldAndItsLength) {
     EXPECT_NE(trace.find("\"Hi\""), std::string::npos) << trace;
     // 2 x 7 bits.
     EXPECT_NE(trace.find("[length = 1.6]"), std::string::npos) << trace;
+    // 16384 octets: a fragment of 16K and an empty last piece, numbered from 1.
+    codec_rows_module::printed().clear();
+    std::string value = "'" + std::string(2 * 16384, 'A') + "'H";
+    r = w.encode("Octets", value.c_str(), VYR_PER_ALIGNED, DEBUGPDU);
+    EXPECT_EQ(r.rc, 0) << r.message;
+    trace = codec_rows_module::printed();
+    EXPECT_NE(trace.find("[length = 16384.0 fragment = 1]"), std::string::npos) << trace.substr(0, 400);
+    EXPECT_NE(trace.find("[length = 0.0 fragment = 2]"), std::string::npos) << trace.substr(0, 400);
 }
 
 } // namespace
