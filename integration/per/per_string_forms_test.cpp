@@ -23,8 +23,16 @@ TEST(PerStringForms, Utf8StringInSixteenBitUnits) {
     per_world w("per_strings.asn", [](std::vector<ct_type_entry>& types) {
         patch_named(types, "Bmp", [](ct_type_entry& t) { t.kind_datum = 12; });
     });
+    // The value is read and freed as a value of the patched entry, which the world knows.
+    int32_t pdu = w.pdu_of("Bmp");
+    const control_table* table = w.world()->controlTable;
+    const ct_type_entry* patched = &table->type_table[table->pdu_table[pdu - 1]];
     for (int32_t rules : {VYR_PER_ALIGNED, VYR_PER_UNALIGNED}) {
-        per_result r = w.encode("Bmp", "\"AB\xE2\x82\xAC\"", rules);
+        vn_source source{0, reinterpret_cast<intptr_t>("\"AB\xE2\x82\xAC\"")};
+        void* value = nullptr;
+        ASSERT_EQ(vyrIaLoadValueNotation(w.world(), patched, &source, &value), 0);
+        per_result r = w.encode_value(pdu, value, rules);
+        vyrIaFreeValue(w.world(), patched, value);
         EXPECT_EQ(r.rc, 0) << r.message;
         EXPECT_EQ(r.hex, "05 41 42 E2 82 AC");
         per_result back = w.decode("Bmp", "05 41 42 E2 82 AC", rules);
@@ -85,6 +93,44 @@ TEST(PerStringForms, TraceShowsEachFieldAndItsLength) {
     trace = codec_rows_module::printed();
     EXPECT_NE(trace.find("[length = 16384.0 fragment = 1]"), std::string::npos) << trace.substr(0, 400);
     EXPECT_NE(trace.find("[length = 0.0 fragment = 2]"), std::string::npos) << trace.substr(0, 400);
+}
+
+} // namespace
+
+namespace {
+
+// The compatibility switches of the time types: a length constrained to 11..22 with 8-bit
+// characters in both variants (0x01), and zero seconds left out (0x02 GeneralizedTime).
+//   "991231235959Z" under 0x01: length 13 - 11 = 2 in 4 bits (range 12) 0010, then the octets;
+//     ALIGNED pads after the length: 20 39 39 ..; UNALIGNED does not: 23 93 93 13 .. 95 A0.
+//   "20241231235900Z" under 0x02: "202412312359Z", 13 characters: 0D 32 30 .. 5A.
+TEST(PerStringForms, TimeSwitches) {
+    per_codec_register();
+    per_world w("per_strings.asn");
+    w.world()->codecs.berDecoder.compatFlags = 0x01;
+    struct row {
+        const char* type;
+        const char* value;
+        int32_t rules;
+        const char* hex;
+    };
+    const row constrained[] = {
+        {"Utc", "\"991231235959Z\"", VYR_PER_ALIGNED, "20 39 39 31 32 33 31 32 33 35 39 35 39 5A"},
+        {"Utc", "\"991231235959Z\"", VYR_PER_UNALIGNED, "23 93 93 13 23 33 13 23 33 53 93 53 95 A0"},
+    };
+    for (const row& r : constrained) {
+        per_result got = w.encode(r.type, r.value, r.rules);
+        EXPECT_EQ(got.rc, 0) << got.message;
+        EXPECT_EQ(got.hex, r.hex);
+        per_result back = w.decode(r.type, r.hex, r.rules);
+        EXPECT_EQ(back.rc, 0) << back.message;
+        EXPECT_NE(back.value.find("991231235959Z"), std::string::npos) << back.value;
+    }
+    w.world()->codecs.berDecoder.compatFlags = 0x02;
+    per_result got = w.encode("Gen", "\"20241231235900Z\"", VYR_PER_ALIGNED);
+    EXPECT_EQ(got.rc, 0) << got.message;
+    EXPECT_EQ(got.hex, "0D 32 30 32 34 31 32 33 31 32 33 35 39 5A");
+    w.world()->codecs.berDecoder.compatFlags = 0;
 }
 
 } // namespace
