@@ -134,3 +134,46 @@ TEST(PerStringForms, TimeSwitches) {
 }
 
 } // namespace
+
+namespace {
+
+// Sizes that the encoding cannot carry are refused rather than sent wrong: a value for
+// SIZE(0) that is not empty (nothing would be sent), a length outside the constrained range
+// of a type without a bounded representation (the length field could not hold it), a time text
+// longer than the 11..22 switch allows. The values are read as the unconstrained type of the
+// same form and encoded as the constrained one.
+TEST(PerStringForms, SizesTheEncodingCannotCarryAreRefused) {
+    per_codec_register();
+    per_world w("per_strings.asn");
+    struct row {
+        const char* read_as;
+        const char* value;
+        const char* encode_as;
+    };
+    const row rows[] = {
+        {"Bits", "'1'B", "Bits0"},
+        {"Octets", "'AB'H", "Octets0"},
+        {"Octets", "'0102030405'H", "Octets1to4"},
+        {"Octets", "''H", "Octets1to4"},
+        {"Ia5", "\"ABCDEFGHIJK\"", "Capitals"},
+    };
+    for (const row& r : rows) {
+        void* value = w.load(r.read_as, r.value);
+        ASSERT_NE(value, nullptr);
+        for (int32_t rules : {VYR_PER_ALIGNED, VYR_PER_UNALIGNED}) {
+            per_result got = w.encode_value(w.pdu_of(r.encode_as), value, rules);
+            EXPECT_EQ(got.rc, 17) << r.encode_as << " " << r.value << ": " << got.hex;
+            EXPECT_NE(got.message.find("0063S"), std::string::npos) << got.message;
+        }
+        w.release(r.read_as, value);
+    }
+    // 20241231235959.5-0130: 21 characters, and with milliseconds 23.
+    w.world()->codecs.berDecoder.compatFlags = 0x01;
+    per_result fits = w.encode("Gen", "\"20241231235959.5-0130\"", VYR_PER_ALIGNED);
+    EXPECT_EQ(fits.rc, 0) << fits.message;
+    per_result longer = w.encode("Gen", "\"20241231235959.123-0130\"", VYR_PER_ALIGNED);
+    EXPECT_EQ(longer.rc, 12) << longer.hex;
+    w.world()->codecs.berDecoder.compatFlags = 0;
+}
+
+} // namespace
