@@ -27,7 +27,9 @@ const codec_row NO_PDU[] = {{"no pdu", SIMPLE, "Missing", "5", codec::ber, "02 0
 const codec_row NO_MODULE[] = {
     {"no module", "M DEFINITIONS ::= BEGIN T ::= INTEGER (", "T", "5", codec::ber, "02 01 05", DECODE_ONLY}};
 
-TEST(CodecRows, AgreeingRowsPass) { EXPECT_EQ(run_codec_rows(AGREEING), 0); }
+TEST(CodecRows, AgreeingRowsPass) {
+    EXPECT_EQ(run_codec_rows(AGREEING), 0);
+}
 
 TEST(CodecRows, DisagreementsAreReported) {
     EXPECT_NONFATAL_FAILURE(run_codec_rows(WRONG_VALUE), "decoded 5, expected 6");
@@ -40,7 +42,8 @@ TEST(CodecRows, DisagreementsAreReported) {
 }
 
 TEST(CodecRows, HexTextBothWays) {
-    EXPECT_EQ(codec_hex_octets("30 03\n02 01 ff"), (std::vector<unsigned char>{0x30, 0x03, 0x02, 0x01, 0xFF}));
+    EXPECT_EQ(codec_hex_octets("30 03\n02 01 ff"),
+              (std::vector<unsigned char>{0x30, 0x03, 0x02, 0x01, 0xFF}));
     EXPECT_EQ(codec_hex_text(codec_hex_octets("0a0B")), "0A 0B");
     EXPECT_EQ(codec_hex_text(std::vector<unsigned char>{}), "");
     EXPECT_EQ(codec_folded_print("value T ::= {\n  a 1,\n  b \"x  y\"\n}\n"), "{ a 1, b \"x  y\" }");

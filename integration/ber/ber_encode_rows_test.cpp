@@ -60,7 +60,8 @@ struct octets_case {
 };
 octets_case octets_of(size_t count, const std::string& header, const std::string& trailer = "") {
     octets_case c{"'" + std::string(2 * count, 'A') + "'H", header};
-    for (size_t i = 0; i < count; ++i) c.hex += " AA";
+    for (size_t i = 0; i < count; ++i)
+        c.hex += " AA";
     c.hex += trailer;
     return c;
 }
@@ -85,7 +86,8 @@ TEST(BerEncodeRows, DefiniteLengthFormsAndCerSegments) {
         {"length 128", MODULE, "Octets", cases[1].value.c_str(), DER, cases[1].hex.c_str()},
         {"length 256", MODULE, "Octets", cases[2].value.c_str(), BER, cases[2].hex.c_str()},
         {"CER 1000 octets primitive", MODULE, "Octets", cases[3].value.c_str(), CER, cases[3].hex.c_str()},
-        {"CER 1001 octets in segments", MODULE, "Octets", segmented.value.c_str(), CER, segmented.hex.c_str()},
+        {"CER 1001 octets in segments", MODULE, "Octets", segmented.value.c_str(), CER,
+         segmented.hex.c_str()},
     };
     int unencoded = run_codec_rows(rows, OPTIONS);
     if (unencoded != 0) GTEST_SKIP() << unencoded << " rows not encoded: no BER encoder is built";
@@ -115,18 +117,34 @@ TEST(BerEncodeRows, SetOfSortingAndDefaults) {
     if (unencoded != 0) GTEST_SKIP() << unencoded << " rows not encoded: no BER encoder is built";
 }
 
+// X.690 10.3 and 9.3: DER and CER write SET components in the order of their tags, [0] b
+// before [1] a; the table compiled for them holds that order. BER may use any order: a table
+// compiled for BER alone keeps the definition's, and the encoder writes it.
 const codec_row SET_ORDER_ROWS[] = {
-    {"SET DER", MODULE, "Pair", "{ a 5, b 6 }", DER, "31 06 80 01 06 81 01 05"},
+    {"SET DER", MODULE, "Pair", "{ a 5, b 6 }", DER, "31 06 80 01 06 81 01 05", codec_expect::encode_only},
+    {"SET CER", MODULE, "Pair", "{ a 5, b 6 }", CER, "31 80 80 01 06 81 01 05 00 00",
+     codec_expect::encode_only},
+};
+const codec_row SET_ORDER_BER_ROWS[] = {
     {"SET BER", MODULE, "Pair", "{ a 5, b 6 }", BER, "31 06 81 01 05 80 01 06"},
-    {"SET CER", MODULE, "Pair", "{ a 5, b 6 }", CER, "31 80 81 01 05 80 01 06 00 00"},
+};
+
+TEST(BerEncodeRows, SetComponentsInTagOrder) {
+    int unencoded = run_codec_rows(SET_ORDER_ROWS, OPTIONS);
+    unencoded += run_codec_rows(SET_ORDER_BER_ROWS, "-ber -debug -zemulatecompiler");
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows not encoded: no BER encoder is built";
+}
+
+const codec_row SET_ORDER_DECODED_ROWS[] = {
+    {"SET DER", MODULE, "Pair", "{ a 5, b 6 }", DER, "31 06 80 01 06 81 01 05"},
+    {"SET CER", MODULE, "Pair", "{ a 5, b 6 }", CER, "31 80 80 01 06 81 01 05 00 00"},
 };
 
 // Disabled while the compiled table disagrees with itself: compiled with -der or -cer, the
 // SET's field entries are in tag order (b, a) but its tag lookup list still numbers the
 // components in definition order, so [1] selects b and the decoded value is { b 5, a 6 }.
-TEST(BerEncodeRows, DISABLED_SetComponentsInTagOrder) {
-    int unencoded = run_codec_rows(SET_ORDER_ROWS, OPTIONS);
-    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows not encoded: no BER encoder is built";
+TEST(BerEncodeRows, DISABLED_SetComponentsInTagOrderDecodeBack) {
+    run_codec_rows(SET_ORDER_DECODED_ROWS, OPTIONS);
 }
 
 // GeneralizedTime from a time record (X.690 11.7): BER drops zero seconds, DER and CER keep
@@ -149,7 +167,8 @@ const codec_row TIME_ROWS[] = {
 TEST(BerEncodeRows, GeneralizedTimeForms) {
     codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
     ASSERT_TRUE(m.alive) << m.compilation.messages;
-    ASSERT_EQ(m.compilation.type_named("Stamp")->kind, uint32_t(K_GENERALIZED_TIME)) << "held as a time record";
+    ASSERT_EQ(m.compilation.type_named("Stamp")->kind, uint32_t(K_GENERALIZED_TIME))
+        << "held as a time record";
     int unencoded = run_codec_rows(TIME_ROWS, OPTIONS);
     if (unencoded != 0) GTEST_SKIP() << unencoded << " rows not encoded: no BER encoder is built";
 }
@@ -161,7 +180,7 @@ void choice_selector_zero(VyrGlobal* world, const ct_type_entry* type, void* val
     store_uint_sized(world, value, type->aux_word, 0, 0);
 }
 void choice_selector_past_end(VyrGlobal* world, const ct_type_entry* type, void* value) {
-    store_uint_sized(world, value, type->aux_word, 3, 0);  // Pick has two alternatives
+    store_uint_sized(world, value, type->aux_word, 3, 0); // Pick has two alternatives
 }
 void choice_selector_first(VyrGlobal* world, const ct_type_entry* type, void* value) {
     store_uint_sized(world, value, type->aux_word, 1, 0);
@@ -177,31 +196,40 @@ void bag_count(VyrGlobal* world, const ct_type_entry* type, void* value, uint64_
     const ct_type_entry& bag_type = world->controlTable->type_table[bag.type_index];
     store_uint_sized(world, static_cast<unsigned char*>(value) + bag.offset, bag_type.aux_word, count, 0);
 }
-void bag_count_three(VyrGlobal* world, const ct_type_entry* type, void* value) { bag_count(world, type, value, 3); }
-void bag_count_two(VyrGlobal* world, const ct_type_entry* type, void* value) { bag_count(world, type, value, 2); }
+void bag_count_three(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    bag_count(world, type, value, 3);
+}
+void bag_count_two(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    bag_count(world, type, value, 2);
+}
 
 // The open type of Carried (component 1) in the standard record.
 VyrOpenType& carried_body(VyrGlobal* world, const ct_type_entry* type, void* value) {
-    return *reinterpret_cast<VyrOpenType*>(static_cast<unsigned char*>(value) + field_of(world, type, 1).offset);
+    return *reinterpret_cast<VyrOpenType*>(static_cast<unsigned char*>(value) +
+                                           field_of(world, type, 1).offset);
 }
-// Its encoding of INTEGER 5 (02 01 05) counted as empty, and put back.
-void body_length_zero(VyrGlobal* world, const ct_type_entry* type, void* value) {
-    carried_body(world, type, value).encoded.length = 0;
+// The open type made empty (no encoding, no decoded value, no PDU number), and put back as it
+// was read.
+VyrOpenType kept_body{};
+void body_emptied(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    VyrOpenType& body = carried_body(world, type, value);
+    kept_body = body;
+    body = VyrOpenType{};
 }
-void body_length_three(VyrGlobal* world, const ct_type_entry* type, void* value) {
-    carried_body(world, type, value).encoded.length = 3;
+void body_restored(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    carried_body(world, type, value) = kept_body;
 }
 
 const codec_row ERROR_ROWS[] = {
-    {"CHOICE selector 0", MODULE, "Pick", "a : 5", DER, "", ENCODE_ERROR, 7, 0, choice_selector_zero, nullptr, 0,
-     choice_selector_first},
+    {"CHOICE selector 0", MODULE, "Pick", "a : 5", DER, "", ENCODE_ERROR, 7, 0, choice_selector_zero, nullptr,
+     0, choice_selector_first},
     {"CHOICE selector past the last alternative", MODULE, "Pick", "a : 5", BER, "", ENCODE_ERROR, 7, 0,
      choice_selector_past_end, nullptr, 0, choice_selector_first},
     // An array held in place is refused beyond its bound even with CONSTRAIN (0x800, no checks).
-    {"SET OF in place beyond its bound", MODULE, "Boxed", "{ bag { 1, 2 }, tail 9 }", BER, "", ENCODE_ERROR, 79,
-     CONSTRAIN, bag_count_three, nullptr, 0, bag_count_two},
+    {"SET OF in place beyond its bound", MODULE, "Boxed", "{ bag { 1, 2 }, tail 9 }", BER, "", ENCODE_ERROR,
+     79, CONSTRAIN, bag_count_three, nullptr, 0, bag_count_two},
     {"open type without encoding", MODULE, "Carried", "{ id 1, body Int : 5 }", BER, "", ENCODE_ERROR, 82, 0,
-     body_length_zero, nullptr, 0, body_length_three},
+     body_emptied, nullptr, 0, body_restored},
     {"open type decoded without AUTOMATIC_ENCDEC", MODULE, "Carried", "{ id 1, body Int : 5 }", BER, "",
      ENCODE_ERROR, 88, 0, nullptr, nullptr, XF_KEEP_OPEN_DECODED},
 };
@@ -222,7 +250,8 @@ TEST(BerEncodeRows, PduNumberOutOfRange) {
         int32_t rc = vyrEncode(&m.world, pdu, &value, &out);
         if (codec_encoder_missing(&m.world, rc)) GTEST_SKIP() << "no BER encoder is built";
         EXPECT_EQ(rc, 3) << pdu;
-        EXPECT_NE(std::string(vyrGetErrorMsg(&m.world)).find("0003S"), std::string::npos) << vyrGetErrorMsg(&m.world);
+        EXPECT_NE(std::string(vyrGetErrorMsg(&m.world)).find("0003S"), std::string::npos)
+            << vyrGetErrorMsg(&m.world);
         EXPECT_EQ(out.length, 0);
     }
 }

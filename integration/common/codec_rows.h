@@ -10,9 +10,11 @@
 //      (VyrCmpValue);
 //   5. the decoded value is printed in value notation (VyrPrintPDU), the print read back and
 //      compared equal again.
-// A row may instead be decode only (steps 3 skipped: for input forms that the encoder does not
-// choose) or expect the encoder to fail with message row N of the run-time message table
-// (return code and message number checked; nothing decoded).
+// A row may instead be decode only (step 3 skipped: for input forms that the encoder does not
+// choose), give no octets (the encoder's own octets are decoded in step 4: value round trips),
+// expect the encoder to fail with message row N of the run-time message table (return code and
+// message number checked; nothing decoded), or be encode only (step 4 and 5 skipped, where the
+// decoding is checked apart).
 //
 //     const codec_row rows[] = {
 //         {"zero", "values/ber_simple.asn", "Int", "0", codec::der, "02 01 00"},
@@ -21,8 +23,11 @@
 //     };
 //     TEST(IntegerRows, Der) { run_codec_rows(rows); }
 //
-// The BER codec registers itself here; a test of other rules registers its codec before it
-// runs rows of them (registration is process-wide and may be repeated).
+// Modules are compiled with codec_rows_default_options() (BER, CER, DER) unless the caller
+// gives its own options (for PER rows, e.g. "-per -uper -debug"). The BER codec registers
+// itself here; a test of other rules registers its codec before it runs rows of them
+// (registration is process-wide and may be repeated). run_codec_rows returns the number of
+// rows whose encoding could not be checked because no encoder of their rules is built.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -53,9 +58,11 @@ enum class codec : uint8_t { ber, ber_indefinite, cer, der, per_aligned, per_una
 
 // What a row checks.
 enum class codec_expect : uint8_t {
-    round_trip,     // encode to the octets, decode them back equal, print and re-read equal
-    decode_only,    // decode the octets to the value, print and re-read equal
-    encode_error,   // the encode fails with message row `error`
+    round_trip,   // encode to the octets, decode them back equal, print and re-read equal
+    decode_only,  // decode the octets to the value, print and re-read equal
+    encode_error, // the encode fails with message row `error`
+    any_octets,   // encode (the row's octets are not given), decode that, compare equal, print
+    encode_only,  // encode to the octets; nothing decoded (where decoding is checked apart)
 };
 
 // Changes a value after it was read, before it is encoded (for values that value notation
@@ -64,22 +71,24 @@ using codec_value_edit = void (*)(VyrGlobal* world, const ct_type_entry* type, v
 
 struct codec_row {
     const char* label;
-    const char* module;   // "values/x.asn" (below testdata/) or a module text
-    const char* pdu;      // the type's name
-    const char* value;    // value notation
+    const char* module; // "values/x.asn" (below testdata/) or a module text
+    const char* pdu;    // the type's name
+    const char* value;  // value notation
     codec rules;
-    const char* hex;      // the expected encoding; blanks ignored (unused for encode_error)
+    const char* hex; // the expected encoding; blanks ignored (unused for encode_error)
     codec_expect expect = codec_expect::round_trip;
-    int32_t error = 0;    // encode_error: the message row
-    uint32_t flags = 0;   // further encoding and decoding flags of the row
+    int32_t error = 0;  // encode_error: the message row
+    uint32_t flags = 0; // further encoding and decoding flags of the row
     codec_value_edit edit = nullptr;
-    const char* printed = nullptr;  // when given, the decoded value must print exactly so
-    uint32_t extended = 0;          // extended flags while the value notation is read
-    codec_value_edit undo = nullptr;  // puts back what `edit` changed before the value is freed
+    const char* printed = nullptr;   // when given, the decoded value prints so (blanks folded)
+    uint32_t extended = 0;           // extended flags while the value notation is read
+    codec_value_edit undo = nullptr; // puts back what `edit` changed before the value is freed
 };
 
 // The compile options every row module gets, unless the caller gives its own.
-inline const char* codec_rows_default_options() { return "-ber -der -cer -debug"; }
+inline const char* codec_rows_default_options() {
+    return "-ber -der -cer -debug";
+}
 
 // ---- Text helpers --------------------------------------------------------------------------
 
@@ -121,12 +130,18 @@ inline std::string codec_hex_text(const std::vector<unsigned char>& octets) {
 
 inline const char* codec_name(codec rules) {
     switch (rules) {
-    case codec::ber: return "BER";
-    case codec::ber_indefinite: return "BER indefinite";
-    case codec::cer: return "CER";
-    case codec::der: return "DER";
-    case codec::per_aligned: return "PER aligned";
-    case codec::per_unaligned: return "PER unaligned";
+    case codec::ber:
+        return "BER";
+    case codec::ber_indefinite:
+        return "BER indefinite";
+    case codec::cer:
+        return "CER";
+    case codec::der:
+        return "DER";
+    case codec::per_aligned:
+        return "PER aligned";
+    case codec::per_unaligned:
+        return "PER unaligned";
     }
     return "?";
 }
@@ -135,16 +150,23 @@ inline const char* codec_name(codec rules) {
 inline int32_t codec_rules_id(codec rules) {
     switch (rules) {
     case codec::ber:
-    case codec::ber_indefinite: return VYR_BER;
-    case codec::cer: return VYR_CER;
-    case codec::der: return VYR_DER;
-    case codec::per_aligned: return VYR_PER_ALIGNED;
-    case codec::per_unaligned: return VYR_PER_UNALIGNED;
+    case codec::ber_indefinite:
+        return VYR_BER;
+    case codec::cer:
+        return VYR_CER;
+    case codec::der:
+        return VYR_DER;
+    case codec::per_aligned:
+        return VYR_PER_ALIGNED;
+    case codec::per_unaligned:
+        return VYR_PER_UNALIGNED;
     }
     return VYR_BER;
 }
 inline uint32_t codec_length_flags(codec rules) {
-    return rules == codec::ber ? uint32_t(DEFINITE) : rules == codec::ber_indefinite ? uint32_t(INDEFINITE) : 0u;
+    return rules == codec::ber              ? uint32_t(DEFINITE)
+           : rules == codec::ber_indefinite ? uint32_t(INDEFINITE)
+                                            : 0u;
 }
 
 // ---- The compiled module and its world -----------------------------------------------------
@@ -157,7 +179,7 @@ public:
         link_value_api();
         if (vyrinit(&world, compilation.table) != 0) return;
         alive = true;
-        world.chopLength = 0;  // whole values, never cut
+        world.chopLength = 0; // whole values, never cut
         vyrSetUserPrintFunction(&world, nullptr, [](VyrGlobal*, const char* text) { printed() += text; });
     }
     ~codec_rows_module() {
@@ -202,7 +224,7 @@ inline codec_rows_module& codec_module_for(const char* module, const std::string
     static std::string last_key;
     std::string key = options + '\n' + module;
     if (!last || key != last_key) {
-        last.reset();  // one compilation alive at a time: the compiler's option state is global
+        last.reset(); // one compilation alive at a time: the compiler's option state is global
         last = std::make_unique<codec_rows_module>(codec_module_text(module), options);
         last_key = key;
     }
@@ -212,13 +234,14 @@ inline codec_rows_module& codec_module_for(const char* module, const std::string
 // ---- One row ---------------------------------------------------------------------------------
 
 // Reads `text` as a value of `type`; null (and a failure naming `what`) when it cannot.
-inline void* codec_load_value(codec_rows_module& m, const ct_type_entry* type, const char* text, const std::string& where,
-                              const char* what) {
+inline void* codec_load_value(codec_rows_module& m, const ct_type_entry* type, const char* text,
+                              const std::string& where, const char* what) {
     vn_source source{0, reinterpret_cast<intptr_t>(text)};
     void* value = nullptr;
     int32_t rc = vyrIaLoadValueNotation(&m.world, type, &source, &value);
     if (rc != 0 || value == nullptr) {
-        ADD_FAILURE() << where << ": the " << what << " was not read (value/type API code " << rc << "): " << text;
+        ADD_FAILURE() << where << ": the " << what << " was not read (value/type API code " << rc
+                      << "): " << text;
         return nullptr;
     }
     return value;
@@ -257,7 +280,8 @@ inline std::string codec_folded_print(const std::string& text) {
 // 52, return code 23): the row's encoding is then not checked, and the runner counts it.
 inline bool codec_encoder_missing(VyrGlobal* world, int32_t rc) {
     const char* text = vyrGetErrorMsg(world);
-    return rc == 23 && text != nullptr && std::strstr(text, std::string(runtime_message_table[52].text, 5).c_str()) != nullptr;
+    return rc == 23 && text != nullptr &&
+           std::strstr(text, std::string(runtime_message_table[52].text, 5).c_str()) != nullptr;
 }
 
 // Whether the world's selected rules have an encoder in this build: an encode of PDU number 0
@@ -277,7 +301,8 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
     std::string where = std::string(row.label) + " (" + row.pdu + ", " + codec_name(row.rules) + ")";
     codec_rows_module& m = codec_module_for(row.module, options);
     if (!m.alive) {
-        ADD_FAILURE() << where << ": the module did not compile or no world came up: " << m.compilation.messages;
+        ADD_FAILURE() << where
+                      << ": the module did not compile or no world came up: " << m.compilation.messages;
         return 0;
     }
     const ct_type_entry* type = m.compilation.type_named(row.pdu);
@@ -336,7 +361,8 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
             EXPECT_EQ(rc, msg.code) << where << ": message " << message;
             // The message's own number and severity ("0009S") open the row's text.
             std::string number(msg.text, 5);
-            EXPECT_NE(message.find(number), std::string::npos) << where << ": expected " << msg.text << ", got " << message;
+            EXPECT_NE(message.find(number), std::string::npos)
+                << where << ": expected " << msg.text << ", got " << message;
             EXPECT_EQ(out.length, 0) << where << ": a failed encode hands back no octets";
             if (rc == 0 && out.value != nullptr) vyrFreeBuf(world, out.value);
             free_value();
@@ -346,12 +372,24 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
             EXPECT_EQ(rc, 0) << where << ": encode failed: " << (text != nullptr ? text : "");
             if (rc == 0) {
                 std::vector<unsigned char> got(out.value, out.value + out.length);
-                EXPECT_EQ(codec_hex_text(got), codec_hex_text(expected)) << where << ": encoding of " << row.value;
+                if (row.expect == codec_expect::any_octets) {
+                    expected = got;
+                } else {
+                    EXPECT_EQ(codec_hex_text(got), codec_hex_text(expected))
+                        << where << ": encoding of " << row.value;
+                }
                 vyrFreeBuf(world, out.value);
+            } else if (row.expect == codec_expect::any_octets) {
+                free_value();
+                return 0;
             }
         }
     }
 
+    if (row.expect == codec_expect::encode_only || (missing && row.expect == codec_expect::any_octets)) {
+        free_value();
+        return missing; // no octets to decode
+    }
     // Decode the expected octets.
     std::vector<unsigned char> input = expected;
     uint8_t empty = 0;
@@ -373,13 +411,14 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
                       << " (read as " << codec_folded_print(codec_print(m, pdu, value)) << ")";
     }
     if (row.printed != nullptr) {
-        EXPECT_EQ(codec_folded_print(print), row.printed) << where << ": printed value";
+        EXPECT_EQ(codec_folded_print(print), codec_folded_print(row.printed)) << where << ": printed value";
     }
 
     // The print reads back as the same value.
     void* reread = codec_load_value(m, type, print.c_str(), where, "printed value");
     if (reread != nullptr) {
-        EXPECT_EQ(VyrCmpValue(world, pdu, reread, decoded), 0) << where << ": the print " << print << " reads back different";
+        EXPECT_EQ(VyrCmpValue(world, pdu, reread, decoded), 0)
+            << where << ": the print " << print << " reads back different";
         vyrIaFreeValue(world, type, reread);
     }
     EXPECT_EQ(VyrFreePDU(world, pdu, decoded), 0) << where;
@@ -392,12 +431,14 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
 template <size_t N>
 int run_codec_rows(const codec_row (&rows)[N], const std::string& options = codec_rows_default_options()) {
     int missing = 0;
-    for (const codec_row& row : rows) missing += run_codec_row(row, options);
+    for (const codec_row& row : rows)
+        missing += run_codec_row(row, options);
     return missing;
 }
 inline int run_codec_rows(const std::vector<codec_row>& rows,
                           const std::string& options = codec_rows_default_options()) {
     int missing = 0;
-    for (const codec_row& row : rows) missing += run_codec_row(row, options);
+    for (const codec_row& row : rows)
+        missing += run_codec_row(row, options);
     return missing;
 }

@@ -589,7 +589,6 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
     if (bounded && kind != K_HUGE_INTEGER && total < plan.lb && bit == 0)
         per_raise_number(world, ROW_SIZE, int64_t(total));
     if (kind == K_OCTET_STRING_68 && total != type->upper_bound) per_raise_number(world, ROW_SIZE, int64_t(total));
-    uint64_t skip = 0;
     if (kind == K_HUGE_INTEGER) {
         if (total < 1) raise_error(world, MSG_MISENCODED, nullptr);
         bool is_unsigned = type->upper_bound == 0;
@@ -621,13 +620,13 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
                 block = std::max<uint64_t>(block, type->optional_count + plan.ub);
             record = per_dec_get_block(world, nullptr, nullptr, uint32_t(block), true, false);
         }
-        std::memcpy(record + type->optional_count, octets.data() + skip, size);
+        std::memcpy(record + type->optional_count, octets.data(), size);
     } else {
         record = per_value_address(world);
         void* block = nullptr;
         if (size > 0) {
             unsigned char* place = per_dec_get_block(world, nullptr, &block, uint32_t(size), true, true);
-            std::memcpy(place, octets.data() + skip, size);
+            std::memcpy(place, octets.data(), size);
         }
         store_pointer(record + type->optional_count, block);
     }
