@@ -95,9 +95,9 @@ void read_bit_string(VyrGlobal* world, unsigned char* out, uint64_t count, int a
 
 // The trace line of one field: its octets in hexadecimal.
 void trace_octets_field(VyrGlobal* world, const unsigned char* data, uint64_t octets, uint64_t bits, bool has_length,
-                        int32_t fragment) {
+                        int32_t fragment, bool finish) {
     trace_fmt_hex(world, data, uint32_t(std::min<uint64_t>(octets, UINT32_MAX)));
-    per_trace_string_field(world, bits, has_length, fragment, true);
+    per_trace_string_field(world, bits, has_length, fragment, finish);
 }
 
 } // namespace
@@ -145,18 +145,30 @@ void per_trace_string_field(VyrGlobal* world, uint64_t bits, bool has_length, in
     f.traceItemType = type;
 }
 
+bool per_string_finishes_field(uint32_t kind, bool decoding, bool last) {
+    if (!last) return true;
+    switch (kind) {
+    case K_BMP_STRING: case K_UNIVERSAL_STRING:
+        return false;
+    case K_OCTET_STRING_20: case K_CHAR_STRING_22:
+        return decoding;
+    default:
+        return true;
+    }
+}
+
 void per_put_sized(VyrGlobal* world, uint64_t n, const per_size_plan& plan, const per_unit_writer& put,
                    const per_field_report& report) {
     if (plan.ub == 0) {
         // SIZE(0): nothing goes out, so nothing may be lost.
         if (n != 0) per_raise_number(world, ROW_SIZE, int64_t(n));
-        if (report) report(0, 0, false, TRACE_NO_FRAGMENT);
+        if (report) report(0, 0, false, TRACE_NO_FRAGMENT, true);
         return;
     }
     if (plan.lb == plan.ub && plan.ub < LARGE_BOUND) {
         if (n != plan.lb) per_raise_number(world, ROW_SIZE, int64_t(n));
         put(0, n, plan.fixed_align);
-        if (report) report(0, n, false, TRACE_NO_FRAGMENT);
+        if (report) report(0, n, false, TRACE_NO_FRAGMENT, true);
         return;
     }
     if (n > INT32_MAX || n < plan.lb || (plan.ub != PER_NO_UPPER_BOUND && n > plan.ub))
@@ -170,22 +182,23 @@ void per_put_sized(VyrGlobal* world, uint64_t n, const per_size_plan& plan, cons
         uint32_t k = per_enc_length(world, int32_t(rest), int64_t(plan.lb), ub);
         put(done, k, plan.length_align);
         ++fragment;
-        if (report) report(done, k, true, fragmenting ? fragment : TRACE_NO_FRAGMENT);
+        bool last = !fragmenting || rest < FRAGMENT_THRESHOLD;
+        if (report) report(done, k, true, fragmenting ? fragment : TRACE_NO_FRAGMENT, last);
         done += k;
-        if (!fragmenting || rest < FRAGMENT_THRESHOLD) break;
+        if (last) break;
     }
 }
 
 uint64_t per_get_sized(VyrGlobal* world, const per_size_plan& plan, const per_total_check& check,
                        const per_unit_reader& get, const per_field_report& report, bool single_fragment) {
     if (plan.ub == 0) {
-        if (report) report(0, 0, false, TRACE_NO_FRAGMENT);
+        if (report) report(0, 0, false, TRACE_NO_FRAGMENT, true);
         return 0;
     }
     if (plan.lb == plan.ub && plan.ub < LARGE_BOUND) {
         check(plan.lb);
         get(0, plan.lb, plan.fixed_align);
-        if (report) report(0, plan.lb, false, TRACE_NO_FRAGMENT);
+        if (report) report(0, plan.lb, false, TRACE_NO_FRAGMENT, true);
         return plan.lb;
     }
     uint32_t lb = uint32_t(std::min<uint64_t>(plan.lb, UINT32_MAX));
@@ -207,7 +220,9 @@ uint64_t per_get_sized(VyrGlobal* world, const per_size_plan& plan, const per_to
         check(total);
         get(total - count, count, plan.length_align);
         ++fragment;
-        if (report) report(total - count, count, true, is_fragment || after_fragment ? fragment : TRACE_NO_FRAGMENT);
+        if (report)
+            report(total - count, count, true, is_fragment || after_fragment ? fragment : TRACE_NO_FRAGMENT,
+                   !is_fragment);
         if (!is_fragment) break;
         after_fragment = true;
         previous = count;
@@ -300,9 +315,10 @@ void per_enc_bit_string(VyrGlobal* world, const ct_type_entry* type) {
     per_put_sized(
         world, sent, plan,
         [&](uint64_t first, uint64_t count, int align) { per_put_bits(world, bits.data() + first / 8, count, align); },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment) {
+        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
             if (per_tracing(world))
-                trace_octets_field(world, bits.data() + first / 8, octets_of_bits(count), count, has_length, fragment);
+                trace_octets_field(world, bits.data() + first / 8, octets_of_bits(count), count, has_length, fragment,
+                                   per_string_finishes_field(kind, false, last));
         });
 }
 
@@ -339,9 +355,10 @@ void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
             bits.resize(octets_of_bits(first + count), 0);
             read_bit_string(world, bits.data() + first / 8, count, align);
         },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment) {
+        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
             if (per_tracing(world))
-                trace_octets_field(world, bits.data() + first / 8, octets_of_bits(count), count, has_length, fragment);
+                trace_octets_field(world, bits.data() + first / 8, octets_of_bits(count), count, has_length, fragment,
+                                   per_string_finishes_field(kind, true, last));
         });
     if (bounded && total < plan.lb && bit == 0) per_raise_number(world, ROW_SIZE, int64_t(total));
     bits.resize(std::max<uint64_t>(octets_of_bits(total), 1), 0);
@@ -473,13 +490,15 @@ void per_enc_octet_string(VyrGlobal* world, const ct_type_entry* type) {
         per_put_sized(
             world, n, plan,
             [&](uint64_t first, uint64_t count, int align) { per_put_bits(world, data + first, 8 * count, align); },
-            [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment) {
+            [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
                 if (!per_tracing(world)) return;
                 if (encoded_oid(kind) && fragment == TRACE_NO_FRAGMENT) {
                     (kind == K_OID_63 ? ber_trace_fmt_objid : ber_trace_fmt_reloid)(world, data, uint32_t(count));
-                    per_trace_string_field(world, 8 * count, has_length, fragment, true);
+                    per_trace_string_field(world, 8 * count, has_length, fragment,
+                                       per_string_finishes_field(kind, false, last));
                 } else {
-                    trace_octets_field(world, data + first, count, 8 * count, has_length, fragment);
+                    trace_octets_field(world, data + first, count, 8 * count, has_length, fragment,
+                                   per_string_finishes_field(kind, false, last));
                 }
             });
         return;
@@ -492,10 +511,11 @@ void per_enc_octet_string(VyrGlobal* world, const ct_type_entry* type) {
         [&](uint64_t first, uint64_t count, int align) {
             per_enc_alphabet_char(world, type, data + first * unit, count * unit, align, full_width);
         },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment) {
+        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
             if (!per_tracing(world)) return;
             trace_fmt_wide_string(world, data + first * unit, uint32_t(count), unit);
-            per_trace_string_field(world, b * count, has_length, fragment, true);
+            per_trace_string_field(world, b * count, has_length, fragment,
+                                       per_string_finishes_field(kind, false, last));
         });
 }
 
@@ -550,23 +570,25 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
             else
                 per_dec_octets(world, octets.data() + first, count, align);
         },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment) {
+        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
             if (!per_tracing(world)) return;
             if (wide) {
                 trace_fmt_wide_string(world, octets.data() + first * unit, uint32_t(count), unit);
-                per_trace_string_field(world, b * count, has_length, fragment, true);
+                per_trace_string_field(world, b * count, has_length, fragment,
+                                       per_string_finishes_field(kind, true, last));
             } else if (encoded_oid(kind) && fragment == TRACE_NO_FRAGMENT) {
                 (kind == K_OID_63 ? ber_trace_fmt_objid : ber_trace_fmt_reloid)(world, octets.data() + first,
                                                                                 uint32_t(count));
-                per_trace_string_field(world, 8 * count, has_length, fragment, true);
+                per_trace_string_field(world, 8 * count, has_length, fragment,
+                                       per_string_finishes_field(kind, true, last));
             } else {
-                trace_octets_field(world, octets.data() + first, count, 8 * count, has_length, fragment);
+                trace_octets_field(world, octets.data() + first, count, 8 * count, has_length, fragment,
+                                   per_string_finishes_field(kind, true, last));
             }
         });
     if (bounded && kind != K_HUGE_INTEGER && total < plan.lb && bit == 0)
         per_raise_number(world, ROW_SIZE, int64_t(total));
     if (kind == K_OCTET_STRING_68 && total != type->upper_bound) per_raise_number(world, ROW_SIZE, int64_t(total));
-    uint64_t skip = 0;
     if (kind == K_HUGE_INTEGER) {
         if (total < 1) raise_error(world, MSG_MISENCODED, nullptr);
         bool is_unsigned = type->upper_bound == 0;
@@ -598,13 +620,13 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
                 block = std::max<uint64_t>(block, type->optional_count + plan.ub);
             record = per_dec_get_block(world, nullptr, nullptr, uint32_t(block), true, false);
         }
-        std::memcpy(record + type->optional_count, octets.data() + skip, size);
+        std::memcpy(record + type->optional_count, octets.data(), size);
     } else {
         record = per_value_address(world);
         void* block = nullptr;
         if (size > 0) {
             unsigned char* place = per_dec_get_block(world, nullptr, &block, uint32_t(size), true, true);
-            std::memcpy(place, octets.data() + skip, size);
+            std::memcpy(place, octets.data(), size);
         }
         store_pointer(record + type->optional_count, block);
     }

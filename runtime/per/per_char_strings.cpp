@@ -383,10 +383,11 @@ void per_enc_utf8_units(VyrGlobal* world, const ct_type_entry* type) {
     per_put_sized(
         world, octets.size(), plan,
         [&](uint64_t first, uint64_t count, int align) { per_put_bits(world, octets.data() + first, 8 * count, align); },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment) {
+        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
             if (!per_tracing(world)) return;
             trace_fmt_hex(world, octets.data() + first, uint32_t(count));
-            per_trace_string_field(world, 8 * count, has_length, fragment, true);
+            per_trace_string_field(world, 8 * count, has_length, fragment,
+                                   per_string_finishes_field(type->kind, false, last));
         });
 }
 
@@ -400,10 +401,11 @@ void per_dec_utf8_units(VyrGlobal* world, const ct_type_entry* type) {
             octets.resize(first + count);
             per_dec_octets(world, octets.data() + first, count, align);
         },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment) {
+        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
             if (!per_tracing(world)) return;
             trace_fmt_hex(world, octets.data() + first, uint32_t(count));
-            per_trace_string_field(world, 8 * count, has_length, fragment, true);
+            per_trace_string_field(world, 8 * count, has_length, fragment,
+                                   per_string_finishes_field(type->kind, true, last));
         });
     std::vector<unsigned char> units;
     uint64_t count = 0;
@@ -451,12 +453,12 @@ void char_alignment(per_size_plan* plan, uint32_t b) {
 }
 
 void trace_text_field(VyrGlobal* world, uint32_t tag, const unsigned char* text, uint64_t count, uint32_t b,
-                      bool has_length, int32_t fragment) {
+                      bool has_length, int32_t fragment, bool finish) {
     if (tag == TAG_UTF8)
         trace_fmt_hex(world, text, uint32_t(count));
     else
         trace_fmt_string(world, text, uint32_t(count));
-    per_trace_string_field(world, b * count, has_length, fragment, true);
+    per_trace_string_field(world, b * count, has_length, fragment, finish);
 }
 
 } // namespace
@@ -525,8 +527,9 @@ void per_enc_char_string(VyrGlobal* world, const ct_type_entry* type) {
         [&](uint64_t first, uint64_t count, int align) {
             per_enc_alphabet_char(world, type, data + first, count, align, full_width);
         },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment) {
-            if (per_tracing(world)) trace_text_field(world, tag, data + first, count, b, has_length, fragment);
+        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+            if (per_tracing(world)) trace_text_field(world, tag, data + first, count, b, has_length, fragment,
+                                                    per_string_finishes_field(kind, false, last));
         });
 }
 
@@ -583,8 +586,9 @@ void per_dec_char_string(VyrGlobal* world, const ct_type_entry* type) {
             text.resize(first + count);
             per_dec_alphabet_chars(world, type, text.data() + first, count, align, full_width);
         },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment) {
-            if (per_tracing(world)) trace_text_field(world, tag, text.data() + first, count, b, has_length, fragment);
+        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+            if (per_tracing(world)) trace_text_field(world, tag, text.data() + first, count, b, has_length, fragment,
+                                                    per_string_finishes_field(kind, true, last));
         },
         time_tag(tag));
     if (bounded && total < plan.lb && bit == 0) per_raise_number(world, ROW_SIZE, int64_t(total));

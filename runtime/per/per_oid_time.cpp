@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/ber/ber_decode_strings.h"   // ber_dec_time_fields: the time text scanner
+#include "runtime/ber/ber_encoder.h"           // ber_base128_size: the octets of a subidentifier
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
@@ -103,16 +104,13 @@ uint32_t read_oid_contents(VyrGlobal* world, uint64_t limit, bool forty, Sink si
 // --- OBJECT IDENTIFIER ---------------------------------------------------------------------
 
 uint32_t per_oid_arc_octets(uint32_t position, uint32_t arc, uint64_t* first) {
-    uint64_t number;
     if (position == 0) {
         *first = arc;
         return 0;
     }
-    number = position == 1 ? 40 * *first + arc : arc;
-    uint32_t octets = 1;
-    while (number >>= 7)
-        ++octets;
-    return octets;
+    uint64_t number = position == 1 ? 40 * *first + arc : arc;
+    // A sum beyond 32 bits takes five groups; the arc check refuses it before it is written.
+    return number > 0xFFFFFFFFu ? 5 : ber_base128_size(uint32_t(number));
 }
 
 uint32_t per_put_subidentifier(VyrGlobal* world, uint64_t number) {

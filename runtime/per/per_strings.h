@@ -127,8 +127,10 @@ using per_unit_reader = std::function<void(uint64_t first, uint64_t count, int a
 // Told the running total after every length determinant (before its units are read).
 using per_total_check = std::function<void(uint64_t total)>;
 // Told each field written or read: its first unit, its units, whether a length determinant
-// came first, its fragment number (from 1; TRACE_NO_FRAGMENT for an unfragmented value).
-using per_field_report = std::function<void(uint64_t first, uint64_t count, bool has_length, int32_t fragment)>;
+// came first, its fragment number (from 1; TRACE_NO_FRAGMENT for an unfragmented value) and
+// whether it is the value's last field.
+using per_field_report =
+    std::function<void(uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last)>;
 
 // Writes n units by the size cases of X.691 (16.8-16.11, 17.5-17.8, 30.5.6-30.5.8): nothing
 // when ub is 0; the units alone when lb = ub below 64K; otherwise length determinants and the
@@ -149,5 +151,9 @@ void per_size_bounds(VyrGlobal* world, const ct_type_entry* type, uint64_t* lb, 
 [[noreturn]] void per_raise_number(VyrGlobal* world, int32_t row, int64_t number);
 // True while the call traces its fields.
 inline bool per_tracing(const VyrGlobal* world) { return (world->internalFlags & IF_TRACING) != 0; }
-// Finishes the trace line of one string field of `bits` bits (the value text is set).
+// Sets the trace item of one string field of `bits` bits (the value text is set) and, with
+// `finish`, prints its line.
 void per_trace_string_field(VyrGlobal* world, uint64_t bits, bool has_length, int32_t fragment, bool finish);
+// Whether the codec prints the line of a field itself: every field but the last of a kind
+// whose line the value dispatcher closes (encoding: 20, 22, 53, 54; decoding: 53, 54).
+bool per_string_finishes_field(uint32_t kind, bool decoding, bool last);
