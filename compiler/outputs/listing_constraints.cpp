@@ -27,8 +27,9 @@ void print_endpoint(const range_endpoint* endpoint, bool lower) {
 
 // Elements joined by a separator; an element that is itself a list is parenthesised.
 void print_joined(constraint_node* first, const char* separator) {
+    bool several = first != nullptr && first->next != nullptr;
     for (constraint_node* e = first; e != nullptr; e = e->next) {
-        bool nested = e->kind == CONSTRAINT_UNION || e->kind == CONSTRAINT_INTERSECTION;
+        bool nested = several && (e->kind == CONSTRAINT_UNION || e->kind == CONSTRAINT_INTERSECTION);
         if (nested) listing_puts("(");
         print_constraint_element(e);
         if (nested) listing_puts(")");
@@ -168,7 +169,7 @@ void print_constraint_element(constraint_node* e) {
         print_value(op[0].value, op[0].value != nullptr ? op[0].value->type : nullptr);
         break;
     case CONSTRAINT_CONTAINED_SUBTYPE:
-        if (e->flags & CONSTRAINT_FLAG_PARENT_UNRESOLVED) {
+        if ((e->flags & CONSTRAINT_FLAG_PARENT_UNRESOLVED) || listing.in_value_set) {
             print_type(op[0].type);
         } else {
             listing_puts("INCLUDES");
@@ -230,7 +231,7 @@ void print_constraint_element(constraint_node* e) {
         print_constraint_element(op[0].element);
         break;
     case CONSTRAINT_UNION:
-        print_joined(op[0].element, listing.in_value_set ? "," : " |");
+        print_joined(op[0].element, " |");
         break;
     case CONSTRAINT_INTERSECTION:
         print_joined(op[0].element, " INTERSECTION");
@@ -267,11 +268,16 @@ void print_constraint_element(constraint_node* e) {
         listing_puts("}");
         break;
     }
-    case CONSTRAINT_TABLE:
+    case CONSTRAINT_TABLE: {
+        // The object set: its elements need no INCLUDES.
         listing_puts("{");
-        print_constraint(op[0].element, true, ",");
+        bool saved = listing.in_value_set;
+        listing.in_value_set = true;
+        print_constraint(op[0].element, true, " |");
+        listing.in_value_set = saved;
         listing_puts("}");
         break;
+    }
     case CONSTRAINT_COMPONENT_RELATION: {
         constraint_node* table = op[0].element;
         if (table != nullptr && table->kind == CONSTRAINT_TABLE) print_constraint_element(table);
@@ -289,12 +295,12 @@ void print_constraint_element(constraint_node* e) {
         break;
     }
     case CONSTRAINT_EXTENSIBLE:
-        if (op[0].element != nullptr) print_constraint(op[0].element, true, listing.in_value_set ? "," : " |");
+        if (op[0].element != nullptr) print_constraint(op[0].element, true, " |");
         if (op[0].element != nullptr) listing_puts(", ");
         listing_puts("...");
         if (op[1].element != nullptr) {
             listing_puts(", ");
-            print_constraint(op[1].element, true, listing.in_value_set ? "," : " |");
+            print_constraint(op[1].element, true, " |");
         }
         break;
     case CONSTRAINT_EXCEPTION:

@@ -54,21 +54,23 @@ void fill_names(module_record* module) {
             listing_names_add(atom_text(s->name));
 }
 
-bool skipped_type(const name_atom* name, type_node* type) {
-    const char* text = atom_text(name);
-    if (text[0] == '-') return true;
-    if (type == nullptr) return true;
-    if ((type->flags2 & TYPE_FLAG2_BUILTIN) != 0) return true;
-    if ((type->flags & TYPE_FLAG_CREATED) != 0) return true;
-    return false;
-}
-
 // The right side of a type assignment: the type the assignment's reference is bound to.
 type_node* assigned_type(type_node* definition) {
     if (definition != nullptr && definition->form == FORM_REFERENCE && (definition->flags & TYPE_FLAG_ALIAS) == 0)
         return definition->payload[1].type;
     if (definition != nullptr && definition->form == FORM_REFERENCE) return definition->payload[1].type;
     return definition;
+}
+
+// Type assignments that the compiler made itself are not listed: their name node (the
+// reference bound by the assignment) is marked as built in or created.
+bool skipped_type(const name_atom* name, type_node* definition) {
+    const char* text = atom_text(name);
+    if (text[0] == '-') return true;
+    if (definition == nullptr || assigned_type(definition) == nullptr) return true;
+    if ((definition->flags2 & TYPE_FLAG2_BUILTIN) != 0) return true;
+    if ((definition->flags & TYPE_FLAG_CREATED) != 0) return true;
+    return false;
 }
 
 void print_dummies(dummy_parameter* dummy) {
@@ -85,8 +87,8 @@ void print_dummies(dummy_parameter* dummy) {
 }
 
 void print_type_assignment(const name_atom* name, type_node* definition) {
+    if (skipped_type(name, definition)) return;
     type_node* type = assigned_type(definition);
-    if (skipped_type(name, type)) return;
     listing_newline();
     listing_puts(atom_text(name));
     if (type->form == FORM_VALUE_SET) {
@@ -97,7 +99,7 @@ void print_type_assignment(const name_atom* name, type_node* definition) {
         listing_puts("{");
         bool saved = listing.in_value_set;
         listing.in_value_set = true;
-        print_constraint(type->payload[0].constraint, false, ",");
+        print_constraint(type->payload[0].constraint, false, " |");
         listing.in_value_set = saved;
         listing_puts("}");
         return;
@@ -108,7 +110,9 @@ void print_type_assignment(const name_atom* name, type_node* definition) {
 
 void print_value_assignment(const name_atom* name, value_node* definition) {
     if (definition == nullptr) return;
-    value_node* value = definition->name != nullptr ? definition->payload[0].value : definition;
+    value_node* value = definition->name != nullptr && (definition->flags & VALUE_FLAG_DEFERRED) == 0
+                            ? definition->payload[0].value
+                            : definition;
     listing_newline();
     listing_puts(atom_text(name));
     listing_flush();
@@ -134,7 +138,7 @@ void print_parameterized_assignment(const name_atom* name, parameterized_assignm
             listing_puts("{");
             bool saved = listing.in_value_set;
             listing.in_value_set = true;
-            print_constraint(assignment->right_side->payload[0].constraint, false, ",");
+            print_constraint(assignment->right_side->payload[0].constraint, false, " |");
             listing.in_value_set = saved;
             listing_puts("}");
         } else {

@@ -1,6 +1,7 @@
 // The notation printers of the ASN.1 listings: assignments, types, values, constraints,
 // component lists and tags, written as X.680 notation through the output engine.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
+#include "compiler/ast/source_position.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/outputs/listing_engine.h"
 #include "compiler/outputs/listing_printer.h"
@@ -69,14 +73,111 @@ void print_field_path(const field_name_cell* cell) {
     }
 }
 
+// Longest text copied from the input for one item.
+constexpr long SOURCE_TEXT_LIMIT = 1 << 20;
+
+// The text of an item that the parser kept only by its position (an actual parameter not
+// read yet): read again from the input, from the position up to the "," or "}" that ends
+// it outside brackets, strings and comments; blank runs become one blank. False when the
+// input cannot be read there.
+// Where a text copied from the input ends.
+enum source_end {
+    END_AT_SEPARATOR, // before a "," or "}" outside brackets (an actual parameter)
+    END_AFTER_VALUE,  // after the brace that closes a "{" at its start, else at a blank
+};
+
+bool print_source_text(const source_position* position, source_end end = END_AT_SEPARATOR) {
+    if (position == nullptr || position->file_name == nullptr) return false;
+    FILE* input = std::fopen(position->file_name, "rb");
+    if (input == nullptr) return false;
+    bool good = std::fseek(input, long(position->file_offset + position->column), SEEK_SET) == 0;
+    std::string text;
+    int depth = 0;
+    bool blank = false;
+    for (long count = 0; good && count < SOURCE_TEXT_LIMIT; ++count) {
+        int c = std::fgetc(input);
+        if (c == EOF) {
+            good = false;
+            break;
+        }
+        if (c == '"' || c == '\'') {
+            // A string is copied whole (a doubled quotation mark stays inside it).
+            int quote = c;
+            if (blank && !text.empty()) text += ' ';
+            blank = false;
+            text += char(c);
+            for (;;) {
+                int d = std::fgetc(input);
+                if (d == EOF || ++count >= SOURCE_TEXT_LIMIT) {
+                    good = false;
+                    break;
+                }
+                text += char(d);
+                if (d == quote) {
+                    int e = std::fgetc(input);
+                    if (e == quote) {
+                        text += char(e);
+                        continue;
+                    }
+                    if (e != EOF) std::ungetc(e, input);
+                    break;
+                }
+            }
+            continue;
+        }
+        if (c == '-') {
+            int d = std::fgetc(input);
+            if (d == '-') {
+                // A comment: up to "--" or the end of the line.
+                int previous = 0;
+                for (int e = std::fgetc(input); e != EOF && e != '\n'; e = std::fgetc(input)) {
+                    if (previous == '-' && e == '-') break;
+                    previous = e;
+                }
+                blank = true;
+                continue;
+            }
+            if (d != EOF) std::ungetc(d, input);
+        }
+        bool white = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+        if (end == END_AT_SEPARATOR && depth == 0 && (c == ',' || c == '}')) break;
+        if (end == END_AFTER_VALUE && depth == 0 && !text.empty() && (white || c == ',' || c == '}')) break;
+        if (c == '{' || c == '(' || c == '[') ++depth;
+        if (c == '}' || c == ')' || c == ']') --depth;
+        if (white) {
+            blank = true;
+            continue;
+        }
+        if (blank && !text.empty()) text += ' ';
+        blank = false;
+        text += char(c);
+        if (end == END_AFTER_VALUE && depth == 0 && c == '}') break;
+    }
+    std::fclose(input);
+    if (!good) return false;
+    listing_puts(text.c_str());
+    return true;
+}
+
 void print_actual_parameters(actual_parameter* actual) {
     listing_puts("{");
     for (bool first = true; actual != nullptr; actual = actual->next, first = false) {
         if (!first) listing_puts(", ");
-        if (actual->kind == ACTUAL_TYPE)
+        if (actual->kind == ACTUAL_TYPE && actual->type != nullptr && actual->type->form == FORM_VALUE_SET) {
+            // A value set or object set: its elements in braces.
+            listing_puts("{");
+            bool saved = listing.in_value_set;
+            listing.in_value_set = true;
+            print_constraint(actual->type->payload[0].constraint, false, " |");
+            listing.in_value_set = saved;
+            listing_puts("}");
+        } else if (actual->kind == ACTUAL_TYPE) {
             print_type(actual->type);
-        else if (actual->kind == ACTUAL_VALUE)
+        } else if (actual->kind == ACTUAL_VALUE) {
             print_value(actual->value, actual->value != nullptr ? actual->value->type : nullptr);
+        } else if (!print_source_text(actual->position)) {
+            report_error(ERROR_FATAL, 0, 0, "%s", msg::C0440S);
+        }
     }
     listing_puts("}");
 }
@@ -256,7 +357,7 @@ void print_type(type_node* type) {
             break;
         }
         if (listing.in_value_set) {
-            print_constraint(type->payload[0].constraint, false, ",");
+            print_constraint(type->payload[0].constraint, false, " |");
             break;
         }
         print_type(parent);
@@ -594,10 +695,16 @@ void print_real_value(const real_value* real) {
         listing_puts(real->text);
         return;
     }
+    // In a module written in the later syntax the components are named: the unnamed
+    // 1990 form would draw the mixed-syntax warning when the listing is compiled again.
+    bool named = listing.module != nullptr && listing.module->syntax_recorded != 0 && listing.module->syntax_kind == 1;
     listing_puts("{");
+    if (named) listing_puts("mantissa ");
     if (real->mantissa != nullptr) print_num(real->mantissa->payload[0].number);
     listing_puts(", ");
+    if (named) listing_puts("base ");
     listing_puts(real->form == REAL_BASE_2 ? "2, " : "10, ");
+    if (named) listing_puts("exponent ");
     if (real->exponent != nullptr) print_num(real->exponent->payload[0].number);
     listing_puts("}");
 }
@@ -624,6 +731,12 @@ void print_value(value_node* value, type_node* governor) {
     depth_guard guard;
     if (guard.too_deep) {
         listing_puts("-- nesting too deep --");
+        return;
+    }
+    if ((value->flags & VALUE_FLAG_DEFERRED) != 0) {
+        // Kept as text until its type is defined: copied from the input.
+        if (!print_source_text(value->payload[0].position, END_AFTER_VALUE))
+            report_error(ERROR_FATAL, 0, 0, "%s", msg::C0440S);
         return;
     }
     if (value->name != nullptr) {
@@ -712,6 +825,12 @@ void print_value(value_node* value, type_node* governor) {
     case FORM_SET_OF:
         listing_puts("{");
         for (list_cell* cell = p[0].elements; cell != nullptr; cell = cell->next) {
+            // A named element type gives each element value its identifier.
+            component_record* element = type->payload[1].component;
+            if (element != nullptr && element->name != nullptr) {
+                listing_puts(atom(element->name));
+                listing_flush();
+            }
             print_value(static_cast<value_node*>(cell->item), type->payload[0].type);
             if (cell->next != nullptr) listing_puts(",");
             listing_flush();

@@ -75,6 +75,17 @@ TEST_F(layout_listing, constraints_and_constrained_lists) {
     EXPECT_THAT(*module_text, HasSubstr("    Named ::= SEQUENCE SIZE (1..4) OF item INTEGER\n"));
 }
 
+TEST(real_listing, later_syntax_modules_name_the_components) {
+    // The module uses the later syntax (named REAL components), so the listing names
+    // them too: the unnamed form would draw the mixed-syntax warning when compiled again.
+    listing_run run("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                    "r REAL ::= { mantissa 5, base 10, exponent -2 }\n"
+                    "END\n",
+                    "-ber -modlistingfile", "input.lst");
+    ASSERT_EQ(run.compilation.status, 0) << run.compilation.messages;
+    EXPECT_THAT(run.text, HasSubstr("    r REAL ::= {mantissa 5, base 10, exponent -2}\n"));
+}
+
 TEST_F(layout_listing, values) {
     EXPECT_THAT(*module_text, HasSubstr("    greeting IA5String ::= \"say \"\"hi\"\"\"\n"));
     EXPECT_THAT(*module_text, HasSubstr("    big INTEGER ::= -2147483648\n"));
@@ -100,7 +111,7 @@ TEST(explicit_listing, implicit_tags_and_the_module_identifier) {
     // Under EXPLICIT TAGS only an implicit tag has a keyword; tag texts padded to 14.
     EXPECT_THAT(run.text, HasSubstr("\tx [0] IMPLICIT INTEGER,\n\ty [1]          BOOLEAN\n"));
     EXPECT_THAT(run.text, HasSubstr("\tn [APPLICATION 3]      NULL,\n\ti [PRIVATE 4] IMPLICIT INTEGER\n"));
-    // A REAL written with mantissa 5, base 10 and exponent -2.
+    // A REAL with mantissa 5, base 10 and exponent -2 (the module is in the 1990 syntax).
     EXPECT_THAT(run.text, HasSubstr("    hundredth REAL ::= {5, 10, -2}\n"));
 }
 

@@ -23,6 +23,7 @@ protected:
     void TearDown() override {
         listing_reset();
         if (stream_ != nullptr) std::fclose(stream_);
+        stream_ = nullptr;
     }
     std::string text() {
         listing_flush();
