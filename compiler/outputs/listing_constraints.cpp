@@ -66,21 +66,13 @@ constexpr directive_row word_a_rows[] = {
     {DIR1_EXTRACT_TYPE, "ExtractType", nullptr}, {DIR1_INLINE_TYPE, "InlineType", nullptr},
 };
 
-// Collects the texts of the directives of a directive element, in the printed order.
-std::vector<std::string> type_directive_texts(const constraint_node* element) {
-    std::vector<std::string> texts;
-    const constraint_directives& d = element->directive;
-    uint32_t word_a = element->operand[0].directive_word;
-    uint32_t word_b = element->operand[1].directive_word;
-    uint32_t word_c = element->operand[2].directive_word;
-    auto given = [&](int word, uint32_t bit) { return (d.given[word] & bit) != 0; };
-    auto quoted = [](const char* word, const char* name) { return std::string(word) + " \"" + name + "\""; };
-    if (d.objectid_arcs > 0) texts.push_back("OBJECTID " + std::to_string(d.objectid_arcs));
-    if (d.codeseg != 0) texts.push_back("CODESEG " + std::to_string(d.codeseg));
-    if (element->operand[3].text != nullptr) texts.push_back(quoted("TYPENAME", element->operand[3].text));
-    if (d.valname != nullptr) texts.push_back(quoted("VALNAME", d.valname));
-    if (d.fieldname != nullptr) texts.push_back(quoted("FIELDNAME", d.fieldname));
-    if (d.definename != nullptr) texts.push_back(quoted("DefineName", d.definename));
+} // namespace
+
+void directive_word_texts(const uint32_t words[3], const uint32_t given_words[3], std::vector<std::string>& texts) {
+    uint32_t word_a = words[0];
+    uint32_t word_b = words[1];
+    uint32_t word_c = words[2];
+    auto given = [&](int word, uint32_t bit) { return (given_words[word] & bit) != 0; };
     if (given(1, DIR2_BMPSTRING) && (word_b & DIR2_BMPSTRING)) texts.push_back("BMPSTRING");
     if (given(1, DIR2_UNIVERSALSTRING) && (word_b & DIR2_UNIVERSALSTRING)) texts.push_back("UNIVERSALSTRING");
     if (given(1, DIR2_HELPER_MACRO)) texts.push_back((word_b & DIR2_HELPER_MACRO) ? "HelperMacro" : "NoHelperMacro");
@@ -91,6 +83,30 @@ std::vector<std::string> type_directive_texts(const constraint_node* element) {
     if (given(1, DIR2_EXER_NUMERIC_BOOLEAN) && (word_b & DIR2_EXER_NUMERIC_BOOLEAN))
         texts.push_back("ExerNumericBoolean");
     if (given(2, DIR3_NON_UNION_OPEN_TYPE) && (word_c & DIR3_NON_UNION_OPEN_TYPE)) texts.push_back("NonUnionOpenType");
+    for (const directive_row& row : word_a_rows) {
+        if (!given(0, row.bit)) continue;
+        if ((word_a & row.bit) != 0)
+            texts.push_back(row.set_word);
+        else if (row.cleared_word != nullptr)
+            texts.push_back(row.cleared_word);
+    }
+}
+
+namespace {
+
+// Collects the texts of the directives of a directive element, in the printed order.
+std::vector<std::string> type_directive_texts(const constraint_node* element) {
+    std::vector<std::string> texts;
+    const constraint_directives& d = element->directive;
+    uint32_t word_c = element->operand[2].directive_word;
+    auto given = [&](int word, uint32_t bit) { return (d.given[word] & bit) != 0; };
+    auto quoted = [](const char* word, const char* name) { return std::string(word) + " \"" + name + "\""; };
+    if (d.objectid_arcs > 0) texts.push_back("OBJECTID " + std::to_string(d.objectid_arcs));
+    if (d.codeseg != 0) texts.push_back("CODESEG " + std::to_string(d.codeseg));
+    if (element->operand[3].text != nullptr) texts.push_back(quoted("TYPENAME", element->operand[3].text));
+    if (d.valname != nullptr) texts.push_back(quoted("VALNAME", d.valname));
+    if (d.fieldname != nullptr) texts.push_back(quoted("FIELDNAME", d.fieldname));
+    if (d.definename != nullptr) texts.push_back(quoted("DefineName", d.definename));
     if (given(2, DIR3_SAMPLE_CODE)) {
         if ((word_c & DIR3_SAMPLE_CODE) == 0) {
             texts.push_back("NoSampleCode");
@@ -103,13 +119,8 @@ std::vector<std::string> type_directive_texts(const constraint_node* element) {
             texts.push_back(text);
         }
     }
-    for (const directive_row& row : word_a_rows) {
-        if (!given(0, row.bit)) continue;
-        if ((word_a & row.bit) != 0)
-            texts.push_back(row.set_word);
-        else if (row.cleared_word != nullptr)
-            texts.push_back(row.cleared_word);
-    }
+    const uint32_t words[3] = {element->operand[0].directive_word, element->operand[1].directive_word, word_c};
+    directive_word_texts(words, d.given, texts);
     return texts;
 }
 

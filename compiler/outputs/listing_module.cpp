@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
@@ -13,6 +14,8 @@
 #include "compiler/basic/files.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/message_print.h"
+#include "compiler/basic/message_suppression.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_queries.h"
 #include "compiler/basic/option_state.h"
@@ -297,6 +300,43 @@ void print_module_asn1(module_record* module, bool whole_set, bool write_header)
     std::fflush(listing.stream);
 }
 
+void print_global_directives(bool directives_file) {
+    std::vector<std::string> texts;
+    if (directive_state.comment != nullptr) texts.push_back(std::string("COMMENT \"") + directive_state.comment + "\"");
+    if (directive_state.objectid_arcs > 0) texts.push_back("OBJECTID " + std::to_string(directive_state.objectid_arcs));
+    if (directive_state.shortennames_given)
+        texts.push_back("SHORTENNAMES " + std::to_string(directive_state.shortennames_length));
+    if (directive_state.suppressed != nullptr) {
+        std::string text = "SUPPRESS ";
+        for (message_number_cell* cell = directive_state.suppressed; cell != nullptr; cell = cell->next) {
+            text.append(cell->number, sizeof cell->number);
+            if (cell->next != nullptr) text += ", ";
+        }
+        texts.push_back(text);
+    }
+    const uint32_t words[3] = {global_word(WORD_A), global_word(WORD_B), global_word(WORD_C)};
+    const uint32_t given[3] = {global_given(WORD_A), global_given(WORD_B), global_given(WORD_C)};
+    directive_word_texts(words, given, texts);
+    if (texts.empty()) return;
+    if (directives_file) {
+        for (const std::string& text : texts)
+            listing_raw(("\n--<VYR." + text + ">--").c_str());
+        return;
+    }
+    listing_newline();
+    listing.comment_printing = true;
+    listing_puts("--<");
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) {
+            listing_puts(" |");
+            listing_flush();
+        }
+        listing_puts(texts[i].c_str());
+    }
+    listing_puts(">--");
+    listing_flush();
+}
+
 namespace {
 
 bool directive_printed_before(std::set<std::string>& printed, const std::string& text) {
@@ -367,6 +407,7 @@ void listing_header(FILE* stream, bool split_file) {
     listing_raw("--\n");
     listing_raw((std::string("-- ASN.1 compiler version: ") + LISTING_VERSION + " \n--\n").c_str());
     listing_raw("\n-- Directives captured from the ASN.1 input:\n");
+    print_global_directives(true);
     bool root_written = false;
     if (flag_on(flag::root) && module_list != nullptr && !split_file) {
         listing_raw("\n--<VYR.ROOT>--");
@@ -388,7 +429,7 @@ void listing_header(FILE* stream, bool split_file) {
     if (!root_written && !directive_state.standard_seen && !directive_state.other_seen) listing_raw("\n-- none ");
     std::set<std::string> printed;
     bool unused = print_captured_directives(directive_tree, printed, split_file, 0);
-    if (unused) report_warning(0, 0, "%s", msg::C0064I);
+    if (unused) report_warning(PRINT_NO_LOCATION | PRINT_NO_COLUMN, 0, "%s", msg::C0064I);
 }
 
 // The whole directives file's content on a stream.

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct type_node;
 struct value_node;
@@ -30,3 +32,10 @@ void print_reference(const name_atom* name, const module_record* defined_in);
 void print_type_directives(constraint_node* element);
 // The object identifier arcs of a module or value, "{" ... "}".
 void print_oid_value(value_node* value);
+
+// The directive words of a set of flag words (BMPSTRING ... and the local-directive rows:
+// the word of a set flag, or of a cleared one where the row has one) that are given.
+void directive_word_texts(const uint32_t words[3], const uint32_t given[3], std::vector<std::string>& texts);
+// The compiler's global settings as directives: one shared comment in a listing, one
+// "--<VYR." comment per directive in the directives file.
+void print_global_directives(bool directives_file);
