@@ -8,6 +8,7 @@
 
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
+#include "compiler/ast/source_position.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/command_line_state.h"
@@ -24,6 +25,7 @@
 #include "compiler/directives/directive_records.h"
 #include "compiler/directives/directive_state.h"
 #include "compiler/directives/written_directives.h"
+#include "compiler/encoding/instruction_model.h"
 #include "compiler/outputs/listing_engine.h"
 #include "compiler/outputs/listing_printer.h"
 #include "compiler/outputs/output_resets.h"
@@ -165,6 +167,80 @@ std::string root_module_names() {
     return text;
 }
 
+// Longest section text copied from the input.
+constexpr long SECTION_TEXT_LIMIT = 1 << 22;
+
+// The next token of a section's text: a quoted string whole, or a run of non-blank
+// characters; empty at the end of the input (or of the limit).
+std::string next_section_token(FILE* input, long& budget) {
+    int c = std::fgetc(input);
+    while (c != EOF && budget-- > 0 && (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'))
+        c = std::fgetc(input);
+    std::string token;
+    if (c == EOF || budget <= 0) return token;
+    if (c == '"') {
+        token += '"';
+        for (c = std::fgetc(input); c != EOF && budget-- > 0; c = std::fgetc(input)) {
+            token += char(c);
+            if (c == '"') {
+                int d = std::fgetc(input);
+                if (d != '"') {
+                    if (d != EOF) std::ungetc(d, input);
+                    return token;
+                }
+                token += '"';
+            }
+        }
+        return std::string(); // the string does not end
+    }
+    for (; c != EOF && budget-- > 0; c = std::fgetc(input)) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') break;
+        token += char(c);
+    }
+    return token;
+}
+
+// A section of an encoding reference other than XER: its text copied from the input,
+// one token per line, up to "END" or the next "ENCODING-CONTROL".
+void print_copied_section(const encoding_control_section* section) {
+    const source_position* position = section->skipped;
+    FILE* input = position != nullptr && position->file_name != nullptr ? std::fopen(position->file_name, "rb")
+                                                                       : nullptr;
+    bool good = input != nullptr &&
+                std::fseek(input, long(position->file_offset + position->column), SEEK_SET) == 0;
+    long budget = SECTION_TEXT_LIMIT;
+    while (good) {
+        std::string token = next_section_token(input, budget);
+        if (token.empty()) {
+            good = false;
+            break;
+        }
+        if (token == "END" || token == "ENCODING-CONTROL") break;
+        listing_newline();
+        listing_puts(token.c_str());
+    }
+    if (input != nullptr) std::fclose(input);
+    if (!good) report_error(ERROR_FATAL, 0, 0, "%s", msg::C0440S);
+}
+
+// The module's ENCODING-CONTROL sections.
+void print_encoding_control(const encoding_control_section* sections) {
+    for (const encoding_control_section* section = sections; section != nullptr; section = section->next) {
+        const name_atom* name = section->reference != nullptr ? section->reference->first : nullptr;
+        if (section->reference != nullptr && section->reference->second == ENCODING_REFERENCE_XER) {
+            // PENDING: XER sections (each encoding instruction in X.693 notation, with its
+            // targets); until they are written the listing stops here.
+            service_not_available("listing of XER ENCODING-CONTROL sections");
+        }
+        listing_puts("ENCODING-CONTROL ");
+        listing_puts(atom_text(name));
+        ++listing.level;
+        print_copied_section(section);
+        --listing.level;
+        listing_newline();
+    }
+}
+
 } // namespace
 
 void print_reference(const name_atom* name, const module_record* defined_in) {
@@ -287,11 +363,7 @@ void print_module_asn1(module_record* module, bool whole_set, bool write_header)
     print_assignments(module->assignments);
     --listing.level;
     listing_newline();
-    if (module->encoding_control != nullptr) {
-        // PENDING: ENCODING-CONTROL sections (XER instructions and sections copied token
-        // by token from the input); until they are written the listing stops here.
-        service_not_available("listing of ENCODING-CONTROL sections");
-    }
+    print_encoding_control(module->encoding_control);
     listing_puts("END");
     listing_newline();
     listing_newline();

@@ -138,3 +138,26 @@ TEST(listing_round_trip, a_listing_compiles_again_to_the_same_listing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(encoding_control_listing, a_section_of_another_encoding_reference_prints_one_token_per_line) {
+    const std::string module = "M DEFINITIONS ::= BEGIN\n"
+                               "T ::= INTEGER\n"
+                               "ENCODING-CONTROL PER\n"
+                               "  SOME-INSTRUCTION \"a quoted \"\"text\"\"\" other-token\n"
+                               "END\n";
+    listing_run first(module, "-ber -modlistingfile", "input.lst");
+    ASSERT_EQ(first.compilation.status, 0) << first.compilation.messages;
+    EXPECT_THAT(first.text, ::testing::EndsWith("    T ::= INTEGER\n"
+                                                "ENCODING-CONTROL PER\n"
+                                                "    SOME-INSTRUCTION\n"
+                                                "    \"a quoted \"\"text\"\"\"\n"
+                                                "    other-token\n"
+                                                "END\n\n"));
+    listing_run second(first.text, "-ber -modlistingfile", "input.lst");
+    ASSERT_EQ(second.compilation.status, 0) << second.compilation.messages;
+    EXPECT_EQ(second.text, first.text);
+}
+
+} // namespace
