@@ -138,6 +138,10 @@ void print_type_directives(constraint_node* element) {
         }
         return;
     }
+    print_directive_comment(texts);
+}
+
+void print_directive_comment(const std::vector<std::string>& texts) {
     listing.comment_printing = true;
     listing_puts("--<");
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -194,21 +198,11 @@ void print_constraint_element(constraint_node* e) {
         print_endpoint(op[1].endpoint, false);
         break;
     case CONSTRAINT_SIZE:
-        listing_puts("SIZE ");
-        listing_puts("(");
-        print_constraint(op[0].element, true, " |");
-        listing_puts(")");
-        break;
     case CONSTRAINT_FROM:
-        listing_puts("FROM");
-        listing_flush();
-        listing_puts("(");
-        print_constraint(op[0].element, true, " |");
-        listing_puts(")");
-        break;
     case CONSTRAINT_WITH_COMPONENT:
-        listing_puts("WITH COMPONENT");
-        listing_flush();
+        // "SIZE " is followed by its constraint in the same segment, the others by a flush.
+        listing_puts(e->kind == CONSTRAINT_SIZE ? "SIZE " : e->kind == CONSTRAINT_FROM ? "FROM" : "WITH COMPONENT");
+        if (e->kind != CONSTRAINT_SIZE) listing_flush();
         listing_puts("(");
         print_constraint(op[0].element, true, " |");
         listing_puts(")");

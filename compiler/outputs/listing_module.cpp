@@ -396,17 +396,7 @@ void print_global_directives(bool directives_file) {
         return;
     }
     listing_newline();
-    listing.comment_printing = true;
-    listing_puts("--<");
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0) {
-            listing_puts(" |");
-            listing_flush();
-        }
-        listing_puts(texts[i].c_str());
-    }
-    listing_puts(">--");
-    listing_flush();
+    print_directive_comment(texts);
 }
 
 namespace {
@@ -427,7 +417,35 @@ std::string captured_directive_text(const directive_record* d) {
             freemem(path);
         }
     }
+    // The name that a naming directive gives, as it is written: a nickname plain, the
+    // names of the maker's directives in quotation marks.
+    static const char* const quoted_names[] = {"TYPENAME", "FIELDNAME", "VALNAME", "FUNCNAME", "UserClass",
+                                               "DefineName", "ExtractType"};
+    const char* name = atom_text(d->name);
+    if (d->scope == DIRECTIVE_STANDARD && std::strcmp(name, "Nickname") == 0 && d->value.text != nullptr) {
+        text += " ";
+        text += d->value.text;
+    } else if (d->scope == DIRECTIVE_VENDOR && d->value.text != nullptr) {
+        for (const char* quoted : quoted_names)
+            if (std::strcmp(name, quoted) == 0) {
+                text += " \"";
+                text += d->value.text;
+                text += "\"";
+            }
+    }
     return text;
+}
+
+// Writes one captured directive unless it was written already; true when it was not used.
+bool print_captured_directive(const directive_record* d, std::set<std::string>& printed, bool split_header) {
+    if (d == nullptr || d->local) return false;
+    std::string text = captured_directive_text(d);
+    if (directive_printed_before(printed, text)) return false;
+    bool used = d->state == DIRECTIVE_APPLIED || (split_header && d->state == DIRECTIVE_INDEXED);
+    std::string line = std::string("\n--") + (used ? "" : " ") + "<" + text + ">" + (used ? "" : " ") + "--";
+    if (!used) line += " -- WARNING: could not use the directive";
+    listing_raw(line.c_str());
+    return !used;
 }
 
 // Walks the directive tree and writes every captured directive once; true when one was
@@ -435,29 +453,8 @@ std::string captured_directive_text(const directive_record* d) {
 bool print_captured_directives(directive_node* node, std::set<std::string>& printed, bool split_header, int depth) {
     bool unused = false;
     for (; node != nullptr && depth < 1000; node = node->next_sibling) {
-        for (directive_node* cell = node; cell != nullptr; cell = cell->next_cell) {
-            directive_record* d = cell->directive;
-            if (d == nullptr || d->local) continue;
-            std::string text = captured_directive_text(d);
-            if (directive_printed_before(printed, text)) continue;
-            bool used = d->state == DIRECTIVE_APPLIED || (split_header && d->state == DIRECTIVE_INDEXED);
-            std::string line = std::string("\n--") + (used ? "" : " ") + "<" + text + ">" + (used ? "" : " ") + "--";
-            if (!used) line += " -- WARNING: could not use the directive";
-            listing_raw(line.c_str());
-            if (!used) unused = true;
-            if (cell == node) break; // cells are walked from the node only
-        }
-        for (directive_node* cell = node->next_cell; cell != nullptr; cell = cell->next_cell) {
-            directive_record* d = cell->directive;
-            if (d == nullptr || d->local) continue;
-            std::string text = captured_directive_text(d);
-            if (directive_printed_before(printed, text)) continue;
-            bool used = d->state == DIRECTIVE_APPLIED || (split_header && d->state == DIRECTIVE_INDEXED);
-            std::string line = std::string("\n--") + (used ? "" : " ") + "<" + text + ">" + (used ? "" : " ") + "--";
-            if (!used) line += " -- WARNING: could not use the directive";
-            listing_raw(line.c_str());
-            if (!used) unused = true;
-        }
+        for (directive_node* cell = node; cell != nullptr; cell = cell->next_cell)
+            if (print_captured_directive(cell->directive, printed, split_header)) unused = true;
         if (print_captured_directives(node->first_child, printed, split_header, depth + 1)) unused = true;
     }
     return unused;

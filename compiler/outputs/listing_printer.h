@@ -39,3 +39,5 @@ void directive_word_texts(const uint32_t words[3], const uint32_t given[3], std:
 // The compiler's global settings as directives: one shared comment in a listing, one
 // "--<VYR." comment per directive in the directives file.
 void print_global_directives(bool directives_file);
+// Directives sharing one comment: "--<", the texts joined by " |", ">--".
+void print_directive_comment(const std::vector<std::string>& texts);
