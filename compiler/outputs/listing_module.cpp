@@ -118,6 +118,12 @@ void print_value_assignment(const name_atom* name, value_node* definition) {
     value_node* value = definition->name != nullptr && (definition->flags & VALUE_FLAG_DEFERRED) == 0
                             ? definition->payload[0].value
                             : definition;
+    if (((definition->flags2 | (value != nullptr ? value->flags2 : 0)) & VALUE_FLAG2_XML) != 0) {
+        // PENDING: values written in XML value notation are listed as "name ::= " and the
+        // XML element of the value (xml_type_name of outputs/listing_xml_names.h for the
+        // element names); until that is written the listing stops here.
+        service_not_available("listing of values in XML value notation");
+    }
     listing_newline();
     listing_puts(atom_text(name));
     listing_flush();
@@ -301,9 +307,29 @@ void print_module_asn1(module_record* module, bool whole_set, bool write_header)
     (void)write_header;
     fill_names(module);
 
-    if (write_header && flag_on(flag::root) && module_list != nullptr) {
-        listing_raw(whole_set ? "\n-- ROOT" : "\n--<ROOT>--");
-        listing_newline();
+    if (write_header) {
+        // The root lines: -root, the ROOT module list, the global settings and the
+        // directives file that a listing compiled again would include.
+        bool written = false;
+        if (flag_on(flag::root) && module_list != nullptr) {
+            listing_raw(whole_set ? "\n-- ROOT" : "\n--<ROOT>--");
+            written = true;
+        }
+        if (root_list != nullptr) {
+            listing_raw(whole_set ? "\n-- ROOT " : "\n--<ROOT ");
+            listing_raw(root_module_names().c_str());
+            if (!whole_set) listing_raw(">--");
+            written = true;
+            print_global_directives(false);
+            if (flag_on(flag::gendirectives) || flag_on(flag::keepnames)) {
+                listing_flush();
+                listing_raw("\n--<VYR.INCLUDES \"");
+                listing_raw(gen_file_name != nullptr ? gen_file_name : "");
+                listing_raw("\">--");
+            }
+        }
+        listing_flush();
+        if (written || !listing.at_line_start) listing_newline();
     }
     listing_puts(module_name_text(module));
     if (module->oid != nullptr) {

@@ -161,3 +161,23 @@ TEST(encoding_control_listing, a_section_of_another_encoding_reference_prints_on
 }
 
 } // namespace
+
+namespace {
+
+TEST(root_listing, root_modules_and_global_settings_head_the_first_listing) {
+    const std::string text = "--<VYR.ROOT M>--\n"
+                             "--<VYR.HUGE>--\n"
+                             "M DEFINITIONS ::= BEGIN T ::= INTEGER END\n"
+                             "N DEFINITIONS ::= BEGIN U ::= BOOLEAN END\n";
+    listing_run first(text, "-ber -modlistingfile", "input.lst");
+    ASSERT_EQ(first.compilation.status, 0) << first.compilation.messages;
+    // In a listing the shared comment names the directives without the maker's prefix.
+    EXPECT_THAT(first.text, ::testing::StartsWith("\n--<ROOT M>--\n--<HUGE>--\nM\nDEFINITIONS EXPLICIT TAGS ::=\n"));
+    // Only the first listing carries them.
+    EXPECT_EQ(first.text.find("--<ROOT", 2), std::string::npos);
+    listing_run second(first.text, "-ber -modlistingfile", "input.lst");
+    ASSERT_EQ(second.compilation.status, 0) << second.compilation.messages;
+    EXPECT_EQ(second.text, first.text);
+}
+
+} // namespace
