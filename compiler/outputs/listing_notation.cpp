@@ -22,6 +22,8 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/num_value.h"
+#include "compiler/basic/unavailable_service.h"
+#include "compiler/encoding/instruction_model.h"
 #include "compiler/outputs/listing_engine.h"
 #include "compiler/outputs/listing_printer.h"
 #include "compiler/parse/component_lists.h"
@@ -84,6 +86,7 @@ constexpr long SOURCE_TEXT_LIMIT = 1 << 20;
 enum source_end {
     END_AT_SEPARATOR, // before a "," or "}" outside brackets (an actual parameter)
     END_AFTER_VALUE,  // after the brace that closes a "{" at its start, else at a blank
+    END_AT_BRACKET,   // before the "]" that closes an encoding prefix
 };
 
 bool print_source_text(const source_position* position, source_end end = END_AT_SEPARATOR) {
@@ -141,6 +144,7 @@ bool print_source_text(const source_position* position, source_end end = END_AT_
         }
         bool white = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
         if (end == END_AT_SEPARATOR && depth == 0 && (c == ',' || c == '}')) break;
+        if (end == END_AT_BRACKET && depth == 0 && c == ']') break;
         if (end == END_AFTER_VALUE && depth == 0 && !text.empty() && (white || c == ',' || c == '}')) break;
         if (c == '{' || c == '(' || c == '[') ++depth;
         if (c == '}' || c == ')' || c == ']') --depth;
@@ -325,6 +329,22 @@ void print_type(type_node* type) {
         return;
     }
     if (type->form == FORM_ENCODING_PREFIXED) {
+        auto* reference = static_cast<const pair_record*>(type->payload[0].word);
+        if (reference != nullptr && reference->second == ENCODING_REFERENCE_XER) {
+            // PENDING: XER encoding prefixes (the instruction in X.693 notation); until they
+            // are written the listing stops here.
+            service_not_available("listing of XER encoding prefixes");
+        }
+        // Another encoding reference: the prefix's text as written.
+        listing_puts("[");
+        const pair_record* module_default = listing.module != nullptr ? listing.module->encoding_reference : nullptr;
+        if (reference != nullptr && (module_default == nullptr || module_default->first != reference->first)) {
+            listing_puts(atom(reference->first));
+            listing_puts(":");
+        }
+        if (!print_source_text(type->payload[1].position, END_AT_BRACKET))
+            report_error(ERROR_FATAL, 0, 0, "%s", msg::C0440S);
+        listing_puts("] ");
         print_type(type->payload[4].type);
         return;
     }

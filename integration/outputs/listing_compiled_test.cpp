@@ -181,3 +181,20 @@ TEST(root_listing, root_modules_and_global_settings_head_the_first_listing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(prefix_listing, a_prefix_of_another_encoding_reference_is_copied_as_written) {
+    const std::string module = "M DEFINITIONS ::= BEGIN\n"
+                               "T ::= [PER: SOME  thing \"x]\" ] INTEGER\n"
+                               "END\n";
+    listing_run first(module, "-ber -modlistingfile", "input.lst");
+    ASSERT_EQ(first.compilation.status, 0) << first.compilation.messages;
+    // Blank runs become one blank; the quoted "]" does not end the prefix.
+    EXPECT_THAT(first.text, HasSubstr("    T ::= [PER:SOME thing \"x]\"] INTEGER\n"));
+    listing_run second(first.text, "-ber -modlistingfile", "input.lst");
+    ASSERT_EQ(second.compilation.status, 0) << second.compilation.messages;
+    EXPECT_EQ(second.text, first.text);
+}
+
+} // namespace
