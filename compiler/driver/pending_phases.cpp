@@ -34,9 +34,6 @@ namespace {
 void outline_write() {
     phase_not_available("outline");
 }
-void print_module_asn1(module_record*, bool, bool) {
-    phase_not_available("printasn");
-}
 void print_dtd(module_record*) {
     phase_not_available("printdtd");
 }
@@ -48,16 +45,6 @@ void print_xsd(module_record*) {
 }
 void print_exsd(module_record*, codegen_model*) {
     phase_not_available("printexsd");
-}
-// PENDING: the ".gen" listing writer. The listing ends with the sections that
-// directives/written_directives.h builds
-// (write_generated_directives under -gendirectives, write_kept_names_directives under
-// -keepnames), then frees the name-pair trees (name_pairs_free).
-void print_gen_file(codegen_model*) {
-    phase_not_available("print .gen file");
-}
-void print_spl_file(codegen_model*) {
-    phase_not_available("print .spl file");
 }
 void prepare_helper_type_list(codegen_model*) {
     phase_not_available("helper names");

@@ -3,6 +3,5 @@
 // the reset of the file that brings the state.
 #include "compiler/outputs/output_resets.h"
 
-void listing_reset() {}
 
 void xml_schema_reset() {}

@@ -1,0 +1,43 @@
+// The notation printers of the ASN.1 listings, shared by the files that print modules,
+// types, values, constraints and directives. They write through the output engine
+// (listing_engine.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct type_node;
+struct value_node;
+struct constraint_node;
+struct component_record;
+struct tag_record;
+struct name_atom;
+struct module_record;
+struct module_assignment;
+
+void print_assignments(module_assignment* assignments);
+void print_type(type_node* type);
+void print_value(value_node* value, type_node* governor);
+// A chain of constraint elements, each in parentheses unless `in_parentheses` says the
+// caller wrote them; `separator` joins union members.
+void print_constraint(constraint_node* element, bool in_parentheses, const char* separator);
+void print_constraint_element(constraint_node* element);
+void print_component_list(component_record* components, int32_t extensibility, type_node* owner);
+void print_tag(tag_record* tag);
+// A type or value reference, qualified by its module when the name alone would be
+// unclear (see listing_module.cpp).
+void print_reference(const name_atom* name, const module_record* defined_in);
+// The directives of one type (a directive element of its constraints) as one comment.
+void print_type_directives(constraint_node* element);
+// The object identifier arcs of a module or value, "{" ... "}".
+void print_oid_value(value_node* value);
+
+// The directive words of a set of flag words (BMPSTRING ... and the local-directive rows:
+// the word of a set flag, or of a cleared one where the row has one) that are given.
+void directive_word_texts(const uint32_t words[3], const uint32_t given[3], std::vector<std::string>& texts);
+// The compiler's global settings as directives: one shared comment in a listing, one
+// "--<VYR." comment per directive in the directives file.
+void print_global_directives(bool directives_file);
+// Directives sharing one comment: "--<", the texts joined by " |", ">--".
+void print_directive_comment(const std::vector<std::string>& texts);
