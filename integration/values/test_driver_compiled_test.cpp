@@ -1,6 +1,7 @@
 // The test driver over testdata/values/initial.asn (compiled for BER): a BER run over an
 // initial value writes the steps' lines in order, rules that are not linked are skipped and
 // the run filter tests only the numbered call.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -105,6 +106,48 @@ TEST_F(TestDriver, ChopValueStaysInTheWorld) {
     world.chopLength = 0;
     EXPECT_EQ(test_holder(), 0);
     EXPECT_EQ(world.chopLength, 20u);
+}
+
+TEST_F(TestDriver, LongEncodingsAreDumpedWithRunsShortened) {
+    // 1100 zero octets: the first is written, then the run text, then blanks up to the next
+    // group position: "00" and "...(length=1100) " take 19 characters, 7 blanks bring the
+    // position to 26 (26 + 1 is a multiple of 9), which counts as 12 octets, so the group blank
+    // follows; the line then ends.
+    std::string zeros(1100, '\0');
+    output.clear();
+    print_encoding_dump(&world, reinterpret_cast<const unsigned char*>(zeros.data()), int32_t(zeros.size()));
+    EXPECT_EQ(output, "00...(length=1100)         \n");
+    // 1024 octets counting up: 32 lines of 32 octets, a blank after every fourth, no runs.
+    std::string counting;
+    for (int i = 0; i < 1024; ++i)
+        counting += char(i % 256);
+    output.clear();
+    print_encoding_dump(&world, reinterpret_cast<const unsigned char*>(counting.data()), 1024);
+    EXPECT_EQ(output.substr(0, 72),
+              "00010203 04050607 08090A0B 0C0D0E0F 10111213 14151617 18191A1B 1C1D1E1F\n");
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 32);
+    // A run of 12 repetitions is written octet by octet.
+    std::string short_run(1024, '\x11');
+    for (size_t i = 0; i < short_run.size(); i += 13)
+        short_run[i] = '\x22';
+    output.clear();
+    print_encoding_dump(&world, reinterpret_cast<const unsigned char*>(short_run.data()), 1024);
+    EXPECT_EQ(output.find("..."), std::string::npos);
+}
+
+TEST_F(TestDriver, TextEncodingsEscapeControlCharactersAndCutLongContent) {
+    const std::string xml = "<a>x\x01y</a>";
+    output.clear();
+    print_xml_text(&world, reinterpret_cast<const unsigned char*>(xml.data()), int32_t(xml.size()));
+    EXPECT_EQ(output, "<a>x\\x01y</a>");
+    const std::string long_xml = "<a>" + std::string(1030, 'x') + "</a>";
+    output.clear();
+    print_xml_text(&world, reinterpret_cast<const unsigned char*>(long_xml.data()), int32_t(long_xml.size()));
+    EXPECT_EQ(output, "<a>" + std::string(1024, 'x') + "...</a>");
+    const std::string json = "{\"a\":\"\x1F\"}\n";
+    output.clear();
+    print_json_text(&world, reinterpret_cast<const unsigned char*>(json.data()), int32_t(json.size()));
+    EXPECT_EQ(output, "{\"a\":\"\\x1F\"}\n");
 }
 
 } // namespace
