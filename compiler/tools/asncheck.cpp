@@ -13,7 +13,9 @@
 // breaks a constraint. With "--encode FILE"
 // the file's value ("name Type ::= value" in ASN.1 value notation) is encoded in BER and in
 // DER; each encoding is shown in hexadecimal and as a TLV listing, decoded back, compared with
-// the value read and printed.
+// the value read and printed. With "--test-pdu FILE" the file's value goes through the
+// run-time's test driver for every rule the compilation selected: encoded, shown, decoded,
+// copied and compared, each step reported.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +39,9 @@
 #include "runtime/core/world.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
+#include "runtime/notation/test_driver.h"
 #include "runtime/notation/value_loader.h"
+#include "runtime/per/per_dispatch.h"
 #include "runtime/notation/value_printer.h"
 #include "runtime/tlv/tlv_listing.h"
 #include "runtime/values/api_frame.h"
@@ -75,6 +79,10 @@ const char usage_text[] =
     "                   FILE (\"name Type ::= value\", Type a PDU) and encode it in BER and in\n"
     "                   DER (the compilation needs -ber -der): each encoding is shown in\n"
     "                   hexadecimal and as a TLV listing, decoded back and printed.\n"
+    "  --test-pdu FILE  after a compilation that built a control table, read the value of\n"
+    "                   FILE as --encode does and run the test driver over it for every\n"
+    "                   rule the compilation selected (encode, show, decode, copy, compare;\n"
+    "                   VYR_TEST_RULES in the environment chooses other rules and steps).\n"
     "\nexit status: the library's status:\n"
     "    0    the compilation ended without errors\n"
     "    6    the library was called with a missing argument\n"
@@ -108,6 +116,7 @@ const char list_pdus_option[] = "--list-pdus";
 const char decode_option[] = "--decode";
 const char check_option[] = "--check";
 const char encode_option[] = "--encode";
+const char test_pdu_option[] = "--test-pdu";
 
 // What asncheck's own options ask for after the compilation.
 struct own_options {
@@ -116,6 +125,7 @@ struct own_options {
     const char* decode_file = nullptr;
     std::vector<const char*> check_files;
     const char* encode_file = nullptr;
+    const char* test_pdu_file = nullptr;
 };
 
 // The arguments as one option text: an argument with a blank (or an empty one) goes in
@@ -154,6 +164,14 @@ bool join_arguments(int argc, char** argv, std::string& text, own_options& own) 
                 return false;
             }
             own.encode_file = argv[++i];
+            continue;
+        }
+        if (std::strcmp(word, test_pdu_option) == 0) {
+            if (i + 1 >= argc) {
+                std::fputs("asncheck: --test-pdu needs the name of a file\n", stderr);
+                return false;
+            }
+            own.test_pdu_file = argv[++i];
             continue;
         }
         bool quote = word[0] == '\0' || has_blank(word);
@@ -529,6 +547,49 @@ bool encode_file_value(const control_table* table, const char* file_name) {
     return ok;
 }
 
+// Reads the value of the file and runs the test driver over it for every rule that the
+// compilation selected (the PER field listings are left out). False (with a message) when the
+// value cannot be read or a step fails.
+bool test_file_value(const control_table* table, const char* file_name) {
+    std::vector<unsigned char> octets;
+    if (!read_file(file_name, octets)) {
+        std::fprintf(stderr, "asncheck: cannot read %s\n", file_name);
+        return false;
+    }
+    std::string text(octets.begin(), octets.end());
+    std::string type_name = assigned_type(text);
+    const ct_type_entry* type = nullptr;
+    int32_t pdu = type_name.empty() ? 0 : pdu_named(table, type_name, &type);
+    if (pdu == 0) {
+        std::fprintf(stderr, "asncheck: %s holds no value assignment of a PDU type (\"%s\")\n", file_name,
+                     type_name.c_str());
+        return false;
+    }
+    per_codec_register();
+    VyrGlobal world{};
+    if (!start_world(world, table)) return false;
+    world.chopLength = 0;
+    vn_source source{0, reinterpret_cast<intptr_t>(text.c_str())};
+    void* value = nullptr;
+    int32_t rc = vyrIaLoadValueNotation(&world, type, &source, &value);
+    bool ok = rc == 0 && value != nullptr;
+    if (!ok) {
+        std::printf("Reading the value of %s failed (value/type API code %d)\n", file_name, int(rc));
+    } else {
+        vyrSetTestRules("+NOPPER:+NOPXPER");
+        int32_t counter = 0;
+        world.values.testCounter = &counter;
+        rc = vyrTestPdu(&world, pdu, value);
+        std::fflush(stdout);
+        std::printf("\nTest of %s ended with return code %d\n", type_name.c_str(), int(rc));
+        ok = rc == 0;
+        world.values.testCounter = nullptr;
+        vyrIaFreeValue(&world, type, value);
+    }
+    vyrterm(&world);
+    return ok;
+}
+
 int exit_status(int status) {
     return status >= 0 && status <= 255 ? status : 255;
 }
@@ -566,6 +627,8 @@ int main(int argc, char** argv) {
             listed = decode_and_check(static_cast<const control_table*>(result), check_file) && listed;
     if (own.encode_file != nullptr && result != nullptr)
         listed = encode_file_value(static_cast<const control_table*>(result), own.encode_file) && listed;
+    if (own.test_pdu_file != nullptr && result != nullptr)
+        listed = test_file_value(static_cast<const control_table*>(result), own.test_pdu_file) && listed;
     if (result != nullptr) compiler_release_result(context, result);
     compiler_free_context(context);
     std::remove(error_file.c_str());

@@ -240,10 +240,11 @@ TEST_F(ValueEditing, SettingTheNumberOfElements) {
     ASSERT_EQ(vyrIaReplaceElements(&world, numbers, &count, &value, nullptr, nullptr), 0);
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(print("Numbers", value), "value Numbers ::= { 1 }");
-    // Appending needs initial values, which this build cannot make: refused, list unchanged.
+    // Appending adds initial values of the element type (INTEGER: 0); *count gets the number added.
     count = 5;
-    EXPECT_EQ(vyrIaReplaceElements(&world, numbers, &count, &value, nullptr, nullptr), 12);
-    EXPECT_EQ(print("Numbers", value), "value Numbers ::= { 1 }");
+    EXPECT_EQ(vyrIaReplaceElements(&world, numbers, &count, &value, nullptr, nullptr), 0);
+    EXPECT_EQ(count, 4u);
+    EXPECT_EQ(print("Numbers", value), "value Numbers ::= { 1, 0, 0, 0, 0 }");
     count = 4;
     EXPECT_EQ(vyrIaReplaceElements(&world, named("Few"), &count, &value, nullptr, nullptr), 14);
     drop("Numbers", value);

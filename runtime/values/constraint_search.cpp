@@ -3,11 +3,13 @@
 // single value for an initial value, and the component constraints that WITH COMPONENT and
 // WITH COMPONENTS entries give a component.
 #include <cstdint>
-#include <stdexcept>
 #include <vector>
 
+#include "runtime/core/memory_manager.h"
+#include "runtime/notation/value_loader.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/constraint_readers.h"
+#include "runtime/values/whole_values.h"
 
 namespace {
 
@@ -141,11 +143,39 @@ char* included_value_text(VyrGlobal* world, const ct_type_entry* included, const
     return vyrIaValueToNotationText(world, included, value);
 }
 
-void* single_value_from_constraints(VyrGlobal*, const ct_type_entry*, const ia_list_set*) {
-    // PENDING: the search over the single values of the lists, checked with
-    // vyrIaCheckConstraints, parsed with vyrIaLoadValueNotation and copied with vyrIaCopyValue
-    // once those services are in the run-time.
-    throw std::logic_error("single_value_from_constraints: the constraint checker and value copy are not built yet");
+void* single_value_from_constraints(VyrGlobal* world, const ct_type_entry* type, const ia_list_set* set) {
+    if (world == nullptr || type == nullptr) return nullptr;
+    // The lists from the last; in each, the single values one after the other. A value that an
+    // included type of another layout gives comes as value notation and is read; a stored
+    // value is copied (under the copy's own rules id 8). The first candidate that satisfies the
+    // type's constraints is the result.
+    for (uint32_t i = set_count(set); i-- > 0;) {
+        uintptr_t at = 0;
+        for (uint32_t tried = 0; tried < COMPONENT_ENTRIES_MAX; ++tried) {
+            uint8_t kind = CK_SINGLE_VALUE;
+            char* converted = nullptr;
+            if (!constraint_find_kind(world, type, set->lists[i], &kind, &at, nullptr, &converted) || at == 0) {
+                if (converted != nullptr) vyrFreeMemory(world, converted);
+                break;
+            }
+            void* candidate = nullptr;
+            int32_t rc;
+            if (converted != nullptr) {
+                const char* cursor = converted;
+                rc = parse_value_notation(world, type, &cursor, &candidate);
+                vyrFreeMemory(world, converted);
+            } else {
+                int32_t saved_rules = world->encodingRules;
+                world->encodingRules = 8;
+                rc = vyrIaCopyValue(world, type, reinterpret_cast<const void*>(at), &candidate);
+                world->encodingRules = saved_rules;
+            }
+            if (rc == 0 && candidate != nullptr && vyrIaCheckConstraints(world, type, candidate) == 1)
+                return candidate;
+            if (candidate != nullptr) vyrIaFreeValue(world, type, candidate);
+        }
+    }
+    return nullptr;
 }
 
 uint32_t component_presence_entry(VyrGlobal* world, const ct_type_entry* type, uint32_t component, uint32_t entry,

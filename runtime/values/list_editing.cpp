@@ -6,6 +6,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/values/edit_call.h"
+#include "runtime/values/initial_values.h"
 #include "runtime/values/list_nodes.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_editing.h"
@@ -23,11 +24,10 @@ bool singly_linked_list(const ct_type_entry* type) {
     return type && (type->kind == K_SET_OF_LINKED || type->kind == K_SEQUENCE_OF_LINKED);
 }
 
-// PENDING: vyrIaNewComponentValue of the initial-value builder replaces this stand-in; until it
-// exists a missing element value cannot be made and the operation is refused with code 12.
-int32_t new_initial_value(VyrGlobal* world, const ct_type_entry*, const void*, void** value) {
+// An initial value of the element type under the caller's constraint path.
+int32_t new_initial_value(VyrGlobal* world, const ct_type_entry* element, const void* path, void** value) {
     *value = nullptr;
-    return api_raise_error(world, 12, "initial values are not available in this build", nullptr);
+    return iaapi_new_value(world, element, value, static_cast<const VyrConstraintPath*>(path));
 }
 
 // Builds `count` nodes holding copies of `value` (or initial values) as a chain; 0 with the

@@ -250,6 +250,30 @@ TEST_F(AsncheckTest, EncodeShowsTheBerAndDerEncodingsOfAValueFile) {
     EXPECT_FALSE(contains(out, "DIFFERENT")) << out.output;
 }
 
+// "--test-pdu FILE" runs the test driver over the file's value for every rule the compilation
+// selected. X.690: { a 5, b TRUE } is 30 06 02 01 05 01 01 FF in BER; DER leaves out b, equal
+// to its DEFAULT: 30 03 02 01 05.
+TEST_F(AsncheckTest, TestPduRunsTheTestDriverForEachSelectedRule) {
+    std::ofstream(directory_ + "/rec.asn") << "M DEFINITIONS ::= BEGIN\n"
+                                              "Rec ::= SEQUENCE { a INTEGER, b BOOLEAN DEFAULT TRUE }\n"
+                                              "END\n";
+    std::ofstream(directory_ + "/rec.val") << "v Rec ::= { a 5, b TRUE }\n";
+    run_outcome out = run({"-ber", "rec.asn", "--test-pdu"});
+    EXPECT_EQ(out.status, 2) << out.output;
+    out = run({"--test-pdu", "missing.val", "-ber", "rec.asn"});
+    EXPECT_EQ(out.status, 1) << out.output;
+
+    out = run({"--test-pdu", "rec.val", "-ber", "-der", "rec.asn"});
+    if (contains(out, "0102S")) GTEST_SKIP() << "no BER encoder is built";
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "---------- Run 1 of the BER DEFINITE-Length Encoder ----------\n")) << out.output;
+    EXPECT_TRUE(contains(out, "\nPDU successfully encoded, in 8 bytes:\n30060201 050101FF \n")) << out.output;
+    EXPECT_TRUE(contains(out, "\n---------- Run 1 of the DER Encoder ----------\n")) << out.output;
+    EXPECT_TRUE(contains(out, "\nPDU successfully encoded, in 5 bytes:\n30030201 05\n")) << out.output;
+    EXPECT_TRUE(contains(out, "Value comparison succeeded\n")) << out.output;
+    EXPECT_TRUE(contains(out, "Test of Rec ended with return code 0\n")) << out.output;
+}
+
 // asncheck's own option alone is no compiler command line: the usage is printed.
 TEST_F(AsncheckTest, TheTableSummaryOptionAloneGetsTheUsage) {
     run_outcome out = run({"--table-summary"});
