@@ -37,12 +37,6 @@ void outline_write() {
 void print_module_asn1(module_record*, bool, bool) {
     phase_not_available("printasn");
 }
-void print_dtd(module_record*) {
-    phase_not_available("printdtd");
-}
-void print_xsl(module_record*) {
-    phase_not_available("printxsl");
-}
 void print_xsd(module_record*) {
     phase_not_available("printxsd");
 }

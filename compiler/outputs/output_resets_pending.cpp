@@ -4,5 +4,3 @@
 #include "compiler/outputs/output_resets.h"
 
 void listing_reset() {}
-
-void xml_schema_reset() {}

@@ -113,6 +113,10 @@ struct xml_schema_directive {
 // `dir2_bit` is DIR2_DTD, DIR2_STYLESHEET or DIR2_XSD.
 xml_schema_directive xml_find_schema_directive(type_node* type, uint32_t dir2_bit);
 
+// The second global directive word (DIR2_* bits of the global directives, such as the
+// global DTD and Stylesheet directives).
+uint32_t xml_global_directive_word();
+
 // The A0832E check that every generator makes before writing a file: true when the file
 // may be written (no component identifier is missing, or the error was downgraded).
 bool xml_identifiers_check();
