@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "compiler/ast/builtin_structures.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/module_record.h"
@@ -251,6 +252,11 @@ bool is_pdu_type(type_node* type) {
 bool xml_component_skipped(const component_record* component) {
     if (component->kind == COMPONENT_COMPONENTS_OF || component->name == nullptr) return true;
     const type_node* type = component->type;
+    // The placeholders for unknown extensions that the compiler adds to extensible types
+    // (-relaySafe) hold no part of an XML document.
+    if (component == predefined_unknown_ext || component == predefined_unknown_alt ||
+        (type != nullptr && (type == predefined_extension || type == predefined_alt_extension)))
+        return true;
     return type != nullptr && type->info != nullptr && type->info->excluded_from_output != 0;
 }
 
