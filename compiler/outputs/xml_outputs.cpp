@@ -162,8 +162,12 @@ void xml_comment_lines(FILE* stream, const comment_record* comments, bool line_e
     for (const comment_record* c = comments; c != nullptr; c = c->next) {
         if (c->text == nullptr) continue;
         std::string text(c->text, c->length > 0 ? size_t(c->length) : std::strlen(c->text));
-        size_t tail = text.compare(0, 2, "/*") == 0 ? 4 : 2;
-        text = text.size() > 2 + tail ? text.substr(2, text.size() - 2 - tail) : "";
+        // Only the delimiters present are taken off: a "--" comment that ends with its
+        // line has no closing "--".
+        bool block = text.compare(0, 2, "/*") == 0;
+        const char* closing = block ? "*/" : "--";
+        text = text.size() >= 2 ? text.substr(2) : "";
+        if (text.size() >= 2 && text.compare(text.size() - 2, 2, closing) == 0) text.resize(text.size() - 2);
         text = comment_safe(text);
         if (text.empty() && previous_empty) continue;
         previous_empty = text.empty();
