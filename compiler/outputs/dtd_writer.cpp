@@ -205,13 +205,7 @@ void element_for(const std::string& name, type_node* type);
 void add_all_pdu_elements() {
     if (dtd->all_pdus_added) return;
     dtd->all_pdus_added = true;
-    module_record* root = xml_writer.root;
-    for (module_assignment* cell = root != nullptr ? root->assignments : nullptr; cell != nullptr;
-         cell = cell->next) {
-        if (cell->binding == nullptr || cell->binding->kind != BIND_TYPEREFERENCE || cell->binding->definition == nullptr)
-            continue;
-        auto* pdu = static_cast<type_node*>(cell->binding->definition);
-        if (!is_pdu_type(pdu)) continue;
+    for (type_node* pdu : xml_root_pdus()) {
         std::string name = xml_type_element_name(pdu);
         element* present = find_element(name);
         if (present != nullptr && present->unconstrained) continue;
@@ -440,11 +434,15 @@ particle* content_model(type_node* type) {
 
 // The names of a model in the order of a walk that visits a node's first child, then
 // its next sibling, then the node itself.
-void gather_names(const particle* p, std::vector<const particle*>& names) {
-    if (p == nullptr) return;
-    gather_names(p->first, names);
-    gather_names(p->next, names);
-    if (p->kind == P_NAME) names.push_back(p);
+// For the members m1 ... mn of a group that walk gives the names inside m1 ... mn in
+// order, then mn ... m1 themselves; the siblings are taken in a loop, so only the depth
+// of the model recurses.
+void gather_names(const particle* first, std::vector<const particle*>& names) {
+    std::vector<const particle*> members;
+    for (const particle* m = first; m != nullptr; m = m->next) members.push_back(m);
+    for (const particle* m : members) gather_names(m->first, names);
+    for (auto it = members.rbegin(); it != members.rend(); ++it)
+        if ((*it)->kind == P_NAME) names.push_back(*it);
 }
 
 bool is_marker(const particle* p) {
@@ -509,14 +507,7 @@ void print_particle(FILE* out, const particle* p, bool omit_parentheses) {
 // marker.
 particle* all_pdus_choice() {
     particle* p = new_particle(P_CHOICE);
-    module_record* root = xml_writer.root;
-    for (module_assignment* cell = root != nullptr ? root->assignments : nullptr; cell != nullptr;
-         cell = cell->next) {
-        if (cell->binding == nullptr || cell->binding->kind != BIND_TYPEREFERENCE || cell->binding->definition == nullptr)
-            continue;
-        auto* pdu = static_cast<type_node*>(cell->binding->definition);
-        if (is_pdu_type(pdu)) add_particle(p, new_particle(P_NAME, xml_type_element_name(pdu)));
-    }
+    for (type_node* pdu : xml_root_pdus()) add_particle(p, new_particle(P_NAME, xml_type_element_name(pdu)));
     add_particle(p, new_particle(P_OPEN_MARKER));
     return p;
 }

@@ -329,6 +329,19 @@ const char* xml_assignment_name(type_node* type) {
     return type != nullptr ? type_name_for_messages(type) : "";
 }
 
+std::vector<type_node*> xml_root_pdus() {
+    std::vector<type_node*> pdus;
+    module_record* root = xml_writer.root;
+    for (module_assignment* cell = root != nullptr ? root->assignments : nullptr; cell != nullptr;
+         cell = cell->next) {
+        if (cell->binding == nullptr || cell->binding->kind != BIND_TYPEREFERENCE || cell->binding->definition == nullptr)
+            continue;
+        auto* type = static_cast<type_node*>(cell->binding->definition);
+        if (is_pdu_type(type)) pdus.push_back(type);
+    }
+    return pdus;
+}
+
 void xml_record_file(type_node* type, xml_generator_mode mode, const std::string& file_name) {
     for (recorded_file& r : recorded_files)
         if (r.type == type && r.mode == mode) {

@@ -125,6 +125,10 @@ bool xml_identifiers_check();
 // used for messages.
 const char* xml_assignment_name(type_node* type);
 
+// The PDU types among the type assignments of the root module of the running phase, in
+// order.
+std::vector<type_node*> xml_root_pdus();
+
 // The per-PDU phases (DTD and XSL): which types get a file and how large output is
 // reported.
 struct xml_per_pdu_phase {

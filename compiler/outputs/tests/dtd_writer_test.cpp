@@ -11,10 +11,6 @@
 
 namespace {
 
-std::string module(const std::string& body) {
-    return "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n" + body + "END\n";
-}
-
 TEST(DtdWriter, RecordGivesTheDeclarationsInCreationOrder) {
     schema_compilation c(module("Rec ::= SEQUENCE { a BOOLEAN, b INTEGER OPTIONAL }\n"), "-dtd");
     ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;

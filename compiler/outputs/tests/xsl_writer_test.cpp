@@ -10,10 +10,6 @@
 
 namespace {
 
-std::string module(const std::string& body) {
-    return "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n" + body + "END\n";
-}
-
 TEST(XslWriter, StyleSheetStartsWithTheDeclarationHeaderAndOutputElement) {
     schema_compilation c(module("Rec ::= SEQUENCE { a BOOLEAN, b INTEGER OPTIONAL }\n"), "-xsl");
     ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
