@@ -208,3 +208,32 @@ TEST(DtdWriter, DtdValidatesAHandWrittenDocument) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DtdWriter, PerPduFilesGoToTheOutputDirectory) {
+    schema_compilation c(module("Rec ::= SEQUENCE { a BOOLEAN }\n"), "-dtd -xsl -output out/");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    EXPECT_TRUE(c.exists("out/Rec.dtd"));
+    EXPECT_TRUE(c.exists("out/Rec.xsl"));
+    EXPECT_TRUE(c.files_with(".dtd").empty());
+}
+
+TEST(DtdWriter, MissingComponentIdentifierStopsTheDtdUnlessDowngraded) {
+    const std::string text = "M DEFINITIONS ::= BEGIN\nT ::= SEQUENCE { INTEGER }\nEND\n";
+    {
+        schema_compilation c(text, "-dtd -norelaxedMode");
+        EXPECT_NE(c.compilation.status, 0);
+        EXPECT_EQ(c.count_of("A0832E"), 1) << c.compilation.messages;
+        EXPECT_TRUE(c.files_with(".dtd").empty());
+    }
+    {
+        // The permissive mode downgrades the error, and then the DTD is written.
+        schema_compilation c(text, "-dtd");
+        EXPECT_EQ(c.compilation.status, 0) << c.compilation.messages;
+        EXPECT_GE(c.count_of("A0832W"), 1) << c.compilation.messages;
+        EXPECT_EQ(c.files_with(".dtd"), std::vector<std::string>{"T.dtd"});
+    }
+}
+
+} // namespace
