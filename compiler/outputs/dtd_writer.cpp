@@ -215,19 +215,43 @@ void add_all_pdu_elements() {
     }
 }
 
+void add_context(element* e, type_node* type, bool by_name, type_node* origin);
+
+// An element of an open type or ObjectClassFieldType: text, and the elements of the types
+// that the object set of its table constraint gives the field; every PDU when the set is
+// extensible or gives none.
+void open_type_rule(element* e, type_node* type) {
+    add_context(e, predefined_integer, false, nullptr);
+    xml_object_set_types collected = xml_collect_object_set_types(type);
+    for (type_node* t : collected.types) {
+        std::string name = xml_type_element_name(t);
+        element_for(name, t);
+        set_note(find_element(name),
+                 "\"" + name + "\" was added to the DTD since the main PDU contains an OpenType referencing it");
+        add_context(e, t, true, nullptr);
+    }
+    if (collected.extensible) e->extensible_open = true;
+    if (collected.types.empty()) e->unconstrained = true;
+    if (collected.extensible || collected.types.empty()) add_all_pdu_elements();
+}
+
 void add_context(element* e, type_node* type, bool by_name, type_node* origin) {
     type_node* ultimate = xml_ultimate_type(type);
     int form = ultimate != nullptr ? ultimate->form : -1;
-    if (form == FORM_CLASS_FIELD_TYPE || form == FORM_OPEN_TYPE || form == FORM_ANY || form == FORM_ANY_DEFINED_BY) {
-        // PENDING: the types an object set gives an open type or ObjectClassFieldType
-        // replace this; until then every open type is taken as unconstrained.
+    if (form == FORM_CLASS_FIELD_TYPE || form == FORM_OPEN_TYPE) {
+        open_type_rule(e, type);
+        return;
+    }
+    if (form == FORM_ANY || form == FORM_ANY_DEFINED_BY) {
         e->unconstrained = true;
         add_context(e, predefined_integer, false, nullptr);
         add_all_pdu_elements();
         return;
     }
+    // A type named by an open type's object set is a context of its own even when the
+    // element already takes the same type's content (INTEGER and the open type's text).
     for (const context& c : e->contexts)
-        if (c.type == type) return;
+        if (c.type == type && c.by_name == by_name) return;
     if (e->first_origin != nullptr && origin != nullptr && origin != e->first_origin &&
         add_new_name(&dtd->warned_conjoined, e->name.c_str())) {
         int32_t line = type != nullptr && type->line > 1 ? e->line : 0;

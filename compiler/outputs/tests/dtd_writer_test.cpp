@@ -237,3 +237,30 @@ TEST(DtdWriter, MissingComponentIdentifierStopsTheDtdUnlessDowngraded) {
 }
 
 } // namespace
+
+namespace {
+
+// Msg's open type takes INTEGER or Thing from the object set Ops; EMsg's takes BOOLEAN
+// from the extensible set ExtOps.
+TEST(DtdWriter, OpenTypeTakesTheTypesOfItsObjectSet) {
+    schema_compilation c(testdata_text("outputs/open_types.asn"), "-dtd");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    std::string msg = c.file("Msg.dtd");
+    EXPECT_EQ(occurrences(msg, "<!ELEMENT val (#PCDATA|INTEGER|Thing)*>\n"), 1) << msg;
+    EXPECT_EQ(occurrences(msg, "<!-- \"Thing\" was added to the DTD since the main PDU contains an OpenType referencing "
+                               "it -->\n<!ELEMENT Thing (t)>\n"),
+              1)
+        << msg;
+    EXPECT_EQ(occurrences(msg, "<!ELEMENT INTEGER (#PCDATA)>\n"), 1) << msg;
+    EXPECT_EQ(occurrences(msg, "unconstrained OpenType"), 0) << msg;
+    EXPECT_EQ(occurrences(msg, "<!ELEMENT EMsg "), 0) << msg;
+    // The extensible set: the element may also hold any PDU, and says so. Msg is one of
+    // them, so its val (INTEGER or Thing) shares the declaration.
+    std::string emsg = c.file("EMsg.dtd");
+    EXPECT_EQ(occurrences(emsg, "<!ELEMENT val (#PCDATA|BOOLEAN|INTEGER|Thing|Msg|EMsg)*>\n"), 1) << emsg;
+    EXPECT_EQ(occurrences(emsg, "     val is extensible. New elements (not yet known) can\n"), 1) << emsg;
+    EXPECT_EQ(c.count_of("C0946W"), 1) << c.compilation.messages;
+    EXPECT_EQ(c.count_of("C0947W"), 0) << c.compilation.messages;
+}
+
+} // namespace
