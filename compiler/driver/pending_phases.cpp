@@ -34,12 +34,6 @@ namespace {
 void outline_write() {
     phase_not_available("outline");
 }
-void print_dtd(module_record*) {
-    phase_not_available("printdtd");
-}
-void print_xsl(module_record*) {
-    phase_not_available("printxsl");
-}
 void print_xsd(module_record*) {
     phase_not_available("printxsd");
 }
