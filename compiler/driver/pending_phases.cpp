@@ -31,9 +31,6 @@ namespace {
 
 
 // PENDING: outputs (outputs/outputs.h).
-void outline_write() {
-    phase_not_available("outline");
-}
 void print_module_asn1(module_record*, bool, bool) {
     phase_not_available("printasn");
 }

@@ -1,0 +1,84 @@
+// The syntax outline written by the compiler for real input files: the lines, their
+// positions, codes and references, the files made for a prefix and the message-output form.
+#include <string>
+
+#include "compiler/testing/testdata_text.h"
+#include "integration/outputs/outline_fixture.h"
+
+namespace {
+
+const char HEADER[] = "=============================\nPrining ASN.1 syntax outline:\n=============================\n";
+const char TRAILER[] = "\n=============================\n";
+
+// Module text used by several cases: the module header is on line 1 (24 bytes with its
+// line feed), so line 2 starts at offset 24.
+std::string module_text(const std::string& body, const std::string& line_end = "\n") {
+    return "M DEFINITIONS ::= BEGIN" + line_end + body + "END" + line_end;
+}
+
+TEST_F(OutlineOutputTest, SingleTypeAssignmentMatchesGolden) {
+    write("outline_single_type.asn", testdata_text("outputs/outline_single_type.asn"));
+    ASSERT_EQ(compile("-zoutlinePrefix P -zoutlineOnly outline_single_type.asn"), 0) << read("messages.txt");
+    // Input file 1 (one module, up to the end of the file at 42), module 1.1 over lines
+    // 1-3 (offset 0 to the end of END at 41), T at 24 up to the end of INTEGER at 37.
+    EXPECT_EQ(read("P-1.outl"), testdata_text("outputs/outline_single_type.outl"));
+}
+
+TEST_F(OutlineOutputTest, ItemOverSeveralLinesPrintsItsSpan) {
+    // "S ::= SEQUENCE {" starts line 2 at 24; the closing brace is on line 4.
+    write("s.asn", module_text("S ::= SEQUENCE {\n  a BOOLEAN\n}\n"));
+    ASSERT_EQ(compile("-zoutlinePrefix P -zoutlineOnly s.asn"), 0) << read("messages.txt");
+    std::string outline = read("P-1.outl");
+    // Offsets: line 2 is 17 bytes (24-40), "  a BOOLEAN" starts at 41 with a at 43 and
+    // BOOLEAN ending at 52; "}" is at 53, so the assignment spans 24..54.
+    EXPECT_NE(outline.find("\n1.1.1|1:31|2:2|24:30||S"), std::string::npos) << outline;
+    EXPECT_NE(outline.find("\n1.1.1.1|2:4|3|43:9||a"), std::string::npos) << outline;
+}
+
+TEST_F(OutlineOutputTest, CrlfFileAddsCarriageReturnCounts) {
+    write("crlf.asn", module_text("T ::= INTEGER\r\n", "\r\n"));
+    ASSERT_EQ(compile("-zoutlinePrefix P -zoutlineOnly crlf.asn"), 0) << read("messages.txt");
+    std::string outline = read("P-1.outl");
+    // T at 25 after one CR, no CR inside: "25:13:1". The module holds two CRs (before
+    // "T" and before "END") from offset 0 to the end of END at 43: "0:43:0:2".
+    EXPECT_NE(outline.find("\n1.1.1|1:19|2|25:13:1||T"), std::string::npos) << outline;
+    EXPECT_NE(outline.find("\n\n1.1|13|1:2|0:43:0:2|1|M"), std::string::npos) << outline;
+}
+
+TEST_F(OutlineOutputTest, ReferenceListGivesIdLineOffsetAndLength) {
+    // Line 3 "B ::= SEQUENCE { x A }" starts at 38: x at 55, A at 57, "}" ends at 60.
+    write("r.asn", module_text("A ::= INTEGER\nB ::= SEQUENCE { x A }\n"));
+    ASSERT_EQ(compile("-zoutlinePrefix P -zoutlineOnly r.asn"), 0) << read("messages.txt");
+    std::string outline = read("P-1.outl");
+    // The component x (55, 3 bytes) and the name A (57, 1 byte) both refer to 1.1.1,
+    // on the assignment's own line, 17 and 19 bytes into it.
+    EXPECT_NE(outline.find("\n1.1.2|1:31|3|38:22|1.1.1:0:17:3,1.1.1:0:19:1|B"), std::string::npos) << outline;
+    EXPECT_NE(outline.find("\n1.1.2.1|2:19|3|55:3|1.1.1|x"), std::string::npos) << outline;
+}
+
+TEST_F(OutlineOutputTest, PrefixGivesOneFilePerInputWithItems) {
+    write("a.asn", "A1 DEFINITIONS ::= BEGIN\nT ::= BOOLEAN\nEND\n");
+    write("b.asn", "B1 DEFINITIONS ::= BEGIN\nU ::= NULL\nEND\n");
+    write("empty.asn", "\n");
+    ASSERT_EQ(compile("-zoutlinePrefix P -zoutlineOnly a.asn empty.asn b.asn"), 0) << read("messages.txt");
+    EXPECT_NE(read("P-1.outl").find("\n\n1.1|13|"), std::string::npos);
+    EXPECT_NE(read("P-1.outl").find("|1:4|2|25:13||T"), std::string::npos) << read("P-1.outl");
+    // The empty file has no items below its own: no file.
+    EXPECT_FALSE(exists("P-2.outl"));
+    EXPECT_NE(read("P-3.outl").find("\n3.1.1|1:20|2|25:10||U"), std::string::npos) << read("P-3.outl");
+}
+
+TEST_F(OutlineOutputTest, WithoutPrefixTheOutlineGoesToTheMessageOutput) {
+    write("outline_single_type.asn", testdata_text("outputs/outline_single_type.asn"));
+    ASSERT_EQ(compile("-zoutlineOnly outline_single_type.asn -zoutlinePrefix"), 0);
+    EXPECT_EQ(read("messages.txt"),
+              std::string(HEADER) + testdata_text("outputs/outline_single_type.outl") + TRAILER);
+}
+
+TEST_F(OutlineOutputTest, NothingToWriteSaysNoOutlineCreated) {
+    write("empty.asn", "\n");
+    compile("-zoutlineOnly empty.asn -zoutlinePrefix");
+    EXPECT_EQ(read("messages.txt"), std::string(HEADER) + "NO OUTLINE CREATED!" + TRAILER);
+}
+
+} // namespace
