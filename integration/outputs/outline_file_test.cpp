@@ -56,16 +56,67 @@ TEST_F(OutlineOutputTest, ReferenceListGivesIdLineOffsetAndLength) {
     EXPECT_NE(outline.find("\n1.1.2.1|2:19|3|55:3|1.1.1|x"), std::string::npos) << outline;
 }
 
-TEST_F(OutlineOutputTest, PrefixGivesOneFilePerInputWithItems) {
+TEST_F(OutlineOutputTest, TwoInputFilesGiveTwoFiles) {
     write("a.asn", "A1 DEFINITIONS ::= BEGIN\nT ::= BOOLEAN\nEND\n");
     write("b.asn", "B1 DEFINITIONS ::= BEGIN\nU ::= NULL\nEND\n");
+    ASSERT_EQ(compile("-zoutlinePrefix P -zoutlineOnly a.asn b.asn"), 0) << read("messages.txt");
+    // Line 2 of each file starts at 25, after "A1 DEFINITIONS ::= BEGIN\n".
+    EXPECT_NE(read("P-1.outl").find("\n1.1.1|1:4|2|25:13||T"), std::string::npos) << read("P-1.outl");
+    EXPECT_NE(read("P-2.outl").find("\n2.1.1|1:20|2|25:10||U"), std::string::npos) << read("P-2.outl");
+    EXPECT_FALSE(exists("P-3.outl"));
+}
+
+TEST_F(OutlineOutputTest, InputWithoutItemsGivesNoFile) {
+    write("a.asn", "A1 DEFINITIONS ::= BEGIN\nT ::= BOOLEAN\nEND\n");
     write("empty.asn", "\n");
-    ASSERT_EQ(compile("-zoutlinePrefix P -zoutlineOnly a.asn empty.asn b.asn"), 0) << read("messages.txt");
-    EXPECT_NE(read("P-1.outl").find("\n\n1.1|13|"), std::string::npos);
-    EXPECT_NE(read("P-1.outl").find("|1:4|2|25:13||T"), std::string::npos) << read("P-1.outl");
-    // The empty file has no items below its own: no file.
-    EXPECT_FALSE(exists("P-2.outl"));
-    EXPECT_NE(read("P-3.outl").find("\n3.1.1|1:20|2|25:10||U"), std::string::npos) << read("P-3.outl");
+    ASSERT_EQ(compile("-zoutlinePrefix P -zoutlineOnly empty.asn a.asn"), 0) << read("messages.txt");
+    // The empty file is input 1 and has nothing below its own item.
+    EXPECT_FALSE(exists("P-1.outl"));
+    EXPECT_NE(read("P-2.outl").find("\n2.1.1|1:4|2|25:13||T"), std::string::npos) << read("P-2.outl");
+}
+
+TEST_F(OutlineOutputTest, ExportsImportsAndReferencesAcrossFilesMatchGolden) {
+    // Worked by hand: EXPORTS at 25 (13 bytes) names T at 33 and v at 36; the import
+    // group at 33 lists T (+0), v (+3) and the module M1 (+10, 2 bytes); references in
+    // line 3 onwards are relative to their assignment; the assignment "bad" fails and
+    // keeps the value-assignment code 4; the message at END has an offset alone.
+    write("outline_exports.asn", testdata_text("outputs/outline_exports.asn"));
+    write("outline_imports.asn", testdata_text("outputs/outline_imports.asn"));
+    compile("-zoutlinePrefix P -zoutlineOnly outline_exports.asn outline_imports.asn");
+    EXPECT_EQ(read("P-1.outl"), testdata_text("outputs/outline_exports.outl"));
+    EXPECT_EQ(read("P-2.outl"), testdata_text("outputs/outline_imports.outl"));
+}
+
+struct failed_case {
+    const char* body;
+    const char* expected; // the assignment's line
+};
+
+TEST_F(OutlineOutputTest, FailedAssignmentKeepsTheCodeOfItsFlags) {
+    const failed_case cases[] = {
+        {"T ::= \n", "\n1.1.1|1|2|24:5||T"},                        // type reference
+        {"v INTEGER ::= \n", "\n1.1.1|4|2|24:13||v"},               // value reference
+        {"VS INTEGER ::= { \n", "\n1.1.1|10|2|24:16||VS"},          // value set
+        {"P{X} ::= SEQUENCE { a \n", "\n1.1.1|8|2|24:21||P"},       // parameterized type
+        {"p{INTEGER:x} INTEGER ::= \n", "\n1.1.1|9|2|24:24||p"},    // parameterized value
+    };
+    for (const failed_case& c : cases) {
+        write("f.asn", module_text(c.body));
+        std::filesystem::remove("F-1.outl");
+        compile("-zoutlinePrefix F -zoutlineOnly f.asn");
+        std::string outline = read("F-1.outl");
+        EXPECT_NE(outline.find(c.expected), std::string::npos) << c.body << outline;
+        // The syntax error is the last line: code 19 at the END token, offset alone.
+        EXPECT_NE(outline.find("|19|3|"), std::string::npos) << c.body << outline;
+    }
+}
+
+TEST_F(OutlineOutputTest, DebugOptionAddsTheSourceOfAssignments) {
+    write("d.asn", module_text("T ::= INTEGER\r\n", "\r\n"));
+    compile("-zoutlinePrefix P -zoutlineOnly -zdebug d.asn");
+    // The text from the start offset up to the end offset, without a final CR.
+    EXPECT_NE(read("P-1.outl").find("\n1.1.1|1:19|2|25:13:1||T\n   T ::= INTEGER"), std::string::npos)
+        << read("P-1.outl");
 }
 
 TEST_F(OutlineOutputTest, WithoutPrefixTheOutlineGoesToTheMessageOutput) {
