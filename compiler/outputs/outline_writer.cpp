@@ -390,20 +390,21 @@ std::string module_title(const name_atom* name, value_node* oid) {
     std::vector<oid_arc> arcs;
     collect_oid_arcs(oid, arcs);
     if (arcs.empty()) return title;
-    title += " {";
-    for (size_t i = 0; i < arcs.size(); ++i) {
-        if (i > 0) title += ' ';
-        const oid_arc& arc = arcs[i];
-        if (arc.name != nullptr) title += atom_text(arc.name);
+    std::string inside;
+    for (const oid_arc& arc : arcs) {
+        // An arc whose name and number are both unknown prints nothing.
+        if (arc.name == nullptr && !arc.has_number) continue;
+        if (!inside.empty()) inside += ' ';
+        if (arc.name != nullptr) inside += atom_text(arc.name);
         if (arc.has_number) {
             const char* digits = num_to_text(&arc.number);
             if (arc.name != nullptr)
-                title += std::string("(") + digits + ")";
+                inside += std::string("(") + digits + ")";
             else
-                title += digits;
+                inside += digits;
         }
     }
-    title += "}";
+    title += " {" + inside + "}";
     return title;
 }
 

@@ -87,6 +87,20 @@ TEST_F(OutlineOutputTest, ExportsImportsAndReferencesAcrossFilesMatchGolden) {
     EXPECT_EQ(read("P-2.outl"), testdata_text("outputs/outline_imports.outl"));
 }
 
+TEST_F(OutlineOutputTest, ModuleTitlesShowObjectIdentifierArcs) {
+    write("o.asn",
+          "M { iso(1) member-body(2) 840 } DEFINITIONS ::= BEGIN\nIMPORTS T FROM N { 1 2 };\nEND\n"
+          "N { 1 2 } DEFINITIONS ::= BEGIN\nT ::= BOOLEAN\nEND\n");
+    compile("-zoutlinePrefix P -zoutlineOnly o.asn");
+    std::string outline = read("P-1.outl");
+    // Arcs as name and number, or the number alone, separated by blanks.
+    EXPECT_NE(outline.find("|M {iso(1) member-body(2) 840}\n"), std::string::npos) << outline;
+    // The import group (at 62, 16 bytes up to "}") names T of module 1.2 and the module
+    // reference N 7 bytes into it.
+    EXPECT_NE(outline.find("\n|16|2|62:16|1.2.1:0:0:1,1.2:0:7:1|N {1 2}\n"), std::string::npos) << outline;
+    EXPECT_NE(outline.find("\n\n1.2|13|4:2|84:49|1|N {1 2}\n"), std::string::npos) << outline;
+}
+
 struct failed_case {
     const char* body;
     const char* expected; // the assignment's line
