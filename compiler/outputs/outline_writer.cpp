@@ -145,18 +145,57 @@ const type_node* class_of(const type_node* type) {
     return nullptr;
 }
 
-// The field of a class named by the first name of a field path.
-const component_record* class_field(const type_node* type) {
-    const type_node* class_type = class_of(type->payload[0].type);
-    const field_name_cell* path = static_cast<const field_name_cell*>(type->payload[3].word);
-    if (class_type == nullptr || path == nullptr) return nullptr;
-    const name_atom* wanted = path->name;
+// The field of a class with the name, or none.
+const component_record* field_named(const type_node* class_type, const name_atom* name) {
+    if (class_type == nullptr) return nullptr;
     for (const component_record* field = class_type->payload[0].component; field != nullptr; field = field->next)
-        if (field->name == wanted) return field;
+        if (field->name == name) return field;
     return nullptr;
 }
 
+// The field of a class named by the first name of a field path.
+const component_record* class_field(const type_node* type) {
+    const field_name_cell* path = static_cast<const field_name_cell*>(type->payload[3].word);
+    if (path == nullptr) return nullptr;
+    return field_named(class_of(type->payload[0].type), path->name);
+}
+
+// For a later name of a Class.&field.&field path: the field it names, found by following
+// the path from the class through each field's class as long as every field is found.
+const component_record* path_field(const type_node* type, const field_name_cell* wanted) {
+    if (type == nullptr || type->form != FORM_CLASS_FIELD_TYPE) return nullptr;
+    const type_node* class_type = class_of(type->payload[0].type);
+    int step = 0;
+    for (const field_name_cell* cell = static_cast<const field_name_cell*>(type->payload[3].word);
+         cell != nullptr && step < WALK_LIMIT; cell = cell->next, ++step) {
+        const component_record* field = field_named(class_type, cell->name);
+        if (field == nullptr) return nullptr;
+        if (cell == wanted) return field;
+        class_type = class_of(field->type);
+    }
+    return nullptr;
+}
+
+// The field that a whole Class.&field.&field path names.
+const component_record* last_path_field(const type_node* type) {
+    const field_name_cell* last = static_cast<const field_name_cell*>(type->payload[3].word);
+    for (int step = 0; last != nullptr && last->next != nullptr && step < WALK_LIMIT; ++step)
+        last = last->next;
+    return last != nullptr ? path_field(type, last) : nullptr;
+}
+
 // --- Reference numbers -------------------------------------------------------------------
+
+// The linked record of a type reference item as a type node. The parsers also close items
+// of that kind over the field-name cells of an object's field path; a type node starts
+// with its small form code (and zero padding), a field-name cell with a pointer, which
+// tells them apart.
+const type_node* linked_type(const outline_item* item) {
+    if (item->object == nullptr) return nullptr;
+    uint64_t first_word = 0;
+    std::memcpy(&first_word, item->object, sizeof first_word);
+    return first_word < uint64_t(TYPE_FORM_COUNT) ? static_cast<const type_node*>(item->object) : nullptr;
+}
 
 // The module item that encloses an item, and its module record.
 const module_record* module_of_item(const outline_item* item) {
@@ -241,6 +280,7 @@ const char* type_reference_number(const type_node* type, bool search) {
             return find_symbol_number(type->module, type->payload[0].name, BIND_TYPEREFERENCE);
         }
         case FORM_CLASS_FIELD_TYPE: {
+            // The field of the named class; later names of the path have items of their own.
             const component_record* field = class_field(type);
             return field != nullptr && field->outline != nullptr ? field->outline->number : nullptr;
         }
@@ -310,9 +350,8 @@ const char* reference_number_of(const outline_item* item) {
         }
         return find_symbol_number(owner, symbol->name, symbol_binding_kind(symbol));
     }
-    case OUTLINE_KIND_ELEMENT_TYPE:
-    case OUTLINE_KIND_TYPE_REFERENCE:
-        return type_reference_number(static_cast<const type_node*>(item->object), true);
+    case OUTLINE_KIND_ELEMENT_TYPE: return type_reference_number(static_cast<const type_node*>(item->object), true);
+    case OUTLINE_KIND_TYPE_REFERENCE: return type_reference_number(linked_type(item), true);
     case OUTLINE_KIND_COMPONENT: {
         const component_record* component = static_cast<const component_record*>(item->object);
         return component != nullptr ? type_reference_number(component->type, true) : nullptr;
@@ -324,6 +363,14 @@ const char* reference_number_of(const outline_item* item) {
         if (element->kind == CONSTRAINT_CONTAINED_SUBTYPE)
             return type_reference_number(element->operand[0].type, true);
         return nullptr;
+    }
+    case OUTLINE_KIND_FIELD_REFERENCE: {
+        // A later field name of a Class.&field path: its type reference item holds the path.
+        const outline_item* owner = item->parent;
+        if (owner == nullptr || owner->kind != OUTLINE_KIND_TYPE_REFERENCE || not_attached(owner)) return nullptr;
+        const component_record* field = path_field(linked_type(owner),
+                                                   static_cast<const field_name_cell*>(item->object));
+        return field != nullptr && field->outline != nullptr ? field->outline->number : nullptr;
     }
     case OUTLINE_KIND_IDENTIFIER:
         // A value name use: the record the parser linked differs by construct, so the
@@ -685,7 +732,7 @@ int outline_type_code(const type_node* type, int* item_code) {
             type = type->payload[1].type;
             continue;
         case FORM_CLASS_FIELD_TYPE: {
-            const component_record* field = class_field(type);
+            const component_record* field = last_path_field(type);
             if (field != nullptr && field->type != nullptr)
                 type = field->type;
             else if (type->payload[1].type != nullptr)

@@ -101,6 +101,18 @@ TEST_F(OutlineOutputTest, ModuleTitlesShowObjectIdentifierArcs) {
     EXPECT_NE(outline.find("\n\n1.2|13|4:2|84:49|1|N {1 2}\n"), std::string::npos) << outline;
 }
 
+TEST_F(OutlineOutputTest, FieldPathNamesResolveToClassFields) {
+    write("p.asn", "P DEFINITIONS ::= BEGIN\nC ::= CLASS { &id INTEGER, &Type }\nD ::= CLASS { &obj C }\n"
+                   "T ::= D.&obj.&Type\nEND\n");
+    ASSERT_EQ(compile("-zoutlinePrefix P -zoutlineOnly p.asn"), 0) << read("messages.txt");
+    std::string outline = read("P-1.outl");
+    // T at 82: "D.&obj.&Type" (+6, 12 bytes) refers to the field &obj of D (1.1.2.1),
+    // the later name "&Type" (+13, 5 bytes) to the field &Type of C (1.1.1.2); the type
+    // is a type field (26).
+    EXPECT_NE(outline.find("\n1.1.3|1:26|4|82:18|1.1.2.1:0:6:12,1.1.1.2:0:13:5|T"), std::string::npos) << outline;
+    EXPECT_NE(outline.find("\n1.1.2.1|2:7|3|73:6|1.1.1|&obj"), std::string::npos) << outline;
+}
+
 struct failed_case {
     const char* body;
     const char* expected; // the assignment's line
