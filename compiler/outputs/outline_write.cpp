@@ -62,6 +62,15 @@ void count_carriage_returns(outline_item* item, const std::vector<int64_t>& posi
         count_carriage_returns(child, positions);
 }
 
+// Keeps the messages silent while the outline is written, also when a fatal report
+// leaves the writer early.
+struct outline_writing_state {
+    outline_writing_state() { options.internal |= internal_flag::outline_writing; }
+    ~outline_writing_state() { options.internal &= ~internal_flag::outline_writing; }
+    outline_writing_state(const outline_writing_state&) = delete;
+    outline_writing_state& operator=(const outline_writing_state&) = delete;
+};
+
 } // namespace
 
 void outline_write() {
@@ -78,8 +87,7 @@ void outline_write() {
     for (input_file_record* input = asn1_inputs; input != nullptr; input = input->next) {
         outline_item* item = input->outline;
         if (item == nullptr || item->number == nullptr || item->last_child == nullptr) continue;
-        // Messages are silent while the outline is written.
-        options.internal |= internal_flag::outline_writing;
+        outline_writing_state silent;
         bool debug = flag_on(flag::zdebug);
         bool readable = false;
         std::vector<char> source =
@@ -103,7 +111,6 @@ void outline_write() {
             std::fclose(out);
         written = true;
     }
-    options.internal &= ~internal_flag::outline_writing;
     if (!to_files) {
         if (!written) std::fputs("NO OUTLINE CREATED!", messages);
         std::fputs("\n", messages);
