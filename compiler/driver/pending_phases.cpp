@@ -31,9 +31,6 @@ namespace {
 
 
 // PENDING: outputs (outputs/outputs.h).
-void outline_write() {
-    phase_not_available("outline");
-}
 void print_xsd(module_record*) {
     phase_not_available("printxsd");
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -322,6 +323,18 @@ TEST_F(AsncheckTest, CheckJudgesTheDecodedValue) {
     EXPECT_EQ(out.status, 1) << out.output;
     out = run({"--check"});
     EXPECT_EQ(out.status, 2) << out.output;
+}
+
+TEST_F(AsncheckTest, OutlineOptionsReachTheOutlineWriter) {
+    run_outcome out = run({"-zoutlinePrefix", "P", "-zoutlineOnly", TESTDATA_DIR "/outputs/outline_single_type.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    std::ifstream file(directory_ + "/P-1.outl", std::ios::binary);
+    std::string outline((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(outline.find("\n\n1.1|13|1:2|0:41|1|M\n1.1.1|1:19|2|24:13||T"), std::string::npos) << outline;
+    // Without a prefix the outline comes with the messages.
+    out = run({"-zoutlineOnly", TESTDATA_DIR "/outputs/outline_single_type.asn", "-zoutlinePrefix"});
+    EXPECT_TRUE(contains(out, "Prining ASN.1 syntax outline:\n")) << out.output;
+    EXPECT_TRUE(contains(out, "\n1.1.1|1:19|2|24:13||T\n")) << out.output;
 }
 
 } // namespace
