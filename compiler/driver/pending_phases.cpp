@@ -37,12 +37,6 @@ void outline_write() {
 void print_module_asn1(module_record*, bool, bool) {
     phase_not_available("printasn");
 }
-void print_xsd(module_record*) {
-    phase_not_available("printxsd");
-}
-void print_exsd(module_record*, codegen_model*) {
-    phase_not_available("printexsd");
-}
 // PENDING: the ".gen" listing writer. The listing ends with the sections that
 // directives/written_directives.h builds
 // (write_generated_directives under -gendirectives, write_kept_names_directives under
