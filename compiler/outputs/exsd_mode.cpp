@@ -3,6 +3,7 @@
 // of DEFAULT values and the checks of instructions and namespaces that a schema of this
 // writer cannot express.
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +18,7 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/codegen/generated_values.h"
 #include "compiler/encoding/final_instructions.h"
 #include "compiler/encoding/instruction_model.h"
 #include "compiler/encoding/xml_names.h"
@@ -27,21 +29,9 @@
 
 namespace {
 
-// A type whose values are written as character data by its own form (no instruction
-// needed): the value texts of xml_value_text.
-bool is_char_string_form(const type_node* u) {
-    return u->form == FORM_STRING || u->form == FORM_USEFUL_TIME || u->form == FORM_TIME;
-}
-
-// The number of an INTEGER or ENUMERATED value, through value references.
+// The number of an INTEGER or ENUMERATED value.
 const num_value* value_number(value_node* value) {
-    for (int guard = 0; value != nullptr && guard < 1000; ++guard) {
-        if (value->payload[1].number == nullptr) return nullptr;
-        type_node* u = value->type != nullptr ? xsd_ultimate(value->type) : nullptr;
-        if (u != nullptr && (u->form == FORM_INTEGER || u->form == FORM_ENUMERATED)) return value->payload[1].number;
-        return value->payload[1].number;
-    }
-    return nullptr;
+    return value != nullptr ? value->payload[0].number : nullptr;
 }
 
 // The text of a double that reads back as the same double.
@@ -65,8 +55,8 @@ std::string real_text(const real_value* real) {
     case REAL_ZERO: return "0";
     default: break;
     }
-    const num_value* mantissa = real->mantissa != nullptr ? real->mantissa->payload[1].number : nullptr;
-    const num_value* exponent = real->exponent != nullptr ? real->exponent->payload[1].number : nullptr;
+    const num_value* mantissa = real->mantissa != nullptr ? real->mantissa->payload[0].number : nullptr;
+    const num_value* exponent = real->exponent != nullptr ? real->exponent->payload[0].number : nullptr;
     if (real->form == REAL_BASE_2 && mantissa != nullptr && exponent != nullptr) {
         num_value m = *mantissa;
         num_value e = *exponent;
@@ -201,11 +191,12 @@ void exsd_write_attribute(component_record* component) {
 }
 
 std::string xml_value_text(value_node* value, type_node* type) {
+    value = value_strip_refs(value);
     type_node* u = xsd_ultimate(type);
     if (value == nullptr || u == nullptr) return "can't convert value";
     switch (u->form) {
     case FORM_BOOLEAN:
-        return value->payload[1].boolean != 0 ? "true" : "false";
+        return value->payload[0].boolean != 0 ? "true" : "false";
     case FORM_INTEGER: {
         const num_value* n = value_number(value);
         return n != nullptr ? num_to_text(n) : "can't convert value";
@@ -216,7 +207,7 @@ std::string xml_value_text(value_node* value, type_node* type) {
     case FORM_NULL:
         return "";
     case FORM_REAL:
-        return real_text(value->payload[1].real);
+        return real_text(value->payload[0].real);
     case FORM_OCTET_STRING:
         if (value->payload[0].text != nullptr && value->payload[1].word == nullptr) {
             const string_piece* piece = value->payload[0].text;
@@ -265,7 +256,6 @@ std::string xml_value_text(value_node* value, type_node* type) {
         return text;
     }
     default:
-        (void)is_char_string_form;
         return "can't convert value";
     }
 }

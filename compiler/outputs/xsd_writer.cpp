@@ -234,6 +234,7 @@ void write_content_of(type_node* written, type_node* naming);
 void write_element(const std::string& name, type_node* type, int kind, const xsd_occurs& occurs, int32_t line,
                    bool pdu);
 void write_components(type_node* owner, type_node* u, const char* owner_name);
+void write_attribute_pass(type_node* u);
 
 std::string occurs_text(const xsd_occurs& o) {
     std::string text;
@@ -618,6 +619,7 @@ void write_by_form(type_node* t, type_node* u) {
         write_components(t, u, owner_name.c_str());
         if (u->form == FORM_CHOICE) lists->choices_in_progress.erase(u);
         xsd_print(-1, "</xsd:%s>", group);
+        write_attribute_pass(u);
         return;
     }
     case FORM_SEQUENCE_OF:
@@ -743,7 +745,7 @@ void write_content_of(type_node* written, type_node* naming) {
     }
     type_node* u = xsd_ultimate(t);
     if (u == nullptr) return;
-    write_by_form(t, u);
+    write_by_form(written, u);
 }
 
 bool component_is_attribute(const component_record* c) {
@@ -916,8 +918,6 @@ void write_inline_type(type_node* t) {
     xsd_print(1, "<xsd:%sType%s%s>", kind, content_class == 3 ? " mixed=\"true\"" : "",
               is_extensible_vyr_sequence(t) ? " vyr:isExtensible=\"true\"" : "");
     write_content_of(t, t);
-    type_node* u = xsd_ultimate(t);
-    if (u != nullptr && strip_wrappers(t) != nullptr && strip_wrappers(t)->form != FORM_REFERENCE) write_attribute_pass(u);
     xsd_print(-1, "</xsd:%sType>", kind);
 }
 
@@ -963,9 +963,6 @@ void write_global_type(xsd_type_ref* record) {
     xsd_print(1, "<xsd:%sType name=\"%s\"%s%s>", kind, name.c_str(), content_class == 3 ? " mixed=\"true\"" : "",
               is_extensible_vyr_sequence(t) ? " vyr:isExtensible=\"true\"" : "");
     write_content_of(t, record->naming);
-    type_node* s = strip_wrappers(t);
-    type_node* u = xsd_ultimate(t);
-    if (u != nullptr && s != nullptr && s->form != FORM_REFERENCE) write_attribute_pass(u);
     xsd_print(-1, "</xsd:%sType>", kind);
     xsd_print(0, "%s", "");
 }
@@ -1091,6 +1088,8 @@ const char* xsd_schema_name(type_node* type) {
 xsd_type_ref* xsd_record_for(type_node* type) {
     type_node* naming = strip_wrappers(type);
     if (naming == nullptr) naming = type;
+    // In Extended XER mode the wrappers that carry instructions decide the type's form.
+    if (xsd.extended && naming != type && exsd_instructions(type) != exsd_instructions(naming)) naming = type;
     type_node* written = naming;
     if (naming->form == FORM_REFERENCE && naming->payload[1].type != nullptr && is_assigned(naming->payload[1].type))
         written = naming->payload[1].type;
@@ -1157,6 +1156,8 @@ int xsd_content_class(type_node* type) {
     case FORM_STRING: {
         uint16_t code = u->payload[0].code;
         if (is_time_type_code(code) || code == 35 || code == 36) return 1;
+        // An attribute holds plain text: control characters cannot be written as elements there.
+        if (xsd.extended && exsd_is_attribute(type)) return 1;
         const range_list* alphabet = type_alphabet(type);
         if (alphabet == nullptr) return 3;
         bool controls = alphabet_has_controls(alphabet);
