@@ -128,11 +128,11 @@ std::string exsd_form_attribute(type_node* type, int kind, const char* name, int
     const char* what = kind == XSD_GLOBAL_ELEMENT ? "type" : kind == XSD_COMPONENT_ELEMENT ? "field" : "value";
     const char* first = xsd.first_pdu_name != nullptr ? xsd.first_pdu_name : "";
     if (ns != nullptr && (xsd.target_namespace == nullptr || std::strcmp(ns, xsd.target_namespace) != 0)) {
-        report_error(ERROR_PLAIN, 0, line,
+        report_error(ERROR_PLAIN, REPORT_KEEP_OUTPUT, line,
                      msg::C1155E,
                      what, name, first);
     } else if (xsd.target_namespace != nullptr && ns == nullptr && pdu) {
-        report_error(ERROR_PLAIN, 0, line,
+        report_error(ERROR_PLAIN, REPORT_KEEP_OUTPUT, line,
                      msg::C1155E,
                      "type", name, first);
     }
@@ -161,7 +161,7 @@ std::string exsd_unsupported_instructions(type_node* type) {
 void exsd_check_instructions(type_node* type, const char* what, const char* name, int32_t line) {
     std::string list = exsd_unsupported_instructions(type);
     if (list.empty()) return;
-    report_error(ERROR_PLAIN, 0, line,
+    report_error(ERROR_PLAIN, REPORT_KEEP_OUTPUT, line,
                  msg::C1189E,
                  what, name, list.c_str());
 }
