@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "compiler/ast/builtin_structures.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/module_record.h"
@@ -161,8 +162,12 @@ void xml_comment_lines(FILE* stream, const comment_record* comments, bool line_e
     for (const comment_record* c = comments; c != nullptr; c = c->next) {
         if (c->text == nullptr) continue;
         std::string text(c->text, c->length > 0 ? size_t(c->length) : std::strlen(c->text));
-        size_t tail = text.compare(0, 2, "/*") == 0 ? 4 : 2;
-        text = text.size() > 2 + tail ? text.substr(2, text.size() - 2 - tail) : "";
+        // Only the delimiters present are taken off: a "--" comment that ends with its
+        // line has no closing "--".
+        bool block = text.compare(0, 2, "/*") == 0;
+        const char* closing = block ? "*/" : "--";
+        text = text.size() >= 2 ? text.substr(2) : "";
+        if (text.size() >= 2 && text.compare(text.size() - 2, 2, closing) == 0) text.resize(text.size() - 2);
         text = comment_safe(text);
         if (text.empty() && previous_empty) continue;
         previous_empty = text.empty();
@@ -251,6 +256,11 @@ bool is_pdu_type(type_node* type) {
 bool xml_component_skipped(const component_record* component) {
     if (component->kind == COMPONENT_COMPONENTS_OF || component->name == nullptr) return true;
     const type_node* type = component->type;
+    // The placeholders for unknown extensions that the compiler adds to extensible types
+    // (-relaySafe) hold no part of an XML document.
+    if (component == predefined_unknown_ext || component == predefined_unknown_alt ||
+        (type != nullptr && (type == predefined_extension || type == predefined_alt_extension)))
+        return true;
     return type != nullptr && type->info != nullptr && type->info->excluded_from_output != 0;
 }
 
