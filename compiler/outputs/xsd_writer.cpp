@@ -19,7 +19,6 @@
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
-#include "compiler/ast/builtin_structures.h"
 #include "compiler/ast/predefined_types.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
@@ -54,6 +53,7 @@ constexpr uint32_t REGISTRY_BUCKETS = 8009;
 struct writer_lists {
     // Type assignments of every module: the defining node with its name and module.
     std::map<const type_node*, std::pair<const char*, module_record*>> assigned;
+    std::map<std::string, std::vector<type_node*>> assigned_by_name;
     std::vector<xsd_type_ref*> records;
     std::vector<std::vector<xsd_name_entry*>> buckets; // name heads: the users of one name
     std::map<const xsd_type_ref*, xsd_name_entry*> user_of;
@@ -536,7 +536,7 @@ std::vector<std::string> named_value_names(type_node* u) {
     return names;
 }
 
-void write_by_form(type_node* t, type_node* u) {
+void write_by_form(type_node* t, type_node* u, type_node* naming) {
     bool text = xsd.extended && exsd_text_flag(t);
     switch (u->form) {
     case FORM_BOOLEAN:
@@ -615,7 +615,8 @@ void write_by_form(type_node* t, type_node* u) {
         const char* group = u->form == FORM_SEQUENCE ? "sequence" : u->form == FORM_SET ? "all" : "choice";
         xsd_print(1, "<xsd:%s>", group);
         if (u->form == FORM_CHOICE) lists->choices_in_progress.insert(u);
-        std::string owner_name = xsd_schema_name(t) != nullptr ? xsd_schema_name(t) : "Unknown_type";
+        const char* schema_name = xsd_schema_name(naming);
+        std::string owner_name = schema_name != nullptr ? schema_name : "Unknown_type";
         write_components(t, u, owner_name.c_str());
         if (u->form == FORM_CHOICE) lists->choices_in_progress.erase(u);
         xsd_print(-1, "</xsd:%s>", group);
@@ -717,6 +718,26 @@ void write_by_form(type_node* t, type_node* u) {
     }
 }
 
+// The definition of the first type reference on the chain from `t` whose name is a type
+// assignment's other than `own`; none when the chain names no other defined type.
+type_node* referenced_definition(type_node* t, const char* own) {
+    if (own == nullptr) return nullptr;
+    for (int guard = 0; t != nullptr && t->form == FORM_REFERENCE && guard < 10000; ++guard) {
+        const char* name = atom_text(t->payload[0].name);
+        if (std::strcmp(name, own) != 0) {
+            auto found = lists->assigned_by_name.find(name);
+            if (found != lists->assigned_by_name.end()) {
+                // The definition of that name in the module of the reference, else any.
+                for (type_node* d : found->second)
+                    if (lists->assigned[d].second == t->module) return d;
+                return found->second.front();
+            }
+        }
+        t = t->payload[1].type;
+    }
+    return nullptr;
+}
+
 // The content of a type: what stands inside its complexType or simpleType.
 void write_content_of(type_node* written, type_node* naming) {
     type_node* t = strip_wrappers(written);
@@ -730,10 +751,11 @@ void write_content_of(type_node* written, type_node* naming) {
     }
     type_node* target = reference_target(t);
     if (target != nullptr) {
+        // A reference to another named type: the content derives from that type.
         const char* own = xsd_schema_name(naming);
-        const char* referenced = xsd_schema_name(t);
-        if (referenced != nullptr && is_assigned(target) && (own == nullptr || std::strcmp(own, referenced) != 0)) {
-            write_restriction_base(t, xsd_content_class(t));
+        type_node* named = referenced_definition(t, own);
+        if (named != nullptr) {
+            write_restriction_base(named, xsd_content_class(t));
             return;
         }
         write_content_of(target, naming);
@@ -745,20 +767,15 @@ void write_content_of(type_node* written, type_node* naming) {
     }
     type_node* u = xsd_ultimate(t);
     if (u == nullptr) return;
-    write_by_form(written, u);
+    write_by_form(written, u, naming);
 }
 
 bool component_is_attribute(const component_record* c) {
     return xsd.extended && c->type != nullptr && exsd_is_attribute(c->type);
 }
 
-// Components left out of a schema: those of every XML model, and the extension
-// components that the compiler adds to extensible types for relaying unknown additions.
 bool skipped_component(const component_record* c) {
-    if (c->type == nullptr || xml_component_skipped(c)) return true;
-    const type_node* t = c->type;
-    return (predefined_extension != nullptr && t == predefined_extension) ||
-           (predefined_alt_extension != nullptr && t == predefined_alt_extension);
+    return c->type == nullptr || xml_component_skipped(c);
 }
 
 component_record* components_of(type_node* u) {
@@ -1207,6 +1224,7 @@ void xsd_write_phase(module_record* root) {
                 continue;
             auto* t = static_cast<type_node*>(a->binding->definition);
             lists->assigned.emplace(t, std::make_pair(atom_text(a->name), cell->module));
+            lists->assigned_by_name[atom_text(a->name)].push_back(t);
         }
     }
 
