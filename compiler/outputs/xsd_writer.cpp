@@ -5,6 +5,7 @@
 // forms of some types.
 #include "compiler/outputs/xsd_writer.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -48,6 +49,9 @@ const char XSD_VYR_NAMESPACE[] = "http://www.vyr.com/XSD";
 namespace {
 
 constexpr uint32_t REGISTRY_BUCKETS = 8009;
+// Structured types written in place inside one another before the next one is referred to
+// by name: bounds the nesting of a schema and the writer's recursion.
+constexpr size_t MAX_INLINE_DEPTH = 64;
 
 // Per-phase and per-file state of the writer.
 struct writer_lists {
@@ -61,7 +65,9 @@ struct writer_lists {
     std::vector<xsd_type_ref*> queue;                  // global definitions still to write
     std::map<const type_node*, int> generated_numbers; // counter names of this file
     std::map<std::string, int> generated_counters;
-    std::set<const type_node*> choices_in_progress;
+    // Structured types whose content is being written (innermost last): a use of one of
+    // them inside its own content refers to it by name, so recursive types end.
+    std::vector<const type_node*> in_progress;
     std::set<std::string> missing_identifier_warned;
 };
 writer_lists* lists = nullptr;
@@ -404,6 +410,12 @@ void write_derived(type_node* t) {
     type_node* parent = t->payload[1].type;
     type_node* u = xsd_ultimate(t);
     if (parent == nullptr || u == nullptr) return;
+    // The constraints of the whole chain of wrappers apply at once: the base is the type
+    // below them.
+    for (int guard = 0; guard < 10000 && (parent->form == FORM_CONSTRAINED || parent->form == FORM_TAGGED) &&
+                        parent->payload[1].type != nullptr;
+         ++guard)
+        parent = parent->payload[1].type;
     int content_class = xsd_content_class(t);
     switch (u->form) {
     case FORM_INTEGER: {
@@ -446,10 +458,12 @@ void write_derived(type_node* t) {
         if (sizes == nullptr) break;
         std::string lower, upper;
         bounds_text(sizes, &lower, &upper);
+        lists->in_progress.push_back(u);
         xsd_print(1, "<xsd:sequence minOccurs=\"%s\" maxOccurs=\"%s\">", lower.empty() ? "0" : lower.c_str(),
                   upper.empty() ? "unbounded" : upper.c_str());
         write_list_element(u);
         xsd_print(-1, "</xsd:sequence>");
+        lists->in_progress.pop_back();
         return;
     }
     case FORM_ANY:
@@ -614,20 +628,22 @@ void write_by_form(type_node* t, type_node* u, type_node* naming) {
     case FORM_CHOICE: {
         const char* group = u->form == FORM_SEQUENCE ? "sequence" : u->form == FORM_SET ? "all" : "choice";
         xsd_print(1, "<xsd:%s>", group);
-        if (u->form == FORM_CHOICE) lists->choices_in_progress.insert(u);
+        lists->in_progress.push_back(u);
         const char* schema_name = xsd_schema_name(naming);
         std::string owner_name = schema_name != nullptr ? schema_name : "Unknown_type";
         write_components(t, u, owner_name.c_str());
-        if (u->form == FORM_CHOICE) lists->choices_in_progress.erase(u);
+        lists->in_progress.pop_back();
         xsd_print(-1, "</xsd:%s>", group);
         write_attribute_pass(u);
         return;
     }
     case FORM_SEQUENCE_OF:
     case FORM_SET_OF:
+        lists->in_progress.push_back(u);
         xsd_print(1, "<xsd:sequence minOccurs=\"0\" maxOccurs=\"unbounded\">");
         write_list_element(u);
         xsd_print(-1, "</xsd:sequence>");
+        lists->in_progress.pop_back();
         return;
     case FORM_ANY:
     case FORM_ANY_DEFINED_BY:
@@ -946,6 +962,11 @@ void write_element(const std::string& name, type_node* type, int kind, const xsd
         if (kind != XSD_VALUE_ELEMENT) exsd_check_instructions(type, "element", name.c_str(), line);
     }
     int form = kind == XSD_VALUE_ELEMENT ? 0 : inline_form(type);
+    if (form != 0) {
+        const type_node* u = xsd_ultimate(type);
+        bool recursive = std::find(lists->in_progress.begin(), lists->in_progress.end(), u) != lists->in_progress.end();
+        if (recursive || lists->in_progress.size() >= MAX_INLINE_DEPTH) form = 0;
+    }
     if (form != 0) {
         xsd_print(1, "<xsd:element name=\"%s\"%s>", name.c_str(), attributes.c_str());
         write_inline_type(type);
