@@ -550,6 +550,20 @@ std::vector<std::string> named_value_names(type_node* u) {
     return names;
 }
 
+// A restriction of xsd:string to the names.
+void write_enumeration(const std::vector<std::string>& names) {
+    xsd_print(1, "<xsd:restriction base=\"xsd:string\">");
+    for (const std::string& n : names) xsd_print(0, "<xsd:enumeration value=\"%s\"/>", n.c_str());
+    xsd_print(-1, "</xsd:restriction>");
+}
+
+// A group (`open` is its start tag's text after "xsd:") of one empty value element per name.
+void write_value_elements(const char* open, const char* group, const std::vector<std::string>& names) {
+    xsd_print(1, "<xsd:%s>", open);
+    for (const std::string& n : names) write_element(n, predefined_null, XSD_VALUE_ELEMENT, xsd_occurs{}, 0, false);
+    xsd_print(-1, "</xsd:%s>", group);
+}
+
 void write_by_form(type_node* t, type_node* u, type_node* naming) {
     bool text = xsd.extended && exsd_text_flag(t);
     switch (u->form) {
@@ -558,10 +572,7 @@ void write_by_form(type_node* t, type_node* u, type_node* naming) {
             xsd_print(0, "<xsd:restriction base=\"xsd:boolean\"/>");
             return;
         }
-        xsd_print(1, "<xsd:choice>");
-        write_element("true", predefined_null, XSD_VALUE_ELEMENT, xsd_occurs{}, 0, false);
-        write_element("false", predefined_null, XSD_VALUE_ELEMENT, xsd_occurs{}, 0, false);
-        xsd_print(-1, "</xsd:choice>");
+        write_value_elements("choice", "choice", {"true", "false"});
         return;
     case FORM_INTEGER:
         if (xsd.extended && has_named_values(u)) {
@@ -572,16 +583,11 @@ void write_by_form(type_node* t, type_node* u, type_node* naming) {
                 xsd_print(0, "<xsd:restriction base=\"xsd:integer\"/>");
                 xsd_print(-1, "</xsd:simpleType>");
                 xsd_print(1, "<xsd:simpleType>");
-                xsd_print(1, "<xsd:restriction base=\"xsd:string\">");
-                for (const std::string& n : names) xsd_print(0, "<xsd:enumeration value=\"%s\"/>", n.c_str());
-                xsd_print(-1, "</xsd:restriction>");
+                write_enumeration(names);
                 xsd_print(-1, "</xsd:simpleType>");
                 xsd_print(-1, "</xsd:union>");
             } else {
-                xsd_print(1, "<xsd:choice minOccurs=\"0\">");
-                for (const std::string& n : names)
-                    write_element(n, predefined_null, XSD_VALUE_ELEMENT, xsd_occurs{}, 0, false);
-                xsd_print(-1, "</xsd:choice>");
+                write_value_elements("choice minOccurs=\"0\"", "choice", names);
             }
             return;
         }
@@ -598,18 +604,13 @@ void write_by_form(type_node* t, type_node* u, type_node* naming) {
                 xsd_print(1, "<xsd:simpleType>");
                 xsd_print(1, "<xsd:list>");
                 xsd_print(1, "<xsd:simpleType>");
-                xsd_print(1, "<xsd:restriction base=\"xsd:string\">");
-                for (const std::string& n : names) xsd_print(0, "<xsd:enumeration value=\"%s\"/>", n.c_str());
-                xsd_print(-1, "</xsd:restriction>");
+                write_enumeration(names);
                 xsd_print(-1, "</xsd:simpleType>");
                 xsd_print(-1, "</xsd:list>");
                 xsd_print(-1, "</xsd:simpleType>");
                 xsd_print(-1, "</xsd:union>");
             } else {
-                xsd_print(1, "<xsd:sequence minOccurs=\"0\">");
-                for (const std::string& n : names)
-                    write_element(n, predefined_null, XSD_VALUE_ELEMENT, xsd_occurs{}, 0, false);
-                xsd_print(-1, "</xsd:sequence>");
+                write_value_elements("sequence minOccurs=\"0\"", "sequence", names);
             }
             return;
         }
@@ -664,14 +665,10 @@ void write_by_form(type_node* t, type_node* u, type_node* naming) {
     case FORM_ENUMERATED: {
         std::vector<std::string> names = named_value_names(u);
         if (text) {
-            xsd_print(1, "<xsd:restriction base=\"xsd:string\">");
-            for (const std::string& n : names) xsd_print(0, "<xsd:enumeration value=\"%s\"/>", n.c_str());
-            xsd_print(-1, "</xsd:restriction>");
+            write_enumeration(names);
             return;
         }
-        xsd_print(1, "<xsd:choice>");
-        for (const std::string& n : names) write_element(n, predefined_null, XSD_VALUE_ELEMENT, xsd_occurs{}, 0, false);
-        xsd_print(-1, "</xsd:choice>");
+        write_value_elements("choice", "choice", names);
         return;
     }
     case FORM_REAL:
@@ -679,10 +676,7 @@ void write_by_form(type_node* t, type_node* u, type_node* naming) {
             xsd_print(0, "<xsd:restriction base=\"xsd:double\"/>");
             return;
         }
-        xsd_print(1, "<xsd:choice minOccurs=\"0\">");
-        for (const char* name : {"PLUS-INFINITY", "MINUS-INFINITY", "NOT-A-NUMBER"})
-            write_element(name, predefined_null, XSD_VALUE_ELEMENT, xsd_occurs{}, 0, false);
-        xsd_print(-1, "</xsd:choice>");
+        write_value_elements("choice minOccurs=\"0\"", "choice", {"PLUS-INFINITY", "MINUS-INFINITY", "NOT-A-NUMBER"});
         return;
     case FORM_USEFUL_TIME:
         write_pattern_restriction(u->payload[0].code == 23

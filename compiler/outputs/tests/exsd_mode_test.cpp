@@ -44,6 +44,28 @@ TEST(ExsdMode, WithoutNamespacesTheSchemaHasNoTargetNamespace) {
     EXPECT_EQ(occurrences(text, "\t    <xsd:element name=\"Bee\" type=\"BOOLEAN\"/>\n"), 1) << text;
 }
 
+TEST(ExsdMode, NamedNumbersAndBitsAreEmptyElementsOfAMixedType) {
+    schema_compilation c(exer_module("Rec ::= SEQUENCE { n INTEGER { one(1), two(2) }, b BIT STRING { x(0), y(1) } }\n"),
+                         "-zexsd");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    std::string text = c.file("input.exsd");
+    EXPECT_EQ(occurrences(text, "\t    <xsd:element name=\"n\">\n\t\t<xsd:complexType mixed=\"true\">\n"
+                                "\t\t    <xsd:choice minOccurs=\"0\">\n"
+                                "\t\t\t<xsd:element name=\"one\" type=\"NULL\"/>\n"
+                                "\t\t\t<xsd:element name=\"two\" type=\"NULL\"/>\n\t\t    </xsd:choice>\n"),
+              1)
+        << text;
+    EXPECT_EQ(occurrences(text, "\t\t    <xsd:sequence minOccurs=\"0\">\n"
+                                "\t\t\t<xsd:element name=\"x\" type=\"NULL\"/>\n"
+                                "\t\t\t<xsd:element name=\"y\" type=\"NULL\"/>\n"),
+              1)
+        << text;
+    if (!tool_present("xmllint")) return;
+    temp_directory::write_file("doc.xml", "<Rec><n><two/></n><b><x/><y/></b></Rec>");
+    EXPECT_EQ(run_command("xmllint --noout --schema input.exsd doc.xml 2>xmllint.err"), 0)
+        << temp_directory::read_file("xmllint.err");
+}
+
 TEST(ExsdMode, ComponentNamespaceWithoutTargetNamespaceIsAnError) {
     schema_compilation c(exer_module("Rec ::= SEQUENCE { a INTEGER, b [NAMESPACE AS \"urn:x\"] INTEGER }\n"),
                          "-zexsd");
