@@ -27,6 +27,7 @@
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/command_line_state.h"
 #include "compiler/basic/compile_state.h"
+#include "compiler/basic/file_paths.h"
 #include "compiler/basic/files.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
@@ -1082,12 +1083,10 @@ void write_file(const file_entry& file) {
     if (failed) std::remove(file.name.c_str());
 }
 
+// A directive's schema file lies in the output directory, when one is set.
 std::string in_output_directory(const std::string& name) {
-    const char* directory = options.output_value;
-    if (directory == nullptr || directory[0] == '\0') return name;
-    std::string path = directory;
-    if (path.back() != '/' && path.back() != '\\') path += '/';
-    return path + name;
+    if (output_directory == nullptr) return name;
+    return std::string(output_directory) + "/" + name;
 }
 
 } // namespace
@@ -1259,7 +1258,8 @@ void xsd_write_phase(module_record* root) {
                 if (!pdu) {
                     report_warning(0, t->line, msg::C1000W,
                                    name);
-                } else if (xml_directive_file_name_allowed(directive_file, "XSD", t->line)) {
+                } else if ((directive_file == nullptr || directive_file[0] == '\0' ||
+                            xml_directive_file_name_allowed(directive_file, "XSD", t->line))) {
                     std::string file_name = directive_file != nullptr && directive_file[0] != '\0'
                                                 ? std::string(directive_file)
                                                 : std::string(name) + ".xsd";

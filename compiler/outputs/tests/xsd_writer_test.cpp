@@ -184,6 +184,13 @@ TEST(XsdWriter, DirectiveNamesTheSchemaFileOfItsPdu) {
     EXPECT_EQ(occurrences(text, "name=\"Other\""), 0) << text;
 }
 
+TEST(XsdWriter, DirectiveWithoutFileNameNamesTheFileAfterItsType) {
+    schema_compilation c(module("--<VYR.XSD M.Outer>--\nOuter ::= SEQUENCE { i INTEGER }\n"), "-zxsd");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    EXPECT_EQ(c.files_with(".xsd"), (std::vector<std::string>{"Outer.xsd", "input.xsd"}));
+    EXPECT_EQ(occurrences(c.file("Outer.xsd"), "<xsd:element name=\"Outer\" type=\"Outer\"/>"), 1);
+}
+
 TEST(XsdWriter, DirectiveOnATypeThatIsNoPduWritesNoFile) {
     schema_compilation c(module("--<VYR.XSD M.Inner \"inner.xsd\">--\nOuter ::= SEQUENCE { i Inner }\nInner ::= INTEGER\n"),
                          "-zxsd");
