@@ -205,13 +205,7 @@ void element_for(const std::string& name, type_node* type);
 void add_all_pdu_elements() {
     if (dtd->all_pdus_added) return;
     dtd->all_pdus_added = true;
-    module_record* root = xml_writer.root;
-    for (module_assignment* cell = root != nullptr ? root->assignments : nullptr; cell != nullptr;
-         cell = cell->next) {
-        if (cell->binding == nullptr || cell->binding->kind != BIND_TYPEREFERENCE || cell->binding->definition == nullptr)
-            continue;
-        auto* pdu = static_cast<type_node*>(cell->binding->definition);
-        if (!is_pdu_type(pdu)) continue;
+    for (type_node* pdu : xml_root_pdus()) {
         std::string name = xml_type_element_name(pdu);
         element* present = find_element(name);
         if (present != nullptr && present->unconstrained) continue;
@@ -221,19 +215,43 @@ void add_all_pdu_elements() {
     }
 }
 
+void add_context(element* e, type_node* type, bool by_name, type_node* origin);
+
+// An element of an open type or ObjectClassFieldType: text, and the elements of the types
+// that the object set of its table constraint gives the field; every PDU when the set is
+// extensible or gives none.
+void open_type_rule(element* e, type_node* type) {
+    add_context(e, predefined_integer, false, nullptr);
+    xml_object_set_types collected = xml_collect_object_set_types(type);
+    for (type_node* t : collected.types) {
+        std::string name = xml_type_element_name(t);
+        element_for(name, t);
+        set_note(find_element(name),
+                 "\"" + name + "\" was added to the DTD since the main PDU contains an OpenType referencing it");
+        add_context(e, t, true, nullptr);
+    }
+    if (collected.extensible) e->extensible_open = true;
+    if (collected.types.empty()) e->unconstrained = true;
+    if (collected.extensible || collected.types.empty()) add_all_pdu_elements();
+}
+
 void add_context(element* e, type_node* type, bool by_name, type_node* origin) {
     type_node* ultimate = xml_ultimate_type(type);
     int form = ultimate != nullptr ? ultimate->form : -1;
-    if (form == FORM_CLASS_FIELD_TYPE || form == FORM_OPEN_TYPE || form == FORM_ANY || form == FORM_ANY_DEFINED_BY) {
-        // PENDING: the types an object set gives an open type or ObjectClassFieldType
-        // replace this; until then every open type is taken as unconstrained.
+    if (form == FORM_CLASS_FIELD_TYPE || form == FORM_OPEN_TYPE) {
+        open_type_rule(e, type);
+        return;
+    }
+    if (form == FORM_ANY || form == FORM_ANY_DEFINED_BY) {
         e->unconstrained = true;
         add_context(e, predefined_integer, false, nullptr);
         add_all_pdu_elements();
         return;
     }
+    // A type named by an open type's object set is a context of its own even when the
+    // element already takes the same type's content (INTEGER and the open type's text).
     for (const context& c : e->contexts)
-        if (c.type == type) return;
+        if (c.type == type && c.by_name == by_name) return;
     if (e->first_origin != nullptr && origin != nullptr && origin != e->first_origin &&
         add_new_name(&dtd->warned_conjoined, e->name.c_str())) {
         int32_t line = type != nullptr && type->line > 1 ? e->line : 0;
@@ -440,11 +458,15 @@ particle* content_model(type_node* type) {
 
 // The names of a model in the order of a walk that visits a node's first child, then
 // its next sibling, then the node itself.
-void gather_names(const particle* p, std::vector<const particle*>& names) {
-    if (p == nullptr) return;
-    gather_names(p->first, names);
-    gather_names(p->next, names);
-    if (p->kind == P_NAME) names.push_back(p);
+// For the members m1 ... mn of a group that walk gives the names inside m1 ... mn in
+// order, then mn ... m1 themselves; the siblings are taken in a loop, so only the depth
+// of the model recurses.
+void gather_names(const particle* first, std::vector<const particle*>& names) {
+    std::vector<const particle*> members;
+    for (const particle* m = first; m != nullptr; m = m->next) members.push_back(m);
+    for (const particle* m : members) gather_names(m->first, names);
+    for (auto it = members.rbegin(); it != members.rend(); ++it)
+        if ((*it)->kind == P_NAME) names.push_back(*it);
 }
 
 bool is_marker(const particle* p) {
@@ -509,14 +531,7 @@ void print_particle(FILE* out, const particle* p, bool omit_parentheses) {
 // marker.
 particle* all_pdus_choice() {
     particle* p = new_particle(P_CHOICE);
-    module_record* root = xml_writer.root;
-    for (module_assignment* cell = root != nullptr ? root->assignments : nullptr; cell != nullptr;
-         cell = cell->next) {
-        if (cell->binding == nullptr || cell->binding->kind != BIND_TYPEREFERENCE || cell->binding->definition == nullptr)
-            continue;
-        auto* pdu = static_cast<type_node*>(cell->binding->definition);
-        if (is_pdu_type(pdu)) add_particle(p, new_particle(P_NAME, xml_type_element_name(pdu)));
-    }
+    for (type_node* pdu : xml_root_pdus()) add_particle(p, new_particle(P_NAME, xml_type_element_name(pdu)));
     add_particle(p, new_particle(P_OPEN_MARKER));
     return p;
 }

@@ -2,6 +2,7 @@
 // comments, element names and the type that decides the XML form.
 #include "compiler/outputs/xml_outputs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -16,6 +17,10 @@
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
+#include "compiler/ast/class_syntax.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/check/information_object_fields.h"
+#include "compiler/check/tree_lookups.h"
 #include "compiler/basic/command_line_state.h"
 #include "compiler/basic/file_paths.h"
 #include "compiler/basic/files.h"
@@ -327,6 +332,122 @@ const char* xml_assignment_name(type_node* type) {
     if (type != nullptr && type->form == FORM_REFERENCE && type->payload[0].name != nullptr)
         return type->payload[0].name->text;
     return type != nullptr ? type_name_for_messages(type) : "";
+}
+
+std::vector<type_node*> xml_root_pdus() {
+    std::vector<type_node*> pdus;
+    module_record* root = xml_writer.root;
+    for (module_assignment* cell = root != nullptr ? root->assignments : nullptr; cell != nullptr;
+         cell = cell->next) {
+        if (cell->binding == nullptr || cell->binding->kind != BIND_TYPEREFERENCE || cell->binding->definition == nullptr)
+            continue;
+        auto* type = static_cast<type_node*>(cell->binding->definition);
+        if (is_pdu_type(type)) pdus.push_back(type);
+    }
+    return pdus;
+}
+
+namespace {
+
+struct object_walk {
+    std::vector<value_node*> objects;
+    std::vector<const void*> seen;
+    bool extensible = false;
+    int depth = 0;
+};
+
+bool first_visit(object_walk& walk, const void* node) {
+    if (std::find(walk.seen.begin(), walk.seen.end(), node) != walk.seen.end()) return false;
+    walk.seen.push_back(node);
+    return true;
+}
+
+void walk_set_elements(constraint_node* chain, object_walk& walk);
+
+void walk_set(type_node* set_type, object_walk& walk) {
+    type_node* set = set_type != nullptr ? resolve_type(set_type) : nullptr;
+    if (set == nullptr || set->form != FORM_VALUE_SET || walk.depth >= 64 || !first_visit(walk, set)) return;
+    ++walk.depth;
+    walk_set_elements(set->payload[0].constraint, walk);
+    --walk.depth;
+}
+
+void walk_set_elements(constraint_node* chain, object_walk& walk) {
+    for (constraint_node* e = chain; e != nullptr; e = e->next) {
+        if (!first_visit(walk, e)) return;
+        switch (e->kind) {
+        case CONSTRAINT_SINGLE_VALUE:
+            if (e->operand[0].value != nullptr) walk.objects.push_back(e->operand[0].value);
+            break;
+        case CONSTRAINT_CONTAINED_SUBTYPE:
+            walk_set(e->operand[0].type, walk);
+            break;
+        case CONSTRAINT_UNION:
+        case CONSTRAINT_PARENTHESISED:
+            walk_set_elements(e->operand[0].element, walk);
+            break;
+        case CONSTRAINT_EXTENSIBLE:
+            walk.extensible = true;
+            walk_set_elements(e->operand[0].element, walk); // the root only
+            break;
+        case CONSTRAINT_EXCEPTION:
+            walk.extensible = true;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// The table constraint element (kind 13) on the wrappers of a type, or none.
+constraint_node* table_constraint_of(type_node* type) {
+    for (int guard = 0; type != nullptr && guard < CHAIN_LIMIT; ++guard) {
+        if (type->form == FORM_CONSTRAINED) {
+            for (constraint_node* e = type->payload[0].constraint; e != nullptr; e = e->next) {
+                if (e->kind == CONSTRAINT_TABLE) return e;
+                if (e->kind == CONSTRAINT_COMPONENT_RELATION && e->operand[0].element != nullptr &&
+                    e->operand[0].element->kind == CONSTRAINT_TABLE)
+                    return e->operand[0].element;
+            }
+            type = type->payload[1].type;
+        } else if (type->form == FORM_TAGGED || type->form == FORM_REFERENCE) {
+            type = type->payload[1].type;
+        } else {
+            break;
+        }
+    }
+    return nullptr;
+}
+
+// The field path of the ObjectClassFieldType under the wrappers, or none.
+field_name_cell* field_path_of(type_node* type) {
+    type_node* field = xml_ultimate_type(type);
+    return field != nullptr && field->form == FORM_CLASS_FIELD_TYPE
+               ? static_cast<field_name_cell*>(field->payload[3].word)
+               : nullptr;
+}
+
+} // namespace
+
+xml_object_set_types xml_collect_object_set_types(type_node* type) {
+    xml_object_set_types result{false, false, {}};
+    constraint_node* table = table_constraint_of(type);
+    field_name_cell* path = field_path_of(type);
+    if (table == nullptr || path == nullptr) return result;
+    result.has_table = true;
+    object_walk walk;
+    walk_set_elements(table->operand[0].element, walk);
+    result.extensible = walk.extensible;
+    for (value_node* member : walk.objects) {
+        value_node* object = resolve_defining_value(member);
+        if (object == nullptr) continue;
+        value_node* setting = object_field_path_lookup(path, object, false);
+        // A type field's setting holds its type.
+        type_node* found = setting != nullptr ? setting->payload[0].type : nullptr;
+        if (found != nullptr && std::find(result.types.begin(), result.types.end(), found) == result.types.end())
+            result.types.push_back(found);
+    }
+    return result;
 }
 
 void xml_record_file(type_node* type, xml_generator_mode mode, const std::string& file_name) {

@@ -125,6 +125,22 @@ bool xml_identifiers_check();
 // used for messages.
 const char* xml_assignment_name(type_node* type);
 
+// The types that the field of an open type or ObjectClassFieldType takes in the objects
+// of the object set its table constraint names: unique, in object order; object-set
+// references are followed and unions walked; an extension or exception marks the set
+// extensible and only its root is walked. `type` is the constrained type (the wrappers
+// are searched for the table constraint).
+struct xml_object_set_types {
+    bool has_table;   // a table constraint names an object set
+    bool extensible;  // the set is extensible
+    std::vector<type_node*> types;
+};
+xml_object_set_types xml_collect_object_set_types(type_node* type);
+
+// The PDU types among the type assignments of the root module of the running phase, in
+// order.
+std::vector<type_node*> xml_root_pdus();
+
 // The per-PDU phases (DTD and XSL): which types get a file and how large output is
 // reported.
 struct xml_per_pdu_phase {

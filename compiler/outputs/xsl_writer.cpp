@@ -145,11 +145,26 @@ void write_structure(type_node* type, bool nested) {
         write_unconstrained(nested, true);
         break;
     case FORM_OPEN_TYPE:
-    case FORM_CLASS_FIELD_TYPE:
-        // PENDING: the types that an object set gives the field replace this; until then
-        // every open type is shown as unconstrained XML.
-        write_unconstrained(nested, false);
+    case FORM_CLASS_FIELD_TYPE: {
+        xml_object_set_types collected = xml_collect_object_set_types(type);
+        if (collected.types.empty()) {
+            write_unconstrained(nested, false);
+            break;
+        }
+        if (!nested) put("\t\t<xsl:for-each select=\"child::node()\">\n");
+        put("\t\t<xsl:choose>\n");
+        for (type_node* t : collected.types) {
+            std::string name = xsl_template_name(t);
+            put("\t\t<xsl:when test=\"local-name(.)='%s'\">\n\t\t\t<xsl:call-template name=\"%s\"/>\n\t\t</xsl:when>\n",
+                name, name);
+            xsl->stack.push_back(t);
+        }
+        put("\t\t<xsl:otherwise>\n");
+        write_unconstrained(true, false);
+        put("\t\t</xsl:otherwise>\n\t\t</xsl:choose>\n");
+        if (!nested) put("\t\t</xsl:for-each>\n");
         break;
+    }
     default:
         break;
     }

@@ -11,10 +11,6 @@
 
 namespace {
 
-std::string module(const std::string& body) {
-    return "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n" + body + "END\n";
-}
-
 TEST(DtdWriter, RecordGivesTheDeclarationsInCreationOrder) {
     schema_compilation c(module("Rec ::= SEQUENCE { a BOOLEAN, b INTEGER OPTIONAL }\n"), "-dtd");
     ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
@@ -209,6 +205,62 @@ TEST(DtdWriter, DtdValidatesAHandWrittenDocument) {
     temp_directory::write_file("bad.xml", "<!DOCTYPE Rec SYSTEM \"Rec.dtd\">\n<Rec><b>5</b><a><true/></a><s/></Rec>\n");
     EXPECT_EQ(run_command("xmllint --noout --valid good.xml 2>/dev/null"), 0);
     EXPECT_NE(run_command("xmllint --noout --valid bad.xml 2>/dev/null"), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DtdWriter, PerPduFilesGoToTheOutputDirectory) {
+    schema_compilation c(module("Rec ::= SEQUENCE { a BOOLEAN }\n"), "-dtd -xsl -output out/");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    EXPECT_TRUE(c.exists("out/Rec.dtd"));
+    EXPECT_TRUE(c.exists("out/Rec.xsl"));
+    EXPECT_TRUE(c.files_with(".dtd").empty());
+}
+
+TEST(DtdWriter, MissingComponentIdentifierStopsTheDtdUnlessDowngraded) {
+    const std::string text = "M DEFINITIONS ::= BEGIN\nT ::= SEQUENCE { INTEGER }\nEND\n";
+    {
+        schema_compilation c(text, "-dtd -norelaxedMode");
+        EXPECT_NE(c.compilation.status, 0);
+        EXPECT_EQ(c.count_of("A0832E"), 1) << c.compilation.messages;
+        EXPECT_TRUE(c.files_with(".dtd").empty());
+    }
+    {
+        // The permissive mode downgrades the error, and then the DTD is written.
+        schema_compilation c(text, "-dtd");
+        EXPECT_EQ(c.compilation.status, 0) << c.compilation.messages;
+        EXPECT_GE(c.count_of("A0832W"), 1) << c.compilation.messages;
+        EXPECT_EQ(c.files_with(".dtd"), std::vector<std::string>{"T.dtd"});
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Msg's open type takes INTEGER or Thing from the object set Ops; EMsg's takes BOOLEAN
+// from the extensible set ExtOps.
+TEST(DtdWriter, OpenTypeTakesTheTypesOfItsObjectSet) {
+    schema_compilation c(testdata_text("outputs/open_types.asn"), "-dtd");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    std::string msg = c.file("Msg.dtd");
+    EXPECT_EQ(occurrences(msg, "<!ELEMENT val (#PCDATA|INTEGER|Thing)*>\n"), 1) << msg;
+    EXPECT_EQ(occurrences(msg, "<!-- \"Thing\" was added to the DTD since the main PDU contains an OpenType referencing "
+                               "it -->\n<!ELEMENT Thing (t)>\n"),
+              1)
+        << msg;
+    EXPECT_EQ(occurrences(msg, "<!ELEMENT INTEGER (#PCDATA)>\n"), 1) << msg;
+    EXPECT_EQ(occurrences(msg, "unconstrained OpenType"), 0) << msg;
+    EXPECT_EQ(occurrences(msg, "<!ELEMENT EMsg "), 0) << msg;
+    // The extensible set: the element may also hold any PDU, and says so. Msg is one of
+    // them, so its val (INTEGER or Thing) shares the declaration.
+    std::string emsg = c.file("EMsg.dtd");
+    EXPECT_EQ(occurrences(emsg, "<!ELEMENT val (#PCDATA|BOOLEAN|INTEGER|Thing|Msg|EMsg)*>\n"), 1) << emsg;
+    EXPECT_EQ(occurrences(emsg, "     val is extensible. New elements (not yet known) can\n"), 1) << emsg;
+    EXPECT_EQ(c.count_of("C0946W"), 1) << c.compilation.messages;
+    EXPECT_EQ(c.count_of("C0947W"), 0) << c.compilation.messages;
 }
 
 } // namespace

@@ -38,6 +38,11 @@ struct schema_compilation {
     ctable_compilation compilation;
 };
 
+// A module M with AUTOMATIC TAGS around the assignments.
+inline std::string module(const std::string& body) {
+    return "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n" + body + "END\n";
+}
+
 // How often `part` occurs in `text`.
 inline int occurrences(const std::string& text, const std::string& part) {
     int count = 0;

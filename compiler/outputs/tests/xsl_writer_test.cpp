@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "compiler/outputs/tests/xml_schema_fixture.h"
+#include "compiler/testing/testdata_text.h"
 
 namespace {
-
-std::string module(const std::string& body) {
-    return "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n" + body + "END\n";
-}
 
 TEST(XslWriter, StyleSheetStartsWithTheDeclarationHeaderAndOutputElement) {
     schema_compilation c(module("Rec ::= SEQUENCE { a BOOLEAN, b INTEGER OPTIONAL }\n"), "-xsl");
@@ -166,6 +163,27 @@ TEST(XslWriter, StyleSheetTurnsADocumentIntoAPage) {
     // The list items, each a line of its own.
     EXPECT_NE(page.find("<i>true</i>"), std::string::npos) << page;
     EXPECT_NE(page.find("window.status='Type: Rec BaseType: SEQUENCE';return true;"), std::string::npos) << page;
+}
+
+} // namespace
+
+namespace {
+
+TEST(XslWriter, OpenTypeChoosesTheTemplatesOfItsObjectSet) {
+    schema_compilation c(testdata_text("outputs/open_types.asn"), "-xsl");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    std::string text = c.file("Msg.xsl");
+    EXPECT_EQ(occurrences(text, "\t\t<xsl:for-each select=\"child::node()\">\n\t\t<xsl:choose>\n"
+                                "\t\t<xsl:when test=\"local-name(.)='INTEGER'\">\n"
+                                "\t\t\t<xsl:call-template name=\"INTEGER\"/>\n\t\t</xsl:when>\n"
+                                "\t\t<xsl:when test=\"local-name(.)='Thing'\">\n"
+                                "\t\t\t<xsl:call-template name=\"Thing\"/>\n\t\t</xsl:when>\n"
+                                "\t\t<xsl:otherwise>\n"),
+              1)
+        << text;
+    // Any other element is shown as plain XML.
+    EXPECT_EQ(occurrences(text, "<xsl:template name=\"Plain_XML\">"), 1) << text;
+    EXPECT_EQ(occurrences(text, "<xsl:template name=\"Thing\">"), 1) << text;
 }
 
 } // namespace
