@@ -407,10 +407,31 @@ void write_list_element(type_node* list) {
 }
 
 // Content of a constrained form of a type.
+// The choice of the types that an open type's object set gives its field: one element a
+// name (the first type of a name stands for the others), a wildcard for a set without types.
+void write_object_set_choice(const xml_object_set_types& set) {
+    xsd_print(1, "<xsd:choice>");
+    if (set.types.empty()) xsd_print(0, "<xsd:any processContents=\"lax\"/>");
+    std::set<std::string> names;
+    for (type_node* type : set.types) {
+        std::string name = xsd_element_name(type);
+        if (names.insert(name).second)
+            write_element(name, type, XSD_GLOBAL_ELEMENT, xsd_occurs{}, type->line, false);
+    }
+    xsd_print(-1, "</xsd:choice>");
+}
+
 void write_derived(type_node* t) {
     type_node* parent = t->payload[1].type;
     type_node* u = xsd_ultimate(t);
     if (parent == nullptr || u == nullptr) return;
+    if (u->form == FORM_CLASS_FIELD_TYPE || u->form == FORM_OPEN_TYPE) {
+        xml_object_set_types set = xml_collect_object_set_types(t);
+        if (set.has_table) {
+            write_object_set_choice(set);
+            return;
+        }
+    }
     // The constraints of the whole chain of wrappers apply at once: the base is the type
     // below them.
     for (int guard = 0; guard < 10000 && (parent->form == FORM_CONSTRAINED || parent->form == FORM_TAGGED) &&

@@ -140,6 +140,23 @@ TEST(XsdWriter, ReferenceToAnotherNamedTypeExtendsIt) {
     EXPECT_EQ(occurrences(text, "<xsd:complexType name=\"C\">"), 1) << text;
 }
 
+TEST(XsdWriter, TableConstrainedFieldIsAChoiceOfTheObjectSetTypes) {
+    schema_compilation c(testdata_text("outputs/open_types.asn"), "-zxsd");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    std::string text = c.file("input.xsd");
+    // Msg takes INTEGER and Thing from Ops, EMsg BOOLEAN from the root of ExtOps.
+    EXPECT_EQ(occurrences(text, "\t    <xsd:element name=\"val\">\n\t\t<xsd:complexType mixed=\"true\">\n"
+                                "\t\t    <xsd:choice>\n\t\t\t<xsd:element name=\"INTEGER\" type=\"INTEGER\"/>\n"
+                                "\t\t\t<xsd:element name=\"Thing\" type=\"Thing\"/>\n\t\t    </xsd:choice>\n"),
+              1)
+        << text;
+    EXPECT_EQ(occurrences(text, "\t\t    <xsd:choice>\n\t\t\t<xsd:element name=\"BOOLEAN\" type=\"BOOLEAN\"/>\n"
+                                "\t\t    </xsd:choice>\n"),
+              1)
+        << text;
+    EXPECT_EQ(occurrences(text, "<xsd:complexType name=\"Thing\">"), 1) << text;
+}
+
 TEST(XsdWriter, WildcardModeMarksTheExtensionInsertionPoint) {
     schema_compilation c(module("S ::= SEQUENCE { a INTEGER, ..., b BOOLEAN }\n"
                                 "T ::= SEQUENCE { a INTEGER, ... }\n"
