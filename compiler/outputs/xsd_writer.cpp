@@ -40,6 +40,7 @@
 #include "compiler/codegen/generated_values.h"
 #include "compiler/encoding/instruction_model.h"
 #include "compiler/lex/comment_collection.h"
+#include "compiler/lex/source_lines.h"
 #include "compiler/outputs/outputs.h"
 #include "compiler/outputs/xml_outputs.h"
 #include "compiler/parse/imports_exports.h"
@@ -1067,8 +1068,8 @@ void write_file(const file_entry& file) {
             type_node* first = seen->second;
             report_warning(0, t->line,
                            msg::C1001W,
-                           element.c_str(), first->line, module_name_of(first->module), t->line,
-                           module_name_of(t->module), file.name.c_str());
+                           element.c_str(), local_line(first->line), file_name_at_line(first->line),
+                           local_line(t->line), file_name_at_line(t->line), file.name.c_str());
             continue;
         }
         element_names[element] = t;

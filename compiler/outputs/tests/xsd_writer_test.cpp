@@ -129,6 +129,21 @@ TEST(XsdWriter, EqualNamesOfDifferentModulesAreQualified) {
     EXPECT_EQ(occurrences(text, "type=\"Rec\""), 0) << text;
 }
 
+TEST(XsdWriter, SecondPduOfAnElementNameIsLeftOut) {
+    schema_compilation c("M1 DEFINITIONS ::= BEGIN\nRec ::= SEQUENCE { a INTEGER }\nEND\n"
+                         "M2 DEFINITIONS ::= BEGIN\nRec ::= SEQUENCE { b BOOLEAN }\nEND\n",
+                         "-zxsd -root");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    EXPECT_EQ(c.count_of("C1001W"), 1) << c.compilation.messages;
+    EXPECT_NE(c.compilation.messages.find("(see lines 2 (input.asn) and 5 (input.asn)). The generated XSD file "
+                                          "'input.xsd' will reflect only the first"),
+              std::string::npos)
+        << c.compilation.messages;
+    std::string text = c.file("input.xsd");
+    EXPECT_EQ(occurrences(text, "<xsd:element name=\"Rec\" type=\"M1_Rec\"/>"), 1) << text;
+    EXPECT_EQ(occurrences(text, "M2_Rec"), 0) << text;
+}
+
 TEST(XsdWriter, ReferenceToAnotherNamedTypeExtendsIt) {
     schema_compilation c(module("A ::= SEQUENCE { x B }\nB ::= C\nC ::= SEQUENCE { y INTEGER }\n"), "-zxsd");
     ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
