@@ -65,6 +65,7 @@ struct writer_lists {
     std::map<const xsd_type_ref*, xsd_name_entry*> user_of;
     std::vector<xsd_name_entry*> users;                // every user, for release
     std::vector<xsd_type_ref*> queue;                  // global definitions still to write
+    std::set<const xsd_type_ref*> attribute_pdus;      // PDUs written as global attributes
     std::map<const type_node*, int> generated_numbers; // counter names of this file
     std::map<std::string, int> generated_counters;
     // Structured types whose content is being written (innermost last): a use of one of
@@ -1002,8 +1003,7 @@ void write_global_type(xsd_type_ref* record) {
     std::string name = final_name(user);
     type_node* t = record->written;
     if (is_assigned(t)) write_comments(t->comments);
-    if (xsd.extended && exsd_is_attribute(record->naming) && xsd_content_class(t) == 1 &&
-        record->naming == xsd.first_pdu) {
+    if (lists->attribute_pdus.count(record) != 0) {
         // An attribute PDU: a global attribute.
         xsd_print(1, "<xsd:attribute name=\"%s\">", name.c_str());
         xsd_print(1, "<xsd:simpleType>");
@@ -1036,6 +1036,7 @@ void write_file(const file_entry& file) {
     lists->generated_numbers.clear();
     lists->generated_counters.clear();
     lists->queue.clear();
+    lists->attribute_pdus.clear();
     for (xsd_name_entry* user : lists->users) {
         user->defined = false;
         user->used = false;
@@ -1075,8 +1076,9 @@ void write_file(const file_entry& file) {
         element_names[element] = t;
         if (!xsd.extended) xml_record_file(t, XML_MODE_XSD, file.name);
         if (xsd.extended && exsd_is_attribute(t)) {
-            std::string reference = xsd_reference_name(record); // queued for its global attribute
-            (void)reference;
+            // An attribute PDU: queued for a global attribute instead of an element.
+            lists->attribute_pdus.insert(record);
+            xsd_reference_name(record);
             continue;
         }
         xsd_occurs none;
