@@ -408,6 +408,15 @@ void write_list_element(type_node* list) {
     write_element(name, element, XSD_COMPONENT_ELEMENT, xsd_occurs{}, list->line, false);
 }
 
+// The sequence of the elements of a SEQUENCE OF or SET OF (`list`, its ultimate type).
+void write_list_sequence(type_node* list, const char* minimum, const char* maximum) {
+    lists->in_progress.push_back(list);
+    xsd_print(1, "<xsd:sequence minOccurs=\"%s\" maxOccurs=\"%s\">", minimum, maximum);
+    write_list_element(list);
+    xsd_print(-1, "</xsd:sequence>");
+    lists->in_progress.pop_back();
+}
+
 // Content of a constrained form of a type.
 // The choice of the types that an open type's object set gives its field: one element a
 // name (the first type of a name stands for the others), a wildcard for a set without types.
@@ -482,12 +491,7 @@ void write_derived(type_node* t) {
         if (sizes == nullptr) break;
         std::string lower, upper;
         bounds_text(sizes, &lower, &upper);
-        lists->in_progress.push_back(u);
-        xsd_print(1, "<xsd:sequence minOccurs=\"%s\" maxOccurs=\"%s\">", lower.empty() ? "0" : lower.c_str(),
-                  upper.empty() ? "unbounded" : upper.c_str());
-        write_list_element(u);
-        xsd_print(-1, "</xsd:sequence>");
-        lists->in_progress.pop_back();
+        write_list_sequence(u, lower.empty() ? "0" : lower.c_str(), upper.empty() ? "unbounded" : upper.c_str());
         return;
     }
     case FORM_ANY:
@@ -664,11 +668,7 @@ void write_by_form(type_node* t, type_node* u, type_node* naming) {
     }
     case FORM_SEQUENCE_OF:
     case FORM_SET_OF:
-        lists->in_progress.push_back(u);
-        xsd_print(1, "<xsd:sequence minOccurs=\"0\" maxOccurs=\"unbounded\">");
-        write_list_element(u);
-        xsd_print(-1, "</xsd:sequence>");
-        lists->in_progress.pop_back();
+        write_list_sequence(u, "0", "unbounded");
         return;
     case FORM_ANY:
     case FORM_ANY_DEFINED_BY:
