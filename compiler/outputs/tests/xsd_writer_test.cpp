@@ -244,6 +244,21 @@ TEST(XsdWriter, DirectiveFileOutsideTheWorkingDirectoryIsRefused) {
     }
 }
 
+TEST(XsdWriter, RecursiveTypeWrittenInPlaceRefersToItselfByName) {
+    // "and" holds a list of Filter values, whose CHOICE holds "and" again.
+    schema_compilation c(module("Query ::= SEQUENCE { f Filter }\n"
+                                "Filter ::= CHOICE { and SET SIZE (1..MAX) OF Filter, item INTEGER }\n"),
+                         "-zxsd");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    std::string text = c.file("input.xsd");
+    // In place once in Filter; inside it, and inside the list's own definition, by name.
+    EXPECT_EQ(occurrences(text, "<xsd:element name=\"and\""), 3) << text;
+    EXPECT_EQ(occurrences(text, "<xsd:element name=\"and\" type=\"SET_OF_1\"/>"), 2) << text;
+    EXPECT_EQ(occurrences(text, "<xsd:complexType name=\"SET_OF_1\">"), 1) << text;
+    if (!tool_present("xmllint")) return;
+    EXPECT_EQ(validate("input.xsd", "<Query><f><and><and><item>1</item></and><item>2</item></and></f></Query>"), "");
+}
+
 TEST(XsdWriter, SchemaLoadsAndValidatesAnXerDocument) {
     if (!tool_present("xmllint")) GTEST_SKIP() << "xmllint is not installed";
     schema_compilation c(module("Rec ::= SEQUENCE {\n"
