@@ -31,12 +31,6 @@ namespace {
 
 
 // PENDING: outputs (outputs/outputs.h).
-void print_xsd(module_record*) {
-    phase_not_available("printxsd");
-}
-void print_exsd(module_record*, codegen_model*) {
-    phase_not_available("printexsd");
-}
 void prepare_helper_type_list(codegen_model*) {
     phase_not_available("helper names");
 }
