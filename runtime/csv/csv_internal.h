@@ -26,6 +26,7 @@ enum : uint32_t {
     CSV_HEADER_ABSENT = 0x4,
     CSV_STATE_NO_NAMES = 0x1,
     CSV_STATE_ANNOTATED = 0x4,
+    CSV_STATE_CIRCULAR = 0x10,      // a recursive type was met: it is not kept as the last type
     CSV_ENTRY_MARKED = 0x1,         // a cell of this entry's subtree held a value
     CSV_MAX_EXTRA_RECORDS = 50,
 };

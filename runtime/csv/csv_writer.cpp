@@ -179,6 +179,8 @@ void csv_writer::walk(const ct_type_entry* type, const void* value, const char* 
     bool circular = false;
     for (const csv_path_entry& e : path_)
         circular |= e.type == type;
+    if (circular)
+        context_->state |= CSV_STATE_CIRCULAR;
     path_.push_back(entry);
     struct pop {
         std::vector<csv_path_entry>* path;
@@ -501,7 +503,7 @@ void write_csv(VyrGlobal* world, const ct_type_entry* type, const void* value, s
     csv_writer writer(world, context);
     writer.write(type, value, text);
     // The defaults that a write settles stay for the reader and later writes; the flags go back.
-    context->last_type = type;
+    context->last_type = (context->state & CSV_STATE_CIRCULAR) ? nullptr : type;
     if (context->deferred_code)
         throw csv_failure{context->deferred_code, std::string()};
 }
