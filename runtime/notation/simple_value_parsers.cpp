@@ -477,7 +477,8 @@ int32_t vn_parse_unsigned_integer(VyrGlobal* world, const ct_type_entry* type, c
     const char* end = nullptr;
     if (**cursor == '-')
         return VN_BAD_NUMBER;
-    if (vn_parse_uint64(*cursor, &end, &number)) {
+    const bool as_number = vn_parse_uint64(*cursor, &end, &number);
+    if (as_number) {
         *cursor = end;
         if (type->kind == K_ENUMERATED_UNSIGNED && !is_enumerator_value(world, type, int64_t(number)))
             return VN_BAD_NUMBER;
@@ -487,6 +488,8 @@ int32_t vn_parse_unsigned_integer(VyrGlobal* world, const ct_type_entry* type, c
             return VN_BAD_NAME;
         number = uint64_t(named);
     }
+    if (vn_csv_rules(world))
+        csv_note_integer_notation(world, type, as_number);
     unsigned char* block = vn_zeroed_block(world, type->c_size);
     if (!block)
         return VN_NO_MEMORY;
