@@ -31,6 +31,7 @@ run: all
 	[ $$status -eq 0 ] || [ $$status -eq 105 ]
 	@$(BUILD)/bin/asncheck --check testdata/samples/sample-message.ber \
 	    --check testdata/samples/sample-bad-message.ber testdata/samples/sample.asn
+	@$(BUILD)/bin/asncheck --csv testdata/samples/sample-message.ber testdata/samples/sample.asn
 
 bench: all
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done

@@ -10,7 +10,8 @@
 // (which may be repeated) the file is decoded in the same way, its open types resolved
 // through their component relations, and the value is judged by the run-time's constraint
 // checker: "constraints satisfied", or the checker's message with the path of the value that
-// breaks a constraint.
+// breaks a constraint. With "--csv FILE" the decoded value is printed as CSV and its first
+// record is read back.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include "runtime/ber/ber_decoder.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/positions.h"
+#include "runtime/csv/csv_conversions.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/display_text.h"
 #include "runtime/values/position_index.h"
@@ -63,6 +65,10 @@ const char usage_text[] =
     "                   \"constraints satisfied\" or the checker's message and the path of\n"
     "                   the value that breaks a constraint (a broken constraint does not\n"
     "                   change the exit status). May be given more than once.\n"
+    "  --csv FILE       after a compilation that built a control table, decode FILE as\n"
+    "                   --decode does, print the value as CSV (a header row of component\n"
+    "                   paths, one record per combination of list elements) and read the\n"
+    "                   first record back, checking that it gives the same CSV again.\n"
     "\nexit status: the library's status:\n"
     "    0    the compilation ended without errors\n"
     "    6    the library was called with a missing argument\n"
@@ -95,6 +101,7 @@ const char table_summary_option[] = "--table-summary";
 const char list_pdus_option[] = "--list-pdus";
 const char decode_option[] = "--decode";
 const char check_option[] = "--check";
+const char csv_option[] = "--csv";
 
 // What asncheck's own options ask for after the compilation.
 struct own_options {
@@ -102,6 +109,7 @@ struct own_options {
     bool list_pdus = false;
     const char* decode_file = nullptr;
     std::vector<const char*> check_files;
+    const char* csv_file = nullptr;
 };
 
 // The arguments as one option text: an argument with a blank (or an empty one) goes in
@@ -132,6 +140,14 @@ bool join_arguments(int argc, char** argv, std::string& text, own_options& own) 
                 return false;
             }
             own.check_files.push_back(argv[++i]);
+            continue;
+        }
+        if (std::strcmp(word, csv_option) == 0) {
+            if (i + 1 >= argc) {
+                std::fputs("asncheck: --csv needs the name of a file\n", stderr);
+                return false;
+            }
+            own.csv_file = argv[++i];
             continue;
         }
         bool quote = word[0] == '\0' || has_blank(word);
@@ -372,6 +388,73 @@ bool decode_and_check(const control_table* table, const char* file_name) {
     return true;
 }
 
+// The CSV text of `value` of PDU `pdu` with the world's CSV options; false when it fails.
+bool csv_text(VyrGlobal* world, int32_t pdu, void* value, std::string& text) {
+    VyrBuf out{0, nullptr};
+    if (vyrIaPduValueToCsv(world, pdu, value, &out) != 0)
+        return false;
+    text.assign(reinterpret_cast<const char*>(out.value), size_t(out.length));
+    vyrIaFreeText(world, reinterpret_cast<char*>(out.value));
+    return true;
+}
+
+// Decodes the file as --decode does, prints the value as CSV (full header, row format) and
+// reads the first record back: its CSV must be the header and the first data row again.
+// False (with a message) when the file cannot be read or decoded or a conversion fails.
+bool decode_to_csv(const control_table* table, const char* file_name) {
+    std::vector<unsigned char> octets;
+    VyrGlobal world{};
+    bool ok = false;
+    if (!read_for_decoding(table, file_name, octets, world, ok))
+        return false;
+    int32_t pdu = 0;
+    VyrBuf input{int32_t(octets.size()), octets.data()};
+    void* value = nullptr;
+    int32_t rc = ok ? vyrDecode(&world, &pdu, &input, &value) : -1;
+    if (rc != 0) {
+        const char* message = vyrGetErrorMsg(&world);
+        std::printf("Decoding %s failed (return code %d): %s\n", file_name, int(rc), message ? message : "");
+        vyrterm(&world);
+        return false;
+    }
+    csv_options options{};
+    options.separators = uint32_t(',') | (uint32_t('_') << 8);
+    options.max_list_components = 50;
+    options.record_format = 1;
+    options.header_format = 0x10;
+    vyrIaInitCsv(&world, &options);
+    std::string text;
+    bool written = csv_text(&world, pdu, value, text);
+    VyrFreePDU(&world, pdu, value);
+    if (!written) {
+        std::printf("Writing %s as CSV failed: %s\n", file_name, vyrApiErrorText(&world, int32_t(world.inner->lastApiError)));
+        vyrterm(&world);
+        return false;
+    }
+    std::printf("CSV of %s as PDU %d (%u extra records):\n%s\n", file_name, int(pdu),
+                unsigned(vyrIaGetCsvExtraRecordCount(&world)), text.c_str());
+    // The header row and the first data row.
+    size_t end = text.find('\n');
+    end = end == std::string::npos ? text.size() : text.find('\n', end + 1);
+    std::string first = text.substr(0, end == std::string::npos ? text.size() : end);
+    VyrBuf in{int32_t(first.size()), reinterpret_cast<unsigned char*>(first.data())};
+    void* back = nullptr;
+    rc = vyrIaCsvToValue(&world, pdu, &in, &back);
+    std::string again;
+    bool same = rc == 0 && csv_text(&world, pdu, back, again) && again.compare(0, first.size(), first) == 0 &&
+                (again.size() == first.size() || again[first.size()] == '\n');
+    if (rc == 0)
+        VyrFreePDU(&world, pdu, back);
+    if (rc != 0)
+        std::printf("Reading the first CSV record back failed (API code %d): %s\n", int(rc),
+                    vyrApiErrorText(&world, rc));
+    else
+        std::printf("Read the first CSV record back (%d characters): %s\n", int(vyrGetDecodedByteCount(&world)),
+                    same ? "it gives the same CSV" : "it gives another CSV");
+    vyrterm(&world);
+    return rc == 0 && same;
+}
+
 int exit_status(int status) {
     return status >= 0 && status <= 255 ? status : 255;
 }
@@ -407,6 +490,8 @@ int main(int argc, char** argv) {
     for (const char* check_file : own.check_files)
         if (result != nullptr)
             listed = decode_and_check(static_cast<const control_table*>(result), check_file) && listed;
+    if (own.csv_file != nullptr && result != nullptr)
+        listed = decode_to_csv(static_cast<const control_table*>(result), own.csv_file) && listed;
     if (result != nullptr) compiler_release_result(context, result);
     compiler_free_context(context);
     std::remove(error_file.c_str());
