@@ -208,4 +208,22 @@ TEST_F(CsvReader, RoundTrips) {
     }
 }
 
+// A column name whose parenthesised annotation names no PDU ends the record with 79; what was
+// read up to there is freed (the sanitizer build sees a leak otherwise).
+TEST_F(CsvReader, BadAnnotationAfterPartOfTheRecord) {
+    const std::string header = "id,name,flag,inner_p,inner_q_n,inner_q_s,inner_q_o(inner_q_r,kind\n";
+    csv_options full = csv_with(ROW, FULL);
+    vyrIaInitCsv(&world, &full);
+    EXPECT_EQ(read("Record", header + "0,\"x\",TRUE,2,,,1.2.3,,b"), 79);
+    vyrIaInitCsv(&world, nullptr);
+    EXPECT_NE(read("Record", header + "0,\"x\",TRUE,2,,,1.2.3,,bF5"), 0);
+    // The same record with a proper header reads.
+    vyrIaInitCsv(&world, &full);
+    void* value = nullptr;
+    ASSERT_EQ(read("Record", "id,name,flag,inner_p,inner_q_n,inner_q_s,inner_q_o,inner_q_r,kind\n0,\"x\",TRUE,2,,,1.2.3,,b",
+                   &value), 0) << last_error();
+    EXPECT_EQ(notation("Record", value),
+              notation("Record", value_of("Record", "{ id 0, name \"x\", flag TRUE, inner { p 2, q o : { 1 2 3 } }, kind b }")));
+}
+
 } // namespace

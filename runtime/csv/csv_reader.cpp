@@ -380,6 +380,7 @@ int32_t csv_reader::match_names(const char** text) {
         ++*q;
         return true;
     };
+    // A name that matches but carries an annotation that names no PDU does not match.
     auto match = [&](csv_path_entry& e, const char** q) {
         if (!begins_with_name(*q, e.name))
             return false;
@@ -387,7 +388,7 @@ int32_t csv_reader::match_names(const char** text) {
         if (**q == '(') {
             int32_t number = 0;
             if (read_annotation(q, &number) != 0)
-                throw csv_failure{79, line_text(*text)};
+                return false;
             if (vyrIaGetAsn1Type(world_, e.type) == IA_OPEN_TYPE) {
                 e.annotation_number = number;
                 o_.open_type_form = 0;
@@ -656,7 +657,17 @@ int32_t csv_reader::read_value(const ct_type_entry* type, const char** cursor, c
     entry.name = name ? name : "";
     path_.push_back(entry);
     uint32_t code = vyrIaGetAsn1Type(world_, type);
-    int32_t rc = read_by_code(type, code, cursor, out, may_be_empty, column_read, circular);
+    int32_t rc = 0;
+    try {
+        rc = read_by_code(type, code, cursor, out, may_be_empty, column_read, circular);
+    } catch (...) {
+        // A code that leaves the call (raised by a nested parser) frees what was built here.
+        if (*out)
+            vyrIaFreeValue(world_, type, *out);
+        *out = nullptr;
+        path_.pop_back();
+        throw;
+    }
     if (rc != 0 && *out) {
         vyrIaFreeValue(world_, type, *out);
         *out = nullptr;
