@@ -44,11 +44,7 @@ public:
         world_.encodingFlags |= TRAPPING;
         type_ = compilation_.type_named("Wide");
         pdu_ = compilation_.pdu_named("Wide");
-        csv_options o{};
-        o.separators = uint32_t(',') | (uint32_t('_') << 8);
-        o.max_list_components = 50;
-        o.record_format = 1;
-        o.header_format = 0x10;
+        const csv_options o = csv_default_options();   // full header, row format
         vyrIaInitCsv(&world_, &o);
         for (int i = 0; i < VALUE_COUNT; ++i) {
             std::string text = "{ number " + std::to_string(i) + ", flag " + (i % 2 ? "TRUE" : "FALSE") +

@@ -44,11 +44,11 @@ const control_table* table() {
 // Option set k: 0 every option 0 (detection), 1 row format with a full header, 2 column
 // format with a compact header, 3 row format without a header and ';' between columns.
 csv_options option_set(uint32_t k) {
-    csv_options o{};
     if (k == 0)
-        return o;
-    o.separators = uint32_t(k == 3 ? ';' : ',') | (uint32_t('_') << 8);
-    o.max_list_components = 50;
+        return csv_options{};
+    csv_options o = csv_default_options();
+    if (k == 3)
+        o.separators = uint32_t(';') | (uint32_t('_') << 8);
     o.record_format = k == 2 ? 2 : 1;
     o.header_format = k == 1 ? 0x10 : k == 2 ? 0x8 : 0x4;
     return o;

@@ -342,21 +342,18 @@ bool decode_and_print(const control_table* table, const char* file_name) {
     return rc == 0;
 }
 
-// Decodes the file as a BER encoding of a PDU of the table, its open types resolved through
-// their component relations (the decoder's own check left out), and checks the value with
-// VyrCheckConstraints. Prints "constraints satisfied" or the checker's message with the path
-// of the failing value. False (with a message) when the file cannot be read, no world can be
-// set up or the decode fails; a broken constraint is a result, not a failure.
-bool decode_and_check(const control_table* table, const char* file_name) {
+// Reads the file, sets up `world` over the table and decodes the file as a BER encoding of a
+// PDU of the table with the decoding flags `flags` (cleared again afterwards). False (with a
+// message, the world ended) when the file cannot be read, no world can be set up or the decode
+// fails; the caller frees the value and ends the world otherwise.
+bool decode_file(const control_table* table, const char* file_name, uint32_t flags, VyrGlobal& world,
+                 int32_t& pdu, void*& value) {
     std::vector<unsigned char> octets;
-    VyrGlobal world{};
     bool ok = false;
     if (!read_for_decoding(table, file_name, octets, world, ok))
         return false;
-    int32_t pdu = 0;
     VyrBuf input{int32_t(octets.size()), octets.data()};
-    void* value = nullptr;
-    world.decodingFlags = AUTOMATIC_ENCDEC | CONSTRAIN;
+    world.decodingFlags = flags;
     int32_t rc = ok ? vyrDecode(&world, &pdu, &input, &value) : -1;
     world.decodingFlags = 0;
     if (rc != 0) {
@@ -365,6 +362,20 @@ bool decode_and_check(const control_table* table, const char* file_name) {
         vyrterm(&world);
         return false;
     }
+    return true;
+}
+
+// Decodes the file as a BER encoding of a PDU of the table, its open types resolved through
+// their component relations (the decoder's own check left out), and checks the value with
+// VyrCheckConstraints. Prints "constraints satisfied" or the checker's message with the path
+// of the failing value. False (with a message) when the file cannot be read, no world can be
+// set up or the decode fails; a broken constraint is a result, not a failure.
+bool decode_and_check(const control_table* table, const char* file_name) {
+    VyrGlobal world{};
+    int32_t pdu = 0;
+    void* value = nullptr;
+    if (!decode_file(table, file_name, AUTOMATIC_ENCDEC | CONSTRAIN, world, pdu, value))
+        return false;
     world.extendedFlags |= XF_CHECK_PATHS;
     int32_t code = VyrCheckConstraints(&world, pdu, value);
     world.extendedFlags &= ~XF_CHECK_PATHS;
@@ -402,26 +413,12 @@ bool csv_text(VyrGlobal* world, int32_t pdu, void* value, std::string& text) {
 // reads the first record back: its CSV must be the header and the first data row again.
 // False (with a message) when the file cannot be read or decoded or a conversion fails.
 bool decode_to_csv(const control_table* table, const char* file_name) {
-    std::vector<unsigned char> octets;
     VyrGlobal world{};
-    bool ok = false;
-    if (!read_for_decoding(table, file_name, octets, world, ok))
-        return false;
     int32_t pdu = 0;
-    VyrBuf input{int32_t(octets.size()), octets.data()};
     void* value = nullptr;
-    int32_t rc = ok ? vyrDecode(&world, &pdu, &input, &value) : -1;
-    if (rc != 0) {
-        const char* message = vyrGetErrorMsg(&world);
-        std::printf("Decoding %s failed (return code %d): %s\n", file_name, int(rc), message ? message : "");
-        vyrterm(&world);
+    if (!decode_file(table, file_name, 0, world, pdu, value))
         return false;
-    }
-    csv_options options{};
-    options.separators = uint32_t(',') | (uint32_t('_') << 8);
-    options.max_list_components = 50;
-    options.record_format = 1;
-    options.header_format = 0x10;
+    const csv_options options = csv_default_options();   // full header, row format
     vyrIaInitCsv(&world, &options);
     std::string text;
     bool written = csv_text(&world, pdu, value, text);
@@ -439,7 +436,7 @@ bool decode_to_csv(const control_table* table, const char* file_name) {
     std::string first = text.substr(0, end == std::string::npos ? text.size() : end);
     VyrBuf in{int32_t(first.size()), reinterpret_cast<unsigned char*>(first.data())};
     void* back = nullptr;
-    rc = vyrIaCsvToValue(&world, pdu, &in, &back);
+    int32_t rc = vyrIaCsvToValue(&world, pdu, &in, &back);
     std::string again;
     bool same = rc == 0 && csv_text(&world, pdu, back, again) && again.compare(0, first.size(), first) == 0 &&
                 (again.size() == first.size() || again[first.size()] == '\n');

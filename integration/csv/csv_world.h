@@ -21,9 +21,7 @@ struct csv_module {
 
 // Options with the separators ',' and '_', a row or column format and a header format.
 inline csv_options csv_with(uint32_t record_format, uint32_t header_format, uint32_t flags = 0) {
-    csv_options o{};
-    o.separators = uint32_t(',') | (uint32_t('_') << 8);
-    o.max_list_components = 50;
+    csv_options o = csv_default_options();
     o.record_format = record_format;
     o.header_format = header_format;
     o.csv_flags = flags;
