@@ -71,6 +71,7 @@ private:
     void set_column_separator(char c) { o_.separators = (o_.separators & ~0xFFu) | uint8_t(c); }
     void set_header_separator(char c) { o_.separators = (o_.separators & ~0xFF00u) | (uint32_t(uint8_t(c)) << 8); }
     void pass_blanks(const char** p, bool note);
+    void take_column_separator(const char** p);
 
     int32_t read_value(const ct_type_entry* type, const char** cursor, const char* name, void** out,
                        bool may_be_empty, bool* column_read);
@@ -112,6 +113,14 @@ void csv_reader::pass_blanks(const char** p, bool note) {
     if (note && q != *p)
         o_.csv_flags |= CSV_FLAG_SPACES;
     *p = q;
+}
+
+// Passes the column separator (or a candidate, which becomes it) at *p and the blanks after it.
+void csv_reader::take_column_separator(const char** p) {
+    if (column_separator() != **p)
+        set_column_separator(**p);
+    ++*p;
+    pass_blanks(p, true);
 }
 
 int csv_reader::peek(const char* p, bool header) const {
@@ -183,12 +192,8 @@ int32_t csv_reader::detect_leaf(const ct_type_entry* type, const char* name, con
         p = q;
     }
     switch (classify(&p, false)) {
-    case CLASS_COLUMN_CANDIDATE:
-        set_column_separator(*p);
-        [[fallthrough]];
-    case CLASS_COLUMN_SEP:
-        ++p;
-        pass_blanks(&p, true);
+    case CLASS_COLUMN_CANDIDATE: case CLASS_COLUMN_SEP:
+        take_column_separator(&p);
         ++*columns;
         break;
     case CLASS_LINE_END:
@@ -284,10 +289,7 @@ int32_t csv_reader::detect(const ct_type_entry* type, const char* level_name, co
                     int data = classify(&p, false);
                     if (o_.header_format == CSV_HEADER_FULL &&
                         (data == CLASS_COLUMN_SEP || data == CLASS_COLUMN_CANDIDATE)) {
-                        if (data == CLASS_COLUMN_CANDIDATE)
-                            set_column_separator(*p);
-                        ++p;
-                        pass_blanks(&p, true);
+                        take_column_separator(&p);
                         ++*columns;
                     } else if (o_.header_format == CSV_HEADER_FULL && data == CLASS_LINE_END) {
                         o_.record_format = CSV_RECORD_ROW;
@@ -466,12 +468,9 @@ int32_t csv_reader::read_column_name(const char** cursor) {
     }
     if (!in_header) {
         int data = classify(&p, false);
-        if (data == CLASS_COLUMN_CANDIDATE)
-            set_column_separator(*p);
-        else if (data != CLASS_COLUMN_SEP)
+        if (data != CLASS_COLUMN_CANDIDATE && data != CLASS_COLUMN_SEP)
             return 81;
-        ++p;
-        pass_blanks(&p, true);
+        take_column_separator(&p);
         *cursor = p;
     } else {
         header_cursor_ = p;
@@ -491,12 +490,8 @@ int32_t csv_reader::pass_separator(const char** cursor, bool* column_read) {
     const char* p = *cursor;
     int cls = classify(&p, false);
     switch (cls) {
-    case CLASS_COLUMN_CANDIDATE:
-        set_column_separator(*p);
-        [[fallthrough]];
-    case CLASS_COLUMN_SEP:
-        ++p;
-        pass_blanks(&p, true);
+    case CLASS_COLUMN_CANDIDATE: case CLASS_COLUMN_SEP:
+        take_column_separator(&p);
         break;
     case CLASS_LINE_END:
         if (o_.record_format != CSV_RECORD_ROW) {
