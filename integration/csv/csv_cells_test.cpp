@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "integration/csv/csv_world.h"
+#include "runtime/core/memory_manager.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/csv/csv_cells.h"
 #include "runtime/notation/simple_value_parsers.h"
@@ -270,9 +271,20 @@ TEST_F(CsvCells, ObjhandleFileCells) {
     char content[32] = {};
     EXPECT_EQ(std::fread(content, 1, sizeof content - 1, f), 16u);
     std::fclose(f);
-    // The values are freed while their type still holds marked objects.
-    for (auto& [type, v] : values)
+    // The file objects are unmarked and their names freed by their owner (the free walk of
+    // values leaves marked objects alone), then the values are freed.
+    for (auto& [type, v] : values) {
+        void* slot = nullptr;
+        if (vyrIaGetComponentValue(&world, type, v, 1, &slot) == 0 && slot) {
+            unsigned char* form = value_form(blob, slot);
+            auto handle = reinterpret_cast<VyrHandle>(load_pointer(form + blob->optional_count));
+            if (handle)
+                vyrFreeMemory(&world, vyrUnmarkObject(&world, handle));
+            store_pointer(form + blob->optional_count, nullptr);
+            write_length_field(blob, form, 0);
+        }
         vyrIaFreeValue(&world, type, v);
+    }
     values.clear();
     blob->type_flags = saved;
     std::remove(file.c_str());
