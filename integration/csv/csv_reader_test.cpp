@@ -8,6 +8,7 @@
 
 #include "integration/csv/csv_world.h"
 #include "runtime/core/entry_points.h"
+#include "runtime/notation/value_loader.h"
 #include "runtime/values/api_frame.h"
 
 namespace {
@@ -224,6 +225,28 @@ TEST_F(CsvReader, BadAnnotationAfterPartOfTheRecord) {
                    &value), 0) << last_error();
     EXPECT_EQ(notation("Record", value),
               notation("Record", value_of("Record", "{ id 0, name \"x\", flag TRUE, inner { p 2, q o : { 1 2 3 } }, kind b }")));
+}
+
+// An open type holding a decoded value: its columns are those of the value's PDU, named with
+// the PDU in parentheses after the open type's name; the reader takes the PDU from the
+// annotation (a name or a number) and reads its columns.
+TEST_F(CsvReader, AnnotatedOpenTypes) {
+    world.extendedFlags |= XF_KEEP_OPEN_DECODED;
+    void* value = value_of("Carrier", "{ id 1, val Arg : { p 1, q TRUE } }");
+    ASSERT_NE(value, nullptr);
+    const std::string text = write("Carrier", value, csv_with(ROW, FULL));
+    EXPECT_EQ(text, "id,val(Arg)_p,val(Arg)_q\n1,1,TRUE");
+    void* back = nullptr;
+    ASSERT_EQ(read("Carrier", text, &back), 0) << last_error();
+    EXPECT_EQ(notation("Carrier", back), notation("Carrier", value));
+    const std::string number = std::to_string(pdu_number("Arg"));
+    vyrIaInitCsv(&world, nullptr);
+    ASSERT_EQ(read("Carrier", "id,val(" + number + ")_p,val(" + number + ")_q\n1,1,TRUE", &back), 0) << last_error();
+    EXPECT_EQ(notation("Carrier", back), notation("Carrier", value));
+    csv_options full = csv_with(ROW, FULL);
+    vyrIaInitCsv(&world, &full);
+    EXPECT_EQ(read("Carrier", "id,val(Nothing)_p,val(Nothing)_q\n1,1,TRUE"), 79);
+    EXPECT_EQ(read("Carrier", "id,val(0)_p,val(0)_q\n1,1,TRUE"), 79);
 }
 
 } // namespace

@@ -189,6 +189,17 @@ int32_t csv_reader::detect_leaf(const ct_type_entry* type, const char* name, con
             if (peek(q, false) != CLASS_LINE_END)
                 return rc;
         }
+        int cls = peek(q, true);
+        if (rc == 0 && (cls == CLASS_HEADER_SEP || cls == CLASS_HEADER_CANDIDATE)) {
+            // The columns of the annotated PDU follow, named "name(annotation)" and theirs.
+            o_.open_type_form = 0;
+            o_.header_format = CSV_HEADER_FULL;
+            const ct_type_entry* pdu = vyrIaGetTypeHandle(world_, uint32_t(number));
+            if (pdu && structured(pdu)) {
+                const std::string level(*cursor, size_t(q - *cursor));
+                return detect(pdu, level.c_str(), cursor, columns);
+            }
+        }
         p = q;
     }
     switch (classify(&p, false)) {
