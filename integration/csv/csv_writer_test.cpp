@@ -4,7 +4,11 @@
 // caller buffer and the text block of vyrIaToText.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "runtime/core/memory_manager.h"
 
 #include "integration/csv/csv_world.h"
 #include "runtime/values/api_frame.h"
@@ -127,6 +131,42 @@ TEST_F(CsvWriter, OptionRecordAndFlags) {
     // The same type again: the same-type flag is set only while a conversion runs.
     EXPECT_EQ(write_again("T", value_of("T", "{ a 2, b TRUE }")), "a , b\n2 , TRUE");
     EXPECT_EQ(vyrIaGetCsvFlags(&world), uint32_t(CSV_FLAG_SPACES));
+}
+
+// A marked output file: the text is written to the file that the handle names, or to the
+// stream set with vyrIaSetCsvUserData.
+TEST_F(CsvWriter, MarkedOutputFiles) {
+    void* value = value_of("T", "{ a 5, b TRUE }");
+    csv_options o = csv_with(ROW, FULL);
+    vyrIaInitCsv(&world, &o);
+    const std::string file = testing::TempDir() + "csv_writer_output.csv";
+    std::string name = file;
+    VyrHandle handle = vyrMarkObject(&world, 1, name.data());
+    ASSERT_NE(handle, VyrHandle(0));
+    VyrBuf out{0, reinterpret_cast<unsigned char*>(handle)};
+    ASSERT_EQ(vyrIaValueToCsv(&world, named("T"), value, &out), 0);
+    auto content = [&]() {
+        std::string text;
+        if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+            char buffer[256];
+            size_t n = std::fread(buffer, 1, sizeof buffer, f);
+            text.assign(buffer, n);
+            std::fclose(f);
+        }
+        return text;
+    };
+    EXPECT_EQ(content(), "a,b\n5,TRUE");
+    // Through the caller's stream, which the writer leaves open.
+    std::FILE* stream = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(stream, nullptr);
+    std::fputs("head:", stream);
+    vyrIaSetCsvUserData(&world, stream);
+    ASSERT_EQ(vyrIaValueToCsv(&world, named("T"), value, &out), 0);
+    std::fclose(stream);
+    vyrIaSetCsvUserData(&world, nullptr);
+    EXPECT_EQ(content(), "head:a,b\n5,TRUE");
+    vyrUnmarkObject(&world, handle);
+    std::remove(file.c_str());
 }
 
 } // namespace

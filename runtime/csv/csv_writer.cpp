@@ -6,6 +6,7 @@
 // The walk builds the data row as a tree: text pieces and list nodes, each list node holding
 // the row piece of every element written. The records are then read off the tree with each
 // list showing its current element.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -26,8 +27,6 @@
 #include "runtime/values/value_representation.h"
 
 namespace {
-
-constexpr uint32_t TEXT_BLOCK_SIZE = 4096;
 
 struct csv_list;
 
