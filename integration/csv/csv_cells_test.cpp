@@ -62,6 +62,8 @@ TEST_F(CsvCells, BooleanSpellings) {
     const spelling cases[] = {
         {"1", true, 0x20}, {"0", false, 0x20}, {"true", true, 0x40},
         {"false", false, 0x40}, {"TRUE", true, 0}, {"FALSE", false, 0},
+        // Only four characters of "false" are compared; at the end of the text no fifth is taken.
+        {"fals", false, 0x40},
     };
     for (const spelling& c : cases) {
         context()->options.boolean_form = 0x99;
