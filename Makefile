@@ -22,16 +22,22 @@ test: all
 # The compilation's own status is shown, not turned into a make failure: a specification with
 # errors (status 105) is a result of the job. A crash or a refused run still fails. After the
 # table's summary line the sample's PDUs and their components are listed through the run-time's
-# value/type API, and the bundled BER message is decoded and printed. Then the sample message
-# and a bundled message that breaks a constraint are checked by the run-time's constraint checker.
+# value/type API, and the bundled BER message is decoded and printed. Then the sample value of
+# testdata/samples/sample-value.asn1 is encoded in BER and DER, listed, decoded back and printed,
+# the sample message and a bundled message that breaks a constraint are checked by the
+# run-time's constraint checker, the sample message is written as CSV and its first record read
+# back, and tolvik lists the sample message.
 run: all
 	@$(BUILD)/bin/asncheck --table-summary --list-pdus --decode testdata/samples/sample-message.ber \
 	    testdata/samples/sample.asn; status=$$?; \
 	echo "asncheck ended with status $$status"; \
 	[ $$status -eq 0 ] || [ $$status -eq 105 ]
+	@$(BUILD)/bin/asncheck -ber -der --encode testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \
+	status=$$?; echo "asncheck --encode ended with status $$status"; [ $$status -eq 0 ]
 	@$(BUILD)/bin/asncheck --check testdata/samples/sample-message.ber \
 	    --check testdata/samples/sample-bad-message.ber testdata/samples/sample.asn
 	@$(BUILD)/bin/asncheck --csv testdata/samples/sample-message.ber testdata/samples/sample.asn
+	@$(BUILD)/bin/tolvik testdata/samples/sample-message.ber && $(BUILD)/bin/tolvik -syn testdata/samples/sample-message.ber
 
 bench: all
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done

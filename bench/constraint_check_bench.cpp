@@ -15,7 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "compiler/testing/ctable_fixture.h"
-#include "compiler/testing/pem_certificates.h"
+#include "integration/common/pem_certificates.h"
 #include "runtime/ber/ber_decoder.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
@@ -65,7 +65,7 @@ struct Setup {
             return;
         }
         octets = der.size();
-        std::string module = certificate_module_text(module_file);
+        std::string module = x509_module_text(module_file);
         ber_codec_register();
         link_value_api();
         compilation = std::make_unique<ctable_compilation>(module, "-ber -der -root -constraints");

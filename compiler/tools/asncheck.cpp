@@ -11,7 +11,11 @@
 // through their component relations, and the value is judged by the run-time's constraint
 // checker: "constraints satisfied", or the checker's message with the path of the value that
 // breaks a constraint. With "--csv FILE" the decoded value is printed as CSV and its first
-// record is read back.
+// record is read back. With "--encode FILE"
+// the file's value ("name Type ::= value" in ASN.1 value notation) is encoded in BER and in
+// DER; each encoding is shown in hexadecimal and as a TLV listing, decoded back, compared with
+// the value read and printed.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,22 +28,25 @@
 #include "compiler/driver/compiler_library.h"
 #include "platform/process_lock.h"
 #include "runtime/ber/ber_decoder.h"
+#include "runtime/core/control_table.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/entry_points.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/positions.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/value_compare.h"
+#include "runtime/core/world.h"
+#include "runtime/core/world_lifecycle.h"
+#include "runtime/core/world_options.h"
 #include "runtime/csv/csv_conversions.h"
+#include "runtime/notation/value_loader.h"
+#include "runtime/notation/value_printer.h"
+#include "runtime/tlv/tlv_listing.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/display_text.h"
 #include "runtime/values/position_index.h"
 #include "runtime/values/type_queries.h"
-#include "runtime/core/control_table.h"
-#include "runtime/core/diagnostics.h"
-#include "runtime/core/entry_points.h"
-#include "runtime/core/world.h"
-#include "runtime/core/world_lifecycle.h"
-#include "runtime/core/world_options.h"
-#include "runtime/notation/value_printer.h"
-#include "runtime/values/api_frame.h"
-#include "runtime/values/type_queries.h"
+#include "runtime/values/whole_values.h"
 
 namespace {
 
@@ -48,7 +55,8 @@ constexpr int EXIT_ASNCHECK_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 
 const char usage_text[] =
-    "\nusage: asncheck [--table-summary] [--list-pdus] [option ...] file ...\n"
+    "\nusage: asncheck [--table-summary] [--list-pdus] [--decode FILE] [--encode FILE] [option ...] file "
+    "...\n"
     "  Checks the ASN.1 files with the compiler library. The options are the compiler's\n"
     "  (above; \"asncheck -help\" lists them all); its messages go to the standard output.\n"
     "  --table-summary  after a compilation that built a control table, print one line\n"
@@ -69,6 +77,10 @@ const char usage_text[] =
     "                   --decode does, print the value as CSV (a header row of component\n"
     "                   paths, one record per combination of list elements) and read the\n"
     "                   first record back, checking that it gives the same CSV again.\n"
+    "  --encode FILE    after a compilation that built a control table, read the value of\n"
+    "                   FILE (\"name Type ::= value\", Type a PDU) and encode it in BER and in\n"
+    "                   DER (the compilation needs -ber -der): each encoding is shown in\n"
+    "                   hexadecimal and as a TLV listing, decoded back and printed.\n"
     "\nexit status: the library's status:\n"
     "    0    the compilation ended without errors\n"
     "    6    the library was called with a missing argument\n"
@@ -102,6 +114,7 @@ const char list_pdus_option[] = "--list-pdus";
 const char decode_option[] = "--decode";
 const char check_option[] = "--check";
 const char csv_option[] = "--csv";
+const char encode_option[] = "--encode";
 
 // What asncheck's own options ask for after the compilation.
 struct own_options {
@@ -110,6 +123,7 @@ struct own_options {
     const char* decode_file = nullptr;
     std::vector<const char*> check_files;
     const char* csv_file = nullptr;
+    const char* encode_file = nullptr;
 };
 
 // The arguments as one option text: an argument with a blank (or an empty one) goes in
@@ -148,6 +162,12 @@ bool join_arguments(int argc, char** argv, std::string& text, own_options& own) 
                 return false;
             }
             own.csv_file = argv[++i];
+        if (std::strcmp(word, encode_option) == 0) {
+            if (i + 1 >= argc) {
+                std::fputs("asncheck: --encode needs the name of a file\n", stderr);
+                return false;
+            }
+            own.encode_file = argv[++i];
             continue;
         }
         bool quote = word[0] == '\0' || has_blank(word);
@@ -290,6 +310,16 @@ void print_leaves(VyrGlobal* world, VyrPositionRecord* record, const ct_type_ent
     }
 }
 
+// Sets up a world of the run-time over the table with the BER codec and the value layer; false
+// (with a message) when vyrinit refuses.
+bool start_world(VyrGlobal& world, const control_table* table) {
+    ber_codec_register();
+    link_value_api();
+    if (vyrinit(&world, table) == 0) return true;
+    std::fputs("asncheck: the run-time cannot be set up over the control table\n", stderr);
+    return false;
+}
+
 // Reads the file into `octets` and sets up `world` over the table for BER. False (with a
 // message) when the file cannot be read or no world can be set up; `rules_set` says whether
 // the world took the BER rules.
@@ -299,12 +329,8 @@ bool read_for_decoding(const control_table* table, const char* file_name, std::v
         std::fprintf(stderr, "asncheck: cannot read %s\n", file_name);
         return false;
     }
-    ber_codec_register();
-    link_value_api();
-    if (vyrinit(&world, table) != 0) {
-        std::fputs("asncheck: the run-time cannot be set up over the control table\n", stderr);
+    if (!start_world(world, table))
         return false;
-    }
     rules_set = vyrSetEncodingRules(&world, VYR_BER) == 0;
     return true;
 }
@@ -450,6 +476,133 @@ bool decode_to_csv(const control_table* table, const char* file_name) {
                     same ? "it gives the same CSV" : "it gives another CSV");
     vyrterm(&world);
     return rc == 0 && same;
+// The type reference of a value assignment "name Type ::= value": the word before the first
+// "::=" outside comments, or "" when there is none.
+std::string assigned_type(const std::string& text) {
+    size_t at = 0;
+    while (at < text.size()) {
+        if (text.compare(at, 2, "--") == 0) {
+            size_t end = text.find('\n', at);
+            at = end == std::string::npos ? text.size() : end + 1;
+            continue;
+        }
+        if (text.compare(at, 3, "::=") == 0) {
+            size_t end = at;
+            while (end > 0 && std::strchr(" \t\r\n", text[end - 1]) != nullptr)
+                --end;
+            size_t begin = end;
+            while (begin > 0 &&
+                   (std::isalnum(static_cast<unsigned char>(text[begin - 1])) || text[begin - 1] == '-'))
+                --begin;
+            return text.substr(begin, end - begin);
+        }
+        ++at;
+    }
+    return "";
+}
+
+// The PDU number of the type named `name` (after its name prefix), 0 when it is none.
+int32_t pdu_named(const control_table* table, const std::string& name, const ct_type_entry** type) {
+    for (int32_t n = 1; n <= table->pdu_count; ++n) {
+        uint16_t index = table->pdu_table[n - 1];
+        if (index >= table->type_count) continue;
+        const ct_type_entry* entry = &table->type_table[index];
+        if (entry->name != nullptr && name == name_prefix_skip(entry->name)) {
+            *type = entry;
+            return n;
+        }
+    }
+    return 0;
+}
+
+// Octets in hexadecimal, 16 to a line.
+void print_hex_lines(const unsigned char* octets, int32_t length) {
+    for (int32_t i = 0; i < length; ++i)
+        std::printf("%s%02X%s", i % 16 == 0 ? "  " : " ", octets[i],
+                    (i % 16 == 15 || i + 1 == length) ? "\n" : "");
+}
+
+// Encodes `value` of `pdu` under `rules`, shows the octets and their TLV listing, decodes them
+// back, compares and prints the decoded value. False when a step fails.
+bool encode_show_decode(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, uint32_t flags,
+                        const char* title) {
+    if (vyrSetEncodingRules(world, rules) != 0) {
+        std::printf("%s: the compilation did not select these rules (compile with -ber -der)\n", title);
+        return false;
+    }
+    vyrSetEncodingFlags(world, flags);
+    VyrBuf out{0, nullptr};
+    int32_t rc = vyrEncode(world, pdu, value, &out);
+    if (rc != 0) {
+        const char* message = vyrGetErrorMsg(world);
+        std::printf("%s: encoding failed (return code %d): %s\n", title, int(rc), message ? message : "");
+        return false;
+    }
+    std::printf("%s (%d octets):\n", title, int(out.length));
+    print_hex_lines(out.value, out.length);
+    std::printf("TLV listing:\n");
+    std::fflush(stdout);
+    tlv_input listed{out.length, out.value, 0};
+    vyrIaPrintTlv(world, TLV_NO_CDR_DETECTION, &listed);
+    std::fflush(stdout);
+    std::printf("\n");  // the listing leaves its last line open
+    int32_t number = pdu;
+    VyrBuf input{out.length, out.value};
+    void* decoded = nullptr;
+    rc = vyrDecode(world, &number, &input, &decoded);
+    bool ok = rc == 0;
+    if (ok) {
+        bool same = VyrCmpValue(world, pdu, decoded, value) == 0;
+        std::printf("Decoded back: %s the value read:\n", same ? "equal to" : "DIFFERENT from");
+        std::fflush(stdout);
+        VyrPrintPDU(world, number, decoded);
+        std::fflush(stdout);
+        VyrFreePDU(world, number, decoded);
+        ok = same;
+    } else {
+        const char* message = vyrGetErrorMsg(world);
+        std::printf("Decoding back failed (return code %d): %s\n", int(rc), message ? message : "");
+    }
+    vyrFreeBuf(world, out.value);
+    return ok;
+}
+
+// Reads the value of the file, then encodes it in BER (definite lengths) and in DER, showing
+// each encoding and its decoded value. False (with a message) when a step fails.
+bool encode_file_value(const control_table* table, const char* file_name) {
+    std::vector<unsigned char> octets;
+    if (!read_file(file_name, octets)) {
+        std::fprintf(stderr, "asncheck: cannot read %s\n", file_name);
+        return false;
+    }
+    std::string text(octets.begin(), octets.end());
+    std::string type_name = assigned_type(text);
+    const ct_type_entry* type = nullptr;
+    int32_t pdu = type_name.empty() ? 0 : pdu_named(table, type_name, &type);
+    if (pdu == 0) {
+        std::fprintf(stderr, "asncheck: %s holds no value assignment of a PDU type (\"%s\")\n", file_name,
+                     type_name.c_str());
+        return false;
+    }
+    VyrGlobal world{};
+    if (!start_world(world, table)) return false;
+    vn_source source{0, reinterpret_cast<intptr_t>(text.c_str())};
+    void* value = nullptr;
+    int32_t rc = vyrIaLoadValueNotation(&world, type, &source, &value);
+    bool ok = rc == 0 && value != nullptr;
+    if (!ok) {
+        std::printf("Reading the value of %s failed (value/type API code %d)\n", file_name, int(rc));
+    } else {
+        std::printf("Value of %s read from %s:\n", type_name.c_str(), file_name);
+        std::fflush(stdout);
+        VyrPrintPDU(&world, pdu, value);
+        std::fflush(stdout);
+        ok = encode_show_decode(&world, pdu, value, VYR_BER, DEFINITE, "BER encoding, definite lengths");
+        ok = encode_show_decode(&world, pdu, value, VYR_DER, 0, "DER encoding") && ok;
+        vyrIaFreeValue(&world, type, value);
+    }
+    vyrterm(&world);
+    return ok;
 }
 
 int exit_status(int status) {
@@ -489,6 +642,8 @@ int main(int argc, char** argv) {
             listed = decode_and_check(static_cast<const control_table*>(result), check_file) && listed;
     if (own.csv_file != nullptr && result != nullptr)
         listed = decode_to_csv(static_cast<const control_table*>(result), own.csv_file) && listed;
+    if (own.encode_file != nullptr && result != nullptr)
+        listed = encode_file_value(static_cast<const control_table*>(result), own.encode_file) && listed;
     if (result != nullptr) compiler_release_result(context, result);
     compiler_free_context(context);
     std::remove(error_file.c_str());

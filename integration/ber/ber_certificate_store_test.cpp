@@ -1,22 +1,20 @@
-// Real data for the BER decoder: every certificate of the machine's certificate store
-// (/etc/ssl/certs/*.pem) is turned from its base64 PEM text into DER octets and decoded as
+// Real data for the BER codec: every certificate of the machine's certificate store
+// (/etc/ssl/certs/*.pem) is turned from its base64 PEM text into DER octets, decoded as
 // `Certificate` of the X.509 module of the public corpus (rfc5280.asn), compiled by the real
-// compiler. Skipped, saying so, when the store or the corpus is absent.
+// compiler, and encoded again in DER to exactly its octets. Skipped, saying so, when the store
+// or the corpus is absent.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "compiler/testing/pem_certificates.h"
 #include "integration/ber/ber_decode_fixture.h"
+#include "integration/common/codec_rows.h"
+#include "integration/common/pem_certificates.h"
 
 namespace {
 
-const char* const store_dir = "/etc/ssl/certs";
+const char* const store_dir = certificate_store_dir;
 const std::string module_file = std::string(CORPUS_DIR) + "/asn1/rfc5280.asn";
 
 // The base64 decoder itself, against the examples of RFC 4648 section 10.
@@ -41,11 +39,9 @@ TEST(PemText, Base64Examples) {
 class CertificateStore : public BerDecodeFixture {
 protected:
     static void SetUpTestSuite() {
-        if (!std::filesystem::exists(module_file))
-            return;
-        std::string module = certificate_module_text(module_file);
+        std::string module = x509_module_text(module_file);
+        if (module.empty()) return;
         ber_codec_register();
-        // -root: both modules of the file are roots, so Certificate is a PDU of the table.
         compilation = new ctable_compilation(module, "-ber -der -root");
     }
     void SetUp() override {
@@ -58,18 +54,14 @@ protected:
 };
 
 // Every certificate of the store decodes as Certificate, using every octet of its DER text,
-// under BER and under DER.
+// under BER and under DER, and the decoded value encodes in DER to the same octets.
 TEST_F(CertificateStore, EveryCertificateDecodes) {
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(store_dir))
-        if (entry.path().extension() == ".pem")
-            files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
+    std::vector<std::string> files = certificate_store_files();
     if (files.empty())
         GTEST_SKIP() << "the certificate store " << store_dir << " holds no .pem file";
     int32_t certificate = pdu("Certificate");
     ASSERT_GT(certificate, 0);
-    int decoded = 0, total = 0;
+    int decoded = 0, total = 0, reencoded = 0, unencoded = 0;
     for (const std::string& file : files) {
         for (const auto& der : pem_certificates(file)) {
             ++total;
@@ -90,15 +82,37 @@ TEST_F(CertificateStore, EveryCertificateDecodes) {
                 printed.clear();
                 EXPECT_EQ(VyrPrintPDU(&world, number, value), 0) << file;
                 EXPECT_NE(printed.find("tbsCertificate"), std::string::npos) << file;
+                if (rules == VYR_DER) {
+                    VyrBuf out{0, nullptr};
+                    int32_t encoded = vyrEncode(&world, number, value, &out);
+                    if (codec_encoder_missing(&world, encoded)) {
+                        ++unencoded;
+                    } else {
+                        EXPECT_EQ(encoded, 0) << file << " (DER encode): " << vyrGetErrorMsg(&world);
+                        if (encoded == 0) {
+                            bool same = size_t(out.length) == der.size() &&
+                                        std::equal(der.begin(), der.end(), out.value);
+                            EXPECT_TRUE(same)
+                                << file << ": DER encoding differs\n  read    " << codec_hex_text(der)
+                                << "\n  encoded " << codec_hex_text(out.value, size_t(out.length));
+                            reencoded += same;
+                            vyrFreeBuf(&world, out.value);
+                        }
+                    }
+                }
                 EXPECT_EQ(VyrFreePDU(&world, number, value), 0) << file;
                 if (rules == VYR_DER)
                     ++decoded;
             }
         }
     }
-    std::printf("certificates of %s decoded as Certificate: %d of %d\n", store_dir, decoded, total);
+    std::printf(
+        "certificates of %s decoded as Certificate: %d of %d; encoded again to their DER octets: %d\n",
+        store_dir, decoded, total, reencoded);
     EXPECT_EQ(decoded, total);
     EXPECT_GT(total, 0);
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " certificates not encoded: no BER encoder is built";
+    EXPECT_EQ(reencoded, total);
 }
 
 }  // namespace

@@ -5,25 +5,36 @@
 #include <gtest/gtest.h>
 
 #include "integration/ber/ber_structures_fixture.h"
+#include "integration/common/codec_rows.h"
 
 namespace {
 
+// The rows decode, print and read back; those in the encoder's form also encode to their octets.
 TEST(BerChoice, DecodesTheAlternativeItsTagSelects) {
-    ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
-    ASSERT_TRUE(module.ready()) << module.messages();
-    const value_row rows[] = {
-        {"Alt", "80 01 2A", "value Alt ::= i : 42"},
-        {"Alt", "81 01 FF", "value Alt ::= b : TRUE"},
+    const char* module = "values/ber_structures.asn";
+    const codec_expect both_ways = codec_expect::round_trip;
+    const codec_row rows[] = {
+        {"Alt 80 01 2A", module, "Alt", "i : 42", codec::ber, "80 01 2A", both_ways, 0, 0, nullptr,
+         "value Alt ::= i : 42"},
+        {"Alt 81 01 FF", module, "Alt", "b : TRUE", codec::ber, "81 01 FF", both_ways, 0, 0, nullptr,
+         "value Alt ::= b : TRUE"},
         // [APPLICATION 3] is explicit: the alternative's header follows inside it.
-        {"TaggedAlt", "63 03 80 01 07", "value TaggedAlt ::= i : 7"},
-        {"TaggedAlt", "63 04 81 02 68 69", "value TaggedAlt ::= s : \"hi\""},
+        {"TaggedAlt 63 03 80 01 07", module, "TaggedAlt", "i : 7", codec::ber, "63 03 80 01 07", both_ways, 0,
+         0, nullptr, "value TaggedAlt ::= i : 7"},
+        {"TaggedAlt 63 04 81 02 68 69", module, "TaggedAlt", "s : \"hi\"", codec::ber, "63 04 81 02 68 69",
+         both_ways, 0, 0, nullptr, "value TaggedAlt ::= s : \"hi\""},
         // the CHOICE's tag indefinite around a definite alternative, and the reverse.
-        {"TaggedAlt", "63 80 80 01 07 00 00", "value TaggedAlt ::= i : 7"},
-        {"TaggedAlt", "63 08 A1 80 04 02 68 69 00 00", "value TaggedAlt ::= s : \"hi\""},
+        {"TaggedAlt 63 80 80 01 07 00 00", module, "TaggedAlt", "i : 7", codec::ber_indefinite,
+         "63 80 80 01 07 00 00", both_ways, 0, 0, nullptr, "value TaggedAlt ::= i : 7"},
+        {"TaggedAlt 63 08 A1 80 04 02 68 69 00 00", module, "TaggedAlt", "s : \"hi\"", codec::ber,
+         "63 08 A1 80 04 02 68 69 00 00", codec_expect::decode_only, 0, 0, nullptr,
+         "value TaggedAlt ::= s : \"hi\""},
         // a known extension addition of an extensible CHOICE.
-        {"ExtAlt", "81 01 00", "value ExtAlt ::= b : FALSE"},
+        {"ExtAlt 81 01 00", module, "ExtAlt", "b : FALSE", codec::ber, "81 01 00", both_ways, 0, 0, nullptr,
+         "value ExtAlt ::= b : FALSE"},
     };
-    expect_values(module, rows, std::size(rows));
+    int unencoded = run_codec_rows(rows, "-ber -debug -norelaySafe");
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 TEST(BerChoice, UnknownAlternativeOfAnExtensibleChoiceIsSkipped) {

@@ -3,6 +3,7 @@
 // explicit tags, and every error row of the entry, the readers and the number decoders, each
 // giving its message and return code. The encodings are worked out by hand from X.690.
 #include "integration/ber/ber_decode_fixture.h"
+#include "integration/common/codec_rows.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/rule_linking.h"
 
@@ -18,81 +19,102 @@ protected:
     static void SetUpTestSuite() { compile("ber_simple.asn"); }
 };
 
-struct ValueRow {
-    const char* type;
-    const char* hex;
-    const char* value;       // the printed value notation
-    uint32_t flags;
-    int32_t rules;
-};
-
 // Contents that decode, with the value they stand for (X.690 8.2, 8.3, 8.4, 8.8, 8.1.2, 8.1.3).
-const ValueRow VALUES[] = {
-    {"Int", "02 01 00", "0", 0, VYR_BER},
-    {"Int", "02 01 00", "0", ARM_TRAP, VYR_BER},   // with the memory-violation trap armed
-    {"Int", "02 01 7F", "127", 0, VYR_BER},
-    {"Int", "02 02 00 80", "128", 0, VYR_BER},
-    {"Int", "02 01 80", "-128", 0, VYR_BER},
-    {"Int", "02 02 FF 7F", "-129", 0, VYR_BER},
-    {"Int", "02 01 FF", "-1", 0, VYR_BER},
-    {"Int", "02 02 00 FF", "255", 0, VYR_BER},
-    {"Int", "02 04 7F FF FF FF", "2147483647", 0, VYR_BER},
-    {"Int", "02 04 80 00 00 00", "-2147483648", 0, VYR_DER},
-    {"Byte", "02 01 80", "-128", 0, VYR_BER},
-    {"Long", "02 08 80 00 00 00 00 00 00 00", "-9223372036854775808", 0, VYR_BER},
-    {"Long", "02 08 7F FF FF FF FF FF FF FF", "9223372036854775807", 0, VYR_BER},
+// Rows in the form the encoder chooses (minimal contents, definite lengths under BER and DER,
+// indefinite lengths under "BER indefinite") also encode to exactly their octets; the other
+// forms are decode only. Each value prints as its value notation.
+constexpr const char* SIMPLE = "values/ber_simple.asn";
+constexpr codec_expect DECODE_ONLY = codec_expect::decode_only;
+constexpr codec_expect BOTH_WAYS = codec_expect::round_trip;
+const codec_row VALUES[] = {
+    {"Int 02 01 00", SIMPLE, "Int", "0", codec::ber, "02 01 00", BOTH_WAYS, 0, 0, nullptr, "0"},
+    {"Int 02 01 00 trap armed", SIMPLE, "Int", "0", codec::ber, "02 01 00", BOTH_WAYS, 0, ARM_TRAP, nullptr,
+     "0"}, // with the memory-violation trap armed
+    {"Int 02 01 7F", SIMPLE, "Int", "127", codec::ber, "02 01 7F", BOTH_WAYS, 0, 0, nullptr, "127"},
+    {"Int 02 02 00 80", SIMPLE, "Int", "128", codec::ber, "02 02 00 80", BOTH_WAYS, 0, 0, nullptr, "128"},
+    {"Int 02 01 80", SIMPLE, "Int", "-128", codec::ber, "02 01 80", BOTH_WAYS, 0, 0, nullptr, "-128"},
+    {"Int 02 02 FF 7F", SIMPLE, "Int", "-129", codec::ber, "02 02 FF 7F", BOTH_WAYS, 0, 0, nullptr, "-129"},
+    {"Int 02 01 FF", SIMPLE, "Int", "-1", codec::ber, "02 01 FF", BOTH_WAYS, 0, 0, nullptr, "-1"},
+    {"Int 02 02 00 FF", SIMPLE, "Int", "255", codec::ber, "02 02 00 FF", BOTH_WAYS, 0, 0, nullptr, "255"},
+    {"Int 02 04 7F FF FF FF", SIMPLE, "Int", "2147483647", codec::ber, "02 04 7F FF FF FF", BOTH_WAYS, 0, 0,
+     nullptr, "2147483647"},
+    {"Int 02 04 80 00 00 00", SIMPLE, "Int", "-2147483648", codec::der, "02 04 80 00 00 00", BOTH_WAYS, 0, 0,
+     nullptr, "-2147483648"},
+    {"Byte 02 01 80", SIMPLE, "Byte", "-128", codec::ber, "02 01 80", BOTH_WAYS, 0, 0, nullptr, "-128"},
+    {"Long 02 08 80 00 00 00 00 00 00 00", SIMPLE, "Long", "-9223372036854775808", codec::ber,
+     "02 08 80 00 00 00 00 00 00 00", BOTH_WAYS, 0, 0, nullptr, "-9223372036854775808"},
+    {"Long 02 08 7F FF FF FF FF FF FF FF", SIMPLE, "Long", "9223372036854775807", codec::ber,
+     "02 08 7F FF FF FF FF FF FF FF", BOTH_WAYS, 0, 0, nullptr, "9223372036854775807"},
     // 2^63 and 2^64 - 1 need the leading zero octet: nine contents octets.
-    {"Huge", "02 09 00 80 00 00 00 00 00 00 00", "9223372036854775808", 0, VYR_BER},
-    {"Huge", "02 09 00 FF FF FF FF FF FF FF FF", "18446744073709551615", 0, VYR_BER},
-    {"Huge", "02 01 00", "0", 0, VYR_BER},
-    {"Huge", "02 05 01 00 00 00 00", "4294967296", 0, VYR_BER},
+    {"Huge 02 09 00 80 00 00 00 00 00 00 00", SIMPLE, "Huge", "9223372036854775808", codec::ber,
+     "02 09 00 80 00 00 00 00 00 00 00", BOTH_WAYS, 0, 0, nullptr, "9223372036854775808"},
+    {"Huge 02 09 00 FF FF FF FF FF FF FF FF", SIMPLE, "Huge", "18446744073709551615", codec::ber,
+     "02 09 00 FF FF FF FF FF FF FF FF", BOTH_WAYS, 0, 0, nullptr, "18446744073709551615"},
+    {"Huge 02 01 00", SIMPLE, "Huge", "0", codec::ber, "02 01 00", BOTH_WAYS, 0, 0, nullptr, "0"},
+    {"Huge 02 05 01 00 00 00 00", SIMPLE, "Huge", "4294967296", codec::ber, "02 05 01 00 00 00 00", BOTH_WAYS,
+     0, 0, nullptr, "4294967296"},
     // Redundant leading octets are accepted with relaxed decoding.
-    {"Int", "02 02 00 7F", "127", VYR_RELAXED, VYR_BER},
-    {"Int", "02 02 FF 80", "-128", VYR_RELAXED, VYR_BER},
-    {"Huge", "02 01 80", "128", VYR_RELAXED, VYR_BER},
+    {"Int 02 02 00 7F", SIMPLE, "Int", "127", codec::ber, "02 02 00 7F", DECODE_ONLY, 0, VYR_RELAXED, nullptr,
+     "127"},
+    {"Int 02 02 FF 80", SIMPLE, "Int", "-128", codec::ber, "02 02 FF 80", DECODE_ONLY, 0, VYR_RELAXED,
+     nullptr, "-128"},
+    {"Huge 02 01 80", SIMPLE, "Huge", "128", codec::ber, "02 01 80", DECODE_ONLY, 0, VYR_RELAXED, nullptr,
+     "128"},
     // BOOLEAN: any non-zero octet is TRUE, under DER as under BER.
-    {"Flag", "01 01 FF", "TRUE", 0, VYR_BER},
-    {"Flag", "01 01 00", "FALSE", 0, VYR_BER},
-    {"Flag", "01 01 05", "TRUE", 0, VYR_BER},
-    {"Flag", "01 01 05", "TRUE", 0, VYR_DER},
-    {"Nothing", "05 00", "NULL", 0, VYR_BER},
-    {"Color", "0A 01 02", "blue", 0, VYR_BER},
-    {"Color", "0A 01 00", "red", 0, VYR_DER},
-    {"Grade", "0A 01 01", "high", 0, VYR_BER},
+    {"Flag 01 01 FF", SIMPLE, "Flag", "TRUE", codec::ber, "01 01 FF", BOTH_WAYS, 0, 0, nullptr, "TRUE"},
+    {"Flag 01 01 00", SIMPLE, "Flag", "FALSE", codec::ber, "01 01 00", BOTH_WAYS, 0, 0, nullptr, "FALSE"},
+    {"Flag 01 01 05", SIMPLE, "Flag", "TRUE", codec::ber, "01 01 05", DECODE_ONLY, 0, 0, nullptr, "TRUE"},
+    {"Flag 01 01 05", SIMPLE, "Flag", "TRUE", codec::der, "01 01 05", DECODE_ONLY, 0, 0, nullptr, "TRUE"},
+    {"Nothing 05 00", SIMPLE, "Nothing", "NULL", codec::ber, "05 00", BOTH_WAYS, 0, 0, nullptr, "NULL"},
+    {"Color 0A 01 02", SIMPLE, "Color", "blue", codec::ber, "0A 01 02", BOTH_WAYS, 0, 0, nullptr, "blue"},
+    {"Color 0A 01 00", SIMPLE, "Color", "red", codec::der, "0A 01 00", BOTH_WAYS, 0, 0, nullptr, "red"},
+    {"Grade 0A 01 01", SIMPLE, "Grade", "high", codec::ber, "0A 01 01", BOTH_WAYS, 0, 0, nullptr, "high"},
     // High tag numbers: one and two subsequent octets.
-    {"Tag30", "9E 01 05", "5", 0, VYR_BER},
-    {"Tag31", "9F 1F 01 05", "5", 0, VYR_BER},
-    {"Tag127", "9F 7F 01 05", "5", 0, VYR_BER},
-    {"Tag128", "9F 81 00 01 05", "5", 0, VYR_BER},
-    {"Tag16383", "9F FF 7F 01 05", "5", 0, VYR_BER},
+    {"Tag30 9E 01 05", SIMPLE, "Tag30", "5", codec::ber, "9E 01 05", BOTH_WAYS, 0, 0, nullptr, "5"},
+    {"Tag31 9F 1F 01 05", SIMPLE, "Tag31", "5", codec::ber, "9F 1F 01 05", BOTH_WAYS, 0, 0, nullptr, "5"},
+    {"Tag127 9F 7F 01 05", SIMPLE, "Tag127", "5", codec::ber, "9F 7F 01 05", BOTH_WAYS, 0, 0, nullptr, "5"},
+    {"Tag128 9F 81 00 01 05", SIMPLE, "Tag128", "5", codec::ber, "9F 81 00 01 05", BOTH_WAYS, 0, 0, nullptr,
+     "5"},
+    {"Tag16383 9F FF 7F 01 05", SIMPLE, "Tag16383", "5", codec::ber, "9F FF 7F 01 05", BOTH_WAYS, 0, 0,
+     nullptr, "5"},
     // A needlessly long tag is taken as it stands with relaxed decoding.
-    {"Tag30", "9F 1E 01 05", "5", VYR_RELAXED, VYR_BER},
+    {"Tag30 9F 1E 01 05", SIMPLE, "Tag30", "5", codec::ber, "9F 1E 01 05", DECODE_ONLY, 0, VYR_RELAXED,
+     nullptr, "5"},
     // Long-form lengths, leading zero length octets, under BER and DER alike.
-    {"Int", "02 81 01 05", "5", 0, VYR_BER},
-    {"Int", "02 84 00 00 00 01 05", "5", 0, VYR_DER},
-    {"Int", "02 85 00 00 00 00 01 05", "5", 0, VYR_BER},
+    {"Int 02 81 01 05", SIMPLE, "Int", "5", codec::ber, "02 81 01 05", DECODE_ONLY, 0, 0, nullptr, "5"},
+    {"Int 02 84 00 00 00 01 05", SIMPLE, "Int", "5", codec::der, "02 84 00 00 00 01 05", DECODE_ONLY, 0, 0,
+     nullptr, "5"},
+    {"Int 02 85 00 00 00 00 01 05", SIMPLE, "Int", "5", codec::ber, "02 85 00 00 00 00 01 05", DECODE_ONLY, 0,
+     0, nullptr, "5"},
     // Explicit tags with definite and indefinite lengths.
-    {"Wrapped", "A1 03 02 01 05", "5", 0, VYR_BER},
-    {"Wrapped", "A1 80 02 01 05 00 00", "5", 0, VYR_BER},
-    {"Wrapped", "A1 81 03 02 01 05", "5", 0, VYR_DER},
-    {"Wrapped", "A1 80 02 01 05 00 00", "5", 0, VYR_DER},
-    {"Twice", "62 05 A3 03 01 01 FF", "TRUE", 0, VYR_BER},
-    {"Twice", "62 80 A3 80 01 01 00 00 00 00 00", "FALSE", 0, VYR_BER},
-    {"Twice", "62 80 A3 03 01 01 FF 00 00", "TRUE", 0, VYR_BER},
+    {"Wrapped A1 03 02 01 05", SIMPLE, "Wrapped", "5", codec::ber, "A1 03 02 01 05", BOTH_WAYS, 0, 0, nullptr,
+     "5"},
+    {"Wrapped A1 80 02 01 05 00 00", SIMPLE, "Wrapped", "5", codec::ber_indefinite, "A1 80 02 01 05 00 00",
+     BOTH_WAYS, 0, 0, nullptr, "5"},
+    {"Wrapped A1 81 03 02 01 05", SIMPLE, "Wrapped", "5", codec::der, "A1 81 03 02 01 05", DECODE_ONLY, 0, 0,
+     nullptr, "5"},
+    {"Wrapped A1 80 02 01 05 00 00", SIMPLE, "Wrapped", "5", codec::der, "A1 80 02 01 05 00 00", DECODE_ONLY,
+     0, 0, nullptr, "5"},
+    {"Twice 62 05 A3 03 01 01 FF", SIMPLE, "Twice", "TRUE", codec::ber, "62 05 A3 03 01 01 FF", BOTH_WAYS, 0,
+     0, nullptr, "TRUE"},
+    {"Twice 62 80 A3 80 01 01 00 00 00 00 00", SIMPLE, "Twice", "FALSE", codec::ber_indefinite,
+     "62 80 A3 80 01 01 00 00 00 00 00", BOTH_WAYS, 0, 0, nullptr, "FALSE"},
+    {"Twice 62 80 A3 03 01 01 FF 00 00", SIMPLE, "Twice", "TRUE", codec::ber, "62 80 A3 03 01 01 FF 00 00",
+     DECODE_ONLY, 0, 0, nullptr, "TRUE"},
     // REAL goes to the REAL module's decoder (X.690 8.5).
-    {"Real", "09 00", "0", 0, VYR_BER},
-    {"Real", "09 01 40", "PLUS-INFINITY", 0, VYR_BER},
-    {"Real", "09 01 41", "MINUS-INFINITY", 0, VYR_DER},
-    {"Real", "09 03 80 FB 05", "{ mantissa 5, base 2, exponent -5 }", 0, VYR_BER},
+    {"Real 09 00", SIMPLE, "Real", "0", codec::ber, "09 00", BOTH_WAYS, 0, 0, nullptr, "0"},
+    {"Real 09 01 40", SIMPLE, "Real", "PLUS-INFINITY", codec::ber, "09 01 40", BOTH_WAYS, 0, 0, nullptr,
+     "PLUS-INFINITY"},
+    {"Real 09 01 41", SIMPLE, "Real", "MINUS-INFINITY", codec::der, "09 01 41", BOTH_WAYS, 0, 0, nullptr,
+     "MINUS-INFINITY"},
+    {"Real 09 03 80 FB 05", SIMPLE, "Real", "{ mantissa 5, base 2, exponent -5 }", codec::ber,
+     "09 03 80 FB 05", BOTH_WAYS, 0, 0, nullptr, "{ mantissa 5, base 2, exponent -5 }"},
 };
 
-TEST_F(BerSimple, DecodesValuesWorkedOutFromX690) {
-    for (const ValueRow& row : VALUES) {
-        decode_outcome out = decode(row.type, row.hex, row.flags, row.rules);
-        EXPECT_EQ(out.rc, 0) << row.type << " " << row.hex << ": " << out.message;
-        EXPECT_EQ(out.value, row.value) << row.type << " " << row.hex;
-        EXPECT_EQ(out.consumed, int32_t(hex_octets(row.hex).size())) << row.type << " " << row.hex;
-    }
+TEST_F(BerSimple, ValuesWorkedOutFromX690DecodeAndEncode) {
+    int unencoded = run_codec_rows(VALUES);
+    if (unencoded != 0)
+        GTEST_SKIP() << unencoded << " rows were decoded but not encoded: no BER encoder is built";
 }
 
 // An unknown value of an extensible ENUMERATED type is kept as its number.

@@ -9,6 +9,7 @@
 
 #include "runtime/ber/ber_decode_strings.h"
 #include "integration/ber/ber_value_fixture.h"
+#include "integration/common/codec_rows.h"
 #include "runtime/core/positions.h"
 #include "runtime/core/relations.h"
 
@@ -19,17 +20,32 @@ public:
     static ber_values* make() { return new ber_values("ber_lists.asn", true); }
 };
 
+constexpr const char* LISTS = "values/ber_lists.asn";
+
 const std::vector<uint8_t> one_two_three = {0x30, 0x09, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x02, 0x01, 0x03};
 
+// Every list form decodes, prints, reads back and encodes each value to the same octets, with
+// definite lengths and with indefinite ones.
 TEST_F(BerLists, EveryFormHoldsZeroOneAndManyElements) {
+    const std::string options = std::string(codec_rows_default_options()) + " -zemulatecompiler";
+    const codec_expect both_ways = codec_expect::round_trip;
+    int unencoded = 0;
     for (const char* type : {"Ints", "IntArray", "IntDLinked", "IntHeaded"}) {
-        check(*values, {"definite empty", type, {0x30, 0x00}, "{ }"});
-        check(*values, {"indefinite empty", type, {0x30, 0x80, 0x00, 0x00}, "{ }"});
-        check(*values, {"one element", type, {0x30, 0x03, 0x02, 0x01, 0x05}, "{ 5 }"});
-        check(*values, {"three elements", type, one_two_three, "{ 1, 2, 3 }"});
-        check(*values,
-              {"indefinite", type, {0x30, 0x80, 0x02, 0x01, 0x07, 0x02, 0x01, 0x08, 0x00, 0x00}, "{ 7, 8 }"});
+        const codec_row rows[] = {
+            {"definite empty", LISTS, type, "{ }", codec::ber, "30 00", both_ways, 0, 0, nullptr, "{ }"},
+            {"indefinite empty", LISTS, type, "{ }", codec::ber_indefinite, "30 80 00 00", both_ways, 0, 0,
+             nullptr, "{ }"},
+            {"one element", LISTS, type, "{ 5 }", codec::ber, "30 03 02 01 05", both_ways, 0, 0, nullptr,
+             "{ 5 }"},
+            {"three elements", LISTS, type, "{ 1, 2, 3 }", codec::ber, "30 09 02 01 01 02 01 02 02 01 03",
+             both_ways, 0, 0, nullptr, "{ 1, 2, 3 }"},
+            {"indefinite", LISTS, type, "{ 7, 8 }", codec::ber_indefinite, "30 80 02 01 07 02 01 08 00 00",
+             both_ways, 0, 0, nullptr, "{ 7, 8 }"},
+        };
+        unencoded += run_codec_rows(rows, options);
     }
+    if (unencoded != 0)
+        GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 // 65 elements take two chunks; they arrive in encoding order.
@@ -40,8 +56,15 @@ TEST_F(BerLists, SixtyFiveElementsKeepTheirOrder) {
         octets.insert(octets.end(), {0x02, 0x01, uint8_t(i)});
         expected += std::to_string(i) + (i < 64 ? ", " : " }");
     }
-    for (const char* type : {"IntArray", "Ints"})
-        check(*values, {type, type, octets, expected.c_str()});
+    // 65 elements of 3 octets: 195 = 0x81 0xC3 (X.690 8.1.3.5).
+    std::string hex = codec_hex_text(std::vector<unsigned char>(octets.begin(), octets.end()));
+    int unencoded = 0;
+    for (const char* type : {"IntArray", "Ints"}) {
+        const codec_row rows[] = {{type, LISTS, type, expected.c_str(), codec::ber, hex.c_str(),
+                                   codec_expect::round_trip, 0, 0, nullptr, expected.c_str()}};
+        unencoded += run_codec_rows(rows, std::string(codec_rows_default_options()) + " -zemulatecompiler");
+    }
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 TEST_F(BerLists, BoundsAndMalformedLists) {
@@ -49,12 +72,6 @@ TEST_F(BerLists, BoundsAndMalformedLists) {
         {"three elements for SIZE(0..2)", "Two", one_two_three,
          "error 17: 0063S: Size constraint violated, length of value = 3"},
         {"three elements for SIZE(0..2, ...)", "TwoOrMore", one_two_three, "{ 1, 2, 3 }"},
-        {"two elements for SIZE(0..2)", "Two", {0x30, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02}, "{ 1, 2 }"},
-        {"SET OF in descending order under DER",
-         "Names",
-         {0x31, 0x08, 0x04, 0x02, 0xCD, 0xCD, 0x04, 0x02, 0xAB, 0xAB},
-         "{ 'CDCD'H, 'ABAB'H }",
-         VYR_DER},
         {"bad second element",
          "Ints",
          {0x30, 0x05, 0x02, 0x01, 0x01, 0x02, 0x00},
@@ -74,6 +91,18 @@ TEST_F(BerLists, BoundsAndMalformedLists) {
     };
     for (const decode_case& c : cases)
         check(*values, c);
+    // X.690 11.6: DER sorts SET OF elements; a decoder takes them in any order.
+    const codec_row rows[] = {
+        {"two elements for SIZE(0..2)", LISTS, "Two", "{ 1, 2 }", codec::ber, "30 06 02 01 01 02 01 02",
+         codec_expect::round_trip, 0, 0, nullptr, "{ 1, 2 }"},
+        {"SET OF in descending order under DER", LISTS, "Names", "{ 'CDCD'H, 'ABAB'H }", codec::der,
+         "31 08 04 02 CD CD 04 02 AB AB", codec_expect::decode_only, 0, 0, nullptr, "{ 'CDCD'H, 'ABAB'H }"},
+        {"SET OF in ascending order under DER", LISTS, "Names", "{ 'CDCD'H, 'ABAB'H }", codec::der,
+         "31 08 04 02 AB AB 04 02 CD CD", codec_expect::round_trip},
+    };
+    int unencoded = run_codec_rows(rows, std::string(codec_rows_default_options()) + " -zemulatecompiler");
+    if (unencoded != 0)
+        GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 // With DEBUGPDU each element's trace line carries its element number.
@@ -166,15 +195,16 @@ TEST(BerListRelations, KeysFollowTheMovedElements) {
 
 // An array held inside its parent value takes at most the elements it has room for.
 TEST_F(BerLists, InPlaceArrayNeverOverflows) {
-    check(*values, {"two elements",
-                    "Boxed",
-                    {0x30, 0x0B, 0xA0, 0x06, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x81, 0x01, 0x09},
-                    "{ pair { 1, 2 }, tail 9 }"});
+    const codec_row rows[] = {{"two elements", LISTS, "Boxed", "{ pair { 1, 2 }, tail 9 }", codec::ber,
+                               "30 0B A0 06 02 01 01 02 01 02 81 01 09", codec_expect::round_trip, 0, 0,
+                               nullptr, "{ pair { 1, 2 }, tail 9 }"}};
+    int unencoded = run_codec_rows(rows, std::string(codec_rows_default_options()) + " -zemulatecompiler");
     check(*values,
           {"three elements",
            "Boxed",
            {0x30, 0x0E, 0xA0, 0x09, 0x02, 0x01, 0x01, 0x02, 0x01, 0x02, 0x02, 0x01, 0x03, 0x81, 0x01, 0x09},
            "error 17: 0063S"});
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 // A type entry whose bound passes the room of its in-place array (here 5 for an array of 2)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "integration/ber/ber_value_fixture.h"
+#include "integration/common/codec_rows.h"
 
 namespace {
 
@@ -21,6 +22,13 @@ std::vector<uint8_t> text_encoding(uint32_t tag, const std::string& text) {
     return octets;
 }
 
+// The value rows run through the codec row runner; those in the encoder's form also encode to
+// their octets.
+constexpr const char* OID_TIME = "values/ber_oid_time.asn";
+const std::string OID_TIME_OPTIONS = std::string(codec_rows_default_options()) + " -zemulatecompiler";
+constexpr codec_expect DECODE_ONLY = codec_expect::decode_only;
+constexpr codec_expect BOTH_WAYS = codec_expect::round_trip;
+
 class BerOidTime : public ber_module_suite<BerOidTime> {
 public:
     static ber_values* make() { return new ber_values("ber_oid_time.asn", true); }
@@ -28,20 +36,31 @@ public:
 
 // X.690 8.19: {1 2 840} is 2A 86 48 and {2 999} is 88 37 in every form that keeps arcs.
 TEST_F(BerOidTime, ObjectIdentifierArcsInEveryForm) {
+    int unencoded = 0;
     for (const char* type : {"Oid", "OidLinked", "OidCounted", "OidArcs"}) {
-        check(*values, {type, type, {0x06, 0x03, 0x2A, 0x86, 0x48}, "{ 1 2 840 }"});
-        check(*values, {type, type, {0x06, 0x02, 0x88, 0x37}, "{ 2 999 }"});
+        const codec_row rows[] = {
+            {type, OID_TIME, type, "{ 1 2 840 }", codec::ber, "06 03 2A 86 48", BOTH_WAYS, 0, 0, nullptr,
+             "{ 1 2 840 }"},
+            {type, OID_TIME, type, "{ 2 999 }", codec::der, "06 02 88 37", BOTH_WAYS, 0, 0, nullptr,
+             "{ 2 999 }"},
+        };
+        unencoded += run_codec_rows(rows, OID_TIME_OPTIONS);
     }
+    // X.690 8.19.4: the first subidentifier of {2 40} is 2 * 40 + 40 = 120; of {2 48}, 128.
+    // X.690 8.20: RELATIVE-OID contents are subidentifiers only.
+    const codec_row rows[] = {
+        {"first subidentifier 120", OID_TIME, "OidLinked", "{ 2 40 }", codec::ber, "06 01 78", BOTH_WAYS, 0,
+         0, nullptr, "{ 2 40 }"},
+        {"first subidentifier 128 in two octets", OID_TIME, "OidLinked", "{ 2 48 }", codec::ber,
+         "06 02 81 00", BOTH_WAYS, 0, 0, nullptr, "{ 2 48 }"},
+        {"leading 0x80 group, relaxed", OID_TIME, "OidLinked", "{ 0 1 }", codec::ber, "06 02 80 01",
+         DECODE_ONLY, 0, VYR_RELAXED, nullptr, "{ 0 1 }"},
+        {"relative", OID_TIME, "Rel", "{ 128 5 }", codec::ber, "0D 03 81 00 05", BOTH_WAYS, 0, 0, nullptr,
+         "{ 128 5 }"},
+    };
+    unencoded += run_codec_rows(rows, OID_TIME_OPTIONS);
     const decode_case cases[] = {
-        {"first subidentifier 120", "OidLinked", {0x06, 0x01, 0x78}, "{ 2 40 }"},
-        {"first subidentifier 128 in two octets", "OidLinked", {0x06, 0x02, 0x81, 0x00}, "{ 2 48 }"},
         {"leading 0x80 group", "OidLinked", {0x06, 0x02, 0x80, 0x01}, "error 5: 0024E"},
-        {"leading 0x80 group, relaxed",
-         "OidLinked",
-         {0x06, 0x02, 0x80, 0x01},
-         "{ 0 1 }",
-         VYR_BER,
-         VYR_RELAXED},
         {"33-bit subidentifier",
          "OidCounted",
          {0x06, 0x06, 0x2A, 0x9F, 0xFF, 0xFF, 0xFF, 0x7F},
@@ -54,13 +73,12 @@ TEST_F(BerOidTime, ObjectIdentifierArcsInEveryForm) {
         {"empty contents", "OidCounted", {0x06, 0x00}, "error 5: 0037E"},
         {"four arcs for three cells", "OidArcs", {0x06, 0x03, 0x2A, 0x03, 0x04}, "error 17: 0063S"},
         {"constructed arcs", "OidArcs", {0x26, 0x03, 0x06, 0x01, 0x2A}, "error 5: 0053S"},
-        // X.690 8.20: RELATIVE-OID contents are subidentifiers only.
-        {"relative", "Rel", {0x0D, 0x03, 0x81, 0x00, 0x05}, "{ 128 5 }"},
         {"empty relative", "Rel", {0x0D, 0x00}, "error 5: 0037E"},
         {"empty encoded identifier", "Oid", {0x06, 0x00}, "error 5: 0037E"},
     };
     for (const decode_case& c : cases)
         check(*values, c);
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 // OID-IRI and RELATIVE-OID-IRI texts (kept NUL-terminated here) are checked as they are read
@@ -85,47 +103,67 @@ TEST_F(BerOidTime, TraceLinesShowArcsAndTexts) {
 }
 
 TEST_F(BerOidTime, UsefulTimeTexts) {
+    const codec_row rows[] = {
+        {"UTCTime without seconds", OID_TIME, "Utc", "\"991231235900Z\"", codec::ber,
+         "17 0B 39 39 31 32 33 31 32 33 35 39 5A", DECODE_ONLY, 0, 0, nullptr, "\"991231235900Z\""},
+        {"UTCTime under DER", OID_TIME, "Utc", "\"991231235959Z\"", codec::der,
+         "17 0D 39 39 31 32 33 31 32 33 35 39 35 39 5A", BOTH_WAYS, 0, 0, nullptr, "\"991231235959Z\""},
+        {"UTCTime with an offset", OID_TIME, "Utc", "\"991231235900-0130\"", codec::ber,
+         "17 0F 39 39 31 32 33 31 32 33 35 39 2D 30 31 33 30", DECODE_ONLY, 0, 0, nullptr,
+         "\"991231235900-0130\""},
+        {"GeneralizedTime fraction", OID_TIME, "Gen", "\"20241231235959.500Z\"", codec::ber,
+         "18 11 32 30 32 34 31 32 33 31 32 33 35 39 35 39 2E 35 5A", DECODE_ONLY, 0, 0, nullptr,
+         "\"20241231235959.500Z\""},
+        {"GeneralizedTime fraction with a trailing zero", OID_TIME, "Gen", "\"20241231235959.500Z\"",
+         codec::ber, "18 12 32 30 32 34 31 32 33 31 32 33 35 39 35 39 2E 35 30 5A", DECODE_ONLY, 0, 0,
+         nullptr, "\"20241231235959.500Z\""},
+        {"fraction of an hour, local time", OID_TIME, "Gen", "\"20241231123000.000\"", codec::ber,
+         "18 0C 32 30 32 34 31 32 33 31 31 32 2E 35", DECODE_ONLY, 0, 0, nullptr, "\"20241231123000.000\""},
+    };
+    int unencoded = run_codec_rows(rows, OID_TIME_OPTIONS);
     const decode_case cases[] = {
-        {"UTCTime without seconds", "Utc", text_encoding(23, "9912312359Z"), "\"991231235900Z\""},
-        {"UTCTime without seconds under DER", "Utc", text_encoding(23, "9912312359Z"), "error 12: 0013S",
-         VYR_DER},
-        {"UTCTime under DER", "Utc", text_encoding(23, "991231235959Z"), "\"991231235959Z\"", VYR_DER},
-        {"UTCTime with an offset", "Utc", text_encoding(23, "9912312359-0130"), "\"991231235900-0130\""},
-        {"UTCTime without a zone", "Utc", text_encoding(23, "9912312359"), "error 5: 0037E"},
-        {"month 13", "Utc", text_encoding(23, "991331235959Z"), "error 12: Month = 13"},
+        // A month of 13 is kept when checks are off; value notation cannot give it.
         {"month 13 unchecked", "Utc", text_encoding(23, "991331235959Z"), "\"991331235959Z\"", VYR_BER,
          CONSTRAIN},
-        {"GeneralizedTime fraction", "Gen", text_encoding(24, "20241231235959.5Z"),
-         "\"20241231235959.500Z\""},
-        {"GeneralizedTime fraction with a trailing zero", "Gen", text_encoding(24, "20241231235959.50Z"),
-         "\"20241231235959.500Z\""},
+        {"UTCTime without seconds under DER", "Utc", text_encoding(23, "9912312359Z"), "error 12: 0013S",
+         VYR_DER},
+        {"UTCTime without a zone", "Utc", text_encoding(23, "9912312359"), "error 5: 0037E"},
+        {"month 13", "Utc", text_encoding(23, "991331235959Z"), "error 12: Month = 13"},
         {"trailing zero under DER", "Gen", text_encoding(24, "20241231235959.50Z"), "error 12: 0013S",
          VYR_DER},
         {"comma under CER", "Gen", text_encoding(24, "20241231235959,5Z"), "error 12: 0013S", VYR_CER},
-        {"fraction of an hour, local time", "Gen", text_encoding(24, "2024123112.5"),
-         "\"20241231123000.000\""},
         {"local time under DER", "Gen", text_encoding(24, "2024123112.5"), "error 12: 0013S", VYR_DER},
         {"character after Z", "Gen", text_encoding(24, "20241231235959Zx"), "error 5: 0037E"},
         {"hour 24", "Gen", text_encoding(24, "20241231240000Z"), "error 12: Hour = 24"},
     };
     for (const decode_case& c : cases)
         check(*values, c);
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 // X.690 8.26: DATE, TIME-OF-DAY, DATE-TIME and DURATION travel in their basic forms and are
 // kept as ISO 8601 text.
 TEST_F(BerOidTime, TimeTypesGetTheirSeparatorsBack) {
+    const codec_row rows[] = {
+        {"DATE", OID_TIME, "Day", "\"2024-12-31\"", codec::ber, "1F 1F 08 32 30 32 34 31 32 33 31", BOTH_WAYS,
+         0, 0, nullptr, "\"2024-12-31\""},
+        {"DATE-TIME", OID_TIME, "Moment", "\"2024-12-31T23:59:59\"", codec::ber,
+         "1F 21 0E 32 30 32 34 31 32 33 31 32 33 35 39 35 39", BOTH_WAYS, 0, 0, nullptr,
+         "\"2024-12-31T23:59:59\""},
+        {"TIME-OF-DAY", OID_TIME, "Clock", "\"23:59:58\"", codec::ber, "1F 20 06 32 33 35 39 35 38",
+         BOTH_WAYS, 0, 0, nullptr, "\"23:59:58\""},
+        {"DURATION", OID_TIME, "Span", "\"P1Y2M\"", codec::ber, "1F 22 04 31 59 32 4D", BOTH_WAYS, 0, 0,
+         nullptr, "\"P1Y2M\""},
+    };
+    int unencoded = run_codec_rows(rows, OID_TIME_OPTIONS);
     const decode_case cases[] = {
-        {"DATE", "Day", text_encoding(31, "20241231"), "\"2024-12-31\""},
         {"DATE of 7 characters", "Day", text_encoding(31, "2024123"), "error 12: 0012S"},
-        {"DATE-TIME", "Moment", text_encoding(33, "20241231235959"), "\"2024-12-31T23:59:59\""},
-        {"TIME-OF-DAY", "Clock", text_encoding(32, "235958"), "\"23:59:58\""},
         {"TIME-OF-DAY of 5 digits", "Clock", text_encoding(32, "23595"), "error 12: 0012S"},
-        {"DURATION", "Span", text_encoding(34, "1Y2M"), "\"P1Y2M\""},
         {"constructed DATE", "Day", {0x3F, 0x1F, 0x80, 0x04, 0x02, '2', '0', 0x00, 0x00}, "error 5: 0053S"},
     };
     for (const decode_case& c : cases)
         check(*values, c);
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 // X.690 11.7 and 11.8: the canonical rules refuse what BER accepts; TIME texts keep full stops as
@@ -134,46 +172,74 @@ TEST_F(BerOidTime, GeneralizedTimeUnderEachRule) {
     // X.690 11.7: 18 0F "19851106210627.3Z" is the DER encoding of that time.
     const std::vector<uint8_t> canonical = {0x18, 0x11, '1', '9', '8', '5', '1', '1', '0', '6', '2',
                                             '1', '0', '6', '2', '7', '.', '3', 'Z'};
+    // The canonical text comes out of the encoder under every rule set (BER keeps nonzero
+    // seconds and drops trailing zeros of the fraction, X.690 11.7.2 and 11.7.3).
+    const codec_row rows[] = {
+        {"canonical under BER", OID_TIME, "Gen", "\"19851106210627.300Z\"", codec::ber,
+         "18 11 31 39 38 35 31 31 30 36 32 31 30 36 32 37 2E 33 5A", BOTH_WAYS, 0, 0, nullptr,
+         "\"19851106210627.300Z\""},
+        {"canonical under DER", OID_TIME, "Gen", "\"19851106210627.300Z\"", codec::der,
+         "18 11 31 39 38 35 31 31 30 36 32 31 30 36 32 37 2E 33 5A", BOTH_WAYS, 0, 0, nullptr,
+         "\"19851106210627.300Z\""},
+        {"canonical under CER", OID_TIME, "Gen", "\"19851106210627.300Z\"", codec::cer,
+         "18 11 31 39 38 35 31 31 30 36 32 31 30 36 32 37 2E 33 5A", BOTH_WAYS, 0, 0, nullptr,
+         "\"19851106210627.300Z\""},
+        {"trailing zero under BER", OID_TIME, "Gen", "\"19851106210627.300Z\"", codec::ber,
+         "18 12 31 39 38 35 31 31 30 36 32 31 30 36 32 37 2E 33 30 5A", DECODE_ONLY, 0, 0, nullptr,
+         "\"19851106210627.300Z\""},
+        {"no seconds under BER", OID_TIME, "Gen", "\"19851106210600.000Z\"", codec::ber,
+         "18 0D 31 39 38 35 31 31 30 36 32 31 30 36 5A", BOTH_WAYS, 0, 0, nullptr, "\"19851106210600.000Z\""},
+        {"UTCTime under DER", OID_TIME, "Utc", "\"851106210627Z\"", codec::der,
+         "17 0D 38 35 31 31 30 36 32 31 30 36 32 37 5A", BOTH_WAYS, 0, 0, nullptr, "\"851106210627Z\""},
+    };
+    int unencoded = run_codec_rows(rows, OID_TIME_OPTIONS);
+    EXPECT_EQ(canonical, codec_hex_octets(rows[1].hex));
     const decode_case cases[] = {
-        {"canonical under BER", "Gen", canonical, "\"19851106210627.300Z\""},
-        {"canonical under DER", "Gen", canonical, "\"19851106210627.300Z\"", VYR_DER},
-        {"canonical under CER", "Gen", canonical, "\"19851106210627.300Z\"", VYR_CER},
-        {"trailing zero under BER", "Gen", text_encoding(24, "19851106210627.30Z"), "\"19851106210627.300Z\""},
-        {"trailing zero under DER", "Gen", text_encoding(24, "19851106210627.30Z"), "error 12: 0013S", VYR_DER},
-        {"no seconds under BER", "Gen", text_encoding(24, "198511062106Z"), "\"19851106210600.000Z\""},
+        {"trailing zero under DER", "Gen", text_encoding(24, "19851106210627.30Z"), "error 12: 0013S",
+         VYR_DER},
         {"no seconds under DER", "Gen", text_encoding(24, "198511062106Z"), "error 12: 0013S", VYR_DER},
         {"no seconds under CER", "Gen", text_encoding(24, "198511062106Z"), "error 12: 0013S", VYR_CER},
         {"bare decimal point under DER", "Gen", text_encoding(24, "19851106210627.Z"), "error 5: 0037E",
          VYR_DER},
-        {"UTCTime under DER", "Utc", text_encoding(23, "851106210627Z"), "\"851106210627Z\"", VYR_DER},
         {"UTCTime offset under DER", "Utc", text_encoding(23, "851106210627+0100"), "error 12: 0013S",
          VYR_DER},
     };
     for (const decode_case& c : cases)
         check(*values, c);
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 TEST_F(BerOidTime, TimeTextsUnderEachRule) {
+    const codec_row rows[] = {
+        {"comma under BER", OID_TIME, "Stamp", "\"2020-01-01T10:00:00,5\"", codec::ber,
+         "0E 15 32 30 32 30 2D 30 31 2D 30 31 54 31 30 3A 30 30 3A 30 30 2C 35", BOTH_WAYS, 0, 0, nullptr,
+         "\"2020-01-01T10:00:00,5\""},
+        {"full stop under DER", OID_TIME, "Stamp", "\"2020-01-01T10:00:00.5\"", codec::der,
+         "0E 15 32 30 32 30 2D 30 31 2D 30 31 54 31 30 3A 30 30 3A 30 30 2E 35", BOTH_WAYS, 0, 0, nullptr,
+         "\"2020-01-01T10:00:00.5\""},
+        {"hour difference under CER", OID_TIME, "Stamp", "\"2020-01-01T10:00+05\"", codec::cer,
+         "0E 13 32 30 32 30 2D 30 31 2D 30 31 54 31 30 3A 30 30 2B 30 35", BOTH_WAYS, 0, 0, nullptr,
+         "\"2020-01-01T10:00+05\""},
+        {"zero hours under BER", OID_TIME, "Stamp", "\"PT0H30M\"", codec::ber, "0E 07 50 54 30 48 33 30 4D",
+         BOTH_WAYS, 0, 0, nullptr, "\"PT0H30M\""},
+    };
+    int unencoded = run_codec_rows(rows, OID_TIME_OPTIONS);
     const decode_case cases[] = {
-        {"comma under BER", "Stamp", text_encoding(14, "2020-01-01T10:00:00,5"), "\"2020-01-01T10:00:00,5\""},
+        // BER takes any text; value notation takes time values only.
+        {"no time value under BER", "Stamp", text_encoding(14, "soon"), "\"soon\""},
         {"comma under DER", "Stamp", text_encoding(14, "2020-01-01T10:00:00,5"),
          "error 5: 0330E: Invalid canonical form of time value: 'full stops should be used as decimal signs'",
          VYR_DER},
-        {"full stop under DER", "Stamp", text_encoding(14, "2020-01-01T10:00:00.5"),
-         "\"2020-01-01T10:00:00.5\"", VYR_DER},
         {"whole-hour difference under CER", "Stamp", text_encoding(14, "2020-01-01T10:00+05:00"),
          "error 5: 0330E", VYR_CER},
-        {"hour difference under CER", "Stamp", text_encoding(14, "2020-01-01T10:00+05"),
-         "\"2020-01-01T10:00+05\"", VYR_CER},
-        {"repeated difference under DER", "Stamp", text_encoding(14, "2020-01-01T10:00+01/2020-01-01T12:00+01"),
-         "error 5: 0330E", VYR_DER},
+        {"repeated difference under DER", "Stamp",
+         text_encoding(14, "2020-01-01T10:00+01/2020-01-01T12:00+01"), "error 5: 0330E", VYR_DER},
         {"zero hours under DER", "Stamp", text_encoding(14, "PT0H30M"), "error 5: 0330E", VYR_DER},
-        {"zero hours under BER", "Stamp", text_encoding(14, "PT0H30M"), "\"PT0H30M\""},
         {"no time value under DER", "Stamp", text_encoding(14, "soon"), "error 12: 0012S", VYR_DER},
-        {"no time value under BER", "Stamp", text_encoding(14, "soon"), "\"soon\""},
     };
     for (const decode_case& c : cases)
         check(*values, c);
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 } // namespace

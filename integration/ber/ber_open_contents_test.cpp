@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "integration/ber/ber_structures_fixture.h"
+#include "integration/common/codec_rows.h"
 #include "runtime/core/memory_manager.h"
 
 namespace {
@@ -16,25 +17,47 @@ struct open_types_module {
 };
 using BerOpenTypes = ber_structures_suite<open_types_module>;
 
+// The value rows run through the codec row runner; those in the encoder's form (definite
+// lengths, stored encodings written as they are) also encode to their octets.
+constexpr const char* OPEN_TYPES = "values/ber_open_types.asn";
+constexpr codec_expect DECODE_ONLY = codec_expect::decode_only;
+constexpr codec_expect BOTH_WAYS = codec_expect::round_trip;
+
 TEST_F(BerOpenTypes, EncodingIsKeptExactlyAsReceived) {
-    const value_row rows[] = {
+    const codec_row rows[] = {
         // [0] EXPLICIT around INTEGER 5, definite: the contents are the one element.
-        {"Message", "30 08 02 01 01 A0 03 02 01 05", "value Message ::= { id 1, value '020105'H }"},
+        {"Message 30 08 02 01 01 A0 03 02 01 05", OPEN_TYPES, "Message",
+         "value Message ::= { id 1, value '020105'H }", codec::ber, "30 08 02 01 01 A0 03 02 01 05",
+         BOTH_WAYS, 0, 0, nullptr, "value Message ::= { id 1, value '020105'H }"},
         // the same with the explicit tag indefinite: its pair is not part of the value.
-        {"Message", "30 0A 02 01 01 A0 80 02 01 05 00 00", "value Message ::= { id 1, value '020105'H }"},
+        {"Message 30 0A 02 01 01 A0 80 02 01 05 00 00", OPEN_TYPES, "Message",
+         "value Message ::= { id 1, value '020105'H }", codec::ber, "30 0A 02 01 01 A0 80 02 01 05 00 00",
+         DECODE_ONLY, 0, 0, nullptr, "value Message ::= { id 1, value '020105'H }"},
         // an indefinite inner element is kept octet for octet, end-of-contents included.
-        {"Message", "30 0E 02 01 01 A0 80 30 80 02 01 05 00 00 00 00",
+        {"Message 30 0E 02 01 01 A0 80 30 80 02 01 05 00 00 00 00", OPEN_TYPES, "Message",
+         "value Message ::= { id 1, value '30800201050000'H }", codec::ber,
+         "30 0E 02 01 01 A0 80 30 80 02 01 05 00 00 00 00", DECODE_ONLY, 0, 0, nullptr,
          "value Message ::= { id 1, value '30800201050000'H }"},
         // an untagged open type reads its own header; the next component follows it.
-        {"Bare", "30 09 02 01 02 16 01 41 01 01 00", "value Bare ::= { id 2, value '160141'H, tail FALSE }"},
-        {"Bare", "30 80 02 01 02 36 80 04 01 41 00 00 01 01 FF 00 00",
+        {"Bare 30 09 02 01 02 16 01 41 01 01 00", OPEN_TYPES, "Bare",
+         "value Bare ::= { id 2, value '160141'H, tail FALSE }", codec::ber,
+         "30 09 02 01 02 16 01 41 01 01 00", BOTH_WAYS, 0, 0, nullptr,
+         "value Bare ::= { id 2, value '160141'H, tail FALSE }"},
+        {"Bare 30 80 02 01 02 36 80 04 01 41 00 00 01 01 FF 00 00", OPEN_TYPES, "Bare",
+         "value Bare ::= { id 2, value '36800401410000'H, tail TRUE }", codec::ber,
+         "30 80 02 01 02 36 80 04 01 41 00 00 01 01 FF 00 00", DECODE_ONLY, 0, 0, nullptr,
          "value Bare ::= { id 2, value '36800401410000'H, tail TRUE }"},
         // ANY, untagged and explicitly tagged; one element of indefinite length in [1].
-        {"Holder", "30 08 02 01 01 04 03 61 62 63", "value Holder ::= { a 1, b '0403616263'H }"},
-        {"Holder", "30 0D 02 01 01 04 00 A1 06 30 80 05 00 00 00",
+        {"Holder 30 08 02 01 01 04 03 61 62 63", OPEN_TYPES, "Holder",
+         "value Holder ::= { a 1, b '0403616263'H }", codec::ber, "30 08 02 01 01 04 03 61 62 63", BOTH_WAYS,
+         0, 0, nullptr, "value Holder ::= { a 1, b '0403616263'H }"},
+        {"Holder 30 0D 02 01 01 04 00 A1 06 30 80 05 00 00 00", OPEN_TYPES, "Holder",
+         "value Holder ::= { a 1, b '0400'H, c '308005000000'H }", codec::ber,
+         "30 0D 02 01 01 04 00 A1 06 30 80 05 00 00 00", BOTH_WAYS, 0, 0, nullptr,
          "value Holder ::= { a 1, b '0400'H, c '308005000000'H }"},
     };
-    expect_values(*module, rows, std::size(rows));
+    int unencoded = run_codec_rows(rows, open_types_module::options);
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 TEST_F(BerOpenTypes, OpenTypeErrorRows) {
@@ -195,6 +218,33 @@ TEST(BerPersonnelRecord, DecodesTheAnnexValue) {
     ASSERT_EQ(out.code, 0) << out.message;
     EXPECT_EQ(out.printed, personnel_value);
     EXPECT_EQ(out.consumed, 136);
+}
+
+// The same octets come out of the encoder under BER with definite lengths: the table keeps
+// the SET's components in definition order when no canonical rules are compiled in. Under DER
+// (X.690 10.3) the record's components go in tag order: [APPLICATION 1] name,
+// [APPLICATION 2] number, then [0] title, [1] dateOfHire, [2] nameOfSpouse, [3] children;
+// each ChildInformation is already in that order. The decode back of that table is the
+// disabled SET case of the encoder rows.
+const char* const personnel_der =
+    "60 81 85"
+    " 61 10 1A 04 4A 6F 68 6E 1A 01 50 1A 05 53 6D 69 74 68"
+    " 42 01 33"
+    " A0 0A 1A 08 44 69 72 65 63 74 6F 72"
+    " A1 0A 43 08 31 39 37 31 30 39 31 37"
+    " A2 12 61 10 1A 04 4D 61 72 79 1A 01 54 1A 05 53 6D 69 74 68"
+    " A3 42"
+    " 31 1F 61 11 1A 05 52 61 6C 70 68 1A 01 54 1A 05 53 6D 69 74 68 A0 0A 43 08 31 39 35 37 31 31 31 31"
+    " 31 1F 61 11 1A 05 53 75 73 61 6E 1A 01 42 1A 05 4A 6F 6E 65 73 A0 0A 43 08 31 39 35 39 30 37 31 37";
+
+TEST(BerPersonnelRecord, EncodesToTheAnnexOctets) {
+    const codec_row ber[] = {{"annex record", "values/ber_personnel.asn", "PersonnelRecord", personnel_value,
+                              codec::ber, personnel_ber, codec_expect::round_trip}};
+    const codec_row der[] = {{"annex record in DER", "values/ber_personnel.asn", "PersonnelRecord", personnel_value,
+                              codec::der, personnel_der, codec_expect::encode_only}};
+    int unencoded = run_codec_rows(ber, "-ber -debug -norelaySafe");
+    unencoded += run_codec_rows(der, "-ber -der -debug -norelaySafe");
+    if (unencoded != 0) GTEST_SKIP() << "no BER encoder is built";
 }
 
 TEST(BerPersonnelRecord, SetComponentsInAnotherOrderGiveTheSameValue) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "integration/ber/ber_structures_fixture.h"
+#include "integration/common/codec_rows.h"
 
 namespace {
 
@@ -15,25 +16,47 @@ struct structures_module {
 };
 using BerSequenceSet = ber_structures_suite<structures_module>;
 
+// The value rows run through the codec row runner; those in the encoder's form (components in
+// definition order, definite lengths unless the row is indefinite, no unknown additions)
+// also encode to their octets.
+constexpr const char* STRUCTURES = "values/ber_structures.asn";
+constexpr codec_expect DECODE_ONLY = codec_expect::decode_only;
+constexpr codec_expect BOTH_WAYS = codec_expect::round_trip;
+
 TEST_F(BerSequenceSet, DecodesComponentsPresentAndAbsent) {
-    const value_row rows[] = {
+    const codec_row rows[] = {
         // a only: b, c and d absent (c holds its DEFAULT, see below).
-        {"Opt", "30 03 02 01 05", "value Opt ::= { a 5 }"},
+        {"Opt 30 03 02 01 05", STRUCTURES, "Opt", "value Opt ::= { a 5 }", codec::ber, "30 03 02 01 05",
+         BOTH_WAYS, 0, 0, nullptr, "value Opt ::= { a 5 }"},
         // every component, c given as FALSE.
-        {"Opt", "30 0D 02 01 05 80 01 07 81 01 00 16 02 68 69", "value Opt ::= { a 5, b 7, c FALSE, d \"hi\" }"},
+        {"Opt 30 0D 02 01 05 80 01 07 81 01 00 16 02 68 69", STRUCTURES, "Opt",
+         "value Opt ::= { a 5, b 7, c FALSE, d \"hi\" }", codec::ber,
+         "30 0D 02 01 05 80 01 07 81 01 00 16 02 68 69", BOTH_WAYS, 0, 0, nullptr,
+         "value Opt ::= { a 5, b 7, c FALSE, d \"hi\" }"},
         // b absent, d present: the scan passes the optional c.
-        {"Opt", "30 07 02 01 FF 16 02 68 69", "value Opt ::= { a -1, d \"hi\" }"},
+        {"Opt 30 07 02 01 FF 16 02 68 69", STRUCTURES, "Opt", "value Opt ::= { a -1, d \"hi\" }", codec::ber,
+         "30 07 02 01 FF 16 02 68 69", BOTH_WAYS, 0, 0, nullptr, "value Opt ::= { a -1, d \"hi\" }"},
         // the indefinite form, with the end-of-contents pair after the last component.
-        {"Opt", "30 80 02 01 05 80 01 07 00 00", "value Opt ::= { a 5, b 7 }"},
+        {"Opt 30 80 02 01 05 80 01 07 00 00", STRUCTURES, "Opt", "value Opt ::= { a 5, b 7 }",
+         codec::ber_indefinite, "30 80 02 01 05 80 01 07 00 00", BOTH_WAYS, 0, 0, nullptr,
+         "value Opt ::= { a 5, b 7 }"},
         // no component at all, definite and indefinite: the loop is never entered.
-        {"AllOpt", "30 00", "value AllOpt ::= { }"},
-        {"AllOpt", "30 80 00 00", "value AllOpt ::= { }"},
-        {"AllOpt", "30 03 81 01 FF", "value AllOpt ::= { y TRUE }"},
+        {"AllOpt 30 00", STRUCTURES, "AllOpt", "value AllOpt ::= { }", codec::ber, "30 00", BOTH_WAYS, 0, 0,
+         nullptr, "value AllOpt ::= { }"},
+        {"AllOpt 30 80 00 00", STRUCTURES, "AllOpt", "value AllOpt ::= { }", codec::ber_indefinite,
+         "30 80 00 00", BOTH_WAYS, 0, 0, nullptr, "value AllOpt ::= { }"},
+        {"AllOpt 30 03 81 01 FF", STRUCTURES, "AllOpt", "value AllOpt ::= { y TRUE }", codec::ber,
+         "30 03 81 01 FF", BOTH_WAYS, 0, 0, nullptr, "value AllOpt ::= { y TRUE }"},
         // an untagged CHOICE inside a SEQUENCE: the SEQUENCE reads the alternative's header once.
-        {"Nested", "30 06 81 00 02 02 01 00", "value Nested ::= { c y : NULL, z 256 }"},
-        {"Nested", "30 06 80 01 09 02 01 03", "value Nested ::= { c x : 9, z 3 }"},
+        {"Nested 30 06 81 00 02 02 01 00", STRUCTURES, "Nested", "value Nested ::= { c y : NULL, z 256 }",
+         codec::ber, "30 06 81 00 02 02 01 00", BOTH_WAYS, 0, 0, nullptr,
+         "value Nested ::= { c y : NULL, z 256 }"},
+        {"Nested 30 06 80 01 09 02 01 03", STRUCTURES, "Nested", "value Nested ::= { c x : 9, z 3 }",
+         codec::ber, "30 06 80 01 09 02 01 03", BOTH_WAYS, 0, 0, nullptr,
+         "value Nested ::= { c x : 9, z 3 }"},
     };
-    expect_values(*module, rows, std::size(rows));
+    int unencoded = run_codec_rows(rows, structures_module::options);
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 TEST_F(BerSequenceSet, AbsentDefaultComponentHoldsItsDefaultValue) {
@@ -70,24 +93,39 @@ TEST_F(BerSequenceSet, SetComponentsArriveInAnyOrder) {
 }
 
 TEST_F(BerSequenceSet, UnknownExtensionsAreSkipped) {
-    const value_row rows[] = {
+    const codec_row rows[] = {
         // the second root part after the extension additions: an unknown addition before c,
         // and an unknown element inside the second root part, skipped without strict rules.
-        {"Root2", "30 09 02 01 01 85 01 09 81 01 03", "value Root2 ::= { a 1, c 3 }"},
-        {"Root2", "30 0C 02 01 01 80 01 02 81 01 03 85 01 09", "value Root2 ::= { a 1, b 2, c 3 }"},
+        {"Root2 30 09 02 01 01 85 01 09 81 01 03", STRUCTURES, "Root2", "value Root2 ::= { a 1, c 3 }",
+         codec::ber, "30 09 02 01 01 85 01 09 81 01 03", DECODE_ONLY, 0, 0, nullptr,
+         "value Root2 ::= { a 1, c 3 }"},
+        {"Root2 30 0C 02 01 01 80 01 02 81 01 03 85 01 09", STRUCTURES, "Root2",
+         "value Root2 ::= { a 1, b 2, c 3 }", codec::ber, "30 0C 02 01 01 80 01 02 81 01 03 85 01 09",
+         DECODE_ONLY, 0, 0, nullptr, "value Root2 ::= { a 1, b 2, c 3 }"},
         // an extension group complete, or absent with a later addition present.
-        {"Grp", "30 09 02 01 01 80 01 02 81 01 03", "value Grp ::= { a 1, b 2, c 3 }"},
-        {"Grp", "30 06 02 01 01 82 01 04", "value Grp ::= { a 1, d 4 }"},
+        {"Grp 30 09 02 01 01 80 01 02 81 01 03", STRUCTURES, "Grp", "value Grp ::= { a 1, b 2, c 3 }",
+         codec::ber, "30 09 02 01 01 80 01 02 81 01 03", BOTH_WAYS, 0, 0, nullptr,
+         "value Grp ::= { a 1, b 2, c 3 }"},
+        // (decode only: the encoder refuses the absent group's mandatory b with message 68)
+        {"Grp 30 06 02 01 01 82 01 04", STRUCTURES, "Grp", "value Grp ::= { a 1, d 4 }", codec::ber,
+         "30 06 02 01 01 82 01 04", DECODE_ONLY, 0, 0, nullptr, "value Grp ::= { a 1, d 4 }"},
         // a SET from a sender that knows no extension: its mandatory addition may be absent.
-        {"GrpSet", "31 03 80 01 01", "value GrpSet ::= { a 1 }"},
-        {"GrpSet", "31 06 85 01 02 80 01 01", "value GrpSet ::= { a 1, e 2 }"},
+        {"GrpSet 31 03 80 01 01", STRUCTURES, "GrpSet", "value GrpSet ::= { a 1 }", codec::ber,
+         "31 03 80 01 01", BOTH_WAYS, 0, 0, nullptr, "value GrpSet ::= { a 1 }"},
+        {"GrpSet 31 06 85 01 02 80 01 01", STRUCTURES, "GrpSet", "value GrpSet ::= { a 1, e 2 }", codec::ber,
+         "31 06 85 01 02 80 01 01", DECODE_ONLY, 0, 0, nullptr, "value GrpSet ::= { a 1, e 2 }"},
         // an unknown addition [5] after a; b may still come before it.
-        {"Ext", "30 06 02 01 01 85 01 09", "value Ext ::= { a 1 }"},
-        {"Ext", "30 09 02 01 01 80 01 02 85 01 09", "value Ext ::= { a 1, b 2 }"},
+        {"Ext 30 06 02 01 01 85 01 09", STRUCTURES, "Ext", "value Ext ::= { a 1 }", codec::ber,
+         "30 06 02 01 01 85 01 09", DECODE_ONLY, 0, 0, nullptr, "value Ext ::= { a 1 }"},
+        {"Ext 30 09 02 01 01 80 01 02 85 01 09", STRUCTURES, "Ext", "value Ext ::= { a 1, b 2 }", codec::ber,
+         "30 09 02 01 01 80 01 02 85 01 09", DECODE_ONLY, 0, 0, nullptr, "value Ext ::= { a 1, b 2 }"},
         // a constructed unknown addition in the indefinite form, nested pairs included.
-        {"Ext", "30 80 02 01 01 A5 80 A1 80 05 00 00 00 00 00 00 00", "value Ext ::= { a 1 }"},
+        {"Ext 30 80 02 01 01 A5 80 A1 80 05 00 00 00 00 00 00 00", STRUCTURES, "Ext", "value Ext ::= { a 1 }",
+         codec::ber, "30 80 02 01 01 A5 80 A1 80 05 00 00 00 00 00 00 00", DECODE_ONLY, 0, 0, nullptr,
+         "value Ext ::= { a 1 }"},
     };
-    expect_values(*module, rows, std::size(rows));
+    int unencoded = run_codec_rows(rows, structures_module::options);
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
 TEST_F(BerSequenceSet, ErrorRowsGiveTheirMessage) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "compiler/testing/ctable_fixture.h"
+#include "integration/common/codec_rows.h"
 #include "runtime/ber/ber_decoder.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
@@ -68,6 +69,8 @@ public:
     VyrGlobal& world() { return world_; }
     // The type entry named `name` (after its name prefix), or null.
     const ct_type_entry* type_named(const char* name) const { return compilation_.type_named(name); }
+    // The PDU number of the type named `type`, or -1.
+    int32_t pdu_number(const char* type) const { return pdu_of(type); }
 
     // Decodes `octets` as type `type` under `rules` with the decoding flags `flags` and returns
     // the value printed in value notation, or "error <code>: <message>" when the decode fails.
@@ -139,27 +142,8 @@ private:
         static std::string text;
         return text;
     }
-    // The printed value after its "value <name> ::= " lead, with every run of blanks and
-    // line breaks outside quotes made one blank ("{\n  1,\n  2\n}" reads "{ 1, 2 }").
-    static std::string trimmed(const std::string& text) {
-        size_t start = text.find(" ::= ");
-        start = start == std::string::npos ? 0 : start + 5;
-        std::string out;
-        bool blank = false;
-        bool quoted = false;
-        for (size_t i = start; i < text.size(); ++i) {
-            char ch = text[i];
-            if (ch == '"') quoted = !quoted;
-            if (!quoted && (ch == ' ' || ch == '\n')) {
-                blank = true;
-                continue;
-            }
-            if (blank && !out.empty()) out += ' ';
-            blank = false;
-            out += ch;
-        }
-        return out;
-    }
+    // The printed value after its "value <name> ::= " lead, blanks folded (codec_folded_print).
+    static std::string trimmed(const std::string& text) { return codec_folded_print(text); }
     static std::string read_module(const std::string& file) {
         std::ifstream in(std::string(TESTDATA_DIR) + "/values/" + file);
         std::stringstream text;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "runtime/ber/ber_decoder.h"
+#include "runtime/ber/ber_encoder.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/fault_trap.h"
 #include "runtime/core/memory_manager.h"
@@ -349,15 +350,7 @@ bool reads_no_header(const VyrGlobal* world, const ct_type_entry* type) {
     }
 }
 
-// PENDING: ber_encode (the BER encoder entry); until it exists an encode under BER, CER or
-// DER answers that the rules are not available in this build (row 52, return code 23).
-int32_t encoder_not_built(VyrGlobal* world, int32_t, void*, VyrBuf*, uint32_t) {
-    constexpr int32_t MSG_RULES_NOT_BUILT = 52;
-    const char* name = encoding_rule_name(world->encodingRules);
-    return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_RULES_NOT_BUILT, 'E', name ? name : "");
-}
-
-const VyrCodecModule ber_module{encoder_not_built, ber_decode, nullptr, nullptr,
+const VyrCodecModule ber_module{ber_encode, ber_decode, nullptr, nullptr,
                                 reinterpret_cast<VyrCodecFn>(static_cast<VyrOpenTypeDecoder>(ber_decode_open_type))};
 
 // Process-wide registration at start-up of every program that links the decoder.
@@ -370,6 +363,7 @@ struct Registration {
 void ber_codec_register() {
     register_codec_module(CODEC_BER, &ber_module);
     ber_octet_ops.get_byte = ber_dec_get_byte;
+    ber_encoder_register();
 }
 
 int32_t ber_decode(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void** output, uint32_t flags) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "runtime/ber/ber_decoder.h"
+#include "runtime/ber/ber_encoder.h"   // ber_enc_trace_text, shared by both directions
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
@@ -19,16 +20,8 @@ uint8_t next_octet(VyrGlobal* world) { return uint8_t(ber_dec_get_byte(world)); 
 
 // While tracing, puts the value's text into the trace record's text area.
 void trace_value_text(VyrGlobal* world, const char* text) {
-    if (!(world->internalFlags & IF_TRACING) || !world->inner)
-        return;
-    size_t length = std::strlen(text);
-    trace_text_room(world, length + 1);
-    VyrTraceRecordFields& f = world->inner->traceRecords;
-    if (!f.traceText || f.traceTextCapacity == 0)
-        return;
-    size_t n = length < f.traceTextCapacity - 1 ? length : f.traceTextCapacity - 1;
-    std::memcpy(f.traceText, text, n);
-    f.traceText[n] = '\0';
+    if (world->inner)
+        ber_enc_trace_text(world, text);
 }
 
 // While tracing, the decimal text of a number.

@@ -4,6 +4,7 @@
 // input and deferred values are in memory_files.cpp; encoder output in memory_output.cpp.
 #include "runtime/core/memory_manager.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -741,6 +742,19 @@ int32_t install_memory_manager(VyrGlobal* world) {
         chain_free_marks(mm.marks, 1, MARKS_STEP);
     }
     return 0;
+}
+
+namespace {
+std::atomic<VyrMemoryManagerInstaller> chosen_installer{nullptr};
+} // namespace
+
+void vyrSetMemoryManagerInstaller(VyrMemoryManagerInstaller installer) {
+    chosen_installer.store(installer);
+}
+
+VyrMemoryManagerInstaller vyrGetMemoryManagerInstaller() {
+    VyrMemoryManagerInstaller installer = chosen_installer.load();
+    return installer ? installer : install_memory_manager;
 }
 
 void vyrGetMemoryFunctions(VyrGlobal* world, VyrBlockAllocateFn* allocate, VyrBlockFreeFn* free,

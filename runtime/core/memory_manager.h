@@ -100,6 +100,15 @@ extern VyrMemoryManager vyr_memory_manager;
 // memory functions and defaults, and the manager's records. 0, or 8 when an allocation fails.
 int32_t install_memory_manager(VyrGlobal* world);
 
+// The installer that vyrinit calls to put a memory manager into a new world. A program that
+// brings its own manager names its installer once at start-up, before its first vyrinit; the
+// installer sets the world's `memoryManager` to its table. Null stands for the run-time's own
+// manager (install_memory_manager).
+using VyrMemoryManagerInstaller = int32_t (*)(VyrGlobal* world);
+void vyrSetMemoryManagerInstaller(VyrMemoryManagerInstaller installer);
+// The installer in force (never null).
+VyrMemoryManagerInstaller vyrGetMemoryManagerInstaller();
+
 // Process defaults that install copies into a world.
 extern VyrPrintFn vyr_default_print_function;
 extern FILE* vyr_default_print_stream;

@@ -197,10 +197,63 @@ struct VyrBerDecoderFields {
     // cleared) by the value decode that follows the header, which closes it.
     VyrPositionRecord* headerRecord;
 };
+// The BER encoder's words (runtime/ber): the output block being written and the position in
+// it (forward: octets written; backward: index of the first written octet), the output word
+// handed to the memory manager, the caller's buffer and where the encoding goes in it, the
+// length counted under DETERMINE_ENC_LENGTH and the group depth of the canonical orders.
+struct VyrBerEncoderFields {
+    unsigned char* outBlock;        // data of the current output block
+    unsigned char* outBuffer;       // the caller's buffer, null (run-time blocks) or a file's handle
+    uint32_t outPos;
+    uint32_t outBlockLen;
+    uint32_t lengthCount;           // octets counted under DETERMINE_ENC_LENGTH
+    int32_t bufferMode;             // 0 run-time blocks, 1 caller's buffer front, 2 caller's buffer end
+    unsigned char* callerBuffer;    // the caller's buffer (bufferMode 1 or 2)
+    uint32_t callerLength;
+    uint32_t groupDepth;            // open groups: their items are written into run-time blocks
+    uint8_t callActive;             // the call owns temporary blocks
+    uint8_t outputBegun;            // the memory manager has set up the output
+    // The string of a contents-constrained value whose contained value was just encoded into
+    // it: where it lies, the width of its length field, the offset of its data pointer and the
+    // length and pointer it held before. A failing call puts them back (null: none).
+    unsigned char* heldString;
+    uint32_t heldLengthWidth;
+    uint32_t heldDataOffset;
+    uint64_t heldLength;
+    void* heldData;
+};
+// The PER codec's words (runtime/per, named in per_codec.h): the bit position in the current
+// output or input block, the block words of either direction, the open fragmented contents of
+// the decoder and what the last number field tells the trace. The variant and the reader's
+// switches are bits of `internalFlags` (per_codec.h).
+struct frag_reader;
+struct VyrMmOutputList;
+struct VyrPerCodecFields {
+    unsigned char* block;           // the output block being filled or the input block being read
+    uint32_t bitPos;                // bits used in the current octet, 0-7, from the top bit
+    uint32_t stateBits;             // PER_STATE_* bits (per_codec.h)
+    // encoder: octet index of the current octet in `block`, octets in `block`, the output list
+    // handed to the memory manager (null: the world's) and the octets counted when only the
+    // length is wanted (DETERMINE_ENC_LENGTH)
+    uint32_t outPos;
+    uint32_t outBlockLen;
+    VyrMmOutputList* outBuffer;
+    uint64_t lengthCount;
+    // decoder: octet index of the current octet in `block`, octets in `block`, the input word
+    // handed to the memory manager; the octets of earlier blocks are the world's `inputOffset`
+    uint32_t inPos;
+    uint32_t inBlockLen;
+    unsigned char* inData;
+    frag_reader* fragStack;         // decoder: the innermost open fragmented content
+    uint32_t traceBits;             // bit length of the last number field, under trace
+    uint8_t traceHasLength;         // that field was octet-counted behind a length determinant
+};
 // Fields of the codecs (BER, PER, XER, OER, JSON entries).
 struct VyrCodecFields {
     void* workState;
     VyrBerDecoderFields berDecoder;
+    VyrBerEncoderFields berEncoder;
+    VyrPerCodecFields per;
 };
 // Fields of the XML decoders.
 struct VyrXmlDecoderFields {
@@ -221,10 +274,19 @@ struct VyrInputFields {
 struct VyrDecoderCounters {
     int32_t word[3];
 };
-// PER value base and offset.
+// PER value base and offset (the value being encoded or decoded lies at base + offset), and
+// the PDU's value block (the encoder's input value, the decoder's result).
 struct VyrPerValueFields {
     void* base;
     uint32_t offset;
+    void* top;
+};
+// The PER decoder's value memory of the running call (runtime/per/per_dispatch.h).
+struct VyrPerValueMemory {
+    uint32_t codecState;             // PER_CS_* bits
+    uint8_t scratchMode;             // every value block asked for is the one scratch block
+    uint32_t scratchSize;            // octets of scratchBlock
+    void* scratchBlock;
 };
 // Fields of the value interface: option bits, error callback, cached data, recovery point and
 // the query that tells whether a block is shared with the interface's cache.
@@ -518,6 +580,8 @@ struct VyrInnerGlobal {
     // block that holds the last message of the TIME syntax checks (a finding's argument)
     uint32_t valueOptions;
     char timeMessage[256];
+    // the PER decoder's value memory
+    VyrPerValueMemory perMemory;
 };
 
 // `VyrInnerGlobal::valueOptions` bits.

@@ -113,7 +113,7 @@ int32_t vyrinit(VyrGlobal* world, const control_table* table) {
     world->encodingFlags = TRAPPING;
     world->decodingFlags = TRAPPING;
     world->memoryManager = &vyr_memory_manager;
-    int32_t installed = install_memory_manager(world);
+    int32_t installed = vyrGetMemoryManagerInstaller()(world);
     if (installed != 0)
         return abandon_world(world, installed);
     world->innerAllocate = world->allocate;

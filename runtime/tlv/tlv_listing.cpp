@@ -83,40 +83,42 @@ struct FileCloser {
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // Reads the data of an input file into a new block: from `offset` octets (binary) or
-// hexadecimal digits (text) on, `count` of them (0 = all). Returns 0, 46 when the file cannot
-// be sized or read, 47 for an offset beyond the data, 48 when a text file holds fewer digits
-// than asked for, 49 for text that is no hexadecimal, 1 for no memory.
-int32_t tlv_read_input_file(VyrGlobal* world, std::FILE* file, bool text, int32_t offset, int32_t count,
-                            VyrBuf* out) {
+// hexadecimal digits (text) on, `count` of them (0 = all), with `spare` zeroed octets after
+// the data (binary input only; counted in the returned length). Returns 0, 46 when the file
+// cannot be sized or read, 47 for an offset beyond the data, 48 when a text file holds fewer
+// digits than asked for, 49 for text that is no hexadecimal, 1 for no memory.
+int32_t tlv_read_input_file(VyrGlobal* world, std::FILE* file, bool text, uint32_t offset, uint32_t count,
+                            uint32_t spare, VyrBuf* out) {
     *out = VyrBuf{0, nullptr};
     if (std::fseek(file, 0, SEEK_END) != 0)
         return IA_CANNOT_READ;
     long size = std::ftell(file);
     if (size < 1)
         return IA_CANNOT_READ;
-    if (offset < 0 || (!text && offset >= size))
+    if (!text && uint64_t(offset) >= uint64_t(size))
         return IA_BAD_OFFSET;
-    if (std::fseek(file, text ? 0 : offset, SEEK_SET) != 0)
+    if (std::fseek(file, text ? 0 : long(offset), SEEK_SET) != 0)
         return IA_CANNOT_READ;
     if (!text) {
-        long available = size - offset;
-        long wanted = count > 0 && count < available ? count : available;
-        if (wanted > INT32_MAX)
+        uint64_t available = uint64_t(size) - offset;
+        uint64_t wanted = count > 0 && count < available ? count : available;
+        if (wanted + spare > INT32_MAX)
             return IA_CANNOT_READ;
-        auto* block = static_cast<unsigned char*>(vyrGetMemory(world, size_t(wanted)));
+        auto* block = static_cast<unsigned char*>(vyrGetMemory(world, size_t(wanted + spare)));
         if (!block)
             return IA_OUT_OF_MEMORY;
         if (std::fread(block, 1, size_t(wanted), file) != size_t(wanted)) {
             vyrFreeMemory(world, block);
             return IA_CANNOT_READ;
         }
-        *out = VyrBuf{int32_t(wanted), block};
+        std::memset(block + wanted, 0, spare);
+        *out = VyrBuf{int32_t(wanted + spare), block};
         return IA_OK;
     }
     // Text: line by line; the digits before `offset` are skipped, the next `count` kept.
     std::string kept;
-    int32_t to_skip = offset;
-    int32_t to_keep = count;
+    uint64_t to_skip = offset;
+    uint64_t to_keep = count;
     bool whole = offset == 0 && count == 0;
     char line[1024];
     try {
@@ -134,10 +136,11 @@ int32_t tlv_read_input_file(VyrGlobal* world, std::FILE* file, bool text, int32_
                 }
                 if (count == 0 || to_keep > 0) {
                     kept += *p;
-                    --to_keep;
+                    if (to_keep > 0)
+                        --to_keep;
                 }
             }
-            if (count > 0 && to_keep <= 0)
+            if (count > 0 && to_keep == 0)
                 break;
         }
     } catch (const std::bad_alloc&) {
@@ -196,7 +199,12 @@ int32_t take_input(VyrGlobal* world, PrintCall& call) {
     call.file.reset(std::fopen(call.fileName, "rb"));
     if (!call.file)
         return IA_CANNOT_OPEN;
-    int32_t code = tlv_read_input_file(world, call.file.get(), text, input->offset, input->length, &call.data);
+    if (input->offset < 0) {
+        call.detail = input->offset;
+        return IA_BAD_OFFSET;
+    }
+    uint32_t count = input->length > 0 ? uint32_t(input->length) : 0;
+    int32_t code = tlv_read_input_file(world, call.file.get(), text, uint32_t(input->offset), count, 0, &call.data);
     call.ownBlock = call.data.value != nullptr;
     if (code == IA_BAD_OFFSET)
         call.detail = input->offset;
@@ -265,6 +273,17 @@ void vyrIaPrintTlv(VyrGlobal* world, uint32_t flags, tlv_input* input) {
         return;
     PrintCall call{flags, input, VyrBuf{0, nullptr}, false, nullptr, FileHandle{}, 0};
     api_trapped(world, print_tlv_body, &call);
+}
+
+int32_t tlv_load_input(VyrGlobal* world, std::FILE* file, uint32_t offset, uint32_t count, VyrBuf* data) {
+    if (!data)
+        return IA_NO_DATA;
+    uint32_t spare = data->length > 0 ? uint32_t(data->length) : 0;
+    *data = VyrBuf{0, nullptr};
+    if (!world || !file)
+        return IA_CANNOT_READ;
+    bool text = (world->valueApi.optionBits & TLV_HEX_TEXT_INPUT) != 0;
+    return tlv_read_input_file(world, file, text, offset, count, text ? 0 : spare, data);
 }
 
 void tlv_print_listing(VyrGlobal* world, const VyrBuf* buffer) {

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "runtime/core/world.h"
 
@@ -81,6 +82,17 @@ void vyrIaPrintTlv(VyrGlobal* world, uint32_t flags, tlv_input* input);
 void tlv_print_hex(VyrGlobal* world, VyrBuf* buffer);
 void tlv_print_decomposed(VyrGlobal* world, VyrBuf* buffer);
 void tlv_print_syntax(VyrGlobal* world, VyrBuf* buffer);
+
+// Loads an encoding from an open file into a new block (freed with vyrFreeMemory) for the TLV
+// print utility. Binary input (API flag 0x4 clear): the octets from file position `offset`
+// on, at most `count` of them (0: to the end), followed by `data->length` zeroed spare octets
+// (the length on entry), which the returned length counts. Text input: `offset` and `count`
+// count non-white-space characters (the first `offset` skipped, exactly `count` taken, 0 all)
+// and the text is converted as hexadecimal digits. Returns 0, 1 no memory, 46 an empty file or
+// a failed seek or read, 47 an offset at or past the end (binary) or not reached (text), 48
+// fewer characters than `count`, 49 a character that is no hexadecimal digit (with the octets
+// converted before it, or none). Nothing is reported.
+int32_t tlv_load_input(VyrGlobal* world, std::FILE* file, uint32_t offset, uint32_t count, VyrBuf* data);
 
 // The listing of vyrIaToText's operation 5: the encoding in `buffer` with the current API flag
 // word as its options (the buffer itself is left as it is, apart from repairs).

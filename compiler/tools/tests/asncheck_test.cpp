@@ -217,6 +217,39 @@ TEST_F(AsncheckTest, DecodePrintsTheValueOfABerFile) {
     EXPECT_FALSE(contains(out, "vyrUnknownExt")) << out.output;
 }
 
+// "--encode FILE" reads the value assignment of the file, encodes the value in BER (definite
+// lengths) and in DER, lists and decodes each encoding. X.690: { a 5, b TRUE } is 30 06 02 01 05
+// 01 01 FF in BER; DER leaves out b, equal to its DEFAULT: 30 03 02 01 05.
+TEST_F(AsncheckTest, EncodeShowsTheBerAndDerEncodingsOfAValueFile) {
+    std::ofstream(directory_ + "/rec.asn") << "M DEFINITIONS ::= BEGIN\n"
+                                              "Rec ::= SEQUENCE { a INTEGER, b BOOLEAN DEFAULT TRUE }\n"
+                                              "END\n";
+    std::ofstream(directory_ + "/rec.val") << "-- a record\nv Rec ::= { a 5, b TRUE }\n";
+    std::ofstream(directory_ + "/none.val") << "{ a 5 }\n";
+    run_outcome out = run({"--encode", "none.val", "-ber", "-der", "rec.asn"});
+    EXPECT_EQ(out.status, 1) << out.output;
+    EXPECT_TRUE(contains(out, "none.val holds no value assignment of a PDU type")) << out.output;
+    out = run({"--encode", "missing.val", "-ber", "-der", "rec.asn"});
+    EXPECT_EQ(out.status, 1) << out.output;
+    EXPECT_TRUE(contains(out, "cannot read missing.val")) << out.output;
+    out = run({"-ber", "rec.asn", "--encode"});
+    EXPECT_EQ(out.status, 2) << out.output;
+
+    out = run({"--encode", "rec.val", "-ber", "-der", "rec.asn"});
+    EXPECT_TRUE(contains(out, "Value of Rec read from rec.val:\n")) << out.output;
+    if (contains(out, "0102S")) GTEST_SKIP() << "no BER encoder is built";
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(
+        out, "BER encoding, definite lengths (8 octets):\n  30 06 02 01 05 01 01 FF\nTLV listing:\n"))
+        << out.output;
+    EXPECT_TRUE(contains(out, "DER encoding (5 octets):\n  30 03 02 01 05\nTLV listing:\n")) << out.output;
+    // The listing: the sequence, then its two components one level in.
+    EXPECT_TRUE(contains(out, "30 03\n  02 01 05\nDecoded back: equal to the value read:\n")) << out.output;
+    EXPECT_TRUE(contains(out, "30 06\n  02 01 05\n  01 01 FF\nDecoded back: equal to the value read:\n"))
+        << out.output;
+    EXPECT_FALSE(contains(out, "DIFFERENT")) << out.output;
+}
+
 // asncheck's own option alone is no compiler command line: the usage is printed.
 TEST_F(AsncheckTest, TheTableSummaryOptionAloneGetsTheUsage) {
     run_outcome out = run({"--table-summary"});

@@ -1,0 +1,137 @@
+// Speed of the BER codec on real data: every certificate of the machine's certificate store
+// (/etc/ssl/certs/*.pem, PEM to DER) as `Certificate` of the corpus's X.509 module
+// (rfc5280.asn). Per certificate: the decode of its DER octets (value freed each time), the
+// DER encoding of the decoded value (output freed each time), and the three in a row. The
+// octets per second count the certificate's DER length. Benchmarks report an error when the
+// store, the corpus or the encoder is missing.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "compiler/testing/ctable_fixture.h"
+#include "integration/common/pem_certificates.h"
+#include "runtime/ber/ber_decoder.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/entry_points.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/world_lifecycle.h"
+#include "runtime/core/world_options.h"
+#include "runtime/values/api_frame.h"
+
+namespace {
+
+// The compiled module and a DER world over it, made on first use (the compiler's state is
+// not ready before main runs).
+struct Setup {
+    std::unique_ptr<ctable_compilation> compilation;
+    VyrGlobal world{};
+    int32_t certificate = 0;
+    bool ready = false;
+    Setup() {
+        std::string module = x509_module_text(std::string(CORPUS_DIR) + "/asn1/rfc5280.asn");
+        if (module.empty()) return;
+        compilation = std::make_unique<ctable_compilation>(module, "-ber -der -root");
+        if (compilation->table == nullptr) return;
+        ber_codec_register();
+        link_value_api();  // the constraint checker that runs before each encode
+        if (vyrinit(&world, compilation->table) != 0) return;
+        int index = compilation->type_index_named("Certificate");
+        for (int n = 1; n <= compilation->table->pdu_count; ++n)
+            if (compilation->pdu_type(n) == index) certificate = n;
+        vyrSetEncodingRules(&world, VYR_DER);
+        world.decodingFlags = TRAPPING;
+        ready = certificate != 0;
+    }
+    ~Setup() {
+        if (compilation && compilation->table != nullptr) vyrterm(&world);
+    }
+};
+
+Setup& setup() {
+    static Setup s;
+    return s;
+}
+
+// Decodes `der`; null (and the benchmark stopped with the message) on failure.
+void* decode(benchmark::State& state, std::vector<unsigned char>& der) {
+    Setup& s = setup();
+    int32_t number = s.certificate;
+    VyrBuf input{int32_t(der.size()), der.data()};
+    void* value = nullptr;
+    if (vyrDecode(&s.world, &number, &input, &value) != 0) {
+        state.SkipWithError(vyrGetErrorMsg(&s.world));
+        return nullptr;
+    }
+    return value;
+}
+
+// Encodes `value` in DER and frees the output; false (benchmark stopped) on failure.
+bool encode(benchmark::State& state, void* value) {
+    Setup& s = setup();
+    VyrBuf out{0, nullptr};
+    if (vyrEncode(&s.world, s.certificate, value, &out) != 0) {
+        state.SkipWithError(vyrGetErrorMsg(&s.world));
+        return false;
+    }
+    benchmark::DoNotOptimize(out.value);
+    vyrFreeBuf(&s.world, out.value);
+    return true;
+}
+
+bool ready(benchmark::State& state) {
+    if (!setup().ready) state.SkipWithError("the corpus module rfc5280.asn did not compile into a world");
+    return setup().ready;
+}
+
+void BM_Decode(benchmark::State& state, std::vector<unsigned char> der) {
+    if (!ready(state)) return;
+    for (auto _ : state) {
+        void* value = decode(state, der);
+        if (value == nullptr) break;
+        VyrFreePDU(&setup().world, setup().certificate, value);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(der.size()));
+}
+
+void BM_DerEncode(benchmark::State& state, std::vector<unsigned char> der) {
+    if (!ready(state)) return;
+    void* value = decode(state, der);
+    if (value == nullptr) return;
+    for (auto _ : state)
+        if (!encode(state, value)) break;
+    VyrFreePDU(&setup().world, setup().certificate, value);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(der.size()));
+}
+
+void BM_DecodeEncodeFree(benchmark::State& state, std::vector<unsigned char> der) {
+    if (!ready(state)) return;
+    for (auto _ : state) {
+        void* value = decode(state, der);
+        if (value == nullptr) break;
+        bool encoded = encode(state, value);
+        VyrFreePDU(&setup().world, setup().certificate, value);
+        if (!encoded) break;
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(der.size()));
+}
+
+// One benchmark of each kind per certificate, named by the file and the DER length.
+struct Registration {
+    Registration() {
+        for (const std::string& file : certificate_store_files()) {
+            std::string name = file.substr(file.rfind('/') + 1);
+            for (const std::vector<unsigned char>& der : pem_certificates(file)) {
+                if (der.empty()) continue;
+                std::string tag = name + "/" + std::to_string(der.size()) + "B";
+                benchmark::RegisterBenchmark(("Decode/" + tag).c_str(), BM_Decode, der);
+                benchmark::RegisterBenchmark(("DerEncode/" + tag).c_str(), BM_DerEncode, der);
+                benchmark::RegisterBenchmark(("DecodeEncodeFree/" + tag).c_str(), BM_DecodeEncodeFree, der);
+            }
+        }
+    }
+} registration;
+
+} // namespace

@@ -1,0 +1,35 @@
+// Placeholders for the PER codecs of the kinds that are not built yet: each refuses its value
+// with "0002S: Data type has not been implemented yet" (return code 25), so that an encode or
+// decode that meets such a kind fails loudly and never produces a partial encoding.
+#include "runtime/core/diagnostics.h"
+#include "runtime/per/per_dispatch.h"
+
+namespace {
+
+[[noreturn]] void not_built(VyrGlobal* world) {
+    raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
+    throw VyrError{25};
+}
+
+} // namespace
+
+// PENDING: per_enc_sequence and per_dec_sequence (SET, SEQUENCE, EMBEDDED PDV, CHARACTER STRING).
+void per_enc_sequence(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
+void per_dec_sequence(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
+// PENDING: per_enc_choice and per_dec_choice (CHOICE).
+void per_enc_choice(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
+void per_dec_choice(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
+// PENDING: per_enc_array, per_dec_array, per_enc_list and per_dec_list (SET OF, SEQUENCE OF).
+void per_enc_array(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
+void per_dec_array(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
+void per_enc_list(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
+void per_dec_list(VyrGlobal* world, const ct_type_entry*, bool, bool) { not_built(world); }
+// PENDING: per_enc_open_type, per_dec_open_type, per_enc_containing and per_dec_containing
+// (open types and contents constraints).
+void per_enc_open_type(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
+void per_dec_open_type(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
+void per_enc_containing(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
+void per_dec_containing(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
+// PENDING: per_enc_time_type and per_dec_time_type (the TIME rows).
+void per_enc_time_type(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
+void per_dec_time_type(VyrGlobal* world, const ct_type_entry*) { not_built(world); }

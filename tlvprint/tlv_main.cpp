@@ -1,0 +1,37 @@
+// The program of the TLV print utility: one world over the run-time's built-in table with the
+// in-memory memory manager, the banner, one run, the release.
+#include <cstdio>
+#include <ctime>
+
+#include "runtime/ber/ber_decoder.h"
+#include "runtime/core/builtin_table.h"
+#include "runtime/core/world_lifecycle.h"
+#include "runtime/core/world_options.h"
+#include "runtime/values/api_frame.h"
+#include "tlvprint/tlv_memory.h"
+#include "tlvprint/tlv_run.h"
+
+int tlv_main(int argc, char** argv) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    int year = localtime_r(&now, &local) ? local.tm_year + 1900 : 1970;
+
+    ber_codec_register();
+    link_value_api();
+    vyrSetMemoryManagerInstaller(tlv_install_memory_manager);
+    static VyrGlobal world;
+    int32_t initialised = vyrinit(&world, builtin_control_table());
+    if (initialised != 0) {
+        std::printf("Initialization failed with error %d.\n", int(initialised));
+        return initialised;
+    }
+    vyrPrint(&world, "Vyr Harvelt TLV Print Utility  Version 10.3\n");
+    vyrPrint(&world, "Copyright (C) 1995-%d Vyr Harvelt, Inc.  All rights reserved.\n\n", year);
+    vyrIaSetErrorHook(&world, vyrIaReportError);
+    world.valueApi.optionBits |= API_JUMP_ON_FATAL;
+    int32_t result = tlv_run(&world, argc, argv);
+    world.valueApi.optionBits &= ~uint32_t(API_JUMP_ON_FATAL);
+    vyrterm(&world);
+    std::printf("\n");
+    return result;
+}
