@@ -55,8 +55,8 @@ constexpr int EXIT_ASNCHECK_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 
 const char usage_text[] =
-    "\nusage: asncheck [--table-summary] [--list-pdus] [--decode FILE] [--encode FILE] [option ...] file "
-    "...\n"
+    "\nusage: asncheck [--table-summary] [--list-pdus] [--decode FILE] [--encode FILE] [--csv FILE] [option ...]\n"
+    "                file ...\n"
     "  Checks the ASN.1 files with the compiler library. The options are the compiler's\n"
     "  (above; \"asncheck -help\" lists them all); its messages go to the standard output.\n"
     "  --table-summary  after a compilation that built a control table, print one line\n"
@@ -162,6 +162,8 @@ bool join_arguments(int argc, char** argv, std::string& text, own_options& own) 
                 return false;
             }
             own.csv_file = argv[++i];
+            continue;
+        }
         if (std::strcmp(word, encode_option) == 0) {
             if (i + 1 >= argc) {
                 std::fputs("asncheck: --encode needs the name of a file\n", stderr);
@@ -476,6 +478,8 @@ bool decode_to_csv(const control_table* table, const char* file_name) {
                     same ? "it gives the same CSV" : "it gives another CSV");
     vyrterm(&world);
     return rc == 0 && same;
+}
+
 // The type reference of a value assignment "name Type ::= value": the word before the first
 // "::=" outside comments, or "" when there is none.
 std::string assigned_type(const std::string& text) {
