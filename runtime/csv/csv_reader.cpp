@@ -619,11 +619,12 @@ int32_t csv_reader::read_cell(const ct_type_entry* type, uint32_t code, const ch
 
 int32_t csv_reader::read_open_type(const ct_type_entry* type, const char** cursor, const char* column_start,
                                    const char* header_start, bool* column_read, void** out) {
-    csv_path_entry& entry = path_.back();
+    // A copy: the nested read below pushes onto the path, which may move its entries.
+    const int32_t annotation = path_.back().annotation_number;
     if (**cursor == '<')
         return 86;   // XML cells need the XER decoder, which this run-time does not carry
-    if (entry.annotation_number > 0) {
-        const ct_type_entry* pdu = vyrIaGetTypeHandle(world_, uint32_t(entry.annotation_number));
+    if (annotation > 0) {
+        const ct_type_entry* pdu = vyrIaGetTypeHandle(world_, uint32_t(annotation));
         if (!pdu)
             return 20;
         *cursor = column_start;
@@ -634,7 +635,7 @@ int32_t csv_reader::read_open_type(const ct_type_entry* type, const char** curso
         int32_t rc = read_value(pdu, cursor, "", &inner, false, column_read);
         if (rc != 0)
             return rc;
-        rc = vyrIaSetEncodedContents(world_, type, entry.annotation_number, inner, out);
+        rc = vyrIaSetEncodedContents(world_, type, annotation, inner, out);
         if (rc != 0)
             vyrIaFreeValue(world_, pdu, inner);
         return rc;
