@@ -1,6 +1,7 @@
 // Fuzz target: arbitrary text to the CSV reader. The first input byte picks a type of a small
 // compiled module (a recursive type, a SEQUENCE with OPTIONAL components and nesting, a CHOICE,
-// a SEQUENCE OF, OCTET STRING print formats, dates and object identifiers) and the options:
+// a SEQUENCE OF, OCTET STRING print formats, dates and object identifiers, an open type whose
+// columns name the PDU it holds) and the options:
 // every option 0 (the formats and separators detected from the text) or one of three fixed
 // option sets. The rest is read with vyrIaCsvToValue from a counted buffer with no NUL behind
 // it, so that a read past the given length is caught; a second record is read against the kept
@@ -13,6 +14,7 @@
 #include "fuzz/fuzz_world.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/csv/csv_conversions.h"
+#include "runtime/notation/value_loader.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/whole_values.h"
 
@@ -30,10 +32,16 @@ Picks ::= SEQUENCE OF Pick
 Tbcd ::= OCTET STRING
 Ip ::= OCTET STRING
 Cells ::= SEQUENCE { ip Ip, tbcd Tbcd, when GeneralizedTime, bits BIT STRING, list SEQUENCE OF INTEGER }
+OPEN ::= CLASS { &id INTEGER UNIQUE, &Type } WITH SYNTAX { ID &id TYPE &Type }
+o1 OPEN ::= { ID 1 TYPE Arg }
+o2 OPEN ::= { ID 2 TYPE INTEGER }
+Opens OPEN ::= { o1 | o2 }
+Carrier ::= SEQUENCE { id OPEN.&id ({Opens}), val OPEN.&Type ({Opens}{@id}) }
+Arg ::= SEQUENCE { p INTEGER, q BOOLEAN }
 END
 )";
 
-const char* const type_names[] = {"Node", "Record", "Pick", "Picks", "Cells"};
+const char* const type_names[] = {"Node", "Record", "Pick", "Picks", "Cells", "Carrier"};
 constexpr size_t type_count = sizeof(type_names) / sizeof(type_names[0]);
 
 const control_table* table() {
@@ -75,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VyrGlobal world{};
     fuzz_world_init(&world, compiled);
     world.encodingFlags |= TRAPPING;   // faults are for the fuzzer to see
+    world.extendedFlags |= XF_KEEP_OPEN_DECODED;   // open types keep the value read into them
 
     const ct_type_entry* type = fuzz_type_named(compiled, type_names[data[0] % type_count]);
     const int32_t pdu = vyrIaGetPduNumber(&world, type);
