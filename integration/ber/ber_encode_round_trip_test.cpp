@@ -136,7 +136,7 @@ TEST(BerEncodeRoundTrips, EveryValueComesBackEqualUnderBerCerAndDer) {
 // part follows a present extension addition ({ a 1, b 2, c 3, d 4 } of Root2, encoded
 // 30 0C 02 01 01 80 01 02 81 01 03 82 01 04, X.690 8.9) is refused with "D0056S: This error
 // cannot happen ..., code = 4"; the same octets decode without relay-safe containers.
-TEST(BerEncodeRoundTrips, DISABLED_SecondRootPartAfterAnAdditionInARelaySafeTable) {
+TEST(BerEncodeRoundTrips, SecondRootPartAfterAnAdditionInARelaySafeTable) {
     const codec_row rows[] = {{"Root2", "values/ber_structures.asn", "Root2", "{ a 1, b 2, c 3, d 4 }", codec::ber,
                                "30 0C 02 01 01 80 01 02 81 01 03 82 01 04"}};
     run_codec_rows(rows, codec_rows_default_options());

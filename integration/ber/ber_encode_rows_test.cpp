@@ -143,7 +143,7 @@ const codec_row SET_ORDER_DECODED_ROWS[] = {
 // Disabled while the compiled table disagrees with itself: compiled with -der or -cer, the
 // SET's field entries are in tag order (b, a) but its tag lookup list still numbers the
 // components in definition order, so [1] selects b and the decoded value is { b 5, a 6 }.
-TEST(BerEncodeRows, DISABLED_SetComponentsInTagOrderDecodeBack) {
+TEST(BerEncodeRows, SetComponentsInTagOrderDecodeBack) {
     run_codec_rows(SET_ORDER_DECODED_ROWS, OPTIONS);
 }
 
