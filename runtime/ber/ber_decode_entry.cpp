@@ -232,8 +232,9 @@ void finish_call(VyrGlobal* world, CallState& call, int32_t rc) {
         if (rc != 0 && !(call.flags & BUFFER_PROVIDED))
             *call.output = nullptr;
         mm->mm_free_all_blocks(world);
+        // The encodings of resolved open types that the value no longer holds go with the call.
         if (call.flags & AUTOMATIC_ENCDEC)
-            free_temp_values(world, false);
+            free_temp_values(world, true);
     }
 }
 
