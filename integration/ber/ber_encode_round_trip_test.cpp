@@ -132,11 +132,10 @@ TEST(BerEncodeRoundTrips, EveryValueComesBackEqualUnderBerCerAndDer) {
     if (unencoded != 0) GTEST_SKIP() << unencoded << " rows not encoded: no BER encoder is built";
 }
 
-// Disabled while the decoder fails on it: in a relay-safe table, a SEQUENCE whose second root
-// part follows a present extension addition ({ a 1, b 2, c 3, d 4 } of Root2, encoded
-// 30 0C 02 01 01 80 01 02 81 01 03 82 01 04, X.690 8.9) is refused with "D0056S: This error
-// cannot happen ..., code = 4"; the same octets decode without relay-safe containers.
-TEST(BerEncodeRoundTrips, DISABLED_SecondRootPartAfterAnAdditionInARelaySafeTable) {
+// In a relay-safe table the unknown-extension container of a SEQUENCE with a second root part
+// sits between the additions and that part; { a 1, b 2, c 3, d 4 } of Root2 (X.690 8.9:
+// 30 0C, then 02 01 01, [0] 80 01 02, [1] 81 01 03, [2] 82 01 04) decodes into a, b, c and d.
+TEST(BerEncodeRoundTrips, SecondRootPartAfterAnAdditionInARelaySafeTable) {
     const codec_row rows[] = {{"Root2", "values/ber_structures.asn", "Root2", "{ a 1, b 2, c 3, d 4 }", codec::ber,
                                "30 0C 02 01 01 80 01 02 81 01 03 82 01 04"}};
     run_codec_rows(rows, codec_rows_default_options());
