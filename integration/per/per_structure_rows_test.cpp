@@ -15,6 +15,11 @@
 //     00000001 10000000 -> D0 10 18 00; A: the 12 bits padded, 01 80 -> D0 10 01 80. An
 //     unknown second addition (bitmap 01, length 1, octet 00) is skipped: U 1 101 0 000001 01
 //     00000001 00000000 -> D0 28 08 00; A D0 28 01 00.
+//   ExtGroup {a 5, b TRUE, c 2}: 1 101, bitmap of two items (0 000001, 10), the group as an
+//     open type: its preamble (c) 1, b 1, c 010 -> D0, length 1. U: 1101000000110 00000001
+//     11010000 -> D0 30 0E 80; A: D0 30, 01, D0. {a 5, b TRUE, d NULL}: bitmap 11, the group
+//     (preamble 0, b 1 -> 40) and the NULL addition as length 1 and the octet 00: U
+//     1101000000111 00000001 01000000 00000001 00000000 -> D0 38 0A 00 08 00; A D0 38 01 40 01 00.
 //   Empty SEQUENCE: no bits at all -> the one octet 00.
 //   Ch (3 alternatives, in canonical tag order): index in 2 bits: a TRUE 00 1 -> 20; b 3:
 //     01 011 -> 58; c: 10 -> 80.
@@ -67,8 +72,14 @@ const codec_row SEQUENCE_ROWS[] = {
     {"default present", M, "Opt", "{ a 1, c 2 }", U, "4A"},
     {"extensible, no addition", M, "Ext", "{ a 5 }", A, "50"},
     {"extensible, no addition", M, "Ext", "{ a 5 }", U, "50"},
-    {"addition decoded", M, "Ext", "{ a 5, b TRUE }", A, "D0 10 01 80", DECODE_ONLY},
-    {"addition decoded", M, "Ext", "{ a 5, b TRUE }", U, "D0 10 18 00", DECODE_ONLY},
+    {"addition present", M, "Ext", "{ a 5, b TRUE }", A, "D0 10 01 80"},
+    {"addition present", M, "Ext", "{ a 5, b TRUE }", U, "D0 10 18 00"},
+    {"addition group", M, "ExtGroup", "{ a 5, b TRUE, c 2 }", A, "D0 30 01 D0"},
+    {"addition group", M, "ExtGroup", "{ a 5, b TRUE, c 2 }", U, "D0 30 0E 80"},
+    {"group and NULL addition", M, "ExtGroup", "{ a 5, b TRUE, d NULL }", A, "D0 38 01 40 01 00"},
+    {"group and NULL addition", M, "ExtGroup", "{ a 5, b TRUE, d NULL }", U, "D0 38 0A 00 08 00"},
+    {"addition after a group without its mandatory member", M, "ExtGroup", "{ a 5, d NULL }", U, "", ENCODE_ERROR, 68},
+    {"group without its mandatory member", M, "ExtGroup", "{ a 5, c 2 }", U, "", ENCODE_ERROR, 85},
     {"unknown addition skipped", M, "Ext", "{ a 5 }", A, "D0 28 01 00", DECODE_ONLY},
     {"unknown addition skipped", M, "Ext", "{ a 5 }", U, "D0 28 08 00", DECODE_ONLY},
     {"empty", M, "Empty", "{ }", A, "00"},
@@ -82,8 +93,8 @@ const codec_row CHOICE_ROWS[] = {
     {"NULL alternative", M, "Ch", "c : NULL", A, "80"},
     {"extensible, root alternative", M, "ChExt", "b : 3", A, "58"},
     {"extensible, root alternative", M, "ChExt", "b : 3", U, "58"},
-    {"extension alternative decoded", M, "ChExt", "c : NULL", A, "80 01 00", DECODE_ONLY},
-    {"extension alternative decoded", M, "ChExt", "c : NULL", U, "80 01 00", DECODE_ONLY},
+    {"extension alternative", M, "ChExt", "c : NULL", A, "80 01 00"},
+    {"extension alternative", M, "ChExt", "c : NULL", U, "80 01 00"},
 };
 
 const codec_row LIST_ROWS[] = {

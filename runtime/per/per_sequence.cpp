@@ -32,6 +32,8 @@ enum : int32_t {
     ROW_TOO_MANY_OPTIONALS = 130,
     ROW_TOO_MANY_ADDITIONS = 131,
     ROW_REMOVED_FIELD = 137,
+    ROW_MANDATORY_IN_GROUP = 85,
+    ROW_TOO_MANY_IN_GROUP = 132,
 };
 
 // The preamble and extension bitmaps hold at most this many bits.
@@ -196,6 +198,46 @@ void in_open_type(VyrGlobal* world, F code) {
     end_contents(world, &reader, count == 1 && kind != PER_LENGTH_FRAGMENT);
 }
 
+// --- Open-type wrappers (encoder) ---------------------------------------------------------
+
+// Writes what `code` encodes as an open type (X.691 11.2): a measuring pass under
+// DETERMINE_ENC_LENGTH gives its length, then the length determinant, the encoding itself and
+// zero bits to the octet; an encoding without bits is the single octet 00.
+template <typename F>
+void put_wrapped(VyrGlobal* world, F code) {
+    VyrPerCodecFields& s = per_state(world);
+    const VyrPerCodecFields saved = s;
+    const uint32_t saved_flags = world->encodingFlags;
+    const uint32_t saved_internal = world->internalFlags;
+    world->encodingFlags |= DETERMINE_ENC_LENGTH;
+    world->internalFlags &= ~IF_TRACING;
+    s.bitPos = 0;
+    s.lengthCount = 0;
+    try {
+        code();
+    } catch (...) {
+        s = saved;
+        world->encodingFlags = saved_flags;
+        world->internalFlags = saved_internal;
+        throw;
+    }
+    uint64_t bits = s.lengthCount * 8 + s.bitPos;
+    s = saved;
+    world->encodingFlags = saved_flags;
+    world->internalFlags = saved_internal;
+    uint64_t octets = (bits + 7) / 8;
+    if (octets >= PER_FRAGMENT_UNIT)
+        not_built(world);   // PENDING: open-type contents of 16K octets and more, written in fragments.
+    per_enc_length(world, int32_t(std::max<uint64_t>(octets, 1)), 1, 0);
+    static const unsigned char zeros[1] = {0};
+    if (octets == 0) {
+        per_put_bits(world, zeros, 8, 0);
+        return;
+    }
+    code();
+    if (bits % 8) per_put_bits(world, zeros, 8 - bits % 8, 0);
+}
+
 // --- SEQUENCE and SET --------------------------------------------------------------------------
 
 // Encodes or decodes one component at its offset, naming it first.
@@ -283,8 +325,38 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
             not_built(world);   // PENDING: leaving out DEFAULT components equal to their default.
         root.push(on);
     }
-    if (any_addition) not_built(world);   // PENDING: extension additions encoded as nested open types.
-    if (extensible(type)) put_bit(world, 0);
+    // The extension bitmap: one bit per single addition or whole group.
+    bitmap additions;
+    uint32_t absent_mandatory = UINT32_MAX;
+    if (any_addition) {
+        for (uint32_t i = 0; i < type->count;) {
+            const ct_field_entry* f = field_at(world, type, i);
+            if (!is_addition(f) || i == holder) {
+                ++i;
+                continue;
+            }
+            uint32_t end = item_end(world, type, i);
+            bool on = false;
+            uint32_t first_absent = UINT32_MAX;
+            for (uint32_t j = i; j < end; ++j) {
+                const ct_field_entry* m = field_at(world, type, j);
+                bool here = !removed(m) && present(type, m, value);
+                on = on || here;
+                if (!here && mandatory(m) && first_absent == UINT32_MAX) first_absent = j;
+            }
+            if (on && first_absent != UINT32_MAX && (f->field_flags & FF_GROUP_MEMBER)) {
+                const ct_field_entry* m = field_at(world, type, first_absent);
+                name_item(world, first_absent + 1, field_name(world, m));
+                raise_row(world, ROW_MANDATORY_IN_GROUP);
+            }
+            if (on && absent_mandatory < i) check_mandatory_additions(world, type, value, absent_mandatory, i);
+            if (!on && first_absent != UINT32_MAX && absent_mandatory == UINT32_MAX) absent_mandatory = first_absent;
+            if (additions.count == MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_ADDITIONS, int64_t(additions.count) + 1);
+            additions.push(on);
+            i = end;
+        }
+    }
+    if (extensible(type)) put_bit(world, any_addition ? 1 : 0);
     per_put_bits(world, root.bits, root.count, 0);
     uint32_t bit = 0;
     for (uint32_t i = 0; i < type->count; ++i) {
@@ -292,6 +364,48 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
         if (is_addition(f) || i == holder) continue;
         if (has_preamble_bit(f) && !root.at(bit++)) continue;
         enc_component(world, type, i);
+    }
+    if (!any_addition) return;
+    // The bitmap's length as a normally small length: count - 1 in six bits up to 64.
+    if (additions.count <= 64) {
+        unsigned char field = uint8_t((additions.count - 1) << 1);
+        per_put_bits(world, &field, 7, 0);
+    } else {
+        put_bit(world, 1);
+        per_enc_length(world, int32_t(additions.count), 1, 0);
+    }
+    per_put_bits(world, additions.bits, additions.count, 0);
+    uint32_t b = 0;
+    for (uint32_t i = 0; i < type->count;) {
+        const ct_field_entry* f = field_at(world, type, i);
+        if (!is_addition(f) || i == holder) {
+            ++i;
+            continue;
+        }
+        uint32_t end = item_end(world, type, i);
+        if (additions.at(b++)) {
+            put_wrapped(world, [&] {
+                if (!(f->field_flags & FF_GROUP_MEMBER)) {
+                    enc_component(world, type, i);
+                    return;
+                }
+                // A group: its own preamble (no extension bit), then its present members.
+                bitmap group;
+                for (uint32_t j = i; j < end; ++j) {
+                    const ct_field_entry* m = field_at(world, type, j);
+                    if (!has_preamble_bit(m)) continue;
+                    if (group.count == MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_IN_GROUP, int64_t(group.count) + 1);
+                    group.push(!removed(m) && present(type, m, value));
+                }
+                per_put_bits(world, group.bits, group.count, 0);
+                for (uint32_t j = i; j < end; ++j) {
+                    const ct_field_entry* m = field_at(world, type, j);
+                    if (removed(m) || !present(type, m, value)) continue;
+                    enc_component(world, type, j);
+                }
+            });
+        }
+        i = end;
     }
 }
 
@@ -358,7 +472,7 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
                 uint32_t n = 0;
                 for (uint32_t j = i; j < end; ++j)
                     if (has_preamble_bit(field_at(world, type, j))) ++n;
-                if (n > MAX_MAP_BITS) per_raise_number(world, 132, n);
+                if (n > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_IN_GROUP, n);
                 bitmap group;
                 read_map(world, &group, n);
                 uint32_t g = 0;
@@ -401,13 +515,21 @@ void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
     const ct_field_entry* f = field_at(world, type, uint32_t(s - 1));
     if (removed(f)) per_raise_number(world, ROW_CHOICE_SELECTOR, s);
     uint32_t n_root = root_alternatives(world, type);
-    if (extensible(type)) {
-        if (uint32_t(s) > n_root) not_built(world);   // PENDING: extension alternatives as nested open types.
-        put_bit(world, 0);
+    const ct_type_entry* alternative = type_at(world, f->type_index);
+    if (extensible(type) && uint32_t(s) > n_root) {
+        // An extension alternative: bit 1, its index among the extension alternatives as a
+        // normally small number, the alternative as an open type.
+        put_bit(world, 1);
+        per_enc_normally_small_number(world, uint64_t(s) - 1 - n_root, 0);
+        name_item(world, uint32_t(s), field_name(world, f));
+        at_offset(world, type->optional_count,
+                  [&] { put_wrapped(world, [&] { per_enc_value(world, alternative); }); });
+        return;
     }
+    if (extensible(type)) put_bit(world, 0);
     per_enc_constrained_whole_number(world, s - 1, 1, 0, int64_t(extensible(type) ? n_root : type->count) - 1, 0);
     name_item(world, uint32_t(s), field_name(world, f));
-    at_offset(world, type->optional_count, [&] { per_enc_value(world, type_at(world, f->type_index)); });
+    at_offset(world, type->optional_count, [&] { per_enc_value(world, alternative); });
 }
 
 void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
