@@ -81,3 +81,44 @@ TEST_F(PerStructure, FragmentHeaderWithoutItsElementsFailsWithoutReadingPastTheI
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PerStructure, UnknownExtensionAlternativeIsSkipped) {
+    // ChExt knows one extension alternative; index 1 (1 000001, then the open type 01 00) is
+    // from a later version: the open type is consumed and no alternative is chosen.
+    for (int32_t rules : {A, U}) {
+        per_result r = w.decode("ChExt", "82 01 00", rules);
+        EXPECT_EQ(r.rc, 0) << r.message;
+        EXPECT_EQ(r.consumed, 3);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PerStructure, OpenTypeKeepsItsOctetsAndWritesThemBack) {
+    // Wrapper {id 5, body: the octets AB CD}: A 101 padded -> A0, length 02, AB CD;
+    // U 101 00000010 10101011 11001101 -> A0 55 79 A0.
+    for (auto [rules, hex] : {std::pair{A, "A0 02 AB CD"}, std::pair{U, "A0 55 79 A0"}}) {
+        per_result again;
+        per_result r = w.decode_pdu(w.pdu_of("Wrapper"), hex, rules, 0,
+                                    [&](void* value) { again = w.encode_value(w.pdu_of("Wrapper"), value, rules); });
+        ASSERT_EQ(r.rc, 0) << r.message;
+        EXPECT_EQ(r.consumed, 4);
+        ASSERT_EQ(again.rc, 0) << again.message;
+        EXPECT_EQ(again.hex, hex);
+    }
+}
+
+TEST_F(PerStructure, EmptyOpenTypeIsRefusedUnderStrictRules) {
+    // Length 0: kept as empty by default; STRICT_ENCODING_DECODING_RULES refuses it (82).
+    per_result lax = w.decode("Wrapper", "A0 00", A);
+    EXPECT_EQ(lax.rc, 0) << lax.message;
+    per_result strict = w.decode("Wrapper", "A0 00", A, STRICT_ENCODING_DECODING_RULES);
+    EXPECT_EQ(strict.rc, 5) << strict.message;
+    EXPECT_NE(strict.message.find(message_number(82)), std::string::npos) << strict.message;
+}
+
+} // namespace
