@@ -12,6 +12,7 @@
 #include "runtime/core/entry_points.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
+#include "runtime/per/per_dispatch.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ const control_table* table(size_t index) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    per_codec_register();
     for (size_t i = 0; i < specification_count; ++i)
         table(i);
     return 0;
