@@ -16,6 +16,7 @@
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/core/values_match.h"
 #include "runtime/per/per_codec.h"
 #include "runtime/per/per_dispatch.h"
 #include "runtime/per/per_strings.h"
@@ -284,12 +285,19 @@ void check_mandatory_additions(VyrGlobal* world, const ct_type_entry* type, cons
 uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
     if (!extensible(type) || !ber_dec_relay_safe_table(world)) return UINT32_MAX;
     if (type->kind != K_SEQUENCE && type->kind != K_SET) return UINT32_MAX;
+    auto holds = [&](uint32_t i) {
+        const ct_type_entry* holder = type_at(world, field_at(world, type, i)->type_index);
+        return holder->kind == K_SEQUENCE && holder->count == 2 &&
+               type_at(world, field_at(world, holder, 0)->type_index)->kind == K_BIT_STRING_3;
+    };
+    // With names kept, the component is found by its name wherever it lies (a second root
+    // part may follow it).
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const char* name = field_name(world, field_at(world, type, i));
+        if (name && std::strcmp(name, "vyrUnknownExt") == 0) return holds(i) ? i : UINT32_MAX;
+    }
     uint32_t m = ber_dec_extension_container(world, type);
-    if (m == 0) return UINT32_MAX;
-    const ct_type_entry* holder = type_at(world, field_at(world, type, m - 1)->type_index);
-    if (holder->kind != K_SEQUENCE || holder->count != 2) return UINT32_MAX;
-    if (type_at(world, field_at(world, holder, 0)->type_index)->kind != K_BIT_STRING_3) return UINT32_MAX;
-    return m - 1;
+    return m != 0 && holds(m - 1) ? m - 1 : UINT32_MAX;
 }
 
 } // namespace
@@ -319,10 +327,15 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
         if (!has_preamble_bit(f)) continue;
         if (root.count == MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, int64_t(root.count) + 1);
         bool on = !removed(f) && present(type, f, value);
-        // The default-value comparison under STRICT_PER_ENCODING_OF_DEFAULT_VALUES needs
-        // values_match on the default; without it a present DEFAULT component is encoded.
-        if (on && strict_defaults && (f->field_flags & FF_DEFAULT))
-            not_built(world);   // PENDING: leaving out DEFAULT components equal to their default.
+        // Under STRICT_PER_ENCODING_OF_DEFAULT_VALUES a DEFAULT component of a simple kind
+        // equal to its default is left out; otherwise a present DEFAULT component is encoded.
+        if (on && strict_defaults && (f->field_flags & FF_DEFAULT)) {
+            const ct_type_entry* field_type = type_at(world, f->type_index);
+            const void* default_value = field_default_value(world, f);
+            if (!per_kind_is_container(field_type) && default_value &&
+                values_match(value + f->offset, default_value, field_type, world, true))
+                on = false;
+        }
         root.push(on);
     }
     // The extension bitmap: one bit per single addition or whole group.
@@ -498,10 +511,25 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
 
 namespace {
 
-// The alternatives before the first extension alternative.
-uint32_t root_alternatives(VyrGlobal* world, const ct_type_entry* type) {
+// The alternative that a relay-safe table appends to an extensible CHOICE to hold an unknown
+// extension alternative (0-based), or UINT32_MAX.
+uint32_t unknown_alternative(VyrGlobal* world, const ct_type_entry* type) {
+    if (!extensible(type) || !ber_dec_relay_safe_table(world) || type->count == 0) return UINT32_MAX;
+    uint32_t last = type->count - 1;
+    const ct_field_entry* f = field_at(world, type, last);
+    const char* name = field_name(world, f);
+    if (name) return std::strcmp(name, "vyrUnknownAlt") == 0 ? last : UINT32_MAX;
+    const ct_type_entry* holder = type_at(world, f->type_index);
+    return holder->kind == K_SEQUENCE && holder->count >= 2 ? last : UINT32_MAX;
+}
+
+// The alternatives before the first extension alternative (the holder of an unknown
+// alternative not counted), and the known alternatives in all.
+uint32_t root_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t* known) {
+    uint32_t holder = unknown_alternative(world, type);
+    *known = holder == UINT32_MAX ? type->count : holder;
     uint32_t n = 0;
-    while (n < type->count && !(field_at(world, type, n)->field_flags & FF_EXTENSION)) ++n;
+    while (n < *known && !(field_at(world, type, n)->field_flags & FF_EXTENSION)) ++n;
     return n;
 }
 
@@ -514,7 +542,10 @@ void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
     if (s < 1 || s > int64_t(type->count)) per_raise_number(world, ROW_CHOICE_SELECTOR, s);
     const ct_field_entry* f = field_at(world, type, uint32_t(s - 1));
     if (removed(f)) per_raise_number(world, ROW_CHOICE_SELECTOR, s);
-    uint32_t n_root = root_alternatives(world, type);
+    uint32_t known = 0;
+    uint32_t n_root = root_alternatives(world, type, &known);
+    if (uint32_t(s) > known)
+        not_built(world);   // PENDING: re-encoding a kept unknown extension alternative.
     const ct_type_entry* alternative = type_at(world, f->type_index);
     if (extensible(type) && uint32_t(s) > n_root) {
         // An extension alternative: bit 1, its index among the extension alternatives as a
@@ -535,8 +566,9 @@ void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
 void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
-    uint32_t n_root = root_alternatives(world, type);
-    uint32_t n_ext = type->count - n_root;
+    uint32_t known = 0;
+    uint32_t n_root = root_alternatives(world, type, &known);
+    uint32_t n_ext = known - n_root;
     int ext = extensible(type) ? per_dec_bit(world, 0) : 0;
     int64_t s = 0;
     if (!ext) {
@@ -556,7 +588,7 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
         }
         s = int64_t(e) + n_root + 1;
     }
-    if (s < 1 || s > int64_t(type->count)) per_raise_number(world, ROW_CHOICE_SELECTOR, s);
+    if (s < 1 || s > int64_t(known)) per_raise_number(world, ROW_CHOICE_SELECTOR, s);
     store_uint_sized(world, value, type->aux_word, uint64_t(s), ROW_CHOICE_SELECTOR);
     const ct_field_entry* f = field_at(world, type, uint32_t(s - 1));
     name_item(world, uint32_t(s), field_name(world, f));
