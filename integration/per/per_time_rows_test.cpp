@@ -19,7 +19,8 @@
 //   TIME-OF-DAY: hours (0..24) 5 bits, minutes (0..59) 6 bits, seconds (0..60) 6 bits:
 //     23:59:60 -> 10111 111011 111100 -> BF 7E 00; 24:00:00 -> 11000 ... -> C0 00 00.
 //   MINUTES-AND-DIFF 10:30+05: 01010 011110, difference: minutes-present 0, sign 0, hours
-//     0101 -> 53 C2 80 (10:30+05:00 the same: minutes 0 are not sent).
+//     0101 -> 53 C2 80 (10:30+05:00 the same: minutes 0 are not sent); 10:30-05:30: minutes
+//     present 1, sign 1, 0101, minutes-1 = 29 in 6 bits 011101 -> 53 DA BA.
 //   HOURS-AND-FRACTION, 3 digits, 12.500: 01100, extension bit 0, 500 of 0..999 (range 1000):
 //     U 10 bits 0111110100 -> 61 F4; A two aligned octets 01 F4 -> 60 01 F4. With 4 digits
 //     12.5000: extension bit 1 and 5000 unconstrained (length 2, 13 88): A 64 02 13 88, U 01100
@@ -86,6 +87,8 @@ const codec_row FIXED_ROWS[] = {
     {"end of day", M, "Clock", "\"24:00:00\"", U, "C0 00 00"},
     {"difference hours", M, "MinutesDiff", "\"10:30+05\"", A, "53 C2 80"},
     {"difference hours", M, "MinutesDiff", "\"10:30+05\"", U, "53 C2 80"},
+    {"negative difference with minutes", M, "MinutesDiff", "\"10:30-05:30\"", A, "53 DA BA"},
+    {"negative difference with minutes", M, "MinutesDiff", "\"10:30-05:30\"", U, "53 DA BA"},
     {"difference zero minutes", M, "MinutesDiff", "\"10:30+05:00\"", A, "53 C2 80", ENCODE_ONLY},
     {"difference zero minutes", M, "MinutesDiff", "\"10:30+05:00\"", U, "53 C2 80", ENCODE_ONLY},
     {"fraction in root", M, "HoursFraction3", "\"12.500\"", A, "60 01 F4"},
@@ -199,6 +202,18 @@ TEST(PerTimeEncode, UncheckedTexts) {
     }
     per_result r = w.decode("Day", "14 7A", VYR_PER_UNALIGNED, CONSTRAIN);
     EXPECT_NE(r.value.find("\"2010-02-30\""), std::string::npos) << r.value << r.message;
+}
+
+// Under trace the value is reported once, as its text, and the fields write no lines of their
+// own; tracing is on again for what follows.
+TEST(PerTimeEncode, TraceShowsTheText) {
+    per_world w("per_time.asn");
+    per_result e = w.encode("AnyTime", "\"2010-02-03T12:30\"", VYR_PER_UNALIGNED, DEBUGPDU);
+    ASSERT_EQ(e.rc, 0) << e.message;
+    EXPECT_NE(e.trace.find("2010-02-03T12:30"), std::string::npos) << e.trace;
+    per_result d = w.decode("AnyTime", "81 85 11 06 C7 80", VYR_PER_UNALIGNED, DEBUGPDU);
+    ASSERT_EQ(d.rc, 0) << d.message;
+    EXPECT_NE(d.trace.find("2010-02-03T12:30"), std::string::npos) << d.trace;
 }
 
 // The longest texts of the generic form (large years, 18 fraction digits, a recurrence, both
