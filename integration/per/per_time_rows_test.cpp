@@ -231,3 +231,49 @@ TEST(PerTimeDecode, LongestTextsStayInTheBlock) {
 }
 
 } // namespace
+
+namespace {
+
+// Every generic index and the fixed forms over damaged field bits: each decode either gives a
+// text within the working block or fails with a message, and none writes past its blocks (the
+// sanitizer build checks that). A fixed form's text encodes back to the same text; the generic
+// decoder also rebuilds combinations that value notation does not take (a century with a time
+// of day), so its texts are only bounded.
+TEST(PerTimeDecode, DamagedInputsDecodeOrFailCleanly) {
+    per_world w("per_time.asn");
+    const char* fills[] = {"00", "FF", "AA", "55", "7F"};
+    const char* types[] = {"AnyTime", "Century", "Year", "NegativeYear", "Day", "YearDay", "MinutesDiff", "Clock",
+                           "HoursFraction3", "TimeSpan", "Span", "RecurringDuration", "Moment"};
+    int decoded = 0;
+    for (int32_t rules : {VYR_PER_ALIGNED, VYR_PER_UNALIGNED}) {
+        for (const char* type : types) {
+            for (uint32_t index = 0; index < 64; ++index) {
+                for (const char* fill : fills) {
+                    char first[3];
+                    std::snprintf(first, sizeof first, "%02X", index << 2);
+                    std::string hex = first;
+                    for (int i = 0; i < 24; ++i) hex += std::string(" ") + fill;
+                    per_result r = w.decode(type, hex.c_str(), rules, CONSTRAIN);
+                    if (r.rc != 0) {
+                        EXPECT_FALSE(r.message.empty()) << type << " " << hex;
+                        continue;
+                    }
+                    ++decoded;
+                    size_t open = r.value.find('"');
+                    size_t close = r.value.rfind('"');
+                    ASSERT_NE(open, close) << r.value;
+                    std::string text = r.value.substr(open, close - open + 1);
+                    EXPECT_LE(text.size(), 258u) << text;
+                    if (std::string(type) == "AnyTime") continue;
+                    per_result again = w.encode(type, text.c_str(), rules, CONSTRAIN);
+                    ASSERT_EQ(again.rc, 0) << type << " " << text << ": " << again.message;
+                    per_result back = w.decode(type, again.hex.c_str(), rules, CONSTRAIN);
+                    EXPECT_NE(back.value.find(text), std::string::npos) << type << " " << text << " -> " << back.value;
+                }
+            }
+        }
+    }
+    EXPECT_GT(decoded, 100);
+}
+
+} // namespace
