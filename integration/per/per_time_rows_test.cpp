@@ -200,6 +200,15 @@ TEST(PerTimeEncode, UncheckedTexts) {
         per_result day = w.encode("YearDay", "\"2010-367\"", rules, CONSTRAIN);
         EXPECT_NE(day.message.find("Day = 367"), std::string::npos) << day.message;
     }
+    // A negative year in YEAR-ENCODING: the remainder choice 11 and -1 unconstrained (length 1,
+    // FF): A 11 pad 00000001 11111111 -> C0 01 FF; U 11 00000001 11111111 -> C0 7F C0. The
+    // decoder gives the "-" back.
+    EXPECT_EQ(w.encode("Year", "\"-0001\"", VYR_PER_ALIGNED, CONSTRAIN).hex, "C0 01 FF");
+    EXPECT_EQ(w.encode("Year", "\"-0001\"", VYR_PER_UNALIGNED, CONSTRAIN).hex, "C0 7F C0");
+    EXPECT_NE(w.decode("Year", "C0 7F C0", VYR_PER_UNALIGNED, CONSTRAIN).value.find("\"-0001\""), std::string::npos);
+    // Years that four digits cannot hold are refused by the decoder (10000 = 27 10).
+    EXPECT_NE(w.decode("Year", "C0 02 27 10", VYR_PER_ALIGNED, CONSTRAIN).message.find("Year = 10000"),
+              std::string::npos);
     per_result r = w.decode("Day", "14 7A", VYR_PER_UNALIGNED, CONSTRAIN);
     EXPECT_NE(r.value.find("\"2010-02-30\""), std::string::npos) << r.value << r.message;
 }
