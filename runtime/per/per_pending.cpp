@@ -16,6 +16,3 @@ namespace {
 // PENDING: per_enc_containing and per_dec_containing (contents constraints).
 void per_enc_containing(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
 void per_dec_containing(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-// PENDING: per_enc_time_type and per_dec_time_type (the TIME rows).
-void per_enc_time_type(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-void per_dec_time_type(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
