@@ -28,9 +28,10 @@ const known_row known_rows[] = {
     {97, "the row's encoding is empty; a complete PER encoding of no bits is the octet 00 (X.691 10.1.3)"},
     {187, "the row's encoding is empty; a complete PER encoding of no bits is the octet 00 (X.691 10.1.3)"},
     {205, "the row's encoding is empty; a complete PER encoding of no bits is the octet 00 (X.691 10.1.3)"},
-    {101, "ENUMERATED extension index 64 and above: refused by the ENUMERATED decoder (E0037E)"},
-    {102, "ENUMERATED extension index 64 and above: refused by the ENUMERATED decoder (E0037E)"},
-    {191, "ENUMERATED extension index 64 and above: its value notation is refused by the loader"},
+    {101, "an ALIGNED ENUMERATED extension index of 64 and above: the peer leaves the length of its "
+          "semi-constrained number unaligned; X.691 11.6.2 with 11.9.3.5-11.9.3.8 aligns it"},
+    {102, "an ALIGNED ENUMERATED extension index of 64 and above: the peer leaves the length of its "
+          "semi-constrained number unaligned; X.691 11.6.2 with 11.9.3.5-11.9.3.8 aligns it"},
     {118, "an INTEGER beyond the 32-bit C integer the compiler chose"},
     {140, "REAL: the decoded binary value and the notation's decimal value compare unequal"},
     {219, "REAL: the decoded binary value and the notation's decimal value compare unequal"},

@@ -25,6 +25,10 @@
 //     red 10 -> 80, green 00, blue 01 -> 40.
 //   ExtColour, same root plus cyan(10), magenta(11): red 0 10 -> 40; cyan 1 and the normally
 //     small index 0 (0 000000) -> 80; magenta 1 0 000001 -> 81.
+//   Many {a, ..., x0 .. x259}: extension index 64 and up is a 1 bit, then a semi-constrained
+//     number (lb 0) behind an unconstrained length, which ALIGNED puts on an octet boundary:
+//     x64: bits 1 1, pad, 01 40 -> C0 01 40; UNALIGNED 1 1 00000001 01000000 -> C0 50 00.
+//     x259 (0x0103): ALIGNED C0 02 01 03; UNALIGNED 1 1 00000010 00000001 00000011 -> C0 80 40 C0.
 //   ANY '0500'H: unconstrained length 2 and the octets -> 02 05 00.
 //   REAL (X.691 clause 15: a length and the X.690 canonical contents): { mantissa 1, base 2,
 //     exponent 0 } is binary 80 00 01 -> 03 80 00 01; 0 has no contents -> 00; decimal 1 and
@@ -89,6 +93,10 @@ const codec_row OTHER_ROWS[] = {
     {"extensible root", M, "ExtColour", "red", A, "40"},
     {"extensible root", M, "ExtColour", "blue", U, "20"},
     {"extension index 0", M, "ExtColour", "cyan", A, "80"},
+    {"extension index 64", M, "Many", "x64", A, "C0 01 40"},
+    {"extension index 64", M, "Many", "x64", U, "C0 50 00"},
+    {"extension index 259", M, "Many", "x259", A, "C0 02 01 03"},
+    {"extension index 259", M, "Many", "x259", U, "C0 80 40 C0"},
     {"any", M, "Loose", "'0500'H", A, "02 05 00"},
     {"any", M, "Loose", "'0500'H", U, "02 05 00"},
     {"real binary", M, "Measure", "{ mantissa 1, base 2, exponent 0 }", A, "03 80 00 01"},
