@@ -228,25 +228,6 @@ private:
     uint32_t saved_;
 };
 
-// The descriptor that the contained-value decode is given: the type entry itself when it names
-// the contained PDU in its width word; otherwise (tables whose builder leaves that word 0) a copy
-// that names the PDU whose type is the contained type's field entry. Null when no PDU has that
-// type, so that the container is kept undecoded.
-const ct_type_entry* contained_descriptor(VyrGlobal* world, const ct_type_entry* type, ct_type_entry* copy) {
-    if (type->aux_word != 0)
-        return type;
-    const control_table* table = world->controlTable;
-    const ct_field_entry* contained = &table->field_table[type->first_index + 1];
-    for (uint32_t n = 1; table->pdu_table && n <= table->pdu_count && n <= 0xFFFF; ++n) {
-        if (table->pdu_table[n - 1] == contained->type_index) {
-            *copy = *type;
-            copy->aux_word = uint16_t(n);
-            return copy;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t eoc) {
@@ -344,7 +325,7 @@ int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc,
     // position index provides it, the type's and the world's settings decide.
     bool decode = type->count >= 2 && !(world->extendedFlags & XF_KEEP_CONTAINED);
     ct_type_entry copy;
-    const ct_type_entry* descriptor = decode ? contained_descriptor(world, type, &copy) : nullptr;
+    const ct_type_entry* descriptor = decode ? contained_pdu_descriptor(world, type, &copy) : nullptr;
     decode = descriptor != nullptr;
     const ct_field_entry* string_field = &table->field_table[type->first_index];
     decode_context c = *context;

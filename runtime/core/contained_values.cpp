@@ -243,6 +243,23 @@ void contained_region_record(VyrGlobal* world, void* block, uintptr_t offset, co
     std::memset(value, 0, string_type->c_size);
 }
 
+const ct_type_entry* contained_pdu_descriptor(const VyrGlobal* world, const ct_type_entry* type, ct_type_entry* copy) {
+    if (type->aux_word != 0)
+        return type;
+    const control_table* table = world->controlTable;
+    if (!table || !table->field_table || type->count < 2)
+        return nullptr;
+    const ct_field_entry* contained = &table->field_table[type->first_index + 1];
+    for (uint32_t n = 1; table->pdu_table && n <= table->pdu_count && n <= 0xFFFF; ++n) {
+        if (table->pdu_table[n - 1] == contained->type_index) {
+            *copy = *type;
+            copy->aux_word = uint16_t(n);
+            return copy;
+        }
+    }
+    return nullptr;
+}
+
 int32_t decode_contained_value(VyrGlobal* world, const ct_type_entry* descriptor, const VyrDecoderInput& input,
                                void* block, uintptr_t offset, int32_t line, int32_t position) {
     VyrInnerGlobal* inner = world->inner;

@@ -17,6 +17,12 @@ struct VyrDecoderInput {
     int32_t* remaining;
 };
 
+// The descriptor that a contained-value decode or encode is given for the kind-75 entry `type`:
+// `type` itself when it names the contained PDU in its width word; otherwise (tables whose
+// builder leaves that word 0) `copy`, a copy that names the PDU whose type is the contained
+// type's field entry. Null when no PDU has that type, so that the container is kept as octets.
+const ct_type_entry* contained_pdu_descriptor(const VyrGlobal* world, const ct_type_entry* type, ct_type_entry* copy);
+
 // Decodes the contained encoding of the contents-constrained value at `block` + `offset`
 // (descriptor: its type entry, kind 75) and stores the decoded value in the field after the
 // string. `line` and `position` place the encoding in the outer input for XER messages.
