@@ -39,6 +39,15 @@ std::string describe(const layout& l) {
     return text;
 }
 
+// 16385 octets of `fill` as OCTET STRING: the header C1 (one block of 16K octets, X.691
+// 11.9.3.8), 16384 octets, the final length 01 and the last octet.
+std::vector<unsigned char> fragmented_blob(unsigned char fill) {
+    std::vector<unsigned char> octets(16387, fill);
+    octets[0] = 0xC1;
+    octets[16385] = 0x01;
+    return octets;
+}
+
 // The record's own flags without the root mark that every tree's root carries.
 uint32_t own_flags(const VyrPositionRecord* r) { return r->flags & ~POS_SECOND_BRANCH; }
 
@@ -60,6 +69,20 @@ protected:
         vyrSetDecodingFlags(w.world(), 0);
         VyrBuf in{int32_t(input.size()), input.data()};
         return vyrDecodeWithPositions(w.world(), &pdu, &in, &value, &tree);
+    }
+
+    // The root record's layout as text.
+    std::string root_layout() const {
+        layout got{tree->start, tree->startBit, tree->length, tree->sizes[0], own_flags(tree),
+                   tree->sizes[1], tree->sizes[2], tree->sizes[3]};
+        return describe(got);
+    }
+    // Frees the tree and value of the last decode.
+    void release() {
+        vyrFreePositionTree(w.world(), tree);
+        tree = nullptr;
+        VyrFreePDU(w.world(), pdu, value);
+        value = nullptr;
     }
 
     std::vector<unsigned char> input;
@@ -124,26 +147,17 @@ TEST_F(PerPositions, SimplePduFillsTheRootRecord) {
         EXPECT_EQ(tree->number, uint32_t(pdu));
         EXPECT_EQ(tree->firstChild, nullptr);
         EXPECT_EQ(tree->parts, nullptr);
-        layout got{tree->start, tree->startBit, tree->length, tree->sizes[0], own_flags(tree),
-                   tree->sizes[1], tree->sizes[2], tree->sizes[3]};
-        EXPECT_EQ(describe(got), describe(c.expected));
-        vyrFreePositionTree(w.world(), tree);
-        tree = nullptr;
-        VyrFreePDU(w.world(), pdu, value);
-        value = nullptr;
+        EXPECT_EQ(root_layout(), describe(c.expected));
+        release();
     }
 }
 
-// 16385 octets: a fragment header C1 (one block of 16K octets, X.691 11.9.3.8), the 16384
-// octets, then a final length 01 and the last octet. The record holds the first header; one
-// entry per fragment follows: the first one's contents, then the second's length and contents.
+// A fragmented OCTET STRING: the record holds the first header; one entry per fragment follows:
+// the first one's contents, then the second's length and contents.
 TEST_F(PerPositions, FragmentedOctetStringRecordsOneEntryPerFragment) {
     for (int32_t rules : {A, U}) {
         SCOPED_TRACE(rules == A ? "aligned" : "unaligned");
-        std::vector<unsigned char> octets(16387, 0xAA);
-        octets[0] = 0xC1;
-        octets[16385] = 0x01;
-        ASSERT_EQ(decode("Blob", octets, rules), 0) << vyrGetErrorMsg(w.world());
+        ASSERT_EQ(decode("Blob", fragmented_blob(0xAA), rules), 0) << vyrGetErrorMsg(w.world());
         EXPECT_EQ(tree->start, 0u);
         EXPECT_EQ(tree->length, 16387u);
         EXPECT_EQ(tree->sizes[0], 0);
@@ -167,11 +181,7 @@ TEST_F(PerPositions, FragmentedOctetStringRecordsOneEntryPerFragment) {
         EXPECT_EQ(byte, 16385u);
         EXPECT_EQ(bit, 0u);
         EXPECT_EQ(end_byte, 16386u);    // the second length determinant is one octet
-
-        vyrFreePositionTree(w.world(), tree);
-        tree = nullptr;
-        VyrFreePDU(w.world(), pdu, value);
-        value = nullptr;
+        release();
     }
 }
 
@@ -214,19 +224,11 @@ TEST_F(PerPositions, ExtendedFlag80LeavesThePiecesOut) {
         SCOPED_TRACE(c.type);
         vyrSetExtendedFlags(w.world(), 0x80);
         ASSERT_EQ(decode(c.type, codec_hex_octets(c.hex), c.rules), 0) << vyrGetErrorMsg(w.world());
-        layout got{tree->start, tree->startBit, tree->length, tree->sizes[0], own_flags(tree),
-                   tree->sizes[1], tree->sizes[2], tree->sizes[3]};
-        EXPECT_EQ(describe(got), describe(c.expected));
-        vyrFreePositionTree(w.world(), tree);
-        tree = nullptr;
-        VyrFreePDU(w.world(), pdu, value);
-        value = nullptr;
+        EXPECT_EQ(root_layout(), describe(c.expected));
+        release();
     }
     // A fragmented content keeps no entries either.
-    std::vector<unsigned char> octets(16387, 0x55);
-    octets[0] = 0xC1;
-    octets[16385] = 0x01;
-    ASSERT_EQ(decode("Blob", octets, U), 0) << vyrGetErrorMsg(w.world());
+    ASSERT_EQ(decode("Blob", fragmented_blob(0x55), U), 0) << vyrGetErrorMsg(w.world());
     EXPECT_EQ(tree->parts, nullptr);
     EXPECT_EQ(own_flags(tree), 0x20u);
     EXPECT_EQ(tree->length, 16387u);
