@@ -224,7 +224,9 @@ void per_frag_push(VyrGlobal* world, frag_reader* reader, uint32_t count, uint16
     reader->lastFragment = kind != PER_LENGTH_FRAGMENT;
     reader->bitsLeft = int32_t(std::min<uint64_t>(8ull * count, INT32_MAX));
     reader->units = count;
-    reader->position = nullptr;
+    // The fragment headers met later are pieces of the record current at the push: the
+    // content's own (null when no positions are recorded).
+    reader->position = per_pos_current(world);
     if (outer)
         outer->inner = reader;
     s.fragStack = reader;
