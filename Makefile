@@ -26,7 +26,8 @@ test: all
 # testdata/samples/sample-value.asn1 is encoded in BER and DER, listed, decoded back and printed,
 # then run through the run-time's test driver for BER (definite and indefinite), DER and CER,
 # the sample message and a bundled message that breaks a constraint are checked by the
-# run-time's constraint checker, and tolvik lists the sample message.
+# run-time's constraint checker, the sample message is written as CSV and its first record read
+# back, and tolvik lists the sample message.
 run: all
 	@$(BUILD)/bin/asncheck --table-summary --list-pdus --decode testdata/samples/sample-message.ber \
 	    testdata/samples/sample.asn; status=$$?; \
@@ -38,6 +39,7 @@ run: all
 	status=$$?; echo "asncheck --test-pdu ended with status $$status"; [ $$status -eq 0 ]
 	@$(BUILD)/bin/asncheck --check testdata/samples/sample-message.ber \
 	    --check testdata/samples/sample-bad-message.ber testdata/samples/sample.asn
+	@$(BUILD)/bin/asncheck --csv testdata/samples/sample-message.ber testdata/samples/sample.asn
 	@$(BUILD)/bin/tolvik testdata/samples/sample-message.ber && $(BUILD)/bin/tolvik -syn testdata/samples/sample-message.ber
 
 bench: all

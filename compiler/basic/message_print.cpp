@@ -145,7 +145,7 @@ void format_message_location(location_state& state, std::string& buffer, const m
 }
 
 int print_message(uint32_t flags, int32_t line, const char* text) {
-    if (flag_on(flag::zoutlineOnly)) return 0;
+    if (flag_on(flag::zoutlineOnly) || (options.internal & internal_flag::outline_writing)) return 0;
     std::string message = text != nullptr ? text : "";
     if (flags & PRINT_AS_ERROR)
         set_message_severity(message, 'E');

@@ -162,6 +162,7 @@ enum : uint32_t {
     relaxed_prescan = 1u << 2,   // the relaxed-mode pre-scan of the command line is running
     no_default_oer = 1u << 3,    // -znoDefaultOER was given
     cplusplus_names = 1u << 4,   // C++ output (-c++ of other programs): C++ keywords are reserved too
+    outline_writing = 1u << 5,   // the syntax outline is being written: messages print nothing
 };
 } // namespace internal_flag
 

@@ -169,6 +169,24 @@ void choose_integer(build_request& r) {
     const char* name = nullptr;
     int32_t size = is_unsigned ? int_directive_ctype_unsigned(r.directives, &name, false)
                                : int_directive_ctype(r.directives, &name, false);
+    // A bound that needs more octets than the size in force (the default LONG is 4 octets)
+    // would be truncated: unless the user chose the size, the range asks for LONGLONG (HUGE
+    // beyond it).
+    if (size != 0 && (r.explicit_directives & DIR1_INTEGER_SIZES) == 0) {
+        int bytes = 0;
+        for (num_value* bound : {low, high})
+            if (bound != nullptr) bytes = std::max(bytes, num_byte_size(bound, is_unsigned));
+        if (bytes > size) {
+            uint32_t wider = bytes > t.long_long_size ? DIR1_HUGE : DIR1_LONGLONG;
+            r.directives = (r.directives & ~DIR1_INTEGER_SIZES) | wider;
+            if (wider == DIR1_HUGE) {
+                choose_integer(r);
+                return;
+            }
+            size = is_unsigned ? int_directive_ctype_unsigned(r.directives, &name, false)
+                               : int_directive_ctype(r.directives, &name, false);
+        }
+    }
     // The smallest C size that holds a non-extensible range with both bounds (the size
     // directive's when one is given), in the high half of count.
     if (low != nullptr && high != nullptr && !extensible) {

@@ -23,6 +23,8 @@
 #include "compiler/check/generated_model.h"
 #include "compiler/naming/naming_model.h"
 #include "compiler/naming/representation_names.h"
+#include "compiler/outputs/xml_outputs.h"
+#include "compiler/driver/usage.h"
 #include "compiler/parse/parse_hooks.h"
 
 namespace {
@@ -71,6 +73,11 @@ const type_info* sharing_representative(const type_info* info) {
     return representative->info;
 }
 
+// The options summary in the tab-indented form of the XML-schema file headers.
+void xml_options_summary(FILE* stream) {
+    print_options_used(stream, true, false);
+}
+
 } // namespace
 
 void install_layer_hooks() {
@@ -87,4 +94,6 @@ void install_layer_hooks() {
     predefined_name_hooks.object_identifier_c_name = object_identifier_c_name;
     predefined_name_hooks.relative_oid_c_name = relative_oid_c_name;
     written_directive_hooks.shared_with = sharing_representative;
+    xml_output_hooks.options_summary = xml_options_summary;
+    xml_output_hooks.start_time = start_time_stamp;
 }

@@ -31,21 +31,6 @@ namespace {
 
 
 // PENDING: outputs (outputs/outputs.h).
-void outline_write() {
-    phase_not_available("outline");
-}
-void print_dtd(module_record*) {
-    phase_not_available("printdtd");
-}
-void print_xsl(module_record*) {
-    phase_not_available("printxsl");
-}
-void print_xsd(module_record*) {
-    phase_not_available("printxsd");
-}
-void print_exsd(module_record*, codegen_model*) {
-    phase_not_available("printexsd");
-}
 void prepare_helper_type_list(codegen_model*) {
     phase_not_available("helper names");
 }

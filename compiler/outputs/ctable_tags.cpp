@@ -69,6 +69,25 @@ std::vector<tag_pair> pairs_of_set(const tag_set* set) {
     return pairs;
 }
 
+// Renumbers the pairs of a SET whose field entries the table holds in canonical order
+// (DER, CER, PER ...): a tag set numbers the components in declaration order, the decoder
+// counts field entries, so each number becomes the component's place among the entries.
+void renumber_to_table_order(std::vector<tag_pair>& pairs, const structure_info* s) {
+    if (s == nullptr || s->fields == nullptr) return;
+    int32_t first = -1;
+    for (int32_t i = 0; i < s->field_count; ++i)
+        if (!removed_field(s->fields[i]) && (first < 0 || s->fields[i].position[0] < first))
+            first = s->fields[i].position[0];
+    if (first < 0) return;
+    for (tag_pair& p : pairs) {
+        int32_t k = int32_t(p.number) - 1;
+        if (k < 0 || k >= s->field_count) continue;
+        const gen_field& f = s->fields[k];
+        if (removed_field(f) || f.position[1] == f.position[0]) continue;
+        p.number = uint16_t(f.position[1] - first + 1);
+    }
+}
+
 // Whether the type is a SET or CHOICE whose tag set is known.
 bool has_tag_set(const gen_type* type) {
     const tag_set* set = tag_set_of(type);
@@ -188,7 +207,9 @@ uint32_t intern_block(const gen_type* type) {
     std::vector<uint32_t> words;
     if (type->kind == GK_SET || type->kind == GK_CHOICE) {
         intern_key key('C');
-        append_pairs(pairs_of_set(tag_set_of(type)), words, key);
+        std::vector<tag_pair> pairs = pairs_of_set(tag_set_of(type));
+        if (type->kind == GK_SET) renumber_to_table_order(pairs, structure_of_type(type));
+        append_pairs(pairs, words, key);
         return intern_words(key, words, 0, type);
     }
     // SEQUENCE, EMBEDDED PDV, CHARACTER STRING: one index word per component, the

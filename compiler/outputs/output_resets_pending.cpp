@@ -3,5 +3,3 @@
 // the reset of the file that brings the state.
 #include "compiler/outputs/output_resets.h"
 
-
-void xml_schema_reset() {}

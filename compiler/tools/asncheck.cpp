@@ -10,7 +10,8 @@
 // (which may be repeated) the file is decoded in the same way, its open types resolved
 // through their component relations, and the value is judged by the run-time's constraint
 // checker: "constraints satisfied", or the checker's message with the path of the value that
-// breaks a constraint. With "--encode FILE"
+// breaks a constraint. With "--csv FILE" the decoded value is printed as CSV and its first
+// record is read back. With "--encode FILE"
 // the file's value ("name Type ::= value" in ASN.1 value notation) is encoded in BER and in
 // DER; each encoding is shown in hexadecimal and as a TLV listing, decoded back, compared with
 // the value read and printed. With "--test-pdu FILE" the file's value goes through the
@@ -39,6 +40,7 @@
 #include "runtime/core/world.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
+#include "runtime/csv/csv_conversions.h"
 #include "runtime/notation/test_driver.h"
 #include "runtime/notation/value_loader.h"
 #include "runtime/per/per_dispatch.h"
@@ -57,8 +59,8 @@ constexpr int EXIT_ASNCHECK_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 
 const char usage_text[] =
-    "\nusage: asncheck [--table-summary] [--list-pdus] [--decode FILE] [--encode FILE] [option ...] file "
-    "...\n"
+    "\nusage: asncheck [--table-summary] [--list-pdus] [--decode FILE] [--encode FILE] [--csv FILE] [option ...]\n"
+    "                file ...\n"
     "  Checks the ASN.1 files with the compiler library. The options are the compiler's\n"
     "  (above; \"asncheck -help\" lists them all); its messages go to the standard output.\n"
     "  --table-summary  after a compilation that built a control table, print one line\n"
@@ -75,6 +77,10 @@ const char usage_text[] =
     "                   \"constraints satisfied\" or the checker's message and the path of\n"
     "                   the value that breaks a constraint (a broken constraint does not\n"
     "                   change the exit status). May be given more than once.\n"
+    "  --csv FILE       after a compilation that built a control table, decode FILE as\n"
+    "                   --decode does, print the value as CSV (a header row of component\n"
+    "                   paths, one record per combination of list elements) and read the\n"
+    "                   first record back, checking that it gives the same CSV again.\n"
     "  --encode FILE    after a compilation that built a control table, read the value of\n"
     "                   FILE (\"name Type ::= value\", Type a PDU) and encode it in BER and in\n"
     "                   DER (the compilation needs -ber -der): each encoding is shown in\n"
@@ -115,6 +121,7 @@ const char table_summary_option[] = "--table-summary";
 const char list_pdus_option[] = "--list-pdus";
 const char decode_option[] = "--decode";
 const char check_option[] = "--check";
+const char csv_option[] = "--csv";
 const char encode_option[] = "--encode";
 const char test_pdu_option[] = "--test-pdu";
 
@@ -124,6 +131,7 @@ struct own_options {
     bool list_pdus = false;
     const char* decode_file = nullptr;
     std::vector<const char*> check_files;
+    const char* csv_file = nullptr;
     const char* encode_file = nullptr;
     const char* test_pdu_file = nullptr;
 };
@@ -156,6 +164,14 @@ bool join_arguments(int argc, char** argv, std::string& text, own_options& own) 
                 return false;
             }
             own.check_files.push_back(argv[++i]);
+            continue;
+        }
+        if (std::strcmp(word, csv_option) == 0) {
+            if (i + 1 >= argc) {
+                std::fputs("asncheck: --csv needs the name of a file\n", stderr);
+                return false;
+            }
+            own.csv_file = argv[++i];
             continue;
         }
         if (std::strcmp(word, encode_option) == 0) {
@@ -372,21 +388,18 @@ bool decode_and_print(const control_table* table, const char* file_name) {
     return rc == 0;
 }
 
-// Decodes the file as a BER encoding of a PDU of the table, its open types resolved through
-// their component relations (the decoder's own check left out), and checks the value with
-// VyrCheckConstraints. Prints "constraints satisfied" or the checker's message with the path
-// of the failing value. False (with a message) when the file cannot be read, no world can be
-// set up or the decode fails; a broken constraint is a result, not a failure.
-bool decode_and_check(const control_table* table, const char* file_name) {
+// Reads the file, sets up `world` over the table and decodes the file as a BER encoding of a
+// PDU of the table with the decoding flags `flags` (cleared again afterwards). False (with a
+// message, the world ended) when the file cannot be read, no world can be set up or the decode
+// fails; the caller frees the value and ends the world otherwise.
+bool decode_file(const control_table* table, const char* file_name, uint32_t flags, VyrGlobal& world,
+                 int32_t& pdu, void*& value) {
     std::vector<unsigned char> octets;
-    VyrGlobal world{};
     bool ok = false;
     if (!read_for_decoding(table, file_name, octets, world, ok))
         return false;
-    int32_t pdu = 0;
     VyrBuf input{int32_t(octets.size()), octets.data()};
-    void* value = nullptr;
-    world.decodingFlags = AUTOMATIC_ENCDEC | CONSTRAIN;
+    world.decodingFlags = flags;
     int32_t rc = ok ? vyrDecode(&world, &pdu, &input, &value) : -1;
     world.decodingFlags = 0;
     if (rc != 0) {
@@ -395,6 +408,20 @@ bool decode_and_check(const control_table* table, const char* file_name) {
         vyrterm(&world);
         return false;
     }
+    return true;
+}
+
+// Decodes the file as a BER encoding of a PDU of the table, its open types resolved through
+// their component relations (the decoder's own check left out), and checks the value with
+// VyrCheckConstraints. Prints "constraints satisfied" or the checker's message with the path
+// of the failing value. False (with a message) when the file cannot be read, no world can be
+// set up or the decode fails; a broken constraint is a result, not a failure.
+bool decode_and_check(const control_table* table, const char* file_name) {
+    VyrGlobal world{};
+    int32_t pdu = 0;
+    void* value = nullptr;
+    if (!decode_file(table, file_name, AUTOMATIC_ENCDEC | CONSTRAIN, world, pdu, value))
+        return false;
     world.extendedFlags |= XF_CHECK_PATHS;
     int32_t code = VyrCheckConstraints(&world, pdu, value);
     world.extendedFlags &= ~XF_CHECK_PATHS;
@@ -416,6 +443,59 @@ bool decode_and_check(const control_table* table, const char* file_name) {
     VyrFreePDU(&world, pdu, value);
     vyrterm(&world);
     return true;
+}
+
+// The CSV text of `value` of PDU `pdu` with the world's CSV options; false when it fails.
+bool csv_text(VyrGlobal* world, int32_t pdu, void* value, std::string& text) {
+    VyrBuf out{0, nullptr};
+    if (vyrIaPduValueToCsv(world, pdu, value, &out) != 0)
+        return false;
+    text.assign(reinterpret_cast<const char*>(out.value), size_t(out.length));
+    vyrIaFreeText(world, reinterpret_cast<char*>(out.value));
+    return true;
+}
+
+// Decodes the file as --decode does, prints the value as CSV (full header, row format) and
+// reads the first record back: its CSV must be the header and the first data row again.
+// False (with a message) when the file cannot be read or decoded or a conversion fails.
+bool decode_to_csv(const control_table* table, const char* file_name) {
+    VyrGlobal world{};
+    int32_t pdu = 0;
+    void* value = nullptr;
+    if (!decode_file(table, file_name, 0, world, pdu, value))
+        return false;
+    const csv_options options = csv_default_options();   // full header, row format
+    vyrIaInitCsv(&world, &options);
+    std::string text;
+    bool written = csv_text(&world, pdu, value, text);
+    VyrFreePDU(&world, pdu, value);
+    if (!written) {
+        std::printf("Writing %s as CSV failed: %s\n", file_name, vyrApiErrorText(&world, int32_t(world.inner->lastApiError)));
+        vyrterm(&world);
+        return false;
+    }
+    std::printf("CSV of %s as PDU %d (%u extra records):\n%s\n", file_name, int(pdu),
+                unsigned(vyrIaGetCsvExtraRecordCount(&world)), text.c_str());
+    // The header row and the first data row.
+    size_t end = text.find('\n');
+    end = end == std::string::npos ? text.size() : text.find('\n', end + 1);
+    std::string first = text.substr(0, end == std::string::npos ? text.size() : end);
+    VyrBuf in{int32_t(first.size()), reinterpret_cast<unsigned char*>(first.data())};
+    void* back = nullptr;
+    int32_t rc = vyrIaCsvToValue(&world, pdu, &in, &back);
+    std::string again;
+    bool same = rc == 0 && csv_text(&world, pdu, back, again) && again.compare(0, first.size(), first) == 0 &&
+                (again.size() == first.size() || again[first.size()] == '\n');
+    if (rc == 0)
+        VyrFreePDU(&world, pdu, back);
+    if (rc != 0)
+        std::printf("Reading the first CSV record back failed (API code %d): %s\n", int(rc),
+                    vyrApiErrorText(&world, rc));
+    else
+        std::printf("Read the first CSV record back (%d characters): %s\n", int(vyrGetDecodedByteCount(&world)),
+                    same ? "it gives the same CSV" : "it gives another CSV");
+    vyrterm(&world);
+    return rc == 0 && same;
 }
 
 // The type reference of a value assignment "name Type ::= value": the word before the first
@@ -625,6 +705,8 @@ int main(int argc, char** argv) {
     for (const char* check_file : own.check_files)
         if (result != nullptr)
             listed = decode_and_check(static_cast<const control_table*>(result), check_file) && listed;
+    if (own.csv_file != nullptr && result != nullptr)
+        listed = decode_to_csv(static_cast<const control_table*>(result), own.csv_file) && listed;
     if (own.encode_file != nullptr && result != nullptr)
         listed = encode_file_value(static_cast<const control_table*>(result), own.encode_file) && listed;
     if (own.test_pdu_file != nullptr && result != nullptr)

@@ -146,6 +146,11 @@ protected:
         }
         return 0;
     }
+    // A checker that cannot check (none linked, say): it answers with a code, raising nothing.
+    static int32_t answer_only(VyrGlobal*, int32_t, void*, const control_table*) {
+        ++checks;
+        return 17;
+    }
     static inline int checks = 0;
 };
 
@@ -165,6 +170,16 @@ TEST_F(BerConstrained, ViolationFreesTheValue) {
     EXPECT_EQ(out.rc, 0) << out.message;
     EXPECT_EQ(out.value, "9");
     EXPECT_EQ(checks, 2) << "no check with NOCONSTRAIN";
+}
+
+// The checker's own answer counts like a raised violation: the call fails with that code and
+// the decoded value is freed, not handed out.
+TEST_F(BerConstrained, CheckerAnswerEndsTheCall) {
+    world.inner->checker.check = answer_only;
+    checks = 0;
+    decode_outcome out = decode("Small", "02 01 03");
+    EXPECT_EQ(out.rc, 17);
+    EXPECT_EQ(checks, 1); // the fixture checks that no value came back
 }
 
 } // namespace

@@ -131,10 +131,10 @@ TEST_F(BerEncStructures, MandatoryComponentsOfAdditionGroups) {
     std::string got = ber_encode_value(*values, "Grouped", in_group.data(), VYR_DER, CONSTRAIN);
     check_encoding(got, "error 5: 0095E", "b absent inside its group");
     EXPECT_NE(got.find("\"b\""), std::string::npos) << got;
-    // The group is absent (with its mandatory b) and d follows: row 68 names b.
+    // The group is absent as a whole (with its mandatory b) and d follows: an addition group
+    // may be absent, so no row; a, then d as [3].
     std::vector<unsigned char> after = structure_value(*values, "Grouped", {{1, 1}, {4, 4}});
-    got = ber_encode_value(*values, "Grouped", after.data(), VYR_DER, CONSTRAIN);
-    check_encoding(got, "error 5: 0088E", "absent group before d");
+    EXPECT_EQ(ber_encode_value(*values, "Grouped", after.data(), VYR_DER, CONSTRAIN), "30 06 02 01 01 83 01 04");
     // Without a later addition the absent group is no fault.
     std::vector<unsigned char> root = structure_value(*values, "Grouped", {{1, 1}});
     EXPECT_EQ(ber_encode_value(*values, "Grouped", root.data(), VYR_DER, CONSTRAIN), "30 03 02 01 01");

@@ -140,10 +140,9 @@ const codec_row SET_ORDER_DECODED_ROWS[] = {
     {"SET CER", MODULE, "Pair", "{ a 5, b 6 }", CER, "31 80 80 01 06 81 01 05 00 00"},
 };
 
-// Disabled while the compiled table disagrees with itself: compiled with -der or -cer, the
-// SET's field entries are in tag order (b, a) but its tag lookup list still numbers the
-// components in definition order, so [1] selects b and the decoded value is { b 5, a 6 }.
-TEST(BerEncodeRows, DISABLED_SetComponentsInTagOrderDecodeBack) {
+// Compiled with -der or -cer, the SET's field entries are in tag order (b, a); its tag lookup
+// list must number them the same way, or [1] would select b and decode { b 5, a 6 }.
+TEST(BerEncodeRows, SetComponentsInTagOrderDecodeBack) {
     run_codec_rows(SET_ORDER_DECODED_ROWS, OPTIONS);
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "integration/ber/ber_value_fixture.h"
+#include "runtime/core/rule_linking.h"
 #include "runtime/ber/ber_encoder.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
@@ -1085,9 +1086,11 @@ namespace {
 // A checker that answers with a code instead of raising (the one linked while the value layer
 // has registered nothing) ends the call with that code: nothing is encoded unchecked.
 TEST(BerEncodeChecker, CheckerAnsweringWithACode) {
-    register_value_services(nullptr);
     {
         ber_values v("ber_simple.asn");
+        // The fixture links the value layer; take it away and link the world's checker anew.
+        register_value_services(nullptr);
+        link_constraint_checker(&v.world());
         int64_t five = 5;
         encoded e = encode(v, "Int", &five, VYR_DER);
         EXPECT_EQ(e.rc, 35);

@@ -92,6 +92,27 @@ TEST_F(BerSequenceSet, SetComponentsArriveInAnyOrder) {
     EXPECT_EQ(indefinite.printed, der.printed);
 }
 
+// The encoder's checks of extension additions: a mandatory addition of its own that is absent
+// while a later addition is present (row 68), and a group present with a mandatory member
+// absent (row 86). A group absent as a whole is neither (see Grp { a 1, d 4 } below).
+constexpr const char* ADDITIONS_MODULE = R"(Additions DEFINITIONS IMPLICIT TAGS ::= BEGIN
+Add ::= SEQUENCE { a INTEGER, ..., b [0] INTEGER, c [1] INTEGER OPTIONAL }
+Grp ::= SEQUENCE { a INTEGER, ..., [[ b [0] INTEGER, c [1] INTEGER ]], d [2] INTEGER OPTIONAL }
+END)";
+
+TEST_F(BerSequenceSet, AbsentAdditionsTheEncoderRefuses) {
+    const codec_row rows[] = {
+        {"Add b absent, c present", ADDITIONS_MODULE, "Add", "{ a 1, c 3 }", codec::ber, "",
+         codec_expect::encode_error, 68},
+        {"Grp c absent from a present group", ADDITIONS_MODULE, "Grp", "{ a 1, b 2 }", codec::ber, "",
+         codec_expect::encode_error, 86},
+        // X.690 8.9: a, then d as [2]: 30 06 02 01 01 82 01 04.
+        {"Grp absent as a whole", ADDITIONS_MODULE, "Grp", "{ a 1, d 4 }", codec::ber, "30 06 02 01 01 82 01 04"},
+    };
+    int unencoded = run_codec_rows(rows, structures_module::options);
+    EXPECT_EQ(unencoded, 0);
+}
+
 TEST_F(BerSequenceSet, UnknownExtensionsAreSkipped) {
     const codec_row rows[] = {
         // the second root part after the extension additions: an unknown addition before c,
@@ -106,9 +127,9 @@ TEST_F(BerSequenceSet, UnknownExtensionsAreSkipped) {
         {"Grp 30 09 02 01 01 80 01 02 81 01 03", STRUCTURES, "Grp", "value Grp ::= { a 1, b 2, c 3 }",
          codec::ber, "30 09 02 01 01 80 01 02 81 01 03", BOTH_WAYS, 0, 0, nullptr,
          "value Grp ::= { a 1, b 2, c 3 }"},
-        // (decode only: the encoder refuses the absent group's mandatory b with message 68)
+        // (the group [[b, c]] is absent as a whole: its mandatory b is no missing addition)
         {"Grp 30 06 02 01 01 82 01 04", STRUCTURES, "Grp", "value Grp ::= { a 1, d 4 }", codec::ber,
-         "30 06 02 01 01 82 01 04", DECODE_ONLY, 0, 0, nullptr, "value Grp ::= { a 1, d 4 }"},
+         "30 06 02 01 01 82 01 04", BOTH_WAYS, 0, 0, nullptr, "value Grp ::= { a 1, d 4 }"},
         // a SET from a sender that knows no extension: its mandatory addition may be absent.
         {"GrpSet 31 03 80 01 01", STRUCTURES, "GrpSet", "value GrpSet ::= { a 1 }", codec::ber,
          "31 03 80 01 01", BOTH_WAYS, 0, 0, nullptr, "value GrpSet ::= { a 1 }"},

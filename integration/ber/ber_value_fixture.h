@@ -51,6 +51,9 @@ public:
             table_ = &block_.header;
         }
         ber_codec_register();
+        // The value layer's constraint checker: without it every check answers "not available"
+        // and the decode fails with that code.
+        link_value_api();
         if (vyrinit(&world_, table_) != 0) {
             ADD_FAILURE() << "vyrinit failed";
             return;

@@ -5,6 +5,7 @@
 // checker's entry run as the encoder runs it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -237,25 +238,29 @@ TEST_F(RelationChecks, KeptEncodingTakesThePduOfTheSelectedObject) {
     }
 }
 
+// Counts the blocks of the process allocator while installed.
+int live_blocks = 0;
+void* counting_allocate(size_t n) {
+    ++live_blocks;
+    return std::malloc(n);
+}
+void counting_free(void* p) {
+    if (p)
+        --live_blocks;
+    std::free(p);
+}
+
 // The key after the component it selects: the relation is checked when the SEQUENCE is done.
-// The open type is resolved once the key is read; decoded with DONT_FREE_ENCODED it keeps its
-// encoding as well, which the test sets aside while checking (an open type that still holds
-// its encoding is accepted as it is) and puts back for the free.
+// The open type is resolved once the key is read and its encoding, no longer needed, is freed
+// at the end of the call.
 TEST_F(RelationChecks, KeyAfterTheConstrainedComponent) {
     // LateKey { value INTEGER 5, id 1 }: [0] { 02 01 05 }, [1] 01.
     const std::vector<uint8_t> octets = {0x30, 0x08, 0xA0, 0x03, 0x02, 0x01, 0x05, 0x81, 0x01, 0x01};
     void* value = nullptr;
-    ASSERT_EQ(decode("LateKey", octets, AUTO | DONT_FREE_ENCODED, &value), 0) << vyrGetErrorMsg(world_);
-    const ct_type_entry* open_type = nullptr;
-    unsigned char* record = component("LateKey", value, 1, &open_type);
+    ASSERT_EQ(decode("LateKey", octets, AUTO, &value), 0) << vyrGetErrorMsg(world_);
     open_type_parts parts = open_parts("LateKey", value, 1);
     ASSERT_NE(parts.decoded, nullptr);
-    ASSERT_NE(parts.encoding, nullptr);
-    open_type_layout layout = open_type_layout_of(open_type);
-    unsigned char kept[sizeof(VyrBuf)];
-    std::memcpy(kept, record + layout.encoding_at, sizeof kept);
-    std::memset(record + layout.encoding_at, 0, sizeof kept);
-    ASSERT_EQ(open_parts("LateKey", value, 1).encoding, nullptr);
+    EXPECT_EQ(parts.encoding, nullptr);
 
     std::string path;
     EXPECT_EQ(check("LateKey", value, STRICT, &path), 0) << path;
@@ -263,8 +268,42 @@ TEST_F(RelationChecks, KeyAfterTheConstrainedComponent) {
     EXPECT_EQ(check("LateKey", value, 0, &path), CODE_RELATION);
     EXPECT_EQ(world_->values.violationRow, ROW_RELATION);
     EXPECT_EQ(path, std::to_string(pdu("LateKey")) + ".1.0");
-    // With its encoding the open type is accepted whatever the key.
-    std::memcpy(record + layout.encoding_at, kept, sizeof kept);
+}
+
+// Decoding and freeing the late-key message leaves no block behind: the encoding of the open
+// type that the decode set aside is freed with the call.
+TEST_F(RelationChecks, LateKeyDecodeLeavesNoBlock) {
+    const std::vector<uint8_t> octets = {0x30, 0x08, 0xA0, 0x03, 0x02, 0x01, 0x05, 0x81, 0x01, 0x01};
+    void* warm = nullptr;   // a first decode settles what the world keeps between calls
+    ASSERT_EQ(decode("LateKey", octets, AUTO, &warm), 0) << vyrGetErrorMsg(world_);
+    vyr_process_allocate = counting_allocate;
+    vyr_process_free = counting_free;
+    live_blocks = 0;
+    void* value = nullptr;
+    int32_t number = pdu("LateKey");
+    vyrSetDecodingFlags(world_, AUTO);
+    VyrBuf input{int32_t(octets.size()), const_cast<uint8_t*>(octets.data())};
+    int32_t rc = vyrDecode(world_, &number, &input, &value);
+    vyrSetDecodingFlags(world_, 0);
+    int32_t freed = rc == 0 ? VyrFreePDU(world_, number, value) : -1;
+    vyr_process_allocate = nullptr;
+    vyr_process_free = nullptr;
+    ASSERT_EQ(rc, 0) << vyrGetErrorMsg(world_);
+    EXPECT_EQ(freed, 0);
+    EXPECT_EQ(live_blocks, 0);
+}
+
+// With DONT_FREE_ENCODED the open type keeps its encoding beside the decoded value, and an
+// open type that still holds its encoding is accepted as it is, whatever the key.
+TEST_F(RelationChecks, EncodingKeptOnRequestIsAcceptedAsItIs) {
+    const std::vector<uint8_t> octets = {0x30, 0x08, 0xA0, 0x03, 0x02, 0x01, 0x05, 0x81, 0x01, 0x01};
+    void* value = nullptr;
+    ASSERT_EQ(decode("LateKey", octets, AUTO | DONT_FREE_ENCODED, &value), 0) << vyrGetErrorMsg(world_);
+    open_type_parts parts = open_parts("LateKey", value, 1);
+    ASSERT_NE(parts.decoded, nullptr);
+    ASSERT_NE(parts.encoding, nullptr);
+    set_integer("LateKey", value, 2, 2);
+    std::string path;
     EXPECT_EQ(check("LateKey", value, STRICT, &path), 0) << path;
 }
 

@@ -225,7 +225,7 @@ TEST_F(Loader, ValueFilesFromAnOffsetWithCrLfLines) {
 
 TEST_F(Loader, AJumpingCodeEndsTheCallAndReleasesItsFile) {
     // With API flag 0x80 a missing file leaves the call through the trap: the code comes back,
-    // reported once with the file name and once more without detail, and the flags are restored.
+    // reported once, with the file name, and the flags are restored.
     temp_directory directory("vn_loader_jump");
     temp_directory::write_file("present.txt", "five");
     uint32_t api = world.valueApi.optionBits;
@@ -237,9 +237,9 @@ TEST_F(Loader, AJumpingCodeEndsTheCallAndReleasesItsFile) {
     void* value = nullptr;
     EXPECT_EQ(vyrIaLoadValueNotation(&world, type("Count"), &source, &value), 45);
     EXPECT_EQ(value, nullptr);
-    ASSERT_EQ(reported.size(), 2u);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].code, 45);
     EXPECT_EQ(reported[0].detail, "absent.txt");
-    EXPECT_EQ(reported[1].code, 45);
     EXPECT_EQ(world.valueApi.optionBits, api | API_JUMP_ON_FATAL);
     EXPECT_EQ(world.valueApi.recoveryArmed, 0);
     vyrFreeMemory(&world, vyrUnmarkObject(&world, handle));

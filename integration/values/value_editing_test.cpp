@@ -180,6 +180,37 @@ TEST_F(ValueEditing, SizeBoundsLimitTheIndexes) {
     drop("Few", two);
 }
 
+// An extensible SIZE (0..2, ...) lets a value have more elements than the root's bound: a
+// linked list takes a third and a fourth element, loaded, stored or inserted. An inline array
+// laid out for the root's two elements has no room for a third: that storage limit refuses.
+TEST_F(ValueEditing, ExtensibleSizeIsNoLimit) {
+    void* loaded = make("Roomy", "{1, 2, 3}");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(print("Roomy", loaded), "value Roomy ::= { 1, 2, 3 }");
+    drop("Roomy", loaded);
+    void* value = nullptr;
+    for (uint32_t i = 0; i < 4; ++i)
+        ASSERT_EQ(vyrIaPutComponent(&world, named("Roomy"), make(component("Roomy", 0), "5"), i, &value), 0) << i;
+    EXPECT_EQ(print("Roomy", value), "value Roomy ::= { 5, 5, 5, 5 }");
+    drop("Roomy", value);
+    void* two = make("Roomy", "{1, 2}");
+    void* element = make(component("Roomy", 0), "3");
+    EXPECT_EQ(vyrIaInsertElements(&world, named("Roomy"), element, 2, 1, &two, nullptr, nullptr), 0);
+    EXPECT_EQ(print("Roomy", two), "value Roomy ::= { 1, 2, 3 }");
+    EXPECT_EQ(vyrIaFreeValue(&world, component("Roomy", 0), element), 0);
+    drop("Roomy", two);
+
+    const ct_type_entry* array = named("RoomyArray");
+    void* in_place = nullptr;
+    for (uint32_t i = 0; i < 2; ++i)
+        ASSERT_EQ(vyrIaPutComponent(&world, array, make(component("RoomyArray", 0), "7"), i, &in_place), 0) << i;
+    void* extra = make(component("RoomyArray", 0), "8");
+    EXPECT_EQ(vyrIaPutComponent(&world, array, extra, 2, &in_place), 14);
+    EXPECT_EQ(vyrIaFreeValue(&world, component("RoomyArray", 0), extra), 0);
+    EXPECT_EQ(print("RoomyArray", in_place), "value RoomyArray ::= { 7, 7 }");
+    drop("RoomyArray", in_place);
+}
+
 TEST_F(ValueEditing, InsertedCopiesGoBeforeTheIndexOrAtTheEnd) {
     const ct_type_entry* numbers = named("Numbers");
     struct Case {

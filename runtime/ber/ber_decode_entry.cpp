@@ -203,8 +203,11 @@ int32_t decode_call(VyrGlobal* world, CallState& call) {
         } else if (!(flags & CONSTRAIN) && inner->checker.check && (table->flags & CT_CONSTRAINTS)) {
             world->internalFlags |= IF_CHECKER_RUNNING;
             call.checking = true;
-            // The checker raises a violation (the error path then frees the complete value).
-            inner->checker.check(world, *call.pdunum, *call.output, table);
+            // The checker raises a violation (the error path then frees the complete value);
+            // one that answers with a code instead ends the call with that code the same way.
+            int32_t checked = inner->checker.check(world, *call.pdunum, *call.output, table);
+            if (checked != 0)
+                throw VyrError{checked};
             call.checking = false;
             free_relation_state(world);
         }
@@ -229,8 +232,9 @@ void finish_call(VyrGlobal* world, CallState& call, int32_t rc) {
         if (rc != 0 && !(call.flags & BUFFER_PROVIDED))
             *call.output = nullptr;
         mm->mm_free_all_blocks(world);
+        // The encodings of resolved open types that the value no longer holds go with the call.
         if (call.flags & AUTOMATIC_ENCDEC)
-            free_temp_values(world, false);
+            free_temp_values(world, true);
     }
 }
 

@@ -97,8 +97,9 @@ bool ber_dec_extensible(const ct_type_entry* type);
 // Whether the control table keeps unknown extensions (the relay-safe header flag).
 bool ber_dec_relay_safe_table(const VyrGlobal* world);
 // The component that receives unknown extensions of a relay-safe SET or SEQUENCE, or 0: the
-// last component when it is an OPTIONAL untagged structure (the form the compiler appends),
-// else the last component with any of the extension bits 0x88.
+// OPTIONAL untagged structure of two components that the compiler appends, as the last
+// component or right after the extension additions (before a second root part); else the
+// last component with any of the extension bits 0x88.
 uint32_t ber_dec_extension_container(VyrGlobal* world, const ct_type_entry* type);
 
 // Kinds of ANY and open types, whose untagged components read their own identifier.

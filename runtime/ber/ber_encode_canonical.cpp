@@ -92,7 +92,9 @@ void ber_enc_check_extensions(VyrGlobal* world, const ct_type_entry* type, const
         if (present) {
             if (missing != 0) raise_component(world, type, MSG_ENC_EXTENSION_MISSING, missing);
             if (absent != 0) raise_component(world, type, MSG_ENC_GROUP_MISSING, absent);
-        } else if (missing == 0) {
+        } else if (missing == 0 && !(bits & FF_GROUP_MEMBER)) {
+            // A group may be absent as a whole, its mandatory members with it; an absent
+            // mandatory addition of its own makes every later addition wrong.
             missing = absent;
         }
         m = end;

@@ -165,7 +165,7 @@ int32_t walk_kind(VyrGlobal* world, const ct_type_entry* type, unsigned char* ba
     unsigned char* value = base + offset;
     uint32_t kind = type->kind;
     switch (kind) {
-    case 0: case 1: case 2: case 4: case 5: case 6: case 7: case 8: case 21: case 22: case 23: case 24:
+    case 0: case 1: case 2: case 4: case 5: case 6: case 7: case 8: case 9: case 21: case 22: case 23: case 24:
     case 26: case 29: case 30: case 50: case 55: case 58: case 59: case 68: case 78:
         return 0;
     case 63: case 74:

@@ -410,3 +410,39 @@ void fill_default_values(VyrGlobal* world, const ct_type_entry* type, void* valu
             std::memcpy(slot, src, bytes);
     }
 }
+
+int32_t unknown_enumerator_position(const ct_aux_word* block, bool names_held, bool is_unsigned) {
+    if (!block)
+        return -1;
+    uint32_t roots = uint32_t(block[0] & 0xFFFFFFFFu);
+    uint32_t ext_at = 2 + (names_held ? roots : 0);
+    uint32_t extensions = uint32_t(block[ext_at]);
+    if (names_held) {
+        static const char placeholder[] = "vyr-unknown-enumerator";
+        for (uint32_t i = 0; i < extensions; ++i) {
+            const char* name = reinterpret_cast<const char*>(block[ext_at + 2 + i]);
+            if (name && std::strncmp(name, placeholder, sizeof placeholder - 1) == 0)
+                return int32_t(i);
+        }
+        return -1;
+    }
+    auto word = [is_unsigned](const ct_aux_word pointer, uint32_t i) {
+        uint32_t w;
+        std::memcpy(&w, reinterpret_cast<const unsigned char*>(pointer) + size_t(i) * 4, 4);
+        return is_unsigned ? int64_t(w) : int64_t(int32_t(w));
+    };
+    if (!block[1] || !block[ext_at + 1])
+        return -1;
+    for (int64_t v = -1; v >= -int64_t(roots) - 1; --v) {
+        bool used = false;
+        for (uint32_t i = 0; i < roots && !used; ++i)
+            used = word(block[1], i) == v;
+        if (used)
+            continue;
+        for (uint32_t i = 0; i < extensions; ++i)
+            if (word(block[ext_at + 1], i) == v)
+                return int32_t(i);
+        return -1;
+    }
+    return -1;
+}

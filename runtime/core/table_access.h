@@ -55,3 +55,12 @@ uint32_t utf8_char_count(const unsigned char* text, size_t length);
 // a component with a presence bit gets the default's bytes and stays absent for the free walk.
 // `mask_is_octets` says that the presence mask is an octet array.
 void fill_default_values(VyrGlobal* world, const ct_type_entry* type, void* value, int mask_is_octets);
+
+// The position, among the extension entries of an extensible ENUMERATED type's item block, of
+// the placeholder that stands for a value unknown to the type, or -1 when there is none. The
+// block is {root count; root values; [root names]; extension count; extension values;
+// [extension names]}, names present when `names_held`. With names the placeholder is the entry
+// named "vyr-unknown-enumerator" (or that text with a suffix); without them it is the first
+// negative number from -1 down that no root enumerator uses. Values are read as 32-bit words,
+// signed unless `is_unsigned`.
+int32_t unknown_enumerator_position(const ct_aux_word* block, bool names_held, bool is_unsigned);

@@ -12,6 +12,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/csv/csv_cells.h"
 #include "runtime/notation/char_classes.h"
 #include "runtime/notation/number_notation.h"
 #include "runtime/values/api_frame.h"
@@ -36,15 +37,6 @@ bool is_real_kind(uint32_t kind) {
     return kind == K_REAL || kind == K_REAL_59 || kind == K_REAL_MIXED;
 }
 
-// Parsers of the CSV cell forms that run before the value-notation parsers of some kinds.
-// PENDING: the CSV cell readers (csv_parse_octets, csv_parse_boolean, csv_parse_oid_arcs,
-// csv_parse_oid_list, csv_parse_date) replace this stand-in; until then a CSV cell of these
-// kinds is refused with code 12.
-int32_t csv_cell_reader_missing(VyrGlobal*, const ct_type_entry*, const char**, void** value) {
-    *value = nullptr;
-    return VN_UNSUPPORTED;
-}
-
 // Calls the parser of the type's kind (the dispatch table); 12 for a kind without one.
 int32_t parse_kind(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value) {
     bool csv = vn_csv_rules(world);
@@ -61,8 +53,19 @@ int32_t parse_kind(VyrGlobal* world, const ct_type_entry* type, const char** cur
         return vn_parse_bits_octets(world, type, cursor, value);
     case K_OCTET_STRING_20: case K_OCTET_STRING_21: case K_OCTET_STRING_68:
     case K_BOOLEAN: case K_OID_26: case K_OID_28: case K_OID_27: case K_GENERALIZED_TIME:
-        if (csv)
-            return csv_cell_reader_missing(world, type, cursor, value);
+        if (csv) {
+            // The CSV cell forms; OCTET STRING and GeneralizedTime cells not in them are value notation.
+            int32_t rc = 0;
+            switch (type->kind) {
+            case K_BOOLEAN: return csv_parse_boolean(world, type, cursor, value);
+            case K_OID_26: case K_OID_28: return csv_parse_oid_arcs(world, type, cursor, value);
+            case K_OID_27: return csv_parse_oid_list(world, type, cursor, value);
+            case K_GENERALIZED_TIME: rc = csv_parse_date(world, type, cursor, value); break;
+            default: rc = csv_parse_octets(world, type, cursor, value); break;
+            }
+            if (rc != 0 || *value)
+                return rc;
+        }
         switch (type->kind) {
         case K_BOOLEAN: return vn_parse_boolean(world, type, cursor, value);
         case K_OID_26: case K_OID_28: return vn_parse_oid_arcs(world, type, cursor, value);
@@ -449,13 +452,16 @@ int32_t vn_parse_integer(VyrGlobal* world, const ct_type_entry* type, const char
     *value = nullptr;
     int64_t number = 0;
     const char* end = nullptr;
-    if (vn_parse_int64(*cursor, &end, &number)) {
+    const bool as_number = vn_parse_int64(*cursor, &end, &number);
+    if (as_number) {
         *cursor = end;
         if (type->kind == K_ENUMERATED && !is_enumerator_value(world, type, number))
             return VN_BAD_NUMBER;
     } else if (!vn_named_number_value(world, type, cursor, &number)) {
         return VN_BAD_NAME;
     }
+    if (vn_csv_rules(world))
+        csv_note_integer_notation(world, type, as_number);
     unsigned char* block = vn_zeroed_block(world, type->c_size);
     if (!block)
         return VN_NO_MEMORY;
@@ -471,7 +477,8 @@ int32_t vn_parse_unsigned_integer(VyrGlobal* world, const ct_type_entry* type, c
     const char* end = nullptr;
     if (**cursor == '-')
         return VN_BAD_NUMBER;
-    if (vn_parse_uint64(*cursor, &end, &number)) {
+    const bool as_number = vn_parse_uint64(*cursor, &end, &number);
+    if (as_number) {
         *cursor = end;
         if (type->kind == K_ENUMERATED_UNSIGNED && !is_enumerator_value(world, type, int64_t(number)))
             return VN_BAD_NUMBER;
@@ -481,6 +488,8 @@ int32_t vn_parse_unsigned_integer(VyrGlobal* world, const ct_type_entry* type, c
             return VN_BAD_NAME;
         number = uint64_t(named);
     }
+    if (vn_csv_rules(world))
+        csv_note_integer_notation(world, type, as_number);
     unsigned char* block = vn_zeroed_block(world, type->c_size);
     if (!block)
         return VN_NO_MEMORY;

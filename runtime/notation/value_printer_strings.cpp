@@ -548,10 +548,15 @@ const char* named_number_name(VyrGlobal* world, const ct_type_entry* type, int64
         uint32_t roots = uint32_t(aux_word(table, at));
         const char* name = enumerator_in(table, at + 1, at + 2, roots, int32_t(uint32_t(value)));
         if (!name && (type->type_flags & TF_EXTENSIBLE)) {
+            // The extension entries hold the unknown-enumerator placeholder too, wherever the
+            // table sorted it; its number is no enumerator of the value.
             uint32_t ext_at = at + 2 + roots;
             uint32_t stored = uint32_t(aux_word(table, ext_at));
-            if (stored > 0)
-                name = enumerator_in(table, ext_at + 1, ext_at + 2, stored - 1, int32_t(uint32_t(value)));
+            int32_t placeholder = unknown_enumerator_position(&table->aux_table[at], true, kind == K_ENUMERATED_UNSIGNED);
+            name = enumerator_in(table, ext_at + 1, ext_at + 2, stored, int32_t(uint32_t(value)));
+            if (name && placeholder >= 0 &&
+                name == reinterpret_cast<const char*>(aux_word(table, ext_at + 2 + uint32_t(placeholder))))
+                name = nullptr;
         }
         return name;
     }

@@ -13,23 +13,6 @@ namespace {
 
 } // namespace
 
-// PENDING: per_enc_sequence and per_dec_sequence (SET, SEQUENCE, EMBEDDED PDV, CHARACTER STRING).
-void per_enc_sequence(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-void per_dec_sequence(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-// PENDING: per_enc_choice and per_dec_choice (CHOICE).
-void per_enc_choice(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-void per_dec_choice(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-// PENDING: per_enc_array, per_dec_array, per_enc_list and per_dec_list (SET OF, SEQUENCE OF).
-void per_enc_array(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-void per_dec_array(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-void per_enc_list(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-void per_dec_list(VyrGlobal* world, const ct_type_entry*, bool, bool) { not_built(world); }
-// PENDING: per_enc_open_type, per_dec_open_type, per_enc_containing and per_dec_containing
-// (open types and contents constraints).
-void per_enc_open_type(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-void per_dec_open_type(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
+// PENDING: per_enc_containing and per_dec_containing (contents constraints).
 void per_enc_containing(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
 void per_dec_containing(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-// PENDING: per_enc_time_type and per_dec_time_type (the TIME rows).
-void per_enc_time_type(VyrGlobal* world, const ct_type_entry*) { not_built(world); }
-void per_dec_time_type(VyrGlobal* world, const ct_type_entry*) { not_built(world); }

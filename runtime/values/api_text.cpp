@@ -6,6 +6,7 @@
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/csv/csv_conversions.h"
 #include "runtime/tlv/tlv_listing.h"
 #include "runtime/values/api_frame.h"
 #include "runtime/values/resolved_notation.h"
@@ -93,14 +94,11 @@ void run_text_operation(VyrGlobal* world, int32_t operation, const void* a, cons
     case IA_TEXT_OBJECT_SET:
         print_object_set_resolved(world, type, static_cast<const ct_object_node*>(b), 0);
         break;
-    case IA_TEXT_CSV: {
-        // PENDING: the CSV writer; until it is built this operation
-        // reports "The type is not supported" and gives no text.
-        auto* record = static_cast<ia_text_record*>(world->valueApi.textRecord);
-        api_raise_error(world, 12, nullptr, nullptr);
-        record->capacity = 0;
+    case IA_TEXT_CSV:
+        // A failed write drops the text.
+        if (csv_write_value_text(world, type, b) != 0)
+            static_cast<ia_text_record*>(world->valueApi.textRecord)->capacity = 0;
         break;
-    }
     default:
         // An unknown operation prints nothing: the text is empty.
         break;

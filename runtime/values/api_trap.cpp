@@ -62,9 +62,10 @@ int32_t api_trapped(VyrGlobal* world, int32_t (*body)(VyrGlobal*, void*), void* 
         throw;
     }
     undo();
-    // A call that was left reports its code once more, now without detail.
-    if (left)
-        api_raise_error(world, code, nullptr, nullptr);
+    // A call that was left keeps its code as the last one; the raise that jumped has already
+    // reached the reporting hook, so the hook does not hear of it a second time.
+    if (left && world->inner)
+        world->inner->lastApiError = code;
     return code;
 }
 

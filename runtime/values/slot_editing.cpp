@@ -8,6 +8,7 @@
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/values/constraint_readers.h"
 #include "runtime/values/edit_call.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_editing.h"
@@ -317,6 +318,9 @@ unsigned char* edit_value_form(VyrGlobal* world, const ct_type_entry* type, void
 }
 
 uint32_t edit_size_upper_bound(VyrGlobal* world, const ct_type_entry* type) {
+    // An extensible SIZE lets a value pass its root's bound: only storage limits refuse it.
+    if (type_size_is_extensible(world, type))
+        return 0xFFFFFFFFu;
     return vyrIaGetUpperBound(world, type);
 }
 

@@ -340,6 +340,23 @@ const char* vyrIaGetFieldName(VyrGlobal* world, const void* field) {
 
 // ---- Named numbers, enumerators, tags ---------------------------------------------------------
 
+namespace {
+
+// Where the unknown-enumerator placeholder lies among the extension entries, -1 nowhere.
+int32_t placeholder_at(VyrGlobal* world, const ct_type_entry* type, const ct_aux_word* block) {
+    if (!enumerated_kind(type->kind) || !(type->type_flags & TF_EXTENSIBLE))
+        return -1;
+    return unknown_enumerator_position(block, names_held(table_of(world)), type->kind == K_ENUMERATED_UNSIGNED);
+}
+
+// The extension entry of extension item j: the entries after the placeholder move up by one.
+uint32_t extension_entry(VyrGlobal* world, const ct_type_entry* type, const ct_aux_word* block, uint32_t j) {
+    int32_t placeholder = placeholder_at(world, type, block);
+    return placeholder >= 0 && j >= uint32_t(placeholder) ? j + 1 : j;
+}
+
+} // namespace
+
 uint32_t iaapi_enumerator_count(VyrGlobal* world, const ct_type_entry* type) {
     const ct_aux_word* block = type ? item_block(table_of(world), type) : nullptr;
     if (!block)
@@ -353,7 +370,7 @@ uint32_t iaapi_enumerator_count(VyrGlobal* world, const ct_type_entry* type) {
     // The extension word counts the unknown-enumerator placeholder too, which is no item.
     uint32_t names = names_held(table_of(world)) ? roots : 0;
     uint32_t extensions = uint32_t(block[2 + names]);
-    return roots + (extensions > 0 ? extensions - 1 : 0);
+    return roots + extensions - (placeholder_at(world, type, block) >= 0 ? 1 : 0);
 }
 
 const char* iaapi_named_item_name(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
@@ -365,7 +382,8 @@ const char* iaapi_named_item_name(VyrGlobal* world, const ct_type_entry* type, u
         return "";
     uint32_t roots = enumerated_kind(type->kind) ? uint32_t(block[0]) : uint32_t(block[0] & 0xFFFF);
     // Extension enumerators follow the root names, their count and their value pointer.
-    ct_aux_word word = i < roots ? block[2 + i] : block[2 + roots + 2 + (i - roots)];
+    ct_aux_word word =
+        i < roots ? block[2 + i] : block[2 + roots + 2 + extension_entry(world, type, block, i - roots)];
     return reinterpret_cast<const char*>(word);
 }
 
@@ -381,7 +399,7 @@ bool iaapi_enumerator_value(VyrGlobal* world, const ct_type_entry* type, uint32_
     } else {
         uint32_t names = names_held(table) ? roots : 0;
         values = reinterpret_cast<const unsigned char*>(block[2 + names + 1]);
-        i -= roots;
+        i = extension_entry(world, type, block, i - roots);
     }
     if (!values)
         return false;

@@ -80,7 +80,8 @@ void reset_slot(VyrGlobal* world, const ct_type_entry* type, void* slot);
 // The form of the value in *value_ptr, creating the value (zeroed, at least `size` bytes, behind
 // a pointer holder for a pointer-held type) when there is none. Null when memory runs out.
 unsigned char* edit_value_form(VyrGlobal* world, const ct_type_entry* type, void** value_ptr, size_t size);
-// The SIZE upper bound of a list or string type; 0xFFFFFFFF when there is none.
+// The SIZE upper bound of a list or string type; 0xFFFFFFFF when there is none or the SIZE
+// is extensible.
 uint32_t edit_size_upper_bound(VyrGlobal* world, const ct_type_entry* type);
 // The element type of a list type (type entry `first`), or null.
 const ct_type_entry* edit_element_type(VyrGlobal* world, const ct_type_entry* type);

@@ -20,42 +20,9 @@
 #include "compiler/encoding/encoding_prefixes.h"
 #include "compiler/encoding/exer_analysis.h"
 #include "compiler/naming/name_registry.h"
-#include "compiler/outputs/listing_xml_names.h"
 #include "compiler/outputs/output_resets.h"
 
 namespace {
-
-struct pending_row {
-    const char* service;
-    std::function<void()> call;
-};
-
-TEST(PendingServices, EndTheCompilationThroughTheFatalExitNamingTheService) {
-    const pending_row rows[] = {
-        {"xml_type_name",
-         [] {
-             bool allocated = false;
-             xml_type_name(nullptr, &allocated, nullptr);
-         }},
-    };
-    for (const pending_row& row : rows) {
-        SCOPED_TRACE(row.service);
-        testing::internal::CaptureStderr();
-        int exit_value = 0;
-        bool left = false;
-        try {
-            row.call();
-        } catch (const fatal_exit_jump& jump) {
-            left = true;
-            exit_value = jump.value;
-        }
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(left);
-        EXPECT_EQ(exit_value, -1);
-        EXPECT_NE(said.find(std::string(row.service) + " is not available in this build"), std::string::npos)
-            << said;
-    }
-}
 
 TEST(PendingServices, ResetsOfMissingFilesDoNothing) {
     testing::internal::CaptureStderr();

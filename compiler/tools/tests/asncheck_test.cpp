@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -321,6 +322,36 @@ TEST_F(AsncheckTest, CheckJudgesTheDecodedValue) {
     out = run({"--check", "missing.ber", TESTDATA_DIR "/samples/sample.asn"});
     EXPECT_EQ(out.status, 1) << out.output;
     out = run({"--check"});
+    EXPECT_EQ(out.status, 2) << out.output;
+}
+
+TEST_F(AsncheckTest, OutlineOptionsReachTheOutlineWriter) {
+    run_outcome out = run({"-zoutlinePrefix", "P", "-zoutlineOnly", TESTDATA_DIR "/outputs/outline_single_type.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    std::ifstream file(directory_ + "/P-1.outl", std::ios::binary);
+    std::string outline((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(outline.find("\n\n1.1|13|1:2|0:41|1|M\n1.1.1|1:19|2|24:13||T"), std::string::npos) << outline;
+    // Without a prefix the outline comes with the messages.
+    out = run({"-zoutlineOnly", TESTDATA_DIR "/outputs/outline_single_type.asn", "-zoutlinePrefix"});
+    EXPECT_TRUE(contains(out, "Prining ASN.1 syntax outline:\n")) << out.output;
+    EXPECT_TRUE(contains(out, "\n1.1.1|1:19|2|24:13||T\n")) << out.output;
+}
+
+// "--csv FILE" prints the decoded value as CSV and reads its first record back. The bad
+// message above gives: version absent, so its DEFAULT 1; sequence 42; priority 2 = high; the
+// body's other alternatives empty; command code 2 and the argument kept encoded (its open
+// type is not decoded), shown as its octets 02 02 13 88; ack empty.
+TEST_F(AsncheckTest, CsvWritesAndReadsBack) {
+    run_outcome out = run({"--csv", TESTDATA_DIR "/samples/sample-bad-message.ber", TESTDATA_DIR "/samples/sample.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "header_version,header_sequence,header_sent,header_priority,body_text,"
+                              "body_reading_sensor,body_reading_value,body_reading_flags,body_reading_raw,"
+                              "body_readings_sensor,body_readings_value,body_readings_flags,body_readings_raw,"
+                              "body_command_code,body_command_argument,body_ack\n1,42,"))
+        << out.output;
+    EXPECT_TRUE(contains(out, ",high,,,,,,,,,,2,02021388,\n")) << out.output;
+    EXPECT_TRUE(contains(out, "it gives the same CSV\n")) << out.output;
+    out = run({"--csv"});
     EXPECT_EQ(out.status, 2) << out.output;
 }
 

@@ -351,6 +351,29 @@ TEST(FreeValue, UnknownKindStopsTheWalk) {
     vyrFreeMemory(world.get(), v);
 }
 
+// An inline ANY (kind 9) holds its length and octets in place: the walk passes it, and only
+// the SEQUENCE's own block is freed.
+TEST(FreeValue, InlineAnyHoldsNothingToFree) {
+    CountingAllocator counting;
+    TableBuilder tb;
+    ct_type_entry any = TableBuilder::entry(K_ANY_9, 12);
+    any.aux_word = 4;
+    any.optional_count = 4;   // the octets after the 4-octet length
+    uint16_t any_index = tb.add_type(any);
+    uint16_t fields = tb.add_fields({TableBuilder::field(0, any_index)});
+    ct_type_entry seq = TableBuilder::entry(K_SEQUENCE, 12);
+    seq.count = 1;
+    seq.first_index = fields;
+    tb.add_pdu(tb.add_type(seq));
+    TestWorld world(tb.build());
+    int baseline = live_blocks;
+    auto* v = static_cast<unsigned char*>(vyrGetMemory(world.get(), 12));
+    const unsigned char stored[12] = {3, 0, 0, 0, 0x02, 0x01, 0x05};   // length 3: 02 01 05
+    std::memcpy(v, stored, sizeof stored);
+    EXPECT_EQ(VyrFreePDU(world.get(), 1, v), 0);
+    EXPECT_EQ(live_blocks, baseline);
+}
+
 TEST(FreeValue, MarkedFileInAValueIsUnmarkedNotDeleted) {
     Fixture f;
     TestWorld world(f.table);

@@ -305,3 +305,35 @@ TEST(FillDefaults, FreeingAFilledValueLeavesTheTableAlone) {
 }
 
 } // namespace
+
+namespace {
+
+// The unknown-enumerator placeholder among the extension entries: by name when the block holds
+// names, else the first negative number from -1 down that no root enumerator uses.
+TEST(UnknownEnumeratorPosition, ByNameOrByTheFirstFreeNegativeNumber) {
+    static const int32_t roots[] = {-1, 0};        // -1 is a root enumerator: the placeholder is -2
+    static const int32_t extensions[] = {-2, 4, 7};
+    static const char* const root_names[] = {"minus", "zero"};
+    static const char* const extension_names[] = {"vyr-unknown-enumerator-1", "four", "seven"};
+    const ct_aux_word unnamed[] = {2, ct_aux_word(roots), 3, ct_aux_word(extensions)};
+    EXPECT_EQ(unknown_enumerator_position(unnamed, false, false), 0);
+    const ct_aux_word named[] = {2,
+                                 ct_aux_word(roots),
+                                 ct_aux_word(root_names[0]),
+                                 ct_aux_word(root_names[1]),
+                                 3,
+                                 ct_aux_word(extensions),
+                                 ct_aux_word(extension_names[0]),
+                                 ct_aux_word(extension_names[1]),
+                                 ct_aux_word(extension_names[2])};
+    EXPECT_EQ(unknown_enumerator_position(named, true, false), 0);
+    // Placed last, and missing altogether.
+    static const int32_t last[] = {4, 7, -2};
+    const ct_aux_word unnamed_last[] = {2, ct_aux_word(roots), 3, ct_aux_word(last)};
+    EXPECT_EQ(unknown_enumerator_position(unnamed_last, false, false), 2);
+    const ct_aux_word none[] = {2, ct_aux_word(roots), 2, ct_aux_word(extensions + 1)};
+    EXPECT_EQ(unknown_enumerator_position(none, false, false), -1);
+    EXPECT_EQ(unknown_enumerator_position(nullptr, false, false), -1);
+}
+
+} // namespace

@@ -80,11 +80,10 @@ TEST_F(TlvListing, BadLengthsAndTruncatedData) {
 }
 
 TEST_F(TlvListing, WithFlag0x80ATruncatedTlvShowsTheRestOfItsRecordAndEndsTheCall) {
-    // Messages lose their id prefix; code 17 leaves the call and is reported once more.
+    // Messages lose their id prefix; code 17 leaves the call, reported once.
     EXPECT_EQ(listing({0x30, 0x03, 0x1F, 0x81, 0x81, 0x02, 0x01, 0x05}, TLV_PAD_BYTES),
               "\n30 03\n  1F8181"
-              "\nValue misencoded, premature end of encoding encountered. Last invalid record is:\n1F8181020105\n"
-              "\nValue misencoded, premature end of encoding encountered.\n");
+              "\nValue misencoded, premature end of encoding encountered. Last invalid record is:\n1F8181020105\n");
 }
 
 TEST_F(TlvListing, NoDataGivesCode17) {

@@ -62,16 +62,15 @@ TEST(TextBlock, UnknownOperationIsEmpty) {
     EXPECT_EQ(vyrIaToText(nullptr, 6, nullptr, nullptr), nullptr);
 }
 
-TEST(TextBlock, OperationsNotBuiltGiveNoText) {
+// The CSV text of a value without a type: code 20 and no text.
+TEST(TextBlock, CsvOperationWithoutATypeGivesNoText) {
     ApiWorld world;
     vyrIaSetErrorHook(world.get(), vyrIaKeepErrorText);
-    for (int32_t operation : {7}) {
-        world->inner->lastApiError = 0;
-        EXPECT_EQ(vyrIaToText(world.get(), operation, nullptr, nullptr), nullptr) << operation;
-        EXPECT_EQ(world->inner->lastApiError, 12) << operation;
-        // The hook of the world is back after the operation.
-        EXPECT_EQ(vyrIaGetErrorHook(world.get()), vyrIaKeepErrorText);
-    }
+    world->inner->lastApiError = 0;
+    EXPECT_EQ(vyrIaToText(world.get(), IA_TEXT_CSV, nullptr, nullptr), nullptr);
+    EXPECT_EQ(world->inner->lastApiError, 20);
+    // The hook of the world is back after the operation.
+    EXPECT_EQ(vyrIaGetErrorHook(world.get()), vyrIaKeepErrorText);
 }
 
 // The notation printers print nothing for a null type: an empty text, no code.

@@ -115,9 +115,9 @@ TEST(ApiTrap, JumpingCodesEndTheCall) {
         std::vector<int32_t> hooked;
     };
     const Case cases[] = {
-        // Flag 0x80: a jumping code ends the call and reaches the hook once more.
-        {IA_NO_ID_PREFIX, 47, 47, {47, 47}},
-        {IA_NO_ID_PREFIX, 17, 17, {17, 17}},
+        // Flag 0x80: a jumping code ends the call; the hook hears of it once.
+        {IA_NO_ID_PREFIX, 47, 47, {47}},
+        {IA_NO_ID_PREFIX, 17, 17, {17}},
         {IA_NO_ID_PREFIX, 1, 1, {}},
         // Ordinary codes and calls without 0x80 go on.
         {IA_NO_ID_PREFIX, 50, 0, {50}},
@@ -131,6 +131,7 @@ TEST(ApiTrap, JumpingCodesEndTheCall) {
         int32_t code = c.code;
         EXPECT_EQ(api_trapped(world.get(), raising_body, &code), c.result) << c.code;
         EXPECT_EQ(hooked, c.hooked) << c.code;
+        EXPECT_EQ(world->inner->lastApiError, c.result == 0 ? c.code : c.result) << c.code;
         EXPECT_EQ(world->valueApi.recoveryArmed, 0);
         EXPECT_EQ(registrations(), 0);
     }

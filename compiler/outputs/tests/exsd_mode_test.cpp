@@ -1,0 +1,178 @@
+// The Extended XER mode of the XSD writer on compiled modules: the target namespace and
+// the form defaults, attributes and their DEFAULT values, names from NAME instructions and
+// the errors for namespaces and instructions that the schema cannot express.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "compiler/outputs/tests/xml_schema_fixture.h"
+
+namespace {
+
+std::string exer_module(const std::string& body) {
+    return "M DEFINITIONS XER INSTRUCTIONS AUTOMATIC TAGS ::= BEGIN\n" + body +
+           "ENCODING-CONTROL XER\n  GLOBAL-DEFAULTS MODIFIED-ENCODINGS\nEND\n";
+}
+
+// The value of the attribute `name` on the first line holding `anchor`, or "".
+std::string attribute_value(const std::string& text, const std::string& anchor, const std::string& name) {
+    size_t at = text.find(anchor);
+    if (at == std::string::npos) return "";
+    size_t end = text.find('\n', at);
+    std::string line = text.substr(at, end - at);
+    size_t start = line.find(" " + name + "=\"");
+    if (start == std::string::npos) return "";
+    start += name.size() + 3;
+    return line.substr(start, line.find('"', start) - start);
+}
+
+TEST(ExsdMode, WithoutNamespacesTheSchemaHasNoTargetNamespace) {
+    schema_compilation c(exer_module("Rec ::= SEQUENCE { a INTEGER, b [NAME AS \"Bee\"] BOOLEAN }\n"), "-zexsd");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    std::string text = c.file("input.exsd");
+    EXPECT_EQ(occurrences(text, "xmlns="), 0) << text;
+    EXPECT_EQ(occurrences(text, "targetNamespace"), 0) << text;
+    EXPECT_EQ(occurrences(text, "FormDefault"), 0) << text;
+    EXPECT_EQ(occurrences(after_header(text), "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"\n"
+                                              "        xmlns:vyr=\"http://www.vyr.com/XSD\">\n"),
+              1)
+        << text;
+    // The NAME instruction names the element.
+    EXPECT_EQ(occurrences(text, "\t    <xsd:element name=\"Bee\" type=\"BOOLEAN\"/>\n"), 1) << text;
+}
+
+TEST(ExsdMode, NamedNumbersAndBitsAreEmptyElementsOfAMixedType) {
+    schema_compilation c(exer_module("Rec ::= SEQUENCE { n INTEGER { one(1), two(2) }, b BIT STRING { x(0), y(1) } }\n"),
+                         "-zexsd");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    std::string text = c.file("input.exsd");
+    EXPECT_EQ(occurrences(text, "\t    <xsd:element name=\"n\">\n\t\t<xsd:complexType mixed=\"true\">\n"
+                                "\t\t    <xsd:choice minOccurs=\"0\">\n"
+                                "\t\t\t<xsd:element name=\"one\" type=\"NULL\"/>\n"
+                                "\t\t\t<xsd:element name=\"two\" type=\"NULL\"/>\n\t\t    </xsd:choice>\n"),
+              1)
+        << text;
+    EXPECT_EQ(occurrences(text, "\t\t    <xsd:sequence minOccurs=\"0\">\n"
+                                "\t\t\t<xsd:element name=\"x\" type=\"NULL\"/>\n"
+                                "\t\t\t<xsd:element name=\"y\" type=\"NULL\"/>\n"),
+              1)
+        << text;
+    if (!tool_present("xmllint")) return;
+    temp_directory::write_file("doc.xml", "<Rec><n><two/></n><b><x/><y/></b></Rec>");
+    EXPECT_EQ(run_command("xmllint --noout --schema input.exsd doc.xml 2>xmllint.err"), 0)
+        << temp_directory::read_file("xmllint.err");
+}
+
+TEST(ExsdMode, ComponentNamespaceWithoutTargetNamespaceIsAnError) {
+    schema_compilation c(exer_module("Rec ::= SEQUENCE { a INTEGER, b [NAMESPACE AS \"urn:x\"] INTEGER }\n"),
+                         "-zexsd");
+    EXPECT_NE(c.compilation.status, 0);
+    EXPECT_EQ(c.count_of("C1155E"), 1) << c.compilation.messages;
+    EXPECT_NE(c.compilation.messages.find("The field 'b' and the type 'Rec' have different target namespaces."),
+              std::string::npos)
+        << c.compilation.messages;
+    EXPECT_FALSE(c.exists("input.exsd"));
+}
+
+TEST(ExsdMode, AttributeWithDefaultFollowsTheSequence) {
+    schema_compilation c(exer_module("Rec ::= SEQUENCE {\n  flag [ATTRIBUTE] BOOLEAN DEFAULT TRUE,\n"
+                                     "  id [ATTRIBUTE] INTEGER,\n  a INTEGER\n}\n"),
+                         "-zexsd");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    std::string text = c.file("input.exsd");
+    // The attribute BOOLEAN is written as text: a type of its own beside the element form
+    // (both are unnamed BOOLEAN types, so the second user of the name gets a number).
+    EXPECT_EQ(occurrences(text, "\t    <xsd:element name=\"a\" type=\"INTEGER\"/>\n\t</xsd:sequence>\n"
+                                "\t<xsd:attribute name=\"flag\" type=\"BOOLEAN\" default=\"true\"/>\n"
+                                "\t<xsd:attribute name=\"id\" type=\"INTEGER_2\" use=\"required\"/>\n"
+                                "    </xsd:complexType>\n"),
+              1)
+        << text;
+    EXPECT_EQ(occurrences(text, "    <xsd:simpleType name=\"BOOLEAN\">\n\t<xsd:restriction base=\"xsd:boolean\"/>\n"), 1)
+        << text;
+    EXPECT_EQ(occurrences(text, "name=\"flag\""), 1) << text;
+}
+
+struct unsupported_case {
+    const char* instruction;
+    const char* component;
+};
+
+class ExsdUnsupported : public ::testing::TestWithParam<unsupported_case> {};
+
+TEST_P(ExsdUnsupported, InstructionIsReportedAndTheFileRemoved) {
+    const unsupported_case& u = GetParam();
+    schema_compilation c(exer_module(std::string("Rec ::= SEQUENCE { a INTEGER, b ") + u.component + " }\n"), "-zexsd");
+    EXPECT_NE(c.compilation.status, 0);
+    EXPECT_EQ(c.count_of("C1189E"), 1) << c.compilation.messages;
+    EXPECT_NE(c.compilation.messages.find(std::string("represented as an element 'b' in the Extended XER encoding. "
+                                                      "The encoding instruction(s) ") +
+                                          u.instruction + " are not supported"),
+              std::string::npos)
+        << c.compilation.messages;
+    EXPECT_FALSE(c.exists("input.exsd"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Instructions, ExsdUnsupported,
+                         ::testing::Values(unsupported_case{"UNTAGGED", "[UNTAGGED] SEQUENCE { c INTEGER }"},
+                                           unsupported_case{"LIST", "[LIST] SEQUENCE OF INTEGER"}),
+                         [](const ::testing::TestParamInfo<unsupported_case>& info) {
+                             return std::string(info.param.instruction);
+                         });
+
+TEST(ExsdMode, MostElementsQualifiedMakesTheDefaultQualified) {
+    schema_compilation c(exer_module("Rec ::= [NAMESPACE AS \"urn:x\"] SEQUENCE {\n"
+                                     "  a [NAMESPACE AS \"urn:x\"] INTEGER,\n  b [NAMESPACE AS \"urn:x\"] BOOLEAN,\n"
+                                     "  c INTEGER\n}\n"),
+                         "-zexsd");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    std::string text = c.file("input.exsd");
+    EXPECT_EQ(occurrences(after_header(text), "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"\n"
+                                              "        xmlns=\"urn:x\"\n        targetNamespace=\"urn:x\"\n"
+                                              "        elementFormDefault=\"qualified\"\n"
+                                              "        xmlns:vyr=\"http://www.vyr.com/XSD\">\n"),
+              1)
+        << text;
+    EXPECT_EQ(occurrences(text, "<xsd:element name=\"Rec\" type=\"Rec\"/>\n"), 1) << text;
+    EXPECT_EQ(occurrences(text, "<xsd:element name=\"a\" type=\"INTEGER\"/>\n"), 1) << text;
+    EXPECT_EQ(occurrences(text, "<xsd:element name=\"c\" type=\"INTEGER\" form=\"unqualified\"/>\n"), 1) << text;
+    if (!tool_present("xmllint")) return;
+    temp_directory::write_file("doc.xml", "<Rec xmlns=\"urn:x\"><a>1</a><b><true xmlns=\"\"/></b><c xmlns=\"\">2</c></Rec>");
+    EXPECT_EQ(run_command("xmllint --noout --schema input.exsd doc.xml 2>xmllint.err"), 0)
+        << temp_directory::read_file("xmllint.err");
+}
+
+TEST(ExsdMode, Utf8StringDefaultIsEscapedForTheAttributeValue) {
+    schema_compilation c(exer_module("Rec ::= SEQUENCE {\n  t [ATTRIBUTE] UTF8String DEFAULT \"a<b&c\"\"d'e\",\n"
+                                     "  a INTEGER\n}\n"),
+                         "-zexsd");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    std::string text = c.file("input.exsd");
+    EXPECT_EQ(occurrences(text, "\t<xsd:attribute name=\"t\" type=\"xsd:string\" "
+                                "default=\"a&lt;b&amp;c&quot;d&apos;e\"/>\n"),
+              1)
+        << text;
+    if (!tool_present("xmllint")) return;
+    EXPECT_EQ(run_command("xmllint --noout input.exsd 2>xmllint.err"), 0) << temp_directory::read_file("xmllint.err");
+}
+
+TEST(ExsdMode, Base2RealDefaultReadsBackAsTheSameDouble) {
+    // 2^-30 = 9.31322574615478515625E-10: six digits after the point would change it.
+    schema_compilation c(exer_module("Rec ::= SEQUENCE {\n"
+                                     "  r [ATTRIBUTE] REAL DEFAULT {mantissa 1, base 2, exponent -30},\n"
+                                     "  h [ATTRIBUTE] REAL DEFAULT {mantissa 1, base 2, exponent -1},\n"
+                                     "  d [ATTRIBUTE] REAL DEFAULT 31.25,\n  a INTEGER\n}\n"),
+                         "-zexsd");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    std::string text = c.file("input.exsd");
+    std::string r = attribute_value(text, "<xsd:attribute name=\"r\"", "default");
+    ASSERT_FALSE(r.empty()) << text;
+    EXPECT_EQ(std::strtod(r.c_str(), nullptr), std::ldexp(1.0, -30)) << r;
+    EXPECT_EQ(attribute_value(text, "<xsd:attribute name=\"h\"", "default"), "5E-01") << text;
+    EXPECT_EQ(occurrences(text, "<xsd:restriction base=\"xsd:double\"/>"), 1) << text;
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+// Value round trips under PER ALIGNED and UNALIGNED over the value table of the BER round
+// trips: each value, read from value notation, is encoded, the encoder's own octets are
+// decoded, and the decoded value must compare equal with the one read and print as value
+// notation that reads back equal.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "integration/common/codec_rows.h"
+#include "integration/common/round_trip_values.h"
+#include "runtime/per/per_dispatch.h"
+
+namespace {
+
+// The same compile options as the BER round trips, for the PER rules.
+std::string options_for(const char* module) {
+    std::string name = module;
+    std::string options = "-per -uper -debug";
+    if (name == "values/forms.asn") return options;
+    if (name == "values/ber_structures.asn") return options + " -zemulatecompiler -norelaySafe";
+    return options + " -zemulatecompiler";
+}
+
+// The TIME types (DATE, DATE-TIME, TIME-OF-DAY, DURATION), whose PER codec is built apart;
+// until it is merged they are refused with "Data type has not been implemented yet".
+// PENDING: drop this list when the PER TIME codec is merged.
+bool left_out(const round_trip_value& v) {
+    static const char* const types[] = {"Day", "Moment", "Clock", "Span"};
+    for (const char* t : types)
+        if (std::strcmp(t, v.type) == 0) return true;
+    return false;
+}
+
+TEST(PerRoundTrips, EveryValueComesBackEqualUnderAlignedAndUnaligned) {
+    per_codec_register();
+    for (const round_trip_value& v : VALUES) {
+        if (left_out(v)) continue;
+        std::string label = std::string(v.type) + " " + v.value;
+        for (codec rules : {codec::per_aligned, codec::per_unaligned})
+            run_codec_row({label.c_str(), v.module, v.type, v.value, rules, "", codec_expect::any_octets},
+                          options_for(v.module));
+    }
+}
+
+} // namespace

@@ -1,0 +1,814 @@
+// The PER codec (ALIGNED and UNALIGNED) of the structured kinds: SEQUENCE and SET (X.691 19,
+// 21: preamble bits of OPTIONAL and DEFAULT components, the extension bit and extension
+// additions), CHOICE (X.691 23: the index as a constrained or normally small number) and SET
+// OF / SEQUENCE OF in their array and list forms (X.691 20, 22: the count as a length
+// determinant, fragmented from 16K elements on).
+//
+// Components and elements are coded through the value dispatchers with the cursor moved onto
+// them. Extension additions and extension alternatives travel as open types; the decoder reads
+// a known one through a fragment reader limited to its contents and skips unknown ones. SET is
+// coded exactly like SEQUENCE, in the order of its field entries.
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/ber/ber_decode_structured.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
+#include "runtime/core/value_layout.h"
+#include "runtime/core/values_match.h"
+#include "runtime/per/per_codec.h"
+#include "runtime/per/per_dispatch.h"
+#include "runtime/per/per_strings.h"
+
+namespace {
+
+// Message rows of this file.
+enum : int32_t {
+    ROW_CHOICE_SELECTOR = 7,
+    ROW_CORRUPT_TABLE = 39,
+    ROW_SIZE = 27,
+    ROW_MANDATORY_ADDITION = 68,
+    ROW_NULL_VALUE = 71,
+    ROW_TOO_MANY_OPTIONALS = 130,
+    ROW_TOO_MANY_ADDITIONS = 131,
+    ROW_REMOVED_FIELD = 137,
+    ROW_MANDATORY_IN_GROUP = 85,
+    ROW_TOO_MANY_IN_GROUP = 132,
+};
+
+// The preamble and extension bitmaps hold at most this many bits.
+constexpr uint32_t MAX_MAP_BITS = 800;
+// The first allocation of a decoded array, in elements; it doubles as elements arrive.
+constexpr uint64_t FIRST_ARRAY_ROOM = 16;
+
+bool strict_decoding(const VyrGlobal* world) { return (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0; }
+bool relaxed(const VyrGlobal* world) { return (world->internalFlags & IF_RELAXED) != 0; }
+
+[[noreturn]] void raise_row(VyrGlobal* world, int32_t row) {
+    raise_error(world, row, nullptr);
+    throw VyrError{runtime_message_table[row].code};
+}
+
+[[noreturn]] void not_built(VyrGlobal* world) {
+    raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
+    throw VyrError{25};
+}
+
+const ct_field_entry* field_at(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
+    const control_table* table = world->controlTable;
+    if (!table || !table->field_table || i >= type->count) raise_row(world, ROW_CORRUPT_TABLE);
+    return &table->field_table[type->first_index + i];
+}
+
+const ct_type_entry* type_at(VyrGlobal* world, uint32_t index) {
+    const control_table* table = world->controlTable;
+    if (!table || index >= table->type_count) raise_row(world, ROW_CORRUPT_TABLE);
+    return &table->type_table[index];
+}
+
+const char* field_name(const VyrGlobal* world, const ct_field_entry* f) {
+    const control_table* table = world->controlTable;
+    if (!(f->field_flags & FF_NAME_FIRST) || !table || !table->aux_table) return nullptr;
+    return reinterpret_cast<const char*>(table->aux_table[f->aux_index]);
+}
+
+bool extensible(const ct_type_entry* type) { return (type->type_flags & (TF_LOWER_LIMIT | TF_EXTENSIBLE)) != 0; }
+bool is_addition(const ct_field_entry* f) { return (f->field_flags & FF_AFTER_EXTENSION_MARKER) != 0; }
+bool has_preamble_bit(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) != 0; }
+bool removed(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == FF_DEFAULT; }
+bool mandatory(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == 0; }
+
+// Names component or element `number` (1-based) in the error context and the trace.
+void name_item(VyrGlobal* world, uint32_t number, const char* name) {
+    if (error_context_node* node = world->contextChain) {
+        node->number = intptr_t(number);
+        node->name = name;
+    }
+    if (per_tracing(world)) trace_set_item(world, name, int32_t(number), 0);
+}
+
+bool present(const ct_type_entry* type, const ct_field_entry* f, const unsigned char* value) {
+    if (f->presence_bit < 0) return load_pointer(value + f->offset) != nullptr;
+    return test_bit_sized(value, uint32_t(f->presence_bit), type->aux_word) != 0;
+}
+
+// Runs `code` with the cursor moved by `offset`, restoring it after.
+template <typename F>
+void at_offset(VyrGlobal* world, uint32_t offset, F code) {
+    uint32_t saved = world->perValue.offset;
+    world->perValue.offset = saved + offset;
+    code();
+    world->perValue.offset = saved;
+}
+
+// Runs `code` with the cursor on `address`, restoring it after.
+template <typename F>
+void at_address(VyrGlobal* world, void* address, F code) {
+    VyrPerValueFields saved = world->perValue;
+    world->perValue.base = address;
+    world->perValue.offset = 0;
+    code();
+    world->perValue.base = saved.base;
+    world->perValue.offset = saved.offset;
+}
+
+void put_bit(VyrGlobal* world, int bit) {
+    unsigned char octet = uint8_t(bit ? 0x80 : 0);
+    per_put_bits(world, &octet, 1, 0);
+}
+
+// A bitmap of up to MAX_MAP_BITS bits, most significant bit first.
+struct bitmap {
+    unsigned char bits[MAX_MAP_BITS / 8] = {};
+    uint32_t count = 0;
+    void push(bool on) {
+        if (on) bits[count / 8] |= uint8_t(0x80 >> (count % 8));
+        ++count;
+    }
+    bool at(uint32_t i) const { return (bits[i / 8] & (0x80 >> (i % 8))) != 0; }
+    bool any() const {
+        for (uint32_t i = 0; i < count; ++i)
+            if (at(i)) return true;
+        return false;
+    }
+};
+
+// Reads an n-bit map (n at most MAX_MAP_BITS) into `map`, first bit most significant.
+void read_map(VyrGlobal* world, bitmap* map, uint32_t n) {
+    map->count = n;
+    if (n == 0) return;
+    per_dec_bit_field(world, map->bits, n, 0);
+    if (n % 8) shift_bits_left(map->bits, (n + 7) / 8, 8 - n % 8);
+}
+
+// --- Open-type contents (decoder) ------------------------------------------------------------
+
+// Ends the contents of an open type opened with `reader`: with 8 or more bits left (and not
+// relaxed, and the contents longer than one octet) the value was shorter than its wrapper;
+// the rest is skipped, trailing fragments included.
+void end_contents(VyrGlobal* world, frag_reader* reader, bool quiet) {
+    if (!quiet && !relaxed(world) && reader->bitsLeft >= 8) raise_row(world, MSG_MISENCODED);
+    per_dec_skip_bits(world, uint64_t(std::max(reader->bitsLeft, 0)));
+    bool last = reader->lastFragment != 0;
+    uint32_t units = reader->units;
+    per_frag_pop(world);
+    while (!last) {
+        uint32_t count = 0;
+        uint16_t kind = PER_LENGTH_COMPLETE;
+        per_dec_length(world, &count, 1, 0, &kind);
+        if (kind == PER_LENGTH_FRAGMENT && units < PER_FRAGMENT_MAX_STEPS * PER_FRAGMENT_UNIT && strict_decoding(world))
+            raise_row(world, 255);
+        if (kind != PER_LENGTH_FRAGMENT && count != 0 && !relaxed(world)) raise_row(world, MSG_MISENCODED);
+        per_dec_skip_octets(world, count);
+        units = count;
+        last = kind != PER_LENGTH_FRAGMENT;
+    }
+}
+
+// Reads and discards one open type.
+void skip_open_type(VyrGlobal* world) {
+    bool first = true;
+    uint32_t units = 0;
+    for (;;) {
+        uint32_t count = 0;
+        uint16_t kind = PER_LENGTH_COMPLETE;
+        per_dec_length(world, &count, 1, 0, &kind);
+        if (strict_decoding(world)) {
+            if (first && count == 0) raise_row(world, MSG_MISENCODED);
+            if (!first && kind == PER_LENGTH_FRAGMENT && units < PER_FRAGMENT_MAX_STEPS * PER_FRAGMENT_UNIT)
+                raise_row(world, 255);
+        }
+        per_dec_skip_octets(world, count);
+        if (kind != PER_LENGTH_FRAGMENT) return;
+        units = count;
+        first = false;
+    }
+}
+
+// Opens an open type's contents, runs `code` on them and closes them.
+template <typename F>
+void in_open_type(VyrGlobal* world, F code) {
+    uint32_t count = 0;
+    uint16_t kind = PER_LENGTH_COMPLETE;
+    per_dec_length(world, &count, 1, 0, &kind);
+    if (count == 0 && strict_decoding(world)) raise_row(world, MSG_MISENCODED);
+    frag_reader reader{};
+    per_frag_push(world, &reader, count, kind);
+    code();
+    end_contents(world, &reader, count == 1 && kind != PER_LENGTH_FRAGMENT);
+}
+
+// --- Open-type wrappers (encoder) ---------------------------------------------------------
+
+// Writes what `code` encodes as an open type (X.691 11.2): a measuring pass under
+// DETERMINE_ENC_LENGTH gives its length, then the length determinant, the encoding itself and
+// zero bits to the octet; an encoding without bits is the single octet 00.
+template <typename F>
+void put_wrapped(VyrGlobal* world, F code) {
+    VyrPerCodecFields& s = per_state(world);
+    const VyrPerCodecFields saved = s;
+    const uint32_t saved_flags = world->encodingFlags;
+    const uint32_t saved_internal = world->internalFlags;
+    world->encodingFlags |= DETERMINE_ENC_LENGTH;
+    world->internalFlags &= ~IF_TRACING;
+    s.bitPos = 0;
+    s.lengthCount = 0;
+    try {
+        code();
+    } catch (...) {
+        s = saved;
+        world->encodingFlags = saved_flags;
+        world->internalFlags = saved_internal;
+        throw;
+    }
+    uint64_t bits = s.lengthCount * 8 + s.bitPos;
+    s = saved;
+    world->encodingFlags = saved_flags;
+    world->internalFlags = saved_internal;
+    uint64_t octets = (bits + 7) / 8;
+    if (octets >= PER_FRAGMENT_UNIT)
+        not_built(world);   // PENDING: open-type contents of 16K octets and more, written in fragments.
+    per_enc_length(world, int32_t(std::max<uint64_t>(octets, 1)), 1, 0);
+    static const unsigned char zeros[1] = {0};
+    if (octets == 0) {
+        per_put_bits(world, zeros, 8, 0);
+        return;
+    }
+    code();
+    if (bits % 8) per_put_bits(world, zeros, 8 - bits % 8, 0);
+}
+
+// --- SEQUENCE and SET --------------------------------------------------------------------------
+
+// Encodes or decodes one component at its offset, naming it first.
+void enc_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
+    const ct_field_entry* f = field_at(world, type, i);
+    name_item(world, i + 1, field_name(world, f));
+    at_offset(world, f->offset, [&] { per_enc_value(world, type_at(world, f->type_index)); });
+}
+
+void dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i, unsigned char* value) {
+    const ct_field_entry* f = field_at(world, type, i);
+    name_item(world, i + 1, field_name(world, f));
+    if (removed(f)) raise_row(world, ROW_REMOVED_FIELD);
+    if (f->presence_bit >= 0) set_bit_sized(value, uint32_t(f->presence_bit), type->aux_word);
+    at_offset(world, f->offset, [&] { per_dec_value(world, type_at(world, f->type_index)); });
+}
+
+// The end (exclusive) of the extension item that starts at field i: a single addition, or the
+// run of group members with equal extension flags.
+uint32_t item_end(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
+    const ct_field_entry* f = field_at(world, type, i);
+    if (!(f->field_flags & FF_GROUP_MEMBER)) return i + 1;
+    uint16_t mark = f->field_flags & FF_AFTER_EXTENSION_MARKER;
+    uint32_t j = i + 1;
+    while (j < type->count && (field_at(world, type, j)->field_flags & FF_AFTER_EXTENSION_MARKER) == mark) ++j;
+    return j;
+}
+
+// Raises row 68 naming the first absent mandatory addition in [from, to).
+void check_mandatory_additions(VyrGlobal* world, const ct_type_entry* type, const unsigned char* value,
+                               uint32_t from, uint32_t to) {
+    for (uint32_t i = from; i < to; ++i) {
+        const ct_field_entry* f = field_at(world, type, i);
+        if (!is_addition(f)) return;
+        if (mandatory(f) && !present(type, f, value)) {
+            name_item(world, i + 1, field_name(world, f));
+            raise_row(world, ROW_MANDATORY_ADDITION);
+        }
+    }
+}
+
+// The 0-based field index of the component that a relay-safe table appends to hold unknown
+// extension additions, or UINT32_MAX when the type has none.
+uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
+    if (!extensible(type) || !ber_dec_relay_safe_table(world)) return UINT32_MAX;
+    if (type->kind != K_SEQUENCE && type->kind != K_SET) return UINT32_MAX;
+    auto holds = [&](uint32_t i) {
+        const ct_type_entry* holder = type_at(world, field_at(world, type, i)->type_index);
+        return holder->kind == K_SEQUENCE && holder->count == 2 &&
+               type_at(world, field_at(world, holder, 0)->type_index)->kind == K_BIT_STRING_3;
+    };
+    // With names kept, the component is found by its name wherever it lies (a second root
+    // part may follow it).
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const char* name = field_name(world, field_at(world, type, i));
+        if (name && std::strcmp(name, "vyrUnknownExt") == 0) return holds(i) ? i : UINT32_MAX;
+    }
+    uint32_t m = ber_dec_extension_container(world, type);
+    return m != 0 && holds(m - 1) ? m - 1 : UINT32_MAX;
+}
+
+} // namespace
+
+void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    if (type->kind == K_EMBEDDED_PDV || type->kind == K_CHARACTER_STRING) {
+        if (type->type_flags & TF_INNER_SUBTYPE)
+            not_built(world);   // PENDING: the fixed identification of EMBEDDED PDV and CHARACTER STRING.
+    }
+    bool strict_defaults = (world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES) != 0;
+    bitmap root;
+    bool any_addition = false;
+    uint32_t holder = unknown_holder(world, type);
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry* f = field_at(world, type, i);
+        if (i == holder) {
+            if (present(type, f, value))
+                not_built(world);   // PENDING: re-encoding the kept unknown extension additions.
+            continue;
+        }
+        if (is_addition(f)) {
+            if (!removed(f) && present(type, f, value)) any_addition = true;
+            continue;
+        }
+        if (!has_preamble_bit(f)) continue;
+        if (root.count == MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, int64_t(root.count) + 1);
+        bool on = !removed(f) && present(type, f, value);
+        // Under STRICT_PER_ENCODING_OF_DEFAULT_VALUES a DEFAULT component of a simple kind
+        // equal to its default is left out; otherwise a present DEFAULT component is encoded.
+        if (on && strict_defaults && (f->field_flags & FF_DEFAULT)) {
+            const ct_type_entry* field_type = type_at(world, f->type_index);
+            const void* default_value = field_default_value(world, f);
+            if (!per_kind_is_container(field_type) && default_value &&
+                values_match(value + f->offset, default_value, field_type, world, true))
+                on = false;
+        }
+        root.push(on);
+    }
+    // The extension bitmap: one bit per single addition or whole group.
+    bitmap additions;
+    uint32_t absent_mandatory = UINT32_MAX;
+    if (any_addition) {
+        for (uint32_t i = 0; i < type->count;) {
+            const ct_field_entry* f = field_at(world, type, i);
+            if (!is_addition(f) || i == holder) {
+                ++i;
+                continue;
+            }
+            uint32_t end = item_end(world, type, i);
+            bool on = false;
+            uint32_t first_absent = UINT32_MAX;
+            for (uint32_t j = i; j < end; ++j) {
+                const ct_field_entry* m = field_at(world, type, j);
+                bool here = !removed(m) && present(type, m, value);
+                on = on || here;
+                if (!here && mandatory(m) && first_absent == UINT32_MAX) first_absent = j;
+            }
+            if (on && first_absent != UINT32_MAX && (f->field_flags & FF_GROUP_MEMBER)) {
+                const ct_field_entry* m = field_at(world, type, first_absent);
+                name_item(world, first_absent + 1, field_name(world, m));
+                raise_row(world, ROW_MANDATORY_IN_GROUP);
+            }
+            if (on && absent_mandatory < i) check_mandatory_additions(world, type, value, absent_mandatory, i);
+            if (!on && first_absent != UINT32_MAX && absent_mandatory == UINT32_MAX) absent_mandatory = first_absent;
+            if (additions.count == MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_ADDITIONS, int64_t(additions.count) + 1);
+            additions.push(on);
+            i = end;
+        }
+    }
+    if (extensible(type)) put_bit(world, any_addition ? 1 : 0);
+    per_put_bits(world, root.bits, root.count, 0);
+    uint32_t bit = 0;
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry* f = field_at(world, type, i);
+        if (is_addition(f) || i == holder) continue;
+        if (has_preamble_bit(f) && !root.at(bit++)) continue;
+        enc_component(world, type, i);
+    }
+    if (!any_addition) return;
+    // The bitmap's length as a normally small length: count - 1 in six bits up to 64.
+    if (additions.count <= 64) {
+        unsigned char field = uint8_t((additions.count - 1) << 1);
+        per_put_bits(world, &field, 7, 0);
+    } else {
+        put_bit(world, 1);
+        per_enc_length(world, int32_t(additions.count), 1, 0);
+    }
+    per_put_bits(world, additions.bits, additions.count, 0);
+    uint32_t b = 0;
+    for (uint32_t i = 0; i < type->count;) {
+        const ct_field_entry* f = field_at(world, type, i);
+        if (!is_addition(f) || i == holder) {
+            ++i;
+            continue;
+        }
+        uint32_t end = item_end(world, type, i);
+        if (additions.at(b++)) {
+            put_wrapped(world, [&] {
+                if (!(f->field_flags & FF_GROUP_MEMBER)) {
+                    enc_component(world, type, i);
+                    return;
+                }
+                // A group: its own preamble (no extension bit), then its present members.
+                bitmap group;
+                for (uint32_t j = i; j < end; ++j) {
+                    const ct_field_entry* m = field_at(world, type, j);
+                    if (!has_preamble_bit(m)) continue;
+                    if (group.count == MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_IN_GROUP, int64_t(group.count) + 1);
+                    group.push(!removed(m) && present(type, m, value));
+                }
+                per_put_bits(world, group.bits, group.count, 0);
+                for (uint32_t j = i; j < end; ++j) {
+                    const ct_field_entry* m = field_at(world, type, j);
+                    if (removed(m) || !present(type, m, value)) continue;
+                    enc_component(world, type, j);
+                }
+            });
+        }
+        i = end;
+    }
+}
+
+void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    if ((type->kind == K_EMBEDDED_PDV || type->kind == K_CHARACTER_STRING) && (type->type_flags & TF_INNER_SUBTYPE))
+        not_built(world);   // PENDING: the fixed identification of EMBEDDED PDV and CHARACTER STRING.
+    int ext = extensible(type) ? per_dec_bit(world, 0) : 0;
+    uint32_t holder = unknown_holder(world, type);
+    uint32_t n_root = 0;
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry* f = field_at(world, type, i);
+        if (!is_addition(f) && has_preamble_bit(f) && i != holder) ++n_root;
+    }
+    if (n_root > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, n_root);
+    bitmap root;
+    read_map(world, &root, n_root);
+    uint32_t bit = 0;
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry* f = field_at(world, type, i);
+        if (is_addition(f) || i == holder) continue;
+        if (has_preamble_bit(f) && !root.at(bit++)) continue;
+        dec_component(world, type, i, value);
+    }
+    if (ext) {
+        uint64_t small = 0;
+        // The extension bitmap's length: a normally small length (X.691 11.9.3.4), count - 1
+        // in six bits up to 64.
+        if (per_dec_bit(world, 0) == 0) {
+            small = uint64_t(per_dec_bits(world, 6)) + 1;
+        } else {
+            uint32_t count = 0;
+            uint16_t kind = PER_LENGTH_COMPLETE;
+            per_dec_length(world, &count, 1, 0, &kind);
+            if (kind == PER_LENGTH_FRAGMENT) per_raise_number(world, ROW_TOO_MANY_ADDITIONS, count);
+            small = count;
+            if (small == 0 && strict_decoding(world)) raise_row(world, MSG_MISENCODED);
+        }
+        if (small > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_ADDITIONS, int64_t(small));
+        bitmap map;
+        read_map(world, &map, uint32_t(small));
+        if (!map.any() && strict_decoding(world)) raise_row(world, MSG_MISENCODED);
+        uint32_t b = 0;
+        uint32_t absent_mandatory = UINT32_MAX;
+        uint32_t i = 0;
+        while (i < type->count && !is_addition(field_at(world, type, i))) ++i;
+        while (i < type->count && i != holder && b < map.count && is_addition(field_at(world, type, i))) {
+            uint32_t end = item_end(world, type, i);
+            if (!map.at(b++)) {
+                for (uint32_t j = i; j < end && absent_mandatory == UINT32_MAX; ++j)
+                    if (mandatory(field_at(world, type, j))) absent_mandatory = j;
+                i = end;
+                continue;
+            }
+            if (absent_mandatory < i) check_mandatory_additions(world, type, value, absent_mandatory, i);
+            const ct_field_entry* f = field_at(world, type, i);
+            in_open_type(world, [&] {
+                if (!(f->field_flags & FF_GROUP_MEMBER)) {
+                    dec_component(world, type, i, value);
+                    return;
+                }
+                // A group: its own preamble, then its present members.
+                uint32_t n = 0;
+                for (uint32_t j = i; j < end; ++j)
+                    if (has_preamble_bit(field_at(world, type, j))) ++n;
+                if (n > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_IN_GROUP, n);
+                bitmap group;
+                read_map(world, &group, n);
+                uint32_t g = 0;
+                for (uint32_t j = i; j < end; ++j) {
+                    const ct_field_entry* m = field_at(world, type, j);
+                    if (has_preamble_bit(m) && !group.at(g++)) continue;
+                    dec_component(world, type, j, value);
+                }
+            });
+            i = end;
+        }
+        // Bits behind the known additions belong to additions of a later version.
+        for (; b < map.count; ++b) {
+            if (!map.at(b)) continue;
+            if (absent_mandatory != UINT32_MAX) check_mandatory_additions(world, type, value, absent_mandatory, type->count);
+            skip_open_type(world);
+        }
+    }
+    fill_default_values(world, type, value, 0);
+}
+
+// --- CHOICE ----------------------------------------------------------------------------------
+
+namespace {
+
+// The alternative that a relay-safe table appends to an extensible CHOICE to hold an unknown
+// extension alternative (0-based), or UINT32_MAX.
+uint32_t unknown_alternative(VyrGlobal* world, const ct_type_entry* type) {
+    if (!extensible(type) || !ber_dec_relay_safe_table(world) || type->count == 0) return UINT32_MAX;
+    uint32_t last = type->count - 1;
+    const ct_field_entry* f = field_at(world, type, last);
+    const char* name = field_name(world, f);
+    if (name) return std::strcmp(name, "vyrUnknownAlt") == 0 ? last : UINT32_MAX;
+    const ct_type_entry* holder = type_at(world, f->type_index);
+    return holder->kind == K_SEQUENCE && holder->count >= 2 ? last : UINT32_MAX;
+}
+
+// The alternatives before the first extension alternative (the holder of an unknown
+// alternative not counted), and the known alternatives in all.
+uint32_t root_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t* known) {
+    uint32_t holder = unknown_alternative(world, type);
+    *known = holder == UINT32_MAX ? type->count : holder;
+    uint32_t n = 0;
+    while (n < *known && !(field_at(world, type, n)->field_flags & FF_EXTENSION)) ++n;
+    return n;
+}
+
+} // namespace
+
+void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    int64_t s = get_int_sized(value, type->aux_word);
+    if (s < 1 || s > int64_t(type->count)) per_raise_number(world, ROW_CHOICE_SELECTOR, s);
+    const ct_field_entry* f = field_at(world, type, uint32_t(s - 1));
+    if (removed(f)) per_raise_number(world, ROW_CHOICE_SELECTOR, s);
+    uint32_t known = 0;
+    uint32_t n_root = root_alternatives(world, type, &known);
+    if (uint32_t(s) > known)
+        not_built(world);   // PENDING: re-encoding a kept unknown extension alternative.
+    const ct_type_entry* alternative = type_at(world, f->type_index);
+    if (extensible(type) && uint32_t(s) > n_root) {
+        // An extension alternative: bit 1, its index among the extension alternatives as a
+        // normally small number, the alternative as an open type.
+        put_bit(world, 1);
+        per_enc_normally_small_number(world, uint64_t(s) - 1 - n_root, 0);
+        name_item(world, uint32_t(s), field_name(world, f));
+        at_offset(world, type->optional_count,
+                  [&] { put_wrapped(world, [&] { per_enc_value(world, alternative); }); });
+        return;
+    }
+    if (extensible(type)) put_bit(world, 0);
+    per_enc_constrained_whole_number(world, s - 1, 1, 0, int64_t(extensible(type) ? n_root : type->count) - 1, 0);
+    name_item(world, uint32_t(s), field_name(world, f));
+    at_offset(world, type->optional_count, [&] { per_enc_value(world, alternative); });
+}
+
+void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    uint32_t known = 0;
+    uint32_t n_root = root_alternatives(world, type, &known);
+    uint32_t n_ext = known - n_root;
+    int ext = extensible(type) ? per_dec_bit(world, 0) : 0;
+    int64_t s = 0;
+    if (!ext) {
+        uint32_t range = extensible(type) ? n_root : type->count;
+        if (range == 0) per_raise_number(world, ROW_CHOICE_SELECTOR, 0);
+        int64_t i = 0;
+        per_dec_constrained_whole_number(world, &i, range, 0, 0, 0);
+        s = i + 1;
+    } else {
+        uint64_t e = 0;
+        per_dec_normally_small_number(world, &e, 0);
+        if (e >= n_ext) {
+            // An alternative of a later version: its open type is skipped, no alternative stays.
+            skip_open_type(world);
+            store_uint_sized(world, value, type->aux_word, 0, ROW_CHOICE_SELECTOR);
+            return;
+        }
+        s = int64_t(e) + n_root + 1;
+    }
+    if (s < 1 || s > int64_t(known)) per_raise_number(world, ROW_CHOICE_SELECTOR, s);
+    store_uint_sized(world, value, type->aux_word, uint64_t(s), ROW_CHOICE_SELECTOR);
+    const ct_field_entry* f = field_at(world, type, uint32_t(s - 1));
+    name_item(world, uint32_t(s), field_name(world, f));
+    if (removed(f)) raise_row(world, ROW_REMOVED_FIELD);
+    const ct_type_entry* alternative = type_at(world, f->type_index);
+    at_offset(world, type->optional_count, [&] {
+        if (ext)
+            in_open_type(world, [&] { per_dec_value(world, alternative); });
+        else
+            per_dec_value(world, alternative);
+    });
+}
+
+// --- SET OF and SEQUENCE OF ------------------------------------------------------------------
+
+namespace {
+
+bool array_inline(const ct_type_entry* type) {
+    return type->kind == K_SET_OF_INLINE || type->kind == K_SEQUENCE_OF_INLINE;
+}
+
+// The size bounds of a list type and whether its size constraint is extensible.
+void list_bounds(VyrGlobal* world, const ct_type_entry* type, uint64_t* lb, uint64_t* ub, bool* ext) {
+    *lb = 0;
+    *ub = PER_NO_UPPER_BOUND;
+    *ext = false;
+    if (!(type->type_flags & TF_BOUND_ENTRY)) return;
+    per_size_bounds(world, type, lb, ub);
+    *ext = per_size_extensible(world, type);
+}
+
+uint32_t element_size(VyrGlobal* world, const ct_type_entry* type) {
+    return type->count ? type->count : type_at(world, type->first_index)->c_size;
+}
+
+// Writes the count and every element; `element(k)` gives the address of element k.
+template <typename F>
+void enc_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t n, F element) {
+    uint64_t lb, ub;
+    bool ext;
+    list_bounds(world, type, &lb, &ub, &ext);
+    if (type->type_flags & TF_BOUND_ENTRY) {
+        bool outside = n < lb || n > ub;
+        if (!ext && outside) per_raise_number(world, ROW_SIZE, int64_t(n));
+        if (ext) {
+            int bit = outside && per_visible_constraint(world, type, n) == 0 ? 1 : 0;
+            put_bit(world, bit);
+            if (bit) {
+                lb = 0;
+                ub = PER_NO_UPPER_BOUND;
+            }
+        }
+    }
+    const ct_type_entry* element_type = type_at(world, type->first_index);
+    auto put_range = [&](uint64_t first, uint64_t count) {
+        for (uint64_t k = first; k < first + count; ++k) {
+            name_item(world, uint32_t(k + 1), nullptr);
+            at_address(world, element(k), [&] { per_enc_value(world, element_type); });
+        }
+    };
+    if (ub == 0) return;
+    if (lb == ub && ub < 65536) {
+        put_range(0, n);
+        return;
+    }
+    bool bounded = ub < 65536;
+    uint64_t done = 0;
+    for (;;) {
+        uint64_t rest = n - done;
+        uint32_t units = bounded ? per_enc_length(world, int32_t(rest), int64_t(lb), int64_t(ub))
+                                 : per_enc_length(world, int32_t(std::min<uint64_t>(rest, INT32_MAX)), 1, 0);
+        put_range(done, units);
+        done += units;
+        if (bounded || units == rest) {
+            // A whole multiple of 16K ends with a zero length.
+            if (!bounded && units >= PER_FRAGMENT_UNIT && rest == units) {
+                per_enc_length(world, 0, 1, 0);
+            }
+            return;
+        }
+    }
+}
+
+// Reads the count fragment by fragment; `take(first, count)` reads elements [first, first +
+// count). Returns the total. The running total is checked against `capacity` before any
+// element beyond it is read.
+template <typename F>
+uint64_t dec_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t capacity, F take) {
+    uint64_t lb, ub;
+    bool ext;
+    list_bounds(world, type, &lb, &ub, &ext);
+    int bit = 0;
+    if (ext) {
+        bit = per_dec_bit(world, 0);
+        if (bit) {
+            lb = 0;
+            ub = PER_NO_UPPER_BOUND;
+        }
+    }
+    auto check = [&](uint64_t total) {
+        if (total > capacity) per_raise_number(world, ROW_SIZE, int64_t(total));
+        if ((type->type_flags & TF_BOUND_ENTRY) && !bit && total > ub) per_raise_number(world, ROW_SIZE, int64_t(total));
+    };
+    if (ub == 0) return 0;
+    if (lb == ub && ub < 65536) {
+        check(lb);
+        take(0, lb);
+        return lb;
+    }
+    bool bounded = ub < 65536;
+    uint64_t total = 0;
+    uint32_t previous = 0;
+    bool first = true;
+    for (;;) {
+        uint32_t count = 0;
+        uint16_t kind = PER_LENGTH_COMPLETE;
+        if (bounded)
+            per_dec_length(world, &count, uint32_t(lb), uint32_t(ub), &kind);
+        else
+            per_dec_length(world, &count, 1, 0, &kind);
+        if (!first && kind == PER_LENGTH_FRAGMENT && previous < PER_FRAGMENT_MAX_STEPS * PER_FRAGMENT_UNIT &&
+            strict_decoding(world))
+            raise_row(world, 255);
+        check(total + count);
+        take(total, count);
+        total += count;
+        if (kind != PER_LENGTH_FRAGMENT) break;
+        previous = count;
+        first = false;
+    }
+    if (!bit && (type->type_flags & TF_BOUND_ENTRY) && total < lb) per_raise_number(world, ROW_SIZE, int64_t(total));
+    return total;
+}
+
+} // namespace
+
+void per_enc_array(VyrGlobal* world, const ct_type_entry* type) {
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    uint64_t n = get_uint_sized(value, type->aux_word);
+    uint32_t size = element_size(world, type);
+    unsigned char* array;
+    if (array_inline(type)) {
+        if (n > type->upper_bound) per_raise_number(world, ROW_SIZE, int64_t(n));
+        array = value + type->optional_count;
+    } else {
+        array = static_cast<unsigned char*>(load_pointer(value + type->optional_count));
+        if (n > 0 && !array) raise_row(world, ROW_NULL_VALUE);
+    }
+    enc_elements(world, type, n, [&](uint64_t k) { return array + k * size; });
+}
+
+void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    uint32_t size = element_size(world, type);
+    const ct_type_entry* element_type = type_at(world, type->first_index);
+    bool in_place = array_inline(type);
+    uint64_t capacity = in_place ? type->upper_bound : UINT32_MAX;
+    unsigned char* array = in_place ? value + type->optional_count : nullptr;
+    uint64_t room = in_place ? capacity : 0;
+    uint64_t total = dec_elements(world, type, capacity, [&](uint64_t first, uint64_t count) {
+        for (uint64_t k = first; k < first + count; ++k) {
+            if (k >= room) {
+                // The array grows as elements arrive, never ahead of the input.
+                uint64_t grown = std::max<uint64_t>(FIRST_ARRAY_ROOM, room * 2);
+                if (grown * size > UINT32_MAX) per_raise_number(world, ROW_SIZE, int64_t(k + 1));
+                unsigned char* block = per_dec_get_block(world, nullptr, nullptr, uint32_t(grown * size), true, true);
+                if (array && block) std::memcpy(block, array, room * size);
+                array = block;
+                room = grown;
+                store_pointer(value + type->optional_count, array);
+            }
+            name_item(world, uint32_t(k + 1), nullptr);
+            at_address(world, array + k * size, [&] { per_dec_value(world, element_type); });
+        }
+    });
+    store_uint_sized(world, value, type->aux_word, total, ROW_SIZE);
+}
+
+void per_enc_list(VyrGlobal* world, const ct_type_entry* type) {
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    uint64_t n = 0;
+    for (auto* node = static_cast<unsigned char*>(load_pointer(value)); node;
+         node = static_cast<unsigned char*>(load_pointer(node)))
+        ++n;
+    auto* node = static_cast<unsigned char*>(load_pointer(value));
+    uint64_t at = 0;
+    enc_elements(world, type, n, [&](uint64_t k) {
+        while (at < k) {
+            node = static_cast<unsigned char*>(load_pointer(node));
+            ++at;
+        }
+        return node + type->optional_count;
+    });
+}
+
+void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_links, bool list_head) {
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    uint32_t size = element_size(world, type);
+    const ct_type_entry* element_type = type_at(world, type->first_index);
+    uint32_t node_size = type->optional_count + size;
+    constexpr uint32_t back_offset = offsetof(VyrDListNode, prev);
+    unsigned char* last = nullptr;
+    store_pointer(value, nullptr);
+    uint64_t total = dec_elements(world, type, UINT32_MAX, [&](uint64_t first, uint64_t count) {
+        for (uint64_t k = first; k < first + count; ++k) {
+            unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
+            store_pointer(last ? last : value, node);
+            if (predecessor_links && node) store_pointer(node + back_offset, last);
+            last = node;
+            name_item(world, uint32_t(k + 1), nullptr);
+            at_address(world, node + type->optional_count, [&] { per_dec_value(world, element_type); });
+        }
+    });
+    if (list_head) {
+        auto* head = reinterpret_cast<VyrListHeader*>(value);
+        head->last = last;
+        head->count = int32_t(total);
+    }
+}
