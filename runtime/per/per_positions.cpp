@@ -1,6 +1,8 @@
 // Position recording of the PER decoder (see per_positions.h for the record layout).
 #include "runtime/per/per_positions.h"
 
+#include <cstdint>
+
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/positions.h"
@@ -14,8 +16,8 @@ namespace {
 constexpr int32_t MSG_ALLOCATION_FAILED = 48;
 
 // Marks kept in a record's spare octet while it is built.
-enum : uint8_t { SPARE_BEGUN = 0x01, SPARE_PAD_PENDING = 0x02, SPARE_PART_PAD_PENDING = 0x08 };
-// With SPARE_PART_PAD_PENDING, padding met after a fragment's contents (before the next length
+enum : uint8_t { SPARE_BEGUN = 0x01, SPARE_PAD_WAITING = 0x02, SPARE_PART_PAD_WAITING = 0x08 };
+// With SPARE_PART_PAD_WAITING, padding met after a fragment's contents (before the next length
 // determinant) is kept in bits 4 to 6 of the spare octet.
 constexpr int PART_PAD_SHIFT = 4;
 // A sub-part entry whose contents are still open keeps its start in `length` (octet) and
@@ -96,7 +98,11 @@ VyrPositionRecord* piece_target(VyrGlobal* world) {
     if (!per_pos_pieces_on(world))
         return nullptr;
     VyrPositionRecord* record = per_pos_current(world);
-    return record && (record->spare & SPARE_BEGUN) && (record->flags & PER_POS_OPEN) ? record : nullptr;
+    // Values decoded inside the record's value without records of their own (counted in
+    // sizes[5]) record nothing into it.
+    return record && (record->spare & SPARE_BEGUN) && (record->flags & PER_POS_OPEN) && record->sizes[5] == 0
+               ? record
+               : nullptr;
 }
 
 } // namespace
@@ -158,8 +164,14 @@ per_pos_value per_pos_value_begin(VyrGlobal* world, const ct_type_entry* type) {
     VyrPositionRecord* item = per_pos_current(world);
     // A record already begun belongs to an enclosing value whose codec opened no record for
     // this one: the value's fields count as that record's.
-    if (!item || (item->spare & SPARE_BEGUN) || (item->flags & PER_POS_NOT_RECORDED))
+    if (!item || (item->flags & PER_POS_NOT_RECORDED))
         return value;
+    if (item->spare & SPARE_BEGUN) {
+        if (item->sizes[5] < UINT8_MAX)
+            ++item->sizes[5];
+        value.inside = item;
+        return value;
+    }
     uint64_t at = per_pos_bit_position(world);
     item->start = uint32_t(at / 8);
     item->startBit = uint8_t(at % 8);
@@ -172,6 +184,11 @@ per_pos_value per_pos_value_begin(VyrGlobal* world, const ct_type_entry* type) {
 }
 
 void per_pos_value_end(VyrGlobal* world, const per_pos_value& value) {
+    if (VyrPositionRecord* outer = value.inside) {
+        if (outer->sizes[5] > 0)
+            --outer->sizes[5];
+        return;
+    }
     VyrPositionRecord* item = value.item;
     if (!item)
         return;
@@ -183,10 +200,10 @@ void per_pos_value_end(VyrGlobal* world, const per_pos_value& value) {
     item->length = uint32_t(bits / 8);
     item->sizes[0] = uint8_t(bits % 8);
     close_contents(last_part(item), at);
-    if (item->spare & SPARE_PAD_PENDING) {
+    if (item->spare & SPARE_PAD_WAITING) {
         // Padding that no length determinant followed lies before the contents.
         item->flags |= PER_POS_PADDED_VALUE;
-        item->spare &= uint8_t(~SPARE_PAD_PENDING);
+        item->spare &= uint8_t(~SPARE_PAD_WAITING);
     }
     item->flags &= ~PER_POS_OPEN;
     if (!item->parts && !(item->flags & (PER_POS_CONTIGUOUS | PER_POS_PADDED_VALUE)) &&
@@ -204,7 +221,7 @@ void per_pos_padding(VyrGlobal* world, uint32_t bits) {
         uint64_t at = per_pos_bit_position(world);
         if (part->sizes[5] == PART_OPEN && contents_start(part) + bits != at) {
             // The fragment's contents are over: the padding comes before the next header.
-            item->spare = uint8_t((item->spare & 0x0F) | SPARE_PART_PAD_PENDING | (bits << PART_PAD_SHIFT));
+            item->spare = uint8_t((item->spare & 0x0F) | SPARE_PART_PAD_WAITING | (bits << PART_PAD_SHIFT));
             return;
         }
         part->flags |= PER_POS_PADDED_VALUE;
@@ -217,7 +234,7 @@ void per_pos_padding(VyrGlobal* world, uint32_t bits) {
     if (item->flags & (PER_POS_LENGTH | PER_POS_LENGTH_PADDED | PER_POS_FRAGMENT | PER_POS_FRAGMENT_PADDED))
         item->flags |= PER_POS_PADDED_VALUE;
     else
-        item->spare |= SPARE_PAD_PENDING;
+        item->spare |= SPARE_PAD_WAITING;
 }
 
 void per_pos_leading(VyrGlobal* world, uint32_t bits) {
@@ -250,8 +267,8 @@ void per_pos_length(VyrGlobal* world, uint64_t from, uint16_t kind) {
     bool fragment = kind == PER_LENGTH_FRAGMENT;
     constexpr uint32_t any_length = PER_POS_LENGTH | PER_POS_LENGTH_PADDED | PER_POS_FRAGMENT | PER_POS_FRAGMENT_PADDED;
     if (!(item->flags & any_length) && !item->parts) {
-        bool padded = (item->spare & SPARE_PAD_PENDING) != 0;
-        item->spare &= uint8_t(~SPARE_PAD_PENDING);
+        bool padded = (item->spare & SPARE_PAD_WAITING) != 0;
+        item->spare &= uint8_t(~SPARE_PAD_WAITING);
         item->flags |= fragment ? (padded ? PER_POS_FRAGMENT_PADDED : PER_POS_FRAGMENT)
                                 : (padded ? PER_POS_LENGTH_PADDED : PER_POS_LENGTH);
         item->sizes[1] = bits;
@@ -264,7 +281,7 @@ void per_pos_length(VyrGlobal* world, uint64_t from, uint16_t kind) {
     // A later length determinant: the contents read so far end where it (or the padding
     // before it) begins, and the next fragment begins.
     uint8_t padding = 0;
-    if (item->spare & SPARE_PART_PAD_PENDING) {
+    if (item->spare & SPARE_PART_PAD_WAITING) {
         padding = uint8_t((item->spare >> PART_PAD_SHIFT) & 0x07);
         item->spare &= 0x07;
     }

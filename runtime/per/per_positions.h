@@ -48,10 +48,12 @@ void per_pos_decode_begin(VyrGlobal* world, int32_t pdu);
 
 // The bookkeeping of one decoded value (per_dec_value): begin fills the current record's start
 // and marks it open when the record is fresh; end stores its extent, closes an open fragment
-// and makes the parent record current again.
+// and makes the parent record current again. A value whose codec's caller opened no record
+// for it (the current record is already begun) records nothing: its pieces are not the
+// enclosing record's.
 struct per_pos_value {
-    VyrPositionRecord* item = nullptr;
-    bool switchedOff = false;
+    VyrPositionRecord* item = nullptr;      // the record the value fills
+    VyrPositionRecord* inside = nullptr;    // or the begun record that the value lies inside
 };
 per_pos_value per_pos_value_begin(VyrGlobal* world, const ct_type_entry* type);
 void per_pos_value_end(VyrGlobal* world, const per_pos_value& value);

@@ -119,4 +119,32 @@ TEST(PerPositionPieces, PaddingBeforeALengthBelongsToIt) {
     EXPECT_EQ(root.sizes[0], 0);
 }
 
+// A value decoded inside a record without a record of its own (a component whose codec's
+// caller opened none) leaves the record's pieces alone; the record's own fields after it count.
+TEST(PerPositionPieces, ValueWithoutItsOwnRecordRecordsNothing) {
+    PerWorld world(false);
+    world.begin_input(octets_of("02 01 02 01 07"));
+    Recording recording(world.get());
+    unsigned char out[2] = {};
+    ASSERT_EQ(world.call([&] {
+        per_pos_value outer = per_pos_value_begin(world.get(), nullptr);
+        per_pos_value component = per_pos_value_begin(world.get(), nullptr);
+        uint32_t count = 0;
+        uint16_t kind = 0;
+        per_dec_length(world.get(), &count, 0, 0xFFFFFFFFu, &kind);
+        per_dec_octets(world.get(), out, count, 1);
+        per_pos_value_end(world.get(), component);
+        EXPECT_EQ(recording.root.flags & (PER_POS_LENGTH | PER_POS_FRAGMENT), 0u);
+        per_dec_length(world.get(), &count, 0, 0xFFFFFFFFu, &kind);
+        per_dec_octets(world.get(), out, count, 1);
+        per_pos_value_end(world.get(), outer);
+    }), 0) << world.message();
+    VyrPositionRecord& root = recording.root;
+    EXPECT_EQ(root.flags, uint32_t(PER_POS_LENGTH | PER_POS_CONTIGUOUS));
+    EXPECT_EQ(root.sizes[1], 8);
+    EXPECT_EQ(root.parts, nullptr);
+    EXPECT_EQ(root.length, 5u);
+    EXPECT_EQ(root.sizes[5], 0);
+}
+
 } // namespace
