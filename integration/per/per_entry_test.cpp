@@ -204,25 +204,6 @@ TEST_F(PerEntry, TracedCallsShowTheValue) {
 
 namespace {
 
-TEST_F(PerEntry, DecodeWithPositionsIsNotAvailableYet) {
-    std::vector<unsigned char> input = codec_hex_octets("C8");
-    VyrBuf in{int32_t(input.size()), input.data()};
-    int32_t pdu = w.pdu_of("Byte");
-    void* value = nullptr;
-    VyrPositionRecord* tree = nullptr;
-    vyrSetEncodingRules(w.world(), A);
-    vyrSetDecodingFlags(w.world(), 0);
-    EXPECT_EQ(vyrDecodeWithPositions(w.world(), &pdu, &in, &value, &tree), 25);
-    EXPECT_EQ(value, nullptr);
-    if (tree) vyrFreePositionTree(w.world(), tree);
-    // The world decodes without positions afterwards.
-    EXPECT_EQ(w.decode("Byte", "C8", A).value, "200");
-}
-
-} // namespace
-
-namespace {
-
 TEST(PerEntryTables, OnePduTableTakesAnyNumber) {
     per_world w("OnePdu DEFINITIONS ::= BEGIN T ::= BOOLEAN END");
     int32_t pdu = 7;

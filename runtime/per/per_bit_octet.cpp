@@ -20,6 +20,7 @@
 #include "runtime/core/trace.h"
 #include "runtime/per/per_codec.h"
 #include "runtime/per/per_dispatch.h"
+#include "runtime/per/per_positions.h"
 #include "runtime/per/per_strings.h"
 #include "runtime/values/constraint_readers.h"
 
@@ -69,7 +70,7 @@ int put_extension_bit(VyrGlobal* world, const ct_type_entry* type, uint64_t n, p
 
 // Reads the extension bit; a 1 drops the bounds.
 int get_extension_bit(VyrGlobal* world, per_size_plan* plan) {
-    int bit = per_dec_bit(world, 0);
+    int bit = per_dec_extension_bit(world);
     if (bit) {
         plan->lb = 0;
         plan->ub = PER_NO_UPPER_BOUND;

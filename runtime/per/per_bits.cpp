@@ -10,6 +10,7 @@
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/per/per_codec.h"
+#include "runtime/per/per_positions.h"
 
 namespace {
 
@@ -185,7 +186,10 @@ void take_from_fragments(VyrGlobal* world, BitSink& sink, uint64_t nbits) {
         r->bitsLeft = 0;
         uint32_t count = 0;
         uint16_t kind = PER_LENGTH_COMPLETE;
+        // The header is a piece of the content's own position record.
+        VyrPositionRecord* current = per_pos_swap_current(world, r->position);
         per_dec_length(world, &count, 1, 0, &kind);
+        per_pos_swap_current(world, current);
         // A fragment shorter than 64K is the last fragment header of a content; only its
         // remainder (a complete length) may follow it.
         if (strict_decoding(world) && kind == PER_LENGTH_FRAGMENT && r->units < PER_FRAGMENT_MAX_STEPS * PER_FRAGMENT_UNIT)
@@ -220,7 +224,9 @@ void per_frag_push(VyrGlobal* world, frag_reader* reader, uint32_t count, uint16
     reader->lastFragment = kind != PER_LENGTH_FRAGMENT;
     reader->bitsLeft = int32_t(std::min<uint64_t>(8ull * count, INT32_MAX));
     reader->units = count;
-    reader->position = nullptr;
+    // The fragment headers met later are pieces of the record current at the push: the
+    // content's own (null when no positions are recorded).
+    reader->position = per_pos_current(world);
     if (outer)
         outer->inner = reader;
     s.fragStack = reader;
@@ -318,6 +324,7 @@ void per_dec_align(VyrGlobal* world, int align) {
         raise_error(world, after_length ? ROW_PADDING_AFTER_LENGTH : ROW_PADDING_NOT_ZERO, nullptr);
     BitSink skip{nullptr, 0};
     take_bits(world, skip, padding);
+    per_pos_padding(world, padding);
 }
 
 int per_dec_bit(VyrGlobal* world, int align) {

@@ -21,6 +21,7 @@
 #include "runtime/core/useful_time.h"
 #include "runtime/per/per_codec.h"
 #include "runtime/per/per_dispatch.h"
+#include "runtime/per/per_positions.h"
 #include "runtime/per/per_strings.h"
 
 namespace {
@@ -545,7 +546,7 @@ void per_dec_char_string(VyrGlobal* world, const ct_type_entry* type) {
     bool extensible = known && per_size_extensible(world, type);
     int bit = 0;
     if (extensible) {
-        bit = per_dec_bit(world, 0);
+        bit = per_dec_extension_bit(world);
         if (bit) {
             plan.lb = 0;
             plan.ub = PER_NO_UPPER_BOUND;

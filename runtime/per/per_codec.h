@@ -63,7 +63,8 @@ struct frag_reader {
 };
 
 // Fills `reader` from the first length determinant of a content (`count` octets, `kind` as
-// per_dec_length stores it) and pushes it. Sets IF_PER_FRAG_READING.
+// per_dec_length stores it) and pushes it. Sets IF_PER_FRAG_READING. The current position
+// record (the content's, when positions are recorded) receives the later fragment headers.
 void per_frag_push(VyrGlobal* world, frag_reader* reader, uint32_t count, uint16_t kind);
 // Pops the innermost record: fragStack goes back to its outer record (whose inner link is
 // cleared), or, when there is none, IF_PER_FRAG_READING is cleared.

@@ -14,6 +14,7 @@
 #include "runtime/core/value_layout.h"
 #include "runtime/per/per_codec.h"
 #include "runtime/per/per_dispatch.h"
+#include "runtime/per/per_positions.h"
 
 namespace {
 
@@ -379,15 +380,6 @@ void per_dec_scratch_end(VyrGlobal* world) {
     memory.scratchSize = 0;
 }
 
-VyrPositionRecord* per_pos_new_item(VyrGlobal* world) {
-    if (!world->inner->positionContext)
-        return nullptr;
-    // PENDING: the PER position recorder (records of the PER family in the position tree);
-    // until it exists a PER decode with positions is refused as not implemented.
-    raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
-    return nullptr;
-}
-
 void per_enc_value(VyrGlobal* world, const ct_type_entry* type) {
     value_frame frame(world, type);
     bool tracing = (world->internalFlags & IF_TRACING) != 0;
@@ -428,6 +420,7 @@ void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
         !(world->internalFlags & IF_PER_FRAG_READING) && state.inPos >= state.inBlockLen)
         raise_error(world, MSG_END_OF_INPUT, nullptr);
 
+    per_pos_value position = per_pos_value_begin(world, type);
     bool tracing = (world->internalFlags & IF_TRACING) != 0;
     if (tracing)
         trace_value_begins(world, type);
@@ -458,6 +451,7 @@ void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
         world->perValue.base = saved.base;
         world->perValue.offset = saved.offset;
     }
+    per_pos_value_end(world, position);
     if (counted)
         nesting_leave(world);
     frame.pop(world);

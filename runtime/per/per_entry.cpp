@@ -22,6 +22,7 @@
 #include "runtime/core/value_layout.h"
 #include "runtime/per/per_codec.h"
 #include "runtime/per/per_dispatch.h"
+#include "runtime/per/per_positions.h"
 
 namespace {
 
@@ -283,11 +284,9 @@ int32_t decode_call(VyrGlobal* world, DecodeCall& call) {
     call.flags = flags;
     world->operationFlags = flags & ~STRICT_CONSTRAINT_CHECKING;
 
-    // PENDING: the PER position recorder (per_pos_new_item and the readers' pieces); until it
-    // exists a PER decode asked to record positions is refused rather than giving a tree
-    // without the PER fields.
-    if (inner->positionContext && !call.nested)
-        raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
+    // The PDU's value fills the root record of a decode with positions.
+    if (!call.nested)
+        per_pos_decode_begin(world, *call.pdu);
 
     per_io_begin(world, call.data, call.length, flags);
     call.inputOpen = true;

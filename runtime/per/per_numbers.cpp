@@ -8,6 +8,7 @@
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/trace.h"
 #include "runtime/per/per_codec.h"
+#include "runtime/per/per_positions.h"
 
 namespace {
 
@@ -266,6 +267,10 @@ void per_dec_length(VyrGlobal* world, uint32_t* count, uint32_t lb, uint32_t ub,
         s.stateBits |= PER_STATE_AFTER_LENGTH;
         return;
     }
+    // The padding before the determinant is skipped first, so that the recorded determinant
+    // covers its own bits only.
+    per_dec_align(world, 1);
+    uint64_t from = per_pos_bit_position(world);
     uint8_t first = per_dec_octet(world, 1);
     if (!(first & 0x80)) {
         *count = first;
@@ -284,18 +289,25 @@ void per_dec_length(VyrGlobal* world, uint32_t* count, uint32_t lb, uint32_t ub,
         *count = m * PER_FRAGMENT_UNIT;
         *kind = PER_LENGTH_FRAGMENT;
     }
+    per_pos_length(world, from, *kind);
     s.stateBits |= PER_STATE_AFTER_LENGTH;
 }
 
 void per_dec_constrained_whole_number(VyrGlobal* world, int64_t* out, uint64_t range, int64_t lb, int trace,
                                       int role) {
-    (void)role;     // positions of number fields are recorded by the value codecs
     unsigned char buffer[MAX_NUMBER_OCTETS] = {};
     uint64_t field = 0;
     if (range == 1) {
         *out = lb;
         trace_field(world, trace, 0, false);
         return;
+    }
+    // A number that is a length determinant is recorded as one, without its padding.
+    uint64_t from = 0;
+    if (role == PER_ROLE_LENGTH) {
+        if (per_is_aligned(world) && range != 0 && range >= 256)
+            per_dec_align(world, 1);
+        from = per_pos_bit_position(world);
     }
     if (!per_is_aligned(world)) {
         uint32_t k = range_bits(range);
@@ -327,11 +339,15 @@ void per_dec_constrained_whole_number(VyrGlobal* world, int64_t* out, uint64_t r
         field = fold_octets(buffer, count);
         trace_field(world, trace, 8ull * count, true);
     }
+    if (role == PER_ROLE_LENGTH)
+        per_pos_length(world, from, PER_LENGTH_COMPLETE);
     *out = int64_t(field + uint64_t(lb));
 }
 
 void per_dec_normally_small_number(VyrGlobal* world, uint64_t* out, int trace) {
-    if (per_dec_bit(world, 0) == 0) {
+    int leading = per_dec_bit(world, 0);
+    per_pos_leading(world, 1);
+    if (leading == 0) {
         *out = per_dec_bits(world, 6);
         trace_field(world, trace, 7, false);
         return;

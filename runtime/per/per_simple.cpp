@@ -18,6 +18,7 @@
 #include "runtime/core/value_layout.h"
 #include "runtime/per/per_codec.h"
 #include "runtime/per/per_dispatch.h"
+#include "runtime/per/per_positions.h"
 
 namespace {
 
@@ -359,7 +360,7 @@ void per_dec_integer(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* p = value_or_raise(world);
     bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
     int trace = tracing(world) ? 1 : 0;
-    int extension = extensible(world, type) ? per_dec_bit(world, 0) : 0;
+    int extension = extensible(world, type) ? per_dec_extension_bit(world) : 0;
 
     uint64_t v = 0;
     integer_bounds b;
@@ -459,7 +460,7 @@ void per_dec_huge_integer(VyrGlobal* world, const ct_type_entry* type) {
     bool aligned = per_is_aligned(world);
     std::vector<unsigned char> octets;
     huge v;
-    int extension = extensible(world, type) ? per_dec_bit(world, 0) : 0;
+    int extension = extensible(world, type) ? per_dec_extension_bit(world) : 0;
     huge_bounds b;
     bool bounded = false;
 
@@ -696,7 +697,7 @@ void per_dec_enumerated(VyrGlobal* world, const ct_type_entry* type) {
     enumeration e = enumeration_of(world, type->first_index, type->type_flags, is_unsigned);
     bool ext = (type->type_flags & TF_EXTENSIBLE) != 0;
     int trace = tracing(world) ? 1 : 0;
-    int extension = ext ? per_dec_bit(world, 0) : 0;
+    int extension = ext ? per_dec_extension_bit(world) : 0;
     int64_t value = 0;
     if (!extension) {
         int64_t index = 0;

@@ -1,0 +1,82 @@
+// Position recording of the PER decoder: while a decode with positions runs, every value that
+// the dispatcher decodes fills one record of the PER family in the position tree (its start as
+// octet and bit, its extent, the bit counts of its length determinant, padding and leading
+// bits, and one sub-part entry per fragment of a fragmented content). The bit readers call the
+// recorders below as they cross padding, length determinants and leading bits; the codecs of
+// constructed types open one record per component with per_pos_new_item.
+//
+// Layout of a PER record (as the position readers of the value interface read it):
+//   sizes[0] end bit offset (the extent is `length` octets plus sizes[0] bits from the start),
+//   sizes[1] bits of the length determinant, sizes[2] padding bits, sizes[3] leading bits;
+//   flags PER_POS_* below. A sub-part entry uses the same sizes and flags for one fragment:
+//   its length determinant, then `length` octets plus sizes[0] bits of content.
+#pragma once
+
+#include <cstdint>
+
+struct VyrGlobal;
+struct VyrPositionRecord;
+struct ct_type_entry;
+
+// Piece flags of a PER record or sub-part entry.
+enum : uint32_t {
+    PER_POS_LEADING = 0x01,                 // sizes[3] leading bits (extension bit, small-number bit)
+    PER_POS_LENGTH = 0x02,                  // a complete length determinant of sizes[1] bits
+    PER_POS_LENGTH_PADDED = 0x04,           // the same, after sizes[2] padding bits
+    PER_POS_FRAGMENT = 0x08,                // a fragment header of sizes[1] bits
+    PER_POS_FRAGMENT_PADDED = 0x10,         // the same, after sizes[2] padding bits
+    PER_POS_CONTIGUOUS = 0x20,              // the contents are one contiguous field
+    PER_POS_PADDED_VALUE = 0x40,            // sizes[2] padding bits lie before the contents
+    PER_POS_INSIDE_NOT_RECORDED = 0x80000,  // nothing inside the value is recorded
+    PER_POS_OPEN = 0x100000,                // the value is being decoded
+    PER_POS_NOT_RECORDED = 0x20000000,      // the record is not filled
+};
+
+// per_pos_new_item (declared in per_dispatch.h, defined with these) opens the record of a
+// component or element as a child of the current record and makes it current.
+
+// The record that the readers record into: the innermost value being decoded; null when no
+// positions are recorded.
+VyrPositionRecord* per_pos_current(VyrGlobal* world);
+// True when the readers record pieces (padding, lengths, leading bits, fragments): positions
+// are recorded, the world's extended flags lack 0x80 and the current record is recorded.
+bool per_pos_pieces_on(VyrGlobal* world);
+
+// Starts the position tree of a decode: the root record becomes the PDU's record (PER family,
+// the PDU number) and the current one. Nothing without positions.
+void per_pos_decode_begin(VyrGlobal* world, int32_t pdu);
+
+// The bookkeeping of one decoded value (per_dec_value): begin fills the current record's start
+// and marks it open when the record is fresh; end stores its extent, closes an open fragment
+// and makes the parent record current again. A value whose codec's caller opened no record
+// for it (the current record is already begun) records nothing: its pieces are not the
+// enclosing record's.
+struct per_pos_value {
+    VyrPositionRecord* item = nullptr;      // the record the value fills
+    VyrPositionRecord* inside = nullptr;    // or the begun record that the value lies inside
+};
+per_pos_value per_pos_value_begin(VyrGlobal* world, const ct_type_entry* type);
+void per_pos_value_end(VyrGlobal* world, const per_pos_value& value);
+
+// Padding bits skipped by an alignment.
+void per_pos_padding(VyrGlobal* world, uint32_t bits);
+// Leading bits of the value (an extension bit, the first bit of a normally small number).
+void per_pos_leading(VyrGlobal* world, uint32_t bits);
+// Makes `record` the current record (null: nothing changes) and returns the one that was
+// current; the fragmented-content readers enter a fragment header into the content's record.
+VyrPositionRecord* per_pos_swap_current(VyrGlobal* world, VyrPositionRecord* record);
+
+// Reads the extension bit of a value (never aligned) and records it as a leading bit.
+int per_dec_extension_bit(VyrGlobal* world);
+// A length determinant read from absolute bit position `from` to the current position, of
+// kind PER_LENGTH_COMPLETE or PER_LENGTH_FRAGMENT. The first one goes into the record; a later
+// one (the next fragment of the contents) ends the open fragment and opens a sub-part entry.
+void per_pos_length(VyrGlobal* world, uint64_t from, uint16_t kind);
+// The absolute bit position of the decoder.
+uint64_t per_pos_bit_position(const VyrGlobal* world);
+
+// A piece of the current record that a codec marks itself (a preamble field of a constructed
+// value, an open-type wrapper): begin appends an open sub-part entry at the current position,
+// end stores its extent. Nothing when pieces are not recorded; end after no begin is ignored.
+void per_pos_piece_begin(VyrGlobal* world);
+void per_pos_piece_end(VyrGlobal* world);
