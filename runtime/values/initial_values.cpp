@@ -135,6 +135,7 @@ struct builder {
                          const VyrConstraintPath& constraints);
     int32_t build_integer(const ct_type_entry* type, void** value, const VyrConstraintPath& constraints);
     int32_t build_open(const ct_type_entry* type, int32_t pdu, void** value, recursion_node* path);
+    int32_t build_free(const ct_type_entry* type, void** value, recursion_node* path);
     int32_t build_contained(const ct_type_entry* type, void** value, recursion_node* path);
     bool objects_usable(const ct_type_entry* container, uint32_t i) const;
     int32_t from_objects(const ct_type_entry* component, void** value, recursion_node* path);
@@ -652,14 +653,19 @@ int32_t builder::build_integer(const ct_type_entry* type, void** value, const Vy
     return parse_text(type, text, value);
 }
 
+// A value of `type` built with an empty constraint path (open-type and contained values).
+int32_t builder::build_free(const ct_type_entry* type, void** value, recursion_node* path) {
+    VyrConstraintPath empty{};
+    empty.lists[0] = IA_NO_LIST;
+    return build(type, value, path, empty);
+}
+
 int32_t builder::build_open(const ct_type_entry* type, int32_t pdu, void** value, recursion_node* path) {
     const ct_type_entry* inner_type = vyrIaGetTypeHandle(world, uint32_t(pdu));
     if (!inner_type || limit_reached(path, inner_type))
         return parse_text(type, "", value);
     void* inner = nullptr;
-    VyrConstraintPath empty{};
-    empty.lists[0] = IA_NO_LIST;
-    int32_t rc = build(inner_type, &inner, path, empty);
+    int32_t rc = build_free(inner_type, &inner, path);
     if (rc != 0)
         return rc;
     rc = vyrIaSetEncodedContents(world, type, pdu, inner, value);
@@ -686,9 +692,7 @@ int32_t builder::build_contained(const ct_type_entry* type, void** value, recurs
     if (!contained || limit_reached(path, contained))
         return 15;
     void* inner = nullptr;
-    VyrConstraintPath empty{};
-    empty.lists[0] = IA_NO_LIST;
-    int32_t rc = build(contained, &inner, path, empty);
+    int32_t rc = build_free(contained, &inner, path);
     if (rc != 0)
         return rc;
     rc = vyrIaSetContainedValue(world, type, inner, value);
