@@ -1,10 +1,12 @@
 // Initial values over testdata/values/initial.asn, printed as value notation: the built-in
 // options, option changes (recursion limit, list count, fill characters, object-identifier
 // rows), SIZE and value constraints, named numbers that fail their constraint and the
-// constraint check of every constrained fixture's value.
+// constraint check of every constrained fixture's value, contained values of contents-constrained
+// types and components whose values come from the first object of their object set.
 #include <string>
 
 #include "integration/values/initial_fixture.h"
+#include "runtime/values/value_representation.h"
 
 namespace {
 
@@ -173,6 +175,66 @@ TEST_F(InitialValues, PathConstraintsReachComponentsOfAValueTree) {
     int32_t stopped[] = {2, -1, 0};
     vyrIaCollectPathConstraints(&world, named("Holder"), 0, stopped, &path);
     EXPECT_EQ(path.count, 0u);
+}
+
+TEST_F(InitialValues, ContentsConstrainedTypesHoldTheContainedInitialValue) {
+    // OCTET STRING (CONTAINING Inner): the decoded contained value is Inner's own initial value.
+    for (const char* name : {"Carrier"}) {
+        void* value = nullptr;
+        ASSERT_EQ(vyrIaNewValue(&world, named(name), &value), 0) << name;
+        const ct_type_entry* wrapped = named(name);
+        void* form = value;
+        if (wrapped->kind != K_CONTENTS_CONSTRAINED) {
+            // Carrier: component 1 (body) is the contents-constrained string.
+            ASSERT_EQ(vyrIaGetComponentValue(&world, wrapped, value, 1, &form), 0);
+            wrapped = vyrIaGetComponentType(&world, wrapped, 1);
+        }
+        ASSERT_EQ(wrapped->kind, uint32_t(K_CONTENTS_CONSTRAINED)) << name;
+        void* decoded = nullptr;
+        VyrBuf encoding{};
+        ASSERT_EQ(vyrIaGetContainedValue(&world, wrapped, form, &decoded, &encoding), 0) << name;
+        ASSERT_NE(decoded, nullptr) << name;
+        EXPECT_EQ(print("Inner", decoded), "{ n 3, flag FALSE }") << name;
+        EXPECT_EQ(vyrIaCheckConstraints(&world, named(name), value), 1) << name;
+        vyrIaFreeValue(&world, named(name), value);
+    }
+}
+
+TEST_F(InitialValues, TableConstrainedComponentsTakeTheFirstObject) {
+    // The first object of Attributes is { &id 7, &Type Payload }: the key gets 7 and the open
+    // type an initial value of Payload, which keeps the component relation satisfied.
+    void* value = nullptr;
+    ASSERT_EQ(vyrIaNewValue(&world, named("Attribute"), &value), 0);
+    void* id = nullptr;
+    void* open = nullptr;
+    ASSERT_EQ(vyrIaGetComponentValue(&world, named("Attribute"), value, 0, &id), 0);
+    ASSERT_EQ(vyrIaGetComponentValue(&world, named("Attribute"), value, 1, &open), 0);
+    char* key = vyrIaValueToNotationText(&world, vyrIaGetComponentType(&world, named("Attribute"), 0), id);
+    ASSERT_NE(key, nullptr);
+    EXPECT_STREQ(key, "7");
+    vyrIaFreeText(&world, key);
+    const ct_type_entry* open_type = vyrIaGetComponentType(&world, named("Attribute"), 1);
+    EXPECT_EQ(vyrIaGetTypeHandle(&world, uint32_t(open_type_pdu_number(open_type, open))), named("Payload"));
+    open_type_parts parts{};
+    ASSERT_TRUE(read_open_type(open_type, value_form(open_type, open), &parts));
+    ASSERT_NE(parts.decoded, nullptr);
+    EXPECT_EQ(print("Payload", parts.decoded), "{ n 3, flag FALSE }");
+    EXPECT_EQ(vyrIaCheckConstraints(&world, named("Attribute"), value), 1);
+    vyrIaFreeValue(&world, named("Attribute"), value);
+
+    // A CHOICE alternative and a list element with a table constraint take the key too.
+    EXPECT_EQ(initial("Pick"), "code : 7");
+    options.list_count = 2;
+    EXPECT_EQ(initial("Codes"), literal("Codes", "{ 7, 7 }"));
+}
+
+TEST_F(InitialValues, ObjectsAreLeftAsideWhenTheApiSaysSo) {
+    // With objects not used the key is built from its type (INTEGER: 0) like any other component.
+    world.valueApi.optionBits |= 0x10000000;
+    EXPECT_EQ(initial("Pick"), "code : 0");
+    EXPECT_EQ(initial("Codes"), literal("Codes", "{ 0 }"));
+    world.valueApi.optionBits &= ~uint32_t(0x10000000);
+    EXPECT_EQ(initial("Pick"), "code : 7");
 }
 
 } // namespace

@@ -10,10 +10,14 @@
 #include <string>
 
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/value_layout.h"
 #include "runtime/notation/value_loader.h"
 #include "runtime/values/api_frame.h"
+#include "runtime/values/info_objects.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_editing.h"
+#include "runtime/values/value_representation.h"
 #include "runtime/values/whole_values.h"
 
 const VyrValueInitOptions vyr_default_init_options = {
@@ -131,6 +135,14 @@ struct builder {
                          const VyrConstraintPath& constraints);
     int32_t build_integer(const ct_type_entry* type, void** value, const VyrConstraintPath& constraints);
     int32_t build_open(const ct_type_entry* type, int32_t pdu, void** value, recursion_node* path);
+    int32_t build_free(const ct_type_entry* type, void** value, recursion_node* path);
+    int32_t build_contained(const ct_type_entry* type, void** value, recursion_node* path);
+    bool objects_usable(const ct_type_entry* container, uint32_t i) const;
+    int32_t from_objects(const ct_type_entry* component, void** value, recursion_node* path);
+    int32_t from_object(const ct_type_entry* klass, const void* object, const uint32_t* field_path, uint32_t depth,
+                        const ct_type_entry* component, void** value, recursion_node* path);
+    int32_t value_of_component(const ct_type_entry* container, uint32_t i, const ct_type_entry* component,
+                            void** value, recursion_node* path, const VyrConstraintPath& constraints);
     std::string string_text(const ct_type_entry* type, const VyrConstraintPath& constraints, int32_t length);
     std::string time_text(const ct_type_entry* type);
     std::string date_text(const ct_type_entry* type, uint32_t date_class);
@@ -237,10 +249,8 @@ int32_t builder::build_record(const ct_type_entry* type, void** value, recursion
             else
                 component_value = nullptr;
         }
-        // PENDING: values taken from information object sets (components with a table or
-        // component relation constraint); until then such components are built from their types.
         if (!built)
-            rc = build(component, &component_value, path, inner);
+            rc = value_of_component(type, i, component, &component_value, path, inner);
         if (rc == 0 && component_value) {
             rc = vyrIaPutComponent(world, type, component_value, i, value);
             if (rc != 0)
@@ -311,7 +321,7 @@ int32_t builder::build_choice(const ct_type_entry* type, void** value, recursion
         return vyrIaPutComponent(world, type, nullptr, 0, value);
     const ct_type_entry* alternative = vyrIaGetComponentType(world, type, uint32_t(chosen));
     void* alternative_value = nullptr;
-    int32_t rc = build(alternative, &alternative_value, path, chosen_path);
+    int32_t rc = value_of_component(type, uint32_t(chosen), alternative, &alternative_value, path, chosen_path);
     if (rc == 0) {
         rc = vyrIaPutComponent(world, type, alternative_value, uint32_t(chosen), value);
         if (rc != 0 && alternative_value)
@@ -354,7 +364,7 @@ int32_t builder::build_list(const ct_type_entry* type, void** value, recursion_n
         component_path(world, type, 0, CK_WITH_COMPONENT, constraints, &inner);
     for (int32_t i = 0; i < n; ++i) {
         void* element_value = nullptr;
-        int32_t rc = build(element, &element_value, path, inner);
+        int32_t rc = value_of_component(type, 0, element, &element_value, path, inner);
         if (rc == 0) {
             rc = vyrIaPutComponent(world, type, element_value, uint32_t(i), value);
             if (rc != 0 && element_value)
@@ -392,9 +402,13 @@ int32_t builder::build_simple(const ct_type_entry* type, void** value, recursion
                               const VyrConstraintPath& constraints) {
     const ct_type_entry* base = type;
     if (type->kind == K_CONTENTS_CONSTRAINED) {
-        // PENDING: the contained value of a contents-constrained type (built and stored with
-        // vyrIaSetContainedValue); until then the value is built from the base type.
-        base = vyrIaGetComponentType(world, type, 0);
+        if (build_contained(type, value, path) == 0)
+            return 0;
+        // The base string type is the type of the entry's first field, the encoded form.
+        const ct_field_entry* encoded = contained_encoded_field(world->controlTable, type);
+        base = encoded && encoded->type_index < world->controlTable->type_count
+                   ? &world->controlTable->type_table[encoded->type_index]
+                   : nullptr;
         if (!base)
             return 12;
     }
@@ -639,20 +653,147 @@ int32_t builder::build_integer(const ct_type_entry* type, void** value, const Vy
     return parse_text(type, text, value);
 }
 
+// A value of `type` built with an empty constraint path (open-type and contained values).
+int32_t builder::build_free(const ct_type_entry* type, void** value, recursion_node* path) {
+    VyrConstraintPath empty{};
+    empty.lists[0] = IA_NO_LIST;
+    return build(type, value, path, empty);
+}
+
 int32_t builder::build_open(const ct_type_entry* type, int32_t pdu, void** value, recursion_node* path) {
     const ct_type_entry* inner_type = vyrIaGetTypeHandle(world, uint32_t(pdu));
     if (!inner_type || limit_reached(path, inner_type))
         return parse_text(type, "", value);
     void* inner = nullptr;
-    VyrConstraintPath empty{};
-    empty.lists[0] = IA_NO_LIST;
-    int32_t rc = build(inner_type, &inner, path, empty);
+    int32_t rc = build_free(inner_type, &inner, path);
     if (rc != 0)
         return rc;
     rc = vyrIaSetEncodedContents(world, type, pdu, inner, value);
     if (rc != 0)
         vyrIaFreeValue(world, inner_type, inner);
     return rc;
+}
+
+// A contents-constrained type that keeps a decoded contained value (two fields) holds an initial
+// value of the contained type there: the type of the PDU number the entry names, or, when the
+// contained type is no PDU (number 0), the type of the decoded-value field itself. Non-zero when
+// the type keeps no decoded value, the contained type may not be entered any more, or the value
+// cannot be built or stored; the caller then builds the value from the base type.
+int32_t builder::build_contained(const ct_type_entry* type, void** value, recursion_node* path) {
+    const control_table* table = world->controlTable;
+    const ct_field_entry* decoded = contained_decoded_field(table, type);
+    if (!decoded)
+        return 15;
+    const ct_type_entry* contained = nullptr;
+    if (type->aux_word != 0)
+        contained = vyrIaGetTypeHandle(world, type->aux_word);
+    else if (decoded->type_index < table->type_count)
+        contained = &table->type_table[decoded->type_index];
+    if (!contained || limit_reached(path, contained))
+        return 15;
+    void* inner = nullptr;
+    int32_t rc = build_free(contained, &inner, path);
+    if (rc != 0)
+        return rc;
+    rc = vyrIaSetContainedValue(world, type, inner, value);
+    if (rc != 0) {
+        vyrIaFreeValue(world, contained, inner);
+        if (*value)
+            vyrIaFreeValue(world, type, *value);
+        *value = nullptr;
+    }
+    return rc;
+}
+
+// Whether component i of `container` takes its value from an information object set: objects
+// are in use and the component's type carries a table or component relation constraint.
+bool builder::objects_usable(const ct_type_entry* container, uint32_t i) const {
+    return !api(IA_INIT_NO_INFO_OBJECTS) && checking() && vyrIaHasInfoObjectSupport(world) &&
+           (vyrIaHasRelationConstraint(world, container, i) || vyrIaHasTableConstraint(world, container, i));
+}
+
+// The value of component (alternative, element) i of `container`: from the first object of its
+// object set that yields one, else built from its type under `constraints`.
+int32_t builder::value_of_component(const ct_type_entry* container, uint32_t i, const ct_type_entry* component,
+                                 void** value, recursion_node* path, const VyrConstraintPath& constraints) {
+    if (component && objects_usable(container, i)) {
+        int32_t rc = from_objects(component, value, path);
+        if (rc != 15)
+            return rc;
+        *value = nullptr;
+    }
+    return build(component, value, path, constraints);
+}
+
+// The value that the first object of the component's object set gives through the class field
+// path of its table constraint; 15 when the path is missing or no object yields a value.
+int32_t builder::from_objects(const ct_type_entry* component, void** value, recursion_node* path) {
+    *value = nullptr;
+    int32_t set = vyrIaTypeObjectSet(world, component);
+    if (set < 0)
+        return 15;
+    const ct_type_entry* klass = vyrIaGetObjectSetClass(world, uint32_t(set));
+    uint32_t* field_path = vyrIaClassFieldPath(world, component);
+    int32_t rc = 15;
+    if (klass && field_path)
+        for (const ct_object_node* node = vyrIaGetObjectSetObjects(world, uint32_t(set)); node && rc == 15;
+             node = node->next)
+            rc = from_object(klass, node->value, field_path, 0, component, value, path);
+    if (field_path)
+        vyrIaFreeText(world, reinterpret_cast<char*>(field_path));
+    return rc;
+}
+
+// Step `depth` of the class field path in `object` of class `klass`: a value field's setting is
+// copied, a type field's type gets an initial value stored into the open-type component, and
+// object and object-set fields are followed to their objects. 15 when the object yields nothing.
+int32_t builder::from_object(const ct_type_entry* klass, const void* object, const uint32_t* field_path,
+                             uint32_t depth, const ct_type_entry* component, void** value, recursion_node* path) {
+    const control_table* table = world->controlTable;
+    if (!object || !klass || klass->kind != K_CLASS || depth >= field_path[0] || !table->field_table)
+        return 15;
+    uint32_t index = field_path[1 + depth];
+    if (index < klass->first_index || index >= uint32_t(klass->first_index) + klass->count)
+        return 15;
+    const ct_field_entry& field = table->field_table[index];
+    if (field.type_index >= table->type_count)
+        return 15;
+    const ct_type_entry* field_type = &table->type_table[field.type_index];
+    const auto* record = static_cast<const unsigned char*>(object);
+    component_presence presence = structure_component_presence(table, klass, record, index - klass->first_index);
+    if (presence == component_presence::absent || presence == component_presence::removed)
+        return 15;
+    const unsigned char* setting = record + field.offset;
+    switch (vyrIaGetFieldCategory(world, &field)) {
+    case IA_FIELD_FIXED_TYPE_VALUE:
+    case IA_FIELD_VARIABLE_TYPE_VALUE:
+        if (vyrIaCopyValue(world, field_type, setting, value) == 0)
+            return 0;
+        *value = nullptr;
+        return 15;
+    case IA_FIELD_TYPE: {
+        uint32_t kind = component->kind;
+        int32_t pdu = int32_t(get_uint_sized(setting, 2));
+        const ct_type_entry* named_type = vyrIaGetTypeHandle(world, uint32_t(pdu));
+        if ((kind != K_OPEN_TYPE_51 && kind != K_OPEN_TYPE_64 && kind != K_OPEN_TYPE_65) || !named_type ||
+            limit_reached(path, named_type))
+            return 15;
+        return build_open(component, pdu, value, path);
+    }
+    case IA_FIELD_OBJECT: {
+        const void* inner = (field_type->type_flags & TF_POINTER) ? load_pointer(setting) : setting;
+        return from_object(field_type, inner, field_path, depth + 1, component, value, path);
+    }
+    case IA_FIELD_OBJECT_SET: {
+        int32_t rc = 15;
+        for (const ct_object_node* node = static_cast<const ct_object_node*>(load_pointer(setting)); node && rc == 15;
+             node = node->next)
+            rc = from_object(field_type, node->value, field_path, depth + 1, component, value, path);
+        return rc;
+    }
+    default:
+        return 15;
+    }
 }
 
 std::string builder::string_text(const ct_type_entry* type, const VyrConstraintPath& constraints, int32_t length) {
