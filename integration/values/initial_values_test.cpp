@@ -72,6 +72,9 @@ TEST_F(InitialValues, ListCountsFollowSizeConstraints) {
     EXPECT_EQ(initial("NoneAllowed"), literal("NoneAllowed", "{ }"));
     options.list_count = 3;
     EXPECT_EQ(initial("Upto5"), literal("Upto5", "{ 0, 0, 0 }"));
+    // The printed list ends at its last element: nothing is read, or reported, past it.
+    EXPECT_EQ(initial("Upto5"), "{ 0, 0, 0 }");
+    EXPECT_EQ(initial("From2"), "{ 0, 0 }");
 }
 
 TEST_F(InitialValues, OptionsChangeTheSimpleValues) {
@@ -226,6 +229,7 @@ TEST_F(InitialValues, TableConstrainedComponentsTakeTheFirstObject) {
     EXPECT_EQ(initial("Pick"), "code : 7");
     options.list_count = 2;
     EXPECT_EQ(initial("Codes"), literal("Codes", "{ 7, 7 }"));
+    EXPECT_EQ(initial("Codes"), "{ 7, 7 }");
 }
 
 TEST_F(InitialValues, ObjectsAreLeftAsideWhenTheApiSaysSo) {

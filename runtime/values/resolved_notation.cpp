@@ -296,7 +296,10 @@ void list_depth(VyrGlobal* world, const ct_type_entry* type, const void* value, 
         void* slot = const_cast<void*>(value);
         uintptr_t cursor = 0;
         bool first = true;
-        for (uint32_t i = 0; element; ++i) {
+        // The walk stops at the list's own count: asking for the element after the last raises
+        // the value layer's index error, which would end up in the printed text.
+        uint64_t count = list_element_count(type, value_form(type, value));
+        for (uint32_t i = 0; element && i < count; ++i) {
             void* element_value = nullptr;
             if (vyrIaNextElementValue(world, type, slot, i, &element_value, &cursor) != 0 || !element_value)
                 break;
