@@ -61,6 +61,7 @@ struct TlvListing : ::testing::Test {
 // for (the contents texts are then decoded values rather than hexadecimal octets).
 inline bool ber_decoder_registered() {
     ber_codec_register();
+    link_value_api();
     VyrGlobal w{};
     if (vyrinit(&w, builtin_control_table()) != 0)
         return false;

@@ -15,6 +15,9 @@ struct ApiWorld {
     inline static std::string printed;
 
     ApiWorld() {
+        // The value layer (and with it the run-time's constraint checker) is linked before the
+        // world is made, so decodes over the built-in table run the real end-of-decode check.
+        link_value_api();
         if (vyrinit(&w, builtin_control_table()) != 0)
             ADD_FAILURE() << "vyrinit failed";
         w.printHook = [](VyrGlobal*, const char* text) {
