@@ -589,32 +589,57 @@ bool encode_show_decode(VyrGlobal* world, int32_t pdu, void* value, int32_t rule
     return ok;
 }
 
-// Reads the value of the file, then encodes it in BER (definite lengths) and in DER, showing
-// each encoding and its decoded value. False (with a message) when a step fails.
-bool encode_file_value(const control_table* table, const char* file_name) {
+// The value assignment of a file ("name Type ::= value", Type a PDU of the table): its text,
+// the type's name, entry and PDU number. False (with a message) when the file cannot be read or
+// names no PDU type.
+struct file_value {
+    std::string text;
+    std::string type_name;
+    const ct_type_entry* type = nullptr;
+    int32_t pdu = 0;
+};
+bool read_value_assignment(const control_table* table, const char* file_name, file_value& v) {
     std::vector<unsigned char> octets;
     if (!read_file(file_name, octets)) {
         std::fprintf(stderr, "asncheck: cannot read %s\n", file_name);
         return false;
     }
-    std::string text(octets.begin(), octets.end());
-    std::string type_name = assigned_type(text);
-    const ct_type_entry* type = nullptr;
-    int32_t pdu = type_name.empty() ? 0 : pdu_named(table, type_name, &type);
-    if (pdu == 0) {
+    v.text.assign(octets.begin(), octets.end());
+    v.type_name = assigned_type(v.text);
+    v.pdu = v.type_name.empty() ? 0 : pdu_named(table, v.type_name, &v.type);
+    if (v.pdu == 0) {
         std::fprintf(stderr, "asncheck: %s holds no value assignment of a PDU type (\"%s\")\n", file_name,
-                     type_name.c_str());
+                     v.type_name.c_str());
         return false;
     }
+    return true;
+}
+
+// Reads the assigned value into `*value` over `world`; prints why when it cannot.
+bool load_assigned_value(VyrGlobal& world, const file_value& v, const char* file_name, void** value) {
+    vn_source source{0, reinterpret_cast<intptr_t>(v.text.c_str())};
+    *value = nullptr;
+    int32_t rc = vyrIaLoadValueNotation(&world, v.type, &source, value);
+    if (rc == 0 && *value != nullptr)
+        return true;
+    std::printf("Reading the value of %s failed (value/type API code %d)\n", file_name, int(rc));
+    return false;
+}
+
+// Reads the value of the file, then encodes it in BER (definite lengths) and in DER, showing
+// each encoding and its decoded value. False (with a message) when a step fails.
+bool encode_file_value(const control_table* table, const char* file_name) {
+    file_value v;
+    if (!read_value_assignment(table, file_name, v))
+        return false;
+    const std::string& type_name = v.type_name;
+    const ct_type_entry* type = v.type;
+    int32_t pdu = v.pdu;
     VyrGlobal world{};
     if (!start_world(world, table)) return false;
-    vn_source source{0, reinterpret_cast<intptr_t>(text.c_str())};
     void* value = nullptr;
-    int32_t rc = vyrIaLoadValueNotation(&world, type, &source, &value);
-    bool ok = rc == 0 && value != nullptr;
-    if (!ok) {
-        std::printf("Reading the value of %s failed (value/type API code %d)\n", file_name, int(rc));
-    } else {
+    bool ok = load_assigned_value(world, v, file_name, &value);
+    if (ok) {
         std::printf("Value of %s read from %s:\n", type_name.c_str(), file_name);
         std::fflush(stdout);
         VyrPrintPDU(&world, pdu, value);
@@ -631,35 +656,23 @@ bool encode_file_value(const control_table* table, const char* file_name) {
 // compilation selected (the PER field listings are left out). False (with a message) when the
 // value cannot be read or a step fails.
 bool test_file_value(const control_table* table, const char* file_name) {
-    std::vector<unsigned char> octets;
-    if (!read_file(file_name, octets)) {
-        std::fprintf(stderr, "asncheck: cannot read %s\n", file_name);
+    file_value v;
+    if (!read_value_assignment(table, file_name, v))
         return false;
-    }
-    std::string text(octets.begin(), octets.end());
-    std::string type_name = assigned_type(text);
-    const ct_type_entry* type = nullptr;
-    int32_t pdu = type_name.empty() ? 0 : pdu_named(table, type_name, &type);
-    if (pdu == 0) {
-        std::fprintf(stderr, "asncheck: %s holds no value assignment of a PDU type (\"%s\")\n", file_name,
-                     type_name.c_str());
-        return false;
-    }
+    const std::string& type_name = v.type_name;
+    const ct_type_entry* type = v.type;
+    int32_t pdu = v.pdu;
     per_codec_register();
     VyrGlobal world{};
     if (!start_world(world, table)) return false;
     world.chopLength = 0;
-    vn_source source{0, reinterpret_cast<intptr_t>(text.c_str())};
     void* value = nullptr;
-    int32_t rc = vyrIaLoadValueNotation(&world, type, &source, &value);
-    bool ok = rc == 0 && value != nullptr;
-    if (!ok) {
-        std::printf("Reading the value of %s failed (value/type API code %d)\n", file_name, int(rc));
-    } else {
+    bool ok = load_assigned_value(world, v, file_name, &value);
+    if (ok) {
         vyrSetTestRules("+NOPPER:+NOPXPER");
         int32_t counter = 0;
         world.values.testCounter = &counter;
-        rc = vyrTestPdu(&world, pdu, value);
+        int32_t rc = vyrTestPdu(&world, pdu, value);
         std::fflush(stdout);
         std::printf("\nTest of %s ended with return code %d\n", type_name.c_str(), int(rc));
         ok = rc == 0;
