@@ -8,6 +8,7 @@
 
 #include "integration/ber/ber_decode_fixture.h"
 #include "integration/ber/peer_vectors_reader.h"
+#include "integration/common/peer_row_compiler.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/value_compare.h"
 #include "runtime/notation/value_loader.h"
@@ -50,14 +51,6 @@ const char* known_reason(int line) {
     return nullptr;
 }
 
-// The PDU number of type index `index` in the compilation, or 0.
-int32_t pdu_of(const ctable_compilation& c, int index) {
-    for (int n = 1; n <= c.table->pdu_count; ++n)
-        if (c.pdu_type(n) == index)
-            return n;
-    return 0;
-}
-
 std::string lower_hex(const unsigned char* data, int32_t n) {
     static const char digits[] = "0123456789abcdef";
     std::string text;
@@ -74,8 +67,7 @@ TEST(PerPeerValues, RowsEncodeToTheirOctetsAndDecodeEqual) {
         GTEST_SKIP() << "the peer vectors are not present (" << peer_vectors_file() << ")";
     per_codec_register();
     link_value_api();
-    std::unique_ptr<ctable_compilation> compilation;
-    std::string compiled_source;
+    peer_row_compiler compiler("-per -uper -debug -root");
     int equal = 0;
     std::vector<std::string> left_out;
     for (const peer_row& row : rows) {
@@ -84,33 +76,15 @@ TEST(PerPeerValues, RowsEncodeToTheirOctetsAndDecodeEqual) {
             left_out.push_back(where + ": " + reason);
             continue;
         }
-        std::string source = peer_row_source(row);
-        if (!compilation || source != compiled_source) {
-            compilation.reset();
-            compilation = std::make_unique<ctable_compilation>(source, "-per -uper -debug -root");
-            compiled_source = source;
-        }
-        if (!compilation->table) {
-            // The first message with a line number names the fault.
-            const std::string& m = compilation->messages;
-            size_t at = m.find("\", line ");
-            size_t from = at == std::string::npos ? 0 : m.rfind('\n', at) + 1;
-            left_out.push_back(where + ": the source does not compile: " + m.substr(from, m.find('\n', from) - from));
-            continue;
-        }
-        int index = compilation->type_index_named(row.type.c_str());
-        const ct_type_entry* type = compilation->type_named(row.type.c_str());
-        if (type == nullptr) {
-            left_out.push_back(where + ": the compilation has no type of that name");
-            continue;
-        }
-        int32_t pdu = pdu_of(*compilation, index);
-        if (pdu == 0) {
-            left_out.push_back(where + ": the type is no PDU of its compilation (others reference it)");
+        const ct_type_entry* type = nullptr;
+        int32_t pdu = 0;
+        std::string why = compiler.target(row, &type, &pdu);
+        if (!why.empty()) {
+            left_out.push_back(where + ": " + why);
             continue;
         }
         VyrGlobal world{};
-        ASSERT_EQ(vyrinit(&world, compilation->table), 0);
+        ASSERT_EQ(vyrinit(&world, compiler.table()), 0);
         world.inner->userPrintFunction = [](VyrGlobal*, const char* text) { printed_text += text; };
         ASSERT_EQ(vyrSetEncodingRules(&world, row.rules == "per" ? VYR_PER_ALIGNED : VYR_PER_UNALIGNED), 0);
         world.decodingFlags = TRAPPING;

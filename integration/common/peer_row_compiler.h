@@ -1,0 +1,51 @@
+// The sources of the peer-vector rows compiled one at a time (consecutive rows share a source,
+// so each is compiled once), and the type and PDU that a row names: shared by the codec tests
+// that read the peer rows.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "compiler/testing/ctable_fixture.h"
+#include "integration/ber/peer_vectors_reader.h"
+
+class peer_row_compiler {
+public:
+    explicit peer_row_compiler(const char* options) : options_(options) {}
+
+    // The compilation of the row's source and the row's type and PDU number in it. Returns ""
+    // when the type is a PDU of the compiled source, otherwise why the row cannot be run.
+    std::string target(const peer_row& row, const ct_type_entry** type, int32_t* pdu) {
+        std::string source = peer_row_source(row);
+        if (!compilation_ || source != source_) {
+            compilation_.reset();
+            compilation_ = std::make_unique<ctable_compilation>(source, options_);
+            source_ = source;
+        }
+        if (!compilation_->table) {
+            // The first message with a line number names the fault.
+            const std::string& m = compilation_->messages;
+            size_t at = m.find("\", line ");
+            size_t from = at == std::string::npos ? 0 : m.rfind('\n', at) + 1;
+            return "the source does not compile: " + m.substr(from, m.find('\n', from) - from);
+        }
+        int index = compilation_->type_index_named(row.type.c_str());
+        *type = compilation_->type_named(row.type.c_str());
+        if (*type == nullptr)
+            return "the compilation has no type of that name";
+        *pdu = 0;
+        for (int n = 1; n <= compilation_->table->pdu_count && *pdu == 0; ++n)
+            if (compilation_->pdu_type(n) == index)
+                *pdu = n;
+        if (*pdu == 0)
+            return "the type is no PDU of its compilation (others reference it)";
+        return "";
+    }
+
+    const control_table* table() const { return compilation_ ? compilation_->table : nullptr; }
+
+private:
+    const char* options_;
+    std::unique_ptr<ctable_compilation> compilation_;
+    std::string source_;
+};
