@@ -150,46 +150,33 @@ bool join_arguments(int argc, char** argv, std::string& text, own_options& own) 
             own.list_pdus = true;
             continue;
         }
-        if (std::strcmp(word, decode_option) == 0) {
+        // The options that take a file name: where the name goes (--check may be repeated).
+        const struct {
+            const char* option;
+            const char** single;
+            std::vector<const char*>* many;
+        } file_options[] = {
+            {decode_option, &own.decode_file, nullptr},   {check_option, nullptr, &own.check_files},
+            {csv_option, &own.csv_file, nullptr},         {encode_option, &own.encode_file, nullptr},
+            {test_pdu_option, &own.test_pdu_file, nullptr},
+        };
+        bool taken = false;
+        for (const auto& o : file_options) {
+            if (std::strcmp(word, o.option) != 0)
+                continue;
             if (i + 1 >= argc) {
-                std::fputs("asncheck: --decode needs the name of a file\n", stderr);
+                std::fprintf(stderr, "asncheck: %s needs the name of a file\n", o.option);
                 return false;
             }
-            own.decode_file = argv[++i];
-            continue;
+            if (o.single)
+                *o.single = argv[++i];
+            else
+                o.many->push_back(argv[++i]);
+            taken = true;
+            break;
         }
-        if (std::strcmp(word, check_option) == 0) {
-            if (i + 1 >= argc) {
-                std::fputs("asncheck: --check needs the name of a file\n", stderr);
-                return false;
-            }
-            own.check_files.push_back(argv[++i]);
+        if (taken)
             continue;
-        }
-        if (std::strcmp(word, csv_option) == 0) {
-            if (i + 1 >= argc) {
-                std::fputs("asncheck: --csv needs the name of a file\n", stderr);
-                return false;
-            }
-            own.csv_file = argv[++i];
-            continue;
-        }
-        if (std::strcmp(word, encode_option) == 0) {
-            if (i + 1 >= argc) {
-                std::fputs("asncheck: --encode needs the name of a file\n", stderr);
-                return false;
-            }
-            own.encode_file = argv[++i];
-            continue;
-        }
-        if (std::strcmp(word, test_pdu_option) == 0) {
-            if (i + 1 >= argc) {
-                std::fputs("asncheck: --test-pdu needs the name of a file\n", stderr);
-                return false;
-            }
-            own.test_pdu_file = argv[++i];
-            continue;
-        }
         bool quote = word[0] == '\0' || has_blank(word);
         if (quote && std::strchr(word, '"') != nullptr) {
             std::fprintf(stderr, "asncheck: an argument cannot hold both a blank and a double quote: %s\n",
