@@ -28,6 +28,7 @@
 #include "compiler/encoding/instruction_model.h"
 #include "compiler/outputs/listing_engine.h"
 #include "compiler/outputs/listing_printer.h"
+#include "compiler/outputs/output_banner.h"
 #include "compiler/outputs/output_resets.h"
 #include "compiler/outputs/outputs.h"
 #include "compiler/parse/imports_exports.h"
@@ -37,8 +38,6 @@
 extern FILE* listing_file;
 
 namespace {
-
-constexpr const char* LISTING_VERSION = "10.2";
 
 bool module_imports(const module_record* module, const name_atom* name) {
     if (module == nullptr) return false;
@@ -158,9 +157,9 @@ void print_parameterized_assignment(const name_atom* name, parameterized_assignm
     } else if (assignment->value != nullptr) {
         print_value(assignment->value, assignment->governor);
     } else {
-        // PENDING: parameterized definitions kept as text (their right side depends on
-        // the dummies) are printed by re-reading the input; until then the listing stops.
-        service_not_available("listing of a parameterized definition kept as text");
+        // A right side whose type depends on the dummies is kept as text until each
+        // reference instantiates it: copied from the input.
+        print_saved_value_text(assignment->deferred);
     }
 }
 
@@ -500,7 +499,7 @@ void listing_header(FILE* stream, bool split_file) {
         listing_raw(banner.c_str());
     }
     listing_raw("--\n");
-    listing_raw((std::string("-- ASN.1 compiler version: ") + LISTING_VERSION + " \n--\n").c_str());
+    listing_raw(listing_version_lines().c_str());
     listing_raw("\n-- Directives captured from the ASN.1 input:\n");
     print_global_directives(true);
     bool root_written = false;

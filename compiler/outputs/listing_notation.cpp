@@ -746,6 +746,10 @@ void print_bit_octet_text(value_node* value, bool octet) {
 
 } // namespace
 
+void print_saved_value_text(const source_position* position) {
+    if (!print_source_text(position, END_AFTER_VALUE)) report_error(ERROR_FATAL, 0, 0, "%s", msg::C0440S);
+}
+
 void print_value(value_node* value, type_node* governor) {
     if (value == nullptr) return;
     depth_guard guard;
@@ -755,12 +759,14 @@ void print_value(value_node* value, type_node* governor) {
     }
     if ((value->flags & VALUE_FLAG_DEFERRED) != 0) {
         // Kept as text until its type is defined: copied from the input.
-        if (!print_source_text(value->payload[0].position, END_AFTER_VALUE))
-            report_error(ERROR_FATAL, 0, 0, "%s", msg::C0440S);
+        print_saved_value_text(value->payload[0].position);
         return;
     }
     if (value->name != nullptr) {
         print_reference(value->name, value->payload[1].module);
+        // A parameterized value reference keeps its actual parameters.
+        if (parameterized_value_reference* reference = parameterized_reference_of(value))
+            print_actual_parameters(reference->actuals);
         return;
     }
     type_node* type = resolved_form(governor != nullptr ? governor : value->type);

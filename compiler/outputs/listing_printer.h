@@ -15,10 +15,15 @@ struct tag_record;
 struct name_atom;
 struct module_record;
 struct module_assignment;
+struct source_position;
 
 void print_assignments(module_assignment* assignments);
 void print_type(type_node* type);
 void print_value(value_node* value, type_node* governor);
+// A value (or value set) that the parser kept as text: copied from the input from its
+// saved position to the brace that closes it (or to the end of a simple value); an input
+// that ends first is the severe C0440S.
+void print_saved_value_text(const source_position* position);
 // A chain of constraint elements, each in parentheses unless `in_parentheses` says the
 // caller wrote them; `separator` joins union members.
 void print_constraint(constraint_node* element, bool in_parentheses, const char* separator);

@@ -1,0 +1,113 @@
+// ASN.1 listings of the constructs that are written back from what the parser kept: the
+// property settings of TIME types and the parameterized definitions kept as text. Each
+// listing is compiled again and must list to the same text with no new message.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
+#include "integration/outputs/listing_fixture.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+std::multiset<std::string> message_ids(const std::string& messages) {
+    std::multiset<std::string> ids;
+    static const std::regex id("[ACL][0-9]{4}[IWES]:");
+    for (auto it = std::sregex_iterator(messages.begin(), messages.end(), id); it != std::sregex_iterator(); ++it)
+        ids.insert(it->str());
+    return ids;
+}
+
+// Lists the module per module, checks the expected lines, then compiles the listing again:
+// no message that the first compilation did not give, and the same listing.
+void expect_listed_and_round_trip(const std::string& module, const std::vector<std::string>& lines) {
+    listing_run first(module, "-ber -warningMessages -modlistingfile", "input.lst");
+    ASSERT_EQ(first.compilation.status, 0) << first.compilation.messages;
+    for (const std::string& line : lines)
+        EXPECT_THAT(first.text, HasSubstr(line)) << first.text;
+    listing_run second(first.text, "-ber -warningMessages -modlistingfile", "input.lst");
+    ASSERT_EQ(second.compilation.status, 0) << second.compilation.messages << first.text;
+    std::multiset<std::string> before = message_ids(first.compilation.messages);
+    std::multiset<std::string> after = message_ids(second.compilation.messages);
+    for (const std::string& id : std::set<std::string>(after.begin(), after.end()))
+        EXPECT_LE(after.count(id), before.count(id)) << id << "\n" << second.compilation.messages;
+    EXPECT_EQ(second.text, first.text);
+}
+
+// The settings are written as X.680's PropertySettings: Basic first when it was given,
+// then the properties in the order Date, Year, Time, Local-or-UTC, Interval-type,
+// SE-point, Recurrence, Midnight, whatever order they were written in; one blank between
+// pairs. Unlimited recurrence and the numbers of Ln, HMSFn and Rn come back as written.
+// One segment holds the whole "(SETTINGS ...)" so the quoted text is never split: at
+// indentation 1 after "    T ::= TIME" (column 14) a segment of L characters stays on
+// the line when 14 + 1 + L < 79 or when it would pass column 79 even on a continuation
+// line (L + 4 + 4 >= 79); otherwise it moves to a continuation line eight columns in.
+TEST(settings_listing, property_settings_are_written_in_the_order_of_the_properties) {
+    struct settings_case {
+        const char* written;
+        const char* listed;
+        bool continued; // the segment moves to a continuation line
+    };
+    const settings_case cases[] = {
+        {"Year=Proleptic Basic=Date Date=YMD", "Basic=Date Date=YMD Year=Proleptic", false},
+        {"Basic=Date Date=C Year=L7", "Basic=Date Date=C Year=L7", false},
+        {"Basic=Date Date=YWD Year=Negative", "Basic=Date Date=YWD Year=Negative", false},
+        {"Local-or-UTC=Z Basic=Time Time=HMSF3", "Basic=Time Time=HMSF3 Local-or-UTC=Z", false},
+        {"Basic=Time Time=HM Local-or-UTC=LD", "Basic=Time Time=HM Local-or-UTC=LD", false},
+        // L = 71: too long for a continuation line to help.
+        {"Midnight=End Time=H Local-or-UTC=L Basic=Date-Time Date=YD",
+         "Basic=Date-Time Date=YD Time=H Local-or-UTC=L Midnight=End", false},
+        // L = 66.
+        {"Basic=Interval Interval-type=SE SE-point=Date Date=YM",
+         "Basic=Interval Date=YM Interval-type=SE SE-point=Date", true},
+        // L = 68.
+        {"Basic=Rec-Interval Recurrence=Unlimited Interval-type=D",
+         "Basic=Rec-Interval Interval-type=D Recurrence=Unlimited", true},
+        {"Recurrence=R12 Interval-type=SD SE-point=Time Time=HMS Basic=Rec-Interval",
+         "Basic=Rec-Interval Time=HMS Interval-type=SD SE-point=Time Recurrence=R12", false},
+        {"Date=Y", "Date=Y", false},
+    };
+    for (const settings_case& c : cases) {
+        SCOPED_TRACE(c.written);
+        // U follows, so that T's last segment is written at indentation 1.
+        const std::string module = std::string("M DEFINITIONS ::= BEGIN\n"
+                                               "T ::= TIME (SETTINGS \"") +
+                                   c.written + "\")\nU ::= INTEGER\nEND\n";
+        const std::string settings = std::string("(SETTINGS \"") + c.listed + "\")\n";
+        expect_listed_and_round_trip(module, {std::string("    T ::= TIME") + (c.continued ? "\n        " : " ") +
+                                              settings + "    U ::= INTEGER\n"});
+    }
+}
+
+TEST(settings_listing, settings_inside_a_larger_constraint_keep_their_parentheses) {
+    // Both elements of the union are printed by the union: " |" and a flush between them.
+    expect_listed_and_round_trip("M DEFINITIONS ::= BEGIN\n"
+                                 "T ::= TIME (SETTINGS \"Basic=Date Date=Y\" | SETTINGS \"Basic=Time Time=H\")\n"
+                                 "U ::= INTEGER\n"
+                                 "END\n",
+                                 {"    T ::= TIME (SETTINGS \"Basic=Date Date=Y\" | SETTINGS \"Basic=Time Time=H\")\n"});
+}
+
+// A parameterized definition whose governor is one of its dummies is kept as text until a
+// reference instantiates it: the listing copies its right side from the input, blank runs
+// made one blank. The parameter list is "{", each dummy as its governor, " : " and its name
+// (or the name alone), joined by ",", "}"; then a blank, the governor and " ::= ".
+TEST(parameterized_listing, definitions_kept_as_text_are_copied_from_the_input) {
+    expect_listed_and_round_trip("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                 "Pair {Type} ::= SEQUENCE { a Type, b Type }\n"
+                                 "pair {Type, Type : x} Pair {Type} ::= {  a x,   b x }\n"
+                                 "Values {Type, Type : v} Type ::= { v |  2 }\n"
+                                 "p Pair {INTEGER} ::= pair {INTEGER, 3}\n"
+                                 "V ::= Values {INTEGER, 5}\n"
+                                 "END\n",
+                                 {"    pair {Type,Type : x} Pair{Type} ::= { a x, b x }\n",
+                                  "    Values {Type,Type : v} Type ::= {v | 2}\n",
+                                  // A parameterized value reference keeps its actual parameters.
+                                  "    p Pair{INTEGER} ::= pair{INTEGER, 3}\n"});
+}
+
+} // namespace
