@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/source_position.h"
@@ -461,12 +462,19 @@ std::string captured_directive_text(const directive_record* d) {
     return text;
 }
 
+// The directives that the split file's own section writes: index numbers and Preserve.
+bool split_section_directive(const directive_record* d) {
+    return d->scope == DIRECTIVE_VENDOR &&
+           (d->name == kw_TypeIndex || d->name == kw_ObjectSetIndex || d->name == kw_Preserve);
+}
+
 // Writes one captured directive unless it was written already; true when it was not used.
 bool print_captured_directive(const directive_record* d, std::set<std::string>& printed, bool split_header) {
     if (d == nullptr || d->local) return false;
+    bool used = d->state == DIRECTIVE_APPLIED || (split_header && d->state == DIRECTIVE_INDEXED);
+    if (split_header && used && split_section_directive(d)) return false;
     std::string text = captured_directive_text(d);
     if (directive_printed_before(printed, text)) return false;
-    bool used = d->state == DIRECTIVE_APPLIED || (split_header && d->state == DIRECTIVE_INDEXED);
     std::string line = std::string("\n--") + (used ? "" : " ") + "<" + text + ">" + (used ? "" : " ") + "--";
     if (!used) line += " -- WARNING: could not use the directive";
     listing_raw(line.c_str());
@@ -526,9 +534,10 @@ void listing_header(FILE* stream, bool split_file) {
     if (unused) report_warning(PRINT_NO_LOCATION | PRINT_NO_COLUMN, 0, "%s", msg::C0064I);
 }
 
-// The whole directives file's content on a stream.
-void write_directives_content(FILE* stream) {
-    listing_header(stream, false);
+// The whole directives file's content on a stream, with the header of the split file
+// when `split_file`.
+void write_directives_content(FILE* stream, bool split_file) {
+    listing_header(stream, split_file);
     listing_raw("\n");
     if (flag_on(flag::gendirectives)) listing_raw(write_generated_directives(module_list).c_str());
     if (flag_on(flag::keepnames)) listing_raw(write_kept_names_directives(module_list).c_str());
@@ -541,7 +550,7 @@ void print_gen_file(codegen_model*) {
     listing_reset();
     FILE* stream = open_output_file(gen_file_name != nullptr ? gen_file_name : STDOUT_NAME);
     if (stream == nullptr) return;
-    write_directives_content(stream);
+    write_directives_content(stream, false);
     if (stream != stdout) close_file(stream);
     name_pairs_free();
 }
@@ -550,10 +559,13 @@ void print_spl_file(codegen_model*) {
     listing_reset();
     FILE* stream = open_output_file(split_file_name != nullptr ? split_file_name : STDOUT_NAME);
     if (stream == nullptr) return;
-    listing_header(stream, true);
+    write_directives_content(stream, true);
     listing_raw("\n-- Split-specific directives:\n\n");
-    // PENDING: the TypeIndex and Preserve lines of the types that get a header of their
-    // own under -splitForSharing (from the code-generation model's personal-header marks).
+    // The section names the types that get a header of their own (TypeIndex) and the
+    // unnamed types kept whole for sharing (Preserve). Those are choices of a generator
+    // that writes one header per shared type; no generator of this system writes such
+    // headers, so no type has one and the section stays empty.
+    std::fflush(stream);
     if (stream != stdout) close_file(stream);
-    service_not_available("TypeIndex and Preserve lines of the split file");
+    name_pairs_free();
 }

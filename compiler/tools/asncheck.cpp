@@ -681,26 +681,11 @@ bool test_file_value(const control_table* table, const char* file_name) {
 // The compiler library's option table with the listing options accepted as well. The
 // library's own table leaves them to the code-generating compilers; asncheck writes the
 // listings that they write, through the same phases of the library.
-const char* const listing_option_names[] = {"listingfile",   "nolistingfile", "modlistingfile",
-                                            "nomodlistingfile", "gendirectives", "keepnames"};
-
-bool listing_option_row(const option_row& row) {
-    if (row.name == nullptr) return false;
-    for (const char* name : listing_option_names)
-        if (std::strcmp(row.name, name) == 0) return true;
-    return false;
-}
-
 const option_program* asncheck_option_program() {
     static std::vector<option_row> rows;
-    static option_program program{};
-    if (rows.empty()) {
-        const option_program& library = compiler_library_options;
-        rows.assign(library.rows, library.rows + library.row_count);
-        for (option_row& row : rows)
-            if (listing_option_row(row)) row.program_mask |= library.program_bit;
-        program = option_program{rows.data(), int(rows.size()), library.program_bit};
-    }
+    static const option_program program = widened_option_program(
+        compiler_library_options,
+        {"listingfile", "nolistingfile", "modlistingfile", "nomodlistingfile", "gendirectives", "keepnames"}, rows);
     return &program;
 }
 
