@@ -119,10 +119,13 @@ void print_value_assignment(const name_atom* name, value_node* definition) {
                             ? definition->payload[0].value
                             : definition;
     if (((definition->flags2 | (value != nullptr ? value->flags2 : 0)) & VALUE_FLAG2_XML) != 0) {
-        // PENDING: values written in XML value notation are listed as "name ::= " and the
-        // XML element of the value (xml_type_name of outputs/listing_xml_names.h for the
-        // element names); until that is written the listing stops here.
-        service_not_available("listing of values in XML value notation");
+        // An XMLValueAssignment: the name, a blank, "::= " and the XML element of the value.
+        listing_newline();
+        listing_puts(atom_text(name));
+        listing_flush();
+        listing_puts("::= ");
+        print_xml_value(value, definition->type);
+        return;
     }
     listing_newline();
     listing_puts(atom_text(name));

@@ -24,6 +24,9 @@ void print_value(value_node* value, type_node* governor);
 // saved position to the brace that closes it (or to the end of a simple value); an input
 // that ends first is the severe C0440S.
 void print_saved_value_text(const source_position* position);
+// A value read in XML value notation, written in XML value notation as the element of its
+// type (`type`, or the value's own type when none is given).
+void print_xml_value(value_node* value, type_node* type);
 // A chain of constraint elements, each in parentheses unless `in_parentheses` says the
 // caller wrote them; `separator` joins union members.
 void print_constraint(constraint_node* element, bool in_parentheses, const char* separator);

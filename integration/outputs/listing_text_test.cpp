@@ -111,3 +111,59 @@ TEST(parameterized_listing, definitions_kept_as_text_are_copied_from_the_input) 
 }
 
 } // namespace
+
+namespace {
+
+// Values written in XML value notation are listed in it: "name ::= " and the element of
+// the value's type. Each leaf element is one segment (one blank between segments); content
+// as X.680's XML value notation writes it: BOOLEAN "true"/"false", numbers in decimal, named
+// numbers, enumerations and named bits by their identifiers (the text forms, so that one
+// assignment never mixes empty-element and text forms), REAL special values as INF, bit and
+// hexadecimal digits bare, NULL and empty lists as empty elements, "&", "<" and ">" as
+// entities, 0x7F as "&#x7F;", other control characters as their empty elements, characters
+// beyond ASCII as "&#x%.8lX;", OBJECT IDENTIFIER arcs joined by ".", components by their
+// identifiers and list items as elements of the item type.
+TEST(xml_value_listing, values_in_xml_value_notation_are_listed_in_it) {
+    const std::string module = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                               "Colour ::= ENUMERATED { red, green }\n"
+                               "Num ::= INTEGER { one(1) }\n"
+                               "Flags ::= BIT STRING { a(0), b(1) }\n"
+                               "Pair ::= SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL }\n"
+                               "Ch ::= CHOICE { x INTEGER, y NULL }\n"
+                               "L ::= SEQUENCE OF BOOLEAN\n"
+                               "b ::= <BOOLEAN>true</BOOLEAN>\n"
+                               "i ::= <INTEGER>-5</INTEGER>\n"
+                               "c ::= <Colour><green/></Colour>\n"
+                               "n ::= <Num><one/></Num>\n"
+                               "r ::= <REAL>1.5E2</REAL>\n"
+                               "inf ::= <REAL><PLUS-INFINITY/></REAL>\n"
+                               "bs ::= <BIT_STRING>0101</BIT_STRING>\n"
+                               "f ::= <Flags><a/><b/></Flags>\n"
+                               "os ::= <OCTET_STRING>0A1B</OCTET_STRING>\n"
+                               "nl ::= <NULL/>\n"
+                               "s ::= <UTF8String>a&amp;b&lt;c&gt;<bel/>&#x7F;&#xE9;</UTF8String>\n"
+                               "oid ::= <OBJECT_IDENTIFIER>iso(1).member-body(2).840</OBJECT_IDENTIFIER>\n"
+                               "p ::= <Pair><a>1</a><b>false</b></Pair>\n"
+                               "ch ::= <Ch><y/></Ch>\n"
+                               "l ::= <L><true/><false/></L>\n"
+                               "e ::= <L></L>\n"
+                               "END\n";
+    expect_listed_and_round_trip(module, {"    b ::= <BOOLEAN>true</BOOLEAN>\n",
+                                          "    i ::= <INTEGER>-5</INTEGER>\n",
+                                          "    c ::= <Colour>green</Colour>\n",
+                                          "    n ::= <Num>one</Num>\n",
+                                          "    r ::= <REAL>1.5E2</REAL>\n",
+                                          "    inf ::= <REAL>INF</REAL>\n",
+                                          "    bs ::= <BIT_STRING>0101</BIT_STRING>\n",
+                                          "    f ::= <Flags>a b</Flags>\n",
+                                          "    os ::= <OCTET_STRING>0A1B</OCTET_STRING>\n",
+                                          "    nl ::= <NULL/>\n",
+                                          "    s ::= <UTF8String>a&amp;b&lt;c&gt;<bel/>&#x7F;&#x000000E9;</UTF8String>\n",
+                                          "    oid ::= <OBJECT_IDENTIFIER>iso(1).member-body(2).840</OBJECT_IDENTIFIER>\n",
+                                          "    p ::= <Pair> <a>1</a> <b>false</b> </Pair>\n",
+                                          "    ch ::= <Ch> <y/> </Ch>\n",
+                                          "    l ::= <L> <BOOLEAN>true</BOOLEAN> <BOOLEAN>false</BOOLEAN> </L>\n",
+                                          "    e ::= <L/>\n"});
+}
+
+} // namespace
