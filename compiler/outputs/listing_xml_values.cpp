@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/real_value.h"
 #include "compiler/ast/string_pieces.h"
@@ -290,9 +291,18 @@ void print_element(const std::string& name, value_node* value, type_node* type) 
     case FORM_ANY:
     case FORM_ANY_DEFINED_BY:
     case FORM_OPEN_TYPE:
-        // PENDING: open-type values in XML value notation (the element of the actual type,
-        // unwrapped from the holder the reader may have made); until then the listing stops.
-        service_not_available("listing of open-type values in XML value notation");
+        // The actual value as the element of its own type. The reader holds it in a value
+        // of the actual type when that type was not known yet (under the reserved name) or
+        // is itself of the open type's form; a named number's holder carries the name and
+        // prints as the number's identifier.
+        put_parent(name, false, [&] {
+            value_node* inner = value;
+            type_node* actual = resolve_type(value->type);
+            if (p[0].value != nullptr && (value->name == kw_unparsed_reference_from_open_type ||
+                                          (actual != nullptr && actual->form == resolved->form)))
+                inner = p[0].value;
+            print_xml_value(inner, value->type);
+        });
         break;
     default:
         put_leaf(name, "");

@@ -166,4 +166,19 @@ TEST(xml_value_listing, values_in_xml_value_notation_are_listed_in_it) {
                                           "    e ::= <L/>\n"});
 }
 
+// An open-type value is the element of its actual type inside the component's element;
+// a named number read for an open type keeps its identifier.
+TEST(xml_value_listing, open_type_values_are_elements_of_their_actual_type) {
+    const std::string module = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                               "C ::= CLASS { &id INTEGER UNIQUE, &Type } WITH SYNTAX { ID &id TYPE &Type }\n"
+                               "Num ::= INTEGER { one(1) }\n"
+                               "Objs C ::= { {ID 1 TYPE INTEGER} | {ID 2 TYPE Num} }\n"
+                               "Msg ::= SEQUENCE { id C.&id ({Objs}), val C.&Type ({Objs}{@id}) }\n"
+                               "m ::= <Msg><id>1</id><val><INTEGER>5</INTEGER></val></Msg>\n"
+                               "n ::= <Msg><id>2</id><val><Num><one/></Num></val></Msg>\n"
+                               "END\n";
+    expect_listed_and_round_trip(module, {"    m ::= <Msg> <id>1</id> <val> <INTEGER>5</INTEGER> </val> </Msg>\n",
+                                          "    n ::= <Msg> <id>2</id> <val> <Num>one</Num> </val> </Msg>\n"});
+}
+
 } // namespace
