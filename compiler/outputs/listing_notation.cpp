@@ -35,12 +35,6 @@ namespace {
 constexpr int PRINT_DEPTH_LIMIT = 200;
 int print_depth = 0;
 
-struct depth_guard {
-    bool too_deep;
-    depth_guard() : too_deep(++print_depth > PRINT_DEPTH_LIMIT) {}
-    ~depth_guard() { --print_depth; }
-};
-
 const char* atom(const name_atom* name) {
     return atom_text(name);
 }
@@ -319,7 +313,7 @@ void print_tag(tag_record* tag) {
 
 void print_type(type_node* type) {
     if (type == nullptr) return;
-    depth_guard guard;
+    listing_depth_guard guard;
     if (guard.too_deep) {
         listing_puts("-- nesting too deep --");
         return;
@@ -746,13 +740,19 @@ void print_bit_octet_text(value_node* value, bool octet) {
 
 } // namespace
 
+listing_depth_guard::listing_depth_guard() : too_deep(++print_depth > PRINT_DEPTH_LIMIT) {}
+
+listing_depth_guard::~listing_depth_guard() {
+    --print_depth;
+}
+
 void print_saved_value_text(const source_position* position) {
     if (!print_source_text(position, END_AFTER_VALUE)) report_error(ERROR_FATAL, 0, 0, "%s", msg::C0440S);
 }
 
 void print_value(value_node* value, type_node* governor) {
     if (value == nullptr) return;
-    depth_guard guard;
+    listing_depth_guard guard;
     if (guard.too_deep) {
         listing_puts("-- nesting too deep --");
         return;

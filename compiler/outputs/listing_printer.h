@@ -17,6 +17,16 @@ struct module_record;
 struct module_assignment;
 struct source_position;
 
+// Bounds the nesting of the notation printers (values and types inside one another, in
+// ASN.1 or XML value notation): the printer that finds `too_deep` cuts the tree there.
+struct listing_depth_guard {
+    bool too_deep;
+    listing_depth_guard();
+    ~listing_depth_guard();
+    listing_depth_guard(const listing_depth_guard&) = delete;
+    listing_depth_guard& operator=(const listing_depth_guard&) = delete;
+};
+
 void print_assignments(module_assignment* assignments);
 void print_type(type_node* type);
 void print_value(value_node* value, type_node* governor);

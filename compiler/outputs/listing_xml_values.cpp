@@ -26,16 +26,6 @@
 
 namespace {
 
-// Nesting bound of the printer: a deeper value is cut with a comment.
-constexpr int XML_DEPTH_LIMIT = 200;
-int xml_depth = 0;
-
-struct xml_depth_guard {
-    bool too_deep;
-    xml_depth_guard() : too_deep(++xml_depth > XML_DEPTH_LIMIT) {}
-    ~xml_depth_guard() { --xml_depth; }
-};
-
 // One character code of character content: "&", "<" and ">" as entities, 0x7F as a
 // reference, tab and line feed as they are, a carriage return dropped, the other control
 // characters as their empty elements, printable ASCII as itself, and every other code
@@ -201,7 +191,7 @@ void put_parent(const std::string& name, bool empty, Inner inner) {
 
 // The element `name` with the value of the type as its content.
 void print_element(const std::string& name, value_node* value, type_node* type) {
-    xml_depth_guard guard;
+    listing_depth_guard guard;
     if (guard.too_deep) {
         listing_puts("-- nesting too deep --");
         return;

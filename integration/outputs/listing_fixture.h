@@ -2,6 +2,8 @@
 #pragma once
 
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -34,3 +36,13 @@ struct listing_run {
     ctable_compilation compilation;
     std::string text;
 };
+
+// The message identifiers of a compilation's messages, sorted (the lines differ between a
+// module and its listing).
+inline std::multiset<std::string> listing_message_ids(const std::string& messages) {
+    std::multiset<std::string> ids;
+    static const std::regex id("[ACL][0-9]{4}[IWES]:");
+    for (auto it = std::sregex_iterator(messages.begin(), messages.end(), id); it != std::sregex_iterator(); ++it)
+        ids.insert(it->str());
+    return ids;
+}
