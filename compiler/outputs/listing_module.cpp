@@ -233,15 +233,18 @@ void print_copied_section(const encoding_control_section* section) {
 void print_encoding_control(const encoding_control_section* sections) {
     for (const encoding_control_section* section = sections; section != nullptr; section = section->next) {
         const name_atom* name = section->reference != nullptr ? section->reference->first : nullptr;
-        if (section->reference != nullptr && section->reference->second == ENCODING_REFERENCE_XER) {
-            // PENDING: XER sections (each encoding instruction in X.693 notation, with its
-            // targets); until they are written the listing stops here.
-            service_not_available("listing of XER ENCODING-CONTROL sections");
-        }
         listing_puts("ENCODING-CONTROL ");
         listing_puts(atom_text(name));
         ++listing.level;
-        print_copied_section(section);
+        if (section->reference != nullptr && section->reference->second == ENCODING_REFERENCE_XER) {
+            // Each instruction on its own line, with its targets.
+            for (const instruction_cell* cell = section->instructions; cell != nullptr; cell = cell->next) {
+                listing_newline();
+                print_xer_instruction(cell->instruction, true);
+            }
+        } else {
+            print_copied_section(section);
+        }
         --listing.level;
         listing_newline();
     }
@@ -339,6 +342,10 @@ void print_module_asn1(module_record* module, bool whole_set, bool write_header)
     listing_newline();
     listing_puts("DEFINITIONS ");
     static const char* const defaults[] = {"EXPLICIT TAGS ", "IMPLICIT TAGS ", "AUTOMATIC TAGS "};
+    if (module->encoding_reference != nullptr && module->encoding_reference->first != nullptr) {
+        listing_puts(atom_text(module->encoding_reference->first));
+        listing_puts(" INSTRUCTIONS ");
+    }
     if (module->tagging_default >= 0 && module->tagging_default <= 2) listing_puts(defaults[module->tagging_default]);
     if (module->extensibility_implied && !whole_set) listing_puts("EXTENSIBILITY IMPLIED ");
     listing_puts("::=");

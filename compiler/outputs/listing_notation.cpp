@@ -330,20 +330,25 @@ void print_type(type_node* type) {
     }
     if (type->form == FORM_ENCODING_PREFIXED) {
         auto* reference = static_cast<const pair_record*>(type->payload[0].word);
-        if (reference != nullptr && reference->second == ENCODING_REFERENCE_XER) {
-            // PENDING: XER encoding prefixes (the instruction in X.693 notation); until they
-            // are written the listing stops here.
-            service_not_available("listing of XER encoding prefixes");
+        bool xer = reference != nullptr && reference->second == ENCODING_REFERENCE_XER;
+        // A node that the gathering of a section's instructions made has no prefix of its
+        // own in the notation (the section lists its instruction).
+        if (reference == nullptr || (xer && type->payload[1].word == nullptr)) {
+            print_type(type->payload[4].type);
+            return;
         }
-        // Another encoding reference: the prefix's text as written.
         listing_puts("[");
         const pair_record* module_default = listing.module != nullptr ? listing.module->encoding_reference : nullptr;
-        if (reference != nullptr && (module_default == nullptr || module_default->first != reference->first)) {
+        if (module_default == nullptr || module_default->first != reference->first) {
             listing_puts(atom(reference->first));
             listing_puts(":");
         }
-        if (!print_source_text(type->payload[1].position, END_AT_BRACKET))
+        if (xer) {
+            print_xer_instruction(static_cast<const encoding_instruction*>(type->payload[1].word), false);
+        } else if (!print_source_text(type->payload[1].position, END_AT_BRACKET)) {
+            // Another encoding reference: the prefix's text as written.
             report_error(ERROR_FATAL, 0, 0, "%s", msg::C0440S);
+        }
         listing_puts("] ");
         print_type(type->payload[4].type);
         return;

@@ -41,3 +41,8 @@ void directive_word_texts(const uint32_t words[3], const uint32_t given[3], std:
 void print_global_directives(bool directives_file);
 // Directives sharing one comment: "--<", the texts joined by " |", ">--".
 void print_directive_comment(const std::vector<std::string>& texts);
+
+struct encoding_instruction;
+// One XER encoding instruction in X.693's notation: "NOT " when negated, its keyword, in
+// a section its targets, then its parameters.
+void print_xer_instruction(const encoding_instruction* instruction, bool in_section);

@@ -1,0 +1,91 @@
+// Listings compiled back: every fixture of testdata/outputs/listing_round_trip/ is listed
+// per module, the listing must be exactly the fixture's sibling ".lst" file, and the
+// listing compiled again must give no new message and list to the same text.
+//
+// A fixture's first lines may give more command-line words ("-- options: -exer"). Adding a
+// case is adding a fixture and its expected listing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "integration/outputs/listing_fixture.h"
+
+namespace {
+
+const std::string fixture_directory = TESTDATA_DIR "/outputs/listing_round_trip";
+
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::multiset<std::string> message_ids(const std::string& messages) {
+    std::multiset<std::string> ids;
+    static const std::regex id("[ACL][0-9]{4}[IWES]:");
+    for (auto it = std::sregex_iterator(messages.begin(), messages.end(), id); it != std::sregex_iterator(); ++it)
+        ids.insert(it->str());
+    return ids;
+}
+
+// The words of the fixture's "-- options:" line, or none.
+std::string fixture_options(const std::string& text) {
+    static const std::regex line("^-- options:([^\n]*)");
+    std::smatch match;
+    return std::regex_search(text, match, line) ? match[1].str() : std::string();
+}
+
+std::vector<std::filesystem::path> fixtures() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(fixture_directory))
+        if (entry.path().extension() == ".asn") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class listing_fixture_round_trip : public ::testing::TestWithParam<std::filesystem::path> {};
+
+TEST_P(listing_fixture_round_trip, lists_as_expected_and_compiles_back_to_the_same_text) {
+    const std::filesystem::path& file = GetParam();
+    std::string source = read_text(file);
+    std::filesystem::path expected_file = file;
+    expected_file.replace_extension(".lst");
+    ASSERT_TRUE(std::filesystem::exists(expected_file)) << expected_file;
+    std::string options = "-ber -warningMessages" + fixture_options(source) + " -modlistingfile";
+
+    listing_run first(source, options, "input.lst");
+    ASSERT_EQ(first.compilation.status, 0) << first.compilation.messages;
+    EXPECT_EQ(first.text, read_text(expected_file));
+
+    listing_run second(first.text, options, "input.lst");
+    EXPECT_EQ(second.compilation.status, 0) << second.compilation.messages << first.text;
+    std::multiset<std::string> before = message_ids(first.compilation.messages);
+    std::multiset<std::string> after = message_ids(second.compilation.messages);
+    for (const std::string& id : std::set<std::string>(after.begin(), after.end()))
+        EXPECT_LE(after.count(id), before.count(id)) << id << "\n" << second.compilation.messages;
+    EXPECT_EQ(second.text, first.text);
+}
+
+// The combined listing (after the checks, with the instructions gathered) compiles back
+// to the same combined listing as well.
+TEST_P(listing_fixture_round_trip, combined_listing_compiles_back_to_the_same_text) {
+    std::string source = read_text(GetParam());
+    std::string options = "-ber -warningMessages" + fixture_options(source) + " -listingfile";
+    listing_run first(source, options, "input.lst");
+    ASSERT_EQ(first.compilation.status, 0) << first.compilation.messages;
+    listing_run second(first.text, options, "input.lst");
+    EXPECT_EQ(second.compilation.status, 0) << second.compilation.messages << first.text;
+    EXPECT_EQ(second.text, first.text);
+}
+
+std::string fixture_name(const ::testing::TestParamInfo<std::filesystem::path>& info) {
+    return info.param.stem().string();
+}
+
+INSTANTIATE_TEST_SUITE_P(fixtures, listing_fixture_round_trip, ::testing::ValuesIn(fixtures()), fixture_name);
+
+} // namespace
