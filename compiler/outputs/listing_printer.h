@@ -33,9 +33,24 @@ void print_type_directives(constraint_node* element);
 // The object identifier arcs of a module or value, "{" ... "}".
 void print_oid_value(value_node* value);
 
-// The directive words of a set of flag words (BMPSTRING ... and the local-directive rows:
-// the word of a set flag, or of a cleared one where the row has one) that are given.
-void directive_word_texts(const uint32_t words[3], const uint32_t given[3], std::vector<std::string>& texts);
+// The settings in which the directive writers of the compilers differ.
+struct listing_directive_settings {
+    bool unbounded_representation_lines = true; // the global representation rows name UNBOUNDED types
+    bool handle_type_directives = false;        // a type's directives include OBJHANDLE and ENCODABLE
+};
+extern listing_directive_settings listing_directives;
+// The settings of the Java compiler's listings.
+constexpr listing_directive_settings JAVA_LISTING_DIRECTIVES{false, true};
+
+// A directive's text argument in quotation marks, each quotation mark inside doubled.
+std::string quoted_directive_text(const char* text);
+// The given flags of words B and C as directive words: BMPSTRING, UNIVERSALSTRING,
+// HelperMacro or NoHelperMacro, HelperListAPI or NoHelperListAPI, SelfCompleteWildcard,
+// ExerNumericBoolean, ExtensibleUseType, NonUnionOpenType.
+void directive_flag_texts(const uint32_t words[3], const uint32_t given[3], std::vector<std::string>& texts);
+// The local-directive rows of word A that are given and not among `skipped`: the word of
+// a set flag, or of a cleared one where the row has one, in row order.
+void directive_row_texts(uint32_t word_a, uint32_t given_a, uint32_t skipped, std::vector<std::string>& texts);
 // The compiler's global settings as directives: one shared comment in a listing, one
 // "--<VYR." comment per directive in the directives file.
 void print_global_directives(bool directives_file);
