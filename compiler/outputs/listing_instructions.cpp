@@ -1,11 +1,9 @@
 // The XER encoding instructions of the ASN.1 listings: one instruction in X.693's
 // notation (keyword, targets, parameters), as an ENCODING-CONTROL section holds it or as
 // an encoding prefix of a type holds it.
-#include <cstdio>
 #include <string>
 
 #include "compiler/ast/name_table.h"
-#include "compiler/ast/source_position.h"
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
@@ -23,108 +21,6 @@ void print_quoted(const value_node* value) {
     listing_puts("\"");
     listing_put_cstring(xer_string_text(value).c_str());
     listing_puts("\"");
-}
-
-// Longest value text copied from the input.
-constexpr long VALUE_TEXT_LIMIT = 1 << 20;
-
-bool word_character(int c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-}
-
-// True for a word that ends the value of DEFAULT-FOR-EMPTY in a section: the next
-// instruction's keyword (or NOT), END or ENCODING-CONTROL.
-bool ends_default_value(const std::string& word) {
-    if (word == "END" || word == "ENCODING-CONTROL") return true;
-    return is_instruction_keyword(intern_name(word.c_str()));
-}
-
-// The value of a DEFAULT-FOR-EMPTY instruction not read yet, copied from the input: from
-// its start up to the "]" or "[" outside braces that ends it, or the word that starts
-// what follows (ends_default_value); comments are left out and blank runs become one
-// blank. False at the end of the input.
-bool print_default_value_text(const source_position* position) {
-    if (position == nullptr || position->file_name == nullptr) return false;
-    FILE* input = std::fopen(position->file_name, "rb");
-    if (input == nullptr) return false;
-    bool good = std::fseek(input, long(position->file_offset + position->column), SEEK_SET) == 0;
-    std::string text;
-    bool blank = false;
-    int depth = 0;
-    auto append = [&](const std::string& piece) {
-        if (blank && !text.empty()) text += ' ';
-        blank = false;
-        text += piece;
-    };
-    long count = 0;
-    while (good) {
-        int c = std::fgetc(input);
-        if (c == EOF || ++count > VALUE_TEXT_LIMIT) {
-            good = false;
-            break;
-        }
-        if (c == '"' || c == '\'') {
-            // A string whole; a doubled quotation mark stays inside it.
-            std::string piece(1, char(c));
-            for (;;) {
-                int d = std::fgetc(input);
-                if (d == EOF || ++count > VALUE_TEXT_LIMIT) {
-                    good = false;
-                    break;
-                }
-                piece += char(d);
-                if (d != c) continue;
-                int e = std::fgetc(input);
-                if (e == c) {
-                    piece += char(e);
-                    continue;
-                }
-                if (e != EOF) std::ungetc(e, input);
-                break;
-            }
-            append(piece);
-            continue;
-        }
-        if (c == '-') {
-            int d = std::fgetc(input);
-            if (d == '-') {
-                // A comment: up to "--" or the end of the line.
-                int previous = 0;
-                for (int e = std::fgetc(input); e != EOF && e != '\n'; e = std::fgetc(input)) {
-                    if (previous == '-' && e == '-') break;
-                    previous = e;
-                }
-                blank = true;
-                continue;
-            }
-            if (d != EOF) std::ungetc(d, input);
-        }
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
-            blank = true;
-            continue;
-        }
-        if (depth == 0 && (c == ']' || c == '[')) break;
-        if (word_character(c)) {
-            std::string word(1, char(c));
-            for (int d = std::fgetc(input); d != EOF; d = std::fgetc(input)) {
-                if (!word_character(d) || (d == '-' && word.back() == '-')) {
-                    std::ungetc(d, input);
-                    break;
-                }
-                word += char(d);
-            }
-            if (depth == 0 && !text.empty() && ends_default_value(word)) break;
-            append(word);
-            continue;
-        }
-        if (c == '{' || c == '(') ++depth;
-        if ((c == '}' || c == ')') && depth > 0) --depth;
-        append(std::string(1, char(c)));
-    }
-    std::fclose(input);
-    if (!good || text.empty()) return false;
-    listing_puts(text.c_str());
-    return true;
 }
 
 // A TypeIdentification: ALL, or the typereference (after its module's name when the
@@ -244,7 +140,7 @@ void print_parameters(const encoding_instruction* instruction) {
         listing_flush();
         if ((value->flags & VALUE_FLAG_DEFERRED) == 0)
             print_value(value, value->type);
-        else if (!print_default_value_text(value->payload[0].position))
+        else if (!print_source_text(value->payload[0].position, END_BEFORE_INSTRUCTION))
             report_error(ERROR_FATAL, 0, 0, "%s", msg::C0440S);
         break;
     }

@@ -23,6 +23,7 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/unavailable_service.h"
+#include "compiler/encoding/exer_keywords.h"
 #include "compiler/encoding/instruction_model.h"
 #include "compiler/outputs/listing_engine.h"
 #include "compiler/outputs/listing_printer.h"
@@ -78,18 +79,49 @@ void print_field_path(const field_name_cell* cell) {
 // Longest text copied from the input for one item.
 constexpr long SOURCE_TEXT_LIMIT = 1 << 20;
 
-// The text of an item that the parser kept only by its position (an actual parameter not
-// read yet): read again from the input, from the position up to the "," or "}" that ends
-// it outside brackets, strings and comments; blank runs become one blank. False when the
-// input cannot be read there.
-// Where a text copied from the input ends.
-enum source_end {
-    END_AT_SEPARATOR, // before a "," or "}" outside brackets (an actual parameter)
-    END_AFTER_VALUE,  // after the brace that closes a "{" at its start, else at a blank
-    END_AT_BRACKET,   // before the "]" that closes an encoding prefix
-};
+bool word_character(int c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
 
-bool print_source_text(const source_position* position, source_end end = END_AT_SEPARATOR) {
+// Skips a comment whose "--" was read: up to "--" or the end of the line.
+void skip_comment(FILE* input) {
+    int previous = 0;
+    for (int e = std::fgetc(input); e != EOF && e != '\n'; e = std::fgetc(input)) {
+        if (previous == '-' && e == '-') break;
+        previous = e;
+    }
+}
+
+// The word that starts with c, read whole; a "--" in it starts a comment, which is
+// skipped (`*comment_after` is then set).
+std::string read_word(FILE* input, int c, bool* comment_after) {
+    std::string word(1, char(c));
+    *comment_after = false;
+    for (int d = std::fgetc(input); d != EOF; d = std::fgetc(input)) {
+        if (d == '-' && word.back() == '-') {
+            word.pop_back();
+            skip_comment(input);
+            *comment_after = true;
+            break;
+        }
+        if (!word_character(d)) {
+            std::ungetc(d, input);
+            break;
+        }
+        word += char(d);
+    }
+    return word;
+}
+
+// True for a word that ends the value of an instruction in a section: the next
+// instruction's keyword (or NOT), END or ENCODING-CONTROL.
+bool ends_instruction_value(const std::string& word) {
+    return word == "END" || word == "ENCODING-CONTROL" || is_instruction_keyword(intern_name(word.c_str()));
+}
+
+} // namespace
+
+bool print_source_text(const source_position* position, source_end end) {
     if (position == nullptr || position->file_name == nullptr) return false;
     FILE* input = std::fopen(position->file_name, "rb");
     if (input == nullptr) return false;
@@ -131,16 +163,22 @@ bool print_source_text(const source_position* position, source_end end = END_AT_
         if (c == '-') {
             int d = std::fgetc(input);
             if (d == '-') {
-                // A comment: up to "--" or the end of the line.
-                int previous = 0;
-                for (int e = std::fgetc(input); e != EOF && e != '\n'; e = std::fgetc(input)) {
-                    if (previous == '-' && e == '-') break;
-                    previous = e;
-                }
+                skip_comment(input);
                 blank = true;
                 continue;
             }
             if (d != EOF) std::ungetc(d, input);
+        }
+        if (end == END_BEFORE_INSTRUCTION && depth == 0 && (c == ']' || c == '[')) break;
+        if (end == END_BEFORE_INSTRUCTION && word_character(c)) {
+            bool comment_after = false;
+            std::string word = read_word(input, c, &comment_after);
+            count += long(word.size());
+            if (depth == 0 && !text.empty() && ends_instruction_value(word)) break;
+            if (blank && !text.empty()) text += ' ';
+            blank = comment_after;
+            text += word;
+            continue;
         }
         bool white = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
         if (end == END_AT_SEPARATOR && depth == 0 && (c == ',' || c == '}')) break;
@@ -162,6 +200,8 @@ bool print_source_text(const source_position* position, source_end end = END_AT_
     listing_puts(text.c_str());
     return true;
 }
+
+namespace {
 
 void print_actual_parameters(actual_parameter* actual) {
     listing_puts("{");

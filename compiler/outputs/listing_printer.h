@@ -15,6 +15,7 @@ struct tag_record;
 struct name_atom;
 struct module_record;
 struct module_assignment;
+struct source_position;
 
 void print_assignments(module_assignment* assignments);
 void print_type(type_node* type);
@@ -61,3 +62,18 @@ struct encoding_instruction;
 // One XER encoding instruction in X.693's notation: "NOT " when negated, its keyword, in
 // a section its targets, then its parameters.
 void print_xer_instruction(const encoding_instruction* instruction, bool in_section);
+
+// Where a text copied from the input ends.
+enum source_end {
+    END_AT_SEPARATOR,       // before a "," or "}" outside brackets (an actual parameter)
+    END_AFTER_VALUE,        // after the brace that closes a "{" at its start, else at a blank
+    END_AT_BRACKET,         // before the "]" that closes an encoding prefix
+    END_BEFORE_INSTRUCTION, // an instruction's value: before a "]" or "[" outside brackets, or
+                            // the word that follows it (an instruction's keyword, NOT, END,
+                            // ENCODING-CONTROL)
+};
+// The text of an item that the parser kept only by its position (an actual parameter or
+// a value not read yet): read again from the input, from the position up to its end
+// outside brackets, strings and comments; blank runs become one blank, comments are left
+// out. False when the input cannot be read there.
+bool print_source_text(const source_position* position, source_end end = END_AT_SEPARATOR);
