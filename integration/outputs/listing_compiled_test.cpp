@@ -115,16 +115,6 @@ TEST(explicit_listing, implicit_tags_and_the_module_identifier) {
     EXPECT_THAT(run.text, HasSubstr("    hundredth REAL ::= {5, 10, -2}\n"));
 }
 
-// The message identifiers of a compilation's messages, sorted (lines differ between a
-// module and its listing).
-std::multiset<std::string> message_ids(const std::string& messages) {
-    std::multiset<std::string> ids;
-    static const std::regex id("[ACL][0-9]{4}[IWES]:");
-    for (auto it = std::sregex_iterator(messages.begin(), messages.end(), id); it != std::sregex_iterator(); ++it)
-        ids.insert(it->str());
-    return ids;
-}
-
 TEST(listing_round_trip, a_listing_compiles_again_to_the_same_listing) {
     const char* const fixtures[] = {"listing_layout.asn", "listing_explicit.asn"};
     for (const char* fixture : fixtures) {

@@ -19,19 +19,6 @@ namespace {
 
 const std::string fixture_directory = TESTDATA_DIR "/outputs/listing_round_trip";
 
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::multiset<std::string> message_ids(const std::string& messages) {
-    std::multiset<std::string> ids;
-    static const std::regex id("[ACL][0-9]{4}[IWES]:");
-    for (auto it = std::sregex_iterator(messages.begin(), messages.end(), id); it != std::sregex_iterator(); ++it)
-        ids.insert(it->str());
-    return ids;
-}
-
 // The words of the fixture's "-- options:" line, or none.
 std::string fixture_options(const std::string& text) {
     static const std::regex line("^-- options:([^\n]*)");
@@ -51,7 +38,7 @@ class listing_fixture_round_trip : public ::testing::TestWithParam<std::filesyst
 
 TEST_P(listing_fixture_round_trip, lists_as_expected_and_compiles_back_to_the_same_text) {
     const std::filesystem::path& file = GetParam();
-    std::string source = read_text(file);
+    std::string source = read_file_text(file.string());
     std::filesystem::path expected_file = file;
     expected_file.replace_extension(".lst");
     ASSERT_TRUE(std::filesystem::exists(expected_file)) << expected_file;
@@ -59,7 +46,7 @@ TEST_P(listing_fixture_round_trip, lists_as_expected_and_compiles_back_to_the_sa
 
     listing_run first(source, options, "input.lst");
     ASSERT_EQ(first.compilation.status, 0) << first.compilation.messages;
-    EXPECT_EQ(first.text, read_text(expected_file));
+    EXPECT_EQ(first.text, read_file_text(expected_file.string()));
 
     listing_run second(first.text, options, "input.lst");
     EXPECT_EQ(second.compilation.status, 0) << second.compilation.messages << first.text;
@@ -85,7 +72,7 @@ std::string without_root_lines(const std::string& text) {
 // The combined listing (after the checks, with the instructions gathered) compiles back
 // to the same combined listing as well.
 TEST_P(listing_fixture_round_trip, combined_listing_compiles_back_to_the_same_text) {
-    std::string source = read_text(GetParam());
+    std::string source = read_file_text(GetParam().string());
     std::string options = "-ber -warningMessages" + fixture_options(source) + " -listingfile";
     listing_run first(source, options, "input.lst");
     ASSERT_EQ(first.compilation.status, 0) << first.compilation.messages;
