@@ -332,6 +332,16 @@ void print_constrained_list(type_node* type, type_node* list) {
     print_list_element(list);
 }
 
+// The reference that a tag is written with: "TAG:" in a module whose default encoding
+// reference is another one (there "[" alone starts an encoding prefix), else none.
+const char* tag_reference_text() {
+    const module_record* module = listing.module;
+    bool other_default = module != nullptr && module->encoding_reference != nullptr &&
+                         module->encoding_reference->first != nullptr &&
+                         module->encoding_reference->second != ENCODING_REFERENCE_TAG;
+    return other_default ? "TAG:" : "";
+}
+
 // A tag that the listing writes: one of the input, not one that automatic tagging added.
 bool written_tag(const type_node* type) {
     return type != nullptr && type->form == FORM_TAGGED && type->payload[0].tag != nullptr &&
@@ -344,6 +354,7 @@ void print_tag(tag_record* tag) {
     if (tag == nullptr) return;
     static const char* const class_words[] = {"UNIVERSAL ", "APPLICATION ", "", "PRIVATE "};
     listing_puts("[");
+    listing_puts(tag_reference_text());
     if (tag->tag_class >= 0 && tag->tag_class <= 3) listing_puts(class_words[tag->tag_class]);
     value_node* number = tag->number;
     if (number != nullptr && number->name == nullptr && number->payload[0].number != nullptr)
@@ -530,7 +541,7 @@ void print_component_list(component_record* all_components, int32_t extensibilit
         if (!written_tag(t)) return 0;
         tag_record* tag = t->payload[0].tag;
         static const char* const class_words[] = {"UNIVERSAL ", "APPLICATION ", "", "PRIVATE "};
-        int width = 2;
+        int width = 2 + int(std::strlen(tag_reference_text()));
         if (tag->tag_class >= 0 && tag->tag_class <= 3) width += int(std::strlen(class_words[tag->tag_class]));
         value_node* number = tag->number;
         if (number != nullptr && number->name == nullptr && number->payload[0].number != nullptr)
