@@ -89,7 +89,7 @@ bool same_text(const char* a, const char* b) {
     return std::strcmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0;
 }
 
-// TARGET, the sizes, limits, UALIGN, ALIGNMENT and the texts of the target that differ
+// TARGET, the sizes with UALIGN, the limits, ALIGNMENT and the texts of the target that differ
 // from the defaults.
 void target_directives(const target_sizes& target, std::vector<global_directive>& out) {
     target_sizes defaults{};
@@ -99,6 +99,7 @@ void target_directives(const target_sizes& target, std::vector<global_directive>
     for (const target_size_row& row : target_size_rows)
         if (target.*row.field != defaults.*row.field)
             out.push_back({std::string(row.name) + " " + std::to_string(target.*row.field), false});
+    if (target.unaligned != defaults.unaligned) out.push_back({"UALIGN " + std::to_string(target.unaligned), false});
     for (const target_limit_row& row : target_limit_rows) {
         if (num_compare(&(target.*row.field), &(defaults.*row.field)) == 0) continue;
         std::string number = num_to_text(&(target.*row.field));
@@ -106,7 +107,6 @@ void target_directives(const target_sizes& target, std::vector<global_directive>
         if (row.minimum) number = number[0] == '-' ? number : "-" + number;
         out.push_back({std::string(row.name) + " " + number, false});
     }
-    if (target.unaligned != defaults.unaligned) out.push_back({"UALIGN " + std::to_string(target.unaligned), false});
     bool aligned_as_default = true;
     for (int i = 0; i < 2 * TARGET_ALIGNMENT_POSITIONS; ++i)
         if (target.alignment[i] != defaults.alignment[i]) aligned_as_default = false;

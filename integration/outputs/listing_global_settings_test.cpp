@@ -102,15 +102,15 @@ TEST(global_settings, written_in_the_settings_order) {
     // The shared comment holds what an unscoped global directive comment reads, in the
     // settings' order: COMMENT, PRAGMA, OBJECTID, LENGTHSIZE, DLINKED-PLUS, CODESEG,
     // SHORTENNAMES, POINTER, SUPPRESS (the numbers as written back: 1140 and 64 are the
-    // four digits kept of A1140W and C0064I), the target's name, sizes, limits and
-    // UALIGN, ALIGNMENT (row 0, then row 1), the texts, then the representation rows
+    // four digits kept of A1140W and C0064I), the target's name, sizes and UALIGN, limits,
+    // ALIGNMENT (row 0, then row 1), the texts, then the representation rows
     // (the built-in types in the order of the string-type table) and the other words
     // of the global flag word (NOPDU row 0, INDEFINITE row 3, HUGE row 16). The lines
     // break before column 79 and each continuation starts with "--  ".
     const std::string shared = "\n--<COMMENT \"Settings \"\"all\"\" given\" | PRAGMA \"p1\",\"p2\" | OBJECTID 4 |\n"
                                "--  OBJECTID SHORT | LENGTHSIZE LONG | DLINKED-PLUS | CODESEG 12 |\n"
                                "--  SHORTENNAMES 20 | POINTER | SUPPRESS 1140, 64 | TARGET Sparc | INTSIZE 8 |\n"
-                               "--  SHORTMAX 30000 | SHORTMIN -30000 | UALIGN 2 |\n"
+                               "--  UALIGN 2 | SHORTMAX 30000 | SHORTMIN -30000 |\n"
                                "--  ALIGNMENT 1,2,4,4,8,8,4,8,1,1,1,2,4,8,1,2,4,4,8,8,4,8,1,1,1,2,4,16 |\n"
                                "--  MANDATORYOPTIONS \"-ber\" | OPERATINGSYSTEM \"Plan 9\" | MACHINETYPE \"RISC\" |\n"
                                "--  RUNTIMEVERSION \"9.9\" | LLONGSUFFIX \"LL\" | ULLONGSUFFIX \"ULL\" |\n"
