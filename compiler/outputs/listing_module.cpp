@@ -412,13 +412,47 @@ bool directive_printed_before(std::set<std::string>& printed, const std::string&
 }
 
 // The text of a captured directive, without the comment brackets.
+// The argument that a captured directive takes before its absolute reference: the year
+// of Version, the representation of RealRepresentation, the name of WorkingSet, the
+// kind of SampleCode ("pdus", "values", "count:" and the count, "selection"); "" for
+// the others.
+std::string leading_argument(const directive_record* d) {
+    const char* name = atom_text(d->name);
+    if (d->scope == DIRECTIVE_STANDARD) {
+        if (std::strcmp(name, "Version") == 0) return std::to_string(d->value.number);
+        if (std::strcmp(name, "RealRepresentation") == 0) {
+            static const char* const words[] = {"binary", "decimal", "mixed"};
+            return d->value.number >= 0 && d->value.number <= 2 ? words[d->value.number] : "";
+        }
+        if (std::strcmp(name, "WorkingSet") == 0) return d->value.text != nullptr ? d->value.text : "DefaultWSName";
+        return "";
+    }
+    if (std::strcmp(name, "SampleCode") == 0) {
+        switch (d->value.number) {
+        case 2: return "pdus";
+        case 3: return "values";
+        case 4: return "count:" + std::to_string(d->second_value.number);
+        case 5: return "selection";
+        default: return "";
+        }
+    }
+    return "";
+}
+
+// The text of a captured directive, without the comment brackets.
 std::string captured_directive_text(const directive_record* d) {
     std::string text = d->scope == DIRECTIVE_STANDARD ? "ASN1." : "VYR.";
     text += atom_text(d->name);
-    text += " ";
-    if (d->target != nullptr) {
+    std::string argument = leading_argument(d);
+    if (!argument.empty()) text += " " + argument;
+    if (d->target != nullptr && d->target->module != nullptr && d->target->first == nullptr) {
+        // A reference to a module is the module's name.
+        text += " ";
+        text += atom_text(d->target->module);
+    } else if (d->target != nullptr) {
         char* path = path_to_text(d->target, PATH_TEXT_FULL);
         if (path != nullptr) {
+            text += " ";
             text += path;
             freemem(path);
         }
@@ -433,11 +467,7 @@ std::string captured_directive_text(const directive_record* d) {
         text += d->value.text;
     } else if (d->scope == DIRECTIVE_VENDOR && d->value.text != nullptr) {
         for (const char* quoted : quoted_names)
-            if (std::strcmp(name, quoted) == 0) {
-                text += " \"";
-                text += d->value.text;
-                text += "\"";
-            }
+            if (std::strcmp(name, quoted) == 0) text += " " + quoted_directive_text(d->value.text);
     }
     return text;
 }
