@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/directive_bits.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/source_position.h"
@@ -459,8 +460,8 @@ std::string captured_directive_text(const directive_record* d) {
     }
     // The name that a naming directive gives, as it is written: a nickname plain, the
     // names of the maker's directives in quotation marks.
-    static const char* const quoted_names[] = {"TYPENAME", "FIELDNAME", "VALNAME", "FUNCNAME", "UserClass",
-                                               "DefineName", "ExtractType"};
+    static const char* const quoted_names[] = {"TYPENAME",   "FIELDNAME",   "VALNAME",          "FUNCNAME",
+                                               "UserClass",  "DefineName",  "ExtractType",      "PrintFunctionName"};
     const char* name = atom_text(d->name);
     if (d->scope == DIRECTIVE_STANDARD && std::strcmp(name, "Nickname") == 0 && d->value.text != nullptr) {
         text += " ";
@@ -468,6 +469,23 @@ std::string captured_directive_text(const directive_record* d) {
     } else if (d->scope == DIRECTIVE_VENDOR && d->value.text != nullptr) {
         for (const char* quoted : quoted_names)
             if (std::strcmp(name, quoted) == 0) text += " " + quoted_directive_text(d->value.text);
+    }
+    // The number or word that follows the reference.
+    static const char* const numbered[] = {"CODESEG", "Truncate", "TypeIndex", "ObjectSetIndex"};
+    if (d->scope == DIRECTIVE_VENDOR) {
+        for (const char* word : numbered)
+            if (std::strcmp(name, word) == 0) text += " " + std::to_string(d->value.number);
+        if (std::strcmp(name, "OBJECTID") == 0) {
+            uint32_t flags = d->second_value.flags;
+            if (flags & DIR1_ENCODED)
+                text += " ENCODED";
+            else if (flags & (DIR1_SHORT | DIR1_INT | DIR1_LONG))
+                text += (flags & DIR1_SHORT) ? " SHORT" : (flags & DIR1_LONG) ? " LONG" : " INT";
+            else if (d->value.number > 0)
+                text += " " + std::to_string(d->value.number);
+        }
+    } else if (std::strcmp(name, "ValueInFile") == 0 && d->value.number > 0) {
+        text += " " + std::to_string(d->value.number);
     }
     return text;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "compiler/ast/module_record.h"
+#include "compiler/basic/command_line_state.h"
 #include "compiler/driver/compile_through_imports.h"
 #include "compiler/driver/driver.h"
 #include "compiler/outputs/listing_printer.h"
@@ -104,6 +105,49 @@ TEST(type_directives, listing_compiles_again_to_the_same_text) {
     listed_run second = list_in_c_mode(first.listing);
     ASSERT_EQ(second.status, 0) << second.messages << first.listing;
     EXPECT_THAT(second.messages, Not(HasSubstr("W:"))) << first.listing;
+    EXPECT_EQ(second.listing, first.listing);
+}
+
+// The directives file of a compilation in C mode: the library's table has no option for
+// it, so it is written from the end of the compilation.
+std::string written_directives_file;
+
+void write_directives_file(codegen_model* model, module_record*) {
+    const char* saved = gen_file_name;
+    gen_file_name = "c_mode.gen";
+    print_gen_file(model);
+    gen_file_name = saved;
+    written_directives_file = temp_directory::read_file("c_mode.gen");
+}
+
+listed_run directives_file_in_c_mode(const std::string& text) {
+    temp_directory directory("listing_type_directives");
+    temp_directory::write_file("input.asn", text);
+    written_directives_file.clear();
+    imports_check_result result = compile_through_all_phases({"-zemulatecompiler", "-warningMessages", "input.asn"},
+                                                             write_directives_file);
+    return {result.status, result.messages, written_directives_file};
+}
+
+TEST(captured_directives, numbers_and_words_after_the_reference) {
+    // OBJECTID takes its arc count or its representation after the reference, CODESEG its
+    // segment; the directives file given back to the compiler gives the same file.
+    const std::string directives = "--<VYR.OBJECTID M.Arcs 5>--\n"
+                                   "--<VYR.OBJECTID M.Small SHORT>--\n"
+                                   "--<VYR.OBJECTID M.Packed ENCODED>--\n"
+                                   "--<VYR.CODESEG M.Named 7>--\n";
+    const std::string module = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                               "Arcs ::= OBJECT IDENTIFIER\n"
+                               "Small ::= OBJECT IDENTIFIER\n"
+                               "Packed ::= OBJECT IDENTIFIER\n"
+                               "Named ::= INTEGER\n"
+                               "END\n";
+    listed_run first = directives_file_in_c_mode(directives + module);
+    ASSERT_EQ(first.status, 0) << first.messages;
+    EXPECT_THAT(first.listing, HasSubstr("\n-- Directives captured from the ASN.1 input:\n\n" + directives))
+        << first.listing;
+    listed_run second = directives_file_in_c_mode(first.listing + module);
+    ASSERT_EQ(second.status, 0) << second.messages << first.listing;
     EXPECT_EQ(second.listing, first.listing);
 }
 
