@@ -484,8 +484,6 @@ std::string captured_directive_text(const directive_record* d) {
             else if (d->value.number > 0)
                 text += " " + std::to_string(d->value.number);
         }
-    } else if (std::strcmp(name, "ValueInFile") == 0 && d->value.number > 0) {
-        text += " " + std::to_string(d->value.number);
     }
     return text;
 }

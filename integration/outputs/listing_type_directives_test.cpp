@@ -131,11 +131,13 @@ listed_run directives_file_in_c_mode(const std::string& text) {
 
 TEST(captured_directives, numbers_and_words_after_the_reference) {
     // OBJECTID takes its arc count or its representation after the reference, CODESEG its
-    // segment; the directives file given back to the compiler gives the same file.
+    // segment, TypeIndex its index; the directives file given back to the compiler gives
+    // the same file.
     const std::string directives = "--<VYR.OBJECTID M.Arcs 5>--\n"
                                    "--<VYR.OBJECTID M.Small SHORT>--\n"
                                    "--<VYR.OBJECTID M.Packed ENCODED>--\n"
-                                   "--<VYR.CODESEG M.Named 7>--\n";
+                                   "--<VYR.CODESEG M.Named 7>--\n"
+                                   "--<VYR.TypeIndex M.Named 3>--\n";
     const std::string module = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
                                "Arcs ::= OBJECT IDENTIFIER\n"
                                "Small ::= OBJECT IDENTIFIER\n"
