@@ -167,8 +167,18 @@ std::string property_settings_text(const time_settings* chain) {
 
 } // namespace
 
-void directive_word_texts(const uint32_t words[3], const uint32_t given_words[3], std::vector<std::string>& texts) {
-    uint32_t word_a = words[0];
+listing_directive_settings listing_directives;
+
+std::string quoted_directive_text(const char* text) {
+    std::string quoted = "\"";
+    for (const char* p = text; p != nullptr && *p != '\0'; ++p) {
+        quoted += *p;
+        if (*p == '"') quoted += '"';
+    }
+    return quoted + "\"";
+}
+
+void directive_flag_texts(const uint32_t words[3], const uint32_t given_words[3], std::vector<std::string>& texts) {
     uint32_t word_b = words[1];
     uint32_t word_c = words[2];
     auto given = [&](int word, uint32_t bit) { return (given_words[word] & bit) != 0; };
@@ -181,9 +191,14 @@ void directive_word_texts(const uint32_t words[3], const uint32_t given_words[3]
         texts.push_back("SelfCompleteWildcard");
     if (given(1, DIR2_EXER_NUMERIC_BOOLEAN) && (word_b & DIR2_EXER_NUMERIC_BOOLEAN))
         texts.push_back("ExerNumericBoolean");
+    if (given(1, DIR2_EXTENSIBLE_USE_TYPE) && (word_b & DIR2_EXTENSIBLE_USE_TYPE))
+        texts.push_back("ExtensibleUseType");
     if (given(2, DIR3_NON_UNION_OPEN_TYPE) && (word_c & DIR3_NON_UNION_OPEN_TYPE)) texts.push_back("NonUnionOpenType");
+}
+
+void directive_row_texts(uint32_t word_a, uint32_t given_a, uint32_t skipped, std::vector<std::string>& texts) {
     for (const directive_row& row : word_a_rows) {
-        if (!given(0, row.bit)) continue;
+        if ((given_a & row.bit) == 0 || (skipped & row.bit) != 0) continue;
         if ((word_a & row.bit) != 0)
             texts.push_back(row.set_word);
         else if (row.cleared_word != nullptr)
@@ -193,19 +208,31 @@ void directive_word_texts(const uint32_t words[3], const uint32_t given_words[3]
 
 namespace {
 
-// Collects the texts of the directives of a directive element, in the printed order.
+// Collects the texts of the directives of a directive element, in the printed order:
+// the OBJECT IDENTIFIER representation, CODESEG, the names, the flags of words B and C,
+// SampleCode, then the local-directive words (OBJHANDLE and ENCODABLE only where the
+// writer's settings ask for them).
 std::vector<std::string> type_directive_texts(const constraint_node* element) {
     std::vector<std::string> texts;
     const constraint_directives& d = element->directive;
+    uint32_t word_a = element->operand[0].directive_word;
     uint32_t word_c = element->operand[2].directive_word;
     auto given = [&](int word, uint32_t bit) { return (d.given[word] & bit) != 0; };
-    auto quoted = [](const char* word, const char* name) { return std::string(word) + " \"" + name + "\""; };
+    auto named = [](const char* word, const char* name) { return std::string(word) + " " + quoted_directive_text(name); };
+    if (given(1, DIR2_OBJECTID_SIZE)) {
+        // The arc size shares word A with the integer sizes.
+        const char* size = (word_a & DIR1_SHORT) ? "SHORT" : (word_a & DIR1_LONG) ? "LONG" : "INT";
+        texts.push_back(std::string("OBJECTID ") + size);
+    }
     if (d.objectid_arcs > 0) texts.push_back("OBJECTID " + std::to_string(d.objectid_arcs));
     if (d.codeseg != 0) texts.push_back("CODESEG " + std::to_string(d.codeseg));
-    if (element->operand[3].text != nullptr) texts.push_back(quoted("TYPENAME", element->operand[3].text));
-    if (d.valname != nullptr) texts.push_back(quoted("VALNAME", d.valname));
-    if (d.fieldname != nullptr) texts.push_back(quoted("FIELDNAME", d.fieldname));
-    if (d.definename != nullptr) texts.push_back(quoted("DefineName", d.definename));
+    if (element->operand[3].text != nullptr) texts.push_back(named("TYPENAME", element->operand[3].text));
+    if (d.valname != nullptr) texts.push_back(named("VALNAME", d.valname));
+    if (d.fieldname != nullptr) texts.push_back(named("FIELDNAME", d.fieldname));
+    if (d.definename != nullptr) texts.push_back(named("DefineName", d.definename));
+    const uint32_t words[3] = {word_a, element->operand[1].directive_word, word_c};
+    directive_flag_texts(words, d.given, texts);
+    if (given(1, DIR2_TIMESTRUCT) && (words[1] & DIR2_TIMESTRUCT)) texts.push_back("TIMESTRUCT");
     if (given(2, DIR3_SAMPLE_CODE)) {
         if ((word_c & DIR3_SAMPLE_CODE) == 0) {
             texts.push_back("NoSampleCode");
@@ -218,8 +245,8 @@ std::vector<std::string> type_directive_texts(const constraint_node* element) {
             texts.push_back(text);
         }
     }
-    const uint32_t words[3] = {element->operand[0].directive_word, element->operand[1].directive_word, word_c};
-    directive_word_texts(words, d.given, texts);
+    uint32_t skipped = listing_directives.handle_type_directives ? 0u : uint32_t(DIR1_OBJHANDLE | DIR1_ENCODABLE);
+    directive_row_texts(word_a, d.given[0], skipped, texts);
     return texts;
 }
 
@@ -246,6 +273,9 @@ void print_directive_comment(const std::vector<std::string>& texts) {
     for (size_t i = 0; i < texts.size(); ++i) {
         if (i > 0) {
             listing_puts(" |");
+            // Every line that the comment continues on starts with "--", not only the
+            // first: the engine clears the comment state at each line break.
+            listing.comment_printing = true;
             listing_flush();
         }
         listing_puts(texts[i].c_str());

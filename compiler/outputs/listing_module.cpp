@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/directive_bits.h"
 #include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
@@ -236,15 +237,18 @@ void print_copied_section(const encoding_control_section* section) {
 void print_encoding_control(const encoding_control_section* sections) {
     for (const encoding_control_section* section = sections; section != nullptr; section = section->next) {
         const name_atom* name = section->reference != nullptr ? section->reference->first : nullptr;
-        if (section->reference != nullptr && section->reference->second == ENCODING_REFERENCE_XER) {
-            // PENDING: XER sections (each encoding instruction in X.693 notation, with its
-            // targets); until they are written the listing stops here.
-            service_not_available("listing of XER ENCODING-CONTROL sections");
-        }
         listing_puts("ENCODING-CONTROL ");
         listing_puts(atom_text(name));
         ++listing.level;
-        print_copied_section(section);
+        if (section->reference != nullptr && section->reference->second == ENCODING_REFERENCE_XER) {
+            // Each instruction on its own line, with its targets.
+            for (const instruction_cell* cell = section->instructions; cell != nullptr; cell = cell->next) {
+                listing_newline();
+                print_xer_instruction(cell->instruction, true);
+            }
+        } else {
+            print_copied_section(section);
+        }
         --listing.level;
         listing_newline();
     }
@@ -342,6 +346,10 @@ void print_module_asn1(module_record* module, bool whole_set, bool write_header)
     listing_newline();
     listing_puts("DEFINITIONS ");
     static const char* const defaults[] = {"EXPLICIT TAGS ", "IMPLICIT TAGS ", "AUTOMATIC TAGS "};
+    if (module->encoding_reference != nullptr && module->encoding_reference->first != nullptr) {
+        listing_puts(atom_text(module->encoding_reference->first));
+        listing_puts(" INSTRUCTIONS ");
+    }
     if (module->tagging_default >= 0 && module->tagging_default <= 2) listing_puts(defaults[module->tagging_default]);
     if (module->extensibility_implied && !whole_set) listing_puts("EXTENSIBILITY IMPLIED ");
     listing_puts("::=");
@@ -401,33 +409,6 @@ void print_module_asn1(module_record* module, bool whole_set, bool write_header)
     std::fflush(listing.stream);
 }
 
-void print_global_directives(bool directives_file) {
-    std::vector<std::string> texts;
-    if (directive_state.comment != nullptr) texts.push_back(std::string("COMMENT \"") + directive_state.comment + "\"");
-    if (directive_state.objectid_arcs > 0) texts.push_back("OBJECTID " + std::to_string(directive_state.objectid_arcs));
-    if (directive_state.shortennames_given)
-        texts.push_back("SHORTENNAMES " + std::to_string(directive_state.shortennames_length));
-    if (directive_state.suppressed != nullptr) {
-        std::string text = "SUPPRESS ";
-        for (message_number_cell* cell = directive_state.suppressed; cell != nullptr; cell = cell->next) {
-            text.append(cell->number, sizeof cell->number);
-            if (cell->next != nullptr) text += ", ";
-        }
-        texts.push_back(text);
-    }
-    const uint32_t words[3] = {global_word(WORD_A), global_word(WORD_B), global_word(WORD_C)};
-    const uint32_t given[3] = {global_given(WORD_A), global_given(WORD_B), global_given(WORD_C)};
-    directive_word_texts(words, given, texts);
-    if (texts.empty()) return;
-    if (directives_file) {
-        for (const std::string& text : texts)
-            listing_raw(("\n--<VYR." + text + ">--").c_str());
-        return;
-    }
-    listing_newline();
-    print_directive_comment(texts);
-}
-
 namespace {
 
 bool directive_printed_before(std::set<std::string>& printed, const std::string& text) {
@@ -435,32 +416,77 @@ bool directive_printed_before(std::set<std::string>& printed, const std::string&
 }
 
 // The text of a captured directive, without the comment brackets.
+// The argument that a captured directive takes before its absolute reference: the year
+// of Version, the representation of RealRepresentation, the name of WorkingSet, the
+// kind of SampleCode ("pdus", "values", "count:" and the count, "selection"); "" for
+// the others.
+std::string leading_argument(const directive_record* d) {
+    const char* name = atom_text(d->name);
+    if (d->scope == DIRECTIVE_STANDARD) {
+        if (std::strcmp(name, "Version") == 0) return std::to_string(d->value.number);
+        if (std::strcmp(name, "RealRepresentation") == 0) {
+            static const char* const words[] = {"binary", "decimal", "mixed"};
+            return d->value.number >= 0 && d->value.number <= 2 ? words[d->value.number] : "";
+        }
+        if (std::strcmp(name, "WorkingSet") == 0) return d->value.text != nullptr ? d->value.text : "DefaultWSName";
+        return "";
+    }
+    if (std::strcmp(name, "SampleCode") == 0) {
+        switch (d->value.number) {
+        case 2: return "pdus";
+        case 3: return "values";
+        case 4: return "count:" + std::to_string(d->second_value.number);
+        case 5: return "selection";
+        default: return "";
+        }
+    }
+    return "";
+}
+
+// The text of a captured directive, without the comment brackets.
 std::string captured_directive_text(const directive_record* d) {
     std::string text = d->scope == DIRECTIVE_STANDARD ? "ASN1." : "VYR.";
     text += atom_text(d->name);
-    text += " ";
-    if (d->target != nullptr) {
+    std::string argument = leading_argument(d);
+    if (!argument.empty()) text += " " + argument;
+    if (d->target != nullptr && d->target->module != nullptr && d->target->first == nullptr) {
+        // A reference to a module is the module's name.
+        text += " ";
+        text += atom_text(d->target->module);
+    } else if (d->target != nullptr) {
         char* path = path_to_text(d->target, PATH_TEXT_FULL);
         if (path != nullptr) {
+            text += " ";
             text += path;
             freemem(path);
         }
     }
     // The name that a naming directive gives, as it is written: a nickname plain, the
     // names of the maker's directives in quotation marks.
-    static const char* const quoted_names[] = {"TYPENAME", "FIELDNAME", "VALNAME", "FUNCNAME", "UserClass",
-                                               "DefineName", "ExtractType"};
+    static const char* const quoted_names[] = {"TYPENAME",   "FIELDNAME",   "VALNAME",          "FUNCNAME",
+                                               "UserClass",  "DefineName",  "ExtractType",      "PrintFunctionName"};
     const char* name = atom_text(d->name);
     if (d->scope == DIRECTIVE_STANDARD && std::strcmp(name, "Nickname") == 0 && d->value.text != nullptr) {
         text += " ";
         text += d->value.text;
     } else if (d->scope == DIRECTIVE_VENDOR && d->value.text != nullptr) {
         for (const char* quoted : quoted_names)
-            if (std::strcmp(name, quoted) == 0) {
-                text += " \"";
-                text += d->value.text;
-                text += "\"";
-            }
+            if (std::strcmp(name, quoted) == 0) text += " " + quoted_directive_text(d->value.text);
+    }
+    // The number or word that follows the reference.
+    static const char* const numbered[] = {"CODESEG", "Truncate", "TypeIndex", "ObjectSetIndex"};
+    if (d->scope == DIRECTIVE_VENDOR) {
+        for (const char* word : numbered)
+            if (std::strcmp(name, word) == 0) text += " " + std::to_string(d->value.number);
+        if (std::strcmp(name, "OBJECTID") == 0) {
+            uint32_t flags = d->second_value.flags;
+            if (flags & DIR1_ENCODED)
+                text += " ENCODED";
+            else if (flags & (DIR1_SHORT | DIR1_INT | DIR1_LONG))
+                text += (flags & DIR1_SHORT) ? " SHORT" : (flags & DIR1_LONG) ? " LONG" : " INT";
+            else if (d->value.number > 0)
+                text += " " + std::to_string(d->value.number);
+        }
     }
     return text;
 }

@@ -14,11 +14,6 @@ namespace {
 
 const std::string corpus_directory = TESTDATA_DIR "/../../shared/corpus/asn1";
 
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(listing_corpus, listings_compile_again_to_the_same_text) {
     std::error_code error;
     if (!std::filesystem::is_directory(corpus_directory, error))
@@ -29,7 +24,7 @@ TEST(listing_corpus, listings_compile_again_to_the_same_text) {
     std::sort(files.begin(), files.end());
     int listed = 0;
     for (const auto& file : files) {
-        std::string text = read_text(file);
+        std::string text = read_file_text(file.string());
         int plain_status;
         {
             listing_program_guard program;

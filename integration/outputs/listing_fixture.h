@@ -2,6 +2,7 @@
 #pragma once
 
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -37,7 +38,13 @@ struct listing_run {
     std::string text;
 };
 
-// The message identifiers of a compilation's messages, sorted (the lines differ between a
+// A file's bytes.
+inline std::string read_file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The message identifiers of a compilation's messages, sorted (lines differ between a
 // module and its listing).
 inline std::multiset<std::string> listing_message_ids(const std::string& messages) {
     std::multiset<std::string> ids;
