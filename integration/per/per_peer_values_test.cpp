@@ -41,8 +41,6 @@ const known_row known_rows[] = {
           "encoded by this codec inside a group"},
     {163, "a character string with a permitted alphabet of non-ASCII characters: decoded unequal"},
     {236, "a SEQUENCE OF whose value notation the loader refuses"},
-    {165, "the X.691 A.3 record: the permitted-alphabet check refuses a decoded character"},
-    {242, "the X.691 A.3 record: the permitted-alphabet check refuses a decoded character"},
 };
 
 const char* known_reason(int line) {
