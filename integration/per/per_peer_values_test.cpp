@@ -39,7 +39,6 @@ const known_row known_rows[] = {
     {220, "REAL: the decoded value and the notation's decimal value compare unequal"},
     {144, "a DEFAULT member of an addition group equal to its default: left out by the peer, always "
           "encoded by this codec inside a group"},
-    {163, "a character string with a permitted alphabet of non-ASCII characters: decoded unequal"},
     {236, "a SEQUENCE OF whose value notation the loader refuses"},
 };
 
