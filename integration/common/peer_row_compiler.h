@@ -23,9 +23,11 @@ public:
             source_ = source;
         }
         if (!compilation_->table) {
-            // The first message with a line number names the fault.
+            // The first message with a line number names the fault; without one, the first
+            // message of the source ("input.asn" (Module): ...), not the banner line.
             const std::string& m = compilation_->messages;
             size_t at = m.find("\", line ");
+            if (at == std::string::npos) at = m.find("\"input.asn\"");
             size_t from = at == std::string::npos ? 0 : m.rfind('\n', at) + 1;
             return "the source does not compile: " + m.substr(from, m.find('\n', from) - from);
         }
