@@ -16,7 +16,25 @@ public:
     // The compilation of the row's source and the row's type and PDU number in it. Returns ""
     // when the type is a PDU of the compiled source, otherwise why the row cannot be run.
     std::string target(const peer_row& row, const ct_type_entry** type, int32_t* pdu) {
+        std::string why = target_in(peer_row_source(row), row, type, pdu);
+        bool no_pdus = compilation_->messages.find("C0220I") != std::string::npos;
+        if (why.empty() || (compilation_->table == nullptr && !no_pdus))
+            return why;
+        // A type that others reference is no PDU of the module by itself (and a module may
+        // have none): the row's type is made one with a PDU directive, and the source
+        // compiled again.
         std::string source = peer_row_source(row);
+        size_t end = source.find_first_of(" \t\r\n{");
+        std::string directive = "--<VYR.PDU " + source.substr(0, end) + "." + row.type + ">--\n";
+        std::string again = target_in(directive + source, row, type, pdu);
+        return again.empty() ? again : why;
+    }
+
+    const control_table* table() const { return compilation_ ? compilation_->table : nullptr; }
+
+private:
+    std::string target_in(const std::string& source, const peer_row& row, const ct_type_entry** type,
+                          int32_t* pdu) {
         if (!compilation_ || source != source_) {
             compilation_.reset();
             compilation_ = std::make_unique<ctable_compilation>(source, options_);
@@ -44,9 +62,6 @@ public:
         return "";
     }
 
-    const control_table* table() const { return compilation_ ? compilation_->table : nullptr; }
-
-private:
     const char* options_;
     std::unique_ptr<ctable_compilation> compilation_;
     std::string source_;
