@@ -56,7 +56,10 @@
 //       11001101 -> 6A F3 40.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "integration/common/codec_rows.h"
+#include "integration/common/x691_personnel.h"
 #include "integration/per/per_fixture.h"
 #include "runtime/per/per_dispatch.h"
 
@@ -70,31 +73,22 @@ constexpr const char* A2 = "values/per_annex_a2.asn";
 constexpr const char* A3 = "values/per_annex_a3.asn";
 constexpr const char* A4 = "values/per_annex_a4.asn";
 
-constexpr const char* RECORD =
-    "{ name { givenName \"John\", initial \"P\", familyName \"Smith\" }, title \"Director\", number 51, "
-    "dateOfHire \"19710917\", nameOfSpouse { givenName \"Mary\", initial \"T\", familyName \"Smith\" }, "
-    "children { { name { givenName \"Ralph\", initial \"T\", familyName \"Smith\" }, dateOfBirth \"19571111\" }, "
-    "{ name { givenName \"Susan\", initial \"B\", familyName \"Jones\" }, dateOfBirth \"19590717\" } } }";
-
-constexpr const char* RECORD_WITH_SEX =
-    "{ name { givenName \"John\", initial \"P\", familyName \"Smith\" }, title \"Director\", number 51, "
-    "dateOfHire \"19710917\", nameOfSpouse { givenName \"Mary\", initial \"T\", familyName \"Smith\" }, "
-    "children { { name { givenName \"Ralph\", initial \"T\", familyName \"Smith\" }, dateOfBirth \"19571111\" }, "
-    "{ name { givenName \"Susan\", initial \"B\", familyName \"Jones\" }, dateOfBirth \"19590717\", sex female } } }";
+const std::string RECORD = x691_personnel_value();
+const std::string RECORD_WITH_SEX = x691_personnel_value(", sex female");
 
 const codec_row ANNEX_ROWS[] = {
-    {"X.691 A.2 aligned", A2, "PersonnelRecord", RECORD, A,
+    {"X.691 A.2 aligned", A2, "PersonnelRecord", RECORD.c_str(), A,
      "86 4A 6F 68 6E 50 10 53 6D 69 74 68 01 33 08 44 69 72 65 63 74 6F 72 19 71 09 17 0C 4D 61 72 79 54"
      " 10 53 6D 69 74 68 02 10 52 61 6C 70 68 54 10 53 6D 69 74 68 19 57 11 11 10 53 75 73 61 6E 42 10 4A"
      " 6F 6E 65 73 19 59 07 17"},
-    {"X.691 A.2 unaligned", A2, "PersonnelRecord", RECORD, U,
+    {"X.691 A.2 unaligned", A2, "PersonnelRecord", RECORD.c_str(), U,
      "86 5D 51 D2 88 8A 51 25 F1 80 99 84 44 D3 CB 2E 3E 9B F9 0C B8 84 8B 86 73 96 E8 A8 8A 51 25 F1 81"
      " 08 9B 93 D7 1A A2 29 44 97 C6 32 AE 22 22 22 98 5C E5 21 88 5D 54 C1 70 CA C8 38 B8"},
-    {"X.691 A.3 aligned", A3, "PersonnelRecord", RECORD_WITH_SEX, A,
+    {"X.691 A.3 aligned", A3, "PersonnelRecord", RECORD_WITH_SEX.c_str(), A,
      "40 C0 4A 6F 68 6E 50 08 53 6D 69 74 68 00 00 33 08 44 69 72 65 63 74 6F 72 00 19 71 09 17 03 4D 61"
      " 72 79 54 08 53 6D 69 74 68 01 00 52 61 6C 70 68 54 08 53 6D 69 74 68 00 19 57 11 11 82 00 53 75 73"
      " 61 6E 42 08 4A 6F 6E 65 73 00 19 59 07 17 01 01 40"},
-    {"X.691 A.3 unaligned", A3, "PersonnelRecord", RECORD_WITH_SEX, U,
+    {"X.691 A.3 unaligned", A3, "PersonnelRecord", RECORD_WITH_SEX.c_str(), U,
      "40 CB AA 3A 51 08 A5 12 5F 18 03 30 88 9A 79 65 C7 D3 7F 20 CB 88 48 B8 19 CE 5B A2 A1 14 A2 4B E3"
      " 01 13 72 7A E3 54 22 94 49 7C 61 95 71 11 18 22 98 5C E5 21 84 2E AA 60 B8 32 B2 0E 2E 02 02 80"},
     {"X.691 A.4 aligned", A4, "Ax", "{ a 253, b TRUE, c e : TRUE, g \"123\", h TRUE }", A,
