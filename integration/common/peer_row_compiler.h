@@ -9,6 +9,23 @@
 #include "compiler/testing/ctable_fixture.h"
 #include "integration/ber/peer_vectors_reader.h"
 
+// Why a source did not compile: the first message with a line number, or without one the first
+// message about the source ("input.asn" (Module): ...), never the banner line.
+inline std::string peer_compile_fault(const std::string& messages) {
+    size_t at = messages.find("\", line ");
+    if (at == std::string::npos) at = messages.find("\"input.asn\"");
+    size_t from = at == std::string::npos ? 0 : messages.rfind('\n', at) + 1;
+    return "the source does not compile: " + messages.substr(from, messages.find('\n', from) - from);
+}
+
+// The row's source behind a directive that makes the row's type a PDU: a type that others
+// reference is no PDU of the module by itself, and a module may have none.
+inline std::string peer_row_source_as_pdu(const peer_row& row) {
+    std::string source = peer_row_source(row);
+    size_t end = source.find_first_of(" \t\r\n{");
+    return "--<VYR.PDU " + source.substr(0, end) + "." + row.type + ">--\n" + source;
+}
+
 class peer_row_compiler {
 public:
     explicit peer_row_compiler(const char* options) : options_(options) {}
@@ -20,13 +37,8 @@ public:
         bool no_pdus = compilation_->messages.find("C0220I") != std::string::npos;
         if (why.empty() || (compilation_->table == nullptr && !no_pdus))
             return why;
-        // A type that others reference is no PDU of the module by itself (and a module may
-        // have none): the row's type is made one with a PDU directive, and the source
-        // compiled again.
-        std::string source = peer_row_source(row);
-        size_t end = source.find_first_of(" \t\r\n{");
-        std::string directive = "--<VYR.PDU " + source.substr(0, end) + "." + row.type + ">--\n";
-        std::string again = target_in(directive + source, row, type, pdu);
+        // Not a PDU by itself: compiled again with the row's type made one.
+        std::string again = target_in(peer_row_source_as_pdu(row), row, type, pdu);
         return again.empty() ? again : why;
     }
 
@@ -40,15 +52,8 @@ private:
             compilation_ = std::make_unique<ctable_compilation>(source, options_);
             source_ = source;
         }
-        if (!compilation_->table) {
-            // The first message with a line number names the fault; without one, the first
-            // message of the source ("input.asn" (Module): ...), not the banner line.
-            const std::string& m = compilation_->messages;
-            size_t at = m.find("\", line ");
-            if (at == std::string::npos) at = m.find("\"input.asn\"");
-            size_t from = at == std::string::npos ? 0 : m.rfind('\n', at) + 1;
-            return "the source does not compile: " + m.substr(from, m.find('\n', from) - from);
-        }
+        if (!compilation_->table)
+            return peer_compile_fault(compilation_->messages);
         int index = compilation_->type_index_named(row.type.c_str());
         *type = compilation_->type_named(row.type.c_str());
         if (*type == nullptr)
