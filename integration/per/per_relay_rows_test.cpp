@@ -84,6 +84,35 @@ TEST(PerRelayRows, LaterEncodingsAreKeptAndWrittenBackUnchanged) {
     }
 }
 
+// The placeholders held through pointers: the decoder gives them blocks of their own and the
+// encoder reads them there.
+TEST(PerRelayRows, PlaceholdersHeldThroughPointers) {
+    per_codec_register();
+    std::vector<uint32_t> holders;
+    {
+        per_world plain("per_relay_v1.asn");
+        const control_table* table = plain.world()->controlTable;
+        for (const char* name : {"Rec", "Grp", "Alt"}) {
+            const ct_type_entry* t = plain.type_named(name);
+            holders.push_back(table->field_table[t->first_index + t->count - 1].type_index);
+        }
+    }
+    per_world earlier("per_relay_v1.asn", [&](std::vector<ct_type_entry>& types) {
+        for (uint32_t i : holders) types[i].type_flags |= TF_POINTER;
+    });
+    for (uint32_t i : holders) ASSERT_TRUE(earlier.world()->controlTable->type_table[i].type_flags & TF_POINTER);
+    for (const relay_row& row : RELAY_ROWS) {
+        SCOPED_TRACE(std::string(row.label) + ", " + rules_name(row.rules));
+        int32_t pdu = earlier.pdu_of(row.pdu);
+        std::string again;
+        per_result r = earlier.decode_pdu(pdu, row.hex, row.rules, 0, [&](void* value) {
+            again = earlier.encode_value(pdu, value, row.rules).hex;
+        });
+        ASSERT_EQ(r.rc, 0) << r.message;
+        EXPECT_EQ(again, row.hex);
+    }
+}
+
 // The placeholder of unknown additions of the earlier Rec: where its bit count and bits lie.
 struct kept_bits {
     uint32_t count_offset;   // in the Rec value
