@@ -183,4 +183,36 @@ TEST(PerRelayRows, AnEmptyUnknownAdditionIsNotKept) {
     EXPECT_NE(r.message.find("0037E"), std::string::npos) << r.message;
 }
 
+// A known mandatory addition may be absent only while no later addition is present, kept
+// unknown ones included (row 68): the decoder refuses such an encoding, and the encoder does
+// not write one from a value whose kept additions follow an absent mandatory addition.
+//   Man {a 5, n TRUE} of the later version without m: 1 101, bitmap length 2 (0 000001), the
+//     bitmap 01, the open type 01 80: U 1101 0000001 01 00000001 10000000 -> D0 28 0C 00.
+//   With m TRUE as well: the bitmap 11 and the open types 01 80, 01 80 -> D0 38 0C 00 0C 00.
+TEST(PerRelayRows, KeptAdditionsDoNotFollowAnAbsentMandatoryAddition) {
+    per_codec_register();
+    per_world later("per_relay_v2.asn");
+    EXPECT_EQ(later.encode("Man", "{ a 5, m TRUE, n TRUE }", U).hex, "D0 38 0C 00 0C 00");
+    per_world earlier("per_relay_v1.asn");
+    per_result refused = earlier.decode("Man", "D0 28 0C 00", U);
+    EXPECT_EQ(refused.rc, 5);
+    EXPECT_EQ(refused.message.rfind("0088E", 1), 1u) << refused.message;
+
+    const ct_type_entry* man = earlier.type_named("Man");
+    const ct_field_entry& m = earlier.world()->controlTable->field_table[man->first_index + 1];
+    ASSERT_GE(m.presence_bit, 0);
+    int32_t pdu = earlier.pdu_of("Man");
+    per_result r = earlier.decode_pdu(pdu, "D0 38 0C 00 0C 00", U, 0, [&](void* value) {
+        per_result kept = earlier.encode_value(pdu, value, U);
+        EXPECT_EQ(kept.hex, "D0 38 0C 00 0C 00");
+        clear_bit_sized(value, uint32_t(m.presence_bit), man->aux_word);
+        per_result e = earlier.encode_value(pdu, value, U);
+        EXPECT_EQ(e.rc, 5);
+        EXPECT_EQ(e.message.rfind("0088E", 1), 1u) << e.message;
+        set_bit_sized(value, uint32_t(m.presence_bit), man->aux_word);
+    });
+    ASSERT_EQ(r.rc, 0) << r.message;
+    EXPECT_EQ(r.value, "{ a 5, m TRUE }");
+}
+
 } // namespace
