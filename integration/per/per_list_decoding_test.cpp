@@ -19,9 +19,12 @@
 //     its n is stored.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "integration/per/per_fixture.h"
+#include "runtime/core/table_access.h"
 
 namespace {
 
@@ -89,6 +92,35 @@ TEST(PerListDecoding, TruncatedListsKeepTheirFirstElementsAndReadAll) {
          "02 01 AB 20 20 " + repeated("EE", 32) + "40", A, 0, 0, "{ { s 'AB'H, n 1 } }", 38},
     };
     run_cases(cases, std::size(cases));
+}
+
+// The same truncation in the array form behind a pointer ({count, pointer to the elements}):
+// the table's Kept is turned into that form, since the module gives it the linked one.
+TEST(PerListDecoding, TruncatedArraysKeepTheirFirstElements) {
+    per_codec_register();
+    per_world w("per_truncate.asn", [](std::vector<ct_type_entry>& types) {
+        for (ct_type_entry& t : types) {
+            if (!t.name || std::strcmp(name_prefix_skip(t.name), "Kept") != 0) continue;
+            t.kind = K_SEQUENCE_OF_ARRAY;
+            t.c_size = 16;   // {count of 4 octets, pointer at 8}; `count` stays the element size
+            t.aux_word = 4;
+            t.optional_count = 8;
+        }
+    });
+    const control_table* table = w.world()->controlTable;
+    bool patched = false;
+    for (uint32_t i = 0; i < table->type_count; ++i) {
+        const ct_type_entry& t = table->type_table[i];
+        if (t.name && std::strcmp(name_prefix_skip(t.name), "Kept") == 0) patched = t.kind == K_SEQUENCE_OF_ARRAY;
+    }
+    ASSERT_TRUE(patched);
+    for (int32_t rules : {A, U}) {
+        SCOPED_TRACE(rules == A ? "ALIGNED" : "UNALIGNED");
+        per_result r = w.decode("Kept", "05 29 CA", rules);
+        EXPECT_EQ(r.rc, 0) << r.message;
+        EXPECT_EQ(r.value, "{ 1, 2 }");
+        EXPECT_EQ(r.consumed, 3);
+    }
 }
 
 } // namespace
