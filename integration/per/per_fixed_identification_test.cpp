@@ -161,4 +161,51 @@ TEST(PerFixedIdentification, OnlyTheDataValueTravelsAndTheIdentificationComesFro
     }
 }
 
+// The general case (no fixed identification): the associated SEQUENCE without the
+// data-value-descriptor, so without a preamble bit (X.691), then the identification as a
+// CHOICE of six alternatives (index in 3 bits) and the data value.
+//   fixed (index 5), data-value 'AB'H: U 101 00000001 10101011 -> A0 35 60; A 101 padded,
+//     01 AB -> A0 01 AB.
+//   syntaxes (index 0) {1 2 3} {2 1 1}: each object identifier as a length and its contents
+//     (02 2A 03, 02 51 01), then data-value 01 01: U 000 and those octets shifted by three
+//     bits -> 00 45 40 60 4A 20 20 20 20; A 00 02 2A 03 02 51 01 01 01.
+//   CHARACTER STRING fixed, string-value '41'H: U 101 00000001 01000001 -> A0 28 20; A A0 01 41.
+TEST(PerFixedIdentification, TheGeneralCaseEncodesTheIdentificationWithoutAPreamble) {
+    per_codec_register();
+    struct general_case {
+        const char* type;
+        uint32_t selector;
+        octets data;
+        int32_t rules;
+        const char* hex;
+    } const cases[] = {
+        {"Syntaxes", FIXED, {0xAB}, VYR_PER_UNALIGNED, "A0 35 60"},
+        {"Syntaxes", FIXED, {0xAB}, VYR_PER_ALIGNED, "A0 01 AB"},
+        {"Syntaxes", SYNTAXES, {0x01}, VYR_PER_UNALIGNED, "00 45 40 60 4A 20 20 20 20"},
+        {"Syntaxes", SYNTAXES, {0x01}, VYR_PER_ALIGNED, "00 02 2A 03 02 51 01 01 01"},
+        {"Text", FIXED, {0x41}, VYR_PER_UNALIGNED, "A0 28 20"},
+        {"Text", FIXED, {0x41}, VYR_PER_ALIGNED, "A0 01 41"},
+    };
+    per_world w(MODULE);
+    VyrGlobal* world = w.world();
+    const control_table* table = world->controlTable;
+    for (const general_case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.rules == VYR_PER_ALIGNED ? ", ALIGNED" : ", UNALIGNED"));
+        const ct_type_entry* owner = w.type_named(c.type);
+        int32_t pdu = w.pdu_of(c.type);
+        octets value(owner->c_size, 0);
+        const ct_field_entry& id = field_of(table, *owner, 0);
+        const ct_field_entry& data = field_of(table, *owner, owner->count - 1);
+        put_identification(world, type_of(table, id), value.data() + id.offset, c.selector);
+        put_octets(world, type_of(table, data), value.data() + data.offset, c.data);
+        per_result e = w.encode_value(pdu, value.data(), c.rules);
+        EXPECT_EQ(e.hex, c.hex) << e.message;
+        per_result d = w.decode_pdu(pdu, c.hex, c.rules, 0, [&](void* decoded) {
+            EXPECT_EQ(VyrCmpValue(world, pdu, value.data(), decoded), 0);
+        });
+        EXPECT_EQ(d.rc, 0) << d.message;
+        EXPECT_EQ(d.consumed, int32_t(codec_hex_octets(c.hex).size()));
+    }
+}
+
 } // namespace

@@ -456,6 +456,15 @@ bool fixed_identification(const ct_type_entry* type) {
     return (type->kind == K_EMBEDDED_PDV || type->kind == K_CHARACTER_STRING) && (type->type_flags & TF_INNER_SUBTYPE);
 }
 
+// The data-value-descriptor of an EMBEDDED PDV (its second component of three), which PER
+// leaves out: X.691 encodes the type's associated SEQUENCE without it, so it has no preamble
+// bit and is never written or read. UINT32_MAX for other types.
+uint32_t left_out_descriptor(VyrGlobal* world, const ct_type_entry* type) {
+    if (type->kind != K_EMBEDDED_PDV || type->count != 3) return UINT32_MAX;
+    const char* name = field_name(world, field_at(world, type, 1));
+    return !name || std::strcmp(name, "data-value-descriptor") == 0 ? 1 : UINT32_MAX;
+}
+
 // Fills the identification (the first component) of a decoded value from the fixed value that
 // the table holds for it: its syntaxes (each object identifier copied) or fixed alternative.
 // A table that holds no fixed value, or one with another alternative, leaves it empty.
@@ -505,6 +514,7 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     bitmap root;
     bool any_addition = false;
     uint32_t holder = unknown_holder(world, type);
+    uint32_t descriptor = left_out_descriptor(world, type);
     const unsigned char* kept_at = nullptr;   // the holder's value, when it is present
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* f = field_at(world, type, i);
@@ -515,6 +525,7 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
             }
             continue;
         }
+        if (i == descriptor) continue;
         if (is_addition(f)) {
             if (!removed(f) && present(type, f, value)) any_addition = true;
             continue;
@@ -580,7 +591,7 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t bit = 0;
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* f = field_at(world, type, i);
-        if (is_addition(f) || i == holder) continue;
+        if (is_addition(f) || i == holder || i == descriptor) continue;
         if (has_preamble_bit(f) && !root.at(bit++)) continue;
         enc_component(world, type, i);
     }
@@ -640,10 +651,11 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     }
     int ext = extensible(type) ? per_dec_bit(world, 0) : 0;
     uint32_t holder = unknown_holder(world, type);
+    uint32_t descriptor = left_out_descriptor(world, type);
     uint32_t n_root = 0;
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* f = field_at(world, type, i);
-        if (!is_addition(f) && has_preamble_bit(f) && i != holder) ++n_root;
+        if (!is_addition(f) && has_preamble_bit(f) && i != holder && i != descriptor) ++n_root;
     }
     if (n_root > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, n_root);
     bitmap root;
@@ -651,7 +663,7 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t bit = 0;
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* f = field_at(world, type, i);
-        if (is_addition(f) || i == holder) continue;
+        if (is_addition(f) || i == holder || i == descriptor) continue;
         if (has_preamble_bit(f) && !root.at(bit++)) continue;
         dec_component(world, type, i, value);
     }
