@@ -6,8 +6,11 @@
 //
 // Components and elements are coded through the value dispatchers with the cursor moved onto
 // them. Extension additions and extension alternatives travel as open types; the decoder reads
-// a known one through a fragment reader limited to its contents and skips unknown ones. SET is
-// coded exactly like SEQUENCE, in the order of its field entries.
+// a known one through a fragment reader limited to its contents and skips unknown ones, or, in
+// a relay-safe table, keeps them in the placeholder component that the encoder writes back
+// from. SET is coded exactly like SEQUENCE, in the order of its field entries. EMBEDDED PDV and
+// CHARACTER STRING share the SEQUENCE code (X.691 26, 29); a list may keep only its first
+// elements on decoding (VYR.Truncate).
 #include <algorithm>
 #include <cstring>
 #include <vector>
