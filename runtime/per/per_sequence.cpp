@@ -9,8 +9,9 @@
 // a known one through a fragment reader limited to its contents and skips unknown ones, or, in
 // a relay-safe table, keeps them in the placeholder component that the encoder writes back
 // from. SET is coded exactly like SEQUENCE, in the order of its field entries. EMBEDDED PDV and
-// CHARACTER STRING share the SEQUENCE code (X.691 26, 29); a list may keep only its first
-// elements on decoding (VYR.Truncate).
+// CHARACTER STRING share the SEQUENCE code (X.691's clauses on the embedded-pdv and the
+// unrestricted character string types). A list may keep only its first elements on decoding
+// (VYR.Truncate).
 #include <algorithm>
 #include <cstring>
 #include <vector>
