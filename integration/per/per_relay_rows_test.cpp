@@ -11,6 +11,9 @@
 //     01 and its complete encoding C8. U: 1 101 0000010 010 00000001 11001000 -> D0 48 07 20.
 //     A: the 14 bits padded (D0 48), then 01 C8. The earlier version knows b alone: the bits
 //     10 and the octets C8 are kept.
+//   Set {a 5, c 200} (a SET whose later version adds b and c; tags in this order): the bitmap
+//     length 2 (0 000001), the bitmap 01, the open type 01 C8. U: 1 101 0000001 01 00000001
+//     11001000 -> D0 28 0E 40; A: D0 28, 01 C8. Kept: the bit 1 and C8.
 //   Rec {a 5, b TRUE, c 200, d NULL}: the bitmap 111, then the open types 01 80 (TRUE padded),
 //     01 C8 and 01 00 (the empty encoding of NULL is the octet 00). U: 1101 0000010 111
 //     00000001 10000000 00000001 11001000 00000001 00000000 -> D0 5C 06 00 07 20 04 00; A:
@@ -53,6 +56,8 @@ const relay_row RELAY_ROWS[] = {
      "D0 5C 06 00 07 20 04 00", "{ a 5, b TRUE }"},
     {"two unknown additions after a known one", "Rec", "{ a 5, b TRUE, c 200, d NULL }", A,
      "D0 5C 01 80 01 C8 01 00", "{ a 5, b TRUE }"},
+    {"one unknown addition of a SET", "Set", "{ a 5, c 200 }", U, "D0 28 0E 40", "{ a 5 }"},
+    {"one unknown addition of a SET", "Set", "{ a 5, c 200 }", A, "D0 28 01 C8", "{ a 5 }"},
     {"unknown addition group", "Grp", "{ a 5, g1 TRUE, g2 3 }", U, "D0 10 1D 80", "{ a 5 }"},
     {"unknown addition group", "Grp", "{ a 5, g1 TRUE, g2 3 }", A, "D0 10 01 D8", "{ a 5 }"},
     {"unknown alternative", "Alt", "z : 200", U, "81 01 C8", "<unknown>"},
@@ -92,7 +97,7 @@ TEST(PerRelayRows, PlaceholdersHeldThroughPointers) {
     {
         per_world plain("per_relay_v1.asn");
         const control_table* table = plain.world()->controlTable;
-        for (const char* name : {"Rec", "Grp", "Alt"}) {
+        for (const char* name : {"Rec", "Set", "Grp", "Alt"}) {
             const ct_type_entry* t = plain.type_named(name);
             holders.push_back(table->field_table[t->first_index + t->count - 1].type_index);
         }
