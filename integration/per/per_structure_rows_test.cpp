@@ -62,6 +62,13 @@ const codec_row ANNEX_ROWS[] = {
      " 70 0C 20 59 5B F7 65 E6 10 C5 CB 57 2C 1B B1 6E"},
 };
 
+// Without -relaySafe the table keeps no unknown additions: they are read and skipped. (A
+// relay-safe table keeps them; per_relay_rows_test.cpp.)
+const codec_row UNKNOWN_SKIPPED_ROWS[] = {
+    {"unknown addition skipped", M, "Ext", "{ a 5 }", A, "D0 28 01 00", DECODE_ONLY},
+    {"unknown addition skipped", M, "Ext", "{ a 5 }", U, "D0 28 08 00", DECODE_ONLY},
+};
+
 const codec_row SEQUENCE_ROWS[] = {
     {"optional present, default absent", M, "Opt", "{ a 5, b TRUE }", A, "AC"},
     {"optional present, default absent", M, "Opt", "{ a 5, b TRUE }", U, "AC"},
@@ -77,8 +84,6 @@ const codec_row SEQUENCE_ROWS[] = {
     {"group and NULL addition", M, "ExtGroup", "{ a 5, b TRUE, d NULL }", U, "D0 38 0A 00 08 00"},
     {"addition after a group without its mandatory member", M, "ExtGroup", "{ a 5, d NULL }", U, "", ENCODE_ERROR, 68},
     {"group without its mandatory member", M, "ExtGroup", "{ a 5, c 2 }", U, "", ENCODE_ERROR, 85},
-    {"unknown addition skipped", M, "Ext", "{ a 5 }", A, "D0 28 01 00", DECODE_ONLY},
-    {"unknown addition skipped", M, "Ext", "{ a 5 }", U, "D0 28 08 00", DECODE_ONLY},
     {"empty", M, "Empty", "{ }", A, "00"},
     {"empty", M, "Empty", "{ }", U, "00"},
 };
@@ -119,6 +124,11 @@ TEST(PerStructureRows, AnnexPersonnelRecord) {
 TEST(PerStructureRows, SequenceAndSet) {
     per_codec_register();
     run_codec_rows(SEQUENCE_ROWS, OPTIONS);
+}
+
+TEST(PerStructureRows, UnknownAdditionSkippedWithoutRelaySafe) {
+    per_codec_register();
+    run_codec_rows(UNKNOWN_SKIPPED_ROWS, "-per -uper -debug -norelaySafe");
 }
 
 TEST(PerStructureRows, Choice) {

@@ -84,7 +84,9 @@ uint32_t per_value_size(const ct_type_entry* type);
 unsigned char* per_dec_get_block(VyrGlobal* world, void* old_block, void** out, uint32_t size, bool get_new,
                                  bool no_store);
 
-// The scratch block, grown to at least `size` octets (a superseded block is freed at once).
+// The scratch block, grown to at least `size` octets and cleared. A superseded block is kept
+// until scratch mode ends (per_dec_scratch_end), since a value decoded in scratch mode may
+// still lie in it.
 void* get_scratch_buffer(VyrGlobal* world, uint32_t size);
 // Scratch mode on (empty scratch block) and off (the scratch block is freed).
 void per_dec_scratch_begin(VyrGlobal* world);
@@ -174,6 +176,11 @@ void per_enc_list(VyrGlobal* world, const ct_type_entry* type);
 void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_links, bool list_head);
 void per_enc_open_type(VyrGlobal* world, const ct_type_entry* type);
 void per_dec_open_type(VyrGlobal* world, const ct_type_entry* type);
+// Reads the contents of one open type, all its fragments, into one new value block and
+// returns it (null for an empty one). On entry *length is nonzero when an empty open type is
+// acceptable (it is still refused under STRICT_ENCODING_DECODING_RULES or AUTOMATIC_ENCDEC,
+// row 82); zero makes an empty one row 106. On return *length holds the octet count.
+unsigned char* per_dec_open_type_octets(VyrGlobal* world, uint64_t* length);
 void per_enc_containing(VyrGlobal* world, const ct_type_entry* type);
 void per_dec_containing(VyrGlobal* world, const ct_type_entry* type);
 void per_enc_time_type(VyrGlobal* world, const ct_type_entry* type);

@@ -67,11 +67,8 @@ void per_enc_open_type(VyrGlobal* world, const ct_type_entry* type) {
     raise_row(world, decoded && pdu != 0 ? ROW_DECODED_WITHOUT_AUTOMATIC : ROW_EMPTY_OPEN_TYPE);
 }
 
-void per_dec_open_type(VyrGlobal* world, const ct_type_entry* type) {
-    unsigned char* value = per_value_address(world);
-    if (!value) raise_row(world, ROW_NULL_VALUE);
-    open_layout l = layout_of(type);
-    std::memset(value, 0, std::min<uint32_t>(type->c_size, std::max<uint32_t>(l.decoded + 8, l.encoded + 16)));
+unsigned char* per_dec_open_type_octets(VyrGlobal* world, uint64_t* length) {
+    bool empty_allowed = *length != 0;
     bool strict = (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0;
     unsigned char* block = nullptr;
     uint64_t total = 0;
@@ -97,7 +94,21 @@ void per_dec_open_type(VyrGlobal* world, const ct_type_entry* type) {
         previous = count;
         first = false;
     }
-    if (total == 0 && (strict || (world->operationFlags & AUTOMATIC_ENCDEC))) raise_row(world, ROW_EMPTY_OPEN_TYPE);
+    if (total == 0) {
+        if (!empty_allowed) raise_row(world, MSG_MISENCODED);
+        if (strict || (world->operationFlags & AUTOMATIC_ENCDEC)) raise_row(world, ROW_EMPTY_OPEN_TYPE);
+    }
+    *length = total;
+    return block;
+}
+
+void per_dec_open_type(VyrGlobal* world, const ct_type_entry* type) {
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    open_layout l = layout_of(type);
+    std::memset(value, 0, std::min<uint32_t>(type->c_size, std::max<uint32_t>(l.decoded + 8, l.encoded + 16)));
+    uint64_t total = 1;   // an empty open type is kept (unless strict or automatic)
+    unsigned char* block = per_dec_open_type_octets(world, &total);
     store_int_sized(world, value + l.encoded, 4, int64_t(total), MSG_MISENCODED);
     store_pointer(value + l.encoded + 8, block);
 }
