@@ -338,3 +338,33 @@ TEST(PerOpenTypes, MisgroupedFragmentsOfAnOpenTypeAreRefusedUnderStrictRules) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PerOpenTypes, DeferredOpenTypesAreRefusedBothWays) {
+    // The open types of deferred fields (kinds 64 and 65) have no PER codec: encoding and
+    // decoding them fail with row 2 rather than guess a form. Invoke's argument is made one
+    // here (its fixed type: Count).
+    per_codec_register();
+    int32_t count_pdu = per_world("per_relations.asn").pdu_of("Count");
+    ASSERT_GT(count_pdu, 0);
+    for (uint32_t kind : {uint32_t(K_OPEN_TYPE_64), uint32_t(K_OPEN_TYPE_65)}) {
+        SCOPED_TRACE(kind);
+        per_world w("per_relations.asn", [&](std::vector<ct_type_entry>& types) {
+            for (ct_type_entry& t : types)
+                if (t.kind == K_OPEN_TYPE_51) {
+                    t.kind = kind;
+                    t.first_index = uint16_t(count_pdu);
+                }
+        });
+        per_result d = w.decode("Invoke", "10 01 E0", VYR_PER_ALIGNED);
+        EXPECT_EQ(d.rc, runtime_message_table[2].code) << d.message;
+        EXPECT_NE(d.message.find(message_number(2)), std::string::npos) << d.message;
+        vyrSetEncodingRules(w.world(), VYR_PER_ALIGNED);
+        per_result e = w.encode("Invoke", "{ id 1, argument 7 }", VYR_PER_ALIGNED);
+        EXPECT_EQ(e.rc, runtime_message_table[2].code) << e.message;
+        EXPECT_NE(e.message.find(message_number(2)), std::string::npos) << e.message;
+    }
+}
+
+} // namespace
