@@ -133,13 +133,7 @@ unsigned char* read_contents_octets(VyrGlobal* world, uint64_t* octets) {
 void decode_contents(VyrGlobal* world, const ct_type_entry* type, unsigned char* value, int32_t pdu) {
     const ct_type_entry* actual = contents_type(world, pdu, false);
     open_type_layout l = checked_layout(world, type);
-    error_context_node* frame = world->contextChain;
-    intptr_t saved_number = frame ? frame->number : 0;
-    intptr_t saved_kind = frame ? frame->kind : 0;
-    if (frame) {
-        frame->number = pdu;
-        frame->kind = CTX_NESTED_PDU;
-    }
+    nested_pdu_frame named(world->contextChain, pdu);
     uint32_t count = 0;
     uint16_t kind = PER_LENGTH_COMPLETE;
     per_dec_length(world, &count, 1, 0, &kind);
@@ -152,10 +146,6 @@ void decode_contents(VyrGlobal* world, const ct_type_entry* type, unsigned char*
     store_pointer(value + l.decoded_at, block);
     at_address(world, address, [&] { per_dec_value(world, actual); });
     per_dec_open_type_end(world, &reader, count == 1 && kind != PER_LENGTH_FRAGMENT);
-    if (frame) {
-        frame->number = saved_number;
-        frame->kind = saved_kind;
-    }
 }
 
 // The PDU number that the component relation of the open type gives, 0 when it gives none
