@@ -136,6 +136,12 @@ TEST_F(PerOpenTypeErrors, DecodingRefusals) {
         EXPECT_EQ(r.rc, c.code) << r.message;
         EXPECT_NE(r.message.find(message_number(c.row)), std::string::npos) << r.message;
     }
+    // Traced decodes name the decoded argument; a late key's argument too.
+    for (auto [pdu, hex] : {std::pair{"Invoke", "10 01 E0"}, std::pair{"LateInvoke", "01 E0 10"}}) {
+        per_result traced = w.decode(pdu, hex, VYR_PER_ALIGNED, AUTO | DEBUGPDU);
+        ASSERT_EQ(traced.rc, 0) << traced.message;
+        EXPECT_NE(traced.value.find("argument Count : 7"), std::string::npos) << traced.value;
+    }
     // Relaxed decoding skips the two surplus octets.
     per_result relaxed = w.decode("Invoke", "10 03 E0 00 00", VYR_PER_ALIGNED, AUTO | VYR_RELAXED);
     ASSERT_EQ(relaxed.rc, 0) << relaxed.message;
@@ -316,6 +322,13 @@ TEST(PerOpenTypes, FragmentHeadersOfLongWrappers) {
             EXPECT_EQ(hex_of(slice(got, c.lead + offset, c.lead + offset + want.size())), expected)
                 << "at wrapper offset " << offset;
         }
+        // Asked for its length only, the encoder counts the same octets; traced, it writes them.
+        per_result counted = w.encode(c.pdu, c.value.c_str(), VYR_PER_ALIGNED, c.flags | DETERMINE_ENC_LENGTH);
+        ASSERT_EQ(counted.rc, 0) << counted.message;
+        EXPECT_EQ(counted.hex, "length " + std::to_string(got.size()));
+        per_result traced = w.encode(c.pdu, c.value.c_str(), VYR_PER_ALIGNED, c.flags | DEBUGPDU);
+        ASSERT_EQ(traced.rc, 0) << traced.message;
+        EXPECT_EQ(traced.hex, e.hex);
     }
 }
 
