@@ -50,6 +50,9 @@ constexpr uint32_t AUTO = AUTOMATIC_ENCDEC;
 // that the encoder must encode it itself.
 constexpr uint32_t DECODED = XF_KEEP_OPEN_DECODED;
 
+std::vector<unsigned char> after_bits(const char* bits, const std::vector<unsigned char>& octets);
+std::string hex_of(const std::vector<unsigned char>& v);
+
 void run_rows(const std::vector<codec_row>& rows) {
     per_codec_register();
     if (run_codec_rows(rows, OPTIONS) != 0) GTEST_SKIP() << "no PER encoder in this build";
@@ -87,6 +90,31 @@ TEST(PerOpenTypes, ArgumentTravelsAsTheTypeItsObjectNames) {
         rows.push_back({"kept decoded", M, c.pdu, c.value, c.rules, c.hex, codec_expect::round_trip, 0, AUTO,
                         nullptr, c.value, DECODED});
     }
+    run_rows(rows);
+}
+
+TEST(PerOpenTypes, LateKeysInListElements) {
+    // Each element's open type waits for its own key, found in the element's frame.
+    // LateBatch of 20 elements {argument Count : 7, id 1}: the count 20 as one octet (14), then
+    // each element: the open type 01 E0 and the id 0001. A: each element starts with an aligned
+    // length, so 01 E0 10 twenty times. U: the bits follow each other.
+    std::string value = "{";
+    std::string aligned = "14";
+    std::string bits = "00010100";
+    for (int i = 0; i < 20; ++i) {
+        value += i ? ", " : " ";
+        value += "{ argument Count : 7, id 1 }";
+        aligned += " 01 E0 10";
+        bits += "00000001" "11100000" "0001";
+    }
+    value += " }";
+    std::string unaligned = hex_of(after_bits(bits.c_str(), {}));
+    const std::vector<codec_row> rows = {
+        {"array", M, "LateBatch", value.c_str(), A, aligned.c_str(), codec_expect::round_trip, 0, AUTO, nullptr,
+         value.c_str()},
+        {"array", M, "LateBatch", value.c_str(), U, unaligned.c_str(), codec_expect::round_trip, 0, AUTO, nullptr,
+         value.c_str()},
+    };
     run_rows(rows);
 }
 
