@@ -79,6 +79,13 @@ TEST(PerOpenTypes, ArgumentTravelsAsTheTypeItsObjectNames) {
         {"LateInvoke", "{ argument Count : 7, id 1 }", U, "01 E0 10"},
         {"LateInvoke", "{ argument IA5String : \"abc\", id 2 }", A, "04 03 61 62 63 20"},
         {"LateInvoke", "{ argument IA5String : \"abc\", id 2 }", U, "04 03 C3 8B 18 20"},
+        // A value without bits (Fixed, INTEGER (5..5)) and NULL travel as the octet 00:
+        // A 0111 padded, 01, 00 -> 70 01 00; U 0111 00000001 00000000 -> 70 10 00. NULL: 80 01
+        // 00 and 80 10 00. The decoder reads no bits of the 00.
+        {"Invoke", "{ id 7, argument Fixed : 5 }", A, "70 01 00"},
+        {"Invoke", "{ id 7, argument Fixed : 5 }", U, "70 10 00"},
+        {"Invoke", "{ id 8, argument NULL : NULL }", A, "80 01 00"},
+        {"Invoke", "{ id 8, argument NULL : NULL }", U, "80 10 00"},
         // An extensible set decodes the ids its objects hold.
         {"OpenInvoke", "{ id 1, argument Count : 7 }", A, "10 01 E0"},
         {"OpenInvoke", "{ id 2, argument IA5String : \"abc\" }", U, "20 40 3C 38 B1 80"},
@@ -91,6 +98,33 @@ TEST(PerOpenTypes, ArgumentTravelsAsTheTypeItsObjectNames) {
                         nullptr, c.value, DECODED});
     }
     run_rows(rows);
+}
+
+TEST(PerOpenTypes, EmptyWrapperUnderTheCompatibilityBit) {
+    // With compatibility bit 0x10 a decoded value without bits other than NULL is wrapped as
+    // the length 0 alone: A 0111 padded, 00 -> 70 00; U 0111 00000000 -> 70 00. NULL keeps its
+    // octet 00.
+    per_codec_register();
+    per_world w("per_relations.asn");
+    vyrSetExtendedFlags(w.world(), vyrGetExtendedFlags(w.world()) | DECODED);
+    w.world()->codecs.berDecoder.compatFlags |= 0x10;
+    struct compat_case {
+        const char* value;
+        int32_t rules;
+        const char* hex;
+    };
+    const compat_case cases[] = {
+        {"{ id 7, argument Fixed : 5 }", VYR_PER_ALIGNED, "70 00"},
+        {"{ id 7, argument Fixed : 5 }", VYR_PER_UNALIGNED, "70 00"},
+        {"{ id 8, argument NULL : NULL }", VYR_PER_ALIGNED, "80 01 00"},
+        {"{ id 8, argument NULL : NULL }", VYR_PER_UNALIGNED, "80 10 00"},
+    };
+    for (const compat_case& c : cases) {
+        SCOPED_TRACE(c.value);
+        per_result e = w.encode("Invoke", c.value, c.rules, AUTO);
+        ASSERT_EQ(e.rc, 0) << e.message;
+        EXPECT_EQ(e.hex, c.hex);
+    }
 }
 
 TEST(PerOpenTypes, LateKeysInListElements) {

@@ -185,9 +185,10 @@ using per_wrapped_fn = void (*)(VyrGlobal* world, void* context);
 // below 16K octets the length determinant, the contents and zero bits to the octet follow in
 // place; from 16K octets on the contents are gathered into a block of the measured size and
 // written in fragments of 64K, 48K, 32K or 16K and a final length (0 after a whole last
-// fragment, X.691 11.9.3.8). Contents without bits are the single octet 00. The wrapper's
-// length fields are not traced.
-void per_enc_wrapped(VyrGlobal* world, per_wrapped_fn encode, void* context);
+// fragment, X.691 11.9.3.8). Contents without bits are the single octet 00, or the length 0
+// alone when `type` (the wrapped value's type, null when it is not one type) is not NULL and
+// the compatibility flags have bit 0x10. The wrapper's length fields are not traced.
+void per_enc_wrapped(VyrGlobal* world, per_wrapped_fn encode, void* context, const ct_type_entry* type = nullptr);
 // Ends the contents of an open type opened with `reader` and pops it: with 8 or more bits left
 // (not relaxed, not `quiet`) the value was shorter than its wrapper (row 106); the rest is
 // skipped, trailing fragments included (row 255 for a fragment after a short one under strict

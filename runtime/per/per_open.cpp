@@ -43,6 +43,10 @@ enum : int32_t {
     ROW_MISGROUPED = 255,
 };
 
+// The compatibility bit under which a wrapped value without bits (other than NULL) travels as
+// an empty open type rather than as the octet 00.
+constexpr uint32_t COMPAT_EMPTY_OPEN_TYPE = 0x10;
+
 // The value-API option bit under which the PDU number of an open type's decoded value is a
 // 0-based type index.
 constexpr uint32_t API_TYPE_INDEXES = 0x02;
@@ -169,7 +173,7 @@ int32_t related_pdu(VyrGlobal* world, const ct_type_entry* type) {
 
 // --- The open-type wrapper (encoder) ---------------------------------------------------------
 
-void per_enc_wrapped(VyrGlobal* world, per_wrapped_fn encode, void* context) {
+void per_enc_wrapped(VyrGlobal* world, per_wrapped_fn encode, void* context, const ct_type_entry* type) {
     VyrPerCodecFields& s = per_state(world);
     const VyrPerCodecFields saved = s;
     const uint32_t saved_flags = world->encodingFlags;
@@ -195,7 +199,12 @@ void per_enc_wrapped(VyrGlobal* world, per_wrapped_fn encode, void* context) {
     uint64_t octets = (bits + 7) / 8;
     static const unsigned char zeros[1] = {0};
     if (octets == 0) {
-        // The complete encoding of a value without bits is the single octet 00 (X.691 11.1).
+        // The complete encoding of a value without bits is the single octet 00 (X.691 11.1);
+        // the compatibility bit asks for the empty wrapper instead, except for NULL.
+        if (type && type->kind != K_NULL && (per_compat_flags(world) & COMPAT_EMPTY_OPEN_TYPE)) {
+            per_enc_length(world, 0, 1, 0);
+            return;
+        }
         per_enc_length(world, 1, 1, 0);
         per_put_bits(world, zeros, 8, 0);
         return;
@@ -317,7 +326,7 @@ void per_enc_open_type(VyrGlobal* world, const ct_type_entry* type) {
             auto* n = static_cast<nested*>(context);
             at_address(w, n->address, [&] { per_enc_value(w, n->type); });
         },
-        &work);
+        &work, actual);
     if (mapped) mm->mm_release_mapping(world, mapped);
 }
 
