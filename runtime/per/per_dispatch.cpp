@@ -462,7 +462,11 @@ void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
     }
 
     bool counted = nesting_enter(world, type->kind);
+    // Keys of component relations are recorded in the frame of their SET, SEQUENCE or CHOICE.
+    bool framed = per_relation_frame_begin(world, type);
     run_row(world, type, per_decoder_table, per_real_decoder_hook, per_dec_octet_string);
+    if (framed)
+        per_relation_frame_end(world, type);
 
     if (tracing && !per_kind_is_container(type) && !reports_own_parts(type->kind, true))
         trace_field_done(world);

@@ -49,16 +49,10 @@ constexpr uint32_t MAX_MAP_BITS = 800;
 constexpr uint64_t FIRST_ARRAY_ROOM = 16;
 
 bool strict_decoding(const VyrGlobal* world) { return (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0; }
-bool relaxed(const VyrGlobal* world) { return (world->internalFlags & IF_RELAXED) != 0; }
 
 [[noreturn]] void raise_row(VyrGlobal* world, int32_t row) {
     raise_error(world, row, nullptr);
     throw VyrError{runtime_message_table[row].code};
-}
-
-[[noreturn]] void not_built(VyrGlobal* world) {
-    raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
-    throw VyrError{25};
 }
 
 const ct_field_entry* field_at(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
@@ -150,28 +144,6 @@ void read_map(VyrGlobal* world, bitmap* map, uint32_t n) {
 
 // --- Open-type contents (decoder) ------------------------------------------------------------
 
-// Ends the contents of an open type opened with `reader`: with 8 or more bits left (and not
-// relaxed, and the contents longer than one octet) the value was shorter than its wrapper;
-// the rest is skipped, trailing fragments included.
-void end_contents(VyrGlobal* world, frag_reader* reader, bool quiet) {
-    if (!quiet && !relaxed(world) && reader->bitsLeft >= 8) raise_row(world, MSG_MISENCODED);
-    per_dec_skip_bits(world, uint64_t(std::max(reader->bitsLeft, 0)));
-    bool last = reader->lastFragment != 0;
-    uint32_t units = reader->units;
-    per_frag_pop(world);
-    while (!last) {
-        uint32_t count = 0;
-        uint16_t kind = PER_LENGTH_COMPLETE;
-        per_dec_length(world, &count, 1, 0, &kind);
-        if (kind == PER_LENGTH_FRAGMENT && units < PER_FRAGMENT_MAX_STEPS * PER_FRAGMENT_UNIT && strict_decoding(world))
-            raise_row(world, 255);
-        if (kind != PER_LENGTH_FRAGMENT && count != 0 && !relaxed(world)) raise_row(world, MSG_MISENCODED);
-        per_dec_skip_octets(world, count);
-        units = count;
-        last = kind != PER_LENGTH_FRAGMENT;
-    }
-}
-
 // Reads and discards one open type.
 void skip_open_type(VyrGlobal* world) {
     bool first = true;
@@ -202,47 +174,16 @@ void in_open_type(VyrGlobal* world, F code) {
     frag_reader reader{};
     per_frag_push(world, &reader, count, kind);
     code();
-    end_contents(world, &reader, count == 1 && kind != PER_LENGTH_FRAGMENT);
+    per_dec_open_type_end(world, &reader, count == 1 && kind != PER_LENGTH_FRAGMENT);
 }
 
 // --- Open-type wrappers (encoder) ---------------------------------------------------------
 
-// Writes what `code` encodes as an open type (X.691 11.2): a measuring pass under
-// DETERMINE_ENC_LENGTH gives its length, then the length determinant, the encoding itself and
-// zero bits to the octet; an encoding without bits is the single octet 00.
+// Writes what `code` encodes as an open type (X.691 11.2), through the shared wrapper writer
+// (in fragments from 16K octets on).
 template <typename F>
 void put_wrapped(VyrGlobal* world, F code) {
-    VyrPerCodecFields& s = per_state(world);
-    const VyrPerCodecFields saved = s;
-    const uint32_t saved_flags = world->encodingFlags;
-    const uint32_t saved_internal = world->internalFlags;
-    world->encodingFlags |= DETERMINE_ENC_LENGTH;
-    world->internalFlags &= ~IF_TRACING;
-    s.bitPos = 0;
-    s.lengthCount = 0;
-    try {
-        code();
-    } catch (...) {
-        s = saved;
-        world->encodingFlags = saved_flags;
-        world->internalFlags = saved_internal;
-        throw;
-    }
-    uint64_t bits = s.lengthCount * 8 + s.bitPos;
-    s = saved;
-    world->encodingFlags = saved_flags;
-    world->internalFlags = saved_internal;
-    uint64_t octets = (bits + 7) / 8;
-    if (octets >= PER_FRAGMENT_UNIT)
-        not_built(world);   // PENDING: open-type contents of 16K octets and more, written in fragments.
-    per_enc_length(world, int32_t(std::max<uint64_t>(octets, 1)), 1, 0);
-    static const unsigned char zeros[1] = {0};
-    if (octets == 0) {
-        per_put_bits(world, zeros, 8, 0);
-        return;
-    }
-    code();
-    if (bits % 8) per_put_bits(world, zeros, 8 - bits % 8, 0);
+    per_enc_wrapped(world, [](VyrGlobal*, void* context) { (*static_cast<F*>(context))(); }, &code);
 }
 
 // --- SEQUENCE and SET --------------------------------------------------------------------------
@@ -259,7 +200,10 @@ void dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i, unsi
     name_item(world, i + 1, field_name(world, f));
     if (removed(f)) raise_row(world, ROW_REMOVED_FIELD);
     if (f->presence_bit >= 0) set_bit_sized(value, uint32_t(f->presence_bit), type->aux_word);
-    at_offset(world, f->offset, [&] { per_dec_value(world, type_at(world, f->type_index)); });
+    at_offset(world, f->offset, [&] {
+        per_dec_value(world, type_at(world, f->type_index));
+        per_relation_key(world, type, i);
+    });
 }
 
 // The end (exclusive) of the extension item that starts at field i: a single addition, or the
@@ -897,6 +841,7 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
             in_open_type(world, [&] { per_dec_value(world, alternative); });
         else
             per_dec_value(world, alternative);
+        per_relation_key(world, type, uint32_t(s - 1));
     });
 }
 
