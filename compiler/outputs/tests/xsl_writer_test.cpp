@@ -187,3 +187,46 @@ TEST(XslWriter, OpenTypeChoosesTheTemplatesOfItsObjectSet) {
 }
 
 } // namespace
+
+namespace {
+
+// A string with a contents constraint (no ENCODED BY) shows its contained value nested,
+// through the contained type's template; with ENCODED BY it is a plain value.
+TEST(XslWriter, ContainedTypeIsShownThroughItsTemplate) {
+    const std::string encoded_by = "{joint-iso-itu-t asn1(1) basic-encoding(1)}";
+    schema_compilation c(module("Outer ::= SEQUENCE { c OCTET STRING (CONTAINING Inner), "
+                                "e BIT STRING (CONTAINING Inner ENCODED BY " + encoded_by + ") }\n"
+                                "Inner ::= SEQUENCE { x BOOLEAN }\n"),
+                         "-xsl");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    std::string text = c.file("Outer.xsl");
+    EXPECT_EQ(occurrences(text, "\t\t<xsl:with-param name=\"valuestring\" select=\"child::text()\"/>\n"
+                                "\t\t</xsl:call-template>\n"
+                                "\t\t<div class=\"nested\">\n"
+                                "\t\t<xsl:if test=\"not(count(./Inner)=0)\" >\n"
+                                "\t\t\t<xsl:for-each select=\"*\">\n"
+                                "\t\t\t<xsl:call-template name=\"Inner\"/>\n"
+                                "\t\t\t</xsl:for-each>\n"
+                                "\t\t</xsl:if>\n"
+                                "\t\t</div>\n"
+                                "\t</xsl:template>\n"),
+              1)
+        << text;
+    EXPECT_EQ(occurrences(text, "\t<xsl:template name=\"Inner\">\n"), 1) << text;
+    // The BIT STRING with ENCODED BY: its value only.
+    size_t bits = text.find("\t<xsl:template name=\"BIT_STRING\">\n");
+    ASSERT_NE(bits, std::string::npos) << text;
+    std::string bit_template = text.substr(bits, text.find("\t</xsl:template>\n", bits) - bits);
+    EXPECT_EQ(occurrences(bit_template, "nested"), 0) << bit_template;
+    if (!tool_present("xsltproc")) return;
+    temp_directory::write_file("value.xml", "<Outer><c><Inner><x><true/></x></Inner></c><e>1010</e></Outer>\n");
+    ASSERT_EQ(run_command("xsltproc -o page.html Outer.xsl value.xml 2>xsltproc.err"), 0)
+        << temp_directory::read_file("xsltproc.err");
+    std::string page = temp_directory::read_file("page.html");
+    // The contained value's own lines: Inner's name with its type, and x's value.
+    EXPECT_NE(page.find("window.status='Type: Inner BaseType: SEQUENCE';return true;"), std::string::npos) << page;
+    EXPECT_NE(page.find("<i>true</i>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<i>1010</i>"), std::string::npos) << page;
+}
+
+} // namespace
