@@ -270,11 +270,7 @@ namespace {
 // A contents constraint without ENCODED BY makes the contained value an element inside
 // the string's element; with ENCODED BY the string keeps its text form (hexadecimal).
 TEST(DtdWriter, ContainedTypeIsAnElementOfTheString) {
-    const std::string encoded_by = "{joint-iso-itu-t asn1(1) basic-encoding(1)}";
-    schema_compilation c(module("Outer ::= SEQUENCE { c OCTET STRING (CONTAINING Inner), "
-                                "e OCTET STRING (CONTAINING Inner ENCODED BY " + encoded_by + ") }\n"
-                                "Inner ::= SEQUENCE { x BOOLEAN }\n"),
-                         "-dtd");
+    schema_compilation c(contained_type_module("OCTET STRING"), "-dtd");
     ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
     std::string text = c.file("Outer.dtd");
     // Outer first; c and e while Outer's type is handled; Inner when c's type is popped

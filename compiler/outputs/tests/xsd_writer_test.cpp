@@ -403,11 +403,7 @@ TEST(XsdWriter, AnonymousObjectSetTypesOfOneNameShareAnElement) {
 // A contents constraint without ENCODED BY: the string holds the contained value's
 // element (a mixed type of its own); with ENCODED BY it keeps its hexadecimal form.
 TEST(XsdWriter, ContainedTypeIsAnElementOfTheString) {
-    const std::string encoded_by = "{joint-iso-itu-t asn1(1) basic-encoding(1)}";
-    schema_compilation c(module("Outer ::= SEQUENCE { c OCTET STRING (CONTAINING Inner), "
-                                "e OCTET STRING (CONTAINING Inner ENCODED BY " + encoded_by + ") }\n"
-                                "Inner ::= SEQUENCE { x BOOLEAN }\n"),
-                         "-zxsd");
+    schema_compilation c(contained_type_module("OCTET STRING"), "-zxsd");
     ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
     std::string text = c.file("input.xsd");
     EXPECT_EQ(occurrences(text, "\t    <xsd:element name=\"c\">\n"
