@@ -377,6 +377,10 @@ TEST(XsdWriter, AnonymousObjectSetTypesOfOneNameShareAnElement) {
          "The ObjectSet 'Ops' used for the definition of 'Msg' (see line 4) contains two anonymous CHOICEs with "
          "identical alternative names ('y'). To avoid schema ambiguity, a wildcard is used for this element.",
          "<CHOICE><y><true/></y></CHOICE>"},
+        // Value elements of two ENUMERATED types (b in both) cannot share one choice: any
+        // content is taken, with no warning.
+        {"ENUMERATEDs", "ENUMERATED { a, b }", "ENUMERATED { b, c }", wildcard_element("ENUMERATED"), "", "",
+         "<ENUMERATED><c/></ENUMERATED>"},
         // Simple forms: the first type's element stands for both.
         {"NULLs", "NULL", "NULL", "\t\t\t<xsd:element name=\"NULL\" type=\"NULL\"/>\n", "", "", "<NULL/>"},
     };
