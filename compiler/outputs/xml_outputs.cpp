@@ -32,6 +32,7 @@
 #include "compiler/outputs/listing_xml_names.h"
 #include "compiler/outputs/output_banner.h"
 #include "compiler/outputs/output_resets.h"
+#include "compiler/parse/contents_constraints.h"
 #include "compiler/parse/type_parser.h"
 #include "compiler/parse/xml_parser.h"
 
@@ -252,6 +253,38 @@ type_node* xml_ultimate_type(type_node* type, uint32_t flags) {
     return nullptr;
 }
 
+type_node* xml_contained_type(type_node* type) {
+    for (int guard = 0; type != nullptr && guard < CHAIN_LIMIT; ++guard) {
+        if (type->form == FORM_CONSTRAINED) {
+            constraint_node* found = find_contents_constraint(type->payload[0].constraint, nullptr);
+            if (found != nullptr && found->kind == CONSTRAINT_CONTENTS) {
+                // With ENCODED BY the value is an encoding of its own, not XML.
+                if (found->operand[1].value != nullptr) return nullptr;
+                type_node* contained = found->operand[0].type;
+                // The parser wraps the contained type in a node for its local directives,
+                // and the checks may refer to that node through a reference they made.
+                for (int inner = 0; contained != nullptr && inner < CHAIN_LIMIT; ++inner) {
+                    bool directives = contained->form == FORM_CONSTRAINED &&
+                                      contained->payload[0].constraint != nullptr &&
+                                      contained->payload[0].constraint->kind == CONSTRAINT_DIRECTIVES &&
+                                      contained->payload[0].constraint->next == nullptr;
+                    bool made = contained->form == FORM_REFERENCE && contained->info != nullptr &&
+                                (contained->info->check_flags & TYPE_CHECK_GENERATED) != 0;
+                    if ((!directives && !made) || contained->payload[1].type == nullptr) break;
+                    contained = contained->payload[1].type;
+                }
+                return contained;
+            }
+            type = type->payload[1].type;
+        } else if (type->form == FORM_TAGGED || type->form == FORM_REFERENCE) {
+            type = type->payload[1].type;
+        } else {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
 bool is_pdu_type(type_node* type) {
     if (type == nullptr || type->pdu_mark == 0) return false;
     if ((type->flags2 & TYPE_FLAG2_BUILTIN) != 0) return false;
@@ -430,11 +463,15 @@ field_name_cell* field_path_of(type_node* type) {
 } // namespace
 
 xml_object_set_types xml_collect_object_set_types(type_node* type) {
-    xml_object_set_types result{false, false, {}};
+    xml_object_set_types result{false, false, {}, ""};
     constraint_node* table = table_constraint_of(type);
     field_name_cell* path = field_path_of(type);
     if (table == nullptr || path == nullptr) return result;
     result.has_table = true;
+    const constraint_node* set = table->operand[0].element;
+    if (set != nullptr && set->kind == CONSTRAINT_CONTAINED_SUBTYPE && set->operand[0].type != nullptr &&
+        set->operand[0].type->form == FORM_REFERENCE && set->operand[0].type->payload[0].name != nullptr)
+        result.set_name = atom_text(set->operand[0].type->payload[0].name);
     object_walk walk;
     walk_set_elements(table->operand[0].element, walk);
     result.extensible = walk.extensible;

@@ -86,6 +86,10 @@ enum : uint32_t {
 // the type does not resolve.
 type_node* xml_ultimate_type(type_node* type, uint32_t flags = 0);
 
+// The type that a contents constraint (CONTAINING without ENCODED BY) on the type, or on a
+// constrained node on its chain of tags and references, names; none otherwise.
+type_node* xml_contained_type(type_node* type);
+
 // Whether the type node of a type assignment is a PDU that the user defined (not a type
 // the compiler made itself).
 bool is_pdu_type(type_node* type);
@@ -132,6 +136,7 @@ struct xml_object_set_types {
     bool has_table;   // a table constraint names an object set
     bool extensible;  // the set is extensible
     std::vector<type_node*> types;
+    std::string set_name; // the object set's reference name ("" for a set written in place)
 };
 xml_object_set_types xml_collect_object_set_types(type_node* type);
 
