@@ -33,6 +33,7 @@
 
 #include "integration/common/codec_rows.h"
 #include "integration/per/per_fixture.h"
+#include "runtime/ber/ber_decoder.h"
 #include "runtime/core/tests/counting_allocator.h"
 #include "runtime/per/per_dispatch.h"
 #include "runtime/values/value_editing.h"
@@ -95,6 +96,23 @@ TEST(PerContentsRows, ContainedValueTravelsInTheString) {
         ASSERT_EQ(d.rc, 0) << d.message;
         EXPECT_EQ(d.value, c.value);
     }
+}
+
+// BER agrees: its encodings are whole octets, so the BIT STRING holds all of them with no unused
+// bits. Bits under BER (AUTOMATIC TAGS): Inner -> 30 06 80 01 05 81 01 FF; wrapped [1] holds
+// the unused-bits octet 00 and those 8 octets -> 81 09 00 30 06 80 01 05 81 01 FF; n [0] 5 ->
+// 80 01 05; the SEQUENCE 3 + 11 = 14 octets -> 30 0E ... (definite lengths).
+TEST(PerContentsRows, BitStringHoldsTheCompleteEncodingUnderBerToo) {
+    per_codec_register();
+    ber_codec_register();
+    per_world w(M, naming_contained_pdus(), "-per -uper -ber -debug");
+    const char* hex = "30 0E 80 01 05 81 09 00 30 06 80 01 05 81 01 FF";
+    per_result e = w.encode("Bits", CARRIED, VYR_BER, DEFINITE);
+    ASSERT_EQ(e.rc, 0) << e.message;
+    EXPECT_EQ(e.hex, hex);
+    per_result d = w.decode("Bits", hex, VYR_BER, STRICT_ENCODING_DECODING_RULES);
+    ASSERT_EQ(d.rc, 0) << d.message;
+    EXPECT_EQ(d.value, CARRIED);
 }
 
 TEST(PerContentsRows, ContainedEncodingErrors) {
