@@ -109,8 +109,8 @@ TEST(DeferredRegions, ClearedAtTheEnd) {
     TestWorld world;
     unsigned char data[16];
     std::memset(data, 0xFF, sizeof data);
-    VyrDeferredRegion second{nullptr, data, 8, 4};
-    VyrDeferredRegion first{&second, data, 0, 2};
+    VyrDeferredRegion second{nullptr, data, 8, 4, nullptr};
+    VyrDeferredRegion first{&second, data, 0, 2, nullptr};
     world->inner->call.deferredRegions = &first;
     world->inner->containedValueBits = CV_DEFER_STATE_1 | CV_CONTAINED | CV_DEFER_STATE_10000 | 0x400;
     free_deferred_values(world.get());
