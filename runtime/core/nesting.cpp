@@ -87,10 +87,10 @@ void free_deferred_values(VyrGlobal* world) {
         VyrDeferredRegion* next = node->next;
         if (node->data && node->length)
             std::memset(static_cast<unsigned char*>(node->data) + node->offset, 0, node->length);
-        if (mm)
-            release_value_block(world, node->octets);
         if (mm) {
-            // Keep flag 0: the blocks stay with the memory manager.
+            // The encoding's octets go with the cleared string; with keep flag 0 the value
+            // block and the node stay with the memory manager.
+            release_value_block(world, node->octets);
             mm->mm_free_tracked(world, node->data, 0);
             mm->mm_free_tracked(world, node, 0);
         }
