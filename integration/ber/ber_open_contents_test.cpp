@@ -157,7 +157,9 @@ TEST_F(BerOpenTypes, ContainedValueIsDecodedFromTheString) {
     EXPECT_FALSE(bad.message.empty());
 }
 
-TEST_F(BerOpenTypes, ContainedValueOverFileInputIsRefusedNotMisread) {
+// Over a marked input file the contained value is decoded from the string's octets and the
+// outer decode goes on in the file where the string ended (n 7 after it).
+TEST_F(BerOpenTypes, ContainedValueInsideFileInput) {
     const char* directory = std::getenv("TMPDIR");
     std::string path = std::string(directory && *directory ? directory : "/tmp") + "/ber_contained_XXXXXX";
     int fd = mkstemp(path.data());
@@ -172,8 +174,21 @@ TEST_F(BerOpenTypes, ContainedValueOverFileInputIsRefusedNotMisread) {
     void* value = nullptr;
     int32_t number = module->pdu("Leading");
     vyrSetDecodingFlags(world, 0);
-    EXPECT_EQ(vyrDecode(world, &number, &input, &value), 25);
-    EXPECT_EQ(value, nullptr);
+    EXPECT_EQ(vyrDecode(world, &number, &input, &value), 0) << vyrGetErrorMsg(world);
+    EXPECT_EQ(vyrGetDecodedByteCount(world), int32_t(octets.size()));
+    if (value) {
+        // The value is printed through a print function of this test's own, put back after.
+        FILE* stream = nullptr;
+        VyrUserPrintFn saved = nullptr;
+        vyrGetUserPrintFunction(world, &stream, &saved);
+        static std::string text;
+        text.clear();
+        vyrSetUserPrintFunction(world, nullptr, [](VyrGlobal*, const char* part) { text += part; });
+        EXPECT_EQ(VyrPrintPDU(world, number, value), 0);
+        vyrSetUserPrintFunction(world, stream, saved);
+        EXPECT_EQ(codec_folded_print(text), "{ wrapped CONTAINING { x 5, y TRUE }, n 7 }");
+        VyrFreePDU(world, number, value);
+    }
     vyrUnmarkObject(world, handle);
     std::remove(path.c_str());
 }

@@ -1,6 +1,6 @@
 // Test helper for the PER codec: compiles a module (a file below testdata/values/ or a module
 // text) for PER with the real compiler, brings a world up over its control table (optionally
-// a patched copy of its type table), and encodes values read from value notation or decodes
+// a patched copy of its type table; the compile options may be given), and encodes values read from value notation or decodes
 // octets under PER ALIGNED or UNALIGNED with given flags, giving back the octets, the printed
 // value or the message that the call ended with.
 //
@@ -42,10 +42,11 @@ class per_world {
 public:
     using type_patch = std::function<void(std::vector<ct_type_entry>& types)>;
 
-    explicit per_world(const std::string& module, const type_patch& patch = {})
+    explicit per_world(const std::string& module, const type_patch& patch = {},
+                       const char* options = "-per -uper -debug")
         : compilation_(codec_module_text(module.find(' ') == std::string::npos ? ("values/" + module).c_str()
                                                                                    : module.c_str()),
-                       "-per -uper -debug") {
+                       options) {
         if (compilation_.table == nullptr) {
             ADD_FAILURE() << compilation_.messages;
             return;
@@ -77,7 +78,12 @@ public:
     per_world& operator=(const per_world&) = delete;
 
     VyrGlobal* world() { return &world_; }
-    const ct_type_entry* type_named(const char* name) const { return compilation_.type_named(name); }
+    // The type entry of the world's table (the patched copy when there is one): the value
+    // interface takes only entries of the table its world runs.
+    const ct_type_entry* type_named(const char* name) const {
+        int index = compilation_.type_index_named(name);
+        return index < 0 || table_ == nullptr ? nullptr : &table_->type_table[index];
+    }
     int32_t pdu_of(const char* name) const {
         int index = compilation_.type_index_named(name);
         if (index < 0) return 0;
@@ -94,7 +100,10 @@ public:
         if (rc != 0 || value == nullptr) ADD_FAILURE() << "value notation not read: " << notation;
         return value;
     }
-    void release(const char* type, void* value) { vyrIaFreeValue(&world_, type_named(type), value); }
+    void release(const char* type, void* value) {
+        int32_t rc = vyrIaFreeValue(&world_, type_named(type), value);
+        if (rc != 0) ADD_FAILURE() << "value of " << type << " not freed: code " << rc;
+    }
 
     // Encodes `value` (in memory) as PDU `pdu`; `buffer` (with its size) is the caller's output.
     per_result encode_value(int32_t pdu, void* value, int32_t rules, uint32_t flags = 0,

@@ -329,12 +329,8 @@ int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc,
         result = ber_dec_pointer_string(&c, length, eoc, constructed, 0);
         if (decode) {
             state.end_temporary_octets();
-            // PENDING: contained values over file input (a marked input file or the decoder
-            // input file): the core's close and re-open of the outer input around the nested
-            // decode does not yet keep the file position and frees the block the window reads,
-            // so such a decode is refused rather than continued over wrong octets.
-            if (world->mm.inputStream || world->mm.inputFromFile)
-                raise_row(world, MSG_NOT_IMPLEMENTED);
+            // Over file input the core sets the input aside for the nested decode: the window
+            // and its place stay as they are.
             VyrBerDecoderFields& f = world->codecs.berDecoder;
             int32_t remaining = int32_t(f.inBlockLen);
             VyrDecoderInput input{&f.inBlock, &f.inPos, &remaining};

@@ -2,12 +2,15 @@
 // its input, its error path and position, and its world.
 #include "runtime/core/contained_values.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
+#include "runtime/core/free_value.h"
 #include "runtime/core/memory_internal.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/nesting.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/world_lifecycle.h"
@@ -49,27 +52,11 @@ unsigned char* string_octets(const ct_type_entry& type, unsigned char* value) {
     return p;
 }
 
-// Frees a block that the decoder allocated for a value: nothing in caller-buffer mode, a marked
-// object through the free-pointer operation, any other block after it has left the manager's
-// allocation list (so that a failure later in the call does not free it twice).
-void release_value_block(VyrGlobal* world, void* block) {
-    VyrMemoryState& mm = world->mm;
-    if (!block || mm.callerMode)
-        return;
-    if (mm_live_mark(world, reinterpret_cast<VyrHandle>(block))) {
-        world->memoryManager->mm_free_pointer(world, block);
-        return;
-    }
-    if (VyrMmAllocList* list = mm.allocList) {
-        for (uint32_t i = 0; i < list->count; ++i) {
-            if (list->entries[i].block == block) {
-                list->entries[i] = list->entries[list->count - 1];
-                list->count--;
-                break;
-            }
-        }
-    }
-    world->blockFree(world, block);
+// The free walk's per-block function for a value whose blocks may still be in the allocation
+// list of the decode in progress.
+int32_t release_listed_block(VyrGlobal* world, void* block) {
+    release_value_block(world, block);
+    return 0;
 }
 
 // The outer error path made visible to a nested call: the innermost context node stands for the
@@ -131,12 +118,70 @@ struct OuterDecodeState {
 };
 constexpr uint32_t KEPT_BITS = CV_REGION_KEPT | CV_REGION_RECORDED | CV_DEFER_STATE_10000;
 
-// Whether the consumed length of a contained encoding agrees with its string's length.
-bool consumed_length_fits(bool bit_string, uint64_t length, int32_t consumed, uint32_t state, int32_t rules) {
-    if (!bit_string)
-        return uint64_t(consumed) == length;
-    uint64_t bits = 8ull * uint64_t(consumed) - (consumed > 0 ? (state & 0x7) : 0);
-    return bits == length && (length % 8 == 0 || is_per(rules));
+// The outer decode's input read from a file (a marked file or the decoder input file), set aside
+// while a contained encoding is decoded from memory on the same world: the nested call's input
+// bracket then neither closes the file nor reads into or frees its block, and the outer reader
+// goes on from its place once the input is taken back. Inactive for memory input.
+class ParkedFileInput {
+public:
+    explicit ParkedFileInput(VyrGlobal* world) : world_(world) {
+        VyrMemoryState& mm = world->mm;
+        active_ = mm.inputStream != nullptr || mm.inputFromFile != 0;
+        if (!active_)
+            return;
+        saved_ = Fields{mm.inputPosition, mm.inputSize, mm.inputStream, mm.inputName,
+                        mm.inputBlock, mm.inputBlockLength, mm.inputFromFile};
+        open_ = world->inner && (world->inner->containedValueBits & CV_INPUT_OPEN);
+        mm.inputStream = nullptr;
+        mm.inputName = nullptr;
+        mm.inputBlock = nullptr;
+        mm.inputBlockLength = 0;
+        mm.inputFromFile = 0;
+    }
+    // Puts the file input back (once; also on the way out of a failure).
+    void take_back() {
+        if (!active_ || restored_)
+            return;
+        VyrMemoryState& mm = world_->mm;
+        mm.inputPosition = saved_.position;
+        mm.inputSize = saved_.size;
+        mm.inputStream = saved_.stream;
+        mm.inputName = saved_.name;
+        mm.inputBlock = saved_.block;
+        mm.inputBlockLength = saved_.blockLength;
+        mm.inputFromFile = saved_.fromFile;
+        // The nested call's input bracket cleared the open bit that the outer call's end needs.
+        if (open_)
+            world_->inner->containedValueBits |= CV_INPUT_OPEN;
+        restored_ = true;
+    }
+    ~ParkedFileInput() { take_back(); }
+    bool active() const { return active_; }
+    ParkedFileInput(const ParkedFileInput&) = delete;
+    ParkedFileInput& operator=(const ParkedFileInput&) = delete;
+
+private:
+    struct Fields {
+        uint32_t position;
+        uint32_t size;
+        FILE* stream;
+        char* name;
+        unsigned char* block;
+        uint32_t blockLength;
+        uint32_t fromFile;
+    };
+    VyrGlobal* world_;
+    Fields saved_{};
+    bool active_ = false;
+    bool open_ = false;
+    bool restored_ = false;
+};
+
+// Whether the consumed length of a contained encoding agrees with its string's length. The
+// string holds a complete encoding (X.691 11.1: whole octets), so a BIT STRING's length is
+// 8 bits for each consumed octet, under every rule.
+bool consumed_length_fits(bool bit_string, uint64_t length, int32_t consumed) {
+    return bit_string ? length == 8ull * uint64_t(consumed) : uint64_t(consumed) == length;
 }
 
 } // namespace
@@ -232,6 +277,8 @@ void contained_region_record(VyrGlobal* world, void* block, uintptr_t offset, co
         region->data = base;
         region->offset = offset;
         region->length = string_type->c_size;
+        // The octets go with the region: once the string is cleared nothing else points at them.
+        region->octets = octets_pointed(string_type->kind) ? string_octets(*string_type, base + offset) : nullptr;
         inner->call.deferredRegions = region;
         if (!(inner->containedValueBits & (CV_REGION_KEPT | CV_REGION_RECORDED)))
             inner->containedValueBits |= CV_REGION_RECORDED;
@@ -276,27 +323,36 @@ int32_t decode_contained_value(VyrGlobal* world, const ct_type_entry* descriptor
 
     // 1. The length of the contained encoding (bits for a BIT STRING).
     uint64_t length = get_uint_sized(string, string_type.aux_word);
-    if (length == 0 && !is_oer(effective) && !(string_type.kind == K_BIT_STRING_3 && is_per(effective)))
+    // An empty BIT STRING under PER is accepted outside strict decoding: a peer that puts the
+    // exact bits of an empty encoding in the string sends no bits at all.
+    bool strict = (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0;
+    if (length == 0 && !is_oer(effective) && !(string_type.kind == K_BIT_STRING_3 && is_per(effective) && !strict))
         raise_through(world, ROW_EMPTY_CONTAINED, nullptr);
 
     // 2. What the nested decode changes.
     OuterDecodeState kept{inner->errorLine, inner->errorPosition, inner->relations.lastContainedEncoding.length,
                           inner->containedValueBits & KEPT_BITS};
 
-    // 3. The outer input is closed for the time of the nested decode.
-    inner->containedValueBits &= ~CV_INPUT_OPEN;
-    unsigned char* outer_data = input.data ? *input.data : nullptr;
-    int32_t rest = mm->mm_end_decode_input(world, input.data, 0);
-    inner->containedValueBits &= ~CV_DEFER_STATE_10000;
-    bool parked = false;
-    if (!inner->nestedCall && !inner->call.pendingInput) {
-        inner->call.pendingInput = outer_data;
-        inner->call.pendingInputLength = rest;
-        parked = true;
-    }
     uint64_t octets = bit_string ? (length + 7) / 8 : length;
     if (octets > uint64_t(INT32_MAX))
         raise_through(world, ROW_CONTAINED_LENGTH, nullptr);
+
+    // 3. The outer input is closed for the time of the nested decode; input read from a file
+    // is set aside instead, open and at its place.
+    unsigned char* outer_data = input.data ? *input.data : nullptr;
+    int32_t rest = 0;
+    bool parked = false;
+    ParkedFileInput file_input(world);
+    if (!file_input.active()) {
+        inner->containedValueBits &= ~CV_INPUT_OPEN;
+        rest = mm->mm_end_decode_input(world, input.data, 0);
+        if (!inner->nestedCall && !inner->call.pendingInput) {
+            inner->call.pendingInput = outer_data;
+            inner->call.pendingInputLength = rest;
+            parked = true;
+        }
+    }
+    inner->containedValueBits &= ~CV_DEFER_STATE_10000;
 
     // 4. Position of the contained encoding for messages.
     bool xml_position = rules < 0 || rules == VYR_XER || rules == VYR_CXER;
@@ -314,17 +370,19 @@ int32_t decode_contained_value(VyrGlobal* world, const ct_type_entry* descriptor
         code = nested_decode(world, rules, descriptor->aux_word, string_octets(string_type, string), int32_t(octets),
                              &consumed, &state, world->operationFlags, &decoded);
     }
+    file_input.take_back();
     inner->errorLine = kept.errorLine;
     inner->errorPosition = kept.errorPosition;
     inner->relations.lastContainedEncoding.length = kept.encodingLength;
     inner->containedValueBits = (inner->containedValueBits & ~KEPT_BITS) | kept.bits;
 
     // 8. Under strict rules the encoding must fill its string exactly.
-    if (code == 0 && (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) &&
-        !consumed_length_fits(bit_string, length, consumed, state, effective)) {
-        // The decoded value belongs to no value yet: it goes before the call ends.
+    if (code == 0 && strict && !consumed_length_fits(bit_string, length, consumed)) {
+        // The decoded value belongs to no value yet: it goes before the call ends. Its blocks
+        // leave the allocation list as they are freed, so that the failed call's clean-up,
+        // which frees the blocks of that list, does not free them again.
         if (decoded)
-            mm->mm_free_pdu(world, descriptor->aux_word, decoded, world->controlTable);
+            free_pdu(world, descriptor->aux_word, decoded, world->controlTable, release_listed_block);
         raise_through(world, ROW_CONTAINED_LENGTH, nullptr);
     }
 
@@ -337,7 +395,8 @@ int32_t decode_contained_value(VyrGlobal* world, const ct_type_entry* descriptor
     // 10-11. The outer input is handed back; the result is recorded.
     mm->mm_free_tracked(world, block, 0);
     int32_t handed = 0;
-    contained_input_restore(world, input, outer_data, rest, &handed, parked);
+    if (!file_input.active())
+        contained_input_restore(world, input, outer_data, rest, &handed, parked);
     world->lastReturnCode = code;
     world->perFirstError = code;
 
@@ -390,6 +449,15 @@ void encode_contained_value(VyrGlobal* world, VyrGlobal* second, const ct_type_e
         field_name = reinterpret_cast<const char*>(table->aux_table[value_field.aux_index]);
     int32_t pdu = descriptor->aux_word;
     NestedPath path(world, xml, pdu, field_name, !xml);
+    // A contained type that is no PDU of the table (the descriptor names PDU 0) is named to the
+    // second world by its type index, the value field's type; a PDU number is one whatever the
+    // outer call was given.
+    if (pdu == 0) {
+        pdu = int32_t(value_field.type_index);
+        second->extendedFlags |= XF_TYPE_INDEX;
+    } else {
+        second->extendedFlags &= ~XF_TYPE_INDEX;
+    }
     second->inner->outerContextChain = world->contextChain;
     second->inner->relations.outerPduNumber = &world->pduNumber;
     second->inner->nestedCall = 1;
@@ -433,11 +501,11 @@ void encode_contained_value(VyrGlobal* world, VyrGlobal* second, const ct_type_e
         throw VyrError{code};
     }
 
-    // 7, 9. The encoding moves into a block of the first world; an empty encoding becomes one
-    // zero octet except for a BIT STRING and under OER.
+    // 7, 9. The encoding moves into a block of the first world. The string holds the complete
+    // encoding (X.691 11.1): an empty one becomes one zero octet, in a BIT STRING too, except
+    // under OER.
     uint32_t count = output.value && output.length > 0 ? uint32_t(output.length) : 0;
-    bool one_zero = count == 0 && string_type.kind != K_BIT_STRING_3 && string_type.kind != K_BIT_STRING_4 &&
-                    !is_oer(effective);
+    bool one_zero = count == 0 && !is_oer(effective);
     uint32_t size = count ? count : 1;
     auto* place = static_cast<unsigned char*>(world_alloc(world, size));
     if (!place) {
@@ -458,10 +526,11 @@ void encode_contained_value(VyrGlobal* world, VyrGlobal* second, const ct_type_e
     // 10. The last contained encoding.
     inner->relations.lastContainedEncoding = VyrContainedEncoding{place, count, size};
 
-    // 12. The length: octets, or bits less the unused bits of the last octet.
+    // 12. The length: octets, or for a BIT STRING 8 bits per octet, padding included (the
+    // complete encoding is the string's value, X.682 11 and X.691 11.1).
     uint64_t length = count;
     if (string_type.kind == K_BIT_STRING_3 || string_type.kind == K_BIT_STRING_4)
-        length = count ? 8ull * count - (second->inner->decoderState & 0x7u) : 0;
+        length = 8ull * count;
     release_second();
     if (octets_pointed(string_type.kind)) {
         std::memcpy(string + string_type.optional_count, &place, sizeof place);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/memory_internal.h"
 #include "runtime/core/memory_manager.h"
 
 void string_nesting_enter(VyrGlobal* world) {
@@ -87,7 +88,9 @@ void free_deferred_values(VyrGlobal* world) {
         if (node->data && node->length)
             std::memset(static_cast<unsigned char*>(node->data) + node->offset, 0, node->length);
         if (mm) {
-            // Keep flag 0: the blocks stay with the memory manager.
+            // The encoding's octets go with the cleared string; with keep flag 0 the value
+            // block and the node stay with the memory manager.
+            release_value_block(world, node->octets);
             mm->mm_free_tracked(world, node->data, 0);
             mm->mm_free_tracked(world, node, 0);
         }
@@ -95,6 +98,45 @@ void free_deferred_values(VyrGlobal* world) {
     }
     inner->call.deferredRegions = nullptr;
     inner->containedValueBits &= ~(CV_DEFER_STATE_1 | CV_CONTAINED | CV_DEFER_STATE_10000);
+}
+
+namespace {
+
+// Whether `block` is the data of one of the memory manager's tracked blocks (found by address
+// alone: nothing in front of a block that may be no tracked block is read).
+bool is_tracked_block(const VyrMemoryState& mm, const void* block) {
+    uintptr_t header = mm.trackedHeader ? mm.trackedHeader : 8;
+    uintptr_t start = reinterpret_cast<uintptr_t>(block) - header;
+    for (uint32_t i = 0; mm.trackedBlocks && i < mm.trackedCount; ++i)
+        if (reinterpret_cast<uintptr_t>(mm.trackedBlocks[i]) == start)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void release_value_block(VyrGlobal* world, void* block) {
+    VyrMemoryState& mm = world->mm;
+    if (!block || mm.callerMode)
+        return;
+    if (mm_live_mark(world, reinterpret_cast<VyrHandle>(block))) {
+        world->memoryManager->mm_free_pointer(world, block);
+        return;
+    }
+    // A tracked block (temporary storage of the decode) stays with the manager, which frees it
+    // when the call ends.
+    if (is_tracked_block(mm, block))
+        return;
+    if (VyrMmAllocList* list = mm.allocList) {
+        for (uint32_t i = 0; i < list->count; ++i) {
+            if (list->entries[i].block == block) {
+                list->entries[i] = list->entries[list->count - 1];
+                list->count--;
+                break;
+            }
+        }
+    }
+    world->blockFree(world, block);
 }
 
 unsigned char* decoder_input_begin(VyrGlobal* world, unsigned char** data, int32_t* length) {

@@ -22,8 +22,14 @@ void nesting_reset(VyrGlobal* world);
 int32_t temp_value_add(VyrGlobal* world, int32_t number, void* value);
 // Frees the temporary values' nodes, and with `free_contents` the values too.
 void free_temp_values(VyrGlobal* world, bool free_contents);
-// Clears the recorded deferred regions and the deferred-decoding state bits.
+// Clears the recorded deferred regions, frees the encodings' blocks they hold (through
+// release_value_block) and clears the deferred-decoding state bits.
 void free_deferred_values(VyrGlobal* world);
+// Frees a block that the decoder allocated for a value: nothing in caller-buffer mode, a marked
+// object through the free-pointer operation, a tracked block of the manager not at all (the
+// manager frees those when the call ends), any other block after it has left the manager's
+// allocation list (so that the clean-up of a failed call does not free it twice).
+void release_value_block(VyrGlobal* world, void* block);
 
 // Opens the decoder input through the memory manager; returns the data to decode.
 unsigned char* decoder_input_begin(VyrGlobal* world, unsigned char** data, int32_t* length);

@@ -152,12 +152,15 @@ struct VyrTempValue {
     void* value;
 };
 
-// A deferred region of the decode in progress (`deferredRegions`).
+// A deferred region of the decode in progress (`deferredRegions`): `length` octets at `data` +
+// `offset` cleared when the decode ends, and `octets` (null when none), the block of the
+// contained encoding that the cleared string pointed at, freed then.
 struct VyrDeferredRegion {
     VyrDeferredRegion* next;
     void* data;
     uintptr_t offset;
     uintptr_t length;
+    void* octets;
 };
 
 // The encoding-details tracer's hooks; its first operation sees every diagnostic first.

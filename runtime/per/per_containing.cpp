@@ -1,9 +1,11 @@
 // The PER codec (ALIGNED and UNALIGNED) of contents-constrained BIT STRING and OCTET STRING
 // values (kind 75, X.691 11.2 and the CONTAINING constraint of X.682): the container travels as
-// an unconstrained string whose contents are the encoding of the contained value. A value that
-// holds the contained value decoded has it encoded first, by a second world, under the
-// ENCODED BY rules or those of the running call; on decoding, the contained encoding is decoded
-// on the same world once the container is read, when the contained type names a PDU.
+// an unconstrained string whose contents are the complete encoding of the contained value
+// (X.691 11.1: whole octets, an empty encoding one zero octet; a BIT STRING's length is 8 bits
+// per octet). A value that holds the contained value decoded has it encoded first, by a second
+// world, under the ENCODED BY rules or those of the running call (a contained type that is no
+// PDU is named by its type index); on decoding, the contained encoding is decoded on the same
+// world once the container is read, when the contained type names a PDU, and otherwise kept.
 #include <cstring>
 
 #include "runtime/core/contained_values.h"
@@ -95,14 +97,10 @@ void per_enc_containing(VyrGlobal* world, const ct_type_entry* type) {
         code_container(world, string_type, string_field->offset, true);
         return;
     }
+    // A contained type that no PDU names is encoded by its type index (the descriptor's PDU 0).
     ct_type_entry copy;
     const ct_type_entry* descriptor = contained_pdu_descriptor(world, type, &copy);
-    if (!descriptor) {
-        // PENDING: encoding a contained value whose type is no PDU of the table (the table
-        // builder does not record the contained PDU number yet); refused rather than guessed.
-        raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
-        throw VyrError{25};
-    }
+    if (!descriptor) descriptor = type;
     held_encoding hold(world, string, string_type);
     VyrGlobal second{};
     encode_contained_value(world, &second, descriptor, value);
@@ -118,17 +116,9 @@ void per_dec_containing(VyrGlobal* world, const ct_type_entry* type) {
     const ct_type_entry* descriptor = decode ? contained_pdu_descriptor(world, type, &copy) : nullptr;
     code_container(world, string_type, string_field->offset, false);
     if (!descriptor || world->inner->perMemory.scratchMode) return;
-    // The contained decode closes and re-opens the outer input around itself; over file input
-    // that does not keep the reader's place yet, so such a decode is refused rather than
-    // continued over the wrong octets.
-    if (world->mm.inputStream || world->mm.inputFromFile) {
-        // PENDING: contained values inside PER input read from a file.
-        raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
-        throw VyrError{25};
-    }
     // The PER reader keeps its own place (block, octet index and bit position): the contained
-    // decode hands the input word back unchanged for memory input, and the reader's words are
-    // left as they are.
+    // decode hands the input word back unchanged for memory input and sets file input aside
+    // without moving it, and the reader's words are left as they are.
     VyrPerCodecFields& s = world->codecs.per;
     unsigned char* data = s.inData;
     uint32_t position = s.inPos;

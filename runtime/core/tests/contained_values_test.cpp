@@ -3,7 +3,8 @@
 // or left to the end of the decode), row 257 for an empty encoding and its exceptions, row 307
 // for trailing octets under strict rules, the nesting limit across the outer and the contained
 // value, how a nested failure ends the outer call; and the nested encode with a second world:
-// the encoding placed in the string, an empty encoding made one zero octet, BIT STRING lengths,
+// the encoding placed in the string, an empty encoding made one zero octet, BIT STRING lengths
+// (whole octets), a contained type that is no PDU encoded by its type index,
 // a failure that ends the outer call, and nothing left behind by the second world.
 #include <gtest/gtest.h>
 
@@ -74,7 +75,8 @@ public:
     CountingAllocator counting;
     Fixture fx;
     VyrGlobal world{};
-    uint16_t octetsBer, octetsOuter, octetsOer, octetsPer, octetsDeep, bitsOuter, bitsPer, namedBer, namedXer;
+    uint16_t octetsBer, octetsOuter, octetsOer, octetsPer, octetsDeep, bitsOuter, bitsPer, namedBer, namedXer,
+        octetsNoPdu;
     unsigned char outerInput[5] = {9, 9, 9, 9, 9};
     unsigned char* inputData = outerInput;
     uint32_t inputPosition = 3;
@@ -93,6 +95,7 @@ public:
         bitsPer = fx.descriptor(fx.t_bits, P_ALPHA, VYR_PER_UNALIGNED);
         namedBer = fx.descriptor(fx.t_octets, P_ALPHA, VYR_BER, "payload");
         namedXer = fx.descriptor(fx.t_octets, P_ALPHA, VYR_XER, "payload");
+        octetsNoPdu = fx.descriptor(fx.t_octets, 0, OUTER_RULES);
         fx.table = fx.tb.build(CT_NAMES_PRESENT | CT_ALWAYS_SET | CT_CONSTRAINTS, StubCodec::init);
         ASSERT_EQ(vyrinit(&world, fx.table), 0);
         ASSERT_EQ(world.encodingRules, VYR_BER);
@@ -151,6 +154,8 @@ TEST_F(ContainedValues, TheDecodedValueGoesIntoTheNextField) {
     release(value);
 }
 
+// The region clears the string and frees the octets it pointed at: once the string is cleared
+// nothing else holds them.
 TEST_F(ContainedValues, WithoutConstrainTheStringIsClearedWhenTheDecodeEnds) {
     Contained value = holding({1, 0x2A}, 2);
     EXPECT_EQ(decode(octetsOuter, value), 0);
@@ -158,12 +163,14 @@ TEST_F(ContainedValues, WithoutConstrainTheStringIsClearedWhenTheDecodeEnds) {
     ASSERT_NE(world.inner->call.deferredRegions, nullptr);
     EXPECT_NE(world.inner->containedValueBits & CV_REGION_RECORDED, 0u);
     EXPECT_EQ(value.string.length, 2u);
-    unsigned char* octets = value.string.value;
+    world_free(&world, value.decoded);
+    int before = live_blocks;
     free_deferred_values(&world);
     EXPECT_EQ(value.string.length, 0u);
     EXPECT_EQ(value.string.value, nullptr);
-    world_free(&world, octets);
-    world_free(&world, value.decoded);
+    // The octets' block is gone (the region's node stays with the memory manager, which frees
+    // its tracked blocks at the end of the call).
+    EXPECT_EQ(live_blocks, before - 1);
 }
 
 TEST_F(ContainedValues, TheOuterInputIsHandedBack) {
@@ -178,12 +185,15 @@ TEST_F(ContainedValues, TheOuterInputIsHandedBack) {
     release(value);
 }
 
+// An empty BIT STRING under PER is taken, outside strict decoding, as a peer's exact bits of an
+// empty encoding.
 TEST_F(ContainedValues, AnEmptyEncodingIsRow257ExceptUnderOerAndForBitsUnderPer) {
     const struct {
         const char* what;
         uint16_t ContainedValues::*descriptor;
         int32_t outer;
         int32_t code;
+        bool strict = false;
     } cases[] = {
         {"BER named", &ContainedValues::octetsBer, VYR_BER, 5},
         {"outer BER", &ContainedValues::octetsOuter, VYR_BER, 5},
@@ -193,10 +203,12 @@ TEST_F(ContainedValues, AnEmptyEncodingIsRow257ExceptUnderOerAndForBitsUnderPer)
         {"OCTET STRING under PER", &ContainedValues::octetsPer, VYR_BER, 5},
         {"BIT STRING under PER", &ContainedValues::bitsPer, VYR_BER, 0},
         {"BIT STRING under BER", &ContainedValues::bitsOuter, VYR_BER, 5},
+        // A complete PER encoding is never empty: strict decoding refuses the empty string.
+        {"BIT STRING under PER, strict", &ContainedValues::bitsPer, VYR_BER, 5, true},
     };
-    world.decodingFlags |= CONSTRAIN;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        world.decodingFlags = CONSTRAIN | (c.strict ? STRICT_ENCODING_DECODING_RULES : 0u);
         world.encodingRules = c.outer;
         world.message[0] = '\0';
         Contained value = holding({}, 0);
@@ -232,6 +244,11 @@ TEST_F(ContainedValues, TrailingOctetsAreRow307UnderStrictRules) {
         {"bits filling the octets, strict", &ContainedValues::bitsOuter, {1, 5}, 16, true, 0},
         {"bits beyond the encoding, strict", &ContainedValues::bitsOuter, {1, 5, 0}, 24, true, 5},
         {"bits not a multiple of 8 outside PER", &ContainedValues::bitsOuter, {1, 5}, 12, true, 5},
+        // Under PER too the string holds whole octets (X.691 11.1): exact bits are read when
+        // not strict, and refused when strict.
+        {"bits not a multiple of 8 under PER, strict", &ContainedValues::bitsPer, {1, 5}, 13, true, 5},
+        {"bits not a multiple of 8 under PER, not strict", &ContainedValues::bitsPer, {1, 5}, 13, false, 0},
+        {"bits filling the octets under PER, strict", &ContainedValues::bitsPer, {1, 5}, 16, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -427,7 +444,9 @@ TEST_F(ContainedEncode, AnEmptyEncodingBecomesOneZeroOctetExceptUnderOer) {
         {"outer rules BER", &ContainedValues::octetsOuter, VYR_BER, 1},
         {"OER named", &ContainedValues::octetsOer, VYR_BER, 0},
         {"outer rules OER", &ContainedValues::octetsOuter, VYR_OER, 0},
-        {"BIT STRING", &ContainedValues::bitsOuter, VYR_BER, 0},
+        // A BIT STRING holds the complete encoding too: one zero octet, 8 bits.
+        {"BIT STRING", &ContainedValues::bitsOuter, VYR_BER, 8},
+        {"BIT STRING under PER", &ContainedValues::bitsPer, VYR_BER, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -444,13 +463,50 @@ TEST_F(ContainedEncode, AnEmptyEncodingBecomesOneZeroOctetExceptUnderOer) {
     }
 }
 
-TEST_F(ContainedEncode, ABitStringLengthLeavesOutTheUnusedBits) {
-    StubCodec::unusedBits = 3;
-    Contained value{};
-    int32_t number = 42;
-    EXPECT_EQ(encode(bitsOuter, value, &number), 0);
-    EXPECT_EQ(value.string.length, 13u);
-    world_free(&world, value.string.value);
+// The string holds the complete encoding (X.691 11.1): the padding of the last octet counts, so
+// the length is 8 bits per octet whatever bits the nested encoder left unused.
+TEST_F(ContainedEncode, ABitStringLengthCountsWholeOctets) {
+    const uint16_t ContainedValues::*descriptors[] = {&ContainedValues::bitsOuter, &ContainedValues::bitsPer};
+    for (const uint16_t ContainedValues::*descriptor : descriptors) {
+        StubCodec::unusedBits = 3;
+        Contained value{};
+        int32_t number = 42;
+        EXPECT_EQ(encode(this->*descriptor, value, &number), 0);
+        EXPECT_EQ(value.string.length, 16u);
+        world_free(&world, value.string.value);
+    }
+}
+
+// A descriptor that names PDU 0 (the contained type is no PDU of the table) has the contained
+// value encoded by its type index; a PDU number stays one even when the outer world takes type
+// indexes.
+TEST_F(ContainedEncode, AContainedTypeThatIsNoPduIsNamedByItsTypeIndex) {
+    struct Case {
+        const char* what;
+        uint16_t descriptor;
+        bool outer_by_index;
+        int32_t pdu;
+        bool by_index;
+    };
+    const Case cases[] = {
+        {"no PDU", octetsNoPdu, false, fx.t_int, true},
+        {"a PDU", octetsOuter, false, P_ALPHA, false},
+        {"a PDU, outer by index", octetsOuter, true, P_ALPHA, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.extendedFlags = c.outer_by_index ? (world.extendedFlags | XF_TYPE_INDEX)
+                                               : (world.extendedFlags & ~XF_TYPE_INDEX);
+        Contained value{};
+        int32_t number = 42;
+        EXPECT_EQ(encode(c.descriptor, value, &number), 0);
+        EXPECT_EQ(StubCodec::lastEncodePdu, c.pdu);
+        EXPECT_EQ(StubCodec::lastEncodeByIndex, c.by_index);
+        ASSERT_EQ(value.string.length, 2u);
+        EXPECT_EQ(value.string.value[1], 42);
+        world_free(&world, value.string.value);
+    }
+    world.extendedFlags &= ~XF_TYPE_INDEX;
 }
 
 TEST_F(ContainedEncode, ANestedFailureEndsTheOuterCallWithItsMessage) {

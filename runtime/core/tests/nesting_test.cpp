@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "runtime/core/nesting.h"
+#include "runtime/core/tests/counting_allocator.h"
 #include "runtime/core/tests/test_world.h"
 
 namespace {
@@ -108,8 +109,8 @@ TEST(DeferredRegions, ClearedAtTheEnd) {
     TestWorld world;
     unsigned char data[16];
     std::memset(data, 0xFF, sizeof data);
-    VyrDeferredRegion second{nullptr, data, 8, 4};
-    VyrDeferredRegion first{&second, data, 0, 2};
+    VyrDeferredRegion second{nullptr, data, 8, 4, nullptr};
+    VyrDeferredRegion first{&second, data, 0, 2, nullptr};
     world->inner->call.deferredRegions = &first;
     world->inner->containedValueBits = CV_DEFER_STATE_1 | CV_CONTAINED | CV_DEFER_STATE_10000 | 0x400;
     free_deferred_values(world.get());
@@ -117,6 +118,31 @@ TEST(DeferredRegions, ClearedAtTheEnd) {
     EXPECT_EQ(std::memcmp(data, expected, sizeof data), 0);
     EXPECT_EQ(world->inner->call.deferredRegions, nullptr);
     EXPECT_EQ(world->inner->containedValueBits, 0x400u);
+}
+
+// A region takes the octets its string pointed at: a block of the decoded value goes with it
+// and leaves the allocation list, so that the clean-up of a failed call (which frees the blocks
+// of that list) frees it no second time; a tracked block stays with the memory manager, which
+// frees it with the other tracked blocks.
+TEST(DeferredRegions, OctetsGoWithTheRegionOnce) {
+    CountingAllocator counting;
+    TestWorld world;
+    const VyrMemoryManager& mm = world.mm();
+    ASSERT_NE(mm.mm_begin_decode_output(world.get(), nullptr, 0, 0), nullptr);
+    int before = live_blocks;
+    void* listed = mm.mm_alloc_value(world.get(), 4, 0);
+    void* tracked = mm.mm_alloc_tracked(world.get(), 4);
+    unsigned char record[16] = {};
+    VyrDeferredRegion second{nullptr, record, 8, 8, tracked};
+    VyrDeferredRegion first{&second, record, 0, 8, listed};
+    world->inner->call.deferredRegions = &first;
+    int allocated = live_blocks;
+    free_deferred_values(world.get());
+    EXPECT_EQ(live_blocks, allocated - 1);   // the listed block, not the tracked one
+    mm.mm_free_value_lists(world.get(), 0, 0, 0);
+    mm.mm_free_all_blocks(world.get());
+    mm.mm_end_decode_output(world.get(), nullptr);
+    EXPECT_EQ(live_blocks, before - 1);   // the allocation list itself went too
 }
 
 TEST(DecoderInput, BracketAndPendingInput) {

@@ -48,6 +48,9 @@ struct StubCodec {
     static inline const char* lastOuterName = nullptr;
     static inline intptr_t lastOuterKind = -1;
     static inline const int32_t* lastOuterPdu = nullptr;
+    // The number the last encode was given, and whether the world took it as a type index.
+    static inline int32_t lastEncodePdu = -1;
+    static inline bool lastEncodeByIndex = false;
 
     static void reset() {
         decodes = openTypeDecodes = 0;
@@ -58,6 +61,8 @@ struct StubCodec {
         failWith = failRow = 0;
         lastNodeKind = lastNodeNumber = -1;
         lastOuterChain = nullptr;
+        lastEncodePdu = -1;
+        lastEncodeByIndex = false;
         ownPath = false;
         lastErrorLine = lastErrorPosition = -1;
         lastOuterName = nullptr;
@@ -140,7 +145,9 @@ struct StubCodec {
     }
 
     // Encodes an INTEGER value; 0 encodes to nothing at all.
-    static int32_t encode(VyrGlobal* world, int32_t, void* value, VyrBuf* output, uint32_t) {
+    static int32_t encode(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, uint32_t) {
+        lastEncodePdu = pdu;
+        lastEncodeByIndex = (world->extendedFlags & XF_TYPE_INDEX) != 0;
         const error_context_node* outer = world->inner->outerContextChain;
         lastOuterName = outer ? outer->name : nullptr;
         lastOuterKind = outer ? outer->kind : -1;
