@@ -276,6 +276,49 @@ void per_trace_value(VyrGlobal* world, const char* text, uint32_t bits) {
     world->trace.encodedBits = bits;
 }
 
+void per_trace_item_line(VyrGlobal* world, int32_t kind, int32_t value, bool encoded, int32_t fragment,
+                         bool keep_text, bool repeat) {
+    if (!(world->internalFlags & IF_TRACING))
+        return;
+    VyrTraceRecordFields& f = world->inner->traceRecords;
+    const char* name = nullptr;
+    int32_t number = 0;
+    int32_t hidden = 0;
+    trace_get_item(world, &name, &number, &hidden);
+    const ct_type_entry* type = f.traceItemType;
+    // The record keeps what the line before it showed: its identifier, its field-count mark
+    // and its text are not this line's.
+    trace_record* record = trace_current_record(world);
+    record->identifier = nullptr;
+    record->flags &= ~1u;
+    if (!keep_text)
+        trace_text(record)[0] = '\0';
+    f.traceItemKind = kind;
+    f.traceItemValue = value;
+    f.traceItemEncoded = encoded ? 1 : 0;
+    f.traceItemFragment = fragment;
+    trace_field_done(world);
+    f.traceItemKind = TI_USER_FORMATTED;
+    f.traceItemValue = 0;
+    f.traceItemEncoded = 0;
+    f.traceItemFragment = TRACE_NO_FRAGMENT;
+    if (repeat) {
+        trace_set_item(world, name, number, hidden);
+        f.traceItemType = type;
+    }
+}
+
+per_trace_deeper::per_trace_deeper(VyrGlobal* world)
+    : world_(world), on_((world->internalFlags & IF_TRACING) != 0 && world->inner) {
+    if (on_)
+        ++world_->inner->traceRecords.traceLevel;
+}
+
+per_trace_deeper::~per_trace_deeper() {
+    if (on_)
+        --world_->inner->traceRecords.traceLevel;
+}
+
 unsigned char* per_value_address(const VyrGlobal* world) {
     auto* base = static_cast<unsigned char*>(world->perValue.base);
     return base ? base + world->perValue.offset : nullptr;

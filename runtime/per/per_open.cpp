@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/trace.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/per/per_codec.h"
@@ -56,6 +57,12 @@ void per_enc_open_type(VyrGlobal* world, const ct_type_entry* type) {
     if (length > 0) {
         if (!data) raise_row(world, ROW_NULL_VALUE);
         per_enc_fragmented_octets(world, data, uint64_t(length));
+        // The writer leaves the line of the last part to the caller: an open type has no
+        // line of the dispatcher's.
+        if (world->internalFlags & IF_TRACING) {
+            const VyrTraceRecordFields& f = world->inner->traceRecords;
+            per_trace_item_line(world, TI_LENGTH, f.traceItemValue, true, f.traceItemFragment, true);
+        }
         return;
     }
     bool decoded = load_pointer(value + l.decoded) != nullptr;
@@ -100,4 +107,10 @@ void per_dec_open_type(VyrGlobal* world, const ct_type_entry* type) {
     if (total == 0 && (strict || (world->operationFlags & AUTOMATIC_ENCDEC))) raise_row(world, ROW_EMPTY_OPEN_TYPE);
     store_int_sized(world, value + l.encoded, 4, int64_t(total), MSG_MISENCODED);
     store_pointer(value + l.encoded + 8, block);
+    // The trace shows the contents in hexadecimal with their length in bits.
+    if (world->internalFlags & IF_TRACING) {
+        trace_fmt_hex(world, block, uint32_t(total));
+        per_trace_item_line(world, TI_LENGTH, int32_t(std::min<uint64_t>(8 * total, INT32_MAX)), true,
+                            TRACE_NO_FRAGMENT, true);
+    }
 }

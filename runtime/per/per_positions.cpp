@@ -90,7 +90,9 @@ void close_contents(VyrPositionPart* part, uint64_t at) {
     part->length = uint32_t(bits / 8);
     part->sizes[0] = uint8_t(bits % 8);
     part->sizes[5] = 0;
-    part->flags |= PER_POS_CONTIGUOUS;
+    // A bitmap or a count keeps its own mark; other contents are one contiguous field.
+    if (!(part->flags & (PER_POS_BIT_MAP | PER_POS_COUNT)))
+        part->flags |= PER_POS_CONTIGUOUS;
 }
 
 // The record that the readers' pieces go into, or null when they are not recorded.
@@ -310,4 +312,40 @@ void per_pos_piece_end(VyrGlobal* world) {
     if (!item)
         return;
     close_contents(last_part(item), per_pos_bit_position(world));
+}
+
+void per_pos_piece_from(VyrGlobal* world, uint64_t from, uint32_t flags, uint32_t count_bits) {
+    VyrPositionRecord* item = piece_target(world);
+    if (!item)
+        return;
+    close_contents(last_part(item), from);
+    VyrPositionPart* part = append_part(world, item);
+    part->flags = flags;
+    if (flags & PER_POS_COUNT)
+        part->sizes[4] = uint8_t(count_bits > UINT8_MAX ? UINT8_MAX : count_bits);
+    else
+        count_bits = 0;
+    uint64_t at = from + count_bits;
+    part->length = uint32_t(at / 8);
+    part->sizes[0] = uint8_t(at % 8);
+    part->sizes[5] = PART_OPEN;
+}
+
+VyrPositionRecord* per_pos_new_component(VyrGlobal* world, uint32_t number) {
+    // Only a value with a record of its own, whose insides are recorded, gets records for its
+    // parts; otherwise they count as the enclosing record's.
+    VyrPositionRecord* parent = per_pos_current(world);
+    if (!parent || (parent->flags & (PER_POS_NOT_RECORDED | PER_POS_INSIDE_NOT_RECORDED)) ||
+        !(parent->spare & SPARE_BEGUN) || !(parent->flags & PER_POS_OPEN) || parent->sizes[5] != 0)
+        return nullptr;
+    VyrPositionRecord* item = per_pos_new_item(world);
+    if (item)
+        item->number = number;
+    return item;
+}
+
+void per_pos_piece_flags(VyrGlobal* world, uint32_t flags) {
+    VyrPositionRecord* item = piece_target(world);
+    if (VyrPositionPart* part = item ? last_part(item) : nullptr)
+        part->flags |= flags;
 }
