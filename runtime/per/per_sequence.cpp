@@ -236,11 +236,12 @@ void put_wrapped(VyrGlobal* world, F code) {
         not_built(world);   // PENDING: open-type contents of 16K octets and more, written in fragments.
     per_enc_length(world, int32_t(std::max<uint64_t>(octets, 1)), 1, 0);
     static const unsigned char zeros[1] = {0};
+    // An encoding without bits writes nothing here, but its trace lines are shown.
+    code();
     if (octets == 0) {
         per_put_bits(world, zeros, 8, 0);
         return;
     }
-    code();
     if (bits % 8) per_put_bits(world, zeros, 8 - bits % 8, 0);
 }
 
