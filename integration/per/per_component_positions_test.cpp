@@ -280,6 +280,47 @@ TEST_F(PerComponentPositions, ExtensionAdditionPieces) {
     }
 }
 
+// ExtGroup {a 5, b TRUE, d NULL} ALIGNED, D0 38 01 40 01 00: 1, a 101, the bitmap's length
+// 0 000001, the bitmap 11 (the group, d), three padding bits; the group's wrapper: length 01,
+// its own preamble 0 (c absent) and b 1, padded: 40; d's wrapper: length 01, the octet 00.
+// The group's members are components of the SEQUENCE like single additions.
+TEST_F(PerComponentPositions, AdditionGroupMembersAreComponents) {
+    ASSERT_EQ(decode("ExtGroup", "D0 38 01 40 01 00"), 0) << vyrGetErrorMsg(w.world());
+    EXPECT_EQ(describe(tree), describe(layout{0, 0, 6, 0, 0x01, 0, 0, 1}));
+    const entry expected[] = {
+        {0, 3, 0x20, 0, 0, 0},     // a
+        {0, 0, 0x300, 0, 0, 7},    // the bitmap's length
+        {0, 2, 0x80, 0, 0, 0},     // the bitmap: two items
+        {1, 0, 0x24, 8, 3, 0},     // the group's wrapper after three padding bits
+        {1, 0, 0x22, 8, 0, 0},     // d's wrapper
+    };
+    const VyrPositionPart* p = tree->parts;
+    for (const entry& e : expected) {
+        ASSERT_NE(p, nullptr) << describe(e);
+        EXPECT_EQ(describe(p), describe(e));
+        p = p->next;
+    }
+    EXPECT_EQ(p, nullptr);
+    const ct_type_entry* type = w.type_named("ExtGroup");
+    const struct {
+        const char* name;
+        layout expected;
+    } children[] = {
+        {"a", {0, 1, 0, 3, 0x20, 0, 0, 0}},
+        {"b", {3, 1, 0, 1, 0x20, 0, 0, 0}},     // after the group's preamble bit
+        {"d", {5, 0, 0, 0, 0x20, 0, 0, 0}},     // NULL reads no bits
+    };
+    const VyrPositionRecord* r = tree->firstChild;
+    for (const auto& c : children) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->number, number_of(type, c.name));
+        EXPECT_EQ(describe(r), describe(c.expected));
+        r = r->next;
+    }
+    EXPECT_EQ(r, nullptr);
+}
+
 // CHOICE: the extension bit and the index are leading bits of its record; an extension
 // alternative's wrapper length is the record's length determinant.
 TEST_F(PerComponentPositions, ChoiceIndexAndAlternative) {
