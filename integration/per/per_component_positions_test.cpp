@@ -11,6 +11,7 @@
 #include <string>
 
 #include "integration/per/per_fixture.h"
+#include "integration/per/per_position_layout.h"
 #include "runtime/core/positions.h"
 #include "runtime/core/world_options.h"
 #include "runtime/per/per_dispatch.h"
@@ -21,29 +22,7 @@ namespace {
 
 constexpr int32_t A = VYR_PER_ALIGNED;
 
-// What a test expects of a record or sub-part entry.
-struct layout {
-    uint32_t start;
-    uint8_t startBit;
-    uint32_t length;    // octets of the extent
-    uint8_t endBits;    // and bits beyond them (sizes[0])
-    uint32_t flags;     // the PER piece flags
-    uint8_t lengthBits; // sizes[1]
-    uint8_t padBits;    // sizes[2]
-    uint8_t leadBits;   // sizes[3]
-};
-
-std::string describe(const layout& l) {
-    char text[160];
-    std::snprintf(text, sizeof text, "start %u.%u length %u+%u flags 0x%x length bits %u padding %u leading %u",
-                  l.start, l.startBit, l.length, l.endBits, l.flags, l.lengthBits, l.padBits, l.leadBits);
-    return text;
-}
-
-std::string describe(const VyrPositionRecord* r) {
-    return describe(layout{r->start, r->startBit, r->length, r->sizes[0], r->flags & ~POS_SECOND_BRANCH,
-                           r->sizes[1], r->sizes[2], r->sizes[3]});
-}
+using layout = per_pos_layout;
 
 // A sub-part entry: its extent, flags and sizes (the 5th is the count piece).
 struct entry {
@@ -64,6 +43,18 @@ std::string describe(const entry& e) {
 
 std::string describe(const VyrPositionPart* p) {
     return describe(entry{p->length, p->sizes[0], p->flags, p->sizes[1], p->sizes[2], p->sizes[4]});
+}
+
+// Expects the sub-part entries of `r` to be `expected`, in order, and no more.
+template <size_t N>
+void expect_entries(const VyrPositionRecord* r, const entry (&expected)[N]) {
+    const VyrPositionPart* p = r->parts;
+    for (const entry& e : expected) {
+        ASSERT_NE(p, nullptr) << describe(e);
+        EXPECT_EQ(describe(p), describe(e));
+        p = p->next;
+    }
+    EXPECT_EQ(p, nullptr);
 }
 
 class PerComponentPositions : public ::testing::Test {
@@ -241,13 +232,7 @@ TEST_F(PerComponentPositions, ExtensionAdditionPieces) {
         {0, 1, 0x80, 0, 0, 0},     // the extension bitmap: one bit
         {1, 0, 0x24, 8, 4, 0},     // b's wrapper: 4 padding bits, its length, one octet
     };
-    const VyrPositionPart* p = tree->parts;
-    for (const entry& e : expected) {
-        ASSERT_NE(p, nullptr) << describe(e);
-        EXPECT_EQ(describe(p), describe(e));
-        p = p->next;
-    }
-    EXPECT_EQ(p, nullptr);
+    expect_entries(tree, expected);
     const ct_type_entry* ext = w.type_named("Ext");
     VyrPositionRecord* a = tree->firstChild;
     ASSERT_NE(a, nullptr);
@@ -294,13 +279,7 @@ TEST_F(PerComponentPositions, AdditionGroupMembersAreComponents) {
         {1, 0, 0x24, 8, 3, 0},     // the group's wrapper after three padding bits
         {1, 0, 0x22, 8, 0, 0},     // d's wrapper
     };
-    const VyrPositionPart* p = tree->parts;
-    for (const entry& e : expected) {
-        ASSERT_NE(p, nullptr) << describe(e);
-        EXPECT_EQ(describe(p), describe(e));
-        p = p->next;
-    }
-    EXPECT_EQ(p, nullptr);
+    expect_entries(tree, expected);
     const ct_type_entry* type = w.type_named("ExtGroup");
     const struct {
         const char* name;
