@@ -218,6 +218,16 @@ TEST_F(PerComponentPositions, AbsentComponentsKeepTheNumbersOfTheOthers) {
     // The two preamble bits are one bitmap piece.
     ASSERT_NE(tree->parts, nullptr);
     EXPECT_EQ(describe(tree->parts), describe(entry{0, 2, 0x80, 0, 0, 0}));
+
+    // The readers place the missing b where c begins (bit 5): a path to it matches only in
+    // part and gives that start.
+    VyrPositionRecord* found = nullptr;
+    uint32_t byte = 99, bit = 99;
+    std::string missing = std::to_string(pdu) + "." + std::to_string(number_of(opt, "b"));
+    EXPECT_EQ(vyrPositionFindByPath(w.world(), missing.c_str(), tree, &found, &byte, &bit), 1);
+    EXPECT_EQ(found, tree);
+    EXPECT_EQ(byte, 0u);
+    EXPECT_EQ(bit, 5u);
 }
 
 // Ext {a 5, b TRUE} ALIGNED, D0 10 01 80: 1 (extension bit), 101 (a), 0 000000 (a bitmap of

@@ -277,15 +277,10 @@ void per_trace_value(VyrGlobal* world, const char* text, uint32_t bits) {
 }
 
 void per_trace_item_line(VyrGlobal* world, int32_t kind, int32_t value, bool encoded, int32_t fragment,
-                         bool keep_text, bool repeat) {
+                         bool keep_text) {
     if (!(world->internalFlags & IF_TRACING))
         return;
     VyrTraceRecordFields& f = world->inner->traceRecords;
-    const char* name = nullptr;
-    int32_t number = 0;
-    int32_t hidden = 0;
-    trace_get_item(world, &name, &number, &hidden);
-    const ct_type_entry* type = f.traceItemType;
     // The record keeps what the line before it showed: its identifier, its field-count mark
     // and its text are not this line's.
     trace_record* record = trace_current_record(world);
@@ -302,10 +297,6 @@ void per_trace_item_line(VyrGlobal* world, int32_t kind, int32_t value, bool enc
     f.traceItemValue = 0;
     f.traceItemEncoded = 0;
     f.traceItemFragment = TRACE_NO_FRAGMENT;
-    if (repeat) {
-        trace_set_item(world, name, number, hidden);
-        f.traceItemType = type;
-    }
 }
 
 per_trace_deeper::per_trace_deeper(VyrGlobal* world)

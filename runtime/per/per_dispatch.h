@@ -102,10 +102,9 @@ void per_trace_value(VyrGlobal* world, const char* text, uint32_t bits);
 // with item kind `kind` (TI_FIELD_COUNT, TI_COUNT, TI_INDEX or TI_LENGTH of trace.h), `value`,
 // whether that count, index or length is in the encoding, and its fragment number
 // (TRACE_NO_FRAGMENT for none). The line shows the item's own identifier or number and the
-// value text that the record holds when `keep_text` is set, none otherwise. With `repeat` the
-// item stays as it was, for a further line of the same value (the next fragment).
+// value text that the record holds when `keep_text` is set, none otherwise.
 void per_trace_item_line(VyrGlobal* world, int32_t kind, int32_t value, bool encoded, int32_t fragment,
-                         bool keep_text = false, bool repeat = false);
+                         bool keep_text = false);
 
 // While it lives, the trace lines of the parts of a constructed value are one level deeper
 // than the value's own line (nothing when the call does not trace).

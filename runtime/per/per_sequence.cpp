@@ -627,7 +627,10 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
         if (range == 0) per_raise_number(world, ROW_CHOICE_SELECTOR, 0);
         int64_t i = 0;
         per_dec_constrained_whole_number(world, &i, range, 0, 0, 0);
-        per_pos_leading(world, uint32_t(per_pos_bit_position(world) - index_from));
+        // An index of 256 alternatives or more is octet-aligned in ALIGNED; the padding bits
+        // are recorded as such.
+        uint64_t padding = per_is_aligned(world) && range >= 256 ? (8 - index_from % 8) % 8 : 0;
+        per_pos_leading(world, uint32_t(per_pos_bit_position(world) - index_from - padding));
         s = i + 1;
     } else {
         uint64_t e = 0;
