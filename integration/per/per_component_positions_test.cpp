@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int32_t A = VYR_PER_ALIGNED;
+constexpr int32_t U = VYR_PER_UNALIGNED;
 
 using layout = per_pos_layout;
 
@@ -64,11 +65,11 @@ protected:
     void TearDown() override { release(); }
 
     // Decodes `hex` as `type` with positions; the return code.
-    int32_t decode(const char* type, const char* hex) {
+    int32_t decode(const char* type, const char* hex, int32_t rules = A) {
         release();
         input = codec_hex_octets(hex);
         pdu = w.pdu_of(type);
-        vyrSetEncodingRules(w.world(), A);
+        vyrSetEncodingRules(w.world(), rules);
         vyrSetDecodingFlags(w.world(), 0);
         VyrBuf in{int32_t(input.size()), input.data()};
         return vyrDecodeWithPositions(w.world(), &pdu, &in, &value, &tree);
@@ -203,6 +204,35 @@ TEST_F(PerComponentPositions, PersonnelRecordComponentsInTheAnnexEncoding) {
     EXPECT_EQ(end_bit, 1u);
 }
 
+// The same record in UNALIGNED (X.691 A.1.4): nothing is padded and the characters take 7
+// bits. After the preamble bit: givenName 00000100 and 4 x 7 bits (36 bits, to bit 4 of octet
+// 4), initial 00000001 and 7 bits (15), familyName 00000101 and 5 x 7 bits (43, to bit 7 of
+// octet 11), number 00000001 00110011 (16).
+TEST_F(PerComponentPositions, PersonnelRecordUnalignedBitOffsets) {
+    const char* unaligned =
+        "82 4A DF A3 70 0D 00 5A 7B 74 F4 D0 02 66 11 13 4F 2C B8 FA 6F E4 10 C5 CB 76 2C 1C B1 6E 09 37 0F 2F"
+        " 20 35 01 69 ED D3 D3 40 10 2D 2C 3B 38 68 01 A8 0B 4F 6E 9E 9A 02 18 B9 6A DD 8B 16 2C 41 69 F5 E7 87"
+        " 70 0C 20 59 5B F7 65 E6 10 C5 CB 57 2C 1B B1 6E";
+    ASSERT_EQ(decode("PersonnelRecord", unaligned, U), 0) << vyrGetErrorMsg(w.world());
+    const struct {
+        std::initializer_list<const char*> names;
+        layout expected;
+    } cases[] = {
+        {{"name"}, {0, 1, 11, 6, 0x20, 0, 0, 0}},
+        {{"name", "givenName"}, {0, 1, 4, 4, 0x22, 8, 0, 0}},
+        {{"name", "initial"}, {4, 5, 1, 7, 0x22, 8, 0, 0}},
+        {{"name", "familyName"}, {6, 4, 5, 3, 0x22, 8, 0, 0}},
+        {{"number"}, {11, 7, 2, 0, 0x22, 8, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        std::string p = path(c.names);
+        SCOPED_TRACE(p);
+        VyrPositionRecord* r = at(p);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(describe(r), describe(c.expected));
+    }
+}
+
 // A missing OPTIONAL or DEFAULT component has no record; the numbers of the others stay their
 // component numbers. Opt {a 1, c 2}: preamble 01 (b absent, c present), a 001, c 010 -> 4A.
 TEST_F(PerComponentPositions, AbsentComponentsKeepTheNumbersOfTheOthers) {
@@ -335,6 +365,29 @@ TEST_F(PerComponentPositions, ChoiceIndexAndAlternative) {
         EXPECT_EQ(describe(tree->firstChild), describe(c.chosen));
         EXPECT_EQ(tree->firstChild->next, nullptr);
     }
+}
+
+// An extensible CHOICE of 256 root alternatives, ALIGNED: its index is a whole octet, aligned
+// (X.691 11.5.7.2), so the extension bit 0 is followed by seven padding bits, then the index.
+// a2 : NULL -> 00 01. The padding is recorded as such, not as leading bits (1 + 8).
+TEST(PerComponentPositionsWide, AlignedChoiceIndexKeepsItsPaddingApart) {
+    std::string module = "Wide DEFINITIONS AUTOMATIC TAGS ::= BEGIN\nBig ::= CHOICE {";
+    for (int i = 1; i <= 256; ++i) module += (i > 1 ? ", a" : " a") + std::to_string(i) + " NULL";
+    module += ", ... }\nEND\n";
+    per_world w(module);
+    std::vector<unsigned char> input = codec_hex_octets("00 01");
+    int32_t pdu = w.pdu_of("Big");
+    vyrSetEncodingRules(w.world(), A);
+    VyrBuf in{int32_t(input.size()), input.data()};
+    void* value = nullptr;
+    VyrPositionRecord* tree = nullptr;
+    ASSERT_EQ(vyrDecodeWithPositions(w.world(), &pdu, &in, &value, &tree), 0) << vyrGetErrorMsg(w.world());
+    EXPECT_EQ(describe(tree), describe(layout{0, 0, 2, 0, 0x41, 0, 7, 9}));
+    ASSERT_NE(tree->firstChild, nullptr);
+    EXPECT_EQ(tree->firstChild->number, 2u);
+    EXPECT_EQ(describe(tree->firstChild), describe(layout{2, 0, 0, 0, 0x20, 0, 0, 0}));
+    vyrFreePositionTree(w.world(), tree);
+    VyrFreePDU(w.world(), pdu, value);
 }
 
 // Lists and open types: the count or the length determinant is a piece of the value's own
