@@ -414,6 +414,31 @@ TEST_F(PerComponentPositions, ListElementsAndOpenTypes) {
     EXPECT_EQ(describe(body), describe(layout{0, 3, 3, 5, 0x24, 8, 5, 0}));
 }
 
+// A fragmented count: Unbounded with 16384 elements of 3 bits, ALIGNED: the header C1 (one
+// block of 16K elements, X.691 11.9.3.8), 6144 octets of elements, the final length 00. The
+// record holds the first header; the elements' bits and the final length are its entries.
+TEST_F(PerComponentPositions, FragmentedCountAndItsElements) {
+    std::string hex = "C1" + std::string(2 * 6144, '0') + "00";
+    ASSERT_EQ(decode("Unbounded", hex.c_str()), 0) << vyrGetErrorMsg(w.world());
+    EXPECT_EQ(describe(tree), describe(layout{0, 0, 6146, 0, 0x08, 8, 0, 0}));
+    const entry expected[] = {
+        {6144, 0, 0x20, 0, 0, 0},   // the elements of the fragment
+        {0, 0, 0x22, 8, 0, 0},      // the final length 00 and no elements
+    };
+    expect_entries(tree, expected);
+    // Element k starts 3 (k - 1) bits after octet 1: the last at bit 49149, octet 6144 bit 5.
+    uint32_t count = 0;
+    const VyrPositionRecord* last = nullptr;
+    for (const VyrPositionRecord* r = tree->firstChild; r; r = r->next) {
+        ++count;
+        last = r;
+    }
+    EXPECT_EQ(count, 16384u);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->number, 16384u);
+    EXPECT_EQ(describe(last), describe(layout{6144, 5, 0, 3, 0x20, 0, 0, 0}));
+}
+
 // Extended flag 0x80 leaves the pieces out but not the component records.
 TEST_F(PerComponentPositions, ExtendedFlag80KeepsTheComponentRecords) {
     vyrSetExtendedFlags(w.world(), 0x80);

@@ -16,7 +16,11 @@ namespace {
 constexpr int32_t MSG_ALLOCATION_FAILED = 48;
 
 // Marks kept in a record's spare octet while it is built.
-enum : uint8_t { SPARE_BEGUN = 0x01, SPARE_PAD_WAITING = 0x02, SPARE_PART_PAD_WAITING = 0x08 };
+// SPARE_CALLER_RESUMES: the record's opener makes the parent current again when the value
+// ends (a list element), so the end of the value does not look for the parent.
+enum : uint8_t {
+    SPARE_BEGUN = 0x01, SPARE_PAD_WAITING = 0x02, SPARE_CALLER_RESUMES = 0x04, SPARE_PART_PAD_WAITING = 0x08,
+};
 // With SPARE_PART_PAD_WAITING, padding met after a fragment's contents (before the next length
 // determinant) is kept in bits 4 to 6 of the spare octet.
 constexpr int PART_PAD_SHIFT = 4;
@@ -211,6 +215,8 @@ void per_pos_value_end(VyrGlobal* world, const per_pos_value& value) {
     if (!item->parts && !(item->flags & (PER_POS_CONTIGUOUS | PER_POS_PADDED_VALUE)) &&
         !(item->flags & (PER_POS_NOT_RECORDED | PER_POS_INSIDE_NOT_RECORDED)))
         item->flags |= PER_POS_CONTIGUOUS;
+    if (item->spare & SPARE_CALLER_RESUMES)
+        return;
     if (VyrPositionRecord* parent = parent_of(item))
         set_current(world, parent);
 }
@@ -331,17 +337,50 @@ void per_pos_piece_from(VyrGlobal* world, uint64_t from, uint32_t flags, uint32_
     part->sizes[5] = PART_OPEN;
 }
 
+namespace {
+
+// True when the current record may get records for the parts of its value: it is the value's
+// own record, begun and open, and its insides are recorded.
+bool takes_children(const VyrPositionRecord* parent) {
+    return parent && !(parent->flags & (PER_POS_NOT_RECORDED | PER_POS_INSIDE_NOT_RECORDED)) &&
+           (parent->spare & SPARE_BEGUN) && (parent->flags & PER_POS_OPEN) && parent->sizes[5] == 0;
+}
+
+} // namespace
+
 VyrPositionRecord* per_pos_new_component(VyrGlobal* world, uint32_t number) {
-    // Only a value with a record of its own, whose insides are recorded, gets records for its
-    // parts; otherwise they count as the enclosing record's.
-    VyrPositionRecord* parent = per_pos_current(world);
-    if (!parent || (parent->flags & (PER_POS_NOT_RECORDED | PER_POS_INSIDE_NOT_RECORDED)) ||
-        !(parent->spare & SPARE_BEGUN) || !(parent->flags & PER_POS_OPEN) || parent->sizes[5] != 0)
+    // Otherwise the parts count as the enclosing record's.
+    if (!takes_children(per_pos_current(world)))
         return nullptr;
     VyrPositionRecord* item = per_pos_new_item(world);
     if (item)
         item->number = number;
     return item;
+}
+
+void per_pos_element_begin(VyrGlobal* world, per_pos_elements* elements, uint32_t number) {
+    if (!elements->last) {
+        VyrPositionRecord* list = per_pos_current(world);
+        elements->last = per_pos_new_component(world, number);
+        if (elements->last) {
+            elements->list = list;
+            elements->last->spare |= SPARE_CALLER_RESUMES;
+        }
+        return;
+    }
+    auto* item = static_cast<VyrPositionRecord*>(zeroed_or_raise(world, sizeof(VyrPositionRecord)));
+    item->family = POS_FAMILY_PER;
+    item->number = number;
+    item->spare = SPARE_CALLER_RESUMES;
+    elements->last->next = item;
+    item->back = elements->last;
+    elements->last = item;
+    set_current(world, item);
+}
+
+void per_pos_element_end(VyrGlobal* world, per_pos_elements* elements) {
+    if (elements->list)
+        set_current(world, elements->list);
 }
 
 void per_pos_piece_flags(VyrGlobal* world, uint32_t flags) {

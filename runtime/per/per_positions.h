@@ -94,3 +94,14 @@ void per_pos_piece_flags(VyrGlobal* world, uint32_t flags);
 // Opens the record of component or element `number` (1-based) of the current record, as
 // per_pos_new_item does, and gives it that number; null without positions.
 VyrPositionRecord* per_pos_new_component(VyrGlobal* world, uint32_t number);
+
+// The records of a list's elements, linked in constant time each (a long list would otherwise
+// walk its records for every element): begin opens the record of element `number` after the
+// last one it opened and makes it current; end, after the element's value, makes the list's
+// record current again. Nothing without positions.
+struct per_pos_elements {
+    VyrPositionRecord* list = nullptr;      // the list's record, once an element has one
+    VyrPositionRecord* last = nullptr;      // the record of the last element
+};
+void per_pos_element_begin(VyrGlobal* world, per_pos_elements* elements, uint32_t number);
+void per_pos_element_end(VyrGlobal* world, per_pos_elements* elements);
