@@ -282,6 +282,12 @@ TEST_F(PerComponentPositions, ExtensionAdditionPieces) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->number, number_of(ext, "b"));
     EXPECT_EQ(describe(b), describe(layout{3, 0, 0, 1, 0x20, 0, 0, 0}));
+    // The seven bits of the wrapper that b leaves unread.
+    VyrPositionRecord* rest = b->next;
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->family, uint32_t(POS_FAMILY_BITS));
+    EXPECT_EQ(describe(rest), describe(layout{3, 1, 0, 7, 0, 0, 0, 0}));
+    EXPECT_EQ(rest->next, nullptr);
 
     // The readers classify the SEQUENCE's pieces in encoding order: leading bit (1), root
     // components (11), the bitmap's length (7), the bitmap (4), padding (9), the wrapper's length
@@ -308,7 +314,8 @@ TEST_F(PerComponentPositions, ExtensionAdditionPieces) {
 // ExtGroup {a 5, b TRUE, d NULL} ALIGNED, D0 38 01 40 01 00: 1, a 101, the bitmap's length
 // 0 000001, the bitmap 11 (the group, d), three padding bits; the group's wrapper: length 01,
 // its own preamble 0 (c absent) and b 1, padded: 40; d's wrapper: length 01, the octet 00.
-// The group's members are components of the SEQUENCE like single additions.
+// The group's members are components of the SEQUENCE like single additions; the bits that
+// each wrapper's value leaves unread are a bit-field record (number 0) after its records.
 TEST_F(PerComponentPositions, AdditionGroupMembersAreComponents) {
     ASSERT_EQ(decode("ExtGroup", "D0 38 01 40 01 00"), 0) << vyrGetErrorMsg(w.world());
     EXPECT_EQ(describe(tree), describe(layout{0, 0, 6, 0, 0x01, 0, 0, 1}));
@@ -322,18 +329,21 @@ TEST_F(PerComponentPositions, AdditionGroupMembersAreComponents) {
     expect_entries(tree, expected);
     const ct_type_entry* type = w.type_named("ExtGroup");
     const struct {
-        const char* name;
+        const char* name;   // null: the unread bits of a wrapper
         layout expected;
     } children[] = {
         {"a", {0, 1, 0, 3, 0x20, 0, 0, 0}},
         {"b", {3, 1, 0, 1, 0x20, 0, 0, 0}},     // after the group's preamble bit
+        {nullptr, {3, 2, 0, 6, 0, 0, 0, 0}},    // the group's padding
         {"d", {5, 0, 0, 0, 0x20, 0, 0, 0}},     // NULL reads no bits
+        {nullptr, {5, 0, 1, 0, 0, 0, 0, 0}},    // the octet 00 of its empty encoding
     };
     const VyrPositionRecord* r = tree->firstChild;
     for (const auto& c : children) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name ? c.name : "unread bits");
         ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->number, number_of(type, c.name));
+        EXPECT_EQ(r->number, c.name ? number_of(type, c.name) : 0u);
+        EXPECT_EQ(r->family, uint32_t(c.name ? POS_FAMILY_PER : POS_FAMILY_BITS));
         EXPECT_EQ(describe(r), describe(c.expected));
         r = r->next;
     }
@@ -349,12 +359,13 @@ TEST_F(PerComponentPositions, ChoiceIndexAndAlternative) {
         const char* alternative;
         layout record;
         layout chosen;
+        uint32_t unread;    // bits of the wrapper that the alternative leaves unread
     } cases[] = {
         // b : 3 -> 0 (root), index 1 in one bit, 011: 0101 1000 -> 58.
-        {"58", "b", {0, 0, 0, 5, 0x21, 0, 0, 2}, {0, 2, 0, 3, 0x20, 0, 0, 0}},
+        {"58", "b", {0, 0, 0, 5, 0x21, 0, 0, 2}, {0, 2, 0, 3, 0x20, 0, 0, 0}, 0},
         // c : NULL -> 1, the normally small index 0 000000, the open type: length 01, the
         // octet 00 that stands for NULL's empty encoding (X.691 11.2); NULL reads no bits.
-        {"80 01 00", "c", {0, 0, 3, 0, 0x23, 8, 0, 8}, {2, 0, 0, 0, 0x20, 0, 0, 0}},
+        {"80 01 00", "c", {0, 0, 3, 0, 0x23, 8, 0, 8}, {2, 0, 0, 0, 0x20, 0, 0, 0}, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hex);
@@ -363,7 +374,16 @@ TEST_F(PerComponentPositions, ChoiceIndexAndAlternative) {
         ASSERT_NE(tree->firstChild, nullptr);
         EXPECT_EQ(tree->firstChild->number, number_of(choice, c.alternative));
         EXPECT_EQ(describe(tree->firstChild), describe(c.chosen));
-        EXPECT_EQ(tree->firstChild->next, nullptr);
+        const VyrPositionRecord* rest = tree->firstChild->next;
+        if (c.unread == 0) {
+            EXPECT_EQ(rest, nullptr);
+            continue;
+        }
+        ASSERT_NE(rest, nullptr);
+        EXPECT_EQ(rest->family, uint32_t(POS_FAMILY_BITS));
+        EXPECT_EQ(rest->start, c.chosen.start);
+        EXPECT_EQ(uint32_t(rest->length) * 8 + rest->sizes[0], c.unread);
+        EXPECT_EQ(rest->next, nullptr);
     }
 }
 

@@ -358,6 +358,22 @@ VyrPositionRecord* per_pos_new_component(VyrGlobal* world, uint32_t number) {
     return item;
 }
 
+void per_pos_skipped_bits(VyrGlobal* world, uint64_t from, uint64_t bits) {
+    VyrPositionRecord* parent = per_pos_current(world);
+    if (bits == 0 || !takes_children(parent))
+        return;
+    VyrPositionRecord* item = per_pos_new_item(world);
+    set_current(world, parent);
+    if (!item)
+        return;
+    item->family = POS_FAMILY_BITS;
+    item->number = 0;
+    item->start = uint32_t(from / 8);
+    item->startBit = uint8_t(from % 8);
+    item->length = uint32_t(bits / 8);
+    item->sizes[0] = uint8_t(bits % 8);
+}
+
 void per_pos_element_begin(VyrGlobal* world, per_pos_elements* elements, uint32_t number) {
     if (!elements->last) {
         VyrPositionRecord* list = per_pos_current(world);

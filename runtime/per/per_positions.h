@@ -95,6 +95,12 @@ void per_pos_piece_flags(VyrGlobal* world, uint32_t flags);
 // per_pos_new_item does, and gives it that number; null without positions.
 VyrPositionRecord* per_pos_new_component(VyrGlobal* world, uint32_t number);
 
+// The bits of an open type's contents that its value left unread (padding to the octet, or
+// the octet that stands for an empty encoding), `bits` of them from absolute bit position
+// `from`: a record of the plain bit-field family, number 0, after the records of the value's
+// parts. The current record stays current. Nothing without positions or without bits.
+void per_pos_skipped_bits(VyrGlobal* world, uint64_t from, uint64_t bits);
+
 // The records of a list's elements, linked in constant time each (a long list would otherwise
 // walk its records for every element): begin opens the record of element `number` after the
 // last one it opened and makes it current; end, after the element's value, makes the list's

@@ -154,6 +154,7 @@ void read_map(VyrGlobal* world, bitmap* map, uint32_t n) {
 // the rest is skipped, trailing fragments included.
 void end_contents(VyrGlobal* world, frag_reader* reader, bool quiet) {
     if (!quiet && !relaxed(world) && reader->bitsLeft >= 8) raise_row(world, MSG_MISENCODED);
+    per_pos_skipped_bits(world, per_pos_bit_position(world), uint64_t(std::max(reader->bitsLeft, 0)));
     per_dec_skip_bits(world, uint64_t(std::max(reader->bitsLeft, 0)));
     bool last = reader->lastFragment != 0;
     uint32_t units = reader->units;
