@@ -58,6 +58,13 @@ void expect_entries(const VyrPositionRecord* r, const entry (&expected)[N]) {
     EXPECT_EQ(p, nullptr);
 }
 
+// A record named by the path of component names from the PDU (an element as "#k") and what a
+// test expects of it.
+struct named_layout {
+    std::initializer_list<const char*> names;
+    layout expected;
+};
+
 class PerComponentPositions : public ::testing::Test {
 protected:
     per_world w{"per_structures.asn"};
@@ -116,6 +123,19 @@ protected:
         return rc == 0 ? found : nullptr;
     }
 
+    // Expects each record of `cases` to exist, of the PER family, with its layout.
+    template <size_t N>
+    void expect_records(const named_layout (&cases)[N]) {
+        for (const named_layout& c : cases) {
+            std::string p = path(c.names);
+            SCOPED_TRACE(p);
+            VyrPositionRecord* r = at(p);
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(describe(r), describe(c.expected));
+            EXPECT_EQ(r->family, uint32_t(POS_FAMILY_PER));
+        }
+    }
+
     std::vector<unsigned char> input;
     int32_t pdu = 0;
     void* value = nullptr;
@@ -151,10 +171,7 @@ TEST_F(PerComponentPositions, PersonnelRecordComponentsInTheAnnexEncoding) {
     EXPECT_EQ(describe(tree->parts), describe(entry{0, 1, 0x80, 0, 0, 0}));
     EXPECT_EQ(tree->parts->next, nullptr);
 
-    const struct {
-        std::initializer_list<const char*> names;
-        layout expected;
-    } cases[] = {
+    const named_layout cases[] = {
         // name: from bit 1 of octet 0 to the end of octet 13 (13 octets and 7 bits).
         {{"name"}, {0, 1, 13, 7, 0x20, 0, 0, 0}},
         // givenName: 7 padding bits, the length 04, "John".
@@ -174,14 +191,7 @@ TEST_F(PerComponentPositions, PersonnelRecordComponentsInTheAnnexEncoding) {
         {{"children", "#2", "name", "familyName"}, {79, 0, 6, 0, 0x22, 8, 0, 0}},
         {{"children", "#2", "dateOfBirth"}, {85, 0, 9, 0, 0x22, 8, 0, 0}},
     };
-    for (const auto& c : cases) {
-        std::string p = path(c.names);
-        SCOPED_TRACE(p);
-        VyrPositionRecord* r = at(p);
-        ASSERT_NE(r, nullptr);
-        EXPECT_EQ(describe(r), describe(c.expected));
-        EXPECT_EQ(r->family, uint32_t(POS_FAMILY_PER));
-    }
+    expect_records(cases);
 
     // The innermost record at octet 64 (inside "19571111") is the first child's dateOfBirth,
     // and the readers give its path.
@@ -214,23 +224,14 @@ TEST_F(PerComponentPositions, PersonnelRecordUnalignedBitOffsets) {
         " 20 35 01 69 ED D3 D3 40 10 2D 2C 3B 38 68 01 A8 0B 4F 6E 9E 9A 02 18 B9 6A DD 8B 16 2C 41 69 F5 E7 87"
         " 70 0C 20 59 5B F7 65 E6 10 C5 CB 57 2C 1B B1 6E";
     ASSERT_EQ(decode("PersonnelRecord", unaligned, U), 0) << vyrGetErrorMsg(w.world());
-    const struct {
-        std::initializer_list<const char*> names;
-        layout expected;
-    } cases[] = {
+    const named_layout cases[] = {
         {{"name"}, {0, 1, 11, 6, 0x20, 0, 0, 0}},
         {{"name", "givenName"}, {0, 1, 4, 4, 0x22, 8, 0, 0}},
         {{"name", "initial"}, {4, 5, 1, 7, 0x22, 8, 0, 0}},
         {{"name", "familyName"}, {6, 4, 5, 3, 0x22, 8, 0, 0}},
         {{"number"}, {11, 7, 2, 0, 0x22, 8, 0, 0}},
     };
-    for (const auto& c : cases) {
-        std::string p = path(c.names);
-        SCOPED_TRACE(p);
-        VyrPositionRecord* r = at(p);
-        ASSERT_NE(r, nullptr);
-        EXPECT_EQ(describe(r), describe(c.expected));
-    }
+    expect_records(cases);
 }
 
 // A missing OPTIONAL or DEFAULT component has no record; the numbers of the others stay their
