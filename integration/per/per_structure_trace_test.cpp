@@ -123,6 +123,27 @@ TEST_F(PerStructureTrace, NestedLinesOfTheAnnexRecord) {
     EXPECT_EQ(e.trace, d.trace);
 }
 
+// An element line right after a named line shows its number, not that line's identifier.
+// S {a 5, l {TRUE}} UNALIGNED: a 101, the count 00000001, TRUE 1 -> 1010 0000 0011 (A0 30),
+// 12 bits.
+TEST(PerStructureTraceInline, ElementAfterANamedLineShowsItsNumber) {
+    per_world w("Inline DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "S ::= SEQUENCE { a INTEGER (0..7), l SEQUENCE OF BOOLEAN }\nEND\n");
+    std::string expected = "#" + std::to_string(w.pdu_of("S")) +
+                           " S SEQUENCE [fieldcount (not encoded) = 2]\n"
+                           "  a INTEGER\n    5\n"
+                           "  l SEQUENCE OF [count = 1]\n"
+                           "    #1 BOOLEAN\n      TRUE\n"
+                           "Total encoded length = 1.4\n";
+    per_result e = w.encode("S", "{ a 5, l { TRUE } }", U, DEBUGPDU);
+    ASSERT_EQ(e.rc, 0) << e.message;
+    EXPECT_EQ(e.hex, "A0 30");
+    EXPECT_EQ(e.trace, expected);
+    per_result d = w.decode("S", "A0 30", U, DEBUGPDU);
+    ASSERT_EQ(d.rc, 0) << d.message;
+    EXPECT_EQ(d.trace, expected);
+}
+
 // A fragmented count: one line per fragment header. Unbounded with 16384 elements of 3 bits:
 // the header C1 (one block of 16K, X.691 11.9.3.8), 6144 octets of elements, then the final
 // length 00.
