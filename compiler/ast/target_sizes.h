@@ -262,6 +262,8 @@ struct module_attributes {
     uint8_t working_set;             // ASN1.WorkingSet names the module
     uint8_t nickname_given;
     uint8_t holds_remove; // Remove directives aim inside the module
+    uint8_t xsd_directive; // an XSD directive names the module itself (the words also carry the global one)
+    const char* xsd_file;  // the file name that directive gives, or none
 };
 
 // A new module attribute record whose first, second, fourth and fifth words are those

@@ -531,6 +531,10 @@ void apply_module_directives(module_record* module) {
                                                              : DIR2_EXER_NUMERIC_BOOLEAN;
             module_word(attributes, WORD_B) |= bit;
             module_given(attributes, WORD_B) |= bit;
+            if (name == kw_XSD) {
+                attributes->xsd_directive = 1;
+                attributes->xsd_file = record->value.text;
+            }
         } else if (name == kw_SampleCode) {
             int32_t mode = record->value.number;
             if (mode >= 1 && mode <= 3) {

@@ -28,13 +28,26 @@
 #include "compiler/directives/directive_records.h"
 #include "compiler/directives/directive_state.h"
 #include "compiler/directives/global_directives.h"
+#include "compiler/directives/schema_requests.h"
 #include "compiler/lex/comment_collection.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
 #include "compiler/parse/module_parser.h"
 
+bool xsl_requested_by_directive = false;
+bool dtd_requested_by_directive = false;
+bool xsd_requested_by_directive = false;
+
 namespace {
+
+// Notes that a Stylesheet, DTD or XSD directive (`name`) asks for its writer's output.
+void note_schema_request(name_atom* name) {
+    directive_state.schema_requested = true;
+    (name == kw_Stylesheet ? xsl_requested_by_directive
+     : name == kw_DTD      ? dtd_requested_by_directive
+                           : xsd_requested_by_directive) = true;
+}
 
 constexpr char ABSOLUTE_REFERENCE[] = "Absolute reference";
 constexpr char REFERENCE_OR_END[] = "an absolute reference or end of directive";
@@ -498,7 +511,7 @@ bool read_targeted_argument(name_atom* name, int32_t line, directive_record* rec
         return true;
     }
     if (name == kw_Stylesheet || name == kw_DTD || name == kw_XSD) {
-        directive_state.schema_requested = true;
+        note_schema_request(name);
         if (current_token.code == TK_CSTRING) {
             const char* what = name == kw_Stylesheet ? "stylesheet file name"
                                : name == kw_DTD      ? "DTD file name"
@@ -649,7 +662,7 @@ void read_global_vendor_directive(name_atom* name, int32_t line) {
     } else if (name == kw_Stylesheet || name == kw_DTD || name == kw_XSD) {
         uint32_t bit = name == kw_Stylesheet ? DIR2_STYLESHEET : name == kw_DTD ? DIR2_DTD : DIR2_XSD;
         set_global_bits(WORD_B, bit, true);
-        directive_state.schema_requested = true;
+        note_schema_request(name);
         const char* file = current_token.code == TK_CSTRING ? parse_string() : nullptr;
         if (name == kw_XSD && !flag_on(flag::zxsd)) directive_state.xsd_file_name = file;
     } else if (name == kw_HelperMacro || name == kw_NoHelperMacro) {

@@ -279,21 +279,23 @@ bool schema_output_asked() {
            schema_output_requested_by_directives();
 }
 
-// The XML-schema writers, each when its option or a directive asks for it.
+// The XML-schema writers, each when its option or a directive asks for it, in the order
+// DTD, style sheet, XSD, Extended XER XSD; each only while no error was counted, so a
+// writer that failed stops the ones after it.
 void write_schemas(codegen_model* model) {
-    if (flag_on(flag::dtd) || dtd_requested_by_directive) {
+    if ((flag_on(flag::dtd) || dtd_requested_by_directive) && no_errors()) {
         trace("printdtd phase\n");
         print_dtd(combined_module);
     }
-    if (flag_on(flag::xsl) || xsl_requested_by_directive) {
+    if ((flag_on(flag::xsl) || xsl_requested_by_directive) && no_errors()) {
         trace("printxsl phase\n");
         print_xsl(combined_module);
     }
-    if (flag_on(flag::zxsd) || xsd_requested_by_directive) {
+    if ((flag_on(flag::zxsd) || xsd_requested_by_directive) && no_errors()) {
         trace("printxsd phase\n");
         print_xsd(combined_module);
     }
-    if (flag_on(flag::zexsd)) {
+    if (flag_on(flag::zexsd) && no_errors()) {
         trace("printexsd phase\n");
         print_exsd(combined_module, model);
     }

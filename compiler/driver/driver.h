@@ -27,9 +27,7 @@ extern codegen_model* current_codegen_model; // the model that the codegen phase
 extern FILE* listing_file;                   // the open listing file, or null
 
 // Output requests made by directives (the XSL, DTD and XSD writers also run for them).
-extern bool xsl_requested_by_directive;
-extern bool dtd_requested_by_directive;
-extern bool xsd_requested_by_directive;
+#include "compiler/directives/schema_requests.h"
 
 // Limits of the sample values of other programs of the family (item size, recursion depth).
 extern int32_t sample_value_size_limit;

@@ -12,9 +12,5 @@ module_record* combined_module = nullptr;
 codegen_model* current_codegen_model = nullptr;
 FILE* listing_file = nullptr;
 
-bool xsl_requested_by_directive = false;
-bool dtd_requested_by_directive = false;
-bool xsd_requested_by_directive = false;
-
 int32_t sample_value_size_limit = 1024;
 int32_t sample_value_depth_limit = 1;

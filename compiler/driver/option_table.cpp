@@ -613,3 +613,12 @@ const option_program java_compiler_options = {java_table.data(), JAVA_COMPILER_O
                                               PROGRAM_JAVA_COMPILER};
 
 const option_program* this_program = &compiler_library_options;
+
+option_program widened_option_program(const option_program& base, const std::vector<std::string>& names,
+                                      std::vector<option_row>& storage) {
+    storage.assign(base.rows, base.rows + base.row_count);
+    for (option_row& row : storage)
+        for (const std::string& name : names)
+            if (row.name != nullptr && name == row.name) row.program_mask |= base.program_bit;
+    return option_program{storage.data(), int(storage.size()), base.program_bit};
+}

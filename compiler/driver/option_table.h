@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct option_row {
     const char* name;       // without the leading '-' or '/'; hidden options begin with z or noz
@@ -120,6 +122,13 @@ extern const option_program java_compiler_options;
 // The table of the running program: matching, help and the options summary use it.
 // It is the compiler library's; the Java compiler points it at its own copy at start-up.
 extern const option_program* this_program;
+
+// A copy of a program's table in which the rows with the given names are accepted as
+// well (the rows keep their numbers and their handling). The rows live in `storage`,
+// which must outlive the result. Used where a tool over the library also writes outputs
+// that the library's own table leaves to the code-generating compilers.
+option_program widened_option_program(const option_program& base, const std::vector<std::string>& names,
+                                      std::vector<option_row>& storage);
 
 // Whether the running program accepts the row.
 inline bool row_for_this_program(const option_row& row) {

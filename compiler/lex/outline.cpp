@@ -153,6 +153,13 @@ void link_value(outline_item* item, const void* object) {
     if (value->outline == nullptr) value->outline = item;
 }
 
+// True when `object` is the value node that the item's name is bound to as a value
+// reference.
+bool names_bound_value(const outline_item* item, const void* object) {
+    const name_binding* binding = item->name != nullptr ? item->name->binding : nullptr;
+    return binding != nullptr && binding->kind == BIND_VALUEREFERENCE && binding->definition == object;
+}
+
 // Links a closed item to its object, by kind.
 void outline_link(outline_item* item, const void* object) {
     switch (item->kind) {
@@ -207,7 +214,16 @@ void outline_link(outline_item* item, const void* object) {
     case OUTLINE_KIND_IDENTIFIER:
         if (bound_as(item->name, BIND_PARAMETERIZED_VALUEREFERENCE))
             item->name_length = name_length_of(item->name);
-        if (object != nullptr) link_value(item, object);
+        if (object == nullptr) return;
+        // Identifier items are also closed on records that are no values (the name cell
+        // of an AtNotation, a component, a type taken from an object): only the value
+        // that the name is bound to takes the item into its outline word.
+        if (names_bound_value(item, object)) {
+            link_value(item, object);
+            return;
+        }
+        item->flags &= ~OUTLINE_NOT_LINKED;
+        item->object = object;
         return;
     case OUTLINE_KIND_NAMED_NUMBER:
         if (object != nullptr) link_value(item, object);

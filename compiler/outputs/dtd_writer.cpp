@@ -300,6 +300,24 @@ void register_components(type_node* ultimate) {
     }
 }
 
+// A string whose contents constraint names a contained type holds that type's element:
+// every element of the constrained type (by its element name, or having it as a context
+// of its own) takes the contained type's element as a choice.
+void register_contained(type_node* type) {
+    type_node* contained = xml_contained_type(type);
+    if (contained == nullptr) return;
+    std::string own = xml_type_element_name(type);
+    std::string name = xml_type_element_name(contained);
+    for (size_t i = 0; i < dtd->elements.size(); ++i) {
+        element* e = dtd->elements[i].get();
+        bool of_type = e->name == own;
+        for (const context& c : e->contexts) of_type = of_type || (c.type == type && !c.by_name);
+        if (of_type) add_context(e, contained, true, nullptr);
+    }
+    if (find_element(name) == nullptr) add_context(find_or_create(name), contained, false, nullptr);
+    push_work(contained);
+}
+
 void register_needs(type_node* type) {
     type_node* u = xml_ultimate_type(type);
     if (u == nullptr) return;
@@ -360,6 +378,7 @@ void register_needs(type_node* type) {
     default:
         break;
     }
+    register_contained(type);
 }
 
 particle* content_model(type_node* type) {

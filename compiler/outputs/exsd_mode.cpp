@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/real_value.h"
 #include "compiler/ast/string_pieces.h"
@@ -80,6 +81,43 @@ int count_balance(gen_type* type, bool attribute) {
     if (exsd_is_attribute(type->node) != attribute) return 0;
     if (type->info == nullptr) return -1;
     return exsd_namespace(type->node) != nullptr ? 1 : -1;
+}
+
+// The one value that the constraint of a constrained node allows, when it is a single
+// value (in parentheses or not) and nothing else; none otherwise.
+value_node* single_value_constraint(const constraint_node* list) {
+    const constraint_node* only = nullptr;
+    for (const constraint_node* e = list; e != nullptr; e = e->next) {
+        if (e->kind == CONSTRAINT_DIRECTIVES) continue;
+        if (only != nullptr) return nullptr;
+        only = e;
+    }
+    for (int guard = 0; only != nullptr && only->kind == CONSTRAINT_PARENTHESISED && guard < 10000; ++guard)
+        only = only->operand[0].element != nullptr && only->operand[0].element->next == nullptr
+                   ? only->operand[0].element
+                   : nullptr;
+    return only != nullptr && only->kind == CONSTRAINT_SINGLE_VALUE ? only->operand[0].value : nullptr;
+}
+
+// The value that the type is constrained to, when its innermost constraint (the first
+// constrained node on its chain of tags and references) allows one single value.
+value_node* single_allowed_value(type_node* type) {
+    for (int guard = 0; type != nullptr && guard < 10000; ++guard) {
+        if (type->form == FORM_CONSTRAINED) {
+            const constraint_node* list = type->payload[0].constraint;
+            bool only_directives = true;
+            for (const constraint_node* e = list; e != nullptr; e = e->next)
+                only_directives = only_directives && e->kind == CONSTRAINT_DIRECTIVES;
+            if (!only_directives) return single_value_constraint(list);
+        } else if (type->form == FORM_ENCODING_PREFIXED) {
+            type = type->payload[4].type;
+            continue;
+        } else if (type->form != FORM_TAGGED && type->form != FORM_REFERENCE) {
+            return nullptr;
+        }
+        type = type->payload[1].type;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -183,8 +221,13 @@ void exsd_write_attribute(component_record* component) {
                     component->default_value != nullptr;
     std::string use = optional ? "" : " use=\"required\"";
     std::string value;
-    if (component->default_value != nullptr)
-        value = " default=\"" + xml_value_text(component->default_value, type) + "\"";
+    if (component->default_value != nullptr) {
+        // A type that allows the default value only fixes the attribute's value.
+        std::string text = xml_value_text(component->default_value, type);
+        value_node* single = single_allowed_value(type);
+        bool fixed = single != nullptr && text != "can't convert value" && xml_value_text(single, type) == text;
+        value = (fixed ? " fixed=\"" : " default=\"") + text + "\"";
+    }
     std::string form = exsd_form_attribute(type, XSD_COMPONENT_ELEMENT, name.c_str(), component->line, false);
     xsd_print(0, "<xsd:attribute name=\"%s\" type=\"%s\"%s%s%s/>", name.c_str(), type_name.c_str(), use.c_str(),
               value.c_str(), form.c_str());

@@ -7,11 +7,13 @@
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/name_table.h"
+#include "compiler/ast/time_settings.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/value_node.h"
-#include "compiler/basic/unavailable_service.h"
+#include "compiler/basic/num_value.h"
 #include "compiler/outputs/listing_engine.h"
 #include "compiler/outputs/listing_printer.h"
+#include "compiler/parse/property_settings.h"
 
 namespace {
 
@@ -66,10 +68,117 @@ constexpr directive_row word_a_rows[] = {
     {DIR1_EXTRACT_TYPE, "ExtractType", nullptr}, {DIR1_INLINE_TYPE, "InlineType", nullptr},
 };
 
+// One setting of a property: the bits it stands for (under the property's mask) and its
+// text; a setting that carries a number has the number written after the text.
+struct setting_text {
+    uint32_t bits;
+    const char* text;
+    bool number_follows;
+};
+// One property of the settings text: its bit, the kinds of the record that holds it, the
+// mask of its setting bits there, and its settings.
+struct property_text {
+    uint32_t property;
+    const char* name;
+    uint32_t kinds;
+    uint32_t mask;
+    std::vector<setting_text> settings;
+};
+
+constexpr uint32_t INTERVAL_KINDS = TIME_KIND_INTERVAL | TIME_KIND_REC_INTERVAL;
+
+// The properties in X.680's order, with the setting bits the settings reader gives them.
+const std::vector<property_text>& property_texts() {
+    static const std::vector<property_text> table = {
+        /* 0 */ {PROPERTY_DATE, "Date", TIME_KIND_DATE, 0xF80,
+                 {{0x800, "C", false}, {0x80, "Y", false}, {0x180, "YM", false}, {0x380, "YMD", false},
+                  {0x480, "YW", false}, {0x680, "YWD", false}, {0x280, "YD", false}}},
+        /* 1 */ {PROPERTY_YEAR, "Year", TIME_KIND_DATE, 0xF000,
+                 {{0x1000, "Basic", false}, {0x2000, "Proleptic", false}, {0x4000, "Negative", false},
+                  {0x8000, "L", true}}},
+        /* 2 */ {PROPERTY_TIME, "Time", TIME_KIND_TIME, 0x3C0,
+                 {{0x80, "H", false}, {0x180, "HM", false}, {0x380, "HMS", false}, {0xC0, "HF", true},
+                  {0x1C0, "HMF", true}, {0x3C0, "HMSF", true}}},
+        /* 3 */ {PROPERTY_LOCAL_OR_UTC, "Local-or-UTC", TIME_KIND_TIME, 0x1C00,
+                 {{0x400, "L", false}, {0x1000, "LD", false}, {0x800, "Z", false}}},
+        /* 4 */ {PROPERTY_INTERVAL_TYPE, "Interval-type", INTERVAL_KINDS, 0x1C0,
+                 {{0xC0, "SE", false}, {0x140, "SD", false}, {0x100, "D", false}, {0x180, "DE", false}}},
+        /* 5 */ {PROPERTY_SE_POINT, "SE-point", INTERVAL_KINDS, 0xE00,
+                 {{0x200, "Date", false}, {0x400, "Time", false}, {0x800, "Date-Time", false}}},
+        /* 6 */ {PROPERTY_RECURRENCE, "Recurrence", TIME_KIND_REC_INTERVAL, 0x1000, {{0x1000, "R", true}}},
+        /* 7 */ {PROPERTY_MIDNIGHT, "Midnight", TIME_KIND_TIME, 0xC000, {{0x4000, "Start", false}, {0x8000, "End", false}}},
+    };
+    return table;
+}
+
+// The Basic setting of a record by its kind bits, the widest kind first.
+const char* basic_setting_text(uint32_t settings) {
+    if (settings & TIME_KIND_REC_INTERVAL) return "Rec-Interval";
+    if (settings & TIME_KIND_INTERVAL) return "Interval";
+    if (settings & TIME_KIND_DATE_TIME) return "Date-Time";
+    if (settings & TIME_KIND_DATE) return "Date";
+    if (settings & TIME_KIND_TIME) return "Time";
+    return nullptr;
+}
+
+// The text of one property's setting in a record; empty when the bits name none.
+std::string setting_of(const property_text& property, const time_settings* record) {
+    uint32_t bits = record->settings & property.mask;
+    for (const setting_text& setting : property.settings) {
+        if (bits != setting.bits) continue;
+        if (!setting.number_follows) return setting.text;
+        if (record->number == nullptr) return std::string();
+        std::string number = num_to_text(record->number);
+        // Recurrence=Unlimited is held as a recurrence of 0.
+        if (property.property == PROPERTY_RECURRENCE && number == "0") return "Unlimited";
+        return setting.text + number;
+    }
+    return std::string();
+}
+
+// The Name=Value pairs of a settings chain: Basic when it was given, then each property
+// in X.680's order from the record that holds it. A chain that the compiler made itself
+// (no property given) is written from all its setting bits.
+std::string property_settings_text(const time_settings* chain) {
+    bool any_given = false;
+    for (const time_settings* r = chain; r != nullptr; r = r->next)
+        if (r->given != 0 || r->basic_given) any_given = true;
+    std::string text;
+    auto add = [&text](const std::string& pair) {
+        if (!text.empty()) text += " ";
+        text += pair;
+    };
+    if (chain != nullptr && (chain->basic_given || !any_given)) {
+        const char* basic = basic_setting_text(chain->settings);
+        if (basic != nullptr) add(std::string("Basic=") + basic);
+    }
+    for (const property_text& property : property_texts()) {
+        for (const time_settings* r = chain; r != nullptr; r = r->next) {
+            if ((r->settings & property.kinds) == 0) continue;
+            if (any_given && (r->given & property.property) == 0) continue;
+            std::string setting = setting_of(property, r);
+            if (setting.empty()) continue;
+            add(std::string(property.name) + "=" + setting);
+            break;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
-void directive_word_texts(const uint32_t words[3], const uint32_t given_words[3], std::vector<std::string>& texts) {
-    uint32_t word_a = words[0];
+listing_directive_settings listing_directives;
+
+std::string quoted_directive_text(const char* text) {
+    std::string quoted = "\"";
+    for (const char* p = text; p != nullptr && *p != '\0'; ++p) {
+        quoted += *p;
+        if (*p == '"') quoted += '"';
+    }
+    return quoted + "\"";
+}
+
+void directive_flag_texts(const uint32_t words[3], const uint32_t given_words[3], std::vector<std::string>& texts) {
     uint32_t word_b = words[1];
     uint32_t word_c = words[2];
     auto given = [&](int word, uint32_t bit) { return (given_words[word] & bit) != 0; };
@@ -82,9 +191,14 @@ void directive_word_texts(const uint32_t words[3], const uint32_t given_words[3]
         texts.push_back("SelfCompleteWildcard");
     if (given(1, DIR2_EXER_NUMERIC_BOOLEAN) && (word_b & DIR2_EXER_NUMERIC_BOOLEAN))
         texts.push_back("ExerNumericBoolean");
+    if (given(1, DIR2_EXTENSIBLE_USE_TYPE) && (word_b & DIR2_EXTENSIBLE_USE_TYPE))
+        texts.push_back("ExtensibleUseType");
     if (given(2, DIR3_NON_UNION_OPEN_TYPE) && (word_c & DIR3_NON_UNION_OPEN_TYPE)) texts.push_back("NonUnionOpenType");
+}
+
+void directive_row_texts(uint32_t word_a, uint32_t given_a, uint32_t skipped, std::vector<std::string>& texts) {
     for (const directive_row& row : word_a_rows) {
-        if (!given(0, row.bit)) continue;
+        if ((given_a & row.bit) == 0 || (skipped & row.bit) != 0) continue;
         if ((word_a & row.bit) != 0)
             texts.push_back(row.set_word);
         else if (row.cleared_word != nullptr)
@@ -94,19 +208,31 @@ void directive_word_texts(const uint32_t words[3], const uint32_t given_words[3]
 
 namespace {
 
-// Collects the texts of the directives of a directive element, in the printed order.
+// Collects the texts of the directives of a directive element, in the printed order:
+// the OBJECT IDENTIFIER representation, CODESEG, the names, the flags of words B and C,
+// SampleCode, then the local-directive words (OBJHANDLE and ENCODABLE only where the
+// writer's settings ask for them).
 std::vector<std::string> type_directive_texts(const constraint_node* element) {
     std::vector<std::string> texts;
     const constraint_directives& d = element->directive;
+    uint32_t word_a = element->operand[0].directive_word;
     uint32_t word_c = element->operand[2].directive_word;
     auto given = [&](int word, uint32_t bit) { return (d.given[word] & bit) != 0; };
-    auto quoted = [](const char* word, const char* name) { return std::string(word) + " \"" + name + "\""; };
+    auto named = [](const char* word, const char* name) { return std::string(word) + " " + quoted_directive_text(name); };
+    if (given(1, DIR2_OBJECTID_SIZE)) {
+        // The arc size shares word A with the integer sizes.
+        const char* size = (word_a & DIR1_SHORT) ? "SHORT" : (word_a & DIR1_LONG) ? "LONG" : "INT";
+        texts.push_back(std::string("OBJECTID ") + size);
+    }
     if (d.objectid_arcs > 0) texts.push_back("OBJECTID " + std::to_string(d.objectid_arcs));
     if (d.codeseg != 0) texts.push_back("CODESEG " + std::to_string(d.codeseg));
-    if (element->operand[3].text != nullptr) texts.push_back(quoted("TYPENAME", element->operand[3].text));
-    if (d.valname != nullptr) texts.push_back(quoted("VALNAME", d.valname));
-    if (d.fieldname != nullptr) texts.push_back(quoted("FIELDNAME", d.fieldname));
-    if (d.definename != nullptr) texts.push_back(quoted("DefineName", d.definename));
+    if (element->operand[3].text != nullptr) texts.push_back(named("TYPENAME", element->operand[3].text));
+    if (d.valname != nullptr) texts.push_back(named("VALNAME", d.valname));
+    if (d.fieldname != nullptr) texts.push_back(named("FIELDNAME", d.fieldname));
+    if (d.definename != nullptr) texts.push_back(named("DefineName", d.definename));
+    const uint32_t words[3] = {word_a, element->operand[1].directive_word, word_c};
+    directive_flag_texts(words, d.given, texts);
+    if (given(1, DIR2_TIMESTRUCT) && (words[1] & DIR2_TIMESTRUCT)) texts.push_back("TIMESTRUCT");
     if (given(2, DIR3_SAMPLE_CODE)) {
         if ((word_c & DIR3_SAMPLE_CODE) == 0) {
             texts.push_back("NoSampleCode");
@@ -119,8 +245,8 @@ std::vector<std::string> type_directive_texts(const constraint_node* element) {
             texts.push_back(text);
         }
     }
-    const uint32_t words[3] = {element->operand[0].directive_word, element->operand[1].directive_word, word_c};
-    directive_word_texts(words, d.given, texts);
+    uint32_t skipped = listing_directives.handle_type_directives ? 0u : uint32_t(DIR1_OBJHANDLE | DIR1_ENCODABLE);
+    directive_row_texts(word_a, d.given[0], skipped, texts);
     return texts;
 }
 
@@ -147,6 +273,9 @@ void print_directive_comment(const std::vector<std::string>& texts) {
     for (size_t i = 0; i < texts.size(); ++i) {
         if (i > 0) {
             listing_puts(" |");
+            // Every line that the comment continues on starts with "--", not only the
+            // first: the engine clears the comment state at each line break.
+            listing.comment_printing = true;
             listing_flush();
         }
         listing_puts(texts[i].c_str());
@@ -337,9 +466,9 @@ void print_constraint_element(constraint_node* e) {
         print_value(op[0].value, op[0].value != nullptr ? op[0].value->type : nullptr);
         break;
     case CONSTRAINT_SETTINGS:
-        // PENDING: the SETTINGS text of a time type's property settings (Basic=, Date= ...)
-        // from its time_settings bits; until it is written the listing stops here.
-        service_not_available("listing of SETTINGS constraints");
+        // One segment, so that the quoted settings are never broken over two lines.
+        listing_puts(("SETTINGS \"" + property_settings_text(op[0].settings) + "\"").c_str());
+        break;
     case CONSTRAINT_DIRECTIVES:
         print_type_directives(e);
         break;

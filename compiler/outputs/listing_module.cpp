@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/directive_bits.h"
+#include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/source_position.h"
@@ -28,6 +30,7 @@
 #include "compiler/encoding/instruction_model.h"
 #include "compiler/outputs/listing_engine.h"
 #include "compiler/outputs/listing_printer.h"
+#include "compiler/outputs/output_banner.h"
 #include "compiler/outputs/output_resets.h"
 #include "compiler/outputs/outputs.h"
 #include "compiler/parse/imports_exports.h"
@@ -37,8 +40,6 @@
 extern FILE* listing_file;
 
 namespace {
-
-constexpr const char* LISTING_VERSION = "10.2";
 
 bool module_imports(const module_record* module, const name_atom* name) {
     if (module == nullptr) return false;
@@ -119,10 +120,13 @@ void print_value_assignment(const name_atom* name, value_node* definition) {
                             ? definition->payload[0].value
                             : definition;
     if (((definition->flags2 | (value != nullptr ? value->flags2 : 0)) & VALUE_FLAG2_XML) != 0) {
-        // PENDING: values written in XML value notation are listed as "name ::= " and the
-        // XML element of the value (xml_type_name of outputs/listing_xml_names.h for the
-        // element names); until that is written the listing stops here.
-        service_not_available("listing of values in XML value notation");
+        // An XMLValueAssignment: the name, a blank, "::= " and the XML element of the value.
+        listing_newline();
+        listing_puts(atom_text(name));
+        listing_flush();
+        listing_puts("::= ");
+        print_xml_value(value, definition->type);
+        return;
     }
     listing_newline();
     listing_puts(atom_text(name));
@@ -158,9 +162,9 @@ void print_parameterized_assignment(const name_atom* name, parameterized_assignm
     } else if (assignment->value != nullptr) {
         print_value(assignment->value, assignment->governor);
     } else {
-        // PENDING: parameterized definitions kept as text (their right side depends on
-        // the dummies) are printed by re-reading the input; until then the listing stops.
-        service_not_available("listing of a parameterized definition kept as text");
+        // A right side whose type depends on the dummies is kept as text until each
+        // reference instantiates it: copied from the input.
+        print_saved_value_text(assignment->deferred);
     }
 }
 
@@ -233,15 +237,18 @@ void print_copied_section(const encoding_control_section* section) {
 void print_encoding_control(const encoding_control_section* sections) {
     for (const encoding_control_section* section = sections; section != nullptr; section = section->next) {
         const name_atom* name = section->reference != nullptr ? section->reference->first : nullptr;
-        if (section->reference != nullptr && section->reference->second == ENCODING_REFERENCE_XER) {
-            // PENDING: XER sections (each encoding instruction in X.693 notation, with its
-            // targets); until they are written the listing stops here.
-            service_not_available("listing of XER ENCODING-CONTROL sections");
-        }
         listing_puts("ENCODING-CONTROL ");
         listing_puts(atom_text(name));
         ++listing.level;
-        print_copied_section(section);
+        if (section->reference != nullptr && section->reference->second == ENCODING_REFERENCE_XER) {
+            // Each instruction on its own line, with its targets.
+            for (const instruction_cell* cell = section->instructions; cell != nullptr; cell = cell->next) {
+                listing_newline();
+                print_xer_instruction(cell->instruction, true);
+            }
+        } else {
+            print_copied_section(section);
+        }
         --listing.level;
         listing_newline();
     }
@@ -339,6 +346,10 @@ void print_module_asn1(module_record* module, bool whole_set, bool write_header)
     listing_newline();
     listing_puts("DEFINITIONS ");
     static const char* const defaults[] = {"EXPLICIT TAGS ", "IMPLICIT TAGS ", "AUTOMATIC TAGS "};
+    if (module->encoding_reference != nullptr && module->encoding_reference->first != nullptr) {
+        listing_puts(atom_text(module->encoding_reference->first));
+        listing_puts(" INSTRUCTIONS ");
+    }
     if (module->tagging_default >= 0 && module->tagging_default <= 2) listing_puts(defaults[module->tagging_default]);
     if (module->extensibility_implied && !whole_set) listing_puts("EXTENSIBILITY IMPLIED ");
     listing_puts("::=");
@@ -398,33 +409,6 @@ void print_module_asn1(module_record* module, bool whole_set, bool write_header)
     std::fflush(listing.stream);
 }
 
-void print_global_directives(bool directives_file) {
-    std::vector<std::string> texts;
-    if (directive_state.comment != nullptr) texts.push_back(std::string("COMMENT \"") + directive_state.comment + "\"");
-    if (directive_state.objectid_arcs > 0) texts.push_back("OBJECTID " + std::to_string(directive_state.objectid_arcs));
-    if (directive_state.shortennames_given)
-        texts.push_back("SHORTENNAMES " + std::to_string(directive_state.shortennames_length));
-    if (directive_state.suppressed != nullptr) {
-        std::string text = "SUPPRESS ";
-        for (message_number_cell* cell = directive_state.suppressed; cell != nullptr; cell = cell->next) {
-            text.append(cell->number, sizeof cell->number);
-            if (cell->next != nullptr) text += ", ";
-        }
-        texts.push_back(text);
-    }
-    const uint32_t words[3] = {global_word(WORD_A), global_word(WORD_B), global_word(WORD_C)};
-    const uint32_t given[3] = {global_given(WORD_A), global_given(WORD_B), global_given(WORD_C)};
-    directive_word_texts(words, given, texts);
-    if (texts.empty()) return;
-    if (directives_file) {
-        for (const std::string& text : texts)
-            listing_raw(("\n--<VYR." + text + ">--").c_str());
-        return;
-    }
-    listing_newline();
-    print_directive_comment(texts);
-}
-
 namespace {
 
 bool directive_printed_before(std::set<std::string>& printed, const std::string& text) {
@@ -432,42 +416,94 @@ bool directive_printed_before(std::set<std::string>& printed, const std::string&
 }
 
 // The text of a captured directive, without the comment brackets.
+// The argument that a captured directive takes before its absolute reference: the year
+// of Version, the representation of RealRepresentation, the name of WorkingSet, the
+// kind of SampleCode ("pdus", "values", "count:" and the count, "selection"); "" for
+// the others.
+std::string leading_argument(const directive_record* d) {
+    const char* name = atom_text(d->name);
+    if (d->scope == DIRECTIVE_STANDARD) {
+        if (std::strcmp(name, "Version") == 0) return std::to_string(d->value.number);
+        if (std::strcmp(name, "RealRepresentation") == 0) {
+            static const char* const words[] = {"binary", "decimal", "mixed"};
+            return d->value.number >= 0 && d->value.number <= 2 ? words[d->value.number] : "";
+        }
+        if (std::strcmp(name, "WorkingSet") == 0) return d->value.text != nullptr ? d->value.text : "DefaultWSName";
+        return "";
+    }
+    if (std::strcmp(name, "SampleCode") == 0) {
+        switch (d->value.number) {
+        case 2: return "pdus";
+        case 3: return "values";
+        case 4: return "count:" + std::to_string(d->second_value.number);
+        case 5: return "selection";
+        default: return "";
+        }
+    }
+    return "";
+}
+
+// The text of a captured directive, without the comment brackets.
 std::string captured_directive_text(const directive_record* d) {
     std::string text = d->scope == DIRECTIVE_STANDARD ? "ASN1." : "VYR.";
     text += atom_text(d->name);
-    text += " ";
-    if (d->target != nullptr) {
+    std::string argument = leading_argument(d);
+    if (!argument.empty()) text += " " + argument;
+    if (d->target != nullptr && d->target->module != nullptr && d->target->first == nullptr) {
+        // A reference to a module is the module's name.
+        text += " ";
+        text += atom_text(d->target->module);
+    } else if (d->target != nullptr) {
         char* path = path_to_text(d->target, PATH_TEXT_FULL);
         if (path != nullptr) {
+            text += " ";
             text += path;
             freemem(path);
         }
     }
     // The name that a naming directive gives, as it is written: a nickname plain, the
     // names of the maker's directives in quotation marks.
-    static const char* const quoted_names[] = {"TYPENAME", "FIELDNAME", "VALNAME", "FUNCNAME", "UserClass",
-                                               "DefineName", "ExtractType"};
+    static const char* const quoted_names[] = {"TYPENAME",   "FIELDNAME",   "VALNAME",          "FUNCNAME",
+                                               "UserClass",  "DefineName",  "ExtractType",      "PrintFunctionName"};
     const char* name = atom_text(d->name);
     if (d->scope == DIRECTIVE_STANDARD && std::strcmp(name, "Nickname") == 0 && d->value.text != nullptr) {
         text += " ";
         text += d->value.text;
     } else if (d->scope == DIRECTIVE_VENDOR && d->value.text != nullptr) {
         for (const char* quoted : quoted_names)
-            if (std::strcmp(name, quoted) == 0) {
-                text += " \"";
-                text += d->value.text;
-                text += "\"";
-            }
+            if (std::strcmp(name, quoted) == 0) text += " " + quoted_directive_text(d->value.text);
+    }
+    // The number or word that follows the reference.
+    static const char* const numbered[] = {"CODESEG", "Truncate", "TypeIndex", "ObjectSetIndex"};
+    if (d->scope == DIRECTIVE_VENDOR) {
+        for (const char* word : numbered)
+            if (std::strcmp(name, word) == 0) text += " " + std::to_string(d->value.number);
+        if (std::strcmp(name, "OBJECTID") == 0) {
+            uint32_t flags = d->second_value.flags;
+            if (flags & DIR1_ENCODED)
+                text += " ENCODED";
+            else if (flags & (DIR1_SHORT | DIR1_INT | DIR1_LONG))
+                text += (flags & DIR1_SHORT) ? " SHORT" : (flags & DIR1_LONG) ? " LONG" : " INT";
+            else if (d->value.number > 0)
+                text += " " + std::to_string(d->value.number);
+        }
     }
     return text;
+}
+
+// The directives that the split file's own section writes: index numbers and Preserve.
+bool split_section_directive(const directive_record* d) {
+    return d->scope == DIRECTIVE_VENDOR &&
+           (d->name == kw_TypeIndex || d->name == kw_ObjectSetIndex || d->name == kw_Preserve);
 }
 
 // Writes one captured directive unless it was written already; true when it was not used.
 bool print_captured_directive(const directive_record* d, std::set<std::string>& printed, bool split_header) {
     if (d == nullptr || d->local) return false;
+    bool used = d->state == DIRECTIVE_APPLIED || (split_header && d->state == DIRECTIVE_INDEXED);
+    if (split_header && used && split_section_directive(d)) return false;
     std::string text = captured_directive_text(d);
     if (directive_printed_before(printed, text)) return false;
-    bool used = d->state == DIRECTIVE_APPLIED || (split_header && d->state == DIRECTIVE_INDEXED);
     std::string line = std::string("\n--") + (used ? "" : " ") + "<" + text + ">" + (used ? "" : " ") + "--";
     if (!used) line += " -- WARNING: could not use the directive";
     listing_raw(line.c_str());
@@ -500,7 +536,7 @@ void listing_header(FILE* stream, bool split_file) {
         listing_raw(banner.c_str());
     }
     listing_raw("--\n");
-    listing_raw((std::string("-- ASN.1 compiler version: ") + LISTING_VERSION + " \n--\n").c_str());
+    listing_raw(listing_version_lines().c_str());
     listing_raw("\n-- Directives captured from the ASN.1 input:\n");
     print_global_directives(true);
     bool root_written = false;
@@ -527,9 +563,10 @@ void listing_header(FILE* stream, bool split_file) {
     if (unused) report_warning(PRINT_NO_LOCATION | PRINT_NO_COLUMN, 0, "%s", msg::C0064I);
 }
 
-// The whole directives file's content on a stream.
-void write_directives_content(FILE* stream) {
-    listing_header(stream, false);
+// The whole directives file's content on a stream, with the header of the split file
+// when `split_file`.
+void write_directives_content(FILE* stream, bool split_file) {
+    listing_header(stream, split_file);
     listing_raw("\n");
     if (flag_on(flag::gendirectives)) listing_raw(write_generated_directives(module_list).c_str());
     if (flag_on(flag::keepnames)) listing_raw(write_kept_names_directives(module_list).c_str());
@@ -542,7 +579,7 @@ void print_gen_file(codegen_model*) {
     listing_reset();
     FILE* stream = open_output_file(gen_file_name != nullptr ? gen_file_name : STDOUT_NAME);
     if (stream == nullptr) return;
-    write_directives_content(stream);
+    write_directives_content(stream, false);
     if (stream != stdout) close_file(stream);
     name_pairs_free();
 }
@@ -551,10 +588,13 @@ void print_spl_file(codegen_model*) {
     listing_reset();
     FILE* stream = open_output_file(split_file_name != nullptr ? split_file_name : STDOUT_NAME);
     if (stream == nullptr) return;
-    listing_header(stream, true);
+    write_directives_content(stream, true);
     listing_raw("\n-- Split-specific directives:\n\n");
-    // PENDING: the TypeIndex and Preserve lines of the types that get a header of their
-    // own under -splitForSharing (from the code-generation model's personal-header marks).
+    // The section names the types that get a header of their own (TypeIndex) and the
+    // unnamed types kept whole for sharing (Preserve). Those are choices of a generator
+    // that writes one header per shared type; no generator of this system writes such
+    // headers, so no type has one and the section stays empty.
+    std::fflush(stream);
     if (stream != stdout) close_file(stream);
-    service_not_available("TypeIndex and Preserve lines of the split file");
+    name_pairs_free();
 }

@@ -23,6 +23,7 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/unavailable_service.h"
+#include "compiler/encoding/exer_keywords.h"
 #include "compiler/encoding/instruction_model.h"
 #include "compiler/outputs/listing_engine.h"
 #include "compiler/outputs/listing_printer.h"
@@ -34,12 +35,6 @@ namespace {
 // Nesting bound of the printers: a deeper tree is cut with a comment.
 constexpr int PRINT_DEPTH_LIMIT = 200;
 int print_depth = 0;
-
-struct depth_guard {
-    bool too_deep;
-    depth_guard() : too_deep(++print_depth > PRINT_DEPTH_LIMIT) {}
-    ~depth_guard() { --print_depth; }
-};
 
 const char* atom(const name_atom* name) {
     return atom_text(name);
@@ -78,18 +73,49 @@ void print_field_path(const field_name_cell* cell) {
 // Longest text copied from the input for one item.
 constexpr long SOURCE_TEXT_LIMIT = 1 << 20;
 
-// The text of an item that the parser kept only by its position (an actual parameter not
-// read yet): read again from the input, from the position up to the "," or "}" that ends
-// it outside brackets, strings and comments; blank runs become one blank. False when the
-// input cannot be read there.
-// Where a text copied from the input ends.
-enum source_end {
-    END_AT_SEPARATOR, // before a "," or "}" outside brackets (an actual parameter)
-    END_AFTER_VALUE,  // after the brace that closes a "{" at its start, else at a blank
-    END_AT_BRACKET,   // before the "]" that closes an encoding prefix
-};
+bool word_character(int c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
 
-bool print_source_text(const source_position* position, source_end end = END_AT_SEPARATOR) {
+// Skips a comment whose "--" was read: up to "--" or the end of the line.
+void skip_comment(FILE* input) {
+    int previous = 0;
+    for (int e = std::fgetc(input); e != EOF && e != '\n'; e = std::fgetc(input)) {
+        if (previous == '-' && e == '-') break;
+        previous = e;
+    }
+}
+
+// The word that starts with c, read whole; a "--" in it starts a comment, which is
+// skipped (`*comment_after` is then set).
+std::string read_word(FILE* input, int c, bool* comment_after) {
+    std::string word(1, char(c));
+    *comment_after = false;
+    for (int d = std::fgetc(input); d != EOF; d = std::fgetc(input)) {
+        if (d == '-' && word.back() == '-') {
+            word.pop_back();
+            skip_comment(input);
+            *comment_after = true;
+            break;
+        }
+        if (!word_character(d)) {
+            std::ungetc(d, input);
+            break;
+        }
+        word += char(d);
+    }
+    return word;
+}
+
+// True for a word that ends the value of an instruction in a section: the next
+// instruction's keyword (or NOT), END or ENCODING-CONTROL.
+bool ends_instruction_value(const std::string& word) {
+    return word == "END" || word == "ENCODING-CONTROL" || is_instruction_keyword(intern_name(word.c_str()));
+}
+
+} // namespace
+
+bool print_source_text(const source_position* position, source_end end) {
     if (position == nullptr || position->file_name == nullptr) return false;
     FILE* input = std::fopen(position->file_name, "rb");
     if (input == nullptr) return false;
@@ -131,16 +157,22 @@ bool print_source_text(const source_position* position, source_end end = END_AT_
         if (c == '-') {
             int d = std::fgetc(input);
             if (d == '-') {
-                // A comment: up to "--" or the end of the line.
-                int previous = 0;
-                for (int e = std::fgetc(input); e != EOF && e != '\n'; e = std::fgetc(input)) {
-                    if (previous == '-' && e == '-') break;
-                    previous = e;
-                }
+                skip_comment(input);
                 blank = true;
                 continue;
             }
             if (d != EOF) std::ungetc(d, input);
+        }
+        if (end == END_BEFORE_INSTRUCTION && depth == 0 && (c == ']' || c == '[')) break;
+        if (end == END_BEFORE_INSTRUCTION && word_character(c)) {
+            bool comment_after = false;
+            std::string word = read_word(input, c, &comment_after);
+            count += long(word.size());
+            if (depth == 0 && !text.empty() && ends_instruction_value(word)) break;
+            if (blank && !text.empty()) text += ' ';
+            blank = comment_after;
+            text += word;
+            continue;
         }
         bool white = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
         if (end == END_AT_SEPARATOR && depth == 0 && (c == ',' || c == '}')) break;
@@ -162,6 +194,8 @@ bool print_source_text(const source_position* position, source_end end = END_AT_
     listing_puts(text.c_str());
     return true;
 }
+
+namespace {
 
 void print_actual_parameters(actual_parameter* actual) {
     listing_puts("{");
@@ -292,6 +326,16 @@ void print_constrained_list(type_node* type, type_node* list) {
     print_list_element(list);
 }
 
+// The reference that a tag is written with: "TAG:" in a module whose default encoding
+// reference is another one (there "[" alone starts an encoding prefix), else none.
+const char* tag_reference_text() {
+    const module_record* module = listing.module;
+    bool other_default = module != nullptr && module->encoding_reference != nullptr &&
+                         module->encoding_reference->first != nullptr &&
+                         module->encoding_reference->second != ENCODING_REFERENCE_TAG;
+    return other_default ? "TAG:" : "";
+}
+
 // A tag that the listing writes: one of the input, not one that automatic tagging added.
 bool written_tag(const type_node* type) {
     return type != nullptr && type->form == FORM_TAGGED && type->payload[0].tag != nullptr &&
@@ -304,6 +348,7 @@ void print_tag(tag_record* tag) {
     if (tag == nullptr) return;
     static const char* const class_words[] = {"UNIVERSAL ", "APPLICATION ", "", "PRIVATE "};
     listing_puts("[");
+    listing_puts(tag_reference_text());
     if (tag->tag_class >= 0 && tag->tag_class <= 3) listing_puts(class_words[tag->tag_class]);
     value_node* number = tag->number;
     if (number != nullptr && number->name == nullptr && number->payload[0].number != nullptr)
@@ -319,7 +364,7 @@ void print_tag(tag_record* tag) {
 
 void print_type(type_node* type) {
     if (type == nullptr) return;
-    depth_guard guard;
+    listing_depth_guard guard;
     if (guard.too_deep) {
         listing_puts("-- nesting too deep --");
         return;
@@ -330,20 +375,25 @@ void print_type(type_node* type) {
     }
     if (type->form == FORM_ENCODING_PREFIXED) {
         auto* reference = static_cast<const pair_record*>(type->payload[0].word);
-        if (reference != nullptr && reference->second == ENCODING_REFERENCE_XER) {
-            // PENDING: XER encoding prefixes (the instruction in X.693 notation); until they
-            // are written the listing stops here.
-            service_not_available("listing of XER encoding prefixes");
+        bool xer = reference != nullptr && reference->second == ENCODING_REFERENCE_XER;
+        // A node that the gathering of a section's instructions made has no prefix of its
+        // own in the notation (the section lists its instruction).
+        if (reference == nullptr || (xer && type->payload[1].word == nullptr)) {
+            print_type(type->payload[4].type);
+            return;
         }
-        // Another encoding reference: the prefix's text as written.
         listing_puts("[");
         const pair_record* module_default = listing.module != nullptr ? listing.module->encoding_reference : nullptr;
-        if (reference != nullptr && (module_default == nullptr || module_default->first != reference->first)) {
+        if (module_default == nullptr || module_default->first != reference->first) {
             listing_puts(atom(reference->first));
             listing_puts(":");
         }
-        if (!print_source_text(type->payload[1].position, END_AT_BRACKET))
+        if (xer) {
+            print_xer_instruction(static_cast<const encoding_instruction*>(type->payload[1].word), false);
+        } else if (!print_source_text(type->payload[1].position, END_AT_BRACKET)) {
+            // Another encoding reference: the prefix's text as written.
             report_error(ERROR_FATAL, 0, 0, "%s", msg::C0440S);
+        }
         listing_puts("] ");
         print_type(type->payload[4].type);
         return;
@@ -485,7 +535,7 @@ void print_component_list(component_record* all_components, int32_t extensibilit
         if (!written_tag(t)) return 0;
         tag_record* tag = t->payload[0].tag;
         static const char* const class_words[] = {"UNIVERSAL ", "APPLICATION ", "", "PRIVATE "};
-        int width = 2;
+        int width = 2 + int(std::strlen(tag_reference_text()));
         if (tag->tag_class >= 0 && tag->tag_class <= 3) width += int(std::strlen(class_words[tag->tag_class]));
         value_node* number = tag->number;
         if (number != nullptr && number->name == nullptr && number->payload[0].number != nullptr)
@@ -746,21 +796,33 @@ void print_bit_octet_text(value_node* value, bool octet) {
 
 } // namespace
 
+listing_depth_guard::listing_depth_guard() : too_deep(++print_depth > PRINT_DEPTH_LIMIT) {}
+
+listing_depth_guard::~listing_depth_guard() {
+    --print_depth;
+}
+
+void print_saved_value_text(const source_position* position) {
+    if (!print_source_text(position, END_AFTER_VALUE)) report_error(ERROR_FATAL, 0, 0, "%s", msg::C0440S);
+}
+
 void print_value(value_node* value, type_node* governor) {
     if (value == nullptr) return;
-    depth_guard guard;
+    listing_depth_guard guard;
     if (guard.too_deep) {
         listing_puts("-- nesting too deep --");
         return;
     }
     if ((value->flags & VALUE_FLAG_DEFERRED) != 0) {
         // Kept as text until its type is defined: copied from the input.
-        if (!print_source_text(value->payload[0].position, END_AFTER_VALUE))
-            report_error(ERROR_FATAL, 0, 0, "%s", msg::C0440S);
+        print_saved_value_text(value->payload[0].position);
         return;
     }
     if (value->name != nullptr) {
         print_reference(value->name, value->payload[1].module);
+        // A parameterized value reference keeps its actual parameters.
+        if (parameterized_value_reference* reference = parameterized_reference_of(value))
+            print_actual_parameters(reference->actuals);
         return;
     }
     type_node* type = resolved_form(governor != nullptr ? governor : value->type);

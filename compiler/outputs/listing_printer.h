@@ -15,10 +15,28 @@ struct tag_record;
 struct name_atom;
 struct module_record;
 struct module_assignment;
+struct source_position;
+
+// Bounds the nesting of the notation printers (values and types inside one another, in
+// ASN.1 or XML value notation): the printer that finds `too_deep` cuts the tree there.
+struct listing_depth_guard {
+    bool too_deep;
+    listing_depth_guard();
+    ~listing_depth_guard();
+    listing_depth_guard(const listing_depth_guard&) = delete;
+    listing_depth_guard& operator=(const listing_depth_guard&) = delete;
+};
 
 void print_assignments(module_assignment* assignments);
 void print_type(type_node* type);
 void print_value(value_node* value, type_node* governor);
+// A value (or value set) that the parser kept as text: copied from the input from its
+// saved position to the brace that closes it (or to the end of a simple value); an input
+// that ends first is the severe C0440S.
+void print_saved_value_text(const source_position* position);
+// A value read in XML value notation, written in XML value notation as the element of its
+// type (`type`, or the value's own type when none is given).
+void print_xml_value(value_node* value, type_node* type);
 // A chain of constraint elements, each in parentheses unless `in_parentheses` says the
 // caller wrote them; `separator` joins union members.
 void print_constraint(constraint_node* element, bool in_parentheses, const char* separator);
@@ -33,11 +51,46 @@ void print_type_directives(constraint_node* element);
 // The object identifier arcs of a module or value, "{" ... "}".
 void print_oid_value(value_node* value);
 
-// The directive words of a set of flag words (BMPSTRING ... and the local-directive rows:
-// the word of a set flag, or of a cleared one where the row has one) that are given.
-void directive_word_texts(const uint32_t words[3], const uint32_t given[3], std::vector<std::string>& texts);
+// The settings in which the directive writers of the compilers differ.
+struct listing_directive_settings {
+    bool unbounded_representation_lines = true; // the global representation rows name UNBOUNDED types
+    bool handle_type_directives = false;        // a type's directives include OBJHANDLE and ENCODABLE
+};
+extern listing_directive_settings listing_directives;
+// The settings of the Java compiler's listings.
+constexpr listing_directive_settings JAVA_LISTING_DIRECTIVES{false, true};
+
+// A directive's text argument in quotation marks, each quotation mark inside doubled.
+std::string quoted_directive_text(const char* text);
+// The given flags of words B and C as directive words: BMPSTRING, UNIVERSALSTRING,
+// HelperMacro or NoHelperMacro, HelperListAPI or NoHelperListAPI, SelfCompleteWildcard,
+// ExerNumericBoolean, ExtensibleUseType, NonUnionOpenType.
+void directive_flag_texts(const uint32_t words[3], const uint32_t given[3], std::vector<std::string>& texts);
+// The local-directive rows of word A that are given and not among `skipped`: the word of
+// a set flag, or of a cleared one where the row has one, in row order.
+void directive_row_texts(uint32_t word_a, uint32_t given_a, uint32_t skipped, std::vector<std::string>& texts);
 // The compiler's global settings as directives: one shared comment in a listing, one
 // "--<VYR." comment per directive in the directives file.
 void print_global_directives(bool directives_file);
 // Directives sharing one comment: "--<", the texts joined by " |", ">--".
 void print_directive_comment(const std::vector<std::string>& texts);
+
+struct encoding_instruction;
+// One XER encoding instruction in X.693's notation: "NOT " when negated, its keyword, in
+// a section its targets, then its parameters.
+void print_xer_instruction(const encoding_instruction* instruction, bool in_section);
+
+// Where a text copied from the input ends.
+enum source_end {
+    END_AT_SEPARATOR,       // before a "," or "}" outside brackets (an actual parameter)
+    END_AFTER_VALUE,        // after the brace that closes a "{" at its start, else at a blank
+    END_AT_BRACKET,         // before the "]" that closes an encoding prefix
+    END_BEFORE_INSTRUCTION, // an instruction's value: before a "]" or "[" outside brackets, or
+                            // the word that follows it (an instruction's keyword, NOT, END,
+                            // ENCODING-CONTROL)
+};
+// The text of an item that the parser kept only by its position (an actual parameter or
+// a value not read yet): read again from the input, from the position up to its end
+// outside brackets, strings and comments; blank runs become one blank, comments are left
+// out. False when the input cannot be read there.
+bool print_source_text(const source_position* position, source_end end = END_AT_SEPARATOR);

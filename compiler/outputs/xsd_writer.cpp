@@ -21,6 +21,7 @@
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/predefined_types.h"
+#include "compiler/ast/target_sizes.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
@@ -38,6 +39,7 @@
 #include "compiler/check/permitted_alphabets.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/codegen/generated_values.h"
+#include "compiler/directives/directive_state.h"
 #include "compiler/encoding/instruction_model.h"
 #include "compiler/lex/comment_collection.h"
 #include "compiler/lex/source_lines.h"
@@ -72,11 +74,28 @@ struct writer_lists {
     // them inside its own content refers to it by name, so recursive types end.
     std::vector<const type_node*> in_progress;
     std::set<std::string> missing_identifier_warned;
+    std::map<const module_record*, std::string> module_files; // files of module-level directives
+    std::string defining; // the final name of the global definition being written (for messages)
+    int32_t defining_line = 0; // the line of its type
+    // The text form that the type whose content is being written takes (its instructions
+    // may sit on wrappers above the nodes its content is written from).
+    bool forced_text = false;
+    bool forced_attribute = false;
 };
 writer_lists* lists = nullptr;
 
 // ---------------------------------------------------------------------------------------
 // Types.
+
+// Whether a type's values are written as text, or the type is an attribute's, in Extended
+// XER mode: by its own instructions or by those of the type whose content is written.
+bool text_form(type_node* t) {
+    return xsd.extended && (exsd_text_flag(t) || (lists != nullptr && lists->forced_text));
+}
+
+bool attribute_form(type_node* t) {
+    return xsd.extended && (exsd_is_attribute(t) || (lists != nullptr && lists->forced_attribute));
+}
 
 bool is_directive_wrapper(const type_node* t) {
     return t->form == FORM_CONSTRAINED && t->payload[0].constraint != nullptr &&
@@ -118,14 +137,17 @@ bool counter_named_form(int form) {
 std::string generated_name(type_node* t) {
     type_node* u = xsd_ultimate(t);
     if (u == nullptr) return "UNKNOWN";
-    if (!counter_named_form(u->form)) return xml_base_type_name(u, true);
-    auto found = lists->generated_numbers.find(u);
+    // A string holding a contained type is a type of its own: it is counted like a
+    // structured type.
+    const type_node* counted = xml_contained_type(t) != nullptr ? t : u;
+    if (counted == u && !counter_named_form(u->form)) return xml_base_type_name(u, true);
+    auto found = lists->generated_numbers.find(counted);
     int number;
     if (found != lists->generated_numbers.end()) {
         number = found->second;
     } else {
         number = ++lists->generated_counters[xml_base_type_name(u, true)];
-        lists->generated_numbers[u] = number;
+        lists->generated_numbers[counted] = number;
     }
     return std::string(xml_base_type_name(u, true)) + "_" + std::to_string(number);
 }
@@ -155,6 +177,7 @@ bool records_equivalent(const xsd_type_ref* a, const xsd_type_ref* b) {
         type_node* ub = xsd_ultimate(b->written);
         if (ua == nullptr || ub == nullptr || ua->form != ub->form) return false;
         if (counter_named_form(ua->form)) return ua == ub;
+        if (xml_contained_type(a->written) != nullptr || xml_contained_type(b->written) != nullptr) return false;
         if (xsd.extended && exsd_text_flag(a->written) != exsd_text_flag(b->written)) return false;
         if (xsd.extended && exsd_is_attribute(a->written) != exsd_is_attribute(b->written)) return false;
         if (ua->form == FORM_STRING || ua->form == FORM_USEFUL_TIME || ua->form == FORM_TIME)
@@ -417,19 +440,261 @@ void write_list_sequence(type_node* list, const char* minimum, const char* maxim
     lists->in_progress.pop_back();
 }
 
-// Content of a constrained form of a type.
-// The choice of the types that an open type's object set gives its field: one element a
-// name (the first type of a name stands for the others), a wildcard for a set without types.
-void write_object_set_choice(const xml_object_set_types& set) {
+// ---------------------------------------------------------------------------------------
+// Object-set choices.
+
+// Forms whose compiler-made types stand for one another in an object-set choice: the
+// element of the first one is written.
+bool simple_group_form(const type_node* u) {
+    switch (u->form) {
+    case FORM_NULL:
+    case FORM_REAL:
+    case FORM_BOOLEAN:
+    case FORM_OBJECT_IDENTIFIER:
+    case FORM_RELATIVE_OID:
+    case FORM_USEFUL_TIME:
+    case FORM_TIME:
+        return true;
+    case FORM_STRING:
+        return is_time_type_code(u->payload[0].code);
+    default:
+        return false;
+    }
+}
+
+// The names of the elements directly inside a structured type's content: its components'
+// names, or the element name of a list's items.
+std::vector<std::string> field_names(type_node* u) {
+    std::vector<std::string> names;
+    if (u->form == FORM_SEQUENCE_OF || u->form == FORM_SET_OF) {
+        type_node* item = u->payload[0].type;
+        component_record* named = u->payload[1].component;
+        if (item != nullptr && xml_list_category(item) != 4)
+            names.push_back(named != nullptr && named->name != nullptr ? atom_text(named->name)
+                                                                        : xsd_element_name(item));
+        return names;
+    }
+    for (component_record* c = xml_components(u); c != nullptr; c = c->next) {
+        if (c->type == nullptr || xml_component_skipped(c)) continue;
+        std::string replacement = xsd.extended ? exsd_replacement_name(c->type) : "";
+        names.push_back(replacement.empty() ? atom_text(c->name) : replacement);
+    }
+    return names;
+}
+
+// Whether two types of a group have an element name in common.
+bool fields_clash(const std::vector<type_node*>& group) {
+    std::set<std::string> seen;
+    for (type_node* t : group) {
+        std::vector<std::string> names = field_names(xsd_ultimate(t));
+        std::set<std::string> own(names.begin(), names.end());
+        for (const std::string& n : own)
+            if (!seen.insert(n).second) return true;
+    }
+    return false;
+}
+
+// The start tag of a group element: the element and its anonymous complex type.
+void open_group_element(const std::string& name, type_node* first, const char* occurs, bool mixed) {
+    std::string form = xsd.extended ? exsd_form_attribute(first, XSD_GLOBAL_ELEMENT, name.c_str(), first->line, false)
+                                    : "";
+    xsd_print(1, "<xsd:element name=\"%s\"%s%s>", name.c_str(), occurs, form.c_str());
+    xsd_print(1, "<xsd:complexType%s>", mixed ? " mixed=\"true\"" : "");
+}
+
+void close_group_element() {
+    xsd_print(-1, "</xsd:complexType>");
+    xsd_print(-1, "</xsd:element>");
+}
+
+// A group element that takes any content: a group whose types cannot be told apart.
+void write_wildcard_group(const std::string& name, type_node* first) {
+    open_group_element(name, first, " minOccurs=\"0\"", false);
+    xsd_print(1, "<xsd:choice>");
+    xsd_print(0, "<xsd:any processContents=\"lax\"/>");
+    xsd_print(-1, "</xsd:choice>");
+    close_group_element();
+}
+
+// An element whose simple type is the union of the simple types of the types.
+void write_union_element(const std::string& name, const std::vector<type_node*>& types, int32_t line) {
+    std::string members;
+    std::set<std::string> seen;
+    for (type_node* t : types) {
+        std::string member = xsd_reference_name(xsd_record_for(t));
+        if (seen.insert(member).second) members += (members.empty() ? "" : " ") + member;
+    }
+    std::string form = xsd.extended ? exsd_form_attribute(types.front(), XSD_COMPONENT_ELEMENT, name.c_str(), line,
+                                                          false)
+                                    : "";
+    xsd_print(1, "<xsd:element name=\"%s\"%s>", name.c_str(), form.c_str());
+    xsd_print(1, "<xsd:simpleType>");
+    xsd_print(0, "<xsd:union memberTypes=\"%s\"/>", members.c_str());
+    xsd_print(-1, "</xsd:simpleType>");
+    xsd_print(-1, "</xsd:element>");
+}
+
+bool all_simple(const std::vector<type_node*>& types) {
+    for (type_node* t : types)
+        if (xsd_content_class(t) != 1) return false;
+    return true;
+}
+
+// The text of the object set and definition in C1002W and C1003W.
+struct set_context {
+    const char* set_name;
+    const char* definition;
+    int32_t line;
+};
+
+// A group of compiler-made CHOICE types: one element whose choice merges their
+// alternatives by name. Alternatives of one name that are all simple become the union of
+// their types; any other clash makes the whole element a wildcard (C1002W), since the
+// choice could not tell them apart.
+void write_choice_group(const std::string& name, const std::vector<type_node*>& group, const set_context& where) {
+    std::vector<std::pair<std::string, std::vector<component_record*>>> merged;
+    for (type_node* t : group) {
+        type_node* u = xsd_ultimate(t);
+        for (component_record* c = xml_components(u); c != nullptr; c = c->next) {
+            if (c->type == nullptr || xml_component_skipped(c)) continue;
+            std::string replacement = xsd.extended ? exsd_replacement_name(c->type) : "";
+            std::string alternative = replacement.empty() ? atom_text(c->name) : replacement;
+            auto at = std::find_if(merged.begin(), merged.end(),
+                                   [&](const auto& entry) { return entry.first == alternative; });
+            if (at == merged.end()) {
+                merged.emplace_back(alternative, std::vector<component_record*>{c});
+            } else {
+                at->second.push_back(c);
+            }
+        }
+    }
+    for (const auto& entry : merged) {
+        if (entry.second.size() < 2) continue;
+        for (component_record* c : entry.second) {
+            if (xsd_content_class(c->type) == 1) continue;
+            report_warning(0, where.line, msg::C1002W, where.set_name, where.definition, local_line(where.line),
+                           entry.first.c_str());
+            write_wildcard_group(name, group.front());
+            return;
+        }
+    }
+    open_group_element(name, group.front(), " minOccurs=\"0\"", false);
+    xsd_print(1, "<xsd:choice>");
+    for (const auto& entry : merged) {
+        component_record* first = entry.second.front();
+        if (entry.second.size() == 1) {
+            write_element(entry.first, first->type, XSD_COMPONENT_ELEMENT, xsd_occurs{}, first->line, false);
+            continue;
+        }
+        std::vector<type_node*> types;
+        for (component_record* c : entry.second) types.push_back(c->type);
+        write_union_element(entry.first, types, first->line);
+    }
+    xsd_print(-1, "</xsd:choice>");
+    close_group_element();
+}
+
+// One element for a group of compiler-made types of one element name.
+void write_type_group(const std::string& name, const std::vector<type_node*>& group, const set_context& where) {
+    type_node* first = group.front();
+    type_node* u = xsd_ultimate(first);
+    bool simple = group.size() == 1 || simple_group_form(u);
+    bool same_form = true;
+    for (type_node* t : group) same_form = same_form && xsd_ultimate(t)->form == u->form;
+    if (simple || !same_form) {
+        if (simple) {
+            write_element(name, first, XSD_GLOBAL_ELEMENT, xsd_occurs{}, first->line, false);
+        } else {
+            write_wildcard_group(name, first);
+        }
+        return;
+    }
+    switch (u->form) {
+    case FORM_SET:
+        write_wildcard_group(name, first);
+        return;
+    case FORM_CHOICE:
+        write_choice_group(name, group, where);
+        return;
+    case FORM_SEQUENCE:
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF:
+        if (fields_clash(group)) {
+            report_warning(0, where.line, msg::C1003W, where.set_name, where.definition, local_line(where.line),
+                           xml_base_type_name(u, false), name.c_str());
+            write_wildcard_group(name, first);
+            return;
+        }
+        // Field names that differ tell the types apart: a choice of their contents.
+        open_group_element(name, first, "", false);
+        xsd_print(1, "<xsd:choice>");
+        for (type_node* t : group) write_content_of(t, t);
+        xsd_print(-1, "</xsd:choice>");
+        close_group_element();
+        return;
+    default:
+        break;
+    }
+    if (all_simple(group)) {
+        write_union_element(name, group, first->line);
+        return;
+    }
+    // Other contents (value elements, control characters, open types) cannot be told
+    // apart inside one choice: the element takes any content.
+    write_wildcard_group(name, first);
+}
+
+// The choice of the types that an open type's object set gives its field: an element of
+// each named type's name, one element per group of compiler-made types of one element
+// name, a wildcard for a set without types.
+void write_object_set_choice(const xml_object_set_types& set, type_node* constrained) {
     xsd_print(1, "<xsd:choice>");
     if (set.types.empty()) xsd_print(0, "<xsd:any processContents=\"lax\"/>");
+    // The compiler-made types grouped by element name; each group is written where its
+    // first type stands in the set.
+    std::map<std::string, std::vector<type_node*>> groups;
+    for (type_node* type : set.types)
+        if (xsd_schema_name(type) == nullptr) groups[xsd_element_name(type)].push_back(type);
+    (void)constrained;
+    set_context where{set.set_name.c_str(), lists->defining.c_str(), lists->defining_line};
     std::set<std::string> names;
     for (type_node* type : set.types) {
         std::string name = xsd_element_name(type);
-        if (names.insert(name).second)
+        if (!names.insert(name).second) continue;
+        if (xsd_schema_name(type) != nullptr) {
             write_element(name, type, XSD_GLOBAL_ELEMENT, xsd_occurs{}, type->line, false);
+        } else {
+            write_type_group(name, groups[name], where);
+        }
     }
     xsd_print(-1, "</xsd:choice>");
+}
+
+// Content of a constrained form of a type.
+std::vector<std::string> named_value_names(type_node* u);
+void write_enumeration(const std::vector<std::string>& names);
+
+// The names of a type's named numbers (INTEGER) or a list of its bit names (BIT STRING)
+// as the first member of a union; the second member follows in a simple type of its own.
+void open_named_value_union(type_node* u) {
+    xsd_print(1, "<xsd:union>");
+    xsd_print(1, "<xsd:simpleType>");
+    if (u->form == FORM_BIT_STRING) {
+        xsd_print(1, "<xsd:list>");
+        xsd_print(1, "<xsd:simpleType>");
+        write_enumeration(named_value_names(u));
+        xsd_print(-1, "</xsd:simpleType>");
+        xsd_print(-1, "</xsd:list>");
+    } else {
+        write_enumeration(named_value_names(u));
+    }
+    xsd_print(-1, "</xsd:simpleType>");
+    xsd_print(1, "<xsd:simpleType>");
+}
+
+void close_named_value_union() {
+    xsd_print(-1, "</xsd:simpleType>");
+    xsd_print(-1, "</xsd:union>");
 }
 
 void write_derived(type_node* t) {
@@ -439,7 +704,17 @@ void write_derived(type_node* t) {
     if (u->form == FORM_CLASS_FIELD_TYPE || u->form == FORM_OPEN_TYPE) {
         xml_object_set_types set = xml_collect_object_set_types(t);
         if (set.has_table) {
-            write_object_set_choice(set);
+            write_object_set_choice(set, t);
+            return;
+        }
+    }
+    // A string holding a contained type (CONTAINING without ENCODED BY): the contained
+    // value's element.
+    if (u->form == FORM_BIT_STRING || u->form == FORM_OCTET_STRING) {
+        if (type_node* contained = xml_contained_type(t)) {
+            xsd_print(1, "<xsd:sequence>");
+            write_element(xsd_element_name(contained), contained, XSD_COMPONENT_ELEMENT, xsd_occurs{}, t->line, false);
+            xsd_print(-1, "</xsd:sequence>");
             return;
         }
     }
@@ -454,26 +729,35 @@ void write_derived(type_node* t) {
     case FORM_INTEGER: {
         if (xsd.extended && content_class != 1) break;
         range_cell* values = constraint_list(t, false);
-        std::string base = xsd_reference_name(xsd_record_for(parent));
+        // Named numbers written as text: the names, or a number within the facets.
+        bool names = xsd.extended && has_named_values(u);
         if (values == nullptr) {
-            xsd_print(0, "<xsd:restriction base=\"%s\"/>", base.c_str());
+            xsd_print(0, "<xsd:restriction base=\"%s\"/>", xsd_reference_name(xsd_record_for(parent)).c_str());
             return;
         }
+        // With names the parent is itself a union of numbers and names, which takes no
+        // range facets: the numbers are restricted from xsd:integer.
+        std::string base = names ? "xsd:integer" : xsd_reference_name(xsd_record_for(parent));
+        if (names) open_named_value_union(u);
         std::string lower, upper;
         bounds_text(values, &lower, &upper);
         xsd_print(1, "<xsd:restriction base=\"%s\">", base.c_str());
         if (!lower.empty()) xsd_print(0, "<xsd:minInclusive value=\"%s\"/>", lower.c_str());
         if (!upper.empty()) xsd_print(0, "<xsd:maxInclusive value=\"%s\"/>", upper.c_str());
         xsd_print(-1, "</xsd:restriction>");
+        if (names) close_named_value_union();
         return;
     }
     case FORM_BIT_STRING:
     case FORM_OCTET_STRING: {
         range_cell* sizes = constraint_list(t, true);
         if (sizes == nullptr || content_class != 1) break;
+        bool names = xsd.extended && u->form == FORM_BIT_STRING && has_named_values(u) && text_form(t) &&
+                     !attribute_form(t);
         std::string lower, upper;
         bounds_text(sizes, &lower, &upper);
         std::string base = xsd_reference_name(xsd_record_for(parent));
+        if (names) open_named_value_union(u);
         xsd_print(1, "<xsd:restriction base=\"%s\">", base.c_str());
         if (u->form == FORM_BIT_STRING) {
             xsd_print(0, "<xsd:pattern value=\"( *(0|1) *){%s,%s}\"/>", lower.empty() ? "0" : lower.c_str(),
@@ -483,6 +767,7 @@ void write_derived(type_node* t) {
                       lower.empty() ? "0" : doubled(lower).c_str(), doubled(upper).c_str());
         }
         xsd_print(-1, "</xsd:restriction>");
+        if (names) close_named_value_union();
         return;
     }
     case FORM_SEQUENCE_OF:
@@ -593,7 +878,7 @@ void write_value_elements(const char* open, const char* group, const std::vector
 }
 
 void write_by_form(type_node* t, type_node* u, type_node* naming) {
-    bool text = xsd.extended && exsd_text_flag(t);
+    bool text = text_form(t);
     switch (u->form) {
     case FORM_BOOLEAN:
         if (text) {
@@ -605,7 +890,7 @@ void write_by_form(type_node* t, type_node* u, type_node* naming) {
     case FORM_INTEGER:
         if (xsd.extended && has_named_values(u)) {
             std::vector<std::string> names = named_value_names(u);
-            if (text || exsd_is_attribute(t)) {
+            if (text || attribute_form(t)) {
                 xsd_print(1, "<xsd:union>");
                 xsd_print(1, "<xsd:simpleType>");
                 xsd_print(0, "<xsd:restriction base=\"xsd:integer\"/>");
@@ -622,7 +907,7 @@ void write_by_form(type_node* t, type_node* u, type_node* naming) {
         xsd_print(0, "<xsd:restriction base=\"xsd:integer\"/>");
         return;
     case FORM_BIT_STRING:
-        if (xsd.extended && has_named_values(u) && !exsd_is_attribute(t)) {
+        if (xsd.extended && has_named_values(u) && !attribute_form(t)) {
             std::vector<std::string> names = named_value_names(u);
             if (text) {
                 xsd_print(1, "<xsd:union>");
@@ -962,8 +1247,37 @@ int inline_form(type_node* t) {
     }
 }
 
+// While the content of a type of a single value (not a structure) is written, the text
+// form of that type holds for the nodes below it.
+class leaf_form_scope {
+public:
+    explicit leaf_form_scope(type_node* t) : text_(lists->forced_text), attribute_(lists->forced_attribute) {
+        type_node* u = xsd_ultimate(t);
+        int form = u != nullptr ? u->form : -1;
+        if (form == FORM_BOOLEAN || form == FORM_INTEGER || form == FORM_BIT_STRING || form == FORM_ENUMERATED ||
+            form == FORM_REAL || form == FORM_STRING) {
+            lists->forced_text = text_form(t);
+            lists->forced_attribute = attribute_form(t);
+        } else {
+            lists->forced_text = false;
+            lists->forced_attribute = false;
+        }
+    }
+    ~leaf_form_scope() {
+        lists->forced_text = text_;
+        lists->forced_attribute = attribute_;
+    }
+    leaf_form_scope(const leaf_form_scope&) = delete;
+    leaf_form_scope& operator=(const leaf_form_scope&) = delete;
+
+private:
+    bool text_;
+    bool attribute_;
+};
+
 // Writes the content of an inline type with the wrapper of its class.
 void write_inline_type(type_node* t) {
+    leaf_form_scope form(t);
     int content_class = xsd_content_class(t);
     const char* kind = content_class == 1 ? "simple" : "complex";
     xsd_print(1, "<xsd:%sType%s%s>", kind, content_class == 3 ? " mixed=\"true\"" : "",
@@ -1002,6 +1316,7 @@ void write_global_type(xsd_type_ref* record) {
     user->defined = true;
     std::string name = final_name(user);
     type_node* t = record->written;
+    leaf_form_scope form(t);
     if (is_assigned(t)) write_comments(t->comments);
     if (lists->attribute_pdus.count(record) != 0) {
         // An attribute PDU: a global attribute.
@@ -1013,6 +1328,8 @@ void write_global_type(xsd_type_ref* record) {
         xsd_print(0, "%s", "");
         return;
     }
+    lists->defining = name;
+    lists->defining_line = t->line;
     int content_class = xsd_content_class(t);
     const char* kind = content_class == 1 ? "simple" : "complex";
     xsd_print(1, "<xsd:%sType name=\"%s\"%s%s>", kind, name.c_str(), content_class == 3 ? " mixed=\"true\"" : "",
@@ -1113,6 +1430,63 @@ std::string in_output_directory(const std::string& name) {
     return std::string(output_directory) + "/" + name;
 }
 
+// The type of a type assignment, or none for other assignments.
+type_node* assigned_type(const module_assignment* a) {
+    if (a->binding == nullptr || a->binding->kind != BIND_TYPEREFERENCE || a->binding->definition == nullptr)
+        return nullptr;
+    return static_cast<type_node*>(a->binding->definition);
+}
+
+// The schema file of a module that a module-level XSD directive names: the directive's
+// file name (in the output directory), or the module's name followed by ".xsd"; none
+// without such a directive or when the name given is refused (C0948E, once per phase).
+const char* module_xsd_file(module_record* module) {
+    module_attributes* attributes = module->attributes;
+    if (attributes == nullptr || attributes->xsd_directive == 0) return nullptr;
+    auto known = lists->module_files.find(module);
+    if (known != lists->module_files.end()) return known->second.empty() ? nullptr : known->second.c_str();
+    const char* given = attributes->xsd_file;
+    std::string name;
+    if (given == nullptr || given[0] == '\0') {
+        name = in_output_directory(std::string(module_name_of(module)) + ".xsd");
+    } else if (xml_directive_file_name_allowed(given, "XSD", 0)) {
+        name = in_output_directory(given);
+    }
+    const std::string& kept = lists->module_files[module] = name;
+    return kept.empty() ? nullptr : kept.c_str();
+}
+
+// Adds a type to the list of the directive file of that name (made on first use).
+void add_to_file(std::vector<file_entry>& files, const std::string& file_name, type_node* type, const char* name) {
+    file_entry* entry = nullptr;
+    for (file_entry& f : files)
+        if (f.name == file_name) entry = &f;
+    if (entry == nullptr) {
+        files.push_back(file_entry{file_name, {}, {}});
+        entry = &files.back();
+    }
+    for (type_node* known : entry->types)
+        if (known == type) return;
+    entry->types.push_back(type);
+    entry->names.push_back(name);
+}
+
+// The main schema file: the option's file name, else the global XSD directive's (a plain
+// name in the output directory), else the name made from the input for "xsd" or "exsd";
+// empty when the directive's name is refused.
+std::string main_schema_file_name() {
+    const char* given = xsd.extended ? exer_xsd_output_name : xsd_output_name;
+    if (given != nullptr && std::strcmp(given, NOT_CREATED_NAME) != 0) return given;
+    const char* directive_file = xsd.extended ? nullptr : directive_state.xsd_file_name;
+    if (directive_file != nullptr && directive_file[0] != '\0' &&
+        !xml_directive_file_name_allowed(directive_file, "XSD", 0))
+        return "";
+    const char* made = output_file_name(true, directive_file != nullptr && directive_file[0] != '\0' ? directive_file
+                                                                                                    : nullptr,
+                                        xsd.extended ? "exsd" : "xsd");
+    return made != nullptr ? made : "";
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -1183,7 +1557,8 @@ std::string xsd_reference_name(xsd_type_ref* record) {
 int xsd_content_class(type_node* type) {
     type_node* u = xsd_ultimate(type);
     if (u == nullptr) return 0;
-    bool text = xsd.extended && (exsd_text_flag(type) || exsd_is_attribute(type));
+    if (xml_contained_type(type) != nullptr) return 3; // text or the contained value's element
+    bool text = text_form(type) || attribute_form(type);
     switch (u->form) {
     case FORM_BOOLEAN:
     case FORM_ENUMERATED:
@@ -1212,7 +1587,7 @@ int xsd_content_class(type_node* type) {
         uint16_t code = u->payload[0].code;
         if (is_time_type_code(code) || code == 35 || code == 36) return 1;
         // An attribute holds plain text: control characters cannot be written as elements there.
-        if (xsd.extended && exsd_is_attribute(type)) return 1;
+        if (attribute_form(type)) return 1;
         const range_list* alphabet = type_alphabet(type);
         if (alphabet == nullptr) return 3;
         bool controls = alphabet_has_controls(alphabet);
@@ -1258,22 +1633,38 @@ void xsd_write_phase(module_record* root) {
     xml_writer.root = root;
     for (module_list_cell* cell = module_list; cell != nullptr; cell = cell->next) {
         for (module_assignment* a = cell->module->assignments; a != nullptr; a = a->next) {
-            if (a->binding == nullptr || a->binding->kind != BIND_TYPEREFERENCE || a->binding->definition == nullptr)
-                continue;
-            auto* t = static_cast<type_node*>(a->binding->definition);
+            type_node* t = assigned_type(a);
+            if (t == nullptr) continue;
             lists->assigned.emplace(t, std::make_pair(atom_text(a->name), cell->module));
             lists->assigned_by_name[atom_text(a->name)].push_back(t);
         }
     }
 
     bool all_pdus = flag_on(xsd.extended ? flag::zexsd : flag::zxsd);
+    // The global XSD directive (basic XER only: there is no Extended XER form of it).
+    bool global_switch = !xsd.extended && (xml_global_directive_word() & DIR2_XSD) != 0;
     file_entry main_file;
     std::vector<file_entry> directive_files;
+    if (!all_pdus) {
+        // Modules named by a module-level XSD directive: each type assignment of the module
+        // without a directive of its own goes into the module's file.
+        for (module_list_cell* cell = module_list; cell != nullptr; cell = cell->next) {
+            module_record* module = cell->module;
+            const char* file = module_xsd_file(module);
+            if (file == nullptr) continue;
+            for (module_assignment* a = module->assignments; a != nullptr; a = a->next) {
+                type_node* t = assigned_type(a);
+                if (t == nullptr) continue;
+                if (!xml_find_schema_directive(t, DIR2_XSD).present)
+                    add_to_file(directive_files, file, t, atom_text(a->name));
+                xsd_record_for(t);
+            }
+        }
+    }
     if (root != nullptr) {
         for (module_assignment* a = root->assignments; a != nullptr; a = a->next) {
-            if (a->binding == nullptr || a->binding->kind != BIND_TYPEREFERENCE || a->binding->definition == nullptr)
-                continue;
-            auto* t = static_cast<type_node*>(a->binding->definition);
+            type_node* t = assigned_type(a);
+            if (t == nullptr) continue;
             const char* name = atom_text(a->name);
             bool pdu = is_pdu_type(t);
             xml_schema_directive directive = xml_find_schema_directive(t, DIR2_XSD);
@@ -1287,19 +1678,14 @@ void xsd_write_phase(module_record* root) {
                     std::string file_name = directive_file != nullptr && directive_file[0] != '\0'
                                                 ? std::string(directive_file)
                                                 : std::string(name) + ".xsd";
-                    file_name = in_output_directory(file_name);
-                    file_entry* entry = nullptr;
-                    for (file_entry& f : directive_files)
-                        if (f.name == file_name) entry = &f;
-                    if (entry == nullptr) {
-                        directive_files.push_back(file_entry{file_name, {}, {}});
-                        entry = &directive_files.back();
-                    }
-                    entry->types.push_back(t);
-                    entry->names.push_back(name);
+                    add_to_file(directive_files, in_output_directory(file_name), t, name);
                 }
             }
-            if (pdu && all_pdus) {
+            auto owner = lists->assigned.find(t);
+            module_record* module = owner != lists->assigned.end() ? owner->second.second : t->module;
+            bool module_directive = module != nullptr && module->attributes != nullptr &&
+                                    module->attributes->xsd_directive != 0;
+            if (pdu && (all_pdus || (global_switch && !directive.present && !module_directive))) {
                 bool present = false;
                 for (type_node* known : main_file.types) present = present || known == t;
                 if (!present) {
@@ -1312,9 +1698,8 @@ void xsd_write_phase(module_record* root) {
         for (xsd_type_ref* r : lists->records) register_name(r);
     }
     if (!main_file.types.empty()) {
-        const char* given = xsd.extended ? exer_xsd_output_name : xsd_output_name;
-        main_file.name = given != nullptr ? given : (xsd.extended ? "out.exsd" : "out.xsd");
-        write_file(main_file);
+        main_file.name = main_schema_file_name();
+        if (!main_file.name.empty()) write_file(main_file);
     }
     for (auto f = directive_files.rbegin(); f != directive_files.rend(); ++f) write_file(*f);
 

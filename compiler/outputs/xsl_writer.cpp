@@ -211,8 +211,19 @@ void write_template(type_node* type, const std::string& given_name) {
     default:
         break;
     }
-    if (is_structured(u)) {
+    // A string whose contents constraint names a contained type holds that type's value
+    // as an element: it is shown nested, through the contained type's template.
+    type_node* contained = xml_contained_type(type);
+    if (is_structured(u) || contained != nullptr) {
         put("\t\t<div class=\"nested\">\n");
+        if (contained != nullptr) {
+            std::string element = xsl_reference_name(contained);
+            if (element.empty()) element = xml_base_type_name(contained, true);
+            put("\t\t<xsl:if test=\"not(count(./%s)=0)\" >\n\t\t\t<xsl:for-each select=\"*\">\n"
+                "\t\t\t<xsl:call-template name=\"%s\"/>\n\t\t\t</xsl:for-each>\n\t\t</xsl:if>\n",
+                element, xsl_template_name(contained));
+            xsl->stack.push_back(contained);
+        }
         write_structure(type, false);
         put("\t\t</div>\n");
     }

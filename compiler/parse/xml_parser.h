@@ -116,6 +116,11 @@ void record_xml_expected_form(value_node* deferred, int32_t form);
 // otherwise `read` itself.
 value_node* wrap_xml_open_value(type_node* actual, int32_t expected_form, value_node* read);
 
+// X.680's name of a control character (0-31) as the empty-element tag that stands for it
+// in character content ("nul", "soh" ... "is1"); none for tab, line feed and carriage
+// return, which are written as they are, and for other codes.
+const char* xml_control_character_name(uint32_t code);
+
 // The XML element name that a type expects (its reference's name, else the built-in XML
 // type name).
 std::string xml_tag_of_type(type_node* type);

@@ -567,6 +567,10 @@ value_node* read_null(type_node* type, bool inner) {
 
 } // namespace
 
+const char* xml_control_character_name(uint32_t code) {
+    return code < 32 ? control_names[code] : nullptr;
+}
+
 value_node* wrap_xml_open_value(type_node* actual, int32_t expected_form, value_node* read) {
     type_node* actual_resolved = resolve_type(actual);
     value_node* wrapper = nullptr;

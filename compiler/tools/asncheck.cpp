@@ -16,7 +16,9 @@
 // DER; each encoding is shown in hexadecimal and as a TLV listing, decoded back, compared with
 // the value read and printed. With "--test-pdu FILE" the file's value goes through the
 // run-time's test driver for every rule the compilation selected: encoded, shown, decoded,
-// copied and compared, each step reported.
+// copied and compared, each step reported. The listing options of the code-generating
+// compilers ("-listingfile", "-modlistingfile", "-gendirectives", "-keepnames") are
+// accepted too, so that asncheck writes the ASN.1 listings and the directives file.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,7 @@
 
 #include "compiler/driver/compile_main.h"
 #include "compiler/driver/compiler_library.h"
+#include "compiler/driver/option_table.h"
 #include "platform/process_lock.h"
 #include "runtime/ber/ber_decoder.h"
 #include "runtime/core/control_table.h"
@@ -85,6 +88,11 @@ const char usage_text[] =
     "                   FILE (\"name Type ::= value\", Type a PDU) and encode it in BER and in\n"
     "                   DER (the compilation needs -ber -der): each encoding is shown in\n"
     "                   hexadecimal and as a TLV listing, decoded back and printed.\n"
+    "  -listingfile     write a listing of all modules after the checks; the file is\n"
+    "                   named after the last input, with the extension \".lst\".\n"
+    "  -modlistingfile  write a listing of each module as it is read (\".lst\").\n"
+    "  -gendirectives   write the directives in effect (\".gen\").\n"
+    "  -keepnames       write the directives in effect with the names given (\".gen\").\n"
     "  --test-pdu FILE  after a compilation that built a control table, read the value of\n"
     "                   FILE as --encode does and run the test driver over it for every\n"
     "                   rule the compilation selected (encode, show, decode, copy, compare;\n"
@@ -670,6 +678,17 @@ bool test_file_value(const control_table* table, const char* file_name) {
     return ok;
 }
 
+// The compiler library's option table with the listing options accepted as well. The
+// library's own table leaves them to the code-generating compilers; asncheck writes the
+// listings that they write, through the same phases of the library.
+const option_program* asncheck_option_program() {
+    static std::vector<option_row> rows;
+    static const option_program program = widened_option_program(
+        compiler_library_options,
+        {"listingfile", "nolistingfile", "modlistingfile", "nomodlistingfile", "gendirectives", "keepnames"}, rows);
+    return &program;
+}
+
 int exit_status(int status) {
     return status >= 0 && status <= 255 ? status : 255;
 }
@@ -694,6 +713,7 @@ int main(int argc, char** argv) {
         return EXIT_ASNCHECK_FAILED;
     }
     void* result = nullptr;
+    this_program = asncheck_option_program();
     int status = compiler_compile(context, options.c_str(), error_file.c_str(), &result);
     std::fflush(stdout);
     copy_to_stdout(error_file);

@@ -12,6 +12,7 @@
 
 #include "integration/ber/peer_vectors_reader.h"
 #include "integration/common/codec_rows.h"
+#include "integration/common/peer_row_compiler.h"
 
 namespace {
 
@@ -65,48 +66,52 @@ TEST(BerEncodePeerVectors, EncodingsEqualTheRowsOctets) {
             continue;
         }
         std::string source = peer_row_source(row);
-        codec_rows_module& m = codec_module_for(source.c_str(), options);
-        if (!m.alive) {
-            const std::string& text = m.compilation.messages;
-            size_t at = text.find("\", line ");
-            size_t from = at == std::string::npos ? 0 : text.rfind('\n', at) + 1;
-            left_out.push_back(
-                where + ": the source does not compile: " + text.substr(from, text.find('\n', from) - from));
+        codec_rows_module* m = &codec_module_for(source.c_str(), options);
+        bool no_pdus = m->compilation.messages.find("C0220I") != std::string::npos;
+        if (!m->alive && !no_pdus) {
+            left_out.push_back(where + ": " + peer_compile_fault(m->compilation.messages));
             continue;
         }
-        const ct_type_entry* type = m.compilation.type_named(row.type.c_str());
-        int32_t pdu = m.pdu_of(row.type.c_str());
+        const ct_type_entry* type = m->alive ? m->compilation.type_named(row.type.c_str()) : nullptr;
+        int32_t pdu = m->alive ? m->pdu_of(row.type.c_str()) : 0;
+        if (type == nullptr || pdu == 0) {
+            // Not a PDU by itself: compiled again with the row's type made one.
+            std::string as_pdu = peer_row_source_as_pdu(row);
+            m = &codec_module_for(as_pdu.c_str(), options);
+            type = m->alive ? m->compilation.type_named(row.type.c_str()) : nullptr;
+            pdu = m->alive ? m->pdu_of(row.type.c_str()) : 0;
+        }
         if (type == nullptr || pdu == 0) {
             left_out.push_back(where + ": no PDU of that name in the compilation");
             continue;
         }
         codec rules = row.rules == "der" ? codec::der : codec::ber;
-        ASSERT_EQ(vyrSetEncodingRules(&m.world, codec_rules_id(rules)), 0);
-        vyrSetEncodingFlags(&m.world, codec_length_flags(rules));
+        ASSERT_EQ(vyrSetEncodingRules(&m->world, codec_rules_id(rules)), 0);
+        vyrSetEncodingFlags(&m->world, codec_length_flags(rules));
         void* value = nullptr;
         vn_source text{0, reinterpret_cast<intptr_t>(row.value.c_str())};
-        int32_t load_rc = vyrIaLoadValueNotation(&m.world, type, &text, &value);
+        int32_t load_rc = vyrIaLoadValueNotation(&m->world, type, &text, &value);
         if (load_rc != 0) {
             left_out.push_back(where + ": the value notation is not read (value/type API code " +
                                std::to_string(load_rc) + ")");
             continue;
         }
         VyrBuf out{0, nullptr};
-        int32_t rc = vyrEncode(&m.world, pdu, value, &out);
-        if (codec_encoder_missing(&m.world, rc)) {
+        int32_t rc = vyrEncode(&m->world, pdu, value, &out);
+        if (codec_encoder_missing(&m->world, rc)) {
             ++unencoded;
         } else {
-            const char* message = rc != 0 ? vyrGetErrorMsg(&m.world) : nullptr;
+            const char* message = rc != 0 ? vyrGetErrorMsg(&m->world) : nullptr;
             EXPECT_EQ(rc, 0) << where << ": " << (message != nullptr ? message : "");
             if (rc == 0) {
                 std::string got = codec_hex_text(out.value, size_t(out.length));
                 std::string expected = codec_hex_text(codec_hex_octets(row.hex.c_str()));
                 EXPECT_EQ(got, expected) << where << ": value " << row.value;
                 equal += got == expected;
-                vyrFreeBuf(&m.world, out.value);
+                vyrFreeBuf(&m->world, out.value);
             }
         }
-        vyrIaFreeValue(&m.world, type, value);
+        vyrIaFreeValue(&m->world, type, value);
     }
     std::printf("BER/DER peer rows encoded equal to their octets: %d of %zu\n", equal, rows.size());
     for (const std::string& line : left_out)

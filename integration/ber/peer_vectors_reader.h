@@ -13,18 +13,32 @@
 // Where the vectors lie: in the shared folder beside the corpus.
 inline std::string peer_vectors_file() { return std::string(CORPUS_DIR) + "/../vectors/peer_vectors.jsonl"; }
 
-// Appends the UTF-8 form of a code point (below 0x10000, as \u escapes give).
+// Appends the UTF-8 form of a code point (at most 10FFFF).
 inline void peer_append_utf8(std::string& out, uint32_t code) {
     if (code < 0x80) {
         out += char(code);
     } else if (code < 0x800) {
         out += char(0xC0 | (code >> 6));
         out += char(0x80 | (code & 0x3F));
-    } else {
+    } else if (code < 0x10000) {
         out += char(0xE0 | (code >> 12));
         out += char(0x80 | ((code >> 6) & 0x3F));
         out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
     }
+}
+
+// The four hexadecimal digits of a \u escape whose 'u' is at line[at]; false when they are
+// not there.
+inline bool peer_json_escape_code(const std::string& line, size_t at, uint32_t& code) {
+    if (at + 4 >= line.size())
+        return false;
+    auto r = std::from_chars(line.data() + at + 1, line.data() + at + 5, code, 16);
+    return r.ptr == line.data() + at + 5;
 }
 
 // Reads the JSON string that starts at line[at] (the opening quote) into `value`, resolving
@@ -50,13 +64,18 @@ inline bool peer_json_string_at(const std::string& line, size_t& at, std::string
         case 'r': value += '\r'; break;
         case 'u': {
             uint32_t code = 0;
-            if (at + 4 >= line.size())
+            if (!peer_json_escape_code(line, at, code))
                 return false;
-            auto r = std::from_chars(line.data() + at + 1, line.data() + at + 5, code, 16);
-            if (r.ptr != line.data() + at + 5)
-                return false;
-            peer_append_utf8(value, code);
             at += 4;
+            // A character beyond FFFF comes as a pair of escapes: the high surrogate, then
+            // the low one.
+            uint32_t low = 0;
+            if (code >= 0xD800 && code <= 0xDBFF && at + 2 < line.size() && line[at + 1] == '\\' &&
+                line[at + 2] == 'u' && peer_json_escape_code(line, at + 2, low) && low >= 0xDC00 && low <= 0xDFFF) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                at += 6;
+            }
+            peer_append_utf8(value, code);
             break;
         }
         default: value += e; break;

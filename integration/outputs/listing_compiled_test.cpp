@@ -115,16 +115,6 @@ TEST(explicit_listing, implicit_tags_and_the_module_identifier) {
     EXPECT_THAT(run.text, HasSubstr("    hundredth REAL ::= {5, 10, -2}\n"));
 }
 
-// The message identifiers of a compilation's messages, sorted (lines differ between a
-// module and its listing).
-std::multiset<std::string> message_ids(const std::string& messages) {
-    std::multiset<std::string> ids;
-    static const std::regex id("[ACL][0-9]{4}[IWES]:");
-    for (auto it = std::sregex_iterator(messages.begin(), messages.end(), id); it != std::sregex_iterator(); ++it)
-        ids.insert(it->str());
-    return ids;
-}
-
 TEST(listing_round_trip, a_listing_compiles_again_to_the_same_listing) {
     const char* const fixtures[] = {"listing_layout.asn", "listing_explicit.asn"};
     for (const char* fixture : fixtures) {
@@ -132,7 +122,8 @@ TEST(listing_round_trip, a_listing_compiles_again_to_the_same_listing) {
         ASSERT_EQ(first.compilation.status, 0) << fixture << first.compilation.messages;
         listing_run second(first.text, "-ber -warningMessages -modlistingfile", "input.lst");
         ASSERT_EQ(second.compilation.status, 0) << fixture << second.compilation.messages;
-        EXPECT_EQ(message_ids(second.compilation.messages), message_ids(first.compilation.messages)) << fixture;
+        EXPECT_EQ(listing_message_ids(second.compilation.messages), listing_message_ids(first.compilation.messages))
+            << fixture;
         EXPECT_EQ(second.text, first.text) << fixture;
     }
 }

@@ -14,19 +14,6 @@ namespace {
 
 const std::string corpus_directory = TESTDATA_DIR "/../../shared/corpus/asn1";
 
-std::multiset<std::string> ids_of(const std::string& messages) {
-    std::multiset<std::string> ids;
-    static const std::regex id("[ACL][0-9]{4}[IWES]:");
-    for (auto it = std::sregex_iterator(messages.begin(), messages.end(), id); it != std::sregex_iterator(); ++it)
-        ids.insert(it->str());
-    return ids;
-}
-
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(listing_corpus, listings_compile_again_to_the_same_text) {
     std::error_code error;
     if (!std::filesystem::is_directory(corpus_directory, error))
@@ -37,7 +24,7 @@ TEST(listing_corpus, listings_compile_again_to_the_same_text) {
     std::sort(files.begin(), files.end());
     int listed = 0;
     for (const auto& file : files) {
-        std::string text = read_text(file);
+        std::string text = read_file_text(file.string());
         int plain_status;
         {
             listing_program_guard program;
@@ -50,8 +37,8 @@ TEST(listing_corpus, listings_compile_again_to_the_same_text) {
         listing_run second(first.text, "-ber -warningMessages -modlistingfile", "input.lst");
         EXPECT_EQ(second.compilation.status, 0) << file << "\n" << second.compilation.messages << first.text;
         // No new message: each identifier at most as often as for the original.
-        std::multiset<std::string> before = ids_of(first.compilation.messages);
-        std::multiset<std::string> after = ids_of(second.compilation.messages);
+        std::multiset<std::string> before = listing_message_ids(first.compilation.messages);
+        std::multiset<std::string> after = listing_message_ids(second.compilation.messages);
         for (const std::string& id : std::set<std::string>(after.begin(), after.end()))
             EXPECT_LE(after.count(id), before.count(id)) << file << " " << id << "\n" << second.compilation.messages;
         EXPECT_EQ(second.text, first.text) << file;

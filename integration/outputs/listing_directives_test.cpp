@@ -100,4 +100,30 @@ TEST(type_directives, share_one_comment_in_a_listing) {
     EXPECT_THAT(run.text, HasSubstr("    T ::= INTEGER --<PDU | HUGE>--\n"));
 }
 
+TEST(gen_file, captured_directive_arguments_compile_back) {
+    // The argument of each directive is written where it is read: before the reference
+    // the year of Version, the name of WorkingSet, the representation of
+    // RealRepresentation, the kind of SampleCode; after it the number of Truncate and the
+    // function name of PrintFunctionName. A reference to a module is its name. (The
+    // directives are written by the items they aim at, in the order the items were first
+    // named; the lines here are in that order.)
+    const std::string directives = "--<ASN1.Version 2008 M>--\n"
+                                   "--<ASN1.WorkingSet WS M>--\n"
+                                   "--<ASN1.RealRepresentation decimal M.R>--\n"
+                                   "--<VYR.SampleCode pdus M.T>--\n"
+                                   "--<VYR.PrintFunctionName M.T \"printT\">--\n"
+                                   "--<VYR.SampleCode count:2 M.L>--\n"
+                                   "--<VYR.Truncate M.L 10>--\n";
+    const std::string module = "M DEFINITIONS ::= BEGIN\nT ::= INTEGER\nR ::= REAL\nL ::= SEQUENCE OF INTEGER\nEND\n";
+    listing_run first(directives + module, "-ber -warningMessages -gendirectives", "input.gen");
+    ASSERT_EQ(first.compilation.status, 0) << first.compilation.messages;
+    EXPECT_THAT(first.text, HasSubstr("\n-- Directives captured from the ASN.1 input:\n\n" + directives));
+    // The directives file in front of the module gives the same directives file.
+    listing_run second(first.text + module, "-ber -warningMessages -gendirectives", "input.gen");
+    ASSERT_EQ(second.compilation.status, 0) << second.compilation.messages;
+    EXPECT_EQ(listing_message_ids(second.compilation.messages), listing_message_ids(first.compilation.messages))
+        << second.compilation.messages;
+    EXPECT_EQ(second.text, first.text);
+}
+
 } // namespace

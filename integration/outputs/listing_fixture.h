@@ -2,6 +2,9 @@
 #pragma once
 
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -34,3 +37,19 @@ struct listing_run {
     ctable_compilation compilation;
     std::string text;
 };
+
+// A file's bytes.
+inline std::string read_file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The message identifiers of a compilation's messages, sorted (lines differ between a
+// module and its listing).
+inline std::multiset<std::string> listing_message_ids(const std::string& messages) {
+    std::multiset<std::string> ids;
+    static const std::regex id("[ACL][0-9]{4}[IWES]:");
+    for (auto it = std::sregex_iterator(messages.begin(), messages.end(), id); it != std::sregex_iterator(); ++it)
+        ids.insert(it->str());
+    return ids;
+}

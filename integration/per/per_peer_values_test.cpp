@@ -29,20 +29,28 @@ const known_row known_rows[] = {
     {97, "the row's encoding is empty; a complete PER encoding of no bits is the octet 00 (X.691 10.1.3)"},
     {187, "the row's encoding is empty; a complete PER encoding of no bits is the octet 00 (X.691 10.1.3)"},
     {205, "the row's encoding is empty; a complete PER encoding of no bits is the octet 00 (X.691 10.1.3)"},
-    {101, "an ALIGNED ENUMERATED extension index of 64 and above: the peer leaves the length of its "
-          "semi-constrained number unaligned; X.691 11.6.2 with 11.9.3.5-11.9.3.8 aligns it"},
-    {102, "an ALIGNED ENUMERATED extension index of 64 and above: the peer leaves the length of its "
-          "semi-constrained number unaligned; X.691 11.6.2 with 11.9.3.5-11.9.3.8 aligns it"},
+    {101, "ALIGNED ENUMERATED extension index 256: the peer writes the UNALIGNED form (the length and "
+          "the octets of the semi-constrained number unaligned); X.691 14.3 and 11.6.2 encode it as a 1 bit "
+          "and a semi-constrained whole number (11.7), whose length (11.9.3.5-11.9.3.8) and octets are "
+          "octet-aligned: c0 02 01 00"},
+    {102, "ALIGNED ENUMERATED extension index 259: the peer writes the UNALIGNED form (the length and "
+          "the octets of the semi-constrained number unaligned); X.691 14.3 and 11.6.2 encode it as a 1 bit "
+          "and a semi-constrained whole number (11.7), whose length (11.9.3.5-11.9.3.8) and octets are "
+          "octet-aligned: c0 02 01 03"},
     {118, "an INTEGER beyond the 32-bit C integer the compiler chose"},
-    {140, "REAL: the decoded binary value and the notation's decimal value compare unequal"},
-    {219, "REAL: the decoded binary value and the notation's decimal value compare unequal"},
-    {220, "REAL: the decoded value and the notation's decimal value compare unequal"},
-    {144, "a DEFAULT member of an addition group equal to its default: left out by the peer, always "
-          "encoded by this codec inside a group"},
-    {163, "a character string with a permitted alphabet of non-ASCII characters: decoded unequal"},
-    {236, "a SEQUENCE OF whose value notation the loader refuses"},
-    {165, "the X.691 A.3 record: the permitted-alphabet check refuses a decoded character"},
-    {242, "the X.691 A.3 record: the permitted-alphabet check refuses a decoded character"},
+    {140, "REAL: the notation 1.0E0 is a base-10 value; PER writes a REAL as its CER/DER contents (X.691 "
+          "15), for base 10 the decimal NR3 form (X.690 11.3.2): 06 03 31 2e 45 2b 30; the peer writes the "
+          "base-2 value {1, 2, 0}"},
+    {219, "REAL: the notation 8E0 is a base-10 value; PER writes a REAL as its CER/DER contents (X.691 15), "
+          "for base 10 the decimal NR3 form (X.690 11.3.2): 06 03 38 2e 45 2b 30; the peer writes the base-2 "
+          "value {1, 2, 3}"},
+    {220, "REAL: the notation 1000000000E0 is a base-10 value; PER writes a REAL as its CER/DER contents "
+          "(X.691 15), for base 10 the decimal NR3 form \"1.E9\" (X.690 11.3.2); the peer writes the base-2 "
+          "value {1953125, 2, 9}"},
+    {144, "a BOOLEAN DEFAULT TRUE member of an addition group set to TRUE: the peer leaves it out "
+          "(group preamble 0, 80 80 01 40); this codec encodes every present group member, also under "
+          "STRICT_PER_ENCODING_OF_DEFAULT_VALUES, as it is built to (80 80 01 e0); only the canonical "
+          "encoding requires the member left out, and the decoder reads both forms to the same value"},
 };
 
 const char* known_reason(int line) {

@@ -36,6 +36,7 @@
 #include <string>
 
 #include "integration/common/codec_rows.h"
+#include "integration/common/x691_personnel.h"
 #include "integration/per/per_fixture.h"
 #include "runtime/per/per_dispatch.h"
 
@@ -48,21 +49,24 @@ constexpr codec U = codec::per_unaligned;
 constexpr codec_expect ENCODE_ERROR = codec_expect::encode_error;
 constexpr codec_expect DECODE_ONLY = codec_expect::decode_only;
 
-constexpr const char* PERSONNEL =
-    "{ name { givenName \"John\", initial \"P\", familyName \"Smith\" }, title \"Director\", number 51, "
-    "dateOfHire \"19710917\", nameOfSpouse { givenName \"Mary\", initial \"T\", familyName \"Smith\" }, "
-    "children { { name { givenName \"Ralph\", initial \"T\", familyName \"Smith\" }, dateOfBirth \"19571111\" }, "
-    "{ name { givenName \"Susan\", initial \"B\", familyName \"Jones\" }, dateOfBirth \"19590717\" } } }";
+const std::string PERSONNEL = x691_personnel_value();
 
 const codec_row ANNEX_ROWS[] = {
-    {"X.691 A.1 aligned", M, "PersonnelRecord", PERSONNEL, A,
+    {"X.691 A.1 aligned", M, "PersonnelRecord", PERSONNEL.c_str(), A,
      "80 04 4A 6F 68 6E 01 50 05 53 6D 69 74 68 01 33 08 44 69 72 65 63 74 6F 72 08 31 39 37 31 30 39 31 37"
      " 04 4D 61 72 79 01 54 05 53 6D 69 74 68 02 05 52 61 6C 70 68 01 54 05 53 6D 69 74 68 08 31 39 35 37 31"
      " 31 31 31 05 53 75 73 61 6E 01 42 05 4A 6F 6E 65 73 08 31 39 35 39 30 37 31 37"},
-    {"X.691 A.1 unaligned", M, "PersonnelRecord", PERSONNEL, U,
+    {"X.691 A.1 unaligned", M, "PersonnelRecord", PERSONNEL.c_str(), U,
      "82 4A DF A3 70 0D 00 5A 7B 74 F4 D0 02 66 11 13 4F 2C B8 FA 6F E4 10 C5 CB 76 2C 1C B1 6E 09 37 0F 2F"
      " 20 35 01 69 ED D3 D3 40 10 2D 2C 3B 38 68 01 A8 0B 4F 6E 9E 9A 02 18 B9 6A DD 8B 16 2C 41 69 F5 E7 87"
      " 70 0C 20 59 5B F7 65 E6 10 C5 CB 57 2C 1B B1 6E"},
+};
+
+// Without -relaySafe the table keeps no unknown additions: they are read and skipped. (A
+// relay-safe table keeps them; per_relay_rows_test.cpp.)
+const codec_row UNKNOWN_SKIPPED_ROWS[] = {
+    {"unknown addition skipped", M, "Ext", "{ a 5 }", A, "D0 28 01 00", DECODE_ONLY},
+    {"unknown addition skipped", M, "Ext", "{ a 5 }", U, "D0 28 08 00", DECODE_ONLY},
 };
 
 const codec_row SEQUENCE_ROWS[] = {
@@ -80,8 +84,6 @@ const codec_row SEQUENCE_ROWS[] = {
     {"group and NULL addition", M, "ExtGroup", "{ a 5, b TRUE, d NULL }", U, "D0 38 0A 00 08 00"},
     {"addition after a group without its mandatory member", M, "ExtGroup", "{ a 5, d NULL }", U, "", ENCODE_ERROR, 68},
     {"group without its mandatory member", M, "ExtGroup", "{ a 5, c 2 }", U, "", ENCODE_ERROR, 85},
-    {"unknown addition skipped", M, "Ext", "{ a 5 }", A, "D0 28 01 00", DECODE_ONLY},
-    {"unknown addition skipped", M, "Ext", "{ a 5 }", U, "D0 28 08 00", DECODE_ONLY},
     {"empty", M, "Empty", "{ }", A, "00"},
     {"empty", M, "Empty", "{ }", U, "00"},
 };
@@ -122,6 +124,11 @@ TEST(PerStructureRows, AnnexPersonnelRecord) {
 TEST(PerStructureRows, SequenceAndSet) {
     per_codec_register();
     run_codec_rows(SEQUENCE_ROWS, OPTIONS);
+}
+
+TEST(PerStructureRows, UnknownAdditionSkippedWithoutRelaySafe) {
+    per_codec_register();
+    run_codec_rows(UNKNOWN_SKIPPED_ROWS, "-per -uper -debug -norelaySafe");
 }
 
 TEST(PerStructureRows, Choice) {

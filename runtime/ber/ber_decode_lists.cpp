@@ -63,16 +63,6 @@ void number_element_position(VyrGlobal* world, uint64_t n) {
     last->number = uint32_t(n);
 }
 
-// The prefix bound of a type whose name carries prefix values (the element bound that
-// truncates the list silently), or 0.
-uint64_t prefix_bound(VyrGlobal* world, const ct_type_entry* type) {
-    const char* name = type->name;
-    if (name == nullptr) return 0;
-    auto first = static_cast<unsigned char>(name[0]);
-    if (first == 0 || first >= 32 || !(first & 0x01) || (first & 0xE0)) return 0;
-    return name_prefix_value(world, name, 3);
-}
-
 // The storage of the next element: a context for it inside the list's storage.
 decode_context element_context(list_state* s) {
     decode_context e = *s->context;
@@ -211,7 +201,7 @@ uint64_t element_bound(VyrGlobal* world, const ct_type_entry* type, bool array_f
         (((flags & TF_CONSTRAINT_RUN) && !(world->operationFlags & CONSTRAIN)) ||
          (array_form && !(flags & TF_POINTER))))
         ub = type->upper_bound;
-    uint64_t prefix = prefix_bound(world, type);
+    uint64_t prefix = truncation_count(world, type);
     *prefix_bounded = prefix != 0;
     if (prefix != 0) ub = prefix;
     return ub;

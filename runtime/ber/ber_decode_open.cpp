@@ -144,13 +144,7 @@ bool decode_automatically(decode_context* self, int32_t length, int32_t eoc, boo
     VyrBerDecoderFields& f = world->codecs.berDecoder;
     int32_t saved_remaining = f.pduRemaining;
     int32_t saved_pdu = world->pduNumber;
-    error_context_node* frame = world->contextChain;
-    intptr_t saved_number = frame ? frame->number : 0;
-    intptr_t saved_kind = frame ? frame->kind : 0;
-    if (frame) {
-        frame->number = pdu;
-        frame->kind = CTX_NESTED_PDU;
-    }
+    nested_pdu_frame named(world->contextChain, pdu);
     uint32_t before = ber_dec_input_position(world);
     void* decoded = nullptr;
     int32_t found = ber_dec_pdu(world, pdu, &decoded);
@@ -170,10 +164,6 @@ bool decode_automatically(decode_context* self, int32_t length, int32_t eoc, boo
     }
     store_open_type(world, type, ber_dec_value_address(self), found, 0, nullptr, decoded);
     world->pduNumber = saved_pdu;
-    if (frame) {
-        frame->number = saved_number;
-        frame->kind = saved_kind;
-    }
     return true;
 }
 

@@ -78,6 +78,33 @@ static_assert(sizeof(error_context_node) == 10 * sizeof(void*) &&
               offsetof(error_context_node, kind) == 9 * sizeof(void*));
 enum : intptr_t { CTX_FIELDS = 0, CTX_LIST = 1, CTX_BOTTOM = 2, CTX_NESTED_PDU = 3 };
 
+// While an open type's contents are decoded as PDU `pdu` inside the running decode, the
+// innermost context frame (the open type's own, when there is one) names that PDU as a nested
+// PDU; the frame gets its number and kind back when the guard ends.
+class nested_pdu_frame {
+public:
+    nested_pdu_frame(error_context_node* frame, int32_t pdu)
+        : frame_(frame), number_(frame ? frame->number : 0), kind_(frame ? frame->kind : 0) {
+        if (frame_) {
+            frame_->number = pdu;
+            frame_->kind = CTX_NESTED_PDU;
+        }
+    }
+    ~nested_pdu_frame() {
+        if (frame_) {
+            frame_->number = number_;
+            frame_->kind = kind_;
+        }
+    }
+    nested_pdu_frame(const nested_pdu_frame&) = delete;
+    nested_pdu_frame& operator=(const nested_pdu_frame&) = delete;
+
+private:
+    error_context_node* frame_;
+    intptr_t number_;
+    intptr_t kind_;
+};
+
 // What raise_error throws: the call's return code. Every entry that lets a codec, a checker
 // or a conversion raise catches it and returns the code.
 struct VyrError {

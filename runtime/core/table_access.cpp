@@ -100,6 +100,14 @@ int name_prefix_bit(const char* name, int16_t n) {
     return (p[index] & (1u << (6 - (n - 4) % 7))) ? 1 : 0;
 }
 
+uint64_t truncation_count(const VyrGlobal* world, const ct_type_entry* type) {
+    const char* name = type ? type->name : nullptr;
+    if (!name) return 0;
+    auto first = static_cast<unsigned char>(name[0]);
+    if (first == 0 || first >= 32 || !(first & 0x01)) return 0;
+    return name_prefix_value(world, name, 3);
+}
+
 uint64_t get_uint_sized(const void* address, uint32_t width) {
     if (width < 2)
         return *static_cast<const uint8_t*>(address);

@@ -19,6 +19,10 @@ const char* name_prefix_skip(const char* name);
 uintptr_t name_prefix_value(const VyrGlobal* world, const char* name, int16_t n);
 // Non-zero when attribute flag `n` is set in the name's prefix.
 int name_prefix_bit(const char* name, int16_t n);
+// The number of elements that a SET OF or SEQUENCE OF type keeps on decoding (its VYR.Truncate
+// directive: name prefix value 3 of a name whose prefix octet is below 32 with bit 0 set), or
+// 0 when the type keeps them all.
+uint64_t truncation_count(const VyrGlobal* world, const ct_type_entry* type);
 
 // Integers of a width given at run time: below 2 one octet, 2-3 16 bits, 4-7 32 bits, 8 and
 // above 64 bits.

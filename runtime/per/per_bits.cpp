@@ -33,6 +33,8 @@ void ensure_output_octet(VyrGlobal* world) {
     VyrPerCodecFields& s = per_state(world);
     if (s.outPos < s.outBlockLen && s.block)
         return;
+    if (s.stateBits & PER_STATE_BOUNDED_OUTPUT)
+        mm_raise(world, MMK_BUFFER_TOO_SMALL, s.outBlockLen);
     uint32_t size = 0;
     unsigned char* next = world->memoryManager->mm_next_output_block(world, s.outBuffer, s.outPos, &size);
     s.block = next;

@@ -39,6 +39,10 @@ enum : uint32_t {
     // set by per_dec_length, cleared by per_dec_align: a padding error met by the next
     // alignment names the length encoding
     PER_STATE_AFTER_LENGTH = 0x1000,
+    // set while the encoder writes into a block of known size that is not the memory manager's
+    // (a wrapped content gathered before it is written in fragments): running past its end is
+    // refused rather than handed to the memory manager
+    PER_STATE_BOUNDED_OUTPUT = 0x2000,
 };
 
 // The PER fields of a world.
@@ -165,7 +169,8 @@ void per_enc_semiconstrained_unsigned(VyrGlobal* world, uint64_t value, uint32_t
 void per_enc_counted_octets(VyrGlobal* world, int64_t value, uint32_t octets, int trace);
 // n octets as a fragmented content: length determinants and parts of at most 64K,
 // octet-aligned, ending with a 0 determinant after a whole last fragment (an empty content is
-// the 0 determinant alone).
+// the 0 determinant alone). Under DETERMINE_ENC_LENGTH `data` may be null: only the length is
+// counted.
 void per_enc_fragmented_octets(VyrGlobal* world, const unsigned char* data, uint64_t n);
 
 // Reads a length determinant with bounds lb..ub (lb above ub: no upper bound) into *count

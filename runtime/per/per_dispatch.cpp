@@ -378,17 +378,45 @@ unsigned char* per_dec_get_block(VyrGlobal* world, void* old_block, void** out, 
     return static_cast<unsigned char*>(mm->mm_block_address(world, block));
 }
 
+namespace {
+
+// Every scratch block starts with a header that links it to the block it superseded: a value
+// decoded in scratch mode may still lie in an earlier block when one of its parts asks for a
+// larger one, so superseded blocks stay until scratch mode ends.
+struct scratch_header {
+    void* previous;   // the superseded block's header, or null
+    void* pad;        // keeps the block 16-octet aligned
+};
+
+scratch_header* header_of(void* block) {
+    return block ? reinterpret_cast<scratch_header*>(static_cast<unsigned char*>(block) - sizeof(scratch_header))
+                 : nullptr;
+}
+
+// Frees the scratch block and every block it superseded.
+void free_scratch_chain(VyrGlobal* world) {
+    VyrPerValueMemory& memory = world->inner->perMemory;
+    for (scratch_header* h = header_of(memory.scratchBlock); h;) {
+        auto* previous = static_cast<scratch_header*>(h->previous);
+        world_free(world, h);
+        h = previous;
+    }
+    memory.scratchBlock = nullptr;
+    memory.scratchSize = 0;
+}
+
+} // namespace
+
 void* get_scratch_buffer(VyrGlobal* world, uint32_t size) {
     VyrPerValueMemory& memory = world->inner->perMemory;
     if (!memory.scratchBlock || memory.scratchSize < size) {
-        void* block = world_alloc_zeroed(world, size ? size : 1);
-        if (!block) {
+        auto* h = static_cast<scratch_header*>(world_alloc_zeroed(world, sizeof(scratch_header) + (size ? size : 1)));
+        if (!h) {
             int64_t requested = size;
             raise_error(world, MSG_ALLOCATION_FAILED, &requested);
         }
-        if (memory.scratchBlock)
-            world_free(world, memory.scratchBlock);
-        memory.scratchBlock = block;
+        h->previous = header_of(memory.scratchBlock);
+        memory.scratchBlock = h + 1;
         memory.scratchSize = size;
     } else {
         std::memset(memory.scratchBlock, 0, size);
@@ -397,21 +425,13 @@ void* get_scratch_buffer(VyrGlobal* world, uint32_t size) {
 }
 
 void per_dec_scratch_begin(VyrGlobal* world) {
-    VyrPerValueMemory& memory = world->inner->perMemory;
-    if (memory.scratchBlock)
-        world_free(world, memory.scratchBlock);
-    memory.scratchMode = 1;
-    memory.scratchSize = 0;
-    memory.scratchBlock = nullptr;
+    free_scratch_chain(world);
+    world->inner->perMemory.scratchMode = 1;
 }
 
 void per_dec_scratch_end(VyrGlobal* world) {
-    VyrPerValueMemory& memory = world->inner->perMemory;
-    memory.scratchMode = 0;
-    if (memory.scratchBlock)
-        world_free(world, memory.scratchBlock);
-    memory.scratchBlock = nullptr;
-    memory.scratchSize = 0;
+    world->inner->perMemory.scratchMode = 0;
+    free_scratch_chain(world);
 }
 
 void per_enc_value(VyrGlobal* world, const ct_type_entry* type) {
@@ -476,7 +496,11 @@ void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
     }
 
     bool counted = nesting_enter(world, type->kind);
+    // Keys of component relations are recorded in the frame of their SET, SEQUENCE or CHOICE.
+    bool framed = per_relation_frame_begin(world, type);
     run_row(world, type, per_decoder_table, per_real_decoder_hook, per_dec_octet_string);
+    if (framed)
+        per_relation_frame_end(world, type);
 
     if (tracing && !per_kind_is_container(type) && !reports_own_parts(type->kind, true))
         trace_field_done(world);

@@ -23,6 +23,7 @@
 #include "runtime/core/world.h"
 
 struct VyrPositionRecord;
+struct frag_reader;
 
 // --- Function types and the per-kind tables ---------------------------------------------------
 
@@ -84,7 +85,9 @@ uint32_t per_value_size(const ct_type_entry* type);
 unsigned char* per_dec_get_block(VyrGlobal* world, void* old_block, void** out, uint32_t size, bool get_new,
                                  bool no_store);
 
-// The scratch block, grown to at least `size` octets (a superseded block is freed at once).
+// The scratch block, grown to at least `size` octets and cleared. A superseded block is kept
+// until scratch mode ends (per_dec_scratch_end), since a value decoded in scratch mode may
+// still lie in it.
 void* get_scratch_buffer(VyrGlobal* world, uint32_t size);
 // Scratch mode on (empty scratch block) and off (the scratch block is freed).
 void per_dec_scratch_begin(VyrGlobal* world);
@@ -196,6 +199,38 @@ void per_enc_list(VyrGlobal* world, const ct_type_entry* type);
 void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_links, bool list_head);
 void per_enc_open_type(VyrGlobal* world, const ct_type_entry* type);
 void per_dec_open_type(VyrGlobal* world, const ct_type_entry* type);
+// Reads the contents of one open type, all its fragments, into one new value block and
+// returns it (null for an empty one). On entry *length is nonzero when an empty open type is
+// acceptable (it is still refused under STRICT_ENCODING_DECODING_RULES or AUTOMATIC_ENCDEC,
+// row 82); zero makes an empty one row 106. On return *length holds the octet count.
+unsigned char* per_dec_open_type_octets(VyrGlobal* world, uint64_t* length);
+
+// --- Open-type wrappers and component relations (per_open.cpp) -------------------------------
+
+// What a wrapper encodes: called with the world and the caller's context, it writes the
+// contents through the codecs as usual.
+using per_wrapped_fn = void (*)(VyrGlobal* world, void* context);
+// Writes what `encode` encodes as an open type (X.691 11.2): a measuring pass gives its length;
+// below 16K octets the length determinant, the contents and zero bits to the octet follow in
+// place; from 16K octets on the contents are gathered into a block of the measured size and
+// written in fragments of 64K, 48K, 32K or 16K and a final length (0 after a whole last
+// fragment, X.691 11.9.3.8). Contents without bits are the single octet 00, or the length 0
+// alone when `type` (the wrapped value's type, null when it is not one type) is not NULL and
+// the compatibility flags have bit 0x10. The wrapper's length fields are not traced.
+void per_enc_wrapped(VyrGlobal* world, per_wrapped_fn encode, void* context, const ct_type_entry* type = nullptr);
+// Ends the contents of an open type opened with `reader` and pops it: with 8 or more bits left
+// (not relaxed, not `quiet`) the value was shorter than its wrapper (row 106); the rest is
+// skipped, trailing fragments included (row 255 for a fragment after a short one under strict
+// rules, row 106 for a non-empty trailing part unless relaxed). Callers ask for `quiet` when
+// the contents are one octet long, which may be the 00 that stands for an empty encoding.
+void per_dec_open_type_end(VyrGlobal* world, frag_reader* reader, bool quiet);
+// Under AUTOMATIC_ENCDEC: opens the relation frame of a SET, SEQUENCE or CHOICE value (true
+// when one was opened, to be closed with per_relation_frame_end once the value is decoded).
+bool per_relation_frame_begin(VyrGlobal* world, const ct_type_entry* type);
+void per_relation_frame_end(VyrGlobal* world, const ct_type_entry* type);
+// Under AUTOMATIC_ENCDEC: records component `index` (0-based) of `type`, just decoded at the
+// cursor, as a key when component relations refer to it.
+void per_relation_key(VyrGlobal* world, const ct_type_entry* type, uint32_t index);
 void per_enc_containing(VyrGlobal* world, const ct_type_entry* type);
 void per_dec_containing(VyrGlobal* world, const ct_type_entry* type);
 void per_enc_time_type(VyrGlobal* world, const ct_type_entry* type);

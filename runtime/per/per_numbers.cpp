@@ -214,7 +214,7 @@ void per_enc_counted_octets(VyrGlobal* world, int64_t value, uint32_t octets, in
 }
 
 void per_enc_fragmented_octets(VyrGlobal* world, const unsigned char* data, uint64_t n) {
-    bool tracing = (world->internalFlags & IF_TRACING) != 0 && world->inner;
+    bool tracing = (world->internalFlags & IF_TRACING) != 0 && world->inner && data;
     const char* name = nullptr;
     int32_t number = 0;
     int32_t hidden = 0;
@@ -228,7 +228,7 @@ void per_enc_fragmented_octets(VyrGlobal* world, const unsigned char* data, uint
     do {
         uint64_t remaining = n - done;
         uint32_t units = per_enc_length(world, int32_t(std::min<uint64_t>(remaining, INT32_MAX)), 1, 0);
-        per_put_bits(world, data + done, 8ull * units, 1);
+        per_put_bits(world, data ? data + done : nullptr, 8ull * units, 1);
         whole_fragment_last = remaining >= TWO_OCTET_LENGTHS;
         if (tracing) {
             // Each part is a field line of its own: its octets, its length in bits and, when

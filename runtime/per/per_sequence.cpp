@@ -6,10 +6,15 @@
 //
 // Components and elements are coded through the value dispatchers with the cursor moved onto
 // them. Extension additions and extension alternatives travel as open types; the decoder reads
-// a known one through a fragment reader limited to its contents and skips unknown ones. SET is
-// coded exactly like SEQUENCE, in the order of its field entries.
+// a known one through a fragment reader limited to its contents and skips unknown ones, or, in
+// a relay-safe table, keeps them in the placeholder component that the encoder writes back
+// from. SET is coded exactly like SEQUENCE, in the order of its field entries. EMBEDDED PDV and
+// CHARACTER STRING share the SEQUENCE code (X.691's clauses on the embedded-pdv and the
+// unrestricted character string types). A list may keep only its first elements on decoding
+// (VYR.Truncate).
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "runtime/ber/ber_decode_structured.h"
 #include "runtime/core/diagnostics.h"
@@ -21,6 +26,7 @@
 #include "runtime/per/per_dispatch.h"
 #include "runtime/per/per_positions.h"
 #include "runtime/per/per_strings.h"
+#include "runtime/tracer/fixed_identification.h"
 
 namespace {
 
@@ -44,16 +50,10 @@ constexpr uint32_t MAX_MAP_BITS = 800;
 constexpr uint64_t FIRST_ARRAY_ROOM = 16;
 
 bool strict_decoding(const VyrGlobal* world) { return (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0; }
-bool relaxed(const VyrGlobal* world) { return (world->internalFlags & IF_RELAXED) != 0; }
 
 [[noreturn]] void raise_row(VyrGlobal* world, int32_t row) {
     raise_error(world, row, nullptr);
     throw VyrError{runtime_message_table[row].code};
-}
-
-[[noreturn]] void not_built(VyrGlobal* world) {
-    raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
-    throw VyrError{25};
 }
 
 const ct_field_entry* field_at(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
@@ -149,29 +149,6 @@ void read_map(VyrGlobal* world, bitmap* map, uint32_t n) {
 
 // --- Open-type contents (decoder) ------------------------------------------------------------
 
-// Ends the contents of an open type opened with `reader`: with 8 or more bits left (and not
-// relaxed, and the contents longer than one octet) the value was shorter than its wrapper;
-// the rest is skipped, trailing fragments included.
-void end_contents(VyrGlobal* world, frag_reader* reader, bool quiet) {
-    if (!quiet && !relaxed(world) && reader->bitsLeft >= 8) raise_row(world, MSG_MISENCODED);
-    per_pos_skipped_bits(world, per_pos_bit_position(world), uint64_t(std::max(reader->bitsLeft, 0)));
-    per_dec_skip_bits(world, uint64_t(std::max(reader->bitsLeft, 0)));
-    bool last = reader->lastFragment != 0;
-    uint32_t units = reader->units;
-    per_frag_pop(world);
-    while (!last) {
-        uint32_t count = 0;
-        uint16_t kind = PER_LENGTH_COMPLETE;
-        per_dec_length(world, &count, 1, 0, &kind);
-        if (kind == PER_LENGTH_FRAGMENT && units < PER_FRAGMENT_MAX_STEPS * PER_FRAGMENT_UNIT && strict_decoding(world))
-            raise_row(world, 255);
-        if (kind != PER_LENGTH_FRAGMENT && count != 0 && !relaxed(world)) raise_row(world, MSG_MISENCODED);
-        per_dec_skip_octets(world, count);
-        units = count;
-        last = kind != PER_LENGTH_FRAGMENT;
-    }
-}
-
 // Reads and discards one open type.
 void skip_open_type(VyrGlobal* world) {
     bool first = true;
@@ -202,48 +179,16 @@ void in_open_type(VyrGlobal* world, F code) {
     frag_reader reader{};
     per_frag_push(world, &reader, count, kind);
     code();
-    end_contents(world, &reader, count == 1 && kind != PER_LENGTH_FRAGMENT);
+    per_dec_open_type_end(world, &reader, count == 1 && kind != PER_LENGTH_FRAGMENT);
 }
 
 // --- Open-type wrappers (encoder) ---------------------------------------------------------
 
-// Writes what `code` encodes as an open type (X.691 11.2): a measuring pass under
-// DETERMINE_ENC_LENGTH gives its length, then the length determinant, the encoding itself and
-// zero bits to the octet; an encoding without bits is the single octet 00.
+// Writes what `code` encodes as an open type (X.691 11.2), through the shared wrapper writer
+// (in fragments from 16K octets on).
 template <typename F>
 void put_wrapped(VyrGlobal* world, F code) {
-    VyrPerCodecFields& s = per_state(world);
-    const VyrPerCodecFields saved = s;
-    const uint32_t saved_flags = world->encodingFlags;
-    const uint32_t saved_internal = world->internalFlags;
-    world->encodingFlags |= DETERMINE_ENC_LENGTH;
-    world->internalFlags &= ~IF_TRACING;
-    s.bitPos = 0;
-    s.lengthCount = 0;
-    try {
-        code();
-    } catch (...) {
-        s = saved;
-        world->encodingFlags = saved_flags;
-        world->internalFlags = saved_internal;
-        throw;
-    }
-    uint64_t bits = s.lengthCount * 8 + s.bitPos;
-    s = saved;
-    world->encodingFlags = saved_flags;
-    world->internalFlags = saved_internal;
-    uint64_t octets = (bits + 7) / 8;
-    if (octets >= PER_FRAGMENT_UNIT)
-        not_built(world);   // PENDING: open-type contents of 16K octets and more, written in fragments.
-    per_enc_length(world, int32_t(std::max<uint64_t>(octets, 1)), 1, 0);
-    static const unsigned char zeros[1] = {0};
-    // An encoding without bits writes nothing here, but its trace lines are shown.
-    code();
-    if (octets == 0) {
-        per_put_bits(world, zeros, 8, 0);
-        return;
-    }
-    if (bits % 8) per_put_bits(world, zeros, 8 - bits % 8, 0);
+    per_enc_wrapped(world, [](VyrGlobal*, void* context) { (*static_cast<F*>(context))(); }, &code);
 }
 
 // --- SEQUENCE and SET --------------------------------------------------------------------------
@@ -261,7 +206,10 @@ void dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i, unsi
     if (removed(f)) raise_row(world, ROW_REMOVED_FIELD);
     if (f->presence_bit >= 0) set_bit_sized(value, uint32_t(f->presence_bit), type->aux_word);
     per_pos_new_component(world, i + 1);
-    at_offset(world, f->offset, [&] { per_dec_value(world, type_at(world, f->type_index)); });
+    at_offset(world, f->offset, [&] {
+        per_dec_value(world, type_at(world, f->type_index));
+        per_relation_key(world, type, i);
+    });
 }
 
 // The end (exclusive) of the extension item that starts at field i: a single addition, or the
@@ -309,17 +257,217 @@ uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
 }
 
 // The trace line of a SEQUENCE or SET: its field count is the number of root components that
-// the encoding holds, the mandatory ones and those whose preamble bit is 1.
-void trace_root_count(VyrGlobal* world, const ct_type_entry* type, const bitmap& root, uint32_t holder) {
+// the encoding holds, the mandatory ones and those whose preamble bit is 1. The holder of
+// kept unknown additions and a left-out descriptor take no place in the encoding.
+void trace_root_count(VyrGlobal* world, const ct_type_entry* type, const bitmap& root, uint32_t holder,
+                      uint32_t descriptor) {
     if (!per_tracing(world)) return;
     uint32_t n = 0;
     uint32_t bit = 0;
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* f = field_at(world, type, i);
-        if (is_addition(f) || i == holder) continue;
+        if (is_addition(f) || i == holder || i == descriptor) continue;
         if (!has_preamble_bit(f) || root.at(bit++)) ++n;
     }
     per_trace_item_line(world, TI_FIELD_COUNT, int32_t(n), false, TRACE_NO_FRAGMENT);
+}
+
+// --- Unknown extension additions kept for relaying ---------------------------------------------
+//
+// The holder is {extension-bitmap bits, list of encodings}: its BIT STRING {bit count, bits}
+// holds the bits of the extension bitmap from the first unknown addition on, its SEQUENCE OF
+// (an array or a chain of nodes) one element {length in octets, octets} per 1 bit among them,
+// the contents of each unknown addition's open type in bitmap order.
+
+// Where the parts of a holder's value lie.
+struct kept_layout {
+    const ct_type_entry* mask;      // the BIT STRING: count of `aux_word` octets, bits at `optional_count`
+    uint32_t mask_offset;
+    const ct_type_entry* list;      // the SEQUENCE OF of the encodings
+    uint32_t list_offset;
+    const ct_type_entry* element;   // one encoding: length of `aux_word` octets, octets at `optional_count`
+    uint32_t element_size;
+};
+
+bool array_list(const ct_type_entry* list) { return list->kind == K_SET_OF_ARRAY || list->kind == K_SEQUENCE_OF_ARRAY; }
+bool linked_list(const ct_type_entry* list) { return list->kind == K_SET_OF_LINKED || list->kind == K_SEQUENCE_OF_LINKED; }
+
+kept_layout kept_layout_of(VyrGlobal* world, const ct_type_entry* holder) {
+    const ct_field_entry* mask_field = field_at(world, holder, 0);
+    const ct_field_entry* list_field = field_at(world, holder, 1);
+    kept_layout l{type_at(world, mask_field->type_index), mask_field->offset, type_at(world, list_field->type_index),
+                  list_field->offset, nullptr, 0};
+    l.element = type_at(world, l.list->first_index);
+    l.element_size = l.list->count ? l.list->count : l.element->c_size;
+    if (l.mask->optional_count < l.mask->aux_word || l.element->optional_count < l.element->aux_word ||
+        l.element_size < l.element->optional_count + sizeof(void*) || (!array_list(l.list) && !linked_list(l.list)) ||
+        (linked_list(l.list) && l.list->optional_count < sizeof(void*)))
+        raise_row(world, ROW_CORRUPT_TABLE);
+    return l;
+}
+
+// The address of the value of a component whose slot is `slot`: the slot itself, or the block
+// it points to for a type held through a pointer (null when there is none).
+unsigned char* held_value(const ct_type_entry* type, unsigned char* slot) {
+    if (type->type_flags & TF_POINTER) return static_cast<unsigned char*>(load_pointer(slot));
+    return slot;
+}
+
+// One kept encoding.
+struct kept_encoding {
+    const unsigned char* octets;
+    uint64_t length;
+};
+
+// Reads the kept additions of the holder at `at` for writing: its bits are appended to
+// `additions` (row 131 past MAX_MAP_BITS bits in all) and its encodings are returned, one per 1
+// bit; a list that does not hold exactly one encoding per 1 bit would give an encoding whose
+// bitmap and open types disagree, and is refused (row 106).
+std::vector<kept_encoding> read_kept_additions(VyrGlobal* world, const ct_type_entry* holder, const unsigned char* at,
+                                               bitmap* additions) {
+    kept_layout l = kept_layout_of(world, holder);
+    const unsigned char* mask_at = at + l.mask_offset;
+    uint64_t n = get_uint_sized(mask_at, l.mask->aux_word);
+    auto* bits = static_cast<const unsigned char*>(load_pointer(mask_at + l.mask->optional_count));
+    if (n > 0 && !bits) raise_row(world, ROW_NULL_VALUE);
+    if (additions->count + n > MAX_MAP_BITS)
+        per_raise_number(world, ROW_TOO_MANY_ADDITIONS, int64_t(additions->count + n));
+    uint64_t ones = 0;
+    for (uint64_t i = 0; i < n; ++i) {
+        bool on = (bits[i / 8] & (0x80 >> (i % 8))) != 0;
+        additions->push(on);
+        ones += on ? 1 : 0;
+    }
+    std::vector<const unsigned char*> elements;
+    const unsigned char* list_at = at + l.list_offset;
+    if (array_list(l.list)) {
+        uint64_t count = get_uint_sized(list_at, l.list->aux_word);
+        auto* array = static_cast<const unsigned char*>(load_pointer(list_at + l.list->optional_count));
+        if (count > 0 && !array) raise_row(world, ROW_NULL_VALUE);
+        if (count != ones) raise_row(world, MSG_MISENCODED);
+        for (uint64_t i = 0; i < count; ++i) elements.push_back(array + i * l.element_size);
+    } else {
+        // The walk stops one node past the 1 bits, so a chain that loops ends too.
+        for (auto* node = static_cast<const unsigned char*>(load_pointer(list_at)); node && elements.size() <= ones;
+             node = static_cast<const unsigned char*>(load_pointer(node)))
+            elements.push_back(node + l.list->optional_count);
+        if (elements.size() != ones) raise_row(world, MSG_MISENCODED);
+    }
+    std::vector<kept_encoding> kept;
+    for (const unsigned char* e : elements) {
+        kept_encoding k{static_cast<const unsigned char*>(load_pointer(e + l.element->optional_count)),
+                        get_uint_sized(e, l.element->aux_word)};
+        if (k.length > 0 && !k.octets) raise_row(world, ROW_NULL_VALUE);
+        kept.push_back(k);
+    }
+    return kept;
+}
+
+// Creates the holder (component `holder` of the SEQUENCE `value`) at the first unknown addition
+// that is present: its bit string receives the bits of `map` from `first` on, its list one
+// zeroed element per 1 bit among them. Returns the elements, in bitmap order.
+std::vector<unsigned char*> keep_extensions_init(VyrGlobal* world, const ct_type_entry* type, uint32_t holder,
+                                                 unsigned char* value, const bitmap& map, uint32_t first) {
+    const ct_field_entry* f = field_at(world, type, holder);
+    const ct_type_entry* holder_type = type_at(world, f->type_index);
+    kept_layout l = kept_layout_of(world, holder_type);
+    name_item(world, holder + 1, field_name(world, f));
+    if (f->presence_bit >= 0) set_bit_sized(value, uint32_t(f->presence_bit), type->aux_word);
+    unsigned char* at = value + f->offset;
+    if (holder_type->type_flags & TF_POINTER)
+        at_offset(world, f->offset, [&] { at = per_dec_get_block(world, nullptr, nullptr, holder_type->c_size, true, false); });
+    if (!at) raise_row(world, ROW_NULL_VALUE);
+
+    uint32_t n = map.count - first;
+    uint32_t ones = 0;
+    unsigned char* bits = per_dec_get_block(world, nullptr, nullptr, (n + 7) / 8, true, true);
+    for (uint32_t i = 0; i < n; ++i) {
+        if (!map.at(first + i)) continue;
+        bits[i / 8] |= uint8_t(0x80 >> (i % 8));
+        ++ones;
+    }
+    store_uint_sized(world, at + l.mask_offset, l.mask->aux_word, n, ROW_TOO_MANY_ADDITIONS);
+    store_pointer(at + l.mask_offset + l.mask->optional_count, bits);
+
+    std::vector<unsigned char*> elements;
+    unsigned char* list_at = at + l.list_offset;
+    if (array_list(l.list)) {
+        unsigned char* array = per_dec_get_block(world, nullptr, nullptr, ones * l.element_size, true, true);
+        store_uint_sized(world, list_at, l.list->aux_word, ones, ROW_TOO_MANY_ADDITIONS);
+        store_pointer(list_at + l.list->optional_count, array);
+        for (uint32_t i = 0; i < ones; ++i) elements.push_back(array + i * l.element_size);
+        return elements;
+    }
+    unsigned char* last = nullptr;
+    for (uint32_t i = 0; i < ones; ++i) {
+        unsigned char* node = per_dec_get_block(world, nullptr, nullptr, l.list->optional_count + l.element_size, true, true);
+        store_pointer(last ? last : list_at, node);
+        last = node;
+        elements.push_back(node + l.list->optional_count);
+    }
+    return elements;
+}
+
+// Reads the open type of one unknown addition into a kept element: all its fragments into
+// one new block; an empty open type is refused (row 106).
+void keep_extension(VyrGlobal* world, const ct_type_entry* holder, unsigned char* element) {
+    kept_layout l = kept_layout_of(world, holder);
+    uint64_t length = 0;
+    unsigned char* octets = per_dec_open_type_octets(world, &length);
+    store_uint_sized(world, element, l.element->aux_word, length, MSG_MISENCODED);
+    store_pointer(element + l.element->optional_count, octets);
+}
+
+// EMBEDDED PDV and CHARACTER STRING whose identification an inner subtype fixes (X.691's
+// "predefined" case of the embedded-pdv and unrestricted character string types): the
+// encoding is that of the data value's OCTET STRING alone, and the decoder takes the
+// identification from the table.
+bool fixed_identification(const ct_type_entry* type) {
+    return (type->kind == K_EMBEDDED_PDV || type->kind == K_CHARACTER_STRING) && (type->type_flags & TF_INNER_SUBTYPE);
+}
+
+// The data-value-descriptor of an EMBEDDED PDV (its second component of three), which PER
+// leaves out: X.691 encodes the type's associated SEQUENCE without it, so it has no preamble
+// bit and is never written or read. UINT32_MAX for other types.
+uint32_t left_out_descriptor(VyrGlobal* world, const ct_type_entry* type) {
+    if (type->kind != K_EMBEDDED_PDV || type->count != 3) return UINT32_MAX;
+    const char* name = field_name(world, field_at(world, type, 1));
+    return !name || std::strcmp(name, "data-value-descriptor") == 0 ? 1 : UINT32_MAX;
+}
+
+// Fills the identification (the first component) of a decoded value from the fixed value that
+// the table holds for it: its syntaxes (each object identifier copied) or fixed alternative.
+// A table that holds no fixed value, or one with another alternative, leaves it empty.
+void dec_fixed_identification(VyrGlobal* world, const ct_type_entry* type, unsigned char* value) {
+    const ct_field_entry* f = field_at(world, type, 0);
+    const ct_type_entry* choice = type_at(world, f->type_index);
+    auto* fixed = static_cast<const unsigned char*>(field_default_value(world, f));
+    if (fixed && (choice->type_flags & TF_POINTER)) fixed = static_cast<const unsigned char*>(load_pointer(fixed));
+    if (!fixed) return;
+    uint64_t selector = get_uint_sized(fixed, choice->aux_word);
+    constexpr uint64_t SYNTAXES = 1, FIXED = 6;
+    if (selector != SYNTAXES && selector != FIXED) return;
+    const ct_type_entry* alternative = type_at(world, field_at(world, choice, uint32_t(selector - 1))->type_index);
+    unsigned char* at = value + f->offset;
+    if (choice->type_flags & TF_POINTER)
+        at_offset(world, f->offset, [&] { at = per_dec_get_block(world, nullptr, nullptr, choice->c_size, true, false); });
+    if (!at) return;
+    store_uint_sized(world, at, choice->aux_word, selector, ROW_CHOICE_SELECTOR);
+    const unsigned char* from = fixed + choice->optional_count;
+    unsigned char* to = at + choice->optional_count;
+    if (alternative->type_flags & TF_POINTER) {
+        from = static_cast<const unsigned char*>(load_pointer(from));
+        unsigned char* block = per_dec_get_block(world, nullptr, nullptr, alternative->c_size, true, true);
+        store_pointer(to, block);
+        to = block;
+        if (!from || !to) return;
+    }
+    if (selector == FIXED) {
+        std::memcpy(to, from, alternative->c_size);
+        return;
+    }
+    for (uint32_t i = 0; i < alternative->count; ++i)
+        per_copy_fixed_component(world, field_at(world, alternative, i), from, to);
 }
 
 } // namespace
@@ -327,21 +475,27 @@ void trace_root_count(VyrGlobal* world, const ct_type_entry* type, const bitmap&
 void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
-    if (type->kind == K_EMBEDDED_PDV || type->kind == K_CHARACTER_STRING) {
-        if (type->type_flags & TF_INNER_SUBTYPE)
-            not_built(world);   // PENDING: the fixed identification of EMBEDDED PDV and CHARACTER STRING.
+    if (fixed_identification(type)) {
+        // Only the data value travels: the encoding of its OCTET STRING and nothing else.
+        enc_component(world, type, type->count - 1);
+        return;
     }
     bool strict_defaults = (world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES) != 0;
     bitmap root;
     bool any_addition = false;
     uint32_t holder = unknown_holder(world, type);
+    uint32_t descriptor = left_out_descriptor(world, type);
+    const unsigned char* kept_at = nullptr;   // the holder's value, when it is present
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* f = field_at(world, type, i);
         if (i == holder) {
-            if (present(type, f, value))
-                not_built(world);   // PENDING: re-encoding the kept unknown extension additions.
+            if (present(type, f, value)) {
+                kept_at = held_value(type_at(world, f->type_index), value + f->offset);
+                if (!kept_at) raise_row(world, ROW_NULL_VALUE);
+            }
             continue;
         }
+        if (i == descriptor) continue;
         if (is_addition(f)) {
             if (!removed(f) && present(type, f, value)) any_addition = true;
             continue;
@@ -362,8 +516,9 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     }
     // The extension bitmap: one bit per single addition or whole group.
     bitmap additions;
+    std::vector<kept_encoding> kept;
     uint32_t absent_mandatory = UINT32_MAX;
-    if (any_addition) {
+    if (any_addition || kept_at) {
         for (uint32_t i = 0; i < type->count;) {
             const ct_field_entry* f = field_at(world, type, i);
             if (!is_addition(f) || i == holder) {
@@ -390,15 +545,25 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
             additions.push(on);
             i = end;
         }
+        // The kept unknown additions take the bitmap's positions after the known ones.
+        if (kept_at) {
+            kept = read_kept_additions(world, type_at(world, field_at(world, type, holder)->type_index), kept_at,
+                                       &additions);
+            if (!kept.empty()) {
+                if (absent_mandatory != UINT32_MAX)
+                    check_mandatory_additions(world, type, value, absent_mandatory, type->count);
+                any_addition = true;
+            }
+        }
     }
-    trace_root_count(world, type, root, holder);
+    trace_root_count(world, type, root, holder, descriptor);
     per_trace_deeper deeper(world);
     if (extensible(type)) put_bit(world, any_addition ? 1 : 0);
     per_put_bits(world, root.bits, root.count, 0);
     uint32_t bit = 0;
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* f = field_at(world, type, i);
-        if (is_addition(f) || i == holder) continue;
+        if (is_addition(f) || i == holder || i == descriptor) continue;
         if (has_preamble_bit(f) && !root.at(bit++)) continue;
         enc_component(world, type, i);
     }
@@ -444,20 +609,26 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
         }
         i = end;
     }
+    // The kept unknown additions, written back as they were read, after the known ones.
+    for (const kept_encoding& k : kept) per_enc_fragmented_octets(world, k.octets, k.length);
 }
 
 void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
-    if ((type->kind == K_EMBEDDED_PDV || type->kind == K_CHARACTER_STRING) && (type->type_flags & TF_INNER_SUBTYPE))
-        not_built(world);   // PENDING: the fixed identification of EMBEDDED PDV and CHARACTER STRING.
+    if (fixed_identification(type)) {
+        dec_fixed_identification(world, type, value);
+        dec_component(world, type, type->count - 1, value);
+        return;
+    }
     int ext = extensible(type) ? per_dec_bit(world, 0) : 0;
     if (extensible(type)) per_pos_leading(world, 1);
     uint32_t holder = unknown_holder(world, type);
+    uint32_t descriptor = left_out_descriptor(world, type);
     uint32_t n_root = 0;
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* f = field_at(world, type, i);
-        if (!is_addition(f) && has_preamble_bit(f) && i != holder) ++n_root;
+        if (!is_addition(f) && has_preamble_bit(f) && i != holder && i != descriptor) ++n_root;
     }
     if (n_root > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, n_root);
     bitmap root;
@@ -469,12 +640,12 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
         per_pos_piece_end(world);
     }
     uint64_t components_from = per_pos_bit_position(world);
-    trace_root_count(world, type, root, holder);
+    trace_root_count(world, type, root, holder, descriptor);
     per_trace_deeper deeper(world);
     uint32_t bit = 0;
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* f = field_at(world, type, i);
-        if (is_addition(f) || i == holder) continue;
+        if (is_addition(f) || i == holder || i == descriptor) continue;
         if (has_preamble_bit(f) && !root.at(bit++)) continue;
         dec_component(world, type, i, value);
     }
@@ -541,11 +712,20 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
             });
             i = end;
         }
-        // Bits behind the known additions belong to additions of a later version.
+        // Bits behind the known additions belong to additions of a later version: a relay-safe
+        // table keeps them in its holder, others skip them.
+        const uint32_t first_unknown = b;
+        std::vector<unsigned char*> kept;
+        size_t next = 0;
         for (; b < map.count; ++b) {
             if (!map.at(b)) continue;
             if (absent_mandatory != UINT32_MAX) check_mandatory_additions(world, type, value, absent_mandatory, type->count);
-            skip_open_type(world);
+            if (holder == UINT32_MAX) {
+                skip_open_type(world);
+                continue;
+            }
+            if (kept.empty()) kept = keep_extensions_init(world, type, holder, value, map, first_unknown);
+            keep_extension(world, type_at(world, field_at(world, type, holder)->type_index), kept[next++]);
         }
     }
     fill_default_values(world, type, value, 0);
@@ -577,6 +757,61 @@ uint32_t root_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t
     return n;
 }
 
+// Where the parts of the holder of an unknown alternative lie: {extension index, {length,
+// octets}}.
+struct alternative_layout {
+    uint32_t index_offset, index_width;
+    uint32_t data_offset, data_width, data_pointer;
+};
+
+alternative_layout alternative_layout_of(VyrGlobal* world, const ct_type_entry* holder) {
+    const ct_field_entry* index_field = field_at(world, holder, 0);
+    const ct_field_entry* data_field = field_at(world, holder, 1);
+    const ct_type_entry* data = type_at(world, data_field->type_index);
+    if (data->optional_count < data->aux_word) raise_row(world, ROW_CORRUPT_TABLE);
+    return {index_field->offset, type_at(world, index_field->type_index)->aux_word, data_field->offset, data->aux_word,
+            data_field->offset + data->optional_count};
+}
+
+// Writes the unknown extension alternative kept in the holder (alternative s, field entry f):
+// bit 1, the kept extension index as a normally small number, the kept octets as an open type.
+void enc_unknown_alternative(VyrGlobal* world, const ct_type_entry* type, const ct_field_entry* f, uint32_t s,
+                             unsigned char* value) {
+    const ct_type_entry* holder = type_at(world, f->type_index);
+    const unsigned char* at = held_value(holder, value + type->optional_count);
+    if (!at) raise_row(world, ROW_NULL_VALUE);
+    alternative_layout l = alternative_layout_of(world, holder);
+    uint64_t e = get_uint_sized(at + l.index_offset, l.index_width);
+    uint64_t length = get_uint_sized(at + l.data_offset, l.data_width);
+    auto* octets = static_cast<const unsigned char*>(load_pointer(at + l.data_pointer));
+    if (length > 0 && !octets) raise_row(world, ROW_NULL_VALUE);
+    name_item(world, s, field_name(world, f));
+    put_bit(world, 1);
+    per_enc_normally_small_number(world, e, 0);
+    per_enc_fragmented_octets(world, octets, length);
+}
+
+// Keeps an unknown extension alternative (extension index e) in the holder, the alternative
+// after the known ones (0-based `holder_index`): the index and the open type's octets.
+void dec_unknown_alternative(VyrGlobal* world, const ct_type_entry* type, uint32_t holder_index, uint64_t e,
+                             unsigned char* value) {
+    uint32_t s = holder_index + 1;
+    store_uint_sized(world, value, type->aux_word, s, ROW_CHOICE_SELECTOR);
+    const ct_field_entry* f = field_at(world, type, holder_index);
+    name_item(world, s, field_name(world, f));
+    const ct_type_entry* holder = type_at(world, f->type_index);
+    alternative_layout l = alternative_layout_of(world, holder);
+    unsigned char* at = value + type->optional_count;
+    if (holder->type_flags & TF_POINTER)
+        at_offset(world, type->optional_count, [&] { at = per_dec_get_block(world, nullptr, nullptr, holder->c_size, true, false); });
+    if (!at) raise_row(world, ROW_NULL_VALUE);
+    store_uint_sized(world, at + l.index_offset, l.index_width, e, ROW_CHOICE_SELECTOR);
+    uint64_t length = 1;   // kept as an open type is
+    unsigned char* octets = per_dec_open_type_octets(world, &length);
+    store_uint_sized(world, at + l.data_offset, l.data_width, length, MSG_MISENCODED);
+    store_pointer(at + l.data_pointer, octets);
+}
+
 } // namespace
 
 void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
@@ -588,8 +823,10 @@ void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
     if (removed(f)) per_raise_number(world, ROW_CHOICE_SELECTOR, s);
     uint32_t known = 0;
     uint32_t n_root = root_alternatives(world, type, &known);
-    if (uint32_t(s) > known)
-        not_built(world);   // PENDING: re-encoding a kept unknown extension alternative.
+    if (uint32_t(s) > known) {
+        enc_unknown_alternative(world, type, f, uint32_t(s), value);
+        return;
+    }
     const ct_type_entry* alternative = type_at(world, f->type_index);
     if (extensible(type) && uint32_t(s) > n_root) {
         // An extension alternative: bit 1, its index among the extension alternatives as a
@@ -638,6 +875,11 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
         per_dec_normally_small_number(world, &e, 0);
         // Its first bit is recorded by the reader; a small index has six more.
         if (per_pos_bit_position(world) - index_from == 7) per_pos_leading(world, 6);
+        if (e >= n_ext && known < type->count) {
+            // An alternative of a later version, kept for relaying.
+            dec_unknown_alternative(world, type, known, e, value);
+            return;
+        }
         if (e >= n_ext) {
             // An alternative of a later version: its open type is skipped, no alternative stays.
             skip_open_type(world);
@@ -664,6 +906,7 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
             in_open_type(world, decode_alternative);
         else
             decode_alternative();
+        per_relation_key(world, type, uint32_t(s - 1));
     });
 }
 
@@ -772,11 +1015,29 @@ void enc_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t n, F ele
     }
 }
 
+// The number of elements a list keeps on decoding: its truncation count (VYR.Truncate), or
+// all of them.
+uint64_t kept_elements(VyrGlobal* world, const ct_type_entry* type) {
+    uint64_t keep = truncation_count(world, type);
+    return keep ? keep : UINT64_MAX;
+}
+
+// Decodes one element of the type that a truncated list drops: into scratch storage, given up
+// after (a list inside a dropped element is dropped within the same scratch storage). Its
+// bits are in the encoding, so the callers give it a position record as a kept element has.
+void dec_dropped_element(VyrGlobal* world, const ct_type_entry* element_type, uint32_t size) {
+    bool outer = world->inner->perMemory.scratchMode != 0;
+    if (!outer) per_dec_scratch_begin(world);
+    auto* scratch = static_cast<unsigned char*>(get_scratch_buffer(world, size));
+    at_address(world, scratch, [&] { per_dec_value(world, element_type); });
+    if (!outer) per_dec_scratch_end(world);
+}
+
 // Reads the count fragment by fragment; `take(first, count)` reads elements [first, first +
-// count). Returns the total. The running total is checked against `capacity` before any
-// element beyond it is read.
+// count). Returns the total. The elements kept (the first `keep`) are checked against
+// `capacity` before any element beyond it is read.
 template <typename F>
-uint64_t dec_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t capacity, F take) {
+uint64_t dec_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t capacity, uint64_t keep, F take) {
     uint64_t lb, ub;
     bool ext;
     list_bounds(world, type, &lb, &ub, &ext);
@@ -790,7 +1051,7 @@ uint64_t dec_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t capa
         }
     }
     auto check = [&](uint64_t total) {
-        if (total > capacity) per_raise_number(world, ROW_SIZE, int64_t(total));
+        if (std::min(total, keep) > capacity) per_raise_number(world, ROW_SIZE, int64_t(total));
         if ((type->type_flags & TF_BOUND_ENTRY) && !bit && total > ub) per_raise_number(world, ROW_SIZE, int64_t(total));
     };
     list_trace trace(world);
@@ -834,6 +1095,9 @@ uint64_t dec_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t capa
         first = false;
     }
     if (!bit && (type->type_flags & TF_BOUND_ENTRY) && total < lb) per_raise_number(world, ROW_SIZE, int64_t(total));
+    // Under strict decoding the extension bit must say whether the count lies in the root.
+    if (ext && strict_decoding(world) && bit == (per_visible_constraint(world, type, total) != 0 ? 1 : 0))
+        per_raise_number(world, ROW_SIZE, int64_t(total));
     return total;
 }
 
@@ -865,14 +1129,22 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* array = in_place ? value + type->optional_count : nullptr;
     uint64_t room = in_place ? capacity : 0;
     per_pos_elements records;   // the elements' position records
-    uint64_t total = dec_elements(world, type, capacity, [&](uint64_t first, uint64_t count) {
+    uint64_t keep = kept_elements(world, type);
+    uint64_t total = dec_elements(world, type, capacity, keep, [&](uint64_t first, uint64_t count) {
         for (uint64_t k = first; k < first + count; ++k) {
+            if (k >= keep) {
+                name_item(world, uint32_t(k + 1), nullptr);
+                per_pos_element_begin(world, &records, uint32_t(k + 1));
+                dec_dropped_element(world, element_type, size);
+                per_pos_element_end(world, &records);
+                continue;
+            }
             if (k >= room) {
                 // The array grows as elements arrive, never ahead of the input.
                 uint64_t grown = std::max<uint64_t>(FIRST_ARRAY_ROOM, room * 2);
                 if (grown * size > UINT32_MAX) per_raise_number(world, ROW_SIZE, int64_t(k + 1));
                 unsigned char* block = per_dec_get_block(world, nullptr, nullptr, uint32_t(grown * size), true, true);
-                if (array && block) std::memcpy(block, array, room * size);
+                if (array && block && array != block) std::memcpy(block, array, room * size);
                 array = block;
                 room = grown;
                 store_pointer(value + type->optional_count, array);
@@ -883,7 +1155,7 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
             per_pos_element_end(world, &records);
         }
     });
-    store_uint_sized(world, value, type->aux_word, total, ROW_SIZE);
+    store_uint_sized(world, value, type->aux_word, std::min(total, keep), ROW_SIZE);
 }
 
 void per_enc_list(VyrGlobal* world, const ct_type_entry* type) {
@@ -914,8 +1186,16 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
     unsigned char* last = nullptr;
     per_pos_elements records;   // the elements' position records
     store_pointer(value, nullptr);
-    uint64_t total = dec_elements(world, type, UINT32_MAX, [&](uint64_t first, uint64_t count) {
+    uint64_t keep = kept_elements(world, type);
+    uint64_t total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
         for (uint64_t k = first; k < first + count; ++k) {
+            if (k >= keep) {
+                name_item(world, uint32_t(k + 1), nullptr);
+                per_pos_element_begin(world, &records, uint32_t(k + 1));
+                dec_dropped_element(world, element_type, size);
+                per_pos_element_end(world, &records);
+                continue;
+            }
             unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
             store_pointer(last ? last : value, node);
             if (predecessor_links && node) store_pointer(node + back_offset, last);
@@ -929,6 +1209,6 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
     if (list_head) {
         auto* head = reinterpret_cast<VyrListHeader*>(value);
         head->last = last;
-        head->count = int32_t(total);
+        head->count = int32_t(std::min(total, keep));
     }
 }

@@ -161,20 +161,46 @@ int64_t narrow_unsigned_bound(const ct_type_entry* type, uint32_t upper, uint32_
     return int64_t(n);
 }
 
-// True when a SIZE constraint of the type's list has an extension marker: its SIZE list
-// starts with a root-and-extension entry. The walk follows nested lists a few levels deep.
-bool size_is_extensible(VyrGlobal* world, uint32_t list, int depth) {
+// What a constraint run says of the extensibility of the size: no SIZE constraint, a SIZE
+// constraint with an extension marker, or one without.
+enum class size_marker : uint8_t { none, extensible, fixed };
+
+// The marker of a run. Its entries form intersection chains (links 1, 3, 4, 5) joined by
+// unions (link 2). In a chain the last entry that constrains the size decides: a type's own
+// constraints follow its parent's in one chain, and a constraint applied serially to an
+// extensible type leaves the result extensible only when it is extensible itself (ITU-T
+// X.680; X.691 Annex A.3, where NameString (SIZE (1)) of a NameString with SIZE (1..64, ...)
+// has no extension bit). A union is extensible when one of its chains is. The entry after an
+// EXCEPT link is the set taken away and says nothing of the size. The walk follows nested
+// runs a few levels deep.
+size_marker run_size_marker(VyrGlobal* world, uint32_t list, int depth) {
     const ct_constraint_entry* e = entry_at(world, list);
-    if (e == nullptr || depth > 4) return false;
+    if (e == nullptr || depth > 4) return size_marker::none;
+    size_marker whole = size_marker::none;
+    size_marker chain = size_marker::none;
+    bool excluded = false;
     for (;;) {
-        if (e->ckind == CK_SIZE) {
+        size_marker m = size_marker::none;
+        if (!excluded && e->ckind == CK_SIZE) {
             const ct_constraint_entry* nested = entry_at(world, uint32_t(e->value));
-            if (nested != nullptr && nested->ckind == CK_EXTENSIBLE) return true;
+            m = nested != nullptr && nested->ckind == CK_EXTENSIBLE ? size_marker::extensible : size_marker::fixed;
+        } else if (!excluded && e->ckind == CK_NESTED_SET) {
+            m = run_size_marker(world, uint32_t(e->value), depth + 1);
         }
-        if (e->ckind == CK_NESTED_SET && size_is_extensible(world, uint32_t(e->value), depth + 1)) return true;
-        if (e->link == CL_LAST) return false;
+        if (m != size_marker::none) chain = m;
+        excluded = e->link == CL_EXCEPT || e->link == CL_ALL_EXCEPT;
+        if (e->link == CL_UNION || e->link == CL_LAST) {
+            if (whole != size_marker::extensible && chain != size_marker::none) whole = chain;
+            chain = size_marker::none;
+        }
+        if (e->link == CL_LAST) return whole;
         ++e;
     }
+}
+
+// True when the size constraint that the type's list leaves in force has an extension marker.
+bool size_is_extensible(VyrGlobal* world, uint32_t list) {
+    return run_size_marker(world, list, 0) == size_marker::extensible;
 }
 
 } // namespace
@@ -182,7 +208,7 @@ bool size_is_extensible(VyrGlobal* world, uint32_t list, int depth) {
 bool type_size_is_extensible(VyrGlobal* world, const ct_type_entry* type) {
     if (world == nullptr || type == nullptr || (type->type_flags & (TF_CONSTRAINT_RUN | TF_BOUND_ENTRY)) == 0)
         return false;
-    return size_is_extensible(world, type->constraint_index, 0);
+    return size_is_extensible(world, type->constraint_index);
 }
 
 uint32_t constraint_size_bound(VyrGlobal* world, const ct_type_entry* type, uint32_t upper, uint32_t list) {
@@ -218,7 +244,7 @@ uint32_t fixed_bit_length(VyrGlobal* world, const ct_type_entry* type) {
     // number for both ends, and a SIZE constraint without an extension marker.
     const ct_constraint_entry* first = entry_at(world, type->constraint_index);
     if (first == nullptr || first->ckind != CK_BOUNDS_LOWER_UPPER) return IA_NO_SIZE_BOUND;
-    if (size_is_extensible(world, type->constraint_index, 0)) return IA_NO_SIZE_BOUND;
+    if (size_is_extensible(world, type->constraint_index)) return IA_NO_SIZE_BOUND;
     uint32_t lower = type_size_bound(world, type, 0);
     uint32_t upper = type_size_bound(world, type, 1);
     return lower == upper ? upper : IA_NO_SIZE_BOUND;

@@ -56,7 +56,8 @@ uint32_t time_interval_settings(VyrGlobal* world, const ct_type_entry* type, uin
 // The fixed length in bits of a BIT STRING of kinds 1 and 2 whose SIZE constraint is one
 // fixed number, or IA_NO_SIZE_BOUND.
 uint32_t fixed_bit_length(VyrGlobal* world, const ct_type_entry* type);
-// True when a SIZE constraint of the type's own list carries an extension marker.
+// True when the size constraint in force on the type (the last one applied) carries an
+// extension marker.
 bool type_size_is_extensible(VyrGlobal* world, const ct_type_entry* type);
 // The lower (upper 0) or upper (upper 1) SIZE bound that the list at `list` gives: the
 // widest of its SIZE numbers; 0 (lower) or IA_NO_SIZE_BOUND (upper) without any.

@@ -8,6 +8,7 @@
 #include "compiler/ast/target_sizes.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/directives/directive_state.h"
+#include "compiler/directives/schema_requests.h"
 #include "compiler/directives/tests/directive_compilation.h"
 
 namespace {
@@ -321,6 +322,38 @@ TEST_F(ScopedDirectives, DirectivesInTextReadAgainAreFiledOnce) {
     EXPECT_TRUE(run.inspected) << run.messages;
     EXPECT_EQ(run.ids, ids{});
     EXPECT_EQ(filed, 2);
+}
+
+// Each DTD, Stylesheet or XSD directive, global, on a module or on a type, asks for its
+// own writer's output and no other.
+TEST_F(ScopedDirectives, SchemaDirectivesAskForTheirOwnOutput) {
+    struct row {
+        const char* lines;
+        bool dtd, xsl, xsd;
+    };
+    const row rows[] = {
+        {"--<VYR.DTD M.U>--", true, false, false},
+        {"--<VYR.Stylesheet M.U \"u.xsl\">--", false, true, false},
+        {"--<VYR.XSD M.U>--", false, false, true},
+        {"--<VYR.XSD M>--", false, false, true},
+        {"--<VYR.DTD>--", true, false, false},
+        {"--<VYR.Stylesheet>--", false, true, false},
+        {"--<VYR.XSD \"all.xsd\">--", false, false, true},
+        {"--<VYR.PDU M.T>--", false, false, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.lines);
+        bool dtd = false, xsl = false, xsd = false;
+        directive_run run = read(r.lines, {}, [&](module_list_cell*) {
+            dtd = dtd_requested_by_directive;
+            xsl = xsl_requested_by_directive;
+            xsd = xsd_requested_by_directive;
+        });
+        EXPECT_EQ(run.ids, ids{});
+        EXPECT_EQ(dtd, r.dtd);
+        EXPECT_EQ(xsl, r.xsl);
+        EXPECT_EQ(xsd, r.xsd);
+    }
 }
 
 } // namespace

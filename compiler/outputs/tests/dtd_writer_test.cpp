@@ -264,3 +264,33 @@ TEST(DtdWriter, OpenTypeTakesTheTypesOfItsObjectSet) {
 }
 
 } // namespace
+
+namespace {
+
+// A contents constraint without ENCODED BY makes the contained value an element inside
+// the string's element; with ENCODED BY the string keeps its text form (hexadecimal).
+TEST(DtdWriter, ContainedTypeIsAnElementOfTheString) {
+    schema_compilation c(contained_type_module("OCTET STRING"), "-dtd");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    std::string text = c.file("Outer.dtd");
+    // Outer first; c and e while Outer's type is handled; Inner when c's type is popped
+    // (the contained type is a by-name choice of c and gets its element); x, then true
+    // and false. c's model is text or Inner: a mixed choice.
+    EXPECT_EQ(after_header(text), "<!-- \n\tThis DTD is a model of PDU \"Outer\"\n  -->\n"
+                                  "<!ELEMENT Outer (c,e)>\n"
+                                  "<!ELEMENT c (#PCDATA|Inner)*>\n"
+                                  "<!ELEMENT e (#PCDATA)>\n"
+                                  "<!ELEMENT Inner (x)>\n"
+                                  "<!ELEMENT x (true|false)>\n"
+                                  "<!ELEMENT true EMPTY>\n"
+                                  "<!ELEMENT false EMPTY>\n");
+    if (!tool_present("xmllint")) return;
+    temp_directory::write_file("good.xml", "<!DOCTYPE Outer SYSTEM \"Outer.dtd\">\n"
+                                           "<Outer><c><Inner><x><true/></x></Inner></c><e>0A</e></Outer>\n");
+    temp_directory::write_file("bad.xml", "<!DOCTYPE Outer SYSTEM \"Outer.dtd\">\n"
+                                          "<Outer><c>0A</c><e><Inner><x><true/></x></Inner></e></Outer>\n");
+    EXPECT_EQ(run_command("xmllint --noout --valid good.xml 2>/dev/null"), 0);
+    EXPECT_NE(run_command("xmllint --noout --valid bad.xml 2>/dev/null"), 0);
+}
+
+} // namespace

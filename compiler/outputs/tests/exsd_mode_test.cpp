@@ -176,3 +176,72 @@ TEST(ExsdMode, Base2RealDefaultReadsBackAsTheSameDouble) {
 }
 
 } // namespace
+
+namespace {
+
+// An attribute whose type allows only its DEFAULT value has that value fixed; any other
+// DEFAULT is a default.
+TEST(ExsdMode, AttributeOfASingleValueTypeIsFixed) {
+    schema_compilation c(exer_module("Rec ::= SEQUENCE {\n"
+                                     "  v [ATTRIBUTE] INTEGER (5) DEFAULT 5,\n"
+                                     "  w [ATTRIBUTE] INTEGER (0..9) DEFAULT 5,\n"
+                                     "  s [ATTRIBUTE] IA5String (\"on\") DEFAULT \"on\",\n"
+                                     "  a INTEGER\n}\n"),
+                         "-zexsd");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    std::string text = c.file("input.exsd");
+    EXPECT_EQ(attribute_value(text, "<xsd:attribute name=\"v\"", "fixed"), "5") << text;
+    EXPECT_EQ(attribute_value(text, "<xsd:attribute name=\"v\"", "default"), "") << text;
+    EXPECT_EQ(attribute_value(text, "<xsd:attribute name=\"w\"", "default"), "5") << text;
+    EXPECT_EQ(attribute_value(text, "<xsd:attribute name=\"w\"", "fixed"), "") << text;
+    EXPECT_EQ(attribute_value(text, "<xsd:attribute name=\"s\"", "fixed"), "on") << text;
+    if (!tool_present("xmllint")) return;
+    temp_directory::write_file("good.xml", "<Rec v=\"5\" w=\"3\"><a>1</a></Rec>");
+    temp_directory::write_file("bad.xml", "<Rec v=\"6\"><a>1</a></Rec>");
+    EXPECT_EQ(run_command("xmllint --noout --schema input.exsd good.xml 2>xmllint.err"), 0)
+        << temp_directory::read_file("xmllint.err");
+    EXPECT_NE(run_command("xmllint --noout --schema input.exsd bad.xml 2>/dev/null"), 0);
+}
+
+// Named numbers of an attribute (written as text) on a constrained INTEGER: a union of
+// the names and of the numbers within the range. The range facets apply to xsd:integer,
+// since the parent's own simple type is already a union (which takes no range facets).
+TEST(ExsdMode, ConstrainedNamedNumbersAsTextAreAUnion) {
+    schema_compilation c(exer_module("Rec ::= SEQUENCE { n [ATTRIBUTE] INTEGER { one(1), two(2) } (0..5), a BOOLEAN }\n"),
+                         "-zexsd");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    std::string text = c.file("input.exsd");
+    EXPECT_EQ(occurrences(text, "\t<xsd:attribute name=\"n\" type=\"INTEGER\" use=\"required\"/>\n"), 1) << text;
+    EXPECT_EQ(occurrences(text, "    <xsd:simpleType name=\"INTEGER\">\n"
+                                "\t<xsd:union>\n"
+                                "\t    <xsd:simpleType>\n"
+                                "\t\t<xsd:restriction base=\"xsd:string\">\n"
+                                "\t\t    <xsd:enumeration value=\"one\"/>\n"
+                                "\t\t    <xsd:enumeration value=\"two\"/>\n"
+                                "\t\t</xsd:restriction>\n"
+                                "\t    </xsd:simpleType>\n"
+                                "\t    <xsd:simpleType>\n"
+                                "\t\t<xsd:restriction base=\"xsd:integer\">\n"
+                                "\t\t    <xsd:minInclusive value=\"0\"/>\n"
+                                "\t\t    <xsd:maxInclusive value=\"5\"/>\n"
+                                "\t\t</xsd:restriction>\n"
+                                "\t    </xsd:simpleType>\n"
+                                "\t</xsd:union>\n"
+                                "    </xsd:simpleType>\n"),
+              1)
+        << text;
+    // No other global type is made for the parent.
+    EXPECT_EQ(occurrences(text, "name=\"INTEGER_2\""), 0) << text;
+    if (!tool_present("xmllint")) return;
+    for (const char* value : {"two", "4"}) {
+        temp_directory::write_file("doc.xml", std::string("<Rec n=\"") + value + "\"><a><true/></a></Rec>");
+        EXPECT_EQ(run_command("xmllint --noout --schema input.exsd doc.xml 2>xmllint.err"), 0)
+            << value << temp_directory::read_file("xmllint.err");
+    }
+    for (const char* value : {"three", "7"}) {
+        temp_directory::write_file("doc.xml", std::string("<Rec n=\"") + value + "\"><a><true/></a></Rec>");
+        EXPECT_NE(run_command("xmllint --noout --schema input.exsd doc.xml 2>/dev/null"), 0) << value;
+    }
+}
+
+} // namespace

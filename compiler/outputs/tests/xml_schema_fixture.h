@@ -43,6 +43,14 @@ inline std::string module(const std::string& body) {
     return "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n" + body + "END\n";
 }
 
+// A module whose PDU Outer holds, in c, an Inner value (CONTAINING without ENCODED BY)
+// and, in e (of the string form `e_form`), a BER encoding of one (ENCODED BY).
+inline std::string contained_type_module(const std::string& e_form) {
+    return module("Outer ::= SEQUENCE { c OCTET STRING (CONTAINING Inner), e " + e_form +
+                  " (CONTAINING Inner ENCODED BY {joint-iso-itu-t asn1(1) basic-encoding(1)}) }\n"
+                  "Inner ::= SEQUENCE { x BOOLEAN }\n");
+}
+
 // How often `part` occurs in `text`.
 inline int occurrences(const std::string& text, const std::string& part) {
     int count = 0;

@@ -288,3 +288,147 @@ TEST(XsdWriter, SchemaLoadsAndValidatesAnXerDocument) {
 }
 
 } // namespace
+
+namespace {
+
+// Msg's open type takes the types that the objects of Ops give &Type; `types` are the
+// TYPE settings of the two objects.
+std::string object_set_module(const std::string& first, const std::string& second) {
+    return module("OP ::= CLASS { &id INTEGER UNIQUE, &Type } WITH SYNTAX { ID &id TYPE &Type }\n"
+                  "Ops OP ::= { { ID 1 TYPE " + first + " } | { ID 2 TYPE " + second + " } }\n"
+                  "Msg ::= SEQUENCE { id OP.&id ({Ops}), val OP.&Type ({Ops}{@id}) }\n");
+}
+
+// The wildcard element that stands for a group of anonymous types of one element name.
+std::string wildcard_element(const std::string& name) {
+    return "\t\t\t<xsd:element name=\"" + name + "\" minOccurs=\"0\">\n"
+           "\t\t\t    <xsd:complexType>\n"
+           "\t\t\t\t<xsd:choice>\n"
+           "\t\t\t\t    <xsd:any processContents=\"lax\"/>\n"
+           "\t\t\t\t</xsd:choice>\n"
+           "\t\t\t    </xsd:complexType>\n"
+           "\t\t\t</xsd:element>\n";
+}
+
+struct group_case {
+    const char* name;
+    const char* first;
+    const char* second;
+    std::string choice;   // what the choice of val holds (between its tags)
+    const char* warning;  // the message id, or ""
+    std::string message;  // the message text after the id, or ""
+    std::string good;     // a value of val that the schema accepts
+};
+
+// Anonymous types of one element name share one element in the choice (elements of
+// one name in a choice would make the schema ambiguous).
+TEST(XsdWriter, AnonymousObjectSetTypesOfOneNameShareAnElement) {
+    const group_case cases[] = {
+        // Fields of one name: the types cannot be told apart.
+        {"SEQUENCEs with a common field", "SEQUENCE { a INTEGER }", "SEQUENCE { a BOOLEAN, b NULL }",
+         wildcard_element("SEQUENCE"), "C1003W",
+         "The ObjectSet 'Ops' used for the definition of 'Msg' (see line 4) contains two anonymous types "
+         "(SEQUENCEs) with identical field names. To avoid schema ambiguity, a wildcard is used for element "
+         "'SEQUENCE'.",
+         "<SEQUENCE><a>5</a></SEQUENCE>"},
+        {"SEQUENCE OFs of one item element", "SEQUENCE OF INTEGER", "SEQUENCE OF INTEGER (0..9)",
+         wildcard_element("SEQUENCE_OF"), "C1003W",
+         "contains two anonymous types (SEQUENCE OFs) with identical field names. To avoid schema ambiguity, a "
+         "wildcard is used for element 'SEQUENCE_OF'.",
+         "<SEQUENCE_OF><INTEGER>5</INTEGER></SEQUENCE_OF>"},
+        // Different fields tell them apart: a choice of the two sequences.
+        {"SEQUENCEs with other fields", "SEQUENCE { a INTEGER }", "SEQUENCE { b BOOLEAN }",
+         "\t\t\t<xsd:element name=\"SEQUENCE\">\n"
+         "\t\t\t    <xsd:complexType>\n"
+         "\t\t\t\t<xsd:choice>\n"
+         "\t\t\t\t    <xsd:sequence>\n"
+         "\t\t\t\t\t<xsd:element name=\"a\" type=\"INTEGER\"/>\n"
+         "\t\t\t\t    </xsd:sequence>\n"
+         "\t\t\t\t    <xsd:sequence>\n"
+         "\t\t\t\t\t<xsd:element name=\"b\" type=\"BOOLEAN\"/>\n"
+         "\t\t\t\t    </xsd:sequence>\n"
+         "\t\t\t\t</xsd:choice>\n"
+         "\t\t\t    </xsd:complexType>\n"
+         "\t\t\t</xsd:element>\n",
+         "", "", "<SEQUENCE><b><false/></b></SEQUENCE>"},
+        // SETs are always a wildcard, with no warning.
+        {"SETs", "SET { a INTEGER }", "SET { b BOOLEAN }", wildcard_element("SET"), "", "",
+         "<SET><b><true/></b></SET>"},
+        // CHOICE alternatives merge by name; two simple x alternatives become a union.
+        {"CHOICEs with a simple common alternative", "CHOICE { x INTEGER, y BOOLEAN }",
+         "CHOICE { x OCTET STRING, z NULL }",
+         "\t\t\t<xsd:element name=\"CHOICE\" minOccurs=\"0\">\n"
+         "\t\t\t    <xsd:complexType>\n"
+         "\t\t\t\t<xsd:choice>\n"
+         "\t\t\t\t    <xsd:element name=\"x\">\n"
+         "\t\t\t\t\t<xsd:simpleType>\n"
+         "\t\t\t\t\t    <xsd:union memberTypes=\"INTEGER OCTET_STRING\"/>\n"
+         "\t\t\t\t\t</xsd:simpleType>\n"
+         "\t\t\t\t    </xsd:element>\n"
+         "\t\t\t\t    <xsd:element name=\"y\" type=\"BOOLEAN\"/>\n"
+         "\t\t\t\t    <xsd:element name=\"z\" type=\"NULL\"/>\n"
+         "\t\t\t\t</xsd:choice>\n"
+         "\t\t\t    </xsd:complexType>\n"
+         "\t\t\t</xsd:element>\n",
+         "", "", "<CHOICE><x>0AFF</x></CHOICE>"},
+        // y is BOOLEAN (empty elements true and false) in both: no union can hold it.
+        {"CHOICEs with a structured common alternative", "CHOICE { x INTEGER, y BOOLEAN }", "CHOICE { y BOOLEAN }",
+         wildcard_element("CHOICE"), "C1002W",
+         "The ObjectSet 'Ops' used for the definition of 'Msg' (see line 4) contains two anonymous CHOICEs with "
+         "identical alternative names ('y'). To avoid schema ambiguity, a wildcard is used for this element.",
+         "<CHOICE><y><true/></y></CHOICE>"},
+        // Value elements of two ENUMERATED types (b in both) cannot share one choice: any
+        // content is taken, with no warning.
+        {"ENUMERATEDs", "ENUMERATED { a, b }", "ENUMERATED { b, c }", wildcard_element("ENUMERATED"), "", "",
+         "<ENUMERATED><c/></ENUMERATED>"},
+        // Simple forms: the first type's element stands for both.
+        {"NULLs", "NULL", "NULL", "\t\t\t<xsd:element name=\"NULL\" type=\"NULL\"/>\n", "", "", "<NULL/>"},
+    };
+    for (const group_case& row : cases) {
+        SCOPED_TRACE(row.name);
+        schema_compilation c(object_set_module(row.first, row.second), "-zxsd");
+        ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+        std::string text = c.file("input.xsd");
+        EXPECT_EQ(occurrences(text, "\t    <xsd:element name=\"val\">\n\t\t<xsd:complexType mixed=\"true\">\n"
+                                    "\t\t    <xsd:choice>\n" + row.choice + "\t\t    </xsd:choice>\n"),
+                  1)
+            << text;
+        EXPECT_EQ(c.count_of("C1002W") + c.count_of("C1003W"), row.warning[0] != '\0' ? 1 : 0)
+            << c.compilation.messages;
+        if (row.warning[0] != '\0') {
+            EXPECT_EQ(c.count_of(row.warning), 1) << c.compilation.messages;
+            EXPECT_NE(c.compilation.messages.find(row.message), std::string::npos) << c.compilation.messages;
+        }
+        if (!tool_present("xmllint")) continue;
+        EXPECT_EQ(validate("input.xsd", "<Msg><id>1</id><val>" + row.good + "</val></Msg>"), "");
+    }
+}
+
+// A contents constraint without ENCODED BY: the string holds the contained value's
+// element (a mixed type of its own); with ENCODED BY it keeps its hexadecimal form.
+TEST(XsdWriter, ContainedTypeIsAnElementOfTheString) {
+    schema_compilation c(contained_type_module("OCTET STRING"), "-zxsd");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    std::string text = c.file("input.xsd");
+    EXPECT_EQ(occurrences(text, "\t    <xsd:element name=\"c\">\n"
+                                "\t\t<xsd:complexType mixed=\"true\">\n"
+                                "\t\t    <xsd:sequence>\n"
+                                "\t\t\t<xsd:element name=\"Inner\" type=\"Inner\"/>\n"
+                                "\t\t    </xsd:sequence>\n"
+                                "\t\t</xsd:complexType>\n"
+                                "\t    </xsd:element>\n"),
+              1)
+        << text;
+    // e is a constrained OCTET STRING written in place: the hexadecimal text of a simple type.
+    EXPECT_EQ(occurrences(text, "\t    <xsd:element name=\"e\">\n\t\t<xsd:simpleType>\n"
+                                "\t\t    <xsd:restriction base=\"xsd:string\">\n"
+                                "\t\t\t<xsd:whiteSpace value=\"collapse\"/>\n"
+                                "\t\t\t<xsd:pattern value=\"( *([0-9]|[A-F]|[a-f]) *)*\"/>\n"),
+              1)
+        << text;
+    if (!tool_present("xmllint")) return;
+    EXPECT_EQ(validate("input.xsd", "<Outer><c><Inner><x><true/></x></Inner></c><e>0A</e></Outer>"), "");
+    EXPECT_NE(validate("input.xsd", "<Outer><c><x><true/></x></c><e>0A</e></Outer>"), "");
+}
+
+} // namespace

@@ -11,6 +11,15 @@
 
 namespace {
 
+// The page that xsltproc makes of the document with the style sheet; on failure
+// xsltproc's messages.
+std::string transform(const std::string& style_sheet, const std::string& document) {
+    temp_directory::write_file("value.xml", document);
+    if (run_command("xsltproc -o page.html " + style_sheet + " value.xml 2>xsltproc.err") != 0)
+        return "xsltproc failed: " + temp_directory::read_file("xsltproc.err");
+    return temp_directory::read_file("page.html");
+}
+
 TEST(XslWriter, StyleSheetStartsWithTheDeclarationHeaderAndOutputElement) {
     schema_compilation c(module("Rec ::= SEQUENCE { a BOOLEAN, b INTEGER OPTIONAL }\n"), "-xsl");
     ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
@@ -149,10 +158,7 @@ TEST(XslWriter, StyleSheetTurnsADocumentIntoAPage) {
     schema_compilation c(module("Rec ::= SEQUENCE { a BOOLEAN, b INTEGER OPTIONAL, s UTF8String, l SEQUENCE OF BOOLEAN }\n"),
                          "-xsl");
     ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
-    temp_directory::write_file("value.xml", "<Rec><a><false/></a><b>42</b><s>ab<bel/>c</s><l><true/><false/></l></Rec>\n");
-    ASSERT_EQ(run_command("xsltproc -o page.html Rec.xsl value.xml 2>xsltproc.err"), 0)
-        << temp_directory::read_file("xsltproc.err");
-    std::string page = temp_directory::read_file("page.html");
+    std::string page = transform("Rec.xsl", "<Rec><a><false/></a><b>42</b><s>ab<bel/>c</s><l><true/><false/></l></Rec>\n");
     EXPECT_NE(page.find("<title>A value of the 'Rec' ASN.1 type</title>"), std::string::npos) << page;
     EXPECT_NE(page.find("<i>false</i>"), std::string::npos) << page;
     EXPECT_NE(page.find("<i>42</i>"), std::string::npos) << page;
@@ -184,6 +190,42 @@ TEST(XslWriter, OpenTypeChoosesTheTemplatesOfItsObjectSet) {
     // Any other element is shown as plain XML.
     EXPECT_EQ(occurrences(text, "<xsl:template name=\"Plain_XML\">"), 1) << text;
     EXPECT_EQ(occurrences(text, "<xsl:template name=\"Thing\">"), 1) << text;
+}
+
+} // namespace
+
+namespace {
+
+// A string with a contents constraint (no ENCODED BY) shows its contained value nested,
+// through the contained type's template; with ENCODED BY it is a plain value.
+TEST(XslWriter, ContainedTypeIsShownThroughItsTemplate) {
+    schema_compilation c(contained_type_module("BIT STRING"), "-xsl");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    std::string text = c.file("Outer.xsl");
+    EXPECT_EQ(occurrences(text, "\t\t<xsl:with-param name=\"valuestring\" select=\"child::text()\"/>\n"
+                                "\t\t</xsl:call-template>\n"
+                                "\t\t<div class=\"nested\">\n"
+                                "\t\t<xsl:if test=\"not(count(./Inner)=0)\" >\n"
+                                "\t\t\t<xsl:for-each select=\"*\">\n"
+                                "\t\t\t<xsl:call-template name=\"Inner\"/>\n"
+                                "\t\t\t</xsl:for-each>\n"
+                                "\t\t</xsl:if>\n"
+                                "\t\t</div>\n"
+                                "\t</xsl:template>\n"),
+              1)
+        << text;
+    EXPECT_EQ(occurrences(text, "\t<xsl:template name=\"Inner\">\n"), 1) << text;
+    // The BIT STRING with ENCODED BY: its value only.
+    size_t bits = text.find("\t<xsl:template name=\"BIT_STRING\">\n");
+    ASSERT_NE(bits, std::string::npos) << text;
+    std::string bit_template = text.substr(bits, text.find("\t</xsl:template>\n", bits) - bits);
+    EXPECT_EQ(occurrences(bit_template, "nested"), 0) << bit_template;
+    if (!tool_present("xsltproc")) return;
+    std::string page = transform("Outer.xsl", "<Outer><c><Inner><x><true/></x></Inner></c><e>1010</e></Outer>\n");
+    // The contained value's own lines: Inner's name with its type, and x's value.
+    EXPECT_NE(page.find("window.status='Type: Inner BaseType: SEQUENCE';return true;"), std::string::npos) << page;
+    EXPECT_NE(page.find("<i>true</i>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<i>1010</i>"), std::string::npos) << page;
 }
 
 } // namespace

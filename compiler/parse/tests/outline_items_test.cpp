@@ -7,10 +7,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/messages.h"
@@ -235,6 +237,59 @@ TEST_F(OutlineCallsTest, AnIdentifierItemBecomesAValueReferenceItem) {
     for (const outline_item* c = outline_first_child(module); c != nullptr; c = outline_next_child(c))
         ++children;
     EXPECT_EQ(children, 2);
+}
+
+// An identifier item closed on a record that is no value (the name cell of an AtNotation,
+// a component, a type taken from an object) keeps the record as its object and writes
+// nothing into it: a value's outline word lies past the end of a 24-byte name cell.
+TEST_F(OutlineCallsTest, AnIdentifierItemWritesIntoNoRecordButItsNamesValue) {
+    // Each record sits at the start of a block as large as a value node, filled with a
+    // pattern; no byte of the block may change.
+    constexpr size_t block_size = sizeof(value_node) + 64;
+    struct closed_on {
+        const char* what;
+        size_t size;
+    };
+    const closed_on records[] = {
+        {"at-name cell", sizeof(at_name_cell)},
+        {"component record", sizeof(component_record)},
+        {"type node", sizeof(type_node)},
+    };
+    for (const closed_on& record : records) {
+        outline_item* file = start("a b");
+        outline_item* module = outline_begin(OUTLINE_KIND_MODULE);
+        next_token();
+        outline_item* identifier = outline_begin(OUTLINE_KIND_IDENTIFIER);
+        ASSERT_NE(identifier, nullptr) << record.what;
+        std::vector<unsigned char> block(std::max(block_size, record.size), 0xA5);
+        const std::vector<unsigned char> before = block;
+        next_token();
+        outline_end(identifier, block.data());
+        EXPECT_EQ(block, before) << record.what;
+        EXPECT_EQ(identifier->object, block.data()) << record.what;
+        EXPECT_EQ(identifier->flags & OUTLINE_NOT_LINKED, 0u) << record.what;
+        outline_end(module, nullptr);
+        outline_end(file, nullptr);
+    }
+    // The value that the name is bound to records the item.
+    outline_item* file = start("v");
+    outline_item* module = outline_begin(OUTLINE_KIND_MODULE);
+    outline_item* identifier = outline_begin(OUTLINE_KIND_IDENTIFIER);
+    ASSERT_NE(identifier, nullptr);
+    value_node value{};
+    name_binding binding{};
+    binding.kind = BIND_VALUEREFERENCE;
+    binding.definition = &value;
+    name_atom* name = current_token.atom;
+    name_binding* saved = name->binding;
+    name->binding = &binding;
+    next_token();
+    outline_end(identifier, &value);
+    name->binding = saved;
+    EXPECT_EQ(value.outline, identifier);
+    EXPECT_EQ(identifier->object, &value);
+    outline_end(module, nullptr);
+    outline_end(file, nullptr);
 }
 
 TEST_F(OutlineCallsTest, ItemsNeedANumberedContainer) {

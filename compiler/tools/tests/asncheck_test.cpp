@@ -337,6 +337,51 @@ TEST_F(AsncheckTest, OutlineOptionsReachTheOutlineWriter) {
     EXPECT_TRUE(contains(out, "\n1.1.1|1:19|2|24:13||T\n")) << out.output;
 }
 
+// The listing options of the code-generating compilers write the listings. The expected
+// texts follow the listing layout: the module name, "DEFINITIONS", the tag default and
+// "::=" on the next line, "BEGIN", a new line at indentation 1 (four blanks) that the
+// module's absent EXPORTS leaves empty, each assignment on a new line, the components at
+// indentation 2 (one tab) with "," after all but the last, "}" back at indentation 1, and
+// "END" followed by two line feeds.
+TEST_F(AsncheckTest, ListingOptionsWriteTheListings) {
+    {
+        std::ofstream module(directory_ + "/in.asn", std::ios::binary);
+        module << "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                  "T ::= SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL }\n"
+                  "END\n";
+    }
+    const std::string listing = "M\n"
+                                "DEFINITIONS AUTOMATIC TAGS ::=\n"
+                                "BEGIN\n"
+                                "    \n"
+                                "    T ::= SEQUENCE {\n"
+                                "\ta INTEGER,\n"
+                                "\tb BOOLEAN OPTIONAL\n"
+                                "    }\n"
+                                "END\n\n";
+    auto read = [this](const std::string& name) {
+        std::ifstream file(directory_ + "/" + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    // The listing file is named after the input: "in" and the extension ".lst". Per
+    // module and combined, a module without EXPORTS lists the same.
+    for (const char* option : {"-modlistingfile", "-listingfile"}) {
+        run_outcome out = run({option, "in.asn"});
+        EXPECT_EQ(out.status, 0) << option << out.output;
+        EXPECT_EQ(read("in.lst"), listing) << option;
+        std::filesystem::remove(directory_ + "/in.lst");
+    }
+    // The directives file ("in.gen") starts with its header.
+    run_outcome out = run({"-gendirectives", "in.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_EQ(read("in.gen").rfind("--\n-- ASN.1 compiler version: 10.2 \n--\n\n-- Directives captured from the ASN.1 input:\n", 0), 0u)
+        << read("in.gen");
+    // Without a listing option no listing is written.
+    out = run({"in.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_FALSE(std::filesystem::exists(directory_ + "/in.lst"));
+}
+
 // "--csv FILE" prints the decoded value as CSV and reads its first record back. The bad
 // message above gives: version absent, so its DEFAULT 1; sequence 42; priority 2 = high; the
 // body's other alternatives empty; command code 2 and the argument kept encoded (its open

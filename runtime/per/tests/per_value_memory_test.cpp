@@ -106,6 +106,23 @@ TEST_F(PerBlocks, ScratchModeHandsOutOneGrowingBlock) {
     EXPECT_EQ(world->inner->perMemory.scratchMode, 0);
 }
 
+// A value decoded in scratch mode may lie in a block that one of its parts supersedes by asking
+// for a larger one (a dropped list element whose string is longer than the element): the
+// superseded block stays usable until scratch mode ends.
+TEST_F(PerBlocks, ScratchBlocksSupersededInScratchModeStayUntilItEnds) {
+    per_dec_scratch_begin(world.get());
+    auto* element = static_cast<unsigned char*>(get_scratch_buffer(world.get(), 24));
+    std::memset(element, 0x5A, 24);
+    auto* contents = static_cast<unsigned char*>(get_scratch_buffer(world.get(), 4096));
+    ASSERT_NE(contents, element);
+    std::memset(contents, 1, 4096);
+    element[23] = 0x77;   // the element's later component is still stored into its block
+    for (int i = 0; i < 23; ++i) EXPECT_EQ(element[i], 0x5A);
+    EXPECT_EQ(element[23], 0x77);
+    per_dec_scratch_end(world.get());
+    EXPECT_EQ(world->inner->perMemory.scratchBlock, nullptr);
+}
+
 TEST_F(PerBlocks, PlainBlocksForTheTracer) {
     world->inner->perMemory.codecState = PER_CS_PLAIN_BLOCKS;
     void* slot = nullptr;

@@ -1,0 +1,176 @@
+// ASN.1 listings of the constructs that are written back from what the parser kept: the
+// property settings of TIME types and the parameterized definitions kept as text. Each
+// listing is compiled again and must list to the same text with no new message.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
+#include "integration/outputs/listing_fixture.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+// Lists the module per module, checks the expected lines, then compiles the listing again:
+// no message that the first compilation did not give, and the same listing.
+void expect_listed_and_round_trip(const std::string& module, const std::vector<std::string>& lines) {
+    listing_run first(module, "-ber -warningMessages -modlistingfile", "input.lst");
+    ASSERT_EQ(first.compilation.status, 0) << first.compilation.messages;
+    for (const std::string& line : lines)
+        EXPECT_THAT(first.text, HasSubstr(line)) << first.text;
+    listing_run second(first.text, "-ber -warningMessages -modlistingfile", "input.lst");
+    ASSERT_EQ(second.compilation.status, 0) << second.compilation.messages << first.text;
+    std::multiset<std::string> before = listing_message_ids(first.compilation.messages);
+    std::multiset<std::string> after = listing_message_ids(second.compilation.messages);
+    for (const std::string& id : std::set<std::string>(after.begin(), after.end()))
+        EXPECT_LE(after.count(id), before.count(id)) << id << "\n" << second.compilation.messages;
+    EXPECT_EQ(second.text, first.text);
+}
+
+// The settings are written as X.680's PropertySettings: Basic first when it was given,
+// then the properties in the order Date, Year, Time, Local-or-UTC, Interval-type,
+// SE-point, Recurrence, Midnight, whatever order they were written in; one blank between
+// pairs. Unlimited recurrence and the numbers of Ln, HMSFn and Rn come back as written.
+// One segment holds the whole "(SETTINGS ...)" so the quoted text is never split: at
+// indentation 1 after "    T ::= TIME" (column 14) a segment of L characters stays on
+// the line when 14 + 1 + L < 79 or when it would pass column 79 even on a continuation
+// line (L + 4 + 4 >= 79); otherwise it moves to a continuation line eight columns in.
+TEST(settings_listing, property_settings_are_written_in_the_order_of_the_properties) {
+    struct settings_case {
+        const char* written;
+        const char* listed;
+        bool continued; // the segment moves to a continuation line
+    };
+    const settings_case cases[] = {
+        {"Year=Proleptic Basic=Date Date=YMD", "Basic=Date Date=YMD Year=Proleptic", false},
+        {"Basic=Date Date=C Year=L7", "Basic=Date Date=C Year=L7", false},
+        {"Basic=Date Date=YWD Year=Negative", "Basic=Date Date=YWD Year=Negative", false},
+        {"Local-or-UTC=Z Basic=Time Time=HMSF3", "Basic=Time Time=HMSF3 Local-or-UTC=Z", false},
+        {"Basic=Time Time=HM Local-or-UTC=LD", "Basic=Time Time=HM Local-or-UTC=LD", false},
+        // L = 71: too long for a continuation line to help.
+        {"Midnight=End Time=H Local-or-UTC=L Basic=Date-Time Date=YD",
+         "Basic=Date-Time Date=YD Time=H Local-or-UTC=L Midnight=End", false},
+        // L = 66.
+        {"Basic=Interval Interval-type=SE SE-point=Date Date=YM",
+         "Basic=Interval Date=YM Interval-type=SE SE-point=Date", true},
+        // L = 68.
+        {"Basic=Rec-Interval Recurrence=Unlimited Interval-type=D",
+         "Basic=Rec-Interval Interval-type=D Recurrence=Unlimited", true},
+        {"Recurrence=R12 Interval-type=SD SE-point=Time Time=HMS Basic=Rec-Interval",
+         "Basic=Rec-Interval Time=HMS Interval-type=SD SE-point=Time Recurrence=R12", false},
+        {"Date=Y", "Date=Y", false},
+    };
+    for (const settings_case& c : cases) {
+        SCOPED_TRACE(c.written);
+        // U follows, so that T's last segment is written at indentation 1.
+        const std::string module = std::string("M DEFINITIONS ::= BEGIN\n"
+                                               "T ::= TIME (SETTINGS \"") +
+                                   c.written + "\")\nU ::= INTEGER\nEND\n";
+        const std::string settings = std::string("(SETTINGS \"") + c.listed + "\")\n";
+        expect_listed_and_round_trip(module, {std::string("    T ::= TIME") + (c.continued ? "\n        " : " ") +
+                                              settings + "    U ::= INTEGER\n"});
+    }
+}
+
+TEST(settings_listing, settings_inside_a_larger_constraint_keep_their_parentheses) {
+    // Both elements of the union are printed by the union: " |" and a flush between them.
+    expect_listed_and_round_trip("M DEFINITIONS ::= BEGIN\n"
+                                 "T ::= TIME (SETTINGS \"Basic=Date Date=Y\" | SETTINGS \"Basic=Time Time=H\")\n"
+                                 "U ::= INTEGER\n"
+                                 "END\n",
+                                 {"    T ::= TIME (SETTINGS \"Basic=Date Date=Y\" | SETTINGS \"Basic=Time Time=H\")\n"});
+}
+
+// A parameterized definition whose governor is one of its dummies is kept as text until a
+// reference instantiates it: the listing copies its right side from the input, blank runs
+// made one blank. The parameter list is "{", each dummy as its governor, " : " and its name
+// (or the name alone), joined by ",", "}"; then a blank, the governor and " ::= ".
+TEST(parameterized_listing, definitions_kept_as_text_are_copied_from_the_input) {
+    expect_listed_and_round_trip("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                 "Pair {Type} ::= SEQUENCE { a Type, b Type }\n"
+                                 "pair {Type, Type : x} Pair {Type} ::= {  a x,   b x }\n"
+                                 "Values {Type, Type : v} Type ::= { v |  2 }\n"
+                                 "p Pair {INTEGER} ::= pair {INTEGER, 3}\n"
+                                 "V ::= Values {INTEGER, 5}\n"
+                                 "END\n",
+                                 {"    pair {Type,Type : x} Pair{Type} ::= { a x, b x }\n",
+                                  "    Values {Type,Type : v} Type ::= {v | 2}\n",
+                                  // A parameterized value reference keeps its actual parameters.
+                                  "    p Pair{INTEGER} ::= pair{INTEGER, 3}\n"});
+}
+
+} // namespace
+
+namespace {
+
+// Values written in XML value notation are listed in it: "name ::= " and the element of
+// the value's type. Each leaf element is one segment (one blank between segments); content
+// as X.680's XML value notation writes it: BOOLEAN "true"/"false", numbers in decimal, named
+// numbers, enumerations and named bits by their identifiers (the text forms, so that one
+// assignment never mixes empty-element and text forms), REAL special values as INF, bit and
+// hexadecimal digits bare, NULL and empty lists as empty elements, "&", "<" and ">" as
+// entities, 0x7F as "&#x7F;", other control characters as their empty elements, characters
+// beyond ASCII as "&#x%.8lX;", OBJECT IDENTIFIER arcs joined by ".", components by their
+// identifiers and list items as elements of the item type.
+TEST(xml_value_listing, values_in_xml_value_notation_are_listed_in_it) {
+    const std::string module = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                               "Colour ::= ENUMERATED { red, green }\n"
+                               "Num ::= INTEGER { one(1) }\n"
+                               "Flags ::= BIT STRING { a(0), b(1) }\n"
+                               "Pair ::= SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL }\n"
+                               "Ch ::= CHOICE { x INTEGER, y NULL }\n"
+                               "L ::= SEQUENCE OF BOOLEAN\n"
+                               "b ::= <BOOLEAN>true</BOOLEAN>\n"
+                               "i ::= <INTEGER>-5</INTEGER>\n"
+                               "c ::= <Colour><green/></Colour>\n"
+                               "n ::= <Num><one/></Num>\n"
+                               "r ::= <REAL>1.5E2</REAL>\n"
+                               "inf ::= <REAL><PLUS-INFINITY/></REAL>\n"
+                               "bs ::= <BIT_STRING>0101</BIT_STRING>\n"
+                               "f ::= <Flags><a/><b/></Flags>\n"
+                               "os ::= <OCTET_STRING>0A1B</OCTET_STRING>\n"
+                               "nl ::= <NULL/>\n"
+                               "s ::= <UTF8String>a&amp;b&lt;c&gt;<bel/>&#x7F;&#xE9;</UTF8String>\n"
+                               "oid ::= <OBJECT_IDENTIFIER>iso(1).member-body(2).840</OBJECT_IDENTIFIER>\n"
+                               "p ::= <Pair><a>1</a><b>false</b></Pair>\n"
+                               "ch ::= <Ch><y/></Ch>\n"
+                               "l ::= <L><true/><false/></L>\n"
+                               "e ::= <L></L>\n"
+                               "END\n";
+    expect_listed_and_round_trip(module, {"    b ::= <BOOLEAN>true</BOOLEAN>\n",
+                                          "    i ::= <INTEGER>-5</INTEGER>\n",
+                                          "    c ::= <Colour>green</Colour>\n",
+                                          "    n ::= <Num>one</Num>\n",
+                                          "    r ::= <REAL>1.5E2</REAL>\n",
+                                          "    inf ::= <REAL>INF</REAL>\n",
+                                          "    bs ::= <BIT_STRING>0101</BIT_STRING>\n",
+                                          "    f ::= <Flags>a b</Flags>\n",
+                                          "    os ::= <OCTET_STRING>0A1B</OCTET_STRING>\n",
+                                          "    nl ::= <NULL/>\n",
+                                          "    s ::= <UTF8String>a&amp;b&lt;c&gt;<bel/>&#x7F;&#x000000E9;</UTF8String>\n",
+                                          "    oid ::= <OBJECT_IDENTIFIER>iso(1).member-body(2).840</OBJECT_IDENTIFIER>\n",
+                                          "    p ::= <Pair> <a>1</a> <b>false</b> </Pair>\n",
+                                          "    ch ::= <Ch> <y/> </Ch>\n",
+                                          "    l ::= <L> <BOOLEAN>true</BOOLEAN> <BOOLEAN>false</BOOLEAN> </L>\n",
+                                          "    e ::= <L/>\n"});
+}
+
+// An open-type value is the element of its actual type inside the component's element.
+TEST(xml_value_listing, open_type_values_are_elements_of_their_actual_type) {
+    const std::string module = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                               "C ::= CLASS { &id INTEGER UNIQUE, &Type } WITH SYNTAX { ID &id TYPE &Type }\n"
+                               "o1 C ::= {ID 1 TYPE INTEGER}\n"
+                               "o2 C ::= {ID 2 TYPE BOOLEAN}\n"
+                               "Objs C ::= { o1 | o2 }\n"
+                               "Msg ::= SEQUENCE { id C.&id ({Objs}), val C.&Type ({Objs}{@id}) }\n"
+                               "m ::= <Msg><id>1</id><val><INTEGER>5</INTEGER></val></Msg>\n"
+                               "n ::= <Msg><id>2</id><val><BOOLEAN>true</BOOLEAN></val></Msg>\n"
+                               "END\n";
+    expect_listed_and_round_trip(module, {"    m ::= <Msg> <id>1</id> <val> <INTEGER>5</INTEGER> </val> </Msg>\n",
+                                          "    n ::= <Msg> <id>2</id> <val> <BOOLEAN>true</BOOLEAN> </val> </Msg>\n"});
+}
+
+} // namespace
