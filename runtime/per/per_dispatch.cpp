@@ -3,6 +3,7 @@
 // nesting depth, the end-of-input check of strict decoding) and call the codec of the type's
 // kind from the two dispatch tables below; the block operations give the decoder the memory
 // of the values it fills.
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/core/diagnostics.h"
@@ -297,6 +298,14 @@ void per_trace_item_line(VyrGlobal* world, int32_t kind, int32_t value, bool enc
     f.traceItemValue = 0;
     f.traceItemEncoded = 0;
     f.traceItemFragment = TRACE_NO_FRAGMENT;
+}
+
+void per_trace_octets_line(VyrGlobal* world, const unsigned char* octets, uint64_t length) {
+    if (!(world->internalFlags & IF_TRACING))
+        return;
+    trace_fmt_hex(world, octets, uint32_t(std::min<uint64_t>(length, UINT32_MAX)));
+    per_trace_item_line(world, TI_LENGTH, int32_t(std::min<uint64_t>(8 * length, INT32_MAX)), true, TRACE_NO_FRAGMENT,
+                        true);
 }
 
 per_trace_deeper::per_trace_deeper(VyrGlobal* world)

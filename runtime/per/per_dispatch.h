@@ -109,6 +109,10 @@ void per_trace_value(VyrGlobal* world, const char* text, uint32_t bits);
 void per_trace_item_line(VyrGlobal* world, int32_t kind, int32_t value, bool encoded, int32_t fragment,
                          bool keep_text = false);
 
+// Under trace: prints the current item as the line of open-type contents, their `length`
+// octets in hexadecimal with their length in bits (nothing when the call does not trace).
+void per_trace_octets_line(VyrGlobal* world, const unsigned char* octets, uint64_t length);
+
 // While it lives, the trace lines of the parts of a constructed value are one level deeper
 // than the value's own line (nothing when the call does not trace).
 class per_trace_deeper {

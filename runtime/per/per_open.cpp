@@ -367,9 +367,5 @@ void per_dec_open_type(VyrGlobal* world, const ct_type_entry* type) {
     store_int_sized(world, value + l.encoding_at + offsetof(VyrBuf, length), 4, int64_t(total), MSG_MISENCODED);
     store_pointer(value + l.encoding_at + offsetof(VyrBuf, value), block);
     // The trace shows the contents in hexadecimal with their length in bits.
-    if (world->internalFlags & IF_TRACING) {
-        trace_fmt_hex(world, block, uint32_t(total));
-        per_trace_item_line(world, TI_LENGTH, int32_t(std::min<uint64_t>(8 * total, INT32_MAX)), true,
-                            TRACE_NO_FRAGMENT, true);
-    }
+    per_trace_octets_line(world, block, total);
 }

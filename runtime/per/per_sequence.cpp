@@ -408,14 +408,48 @@ std::vector<unsigned char*> keep_extensions_init(VyrGlobal* world, const ct_type
     return elements;
 }
 
-// Reads the open type of one unknown addition into a kept element: all its fragments into
-// one new block; an empty open type is refused (row 106).
-void keep_extension(VyrGlobal* world, const ct_type_entry* holder, unsigned char* element) {
+// Under trace: the line of the kept unknown additions, the holder's list with their count
+// (which the encoding does not hold as such), under the holder's item that the caller named.
+void trace_kept_count(VyrGlobal* world, const ct_type_entry* holder, uint64_t count) {
+    if (!per_tracing(world)) return;
+    world->inner->traceRecords.traceItemType = kept_layout_of(world, holder).list;
+    per_trace_item_line(world, TI_COUNT, int32_t(std::min<uint64_t>(count, INT32_MAX)), false, TRACE_NO_FRAGMENT);
+}
+
+// Under trace: the line of kept encoding `number` (from 1), its octets as an open type's. The
+// number names the trace item only: the error context stays on the holder.
+void trace_kept_encoding(VyrGlobal* world, const ct_type_entry* holder, uint32_t number, const unsigned char* octets,
+                         uint64_t length) {
+    if (!per_tracing(world)) return;
+    trace_set_item(world, nullptr, int32_t(number), 0);
+    trace_current_record(world)->identifier = nullptr;
+    world->inner->traceRecords.traceItemType = kept_layout_of(world, holder).element;
+    per_trace_octets_line(world, octets, length);
+}
+
+// Writes kept octets as an open type; their trace line is the caller's, so the writer's own
+// lines are left out.
+void put_kept_octets(VyrGlobal* world, const unsigned char* octets, uint64_t length) {
+    const uint32_t saved = world->internalFlags;
+    world->internalFlags &= ~IF_TRACING;
+    try {
+        per_enc_fragmented_octets(world, octets, length);
+    } catch (...) {
+        world->internalFlags = saved;
+        throw;
+    }
+    world->internalFlags = saved;
+}
+
+// Reads the open type of one unknown addition into kept element `number` (from 1): all its
+// fragments into one new block; an empty open type is refused (row 106).
+void keep_extension(VyrGlobal* world, const ct_type_entry* holder, unsigned char* element, uint32_t number) {
     kept_layout l = kept_layout_of(world, holder);
     uint64_t length = 0;
     unsigned char* octets = per_dec_open_type_octets(world, &length);
     store_uint_sized(world, element, l.element->aux_word, length, MSG_MISENCODED);
     store_pointer(element + l.element->optional_count, octets);
+    trace_kept_encoding(world, holder, number, octets, length);
 }
 
 // EMBEDDED PDV and CHARACTER STRING whose identification an inner subtype fixes (X.691's
@@ -609,8 +643,18 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
         }
         i = end;
     }
-    // The kept unknown additions, written back as they were read, after the known ones.
-    for (const kept_encoding& k : kept) per_enc_fragmented_octets(world, k.octets, k.length);
+    // The kept unknown additions, written back as they were read, after the known ones; their
+    // trace shows the holder with their count, then each one's octets.
+    if (kept.empty()) return;
+    const ct_field_entry* h = field_at(world, type, holder);
+    const ct_type_entry* holder_type = type_at(world, h->type_index);
+    name_item(world, holder + 1, field_name(world, h));
+    trace_kept_count(world, holder_type, kept.size());
+    per_trace_deeper deeper_kept(world);
+    for (size_t k = 0; k < kept.size(); ++k) {
+        put_kept_octets(world, kept[k].octets, kept[k].length);
+        trace_kept_encoding(world, holder_type, uint32_t(k + 1), kept[k].octets, kept[k].length);
+    }
 }
 
 void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
@@ -724,8 +768,14 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
                 skip_open_type(world);
                 continue;
             }
-            if (kept.empty()) kept = keep_extensions_init(world, type, holder, value, map, first_unknown);
-            keep_extension(world, type_at(world, field_at(world, type, holder)->type_index), kept[next++]);
+            const ct_type_entry* holder_type = type_at(world, field_at(world, type, holder)->type_index);
+            if (kept.empty()) {
+                kept = keep_extensions_init(world, type, holder, value, map, first_unknown);
+                trace_kept_count(world, holder_type, kept.size());
+            }
+            per_trace_deeper deeper_kept(world);
+            ++next;
+            keep_extension(world, holder_type, kept[next - 1], uint32_t(next));
         }
     }
     fill_default_values(world, type, value, 0);
@@ -773,6 +823,15 @@ alternative_layout alternative_layout_of(VyrGlobal* world, const ct_type_entry* 
             data_field->offset + data->optional_count};
 }
 
+// Under trace: the line of the octets of a kept unknown alternative, under the holder's item
+// that the caller named, as the line of its octets' component.
+void trace_kept_alternative(VyrGlobal* world, const ct_type_entry* holder, const unsigned char* octets,
+                            uint64_t length) {
+    if (!per_tracing(world)) return;
+    world->inner->traceRecords.traceItemType = type_at(world, field_at(world, holder, 1)->type_index);
+    per_trace_octets_line(world, octets, length);
+}
+
 // Writes the unknown extension alternative kept in the holder (alternative s, field entry f):
 // bit 1, the kept extension index as a normally small number, the kept octets as an open type.
 void enc_unknown_alternative(VyrGlobal* world, const ct_type_entry* type, const ct_field_entry* f, uint32_t s,
@@ -785,10 +844,13 @@ void enc_unknown_alternative(VyrGlobal* world, const ct_type_entry* type, const 
     uint64_t length = get_uint_sized(at + l.data_offset, l.data_width);
     auto* octets = static_cast<const unsigned char*>(load_pointer(at + l.data_pointer));
     if (length > 0 && !octets) raise_row(world, ROW_NULL_VALUE);
-    name_item(world, s, field_name(world, f));
     put_bit(world, 1);
     per_enc_normally_small_number(world, e, 0);
-    per_enc_fragmented_octets(world, octets, length);
+    per_trace_item_line(world, TI_INDEX, int32_t(std::min<uint64_t>(e, INT32_MAX)), true, TRACE_NO_FRAGMENT);
+    per_trace_deeper deeper(world);
+    name_item(world, s, field_name(world, f));
+    put_kept_octets(world, octets, length);
+    trace_kept_alternative(world, holder, octets, length);
 }
 
 // Keeps an unknown extension alternative (extension index e) in the holder, the alternative
@@ -810,6 +872,7 @@ void dec_unknown_alternative(VyrGlobal* world, const ct_type_entry* type, uint32
     unsigned char* octets = per_dec_open_type_octets(world, &length);
     store_uint_sized(world, at + l.data_offset, l.data_width, length, MSG_MISENCODED);
     store_pointer(at + l.data_pointer, octets);
+    trace_kept_alternative(world, holder, octets, length);
 }
 
 } // namespace
@@ -875,8 +938,13 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
         per_dec_normally_small_number(world, &e, 0);
         // Its first bit is recorded by the reader; a small index has six more.
         if (per_pos_bit_position(world) - index_from == 7) per_pos_leading(world, 6);
+        if (e >= n_ext) {
+            // The line of an alternative of a later version shows its index too.
+            per_trace_item_line(world, TI_INDEX, int32_t(std::min<uint64_t>(e, INT32_MAX)), true, TRACE_NO_FRAGMENT);
+        }
         if (e >= n_ext && known < type->count) {
             // An alternative of a later version, kept for relaying.
+            per_trace_deeper deeper(world);
             dec_unknown_alternative(world, type, known, e, value);
             return;
         }
