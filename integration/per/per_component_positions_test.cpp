@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "integration/per/per_fixture.h"
 #include "integration/per/per_position_layout.h"
@@ -58,21 +59,18 @@ void expect_entries(const VyrPositionRecord* r, const entry (&expected)[N]) {
     EXPECT_EQ(p, nullptr);
 }
 
-// A record named by the path of component names from the PDU (an element as "#k") and what a
-// test expects of it.
-struct named_layout {
-    std::initializer_list<const char*> names;
-    layout expected;
-};
+// A decode with positions of a type of `module`; the tree and the value are freed with it.
+struct positions_in {
+    per_world w;
+    std::vector<unsigned char> input;
+    int32_t pdu = 0;
+    void* value = nullptr;
+    VyrPositionRecord* tree = nullptr;
 
-class PerComponentPositions : public ::testing::Test {
-protected:
-    per_world w{"per_structures.asn"};
-
-    void TearDown() override { release(); }
-
+    explicit positions_in(const char* module) : w(module) {}
+    ~positions_in() { release(); }
     // Decodes `hex` as `type` with positions; the return code.
-    int32_t decode(const char* type, const char* hex, int32_t rules = A) {
+    int32_t decode(const char* type, const char* hex, int32_t rules = VYR_PER_ALIGNED) {
         release();
         input = codec_hex_octets(hex);
         pdu = w.pdu_of(type);
@@ -87,6 +85,18 @@ protected:
         tree = nullptr;
         value = nullptr;
     }
+};
+
+// A record named by the path of component names from the PDU (an element as "#k") and what a
+// test expects of it.
+struct named_layout {
+    std::initializer_list<const char*> names;
+    layout expected;
+};
+
+class PerComponentPositions : public ::testing::Test, protected positions_in {
+protected:
+    PerComponentPositions() : positions_in("per_structures.asn") {}
 
     // The 1-based number of component `name` of the type named `type` (0 when none).
     uint32_t number_of(const ct_type_entry* type, const char* name) {
@@ -136,10 +146,6 @@ protected:
         }
     }
 
-    std::vector<unsigned char> input;
-    int32_t pdu = 0;
-    void* value = nullptr;
-    VyrPositionRecord* tree = nullptr;
 };
 
 // The encoding of X.691 A.1.3 (ALIGNED), octet by octet:
@@ -471,6 +477,66 @@ TEST_F(PerComponentPositions, ExtendedFlag80KeepsTheComponentRecords) {
     ASSERT_NE(tree->firstChild, nullptr);
     ASSERT_NE(tree->firstChild->next, nullptr);
     EXPECT_EQ(describe(tree->firstChild->next), describe(layout{3, 0, 0, 1, 0x20, 0, 0, 0}));
+}
+
+// A list truncated on decoding (VYR.Truncate) still reads its dropped elements from the
+// encoding, and they get records as the kept ones do: the records describe the encoding.
+// Kept {1, 2, 3, 4, 5}, kept to 2, is 05 29 CA in both variants: the length 05, then five
+// elements of 3 bits from bit 8 on (001 010 011 100 101), 23 bits in all.
+TEST(PerTruncatedListPositions, DroppedElementsHaveRecords) {
+    positions_in p("per_truncate.asn");
+    for (int32_t rules : {A, U}) {
+        SCOPED_TRACE(rules == A ? "ALIGNED" : "UNALIGNED");
+        ASSERT_EQ(p.decode("Kept", "05 29 CA", rules), 0) << vyrGetErrorMsg(p.w.world());
+        ASSERT_NE(p.tree, nullptr);
+        // The list: its length determinant of 8 bits, 2 octets and 7 bits in all.
+        EXPECT_EQ(describe(p.tree), describe(layout{0, 0, 2, 7, 0x22, 8, 0, 0}));
+        const layout elements[] = {
+            {1, 0, 0, 3, 0x20, 0, 0, 0}, {1, 3, 0, 3, 0x20, 0, 0, 0}, {1, 6, 0, 3, 0x20, 0, 0, 0},
+            {2, 1, 0, 3, 0x20, 0, 0, 0}, {2, 4, 0, 3, 0x20, 0, 0, 0},
+        };
+        const VyrPositionRecord* r = p.tree->firstChild;
+        for (uint32_t k = 0; k < 5; ++k) {
+            SCOPED_TRACE("element " + std::to_string(k + 1));
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->number, k + 1);
+            EXPECT_EQ(describe(r), describe(elements[k]));
+            r = r->next;
+        }
+        EXPECT_EQ(r, nullptr);
+    }
+}
+
+// The unknown additions that a relay-safe table keeps are read as the wrappers of known
+// additions are: each wrapper is a piece of the SEQUENCE's record. Rec {a 5, b TRUE, c 200,
+// d NULL} of the later version, decoded by the earlier one (which knows b), ALIGNED D0 5C 01 80
+// 01 C8 01 00: 1 (extension bit), 101 (a), 0 000010 (a bitmap of three bits), 111, two padding
+// bits, then the wrappers 01 80 (b), 01 C8 (c) and 01 00 (d).
+TEST(PerKeptAdditionPositions, KeptWrappersArePiecesOfTheRecord) {
+    positions_in p("per_relay_v1.asn");
+    ASSERT_EQ(p.decode("Rec", "D0 5C 01 80 01 C8 01 00", A), 0) << vyrGetErrorMsg(p.w.world());
+    ASSERT_NE(p.tree, nullptr);
+    EXPECT_EQ(describe(p.tree), describe(layout{0, 0, 8, 0, 0x01, 0, 0, 1}));
+    const entry expected[] = {
+        {0, 3, 0x20, 0, 0, 0},    // the root components (a): three bits
+        {0, 0, 0x300, 0, 0, 7},   // the bitmap's length: a count piece of 7 bits
+        {0, 3, 0x80, 0, 0, 0},    // the extension bitmap: three bits
+        {1, 0, 0x24, 8, 2, 0},    // b's wrapper: 2 padding bits, its length, one octet
+        {1, 0, 0x22, 8, 0, 0},    // c's kept wrapper: its length and one octet
+        {1, 0, 0x22, 8, 0, 0},    // d's kept wrapper
+    };
+    expect_entries(p.tree, expected);
+    // a, b and the seven bits b leaves unread have records; the kept octets have none.
+    const VyrPositionRecord* a = p.tree->firstChild;
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->number, 1u);
+    const VyrPositionRecord* b = a->next;
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->number, 2u);
+    EXPECT_EQ(describe(b), describe(layout{3, 0, 0, 1, 0x20, 0, 0, 0}));
+    ASSERT_NE(b->next, nullptr);
+    EXPECT_EQ(b->next->family, uint32_t(POS_FAMILY_BITS));
+    EXPECT_EQ(b->next->next, nullptr);
 }
 
 } // namespace
