@@ -1,6 +1,8 @@
 // Speed of the PER codec on the personnel record of the X.691 annex (a SET with nested
 // SEQUENCEs, a SEQUENCE OF and VisibleStrings): whole vyrDecode and vyrEncode calls, ALIGNED
-// and UNALIGNED.
+// and UNALIGNED; and a decode with positions of a long SEQUENCE OF, whose time should grow with
+// the number of elements, not with its square.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
 #include "runtime/per/per_dispatch.h"
@@ -99,5 +102,56 @@ void BM_EncodeRecordAligned(benchmark::State& state) { encode_record(state, VYR_
 BENCHMARK(BM_EncodeRecordAligned);
 void BM_EncodeRecordUnaligned(benchmark::State& state) { encode_record(state, VYR_PER_UNALIGNED, UNALIGNED); }
 BENCHMARK(BM_EncodeRecordUnaligned);
+
+// Unbounded (SEQUENCE OF INTEGER (0..7)) of n zero elements, ALIGNED: the count as a length
+// determinant (fragments of 16K elements and a final length, X.691 11.9.3.8), then 3 bits per
+// element. Each decode builds one position record per element.
+std::vector<unsigned char> zero_list(int64_t n) {
+    std::vector<unsigned char> octets;
+    int64_t rest = n;
+    int64_t bits = 0;
+    auto put_elements = [&](int64_t count) {
+        bits = 3 * count;
+        octets.insert(octets.end(), size_t((bits + 7) / 8), 0);
+    };
+    for (;;) {
+        if (rest >= 16384) {
+            int64_t m = std::min<int64_t>(rest / 16384, 4);
+            octets.push_back(uint8_t(0xC0 | m));
+            put_elements(m * 16384);
+            rest -= m * 16384;
+            continue;
+        }
+        if (rest < 128) {
+            octets.push_back(uint8_t(rest));
+        } else {
+            octets.push_back(uint8_t(0x80 | (rest >> 8)));
+            octets.push_back(uint8_t(rest & 0xFF));
+        }
+        put_elements(rest);
+        return octets;
+    }
+}
+
+void BM_DecodeListWithPositions(benchmark::State& state) {
+    Setup& s = setup();
+    vyrSetEncodingRules(&s.world, VYR_PER_ALIGNED);
+    int32_t pdu = s.compilation.pdu_named("Unbounded");
+    std::vector<unsigned char> octets = zero_list(state.range(0));
+    for (auto _ : state) {
+        int32_t number = pdu;
+        VyrBuf input{int32_t(octets.size()), octets.data()};
+        void* value = nullptr;
+        VyrPositionRecord* tree = nullptr;
+        if (vyrDecodeWithPositions(&s.world, &number, &input, &value, &tree) != 0) {
+            state.SkipWithError(vyrGetErrorMsg(&s.world));
+            break;
+        }
+        vyrFreePositionTree(&s.world, tree);
+        VyrFreePDU(&s.world, number, value);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_DecodeListWithPositions)->Arg(1000)->Arg(16384)->Arg(65536);
 
 } // namespace

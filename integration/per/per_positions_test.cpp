@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "integration/per/per_fixture.h"
+#include "integration/per/per_position_layout.h"
 #include "runtime/core/positions.h"
 #include "runtime/core/world_options.h"
 #include "runtime/per/per_dispatch.h"
@@ -20,24 +21,7 @@ namespace {
 constexpr int32_t A = VYR_PER_ALIGNED;
 constexpr int32_t U = VYR_PER_UNALIGNED;
 
-// What a test expects of a record.
-struct layout {
-    uint32_t start;
-    uint8_t startBit;
-    uint32_t length;    // octets of the extent
-    uint8_t endBits;    // and bits beyond them (sizes[0])
-    uint32_t flags;
-    uint8_t lengthBits; // sizes[1]
-    uint8_t padBits;    // sizes[2]
-    uint8_t leadBits;   // sizes[3]
-};
-
-std::string describe(const layout& l) {
-    char text[160];
-    std::snprintf(text, sizeof text, "start %u.%u length %u+%u flags 0x%x length bits %u padding %u leading %u",
-                  l.start, l.startBit, l.length, l.endBits, l.flags, l.lengthBits, l.padBits, l.leadBits);
-    return text;
-}
+using layout = per_pos_layout;
 
 // 16385 octets of `fill` as OCTET STRING: the header C1 (one block of 16K octets, X.691
 // 11.9.3.8), 16384 octets, the final length 01 and the last octet.

@@ -220,4 +220,61 @@ TEST(PerRelayRows, KeptAdditionsDoNotFollowAnAbsentMandatoryAddition) {
     EXPECT_EQ(r.value, "{ a 5, m TRUE }");
 }
 
+// The trace (DEBUGPDU) of kept unknown additions and alternatives: encoding and decoding show
+// the same lines. The holder of kept additions takes no place in the root, so a SEQUENCE's
+// field count leaves it out; its line is a list of the kept encodings with their count (not
+// in the encoding as such), each encoding one level deeper with its length in bits and its
+// octets. A kept alternative's line is the CHOICE's with the extension index, then its octets.
+// The encodings are the rows above.
+TEST(PerRelayRows, TracesShowWhatIsKept) {
+    per_codec_register();
+    per_world earlier("per_relay_v1.asn");
+    const std::string rec_lines =
+        " Rec SEQUENCE [root fieldcount (not encoded) = 1]\n"
+        "  a INTEGER\n    5\n"
+        "  b BOOLEAN\n    TRUE\n"
+        "  vyrUnknownExt SEQUENCE OF [count (not encoded) = 2]\n"
+        "    #1 OCTET STRING [length = 1.0]\n      0xc8\n"
+        "    #2 OCTET STRING [length = 1.0]\n      0x00\n";
+    // ALIGNED pads the 14 bits before the wrappers to 2 octets, 8 octets in all; UNALIGNED has
+    // 14 bits and three wrappers of 16: 62 bits, 7 octets and 6 bits.
+    const std::string rec_aligned = rec_lines + "Total encoded length = 8.0\n";
+    const std::string rec_unaligned = rec_lines + "Total encoded length = 7.6\n";
+    const struct {
+        const char* pdu;
+        const char* hex;
+        int32_t rules;
+        const char* lines;   // after the PDU mark
+    } cases[] = {
+        // c = 200 is kept as C8, d NULL as 00 (the octet of an empty encoding).
+        {"Rec", "D0 5C 01 80 01 C8 01 00", A, rec_aligned.c_str()},
+        {"Rec", "D0 5C 06 00 07 20 04 00", U, rec_unaligned.c_str()},
+        {"Set", "D0 28 01 C8", A,
+         " Set SET [root fieldcount (not encoded) = 1]\n"
+         "  a INTEGER\n    5\n"
+         "  vyrUnknownExt SEQUENCE OF [count (not encoded) = 1]\n"
+         "    #1 OCTET STRING [length = 1.0]\n      0xc8\n"
+         "Total encoded length = 4.0\n"},
+        // z = 200 has the extension index 1, which the earlier version does not know.
+        {"Alt", "81 01 C8", U,
+         " Alt CHOICE [index = 1]\n"
+         "  vyrUnknownAlt OCTET STRING [length = 1.0]\n    0xc8\n"
+         "Total encoded length = 3.0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pdu) + ", " + rules_name(c.rules));
+        int32_t pdu = earlier.pdu_of(c.pdu);
+        std::string expected = "#" + std::to_string(pdu) + c.lines;
+        per_result again;
+        per_result d = earlier.decode_pdu(pdu, c.hex, c.rules, DEBUGPDU, [&](void* value) {
+            again = earlier.encode_value(pdu, value, c.rules, DEBUGPDU);
+        });
+        ASSERT_EQ(d.rc, 0) << d.message;
+        ASSERT_EQ(again.rc, 0) << again.message;
+        EXPECT_EQ(again.hex, c.hex);
+        EXPECT_EQ(d.trace, expected);
+        EXPECT_EQ(again.trace, expected);
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // nesting depth, the end-of-input check of strict decoding) and call the codec of the type's
 // kind from the two dispatch tables below; the block operations give the decoder the memory
 // of the values it fills.
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/core/diagnostics.h"
@@ -274,6 +275,48 @@ void per_trace_value(VyrGlobal* world, const char* text, uint32_t bits) {
         world->trace.valueTextPresent = 1;
     }
     world->trace.encodedBits = bits;
+}
+
+void per_trace_item_line(VyrGlobal* world, int32_t kind, int32_t value, bool encoded, int32_t fragment,
+                         bool keep_text) {
+    if (!(world->internalFlags & IF_TRACING))
+        return;
+    VyrTraceRecordFields& f = world->inner->traceRecords;
+    // The record keeps what the line before it showed: its identifier, its field-count mark
+    // and its text are not this line's.
+    trace_record* record = trace_current_record(world);
+    record->identifier = nullptr;
+    record->flags &= ~1u;
+    if (!keep_text)
+        trace_text(record)[0] = '\0';
+    f.traceItemKind = kind;
+    f.traceItemValue = value;
+    f.traceItemEncoded = encoded ? 1 : 0;
+    f.traceItemFragment = fragment;
+    trace_field_done(world);
+    f.traceItemKind = TI_USER_FORMATTED;
+    f.traceItemValue = 0;
+    f.traceItemEncoded = 0;
+    f.traceItemFragment = TRACE_NO_FRAGMENT;
+}
+
+void per_trace_octets_line(VyrGlobal* world, const unsigned char* octets, uint64_t length) {
+    if (!(world->internalFlags & IF_TRACING))
+        return;
+    trace_fmt_hex(world, octets, uint32_t(std::min<uint64_t>(length, UINT32_MAX)));
+    per_trace_item_line(world, TI_LENGTH, int32_t(std::min<uint64_t>(8 * length, INT32_MAX)), true, TRACE_NO_FRAGMENT,
+                        true);
+}
+
+per_trace_deeper::per_trace_deeper(VyrGlobal* world)
+    : world_(world), on_((world->internalFlags & IF_TRACING) != 0 && world->inner) {
+    if (on_)
+        ++world_->inner->traceRecords.traceLevel;
+}
+
+per_trace_deeper::~per_trace_deeper() {
+    if (on_)
+        --world_->inner->traceRecords.traceLevel;
 }
 
 unsigned char* per_value_address(const VyrGlobal* world) {

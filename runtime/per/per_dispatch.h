@@ -101,6 +101,32 @@ VyrPositionRecord* per_pos_new_item(VyrGlobal* world);
 // `bits` as its length in bits.
 void per_trace_value(VyrGlobal* world, const char* text, uint32_t bits);
 
+// Under trace: prints the current item as the line of a constructed value or an open type,
+// with item kind `kind` (TI_FIELD_COUNT, TI_COUNT, TI_INDEX or TI_LENGTH of trace.h), `value`,
+// whether that count, index or length is in the encoding, and its fragment number
+// (TRACE_NO_FRAGMENT for none). The line shows the item's own identifier or number and the
+// value text that the record holds when `keep_text` is set, none otherwise.
+void per_trace_item_line(VyrGlobal* world, int32_t kind, int32_t value, bool encoded, int32_t fragment,
+                         bool keep_text = false);
+
+// Under trace: prints the current item as the line of open-type contents, their `length`
+// octets in hexadecimal with their length in bits (nothing when the call does not trace).
+void per_trace_octets_line(VyrGlobal* world, const unsigned char* octets, uint64_t length);
+
+// While it lives, the trace lines of the parts of a constructed value are one level deeper
+// than the value's own line (nothing when the call does not trace).
+class per_trace_deeper {
+public:
+    explicit per_trace_deeper(VyrGlobal* world);
+    ~per_trace_deeper();
+    per_trace_deeper(const per_trace_deeper&) = delete;
+    per_trace_deeper& operator=(const per_trace_deeper&) = delete;
+
+private:
+    VyrGlobal* world_;
+    bool on_;
+};
+
 // --- Dispatchers -----------------------------------------------------------------------------
 
 // Encode or decode the value of `type` at the cursor.

@@ -24,9 +24,11 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/per/per_codec.h"
 #include "runtime/per/per_dispatch.h"
+#include "runtime/per/per_positions.h"
 #include "runtime/per/per_strings.h"
 #include "runtime/values/value_representation.h"
 
@@ -212,13 +214,12 @@ void per_enc_wrapped(VyrGlobal* world, per_wrapped_fn encode, void* context, con
     static const unsigned char zeros[1] = {0};
     if (octets == 0) {
         // The complete encoding of a value without bits is the single octet 00 (X.691 11.1);
-        // the compatibility bit asks for the empty wrapper instead, except for NULL.
-        if (type && type->kind != K_NULL && (per_compat_flags(world) & COMPAT_EMPTY_OPEN_TYPE)) {
-            per_enc_length(world, 0, 1, 0);
-            return;
-        }
-        per_enc_length(world, 1, 1, 0);
-        per_put_bits(world, zeros, 8, 0);
+        // the compatibility bit asks for the empty wrapper instead, except for NULL. The
+        // value writes nothing here, but it runs once under trace so that its lines are shown.
+        bool empty = type && type->kind != K_NULL && (per_compat_flags(world) & COMPAT_EMPTY_OPEN_TYPE);
+        per_enc_length(world, empty ? 0 : 1, 1, 0);
+        if (per_tracing(world)) encode(world, context);
+        if (!empty) per_put_bits(world, zeros, 8, 0);
         return;
     }
     if (octets > uint64_t(INT32_MAX)) raise_row(world, MSG_MISENCODED);
@@ -261,6 +262,7 @@ void per_enc_wrapped(VyrGlobal* world, per_wrapped_fn encode, void* context, con
 
 void per_dec_open_type_end(VyrGlobal* world, frag_reader* reader, bool quiet) {
     if (!quiet && !relaxed(world) && reader->bitsLeft >= 8) raise_row(world, MSG_MISENCODED);
+    per_pos_skipped_bits(world, per_pos_bit_position(world), uint64_t(std::max(reader->bitsLeft, 0)));
     per_dec_skip_bits(world, uint64_t(std::max(reader->bitsLeft, 0)));
     bool last = reader->lastFragment != 0;
     uint32_t units = reader->units;
@@ -314,6 +316,12 @@ void per_enc_open_type(VyrGlobal* world, const ct_type_entry* type) {
     if (parts.length > 0) {
         if (!parts.encoding) raise_row(world, ROW_NULL_VALUE);
         per_enc_fragmented_octets(world, parts.encoding, uint64_t(parts.length));
+        // The writer leaves the line of the last part to the caller: an open type has no
+        // line of the dispatcher's.
+        if (world->internalFlags & IF_TRACING) {
+            const VyrTraceRecordFields& f = world->inner->traceRecords;
+            per_trace_item_line(world, TI_LENGTH, f.traceItemValue, true, f.traceItemFragment, true);
+        }
         return;
     }
     void* decoded = parts.decoded;
@@ -358,4 +366,6 @@ void per_dec_open_type(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* block = per_dec_open_type_octets(world, &total);
     store_int_sized(world, value + l.encoding_at + offsetof(VyrBuf, length), 4, int64_t(total), MSG_MISENCODED);
     store_pointer(value + l.encoding_at + offsetof(VyrBuf, value), block);
+    // The trace shows the contents in hexadecimal with their length in bits.
+    per_trace_octets_line(world, block, total);
 }

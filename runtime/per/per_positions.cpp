@@ -16,7 +16,11 @@ namespace {
 constexpr int32_t MSG_ALLOCATION_FAILED = 48;
 
 // Marks kept in a record's spare octet while it is built.
-enum : uint8_t { SPARE_BEGUN = 0x01, SPARE_PAD_WAITING = 0x02, SPARE_PART_PAD_WAITING = 0x08 };
+// SPARE_CALLER_RESUMES: the record's opener makes the parent current again when the value
+// ends (a list element), so the end of the value does not look for the parent.
+enum : uint8_t {
+    SPARE_BEGUN = 0x01, SPARE_PAD_WAITING = 0x02, SPARE_CALLER_RESUMES = 0x04, SPARE_PART_PAD_WAITING = 0x08,
+};
 // With SPARE_PART_PAD_WAITING, padding met after a fragment's contents (before the next length
 // determinant) is kept in bits 4 to 6 of the spare octet.
 constexpr int PART_PAD_SHIFT = 4;
@@ -90,7 +94,9 @@ void close_contents(VyrPositionPart* part, uint64_t at) {
     part->length = uint32_t(bits / 8);
     part->sizes[0] = uint8_t(bits % 8);
     part->sizes[5] = 0;
-    part->flags |= PER_POS_CONTIGUOUS;
+    // A bitmap or a count keeps its own mark; other contents are one contiguous field.
+    if (!(part->flags & (PER_POS_BIT_MAP | PER_POS_COUNT)))
+        part->flags |= PER_POS_CONTIGUOUS;
 }
 
 // The record that the readers' pieces go into, or null when they are not recorded.
@@ -209,6 +215,8 @@ void per_pos_value_end(VyrGlobal* world, const per_pos_value& value) {
     if (!item->parts && !(item->flags & (PER_POS_CONTIGUOUS | PER_POS_PADDED_VALUE)) &&
         !(item->flags & (PER_POS_NOT_RECORDED | PER_POS_INSIDE_NOT_RECORDED)))
         item->flags |= PER_POS_CONTIGUOUS;
+    if (item->spare & SPARE_CALLER_RESUMES)
+        return;
     if (VyrPositionRecord* parent = parent_of(item))
         set_current(world, parent);
 }
@@ -310,4 +318,89 @@ void per_pos_piece_end(VyrGlobal* world) {
     if (!item)
         return;
     close_contents(last_part(item), per_pos_bit_position(world));
+}
+
+void per_pos_piece_from(VyrGlobal* world, uint64_t from, uint32_t flags, uint32_t count_bits) {
+    VyrPositionRecord* item = piece_target(world);
+    if (!item)
+        return;
+    close_contents(last_part(item), from);
+    VyrPositionPart* part = append_part(world, item);
+    part->flags = flags;
+    if (flags & PER_POS_COUNT)
+        part->sizes[4] = uint8_t(count_bits > UINT8_MAX ? UINT8_MAX : count_bits);
+    else
+        count_bits = 0;
+    uint64_t at = from + count_bits;
+    part->length = uint32_t(at / 8);
+    part->sizes[0] = uint8_t(at % 8);
+    part->sizes[5] = PART_OPEN;
+}
+
+namespace {
+
+// True when the current record may get records for the parts of its value: it is the value's
+// own record, begun and open, and its insides are recorded.
+bool takes_children(const VyrPositionRecord* parent) {
+    return parent && !(parent->flags & (PER_POS_NOT_RECORDED | PER_POS_INSIDE_NOT_RECORDED)) &&
+           (parent->spare & SPARE_BEGUN) && (parent->flags & PER_POS_OPEN) && parent->sizes[5] == 0;
+}
+
+} // namespace
+
+VyrPositionRecord* per_pos_new_component(VyrGlobal* world, uint32_t number) {
+    // Otherwise the parts count as the enclosing record's.
+    if (!takes_children(per_pos_current(world)))
+        return nullptr;
+    VyrPositionRecord* item = per_pos_new_item(world);
+    if (item)
+        item->number = number;
+    return item;
+}
+
+void per_pos_skipped_bits(VyrGlobal* world, uint64_t from, uint64_t bits) {
+    VyrPositionRecord* parent = per_pos_current(world);
+    if (bits == 0 || !takes_children(parent))
+        return;
+    VyrPositionRecord* item = per_pos_new_item(world);
+    set_current(world, parent);
+    if (!item)
+        return;
+    item->family = POS_FAMILY_BITS;
+    item->number = 0;
+    item->start = uint32_t(from / 8);
+    item->startBit = uint8_t(from % 8);
+    item->length = uint32_t(bits / 8);
+    item->sizes[0] = uint8_t(bits % 8);
+}
+
+void per_pos_element_begin(VyrGlobal* world, per_pos_elements* elements, uint32_t number) {
+    if (!elements->last) {
+        VyrPositionRecord* list = per_pos_current(world);
+        elements->last = per_pos_new_component(world, number);
+        if (elements->last) {
+            elements->list = list;
+            elements->last->spare |= SPARE_CALLER_RESUMES;
+        }
+        return;
+    }
+    auto* item = static_cast<VyrPositionRecord*>(zeroed_or_raise(world, sizeof(VyrPositionRecord)));
+    item->family = POS_FAMILY_PER;
+    item->number = number;
+    item->spare = SPARE_CALLER_RESUMES;
+    elements->last->next = item;
+    item->back = elements->last;
+    elements->last = item;
+    set_current(world, item);
+}
+
+void per_pos_element_end(VyrGlobal* world, per_pos_elements* elements) {
+    if (elements->list)
+        set_current(world, elements->list);
+}
+
+void per_pos_piece_flags(VyrGlobal* world, uint32_t flags) {
+    VyrPositionRecord* item = piece_target(world);
+    if (VyrPositionPart* part = item ? last_part(item) : nullptr)
+        part->flags |= flags;
 }

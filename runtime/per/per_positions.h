@@ -27,6 +27,9 @@ enum : uint32_t {
     PER_POS_FRAGMENT_PADDED = 0x10,         // the same, after sizes[2] padding bits
     PER_POS_CONTIGUOUS = 0x20,              // the contents are one contiguous field
     PER_POS_PADDED_VALUE = 0x40,            // sizes[2] padding bits lie before the contents
+    PER_POS_BIT_MAP = 0x80,                 // the contents are a presence bitmap
+    PER_POS_COUNT = 0x100,                  // sizes[4] bits of a count lie before the contents
+    PER_POS_EXTENSION = 0x200,              // with PER_POS_COUNT: the extension bitmap's length
     PER_POS_INSIDE_NOT_RECORDED = 0x80000,  // nothing inside the value is recorded
     PER_POS_OPEN = 0x100000,                // the value is being decoded
     PER_POS_NOT_RECORDED = 0x20000000,      // the record is not filled
@@ -80,3 +83,31 @@ uint64_t per_pos_bit_position(const VyrGlobal* world);
 // end stores its extent. Nothing when pieces are not recorded; end after no begin is ignored.
 void per_pos_piece_begin(VyrGlobal* world);
 void per_pos_piece_end(VyrGlobal* world);
+// Appends a sub-part entry with `flags` that begins at absolute bit position `from` (an open
+// entry before it is closed there): with PER_POS_COUNT its first `count_bits` bits are the
+// count piece, and its contents, which follow them, stay open until the next piece, length
+// determinant or the end of the record. Nothing when pieces are not recorded.
+void per_pos_piece_from(VyrGlobal* world, uint64_t from, uint32_t flags, uint32_t count_bits);
+// Adds `flags` to the last sub-part entry of the current record (a length determinant that
+// the readers entered and that heads a bitmap). Nothing when pieces are not recorded.
+void per_pos_piece_flags(VyrGlobal* world, uint32_t flags);
+// Opens the record of component or element `number` (1-based) of the current record, as
+// per_pos_new_item does, and gives it that number; null without positions.
+VyrPositionRecord* per_pos_new_component(VyrGlobal* world, uint32_t number);
+
+// The bits of an open type's contents that its value left unread (padding to the octet, or
+// the octet that stands for an empty encoding), `bits` of them from absolute bit position
+// `from`: a record of the plain bit-field family, number 0, after the records of the value's
+// parts. The current record stays current. Nothing without positions or without bits.
+void per_pos_skipped_bits(VyrGlobal* world, uint64_t from, uint64_t bits);
+
+// The records of a list's elements, linked in constant time each (a long list would otherwise
+// walk its records for every element): begin opens the record of element `number` after the
+// last one it opened and makes it current; end, after the element's value, makes the list's
+// record current again. Nothing without positions.
+struct per_pos_elements {
+    VyrPositionRecord* list = nullptr;      // the list's record, once an element has one
+    VyrPositionRecord* last = nullptr;      // the record of the last element
+};
+void per_pos_element_begin(VyrGlobal* world, per_pos_elements* elements, uint32_t number);
+void per_pos_element_end(VyrGlobal* world, per_pos_elements* elements);

@@ -24,6 +24,7 @@
 #include "runtime/core/values_match.h"
 #include "runtime/per/per_codec.h"
 #include "runtime/per/per_dispatch.h"
+#include "runtime/per/per_positions.h"
 #include "runtime/per/per_strings.h"
 #include "runtime/tracer/fixed_identification.h"
 
@@ -85,7 +86,11 @@ void name_item(VyrGlobal* world, uint32_t number, const char* name) {
         node->number = intptr_t(number);
         node->name = name;
     }
-    if (per_tracing(world)) trace_set_item(world, name, int32_t(number), 0);
+    if (per_tracing(world)) {
+        trace_set_item(world, name, int32_t(number), 0);
+        // A nameless item shows its number, not the identifier of the line before it.
+        trace_current_record(world)->identifier = nullptr;
+    }
 }
 
 bool present(const ct_type_entry* type, const ct_field_entry* f, const unsigned char* value) {
@@ -200,6 +205,7 @@ void dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i, unsi
     name_item(world, i + 1, field_name(world, f));
     if (removed(f)) raise_row(world, ROW_REMOVED_FIELD);
     if (f->presence_bit >= 0) set_bit_sized(value, uint32_t(f->presence_bit), type->aux_word);
+    per_pos_new_component(world, i + 1);
     at_offset(world, f->offset, [&] {
         per_dec_value(world, type_at(world, f->type_index));
         per_relation_key(world, type, i);
@@ -248,6 +254,22 @@ uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
     }
     uint32_t m = ber_dec_extension_container(world, type);
     return m != 0 && holds(m - 1) ? m - 1 : UINT32_MAX;
+}
+
+// The trace line of a SEQUENCE or SET: its field count is the number of root components that
+// the encoding holds, the mandatory ones and those whose preamble bit is 1. The holder of
+// kept unknown additions and a left-out descriptor take no place in the encoding.
+void trace_root_count(VyrGlobal* world, const ct_type_entry* type, const bitmap& root, uint32_t holder,
+                      uint32_t descriptor) {
+    if (!per_tracing(world)) return;
+    uint32_t n = 0;
+    uint32_t bit = 0;
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry* f = field_at(world, type, i);
+        if (is_addition(f) || i == holder || i == descriptor) continue;
+        if (!has_preamble_bit(f) || root.at(bit++)) ++n;
+    }
+    per_trace_item_line(world, TI_FIELD_COUNT, int32_t(n), false, TRACE_NO_FRAGMENT);
 }
 
 // --- Unknown extension additions kept for relaying ---------------------------------------------
@@ -386,14 +408,48 @@ std::vector<unsigned char*> keep_extensions_init(VyrGlobal* world, const ct_type
     return elements;
 }
 
-// Reads the open type of one unknown addition into a kept element: all its fragments into
-// one new block; an empty open type is refused (row 106).
-void keep_extension(VyrGlobal* world, const ct_type_entry* holder, unsigned char* element) {
+// Under trace: the line of the kept unknown additions, the holder's list with their count
+// (which the encoding does not hold as such), under the holder's item that the caller named.
+void trace_kept_count(VyrGlobal* world, const ct_type_entry* holder, uint64_t count) {
+    if (!per_tracing(world)) return;
+    world->inner->traceRecords.traceItemType = kept_layout_of(world, holder).list;
+    per_trace_item_line(world, TI_COUNT, int32_t(std::min<uint64_t>(count, INT32_MAX)), false, TRACE_NO_FRAGMENT);
+}
+
+// Under trace: the line of kept encoding `number` (from 1), its octets as an open type's. The
+// number names the trace item only: the error context stays on the holder.
+void trace_kept_encoding(VyrGlobal* world, const ct_type_entry* holder, uint32_t number, const unsigned char* octets,
+                         uint64_t length) {
+    if (!per_tracing(world)) return;
+    trace_set_item(world, nullptr, int32_t(number), 0);
+    trace_current_record(world)->identifier = nullptr;
+    world->inner->traceRecords.traceItemType = kept_layout_of(world, holder).element;
+    per_trace_octets_line(world, octets, length);
+}
+
+// Writes kept octets as an open type; their trace line is the caller's, so the writer's own
+// lines are left out.
+void put_kept_octets(VyrGlobal* world, const unsigned char* octets, uint64_t length) {
+    const uint32_t saved = world->internalFlags;
+    world->internalFlags &= ~IF_TRACING;
+    try {
+        per_enc_fragmented_octets(world, octets, length);
+    } catch (...) {
+        world->internalFlags = saved;
+        throw;
+    }
+    world->internalFlags = saved;
+}
+
+// Reads the open type of one unknown addition into kept element `number` (from 1): all its
+// fragments into one new block; an empty open type is refused (row 106).
+void keep_extension(VyrGlobal* world, const ct_type_entry* holder, unsigned char* element, uint32_t number) {
     kept_layout l = kept_layout_of(world, holder);
     uint64_t length = 0;
     unsigned char* octets = per_dec_open_type_octets(world, &length);
     store_uint_sized(world, element, l.element->aux_word, length, MSG_MISENCODED);
     store_pointer(element + l.element->optional_count, octets);
+    trace_kept_encoding(world, holder, number, octets, length);
 }
 
 // EMBEDDED PDV and CHARACTER STRING whose identification an inner subtype fixes (X.691's
@@ -534,6 +590,8 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
             }
         }
     }
+    trace_root_count(world, type, root, holder, descriptor);
+    per_trace_deeper deeper(world);
     if (extensible(type)) put_bit(world, any_addition ? 1 : 0);
     per_put_bits(world, root.bits, root.count, 0);
     uint32_t bit = 0;
@@ -585,8 +643,18 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
         }
         i = end;
     }
-    // The kept unknown additions, written back as they were read, after the known ones.
-    for (const kept_encoding& k : kept) per_enc_fragmented_octets(world, k.octets, k.length);
+    // The kept unknown additions, written back as they were read, after the known ones; their
+    // trace shows the holder with their count, then each one's octets.
+    if (kept.empty()) return;
+    const ct_field_entry* h = field_at(world, type, holder);
+    const ct_type_entry* holder_type = type_at(world, h->type_index);
+    name_item(world, holder + 1, field_name(world, h));
+    trace_kept_count(world, holder_type, kept.size());
+    per_trace_deeper deeper_kept(world);
+    for (size_t k = 0; k < kept.size(); ++k) {
+        put_kept_octets(world, kept[k].octets, kept[k].length);
+        trace_kept_encoding(world, holder_type, uint32_t(k + 1), kept[k].octets, kept[k].length);
+    }
 }
 
 void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
@@ -598,6 +666,7 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
         return;
     }
     int ext = extensible(type) ? per_dec_bit(world, 0) : 0;
+    if (extensible(type)) per_pos_leading(world, 1);
     uint32_t holder = unknown_holder(world, type);
     uint32_t descriptor = left_out_descriptor(world, type);
     uint32_t n_root = 0;
@@ -607,7 +676,16 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     }
     if (n_root > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, n_root);
     bitmap root;
+    uint64_t map_from = per_pos_bit_position(world);
     read_map(world, &root, n_root);
+    if (n_root > 0) {
+        // The root bitmap is a piece of the value's record.
+        per_pos_piece_from(world, map_from, PER_POS_BIT_MAP, 0);
+        per_pos_piece_end(world);
+    }
+    uint64_t components_from = per_pos_bit_position(world);
+    trace_root_count(world, type, root, holder, descriptor);
+    per_trace_deeper deeper(world);
     uint32_t bit = 0;
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* f = field_at(world, type, i);
@@ -617,14 +695,24 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     }
     if (ext) {
         uint64_t small = 0;
+        // The pieces that follow the root components: their bits, the extension bitmap with
+        // its length, then (recorded as the open types are read) each addition's wrapper.
+        per_pos_piece_from(world, components_from, 0, 0);
+        uint64_t count_from = per_pos_bit_position(world);
+        constexpr uint32_t COUNT_PIECE = PER_POS_COUNT | PER_POS_EXTENSION;
         // The extension bitmap's length: a normally small length (X.691 11.9.3.4), count - 1
         // in six bits up to 64.
         if (per_dec_bit(world, 0) == 0) {
             small = uint64_t(per_dec_bits(world, 6)) + 1;
+            per_pos_piece_from(world, count_from, COUNT_PIECE, 7);
+            per_pos_piece_from(world, per_pos_bit_position(world), PER_POS_BIT_MAP, 0);
         } else {
             uint32_t count = 0;
             uint16_t kind = PER_LENGTH_COMPLETE;
+            // Above 64 the bit is the count piece and the bitmap follows a length determinant.
+            per_pos_piece_from(world, count_from, COUNT_PIECE, 1);
             per_dec_length(world, &count, 1, 0, &kind);
+            per_pos_piece_flags(world, PER_POS_BIT_MAP);
             if (kind == PER_LENGTH_FRAGMENT) per_raise_number(world, ROW_TOO_MANY_ADDITIONS, count);
             small = count;
             if (small == 0 && strict_decoding(world)) raise_row(world, MSG_MISENCODED);
@@ -680,8 +768,14 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
                 skip_open_type(world);
                 continue;
             }
-            if (kept.empty()) kept = keep_extensions_init(world, type, holder, value, map, first_unknown);
-            keep_extension(world, type_at(world, field_at(world, type, holder)->type_index), kept[next++]);
+            const ct_type_entry* holder_type = type_at(world, field_at(world, type, holder)->type_index);
+            if (kept.empty()) {
+                kept = keep_extensions_init(world, type, holder, value, map, first_unknown);
+                trace_kept_count(world, holder_type, kept.size());
+            }
+            per_trace_deeper deeper_kept(world);
+            ++next;
+            keep_extension(world, holder_type, kept[next - 1], uint32_t(next));
         }
     }
     fill_default_values(world, type, value, 0);
@@ -729,6 +823,15 @@ alternative_layout alternative_layout_of(VyrGlobal* world, const ct_type_entry* 
             data_field->offset + data->optional_count};
 }
 
+// Under trace: the line of the octets of a kept unknown alternative, under the holder's item
+// that the caller named, as the line of its octets' component.
+void trace_kept_alternative(VyrGlobal* world, const ct_type_entry* holder, const unsigned char* octets,
+                            uint64_t length) {
+    if (!per_tracing(world)) return;
+    world->inner->traceRecords.traceItemType = type_at(world, field_at(world, holder, 1)->type_index);
+    per_trace_octets_line(world, octets, length);
+}
+
 // Writes the unknown extension alternative kept in the holder (alternative s, field entry f):
 // bit 1, the kept extension index as a normally small number, the kept octets as an open type.
 void enc_unknown_alternative(VyrGlobal* world, const ct_type_entry* type, const ct_field_entry* f, uint32_t s,
@@ -741,10 +844,13 @@ void enc_unknown_alternative(VyrGlobal* world, const ct_type_entry* type, const 
     uint64_t length = get_uint_sized(at + l.data_offset, l.data_width);
     auto* octets = static_cast<const unsigned char*>(load_pointer(at + l.data_pointer));
     if (length > 0 && !octets) raise_row(world, ROW_NULL_VALUE);
-    name_item(world, s, field_name(world, f));
     put_bit(world, 1);
     per_enc_normally_small_number(world, e, 0);
-    per_enc_fragmented_octets(world, octets, length);
+    per_trace_item_line(world, TI_INDEX, int32_t(std::min<uint64_t>(e, INT32_MAX)), true, TRACE_NO_FRAGMENT);
+    per_trace_deeper deeper(world);
+    name_item(world, s, field_name(world, f));
+    put_kept_octets(world, octets, length);
+    trace_kept_alternative(world, holder, octets, length);
 }
 
 // Keeps an unknown extension alternative (extension index e) in the holder, the alternative
@@ -766,6 +872,7 @@ void dec_unknown_alternative(VyrGlobal* world, const ct_type_entry* type, uint32
     unsigned char* octets = per_dec_open_type_octets(world, &length);
     store_uint_sized(world, at + l.data_offset, l.data_width, length, MSG_MISENCODED);
     store_pointer(at + l.data_pointer, octets);
+    trace_kept_alternative(world, holder, octets, length);
 }
 
 } // namespace
@@ -789,6 +896,8 @@ void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
         // normally small number, the alternative as an open type.
         put_bit(world, 1);
         per_enc_normally_small_number(world, uint64_t(s) - 1 - n_root, 0);
+        per_trace_item_line(world, TI_INDEX, int32_t(s - 1 - int64_t(n_root)), true, TRACE_NO_FRAGMENT);
+        per_trace_deeper deeper(world);
         name_item(world, uint32_t(s), field_name(world, f));
         at_offset(world, type->optional_count,
                   [&] { put_wrapped(world, [&] { per_enc_value(world, alternative); }); });
@@ -796,6 +905,9 @@ void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
     }
     if (extensible(type)) put_bit(world, 0);
     per_enc_constrained_whole_number(world, s - 1, 1, 0, int64_t(extensible(type) ? n_root : type->count) - 1, 0);
+    per_trace_item_line(world, TI_INDEX, int32_t(s - 1), (extensible(type) ? n_root : type->count) > 1,
+                        TRACE_NO_FRAGMENT);
+    per_trace_deeper deeper(world);
     name_item(world, uint32_t(s), field_name(world, f));
     at_offset(world, type->optional_count, [&] { per_enc_value(world, alternative); });
 }
@@ -807,18 +919,32 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t n_root = root_alternatives(world, type, &known);
     uint32_t n_ext = known - n_root;
     int ext = extensible(type) ? per_dec_bit(world, 0) : 0;
+    if (extensible(type)) per_pos_leading(world, 1);
+    // The index is a leading piece of the CHOICE's record too.
+    uint64_t index_from = per_pos_bit_position(world);
     int64_t s = 0;
     if (!ext) {
         uint32_t range = extensible(type) ? n_root : type->count;
         if (range == 0) per_raise_number(world, ROW_CHOICE_SELECTOR, 0);
         int64_t i = 0;
         per_dec_constrained_whole_number(world, &i, range, 0, 0, 0);
+        // An index of 256 alternatives or more is octet-aligned in ALIGNED; the padding bits
+        // are recorded as such.
+        uint64_t padding = per_is_aligned(world) && range >= 256 ? (8 - index_from % 8) % 8 : 0;
+        per_pos_leading(world, uint32_t(per_pos_bit_position(world) - index_from - padding));
         s = i + 1;
     } else {
         uint64_t e = 0;
         per_dec_normally_small_number(world, &e, 0);
+        // Its first bit is recorded by the reader; a small index has six more.
+        if (per_pos_bit_position(world) - index_from == 7) per_pos_leading(world, 6);
+        if (e >= n_ext) {
+            // The line of an alternative of a later version shows its index too.
+            per_trace_item_line(world, TI_INDEX, int32_t(std::min<uint64_t>(e, INT32_MAX)), true, TRACE_NO_FRAGMENT);
+        }
         if (e >= n_ext && known < type->count) {
             // An alternative of a later version, kept for relaying.
+            per_trace_deeper deeper(world);
             dec_unknown_alternative(world, type, known, e, value);
             return;
         }
@@ -833,14 +959,21 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
     if (s < 1 || s > int64_t(known)) per_raise_number(world, ROW_CHOICE_SELECTOR, s);
     store_uint_sized(world, value, type->aux_word, uint64_t(s), ROW_CHOICE_SELECTOR);
     const ct_field_entry* f = field_at(world, type, uint32_t(s - 1));
+    per_trace_item_line(world, TI_INDEX, int32_t(ext ? s - 1 - int64_t(n_root) : s - 1), true, TRACE_NO_FRAGMENT);
+    per_trace_deeper deeper(world);
     name_item(world, uint32_t(s), field_name(world, f));
     if (removed(f)) raise_row(world, ROW_REMOVED_FIELD);
     const ct_type_entry* alternative = type_at(world, f->type_index);
+    // The alternative's record begins with its value, inside the wrapper of an extension.
+    auto decode_alternative = [&] {
+        per_pos_new_component(world, uint32_t(s));
+        per_dec_value(world, alternative);
+    };
     at_offset(world, type->optional_count, [&] {
         if (ext)
-            in_open_type(world, [&] { per_dec_value(world, alternative); });
+            in_open_type(world, decode_alternative);
         else
-            per_dec_value(world, alternative);
+            decode_alternative();
         per_relation_key(world, type, uint32_t(s - 1));
     });
 }
@@ -867,6 +1000,31 @@ uint32_t element_size(VyrGlobal* world, const ct_type_entry* type) {
     return type->count ? type->count : type_at(world, type->first_index)->c_size;
 }
 
+// The trace lines of a list's count (one per fragment of a fragmented count). Each shows the
+// list's own item, which the element lines between them replace.
+class list_trace {
+public:
+    explicit list_trace(VyrGlobal* world) : world_(world), on_(per_tracing(world)) {
+        if (!on_) return;
+        trace_get_item(world, &name_, &number_, &hidden_);
+        type_ = world->inner->traceRecords.traceItemType;
+    }
+    void line(uint64_t count, bool encoded, int32_t fragment) {
+        if (!on_) return;
+        trace_set_item(world_, name_, number_, hidden_);
+        world_->inner->traceRecords.traceItemType = type_;
+        per_trace_item_line(world_, TI_COUNT, int32_t(std::min<uint64_t>(count, INT32_MAX)), encoded, fragment);
+    }
+
+private:
+    VyrGlobal* world_;
+    bool on_;
+    const char* name_ = nullptr;
+    int32_t number_ = 0;
+    int32_t hidden_ = 0;
+    const ct_type_entry* type_ = nullptr;
+};
+
 // Writes the count and every element; `element(k)` gives the address of element k.
 template <typename F>
 void enc_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t n, F element) {
@@ -886,29 +1044,39 @@ void enc_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t n, F ele
         }
     }
     const ct_type_entry* element_type = type_at(world, type->first_index);
+    list_trace trace(world);
     auto put_range = [&](uint64_t first, uint64_t count) {
+        per_trace_deeper deeper(world);
         for (uint64_t k = first; k < first + count; ++k) {
             name_item(world, uint32_t(k + 1), nullptr);
             at_address(world, element(k), [&] { per_enc_value(world, element_type); });
         }
     };
-    if (ub == 0) return;
+    if (ub == 0) {
+        trace.line(0, false, TRACE_NO_FRAGMENT);
+        return;
+    }
     if (lb == ub && ub < 65536) {
+        trace.line(n, false, TRACE_NO_FRAGMENT);
         put_range(0, n);
         return;
     }
     bool bounded = ub < 65536;
+    bool fragmented = !bounded && n >= PER_FRAGMENT_UNIT;
+    int32_t part = 0;
     uint64_t done = 0;
     for (;;) {
         uint64_t rest = n - done;
         uint32_t units = bounded ? per_enc_length(world, int32_t(rest), int64_t(lb), int64_t(ub))
                                  : per_enc_length(world, int32_t(std::min<uint64_t>(rest, INT32_MAX)), 1, 0);
+        trace.line(units, true, fragmented ? ++part : TRACE_NO_FRAGMENT);
         put_range(done, units);
         done += units;
         if (bounded || units == rest) {
             // A whole multiple of 16K ends with a zero length.
             if (!bounded && units >= PER_FRAGMENT_UNIT && rest == units) {
                 per_enc_length(world, 0, 1, 0);
+                trace.line(0, true, ++part);
             }
             return;
         }
@@ -923,7 +1091,8 @@ uint64_t kept_elements(VyrGlobal* world, const ct_type_entry* type) {
 }
 
 // Decodes one element of the type that a truncated list drops: into scratch storage, given up
-// after (a list inside a dropped element is dropped within the same scratch storage).
+// after (a list inside a dropped element is dropped within the same scratch storage). Its
+// bits are in the encoding, so the callers give it a position record as a kept element has.
 void dec_dropped_element(VyrGlobal* world, const ct_type_entry* element_type, uint32_t size) {
     bool outer = world->inner->perMemory.scratchMode != 0;
     if (!outer) per_dec_scratch_begin(world);
@@ -943,6 +1112,7 @@ uint64_t dec_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t capa
     int bit = 0;
     if (ext) {
         bit = per_dec_bit(world, 0);
+        per_pos_leading(world, 1);
         if (bit) {
             lb = 0;
             ub = PER_NO_UPPER_BOUND;
@@ -952,16 +1122,27 @@ uint64_t dec_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t capa
         if (std::min(total, keep) > capacity) per_raise_number(world, ROW_SIZE, int64_t(total));
         if ((type->type_flags & TF_BOUND_ENTRY) && !bit && total > ub) per_raise_number(world, ROW_SIZE, int64_t(total));
     };
-    if (ub == 0) return 0;
+    list_trace trace(world);
+    // The elements' lines are one level below the count's.
+    auto take_deeper = [&](uint64_t first, uint64_t count) {
+        per_trace_deeper deeper(world);
+        take(first, count);
+    };
+    if (ub == 0) {
+        trace.line(0, false, TRACE_NO_FRAGMENT);
+        return 0;
+    }
     if (lb == ub && ub < 65536) {
         check(lb);
-        take(0, lb);
+        trace.line(lb, false, TRACE_NO_FRAGMENT);
+        take_deeper(0, lb);
         return lb;
     }
     bool bounded = ub < 65536;
     uint64_t total = 0;
     uint32_t previous = 0;
     bool first = true;
+    int32_t part = 0;
     for (;;) {
         uint32_t count = 0;
         uint16_t kind = PER_LENGTH_COMPLETE;
@@ -973,7 +1154,9 @@ uint64_t dec_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t capa
             strict_decoding(world))
             raise_row(world, 255);
         check(total + count);
-        take(total, count);
+        bool fragmented = !first || kind == PER_LENGTH_FRAGMENT;
+        trace.line(count, true, fragmented ? ++part : TRACE_NO_FRAGMENT);
+        take_deeper(total, count);
         total += count;
         if (kind != PER_LENGTH_FRAGMENT) break;
         previous = count;
@@ -1013,12 +1196,15 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
     uint64_t capacity = in_place ? type->upper_bound : UINT32_MAX;
     unsigned char* array = in_place ? value + type->optional_count : nullptr;
     uint64_t room = in_place ? capacity : 0;
+    per_pos_elements records;   // the elements' position records
     uint64_t keep = kept_elements(world, type);
     uint64_t total = dec_elements(world, type, capacity, keep, [&](uint64_t first, uint64_t count) {
         for (uint64_t k = first; k < first + count; ++k) {
             if (k >= keep) {
                 name_item(world, uint32_t(k + 1), nullptr);
+                per_pos_element_begin(world, &records, uint32_t(k + 1));
                 dec_dropped_element(world, element_type, size);
+                per_pos_element_end(world, &records);
                 continue;
             }
             if (k >= room) {
@@ -1032,7 +1218,9 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
                 store_pointer(value + type->optional_count, array);
             }
             name_item(world, uint32_t(k + 1), nullptr);
+            per_pos_element_begin(world, &records, uint32_t(k + 1));
             at_address(world, array + k * size, [&] { per_dec_value(world, element_type); });
+            per_pos_element_end(world, &records);
         }
     });
     store_uint_sized(world, value, type->aux_word, std::min(total, keep), ROW_SIZE);
@@ -1064,13 +1252,16 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
     uint32_t node_size = type->optional_count + size;
     constexpr uint32_t back_offset = offsetof(VyrDListNode, prev);
     unsigned char* last = nullptr;
+    per_pos_elements records;   // the elements' position records
     store_pointer(value, nullptr);
     uint64_t keep = kept_elements(world, type);
     uint64_t total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
         for (uint64_t k = first; k < first + count; ++k) {
             if (k >= keep) {
                 name_item(world, uint32_t(k + 1), nullptr);
+                per_pos_element_begin(world, &records, uint32_t(k + 1));
                 dec_dropped_element(world, element_type, size);
+                per_pos_element_end(world, &records);
                 continue;
             }
             unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
@@ -1078,7 +1269,9 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
             if (predecessor_links && node) store_pointer(node + back_offset, last);
             last = node;
             name_item(world, uint32_t(k + 1), nullptr);
+            per_pos_element_begin(world, &records, uint32_t(k + 1));
             at_address(world, node + type->optional_count, [&] { per_dec_value(world, element_type); });
+            per_pos_element_end(world, &records);
         }
     });
     if (list_head) {
