@@ -10,6 +10,7 @@
 #include "compiler/ast/class_syntax.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
+#include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/predefined_types.h"
@@ -723,6 +724,20 @@ void print_real_value(const real_value* real) {
     listing_puts("}");
 }
 
+// The open type or ANY that governs a value, resolved; none for other governors.
+type_node* open_holder(type_node* governor) {
+    type_node* holder = resolved_form(governor);
+    bool open = holder != nullptr && (holder->form == FORM_OPEN_TYPE || holder->form == FORM_ANY ||
+                                      holder->form == FORM_ANY_DEFINED_BY);
+    return open ? holder : nullptr;
+}
+
+// One of the nodes that the reader makes to hold an open-type value read through a
+// reference (its contents in the first payload word).
+bool open_type_wrapper(const value_node* value) {
+    return value->name == kw_value_reference_from_open_type || value->name == kw_unparsed_reference_from_open_type;
+}
+
 void print_bit_octet_text(value_node* value, bool octet) {
     const string_piece* text = nullptr;
     bool binary = false;
@@ -750,6 +765,14 @@ void print_saved_value_text(const source_position* position) {
     if (!print_source_text(position, END_AFTER_VALUE)) report_error(ERROR_FATAL, 0, 0, "%s", msg::C0440S);
 }
 
+value_node* open_type_contents(value_node* value, const type_node* holder) {
+    value_node* inner = value->payload[0].value;
+    if (inner == nullptr) return value;
+    if (open_type_wrapper(value)) return inner;
+    type_node* own = resolved_form(value->type);
+    return own != nullptr && own->form == holder->form ? inner : value;
+}
+
 void print_value(value_node* value, type_node* governor) {
     if (value == nullptr) return;
     listing_depth_guard guard;
@@ -761,6 +784,20 @@ void print_value(value_node* value, type_node* governor) {
         // Kept as text until its type is defined: copied from the input.
         print_saved_value_text(value->payload[0].position);
         return;
+    }
+    if (type_node* holder = open_holder(governor != nullptr ? governor : value->type)) {
+        // "Type : Value", unless the value is a reference to a value of the open type.
+        type_node* own = resolved_form(value->type);
+        bool reference = value->name != nullptr && !open_type_wrapper(value) && own != nullptr &&
+                         own->form == holder->form;
+        if (!reference) {
+            value_node* contents = open_type_contents(value, holder);
+            if (contents->type != nullptr) print_type(contents->type);
+            listing_puts(" :");
+            listing_flush();
+            print_value(contents, contents->type);
+            return;
+        }
     }
     if (value->name != nullptr) {
         print_reference(value->name, value->payload[1].module);
@@ -869,18 +906,6 @@ void print_value(value_node* value, type_node* governor) {
         listing_puts(" :");
         listing_flush();
         print_value(p[0].value, alternative != nullptr ? alternative->type : nullptr);
-        break;
-    }
-    case FORM_ANY:
-    case FORM_ANY_DEFINED_BY:
-    case FORM_OPEN_TYPE: {
-        value_node* inner = p[0].value;
-        if (inner != nullptr) {
-            print_type(inner->type);
-            listing_puts(" :");
-            listing_flush();
-            print_value(inner, inner->type);
-        }
         break;
     }
     case FORM_OBJECT_IDENTIFIER:

@@ -30,6 +30,11 @@ struct listing_depth_guard {
 void print_assignments(module_assignment* assignments);
 void print_type(type_node* type);
 void print_value(value_node* value, type_node* governor);
+// The value that an open-type or ANY value ("Type : Value") holds, `holder` being the
+// resolved open type or ANY: the first payload word of a node of the holder's form or of a
+// node the reader made for a reference, else the value itself, a value of its actual type
+// (whose first payload word may be a number, as for a named number).
+value_node* open_type_contents(value_node* value, const type_node* holder);
 // A value (or value set) that the parser kept as text: copied from the input from its
 // saved position to the brace that closes it (or to the end of a simple value); an input
 // that ends first is the severe C0440S.

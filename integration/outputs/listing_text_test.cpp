@@ -158,6 +158,40 @@ TEST(xml_value_listing, values_in_xml_value_notation_are_listed_in_it) {
                                           "    e ::= <L/>\n"});
 }
 
+// An open-type or ANY value in ASN.1 value notation is listed as its actual type, " :", a
+// blank and the value, whichever node the reader keeps it in: the value of the actual type
+// itself (a number, an enumeration, a named number whose node holds its number), or a node
+// that holds a value reference. Inside a SEQUENCE value the component names are padded to
+// the widest ("val", three columns) at indentation 2 (a tab).
+TEST(open_type_listing, values_are_listed_with_their_actual_type) {
+    const std::string module = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                               "C ::= CLASS { &id INTEGER UNIQUE, &Type } WITH SYNTAX { ID &id TYPE &Type }\n"
+                               "Num ::= INTEGER { one(1) }\n"
+                               "Colour ::= ENUMERATED { red, green }\n"
+                               "o1 C ::= {ID 1 TYPE INTEGER}\n"
+                               "o2 C ::= {ID 2 TYPE Num}\n"
+                               "o3 C ::= {ID 3 TYPE Colour}\n"
+                               "Objs C ::= { o1 | o2 | o3 }\n"
+                               "Msg ::= SEQUENCE { id C.&id ({Objs}), val C.&Type ({Objs}{@id}) }\n"
+                               "ref Num ::= 1\n"
+                               "a Msg ::= {id 2, val Num : one}\n"
+                               "b Msg ::= {id 3, val Colour : green}\n"
+                               "c Msg ::= {id 2, val Num : 1}\n"
+                               "d Msg ::= {id 1, val INTEGER : 5}\n"
+                               "e Msg ::= {id 2, val Num : ref}\n"
+                               "Holder ::= SEQUENCE { x ANY }\n"
+                               "g Holder ::= {x Num : one}\n"
+                               "h Holder ::= {x BOOLEAN : TRUE}\n"
+                               "END\n";
+    expect_listed_and_round_trip(module, {"    a Msg ::= {\n\tid  2,\n\tval Num : one\n    }\n",
+                                          "    b Msg ::= {\n\tid  3,\n\tval Colour : green\n    }\n",
+                                          "    c Msg ::= {\n\tid  2,\n\tval Num : 1\n    }\n",
+                                          "    d Msg ::= {\n\tid  1,\n\tval INTEGER : 5\n    }\n",
+                                          "    e Msg ::= {\n\tid  2,\n\tval Num : ref\n    }\n",
+                                          "    g Holder ::= {\n\tx Num : one\n    }\n",
+                                          "    h Holder ::= {\n\tx BOOLEAN : TRUE\n    }\n"});
+}
+
 // An open-type value is the element of its actual type inside the component's element.
 TEST(xml_value_listing, open_type_values_are_elements_of_their_actual_type) {
     const std::string module = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
@@ -168,9 +202,16 @@ TEST(xml_value_listing, open_type_values_are_elements_of_their_actual_type) {
                                "Msg ::= SEQUENCE { id C.&id ({Objs}), val C.&Type ({Objs}{@id}) }\n"
                                "m ::= <Msg><id>1</id><val><INTEGER>5</INTEGER></val></Msg>\n"
                                "n ::= <Msg><id>2</id><val><BOOLEAN>true</BOOLEAN></val></Msg>\n"
+                               // A named number of the actual type: its node holds the number.
+                               "Num ::= INTEGER { one(1) }\n"
+                               "o3 C ::= {ID 3 TYPE Num}\n"
+                               "Objs2 C ::= { o3 }\n"
+                               "Msg2 ::= SEQUENCE { id C.&id ({Objs2}), val C.&Type ({Objs2}{@id}) }\n"
+                               "k ::= <Msg2><id>3</id><val><Num><one/></Num></val></Msg2>\n"
                                "END\n";
     expect_listed_and_round_trip(module, {"    m ::= <Msg> <id>1</id> <val> <INTEGER>5</INTEGER> </val> </Msg>\n",
-                                          "    n ::= <Msg> <id>2</id> <val> <BOOLEAN>true</BOOLEAN> </val> </Msg>\n"});
+                                          "    n ::= <Msg> <id>2</id> <val> <BOOLEAN>true</BOOLEAN> </val> </Msg>\n",
+                                          "    k ::= <Msg2> <id>3</id> <val> <Num>one</Num> </val> </Msg2>\n"});
 }
 
 } // namespace
