@@ -16,6 +16,7 @@ struct name_atom;
 struct module_record;
 struct module_assignment;
 struct source_position;
+struct named_value;
 
 // Bounds the nesting of the notation printers (values and types inside one another, in
 // ASN.1 or XML value notation): the printer that finds `too_deep` cuts the tree there.
@@ -39,6 +40,10 @@ value_node* open_type_contents(value_node* value, const type_node* holder);
 // saved position to the brace that closes it (or to the end of a simple value); an input
 // that ends first is the severe C0440S.
 void print_saved_value_text(const source_position* position);
+// The elements of a value set or object set in braces, joined by " |".
+void print_value_set_elements(constraint_node* elements);
+// The setting of one field of an information object (a value set as its elements).
+void print_field_setting(named_value* setting);
 // A value read in XML value notation, written in XML value notation as the element of its
 // type (`type`, or the value's own type when none is given).
 void print_xml_value(value_node* value, type_node* type);

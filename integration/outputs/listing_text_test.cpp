@@ -215,3 +215,57 @@ TEST(xml_value_listing, open_type_values_are_elements_of_their_actual_type) {
 }
 
 } // namespace
+
+namespace {
+
+// A class with a defined syntax is listed with it: "CLASS {", the fields, "}", then
+// " WITH SYNTAX {", one level in, each phrase on a line of its own (a word that follows a
+// field name or a group, an optional group, the first item), each word and field name a
+// segment, an optional group in "[" and "]" with its nested groups, a comma joined to the
+// item before it, and "}" on a line of its own. Its objects are listed in that syntax, as
+// they are read: "{", the words and each setting in place of its field name, an optional
+// group only when one of its fields was set, "}"; a value set as its elements in braces.
+TEST(class_listing, classes_keep_their_defined_syntax_and_objects_are_listed_in_it) {
+    expect_listed_and_round_trip(outputs_module("listing_with_syntax.asn"),
+                                 {"    OPERATION ::= CLASS {\n"
+                                  "\t&code     INTEGER UNIQUE,\n"
+                                  "\t&priority INTEGER OPTIONAL,\n"
+                                  "\t&Errors   INTEGER OPTIONAL,\n"
+                                  "\t&Argument\n"
+                                  "    } WITH SYNTAX {\n"
+                                  "\tCODE &code\n"
+                                  "\t[PRIORITY &priority [ERRORS &Errors]]\n"
+                                  "\tARGUMENT &Argument\n"
+                                  "    }\n",
+                                  "    PAIR ::= CLASS {\n"
+                                  "\t&first  INTEGER,\n"
+                                  "\t&second INTEGER\n"
+                                  "    } WITH SYNTAX {\n"
+                                  "\t&first, &second\n"
+                                  "    }\n",
+                                  "    op1 OPERATION ::= {CODE 1 ARGUMENT BOOLEAN}\n",
+                                  "    op2 OPERATION ::= {CODE 2 PRIORITY 5 ARGUMENT INTEGER}\n",
+                                  "    op3 OPERATION ::= {CODE 3 PRIORITY 1 ERRORS {4 | 5} ARGUMENT NULL}\n",
+                                  "    pair PAIR ::= {1, 2}\n",
+                                  "    Operations OPERATION ::= {op1 | op2 | op3 | {CODE 4 ARGUMENT IA5String}}\n"});
+}
+
+// Without a defined syntax the objects keep the default one. A value-set field's setting,
+// and its DEFAULT, are written as the set's elements in braces.
+TEST(class_listing, objects_of_a_class_without_defined_syntax_keep_the_default_syntax) {
+    expect_listed_and_round_trip("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                 "C ::= CLASS { &id INTEGER, &Set INTEGER OPTIONAL, &Dflt INTEGER DEFAULT { 6 | 7 } }\n"
+                                 "o C ::= { &id 1, &Set { 2 | 3 } }\n"
+                                 "END\n",
+                                 {"    C ::= CLASS {\n"
+                                  "\t&id   INTEGER,\n"
+                                  "\t&Set  INTEGER OPTIONAL,\n"
+                                  "\t&Dflt INTEGER DEFAULT {6 | 7}\n"
+                                  "    }\n",
+                                  "    o C ::= {\n"
+                                  "\t&id  1,\n"
+                                  "\t&Set {2 | 3}\n"
+                                  "    }\n"});
+}
+
+} // namespace
