@@ -553,9 +553,11 @@ void print_type(type_node* type) {
 namespace {
 
 // The components that the compiler adds to extensible types (unknown extensions and
-// alternatives): not part of the notation.
+// alternatives) and to classes without a unique field (the index of their objects): not
+// part of the notation.
 bool generated_component(const component_record* c) {
     if (c == predefined_unknown_ext || c == predefined_unknown_alt) return true;
+    if (predefined_unique_index != nullptr && c->name == predefined_unique_index->name) return true;
     return c->type != nullptr && (c->type == predefined_extension || c->type == predefined_alt_extension);
 }
 
@@ -983,14 +985,19 @@ void print_value(value_node* value, type_node* governor) {
             listing_puts("}");
             break;
         }
-        int width = 0;
+        // The index setting that the compiler gives objects is not part of the notation.
+        std::vector<named_value*> listed;
         for (named_value* n = p[0].components; n != nullptr; n = n->next)
+            if (n->component == nullptr || !generated_component(n->component)) listed.push_back(n);
+        int width = 0;
+        for (named_value* n : listed)
             if (n->component != nullptr) width = std::max(width, int(std::strlen(atom(n->component->name))));
         listing_puts("{");
         ++listing.level;
         int column = listing.level * 4 + width;
         bool any = false;
-        for (named_value* n = p[0].components; n != nullptr; n = n->next) {
+        for (size_t i = 0; i < listed.size(); ++i) {
+            named_value* n = listed[i];
             listing_newline();
             any = true;
             if (n->component != nullptr) {
@@ -1001,7 +1008,7 @@ void print_value(value_node* value, type_node* governor) {
                 print_field_setting(n);
             else
                 print_value(n->value, n->component != nullptr ? n->component->type : nullptr);
-            if (n->next != nullptr) listing_puts(",");
+            if (i + 1 < listed.size()) listing_puts(",");
         }
         --listing.level;
         if (any) listing_newline();

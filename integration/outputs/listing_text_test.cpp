@@ -13,6 +13,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Lists the module per module, checks the expected lines, then compiles the listing again:
 // no message that the first compilation did not give, and the same listing.
@@ -266,6 +267,28 @@ TEST(class_listing, objects_of_a_class_without_defined_syntax_keep_the_default_s
                                   "\t&id  1,\n"
                                   "\t&Set {2 | 3}\n"
                                   "    }\n"});
+}
+
+// After the checks a class without a UNIQUE field holds an index field of the compiler's
+// and its objects a setting of it: neither is part of the notation, so the combined
+// listing leaves both out and compiles again.
+TEST(class_listing, the_index_field_of_the_compiler_is_not_listed) {
+    const std::string module = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                               "C ::= CLASS { &id INTEGER, &Type }\n"
+                               "D ::= CLASS { &a INTEGER, &b INTEGER } WITH SYNTAX { &a, &b }\n"
+                               "o C ::= { &id 1, &Type BOOLEAN }\n"
+                               "d D ::= { 1, 2 }\n"
+                               "Objs C ::= { o }\n"
+                               "Msg ::= SEQUENCE { id C.&id ({Objs}), val C.&Type ({Objs}{@id}) }\n"
+                               "END\n";
+    listing_run first(module, "-ber -warningMessages -listingfile", "input.lst");
+    ASSERT_EQ(first.compilation.status, 0) << first.compilation.messages;
+    EXPECT_THAT(first.text, Not(HasSubstr("_vyr_unique_index"))) << first.text;
+    EXPECT_THAT(first.text, HasSubstr("    C ::= CLASS {\n\t&id   INTEGER,\n\t&Type\n    }\n"));
+    EXPECT_THAT(first.text, HasSubstr("    D ::= CLASS {\n\t&a INTEGER,\n\t&b INTEGER\n    } WITH SYNTAX {\n"));
+    EXPECT_THAT(first.text, HasSubstr("    d D ::= {1, 2}\n"));
+    listing_run second(first.text, "-ber -warningMessages -listingfile", "input.lst");
+    EXPECT_EQ(second.compilation.status, 0) << second.compilation.messages << first.text;
 }
 
 } // namespace
