@@ -679,7 +679,12 @@ void build(value_node* value, type_node* type, gen_value* out, const char* name,
         build_integer(value, record, out, name);
         return;
     }
-    value_node* v = value_strip_refs(value);
+    // An open-type value whose own type is its actual type is the contents itself, and is
+    // not followed as a reference: the node of a named number or an enumeration holds its
+    // number, not a further value.
+    bool contents_itself = form == FORM_OPEN_TYPE && value->type != nullptr &&
+                           underlying_form(value->type) != FORM_OPEN_TYPE;
+    value_node* v = contents_itself ? value : value_strip_refs(value);
     if (v == nullptr) return;
     if (state.depth == 1 || (name != nullptr && *name != '\0')) state.enclosing_name = state.current_name;
     switch (form) {

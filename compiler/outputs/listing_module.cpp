@@ -415,79 +415,109 @@ bool directive_printed_before(std::set<std::string>& printed, const std::string&
     return !printed.insert(text).second;
 }
 
-// The text of a captured directive, without the comment brackets.
-// The argument that a captured directive takes before its absolute reference: the year
-// of Version, the representation of RealRepresentation, the name of WorkingSet, the
-// kind of SampleCode ("pdus", "values", "count:" and the count, "selection"); "" for
-// the others.
-std::string leading_argument(const directive_record* d) {
-    const char* name = atom_text(d->name);
+// The absolute reference of a directive as written: the module alone, or the module and
+// its steps joined by "."; empty without a reference.
+std::string reference_text(const def_path* path) {
+    if (path == nullptr || path->module == nullptr) return "";
+    if (path->first == nullptr) return atom_text(path->module);
+    std::string text;
+    if (char* written = path_to_text(path, PATH_TEXT_FULL)) {
+        text = written;
+        freemem(written);
+    }
+    return text;
+}
+
+// A reference followed by its module's object identifier in braces when one was written.
+std::string reference_with_oid(const def_path* path, value_node* oid) {
+    std::string text = reference_text(path);
+    if (oid != nullptr) {
+        const char* arcs = oid_value_text(oid);
+        text += std::string(" {") + (arcs != nullptr ? arcs : "") + "}";
+    }
+    return text;
+}
+
+// The directives whose argument text precedes the reference.
+bool argument_leads(const directive_record* d) {
+    if (d->scope == DIRECTIVE_STANDARD)
+        return d->name == kw_Version || d->name == kw_RealRepresentation || d->name == kw_WorkingSet ||
+               d->name == kw_AnyTypeTableRef;
+    return d->name == kw_SampleCode;
+}
+
+// The argument text of a captured directive, with the blank that separates it: before the
+// reference "binary ", after it " ENCODED" or " \"name\"".
+std::string argument_text(const directive_record* d) {
+    const name_atom* name = d->name;
     if (d->scope == DIRECTIVE_STANDARD) {
-        if (std::strcmp(name, "Version") == 0) return std::to_string(d->value.number);
-        if (std::strcmp(name, "RealRepresentation") == 0) {
-            static const char* const words[] = {"binary", "decimal", "mixed"};
-            return d->value.number >= 0 && d->value.number <= 2 ? words[d->value.number] : "";
+        if (name == kw_Version) return std::to_string(d->value.number) + " ";
+        if (name == kw_RealRepresentation) {
+            static const char* const forms[] = {"binary ", "decimal ", "mixed "};
+            return d->value.number >= 0 && d->value.number <= 2 ? forms[d->value.number] : "";
         }
-        if (std::strcmp(name, "WorkingSet") == 0) return d->value.text != nullptr ? d->value.text : "DefaultWSName";
+        if (name == kw_WorkingSet) return "DefaultWSName ";
+        if (name == kw_AnyTypeTableRef) {
+            std::string table = reference_text(static_cast<const def_path*>(d->value.word));
+            value_node* oid = static_cast<value_node*>(d->second_value.word);
+            if (oid == nullptr) return table + " ";
+            const char* arcs = oid_value_text(oid);
+            return table + " {" + (arcs != nullptr ? arcs : "") + "} ";
+        }
+        if (name == kw_Nickname && d->value.text != nullptr) return std::string(" ") + d->value.text;
         return "";
     }
-    if (std::strcmp(name, "SampleCode") == 0) {
+    if (name == kw_SampleCode) {
         switch (d->value.number) {
-        case 2: return "pdus";
-        case 3: return "values";
-        case 4: return "count:" + std::to_string(d->second_value.number);
-        case 5: return "selection";
+        case 2: return "pdus ";
+        case 3: return "values ";
+        case 4: return "count:" + std::to_string(d->second_value.number) + " ";
+        case 5: return "selection ";
         default: return "";
         }
     }
+    if (name == kw_OBJECTID) {
+        switch (d->second_value.flags) {
+        case DIR1_ENCODED: return " ENCODED";
+        case DIR1_SHORT: return " SHORT";
+        case DIR1_INT: return " INT";
+        case DIR1_LONG: return " LONG";
+        default: break;
+        }
+        // The arc count, which the directive cannot be read again without.
+        return d->value.number > 0 ? " " + std::to_string(d->value.number) : "";
+    }
+    // The index numbers, which the directives cannot be read again without.
+    if (name == kw_TypeIndex || name == kw_ObjectSetIndex) return " " + std::to_string(d->value.number);
+    // The names and file names that the maker's directives give, in quotation marks,
+    // after the reference as they are read.
+    static name_atom* const* const quoted[] = {&kw_TYPENAME,     &kw_FIELDNAME,         &kw_VALNAME,
+                                                &kw_FUNCNAME,     &kw_UserClass,         &kw_DefineName,
+                                                &kw_ExtractType,  &kw_HeaderName,        &kw_XEREncodeFunction,
+                                                &kw_PrintFunctionName, &kw_DataCallback, &kw_InfoCallback};
+    if (d->value.text != nullptr)
+        for (name_atom* const* atom : quoted)
+            if (name == *atom) return " " + quoted_directive_text(d->value.text);
     return "";
 }
 
-// The text of a captured directive, without the comment brackets.
+// The text of a captured directive, without the comment brackets: "ASN1." or "VYR." and
+// the name, a leading argument, the reference (with its module's object identifier in
+// braces), the other arguments; an ENCODED directive is written as the OBJECTID form.
 std::string captured_directive_text(const directive_record* d) {
-    std::string text = d->scope == DIRECTIVE_STANDARD ? "ASN1." : "VYR.";
-    text += atom_text(d->name);
-    std::string argument = leading_argument(d);
-    if (!argument.empty()) text += " " + argument;
-    if (d->target != nullptr && d->target->module != nullptr && d->target->first == nullptr) {
-        // A reference to a module is the module's name.
-        text += " ";
-        text += atom_text(d->target->module);
-    } else if (d->target != nullptr) {
-        char* path = path_to_text(d->target, PATH_TEXT_FULL);
-        if (path != nullptr) {
-            text += " ";
-            text += path;
-            freemem(path);
-        }
-    }
-    // The name that a naming directive gives, as it is written: a nickname plain, the
-    // names of the maker's directives in quotation marks.
-    static const char* const quoted_names[] = {"TYPENAME",   "FIELDNAME",   "VALNAME",          "FUNCNAME",
-                                               "UserClass",  "DefineName",  "ExtractType",      "PrintFunctionName"};
-    const char* name = atom_text(d->name);
-    if (d->scope == DIRECTIVE_STANDARD && std::strcmp(name, "Nickname") == 0 && d->value.text != nullptr) {
-        text += " ";
-        text += d->value.text;
-    } else if (d->scope == DIRECTIVE_VENDOR && d->value.text != nullptr) {
-        for (const char* quoted : quoted_names)
-            if (std::strcmp(name, quoted) == 0) text += " " + quoted_directive_text(d->value.text);
-    }
-    // The number or word that follows the reference.
-    static const char* const numbered[] = {"CODESEG", "Truncate", "TypeIndex", "ObjectSetIndex"};
-    if (d->scope == DIRECTIVE_VENDOR) {
-        for (const char* word : numbered)
-            if (std::strcmp(name, word) == 0) text += " " + std::to_string(d->value.number);
-        if (std::strcmp(name, "OBJECTID") == 0) {
-            uint32_t flags = d->second_value.flags;
-            if (flags & DIR1_ENCODED)
-                text += " ENCODED";
-            else if (flags & (DIR1_SHORT | DIR1_INT | DIR1_LONG))
-                text += (flags & DIR1_SHORT) ? " SHORT" : (flags & DIR1_LONG) ? " LONG" : " INT";
-            else if (d->value.number > 0)
-                text += " " + std::to_string(d->value.number);
-        }
-    }
+    bool standard = d->scope == DIRECTIVE_STANDARD;
+    bool encoded = !standard && d->name == kw_ENCODED;
+    std::string text = standard ? "ASN1." : "VYR.";
+    text += encoded ? "OBJECTID" : atom_text(d->name);
+    text += " ";
+    std::string argument = argument_text(d);
+    bool leads = argument_leads(d);
+    if (leads) text += argument;
+    text += reference_with_oid(d->target, d->module_oid);
+    if (encoded) text += " ENCODED ";
+    if (!leads) text += argument;
+    if (!standard && d->name == kw_XEREncodeFunction && d->second_value.word != nullptr)
+        text += " " + reference_text(static_cast<const def_path*>(d->second_value.word));
     return text;
 }
 
@@ -499,7 +529,9 @@ bool split_section_directive(const directive_record* d) {
 
 // Writes one captured directive unless it was written already; true when it was not used.
 bool print_captured_directive(const directive_record* d, std::set<std::string>& printed, bool split_header) {
-    if (d == nullptr || d->local) return false;
+    // The parameter record that XEREncodeFunction files for its second reference is the
+    // compiler's own: that directive's text names the reference.
+    if (d == nullptr || d->local || d->name == kw_FunctionParameter) return false;
     bool used = d->state == DIRECTIVE_APPLIED || (split_header && d->state == DIRECTIVE_INDEXED);
     if (split_header && used && split_section_directive(d)) return false;
     std::string text = captured_directive_text(d);

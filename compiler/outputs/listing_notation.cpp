@@ -10,6 +10,7 @@
 #include "compiler/ast/class_syntax.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
+#include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/predefined_types.h"
@@ -342,6 +343,92 @@ bool written_tag(const type_node* type) {
            type->payload[0].tag->automatic == 0;
 }
 
+// The items of a WITH SYNTAX list: each word and field name a segment of its own, an
+// optional group in "[" and "]", a comma joined to the item before it. At the top level
+// (`top_level`) each phrase starts a line: the first item, a word that follows a field name
+// or a group, and every optional group. The last item stays pending, so that a closing
+// bracket joins it.
+void print_syntax_items(const syntax_item* items, bool top_level) {
+    listing_depth_guard guard;
+    if (guard.too_deep) return;
+    bool after_phrase = true;
+    for (const syntax_item* item = items; item != nullptr; item = item->next) {
+        bool starts_phrase = item->kind == SYNTAX_OPTIONAL_GROUP || (item->kind == SYNTAX_LITERAL && after_phrase);
+        if (top_level && (starts_phrase || item == items))
+            listing_newline();
+        else if (item != items && item->kind != SYNTAX_COMMA)
+            listing_flush();
+        switch (item->kind) {
+        case SYNTAX_LITERAL:
+        case SYNTAX_FIELD_NAME:
+            listing_puts(atom(item->datum.name));
+            break;
+        case SYNTAX_OPTIONAL_GROUP:
+            listing_puts("[");
+            print_syntax_items(item->datum.group, false);
+            listing_puts("]");
+            break;
+        case SYNTAX_COMMA:
+            listing_puts(",");
+            break;
+        default:
+            break;
+        }
+        after_phrase = item->kind != SYNTAX_LITERAL;
+    }
+}
+
+// The value set that a setting of a value-set or object-set field holds (as a type
+// field's value whose type is the set), or none for other settings.
+type_node* setting_value_set(const value_node* value) {
+    type_node* set = value != nullptr && value->type == predefined_type_field ? value->payload[0].type : nullptr;
+    return set != nullptr && set->form == FORM_VALUE_SET ? set : nullptr;
+}
+
+// The setting of the named field in an object's settings, or none.
+named_value* field_setting(named_value* settings, const name_atom* field) {
+    for (named_value* n = settings; n != nullptr; n = n->next)
+        if (n->component != nullptr && n->component->name == field) return n;
+    return nullptr;
+}
+
+// True when a setting of the object falls in the items (an optional group is written when
+// one of its fields was set).
+bool syntax_items_set(const syntax_item* items, named_value* settings, int depth) {
+    for (const syntax_item* item = items; item != nullptr && depth < 64; item = item->next) {
+        if (item->kind == SYNTAX_FIELD_NAME && field_setting(settings, item->datum.name) != nullptr) return true;
+        if (item->kind == SYNTAX_OPTIONAL_GROUP && syntax_items_set(item->datum.group, settings, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+// An object's settings in its class's defined syntax: the words as they are, each field
+// name replaced by the field's setting, the optional groups whose fields were not set left
+// out, a comma joined to the item before it; `first` is cleared once something is written
+// (a flush comes before every later item, so the last one stays pending).
+void print_defined_syntax_settings(const syntax_item* items, named_value* settings, bool& first) {
+    listing_depth_guard guard;
+    if (guard.too_deep) return;
+    for (const syntax_item* item = items; item != nullptr; item = item->next) {
+        if (item->kind == SYNTAX_OPTIONAL_GROUP) {
+            if (syntax_items_set(item->datum.group, settings, 0))
+                print_defined_syntax_settings(item->datum.group, settings, first);
+            continue;
+        }
+        named_value* setting = item->kind == SYNTAX_FIELD_NAME ? field_setting(settings, item->datum.name) : nullptr;
+        if (item->kind == SYNTAX_FIELD_NAME && setting == nullptr) continue;
+        if (!first && item->kind != SYNTAX_COMMA) listing_flush();
+        first = false;
+        if (item->kind == SYNTAX_LITERAL)
+            listing_puts(atom(item->datum.name));
+        else if (item->kind == SYNTAX_COMMA)
+            listing_puts(",");
+        else
+            print_field_setting(setting);
+    }
+}
+
 } // namespace
 
 void print_tag(tag_record* tag) {
@@ -469,6 +556,14 @@ void print_type(type_node* type) {
         listing_puts("CLASS {");
         print_component_list(type->payload[0].component, EXTENSIBILITY_NONE, type);
         listing_puts("}");
+        if (type->payload[2].syntax != nullptr) {
+            listing_puts(" WITH SYNTAX {");
+            ++listing.level;
+            print_syntax_items(type->payload[2].syntax, true);
+            --listing.level;
+            listing_newline();
+            listing_puts("}");
+        }
         break;
     case FORM_OPEN_TYPE:
         print_type(type->payload[0].type);
@@ -514,9 +609,11 @@ void print_type(type_node* type) {
 namespace {
 
 // The components that the compiler adds to extensible types (unknown extensions and
-// alternatives): not part of the notation.
+// alternatives) and to classes without a unique field (the index of their objects): not
+// part of the notation.
 bool generated_component(const component_record* c) {
     if (c == predefined_unknown_ext || c == predefined_unknown_alt) return true;
+    if (predefined_unique_index != nullptr && c->name == predefined_unique_index->name) return true;
     return c->type != nullptr && (c->type == predefined_extension || c->type == predefined_alt_extension);
 }
 
@@ -607,7 +704,9 @@ void print_component_list(component_record* all_components, int32_t extensibilit
             if (c->default_value != nullptr) {
                 listing_flush();
                 listing_puts("DEFAULT ");
-                if (c->kind == FIELD_FIXED_TYPE_VALUE_SET || c->kind == FIELD_VARIABLE_TYPE_VALUE_SET) {
+                if (type_node* set = setting_value_set(c->default_value)) {
+                    print_value_set_elements(set->payload[0].constraint);
+                } else if (c->kind == FIELD_FIXED_TYPE_VALUE_SET || c->kind == FIELD_VARIABLE_TYPE_VALUE_SET) {
                     listing_puts("{");
                     print_value(c->default_value, c->type);
                     listing_puts("}");
@@ -779,6 +878,20 @@ void print_real_value(const real_value* real) {
     listing_puts("}");
 }
 
+// The open type or ANY that governs a value, resolved; none for other governors.
+type_node* open_holder(type_node* governor) {
+    type_node* holder = resolved_form(governor);
+    bool open = holder != nullptr && (holder->form == FORM_OPEN_TYPE || holder->form == FORM_ANY ||
+                                      holder->form == FORM_ANY_DEFINED_BY);
+    return open ? holder : nullptr;
+}
+
+// One of the nodes that the reader makes to hold an open-type value read through a
+// reference (its contents in the first payload word).
+bool open_type_wrapper(const value_node* value) {
+    return value->name == kw_value_reference_from_open_type || value->name == kw_unparsed_reference_from_open_type;
+}
+
 void print_bit_octet_text(value_node* value, bool octet) {
     const string_piece* text = nullptr;
     bool binary = false;
@@ -806,6 +919,31 @@ void print_saved_value_text(const source_position* position) {
     if (!print_source_text(position, END_AFTER_VALUE)) report_error(ERROR_FATAL, 0, 0, "%s", msg::C0440S);
 }
 
+void print_value_set_elements(constraint_node* elements) {
+    listing_puts("{");
+    bool saved = listing.in_value_set;
+    listing.in_value_set = true;
+    print_constraint(elements, false, " |");
+    listing.in_value_set = saved;
+    listing_puts("}");
+}
+
+void print_field_setting(named_value* setting) {
+    if (type_node* set = setting_value_set(setting->value)) {
+        print_value_set_elements(set->payload[0].constraint);
+        return;
+    }
+    print_value(setting->value, setting->component->type);
+}
+
+value_node* open_type_contents(value_node* value, const type_node* holder) {
+    value_node* inner = value->payload[0].value;
+    if (inner == nullptr) return value;
+    if (open_type_wrapper(value)) return inner;
+    type_node* own = resolved_form(value->type);
+    return own != nullptr && own->form == holder->form ? inner : value;
+}
+
 void print_value(value_node* value, type_node* governor) {
     if (value == nullptr) return;
     listing_depth_guard guard;
@@ -817,6 +955,20 @@ void print_value(value_node* value, type_node* governor) {
         // Kept as text until its type is defined: copied from the input.
         print_saved_value_text(value->payload[0].position);
         return;
+    }
+    if (type_node* holder = open_holder(governor != nullptr ? governor : value->type)) {
+        // "Type : Value", unless the value is a reference to a value of the open type.
+        type_node* own = resolved_form(value->type);
+        bool reference = value->name != nullptr && !open_type_wrapper(value) && own != nullptr &&
+                         own->form == holder->form;
+        if (!reference) {
+            value_node* contents = open_type_contents(value, holder);
+            if (contents->type != nullptr) print_type(contents->type);
+            listing_puts(" :");
+            listing_flush();
+            print_value(contents, contents->type);
+            return;
+        }
     }
     if (value->name != nullptr) {
         print_reference(value->name, value->payload[1].module);
@@ -881,22 +1033,38 @@ void print_value(value_node* value, type_node* governor) {
     case FORM_SEQUENCE:
     case FORM_SET:
     case FORM_CLASS: {
-        int width = 0;
+        if (type->form == FORM_CLASS && type->payload[2].syntax != nullptr) {
+            // The objects of a class with a defined syntax are read in that syntax only.
+            listing_puts("{");
+            bool first = true;
+            print_defined_syntax_settings(type->payload[2].syntax, p[0].components, first);
+            listing_puts("}");
+            break;
+        }
+        // The index setting that the compiler gives objects is not part of the notation.
+        std::vector<named_value*> listed;
         for (named_value* n = p[0].components; n != nullptr; n = n->next)
+            if (n->component == nullptr || !generated_component(n->component)) listed.push_back(n);
+        int width = 0;
+        for (named_value* n : listed)
             if (n->component != nullptr) width = std::max(width, int(std::strlen(atom(n->component->name))));
         listing_puts("{");
         ++listing.level;
         int column = listing.level * 4 + width;
         bool any = false;
-        for (named_value* n = p[0].components; n != nullptr; n = n->next) {
+        for (size_t i = 0; i < listed.size(); ++i) {
+            named_value* n = listed[i];
             listing_newline();
             any = true;
             if (n->component != nullptr) {
                 listing_puts(atom(n->component->name));
                 listing_pad_to(column);
             }
-            print_value(n->value, n->component != nullptr ? n->component->type : nullptr);
-            if (n->next != nullptr) listing_puts(",");
+            if (type->form == FORM_CLASS && n->component != nullptr)
+                print_field_setting(n);
+            else
+                print_value(n->value, n->component != nullptr ? n->component->type : nullptr);
+            if (i + 1 < listed.size()) listing_puts(",");
         }
         --listing.level;
         if (any) listing_newline();
@@ -925,18 +1093,6 @@ void print_value(value_node* value, type_node* governor) {
         listing_puts(" :");
         listing_flush();
         print_value(p[0].value, alternative != nullptr ? alternative->type : nullptr);
-        break;
-    }
-    case FORM_ANY:
-    case FORM_ANY_DEFINED_BY:
-    case FORM_OPEN_TYPE: {
-        value_node* inner = p[0].value;
-        if (inner != nullptr) {
-            print_type(inner->type);
-            listing_puts(" :");
-            listing_flush();
-            print_value(inner, inner->type);
-        }
         break;
     }
     case FORM_OBJECT_IDENTIFIER:

@@ -16,6 +16,7 @@ struct name_atom;
 struct module_record;
 struct module_assignment;
 struct source_position;
+struct named_value;
 
 // Bounds the nesting of the notation printers (values and types inside one another, in
 // ASN.1 or XML value notation): the printer that finds `too_deep` cuts the tree there.
@@ -30,10 +31,19 @@ struct listing_depth_guard {
 void print_assignments(module_assignment* assignments);
 void print_type(type_node* type);
 void print_value(value_node* value, type_node* governor);
+// The value that an open-type or ANY value ("Type : Value") holds, `holder` being the
+// resolved open type or ANY: the first payload word of a node of the holder's form or of a
+// node the reader made for a reference, else the value itself, a value of its actual type
+// (whose first payload word may be a number, as for a named number).
+value_node* open_type_contents(value_node* value, const type_node* holder);
 // A value (or value set) that the parser kept as text: copied from the input from its
 // saved position to the brace that closes it (or to the end of a simple value); an input
 // that ends first is the severe C0440S.
 void print_saved_value_text(const source_position* position);
+// The elements of a value set or object set in braces, joined by " |".
+void print_value_set_elements(constraint_node* elements);
+// The setting of one field of an information object (a value set as its elements).
+void print_field_setting(named_value* setting);
 // A value read in XML value notation, written in XML value notation as the element of its
 // type (`type`, or the value's own type when none is given).
 void print_xml_value(value_node* value, type_node* type);

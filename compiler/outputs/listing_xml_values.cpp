@@ -285,14 +285,7 @@ void print_element(const std::string& name, value_node* value, type_node* type) 
         // of the actual type when that type was not known yet (under the reserved name) or
         // is itself of the open type's form; a named number's holder carries the name and
         // prints as the number's identifier.
-        put_parent(name, false, [&] {
-            value_node* inner = value;
-            type_node* actual = resolve_type(value->type);
-            if (p[0].value != nullptr && (value->name == kw_unparsed_reference_from_open_type ||
-                                          (actual != nullptr && actual->form == resolved->form)))
-                inner = p[0].value;
-            print_xml_value(inner, value->type);
-        });
+        put_parent(name, false, [&] { print_xml_value(open_type_contents(value, resolved), value->type); });
         break;
     default:
         put_leaf(name, "");

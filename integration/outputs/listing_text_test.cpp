@@ -13,6 +13,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Lists the module per module, checks the expected lines, then compiles the listing again:
 // no message that the first compilation did not give, and the same listing.
@@ -158,6 +159,40 @@ TEST(xml_value_listing, values_in_xml_value_notation_are_listed_in_it) {
                                           "    e ::= <L/>\n"});
 }
 
+// An open-type or ANY value in ASN.1 value notation is listed as its actual type, " :", a
+// blank and the value, whichever node the reader keeps it in: the value of the actual type
+// itself (a number, an enumeration, a named number whose node holds its number), or a node
+// that holds a value reference. Inside a SEQUENCE value the component names are padded to
+// the widest ("val", three columns) at indentation 2 (a tab).
+TEST(open_type_listing, values_are_listed_with_their_actual_type) {
+    const std::string module = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                               "C ::= CLASS { &id INTEGER UNIQUE, &Type } WITH SYNTAX { ID &id TYPE &Type }\n"
+                               "Num ::= INTEGER { one(1) }\n"
+                               "Colour ::= ENUMERATED { red, green }\n"
+                               "o1 C ::= {ID 1 TYPE INTEGER}\n"
+                               "o2 C ::= {ID 2 TYPE Num}\n"
+                               "o3 C ::= {ID 3 TYPE Colour}\n"
+                               "Objs C ::= { o1 | o2 | o3 }\n"
+                               "Msg ::= SEQUENCE { id C.&id ({Objs}), val C.&Type ({Objs}{@id}) }\n"
+                               "ref Num ::= 1\n"
+                               "a Msg ::= {id 2, val Num : one}\n"
+                               "b Msg ::= {id 3, val Colour : green}\n"
+                               "c Msg ::= {id 2, val Num : 1}\n"
+                               "d Msg ::= {id 1, val INTEGER : 5}\n"
+                               "e Msg ::= {id 2, val Num : ref}\n"
+                               "Holder ::= SEQUENCE { x ANY }\n"
+                               "g Holder ::= {x Num : one}\n"
+                               "h Holder ::= {x BOOLEAN : TRUE}\n"
+                               "END\n";
+    expect_listed_and_round_trip(module, {"    a Msg ::= {\n\tid  2,\n\tval Num : one\n    }\n",
+                                          "    b Msg ::= {\n\tid  3,\n\tval Colour : green\n    }\n",
+                                          "    c Msg ::= {\n\tid  2,\n\tval Num : 1\n    }\n",
+                                          "    d Msg ::= {\n\tid  1,\n\tval INTEGER : 5\n    }\n",
+                                          "    e Msg ::= {\n\tid  2,\n\tval Num : ref\n    }\n",
+                                          "    g Holder ::= {\n\tx Num : one\n    }\n",
+                                          "    h Holder ::= {\n\tx BOOLEAN : TRUE\n    }\n"});
+}
+
 // An open-type value is the element of its actual type inside the component's element.
 TEST(xml_value_listing, open_type_values_are_elements_of_their_actual_type) {
     const std::string module = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
@@ -168,9 +203,92 @@ TEST(xml_value_listing, open_type_values_are_elements_of_their_actual_type) {
                                "Msg ::= SEQUENCE { id C.&id ({Objs}), val C.&Type ({Objs}{@id}) }\n"
                                "m ::= <Msg><id>1</id><val><INTEGER>5</INTEGER></val></Msg>\n"
                                "n ::= <Msg><id>2</id><val><BOOLEAN>true</BOOLEAN></val></Msg>\n"
+                               // A named number of the actual type: its node holds the number.
+                               "Num ::= INTEGER { one(1) }\n"
+                               "o3 C ::= {ID 3 TYPE Num}\n"
+                               "Objs2 C ::= { o3 }\n"
+                               "Msg2 ::= SEQUENCE { id C.&id ({Objs2}), val C.&Type ({Objs2}{@id}) }\n"
+                               "k ::= <Msg2><id>3</id><val><Num><one/></Num></val></Msg2>\n"
                                "END\n";
     expect_listed_and_round_trip(module, {"    m ::= <Msg> <id>1</id> <val> <INTEGER>5</INTEGER> </val> </Msg>\n",
-                                          "    n ::= <Msg> <id>2</id> <val> <BOOLEAN>true</BOOLEAN> </val> </Msg>\n"});
+                                          "    n ::= <Msg> <id>2</id> <val> <BOOLEAN>true</BOOLEAN> </val> </Msg>\n",
+                                          "    k ::= <Msg2> <id>3</id> <val> <Num>one</Num> </val> </Msg2>\n"});
+}
+
+} // namespace
+
+namespace {
+
+// A class with a defined syntax is listed with it: "CLASS {", the fields, "}", then
+// " WITH SYNTAX {", one level in, each phrase on a line of its own (a word that follows a
+// field name or a group, an optional group, the first item), each word and field name a
+// segment, an optional group in "[" and "]" with its nested groups, a comma joined to the
+// item before it, and "}" on a line of its own. Its objects are listed in that syntax, as
+// they are read: "{", the words and each setting in place of its field name, an optional
+// group only when one of its fields was set, "}"; a value set as its elements in braces.
+TEST(class_listing, classes_keep_their_defined_syntax_and_objects_are_listed_in_it) {
+    expect_listed_and_round_trip(outputs_module("listing_with_syntax.asn"),
+                                 {"    OPERATION ::= CLASS {\n"
+                                  "\t&code     INTEGER UNIQUE,\n"
+                                  "\t&priority INTEGER OPTIONAL,\n"
+                                  "\t&Errors   INTEGER OPTIONAL,\n"
+                                  "\t&Argument\n"
+                                  "    } WITH SYNTAX {\n"
+                                  "\tCODE &code\n"
+                                  "\t[PRIORITY &priority [ERRORS &Errors]]\n"
+                                  "\tARGUMENT &Argument\n"
+                                  "    }\n",
+                                  "    PAIR ::= CLASS {\n"
+                                  "\t&first  INTEGER,\n"
+                                  "\t&second INTEGER\n"
+                                  "    } WITH SYNTAX {\n"
+                                  "\t&first, &second\n"
+                                  "    }\n",
+                                  "    op1 OPERATION ::= {CODE 1 ARGUMENT BOOLEAN}\n",
+                                  "    op2 OPERATION ::= {CODE 2 PRIORITY 5 ARGUMENT INTEGER}\n",
+                                  "    op3 OPERATION ::= {CODE 3 PRIORITY 1 ERRORS {4 | 5} ARGUMENT NULL}\n",
+                                  "    pair PAIR ::= {1, 2}\n",
+                                  "    Operations OPERATION ::= {op1 | op2 | op3 | {CODE 4 ARGUMENT IA5String}}\n"});
+}
+
+// Without a defined syntax the objects keep the default one. A value-set field's setting,
+// and its DEFAULT, are written as the set's elements in braces.
+TEST(class_listing, objects_of_a_class_without_defined_syntax_keep_the_default_syntax) {
+    expect_listed_and_round_trip("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                 "C ::= CLASS { &id INTEGER, &Set INTEGER OPTIONAL, &Dflt INTEGER DEFAULT { 6 | 7 } }\n"
+                                 "o C ::= { &id 1, &Set { 2 | 3 } }\n"
+                                 "END\n",
+                                 {"    C ::= CLASS {\n"
+                                  "\t&id   INTEGER,\n"
+                                  "\t&Set  INTEGER OPTIONAL,\n"
+                                  "\t&Dflt INTEGER DEFAULT {6 | 7}\n"
+                                  "    }\n",
+                                  "    o C ::= {\n"
+                                  "\t&id  1,\n"
+                                  "\t&Set {2 | 3}\n"
+                                  "    }\n"});
+}
+
+// After the checks a class without a UNIQUE field holds an index field of the compiler's
+// and its objects a setting of it: neither is part of the notation, so the combined
+// listing leaves both out and compiles again.
+TEST(class_listing, the_index_field_of_the_compiler_is_not_listed) {
+    const std::string module = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                               "C ::= CLASS { &id INTEGER, &Type }\n"
+                               "D ::= CLASS { &a INTEGER, &b INTEGER } WITH SYNTAX { &a, &b }\n"
+                               "o C ::= { &id 1, &Type BOOLEAN }\n"
+                               "d D ::= { 1, 2 }\n"
+                               "Objs C ::= { o }\n"
+                               "Msg ::= SEQUENCE { id C.&id ({Objs}), val C.&Type ({Objs}{@id}) }\n"
+                               "END\n";
+    listing_run first(module, "-ber -warningMessages -listingfile", "input.lst");
+    ASSERT_EQ(first.compilation.status, 0) << first.compilation.messages;
+    EXPECT_THAT(first.text, Not(HasSubstr("_vyr_unique_index"))) << first.text;
+    EXPECT_THAT(first.text, HasSubstr("    C ::= CLASS {\n\t&id   INTEGER,\n\t&Type\n    }\n"));
+    EXPECT_THAT(first.text, HasSubstr("    D ::= CLASS {\n\t&a INTEGER,\n\t&b INTEGER\n    } WITH SYNTAX {\n"));
+    EXPECT_THAT(first.text, HasSubstr("    d D ::= {1, 2}\n"));
+    listing_run second(first.text, "-ber -warningMessages -listingfile", "input.lst");
+    EXPECT_EQ(second.compilation.status, 0) << second.compilation.messages << first.text;
 }
 
 } // namespace

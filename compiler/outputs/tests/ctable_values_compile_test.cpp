@@ -13,6 +13,7 @@
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/codegen/generated_values.h"
 #include "compiler/driver/compile_through_imports.h"
 #include "compiler/outputs/ctable_values_internal.h"
 #include "compiler/testing/ctable_fixture.h"
@@ -508,3 +509,77 @@ END
     EXPECT_EQ(ten.data[2], 1); // a TRUE
     EXPECT_EQ(ten.data[11], 0); // j FALSE
 }
+
+namespace {
+
+// What the open-type test reads of one value of Msg: its open type's PDU number and the first
+// four octets of the contained value behind the decoded-value pointer.
+struct open_value_copy {
+    int32_t pdu = -1;
+    bytes contained;
+};
+std::map<std::string, open_value_copy> open_values_seen;
+std::map<std::string, int32_t> pdu_marks_seen; // type name -> PDU number
+
+void copy_open_type_values(codegen_model* model, module_record* combined) {
+    encode_and_copy(model, combined);
+    open_values_seen.clear();
+    pdu_marks_seen.clear();
+    for (int32_t i = 0; model->types != nullptr && i < model->types->count; ++i) {
+        const gen_type* t = static_cast<const gen_type*>(model->types->slots[i]);
+        if (t != nullptr && t->info != nullptr && t->info->assigned_name != nullptr)
+            pdu_marks_seen[t->info->assigned_name] = type_pdu_mark(t->node);
+    }
+    for (int32_t i = 0; model->values != nullptr && i < model->values->count; ++i) {
+        const gen_value& v = model->values->values[i];
+        if (v.name == nullptr || v.type == nullptr || v.type->kind != GK_SEQUENCE) continue;
+        const auto* at = static_cast<const uint8_t*>(encoded_value_address(&v));
+        const auto* s = static_cast<const structure_info*>(v.type->detail);
+        for (int32_t f = 0; at != nullptr && s != nullptr && f < s->field_count; ++f) {
+            if (s->fields[f].name == nullptr || std::strcmp(s->fields[f].name, "val") != 0) continue;
+            const uint8_t* open = at + s->fields[f].offset;
+            open_value_copy c;
+            std::memcpy(&c.pdu, open, 4);
+            const auto* inner = static_cast<const uint8_t*>(load_address(open + value_open_type_decoded_offset()));
+            if (inner != nullptr) c.contained.assign(inner, inner + 4);
+            open_values_seen[v.name] = c;
+        }
+    }
+}
+
+// An open-type value given as a named number or an enumeration of its actual type, in basic
+// and in XML value notation, holds the PDU number of that type and the number the name stands
+// for: one(1) is 1, green is the second enumeration, numbered 1 (X.680 20.3).
+TEST(CompiledOpenTypeValuesTest, NamedNumbersAndEnumerationsAsContents) {
+    temp_directory directory("ctable_open_values");
+    std::ofstream("open.asn") << R"(Open DEFINITIONS AUTOMATIC TAGS ::= BEGIN
+C ::= CLASS { &id INTEGER UNIQUE, &Type } WITH SYNTAX { ID &id TYPE &Type }
+Num ::= INTEGER { one(1) }
+Colour ::= ENUMERATED { red, green }
+o2 C ::= {ID 2 TYPE Num}
+o3 C ::= {ID 3 TYPE Colour}
+Objs C ::= { o2 | o3 }
+Msg ::= SEQUENCE { id C.&id ({Objs}), val C.&Type ({Objs}{@id}) }
+n Msg ::= {id 2, val Num : one}
+c Msg ::= {id 3, val Colour : green}
+x ::= <Msg><id>2</id><val><Num><one/></Num></val></Msg>
+y ::= <Msg><id>3</id><val><Colour>green</Colour></val></Msg>
+END
+)";
+    imports_check_result result =
+        compile_through_all_phases({"-messageFormat", "emacs", "-norelaxedMode", "open.asn"}, copy_open_type_values);
+    ASSERT_GT(pdu_marks_seen["Num"], 0) << result.messages;
+    ASSERT_GT(pdu_marks_seen["Colour"], 0) << result.messages;
+    struct expected {
+        const char* value;
+        const char* type;
+    };
+    for (const expected& e : {expected{"n", "Num"}, {"c", "Colour"}, {"x", "Num"}, {"y", "Colour"}}) {
+        SCOPED_TRACE(e.value);
+        ASSERT_EQ(open_values_seen.count(e.value), 1u) << result.messages;
+        EXPECT_EQ(open_values_seen[e.value].pdu, pdu_marks_seen[e.type]);
+        EXPECT_EQ(open_values_seen[e.value].contained, (bytes{1, 0, 0, 0}));
+    }
+}
+
+} // namespace
