@@ -487,8 +487,10 @@ std::string argument_text(const directive_record* d) {
         // The arc count, which the directive cannot be read again without.
         return d->value.number > 0 ? " " + std::to_string(d->value.number) : "";
     }
-    // The index numbers, which the directives cannot be read again without.
-    if (name == kw_TypeIndex || name == kw_ObjectSetIndex) return " " + std::to_string(d->value.number);
+    // The numbers (index numbers, segment, list length), which the directives cannot be read
+    // again without.
+    if (name == kw_TypeIndex || name == kw_ObjectSetIndex || name == kw_CODESEG || name == kw_Truncate)
+        return " " + std::to_string(d->value.number);
     // The names and file names that the maker's directives give, in quotation marks,
     // after the reference as they are read.
     static name_atom* const* const quoted[] = {&kw_TYPENAME,     &kw_FIELDNAME,         &kw_VALNAME,

@@ -110,7 +110,7 @@ TEST(gen_file, captured_directive_arguments_compile_back) {
     // directives are written by the items they aim at, in the order the items were first
     // named; the lines here are in that order.)
     const std::string directives = "--<ASN1.Version 2008 M>--\n"
-                                   "--<ASN1.WorkingSet WS M>--\n"
+                                   "--<ASN1.WorkingSet DefaultWSName M>--\n"
                                    "--<ASN1.RealRepresentation decimal M.R>--\n"
                                    "--<VYR.SampleCode pdus M.T>--\n"
                                    "--<VYR.PrintFunctionName M.T \"printT\">--\n"
