@@ -28,7 +28,8 @@ test: all
 # PER (aligned and unaligned),
 # the sample message and a bundled message that breaks a constraint are checked by the
 # run-time's constraint checker, the sample message is written as CSV and its first record read
-# back, and tolvik lists the sample message.
+# back, and tolvik lists the sample message. Last the compiler writes the sample's ASN.1 listing,
+# a DTD and an XSL style sheet per PDU and an XML Schema into build/run-outputs.
 run: all
 	@$(BUILD)/bin/asncheck --table-summary --list-pdus --decode testdata/samples/sample-message.ber \
 	    testdata/samples/sample.asn; status=$$?; \
@@ -42,6 +43,11 @@ run: all
 	    --check testdata/samples/sample-bad-message.ber testdata/samples/sample.asn
 	@$(BUILD)/bin/asncheck --csv testdata/samples/sample-message.ber testdata/samples/sample.asn
 	@$(BUILD)/bin/tolvik testdata/samples/sample-message.ber && $(BUILD)/bin/tolvik -syn testdata/samples/sample-message.ber
+	@rm -rf $(BUILD)/run-outputs && mkdir -p $(BUILD)/run-outputs
+	@$(BUILD)/bin/asncheck -modlistingfile -dtd -xsl -zxsd -output $(BUILD)/run-outputs testdata/samples/sample.asn >/dev/null
+	@echo "Compiler outputs written to $(BUILD)/run-outputs:"; ls $(BUILD)/run-outputs
+	@echo "--- the sample's ASN.1 listing (first lines)"; head -n 20 $(BUILD)/run-outputs/sample.lst
+	@echo "--- the DTD of the PDU Message (first lines)"; head -n 12 $(BUILD)/run-outputs/Message.dtd
 
 bench: all
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done
