@@ -449,11 +449,7 @@ std::string captured_directive_text(const directive_record* d) {
     text += atom_text(d->name);
     std::string argument = leading_argument(d);
     if (!argument.empty()) text += " " + argument;
-    if (d->target != nullptr && d->target->module != nullptr && d->target->first == nullptr) {
-        // A reference to a module is the module's name.
-        text += " ";
-        text += atom_text(d->target->module);
-    } else if (d->target != nullptr) {
+    if (d->target != nullptr) {
         char* path = path_to_text(d->target, PATH_TEXT_FULL);
         if (path != nullptr) {
             text += " ";

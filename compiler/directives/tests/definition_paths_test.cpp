@@ -167,7 +167,7 @@ TEST_F(DefinitionPaths, TextsInEveryMode) {
          make("Mod", {"T", "a", "b!", "c"}),
          {"Mod.T.a.b.c", "Mod.T.a", "Mod.T", "T-a-b-c", "T.a.b.c"}},
         {"removable first", make("Mod", {"T!", "a"}), {"Mod.T.a", "Mod", "Mod.T", "T-a", "T.a"}},
-        {"module only", make("Mod", {}), {"unknown", "unknown", "unknown", "(none)", "unknown"}},
+        {"module only", make("Mod", {}), {"Mod", "Mod", "Mod", "(none)", "unknown"}},
         {"no module", make("", {}), {"unknown", "unknown", "unknown", "(none)", "unknown"}},
         {"none", nullptr, {"unknown", "unknown", "unknown", "(none)", "unknown"}},
     };
