@@ -301,7 +301,7 @@ TEST_F(AbsoluteReferences, StepsOfEveryKind) {
          "Mod.T.comp.Inner.*",
          {PATH_STEP_NAME, PATH_STEP_NAME, PATH_STEP_NAME, PATH_STEP_STAR},
          0},
-        {"Mod next", "unknown", {}, 0},
+        {"Mod next", "Mod", {}, 0},
         {"Mod.value.12 next", "Mod.value.12", {PATH_STEP_NAME, PATH_STEP_NUMBER}, 12},
     };
     for (const row& r : rows) {
