@@ -8,6 +8,7 @@
 // and a node walked before holds 1.
 #include "compiler/check/recursive_types.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,13 +43,22 @@ constexpr int32_t LAST_MARK = 120;
 constexpr uint32_t WALK_STEP_BUDGET = 1u << 20;
 
 struct walk_state {
-    bool inside_optional;
-    bool stop_reporting;
-    uint32_t steps;
-    uint32_t depth;
-    uint32_t recursive_steps;
+    bool inside_optional = false;
+    // The length of the path where the innermost OPTIONAL component around the walk
+    // begins (its type stands at that index), or 0 outside any.
+    int32_t optional_depth = 0;
+    // The deepest index of a path node that the walk of the current component led back
+    // to, or -1.
+    int32_t closing_depth = -1;
+    bool stop_reporting = false;
+    uint32_t steps = 0;
+    uint32_t depth = 0;
+    uint32_t recursive_steps = 0;
 };
-walk_state walk{};
+walk_state walk;
+
+// The nodes of check_recursion's current path, from the top.
+std::vector<const type_node*> recursion_path;
 
 // The answers of mark_recursive_components for the nodes walked since the walks of the
 // current type assignment began.
@@ -94,13 +104,19 @@ public:
     walk_level& operator=(const walk_level&) = delete;
 };
 
-// Keeps a flag of the walk for as long as it lives.
+// Keeps a flag of the walk, and where the OPTIONAL component begins, for as long as it lives.
 class optional_scope {
 public:
-    explicit optional_scope(bool set) : saved_(walk.inside_optional) {
-        if (set) walk.inside_optional = true;
+    explicit optional_scope(bool set) : saved_(walk.inside_optional), saved_depth_(walk.optional_depth) {
+        if (set) {
+            walk.inside_optional = true;
+            walk.optional_depth = static_cast<int32_t>(recursion_path.size());
+        }
     }
-    ~optional_scope() { walk.inside_optional = saved_; }
+    ~optional_scope() {
+        walk.inside_optional = saved_;
+        walk.optional_depth = saved_depth_;
+    }
     // The flag as the scope found it.
     bool saved_optional() const { return saved_; }
     optional_scope(const optional_scope&) = delete;
@@ -108,6 +124,7 @@ public:
 
 private:
     bool saved_;
+    int32_t saved_depth_;
 };
 
 bool is_pointer_wrapper(const type_node* type) {
@@ -154,6 +171,16 @@ type_node* wrapped_type(type_node* type, bool* wraps) {
 
 bool recursion_walk(type_node* type, int32_t mark, int32_t context);
 
+// Records where on the path the walk led back to: the deepest such node of a component
+// tells whether an OPTIONAL component lies between it and the component.
+void note_closing(const type_node* type) {
+    for (size_t i = recursion_path.size(); i-- > 0;)
+        if (recursion_path[i] == type) {
+            walk.closing_depth = std::max(walk.closing_depth, static_cast<int32_t>(i));
+            return;
+        }
+}
+
 bool walk_structure(type_node* type, int32_t mark, int32_t context) {
     const int32_t component_context = context == 13 ? 13 : 9;
     int32_t position = 0;
@@ -168,16 +195,23 @@ bool walk_structure(type_node* type, int32_t mark, int32_t context) {
         bool set_field = type->form == FORM_CLASS &&
                          (c->kind == FIELD_FIXED_TYPE_VALUE_SET || c->kind == FIELD_VARIABLE_TYPE_VALUE_SET);
         bool leads_back;
+        const int32_t saved_closing = walk.closing_depth;
+        walk.closing_depth = -1;
         {
             optional_scope scope(optional);
             leads_back = recursion_walk(c->type, set_field ? next_mark(mark) : mark, component_context);
         }
+        const int32_t closing = walk.closing_depth;
+        walk.closing_depth = saved_closing;
         if (!leads_back) continue;
         if (context == 13 && !optional) {
             recursive = true;
             continue;
         }
-        if (optional || walk.stop_reporting) {
+        // A mandatory component inside an OPTIONAL one that lies on the same cycle: the
+        // value can end there (X.680 allows such a recursion), so it counts as OPTIONAL.
+        const bool broken_above = closing >= 0 && walk.optional_depth > closing;
+        if (optional || broken_above || walk.stop_reporting) {
             c->flags = (c->flags & ~COMPONENT_REPRESENTATION_BITS) | COMPONENT_RECURSIVE;
             if (flag_on(flag::zreportCircularDefinitions))
                 report_warning(0, checker.line, msg::C0994I, member_text(c, position));
@@ -302,13 +336,17 @@ bool recursion_walk(type_node* type, int32_t mark, int32_t context) {
         return false;
     }
     if (type->visit != VISIT_IDLE) {
-        if (type->visit == mark) return true;
+        if (type->visit == mark) {
+            note_closing(type);
+            return true;
+        }
         if (type->visit > 1 || walk.inside_optional || context == 0) return false;
     }
     if ((type->flags2 & TYPE_FLAG2_RECURSION_WALK) != 0) return false;
     type->flags2 |= TYPE_FLAG2_RECURSION_WALK;
     walk_level level;
     type->visit = static_cast<int8_t>(mark);
+    recursion_path.push_back(type);
     const int32_t saved_line = checker.line;
     const char* saved_name = checker.assignment_name;
     bool result = false;
@@ -326,6 +364,7 @@ bool recursion_walk(type_node* type, int32_t mark, int32_t context) {
     checker.assignment_name = saved_name;
     type->flags2 &= ~TYPE_FLAG2_RECURSION_WALK;
     type->visit = 1;
+    recursion_path.pop_back();
     return result;
 }
 
@@ -446,6 +485,9 @@ bool check_recursion(type_node* type, int32_t mark, int32_t context) {
     if (context == 0) {
         walk.stop_reporting = false;
         walk.steps = 0;
+        walk.optional_depth = 0;
+        walk.closing_depth = -1;
+        recursion_path.clear();
     }
     return recursion_walk(type, mark, context);
 }
@@ -462,6 +504,7 @@ bool mark_recursive_components(type_node* type, int32_t mark, bool in_constraint
 void begin_recursion_walks() {
     marked_answers.clear();
     walk = walk_state{};
+    recursion_path.clear();
 }
 
 type_node* make_pointer_wrapper(type_node* type) {
@@ -735,4 +778,5 @@ void recursive_types_reset() {
     expanding.clear();
     defaults_expanding.clear();
     walk = walk_state{};
+    recursion_path.clear();
 }

@@ -142,14 +142,15 @@ void path_print(FILE* file, const def_path* path) {
 
 char* path_to_text(const def_path* path, int mode) {
     bool name_mode = mode == PATH_TEXT_NAME;
-    if (path == nullptr || path->module == nullptr || path->first == nullptr)
+    bool with_module = mode != PATH_TEXT_NAME && mode != PATH_TEXT_NO_MODULE;
+    // A path of a module alone is the module's name where the module is written.
+    if (path == nullptr || path->module == nullptr || (path->first == nullptr && !with_module))
         return name_mode ? nullptr : dupstr("unknown");
     const path_step* first = path->first;
     if (name_mode && first->next != nullptr && first->next->next == nullptr &&
         first->next->kind == PATH_STEP_STAR)
         return nullptr;
     const char separator = name_mode ? '-' : '.';
-    bool with_module = mode != PATH_TEXT_NAME && mode != PATH_TEXT_NO_MODULE;
     std::string text = with_module ? atom_text(path->module) : "";
     // Without the module name the first thing written takes no separator.
     bool need_separator = with_module;

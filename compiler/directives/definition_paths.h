@@ -122,9 +122,10 @@ enum : int {
     PATH_TEXT_NO_MODULE = 4,    // T.a.*.b
 };
 
-// A new heap text of the path, its length exact. A path without a module name or
-// without a step gives "unknown" (none in mode 3); in mode 3 a path of exactly two
-// steps whose second is a star step gives none.
+// A new heap text of the path, its length exact. A path without a module name gives
+// "unknown" (none in mode 3); a path of the module alone gives the module's name in the
+// modes that write it, "unknown" in mode 4 and none in mode 3; in mode 3 a path of
+// exactly two steps whose second is a star step gives none.
 char* path_to_text(const def_path* path, int mode);
 
 // Parses a written absolute reference: ModuleReference { "." ( identifier |

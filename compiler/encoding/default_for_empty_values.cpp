@@ -160,6 +160,15 @@ bool value_has_empty_text(type_node* governor, value_node* value, const instruct
     return false;
 }
 
+// Whether the value is the entry of one of the type's named numbers or enumerators.
+bool is_named_number_of(const type_node* resolved, const value_node* value) {
+    if (resolved == nullptr || value->name == nullptr ||
+        (resolved->form != FORM_INTEGER && resolved->form != FORM_ENUMERATED))
+        return false;
+    const named_number_cell* cell = find_named_number(value->name, resolved->payload[0].named_numbers);
+    return cell != nullptr && cell->entry == value;
+}
+
 } // namespace
 
 void parse_default_for_empty_value(type_node* type, instruction_set* set) {
@@ -218,7 +227,16 @@ void check_default_for_empty_value(type_node* type, instruction_set* set, const 
         auto* instruction = new_record<encoding_instruction>();
         *instruction = *d;
         auto* copied_value = new_record<value_node>();
-        *copied_value = *value;
+        if (is_named_number_of(resolved_governor, value)) {
+            // An enumerator or named number is the list's own entry, shared by every use
+            // and recognised by its built-in INTEGER type: the type's value refers to it.
+            copied_value->name = value->name;
+            copied_value->module = value->module;
+            copied_value->line = value->line;
+            copied_value->payload[0].value = value;
+        } else {
+            *copied_value = *value;
+        }
         copied_value->type = governor;
         instruction->a.value = copied_value;
         for (instruction_item* item = copy->items; item != nullptr; item = item->next)

@@ -37,6 +37,29 @@ INSTANTIATE_TEST_SUITE_P(
         message_case{"OptionalRecursiveComponent", module("T ::= SEQUENCE { a INTEGER, next T OPTIONAL }"),
                      {"-ber"},
                      {}},
+        // X.680 allows a recursion that some component on the cycle can end: a mandatory
+        // recursive component nested in an OPTIONAL one is as good as OPTIONAL itself.
+        message_case{"MandatoryRecursionInsideAnOptionalComponent",
+                     module("V ::= SEQUENCE { x INTEGER, ..., c [3] SEQUENCE { a [4] V } OPTIONAL }"),
+                     {"-ber"},
+                     {}},
+        message_case{"MandatoryRecursionDeepInsideAnOptionalComponent",
+                     module("V ::= SEQUENCE { c SEQUENCE { d SEQUENCE { a V } } OPTIONAL }"),
+                     {"-ber"},
+                     {}},
+        message_case{"MandatoryRecursionWithNoOptionalComponentOnTheCycle",
+                     module("V ::= SEQUENCE { c SEQUENCE { d SEQUENCE { a V } } }"),
+                     {"-ber"},
+                     {"A0242E"}},
+        // The OPTIONAL x lies before the cycle W -> a -> W, which nothing can end.
+        message_case{"OptionalComponentOutsideTheCycle",
+                     module("V ::= SEQUENCE { x W OPTIONAL }\nW ::= SEQUENCE { a W }"),
+                     {"-ber"},
+                     {"A0242E"}},
+        message_case{"OptionalComponentOutsideANestedCycle",
+                     module("V ::= SEQUENCE { x SEQUENCE { y W } OPTIONAL }\nW ::= SEQUENCE { a W }"),
+                     {"-ber"},
+                     {"A0242E"}},
         message_case{"RecursionThroughSequenceOf", module("T ::= SEQUENCE OF T"),
                      {"-ber"},
                      {}},
@@ -137,6 +160,30 @@ TEST(RecursiveTypes, OptionalRecursiveComponentGetsAPointerWrapper) {
                               ASSERT_NE(wrapper->info, nullptr);
                               EXPECT_NE(wrapper->info->directives[0] & DIR1_POINTER, 0u);
                           });
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(result.ids.empty()) << result.messages;
+}
+
+TEST(RecursiveTypes, RecursiveComponentInsideAnOptionalOneGetsAPointerWrapper) {
+    bool looked = false;
+    checked_module result = check_module_text(
+        module("V ::= SEQUENCE { x INTEGER, c SEQUENCE { a V } OPTIONAL }"), {},
+        [&](std::map<std::string, type_node*>& types) {
+            looked = true;
+            type_node* v = resolve_type(types["V"]);
+            ASSERT_NE(v, nullptr);
+            component_record* c = v->payload[0].component->next;
+            ASSERT_NE(c, nullptr);
+            type_node* inner = resolve_type(c->type);
+            ASSERT_NE(inner, nullptr);
+            ASSERT_EQ(inner->form, FORM_SEQUENCE);
+            component_record* a = inner->payload[0].component;
+            // The cycle V -> c -> a -> V is ended at a, whose value is held through a pointer.
+            EXPECT_NE(a->flags & COMPONENT_RECURSIVE, 0u);
+            ASSERT_EQ(a->type->form, FORM_CONSTRAINED);
+            EXPECT_EQ(a->type->payload[2].byte, 1);
+            EXPECT_EQ(resolve_type(a->type), v);
+        });
     EXPECT_TRUE(looked);
     EXPECT_TRUE(result.ids.empty()) << result.messages;
 }

@@ -167,7 +167,7 @@ TEST_F(DefinitionPaths, TextsInEveryMode) {
          make("Mod", {"T", "a", "b!", "c"}),
          {"Mod.T.a.b.c", "Mod.T.a", "Mod.T", "T-a-b-c", "T.a.b.c"}},
         {"removable first", make("Mod", {"T!", "a"}), {"Mod.T.a", "Mod", "Mod.T", "T-a", "T.a"}},
-        {"module only", make("Mod", {}), {"unknown", "unknown", "unknown", "(none)", "unknown"}},
+        {"module only", make("Mod", {}), {"Mod", "Mod", "Mod", "(none)", "unknown"}},
         {"no module", make("", {}), {"unknown", "unknown", "unknown", "(none)", "unknown"}},
         {"none", nullptr, {"unknown", "unknown", "unknown", "(none)", "unknown"}},
     };
@@ -301,7 +301,7 @@ TEST_F(AbsoluteReferences, StepsOfEveryKind) {
          "Mod.T.comp.Inner.*",
          {PATH_STEP_NAME, PATH_STEP_NAME, PATH_STEP_NAME, PATH_STEP_STAR},
          0},
-        {"Mod next", "unknown", {}, 0},
+        {"Mod next", "Mod", {}, 0},
         {"Mod.value.12 next", "Mod.value.12", {PATH_STEP_NAME, PATH_STEP_NUMBER}, 12},
     };
     for (const row& r : rows) {

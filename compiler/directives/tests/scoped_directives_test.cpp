@@ -119,6 +119,28 @@ TEST_F(ScopedDirectives, NameArgumentsBecomeCIdentifiers) {
     EXPECT_EQ(name, "my_field");
 }
 
+// A doubled quotation mark inside a quoted argument stands for one quotation mark, as in
+// an ASN.1 cstring; the directive comment still ends where it is closed.
+TEST_F(ScopedDirectives, DoubledQuotationMarksInAQuotedNameAreOneMark) {
+    const struct {
+        const char* written;
+        const char* name;
+    } rows[] = {
+        {"--<VYR.PrintFunctionName M.T \"print\"\"T\">--", "print\"T"},
+        {"--<VYR.PrintFunctionName M.T \"\"\"p\">--", "\"p"},
+        {"--<VYR.PrintFunctionName M.T \"p\"\"\">--", "p\""},
+    };
+    for (const auto& row : rows) {
+        std::string name;
+        directive_run run = read(row.written, {"-zemulatecompiler"}, [&](module_list_cell*) {
+            for (const record_view& r : all_records())
+                if (r.name == "PrintFunctionName" && r.record->value.text != nullptr) name = r.record->value.text;
+        });
+        EXPECT_EQ(run.ids, ids{}) << row.written << "\n" << run.messages;
+        EXPECT_EQ(name, row.name) << row.written;
+    }
+}
+
 // The function names of ConstraintFunction and the nicknames keep "_" (and "::").
 TEST_F(ScopedDirectives, FunctionNamesKeepTheirColonsAndLowLines) {
     std::string function;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "compiler/testing/ctable_fixture.h"
 
@@ -344,6 +345,53 @@ TEST(CompiledTypeTable, AnInlineNulltermStringTakesTheRoomItsOwnerReserves) {
     ASSERT_EQ(u->kind, uint32_t(K_CHAR_STRING_24));
     EXPECT_NE(u->type_flags & TF_POINTER, 0);
     EXPECT_EQ(u->c_size, 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The list kinds of the table do not depend on the encoding rules. UNBOUNDED and ARRAY are
+// directives of the C representation: under -zemulatecompiler an UNBOUNDED list is an array
+// behind a pointer and an ARRAY list with a size bound is held in place; in the compiler's
+// own mode they are skipped and every list is linked, as one without a directive is.
+TEST(CompiledListKinds, ListDirectivesDoNotDependOnTheEncodingRules) {
+    const char* text = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                       "Ints ::= SEQUENCE OF INTEGER\n"
+                       "IntArray ::= SEQUENCE --<UNBOUNDED>-- OF INTEGER\n"
+                       "Flags ::= SET --<UNBOUNDED>-- OF BOOLEAN\n"
+                       "Pair ::= SEQUENCE (SIZE(0..2)) OF INTEGER\n"
+                       "Boxed ::= SEQUENCE { pair Pair --<ARRAY>--, tail INTEGER }\n"
+                       "END\n";
+    struct row {
+        std::string options;
+        uint32_t array;
+        uint32_t flags;
+        uint32_t pair;
+    };
+    std::vector<row> rows;
+    for (const char* rules : {"-ber", "-per", "-uper", "-per -uper -debug"}) {
+        rows.push_back({std::string(rules) + " -zemulatecompiler", K_SEQUENCE_OF_ARRAY, K_SET_OF_ARRAY,
+                        K_SEQUENCE_OF_INLINE});
+        rows.push_back({rules, K_SEQUENCE_OF_LINKED, K_SET_OF_LINKED, K_SEQUENCE_OF_LINKED});
+    }
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.options);
+        ctable_compilation c(text, r.options);
+        ASSERT_NE(c.table, nullptr) << c.messages;
+        const ct_type_entry* ints = named_type(c, "Ints");
+        const ct_type_entry* array = named_type(c, "IntArray");
+        const ct_type_entry* flags = named_type(c, "Flags");
+        const ct_type_entry* boxed = named_type(c, "Boxed");
+        ASSERT_NE(ints, nullptr);
+        ASSERT_NE(array, nullptr);
+        ASSERT_NE(flags, nullptr);
+        ASSERT_NE(boxed, nullptr);
+        EXPECT_EQ(ints->kind, uint32_t(K_SEQUENCE_OF_LINKED));
+        EXPECT_EQ(array->kind, r.array);
+        EXPECT_EQ(flags->kind, r.flags);
+        EXPECT_EQ(c.table->type_table[field(c, boxed->first_index).type_index].kind, r.pair);
+    }
 }
 
 } // namespace
