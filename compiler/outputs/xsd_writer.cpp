@@ -1764,9 +1764,11 @@ void xsd_write_phase(module_record* root) {
                                    name);
                 } else if ((directive_file == nullptr || directive_file[0] == '\0' ||
                             xml_directive_file_name_allowed(directive_file, "XSD", t->line))) {
+                    // Without a file name the file is named after the type's file-base name
+                    // (the name a naming directive gave it, else its own).
                     std::string file_name = directive_file != nullptr && directive_file[0] != '\0'
                                                 ? std::string(directive_file)
-                                                : std::string(name) + ".xsd";
+                                                : pdu_file_base(t) + ".xsd";
                     add_to_file(directive_files, in_output_directory(file_name), t, name);
                 }
             }
