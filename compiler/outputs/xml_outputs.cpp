@@ -183,24 +183,11 @@ void xml_comment_lines(FILE* stream, const comment_record* comments, bool line_e
 
 const char* xml_changed_name(type_node* type) {
     // The node of a type assignment is a reference, under the assignment's own name, to
-    // the type it defines: the directives given to the assignment wrap that type.
-    type_node* t = type != nullptr && type->form == FORM_REFERENCE ? type->payload[1].type : type;
-    for (int guard = 0; t != nullptr && guard < CHAIN_LIMIT; ++guard) {
-        if (t->form == FORM_CONSTRAINED) {
-            for (const constraint_node* e = t->payload[0].constraint; e != nullptr; e = e->next)
-                if (e->kind == CONSTRAINT_DIRECTIVES && e->operand[3].text != nullptr && e->operand[3].text[0] != '\0')
-                    return e->operand[3].text;
-            t = t->payload[1].type;
-        } else if (t->form == FORM_TAGGED) {
-            t = t->payload[1].type;
-        } else if (t->form == FORM_ENCODING_PREFIXED) {
-            t = t->payload[4].type;
-        } else {
-            // A reference to another type: its names are that type's, not this one's.
-            break;
-        }
-    }
-    return nullptr;
+    // the type it defines: the directives given to the assignment wrap that type. The
+    // walk stops at a reference to another type, whose names are not this one's.
+    type_node* defined = type != nullptr && type->form == FORM_REFERENCE ? type->payload[1].type : type;
+    const char* name = defined != nullptr ? name_directive_text(defined) : nullptr;
+    return name != nullptr && name[0] != '\0' ? name : nullptr;
 }
 
 std::string pdu_file_base(type_node* type) {
