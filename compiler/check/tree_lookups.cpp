@@ -324,13 +324,19 @@ constraint_node* find_directive_flag(type_node* type, uint32_t bit, int word) {
     return found;
 }
 
+const char* name_directive_text(type_node* type) {
+    const char* found = nullptr;
+    walk_chain(type, next_layer, [&](type_node* t) {
+        if (t->form != FORM_CONSTRAINED) return false;
+        for (constraint_node* e = t->payload[0].constraint; e != nullptr && found == nullptr; e = e->next)
+            if (is_directive_element(e) && e->operand[3].text != nullptr) found = e->operand[3].text;
+        return found != nullptr;
+    });
+    return found;
+}
+
 bool has_name_directive(type_node* type) {
-    return walk_chain(type, next_layer, [](type_node* t) {
-               if (t->form != FORM_CONSTRAINED) return false;
-               for (constraint_node* e = t->payload[0].constraint; e != nullptr; e = e->next)
-                   if (is_directive_element(e) && e->operand[3].text != nullptr) return true;
-               return false;
-           }) != nullptr;
+    return name_directive_text(type) != nullptr;
 }
 
 type_node* last_wrapper(type_node* type) {

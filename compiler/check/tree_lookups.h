@@ -62,6 +62,10 @@ type_node* skip_tags_and_prefixes(type_node* type);
 // true otherwise.
 bool type_is_not_class_or_value_set(type_node* type);
 
+// The name text (fourth operand) of the first directive element with one on the
+// constrained layers from the type down (through tags and encoding prefixes); none.
+const char* name_directive_text(type_node* type);
+
 // True when a constrained layer from the type down carries a directive element with a
 // name text (its fourth operand).
 bool has_name_directive(type_node* type);

@@ -181,12 +181,27 @@ void xml_comment_lines(FILE* stream, const comment_record* comments, bool line_e
     }
 }
 
-std::string pdu_output_file_name(type_node* type, const char* extension) {
-    std::string base = xml_assignment_name(type);
+const char* xml_changed_name(type_node* type) {
+    // The node of a type assignment is a reference, under the assignment's own name, to
+    // the type it defines: the directives given to the assignment wrap that type. The
+    // walk stops at a reference to another type, whose names are not this one's.
+    type_node* defined = type != nullptr && type->form == FORM_REFERENCE ? type->payload[1].type : type;
+    const char* name = defined != nullptr ? name_directive_text(defined) : nullptr;
+    return name != nullptr && name[0] != '\0' ? name : nullptr;
+}
+
+std::string pdu_file_base(type_node* type) {
+    const char* changed = xml_changed_name(type);
+    std::string base = changed != nullptr ? changed : xml_assignment_name(type);
     // A file-base name is a plain file name: no separator, and never "." or "..".
     for (char& c : base)
         if (c == '/' || c == '\\' || c == ':') c = '_';
     if (base.empty() || base == "." || base == "..") base = "_";
+    return base;
+}
+
+std::string pdu_output_file_name(type_node* type, const char* extension) {
+    std::string base = pdu_file_base(type);
     std::string name;
     if (output_directory != nullptr) name = std::string(output_directory) + "/";
     return name + base + extension;
@@ -519,7 +534,8 @@ void xml_run_per_pdu_phase(module_record* root, const xml_per_pdu_phase& phase) 
                 report_warning(0, type->line, phase.not_pdu_format, atom_text(cell->name));
                 continue;
             }
-            std::string file = directive.file != nullptr ? directive.file : std::string(atom_text(cell->name)) + phase.extension;
+            // Without a file name the file is named after the type's file-base name.
+            std::string file = directive.file != nullptr ? directive.file : pdu_file_base(type) + phase.extension;
             if (!xml_directive_file_name_allowed(file.c_str(), phase.directive_name, type->line)) continue;
             phase.write_pdu(type, file.c_str());
             continue;

@@ -62,8 +62,18 @@ const char* xml_escape_char(uint32_t code);
 // `first_empty_allowed`).
 void xml_comment_lines(FILE* stream, const comment_record* comments, bool line_ends, bool first_empty_allowed);
 
+// The name that a naming directive (TYPENAME, an assignment's Nickname, ExtractType with
+// a name) gave the type of an assignment (its node, as the root module's assignments
+// hold it), or none: the name of a directive on the chain of wrappers of the type the
+// assignment defines, so a type defined as a renamed type does not take the name over.
+const char* xml_changed_name(type_node* type);
+
+// The file-base name of a per-PDU file: the type's changed name, else its assignment's
+// name, made a plain file name (separators become "_"; "", "." and ".." become "_").
+std::string pdu_file_base(type_node* type);
+
 // The file name of a per-PDU file: the output directory (when one is set), the type's
-// file-base name made a plain file name (no directory part), and the extension.
+// file-base name and the extension.
 std::string pdu_output_file_name(type_node* type, const char* extension);
 
 // Whether a file name given by a directive may be written: true for a relative name

@@ -162,6 +162,8 @@ bool same_module(const module_record* a, const module_record* b) {
     return std::strcmp(module_name_of(a), module_name_of(b)) == 0;
 }
 
+std::string definition_key(type_node* written, int depth);
+
 // Whether two records name the same type for the registry.
 bool records_equivalent(const xsd_type_ref* a, const xsd_type_ref* b) {
     if (a == b || a->written == b->written) return true;
@@ -176,13 +178,13 @@ bool records_equivalent(const xsd_type_ref* a, const xsd_type_ref* b) {
         type_node* ua = xsd_ultimate(a->written);
         type_node* ub = xsd_ultimate(b->written);
         if (ua == nullptr || ub == nullptr || ua->form != ub->form) return false;
-        if (counter_named_form(ua->form)) return ua == ub;
+        if (counter_named_form(ua->form) && ua != ub) return false;
         if (xml_contained_type(a->written) != nullptr || xml_contained_type(b->written) != nullptr) return false;
         if (xsd.extended && exsd_text_flag(a->written) != exsd_text_flag(b->written)) return false;
         if (xsd.extended && exsd_is_attribute(a->written) != exsd_is_attribute(b->written)) return false;
-        if (ua->form == FORM_STRING || ua->form == FORM_USEFUL_TIME || ua->form == FORM_TIME)
-            return ua->payload[0].code == ub->payload[0].code;
-        return true;
+        // One global type serves both only when their definitions read the same: the
+        // facets of their constraints, alphabets and named values decide that.
+        return definition_key(a->written, 0) == definition_key(b->written, 0);
     }
     return false;
 }
@@ -697,6 +699,27 @@ void close_named_value_union() {
     xsd_print(-1, "</xsd:union>");
 }
 
+// The type below the chain of constrained and tagged wrappers that starts at `t`: the
+// constraints of the whole chain apply at once, and this is the type they restrict.
+type_node* derived_parent(type_node* t) {
+    type_node* parent = t->payload[1].type;
+    for (int guard = 0; guard < 10000 && parent != nullptr &&
+                        (parent->form == FORM_CONSTRAINED || parent->form == FORM_TAGGED) &&
+                        parent->payload[1].type != nullptr;
+         ++guard)
+        parent = parent->payload[1].type;
+    return parent;
+}
+
+// Whether a wrapper of the chain from `t` down to `parent` carries a permitted alphabet.
+bool chain_has_alphabet(type_node* t, const type_node* parent) {
+    for (type_node* n = t; n != nullptr && n != parent; n = n->payload[1].type) {
+        if (n->info != nullptr && n->info->alphabet != nullptr) return true;
+        if (n->form != FORM_CONSTRAINED && n->form != FORM_TAGGED) break;
+    }
+    return false;
+}
+
 void write_derived(type_node* t) {
     type_node* parent = t->payload[1].type;
     type_node* u = xsd_ultimate(t);
@@ -718,12 +741,7 @@ void write_derived(type_node* t) {
             return;
         }
     }
-    // The constraints of the whole chain of wrappers apply at once: the base is the type
-    // below them.
-    for (int guard = 0; guard < 10000 && (parent->form == FORM_CONSTRAINED || parent->form == FORM_TAGGED) &&
-                        parent->payload[1].type != nullptr;
-         ++guard)
-        parent = parent->payload[1].type;
+    parent = derived_parent(t);
     int content_class = xsd_content_class(t);
     switch (u->form) {
     case FORM_INTEGER: {
@@ -789,11 +807,7 @@ void write_derived(type_node* t) {
             write_restriction_base(parent, 1);
             return;
         }
-        bool has_alphabet = false;
-        for (type_node* n = t; n != nullptr && n != parent; n = n->payload[1].type) {
-            if (n->info != nullptr && n->info->alphabet != nullptr) has_alphabet = true;
-            if (n->form != FORM_CONSTRAINED && n->form != FORM_TAGGED) break;
-        }
+        bool has_alphabet = chain_has_alphabet(t, parent);
         range_cell* sizes = constraint_list(t, true);
         if (!has_alphabet && sizes == nullptr) break;
         const range_list* alphabet = type_alphabet(t);
@@ -1487,6 +1501,85 @@ std::string main_schema_file_name() {
     return made != nullptr ? made : "";
 }
 
+// The nodes of a type's record: the node whose name is used, the node whose content is
+// written and the schema name (none for an unnamed type).
+struct record_nodes {
+    type_node* naming;
+    type_node* written;
+    const char* name;
+};
+
+record_nodes nodes_of_record(type_node* type) {
+    type_node* naming = strip_wrappers(type);
+    if (naming == nullptr) naming = type;
+    // In Extended XER mode the wrappers that carry instructions decide the type's form.
+    if (xsd.extended && naming != type && exsd_instructions(type) != exsd_instructions(naming)) naming = type;
+    type_node* written = naming;
+    if (naming->form == FORM_REFERENCE && naming->payload[1].type != nullptr && is_assigned(naming->payload[1].type))
+        written = naming->payload[1].type;
+    return record_nodes{naming, written, xsd_schema_name(naming)};
+}
+
+// Bounds of a constraint list as a text ("" for no list).
+std::string bounds_key(range_cell* list) {
+    if (list == nullptr) return "";
+    std::string lower, upper;
+    bounds_text(list, &lower, &upper);
+    return lower + ".." + upper;
+}
+
+// What the global definition of an unnamed type holds, as a text: unnamed types of one
+// form share one global type only when these texts are equal. It covers the string or
+// time type, the alphabet of a character string, in Extended XER mode the content class
+// and the named values, and for a constrained type the type it restricts and the facets
+// that its constraints give (the same parts that write_derived reads). A namespace is no
+// part of it: it changes the form attributes of the elements, not the type.
+std::string definition_key(type_node* written, int depth) {
+    type_node* u = xsd_ultimate(written);
+    if (u == nullptr) return "?";
+    std::string key = std::to_string(int(u->form));
+    if (u->form == FORM_STRING || u->form == FORM_USEFUL_TIME || u->form == FORM_TIME)
+        key += " code " + std::to_string(int(u->payload[0].code));
+    if (xsd.extended) {
+        key += " class " + std::to_string(xsd_content_class(written));
+        if (has_named_values(u))
+            for (const std::string& name : named_value_names(u)) key += " name " + name;
+    }
+    if (is_char_string(u)) key += " alphabet " + alphabet_class(type_alphabet(written));
+    type_node* t = strip_wrappers(written);
+    if (t == nullptr || t->form != FORM_CONSTRAINED) return key;
+    type_node* parent = derived_parent(t);
+    key += " derived";
+    if (parent != nullptr) {
+        record_nodes base = nodes_of_record(parent);
+        if (base.name != nullptr) {
+            char identity[32];
+            std::snprintf(identity, sizeof identity, "%p", static_cast<void*>(base.written));
+            key += std::string(" base ") + base.name + "@" + identity;
+        } else if (depth < 8) {
+            key += " base {" + definition_key(base.written, depth + 1) + "}";
+        }
+    }
+    switch (u->form) {
+    case FORM_INTEGER:
+        key += " values " + bounds_key(constraint_list(t, false));
+        break;
+    case FORM_STRING:
+        if (chain_has_alphabet(t, parent)) key += " own alphabet";
+        key += " sizes " + bounds_key(constraint_list(t, true));
+        break;
+    case FORM_BIT_STRING:
+    case FORM_OCTET_STRING:
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF:
+        key += " sizes " + bounds_key(constraint_list(t, true));
+        break;
+    default:
+        break;
+    }
+    return key;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -1515,14 +1608,10 @@ const char* xsd_schema_name(type_node* type) {
 }
 
 xsd_type_ref* xsd_record_for(type_node* type) {
-    type_node* naming = strip_wrappers(type);
-    if (naming == nullptr) naming = type;
-    // In Extended XER mode the wrappers that carry instructions decide the type's form.
-    if (xsd.extended && naming != type && exsd_instructions(type) != exsd_instructions(naming)) naming = type;
-    type_node* written = naming;
-    if (naming->form == FORM_REFERENCE && naming->payload[1].type != nullptr && is_assigned(naming->payload[1].type))
-        written = naming->payload[1].type;
-    const char* name = xsd_schema_name(naming);
+    record_nodes nodes = nodes_of_record(type);
+    type_node* naming = nodes.naming;
+    type_node* written = nodes.written;
+    const char* name = nodes.name;
     for (xsd_type_ref* r : lists->records) {
         if (r->written != written) continue;
         if ((name == nullptr) != r->generated_name) continue;
@@ -1675,9 +1764,11 @@ void xsd_write_phase(module_record* root) {
                                    name);
                 } else if ((directive_file == nullptr || directive_file[0] == '\0' ||
                             xml_directive_file_name_allowed(directive_file, "XSD", t->line))) {
+                    // Without a file name the file is named after the type's file-base name
+                    // (the name a naming directive gave it, else its own).
                     std::string file_name = directive_file != nullptr && directive_file[0] != '\0'
                                                 ? std::string(directive_file)
-                                                : std::string(name) + ".xsd";
+                                                : pdu_file_base(t) + ".xsd";
                     add_to_file(directive_files, in_output_directory(file_name), t, name);
                 }
             }

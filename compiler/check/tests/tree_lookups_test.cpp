@@ -331,8 +331,10 @@ TEST_F(TreeLookups, DirectiveElementsDownTheConstrainedTypes) {
     EXPECT_EQ(find_directive_flag(flagged, 0x8, 3), nullptr);
 
     EXPECT_FALSE(has_name_directive(outer));
+    EXPECT_EQ(name_directive_text(outer), nullptr);
     on->operand[3].text = "Name";
     EXPECT_TRUE(has_name_directive(outer));
+    EXPECT_STREQ(name_directive_text(outer), "Name");
 }
 
 TEST_F(TreeLookups, WrappersAndForms) {

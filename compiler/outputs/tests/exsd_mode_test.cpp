@@ -245,3 +245,83 @@ TEST(ExsdMode, ConstrainedNamedNumbersAsTextAreAUnion) {
 }
 
 } // namespace
+
+namespace {
+
+// Attributes of unnamed types of one form: each refers to a global type by name, and
+// types whose definitions differ (constraints, named numbers) must not share one.
+struct attribute_type_case {
+    const char* name;
+    const char* components;           // the components of Rec
+    std::vector<std::string> present; // texts that must occur once
+    std::vector<std::string> good;    // documents the schema accepts
+    std::vector<std::string> bad;     // documents it refuses
+};
+
+TEST(ExsdMode, AttributesOfDifferentUnnamedTypesHaveTypesOfTheirOwn) {
+    // Names: the element c registers INTEGER first; a second user of a name made by the
+    // writer gets the number of users before it plus one (the type has no module), so the
+    // attributes' types follow as INTEGER_2 and INTEGER_3.
+    const attribute_type_case cases[] = {
+        {"a single value beside a plain attribute and element",
+         "  a [ATTRIBUTE] INTEGER (5),\n  b [ATTRIBUTE] INTEGER,\n  c INTEGER\n",
+         {"\t<xsd:attribute name=\"a\" type=\"INTEGER_2\" use=\"required\"/>\n"
+          "\t<xsd:attribute name=\"b\" type=\"INTEGER_3\" use=\"required\"/>\n",
+          // INTEGER (5) is the range 5..5 of its parent, a plain INTEGER (the instruction
+          // sits above the constraint, so the parent is no attribute's type).
+          "    <xsd:simpleType name=\"INTEGER_2\">\n"
+          "\t<xsd:restriction base=\"INTEGER\">\n"
+          "\t    <xsd:minInclusive value=\"5\"/>\n"
+          "\t    <xsd:maxInclusive value=\"5\"/>\n"
+          "\t</xsd:restriction>\n"
+          "    </xsd:simpleType>\n",
+          "    <xsd:simpleType name=\"INTEGER_3\">\n"
+          "\t<xsd:restriction base=\"xsd:integer\"/>\n"
+          "    </xsd:simpleType>\n"},
+         {"<Rec a=\"5\" b=\"-7\"><c>1</c></Rec>"},
+         {"<Rec a=\"6\" b=\"7\"><c>1</c></Rec>"}},
+        {"two ranges", "  a [ATTRIBUTE] INTEGER (1..5),\n  b [ATTRIBUTE] INTEGER (10..20),\n  c INTEGER\n",
+         {"\t<xsd:attribute name=\"a\" type=\"INTEGER_2\" use=\"required\"/>\n"
+          "\t<xsd:attribute name=\"b\" type=\"INTEGER_3\" use=\"required\"/>\n",
+          "\t    <xsd:minInclusive value=\"1\"/>\n\t    <xsd:maxInclusive value=\"5\"/>\n",
+          "\t    <xsd:minInclusive value=\"10\"/>\n\t    <xsd:maxInclusive value=\"20\"/>\n"},
+         {"<Rec a=\"1\" b=\"20\"><c>1</c></Rec>"},
+         {"<Rec a=\"10\" b=\"20\"><c>1</c></Rec>", "<Rec a=\"1\" b=\"5\"><c>1</c></Rec>"}},
+        {"two sizes", "  a [ATTRIBUTE] OCTET STRING (SIZE (1)),\n  b [ATTRIBUTE] OCTET STRING (SIZE (2)),\n  c INTEGER\n",
+         // Two hexadecimal digits an octet.
+         {"\t<xsd:attribute name=\"a\" type=\"OCTET_STRING\" use=\"required\"/>\n"
+          "\t<xsd:attribute name=\"b\" type=\"OCTET_STRING_2\" use=\"required\"/>\n",
+          "<xsd:pattern value=\"( *([0-9]|[A-F]|[a-f]) *){2,2}\"/>\n",
+          "<xsd:pattern value=\"( *([0-9]|[A-F]|[a-f]) *){4,4}\"/>\n"},
+         {"<Rec a=\"0A\" b=\"0AFF\"><c>1</c></Rec>"},
+         {"<Rec a=\"0AFF\" b=\"0AFF\"><c>1</c></Rec>", "<Rec a=\"0A\" b=\"0A\"><c>1</c></Rec>"}},
+        // Named numbers written as text: a union of the numbers and the names.
+        {"other named numbers", "  a [ATTRIBUTE] INTEGER { one(1) },\n  b [ATTRIBUTE] INTEGER { two(2) },\n  c INTEGER\n",
+         {"\t<xsd:attribute name=\"a\" type=\"INTEGER_2\" use=\"required\"/>\n"
+          "\t<xsd:attribute name=\"b\" type=\"INTEGER_3\" use=\"required\"/>\n",
+          "\t\t    <xsd:enumeration value=\"one\"/>\n", "\t\t    <xsd:enumeration value=\"two\"/>\n"},
+         {"<Rec a=\"one\" b=\"two\"><c>1</c></Rec>", "<Rec a=\"3\" b=\"4\"><c>1</c></Rec>"},
+         {"<Rec a=\"two\" b=\"two\"><c>1</c></Rec>", "<Rec a=\"one\" b=\"one\"><c>1</c></Rec>"}},
+    };
+    for (const attribute_type_case& row : cases) {
+        SCOPED_TRACE(row.name);
+        schema_compilation c(exer_module(std::string("Rec ::= SEQUENCE {\n") + row.components + "}\n"), "-zexsd");
+        ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+        std::string text = c.file("input.exsd");
+        for (const std::string& part : row.present) EXPECT_EQ(occurrences(text, part), 1) << part << "\n" << text;
+        // The element c keeps the one plain INTEGER type.
+        EXPECT_EQ(occurrences(text, "\t    <xsd:element name=\"c\" type=\"INTEGER\"/>\n"), 1) << text;
+        if (!tool_present("xmllint")) continue;
+        for (const std::string& document : row.good) {
+            temp_directory::write_file("doc.xml", document);
+            EXPECT_EQ(run_command("xmllint --noout --schema input.exsd doc.xml 2>xmllint.err"), 0)
+                << document << "\n" << temp_directory::read_file("xmllint.err");
+        }
+        for (const std::string& document : row.bad) {
+            temp_directory::write_file("doc.xml", document);
+            EXPECT_NE(run_command("xmllint --noout --schema input.exsd doc.xml 2>xmllint.err"), 0) << document;
+        }
+    }
+}
+
+} // namespace
