@@ -55,11 +55,13 @@ int32_t ber_dec_capture_tlv(VyrGlobal* world, std::vector<unsigned char>& out, c
     int32_t read = 0;
     int32_t owed = 0;
     bool given = first != nullptr;
+    bool outermost = true;
     do {
         ber_element_header h;
+        uint32_t kept = 0;
         if (given) {
             h = *first;
-            append_kept(world, out, h.kept);
+            kept = h.kept;
             owed = h.eoc;
             given = false;
         } else {
@@ -68,9 +70,17 @@ int32_t ber_dec_capture_tlv(VyrGlobal* world, std::vector<unsigned char>& out, c
             f.headerCount = 0;
             int32_t n = ber_dec_tag_length(world, &h.tag, &h.length, &owed, &h.constructed, TL_KEEP_EOC | TL_NO_TRACE);
             world->internalFlags &= ~IF_BER_RECORD_HEADER;
-            append_kept(world, out, f.headerCount);
+            kept = f.headerCount;
             read += n;
         }
+        if (outermost) {
+            // The outermost element's size is known now: room for its header and contents in
+            // one allocation in the usual case, never more than a capture step ahead of the
+            // input that backs it.
+            out.reserve(out.size() + kept + size_t(std::min(std::max(h.length, 0), CAPTURE_STEP)));
+            outermost = false;
+        }
+        append_kept(world, out, kept);
         if (h.length > 0) {
             ber_dec_append_contents(world, out, h.length);
             read += h.length;

@@ -157,6 +157,9 @@ void ber_dec_consume(VyrGlobal* world, int32_t n);
 int32_t ber_dec_copy_octets(VyrGlobal* world, unsigned char* destination, int32_t n);
 // The next input octet without consuming it (refilling the window first when needed).
 int32_t ber_dec_peek_byte(VyrGlobal* world);
+// True when the current input block holds the next n octets and the PDU's definite length
+// (if any) allows them: reading them then cannot fail.
+bool ber_dec_window_holds(const VyrGlobal* world, int32_t n);
 // The absolute input position of the next octet.
 uint32_t ber_dec_input_position(const VyrGlobal* world);
 
@@ -169,6 +172,8 @@ void* ber_dec_alloc(VyrGlobal* world, uint32_t size, uint32_t flag);
 void* ber_dec_alloc_at(VyrGlobal* world, void* block, uint32_t offset, uint32_t size);
 // n zeroed octets of the call's temporary-block chain, 8-octet aligned.
 void* ber_dec_temp_alloc(VyrGlobal* world, uint32_t n);
+// The same octets left as they are, for a caller that writes them before it reads them.
+void* ber_dec_temp_take(VyrGlobal* world, uint32_t n);
 // The current cursor of the temporary-block chain (to hand back to ber_dec_temp_release).
 void* ber_dec_temp_cursor(VyrGlobal* world);
 // Frees the empty newer temporary blocks and sets the newest block's cursor back to `cursor`.
