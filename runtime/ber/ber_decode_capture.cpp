@@ -14,11 +14,6 @@ namespace {
 // cannot back is refused by the input reader before the capture grows to it.
 constexpr int32_t CAPTURE_STEP = 4096;
 
-// Raises row 124 ("cannot happen") with `code`.
-void table_fault(VyrGlobal* world, int64_t code) {
-    raise_error(world, MSG_CANNOT_HAPPEN, &code);
-}
-
 // Appends the kept header octets of the latest header read.
 void append_kept(VyrGlobal* world, std::vector<unsigned char>& out, uint32_t kept) {
     const VyrBerDecoderFields& f = world->codecs.berDecoder;
@@ -159,25 +154,9 @@ ber_element_record::~ber_element_record() {
 
 // --- Readings of the control table -------------------------------------------------------------
 
-const ct_field_entry* ber_dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
-    const control_table* table = world->controlTable;
-    if (!table || !table->field_table || i == 0 || i > type->count)
-        table_fault(world, 4);
-    return &table->field_table[type->first_index + i - 1];
-}
-
-const ct_type_entry* ber_dec_field_type(VyrGlobal* world, const ct_field_entry* field) {
-    const control_table* table = world->controlTable;
-    if (!table || field->type_index >= table->type_count)
-        table_fault(world, 4);
-    return &table->type_table[field->type_index];
-}
-
-const char* ber_dec_field_name(const VyrGlobal* world, const ct_field_entry* field) {
-    const control_table* table = world->controlTable;
-    if (!(field->field_flags & FF_NAME_FIRST) || !table || !table->aux_table)
-        return nullptr;
-    return reinterpret_cast<const char*>(table->aux_table[field->aux_index]);
+void ber_dec_table_fault(VyrGlobal* world) {
+    int64_t code = 4;
+    raise_error(world, MSG_CANNOT_HAPPEN, &code);
 }
 
 void ber_dec_name_component(VyrGlobal* world, uint32_t number, const char* name) {

@@ -215,9 +215,19 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
 // 1 when a type kind is encoded in the constructed form, 0 for the primitive form.
 int ber_dec_kind_constructed(const ct_type_entry* type);
 
-// The tag list of a type: its count and first tag word (null for an empty list).
-uint16_t ber_dec_tag_count(const VyrGlobal* world, const ct_type_entry* type);
-const uint16_t* ber_dec_tags(const VyrGlobal* world, const ct_type_entry* type);
+// The tag list of a type: its count and first tag word (null for an empty list). Inline:
+// every value and component decoded asks for them.
+inline uint16_t ber_dec_tag_count(const VyrGlobal* world, const ct_type_entry* type) {
+    const control_table* table = world->controlTable;
+    if (!table || !table->tag_table)
+        return 0;
+    return table->tag_table[type->tag_index];
+}
+inline const uint16_t* ber_dec_tags(const VyrGlobal* world, const ct_type_entry* type) {
+    if (ber_dec_tag_count(world, type) == 0)
+        return nullptr;
+    return world->controlTable->tag_table + type->tag_index + 1;
+}
 // The type entry of PDU n, or null when n names none.
 const ct_type_entry* ber_dec_pdu_type(const VyrGlobal* world, int32_t n);
 // Range check of an open-type PDU number (from the position queue or an information object):
