@@ -17,6 +17,8 @@ protected:
 
     // Opens the input window on the octets, as a decode call does.
     void open(const std::vector<unsigned char>& octets) {
+        if (opened)
+            ber_dec_input_end(&world, &data);   // a test may open the window again
         input = octets;
         input.push_back(0xEE);
         world.encodingRules = VYR_BER;
@@ -69,6 +71,58 @@ TEST_F(BerReaders, PduLengthBoundsTheReaders) {
     EXPECT_EQ(raised([&] { ber_dec_copy_octets(&world, copy, 4); }), 18);
     EXPECT_NE(std::string(world.message).find("expected: 3"), std::string::npos) << world.message;
     EXPECT_EQ(copy[0], 0) << "nothing is copied past the bound";
+}
+
+// Header octets are taken from the window without the general reader's calls; the PDU's
+// definite length still bounds them: 30 82 01 00 is four header octets (X.690 8.1.3.5: two
+// length octets after 82), so a PDU length of three leaves the last one short by 1.
+TEST_F(BerReaders, HeaderOctetsAreCountedOffThePduLength) {
+    open(hex_octets("30 82 01 00"));
+    world.codecs.berDecoder.pduRemaining = 4;
+    uint16_t tag = 0;
+    uint8_t constructed = 0;
+    int32_t value_length = 0;
+    uint8_t indefinite = 0;
+    EXPECT_EQ(ber_dec_identifier(&world, &tag, &constructed), 1);
+    EXPECT_EQ(constructed, 1);
+    EXPECT_EQ(ber_dec_length(&world, &value_length, &indefinite), 3);
+    EXPECT_EQ(value_length, 256);
+    EXPECT_EQ(world.codecs.berDecoder.pduRemaining, 0) << "every header octet is counted";
+
+    open(hex_octets("30 82 01 00"));
+    world.codecs.berDecoder.pduRemaining = 3;
+    EXPECT_EQ(ber_dec_identifier(&world, &tag, &constructed), 1);
+    EXPECT_EQ(raised([&] { ber_dec_length(&world, &value_length, &indefinite); }), 18);
+    EXPECT_NE(std::string(world.message).find("additional bytes expected: 1"), std::string::npos) << world.message;
+}
+
+// The test that lets the string readers copy primitive contents straight into the value: the
+// current input block holds the next n octets and the PDU's definite length allows them.
+TEST_F(BerReaders, WindowHoldsWhatMayBeTakenWhole) {
+    struct Case {
+        const char* name;
+        int32_t pdu_remaining;
+        int32_t read_first;
+        int32_t n;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"the whole input", -1, 0, 4, true},
+        {"one past the input", -1, 0, 5, false},
+        {"the rest after two", -1, 2, 2, true},
+        {"one past the rest after two", -1, 2, 3, false},
+        {"nothing", -1, 4, 0, true},
+        {"a negative count", -1, 0, -1, false},
+        {"inside the PDU length", 3, 0, 3, true},
+        {"past the PDU length", 3, 0, 4, false},
+    };
+    for (const Case& c : cases) {
+        open(hex_octets("01 02 03 04"));
+        world.codecs.berDecoder.pduRemaining = c.pdu_remaining;
+        for (int32_t i = 0; i < c.read_first; ++i)
+            ber_dec_get_byte(&world);
+        EXPECT_EQ(ber_dec_window_holds(&world, c.n), c.holds) << c.name;
+    }
 }
 
 // The input's own end is the memory manager's message.

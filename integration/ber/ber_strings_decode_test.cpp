@@ -41,6 +41,12 @@ TEST_F(BerStrings, BitStringsPrimitiveAndSegmented) {
          0, nullptr, "'10100101 00001111'B"},
         {"empty with its octet", STRINGS, "Bits", "''B", codec::ber, "03 01 00", BOTH_WAYS, 0, 0, nullptr,
          "''B"},
+        // X.690 8.6.4.2's example value '0A3B5F291CD'H: 44 bits in six octets, four unused.
+        {"unused bits of a longer string", STRINGS, "Bits", "'0A3B5F291CD'H", codec::ber,
+         "03 07 04 0A 3B 5F 29 1C D0", BOTH_WAYS},
+        // The four unused bits (X.690 8.6.2.2) are no part of the value, whatever the sender put there.
+        {"unused bits sent as ones", STRINGS, "Bits", "'0A3B5F291CD'H", codec::ber, "03 07 04 0A 3B 5F 29 1C DF",
+         DECODE_ONLY},
         {"empty without its octet", STRINGS, "Bits", "''B", codec::ber, "03 00", DECODE_ONLY, 0, 0, nullptr,
          "''B"},
         // X.690 8.6.4: segments of a constructed encoding; only the last may have unused bits.

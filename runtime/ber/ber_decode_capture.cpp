@@ -14,11 +14,6 @@ namespace {
 // cannot back is refused by the input reader before the capture grows to it.
 constexpr int32_t CAPTURE_STEP = 4096;
 
-// Raises row 124 ("cannot happen") with `code`.
-void table_fault(VyrGlobal* world, int64_t code) {
-    raise_error(world, MSG_CANNOT_HAPPEN, &code);
-}
-
 // Appends the kept header octets of the latest header read.
 void append_kept(VyrGlobal* world, std::vector<unsigned char>& out, uint32_t kept) {
     const VyrBerDecoderFields& f = world->codecs.berDecoder;
@@ -55,11 +50,13 @@ int32_t ber_dec_capture_tlv(VyrGlobal* world, std::vector<unsigned char>& out, c
     int32_t read = 0;
     int32_t owed = 0;
     bool given = first != nullptr;
+    bool outermost = true;
     do {
         ber_element_header h;
+        uint32_t kept = 0;
         if (given) {
             h = *first;
-            append_kept(world, out, h.kept);
+            kept = h.kept;
             owed = h.eoc;
             given = false;
         } else {
@@ -68,9 +65,17 @@ int32_t ber_dec_capture_tlv(VyrGlobal* world, std::vector<unsigned char>& out, c
             f.headerCount = 0;
             int32_t n = ber_dec_tag_length(world, &h.tag, &h.length, &owed, &h.constructed, TL_KEEP_EOC | TL_NO_TRACE);
             world->internalFlags &= ~IF_BER_RECORD_HEADER;
-            append_kept(world, out, f.headerCount);
+            kept = f.headerCount;
             read += n;
         }
+        if (outermost) {
+            // The outermost element's size is known now: room for its header and contents in
+            // one allocation in the usual case, never more than a capture step ahead of the
+            // input that backs it.
+            out.reserve(out.size() + kept + size_t(std::min(std::max(h.length, 0), CAPTURE_STEP)));
+            outermost = false;
+        }
+        append_kept(world, out, kept);
         if (h.length > 0) {
             ber_dec_append_contents(world, out, h.length);
             read += h.length;
@@ -149,25 +154,9 @@ ber_element_record::~ber_element_record() {
 
 // --- Readings of the control table -------------------------------------------------------------
 
-const ct_field_entry* ber_dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
-    const control_table* table = world->controlTable;
-    if (!table || !table->field_table || i == 0 || i > type->count)
-        table_fault(world, 4);
-    return &table->field_table[type->first_index + i - 1];
-}
-
-const ct_type_entry* ber_dec_field_type(VyrGlobal* world, const ct_field_entry* field) {
-    const control_table* table = world->controlTable;
-    if (!table || field->type_index >= table->type_count)
-        table_fault(world, 4);
-    return &table->type_table[field->type_index];
-}
-
-const char* ber_dec_field_name(const VyrGlobal* world, const ct_field_entry* field) {
-    const control_table* table = world->controlTable;
-    if (!(field->field_flags & FF_NAME_FIRST) || !table || !table->aux_table)
-        return nullptr;
-    return reinterpret_cast<const char*>(table->aux_table[field->aux_index]);
+void ber_dec_table_fault(VyrGlobal* world) {
+    int64_t code = 4;
+    raise_error(world, MSG_CANNOT_HAPPEN, &code);
 }
 
 void ber_dec_name_component(VyrGlobal* world, uint32_t number, const char* name) {

@@ -223,19 +223,6 @@ unsigned char* ber_dec_value_address(const decode_context* context) {
     return base ? base + context->offset : nullptr;
 }
 
-uint16_t ber_dec_tag_count(const VyrGlobal* world, const ct_type_entry* type) {
-    const control_table* table = world->controlTable;
-    if (!table || !table->tag_table)
-        return 0;
-    return table->tag_table[type->tag_index];
-}
-
-const uint16_t* ber_dec_tags(const VyrGlobal* world, const ct_type_entry* type) {
-    if (ber_dec_tag_count(world, type) == 0)
-        return nullptr;
-    return world->controlTable->tag_table + type->tag_index + 1;
-}
-
 const ct_type_entry* ber_dec_pdu_type(const VyrGlobal* world, int32_t n) {
     const control_table* table = world->controlTable;
     if (!table || !table->pdu_table || n < 1 || n > table->pdu_count)

@@ -108,6 +108,13 @@ int32_t ber_dec_peek_byte(VyrGlobal* world) {
     return f.inBlock[f.inPos];
 }
 
+bool ber_dec_window_holds(const VyrGlobal* world, int32_t n) {
+    const VyrBerDecoderFields& f = world->codecs.berDecoder;
+    if (n < 0 || f.inPos > f.inBlockLen || f.inBlockLen - f.inPos < uint32_t(n))
+        return false;
+    return f.pduRemaining == -1 || f.pduRemaining >= n;
+}
+
 uint32_t ber_dec_input_position(const VyrGlobal* world) {
     return world->inputOffset + world->codecs.berDecoder.inPos;
 }
@@ -173,7 +180,7 @@ void* ber_dec_alloc_at(VyrGlobal* world, void* block, uint32_t offset, uint32_t 
     return held;
 }
 
-void* ber_dec_temp_alloc(VyrGlobal* world, uint32_t n) {
+void* ber_dec_temp_take(VyrGlobal* world, uint32_t n) {
     VyrBerDecoderFields& f = fields(world);
     auto* newest = static_cast<TempBlock*>(f.tempChain);
     if (newest) {
@@ -182,7 +189,6 @@ void* ber_dec_temp_alloc(VyrGlobal* world, uint32_t n) {
         unsigned char* at = temp_data(newest) + aligned;
         if (at <= newest->end && uintptr_t(newest->end - at) >= n) {
             newest->cursor = at + n;
-            std::memset(at, 0, n);
             return at;
         }
     }
@@ -197,8 +203,13 @@ void* ber_dec_temp_alloc(VyrGlobal* world, uint32_t n) {
     block->end = temp_data(block) + data_size;
     block->cursor = temp_data(block) + n;
     f.tempChain = block;
-    std::memset(temp_data(block), 0, n);
     return temp_data(block);
+}
+
+void* ber_dec_temp_alloc(VyrGlobal* world, uint32_t n) {
+    void* at = ber_dec_temp_take(world, n);
+    std::memset(at, 0, n);
+    return at;
 }
 
 void* ber_dec_temp_cursor(VyrGlobal* world) {

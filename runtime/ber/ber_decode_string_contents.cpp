@@ -22,10 +22,11 @@ const unsigned char* chunk_data(const ber_chunk* chunk) {
     return reinterpret_cast<const unsigned char*>(chunk) + sizeof(ber_chunk);
 }
 
-// A new empty chunk at the end of the chain.
+// A new empty chunk at the end of the chain. Its data octets are not cleared: only the
+// `fill` octets that were written into it are ever read.
 ber_chunk* chunk_add(VyrGlobal* world, ber_chunk_chain* chain) {
     auto* chunk =
-        static_cast<ber_chunk*>(ber_dec_temp_alloc(world, uint32_t(sizeof(ber_chunk)) + chain->chunk_size));
+        static_cast<ber_chunk*>(ber_dec_temp_take(world, uint32_t(sizeof(ber_chunk)) + chain->chunk_size));
     chunk->previous = chain->last;
     chunk->next = nullptr;
     chunk->fill = 0;

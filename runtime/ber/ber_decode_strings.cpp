@@ -351,6 +351,47 @@ int32_t ber_dec_fixed_string(decode_context* context, int32_t length, int32_t eo
     return consumed;
 }
 
+// The fast form of the contents reader for a string held in a block of its own: primitive
+// contents of known length that lie whole in the input window, with no capacity to enforce,
+// no named bits, no text check while reading and no wide characters, are copied straight into
+// the value's block instead of being gathered in the temporary chain first. Since the window
+// holds them the read cannot fail, so the block made before the read changes no outcome. The
+// reader's state ends as the general reader leaves it. Null (nothing read) when the general
+// reader must take the contents, which it also does for a bad unused-bits octet to give its
+// message.
+static unsigned char* read_direct(string_reader* r, int32_t length, uint8_t constructed, int32_t* consumed) {
+    decode_context* c = r->context;
+    VyrGlobal* world = c->world;
+    uint32_t kind = c->type->kind;
+    bool bits = r->unit == UNIT_BITS;
+    if (constructed || length < (bits ? 2 : 1) || r->capacity != STRING_UNBOUNDED || r->iri || r->named_bits ||
+        world->vyrblock != 0 || kind == K_BMP_STRING || kind == K_UNIVERSAL_STRING ||
+        !ber_dec_window_holds(world, length))
+        return nullptr;
+    uint8_t unused = 0;
+    uint32_t data_length = uint32_t(length);
+    if (bits) {
+        if (ber_dec_peek_byte(world) > 7)
+            return nullptr;
+        unused = static_cast<uint8_t>(ber_dec_get_byte(world));
+        --data_length;
+    }
+    auto* block = static_cast<unsigned char*>(ber_dec_alloc(world, data_length, 0));
+    ber_dec_copy_octets(world, block, int32_t(data_length));
+    r->stored = data_length;
+    r->capacity -= data_length;
+    if (bits) {
+        block[data_length - 1] &= static_cast<unsigned char>(0xFF << unused);
+        c->unit_count += int32_t(uint64_t(data_length) * 8 - unused);
+        r->any_segment_octets = true;
+    } else {
+        c->unit_count += int32_t(data_length);
+    }
+    r->unused = unused;
+    *consumed = length;
+    return block;
+}
+
 int32_t ber_dec_pointer_string(decode_context* context, int32_t length, int32_t eoc, uint8_t constructed,
                                uint32_t node_size) {
     decode_context* c = context;
@@ -376,7 +417,10 @@ int32_t ber_dec_pointer_string(decode_context* context, int32_t length, int32_t 
         set_capacity(&r, bound);
         r.keep_whole_excess = r.named_bits && has_constraints(type) && !no_constrain(world);
     }
-    int32_t consumed = read_contents(&r, length, eoc, constructed);
+    int32_t consumed = 0;
+    unsigned char* direct = read_direct(&r, length, constructed, &consumed);
+    if (!direct)
+        consumed = read_contents(&r, length, eoc, constructed);
 
     unsigned char* value = ber_dec_value_address(c);
     uint64_t octets = r.stored;
@@ -403,8 +447,8 @@ int32_t ber_dec_pointer_string(decode_context* context, int32_t length, int32_t 
         units = lower;
         block_octets = std::max<uint64_t>(octets, (lower + 7) / 8);
     }
-    unsigned char* block = nullptr;
-    if (block_octets > 0) {
+    unsigned char* block = direct;
+    if (!direct && block_octets > 0) {
         block = static_cast<unsigned char*>(ber_dec_alloc(world, uint32_t(block_octets), 0));
         ber_chunks_copy(&r.chain, block);
     }

@@ -81,13 +81,30 @@ private:
 
 // --- Readings of the control table -------------------------------------------------------------
 
+// Raises row 124 (code 4) for a control table that lacks an entry the decoder needs.
+void ber_dec_table_fault(VyrGlobal* world);
 // Component i (1-based) of a SET, SEQUENCE or CHOICE type; row 124 (code 4) when the table
-// has no such field entry.
-const ct_field_entry* ber_dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i);
+// has no such field entry. The readings are inline: every component decoded makes them.
+inline const ct_field_entry* ber_dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
+    const control_table* table = world->controlTable;
+    if (!table || !table->field_table || i == 0 || i > type->count)
+        ber_dec_table_fault(world);
+    return &table->field_table[type->first_index + i - 1];
+}
 // The type entry of a field; row 124 (code 4) when its index is outside the type table.
-const ct_type_entry* ber_dec_field_type(VyrGlobal* world, const ct_field_entry* field);
+inline const ct_type_entry* ber_dec_field_type(VyrGlobal* world, const ct_field_entry* field) {
+    const control_table* table = world->controlTable;
+    if (!table || field->type_index >= table->type_count)
+        ber_dec_table_fault(world);
+    return &table->type_table[field->type_index];
+}
 // The component's identifier, or null when the table keeps none.
-const char* ber_dec_field_name(const VyrGlobal* world, const ct_field_entry* field);
+inline const char* ber_dec_field_name(const VyrGlobal* world, const ct_field_entry* field) {
+    const control_table* table = world->controlTable;
+    if (!(field->field_flags & FF_NAME_FIRST) || !table || !table->aux_table)
+        return nullptr;
+    return reinterpret_cast<const char*>(table->aux_table[field->aux_index]);
+}
 // Names component `number` (and its identifier) in the innermost error-context level.
 void ber_dec_name_component(VyrGlobal* world, uint32_t number, const char* name);
 

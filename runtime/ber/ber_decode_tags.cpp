@@ -14,8 +14,17 @@ VyrBerDecoderFields& fields(VyrGlobal* world) { return world->codecs.berDecoder;
 // Reads one header octet; while header recording is on (and a running call has its array)
 // it is also appended to the recorded header array (row 123 once that array is full).
 uint8_t header_octet(VyrGlobal* world) {
-    uint8_t octet = uint8_t(ber_dec_get_byte(world));
     VyrBerDecoderFields& f = fields(world);
+    uint8_t octet;
+    if (f.inPos < f.inBlockLen && (f.pduRemaining > 0 || f.pduRemaining == -1)) {
+        // The usual case, without the calls: the window holds the octet and the PDU's
+        // definite length (if any) allows it. Otherwise the reader refills or reports.
+        if (f.pduRemaining > 0)
+            --f.pduRemaining;
+        octet = f.inBlock[f.inPos++];
+    } else {
+        octet = uint8_t(ber_dec_get_byte(world));
+    }
     if ((world->internalFlags & IF_BER_RECORD_HEADER) && f.headerOctets) {
         if (f.headerCount >= BER_HEADER_RECORD_SIZE) {
             int64_t count = BER_HEADER_RECORD_SIZE;

@@ -157,6 +157,9 @@ void ber_dec_consume(VyrGlobal* world, int32_t n);
 int32_t ber_dec_copy_octets(VyrGlobal* world, unsigned char* destination, int32_t n);
 // The next input octet without consuming it (refilling the window first when needed).
 int32_t ber_dec_peek_byte(VyrGlobal* world);
+// True when the current input block holds the next n octets and the PDU's definite length
+// (if any) allows them: reading them then cannot fail.
+bool ber_dec_window_holds(const VyrGlobal* world, int32_t n);
 // The absolute input position of the next octet.
 uint32_t ber_dec_input_position(const VyrGlobal* world);
 
@@ -169,6 +172,8 @@ void* ber_dec_alloc(VyrGlobal* world, uint32_t size, uint32_t flag);
 void* ber_dec_alloc_at(VyrGlobal* world, void* block, uint32_t offset, uint32_t size);
 // n zeroed octets of the call's temporary-block chain, 8-octet aligned.
 void* ber_dec_temp_alloc(VyrGlobal* world, uint32_t n);
+// The same octets left as they are, for a caller that writes them before it reads them.
+void* ber_dec_temp_take(VyrGlobal* world, uint32_t n);
 // The current cursor of the temporary-block chain (to hand back to ber_dec_temp_release).
 void* ber_dec_temp_cursor(VyrGlobal* world);
 // Frees the empty newer temporary blocks and sets the newest block's cursor back to `cursor`.
@@ -210,9 +215,19 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
 // 1 when a type kind is encoded in the constructed form, 0 for the primitive form.
 int ber_dec_kind_constructed(const ct_type_entry* type);
 
-// The tag list of a type: its count and first tag word (null for an empty list).
-uint16_t ber_dec_tag_count(const VyrGlobal* world, const ct_type_entry* type);
-const uint16_t* ber_dec_tags(const VyrGlobal* world, const ct_type_entry* type);
+// The tag list of a type: its count and first tag word (null for an empty list). Inline:
+// every value and component decoded asks for them.
+inline uint16_t ber_dec_tag_count(const VyrGlobal* world, const ct_type_entry* type) {
+    const control_table* table = world->controlTable;
+    if (!table || !table->tag_table)
+        return 0;
+    return table->tag_table[type->tag_index];
+}
+inline const uint16_t* ber_dec_tags(const VyrGlobal* world, const ct_type_entry* type) {
+    if (ber_dec_tag_count(world, type) == 0)
+        return nullptr;
+    return world->controlTable->tag_table + type->tag_index + 1;
+}
 // The type entry of PDU n, or null when n names none.
 const ct_type_entry* ber_dec_pdu_type(const VyrGlobal* world, int32_t n);
 // Range check of an open-type PDU number (from the position queue or an information object):
