@@ -712,7 +712,9 @@ bool identification_fixed_for_encoding(type_node* type, identification_fixing* o
         component_record* identification = find_component_deep("identification", type);
         type_node* choice = identification != nullptr ? identification->type : nullptr;
         component_record* syntaxes = choice != nullptr ? find_component_deep("syntaxes", choice) : nullptr;
-        found.value_type = found.alternative == nullptr ? choice : syntaxes != nullptr ? syntaxes->type : nullptr;
+        found.value_type = found.alternative == nullptr ? choice
+                           : syntaxes != nullptr        ? syntaxes->type
+                                                        : nullptr;
     }
     if (out != nullptr) *out = found;
     return true;

@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/tag_list.h"
@@ -20,7 +21,6 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
-#include "compiler/ast/constraint_node.h"
 #include "compiler/check/information_object_fields.h"
 #include "compiler/codegen/tag_distinctness.h"
 #include "compiler/encoding/exer_diagnostics.h"
@@ -376,10 +376,12 @@ const void* fixed_identification_of(const gen_type* type) {
     if (s == nullptr || s->fields == nullptr || s->field_count < 1) return nullptr;
     gen_type* choice = s->fields[0].type;
     if (choice == nullptr || choice->kind != GK_CHOICE) return nullptr;
-    gen_value* given =
-        fixing.single_value != nullptr ? static_cast<gen_value*>(fixing.single_value->operand[1].word) : nullptr;
+    gen_value* given = fixing.single_value != nullptr
+                           ? static_cast<gen_value*>(fixing.single_value->operand[1].word)
+                           : nullptr;
     if (fixing.alternative != nullptr) {
-        if (std::strcmp(fixing.alternative, "fixed") == 0) return encoded_choice_value(choice, "fixed", nullptr, type->line);
+        if (std::strcmp(fixing.alternative, "fixed") == 0)
+            return encoded_choice_value(choice, "fixed", nullptr, type->line);
         return given != nullptr ? encoded_choice_value(choice, "syntaxes", given, type->line) : nullptr;
     }
     // One value of the identification itself: it must choose syntaxes or fixed.
@@ -519,7 +521,8 @@ void ctable_assign_field_positions(codegen_model* model) {
 }
 
 const void* ctable_fixed_identification(const gen_type* type) {
-    if (type == nullptr || (type->kind != GK_EMBEDDED_PDV && type->kind != GK_CHARACTER_STRING)) return nullptr;
+    if (type == nullptr || (type->kind != GK_EMBEDDED_PDV && type->kind != GK_CHARACTER_STRING))
+        return nullptr;
     auto known = fixed_identifications.find(type);
     if (known != fixed_identifications.end()) return known->second;
     const void* fixed = fixed_identification_of(type);
@@ -580,16 +583,17 @@ void ctable_build_fields(codegen_model* model) {
         for (int32_t k = 0; s->fields != nullptr && k < s->field_count; ++k)
             if (!removed_field(s->fields[k])) fields.push_back(&s->fields[k]);
         if (fixed == nullptr)
-            std::stable_sort(fields.begin(), fields.end(),
-                             [](const gen_field* a, const gen_field* b) { return a->position[1] < b->position[1]; });
+            std::stable_sort(fields.begin(), fields.end(), [](const gen_field* a, const gen_field* b) {
+                return a->position[1] < b->position[1];
+            });
         group_parity groups;
         for (gen_field* f : fields) {
             uint32_t aux_index;
             if (fixed != nullptr) {
                 // An own run (see ctable_assign_field_positions): the shared fields keep their
                 // positions and aux runs.
-                aux_index = f == fields.front() ? fixed_identification_aux_run(*f, type, fixed)
-                                                : component_aux_run(*f, type);
+                aux_index = f == &s->fields[0] ? fixed_identification_aux_run(*f, type, fixed)
+                                               : component_aux_run(*f, type);
             } else {
                 if (f->position[1] != fields_written()) position_mismatch();
                 aux_index = component_aux_run(*f, type);
