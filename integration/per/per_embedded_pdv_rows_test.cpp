@@ -90,7 +90,8 @@ TEST(EmbeddedPdvRows, BerEncodesTheAssociatedSequenceWhateverFixesTheIdentificat
 }
 
 const codec_row GENERAL_ROWS[] = {
-    {"syntax", M, "Pdv", SYNTAX, A, "20 02 2A 03 02 01 02"},
+    // The decoded value prints in X.680 value notation: the text it was read from.
+    {"syntax", M, "Pdv", SYNTAX, A, "20 02 2A 03 02 01 02", codec_expect::round_trip, 0, 0, nullptr, SYNTAX},
     {"syntax", M, "Pdv", SYNTAX, U, "20 45 40 60 40 20 40"},
     {"syntaxes", M, "Pdv", SYNTAXES, A, "00 02 2A 03 02 51 01 01 01"},
     {"syntaxes", M, "Pdv", SYNTAXES, U, "00 45 40 60 4A 20 20 20 20"},
@@ -102,7 +103,8 @@ const codec_row GENERAL_ROWS[] = {
     {"transfer syntax", M, "Pdv", TRANSFER, U, "80 4A 20 20 40 20 40"},
     {"fixed", M, "Pdv", FIXED_AB, A, "A0 01 AB"},
     {"fixed", M, "Pdv", FIXED_AB, U, "A0 35 60"},
-    {"character string fixed", M, "Chars", CHARS_FIXED, A, "A0 01 41"},
+    {"character string fixed", M, "Chars", CHARS_FIXED, A, "A0 01 41", codec_expect::round_trip, 0, 0, nullptr,
+     CHARS_FIXED},
     {"character string fixed", M, "Chars", CHARS_FIXED, U, "A0 28 20"},
     {"character string syntax", M, "Chars", CHARS_SYNTAX, A, "20 02 2A 03 02 41 42"},
     {"character string syntax", M, "Chars", CHARS_SYNTAX, U, "20 45 40 60 48 28 40"},
@@ -121,7 +123,9 @@ TEST(EmbeddedPdvRows, PerGeneralCaseEncodesIdentificationAndDataValue) {
 const codec_row PREDEFINED_ROWS[] = {
     {"fixed PRESENT", M, "FixedPdv", FIXED_ABCD, A, "02 AB CD"},
     {"fixed PRESENT", M, "FixedPdv", FIXED_ABCD, U, "02 AB CD"},
-    {"one syntaxes value", M, "SyntaxesPdv", SYNTAXES, A, "01 01"},
+    // The identification taken from the table prints with the data value read.
+    {"one syntaxes value", M, "SyntaxesPdv", SYNTAXES, A, "01 01", codec_expect::round_trip, 0, 0, nullptr,
+     SYNTAXES},
     {"one syntaxes value", M, "SyntaxesPdv", SYNTAXES, U, "01 01"},
     {"identification (fixed : NULL)", M, "ChosenPdv", FIXED_ABCD, A, "02 AB CD"},
     {"identification (fixed : NULL)", M, "ChosenPdv", FIXED_ABCD, U, "02 AB CD"},
