@@ -31,6 +31,7 @@
 #include "compiler/check/table_constraints.h"
 #include "compiler/check/tree_lookups.h"
 #include "compiler/check/type_check.h"
+#include "compiler/check/type_targets.h"
 #include "compiler/lex/input_stack.h"
 #include "compiler/parse/speculative_parse.h"
 
@@ -620,7 +621,12 @@ bool constraint_tree_has_kind(constraint_node* list, int32_t kind) {
     return false;
 }
 
-bool identification_fixed_by_constraint(type_node* type) {
+namespace {
+
+// The value constraints of the WITH COMPONENTS items on "identification" along the constrained
+// types above the built-in structure of an EMBEDDED PDV or CHARACTER STRING type, in the order
+// met (an item without a value constraint gives none); false for other types.
+bool identification_constraints(type_node* type, std::vector<constraint_node*>& out) {
     type_node* structure = resolve_type(type);
     if (structure == nullptr) return false;
     bool known = false;
@@ -629,25 +635,13 @@ bool identification_fixed_by_constraint(type_node* type) {
                                  predefined_character_string_structure_objhandle})
         if (candidate != nullptr && structure == resolve_type(candidate)) known = true;
     if (!known) return false;
-    int fixing = 0;
-    bool fixed = false;
-    // The WITH COMPONENTS constraints along the constrained types above the structure.
     for (type_node* t = type; t != nullptr && t != structure;) {
         if (t->form == FORM_CONSTRAINED) {
             for (constraint_node* e = t->payload[0].constraint; e != nullptr; e = e->next) {
                 if (e->kind != CONSTRAINT_WITH_COMPONENTS) continue;
-                for (named_constraint* item = e->operand[0].named; item != nullptr; item = item->next) {
-                    if (item->name == nullptr || std::string_view(item->name->text) != "identification") continue;
-                    ++fixing;
-                    // The inner WITH COMPONENTS on the identification CHOICE.
-                    int permitted = 0;
-                    for (constraint_node* inner = item->constraint; inner != nullptr; inner = inner->next) {
-                        if (inner->kind != CONSTRAINT_WITH_COMPONENTS) continue;
-                        for (named_constraint* alt = inner->operand[0].named; alt != nullptr; alt = alt->next)
-                            if (alt->presence == PRESENCE_PRESENT || alt->constraint != nullptr) ++permitted;
-                    }
-                    fixed = permitted == 1;
-                }
+                for (named_constraint* item = e->operand[0].named; item != nullptr; item = item->next)
+                    if (item->name != nullptr && std::string_view(item->name->text) == "identification")
+                        out.push_back(item->constraint);
             }
             t = t->payload[1].type;
         } else if (t->form == FORM_REFERENCE || t->form == FORM_TAGGED) {
@@ -658,7 +652,72 @@ bool identification_fixed_by_constraint(type_node* type) {
             break;
         }
     }
-    return fixing == 1 && fixed;
+    return true;
+}
+
+// The first single-value element of a constraint chain, or none.
+constraint_node* single_value_in(constraint_node* chain) {
+    for (constraint_node* e = chain; e != nullptr; e = e->next)
+        if (e->kind == CONSTRAINT_SINGLE_VALUE) return e;
+    return nullptr;
+}
+
+} // namespace
+
+bool identification_fixed_by_constraint(type_node* type) {
+    std::vector<constraint_node*> items;
+    if (!identification_constraints(type, items) || items.size() != 1) return false;
+    // The inner WITH COMPONENTS on the identification CHOICE.
+    int permitted = 0;
+    for (constraint_node* inner = items[0]; inner != nullptr; inner = inner->next) {
+        if (inner->kind != CONSTRAINT_WITH_COMPONENTS) continue;
+        for (named_constraint* alt = inner->operand[0].named; alt != nullptr; alt = alt->next)
+            if (alt->presence == PRESENCE_PRESENT || alt->constraint != nullptr) ++permitted;
+    }
+    return permitted == 1;
+}
+
+bool identification_fixed_for_encoding(type_node* type, identification_fixing* out) {
+    std::vector<constraint_node*> items;
+    if (!identification_constraints(type, items)) return false;
+    int selections = 0;
+    identification_fixing found{};
+    for (constraint_node* chain : items) {
+        for (constraint_node* e = chain; e != nullptr; e = e->next) {
+            if (e->kind == CONSTRAINT_SINGLE_VALUE) {
+                // A value of the identification CHOICE: which alternative it chooses is read
+                // from its generated value.
+                ++selections;
+                found = identification_fixing{nullptr, e, nullptr};
+                continue;
+            }
+            if (e->kind != CONSTRAINT_WITH_COMPONENTS) continue;
+            for (named_constraint* alt = e->operand[0].named; alt != nullptr; alt = alt->next) {
+                if (alt->name == nullptr || alt->presence == PRESENCE_ABSENT) continue;
+                std::string_view name(alt->name->text);
+                if (name == "fixed" && alt->presence == PRESENCE_PRESENT) {
+                    ++selections;
+                    found = identification_fixing{"fixed", nullptr, nullptr};
+                } else if (name == "syntaxes") {
+                    constraint_node* value = single_value_in(alt->constraint);
+                    if (value == nullptr) continue;
+                    ++selections;
+                    found = identification_fixing{"syntaxes", value, nullptr};
+                }
+            }
+        }
+    }
+    if (selections != 1) return false;
+    if (found.single_value != nullptr) {
+        component_record* identification = find_component_deep("identification", type);
+        type_node* choice = identification != nullptr ? identification->type : nullptr;
+        component_record* syntaxes = choice != nullptr ? find_component_deep("syntaxes", choice) : nullptr;
+        found.value_type = found.alternative == nullptr ? choice
+                           : syntaxes != nullptr        ? syntaxes->type
+                                                        : nullptr;
+    }
+    if (out != nullptr) *out = found;
+    return true;
 }
 
 void object_fields_reset() {

@@ -83,6 +83,22 @@ bool constraint_tree_has_kind(constraint_node* list, int32_t kind);
 // PRESENT, or one with a value constraint).
 bool identification_fixed_by_constraint(type_node* type);
 
+// How an inner subtype fixes the identification of an EMBEDDED PDV or CHARACTER STRING type
+// so that X.691 encodes its values by the data value alone: the alternative "fixed" named
+// PRESENT (`alternative` "fixed", no element), one value of "syntaxes" (`alternative`
+// "syntaxes", the single-value element on it), or one value of the identification itself
+// (no alternative, the single-value element on identification; the caller checks that the
+// value chooses "syntaxes" or "fixed").
+struct identification_fixing {
+    const char* alternative;
+    constraint_node* single_value;
+    type_node* value_type; // the type of the single value: the syntaxes SEQUENCE or the CHOICE
+};
+// True when exactly one such selection is made over the WITH COMPONENTS constraints on the
+// type's identification; `out` (when given) then tells which. A single value of another
+// alternative (say "syntax") fixes nothing here: X.691 encodes the identification then.
+bool identification_fixed_for_encoding(type_node* type, identification_fixing* out);
+
 // Clears the run-wide state of the field look-ups and of the open-type values (the
 // places already warned for an ANY DEFINED BY identifier that is a CHOICE, the open-type
 // context, the collected relation values); run by semantic_reset.

@@ -6,6 +6,7 @@
 // checks that the representation is supported by the code being generated.
 #include "compiler/codegen/representation_builder.h"
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/predefined_types.h"
@@ -19,8 +20,10 @@
 #include "compiler/check/checker_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
+#include "compiler/check/information_object_fields.h"
 #include "compiler/codegen/codegen_phase.h"
 #include "compiler/codegen/codegen_state.h"
+#include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/generation_marking.h"
 #include "compiler/codegen/representation_internal.h"
 #include "compiler/encoding/exer_analysis.h"
@@ -210,6 +213,19 @@ gen_type* build_own_record(type_node* type, const char* name, bool only_build) {
                    info->user_constraints != nullptr) {
             codegen_state.constraint_checking = 1;
         }
+    }
+
+    // The value that fixes the identification of an EMBEDDED PDV or CHARACTER STRING goes
+    // into the table (the PER decoder fills the identification from it) whether or not the
+    // type's constraints are prepared: their preparation may drop a constraint whose single
+    // values differ from the type in representation.
+    if (!only_build && info->constraints != nullptr) {
+        identification_fixing fixing{};
+        if (identification_fixed_for_encoding(type, &fixing) && fixing.single_value != nullptr &&
+            fixing.value_type != nullptr && fixing.single_value->operand[1].word == nullptr)
+            codegen_defer_value(fixing.single_value->operand[0].value,
+                                reinterpret_cast<gen_value**>(&fixing.single_value->operand[1].word),
+                                "SingleValue constraint", fixing.value_type, 1);
     }
 
     check_unsupported_representation(generated);

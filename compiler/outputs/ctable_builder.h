@@ -396,6 +396,13 @@ bool ctable_component_is_referenced(const gen_field* field);
 // index; ct.first_field of the list type holds it too), -1 when the type has none. Valid
 // after ctable_assign_field_positions.
 int32_t ctable_element_field_index(const gen_type* type);
+// The fixed identification of an EMBEDDED PDV or CHARACTER STRING type whose inner subtype
+// fixes it to the alternative "fixed" or to one value of "syntaxes" (the cases that X.691
+// encodes by the data value alone): the address of the identification CHOICE value in its C
+// representation, encoded on first use; null for any other type. Such a type carries type
+// flag 0x8000 and field entries of its own, whose identification entry has the address in
+// its aux run where a DEFAULT value would be.
+const void* ctable_fixed_identification(const gen_type* type);
 // Whether the component tag block of the type at this index went to the SET ordering list
 // (second index variant): then ct.block_index holds its word index in that list instead
 // of a tag-table index. ct.tag_index and ct.block_index always hold the index in effect

@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/tag_list.h"
@@ -20,6 +21,7 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/check/information_object_fields.h"
 #include "compiler/codegen/tag_distinctness.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "compiler/naming/generated_value_equality.h"
@@ -53,6 +55,9 @@ struct aux_state {
     bool limit_reported = false;
 };
 aux_state aux;
+
+// The fixed identifications worked out in one build (ctable_fixed_identification), by type.
+std::unordered_map<const gen_type*, const void*> fixed_identifications;
 
 // Whether names go into the table (-debug).
 bool option_debug() {
@@ -332,6 +337,72 @@ uint32_t component_aux_run(gen_field& field, const gen_type* owner) {
     return index;
 }
 
+// --- Fixed identification ------------------------------------------------------------------
+
+// The position of the component called `name` in a structure, or -1.
+int32_t field_named(const structure_info* s, const char* name) {
+    for (int32_t k = 0; s != nullptr && s->fields != nullptr && k < s->field_count; ++k)
+        if (s->fields[k].name != nullptr && std::strcmp(s->fields[k].name, name) == 0) return k;
+    return -1;
+}
+
+// The value of the identification CHOICE `choice` that chooses the alternative `name` with
+// the value `chosen` (none for the NULL of "fixed"), encoded; null when the CHOICE has no
+// such alternative.
+const void* encoded_choice_value(gen_type* choice, const char* name, gen_value* chosen, int32_t line) {
+    const structure_info* s = structure_of_type(choice);
+    int32_t position = field_named(s, name);
+    if (position < 0) return nullptr;
+    // The value names its alternative by the field's place when the model was built.
+    int32_t built_at = (s->flags & STRUCTURE_REORDERED) != 0 ? s->fields[position].number : position;
+    if (built_at < 0 || built_at >= s->field_count) return nullptr;
+    gen_value* value = new_record<gen_value>();
+    value->type = choice;
+    value->data = &s->fields[built_at];
+    value->datum = chosen;
+    value->extra = position;
+    value->line = value->src_line = line;
+    value_encode(value);
+    return encoded_value_address(value);
+}
+
+const void* fixed_identification_of(const gen_type* type) {
+    if (type == nullptr || (type->kind != GK_EMBEDDED_PDV && type->kind != GK_CHARACTER_STRING) ||
+        type->node == nullptr)
+        return nullptr;
+    identification_fixing fixing{};
+    if (!identification_fixed_for_encoding(type->node, &fixing)) return nullptr;
+    const structure_info* s = structure_of_type(type);
+    if (s == nullptr || s->fields == nullptr || s->field_count < 1) return nullptr;
+    gen_type* choice = s->fields[0].type;
+    if (choice == nullptr || choice->kind != GK_CHOICE) return nullptr;
+    gen_value* given = fixing.single_value != nullptr
+                           ? static_cast<gen_value*>(fixing.single_value->operand[1].word)
+                           : nullptr;
+    if (fixing.alternative != nullptr) {
+        if (std::strcmp(fixing.alternative, "fixed") == 0)
+            return encoded_choice_value(choice, "fixed", nullptr, type->line);
+        return given != nullptr ? encoded_choice_value(choice, "syntaxes", given, type->line) : nullptr;
+    }
+    // One value of the identification itself: it must choose syntaxes or fixed.
+    const gen_field* alternative = given != nullptr ? static_cast<const gen_field*>(given->data) : nullptr;
+    if (alternative == nullptr || alternative->name == nullptr) return nullptr;
+    if (std::strcmp(alternative->name, "syntaxes") != 0 && std::strcmp(alternative->name, "fixed") != 0)
+        return nullptr;
+    value_encode(given);
+    return encoded_value_address(given);
+}
+
+// The aux run of the identification component of a type with a fixed identification: its
+// name (-debug), then the address of the fixed value. Never shared with the run of the same
+// component in the types that do not fix it.
+uint32_t fixed_identification_aux_run(const gen_field& field, const gen_type* owner, const void* fixed) {
+    std::vector<ct_aux_word> words;
+    if (option_debug()) words.push_back(name_word(xml_names() ? xml_element_name(field) : field.name));
+    words.push_back(reinterpret_cast<ct_aux_word>(fixed));
+    return append_run(words, owner);
+}
+
 // --- Field entries -------------------------------------------------------------------------
 
 // The extension-group parity carried from component to component of one type.
@@ -396,6 +467,7 @@ int32_t fields_written() {
 
 void ctable_assign_field_positions(codegen_model* model) {
     positions = position_state{};
+    fixed_identifications.clear();
     positions.model = model;
     ctable_open_type_refs_clear();
     int32_t count = numbered_type_count(model);
@@ -416,6 +488,13 @@ void ctable_assign_field_positions(codegen_model* model) {
         gen_type* type = numbered_type(model, i);
         if (!lists_components(type)) continue;
         structure_info* s = static_cast<structure_info*>(type->detail);
+        if (ctable_fixed_identification(type) != nullptr) {
+            // Entries of its own, in declaration order: its identification entry carries the
+            // fixed value, which the types that share the structure must not see.
+            ct.first_field[i] = counter;
+            counter += kept_count(s);
+            continue;
+        }
         auto known = positions.first_of_structure.find(s);
         if (known != positions.first_of_structure.end()) {
             ct.first_field[i] = known->second;
@@ -439,6 +518,16 @@ void ctable_assign_field_positions(codegen_model* model) {
                 s->fields[order[rank]].position[1] = first + int32_t(rank);
         }
     }
+}
+
+const void* ctable_fixed_identification(const gen_type* type) {
+    if (type == nullptr || (type->kind != GK_EMBEDDED_PDV && type->kind != GK_CHARACTER_STRING))
+        return nullptr;
+    auto known = fixed_identifications.find(type);
+    if (known != fixed_identifications.end()) return known->second;
+    const void* fixed = fixed_identification_of(type);
+    fixed_identifications.emplace(type, fixed);
+    return fixed;
 }
 
 int32_t ctable_element_field_index(const gen_type* type) {
@@ -488,17 +577,28 @@ void ctable_build_fields(codegen_model* model) {
         gen_type* type = numbered_type(model, i);
         if (!lists_components(type) || ct.first_field[i] != fields_written()) continue;
         structure_info* s = static_cast<structure_info*>(type->detail);
+        const void* fixed = ctable_fixed_identification(type);
         // The entries in table order: declaration order, or the canonical order of a SET.
         std::vector<gen_field*> fields;
         for (int32_t k = 0; s->fields != nullptr && k < s->field_count; ++k)
             if (!removed_field(s->fields[k])) fields.push_back(&s->fields[k]);
-        std::stable_sort(fields.begin(), fields.end(),
-                         [](const gen_field* a, const gen_field* b) { return a->position[1] < b->position[1]; });
+        if (fixed == nullptr)
+            std::stable_sort(fields.begin(), fields.end(), [](const gen_field* a, const gen_field* b) {
+                return a->position[1] < b->position[1];
+            });
         group_parity groups;
         for (gen_field* f : fields) {
-            if (f->position[1] != fields_written()) position_mismatch();
-            uint32_t aux_index = component_aux_run(*f, type);
-            f->aux_index = int32_t(aux_index);
+            uint32_t aux_index;
+            if (fixed != nullptr) {
+                // An own run (see ctable_assign_field_positions): the shared fields keep their
+                // positions and aux runs.
+                aux_index = f == &s->fields[0] ? fixed_identification_aux_run(*f, type, fixed)
+                                               : component_aux_run(*f, type);
+            } else {
+                if (f->position[1] != fields_written()) position_mismatch();
+                aux_index = component_aux_run(*f, type);
+                f->aux_index = int32_t(aux_index);
+            }
             ct_field_entry entry{};
             entry.offset = uint32_t(f->offset);
             entry.type_index = type_index_word(f->type);
@@ -529,6 +629,7 @@ void ctable_build_names(codegen_model*) {
 void ctable_fields_reset() {
     positions = position_state{};
     aux = aux_state{};
+    fixed_identifications.clear();
     ctable_tags_reset();
     ctable_open_type_refs_clear();
 }

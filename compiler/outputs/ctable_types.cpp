@@ -223,8 +223,8 @@ bool holds_relation(const type_info* info) {
 
 // The type flags of an entry (see the TF_* bits), from the model, the builder's indexes
 // and the options in force. The model keeps no attributes for marked-object storage
-// (0x0002), nor the representation attributes that 0x0008, 0x1000, 0x4000 and 0x8000
-// copy: those bits stay clear.
+// (0x0002), nor the representation attributes that 0x0008, 0x1000 and 0x4000 copy: those
+// bits stay clear.
 uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry& entry, bool anonymous) {
     uint16_t flags = 0;
     int32_t kind = type->kind;
@@ -283,6 +283,8 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
         if (items != nullptr && items->extension_count > 0) flags |= TF_EXTENSIBLE;
     }
     if (kind == GK_SET) flags |= TF_CANONICAL_ORDER;
+    // EMBEDDED PDV and CHARACTER STRING whose identification an inner subtype fixes.
+    if (ctable_fixed_identification(type) != nullptr) flags |= TF_INNER_SUBTYPE;
     return flags;
 }
 

@@ -3,9 +3,10 @@
 // is that of the data value as an OCTET STRING, nothing else, and the decoder takes the
 // identification from the fixed value that the control table holds for it.
 //
-// The compiler does not mark such types yet, so each case marks its type (type flag 0x8000)
-// and puts the fixed identification value behind the identification component's name in a
-// copy of the name table.
+// The compiler marks such types itself (rows in per_embedded_pdv_rows_test.cpp); the cases
+// here mark their type by hand (type flag 0x8000) and put a fixed identification value of
+// their own behind the identification component's name in a copy of the name table, so that
+// the decoder's fill is checked apart from what the compiler records.
 //
 // Working (X.691 17: an unconstrained OCTET STRING is a length octet and the octets, the same
 // in both variants): data-value 'ABCD'H -> 02 AB CD; '01'H -> 01 01; string-value '41'H ->
@@ -183,8 +184,8 @@ TEST(PerFixedIdentification, TheGeneralCaseEncodesTheIdentificationWithoutAPream
         {"Syntaxes", FIXED, {0xAB}, VYR_PER_ALIGNED, "A0 01 AB"},
         {"Syntaxes", SYNTAXES, {0x01}, VYR_PER_UNALIGNED, "00 45 40 60 4A 20 20 20 20"},
         {"Syntaxes", SYNTAXES, {0x01}, VYR_PER_ALIGNED, "00 02 2A 03 02 51 01 01 01"},
-        {"Text", FIXED, {0x41}, VYR_PER_UNALIGNED, "A0 28 20"},
-        {"Text", FIXED, {0x41}, VYR_PER_ALIGNED, "A0 01 41"},
+        {"PlainText", FIXED, {0x41}, VYR_PER_UNALIGNED, "A0 28 20"},
+        {"PlainText", FIXED, {0x41}, VYR_PER_ALIGNED, "A0 01 41"},
     };
     per_world w(MODULE);
     VyrGlobal* world = w.world();

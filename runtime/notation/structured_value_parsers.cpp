@@ -73,7 +73,11 @@ bool seen_holds(const vn_seen* node, int32_t index) {
 bool vn_component_required(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
     if (!kind_is_structure(type->kind))
         return true;
-    const ct_field_entry* field = vyrIaGetComponentField(world, type, i);
+    // The field entry read here, not through vyrIaGetComponentField, which answers only for
+    // SET, SEQUENCE, CHOICE and CLASS: the data-value-descriptor of an EMBEDDED PDV is optional.
+    const control_table* table = world->controlTable;
+    const ct_field_entry* field =
+        table && table->field_table && i < type->count ? &table->field_table[type->first_index + i] : nullptr;
     return !field || !(field->field_flags & (FF_OPTIONAL | FF_DEFAULT | FF_EXTENSION | FF_GROUP_MEMBER));
 }
 

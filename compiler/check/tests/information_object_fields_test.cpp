@@ -387,4 +387,48 @@ TEST_F(InformationObjectTest, IdentificationFixedByOneInnerConstraint) {
     EXPECT_FALSE(identification_fixed_by_constraint(assignment("Other")));
 }
 
+// X.691 leaves the identification out only when it is constrained to the alternative fixed or
+// to one value of syntaxes (or the identification to one such value).
+TEST_F(InformationObjectTest, IdentificationFixedForEncodingFollowsX691) {
+    parse_module_text(
+        "Fixed ::= EMBEDDED PDV (WITH COMPONENTS { ..., identification (WITH COMPONENTS { ..., fixed PRESENT "
+        "}) })\n"
+        "Syntaxes ::= CHARACTER STRING (WITH COMPONENTS { ..., identification (WITH COMPONENTS {\n"
+        "    syntaxes ({ abstract { 1 2 3 }, transfer { 2 1 1 } }) }) })\n"
+        "Chosen ::= EMBEDDED PDV (WITH COMPONENTS { ..., identification (fixed : NULL) })\n"
+        "Syntax ::= EMBEDDED PDV (WITH COMPONENTS { ..., identification (WITH COMPONENTS { ..., syntax ({ 1 "
+        "2 3 }) }) })\n"
+        "AnySyntaxes ::= EMBEDDED PDV (WITH COMPONENTS { ..., identification (WITH COMPONENTS { ..., "
+        "syntaxes PRESENT\n"
+        "    }) })\n"
+        "FixedNotPresent ::= EMBEDDED PDV (WITH COMPONENTS { ..., identification (WITH COMPONENTS { ..., "
+        "fixed ABSENT\n"
+        "    }) })\n"
+        "Plain ::= EMBEDDED PDV\n"
+        "Other ::= SEQUENCE { identification CHOICE { fixed NULL } } (WITH COMPONENTS { identification\n"
+        "    (WITH COMPONENTS { fixed PRESENT }) })\n");
+    struct fixing_case {
+        const char* type;
+        bool fixed;
+        const char* alternative; // when fixed
+        bool single_value;       // when fixed
+    } const cases[] = {
+        {"Fixed", true, "fixed", false},        {"Syntaxes", true, "syntaxes", true},
+        {"Chosen", true, nullptr, true},        {"Syntax", false, nullptr, false},
+        {"AnySyntaxes", false, nullptr, false}, {"FixedNotPresent", false, nullptr, false},
+        {"Plain", false, nullptr, false},       {"Other", false, nullptr, false},
+    };
+    for (const fixing_case& c : cases) {
+        SCOPED_TRACE(c.type);
+        identification_fixing fixing{};
+        ASSERT_EQ(identification_fixed_for_encoding(assignment(c.type), &fixing), c.fixed) << messages();
+        if (!c.fixed) continue;
+        EXPECT_EQ(fixing.alternative == nullptr ? std::string("none") : std::string(fixing.alternative),
+                  c.alternative == nullptr ? std::string("none") : std::string(c.alternative));
+        EXPECT_EQ(fixing.single_value != nullptr, c.single_value);
+        // The single value's type: the syntaxes SEQUENCE, or the identification CHOICE.
+        EXPECT_EQ(fixing.value_type != nullptr, c.single_value);
+    }
+}
+
 } // namespace
