@@ -33,6 +33,21 @@ std::string lead_of_line_with(const std::string& trace, const std::string& part)
     return trace.substr(start, end - start);
 }
 
+// The leads of the lines of `trace` (identifier or "#n", the indentation dropped) that
+// hold `part`, in order.
+std::vector<std::string> leads_of_lines_with(const std::string& trace, const std::string& part) {
+    std::vector<std::string> leads;
+    size_t start = 0;
+    while (start < trace.size()) {
+        size_t end = trace.find('\n', start);
+        if (end == std::string::npos) end = trace.size();
+        std::string line = trace.substr(start, end - start);
+        if (line.find(part) != std::string::npos) leads.push_back(lead_of_line_with(line, part));
+        start = end + 1;
+    }
+    return leads;
+}
+
 // How many lines of `trace` start with `word` and a blank after their indentation.
 int lines_led_by(const std::string& trace, const std::string& word) {
     int n = 0;
@@ -63,9 +78,7 @@ TEST(PerTraceLines, ListElementsShowTheirNumberAfterANamedLine) {
         const std::string& trace = r->trace;
         SCOPED_TRACE(trace);
         // The component's line, then one line per element, each with its number.
-        EXPECT_EQ(lines_led_by(trace, "first"), 1);
-        EXPECT_EQ(lines_led_by(trace, "#1"), 1);
-        EXPECT_EQ(lines_led_by(trace, "#2"), 1);
+        EXPECT_EQ(leads_of_lines_with(trace, " INTEGER"), (std::vector<std::string>{"first", "#1", "#2"}));
     }
 }
 
