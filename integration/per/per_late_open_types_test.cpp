@@ -67,8 +67,9 @@ TEST(PerLateOpenTypes, UnreadContentsAreRefusedAsWhenDecodedAtOnce) {
         per_result at_once = w.decode("Invoke", c.at_once.c_str(), c.rules, c.flags);
         for (const per_result* r : {&late, &at_once}) {
             EXPECT_EQ(r->rc, c.code) << r->message;
-            if (c.row != 0)
+            if (c.row != 0) {
                 EXPECT_NE(r->message.find(message_number(c.row)), std::string::npos) << r->message;
+            }
         }
         // Relaxed, both read all their octets.
         if (c.code == 0) {
