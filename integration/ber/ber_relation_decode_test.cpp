@@ -37,6 +37,30 @@ TEST_F(BerRelationDecode, AnIdNoObjectHasKeepsTheEncodingOrIsRefused) {
     expect_errors(*module, refused, std::size(refused));
 }
 
+TEST_F(BerRelationDecode, ALateKeyDecodesTheArgumentOnceTheValueIsComplete) {
+    // argument [0] (explicit) INTEGER 7 or IA5String "abc", then id [1] 1 or 2.
+    const value_row rows[] = {
+        {"LateInvoke", "30 08 A0 03 02 01 07 81 01 01", "value LateInvoke ::= { argument INTEGER : 7, id 1 }"},
+        {"LateInvoke", "30 0A A0 05 16 03 61 62 63 81 01 02",
+         "value LateInvoke ::= { argument IA5String : \"abc\", id 2 }"},
+    };
+    expect_values(*module, rows, std::size(rows), AUTOMATIC_ENCDEC);
+}
+
+TEST_F(BerRelationDecode, AnArgumentOfMoreThanOneElementIsRefusedWhereverItsKeyIs) {
+    // The argument's tag [0] or [1] holds INTEGER 7 (02 01 07) and then two octets 00 00, or a
+    // second INTEGER 8 (02 01 08): not the encoding of one value, whether the key comes first
+    // (the argument decoded at once) or last (decoded once the value is complete).
+    const char* single = "0059E: The value is not an encoding of a single ASN.1 type";
+    const error_row rows[] = {
+        {"Invoke", "30 0A 80 01 01 A1 05 02 01 07 00 00", 5, single, AUTOMATIC_ENCDEC},
+        {"LateInvoke", "30 0A A0 05 02 01 07 00 00 81 01 01", 5, single, AUTOMATIC_ENCDEC},
+        {"Invoke", "30 0B 80 01 01 A1 06 02 01 07 02 01 08", 5, single, AUTOMATIC_ENCDEC},
+        {"LateInvoke", "30 0B A0 06 02 01 07 02 01 08 81 01 01", 5, single, AUTOMATIC_ENCDEC},
+    };
+    expect_errors(*module, rows, std::size(rows));
+}
+
 TEST_F(BerRelationDecode, WithoutTheFlagTheEncodingIsKept) {
     const value_row rows[] = {
         {"Invoke", "30 08 80 01 01 A1 03 02 01 07", "value Invoke ::= { id 1, argument '020107'H }"},

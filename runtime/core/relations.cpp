@@ -16,9 +16,11 @@
 
 namespace {
 
-// Row 43: "PDU number not in range for an open type: " (code 44); row 48: allocation failed.
+// Row 43: "PDU number not in range for an open type: " (code 44); row 48: allocation failed;
+// row 127: "The value is not an encoding of a single ASN.1 type".
 constexpr int32_t ROW_OPEN_TYPE_PDU = 43;
 constexpr int32_t ROW_ALLOCATION = 48;
+constexpr int32_t ROW_NOT_SINGLE_TYPE = 127;
 // Embedded information objects are searched this deep at most.
 constexpr int EMBEDDED_OBJECT_DEPTH = 32;
 
@@ -261,6 +263,22 @@ void decode_pending_walk(VyrGlobal* world, relation_frame* first) {
             record->block = nullptr;
         }
     }
+}
+
+// Refuses the contents of a pending open type that its value left partly unread, as the codec
+// of `rules` refuses them when it decodes the open type at once. PER: a whole octet or more
+// left over is row 106 unless decoding is relaxed; contents of one octet alone may stay unread
+// (the octet 00 that stands for a value without bits, X.691 11.1). BER, DER and CER: the
+// contents are one element, and octets after it are row 127.
+void refuse_unread_contents(VyrGlobal* world, int32_t rules, int32_t length, int32_t unread) {
+    if (length <= 0 || unread <= 0)
+        return;
+    if (rules == VYR_PER_ALIGNED || rules == VYR_PER_UNALIGNED) {
+        if (length != 1 && !(world->internalFlags & IF_RELAXED))
+            raise_error(world, MSG_MISENCODED, nullptr);
+        return;
+    }
+    raise_error(world, ROW_NOT_SINGLE_TYPE, nullptr);
 }
 
 } // namespace
@@ -620,9 +638,12 @@ int32_t relation_decode_pending(VyrGlobal* world, unsigned char* value, int32_t 
         else if (rules == VYR_PER_ALIGNED || rules == VYR_PER_UNALIGNED)
             slot = vyr_per_open_type_decoder;
     }
+    // The codec's decoder hands back the length that the value left unread.
+    int32_t unread = 0;
     if (slot) {
         unsigned char* input = octets;
-        code = reinterpret_cast<VyrOpenTypeDecoder>(slot)(world, &number, &input, &length, &decoded, flags);
+        unread = length;
+        code = reinterpret_cast<VyrOpenTypeDecoder>(slot)(world, &number, &input, &unread, &decoded, flags);
     } else {
         uint32_t compress_bit = inner->containedValueBits & CV_CONTAINED;
         inner->containedValueBits |= CV_DEFER_STATE_10000;
@@ -640,6 +661,8 @@ int32_t relation_decode_pending(VyrGlobal* world, unsigned char* value, int32_t 
     else
         std::memcpy(value, &number, sizeof number);
     std::memcpy(value + decoded_at, &decoded, sizeof decoded);
+    // Checked once the value holds what was decoded, so that a refusal frees it with the rest.
+    refuse_unread_contents(world, rules, length, unread);
     if (code == 0 && !(flags & DONT_FREE_ENCODED)) {
         if (!(flags & BUFFER_PROVIDED) && !exempt) {
             if (temp_value_add(world, marked ? -1 : 0, octets) != 0) {

@@ -102,6 +102,17 @@ void zero_record(VyrGlobal* world) {
     trace_text(record)[0] = '\0';
 }
 
+// Makes a printed record ready for the next line: the identifier, the component number, the
+// field-count mark and the text belong to the line just printed, and a line whose item lacks
+// them must not show the old ones. The rest is filled anew by every line that has a type.
+void start_next_line(trace_record* record) {
+    record->identifier = nullptr;
+    record->componentNumber = 0;
+    record->numberHidden = 0;
+    record->flags &= ~1u;
+    trace_text(record)[0] = '\0';
+}
+
 // Clears every field of the current item.
 void clear_item(VyrTraceRecordFields& f) {
     f.traceItemName = nullptr;
@@ -364,8 +375,11 @@ void trace_field_done(VyrGlobal* world) {
     VyrTraceRecordFields& f = fields(world);
     if (!world->inner->tracerActive) {
         fill_record(world);
-        if (world->internalFlags & IF_FRONT_TO_BACK)
-            trace_print_record(world, trace_current_record(world));
+        if (world->internalFlags & IF_FRONT_TO_BACK) {
+            trace_record* record = trace_current_record(world);
+            trace_print_record(world, record);
+            start_next_line(record);
+        }
     }
     f.traceItemName = nullptr;
     f.traceItemNumber = 0;

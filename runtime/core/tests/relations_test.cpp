@@ -191,10 +191,11 @@ struct Fixture {
     const ct_type_entry* type(uint16_t index) const { return &table->type_table[index]; }
 };
 
-// An open-type decoder that notes the context path it runs under.
+// An open-type decoder that notes the context path it runs under (it reads all the octets).
 const char* probe_seen = nullptr;
-int32_t probe_decode(VyrGlobal* w, int32_t* pdu, unsigned char**, int32_t*, void** decoded, uint32_t) {
+int32_t probe_decode(VyrGlobal* w, int32_t* pdu, unsigned char**, int32_t* length, void** decoded, uint32_t) {
     probe_seen = w->contextChain ? w->contextChain->name : nullptr;
+    *length = 0;
     auto* v = static_cast<int32_t*>(world_alloc(w, sizeof(int32_t)));
     *v = *pdu;
     *decoded = v;
@@ -592,6 +593,71 @@ TEST_F(Relations, APendingDecodeUnderOtherRulesIsANestedDecode) {
     EXPECT_EQ(world.encodingRules, VYR_BER);
     EXPECT_EQ(world.inner->nestedCall, 0);
     EXPECT_EQ(world.inner->containedValueBits & CV_DEFER_STATE_10000, 0u);
+}
+
+// An open-type decoder that reads no octet at all (a value without bits).
+int32_t reads_nothing(VyrGlobal* w, int32_t* pdu, unsigned char**, int32_t*, void** decoded, uint32_t) {
+    auto* v = static_cast<int32_t*>(world_alloc(w, sizeof(int32_t)));
+    *v = *pdu;
+    *decoded = v;
+    return 0;
+}
+
+// Contents that the pending decode leaves partly unread are refused as the codec refuses them
+// when it decodes the open type at once: PER raises row 106 for a whole octet or more left over
+// unless decoding is relaxed, but lets the single octet 00 of a value without bits stay unread;
+// BER holds one element in an open type and raises row 127 for octets after it, relaxed or not.
+// The stub reads a count octet n and n octets.
+TEST_F(Relations, APendingDecodeRefusesContentsItsValueLeavesUnread) {
+    struct Case {
+        const char* what;
+        int32_t rules;
+        std::vector<unsigned char> octets;
+        VyrOpenTypeDecoder decoder;
+        bool relaxed;
+        int32_t code;
+        int32_t row;
+    };
+    const VyrOpenTypeDecoder stub = StubCodec::openTypeDecoder;
+    const Case cases[] = {
+        {"BER, all read", VYR_BER, {1, 0x63}, stub, false, 0, 0},
+        {"BER, an octet after the element", VYR_BER, {1, 0x63, 0x00}, stub, false, 5, 127},
+        {"BER relaxed, an octet after the element", VYR_BER, {1, 0x63, 0x00}, stub, true, 5, 127},
+        {"PER, all read", VYR_PER_ALIGNED, {1, 0x63}, stub, false, 0, 0},
+        {"PER, an octet left over", VYR_PER_ALIGNED, {1, 0x63, 0x00}, stub, false, 5, 106},
+        {"PER unaligned, two octets left over", VYR_PER_UNALIGNED, {0, 0x00, 0x00}, stub, false, 5, 106},
+        {"PER relaxed, an octet left over", VYR_PER_ALIGNED, {1, 0x63, 0x00}, stub, true, 0, 0},
+        {"PER, the single octet of a value without bits", VYR_PER_ALIGNED, {0x00}, reads_nothing, false, 0, 0},
+        {"PER, two octets and no bit read", VYR_PER_UNALIGNED, {0x00, 0x00}, reads_nothing, false, 5, 106},
+    };
+    VyrCodecFn kept_ber = vyr_ber_open_type_decoder;
+    VyrCodecFn kept_per = vyr_per_open_type_decoder;
+    world.operationFlags = DONT_FREE_ENCODED;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vyr_ber_open_type_decoder = vyr_per_open_type_decoder = reinterpret_cast<VyrCodecFn>(c.decoder);
+        world.encodingRules = c.rules;
+        world.internalFlags = c.relaxed ? (world.internalFlags | IF_RELAXED) : (world.internalFlags & ~IF_RELAXED);
+        world.inner->lastMessageNumber = 0;
+        std::vector<unsigned char> octets = c.octets;
+        VyrOpenType value{0, {int32_t(octets.size()), octets.data()}, nullptr};
+        int32_t code = raised_code([&] {
+            EXPECT_EQ(relation_decode_pending(&world, reinterpret_cast<unsigned char*>(&value), P_ALPHA,
+                                              fx.type(fx.t_open), c.rules, false),
+                      0);
+        });
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(world.inner->lastMessageNumber, c.row);
+        // Refused or not, the open type holds its number and decoded value, so that a failed
+        // call frees them with the rest of its value.
+        EXPECT_EQ(value.pduNum, P_ALPHA);
+        EXPECT_NE(value.decoded, nullptr);
+        world_free(&world, value.decoded);
+    }
+    vyr_ber_open_type_decoder = kept_ber;
+    vyr_per_open_type_decoder = kept_per;
+    world.encodingRules = VYR_BER;
+    world.internalFlags &= ~IF_RELAXED;
 }
 
 // The type field of an embedded object is found through the embedding object.

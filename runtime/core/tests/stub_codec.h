@@ -135,12 +135,15 @@ struct StubCodec {
         }
     }
 
-    // The open-type decoder slot of the BER family: decodes inside the running decode.
+    // The open-type decoder slot of the BER family: decodes inside the running decode and, as
+    // the codecs do, moves the octets on by what it read and hands back the unread length.
     static int32_t decode_open_type(VyrGlobal* world, int32_t* pdu, unsigned char** octets, int32_t* length,
                                     void** decoded, uint32_t) {
         ++openTypeDecodes;
         int32_t consumed = 0;
         *decoded = decode_octets(world, *pdu, *octets, *length, &consumed);
+        *octets += consumed;
+        *length -= consumed;
         return 0;
     }
 

@@ -380,6 +380,47 @@ TEST(PerTrace, Lines) {
     EXPECT_EQ(world.output(), "Total encoded length = 2.5\n");
 }
 
+// Lines printed at once one after another: each shows only its own item. The identifier, the
+// component number, the field-count mark and the text of a line do not pass to the next line
+// whose item lacks them.
+TEST(PerTrace, SuccessiveLinesShowNothingOfTheLineBefore) {
+    TraceWorld world;
+    world->encodingRules = VYR_PER_ALIGNED;
+    world->internalFlags |= IF_FRONT_TO_BACK;
+    trace_reset(world.get());
+    struct Line {
+        const char* identifier;
+        int32_t number;
+        const ct_type_entry* type;
+        int32_t item;
+        int32_t value;
+        const char* text;
+        const char* printed;
+    };
+    const Line lines[] = {
+        {"f", 1, &world.sequence, TI_FIELD_COUNT, 2, "7", "f SEQUENCE [fieldcount (not encoded) = 2]\n  7\n"},
+        {nullptr, 0, &world.extensible, TI_FIELD_COUNT, 3, "", "SEQUENCE [root fieldcount (not encoded) = 3]\n"},
+        {nullptr, 2, &world.integer, TI_LENGTH, 3, "5", "#2 INTEGER [length = 0.3]\n  5\n"},
+        {nullptr, 0, &world.integer, TI_COUNT, 4, "", "INTEGER [count = 4]\n"},
+        {"g", 0, &world.named, TI_INDEX, 1, "", "g Count INTEGER [index = 1]\n"},
+        {nullptr, 0, &world.integer, TI_LENGTH, 8, "", "INTEGER [length = 1.0]\n"},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.printed);
+        world.clear();
+        trace_set_item(world.get(), l.identifier, l.number, 0);
+        world.f().traceItemType = l.type;
+        world.f().traceItemKind = l.item;
+        world.f().traceItemValue = l.value;
+        world.f().traceItemFragment = TRACE_NO_FRAGMENT;
+        world.f().traceItemEncoded = 1;
+        if (l.text[0] != '\0')
+            std::snprintf(world.f().traceText, world.f().traceTextCapacity, "%s", l.text);
+        trace_field_done(world.get());
+        EXPECT_EQ(world.output(), l.printed);
+    }
+}
+
 TEST(XerOerJsonTrace, Lines) {
     TraceWorld world;
     EXPECT_EQ(line(world, VYR_XER, &world.integer, TI_LENGTH, 7), "  f INTEGER [length = 7]\n");
