@@ -82,10 +82,12 @@ uint32_t value_dlinked_plus_count_offset() {
 }
 
 uint32_t value_open_type_decoded_offset() {
-    // {int PDU number, long length, pointer encoding, pointer decoded}.
+    // {int PDU number, {long length, pointer encoding}, pointer decoded}: the encoding is a
+    // record of its own, placed at the larger alignment of its two fields (the pointer's on a
+    // 64-bit target, which puts it at 8 and the decoded value at 24).
     const target_sizes& t = running_target();
     uint32_t offset = place_after(0, ALIGN_INT, t) + t.int_size;
-    offset = place_after(offset, ALIGN_LONG, t) + t.long_size;
+    offset = place_after(place_after(offset, ALIGN_LONG, t), ALIGN_POINTER, t) + t.long_size;
     offset = place_after(offset, ALIGN_POINTER, t) + t.pointer_size;
     return place_after(offset, ALIGN_POINTER, t);
 }

@@ -32,10 +32,6 @@ xml_parser_state xml_state;
 
 namespace {
 
-// The typed elements being read, outermost first counted; the element of an assignment
-// alone may hold an empty-element BOOLEAN or ENUMERATED outside a list.
-int32_t typed_depth = 0;
-
 // Where the XML lexer's bytes come from: first the bytes the ASN.1 lexer has already
 // taken (the "<" of a re-read position's token, the current character), then the input.
 struct byte_source {
@@ -149,30 +145,14 @@ type_node* xml_builtin_type_by_name(const std::string& tag) {
 namespace {
 
 // The deferred record of an XML value: {tag name, reference type, form-usage word,
-// empty flag}, and whether the element is a typed element inside another value and
-// outside a list (an empty-element BOOLEAN or ENUMERATED there is A1012E once the type
-// is known).
+// empty flag}.
 struct xml_deferred_record {
     const char* tag;
     type_node* reference;
     uint32_t form_usage;
     bool empty;
-    bool inner_outside_list;
     int32_t expected_form; // the form of the open type the value stands in, or -1
 };
-
-// The record of the value deferred last (set by defer_xml_value for its caller).
-xml_deferred_record* last_deferred_record = nullptr;
-
-// Reports A1012E when the forms added since `usage_before` include an empty-element
-// BOOLEAN or ENUMERATED and the type is one of those; assumes the caller knows the
-// element is a typed element inside another value and outside a list.
-void check_empty_forms_need_list(uint32_t usage_before, const type_node* resolved) {
-    uint32_t new_forms = xml_state.form_usage & ~usage_before;
-    if ((new_forms & (XML_FORM_EMPTY_BOOLEAN | XML_FORM_EMPTY_ENUMERATED)) != 0 && resolved != nullptr &&
-        (resolved->form == FORM_BOOLEAN || resolved->form == FORM_ENUMERATED))
-        report_error(ERROR_PLAIN, 0, current_token.line, "%s", msg::A1012E);
-}
 
 // Skips the content of the element whose start tag was read, up to and including its
 // end tag, checking end-tag names against the start tags ("A0825E").
@@ -218,9 +198,7 @@ value_node* defer_xml_value(type_node* type, type_node* reference, bool empty, c
     record->reference = reference;
     record->form_usage = xml_state.form_usage;
     record->empty = empty;
-    record->inner_outside_list = false;
     record->expected_form = -1;
-    last_deferred_record = record;
     value->payload[3].word = record;
     value->flags |= VALUE_FLAG_DEFERRED;
     value->flags2 |= VALUE_FLAG2_XML;
@@ -410,12 +388,7 @@ std::string xml_tag_of_type(type_node* type) {
     }
 }
 
-value_node* parse_xml_typed_value(type_node** type, bool list, bool inner) {
-    // Typed elements open around this one (0 for the element of the assignment).
-    struct depth_counter {
-        depth_counter() { ++typed_depth; }
-        ~depth_counter() { --typed_depth; }
-    } nesting;
+value_node* parse_xml_typed_value(type_node** type, bool inner) {
     uint32_t kinds = XML_START_TAG | XML_EMPTY_TAG | (inner ? XML_MAY_BE_ABSENT : 0);
     if (!xml_expect(kinds, false)) return nullptr;
     if (xml_state.token->kind == XML_NO_KIND) return nullptr;
@@ -437,20 +410,19 @@ value_node* parse_xml_typed_value(type_node** type, bool list, bool inner) {
         }
         *type = tag_type;
     }
-    uint32_t usage_before = xml_state.form_usage;
     value_node* value = nullptr;
     type_node* resolved = resolve_type(tag_type);
     if (resolved == nullptr) {
         type_node* last = resolve_last_reference();
-        value = defer_xml_value(tag_type, last != nullptr ? last : tag_type, empty, tag);
-        if (value != nullptr && last_deferred_record != nullptr)
-            last_deferred_record->inner_outside_list = !list && typed_depth > 1;
-        return value;
+        return defer_xml_value(tag_type, last != nullptr ? last : tag_type, empty, tag);
     }
     std::string saved_end = xml_state.end_tag;
     xml_state.end_tag = tag;
+    // A typed element that stands alone (an open type's value, a contained value) takes
+    // every XMLValue of its type, the empty-element BOOLEAN and ENUMERATED forms included
+    // (X.680 XMLTypedValue): the rule that such forms go in an XMLValueList concerns the
+    // items of SEQUENCE OF and SET OF values only.
     value = parse_xml_value(tag_type, empty, tag, inner);
-    if (!list && typed_depth > 1) check_empty_forms_need_list(usage_before, resolved);
     if (!empty) {
         xml_state.end_tag = tag;
         if (xml_expect(XML_END_TAG, false) && xml_state.token->text != tag)
@@ -472,7 +444,7 @@ name_binding* parse_xml_value_assignment(name_atom* name, int32_t) {
     xml_state.cstring_name = nullptr;
     start_reading(false);
     type_node* type = nullptr;
-    value_node* value = parse_xml_typed_value(&type, false, false);
+    value_node* value = parse_xml_typed_value(&type, false);
     size_t leftover = lexer()->buffered_bytes();
     release_current();
     xml_consume(lexer(), 0);
@@ -517,7 +489,6 @@ value_node* parse_deferred_xml_text(value_node* value, type_node* type) {
         std::string tag = xml_state.token->text;
         xml_state.end_tag = tag;
         parsed = parse_xml_value(type, empty, tag, false);
-        if (record->inner_outside_list) check_empty_forms_need_list(record->form_usage, resolve_type(type));
         if (!empty && xml_expect(XML_END_TAG, false) && xml_state.token->text != tag)
             report_error(ERROR_PLAIN, 0, current_token.line, msg::A0825E, "end", tag.c_str(),
                          xml_state.token->text.c_str());
@@ -548,7 +519,6 @@ void xml_parser_reset() {
     xml_parser_free();
     xml_state = xml_parser_state{};
     source = byte_source{};
-    typed_depth = 0;
     lexer();
 }
 

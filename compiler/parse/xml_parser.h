@@ -71,8 +71,9 @@ void note_xml_form(uint32_t form);
 value_node* parse_xml_value(type_node* type, bool empty, const std::string& tag, bool inner);
 
 // One XML element whose tag names a type, and its content; `*type` receives the type
-// (when it already holds one, the tag must name that type).
-value_node* parse_xml_typed_value(type_node** type, bool list, bool inner);
+// (when it already holds one, the tag must name that type); `inner` is set inside another
+// XML value.
+value_node* parse_xml_typed_value(type_node** type, bool inner);
 
 // The type that a tag name names: a typereference of the module, a Module.Type name or a
 // built-in XML type name; none after a message.

@@ -212,7 +212,7 @@ type_node* containing_type(type_node* type) {
 value_node* read_contained(value_node* value, type_node* contained, bool inner) {
     type_node* read_type = contained;
     value->payload[3].type = contained;
-    value->payload[2].value = parse_xml_typed_value(&read_type, false, inner);
+    value->payload[2].value = parse_xml_typed_value(&read_type, inner);
     return value;
 }
 
@@ -598,7 +598,7 @@ namespace {
 // expected form, wrapped under its name for a named number, else as read.
 value_node* read_open(type_node* resolved, bool inner) {
     type_node* actual = nullptr;
-    value_node* read = parse_xml_typed_value(&actual, false, inner);
+    value_node* read = parse_xml_typed_value(&actual, inner);
     if (read == nullptr || actual == nullptr) return read;
     if (resolve_type(actual) == nullptr) record_xml_expected_form(read, resolved->form);
     return wrap_xml_open_value(actual, resolved->form, read);
@@ -656,7 +656,7 @@ list_cell* parse_xml_value_list(type_node* owner, type_node* type, const std::st
         value_node* item = nullptr;
         if (delimited) {
             type_node* read_type = type;
-            item = parse_xml_typed_value(&read_type, true, true);
+            item = parse_xml_typed_value(&read_type, true);
         } else {
             xml_state.peeked = true;
             item = parse_xml_value(type, false, tag, true);

@@ -114,6 +114,34 @@ TEST_F(Loader, NothingWhereAValueMustStandIsCode23) {
     EXPECT_EQ(value, nullptr);
 }
 
+// The type must be an entry of the world's own table: a copy of one (as another table would
+// hold it), an address inside an entry and the address after the last entry are refused with
+// code 20 before the text is read; the value stays null and the flags are as they were.
+TEST_F(Loader, TypeEntriesOfAnotherTableAreCode20) {
+    const control_table* table = world.controlTable;
+    const ct_type_entry copy = *type("Count");
+    const ct_type_entry* foreign[] = {
+        &copy,
+        reinterpret_cast<const ct_type_entry*>(reinterpret_cast<const char*>(type("Count")) + 4),
+        table->type_table + table->type_count,
+    };
+    uint32_t extended = world.extendedFlags;
+    uint32_t api = world.valueApi.optionBits;
+    for (const ct_type_entry* t : foreign) {
+        reported.clear();
+        vn_source source{0, reinterpret_cast<intptr_t>("5")};
+        void* value = reinterpret_cast<void*>(1);
+        EXPECT_EQ(vyrIaLoadValueNotation(&world, t, &source, &value), 20);
+        EXPECT_EQ(value, nullptr);
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_EQ(reported.front().code, 20);
+        EXPECT_EQ(world.extendedFlags, extended);
+        EXPECT_EQ(world.valueApi.optionBits, api);
+    }
+    // The entry itself is read.
+    EXPECT_EQ(load("Count", "5"), 0);
+}
+
 TEST_F(Loader, RemainderAfterTheValueAndStrippingIt) {
     const char* text = "five -- done --  /* and more */ \n";
     vn_source source{0, reinterpret_cast<intptr_t>(text)};

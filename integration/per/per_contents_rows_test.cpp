@@ -184,11 +184,15 @@ void* hidden_value(per_world& w) {
 }
 
 // A contained type that no PDU names (compiled with -nopdusforcontainingtypes, the kind-75 entry
-// naming PDU 0): the value is encoded by the contained type itself, and a decode, which has no
-// PDU to decode it as, keeps the encoding in the string.
+// naming PDU 0): the value is encoded by the contained type itself, and a decode decodes the
+// contained encoding by that type too, under PER and under BER. BER (AUTOMATIC TAGS, definite
+// lengths): Secret {a 7, b TRUE} -> a [0] 80 01 07, b [1] 81 01 FF -> 30 06 80 01 07 81 01 FF;
+// Hidden: n [0] 80 01 05, wrapped [1] (primitive) holding those 8 octets 81 08 30 06 ... FF;
+// 3 + 10 = 13 octets -> 30 0D 80 01 05 81 08 30 06 80 01 07 81 01 FF.
 TEST(PerContentsRows, ContainedTypeThatIsNoPdu) {
     per_codec_register();
-    per_world w(M, {}, "-per -uper -debug -nopdusforcontainingtypes");
+    ber_codec_register();
+    per_world w(M, {}, "-per -uper -ber -debug -nopdusforcontainingtypes");
     const control_table* table = w.world()->controlTable;
     const ct_type_entry* hidden = w.type_named("Hidden");
     const ct_type_entry& wrapped = table->type_table[table->field_table[hidden->first_index + 1].type_index];
@@ -196,22 +200,43 @@ TEST(PerContentsRows, ContainedTypeThatIsNoPdu) {
     ASSERT_EQ(wrapped.aux_word, 0u);
     uint16_t contained = table->field_table[wrapped.first_index + 1].type_index;
     for (int n = 1; n <= table->pdu_count; ++n) ASSERT_NE(table->pdu_table[n - 1], contained) << "PDU " << n;
-    const contents_case cases[] = {
-        {"Hidden", "{ n 5, wrapped '0780'H }", VYR_PER_ALIGNED, "A0 02 07 80"},
-        {"Hidden", "{ n 5, wrapped '0780'H }", VYR_PER_UNALIGNED, "A0 40 F0 00"},
+    struct hidden_case {
+        int32_t rules;
+        uint32_t flags;
+        const char* hex;
     };
-    for (const contents_case& c : cases) {
+    const hidden_case cases[] = {
+        {VYR_PER_ALIGNED, 0, "A0 02 07 80"},
+        {VYR_PER_UNALIGNED, 0, "A0 40 F0 00"},
+        {VYR_BER, DEFINITE, "30 0D 80 01 05 81 08 30 06 80 01 07 81 01 FF"},
+    };
+    for (const hidden_case& c : cases) {
         SCOPED_TRACE(c.rules);
         void* value = hidden_value(w);
         ASSERT_NE(value, nullptr);
-        per_result e = w.encode_value(w.pdu_of("Hidden"), value, c.rules);
+        per_result e = w.encode_value(w.pdu_of("Hidden"), value, c.rules, c.flags);
         w.release("Hidden", value);
         ASSERT_EQ(e.rc, 0) << e.message;
         EXPECT_EQ(e.hex, c.hex);
         per_result d = w.decode("Hidden", c.hex, c.rules);
         ASSERT_EQ(d.rc, 0) << d.message;
-        EXPECT_EQ(d.value, c.value);
+        EXPECT_EQ(d.value, "{ n 5, wrapped CONTAINING { a 7, b TRUE } }");
     }
+    // A contained encoding that is no Secret value fails inside the nested decode, by the
+    // type as by a PDU: a 7 and then no BOOLEAN (PER: the string holds the one octet 07).
+    EXPECT_NE(w.decode("Hidden", "A0 01 07", VYR_PER_ALIGNED).rc, 0);
+    EXPECT_NE(w.decode("Hidden", "30 0A 80 01 05 81 05 30 03 80 01 07", VYR_BER).rc, 0);
+    // Under strict rules the decoded Secret of a string with an octet too many goes again.
+    per_result longer = w.decode("Hidden", "A0 03 07 80 00", VYR_PER_ALIGNED, STRICT_ENCODING_DECODING_RULES);
+    EXPECT_EQ(longer.rc, 5);
+    EXPECT_NE(longer.message.find(message_number(307)), std::string::npos) << longer.message;
+    // With the contained encodings kept, the octets stay in the string.
+    uint32_t extended = vyrGetExtendedFlags(w.world());
+    vyrSetExtendedFlags(w.world(), extended | 0x20);
+    per_result kept = w.decode("Hidden", "A0 02 07 80", VYR_PER_ALIGNED);
+    vyrSetExtendedFlags(w.world(), extended);
+    ASSERT_EQ(kept.rc, 0) << kept.message;
+    EXPECT_EQ(kept.value, "{ n 5, wrapped '0780'H }");
 }
 
 // What a decode or a value read from value notation holds is given back whole: after the value

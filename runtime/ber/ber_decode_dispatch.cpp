@@ -233,6 +233,15 @@ const ct_type_entry* ber_dec_pdu_type(const VyrGlobal* world, int32_t n) {
     return &table->type_table[index];
 }
 
+const ct_type_entry* ber_dec_entry_type(const VyrGlobal* world, int32_t n, bool by_type_index) {
+    if (!by_type_index)
+        return ber_dec_pdu_type(world, n);
+    const control_table* table = world->controlTable;
+    if (!table || !table->type_table || n < 0 || n >= table->type_count)
+        return nullptr;
+    return &table->type_table[n];
+}
+
 const ct_type_entry* ber_dec_checked_open_type_pdu(VyrGlobal* world, int32_t n) {
     const ct_type_entry* type = ber_dec_pdu_type(world, n);
     if (!type)

@@ -122,11 +122,14 @@ int32_t decode_call(VyrGlobal* world, CallState& call) {
     world->direction = 1;
 
     // 7: the PDU number.
+    // A nested decode of a contained type that no PDU names is given its type index, as the
+    // nested encode is; otherwise a table with one PDU decodes it whatever number was given.
     bool has_tag_list = table->pdu_tag_list_start > 0;
-    if (table->pdu_count == 1)
+    bool by_index = call.nested && (world->extendedFlags & XF_TYPE_INDEX) != 0;
+    if (table->pdu_count == 1 && !by_index)
         *call.pdunum = 1;
     int32_t n = *call.pdunum;
-    if (!(ber_dec_pdu_type(world, n) || (n == 0 && has_tag_list)))
+    if (!(ber_dec_entry_type(world, n, by_index) || (n == 0 && has_tag_list && !by_index)))
         raise_number(world, MSG_PDU_NOT_IN_RANGE, n);
 
     // 8: the PDU-level context frame and the table's format.
@@ -177,7 +180,7 @@ int32_t decode_call(VyrGlobal* world, CallState& call) {
         flags &= ~AUTOMATIC_ENCDEC;
     call.flags = flags;
     world->operationFlags = flags & ~STRICT_CONSTRAINT_CHECKING;
-    *call.pdunum = ber_dec_pdu(world, *call.pdunum, call.output);
+    *call.pdunum = ber_dec_pdu(world, *call.pdunum, call.output, by_index);
 
     // 16: open types that component relations resolved.
     bool automatic = (flags & AUTOMATIC_ENCDEC) != 0;
@@ -429,7 +432,7 @@ int32_t ber_decode(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void** outp
     return rc;
 }
 
-int32_t ber_dec_pdu(VyrGlobal* world, int32_t n, void** output) {
+int32_t ber_dec_pdu(VyrGlobal* world, int32_t n, void** output, bool by_type_index) {
     VyrBerDecoderFields& f = fields(world);
     const control_table* table = world->controlTable;
     VyrInnerGlobal* inner = world->inner;
@@ -449,7 +452,7 @@ int32_t ber_dec_pdu(VyrGlobal* world, int32_t n, void** output) {
     const ct_type_entry* type = nullptr;
     bool header_read = true;
     if (!has_tag_list || nested) {
-        type = ber_dec_pdu_type(world, n);
+        type = ber_dec_entry_type(world, n, by_type_index);
         if (!type)
             raise_number(world, MSG_PDU_NOT_IN_RANGE, n);
         world->pduNumber = n;
@@ -469,7 +472,9 @@ int32_t ber_dec_pdu(VyrGlobal* world, int32_t n, void** output) {
 
     // 4: the PDU number.
     int32_t pdu;
-    if ((table->flags & CT_PDU_NUMBER_AS_GIVEN) && n != 0)
+    if (by_type_index)
+        pdu = n;
+    else if ((table->flags & CT_PDU_NUMBER_AS_GIVEN) && n != 0)
         pdu = n;
     else if (nested || !has_tag_list || (n > 0 && !(f.compatFlags & COMPAT_PDU_BY_TAG)))
         pdu = n;
@@ -481,8 +486,8 @@ int32_t ber_dec_pdu(VyrGlobal* world, int32_t n, void** output) {
         root->number = uint32_t(pdu);
         root->family = POS_FAMILY_BER;
     }
-    type = ber_dec_pdu_type(world, pdu);
-    if (pdu < 1 || !type) {
+    type = ber_dec_entry_type(world, pdu, by_type_index);
+    if ((pdu < 1 && !by_type_index) || !type) {
         uint16_t pair[2] = {tag, 0};
         raise_error(world, MSG_PDU_TAG_UNKNOWN, pair);
         return pdu;

@@ -133,8 +133,9 @@ int32_t ber_decode(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void** outp
 int32_t ber_decode_open_type(VyrGlobal* world, int32_t* pdunum, unsigned char** data, int32_t* length,
                              void** output, uint32_t flags);
 // Identifies the PDU (by number, or by its first tag), allocates its top value into *output,
-// decodes it and returns the PDU number.
-int32_t ber_dec_pdu(VyrGlobal* world, int32_t pdunum, void** output);
+// decodes it and returns the PDU number. With `by_type_index` (a nested decode of a contained
+// type that no PDU names) `pdunum` is the type's index and is returned as it is.
+int32_t ber_dec_pdu(VyrGlobal* world, int32_t pdunum, void** output, bool by_type_index = false);
 // Registers the BER codec module (decode entry, open-type decoder, the input octet reader of
 // the core's REAL codecs). Runs once at start-up; calling it again does no harm.
 void ber_codec_register();
@@ -230,6 +231,9 @@ inline const uint16_t* ber_dec_tags(const VyrGlobal* world, const ct_type_entry*
 }
 // The type entry of PDU n, or null when n names none.
 const ct_type_entry* ber_dec_pdu_type(const VyrGlobal* world, int32_t n);
+// The type entry that a decode call is given: PDU n, or with `by_type_index` the type entry of
+// index n (counted from 0); null when n names none.
+const ct_type_entry* ber_dec_entry_type(const VyrGlobal* world, int32_t n, bool by_type_index);
 // Range check of an open-type PDU number (from the position queue or an information object):
 // raises row 43 with the number when it names no PDU of the table; returns its type entry.
 const ct_type_entry* ber_dec_checked_open_type_pdu(VyrGlobal* world, int32_t n);

@@ -207,7 +207,7 @@ void restore_after_nested_decode(VyrGlobal* world, const VyrGlobal& saved) {
 }
 
 int32_t nested_decode(VyrGlobal* world, int32_t rules, int32_t pdu, unsigned char* input, int32_t length,
-                      int32_t* consumed, uint32_t* state, uint32_t flags, void** decoded) {
+                      int32_t* consumed, uint32_t* state, uint32_t flags, void** decoded, bool by_type_index) {
     VyrInnerGlobal* inner = world->inner;
     const VyrGlobal saved = *world;
     uint8_t nested_call = inner->nestedCall;
@@ -219,6 +219,12 @@ int32_t nested_decode(VyrGlobal* world, int32_t rules, int32_t pdu, unsigned cha
     world->decodingFlags &= ~COMPRESS;
     if (rules >= 0)
         world->encodingRules = rules;
+    // The number names a PDU unless the caller says it is a type index; the outer call's
+    // setting never reaches the nested one (the world is put back after it).
+    if (by_type_index)
+        world->extendedFlags |= XF_TYPE_INDEX;
+    else
+        world->extendedFlags &= ~XF_TYPE_INDEX;
     // PENDING: the encoding-details tracer's part of a nested decode (its capture flag, the
     // DEBUGPDU mark and its start and end notices), which its hook record gains with the tracer.
     int32_t number = pdu;
@@ -304,7 +310,9 @@ const ct_type_entry* contained_pdu_descriptor(const VyrGlobal* world, const ct_t
             return copy;
         }
     }
-    return nullptr;
+    // No PDU has the contained type: the entry itself, whose PDU 0 has the nested calls
+    // name the contained type by its type index.
+    return type;
 }
 
 int32_t decode_contained_value(VyrGlobal* world, const ct_type_entry* descriptor, const VyrDecoderInput& input,
@@ -363,12 +371,16 @@ int32_t decode_contained_value(VyrGlobal* world, const ct_type_entry* descriptor
     int32_t consumed = 0;
     uint32_t state = 0;
     void* decoded = nullptr;
+    // A contained type that is no PDU of the table (the descriptor names PDU 0) is decoded by
+    // its type index, the value field's type, as the nested encode names it.
+    bool by_index = descriptor->aux_word == 0;
+    int32_t pdu = by_index ? int32_t(value_field.type_index) : int32_t(descriptor->aux_word);
     {
         // 5-7. The nested decode sees the outer path; everything is put back after it.
         NestedPath path(world, true, descriptor->aux_word, nullptr, false);
         inner->outerContextChain = world->contextChain;
-        code = nested_decode(world, rules, descriptor->aux_word, string_octets(string_type, string), int32_t(octets),
-                             &consumed, &state, world->operationFlags, &decoded);
+        code = nested_decode(world, rules, pdu, string_octets(string_type, string), int32_t(octets), &consumed,
+                             &state, world->operationFlags, &decoded, by_index);
     }
     file_input.take_back();
     inner->errorLine = kept.errorLine;
@@ -381,8 +393,12 @@ int32_t decode_contained_value(VyrGlobal* world, const ct_type_entry* descriptor
         // The decoded value belongs to no value yet: it goes before the call ends. Its blocks
         // leave the allocation list as they are freed, so that the failed call's clean-up,
         // which frees the blocks of that list, does not free them again.
-        if (decoded)
-            free_pdu(world, descriptor->aux_word, decoded, world->controlTable, release_listed_block);
+        if (decoded) {
+            uint32_t extended = world->extendedFlags;
+            world->extendedFlags = by_index ? (extended | XF_TYPE_INDEX) : (extended & ~XF_TYPE_INDEX);
+            free_pdu(world, pdu, decoded, world->controlTable, release_listed_block);
+            world->extendedFlags = extended;
+        }
         raise_through(world, ROW_CONTAINED_LENGTH, nullptr);
     }
 

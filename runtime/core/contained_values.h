@@ -20,12 +20,13 @@ struct VyrDecoderInput {
 // The descriptor that a contained-value decode or encode is given for the kind-75 entry `type`:
 // `type` itself when it names the contained PDU in its width word; otherwise (tables whose
 // builder leaves that word 0) `copy`, a copy that names the PDU whose type is the contained
-// type's field entry. Null when no PDU has that type, so that the container is kept as octets.
+// type's field entry; when no PDU has that type, `type` itself (PDU 0: the nested calls name the
+// contained type by its type index). Null when the entry names no contained type.
 const ct_type_entry* contained_pdu_descriptor(const VyrGlobal* world, const ct_type_entry* type, ct_type_entry* copy);
 
 // Decodes the contained encoding of the contents-constrained value at `block` + `offset`
-// (descriptor: its type entry, kind 75) and stores the decoded value in the field after the
-// string. `line` and `position` place the encoding in the outer input for XER messages.
+// (descriptor: its type entry, kind 75; one naming PDU 0 has the contained type decoded by its
+// type index) and stores the decoded value in the field after the string. `line` and `position` place the encoding in the outer input for XER messages.
 // Returns 0 on success; a failure of the nested decode leaves as VyrError with the nested code,
 // except that a BER-family decode that continues after errors gets the code back. An empty
 // encoding raises row 257 (not under OER, nor for a BIT STRING under PER); under
@@ -33,12 +34,13 @@ const ct_type_entry* contained_pdu_descriptor(const VyrGlobal* world, const ct_t
 int32_t decode_contained_value(VyrGlobal* world, const ct_type_entry* descriptor, const VyrDecoderInput& input,
                                void* block, uintptr_t offset, int32_t line, int32_t position);
 
-// Runs vyrDecode on the same world for PDU `pdu` under `rules` (-1: the world's rules) with the
-// operation flags `flags`, and puts the world back as it was afterwards except for its message,
+// Runs vyrDecode on the same world for PDU `pdu` (a type index with `by_type_index`) under
+// `rules` (-1: the world's rules) with the operation flags `flags`, and puts the world back as it was afterwards except for its message,
 // the memory manager's state, the BER decoder's counters and the relation bookkeeping. Reports
 // the consumed length, the decoder-state nibble and the decoded value. Returns the nested code.
 int32_t nested_decode(VyrGlobal* world, int32_t rules, int32_t pdu, unsigned char* input, int32_t length,
-                      int32_t* consumed, uint32_t* state, uint32_t flags, void** decoded);
+                      int32_t* consumed, uint32_t* state, uint32_t flags, void** decoded,
+                      bool by_type_index = false);
 // Copies back from `saved` every field of the world but the message, the memory manager's
 // private area, the XML decoders' fields and the BER decoder's counters.
 void restore_after_nested_decode(VyrGlobal* world, const VyrGlobal& saved);

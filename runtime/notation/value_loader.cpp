@@ -12,6 +12,7 @@
 #include "runtime/notation/char_classes.h"
 #include "runtime/notation/value_loader.h"
 #include "runtime/values/api_frame.h"
+#include "runtime/values/type_queries.h"
 
 namespace {
 
@@ -124,6 +125,10 @@ int32_t vyrIaLoadValueNotation(VyrGlobal* world, const void* type, vn_source* so
         *value = nullptr;
     if (!type || !source || !value)
         return api_raise_error(world, VN_INVALID_NOTATION, nullptr, nullptr);
+    // The parser reads the type's fields, items and constraints through the world's table: a
+    // type entry of another table (or no entry at all) is refused before anything is read.
+    if (iaapi_type_index(world, type) == 0xFFFFFFFFu)
+        return api_raise_error(world, VN_WRONG_TYPE, nullptr, nullptr);
     uint32_t extended = world->extendedFlags;
     uint32_t api_flags = world->valueApi.optionBits;
     world->extendedFlags |= XF_READING_NOTATION;

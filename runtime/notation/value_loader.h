@@ -59,7 +59,8 @@ constexpr uint32_t IA_NESTED_CALL = 0x4000;        // API flag word: nested call
 
 // Parses the value notation of `source` as a value of type `type` (a ct_type_entry of the
 // world's table) into a new value in *value (null on failure); source->length receives the
-// characters left after the value. The caller frees the value with vyrIaFreeValue.
+// characters left after the value. The caller frees the value with vyrIaFreeValue. A type
+// that is no entry of the world's table is refused with 20.
 int32_t vyrIaLoadValueNotation(VyrGlobal* world, const void* type, vn_source* source, void** value);
 // Advances the span past leading white space and comments (`length` counts the characters
 // available).

@@ -100,7 +100,6 @@ void per_enc_containing(VyrGlobal* world, const ct_type_entry* type) {
     // A contained type that no PDU names is encoded by its type index (the descriptor's PDU 0).
     ct_type_entry copy;
     const ct_type_entry* descriptor = contained_pdu_descriptor(world, type, &copy);
-    if (!descriptor) descriptor = type;
     held_encoding hold(world, string, string_type);
     VyrGlobal second{};
     encode_contained_value(world, &second, descriptor, value);

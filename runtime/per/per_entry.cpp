@@ -267,10 +267,13 @@ int32_t decode_call(VyrGlobal* world, DecodeCall& call) {
     world->pduNumber = *call.pdu;
     if (table->format_version != CT_FORMAT_VERSION)
         raise_number(world, MSG_TABLE_VERSION, CT_FORMAT_VERSION);
-    // A table with one PDU decodes it whatever number the caller gave.
-    if (table->pdu_count == 1)
+    // A nested decode of a contained type that no PDU names is given its type index, as the
+    // nested encode is. Otherwise a table with one PDU decodes it whatever number the caller
+    // gave.
+    bool by_index = call.nested && (world->extendedFlags & XF_TYPE_INDEX) != 0;
+    if (table->pdu_count == 1 && !by_index)
         *call.pdu = 1;
-    const ct_type_entry* type = pdu_type(world, *call.pdu, false);
+    const ct_type_entry* type = pdu_type(world, *call.pdu, by_index);
     if (!type)
         raise_number(world, MSG_PDU_NOT_IN_RANGE, *call.pdu);
     world->pduNumber = *call.pdu;

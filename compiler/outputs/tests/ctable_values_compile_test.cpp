@@ -19,6 +19,7 @@
 #include "compiler/testing/ctable_fixture.h"
 #include "compiler/testing/temp_directory.h"
 #include "runtime/core/pattern_matcher.h"
+#include "runtime/core/value_layout.h"
 
 namespace {
 
@@ -520,11 +521,13 @@ struct open_value_copy {
 };
 std::map<std::string, open_value_copy> open_values_seen;
 std::map<std::string, int32_t> pdu_marks_seen; // type name -> PDU number
+uint32_t open_decoded_offset_seen = 0;
 
 void copy_open_type_values(codegen_model* model, module_record* combined) {
     encode_and_copy(model, combined);
     open_values_seen.clear();
     pdu_marks_seen.clear();
+    open_decoded_offset_seen = value_open_type_decoded_offset();
     for (int32_t i = 0; model->types != nullptr && i < model->types->count; ++i) {
         const gen_type* t = static_cast<const gen_type*>(model->types->slots[i]);
         if (t != nullptr && t->info != nullptr && t->info->assigned_name != nullptr)
@@ -548,7 +551,7 @@ void copy_open_type_values(codegen_model* model, module_record* combined) {
 }
 
 // An open-type value given as a named number or an enumeration of its actual type, in basic
-// and in XML value notation, holds the PDU number of that type and the number the name stands
+// and in XML value notation (the enumeration as text and as an empty element), holds the PDU number of that type and the number the name stands
 // for: one(1) is 1, green is the second enumeration, numbered 1 (X.680 20.3).
 TEST(CompiledOpenTypeValuesTest, NamedNumbersAndEnumerationsAsContents) {
     temp_directory directory("ctable_open_values");
@@ -564,17 +567,21 @@ n Msg ::= {id 2, val Num : one}
 c Msg ::= {id 3, val Colour : green}
 x ::= <Msg><id>2</id><val><Num><one/></Num></val></Msg>
 y ::= <Msg><id>3</id><val><Colour>green</Colour></val></Msg>
+z ::= <Msg><id>3</id><val><Colour><green/></Colour></val></Msg>
 END
 )";
     imports_check_result result =
         compile_through_all_phases({"-messageFormat", "emacs", "-norelaxedMode", "open.asn"}, copy_open_type_values);
+    // The decoded-value pointer sits where the run-time's open-type record has it: after the
+    // PDU number and the {length, encoding} record, which the pointer aligns to 8.
+    EXPECT_EQ(open_decoded_offset_seen, offsetof(VyrOpenType, decoded));
     ASSERT_GT(pdu_marks_seen["Num"], 0) << result.messages;
     ASSERT_GT(pdu_marks_seen["Colour"], 0) << result.messages;
     struct expected {
         const char* value;
         const char* type;
     };
-    for (const expected& e : {expected{"n", "Num"}, {"c", "Colour"}, {"x", "Num"}, {"y", "Colour"}}) {
+    for (const expected& e : {expected{"n", "Num"}, {"c", "Colour"}, {"x", "Num"}, {"y", "Colour"}, {"z", "Colour"}}) {
         SCOPED_TRACE(e.value);
         ASSERT_EQ(open_values_seen.count(e.value), 1u) << result.messages;
         EXPECT_EQ(open_values_seen[e.value].pdu, pdu_marks_seen[e.type]);

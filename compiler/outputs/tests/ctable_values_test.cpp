@@ -736,14 +736,16 @@ TEST_F(ValueKindsTest, TypeFieldSettingOfATypeThatIsNoPduWarnsAndGivesZero) {
 }
 
 TEST_F(ValueKindsTest, OpenTypeValueHoldsThePduNumberAndTheDecodedValue) {
-    // {int PDU number; long length; pointer encoding at 8; pointer decoded at 16}.
+    // {int PDU number; {long length at 8; pointer encoding at 16}; pointer decoded at 24}: the
+    // {length, encoding} record takes the alignment of its pointer, as the run-time's
+    // open-type record has it.
     gen_type* inner = type(GK_INTEGER, 4, 4);
     gen_value* contained = value(inner, number(42));
-    gen_value* open = value(type(GK_OPEN_TYPE, 24), count(3));
+    gen_value* open = value(type(GK_OPEN_TYPE, 32), count(3));
     open->data2 = contained;
     const uint8_t* at = encoded(open);
-    EXPECT_EQ(octets_at(at, 16), (bytes{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    const uint8_t* decoded = pointer_at(at + 16);
+    EXPECT_EQ(octets_at(at, 24), (bytes{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    const uint8_t* decoded = pointer_at(at + 24);
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(decoded, contained->encoded);
     EXPECT_EQ(octets_at(decoded, 4), (bytes{42, 0, 0, 0}));

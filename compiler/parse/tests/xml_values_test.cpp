@@ -154,14 +154,22 @@ TEST(XmlValues, MessagesOfTheRules) {
         // A component without an identifier cannot be named by a tag: the type says so,
         // and the value that has to leave the component out.
         {"P ::= SEQUENCE { INTEGER }\np ::= <P></P>\n", {"A0832E", "A0832E"}},
-        // An empty-element BOOLEAN inside another value but not in a list; as text it is
-        // fine, and so is the assignment's own element.
-        {"A ::= ANY\na ::= <A><BOOLEAN><true/></BOOLEAN></A>\n", {"A1012E"}},
+        // The typed element that holds the value of an ANY, an open type or a contained
+        // value is an XMLTypedValue, whose XMLValue may be an EmptyElementBoolean or an
+        // EmptyElementEnumerated as well as text (X.680): no XMLValueList is involved.
+        {"A ::= ANY\na ::= <A><BOOLEAN><true/></BOOLEAN></A>\n", {}},
         {"A ::= ANY\na ::= <A><BOOLEAN>true</BOOLEAN></A>\n", {}},
-        {"E ::= ENUMERATED { on, off }\nA ::= ANY\na ::= <A><E><off/></E></A>\nb ::= <E><on/></E>\n", {"A1012E"}},
-        // The same when the element's type is defined later and the value is read again;
-        // the assignment's own element defined later needs no list.
-        {"A ::= ANY\na ::= <A><E><off/></E></A>\nE ::= ENUMERATED { on, off }\n", {"A1012E"}},
+        {"E ::= ENUMERATED { on, off }\nA ::= ANY\na ::= <A><E><off/></E></A>\nb ::= <E><on/></E>\n", {}},
+        {"C ::= CLASS { &id INTEGER UNIQUE, &Type } WITH SYNTAX { ID &id TYPE &Type }\n"
+         "Colour ::= ENUMERATED { red, green }\no C ::= { ID 3 TYPE Colour }\nObjs C ::= { o }\n"
+         "M ::= SEQUENCE { id C.&id ({Objs}), val C.&Type ({Objs}{@id}) }\n"
+         "m ::= <M><id>3</id><val><Colour><green/></Colour></val></M>\n",
+         {}},
+        {"O ::= OCTET STRING (CONTAINING ENUMERATED { on, off })\n"
+         "o ::= <O><ENUMERATED><off/></ENUMERATED></O>\n",
+         {}},
+        // The same when the element's type is defined later and the value is read again.
+        {"A ::= ANY\na ::= <A><E><off/></E></A>\nE ::= ENUMERATED { on, off }\n", {}},
         {"A ::= ANY\na ::= <A><E>off</E></A>\nE ::= ENUMERATED { on, off }\n", {}},
         {"e ::= <E><off/></E>\nE ::= ENUMERATED { on, off }\n", {}},
     };

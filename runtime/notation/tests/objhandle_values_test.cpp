@@ -136,11 +136,18 @@ TEST(VnObjhandle, TheLoaderRefusesMarkedObjectsThatAreNoFile) {
     sockets.mm_marked_kind = every_handle_a_socket;
     const VyrMemoryManager* own = w->memoryManager;
     w->memoryManager = &sockets;
-    ct_type_entry type = octets_by_handle(0);
+    // The loader takes only types of the world's table: a table whose one type is the string.
+    ct_type_entry types[] = {octets_by_handle(0)};
+    control_table table = *w->controlTable;
+    table.type_table = types;
+    table.type_count = 1;
+    const control_table* own_table = w->controlTable;
+    w->controlTable = &table;
     vn_source source{0, 7};
     void* value = nullptr;
-    EXPECT_EQ(vyrIaLoadValueNotation(w.get(), &type, &source, &value), 32);
+    EXPECT_EQ(vyrIaLoadValueNotation(w.get(), &types[0], &source, &value), 32);
     EXPECT_EQ(value, nullptr);
+    w->controlTable = own_table;
     w->memoryManager = own;
 }
 
