@@ -1090,15 +1090,19 @@ uint64_t kept_elements(VyrGlobal* world, const ct_type_entry* type) {
     return keep ? keep : UINT64_MAX;
 }
 
-// Decodes one element of the type that a truncated list drops: into scratch storage, given up
+// Decodes element k of a truncated list that the list drops: into scratch storage, given up
 // after (a list inside a dropped element is dropped within the same scratch storage). Its
-// bits are in the encoding, so the callers give it a position record as a kept element has.
-void dec_dropped_element(VyrGlobal* world, const ct_type_entry* element_type, uint32_t size) {
+// bits are in the encoding, so it gets a position record as a kept element has.
+void dec_dropped_element(VyrGlobal* world, per_pos_elements* records, uint64_t k, const ct_type_entry* element_type,
+                         uint32_t size) {
+    name_item(world, uint32_t(k + 1), nullptr);
+    per_pos_element_begin(world, records, uint32_t(k + 1));
     bool outer = world->inner->perMemory.scratchMode != 0;
     if (!outer) per_dec_scratch_begin(world);
     auto* scratch = static_cast<unsigned char*>(get_scratch_buffer(world, size));
     at_address(world, scratch, [&] { per_dec_value(world, element_type); });
     if (!outer) per_dec_scratch_end(world);
+    per_pos_element_end(world, records);
 }
 
 // Reads the count fragment by fragment; `take(first, count)` reads elements [first, first +
@@ -1201,10 +1205,7 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
     uint64_t total = dec_elements(world, type, capacity, keep, [&](uint64_t first, uint64_t count) {
         for (uint64_t k = first; k < first + count; ++k) {
             if (k >= keep) {
-                name_item(world, uint32_t(k + 1), nullptr);
-                per_pos_element_begin(world, &records, uint32_t(k + 1));
-                dec_dropped_element(world, element_type, size);
-                per_pos_element_end(world, &records);
+                dec_dropped_element(world, &records, k, element_type, size);
                 continue;
             }
             if (k >= room) {
@@ -1258,10 +1259,7 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
     uint64_t total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
         for (uint64_t k = first; k < first + count; ++k) {
             if (k >= keep) {
-                name_item(world, uint32_t(k + 1), nullptr);
-                per_pos_element_begin(world, &records, uint32_t(k + 1));
-                dec_dropped_element(world, element_type, size);
-                per_pos_element_end(world, &records);
+                dec_dropped_element(world, &records, k, element_type, size);
                 continue;
             }
             unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
