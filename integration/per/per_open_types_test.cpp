@@ -36,6 +36,7 @@
 
 #include "integration/common/codec_rows.h"
 #include "integration/per/per_fixture.h"
+#include "runtime/core/tests/counting_allocator.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/per/per_dispatch.h"
 
@@ -164,6 +165,48 @@ TEST(PerOpenTypes, OctetsStayWhereNoObjectOrNoFlagNamesTheType) {
         {"no flag", M, "LateInvoke", "{ argument 'E0'H, id 1 }", U, "01 E0 10"},
     };
     run_rows(rows);
+}
+
+// An open type whose key comes later is first read as octets and decoded once the key is known;
+// the value then holds only the decoded argument, so the call frees the octets. Decoding and
+// freeing the value leaves no block behind.
+//   LateInvoke { argument Count : 7, id 1 }: the open type 01 E0, then id 0001 -> 01 E0 10 (both
+//     variants: the length and the contents fill whole octets).
+//   LateInvoke { argument IA5String : "abc", id 2 }: A 04 03 61 62 63 (the wrapper holds the
+//     aligned string: length 03 and the octets), id 0010 -> 04 03 61 62 63 20.
+//   LateBatch of two { argument Count : 7, id 1 }: A the count 02, then 01 E0 and id 0001 for
+//     each element, the next element's length aligned -> 02 01 E0 10 01 E0 10.
+//   Invoke { id 1, argument Count : 7 } (key first, decoded at once): A 0001 padded, 01 E0 ->
+//     10 01 E0.
+TEST(PerOpenTypes, DecodingAfterLateKeysLeavesNoBlockBehind) {
+    per_codec_register();
+    per_world w("per_relations.asn");
+    VyrGlobal* world = w.world();
+    struct late_case {
+        const char* pdu;
+        const char* hex;
+        int32_t rules;
+    } const cases[] = {
+        {"LateInvoke", "01 E0 10", VYR_PER_ALIGNED},
+        {"LateInvoke", "01 E0 10", VYR_PER_UNALIGNED},
+        {"LateInvoke", "04 03 61 62 63 20", VYR_PER_ALIGNED},
+        {"LateBatch", "02 01 E0 10 01 E0 10", VYR_PER_ALIGNED},
+        {"Invoke", "10 01 E0", VYR_PER_ALIGNED},
+    };
+    for (const late_case& c : cases) {
+        SCOPED_TRACE(std::string(c.pdu) + " " + c.hex);
+        std::vector<unsigned char> octets = codec_hex_octets(c.hex);
+        int32_t pdu = w.pdu_of(c.pdu);
+        VyrBuf input{int32_t(octets.size()), octets.data()};
+        vyrSetEncodingRules(world, c.rules);
+        vyrSetDecodingFlags(world, AUTO);
+        CountingAllocator counting;
+        void* value = nullptr;
+        ASSERT_EQ(vyrDecode(world, &pdu, &input, &value), 0) << vyrGetErrorMsg(world);
+        EXPECT_EQ(vyrGetDecodedByteCount(world), int32_t(octets.size()));
+        EXPECT_EQ(VyrFreePDU(world, pdu, value), 0);
+        EXPECT_EQ(live_blocks, 0);
+    }
 }
 
 // --- Failures ------------------------------------------------------------------------------------

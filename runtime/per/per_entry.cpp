@@ -351,8 +351,10 @@ int32_t decode_call(VyrGlobal* world, DecodeCall& call) {
         world->decodingLength = int32_t(mm->mm_end_decode_output(world, nullptr));
         call.storageBegun = false;
         mm->mm_free_all_blocks(world);
+        // The encodings of open types decoded after their late keys, which the value no
+        // longer holds, go with the call.
         if (flags & AUTOMATIC_ENCDEC)
-            free_temp_values(world, false);
+            free_temp_values(world, true);
     }
     trace_total(world, type, world->decodedByteCount, pad);
     end_trace(world);
