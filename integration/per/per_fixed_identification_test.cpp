@@ -92,7 +92,7 @@ public:
                 continue;
             field_count = std::max<uint32_t>(field_count, t.first_index + t.count);
             for (uint32_t j = 0; j < t.count; ++j)
-                aux_count = std::max<uint32_t>(aux_count, field_of(table, t, j).aux_index + 2u);
+                aux_count = std::max<uint32_t>(aux_count, field_of(table, t, j).aux_index + 1u);
         }
         fields_.assign(table->field_table, table->field_table + field_count);
         aux_.assign(table->aux_table, table->aux_table + aux_count);
