@@ -809,7 +809,10 @@ int32_t build_deferred_values(gen_value_array* values, int32_t* next, int32_t* v
     std::vector<deferred_entry> entries;
     entries.swap(queue);
     for (deferred_entry& entry : entries) {
-        if (*next >= *value_count) break;
+        // Only named (flagged) values take a slot of the value array; once those slots
+        // are used up the remaining named values are dropped, while unnamed ones (such as
+        // single-value constraint values) still get records of their own.
+        if (entry.flag != 0 && *next >= *value_count) continue;
         if (entry.value == nullptr || entry.value->type == nullptr) continue;
         if (check_builtin_type_value(entry.value, true, entry.name.c_str())) {
             if (values != nullptr && *next < values->count)
