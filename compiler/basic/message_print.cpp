@@ -159,6 +159,9 @@ int print_message(uint32_t flags, int32_t line, const char* text) {
     if ((flags & PRINT_AT_PREVIOUS_TOKEN) && !lexer_at_end_of_input()) line = previous_line.use(line);
 
     const char* line_text = lexer_at_end_of_input() ? nullptr : lexer_line_text();
+    // A message reported after the text was read (a check on the finished tree) may find
+    // the lexer on no line at all: then neither a source line nor a caret is shown.
+    if (line_text != nullptr && line_text[std::strspn(line_text, "\r\n")] == '\0') line_text = nullptr;
     int32_t column = line_text != nullptr && !(flags & PRINT_NO_COLUMN) ? token_column(line_text) : -1;
 
     message_location location;

@@ -623,6 +623,44 @@ TEST_F(GeneratedValuesTest, DeferredValues) {
     EXPECT_EQ(deferred_values_flagged(), 0);
 }
 
+// Unnamed queued values (single-value constraint values, range bounds) take no slot
+// of the value array, so they are built whether or not named slots are left: with no
+// named value queued at all (next == count), and after the named slots are used up.
+TEST_F(GeneratedValuesTest, DeferredUnnamedValuesNeedNoSlot) {
+    gen_type* g = gen(GK_INTEGER);
+    g->int_size = 4;
+    type_node* t = typed(FORM_INTEGER, g);
+    struct row {
+        int32_t slots;      // value array size
+        int32_t named;      // named values queued first
+        int32_t built;      // values built
+        int32_t next_after; // next free slot afterwards
+    };
+    for (const row& r : {row{2, 0, 2, 2}, row{3, 1, 3, 3}, row{3, 2, 3, 3}}) {
+        SCOPED_TRACE(r.named);
+        std::vector<gen_value*> named(size_t(r.named), nullptr);
+        for (int32_t i = 0; i < r.named; ++i)
+            codegen_defer_value(integer_value(t, 100 + i), &named[size_t(i)], "v", t, 1);
+        gen_value* single = nullptr;
+        gen_value* bound = nullptr;
+        codegen_defer_value(integer_value(t, 7), &single, "SingleValue constraint", t, 0);
+        codegen_defer_value(integer_value(t, 30), &bound, "SValueRange bound", t, 0);
+        gen_value_array* values = gen_value_array_new(r.slots);
+        int32_t next = 2; // the first two slots hold assigned values
+        int32_t count = r.slots;
+        EXPECT_EQ(build_deferred_values(values, &next, &count), r.built);
+        EXPECT_EQ(next, r.next_after);
+        ASSERT_NE(single, nullptr);
+        ASSERT_NE(bound, nullptr);
+        EXPECT_EQ(integer_datum(*single), 7);
+        EXPECT_EQ(integer_datum(*bound), 30);
+        // A named value queued beyond the free slots is dropped.
+        if (r.named == 2) {
+            EXPECT_EQ(named[1], nullptr);
+        }
+    }
+}
+
 TEST_F(GeneratedValuesTest, BuiltinTypeValuesUnderNobtypevalues) {
     type_node* seq = new_type(FORM_SEQUENCE);
     value_node* value = new_value(seq, nullptr);

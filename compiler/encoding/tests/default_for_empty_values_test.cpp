@@ -113,4 +113,38 @@ INSTANTIATE_TEST_SUITE_P(
                  "DEFAULT-FOR-EMPTY T.n AS one", "T", "n", "one"}),
     [](const ::testing::TestParamInfo<dfe_case>& info) { return std::string(info.param.title); });
 
+// Without MODIFIED-ENCODINGS an ENUMERATED type is not among the types that take
+// DEFAULT-FOR-EMPTY. The message is reported once the text is read: it shows no source
+// line, and so no caret line either (a caret under no line points at nothing).
+TEST(DefaultForEmptyNotPermitted, MessageHasNoLoneCaretLine) {
+    const struct {
+        const char* title;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"prefix", "M DEFINITIONS XER INSTRUCTIONS ::= BEGIN\n"
+                   "Level ::= [DEFAULT-FOR-EMPTY AS low] ENUMERATED { low, high }\nEND\n",
+         "A1043E: 'Level' is not among the permitted types for the 'DEFAULT-FOR-EMPTY' encoding instruction.\n"},
+        {"section", "M DEFINITIONS XER INSTRUCTIONS ::= BEGIN\nLevel ::= ENUMERATED { low, high }\n"
+                    "ENCODING-CONTROL XER\n  DEFAULT-FOR-EMPTY Level AS low\nEND\n",
+         "A1043E: 'Level' is not among the permitted types for the 'DEFAULT-FOR-EMPTY' encoding instruction "
+         "(line 4).\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        temp_directory directory("default_for_empty_not_permitted");
+        temp_directory::write_file("input.asn", c.text);
+        captured_run run = run_with_stderr_captured({"-norelaxedMode", "-xer", directory.path() + "/input.asn"},
+                                                    false, nullptr, compile_stop_point::global_check);
+        const std::string& out = run.result.messages;
+        EXPECT_EQ(warning_and_error_ids(out), std::vector<std::string>{"A1043E"}) << out;
+        size_t at = out.find(c.message);
+        ASSERT_NE(at, std::string::npos) << out;
+        // What follows the message up to the closing count: nothing but blank lines.
+        std::string after = out.substr(at + std::strlen(c.message));
+        after = after.substr(0, after.find("C0043I"));
+        EXPECT_EQ(after.find_first_not_of('\n'), std::string::npos) << out;
+    }
+}
+
 } // namespace
