@@ -395,6 +395,28 @@ TEST(PerOpenTypes, LongWrappersTravelInFragments) {
     run_rows(rows);
 }
 
+// Open-type contents in several fragments are gathered into a block that grows with each
+// fragment; the blocks it outgrows are given back as it grows, so a value kept as octets and
+// freed leaves nothing behind. Invoke { id 3, argument Bulk } in ALIGNED: 30 (id 3 in 4 bits,
+// padding), then the wrapper C4 + 65536 octets, 91 70 + 4464 octets.
+TEST(PerOpenTypes, GatheredFragmentsLeaveNoBlockBehind) {
+    static const long_values v;
+    per_codec_register();
+    per_world w("per_relations.asn");
+    VyrGlobal* world = w.world();
+    std::vector<unsigned char> octets = joined({{0x30}, v.bulk_wrapper});
+    int32_t pdu = w.pdu_of("Invoke");
+    VyrBuf input{int32_t(octets.size()), octets.data()};
+    vyrSetEncodingRules(world, VYR_PER_ALIGNED);
+    vyrSetDecodingFlags(world, 0);
+    CountingAllocator counting;
+    void* value = nullptr;
+    ASSERT_EQ(vyrDecode(world, &pdu, &input, &value), 0) << vyrGetErrorMsg(world);
+    EXPECT_EQ(vyrGetDecodedByteCount(world), int32_t(octets.size()));
+    EXPECT_EQ(VyrFreePDU(world, pdu, value), 0);
+    EXPECT_EQ(live_blocks, 0);
+}
+
 TEST(PerOpenTypes, FragmentHeadersOfLongWrappers) {
     // The wrapper's own headers where the working puts them: C1 then 00 after 16384 octets;
     // C4 then 91 70 after 65536 octets. A: behind the leading octets 40 / 85 03 00.

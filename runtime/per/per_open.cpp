@@ -22,6 +22,7 @@
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/nesting.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
@@ -105,6 +106,7 @@ void at_address(VyrGlobal* world, void* address, F code) {
 // octet count.
 unsigned char* read_contents_octets(VyrGlobal* world, uint64_t* octets) {
     unsigned char* block = nullptr;
+    void* handle = nullptr;   // the memory manager's handle of `block`
     uint64_t total = 0;
     uint32_t previous = 0;
     bool first = true;
@@ -119,9 +121,15 @@ unsigned char* read_contents_octets(VyrGlobal* world, uint64_t* octets) {
             if (total + count > INT32_MAX) raise_row(world, MSG_MISENCODED);
             // The part is read before the next one is announced, so no allocation runs ahead
             // of the input.
-            unsigned char* grown = per_dec_get_block(world, nullptr, nullptr, uint32_t(total + count), true, true);
+            void* grown_handle = nullptr;
+            unsigned char* grown =
+                per_dec_get_block(world, nullptr, &grown_handle, uint32_t(total + count), true, true);
             if (block && grown) std::memcpy(grown, block, total);
+            // The superseded block holds nothing the value keeps (scratch blocks stay until
+            // scratch mode ends).
+            if (handle && !world->inner->perMemory.scratchMode) release_value_block(world, handle);
             block = grown;
+            handle = grown_handle;
             per_dec_octets(world, block ? block + total : nullptr, count, 1);
             total += count;
         }
