@@ -235,6 +235,22 @@ bool apply_single_value(type_node* type, constraint_node* element, const char* n
     if (constraint_state.counting) ++constraint_state.single_values;
     int32_t form = governing_form(governing);
     if (in_additions && form == FORM_TIME) return true;
+    // An object written inside an object set has no assignment of its own to check it:
+    // its settings (a type given for a type field, with its constraints) are checked
+    // here, as those of an assigned object are, but its types keep no generated name.
+    value_node* object = element->operand[0].value;
+    if (form == FORM_CLASS && object != nullptr && object->name == nullptr && object->type != nullptr &&
+        (object->flags & VALUE_FLAG_DEFERRED) == 0 && object->visit == 0) {
+        bool saved_unnamed = value_checks.unnamed_object;
+        value_checks.unnamed_object = true;
+        try {
+            check_value(&element->operand[0].value, governing, false, name);
+        } catch (...) {
+            value_checks.unnamed_object = saved_unnamed;
+            throw;
+        }
+        value_checks.unnamed_object = saved_unnamed;
+    }
     range_cell* cell = range_cell_new(element->operand[0].value, nullptr, 0, governing, name);
     if (cell == nullptr) return false;
     // A value written for another form (a reference to a value of another type) is

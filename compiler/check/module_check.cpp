@@ -223,9 +223,12 @@ void check_object(value_node* object) {
     const char* name = name_of(object->name);
     assignment_position position(object->line, name);
     bool saved_context = checker.object_context;
+    bool saved_unnamed = value_checks.unnamed_object;
     checker.object_context = false;
+    value_checks.unnamed_object = false;
     if (check_type(object->type, name, true) != nullptr) check_value(&object->payload[0].value, object->type, false, name);
     checker.object_context = saved_context;
+    value_checks.unnamed_object = saved_unnamed;
 }
 
 void check_all_values(module_record*) {

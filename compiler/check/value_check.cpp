@@ -696,6 +696,15 @@ bool check_type_field_value(value_node* value, const char* name) {
             return true;
         }
     }
+    // An object written inside an object set: the type stays anonymous (its element and
+    // schema names are those of its built-in type), and is checked in place.
+    if (value_checks.unnamed_object) {
+        if (bad_category(written)) {
+            report_error(ERROR_PLAIN, 0, checker.line, msg::A0425E, name != nullptr ? name : "");
+            return false;
+        }
+        return check_type(written, name, false) != nullptr;
+    }
     // 2. The generated name.
     std::string generated = type_field_value_name(written, name);
     if (generated.empty()) return false;

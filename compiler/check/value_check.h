@@ -50,6 +50,9 @@ struct value_check_state {
     int32_t outer_line;
     // The information object class whose object is being filled, or none.
     type_node* object_class;
+    // Set while an object written inside an object set is checked: the types of its type
+    // fields are checked where they stand and get no generated name of their own.
+    bool unnamed_object;
     // The object counter of the predefined field `_vyr_unique_index` (counted from 1).
     int32_t object_counter;
 };

@@ -812,9 +812,9 @@ int32_t build_deferred_values(gen_value_array* values, int32_t* next, int32_t* v
         if (entry.value == nullptr || entry.value->type == nullptr) continue;
         // Only named (flagged) values take a slot of the value array; once those slots
         // are used up the remaining named values are dropped, while unnamed ones (such as
-        // single-value constraint values) still get records of their own. Objects of an
-        // object set are left to the object set tables: they keep the slot limit.
-        bool needs_slot = entry.flag != 0 || underlying_form(entry.value->type) == FORM_CLASS;
+        // single-value constraint values, objects written inside an object set) still get
+        // records of their own.
+        bool needs_slot = entry.flag != 0;
         if (needs_slot && *next >= *value_count) continue;
         if (check_builtin_type_value(entry.value, true, entry.name.c_str())) {
             if (values != nullptr && *next < values->count)

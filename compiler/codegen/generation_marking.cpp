@@ -22,6 +22,7 @@
 #include "compiler/check/component_constraints.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
+#include "compiler/check/table_constraints.h"
 #include "compiler/codegen/codegen_state.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/representation_builder.h"
@@ -115,6 +116,55 @@ bool starts_with_contained_subtype(const constraint_node* list) {
 void mark_constraint_list(constraint_node* first, bool inherit, bool forced, int32_t level) {
     for (constraint_node* e = first; e != nullptr; e = e->next)
         mark_constraint(e, inherit, forced, level);
+}
+
+void flag_sets_in_elements(constraint_node* c);
+
+// Flags an object set that a table constraint names as referenced, through its chain of
+// references, and the object sets its own elements name.
+void flag_referenced_set(type_node* set) {
+    depth_guard depth;
+    if (depth.too_deep()) return;
+    for (int guard = 0; set != nullptr && guard < 256; ++guard) {
+        if ((set->codegen_flags & CODEGEN_NODE_SET_REFERENCED) != 0) return;
+        set->codegen_flags |= CODEGEN_NODE_SET_REFERENCED;
+        if (set->form == FORM_VALUE_SET) {
+            for (constraint_node* e = set->payload[0].constraint; e != nullptr; e = e->next)
+                flag_sets_in_elements(e);
+            return;
+        }
+        set = set->form == FORM_REFERENCE || set->form == FORM_CONSTRAINED ? set->payload[1].type : nullptr;
+    }
+}
+
+// The object sets named by the elements of an object set (references, unions and the
+// like).
+void flag_sets_in_elements(constraint_node* c) {
+    depth_guard depth;
+    if (c == nullptr || depth.too_deep()) return;
+    switch (c->kind) {
+    case CONSTRAINT_CONTAINED_SUBTYPE:
+    case CONSTRAINT_TYPE:
+        flag_referenced_set(c->operand[0].type);
+        break;
+    case CONSTRAINT_UNION:
+    case CONSTRAINT_INTERSECTION:
+        for (constraint_node* e = c->operand[0].element; e != nullptr; e = e->next)
+            flag_sets_in_elements(e);
+        break;
+    case CONSTRAINT_EXTENSIBLE:
+        for (int side = 0; side < 2; ++side)
+            for (constraint_node* e = c->operand[side].element; e != nullptr; e = e->next)
+                flag_sets_in_elements(e);
+        break;
+    case CONSTRAINT_PARENTHESISED:
+    case CONSTRAINT_EXCEPT:
+    case CONSTRAINT_ALL_EXCEPT:
+        flag_sets_in_elements(c->operand[0].element);
+        break;
+    default:
+        break;
+    }
 }
 
 // Marks the types that an object's field setting names (a type, a value set or object
@@ -237,6 +287,7 @@ void mark_constraint(constraint_node* c, bool inherit, bool forced, int32_t leve
             mark_constraint_list(item->constraint, inherit, forced, level);
         break;
     case CONSTRAINT_TABLE:
+        flag_referenced_set(table_type_of(c));
         if (!compat_flag_on(compat::nouserconstraintpdus)) mark_constraint(c->operand[0].element, inherit, forced, level);
         break;
     case CONSTRAINT_CONTENTS:

@@ -172,6 +172,67 @@ TEST(XsdWriter, TableConstrainedFieldIsAChoiceOfTheObjectSetTypes) {
     EXPECT_EQ(occurrences(text, "<xsd:complexType name=\"Thing\">"), 1) << text;
 }
 
+// Types written in objects inside an object set keep their constraints: the choice of
+// the open type gives their facets, as for types of assigned objects, under the element
+// names of their built-in types. INTEGER (1..5) bounds x by minInclusive/maxInclusive;
+// OCTET STRING (SIZE (2..4)) is 2 to 4 octets, so 4 to 8 hexadecimal digits.
+TEST(XsdWriter, TypesOfObjectsWrittenInASetGiveTheirFacets) {
+    schema_compilation c(module("OP ::= CLASS { &id INTEGER UNIQUE, &Type } WITH SYNTAX { ID &id TYPE &Type }\n"
+                                "Ops OP ::= { { ID 1 TYPE CHOICE { x INTEGER (1..5) } } |\n"
+                                "             { ID 2 TYPE OCTET STRING (SIZE (2..4)) } }\n"
+                                "Msg ::= SEQUENCE { id OP.&id ({Ops}), val OP.&Type ({Ops}{@id}) }\n"),
+                         "-zxsd");
+    ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+    std::string text = c.file("input.xsd");
+    EXPECT_EQ(occurrences(text, "\t\t    <xsd:choice>\n"
+                                "\t\t\t<xsd:element name=\"CHOICE\">\n"
+                                "\t\t\t    <xsd:complexType>\n"
+                                "\t\t\t\t<xsd:choice>\n"
+                                "\t\t\t\t    <xsd:element name=\"x\">\n"
+                                "\t\t\t\t\t<xsd:simpleType>\n"
+                                "\t\t\t\t\t    <xsd:restriction base=\"INTEGER\">\n"
+                                "\t\t\t\t\t\t<xsd:minInclusive value=\"1\"/>\n"
+                                "\t\t\t\t\t\t<xsd:maxInclusive value=\"5\"/>\n"
+                                "\t\t\t\t\t    </xsd:restriction>\n"
+                                "\t\t\t\t\t</xsd:simpleType>\n"
+                                "\t\t\t\t    </xsd:element>\n"
+                                "\t\t\t\t</xsd:choice>\n"
+                                "\t\t\t    </xsd:complexType>\n"
+                                "\t\t\t</xsd:element>\n"
+                                "\t\t\t<xsd:element name=\"OCTET_STRING\">\n"
+                                "\t\t\t    <xsd:simpleType>\n"
+                                "\t\t\t\t<xsd:restriction base=\"OCTET_STRING\">\n"
+                                "\t\t\t\t    <xsd:pattern value=\"( *([0-9]|[A-F]|[a-f]) *){4,8}\"/>\n"
+                                "\t\t\t\t</xsd:restriction>\n"
+                                "\t\t\t    </xsd:simpleType>\n"
+                                "\t\t\t</xsd:element>\n"
+                                "\t\t    </xsd:choice>\n"),
+              1)
+        << text;
+    EXPECT_EQ(occurrences(text, "Ops-"), 0) << text;
+    struct document_case {
+        const char* val;
+        bool valid;
+    };
+    const document_case documents[] = {
+        {"<CHOICE><x>1</x></CHOICE>", true},
+        {"<CHOICE><x>5</x></CHOICE>", true},
+        {"<CHOICE><x>0</x></CHOICE>", false},
+        {"<CHOICE><x>6</x></CHOICE>", false},
+        {"<OCTET_STRING>0A0B</OCTET_STRING>", true},
+        {"<OCTET_STRING>0A0B0C0D</OCTET_STRING>", true},
+        {"<OCTET_STRING>0A</OCTET_STRING>", false},
+        {"<OCTET_STRING>0A0B0C0D0E</OCTET_STRING>", false},
+    };
+    for (const document_case& d : documents) {
+        std::string document = std::string("<Msg><id>1</id><val>") + d.val + "</val></Msg>";
+        if (d.valid)
+            EXPECT_EQ(validate("input.xsd", document), "") << document;
+        else
+            EXPECT_NE(validate("input.xsd", document), "") << document;
+    }
+}
+
 TEST(XsdWriter, WildcardModeMarksTheExtensionInsertionPoint) {
     schema_compilation c(module("S ::= SEQUENCE { a INTEGER, ..., b BOOLEAN }\n"
                                 "T ::= SEQUENCE { a INTEGER, ... }\n"

@@ -64,6 +64,9 @@ const std::vector<known_exception> known_exceptions = {
     {"rfc2986.asn", std::vector<std::string>(3, "A0052E"), UNDEFINED_IMPORTS},
     {"rfc3161.asn", std::vector<std::string>(5, "A0052E"), UNDEFINED_IMPORTS},
     {"rfc3281.asn", std::vector<std::string>(7, "A0052E"), UNDEFINED_IMPORTS},
+    {"rfc3447.asn", std::vector<std::string>(3, "A0052E"),
+     "the objects written in its object sets name id-sha256, id-sha384 and id-sha512, imported from "
+     "NIST-SHA2, which the file does not hold"},
     {"rfc3852.asn", std::vector<std::string>(8, "A0052E"), UNDEFINED_IMPORTS},
     {"rfc4211.asn", std::vector<std::string>(10, "A0052E"), UNDEFINED_IMPORTS},
     {"x680.asn", {"A0052E", "A0052E"}, "C0 and C1 are used but never defined"},
@@ -199,7 +202,6 @@ const std::vector<expected_warnings> codegen_warnings = {
     {"overview_of_oer.asn", {{"C0391W", 1}}},
     {"rfc1155.asn", {{"C0391W", 1}}},
     {"rfc3279.asn", {{"A0475W", 4}, {"C0391W", 7}}},
-    {"rfc3447.asn", {{"C0391W", 7}}},
     {"rfc5084.asn", {{"C0391W", 1}}},
     {"versions.asn", {{"C0391W", 2}}},
     {"x683.asn", {{"C0391W", 1}}},
@@ -207,11 +209,9 @@ const std::vector<expected_warnings> codegen_warnings = {
 
 // Files whose generated values name what the file does not define: the value builder
 // reports each such name (A0052E) where the checks before it let the value pass.
-const std::vector<known_exception> codegen_exceptions = {
-    {"rfc3447.asn", std::vector<std::string>(3, "A0052E"),
-     "the values of the SHA-2 algorithm identifiers name id-sha256, id-sha384 and id-sha512, imported from "
-     "NIST-SHA2, which the file does not hold"},
-};
+// (rfc3447.asn was one; the checks now report those names in the objects of its object
+// sets, so it stops before code generation and is listed with the known exceptions.)
+const std::vector<known_exception> codegen_exceptions = {};
 
 // A compilation of one corpus file through every phase.
 captured_run compile_corpus_file_fully(const std::string& name) {
