@@ -178,10 +178,26 @@ TEST(PerOpenTypes, OctetsStayWhereNoObjectOrNoFlagNamesTheType) {
 //     each element, the next element's length aligned -> 02 01 E0 10 01 E0 10.
 //   Invoke { id 1, argument Count : 7 } (key first, decoded at once): A 0001 padded, 01 E0 ->
 //     10 01 E0.
+// Decodes `octets` as `pdu` under `rules` and `flags`, consuming them all, frees the value and
+// expects no block left behind.
+void decode_and_free_leave_no_block(per_world& w, const char* pdu_name, std::vector<unsigned char> octets,
+                                    int32_t rules, uint32_t flags) {
+    VyrGlobal* world = w.world();
+    int32_t pdu = w.pdu_of(pdu_name);
+    VyrBuf input{int32_t(octets.size()), octets.data()};
+    vyrSetEncodingRules(world, rules);
+    vyrSetDecodingFlags(world, flags);
+    CountingAllocator counting;
+    void* value = nullptr;
+    ASSERT_EQ(vyrDecode(world, &pdu, &input, &value), 0) << vyrGetErrorMsg(world);
+    EXPECT_EQ(vyrGetDecodedByteCount(world), int32_t(octets.size()));
+    EXPECT_EQ(VyrFreePDU(world, pdu, value), 0);
+    EXPECT_EQ(live_blocks, 0);
+}
+
 TEST(PerOpenTypes, DecodingAfterLateKeysLeavesNoBlockBehind) {
     per_codec_register();
     per_world w("per_relations.asn");
-    VyrGlobal* world = w.world();
     struct late_case {
         const char* pdu;
         const char* hex;
@@ -195,17 +211,7 @@ TEST(PerOpenTypes, DecodingAfterLateKeysLeavesNoBlockBehind) {
     };
     for (const late_case& c : cases) {
         SCOPED_TRACE(std::string(c.pdu) + " " + c.hex);
-        std::vector<unsigned char> octets = codec_hex_octets(c.hex);
-        int32_t pdu = w.pdu_of(c.pdu);
-        VyrBuf input{int32_t(octets.size()), octets.data()};
-        vyrSetEncodingRules(world, c.rules);
-        vyrSetDecodingFlags(world, AUTO);
-        CountingAllocator counting;
-        void* value = nullptr;
-        ASSERT_EQ(vyrDecode(world, &pdu, &input, &value), 0) << vyrGetErrorMsg(world);
-        EXPECT_EQ(vyrGetDecodedByteCount(world), int32_t(octets.size()));
-        EXPECT_EQ(VyrFreePDU(world, pdu, value), 0);
-        EXPECT_EQ(live_blocks, 0);
+        decode_and_free_leave_no_block(w, c.pdu, codec_hex_octets(c.hex), c.rules, AUTO);
     }
 }
 
@@ -403,18 +409,7 @@ TEST(PerOpenTypes, GatheredFragmentsLeaveNoBlockBehind) {
     static const long_values v;
     per_codec_register();
     per_world w("per_relations.asn");
-    VyrGlobal* world = w.world();
-    std::vector<unsigned char> octets = joined({{0x30}, v.bulk_wrapper});
-    int32_t pdu = w.pdu_of("Invoke");
-    VyrBuf input{int32_t(octets.size()), octets.data()};
-    vyrSetEncodingRules(world, VYR_PER_ALIGNED);
-    vyrSetDecodingFlags(world, 0);
-    CountingAllocator counting;
-    void* value = nullptr;
-    ASSERT_EQ(vyrDecode(world, &pdu, &input, &value), 0) << vyrGetErrorMsg(world);
-    EXPECT_EQ(vyrGetDecodedByteCount(world), int32_t(octets.size()));
-    EXPECT_EQ(VyrFreePDU(world, pdu, value), 0);
-    EXPECT_EQ(live_blocks, 0);
+    decode_and_free_leave_no_block(w, "Invoke", joined({{0x30}, v.bulk_wrapper}), VYR_PER_ALIGNED, 0);
 }
 
 TEST(PerOpenTypes, FragmentHeadersOfLongWrappers) {
