@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "runtime/ber/ber_decode_strings.h"
+#include "runtime/ber/ber_string_tags.h"
 #include "runtime/constraints/canonical_time.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/huge_integer.h"
@@ -18,14 +19,6 @@
 #include "runtime/core/value_layout.h"
 
 namespace {
-
-constexpr uint16_t SEGMENT_TAG_BITS = tag_word(TAG_UNIVERSAL, 3);
-constexpr uint16_t SEGMENT_TAG_OCTETS = tag_word(TAG_UNIVERSAL, 4);
-constexpr uint32_t DATUM_UTF8 = 12;
-constexpr uint32_t DATUM_UTC_TIME = 23;
-constexpr uint32_t DATUM_GENERALIZED_TIME = 24;
-constexpr uint32_t DATUM_OID_IRI = 35;
-constexpr uint32_t DATUM_RELATIVE_OID_IRI = 36;
 
 bool no_constrain(const VyrGlobal* world) {
     return (world->operationFlags & CONSTRAIN) != 0;

@@ -15,6 +15,7 @@
 
 #include "runtime/ber/ber_encode_canonical.h"   // ber_enc_check_size
 #include "runtime/ber/ber_encode_strings.h"
+#include "runtime/ber/ber_string_tags.h"
 #include "runtime/core/oid_iri.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
@@ -27,13 +28,6 @@ namespace {
 constexpr uint32_t CER_SEGMENT_OCTETS = 1000;     // contents octets of one CER segment
 constexpr uint32_t CER_SEGMENT_BIT_OCTETS = 999;  // data octets of one BIT STRING segment (7992 bits)
 constexpr uint32_t HUGE_INTEGER_LIMIT = 4096;     // contents octets of a huge INTEGER
-constexpr uint16_t SEGMENT_TAG_BITS = tag_word(TAG_UNIVERSAL, 3);
-constexpr uint16_t SEGMENT_TAG_OCTETS = tag_word(TAG_UNIVERSAL, 4);
-constexpr uint32_t DATUM_UTF8 = 12;
-constexpr uint32_t DATUM_UTC_TIME = 23;
-constexpr uint32_t DATUM_GENERALIZED_TIME = 24;
-constexpr uint32_t DATUM_OID_IRI = 35;
-constexpr uint32_t DATUM_RELATIVE_OID_IRI = 36;
 
 // One run of contents octets in memory.
 struct piece {
