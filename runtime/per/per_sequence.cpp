@@ -256,6 +256,38 @@ uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
     return m != 0 && holds(m - 1) ? m - 1 : UINT32_MAX;
 }
 
+// Calls `code(i)` for each root component that the encoding holds, in order: the mandatory
+// ones and those whose bit in the root preamble `root` is 1. Additions, the holder of kept
+// unknown additions and a left-out descriptor take no place in the encoding.
+template <typename F>
+void for_each_held_root_component(VyrGlobal* world, const ct_type_entry* type, const bitmap& root, uint32_t holder,
+                                  uint32_t descriptor, F code) {
+    uint32_t bit = 0;
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry* f = field_at(world, type, i);
+        if (is_addition(f) || i == holder || i == descriptor) continue;
+        if (has_preamble_bit(f) && !root.at(bit++)) continue;
+        code(i);
+    }
+}
+
+// Calls `code(i, f, end)` for each extension item of `type` in order: a single addition
+// [i, i + 1) or a whole group [i, end), `f` being its first field. The holder of kept unknown
+// additions is no item.
+template <typename F>
+void for_each_addition_item(VyrGlobal* world, const ct_type_entry* type, uint32_t holder, F code) {
+    for (uint32_t i = 0; i < type->count;) {
+        const ct_field_entry* f = field_at(world, type, i);
+        if (!is_addition(f) || i == holder) {
+            ++i;
+            continue;
+        }
+        uint32_t end = item_end(world, type, i);
+        code(i, f, end);
+        i = end;
+    }
+}
+
 // The trace line of a SEQUENCE or SET: its field count is the number of root components that
 // the encoding holds, the mandatory ones and those whose preamble bit is 1. The holder of
 // kept unknown additions and a left-out descriptor take no place in the encoding.
@@ -263,12 +295,7 @@ void trace_root_count(VyrGlobal* world, const ct_type_entry* type, const bitmap&
                       uint32_t descriptor) {
     if (!per_tracing(world)) return;
     uint32_t n = 0;
-    uint32_t bit = 0;
-    for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* f = field_at(world, type, i);
-        if (is_addition(f) || i == holder || i == descriptor) continue;
-        if (!has_preamble_bit(f) || root.at(bit++)) ++n;
-    }
+    for_each_held_root_component(world, type, root, holder, descriptor, [&](uint32_t) { ++n; });
     per_trace_item_line(world, TI_FIELD_COUNT, int32_t(n), false, TRACE_NO_FRAGMENT);
 }
 
@@ -553,13 +580,7 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     std::vector<kept_encoding> kept;
     uint32_t absent_mandatory = UINT32_MAX;
     if (any_addition || kept_at) {
-        for (uint32_t i = 0; i < type->count;) {
-            const ct_field_entry* f = field_at(world, type, i);
-            if (!is_addition(f) || i == holder) {
-                ++i;
-                continue;
-            }
-            uint32_t end = item_end(world, type, i);
+        for_each_addition_item(world, type, holder, [&](uint32_t i, const ct_field_entry* f, uint32_t end) {
             bool on = false;
             uint32_t first_absent = UINT32_MAX;
             for (uint32_t j = i; j < end; ++j) {
@@ -577,8 +598,7 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
             if (!on && first_absent != UINT32_MAX && absent_mandatory == UINT32_MAX) absent_mandatory = first_absent;
             if (additions.count == MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_ADDITIONS, int64_t(additions.count) + 1);
             additions.push(on);
-            i = end;
-        }
+        });
         // The kept unknown additions take the bitmap's positions after the known ones.
         if (kept_at) {
             kept = read_kept_additions(world, type_at(world, field_at(world, type, holder)->type_index), kept_at,
@@ -594,13 +614,7 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     per_trace_deeper deeper(world);
     if (extensible(type)) put_bit(world, any_addition ? 1 : 0);
     per_put_bits(world, root.bits, root.count, 0);
-    uint32_t bit = 0;
-    for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* f = field_at(world, type, i);
-        if (is_addition(f) || i == holder || i == descriptor) continue;
-        if (has_preamble_bit(f) && !root.at(bit++)) continue;
-        enc_component(world, type, i);
-    }
+    for_each_held_root_component(world, type, root, holder, descriptor, [&](uint32_t i) { enc_component(world, type, i); });
     if (!any_addition) return;
     // The bitmap's length as a normally small length: count - 1 in six bits up to 64.
     if (additions.count <= 64) {
@@ -612,13 +626,7 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     }
     per_put_bits(world, additions.bits, additions.count, 0);
     uint32_t b = 0;
-    for (uint32_t i = 0; i < type->count;) {
-        const ct_field_entry* f = field_at(world, type, i);
-        if (!is_addition(f) || i == holder) {
-            ++i;
-            continue;
-        }
-        uint32_t end = item_end(world, type, i);
+    for_each_addition_item(world, type, holder, [&](uint32_t i, const ct_field_entry* f, uint32_t end) {
         if (additions.at(b++)) {
             put_wrapped(world, [&] {
                 if (!(f->field_flags & FF_GROUP_MEMBER)) {
@@ -641,8 +649,7 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
                 }
             });
         }
-        i = end;
-    }
+    });
     // The kept unknown additions, written back as they were read, after the known ones; their
     // trace shows the holder with their count, then each one's octets.
     if (kept.empty()) return;
@@ -686,13 +693,7 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     uint64_t components_from = per_pos_bit_position(world);
     trace_root_count(world, type, root, holder, descriptor);
     per_trace_deeper deeper(world);
-    uint32_t bit = 0;
-    for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* f = field_at(world, type, i);
-        if (is_addition(f) || i == holder || i == descriptor) continue;
-        if (has_preamble_bit(f) && !root.at(bit++)) continue;
-        dec_component(world, type, i, value);
-    }
+    for_each_held_root_component(world, type, root, holder, descriptor, [&](uint32_t i) { dec_component(world, type, i, value); });
     if (ext) {
         uint64_t small = 0;
         // The pieces that follow the root components: their bits, the extension bitmap with
