@@ -116,59 +116,73 @@ TEST(PutBitsLengthOnly, CountsOctetsAndAlignment) {
 
 // --- Readers ---
 
-TEST(Readers, FiveBitsAtBitSixSpanTwoOctets) {
-    // 0000 0011 1010 0000: after 6 bits, 11 from the first octet and 101 from the second.
-    PerWorld world(false);
-    world.begin_input("03A0");
-    uint8_t bits = 0;
-    ASSERT_EQ(world.call([&] {
-        per_dec_skip_bits(world.get(), 6);
-        bits = per_dec_bits(world.get(), 5);
-    }), 0);
-    EXPECT_EQ(bits, 0x1D);
-    EXPECT_EQ(world.s().bitPos, 3u);
-    EXPECT_EQ(world.s().inPos, 1u);
+// One run of reads from `input`: `read` makes them and gives back what they read, a value per
+// bit, bit field or octet; then the reader stands at octet `inPos`, bit `bitPos`.
+struct ReadCase {
+    const char* name;
+    bool aligned;
+    const char* input;
+    std::vector<uint32_t> (*read)(VyrGlobal* world);
+    std::vector<uint32_t> expected;
+    uint32_t inPos;
+    uint32_t bitPos;
+};
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class Reads : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(Reads, ReadAndStopWhereTheBitsEnd) {
+    const ReadCase& c = GetParam();
+    PerWorld world(c.aligned);
+    world.begin_input(c.input);
+    std::vector<uint32_t> got;
+    ASSERT_EQ(world.call([&] { got = c.read(world.get()); }), 0);
+    EXPECT_EQ(got, c.expected);
+    EXPECT_EQ(world.s().inPos, c.inPos);
+    EXPECT_EQ(world.s().bitPos, c.bitPos);
 }
 
-TEST(Readers, BitOctetAndOctetsOffABoundary) {
-    // 1 0110 1001 1000 0000 0111 1111 1(000 0000): a bit, an octet and two octets.
-    PerWorld world(false);
-    world.begin_input("B4C03FC0");
-    int bit = -1;
-    uint8_t octet = 0;
-    unsigned char two[2] = {};
-    ASSERT_EQ(world.call([&] {
-        bit = per_dec_bit(world.get(), 1);
-        octet = per_dec_octet(world.get(), 1);
-        per_dec_octets(world.get(), two, 2, 1);
-    }), 0);
-    EXPECT_EQ(bit, 1);
-    EXPECT_EQ(octet, 0x69);
-    EXPECT_EQ(two[0], 0x80);
-    EXPECT_EQ(two[1], 0x7F);
-    EXPECT_EQ(world.s().bitPos, 1u);
-}
-
-TEST(Readers, BitFieldPutsTheOddBitsFirst) {
-    PerWorld world(true);
-    world.begin_input("ABCD");
-    unsigned char out[2] = {};
-    ASSERT_EQ(world.call([&] { per_dec_bit_field(world.get(), out, 12, 0); }), 0);
-    EXPECT_EQ(out[0], 0x0A);
-    EXPECT_EQ(out[1], 0xBC);
-    EXPECT_EQ(world.s().bitPos, 4u);
-}
-
-TEST(Readers, ZeroOctetsNeitherReadNorAlign) {
-    PerWorld world(true);
-    world.begin_input("FF");
-    ASSERT_EQ(world.call([&] {
-        per_dec_bits(world.get(), 3);
-        per_dec_octets(world.get(), nullptr, 0, 1);
-    }), 0);
-    EXPECT_EQ(world.s().bitPos, 3u);
-    EXPECT_EQ(per_dec_bits(world.get(), 0), 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Readers, Reads,
+    ::testing::Values(
+        // 0000 0011 1010 0000: after 6 bits, 11 from the first octet and 101 from the second;
+        // 11 bits read leave the reader at bit 3 of octet 1.
+        ReadCase{"FiveBitsAtBitSixSpanTwoOctets", false, "03A0",
+                 [](VyrGlobal* w) {
+                     per_dec_skip_bits(w, 6);
+                     return std::vector<uint32_t>{per_dec_bits(w, 5)};
+                 },
+                 {0x1D}, 1, 3},
+        // 1 0110 1001 1000 0000 0111 1111 1(000 0000): a bit, an octet and two octets off a
+        // boundary (UNALIGNED ignores the alignment requests); 25 bits: octet 3, bit 1.
+        ReadCase{"BitOctetAndOctetsOffABoundary", false, "B4C03FC0",
+                 [](VyrGlobal* w) {
+                     std::vector<uint32_t> got;
+                     got.push_back(uint32_t(per_dec_bit(w, 1)));
+                     got.push_back(per_dec_octet(w, 1));
+                     unsigned char two[2] = {};
+                     per_dec_octets(w, two, 2, 1);
+                     got.insert(got.end(), two, two + 2);
+                     return got;
+                 },
+                 {1, 0x69, 0x80, 0x7F}, 3, 1},
+        // A field of 12 bits 1010 1011 1100 puts its 4 odd bits first: 0A BC; octet 1, bit 4.
+        ReadCase{"BitFieldPutsTheOddBitsFirst", true, "ABCD",
+                 [](VyrGlobal* w) {
+                     unsigned char out[2] = {};
+                     per_dec_bit_field(w, out, 12, 0);
+                     return std::vector<uint32_t>(out, out + 2);
+                 },
+                 {0x0A, 0xBC}, 1, 4},
+        // Zero octets with the alignment request neither read nor align, nor do zero bits.
+        ReadCase{"ZeroOctetsNeitherReadNorAlign", true, "FF",
+                 [](VyrGlobal* w) {
+                     per_dec_bits(w, 3);
+                     per_dec_octets(w, nullptr, 0, 1);
+                     return std::vector<uint32_t>{per_dec_bits(w, 0)};
+                 },
+                 {0}, 0, 3}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(Readers, EndOfInputIsRaised) {
     PerWorld world(false);
