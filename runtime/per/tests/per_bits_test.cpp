@@ -317,6 +317,17 @@ void open_content(PerWorld& world, frag_reader* reader) {
     per_frag_push(world.get(), reader, count, kind);
 }
 
+// Starts a decode of `encoding`, opens the content that its first length determinant starts
+// and makes `reads` from it in the same call; returns the call's code.
+template <typename Encoding, typename F>
+int32_t read_content(PerWorld& world, const Encoding& encoding, frag_reader* reader, F reads) {
+    world.begin_input(encoding);
+    return world.call([&] {
+        open_content(world, reader);
+        reads();
+    });
+}
+
 TEST(Fragments, SeventyThousandOctetsReadAsOneContent) {
     std::vector<unsigned char> content;
     std::vector<unsigned char> encoding = fragmented(70000, &content);
@@ -326,13 +337,10 @@ TEST(Fragments, SeventyThousandOctetsReadAsOneContent) {
     ASSERT_EQ(encoding[65538], 0x70);
     for (bool aligned : {true, false}) {
         PerWorld world(aligned);
-        world.begin_input(encoding);
         frag_reader reader{};
         std::vector<unsigned char> out(70000);
-        ASSERT_EQ(world.call([&] {
-            open_content(world, &reader);
-            per_dec_octets(world.get(), out.data(), out.size(), 1);
-        }), 0);
+        ASSERT_EQ(read_content(world, encoding, &reader,
+                               [&] { per_dec_octets(world.get(), out.data(), out.size(), 1); }), 0);
         EXPECT_TRUE(out == content);
         EXPECT_EQ(per_dec_position(world.get()), encoding.size());
         // The content is finished: one bit more runs past its last fragment.
@@ -347,13 +355,11 @@ TEST(Fragments, ReadsAcrossAHeaderJoinBothFragments) {
     std::vector<unsigned char> content;
     std::vector<unsigned char> encoding = fragmented(65536 + 300, &content);
     PerWorld world(true);
-    world.begin_input(encoding);
     frag_reader reader{};
     unsigned char out[3] = {};
     uint8_t nibble = 0;
     uint8_t octet = 0;
-    ASSERT_EQ(world.call([&] {
-        open_content(world, &reader);
+    ASSERT_EQ(read_content(world, encoding, &reader, [&] {
         per_dec_skip_octets(world.get(), 65534);
         per_dec_octets(world.get(), out, 3, 0);          // two octets before the header, one after
         nibble = per_dec_bits(world.get(), 4);
@@ -372,11 +378,9 @@ TEST(Fragments, ExactlySixtyFourKEndsWithAnEmptyLength) {
     std::vector<unsigned char> encoding = fragmented(65536, &content);
     ASSERT_EQ(encoding.back(), 0x00);
     PerWorld world(false);
-    world.begin_input(encoding);
     frag_reader reader{};
     std::vector<unsigned char> out(65536);
-    ASSERT_EQ(world.call([&] {
-        open_content(world, &reader);
+    ASSERT_EQ(read_content(world, encoding, &reader, [&] {
         per_dec_octets(world.get(), out.data(), out.size(), 0);
         // the final 0x00 is met only when more is wanted
         per_dec_bit(world.get(), 0);
@@ -395,11 +399,9 @@ TEST(Fragments, OneReadOrSkipMayCrossSeveralHeaders) {
         PerWorld world(true);
         if (strict)
             world->decodingFlags |= STRICT_ENCODING_DECODING_RULES;
-        world.begin_input(encoding);
         frag_reader reader{};
         std::vector<unsigned char> out(content.size() - 100000);
-        ASSERT_EQ(world.call([&] {
-            open_content(world, &reader);
+        ASSERT_EQ(read_content(world, encoding, &reader, [&] {
             per_dec_skip_octets(world.get(), 100000);
             per_dec_octets(world.get(), out.data(), out.size(), 1);
         }), 0) << raised_text(world);
@@ -420,13 +422,10 @@ TEST(Fragments, ShortFragmentFollowedByAnotherIsRefusedWhenStrict) {
         PerWorld world(true);
         if (strict)
             world->decodingFlags |= STRICT_ENCODING_DECODING_RULES;
-        world.begin_input(encoding);
         frag_reader reader{};
         std::vector<unsigned char> out(32768);
-        int32_t code = world.call([&] {
-            open_content(world, &reader);
-            per_dec_octets(world.get(), out.data(), out.size(), 1);
-        });
+        int32_t code = read_content(world, encoding, &reader,
+                                    [&] { per_dec_octets(world.get(), out.data(), out.size(), 1); });
         if (strict) {
             EXPECT_EQ(code, 5);
             EXPECT_EQ(raised_text(world), "0258E: Fragments within a PER encoding are not grouped correctly");
@@ -440,12 +439,8 @@ TEST(Fragments, ShortFragmentFollowedByAnotherIsRefusedWhenStrict) {
 
 TEST(Fragments, AnEmptyContentHasNoBit) {
     PerWorld world(true);
-    world.begin_input("0080");
     frag_reader reader{};
-    EXPECT_EQ(world.call([&] {
-        open_content(world, &reader);
-        per_dec_bit(world.get(), 0);
-    }), 5);
+    EXPECT_EQ(read_content(world, "0080", &reader, [&] { per_dec_bit(world.get(), 0); }), 5);
 }
 
 TEST(Fragments, NestedContentsEachConsumeTheirOwnHeaders) {
