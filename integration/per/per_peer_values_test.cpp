@@ -78,14 +78,11 @@ TEST(PerPeerValues, RowsEncodeToTheirOctetsAndDecodeEqual) {
     int equal = 0;
     std::vector<std::string> left_out;
     for (const peer_row& row : rows) {
-        std::string where = "line " + std::to_string(row.line) + " (" + row.rules + " " + row.type + " " + row.hex + ")";
-        if (const char* reason = known_reason(row.line)) {
-            left_out.push_back(where + ": " + reason);
-            continue;
-        }
+        std::string where = peer_row_where(row);
         const ct_type_entry* type = nullptr;
         int32_t pdu = 0;
-        std::string why = compiler.target(row, &type, &pdu);
+        const char* known = known_reason(row.line);
+        std::string why = known ? known : compiler.target(row, &type, &pdu);
         if (!why.empty()) {
             left_out.push_back(where + ": " + why);
             continue;
