@@ -16,8 +16,8 @@ namespace {
 
 TEST(XmlSchemaCorpus, EveryDtdAndStyleSheetIsWellFormed) {
     const std::vector<std::string> files = corpus_module_files();
-    if (files.empty()) GTEST_SKIP() << "the ASN.1 corpus is not present at " << corpus_directory().string();
-    if (!tool_present("xmllint")) GTEST_SKIP() << "xmllint is not installed";
+    const std::string skip = corpus_xmllint_skip_reason(files);
+    if (!skip.empty()) GTEST_SKIP() << skip;
     int checked = 0;
     for (const std::string& path : files) {
         SCOPED_TRACE(path);
