@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_world.h"
 #include "compiler/testing/ctable_fixture.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/csv/csv_conversions.h"
@@ -32,16 +33,9 @@ constexpr int VALUE_COUNT = 10000;
 class csv_values {
 public:
     csv_values() : compilation_(MODULE_TEXT, "-ber") {
-        if (!compilation_.table) {
-            error_ = "the module did not compile: " + compilation_.messages;
+        error_ = bench_world_init(compilation_, &world_);
+        if (!error_.empty())
             return;
-        }
-        link_value_api();
-        if (vyrinit(&world_, compilation_.table) != 0) {
-            error_ = "vyrinit failed";
-            return;
-        }
-        world_.encodingFlags |= TRAPPING;
         type_ = compilation_.type_named("Wide");
         pdu_ = compilation_.pdu_named("Wide");
         const csv_options o = csv_default_options();   // full header, row format

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_world.h"
 #include "compiler/driver/layer_hooks.h"
 #include "compiler/testing/ctable_fixture.h"
 #include "runtime/core/value_layout.h"
@@ -37,16 +38,9 @@ size_t printed_characters = 0;
 class large_value {
 public:
     large_value() : compilation_(MODULE_TEXT, "-ber -debug") {
-        if (compilation_.table == nullptr) {
-            error_ = "the module did not compile: " + compilation_.messages;
+        error_ = bench_world_init(compilation_, &world_);
+        if (!error_.empty())
             return;
-        }
-        link_value_api();
-        if (vyrinit(&world_, compilation_.table) != 0) {
-            error_ = "vyrinit failed";
-            return;
-        }
-        world_.encodingFlags |= TRAPPING;
         world_.inner->userPrintFunction = [](VyrGlobal*, const char* text) { printed_characters += std::strlen(text); };
         ready_ = build();
     }

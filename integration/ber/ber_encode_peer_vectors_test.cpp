@@ -59,8 +59,7 @@ TEST(BerEncodePeerVectors, EncodingsEqualTheRowsOctets) {
     int unencoded = 0;
     std::vector<std::string> left_out;
     for (const peer_row& row : rows) {
-        std::string where =
-            "line " + std::to_string(row.line) + " (" + row.rules + " " + row.type + " " + row.hex + ")";
+        std::string where = peer_row_where(row);
         if (const char* reason = other_form_reason(row)) {
             left_out.push_back(where + ": " + reason);
             continue;

@@ -9,6 +9,7 @@
 #include "integration/ber/ber_decode_fixture.h"
 #include "integration/ber/peer_vectors_reader.h"
 #include "integration/common/peer_row_compiler.h"
+#include "integration/common/peer_row_values.h"
 #include "runtime/core/value_compare.h"
 #include "runtime/notation/value_loader.h"
 #include "runtime/values/whole_values.h"
@@ -38,8 +39,6 @@ const char* disagreement(const std::string& hex) {
     return nullptr;
 }
 
-std::string printed_text;
-
 TEST(BerPeerValues, DecodedValuesEqualTheRowsValueNotation) {
     std::vector<peer_row> rows;
     if (!read_peer_rows({"ber", "der"}, rows))
@@ -50,57 +49,24 @@ TEST(BerPeerValues, DecodedValuesEqualTheRowsValueNotation) {
     int equal = 0;
     std::vector<std::string> left_out;
     for (const peer_row& row : rows) {
-        std::string where = "line " + std::to_string(row.line) + " (" + row.rules + " " + row.type + " " + row.hex + ")";
-        if (const char* reason = disagreement(row.hex)) {
-            left_out.push_back(where + ": " + reason);
-            continue;
-        }
+        std::string where = peer_row_where(row);
         const ct_type_entry* type = nullptr;
         int32_t pdu = 0;
-        std::string why = compiler.target(row, &type, &pdu);
+        const char* known = disagreement(row.hex);
+        std::string why = known ? known : compiler.target(row, &type, &pdu);
         if (!why.empty()) {
             left_out.push_back(where + ": " + why);
             continue;
         }
-        VyrGlobal world{};
-        ASSERT_EQ(vyrinit(&world, compiler.table()), 0);
-        world.inner->userPrintFunction = [](VyrGlobal*, const char* text) { printed_text += text; };
-        ASSERT_EQ(vyrSetEncodingRules(&world, row.rules == "der" ? VYR_DER : VYR_BER), 0);
-        world.decodingFlags = TRAPPING;
-        std::vector<unsigned char> octets = hex_octets(row.hex);
-        VyrBuf input{int32_t(octets.size()), octets.data()};
-        void* decoded = nullptr;
-        int32_t rc = vyrDecode(&world, &pdu, &input, &decoded);
-        std::string decode_message = rc ? vyrGetErrorMsg(&world) : "";
-        void* loaded = nullptr;
-        vn_source text{0, reinterpret_cast<intptr_t>(row.value.c_str())};
-        int32_t load_rc = vyrIaLoadValueNotation(&world, type, &text, &loaded);
-        bool integer = type->kind == K_INTEGER || type->kind == K_INTEGER_UNSIGNED;
-        if (rc == 10 && integer && decode_message.rfind("D0023E", 0) == 0) {
-            // An INTEGER beyond the C integer the compiler chose is refused with its message.
-            left_out.push_back(where + ": beyond the compiled C integer (" + decode_message.substr(0, 50) + ")");
-        } else if (rc != 0 && load_rc != 0) {
-            left_out.push_back(where + ": neither decoded nor loaded (" + decode_message + ")");
-        } else {
-            EXPECT_EQ(rc, 0) << where << ": " << decode_message;
-            EXPECT_EQ(load_rc, 0) << where << ": value notation " << row.value;
-            if (rc == 0 && load_rc == 0) {
-                int32_t cmp = VyrCmpValue(&world, pdu, decoded, loaded);
-                if (cmp != 0) {
-                    printed_text.clear();
-                    VyrPrintPDU(&world, pdu, decoded);
-                }
-                EXPECT_EQ(cmp, 0) << where << ": decoded " << printed_text << " expected " << row.value;
-                equal += cmp == 0;
-            }
-        }
-        if (decoded) {
-            EXPECT_EQ(VyrFreePDU(&world, pdu, decoded), 0);
-        }
-        if (loaded) {
-            EXPECT_EQ(vyrIaFreeValue(&world, type, loaded), 0);
-        }
-        vyrterm(&world);
+        peer_row_values values(type, pdu);
+        ASSERT_EQ(values.init(compiler.table()), 0);
+        ASSERT_EQ(vyrSetEncodingRules(&values.world, row.rules == "der" ? VYR_DER : VYR_BER), 0);
+        values.run(row);
+        std::string reason = values.left_out_reason();
+        if (!reason.empty())
+            left_out.push_back(where + ": " + reason);
+        else
+            equal += values.expect_equal(where, row);
     }
     std::printf("BER/DER peer rows decoded equal to their value notation: %d of %zu\n", equal, rows.size());
     for (const std::string& line : left_out)

@@ -26,6 +26,11 @@ inline std::string peer_row_source_as_pdu(const peer_row& row) {
     return "--<VYR.PDU " + source.substr(0, end) + "." + row.type + ">--\n" + source;
 }
 
+// The row as the tests name it in their messages: its line, rules, type and octets.
+inline std::string peer_row_where(const peer_row& row) {
+    return "line " + std::to_string(row.line) + " (" + row.rules + " " + row.type + " " + row.hex + ")";
+}
+
 class peer_row_compiler {
 public:
     explicit peer_row_compiler(const char* options) : options_(options) {}

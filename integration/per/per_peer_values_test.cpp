@@ -9,6 +9,7 @@
 #include "integration/ber/ber_decode_fixture.h"
 #include "integration/ber/peer_vectors_reader.h"
 #include "integration/common/peer_row_compiler.h"
+#include "integration/common/peer_row_values.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/value_compare.h"
 #include "runtime/notation/value_loader.h"
@@ -16,8 +17,6 @@
 #include "runtime/values/whole_values.h"
 
 namespace {
-
-std::string printed_text;
 
 // Rows left out, by line, with the reason: the row disagrees with what this codec is built to
 // do, or a part outside the structured-type codec refuses it (each noted for its owner).
@@ -79,68 +78,40 @@ TEST(PerPeerValues, RowsEncodeToTheirOctetsAndDecodeEqual) {
     int equal = 0;
     std::vector<std::string> left_out;
     for (const peer_row& row : rows) {
-        std::string where = "line " + std::to_string(row.line) + " (" + row.rules + " " + row.type + " " + row.hex + ")";
-        if (const char* reason = known_reason(row.line)) {
-            left_out.push_back(where + ": " + reason);
-            continue;
-        }
+        std::string where = peer_row_where(row);
         const ct_type_entry* type = nullptr;
         int32_t pdu = 0;
-        std::string why = compiler.target(row, &type, &pdu);
+        const char* known = known_reason(row.line);
+        std::string why = known ? known : compiler.target(row, &type, &pdu);
         if (!why.empty()) {
             left_out.push_back(where + ": " + why);
             continue;
         }
-        VyrGlobal world{};
-        ASSERT_EQ(vyrinit(&world, compiler.table()), 0);
-        world.inner->userPrintFunction = [](VyrGlobal*, const char* text) { printed_text += text; };
-        ASSERT_EQ(vyrSetEncodingRules(&world, row.rules == "per" ? VYR_PER_ALIGNED : VYR_PER_UNALIGNED), 0);
-        world.decodingFlags = TRAPPING;
-        std::vector<unsigned char> octets = hex_octets(row.hex);
-        VyrBuf input{int32_t(octets.size()), octets.data()};
-        void* decoded = nullptr;
-        int32_t rc = vyrDecode(&world, &pdu, &input, &decoded);
-        std::string decode_message = rc ? vyrGetErrorMsg(&world) : "";
-        void* loaded = nullptr;
-        vn_source text{0, reinterpret_cast<intptr_t>(row.value.c_str())};
-        int32_t load_rc = vyrIaLoadValueNotation(&world, type, &text, &loaded);
-        bool integer = type->kind == K_INTEGER || type->kind == K_INTEGER_UNSIGNED;
-        if (rc == 25) {
-            left_out.push_back(where + ": its kind is not coded yet (" + decode_message.substr(0, 60) + ")");
-        } else if (rc == 10 && integer && decode_message.rfind("D0023E", 0) == 0) {
-            // An INTEGER beyond the C integer the compiler chose is refused with its message.
-            left_out.push_back(where + ": beyond the compiled C integer (" + decode_message.substr(0, 50) + ")");
-        } else if (rc != 0 && load_rc != 0) {
-            left_out.push_back(where + ": neither decoded nor loaded (" + decode_message + ")");
+        peer_row_values values(type, pdu);
+        ASSERT_EQ(values.init(compiler.table()), 0);
+        ASSERT_EQ(vyrSetEncodingRules(&values.world, row.rules == "per" ? VYR_PER_ALIGNED : VYR_PER_UNALIGNED), 0);
+        values.run(row);
+        std::string reason = values.left_out_reason();
+        if (values.rc == 25) {
+            left_out.push_back(where + ": its kind is not coded yet (" + values.decode_message.substr(0, 60) + ")");
+        } else if (!reason.empty()) {
+            left_out.push_back(where + ": " + reason);
         } else {
-            EXPECT_EQ(rc, 0) << where << ": " << decode_message;
-            EXPECT_EQ(load_rc, 0) << where << ": value notation " << row.value;
-            if (rc == 0 && load_rc == 0) {
-                int32_t cmp = VyrCmpValue(&world, pdu, decoded, loaded);
-                if (cmp != 0) {
-                    printed_text.clear();
-                    VyrPrintPDU(&world, pdu, decoded);
-                }
-                EXPECT_EQ(cmp, 0) << where << ": decoded " << printed_text << " expected " << row.value;
+            bool same = values.expect_equal(where, row);
+            if (values.rc == 0 && values.load_rc == 0) {
+                VyrGlobal& world = values.world;
                 VyrBuf out{0, nullptr};
                 world.encodingFlags |= STRICT_PER_ENCODING_OF_DEFAULT_VALUES;   // the rows leave defaults out
-                int32_t erc = vyrEncode(&world, pdu, loaded, &out);
+                int32_t erc = vyrEncode(&world, pdu, values.loaded, &out);
                 EXPECT_EQ(erc, 0) << where << ": " << (erc ? vyrGetErrorMsg(&world) : "");
                 std::string got = erc == 0 ? lower_hex(out.value, out.length) : "";
                 std::string want = row.hex;
                 for (char& c : want) c = char(std::tolower(static_cast<unsigned char>(c)));
                 EXPECT_EQ(got, want) << where << ": encoding of " << row.value;
                 if (out.value) vyrFreeBuf(&world, out.value);
-                equal += cmp == 0 && got == want;
+                equal += same && got == want;
             }
         }
-        if (decoded) {
-            EXPECT_EQ(VyrFreePDU(&world, pdu, decoded), 0);
-        }
-        if (loaded) {
-            EXPECT_EQ(vyrIaFreeValue(&world, type, loaded), 0);
-        }
-        vyrterm(&world);
     }
     std::printf("PER/UPER peer rows encoded to their octets and decoded equal: %d of %zu\n", equal, rows.size());
     for (const std::string& line : left_out)

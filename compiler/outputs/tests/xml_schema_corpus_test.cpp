@@ -14,16 +14,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(XmlSchemaCorpus, EveryDtdAndStyleSheetIsWellFormed) {
-    std::vector<std::string> files;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(corpus_directory(), error))
-        if (entry.is_regular_file() && entry.path().extension() == ".asn") files.push_back(entry.path().string());
-    if (files.empty()) GTEST_SKIP() << "the ASN.1 corpus is not present at " << corpus_directory().string();
-    if (!tool_present("xmllint")) GTEST_SKIP() << "xmllint is not installed";
-    std::sort(files.begin(), files.end());
+    const std::vector<std::string> files = corpus_module_files();
+    const std::string skip = corpus_xmllint_skip_reason(files);
+    if (!skip.empty()) GTEST_SKIP() << skip;
     int checked = 0;
     for (const std::string& path : files) {
         SCOPED_TRACE(path);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/parse/tests/test_input_files.h"
 #include "compiler/testing/ctable_fixture.h"
 #include "compiler/testing/message_capture.h"
 
@@ -68,6 +69,14 @@ inline std::string after_header(const std::string& text) {
 inline bool tool_present(const char* name) {
     std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
+}
+
+// Why the corpus modules `files` cannot be checked with xmllint (there are none, or xmllint is
+// not installed), or "" when they can.
+inline std::string corpus_xmllint_skip_reason(const std::vector<std::string>& files) {
+    if (files.empty()) return "the ASN.1 corpus is not present at " + corpus_directory().string();
+    if (!tool_present("xmllint")) return "xmllint is not installed";
+    return "";
 }
 
 // Runs a shell command; its exit status (0 for success).
