@@ -653,13 +653,13 @@ uint64_t dtd_write_pdu(type_node* type, const char* file_name) {
 } // namespace
 
 void print_dtd(module_record* combined) {
-    xml_writer.mode = XML_MODE_DTD;
     xml_per_pdu_phase phase{};
+    phase.mode = XML_MODE_DTD;
     phase.directive_bit = DIR2_DTD;
     phase.extension = ".dtd";
     phase.directive_name = "DTD";
     phase.not_pdu_format = msg::C0944W;
-    phase.all_pdus = flag_on(flag::dtd) || (xml_global_directive_word() & DIR2_DTD) != 0;
+    phase.option_given = flag_on(flag::dtd);
     phase.kind = "DTD";
     phase.option = "-dtd";
     phase.global_directive = "VYR.DTD";

@@ -518,7 +518,9 @@ const char* xml_recorded_file(const type_node* type, xml_generator_mode mode) {
 }
 
 void xml_run_per_pdu_phase(module_record* root, const xml_per_pdu_phase& phase) {
+    xml_writer.mode = phase.mode;
     xml_writer.root = root;
+    const bool all_pdus = phase.option_given || (xml_global_directive_word() & phase.directive_bit) != 0;
     constexpr uint64_t LARGE_BYTES = 1048576;
     constexpr int LARGE_FILES = 16;
     int files = 0;
@@ -540,7 +542,7 @@ void xml_run_per_pdu_phase(module_record* root, const xml_per_pdu_phase& phase) 
             phase.write_pdu(type, file.c_str());
             continue;
         }
-        if (!phase.all_pdus || !is_pdu_type(type)) continue;
+        if (!all_pdus || !is_pdu_type(type)) continue;
         bytes += phase.write_pdu(type, pdu_output_file_name(type, phase.extension).c_str());
         ++files;
         if (files > LARGE_FILES && bytes > LARGE_BYTES && !xml_writer.large_output_warned) {

@@ -157,11 +157,14 @@ std::vector<type_node*> xml_root_pdus();
 // The per-PDU phases (DTD and XSL): which types get a file and how large output is
 // reported.
 struct xml_per_pdu_phase {
+    xml_generator_mode mode;    // XML_MODE_DTD or XML_MODE_STYLESHEET, set while the phase runs
     uint32_t directive_bit;     // DIR2_DTD or DIR2_STYLESHEET
     const char* extension;      // ".dtd", ".xsl"
     const char* directive_name; // "DTD", "Stylesheet" (for C0948E)
     const char* not_pdu_format; // C0944W, C0820W
-    bool all_pdus;              // the option or global directive is in force
+    // The phase's option is given; with it, or with the phase's global directive, every PDU
+    // gets a file.
+    bool option_given;
     // C0577W arguments: the file kind ("DTD"/"XSL"), option, global directive, and the
     // GUI wording of the file kind.
     const char* kind;

@@ -405,13 +405,13 @@ std::string xsl_template_name(type_node* type) {
 }
 
 void print_xsl(module_record* combined) {
-    xml_writer.mode = XML_MODE_STYLESHEET;
     xml_per_pdu_phase phase{};
+    phase.mode = XML_MODE_STYLESHEET;
     phase.directive_bit = DIR2_STYLESHEET;
     phase.extension = ".xsl";
     phase.directive_name = "Stylesheet";
     phase.not_pdu_format = msg::C0820W;
-    phase.all_pdus = flag_on(flag::xsl) || (xml_global_directive_word() & DIR2_STYLESHEET) != 0;
+    phase.option_given = flag_on(flag::xsl);
     phase.kind = "XSL";
     phase.option = "-xsl";
     phase.global_directive = "VYR.Stylesheet";

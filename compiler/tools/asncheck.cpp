@@ -621,61 +621,56 @@ bool load_assigned_value(VyrGlobal& world, const file_value& v, const char* file
     return false;
 }
 
-// Reads the value of the file, then encodes it in BER (definite lengths) and in DER, showing
-// each encoding and its decoded value. False (with a message) when a step fails.
-bool encode_file_value(const control_table* table, const char* file_name) {
+// Reads the value of the file, starts a world over the table (with `whole_lengths`, contents
+// are shown unshortened), loads the value and runs `use(world, v, value)` over it, then frees
+// the value and ends the world. False (with a message) when a step fails, else what `use`
+// returns.
+template <typename Use>
+bool over_file_value(const control_table* table, const char* file_name, bool whole_lengths, Use use) {
     file_value v;
     if (!read_value_assignment(table, file_name, v))
         return false;
-    const std::string& type_name = v.type_name;
-    const ct_type_entry* type = v.type;
-    int32_t pdu = v.pdu;
     VyrGlobal world{};
     if (!start_world(world, table)) return false;
+    if (whole_lengths) world.chopLength = 0;
     void* value = nullptr;
     bool ok = load_assigned_value(world, v, file_name, &value);
     if (ok) {
-        std::printf("Value of %s read from %s:\n", type_name.c_str(), file_name);
-        std::fflush(stdout);
-        VyrPrintPDU(&world, pdu, value);
-        std::fflush(stdout);
-        ok = encode_show_decode(&world, pdu, value, VYR_BER, DEFINITE, "BER encoding, definite lengths");
-        ok = encode_show_decode(&world, pdu, value, VYR_DER, 0, "DER encoding") && ok;
-        vyrIaFreeValue(&world, type, value);
+        ok = use(world, v, value);
+        vyrIaFreeValue(&world, v.type, value);
     }
     vyrterm(&world);
     return ok;
+}
+
+// Reads the value of the file, then encodes it in BER (definite lengths) and in DER, showing
+// each encoding and its decoded value. False (with a message) when a step fails.
+bool encode_file_value(const control_table* table, const char* file_name) {
+    return over_file_value(table, file_name, false, [&](VyrGlobal& world, const file_value& v, void* value) {
+        std::printf("Value of %s read from %s:\n", v.type_name.c_str(), file_name);
+        std::fflush(stdout);
+        VyrPrintPDU(&world, v.pdu, value);
+        std::fflush(stdout);
+        bool ok = encode_show_decode(&world, v.pdu, value, VYR_BER, DEFINITE, "BER encoding, definite lengths");
+        return encode_show_decode(&world, v.pdu, value, VYR_DER, 0, "DER encoding") && ok;
+    });
 }
 
 // Reads the value of the file and runs the test driver over it for every rule that the
 // compilation selected (the PER field listings are left out). False (with a message) when the
 // value cannot be read or a step fails.
 bool test_file_value(const control_table* table, const char* file_name) {
-    file_value v;
-    if (!read_value_assignment(table, file_name, v))
-        return false;
-    const std::string& type_name = v.type_name;
-    const ct_type_entry* type = v.type;
-    int32_t pdu = v.pdu;
     per_codec_register();
-    VyrGlobal world{};
-    if (!start_world(world, table)) return false;
-    world.chopLength = 0;
-    void* value = nullptr;
-    bool ok = load_assigned_value(world, v, file_name, &value);
-    if (ok) {
+    return over_file_value(table, file_name, true, [](VyrGlobal& world, const file_value& v, void* value) {
         vyrSetTestRules("+NOPPER:+NOPXPER");
         int32_t counter = 0;
         world.values.testCounter = &counter;
-        int32_t rc = vyrTestPdu(&world, pdu, value);
+        int32_t rc = vyrTestPdu(&world, v.pdu, value);
         std::fflush(stdout);
-        std::printf("\nTest of %s ended with return code %d\n", type_name.c_str(), int(rc));
-        ok = rc == 0;
+        std::printf("\nTest of %s ended with return code %d\n", v.type_name.c_str(), int(rc));
         world.values.testCounter = nullptr;
-        vyrIaFreeValue(&world, type, value);
-    }
-    vyrterm(&world);
-    return ok;
+        return rc == 0;
+    });
 }
 
 // The compiler library's option table with the listing options accepted as well. The
