@@ -31,10 +31,6 @@ bool extensible(const gen_type* type) {
     return (type->flags & GEN_TYPE_EXTENSIBLE) != 0 || java_type_has_extension_marker(type);
 }
 
-// The universal tag number that a character-string or time type keeps.
-int string_code(const gen_type* type) {
-    return int(reinterpret_cast<intptr_t>(type->detail));
-}
 
 // The class name of a type that has a class of its own, or null.
 const char* own_class(const gen_type* type) {
@@ -58,7 +54,7 @@ const char* java_member_name(const gen_field* component) {
 }
 
 int java_string_class_index(const gen_type* type) {
-    int code = string_code(type);
+    int code = java_string_code(type);
     if (code != 12) return code;
     if (type->kind == 25 || type->kind == 86) return 11;
     if (type->kind == 54) return 13;

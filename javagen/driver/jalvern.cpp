@@ -127,7 +127,8 @@ int jalvern_run(int count, char** words, FILE* messages) {
 }
 
 bool no_testable_values(codegen_model* model) {
-    if (model == nullptr || model->values == nullptr || !java_options.test_given || java_options.ztest_given)
+    if (model == nullptr || model->values == nullptr || model->values->count == 0 || !java_options.test_given ||
+        java_options.ztest_given)
         return false;
     for (int32_t i = 0; i < model->values->count; ++i) {
         const gen_value& value = model->values->values[i];

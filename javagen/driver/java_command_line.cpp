@@ -57,6 +57,10 @@ void clear_explicit(int id) {
     options.groups[id / 32].explicit_bits &= ~(1u << (id % 32));
 }
 
+void mark_explicit(int id) {
+    options.groups[id / 32].explicit_bits |= 1u << (id % 32);
+}
+
 // Clears an option and reports that another one overrides it.
 void override_option(int id, const char* option, const char* winner) {
     report_warning(PRINT_NO_LOCATION, 0, msg::L0254W, option, winner);
@@ -95,6 +99,7 @@ void take_debug_level(int word_count, const char* const* words, int& index) {
     const char* word = plain_argument(word_count, words, index);
     bool digit = word != nullptr && std::isdigit(static_cast<unsigned char>(word[0])) && word[1] == '\0';
     java_options.debug_level2 = false;
+    mark_explicit(flag::debug);
     if (!digit) {
         set_flag(flag::debug, true);
         java_options.debug_level = "";

@@ -434,22 +434,42 @@ void name_value(gen_value* value) {
     java_name_pop_scope(class_scope);
 }
 
+// Whether a type belongs to the model's vectors as a named type (not one of the built-in
+// representation types that the compiler makes itself).
+bool is_named_model_type(const gen_type* type) {
+    return type != nullptr && assigned_name(type) != nullptr && proposed_name(type) != nullptr &&
+           !java_is_builtin_representation(type);
+}
+
 void build_named_definitions(const slot_vector* types) {
     for (int32_t i = 0; i < count_of(types); ++i) {
         gen_type* type = type_at(types, i);
         if (type == nullptr || type->node == nullptr || type->node->form != FORM_REFERENCE) continue;
-        if (assigned_name(type) == nullptr) continue;
+        if (!is_named_model_type(type)) continue;
         const type_node* definition = type->node->payload[1].type;
         if (definition != nullptr && named_definitions.count(definition) == 0) named_definitions[definition] = type;
     }
 }
 
-// Whether a type belongs to the model's vectors as a named type.
-bool is_named_model_type(const gen_type* type) {
-    return type != nullptr && assigned_name(type) != nullptr && proposed_name(type) != nullptr;
-}
 
 } // namespace
+
+int java_string_code(const gen_type* type) {
+    const type_node* node = type != nullptr ? type->node : nullptr;
+    for (int depth = 0; node != nullptr && depth < 64; ++depth) {
+        if (node->form == FORM_TAGGED || node->form == FORM_CONSTRAINED || node->form == FORM_REFERENCE) {
+            node = node->payload[1].type;
+            continue;
+        }
+        bool coded = node->form == FORM_STRING || node->form == FORM_USEFUL_TIME || node->form == FORM_TIME;
+        return coded ? int(node->payload[0].code) : 0;
+    }
+    return 0;
+}
+
+bool java_is_builtin_representation(const gen_type* type) {
+    return type != nullptr && type->node != nullptr && (type->node->flags2 & TYPE_FLAG2_BUILTIN) != 0;
+}
 
 const char* java_assigned_name(const gen_type* type) {
     return assigned_name(type);
@@ -595,9 +615,20 @@ void java_fix_names(module_list_cell* modules, codegen_model* model) {
     for (const slot_vector* types : vectors)
         for (int32_t i = 0; i < count_of(types); ++i) {
             gen_type* type = type_at(types, i);
-            if (type == nullptr || proposed_name(type) == nullptr || type->kind == GK_VALUE_SET) continue;
+            if (type == nullptr || proposed_name(type) == nullptr || type->kind == GK_VALUE_SET ||
+                java_is_builtin_representation(type))
+                continue;
             java_type_marks& marks = java_marks_of(type);
-            if (marks.class_name == nullptr) marks.class_name = proposed_name(type);
+            if (marks.class_name == nullptr) {
+                // A TYPENAME directive names the class; else the ASN.1 name (the C names of the
+                // shared phases settle the clashes of C, not those of Java).
+                bool given = type->info->typename_text != nullptr && type->info->typename_text[0] != '\0';
+                const char* asn1 = assigned_name(type);
+                marks.class_name = given ? type->info->typename_text
+                                   : asn1 != nullptr ? c_identifier_dup(asn1)
+                                                     : proposed_name(type);
+                marks.given_name = given;
+            }
             marks.top_level_class = true;
         }
     for (const slot_vector* types : vectors)

@@ -46,5 +46,13 @@ bool java_type_is_external(const gen_type* type);
 // The container of a contents-constraint type (its BIT STRING or OCTET STRING part), or none.
 const gen_type* java_containing_container(const gen_type* type);
 
+// The string code of a character-string or time type (the universal tag number of the
+// string or time type it is defined by), 0 for other types.
+int java_string_code(const gen_type* type);
+
+// Whether a type is one of the built-in representation types that the compiler makes
+// itself (the object identifier, EXTERNAL, EMBEDDED PDV ... structures); they get no class.
+bool java_is_builtin_representation(const gen_type* type);
+
 // The ASN.1 name of a type (its reference name), or null.
 const char* java_assigned_name(const gen_type* type);
