@@ -247,9 +247,9 @@ void java_write_time_constructors(FILE* file, const gen_type* type, const char* 
     auto from_string = [file, class_name]() {
         javadoc_line(file, " * Construct from a string");
         file_printf(file, "public %s(String value)", class_name);
-        java_level += 2;
+        ++java_level;
         java_line(file, "throws com.vyr.util.BadTimeFormatException");
-        java_level -= 2;
+        --java_level;
         java_braced_statement(file, "super(value);");
     };
     switch (java_string_class_index(type)) {
