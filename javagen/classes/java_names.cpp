@@ -175,3 +175,27 @@ std::string java_component_class(const gen_field* component, const gen_type* own
     }
     return java_type_class_name(type, flags);
 }
+
+std::string java_type_display_name(const gen_type* type) {
+    if (type == nullptr) return "";
+    if (const char* name = java_assigned_name(type)) return name;
+    if (const gen_type* named = java_reference_target(type))
+        if (const char* name = java_assigned_name(named)) return name;
+    if (java_kind_is(type->kind, KIND_CHARACTERS)) {
+        // The universal string and time types by their tag numbers.
+        static const struct {
+            int code;
+            const char* name;
+        } strings[] = {{7, "ObjectDescriptor"}, {12, "UTF8String"},    {14, "TIME"},          {18, "NumericString"},
+                       {19, "PrintableString"}, {20, "TeletexString"}, {21, "VideotexString"}, {22, "IA5String"},
+                       {23, "UTCTime"},         {24, "GeneralizedTime"}, {25, "GraphicString"}, {26, "VisibleString"},
+                       {27, "GeneralString"},   {28, "UniversalString"}, {30, "BMPString"},     {31, "DATE"},
+                       {32, "TIME-OF-DAY"},     {33, "DATE-TIME"},     {34, "DURATION"},      {35, "OID-IRI"},
+                       {36, "RELATIVE-OID-IRI"}};
+        int code = java_string_code(type);
+        for (const auto& row : strings)
+            if (row.code == code) return row.name;
+    }
+    const char* notation = gen_kind_runtime_name(type->kind);
+    return notation != nullptr ? notation : java_kind(type->kind).default_class;
+}

@@ -63,3 +63,9 @@ const gen_type* java_derived_from(const gen_type* type);
 // The type the component's class comes from: the type inside a deferred-component wrapper,
 // else the component's type.
 const gen_type* java_component_type(const gen_field* component);
+
+// The ASN.1 name of a type for generated comments, traces and exception contexts: its
+// reference name (or that of the named type it refers to); else, for the character-string
+// and time kinds, the name of its string or time type; else the built-in notation of its
+// kind ("INTEGER", "SEQUENCE OF" ...).
+std::string java_type_display_name(const gen_type* type);

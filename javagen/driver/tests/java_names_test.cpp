@@ -42,6 +42,7 @@ void take_names(codegen_model* model, module_record*) {
             const gen_type* inner = field->type;
             if (inner != nullptr && java_marks_exist(inner) && java_marks_of(inner).has_class)
                 names[key + ":class"] = java_marks_of(inner).class_name;
+            names[key + ":shown"] = java_type_display_name(inner);
         }
     }
 }
@@ -73,6 +74,11 @@ TEST_F(JavaNames, CollisionsAreSettledByTheTableRules) {
         {"Pair.nAme#", "nAme_2"},
         {"Outer", "Outer"},         // the top-level class keeps its name ...
         {"Outer.outer:class", "Outer1"}, // ... and the inner class named after the component takes a number
+        {"Foo.class:shown", "INTEGER"},   // the names shown in comments and traces
+        {"Foo.last-name:shown", "IA5String"},
+        {"Foo.other:shown", "FOO"}, // the ASN.1 name, not the class name
+        {"Pair.nAme:shown", "BOOLEAN"},
+        {"Outer.outer:shown", "SEQUENCE"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.key);
