@@ -12,7 +12,7 @@
 struct option_row;
 struct codegen_model;
 struct parameterized_assignment;
-struct module_assignment;
+struct name_binding;
 
 struct program_hook_table {
     // --- Command line ----------------------------------------------------------------
@@ -45,10 +45,11 @@ struct program_hook_table {
     bool directives_in_global_phase;
     // -syntaxonly ends the run right after the codegen phase, whatever outputs were asked.
     bool syntaxonly_after_codegen;
-    // Under -paramtypesuperclass the ROOT-module post-pass hands every parameterized
-    // type assignment of every module to this function, with the tail link of the
-    // working set's assignment list, where a superclass type may be appended.
-    void (*parameterized_type_assignment)(module_assignment*** tail, parameterized_assignment* assignment);
+    // Under -paramtypesuperclass the ROOT-module post-pass hands every parameterized type
+    // assignment of every module to this function; a binding it returns (a type
+    // assignment of the same name: the superclass type of the instances) joins the
+    // working set.
+    name_binding* (*parameterized_type_superclass)(parameterized_assignment* assignment);
     // Everything after the shared fix-name phase (names of the program's language, its
     // outputs). Returns 0 on success, 1 on failure; the compilation is finished after it.
     int (*after_fix_names)(codegen_model* model);

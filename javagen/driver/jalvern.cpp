@@ -28,6 +28,7 @@
 #include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_options.h"
+#include "javagen/driver/java_param_superclass.h"
 #include "javagen/driver/java_pending.h"
 #include "javagen/driver/java_usage.h"
 
@@ -85,7 +86,7 @@ const program_hook_table java_hooks = {
     java_after_init,
     true, // the directives are applied with the global-check phase number
     true, // -syntaxonly stops after the codegen phase
-    nullptr,
+    make_param_superclass_type,
     java_after_fix_names,
 };
 
@@ -119,6 +120,7 @@ int jalvern_run(int count, char** words, FILE* messages) {
     install_java_program();
     java_marks_reset();
     java_pending_reset();
+    java_param_superclass_reset();
     FILE* saved = compile_stop.messages;
     compile_stop.messages = messages;
     int status = compile_main(nullptr, count, words);

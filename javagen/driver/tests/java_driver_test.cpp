@@ -125,6 +125,37 @@ TEST_F(JavaDriver, TestWithoutTestableValues) {
     }
 }
 
+TEST_F(JavaDriver, ShareableParameterizedTypesGetASuperclass) {
+    temp_directory::write_file("p.asn", "Mod DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                        "Pair {INTEGER:low} ::= SEQUENCE { a INTEGER (low..100), b BOOLEAN }\n"
+                                        "Wrap {T} ::= SEQUENCE { v T }\n"
+                                        "Five ::= Pair {5}\nSix ::= Pair {6}\n"
+                                        "Ints ::= Wrap {INTEGER}\nFlags ::= Wrap {BOOLEAN}\n"
+                                        "END\n");
+    struct row {
+        std::vector<std::string> options;
+        bool pair; // a class for the superclass of Pair
+    } rows[] = {
+        {{"-paramtypesuperclass"}, true},
+        {{}, false},
+        {{"-paramtypesuperclass", "-toed"}, false}, // cleared under -toed
+    };
+    for (const row& r : rows) {
+        std::filesystem::remove_all("proj");
+        std::vector<std::string> words = r.options;
+        for (const char* word : {"-warningmessages", "-output", "proj", "p.asn"}) words.push_back(word);
+        jalvern_result result = run_jalvern(words);
+        EXPECT_EQ(std::filesystem::exists("proj/mod/Pair.java"), r.pair) << result.messages;
+        EXPECT_FALSE(std::filesystem::exists("proj/mod/Wrap.java")) << "a type parameter has no governor";
+        EXPECT_TRUE(std::filesystem::exists("proj/mod/Five.java"));
+        EXPECT_EQ(result.has("L1250W"), r.options.size() == 2) << result.messages;
+    }
+    // The superclass is the right side without the constraints that depend on the parameter.
+    run_jalvern({"-paramtypesuperclass", "-output", "proj", "p.asn"});
+    std::string pair = temp_directory::read_file("proj/mod/Pair.java");
+    EXPECT_NE(pair.find("public Pair(INTEGER a, BOOLEAN b)"), std::string::npos) << pair;
+}
+
 TEST_F(JavaDriver, AnOutputThatIsAnInputIsRefused) {
     temp_directory::write_file("proj/Proj.java", "Mod DEFINITIONS ::= BEGIN T ::= INTEGER END\n");
     jalvern_result result = run_jalvern({"-output", "proj", "proj/Proj.java"});
