@@ -36,14 +36,6 @@ bool java_crash_handlers_wanted = false;
 
 namespace {
 
-// The -zdebug phase trace, on the standard output.
-void trace(const char* text) {
-    if (flag_on(flag::zdebug)) {
-        std::fputs(text, stdout);
-        std::fflush(stdout);
-    }
-}
-
 bool no_errors() {
     return counters.error_count == 0;
 }
@@ -151,16 +143,16 @@ int java_after_fix_names(codegen_model* model) {
     }
     // PENDING: the Java variants of the directives apply the per-type directives to the generated types here.
     if (flag_on(flag::gendirectives) || flag_on(flag::keepnames)) {
-        trace("print .gen file phase\n");
+        trace_phase("print .gen file phase\n");
         print_gen_file(model);
     } else if (unused_standard_directive(directive_tree, 0)) {
         report_warning(DRIVER_MESSAGE_FLAGS, 0, "%s", msg::C0492I);
     }
     if (!no_errors()) return 1;
-    trace("printhdr phase\n");
+    trace_phase("printhdr phase\n");
     if (no_testable_values(model)) report_error(ERROR_FATAL, DRIVER_MESSAGE_FLAGS, 0, "%s", msg::C1261E);
     if (flag_on(flag::controlfile)) {
-        trace("printtbl phase\n");
+        trace_phase("printtbl phase\n");
         // PENDING: the control-table preparation of the Java compiler numbers the values and object sets here.
         java_pending("control-table preparation (printtbl)");
     }
@@ -171,11 +163,11 @@ int java_after_fix_names(codegen_model* model) {
         java_pending("DTD, XSL and XSD files");
     }
     if (model->samples != nullptr && model->samples->count > 0) {
-        trace("print sample code phase\n");
+        trace_phase("print sample code phase\n");
         // PENDING: the sample program writes the sample classes here.
         java_pending("sample programs");
     }
-    trace("phases complete\n");
+    trace_phase("phases complete\n");
     java_report_pending();
     return no_errors() ? 0 : 1;
 }

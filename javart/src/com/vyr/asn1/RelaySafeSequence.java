@@ -1,17 +1,13 @@
 // Sequence values of an extensible type that keep the extension additions they do not know.
 package com.vyr.asn1;
 
-import java.util.ArrayList;
-import java.util.List;
-
 public class RelaySafeSequence extends Sequence implements RelaySafe {
-    protected List<byte[]> mUnknownExtensions = new ArrayList<>();
+    protected UnknownExtensions mUnknownExtensions = new UnknownExtensions();
 
     public RelaySafeSequence() {
     }
 
-    /** The encodings of the unknown extension additions, in the order received. */
-    public List<byte[]> getUnknownExtensions() {
+    public UnknownExtensions getUnknownExtensions() {
         return mUnknownExtensions;
     }
 
@@ -23,7 +19,7 @@ public class RelaySafeSequence extends Sequence implements RelaySafe {
     @Override
     public RelaySafeSequence clone() {
         RelaySafeSequence copy = (RelaySafeSequence) super.clone();
-        copy.mUnknownExtensions = new ArrayList<>(mUnknownExtensions);
+        copy.mUnknownExtensions = mUnknownExtensions.copy();
         return copy;
     }
 }

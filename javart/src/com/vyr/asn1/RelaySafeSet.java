@@ -1,17 +1,13 @@
 // Set values of an extensible type that keep the extension additions they do not know.
 package com.vyr.asn1;
 
-import java.util.ArrayList;
-import java.util.List;
-
 public class RelaySafeSet extends Set implements RelaySafe {
-    protected List<byte[]> mUnknownExtensions = new ArrayList<>();
+    protected UnknownExtensions mUnknownExtensions = new UnknownExtensions();
 
     public RelaySafeSet() {
     }
 
-    /** The encodings of the unknown extension additions, in the order received. */
-    public List<byte[]> getUnknownExtensions() {
+    public UnknownExtensions getUnknownExtensions() {
         return mUnknownExtensions;
     }
 
@@ -23,7 +19,7 @@ public class RelaySafeSet extends Set implements RelaySafe {
     @Override
     public RelaySafeSet clone() {
         RelaySafeSet copy = (RelaySafeSet) super.clone();
-        copy.mUnknownExtensions = new ArrayList<>(mUnknownExtensions);
+        copy.mUnknownExtensions = mUnknownExtensions.copy();
         return copy;
     }
 }

@@ -1,15 +1,11 @@
-// Thrown by generated decoder methods; it collects the path of the value being decoded as
-// it passes each level.
+// Thrown by generated decoder methods.
 package com.vyr.coders;
 
-import com.vyr.util.ExceptionDescriptor;
-
-public class DecoderException extends Exception {
+public class DecoderException extends CoderException {
     private static final long serialVersionUID = 1L;
-    private final ExceptionDescriptor mContext = new ExceptionDescriptor();
 
     public DecoderException(String message) {
-        super(message);
+        super(message, null);
     }
 
     public DecoderException(String message, Throwable cause) {
@@ -19,17 +15,5 @@ public class DecoderException extends Exception {
     /** The exception as an DecoderException: itself, or a new one that wraps it. */
     public static DecoderException wrapException(Throwable e) {
         return e instanceof DecoderException ? (DecoderException) e : new DecoderException(String.valueOf(e.getMessage()), e);
-    }
-
-    public void appendFieldContext(String component, String type) {
-        mContext.appendContext(component, type, -1);
-    }
-
-    public void appendElementContext(String type, int index) {
-        mContext.appendContext(null, type, index);
-    }
-
-    public ExceptionDescriptor getContext() {
-        return mContext;
     }
 }
