@@ -73,6 +73,15 @@ TEST_F(JavaTree, TheHeaderOfAGeneratedFile) {
 
     run_jalvern({"-noztimestamp", "-output", "proj", "h.asn"});
     EXPECT_EQ(read("proj/mod/T.java").find("/* Created: "), std::string::npos);
+
+    // An input named with "*/" in its path does not end the options comment early.
+    temp_directory::write_file("odd*/m.asn", "Mod DEFINITIONS ::= BEGIN T ::= INTEGER END\n");
+    run_jalvern({"-output", "proj", "odd*/m.asn"});
+    text = read("proj/mod/T.java");
+    size_t comment = text.find("/* ASN.1 compiler options");
+    ASSERT_NE(comment, std::string::npos) << text;
+    EXPECT_NE(text.find("odd* /m.asn", comment), std::string::npos) << text.substr(comment, 300);
+    EXPECT_EQ(text.find("*/", comment), text.find("\n */\n", comment) + 2);
 }
 
 // The import lines of the header under -toed, by the rules given.

@@ -156,12 +156,25 @@ TEST_F(JavaDriver, ShareableParameterizedTypesGetASuperclass) {
     EXPECT_NE(pair.find("public Pair(INTEGER a, BOOLEAN b)"), std::string::npos) << pair;
 }
 
-TEST_F(JavaDriver, AnOutputThatIsAnInputIsRefused) {
-    temp_directory::write_file("proj/Proj.java", "Mod DEFINITIONS ::= BEGIN T ::= INTEGER END\n");
-    jalvern_result result = run_jalvern({"-output", "proj", "proj/Proj.java"});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(result.has("L0230S")) << result.messages;
-    EXPECT_EQ(temp_directory::read_file("proj/Proj.java"), "Mod DEFINITIONS ::= BEGIN T ::= INTEGER END\n");
+TEST_F(JavaDriver, AnOutputThatIsAnInputOrTheCommandFileIsRefused) {
+    const std::string module = "Mod DEFINITIONS ::= BEGIN T ::= INTEGER END\n";
+    temp_directory::write_file("m.asn", module);
+    struct row {
+        const char* file;     // the file that the project class would overwrite
+        const char* contents; // its contents
+        std::vector<std::string> words;
+    } rows[] = {
+        {"proj/Proj.java", module.c_str(), {"-output", "proj", "proj/Proj.java"}},
+        {"proj/Proj.java", "-output proj\n", {"-commandfile", "proj/Proj.java", "m.asn"}},
+        {"proj/Proj.java", module.c_str(), {"-output", "proj", "./proj/../proj/Proj.java"}},
+    };
+    for (const row& r : rows) {
+        temp_directory::write_file(r.file, r.contents);
+        jalvern_result result = run_jalvern(r.words);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.has("L0230S")) << result.messages;
+        EXPECT_EQ(temp_directory::read_file(r.file), r.contents);
+    }
 }
 
 TEST_F(JavaDriver, ARunThatReachesMissingWritersWritesTheTreeAndSaysOnce) {

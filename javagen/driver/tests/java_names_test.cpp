@@ -2,6 +2,8 @@
 // fix-name phase names, and the conflict rules of the name table.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -134,6 +136,16 @@ TEST_F(JavaNames, ProjectNamesAndTheirDirectories) {
     }
     EXPECT_FALSE(std::filesystem::exists("../escape"));
     EXPECT_FALSE(std::filesystem::exists("missing"));
+}
+
+TEST_F(JavaNames, PackageDirectoriesFollowTheUmask) {
+    mode_t saved = ::umask(027);
+    run_jalvern({"-output", "proj.sub", java_fixture("simple-types.asn")});
+    ::umask(saved);
+    for (const char* directory : {"proj", "proj/sub", "proj/sub/simple_types"}) {
+        auto permissions = std::filesystem::status(directory).permissions();
+        EXPECT_EQ(permissions, std::filesystem::perms(0750)) << directory;
+    }
 }
 
 TEST_F(JavaNames, PackageDirectoriesStayBelowThePath) {
