@@ -86,15 +86,4 @@ TEST_F(JavacTree, TimeOptimizedImportsAndEveryRuntimeClassCompile) {
     EXPECT_EQ(javac("demo", log), 0) << log << result.messages;
 }
 
-TEST_F(JavacTree, AToedClassWithoutCoderInterfacesHasNoImplementsClause) {
-    // The coder interfaces come from the rules given: without a rule a class needs neither
-    // an encoder nor a decoder interface and gets no (empty) implements clause.
-    jalvern_result result = run_jalvern({"-toed", "-output", "demo.bare", "-path", ".", java_fixture("simple-types.asn")});
-    std::string flag = temp_directory::read_file("demo/bare/simple_types/Flag.java");
-    EXPECT_NE(flag.find("public class Flag extends BOOLEAN {"), std::string::npos) << flag << result.messages;
-    EXPECT_EQ(flag.find("implements"), std::string::npos);
-    std::string log;
-    EXPECT_EQ(javac("demo", log), 0) << log;
-}
-
 } // namespace

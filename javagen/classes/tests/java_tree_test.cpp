@@ -174,6 +174,18 @@ TEST_F(JavaTree, TheClassOfASimpleType) {
     EXPECT_NE(text.find(expected), std::string::npos) << text;
 }
 
+TEST_F(JavaTree, AToedClassWithoutCoderInterfacesHasNoImplementsClause) {
+    // The coder interfaces come from the rules given: without a rule a class needs neither
+    // an encoder nor a decoder interface and gets no (empty) implements clause.
+    jalvern_result result = run_jalvern({"-toed", "-output", "proj", java_fixture("simple-types.asn")});
+    std::string flag = read("proj/simple_types/Flag.java");
+    EXPECT_NE(flag.find("public class Flag extends BOOLEAN {"), std::string::npos) << flag << result.messages;
+    EXPECT_EQ(flag.find("implements"), std::string::npos);
+    run_jalvern({"-toed", "-ber", "-decodeonly", "-output", "proj", java_fixture("simple-types.asn")});
+    EXPECT_NE(read("proj/simple_types/Flag.java").find("public class Flag extends BOOLEAN implements BERDecodable {"),
+              std::string::npos);
+}
+
 TEST_F(JavaTree, AVeryLongClassNameIsWarnedAbout) {
     std::string name = "L" + std::string(249, 'o'); // 250 characters: the file name still fits the disk
     temp_directory::write_file("long.asn", "Mod DEFINITIONS ::= BEGIN " + name + " ::= INTEGER END\n");
