@@ -48,6 +48,11 @@ namespace {
 
 const char GDMO_REFERENCED_MODULE[] = "GDMO-Referenced-Types-And-Values";
 
+// The -zdebug phase trace, on the standard output.
+void trace(const char* text) {
+    trace_phase(text);
+}
+
 bool no_errors() {
     return counters.error_count == 0;
 }
@@ -144,11 +149,11 @@ void take_parsed_module(module_record* module) {
     if (!no_errors()) return;
     append_module(module);
     if (compile_stop.after_imports_check) return;
-    trace_phase("mpass2 on individual module\n");
+    trace("mpass2 on individual module\n");
     mpass2_phase(&module->assignments, false);
     bool gdmo_first = module_list->module == module && is_gdmo_referenced_module(module);
     if (flag_on(flag::modlistingfile) && !gdmo_first) {
-        trace_phase("printasn on individual module\n");
+        trace("printasn on individual module\n");
         bool first = open_listing_file();
         phase_number = PHASE_MODULE_LISTING;
         print_module_asn1(module, false, first);
@@ -203,7 +208,7 @@ void pass1(compiler_context* context) {
                     skip_misplaced_directives();
                 continue;
             }
-            trace_phase("pass1    phase\n");
+            trace("pass1    phase\n");
             module_record* module = parse_module(input->next == nullptr);
             if (module != nullptr) {
                 take_parsed_module(module);
@@ -277,19 +282,19 @@ bool schema_output_asked() {
 // writer that failed stops the ones after it.
 void write_schemas(codegen_model* model) {
     if ((flag_on(flag::dtd) || dtd_requested_by_directive) && no_errors()) {
-        trace_phase("printdtd phase\n");
+        trace("printdtd phase\n");
         print_dtd(combined_module);
     }
     if ((flag_on(flag::xsl) || xsl_requested_by_directive) && no_errors()) {
-        trace_phase("printxsl phase\n");
+        trace("printxsl phase\n");
         print_xsl(combined_module);
     }
     if ((flag_on(flag::zxsd) || xsd_requested_by_directive) && no_errors()) {
-        trace_phase("printxsd phase\n");
+        trace("printxsd phase\n");
         print_xsd(combined_module);
     }
     if (flag_on(flag::zexsd) && no_errors()) {
-        trace_phase("printexsd phase\n");
+        trace("printexsd phase\n");
         print_exsd(combined_module, model);
     }
 }
@@ -297,7 +302,7 @@ void write_schemas(codegen_model* model) {
 // The control-table phase: the table and the result rows go into a heap of their own,
 // which stays active for compiler_compile to take; after a failure it is freed.
 void build_control_table(compiler_context* context, codegen_model* model) {
-    trace_phase("printtbl phase\n");
+    trace("printtbl phase\n");
     report_phase_progress(context, msg::C0287I);
     if (context == nullptr) return; // outside the library there is nobody to take a table
     save_heap(kept_heap_of(context));
@@ -333,16 +338,16 @@ void number_pdus(codegen_model* model) {
 void order_and_lay_out(codegen_model* model) {
     module_assignment* assignments = combined_module->assignments;
     if (!flag_on(flag::sort)) {
-        trace_phase("nosort phase\n");
+        trace("nosort phase\n");
         nosort_phase(assignments, model->types);
         number_pdus(model);
         return;
     }
-    trace_phase("sort phase\n");
+    trace("sort phase\n");
     sort_phase(assignments, model->types);
     if (!no_errors()) return;
     number_pdus(model);
-    trace_phase("align phase\n");
+    trace("align phase\n");
     align_phase(model, current_target);
 }
 
@@ -379,13 +384,13 @@ int run_phases(compiler_context* context) {
     report_phase_progress(context, msg::C0285I);
 
     if (!compile_stop.after_imports_check) {
-        trace_phase("fix working set phase\n");
+        trace("fix working set phase\n");
         working_set_mode();
         if (global_short_names_requested() && !flag_on(flag::shortenNames))
             set_flag(flag::shortenNames, true);
     }
 
-    trace_phase("checkfwd phase\n");
+    trace("checkfwd phase\n");
     if (no_errors())
         with_last_input_open([] { checkfwd(true); });
     else
@@ -393,7 +398,7 @@ int run_phases(compiler_context* context) {
 
     if (compile_stop.after_imports_check) {
         if (compile_stop.with_parameter_substitution && no_errors()) {
-            trace_phase("parameter substitution phase\n");
+            trace("parameter substitution phase\n");
             with_last_input_open([] { parameter_substitution_phase(module_list); });
         }
         if (compile_stop.inspect != nullptr) compile_stop.inspect(module_list);
@@ -408,13 +413,13 @@ int run_phases(compiler_context* context) {
     }
 
     if (no_errors()) {
-        trace_phase("gathering encoding instructions\n");
+        trace("gathering encoding instructions\n");
         int saved_phase = phase_number;
         phase_number = PHASE_ENCODING_INSTRUCTIONS;
         with_last_input_open([] { gather_encoding_instructions(module_list); });
         phase_number = saved_phase;
         if (no_errors()) {
-            trace_phase("parameter substitution phase\n");
+            trace("parameter substitution phase\n");
             with_last_input_open([] { parameter_substitution_phase(module_list); });
         }
     }
@@ -422,7 +427,7 @@ int run_phases(compiler_context* context) {
     if (!no_errors()) return end_failed();
 
     drop_unparsed_roots();
-    trace_phase("applying directives to generated types phase\n");
+    trace("applying directives to generated types phase\n");
     if (program_hooks != nullptr && program_hooks->directives_in_global_phase) phase_number = PHASE_GLOBAL_CHECKS;
     if (generated_type_directives_pending() || flag_on(flag::ignoreIncompleteItems)) {
         with_last_input_open([] {
@@ -450,12 +455,12 @@ int run_phases(compiler_context* context) {
     if (!no_errors()) return end_failed();
 
     if (flag_on(flag::splitForSharing)) mark_split_dependencies(combined_module->assignments);
-    trace_phase("mpass2   phase\n");
+    trace("mpass2   phase\n");
     phase_number = PHASE_MPASS2;
     mpass2_phase(&combined_module->assignments, true);
     if (!no_errors()) return end_failed();
 
-    trace_phase("pass2    phase\n");
+    trace("pass2    phase\n");
     phase_number = PHASE_PASS2;
     {
         scoped_root_list roots(all_modules_are_roots ? roots_of_all_modules() : root_list);
@@ -470,7 +475,7 @@ int run_phases(compiler_context* context) {
     report_phase_progress(context, msg::C0285I);
     release_instance_lists();
     if (flag_on(flag::listingfile)) {
-        trace_phase("printasn phase\n");
+        trace("printasn phase\n");
         phase_number = PHASE_LISTING;
         bool first = open_listing_file();
         print_module_asn1(combined_module, true, first);
@@ -478,7 +483,7 @@ int run_phases(compiler_context* context) {
     }
     if (module_list != nullptr && is_gdmo_referenced_module(module_list->module))
         mark_gdmo_imported_types(module_list->module, combined_module->assignments);
-    trace_phase("codegen phase\n");
+    trace("codegen phase\n");
     phase_number = PHASE_CODEGEN;
     codegen_model* model = current_codegen_model = codegen_phase(combined_module);
     if (!no_errors()) return end_failed();
@@ -488,7 +493,7 @@ int run_phases(compiler_context* context) {
     order_and_lay_out(model);
     if (!no_errors()) return end_failed();
 
-    trace_phase("fix name phase\n");
+    trace("fix name phase\n");
     report_phase_progress(context, msg::C0287I);
     fix_name_phase(model);
     settle_generated_types(model);
@@ -499,7 +504,7 @@ int run_phases(compiler_context* context) {
         return status != 0 || !no_errors() ? 1 : 0;
     }
     if (flag_on(flag::gendirectives) || flag_on(flag::keepnames)) {
-        trace_phase("print .gen file phase\n");
+        trace("print .gen file phase\n");
         print_gen_file(model);
     }
     if (!no_errors()) return end_failed();
@@ -509,18 +514,18 @@ int run_phases(compiler_context* context) {
     if (flag_on(flag::syntaxonly)) return end_successfully();
     int32_t max_object_set_number = assign_numbers(model, object_set_marks, object_set_marks_size, NUMBER_OBJECT_SETS);
     object_set_marks = nullptr;
-    if (flag_on(flag::headerfile)) trace_phase("printhdr phase\n");
+    if (flag_on(flag::headerfile)) trace("printhdr phase\n");
     if (flag_on(flag::helperNames) && flag_on(flag::controlfile)) prepare_helper_type_list(model);
     index_types_by_number(model->max_pdu_number, model);
     index_object_sets(max_object_set_number, model);
     if (flag_on(flag::splitForSharing)) {
-        trace_phase("print .spl file phase\n");
+        trace("print .spl file phase\n");
         print_spl_file(model);
     }
 
     if (flag_on(flag::controlfile)) build_control_table(context, model);
-    if (codegen_wants_sample_code(model)) trace_phase("print sample code phase\n");
-    trace_phase("phases complete\n");
+    if (codegen_wants_sample_code(model)) trace("print sample code phase\n");
+    trace("phases complete\n");
     report_phase_progress(context, nullptr);
 
     show_model_to_inspector();
