@@ -199,7 +199,7 @@ bool inner_type_wants_class(const gen_type* outer, const gen_type* inner, const 
 void consider_inner(gen_type* outer, gen_type* inner, const gen_field* component, candidate_kind kind) {
     if (inner == nullptr || inner == outer) return;
     if (kind != CANDIDATE_ELEMENT) java_marks_of(inner).visited = true;
-    bool eligible = !has_class_name(inner) && proposed_name(inner) == nullptr &&
+    bool eligible = !has_class_name(inner) && assigned_name(inner) == nullptr &&
                     java_reference_target(inner) == nullptr && !is_shared(inner);
     if (eligible && inner_type_wants_class(outer, inner, component, kind)) give_inner_class_name(inner, component);
     if (kind == CANDIDATE_ELEMENT) java_marks_of(inner).visited = true;
@@ -615,8 +615,8 @@ void java_fix_names(module_list_cell* modules, codegen_model* model) {
     for (const slot_vector* types : vectors)
         for (int32_t i = 0; i < count_of(types); ++i) {
             gen_type* type = type_at(types, i);
-            if (type == nullptr || proposed_name(type) == nullptr || type->kind == GK_VALUE_SET ||
-                java_is_builtin_representation(type))
+            if (type == nullptr || assigned_name(type) == nullptr || type->kind == GK_VALUE_SET ||
+                java_is_builtin_representation(type) || java_marks_of(type).has_class)
                 continue;
             java_type_marks& marks = java_marks_of(type);
             if (marks.class_name == nullptr) {

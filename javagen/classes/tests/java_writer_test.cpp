@@ -11,6 +11,8 @@
 #include "compiler/driver/compile_main.h"
 #include "compiler/driver/option_table.h"
 #include "javagen/classes/java_constructors.h"
+#include "javagen/classes/java_type_class.h"
+#include "javagen/driver/java_marks.h"
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_options.h"
@@ -145,6 +147,47 @@ TEST_F(JavaFiles, TimeConstructorsByTheTimeType) {
         " * Construct from a String type.\n     * @param value the String to set this object to.\n",
     };
     for (const char* text : expected) EXPECT_NE(time_constructors.find(text), std::string::npos) << text << "\n" << time_constructors;
+}
+
+// The nested classes of the inner types of a module, written while its model exists.
+std::string nested_classes;
+
+void write_nested_classes(codegen_model* model, module_record*) {
+    nested_classes.clear();
+    FILE* file = std::tmpfile();
+    java_current_file = java_output{};
+    java_current_file.stream = file;
+    for (int32_t i = 0; model->types != nullptr && i < model->types->count; ++i) {
+        gen_type* type = static_cast<gen_type*>(model->types->slots[i]);
+        if (type == nullptr || !java_marks_exist(type) || !java_marks_of(type).has_class) continue;
+        java_level = 1;
+        java_write_nested_class(file, type, java_marks_of(type).class_name);
+    }
+    std::fflush(file);
+    std::rewind(file);
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        nested_classes.append(buffer, n);
+    std::fclose(file);
+    java_current_file = java_output{};
+}
+
+TEST_F(JavaFiles, NestedClassesOfInnerTypes) {
+    temp_directory::write_file("n.asn", "Mod DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                        "Outer ::= SEQUENCE { outer SEQUENCE { x INTEGER }, colour ENUMERATED { red, green } }\n"
+                                        "END\n");
+    compile_stop.inspect_model = write_nested_classes;
+    run_jalvern({"-output", "proj", "n.asn"});
+    compile_stop = compile_stop_request{};
+    const char* expected[] = {
+        "    public static class Outer1 extends Sequence {",
+        "    } // End class definition for Outer1\n",
+        "    public static final class Colour extends Enumerated {",
+        "    } // End class definition for Colour\n",
+        " * Define the ASN1 Type Colour from ASN1 Module Mod.",
+    };
+    for (const char* text : expected) EXPECT_NE(nested_classes.find(text), std::string::npos) << text << "\n" << nested_classes;
 }
 
 } // namespace
