@@ -199,7 +199,6 @@ bool java_handle_option(const option_row& row, const char* word, int word_count,
             report_error(ERROR_FATAL, PRINT_NO_LOCATION, 0, msg::C0550E, next);
         if (begins_option(next)) return true;
         java_options.project_name = take_argument(words, index);
-        options.output_value = java_options.project_name;
         return true;
     }
     case oc::path:
@@ -267,10 +266,7 @@ void java_finish_command_line(int word_count) {
         if (word_count <= 1) print_usage(false);
         report_error(ERROR_FATAL, PRINT_NO_LOCATION, 0, "%s", msg::C1096E);
     }
-    if (java_options.project_name == nullptr) {
-        java_options.project_name = java_identifier_of(input_base_name());
-        options.output_value = nullptr;
-    }
+    if (java_options.project_name == nullptr) java_options.project_name = java_identifier_of(input_base_name());
     if (output_prefix == nullptr) output_prefix = java_identifier_of(input_base_name());
 
     set_compat_flag(compat::nouserconstraintpdus);
