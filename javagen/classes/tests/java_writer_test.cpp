@@ -6,6 +6,7 @@
 #include <string>
 
 #include "compiler/basic/files.h"
+#include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/driver/compile_main.h"
@@ -53,7 +54,10 @@ protected:
         java_options.project_class = "P";
         java_options.syntax_name = "s";
     }
-    void TearDown() override { options = option_state{}; }
+    void TearDown() override {
+        options = option_state{};
+        free_all_memory(); // the files opened outside a compilation took pooled memory
+    }
 };
 
 TEST_F(JavaFiles, TheRuntimeImportIsBlankedWhenTheFileNeverNamesARuntimeClass) {
