@@ -123,12 +123,7 @@ void write_time_constructors(codegen_model* model, module_record*) {
         FILE* file = std::tmpfile();
         java_level = 1;
         java_write_time_constructors(file, type, name);
-        std::fflush(file);
-        std::rewind(file);
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            time_constructors.append(buffer, n);
+        time_constructors += stream_text(file);
         std::fclose(file);
     }
 }
@@ -167,12 +162,7 @@ void write_nested_classes(codegen_model* model, module_record*) {
         java_level = 1;
         java_write_nested_class(file, type, java_marks_of(type).class_name);
     }
-    std::fflush(file);
-    std::rewind(file);
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        nested_classes.append(buffer, n);
+    nested_classes = stream_text(file);
     std::fclose(file);
     java_current_file = java_output{};
 }

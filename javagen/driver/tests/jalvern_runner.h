@@ -32,6 +32,18 @@ struct jalvern_result {
     }
 };
 
+// Everything written to a temporary stream, read from its start.
+inline std::string stream_text(FILE* stream) {
+    std::fflush(stream);
+    std::rewind(stream);
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, stream)) > 0)
+        text.append(buffer, n);
+    return text;
+}
+
 // Runs jalvern with the words (the program name is added in front).
 inline jalvern_result run_jalvern(const std::vector<std::string>& words) {
     std::vector<std::string> all = {"jalvern"};
@@ -45,12 +57,7 @@ inline jalvern_result run_jalvern(const std::vector<std::string>& words) {
     testing::internal::CaptureStdout();
     result.status = jalvern_run(int(all.size()), argv.data(), messages);
     result.output = testing::internal::GetCapturedStdout();
-    std::fflush(messages);
-    std::rewind(messages);
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, messages)) > 0)
-        result.messages.append(buffer, n);
+    result.messages = stream_text(messages);
     std::fclose(messages);
     return result;
 }

@@ -155,12 +155,7 @@ TEST_F(JavaCommandLine, HelpPausesEvery18LinesOnTheMessageStream) {
     std::rewind(keys);
     java_print_option_help(out, JAVA_HELP_PAGE_LINES, keys);
     long keys_read = std::ftell(keys);
-    std::rewind(out);
-    std::string text;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0)
-        text.append(buffer, n);
+    std::string text = stream_text(out);
     std::fclose(out);
     std::fclose(keys);
     const std::string prompt = "\npress enter for more ...\n";
