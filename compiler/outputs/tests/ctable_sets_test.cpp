@@ -9,16 +9,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "compiler/outputs/tests/ctable_table_checks.h"
 #include "compiler/parse/tests/test_input_files.h"
 #include "compiler/testing/ctable_fixture.h"
-#include "runtime/core/world.h"
-#include "runtime/core/world_lifecycle.h"
+#include "compiler/testing/message_capture.h"
 
 namespace {
 
@@ -72,14 +69,9 @@ std::string set_files(const fs::path& folder) {
 
 // The ids of the error messages (severity E or S) in the error file's text, in order.
 std::vector<std::string> error_ids(const std::string& messages) {
-    static const std::regex error_line(R"((?:^|: )([ACL]\d{4}[ES]):)");
-    std::vector<std::string> ids;
-    std::istringstream in(messages);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::smatch m;
-        if (std::regex_search(line, m, error_line)) ids.push_back(m[1].str());
-    }
+    std::vector<std::string> ids = message_ids_in(messages);
+    auto not_error = [](const std::string& id) { return id[5] != 'E' && id[5] != 'S'; };
+    ids.erase(std::remove_if(ids.begin(), ids.end(), not_error), ids.end());
     return ids;
 }
 
@@ -87,15 +79,8 @@ std::vector<std::string> error_ids(const std::string& messages) {
 // together and the run-time takes it.
 void expect_usable_table(const ctable_compilation& compilation, const set_case& set) {
     ASSERT_NE(compilation.table, nullptr) << compilation.messages;
-    const control_table* table = compilation.table;
-    EXPECT_EQ(table->format_version, 15);
     EXPECT_GT(compilation.pdu_named(set.root_pdu), 0) << set.root_pdu << " is no PDU";
-    for (int n = 1; n <= table->pdu_count; ++n)
-        EXPECT_LT(compilation.pdu_type(n), int(table->type_count)) << "PDU " << n;
-    expect_indexes_inside(table);
-    VyrGlobal world{};
-    EXPECT_EQ(vyrinit(&world, table), 0);
-    vyrterm(&world);
+    expect_table_the_run_time_takes(compilation.table);
 }
 
 class CorpusSets : public ::testing::TestWithParam<set_case> {};
