@@ -16,7 +16,7 @@
 #include "runtime/core/positions.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
-#include "runtime/per/per_dispatch.h"
+#include "runtime/codecs/per/per_dispatch.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "runtime/core/tests/test_world.h"
-#include "runtime/per/per_codec.h"
+#include "runtime/codecs/per/per_codec.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
 #include "runtime/notation/value_printer.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/values/value_representation.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "runtime/core/table_access.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
-#include "runtime/per/per_dispatch.h"
+#include "runtime/codecs/per/per_dispatch.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "runtime/core/world_options.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 #include "tlvprint/tlv_run.h"
 
 // Rows in their order of search: the first match wins, so "-h" and "-he" are "-hexadecimal"

@@ -13,7 +13,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/world_options.h"
 #include "runtime/tlv/tlv_listing.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 #include "tlvprint/tlv_fix.h"
 #include "tlvprint/tlv_trap.h"
 

@@ -17,11 +17,11 @@
 
 #include "integration/ber/ber_value_fixture.h"
 #include "runtime/core/rule_linking.h"
-#include "runtime/ber/ber_encoder.h"
+#include "runtime/codecs/ber/ber_encoder.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/value_services.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 
 namespace {
 

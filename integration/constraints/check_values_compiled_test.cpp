@@ -8,7 +8,7 @@
 
 #include "integration/ber/ber_value_fixture.h"
 #include "runtime/core/entry_points.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 
 namespace {
 

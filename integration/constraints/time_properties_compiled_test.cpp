@@ -11,7 +11,7 @@
 #include "integration/ber/ber_value_fixture.h"
 #include "runtime/constraints/constraint_checker.h"
 #include "runtime/core/entry_points.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 
 namespace {
 

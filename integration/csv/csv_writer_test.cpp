@@ -11,7 +11,7 @@
 #include "runtime/core/memory_manager.h"
 
 #include "integration/csv/csv_world.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 
 namespace {
 

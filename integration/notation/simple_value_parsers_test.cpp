@@ -12,7 +12,7 @@
 #include "runtime/core/world_options.h"
 #include "integration/notation/parsing_world.h"
 #include "runtime/notation/value_printer.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/values/value_representation.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "runtime/core/world_options.h"
 #include "runtime/notation/value_loader.h"
 #include "runtime/notation/value_printer.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 #include "runtime/values/whole_values.h"

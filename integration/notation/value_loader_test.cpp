@@ -14,7 +14,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/values/char_string_conversions.h"
 #include "runtime/values/type_queries.h"
 

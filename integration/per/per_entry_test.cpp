@@ -9,7 +9,7 @@
 
 #include "integration/per/per_fixture.h"
 #include "runtime/core/positions.h"
-#include "runtime/per/per_dispatch.h"
+#include "runtime/codecs/per/per_dispatch.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
-#include "runtime/per/per_dispatch.h"
+#include "runtime/codecs/per/per_dispatch.h"
 
 // What an encode or decode gave: its return code, the octets as hex ("" when none), the
 // printed value of a decode, the message of a failure, and the decoder's counters.

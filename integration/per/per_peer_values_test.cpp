@@ -13,7 +13,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/value_compare.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/per/per_dispatch.h"
+#include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/values/whole_values.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "compiler/testing/ctable_fixture.h"
 #include "runtime/core/world_lifecycle.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 
 // The text of a module under testdata/values.
 inline std::string values_module(const char* file) {

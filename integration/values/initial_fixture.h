@@ -11,8 +11,8 @@
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world_options.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
-#include "runtime/values/initial_values.h"
+#include "runtime/core/api_frame.h"
+#include "runtime/api/initial_values.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/whole_values.h"
 

@@ -12,10 +12,10 @@
 
 #include "compiler/testing/compiled_world.h"
 #include "runtime/core/value_layout.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/values/constraint_readers.h"
-#include "runtime/values/resolved_notation.h"
-#include "runtime/values/type_notation.h"
+#include "runtime/notation/resolved_notation.h"
+#include "runtime/notation/type_notation.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 

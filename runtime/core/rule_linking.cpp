@@ -4,8 +4,8 @@
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/pattern_constraint.h"
-#include "runtime/core/real_ber.h"
-#include "runtime/core/real_per.h"
+#include "runtime/codecs/ber/real_ber.h"
+#include "runtime/codecs/per/real_per.h"
 #include "runtime/core/real_text.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/trace.h"

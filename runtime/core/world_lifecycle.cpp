@@ -10,7 +10,7 @@
 #include "platform/process_lock.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
-#include "runtime/core/per_alphabet_maps.h"
+#include "runtime/codecs/per/per_alphabet_maps.h"
 #include "runtime/core/rule_linking.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_services.h"

@@ -11,7 +11,7 @@
 #include "runtime/core/value_layout.h"
 #include "runtime/csv/csv_conversions.h"
 #include "runtime/csv/csv_internal.h"
-#include "runtime/notation/char_classes.h"
+#include "runtime/core/char_classes.h"
 #include "runtime/notation/number_notation.h"
 #include "runtime/notation/simple_value_parsers.h"
 #include "runtime/values/constraint_readers.h"

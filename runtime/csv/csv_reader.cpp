@@ -18,7 +18,7 @@
 #include "runtime/notation/number_notation.h"
 #include "runtime/notation/simple_value_parsers.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_editing.h"
 #include "runtime/values/whole_values.h"

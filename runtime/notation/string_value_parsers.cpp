@@ -6,7 +6,7 @@
 
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/value_layout.h"
-#include "runtime/notation/char_classes.h"
+#include "runtime/core/char_classes.h"
 #include "runtime/notation/simple_value_parsers.h"
 #include "runtime/values/char_string_conversions.h"
 #include "runtime/values/constraint_readers.h"

@@ -7,10 +7,10 @@
 
 #include "runtime/core/number_text.h"
 #include "runtime/csv/csv_options.h"
-#include "runtime/notation/char_classes.h"
+#include "runtime/core/char_classes.h"
 #include "runtime/notation/number_notation.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 
 namespace {
 

@@ -24,9 +24,9 @@
 #include "runtime/core/world_options.h"
 #include "runtime/tlv/tlv_listing_internal.h"
 #include "runtime/tlv/tlv_reader.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/values/char_string_conversions.h"
-#include "runtime/values/display_text.h"
+#include "runtime/notation/display_text.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 

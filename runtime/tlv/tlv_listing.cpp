@@ -12,7 +12,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/octet_text.h"
 #include "runtime/tlv/tlv_listing_internal.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 
 namespace {
 

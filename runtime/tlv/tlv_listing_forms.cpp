@@ -13,7 +13,7 @@
 #include "runtime/core/world_options.h"
 #include "runtime/tlv/tlv_listing_internal.h"
 #include "runtime/tlv/tlv_reader.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 
 namespace tlv_listing {
 

@@ -5,7 +5,7 @@
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/table_access.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/values/constraint_readers.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"

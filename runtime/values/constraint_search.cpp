@@ -7,7 +7,7 @@
 
 #include "runtime/core/memory_manager.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/values/constraint_readers.h"
 #include "runtime/values/whole_values.h"
 

@@ -8,7 +8,7 @@
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/values/info_objects.h"
 #include "runtime/values/value_representation.h"
 #include "runtime/values/whole_values.h"

@@ -7,7 +7,7 @@
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/octet_text.h"
-#include "runtime/notation/char_classes.h"
+#include "runtime/core/char_classes.h"
 #include "runtime/values/char_string_conversions.h"
 #include "runtime/values/type_queries.h"
 

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/codec_octets.h"
+#include "runtime/codecs/common/codec_octets.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/pattern_constraint.h"
 #include "runtime/core/pattern_matcher.h"
-#include "runtime/core/real_ber.h"
+#include "runtime/codecs/ber/real_ber.h"
 #include "runtime/core/rule_linking.h"
-#include "runtime/core/tests/codec_octets_fake.h"
+#include "runtime/codecs/common/tests/codec_octets_fake.h"
 #include "runtime/core/tests/counting_allocator.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/trace.h"

@@ -15,7 +15,7 @@
 #include "runtime/core/entry_points.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/memory_internal.h"
-#include "runtime/core/per_alphabet_maps.h"
+#include "runtime/codecs/per/per_alphabet_maps.h"
 #include "runtime/core/tests/codec_fixtures.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/world_options.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/core/tests/test_world.h"
-#include "runtime/per/per_codec.h"
+#include "runtime/codecs/per/per_codec.h"
 #include "runtime/tracer/string_walkers.h"
 
 namespace {

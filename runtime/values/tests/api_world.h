@@ -8,7 +8,7 @@
 
 #include "runtime/core/builtin_table.h"
 #include "runtime/core/world_lifecycle.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 
 struct ApiWorld {
     VyrGlobal w{};
