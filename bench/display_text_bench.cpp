@@ -8,9 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/builtin_table.h"
 #include "runtime/core/world_lifecycle.h"
-#include "runtime/core/api_frame.h"
 #include "runtime/notation/display_text.h"
 
 namespace {

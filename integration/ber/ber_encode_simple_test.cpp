@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "integration/ber/ber_value_fixture.h"
-#include "runtime/core/rule_linking.h"
+#include "runtime/api/value_api.h"
 #include "runtime/codecs/ber/ber_encoder.h"
+#include "runtime/codecs/common/value_forms.h"
+#include "runtime/core/api_frame.h"
+#include "runtime/core/rule_linking.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/value_services.h"
-#include "runtime/core/api_frame.h"
 
 namespace {
 
@@ -913,8 +915,8 @@ TEST_F(BerEncodeSimple, WriterPrimitives) {
     EXPECT_EQ(ber_length_size(127), 1u);
     EXPECT_EQ(ber_length_size(128), 2u);
     EXPECT_EQ(ber_length_size(65536), 4u);
-    EXPECT_EQ(ber_base128_size(16383), 2u);
-    EXPECT_EQ(ber_base128_size(16384), 3u);
+    EXPECT_EQ(base128_size(16383), 2u);
+    EXPECT_EQ(base128_size(16384), 3u);
 }
 
 // Lists are visited last node first through the work stack.

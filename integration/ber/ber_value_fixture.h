@@ -19,6 +19,7 @@
 
 #include "compiler/testing/ctable_fixture.h"
 #include "integration/common/codec_rows.h"
+#include "runtime/api/value_api.h"
 #include "runtime/codecs/ber/ber_decoder.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/api/value_api.h"
 #include "runtime/core/memory_manager.h"
 
 #include "integration/csv/csv_world.h"

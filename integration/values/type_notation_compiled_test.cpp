@@ -8,6 +8,7 @@
 #include <string>
 
 #include "compiler/testing/compiled_world.h"
+#include "runtime/api/value_api.h"
 #include "runtime/core/api_frame.h"
 #include "runtime/notation/type_notation.h"
 

@@ -9,11 +9,13 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/api/value_api.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/core/api_frame.h"
 #include "runtime/values/info_objects.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_editing.h"
@@ -23,6 +25,45 @@
 const VyrValueInitOptions vyr_default_init_options = {
     0, 1, '0', 1, 0, 1, 0, 1, '0', 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 2000, 1, 1, 0, 0, 0, 1,
 };
+
+char* included_value_text(VyrGlobal* world, const ct_type_entry* included, const void* value) {
+    return vyrIaValueToNotationText(world, included, value);
+}
+
+void* single_value_from_constraints(VyrGlobal* world, const ct_type_entry* type, const ia_list_set* set) {
+    if (world == nullptr || type == nullptr) return nullptr;
+    // The lists from the last; in each, the single values one after the other. A value that an
+    // included type of another layout gives comes as value notation and is read; a stored
+    // value is copied (under the copy's own rules id 8). The first candidate that satisfies the
+    // type's constraints is the result.
+    for (uint32_t i = list_set_count(set); i-- > 0;) {
+        uintptr_t at = 0;
+        for (uint32_t tried = 0; tried < IA_LIST_ENTRIES_MAX; ++tried) {
+            uint8_t kind = CK_SINGLE_VALUE;
+            ia_converted_value converted{included_value_text, nullptr};
+            if (!constraint_find_kind(world, type, set->lists[i], &kind, &at, nullptr, &converted) || at == 0) {
+                if (converted.text != nullptr) vyrFreeMemory(world, converted.text);
+                break;
+            }
+            void* candidate = nullptr;
+            int32_t rc;
+            if (converted.text != nullptr) {
+                const char* cursor = converted.text;
+                rc = parse_value_notation(world, type, &cursor, &candidate);
+                vyrFreeMemory(world, converted.text);
+            } else {
+                int32_t saved_rules = world->encodingRules;
+                world->encodingRules = 8;
+                rc = vyrIaCopyValue(world, type, reinterpret_cast<const void*>(at), &candidate);
+                world->encodingRules = saved_rules;
+            }
+            if (rc == 0 && candidate != nullptr && vyrIaCheckConstraints(world, type, candidate) == 1)
+                return candidate;
+            if (candidate != nullptr) vyrIaFreeValue(world, type, candidate);
+        }
+    }
+    return nullptr;
+}
 
 namespace {
 

@@ -90,3 +90,10 @@ void vyrIaSeedInitRandom(uint32_t seed);
 // A number from `minimum` up to `maximum` (maximum itself is not drawn): `minimum` when the
 // range is empty; a result outside the range is replaced by 1.
 int32_t init_random_between(int32_t minimum, int32_t maximum);
+
+// The value notation text of `value`, a value of the included type `included` (a new text,
+// freed with vyrIaFreeText), or null.
+char* included_value_text(VyrGlobal* world, const ct_type_entry* included, const void* value);
+// A new value (a copy) that satisfies the type's constraints, taken from the single values
+// that the set's lists name, or null.
+void* single_value_from_constraints(VyrGlobal* world, const ct_type_entry* type, const ia_list_set* set);

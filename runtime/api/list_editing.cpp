@@ -1,12 +1,14 @@
 // Editing the elements of singly linked SET OF and SEQUENCE OF values (kinds 15 and 18):
 // inserting copies or initial values, moving a run of elements, and setting the number of
 // elements.
+#include "runtime/api/list_editing.h"
+
 #include <cstring>
 
+#include "runtime/api/initial_values.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/values/edit_call.h"
-#include "runtime/api/initial_values.h"
 #include "runtime/values/list_nodes.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_editing.h"

@@ -1,10 +1,10 @@
 // The small entries of the value/type API: its flag words and error hook, the PDU number of a
 // type handle, and encoding a value given by its type handle.
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/world_options.h"
-#include "runtime/core/api_frame.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 // The frame of the value/type API (the vyrIa* functions): the API return codes and their
 // messages, the default reporter and the error hook, the kept last error text, the API flag
-// words, the per-call trap, text blocks and the vyrIaToText dispatcher, and the keyed slots in
-// which the API keeps its data in the world.
+// words, the per-call trap, text blocks (the collection of printed output into a block that
+// the operations of vyrIaToText and the text readers of every tier share), and the keyed
+// slots in which the API keeps its data in the world. The frame lies in the core so that
+// every tier above it can raise, trap and report the same way.
 //
 // The hook and the reporter share the core's error-callback signature: (world, code, detail,
 // number), where `detail` is a NUL-terminated text or null and `number` is a 32-bit number
@@ -89,23 +91,17 @@ int32_t vyrIaSetFlags(VyrGlobal* world, uint32_t flags);
 uint32_t vyrIaGetExtraFlags(VyrGlobal* world);
 int32_t vyrIaSetExtraFlags(VyrGlobal* world, uint32_t flags);
 
-// The operations of vyrIaToText.
-enum : int32_t {
-    IA_TEXT_TYPE_NOTATION = 1,
-    IA_TEXT_CONSTRAINT_NOTATION = 2,
-    IA_TEXT_VALUE_NOTATION = 3,
-    IA_TEXT_OBJECT_SET = 4,
-    IA_TEXT_TLV_LISTING = 5,
-    IA_TEXT_ERROR_MESSAGE = 6,
-    IA_TEXT_CSV = 7,
-};
-// Runs operation `operation` with its print output collected in a new text block (freed with
-// vyrIaFreeText) and returns the block; null when memory runs out or the operation is not
-// available. An unknown operation gives an empty text. Operation 6 formats the message of
-// `code` with `detail` and `number`.
-char* vyrIaToText(VyrGlobal* world, int32_t operation, const void* a, const void* b, int32_t code = 0,
-                  const void* detail = nullptr, const void* number = nullptr);
-char* vyrIaValueToNotationText(VyrGlobal* world, const void* type, const void* value);
+// The size of a new text block (it grows as printing needs).
+constexpr uint32_t IA_TEXT_BLOCK_SIZE = 4096;
+// What a text block collects: `body` runs with `argument` while everything the world prints
+// goes into a new block of `size` bytes (growing as needed); with `report_into_text` the API's
+// error hook is the default reporter meanwhile, so that messages land in the text too. The
+// world's print routing and API state are put back on every exit. Returns the block (freed
+// with vyrIaFreeText), or null without a world, inner record or control table, when memory
+// runs out, or when a printed piece could not be kept. A jumping-class error in the body
+// leaves through here with the block freed.
+char* api_text_collect(VyrGlobal* world, size_t size, bool report_into_text,
+                       void (*body)(VyrGlobal* world, void* argument), void* argument);
 void vyrIaFreeText(VyrGlobal* world, char* text);
 
 // The text record of the text block being printed (the world's `valueApi.textRecord`).
@@ -122,7 +118,7 @@ struct ia_text_record {
     uint32_t listingExcluded;
 };
 enum : uint32_t { IA_RAW_PENDING = 0x1, IA_CALLER_BUFFER = 0x2 };
-// The buffer printer: appends a printed piece to the world's text record (see vyrIaToText);
+// The buffer printer: appends a printed piece to the world's text record (see api_text_collect);
 // returns the number of characters appended.
 int api_text_print(VyrGlobal* world, const char* text);
 
@@ -135,13 +131,16 @@ int32_t api_trapped(VyrGlobal* world, int32_t (*body)(VyrGlobal* world, void* ar
 [[noreturn]] void iaapi_longjmp(VyrGlobal* world, int32_t code);
 
 // The address of the value word of slot `key`, creating an empty slot when `create` is set;
-// null when there is none or it cannot be allocated.
+// null when there is none or it cannot be allocated. Creating a slot makes sure vyrterm
+// releases the slots (it registers the release with the core when no value layer has
+// registered its services yet).
 void** api_slot(VyrGlobal* world, uint32_t key, bool create);
 // Frees everything the API keeps in the world: the slots and their contents, the CSV
 // context; clears the hook and the unset-value marker. vyrterm calls it.
 void release_api_slots(VyrGlobal* world);
-// Registers the value layer's services with the core (idempotent).
-void link_value_api();
+// The release of the shared-block set of slot IA_SLOT_SHARED_BLOCKS: the value layer, which
+// owns the set, installs it when it creates the first set.
+extern void (*api_shared_set_release)(VyrGlobal* world, void* set);
 
 // The PDU number (1-based) whose type entry is `type`, 0 when it is none.
 int32_t vyrIaGetPduNumber(VyrGlobal* world, const void* type);

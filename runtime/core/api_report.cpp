@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/world_options.h"
-#include "runtime/core/api_frame.h"
 
 namespace {
 
@@ -269,10 +269,28 @@ int32_t vyrIaReportError(VyrGlobal* world, int32_t code, const void* detail, con
     return code;
 }
 
+namespace {
+
+// The arguments of one report written into a text block.
+struct report_call {
+    int32_t code;
+    const void* detail;
+    const void* number;
+};
+
+// The body of the text block of a kept message: the default reporter's message.
+void report_body(VyrGlobal* world, void* argument) {
+    const auto* call = static_cast<const report_call*>(argument);
+    vyrIaReportError(world, call->code, call->detail, call->number);
+}
+
+} // namespace
+
 int32_t vyrIaKeepErrorText(VyrGlobal* world, int32_t code, const void* detail, const void* number) {
     if (!world)
         return code;
-    char* text = vyrIaToText(world, IA_TEXT_ERROR_MESSAGE, nullptr, nullptr, code, detail, number);
+    report_call call{code, detail, number};
+    char* text = api_text_collect(world, IA_TEXT_BLOCK_SIZE, false, report_body, &call);
     bool keep = text && *text;
     void** slot = api_slot(world, IA_SLOT_LAST_ERROR_TEXT, keep);
     if (slot && *slot) {

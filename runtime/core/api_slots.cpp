@@ -1,12 +1,11 @@
 // The keyed slots in which the value/type API keeps its data in the world, and their release
-// when the world ends (release_api_slots, which the core's vyrterm reaches through the value
-// layer's registered services).
-#include "runtime/core/memory_manager.h"
-#include "runtime/constraints/constraint_checker.h"
-#include "runtime/core/value_services.h"
-#include "runtime/notation/value_printer.h"
+// when the world ends (release_api_slots, which the core's vyrterm reaches through the
+// registered value services).
 #include "runtime/core/api_frame.h"
-#include "runtime/values/whole_values.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/value_services.h"
+
+void (*api_shared_set_release)(VyrGlobal* world, void* set) = nullptr;
 
 namespace {
 
@@ -39,15 +38,11 @@ void free_block_list(VyrGlobal* world, void* head) {
     }
 }
 
-// The value layer's services: the printer, the constraint checker and the release at vyrterm.
-const VyrValueServices value_layer_services{print_pdu_value, constraint_check_pdu, release_api_slots};
+// The services of a run-time whose value layer has registered nothing yet: only the release of
+// the slots at vyrterm (link_value_api registers the full set, which releases them as well).
+const VyrValueServices slot_release_services{nullptr, nullptr, release_api_slots};
 
 } // namespace
-
-void link_value_api() {
-    if (value_services() != &value_layer_services)
-        register_value_services(&value_layer_services);
-}
 
 void** api_slot(VyrGlobal* world, uint32_t key, bool create) {
     if (!world)
@@ -62,7 +57,8 @@ void** api_slot(VyrGlobal* world, uint32_t key, bool create) {
     if (!slot)
         return nullptr;
     // What a world keeps is released when it ends.
-    link_value_api();
+    if (!value_services())
+        register_value_services(&slot_release_services);
     *slot = ia_slot{*link, key, nullptr};
     *link = slot;
     return &slot->value;
@@ -84,7 +80,9 @@ void release_api_slots(VyrGlobal* world) {
             free_block_list(world, slot->value);
             break;
         case IA_SLOT_SHARED_BLOCKS:
-            shared_set_destroy(world, static_cast<shared_block_set*>(slot->value));
+            // The value layer installed the release when it made the set.
+            if (api_shared_set_release)
+                api_shared_set_release(world, slot->value);
             break;
         case IA_SLOT_LAST_ERROR_TEXT:
             vyrFreeMemory(world, slot->value);

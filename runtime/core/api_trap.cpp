@@ -5,9 +5,9 @@
 // Nested API calls find the trap set and just run.
 #include <setjmp.h>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/fault_trap.h"
-#include "runtime/core/api_frame.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 // row, cell} quadruples and value references "}"). Each is measured first (characters and
 // storage units, nothing written) and then filled into storage of the measured size; every
 // write is checked against that size.
+#include "runtime/notation/cstring_notation.h"
+
 #include <cstring>
 
 #include "runtime/core/char_classes.h"

@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/number_text.h"
 #include "runtime/core/oid_text.h"
 #include "runtime/core/table_access.h"
-#include "runtime/core/api_frame.h"
-#include "runtime/values/constraint_readers.h"
 #include "runtime/notation/display_text_forms.h"
+#include "runtime/values/constraint_readers.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 

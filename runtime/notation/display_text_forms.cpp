@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/number_text.h"
 #include "runtime/core/octet_text.h"
@@ -12,7 +13,6 @@
 #include "runtime/core/real_values.h"
 #include "runtime/core/table_access.h"
 #include "runtime/notation/number_notation.h"
-#include "runtime/core/api_frame.h"
 #include "runtime/values/char_string_conversions.h"
 #include "runtime/values/value_representation.h"
 

@@ -17,31 +17,6 @@ struct display_state {
     csv_options options;    // the CSV options in force (defaults without a CSV context)
 };
 
-// API codes of the display texts.
-enum : int32_t {
-    DT_OK = 0,
-    DT_NO_MEMORY = 1,
-    DT_BAD_REAL = 6,
-    DT_BAD_TIME = 7,
-    DT_NO_TEXT_FOR_KIND = 12,
-    DT_NULL_VALUE = 15,
-    DT_NO_TYPE = 20,
-    DT_NO_HUGE_OCTETS = 29,
-    DT_BAD_OID = 30,
-    DT_BAD_RELATIVE_OID = 57,
-    DT_REAL_TOO_LONG = 71,
-    DT_BAD_BCD = 87,
-    DT_BAD_TBCD = 88,
-    DT_BAD_ASCII = 89,
-    DT_BAD_IP_ADDRESS = 90,
-    DT_BAD_TIME_STAMP = 91,
-};
-
-// API flag word bit: REAL values in the {mantissa, base, exponent} form.
-constexpr uint32_t IA_REAL_AS_MBE = 0x10000;
-// Extended option bit: binary REAL values shown in decimal E-notation.
-constexpr uint32_t XF_REAL_DECIMAL_DISPLAY = 0x40;
-
 // How the characters of a string value are read.
 enum class char_reading {
     octets,     // one octet per character (8-bit strings)

@@ -5,16 +5,16 @@
 #include <cstddef>
 #include <cstring>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/world_options.h"
-#include "runtime/core/api_frame.h"
 #include "runtime/notation/display_text.h"
-#include "runtime/values/info_object_access.h"
-#include "runtime/values/info_objects.h"
 #include "runtime/notation/resolved_internal.h"
 #include "runtime/notation/resolved_notation.h"
 #include "runtime/notation/type_notation.h"
+#include "runtime/values/info_object_access.h"
+#include "runtime/values/info_objects.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 

@@ -2,14 +2,16 @@
 // environment shows a value by the name of a value reference whose type matches. Types are
 // compared structurally (codes, kinds, widths, components, named numbers), recursing into
 // component and element types.
+#include "runtime/notation/type_match.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/value_compare.h"
 #include "runtime/core/values_match.h"
-#include "runtime/core/api_frame.h"
 #include "runtime/notation/display_text.h"
 #include "runtime/values/type_queries.h"
 

@@ -5,14 +5,14 @@
 #include <cinttypes>
 #include <cstring>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/world_options.h"
-#include "runtime/core/api_frame.h"
 #include "runtime/notation/display_text.h"
-#include "runtime/values/info_object_access.h"
-#include "runtime/values/info_objects.h"
 #include "runtime/notation/resolved_notation.h"
 #include "runtime/notation/type_notation.h"
+#include "runtime/values/info_object_access.h"
+#include "runtime/values/info_objects.h"
 #include "runtime/values/type_queries.h"
 
 namespace {
@@ -540,4 +540,21 @@ void vyrIaPrintTypeDefinition(VyrGlobal* world, const void* type, bool with_refe
     if (with_referenced)
         print_referenced_definitions(world);
     clear_type_text_lists(world);
+}
+
+void print_type_text(VyrGlobal* world, const ct_type_entry* type) {
+    print_type_notation(world, type, 0, (world->valueApi.optionBits & IA_TYPE_TEXT_PLAIN) == 0);
+}
+
+namespace {
+
+// The body of the text block of type_notation_text.
+void type_text_body(VyrGlobal* world, void* argument) {
+    print_type_text(world, static_cast<const ct_type_entry*>(argument));
+}
+
+} // namespace
+
+char* type_notation_text(VyrGlobal* world, const ct_type_entry* type) {
+    return api_text_collect(world, IA_TEXT_BLOCK_SIZE, true, type_text_body, const_cast<ct_type_entry*>(type));
 }

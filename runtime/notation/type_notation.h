@@ -27,6 +27,12 @@ void vyrIaPrintTypeDefinition(VyrGlobal* world, const void* type, bool with_refe
 
 // Prints the type notation of `type` at indent n, its tags first when `with_tags` is set.
 void print_type_notation(VyrGlobal* world, const ct_type_entry* type, uint32_t indent, bool with_tags);
+// Prints the type notation of `type` at indent 0, with its tags unless API flag
+// IA_TYPE_TEXT_PLAIN is set: operation 1 of vyrIaToText.
+void print_type_text(VyrGlobal* world, const ct_type_entry* type);
+// What print_type_text prints, as a new text block (freed with vyrIaFreeText); null when
+// memory runs out.
+char* type_notation_text(VyrGlobal* world, const ct_type_entry* type);
 // Prints the constraint notation of `type` (" (0..MAX)", " (SIZE(1..8))", " (FROM(...))",
 // the SETTINGS text of a TIME type); nothing for a type without constraints.
 void print_constraint_notation(VyrGlobal* world, const ct_type_entry* type);

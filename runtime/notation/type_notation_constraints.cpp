@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "runtime/core/world_options.h"
+#include "runtime/notation/type_notation.h"
 #include "runtime/values/char_string_conversions.h"
 #include "runtime/values/constraint_readers.h"
-#include "runtime/notation/type_notation.h"
 #include "runtime/values/type_queries.h"
 
 namespace {

@@ -1,16 +1,17 @@
 // The text block and the writers that other parts of the value layer reuse: hexadecimal
 // octets, decimal arcs, binary REAL values, time records and huge INTEGER values. Numbers are
 // written in the "C" locale.
+#include "runtime/values/text_writers.h"
+
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/number_text.h"
 #include "runtime/core/real_text.h"
 #include "runtime/core/real_values.h"
 #include "runtime/core/table_access.h"
-#include "runtime/core/api_frame.h"
-#include "runtime/notation/display_text_forms.h"
 #include "runtime/values/value_representation.h"
 
 // ---- The text block --------------------------------------------------------------------------

@@ -5,11 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/api/value_api.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/tests/counting_allocator.h"
 #include "runtime/core/value_services.h"
 #include "runtime/core/world_options.h"
-#include "runtime/core/api_frame.h"
 #include "runtime/values/tests/api_world.h"
 
 namespace {

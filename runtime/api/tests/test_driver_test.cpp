@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/world.h"
 #include "runtime/api/test_driver.h"
+#include "runtime/core/world.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 // An unknown alternative of an extensible CHOICE is skipped (selector 0), or, in a relay-safe
 // table, kept whole in the container alternative with the tag word it arrived with.
 #include "runtime/codecs/ber/ber_decode_structured.h"
-#include "runtime/core/tag_lookup.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/tag_lookup.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
 
@@ -22,12 +22,12 @@ enum : int32_t {
 // Whether the tag is below the first tag of the last alternative when that one is an extension
 // addition: an unknown tag that strict decoding refuses, since it cannot be a later addition.
 bool below_last_extension(VyrGlobal* world, const ct_type_entry* type, uint16_t tag) {
-    const ct_field_entry* last = ber_dec_component(world, type, type->count);
+    const ct_field_entry* last = table_component(world, type, type->count);
     if (!(last->field_flags & FF_EXTENSION))
         return false;
-    const ct_type_entry* last_type = ber_dec_field_type(world, last);
-    const uint16_t* tags = ber_dec_tags(world, last_type);
-    if (!tags || ber_dec_tag_count(world, last_type) == 0)
+    const ct_type_entry* last_type = table_field_type(world, last);
+    const uint16_t* tags = type_tags(world, last_type);
+    if (!tags || type_tag_count(world, last_type) == 0)
         return false;
     return (tag & 0x3FFF) < (tags[0] & 0x3FFF);
 }
@@ -38,8 +38,8 @@ bool below_last_extension(VyrGlobal* world, const ct_type_entry* type, uint16_t 
 int32_t keep_unknown_alternative(decode_context* self, uint32_t m, const ber_element_header& h) {
     VyrGlobal* world = self->world;
     const ct_type_entry* type = self->type;
-    const ct_field_entry* field = ber_dec_component(world, type, m);
-    const ct_type_entry* container = ber_dec_field_type(world, field);
+    const ct_field_entry* field = table_component(world, type, m);
+    const ct_type_entry* container = table_field_type(world, field);
     void* block = self->block;
     uint32_t offset = self->offset + type->optional_count;
     if (container->type_flags & TF_POINTER) {
@@ -50,10 +50,10 @@ int32_t keep_unknown_alternative(decode_context* self, uint32_t m, const ber_ele
         int64_t code = 4;
         raise_error(world, MSG_CANNOT_HAPPEN, &code);
     }
-    const ct_field_entry* tag_field = ber_dec_component(world, container, 1);
-    const ct_field_entry* data_field = ber_dec_component(world, container, 2);
-    const ct_type_entry* tag_type = ber_dec_field_type(world, tag_field);
-    const ct_type_entry* data_type = ber_dec_field_type(world, data_field);
+    const ct_field_entry* tag_field = table_component(world, container, 1);
+    const ct_field_entry* data_field = table_component(world, container, 2);
+    const ct_type_entry* tag_type = table_field_type(world, tag_field);
+    const ct_type_entry* data_type = table_field_type(world, data_field);
     auto* at = static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, block)) + offset;
     store_uint_sized(world, at + tag_field->offset, tag_type->c_size, h.tag, MSG_SIZE_TOO_LONG);
     decode_context c = *self;
@@ -91,8 +91,8 @@ int32_t ber_dec_choice(decode_context* context, uint16_t tag, int32_t length, in
     bool automatic = (ber_dec_call_flags(world) & AUTOMATIC_ENCDEC) != 0;
     if (automatic)
         relation_push_frame(world, type);
-    bool extensible = ber_dec_extensible(type);
-    bool relay = extensible && type->count > 0 && ber_dec_relay_safe_table(world);
+    bool extensible = structure_extensible(type);
+    bool relay = extensible && type->count > 0 && relay_safe_table(world);
 
     // The alternative's header: read here for a tagged CHOICE, given by the caller otherwise.
     int32_t result = 0;
@@ -103,7 +103,7 @@ int32_t ber_dec_choice(decode_context* context, uint16_t tag, int32_t length, in
     h.eoc = eoc;
     h.constructed = constructed;
     h.kept = world->codecs.berDecoder.headerCount;
-    bool tagged = ber_dec_tag_count(world, type) > 0;
+    bool tagged = type_tag_count(world, type) > 0;
     ber_element_record record(world);
     if (!tagged)
         record.take_enclosing_header();
@@ -127,7 +127,7 @@ int32_t ber_dec_choice(decode_context* context, uint16_t tag, int32_t length, in
                  below_last_extension(world, type, h.tag))
             raise_unknown_tag(world, h.tag);
     } else {
-        const ct_field_entry* field = ber_dec_component(world, type, m);
+        const ct_field_entry* field = table_component(world, type, m);
         ber_dec_name_component(world, m, ber_dec_field_name(world, field));
         if ((field->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == FF_DEFAULT) {
             raise_error(world, MSG_REMOVED_FIELD, nullptr);
@@ -141,7 +141,7 @@ int32_t ber_dec_choice(decode_context* context, uint16_t tag, int32_t length, in
         store_uint_sized(world, value, type->aux_word, 0, MSG_SIZE_TOO_LONG);
         record.close(0, nullptr, POS_BER_SKIPPED);
     } else {
-        const ct_field_entry* field = ber_dec_component(world, type, m);
+        const ct_field_entry* field = table_component(world, type, m);
         const char* name = ber_dec_field_name(world, field);
         ber_dec_name_component(world, m, name);
         if (world->internalFlags & IF_TRACING)
@@ -152,7 +152,7 @@ int32_t ber_dec_choice(decode_context* context, uint16_t tag, int32_t length, in
             record.close(m, nullptr, POS_BER_CONTAINER);
         } else {
             decode_context c = self;
-            c.type = ber_dec_field_type(world, field);
+            c.type = table_field_type(world, field);
             c.offset = self.offset + type->optional_count;
             c.unit_count = 0;
             c.node_offset = c.unit_kind = c.storage_form = 0;

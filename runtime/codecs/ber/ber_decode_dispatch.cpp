@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/codecs/ber/real_ber.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/fault_trap.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
-#include "runtime/codecs/ber/real_ber.h"
 #include "runtime/core/rule_linking.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
@@ -179,7 +179,7 @@ int32_t enter_deferred_open_type(decode_context* context, ct_type_entry* copy) {
     copy->type_flags &= uint16_t(~TF_POINTER);
     copy->tag_index = open->tag_index;
     context->type = copy;
-    int32_t skip = ber_dec_tag_count(world, contained);
+    int32_t skip = type_tag_count(world, contained);
     if (open->optional_count & 0x1)
         --skip;
     return skip > 0 ? skip : 0;
@@ -190,7 +190,7 @@ int32_t enter_deferred_open_type(decode_context* context, ct_type_entry* copy) {
 // that the enclosing level is decoding.
 void trace_announce(VyrGlobal* world, const ct_type_entry* type, const error_context_node* outer) {
     VyrBerDecoderFields& f = world->codecs.berDecoder;
-    uint16_t count = ber_dec_tag_count(world, type);
+    uint16_t count = type_tag_count(world, type);
     if (count == 0)
         return;
     ber_trace_begin(world, count, 0);
@@ -270,7 +270,7 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
                     (world->decodingFlags & IGNORE_DEFER_DECODING);
     if (deferred) {
         skip = enter_deferred_open_type(context, &deferred_copy);
-        if (ber_dec_tag_count(world, context->type) == 0) {
+        if (type_tag_count(world, context->type) == 0) {
             // No tags of its own: the contained value's header is read now.
             world->internalFlags |= IF_BER_RECORD_HEADER;
             world->codecs.berDecoder.headerCount = 0;
@@ -326,7 +326,7 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
             pairs = ber_dec_eocs(world, &eoc);
         if (eoc > 0)
             raise_error(world, MSG_EXPECTED_EOC, nullptr);
-    } else if (deferred && ber_dec_tag_count(world, type) - skip > 1 && eoc > 0 &&
+    } else if (deferred && type_tag_count(world, type) - skip > 1 && eoc > 0 &&
                (header == 0 || (length > 0 && (context->flags & DC_DEFINITE)) ||
                 !(type->type_flags & TF_MARKED_OBJECTS))) {
         pairs = ber_dec_eocs(world, &eoc);

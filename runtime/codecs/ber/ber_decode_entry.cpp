@@ -12,6 +12,7 @@
 
 #include "runtime/codecs/ber/ber_decoder.h"
 #include "runtime/codecs/ber/ber_encoder.h"
+#include "runtime/codecs/ber/real_ber.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/fault_trap.h"
 #include "runtime/core/memory_manager.h"
@@ -351,7 +352,7 @@ bool reads_no_header(const VyrGlobal* world, const ct_type_entry* type) {
     switch (type->kind) {
     case K_ANY_10: case K_ANY_PTR_45: case K_ANY_PTR_46: case K_OPEN_TYPE_51: case K_OPEN_TYPE_64:
     case K_OPEN_TYPE_65:
-        return ber_dec_tag_count(world, type) == 0;
+        return type_tag_count(world, type) == 0;
     default:
         return false;
     }
@@ -369,6 +370,7 @@ struct Registration {
 
 void ber_codec_register() {
     register_codec_module(CODEC_BER, &ber_module);
+    register_ber_real_pair(ber_real_encode, ber_real_decode);
     ber_octet_ops.get_byte = ber_dec_get_byte;
     ber_encoder_register();
 }
@@ -499,9 +501,9 @@ int32_t ber_dec_pdu(VyrGlobal* world, int32_t n, void** output, bool by_type_ind
 
     // 7: the first tag against the PDU type's.
     f.ignoredTagType = nullptr;
-    uint16_t tag_count = ber_dec_tag_count(world, type);
+    uint16_t tag_count = type_tag_count(world, type);
     if (header_read && tag_count > 0) {
-        uint16_t expected = ber_dec_tags(world, type)[0];
+        uint16_t expected = type_tags(world, type)[0];
         if (world->decodingFlags & IGNORE_PDU_TAG) {
             f.ignoredTagType = type;
             if (tag_count == 1)

@@ -112,8 +112,8 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
     error_context_node* frame = world->contextChain;
     if (frame != nullptr) frame->kind = CTX_LIST;
 
-    uint16_t tag_count = ber_dec_tag_count(world, s->element);
-    const uint16_t* tags = ber_dec_tags(world, s->element);
+    uint16_t tag_count = type_tag_count(world, s->element);
+    const uint16_t* tags = type_tags(world, s->element);
     bool headerless = tag_count == 0 && open_type_kind(s->element->kind);
     // Contents octets are held against the list's length; end-of-contents pairs (its own and
     // those of enclosing explicit tags handed to it) are counted apart.

@@ -75,9 +75,9 @@ std::vector<unsigned char> rebuilt_header(VyrGlobal* world, const ct_type_entry*
                                           bool indefinite) {
     std::vector<unsigned char> header;
     const ct_type_entry* fixed = ber_dec_checked_open_type_pdu(world, type->first_index);
-    uint16_t own = ber_dec_tag_count(world, type);
-    uint16_t fixed_count = ber_dec_tag_count(world, fixed);
-    const uint16_t* fixed_tags = ber_dec_tags(world, fixed);
+    uint16_t own = type_tag_count(world, type);
+    uint16_t fixed_count = type_tag_count(world, fixed);
+    const uint16_t* fixed_tags = type_tags(world, fixed);
     if (!fixed_tags || fixed_count == 0 || (own > fixed_count && !(type->optional_count & 1)))
         return header;
     unsigned char buffer[16];
@@ -224,7 +224,7 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
     VyrGlobal* world = context->world;
     const ct_type_entry* type = context->type;
     uint32_t kind = type->kind;
-    bool own_tags = ber_dec_tag_count(world, type) > 0;
+    bool own_tags = type_tag_count(world, type) > 0;
     decode_context self = *context;
     if (type->type_flags & TF_POINTER) {
         self.block = ber_dec_alloc_at(world, context->block, context->offset, type->c_size);
@@ -319,7 +319,7 @@ int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc,
     decode = descriptor != nullptr;
     const ct_field_entry* string_field = &table->field_table[type->first_index];
     decode_context c = *context;
-    c.type = ber_dec_field_type(world, string_field);
+    c.type = table_field_type(world, string_field);
     c.offset = context->offset + string_field->offset;
     c.storage_form = 0;
     c.unit_count = 0;

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "runtime/codecs/ber/ber_decode_structured.h"
-#include "runtime/core/presence_mask.h"
-#include "runtime/core/tag_lookup.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/presence_mask.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/tag_lookup.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
 
@@ -69,7 +69,7 @@ public:
         limit_ = length >= 0 ? length : ((context->flags & DC_DEFINITE) ? context->remaining : INT32_MAX);
         automatic_ = (ber_dec_call_flags(world_) & AUTOMATIC_ENCDEC) != 0;
         strict_ = (world_->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0;
-        extensible_ = ber_dec_extensible(type_);
+        extensible_ = structure_extensible(type_);
         held_pairs_[0] = (world_->inner->containedValueBits >> 8) & 3;
         held_pairs_[1] = (world_->inner->containedValueBits >> 10) & 3;
     }
@@ -117,14 +117,14 @@ protected:
     // Decodes component m; `h` is its header when it was read here, null when the component
     // reads its own. Returns the octets consumed after that header.
     int32_t decode_component(uint32_t m, const ber_element_header* h) {
-        const ct_field_entry* f = ber_dec_component(world_, type_, m);
+        const ct_field_entry* f = table_component(world_, type_, m);
         const char* name = ber_dec_field_name(world_, f);
         ber_dec_name_component(world_, m, name);
         set_presence(f);
         if (world_->internalFlags & IF_TRACING)
             trace_set_item(world_, name, int32_t(m), 0);
         decode_context c = self_;
-        c.type = ber_dec_field_type(world_, f);
+        c.type = table_field_type(world_, f);
         c.offset = self_.offset + f->offset;
         c.unit_count = 0;
         c.node_offset = c.unit_kind = c.storage_form = 0;
@@ -199,7 +199,7 @@ protected:
     // Appends the element whose header was read to the unknown extensions kept for the
     // container component, which becomes present.
     void capture(uint32_t container, const ber_element_header& h) {
-        const ct_field_entry* f = ber_dec_component(world_, type_, container);
+        const ct_field_entry* f = table_component(world_, type_, container);
         ber_dec_name_component(world_, container, ber_dec_field_name(world_, f));
         set_presence(f);
         decode_context c = self_;
@@ -219,8 +219,8 @@ protected:
     void store_captured() {
         if (captured_.empty())
             return;
-        const ct_field_entry* f = ber_dec_component(world_, type_, container_);
-        const ct_type_entry* ctype = ber_dec_field_type(world_, f);
+        const ct_field_entry* f = table_component(world_, type_, container_);
+        const ct_type_entry* ctype = table_field_type(world_, f);
         void* block = self_.block;
         uint32_t offset = self_.offset + f->offset;
         if (ctype->type_flags & TF_POINTER) {
@@ -230,10 +230,10 @@ protected:
         if (ctype->count < 2)
             raise_cannot_happen(4);
         auto* at = static_cast<unsigned char*>(world_->memoryManager->mm_block_address(world_, block)) + offset;
-        const ct_field_entry* mask_field = ber_dec_component(world_, ctype, 1);
-        const ct_field_entry* list_field = ber_dec_component(world_, ctype, 2);
-        store_list(ber_dec_field_type(world_, list_field), at + list_field->offset);
-        store_mask(ber_dec_field_type(world_, mask_field), at + mask_field->offset);
+        const ct_field_entry* mask_field = table_component(world_, ctype, 1);
+        const ct_field_entry* list_field = table_component(world_, ctype, 2);
+        store_list(table_field_type(world_, list_field), at + list_field->offset);
+        store_mask(table_field_type(world_, mask_field), at + mask_field->offset);
     }
 
     // The bit string of the container: bit count and all-ones bits.
@@ -309,7 +309,7 @@ protected:
 
     // Reports a missing mandatory component with its number and name.
     void report_missing(int32_t row, uint32_t i) {
-        const ct_field_entry* f = ber_dec_component(world_, type_, i);
+        const ct_field_entry* f = table_component(world_, type_, i);
         ber_dec_name_component(world_, i, ber_dec_field_name(world_, f));
         raise_field(world_, row, i);
     }
@@ -348,9 +348,9 @@ public:
         count_ = type_->count;
         tags_ = table_ ? table_->tag_table : nullptr;
         alt_tags_ = alternative_tag_array();
-        relay_ = type_->kind == K_SEQUENCE && extensible_ && count_ > 0 && ber_dec_relay_safe_table(world_);
+        relay_ = type_->kind == K_SEQUENCE && extensible_ && count_ > 0 && relay_safe_table(world_);
         if (relay_) {
-            container_ = ber_dec_extension_container(world_, type_);
+            container_ = unknown_extension_container(world_, type_);
             relay_ = container_ != 0;
         }
         resume_ = count_ + 1;
@@ -379,10 +379,10 @@ private:
     // follows the position words, when the table has one.
     uint32_t resumption_number() const {
         uint32_t p = 1;
-        while (p <= count_ && !addition(ber_dec_component(world_, type_, p)))
+        while (p <= count_ && !addition(table_component(world_, type_, p)))
             ++p;
         if (p <= count_) {
-            while (p <= count_ && addition(ber_dec_component(world_, type_, p)))
+            while (p <= count_ && addition(table_component(world_, type_, p)))
                 ++p;
             return p;
         }
@@ -404,7 +404,7 @@ private:
                 continue;
             if (uint32_t m = tag_index_lookup(tag, position_list(p), tags_))
                 return m >= p && m <= count_ ? m : 0;
-            const ct_field_entry* f = ber_dec_component(world_, type_, p);
+            const ct_field_entry* f = table_component(world_, type_, p);
             if (mandatory(f) && !addition(f))
                 return 0;
         }
@@ -419,7 +419,7 @@ private:
         for (uint32_t p = from; p <= count_; ++p) {
             if (relay_ && p == container_)
                 continue;
-            const ct_field_entry* f = ber_dec_component(world_, type_, p);
+            const ct_field_entry* f = table_component(world_, type_, p);
             bool hit = alt_tags_[p - 1] != 0 && alt_tags_[p - 1] == tag;
             if (!addition(f)) {
                 if (hit)
@@ -441,7 +441,7 @@ private:
         uint32_t expected = 0;
         uint16_t expected_tag = 0;
         if (alt_tags_) {
-            const ct_field_entry* f = ber_dec_component(world_, type_, p);
+            const ct_field_entry* f = table_component(world_, type_, p);
             if (!(f->field_flags & (FF_OPTIONAL | FF_DEFAULT))) {
                 expected = p;
                 expected_tag = alt_tags_[p - 1];
@@ -452,7 +452,7 @@ private:
             bool one_component = n > 0;
             for (uint32_t k = 1; k < n; ++k)
                 one_component = one_component && pairs[2 * k + 1] == pairs[1];
-            if (one_component && !mandatory(ber_dec_component(world_, type_, p)))
+            if (one_component && !mandatory(table_component(world_, type_, p)))
                 one_component = false;   // an absent OPTIONAL component is no expectation
             if (one_component && pairs[1] >= 1 && pairs[1] <= count_) {
                 expected = pairs[1];
@@ -462,21 +462,21 @@ private:
         if (expected == 0 || expected_tag == 0) {
             if (expected)
                 ber_dec_name_component(world_, expected,
-                                       ber_dec_field_name(world_, ber_dec_component(world_, type_, expected)));
+                                       ber_dec_field_name(world_, table_component(world_, type_, expected)));
             raise_tag(world_, MSG_TAG_NOT_RECOGNIZED, tag);
             return;
         }
-        ber_dec_name_component(world_, expected, ber_dec_field_name(world_, ber_dec_component(world_, type_, expected)));
+        ber_dec_name_component(world_, expected, ber_dec_field_name(world_, table_component(world_, type_, expected)));
         raise_tag(world_, MSG_TAG_MISMATCH, tag, expected_tag);
     }
 
     // Whether component p reads its own identifier (an untagged ANY or open type).
     bool reads_own_header(uint32_t p) {
-        const ct_field_entry* f = ber_dec_component(world_, type_, p);
+        const ct_field_entry* f = table_component(world_, type_, p);
         if (removed(f))
             return position_list(p) == 0 || (tags_ && tags_[position_list(p)] == 0);
-        const ct_type_entry* t = ber_dec_field_type(world_, f);
-        return ber_dec_open_kind(t->kind) && ber_dec_tag_count(world_, t) == 0;
+        const ct_type_entry* t = table_field_type(world_, f);
+        return ber_dec_open_kind(t->kind) && type_tag_count(world_, t) == 0;
     }
 
     bool element() override {
@@ -516,7 +516,7 @@ private:
             for (uint32_t p = next_; p < resume_ && p <= count_; ++p) {
                 if (relay_ && p == container_)
                     continue;
-                const ct_field_entry* f = ber_dec_component(world_, type_, p);
+                const ct_field_entry* f = table_component(world_, type_, p);
                 if (!(f->field_flags & (FF_OPTIONAL | FF_DEFAULT))) {
                     next_ = p;
                     ber_dec_seq_tag_error(p, h.tag);
@@ -542,7 +542,7 @@ private:
 
     // Decodes component m (step past it), or reports and skips a removed one.
     void decode_matched(uint32_t m, const ber_element_header* h) {
-        const ct_field_entry* f = ber_dec_component(world_, type_, m);
+        const ct_field_entry* f = table_component(world_, type_, m);
         ber_dec_name_component(world_, m, ber_dec_field_name(world_, f));
         next_ = m + 1;
         if (removed(f)) {
@@ -559,11 +559,11 @@ private:
     // The mandatory components that the value lacks.
     void final_checks() override {
         if (extensible_ && next_ > 1 && next_ <= count_) {
-            const ct_field_entry* f = ber_dec_component(world_, type_, next_);
-            const ct_field_entry* before = ber_dec_component(world_, type_, next_ - 1);
+            const ct_field_entry* f = table_component(world_, type_, next_);
+            const ct_field_entry* before = table_component(world_, type_, next_ - 1);
             if ((f->field_flags & FF_GROUP_MEMBER) && group_bits(f) == group_bits(before)) {
                 for (uint32_t i = next_; i <= count_; ++i) {
-                    const ct_field_entry* g = ber_dec_component(world_, type_, i);
+                    const ct_field_entry* g = table_component(world_, type_, i);
                     if (group_bits(g) != group_bits(f))
                         break;
                     if (mandatory(g))
@@ -572,7 +572,7 @@ private:
             }
         }
         for (uint32_t i = next_; i <= count_; ++i) {
-            const ct_field_entry* f = ber_dec_component(world_, type_, i);
+            const ct_field_entry* f = table_component(world_, type_, i);
             if (!(f->field_flags & (FF_OPTIONAL | FF_DEFAULT | FF_AFTER_EXTENSION_MARKER)))
                 report_missing(MSG_FIELD_OMITTED, i);
         }
@@ -594,13 +594,13 @@ public:
     set_decoder(decode_context* context, int32_t length, int32_t eoc) : structure_decoder(context, length, eoc) {
         count_ = type_->count;
         tags_ = table_ ? table_->tag_table : nullptr;
-        if (extensible_ && count_ > 0 && ber_dec_relay_safe_table(world_))
-            container_ = ber_dec_extension_container(world_, type_);
+        if (extensible_ && count_ > 0 && relay_safe_table(world_))
+            container_ = unknown_extension_container(world_, type_);
         relay_ = container_ != 0;
         seen_.assign(count_ + 1, false);
         if (count_ == 1 && !relay_) {
-            const ct_type_entry* only = ber_dec_field_type(world_, ber_dec_component(world_, type_, 1));
-            single_open_ = ber_dec_open_kind(only->kind) && ber_dec_tag_count(world_, only) == 0;
+            const ct_type_entry* only = table_field_type(world_, table_component(world_, type_, 1));
+            single_open_ = ber_dec_open_kind(only->kind) && type_tag_count(world_, only) == 0;
         }
     }
 
@@ -635,7 +635,7 @@ private:
 
     // Component m found for the element: refused when removed or already received.
     void accept(uint32_t m, const ber_element_header* h) {
-        const ct_field_entry* f = ber_dec_component(world_, type_, m);
+        const ct_field_entry* f = table_component(world_, type_, m);
         ber_dec_name_component(world_, m, ber_dec_field_name(world_, f));
         if (removed(f) || seen_[m]) {
             raise_field(world_, removed(f) ? MSG_REMOVED_FIELD : MSG_FIELD_REPEATED, m);
@@ -654,7 +654,7 @@ private:
     void final_checks() override {
         uint32_t remembered = 0;
         for (uint32_t i = 1; i <= count_; ++i) {
-            const ct_field_entry* f = ber_dec_component(world_, type_, i);
+            const ct_field_entry* f = table_component(world_, type_, i);
             if (relay_ && i == container_)
                 continue;
             if (!addition(f)) {
@@ -664,12 +664,12 @@ private:
             }
             uint32_t last = i;
             if (f->field_flags & FF_GROUP_MEMBER)
-                while (last < count_ && group_bits(ber_dec_component(world_, type_, last + 1)) == group_bits(f))
+                while (last < count_ && group_bits(table_component(world_, type_, last + 1)) == group_bits(f))
                     ++last;
             bool any_seen = false;
             for (uint32_t k = i; k <= last; ++k) {
                 any_seen = any_seen || seen_[k];
-                if (remembered == 0 && mandatory(ber_dec_component(world_, type_, k)) && !seen_[k])
+                if (remembered == 0 && mandatory(table_component(world_, type_, k)) && !seen_[k])
                     remembered = k;
             }
             if ((any_seen || unknown_extension_) && remembered) {
@@ -677,7 +677,7 @@ private:
                 if (!(f->field_flags & FF_GROUP_MEMBER))
                     row = MSG_MANDATORY_EXTENSION_MISSING;
                 for (uint32_t k = remembered; k <= last; ++k)
-                    if (mandatory(ber_dec_component(world_, type_, k)) && !seen_[k])
+                    if (mandatory(table_component(world_, type_, k)) && !seen_[k])
                         report_missing(row, k);
                 remembered = 0;
             }

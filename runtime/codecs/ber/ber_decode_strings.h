@@ -119,12 +119,3 @@ bool ber_dec_size_extensible(const VyrGlobal* world, const ct_type_entry* type);
 // the reader counted none.
 void ber_dec_string_excess(string_reader* reader);
 
-// --- Time texts -------------------------------------------------------------------------------
-
-// Fills the time record of a UTCTime (kind 29) or GeneralizedTime (kind 30) from its text.
-// Returns 0 (well formed), 1 (not a time of this kind), or with `canonical` (DER and CER) 2
-// (seconds missing), 3 (comma as decimal sign), 5 (fraction ends in a zero digit), 6 (no
-// letter Z at the end; `lower_case_z` also accepts "z"). *error_position receives the number
-// of characters consumed.
-int32_t ber_dec_time_fields(const char* text, VyrTimeRecord* record, const ct_type_entry* type,
-                            int32_t* error_position, bool canonical, bool lower_case_z);

@@ -80,24 +80,9 @@ private:
 };
 
 // --- Readings of the control table -------------------------------------------------------------
+// (The component, field type, extensibility and relay-safe readings that every codec family
+// makes are in structure_readings.h.)
 
-// Raises row 124 (code 4) for a control table that lacks an entry the decoder needs.
-void ber_dec_table_fault(VyrGlobal* world);
-// Component i (1-based) of a SET, SEQUENCE or CHOICE type; row 124 (code 4) when the table
-// has no such field entry. The readings are inline: every component decoded makes them.
-inline const ct_field_entry* ber_dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
-    const control_table* table = world->controlTable;
-    if (!table || !table->field_table || i == 0 || i > type->count)
-        ber_dec_table_fault(world);
-    return &table->field_table[type->first_index + i - 1];
-}
-// The type entry of a field; row 124 (code 4) when its index is outside the type table.
-inline const ct_type_entry* ber_dec_field_type(VyrGlobal* world, const ct_field_entry* field) {
-    const control_table* table = world->controlTable;
-    if (!table || field->type_index >= table->type_count)
-        ber_dec_table_fault(world);
-    return &table->type_table[field->type_index];
-}
 // The component's identifier, or null when the table keeps none.
 inline const char* ber_dec_field_name(const VyrGlobal* world, const ct_field_entry* field) {
     const control_table* table = world->controlTable;
@@ -107,17 +92,6 @@ inline const char* ber_dec_field_name(const VyrGlobal* world, const ct_field_ent
 }
 // Names component `number` (and its identifier) in the innermost error-context level.
 void ber_dec_name_component(VyrGlobal* world, uint32_t number, const char* name);
-
-// Whether a SET, SEQUENCE or CHOICE type is extensible: the extensibility bit of the type
-// flags, or the mark of a type with extension additions.
-bool ber_dec_extensible(const ct_type_entry* type);
-// Whether the control table keeps unknown extensions (the relay-safe header flag).
-bool ber_dec_relay_safe_table(const VyrGlobal* world);
-// The component that receives unknown extensions of a relay-safe SET or SEQUENCE, or 0: the
-// OPTIONAL untagged structure of two components that the compiler appends, as the last
-// component or right after the extension additions (before a second root part); else the
-// last component with any of the extension bits 0x88.
-uint32_t ber_dec_extension_container(VyrGlobal* world, const ct_type_entry* type);
 
 // Kinds of ANY and open types, whose untagged components read their own identifier.
 bool ber_dec_open_kind(uint32_t kind);

@@ -238,8 +238,8 @@ int32_t ber_dec_tag_length(VyrGlobal* world, uint16_t* tag, int32_t* length, int
 
 int32_t ber_dec_inner_tags(VyrGlobal* world, int32_t* length, int32_t* eoc, uint8_t* constructed,
                            const ct_type_entry* type, int32_t skip) {
-    uint16_t count = ber_dec_tag_count(world, type);
-    const uint16_t* tags = ber_dec_tags(world, type);
+    uint16_t count = type_tag_count(world, type);
+    const uint16_t* tags = type_tags(world, type);
     int32_t total = 0;
     int32_t last = int32_t(count) - (skip > 0 ? skip : 0);
     for (int32_t i = 1; i < last; ++i) {

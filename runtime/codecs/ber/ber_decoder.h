@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "runtime/codecs/common/codec_octets.h"   // ber_get_byte: the next input octet of the running decode
+#include "runtime/codecs/common/structure_readings.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/positions.h"
 #include "runtime/core/world.h"
@@ -137,7 +138,7 @@ int32_t ber_decode_open_type(VyrGlobal* world, int32_t* pdunum, unsigned char** 
 // type that no PDU names) `pdunum` is the type's index and is returned as it is.
 int32_t ber_dec_pdu(VyrGlobal* world, int32_t pdunum, void** output, bool by_type_index = false);
 // Registers the BER codec module (decode entry, open-type decoder, the input octet reader of
-// the core's REAL codecs). Runs once at start-up; calling it again does no harm.
+// the REAL codec, the REAL pair). Runs once at start-up; calling it again does no harm.
 void ber_codec_register();
 
 // --- Input (ber_decode_input.cpp) -------------------------------------------------------------
@@ -216,19 +217,6 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
 // 1 when a type kind is encoded in the constructed form, 0 for the primitive form.
 int ber_dec_kind_constructed(const ct_type_entry* type);
 
-// The tag list of a type: its count and first tag word (null for an empty list). Inline:
-// every value and component decoded asks for them.
-inline uint16_t ber_dec_tag_count(const VyrGlobal* world, const ct_type_entry* type) {
-    const control_table* table = world->controlTable;
-    if (!table || !table->tag_table)
-        return 0;
-    return table->tag_table[type->tag_index];
-}
-inline const uint16_t* ber_dec_tags(const VyrGlobal* world, const ct_type_entry* type) {
-    if (ber_dec_tag_count(world, type) == 0)
-        return nullptr;
-    return world->controlTable->tag_table + type->tag_index + 1;
-}
 // The type entry of PDU n, or null when n names none.
 const ct_type_entry* ber_dec_pdu_type(const VyrGlobal* world, int32_t n);
 // The type entry that a decode call is given: PDU n, or with `by_type_index` the type entry of

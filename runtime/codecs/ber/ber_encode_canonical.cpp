@@ -55,7 +55,7 @@ bool mandatory(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL 
 
 // Raises a row whose argument is a component number, naming that component in the value's frame.
 [[noreturn]] void raise_component(VyrGlobal* world, const ct_type_entry* type, int32_t row, uint32_t m) {
-    ber_enc_set_component(world, int32_t(m), ber_dec_field_name(world, ber_dec_component(world, type, m)));
+    ber_enc_set_component(world, int32_t(m), ber_dec_field_name(world, table_component(world, type, m)));
     int32_t argument = int32_t(m);
     raise_error(world, row, &argument);
     throw VyrError{runtime_message_table[row].code};   // raise_error never returns while encoding
@@ -67,7 +67,7 @@ void ber_enc_check_extensions(VyrGlobal* world, const ct_type_entry* type, const
     uint32_t count = type->count;
     uint32_t missing = 0;   // the first absent mandatory addition before the one being looked at
     for (uint32_t m = 1; m <= count;) {
-        const ct_field_entry* f = ber_dec_component(world, type, m);
+        const ct_field_entry* f = table_component(world, type, m);
         uint16_t bits = f->field_flags & FF_AFTER_EXTENSION_MARKER;
         if (bits == 0) {
             ++m;
@@ -77,12 +77,12 @@ void ber_enc_check_extensions(VyrGlobal* world, const ct_type_entry* type, const
         uint32_t end = m + 1;
         if (bits & FF_GROUP_MEMBER)
             while (end <= count &&
-                   (ber_dec_component(world, type, end)->field_flags & FF_AFTER_EXTENSION_MARKER) == bits)
+                   (table_component(world, type, end)->field_flags & FF_AFTER_EXTENSION_MARKER) == bits)
                 ++end;
         bool present = false;
         uint32_t absent = 0;   // the first absent mandatory component of the addition
         for (uint32_t k = m; k < end; ++k) {
-            const ct_field_entry* g = ber_dec_component(world, type, k);
+            const ct_field_entry* g = table_component(world, type, k);
             if (ber_enc_removed(g)) continue;
             if (ber_enc_component_present(world, type, g, value))
                 present = true;

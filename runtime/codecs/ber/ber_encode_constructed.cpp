@@ -67,12 +67,12 @@ void name_component(VyrGlobal* world, uint32_t number, const char* name) {
 // Whether component m of a SET or SEQUENCE is the container of unknown extension additions
 // that a relay-safe table appends: {a BIT STRING mask, a list of {length, encoding}}.
 uint32_t extension_container(VyrGlobal* world, const ct_type_entry* type) {
-    if (!ber_dec_extensible(type) || !ber_dec_relay_safe_table(world)) return 0;
-    uint32_t m = ber_dec_extension_container(world, type);
+    if (!structure_extensible(type) || !relay_safe_table(world)) return 0;
+    uint32_t m = unknown_extension_container(world, type);
     if (m == 0) return 0;
-    const ct_type_entry* holder = ber_dec_field_type(world, ber_dec_component(world, type, m));
+    const ct_type_entry* holder = table_field_type(world, table_component(world, type, m));
     if (holder->kind != K_SEQUENCE || holder->count != 2) return 0;
-    const ct_type_entry* mask = ber_dec_field_type(world, ber_dec_component(world, holder, 1));
+    const ct_type_entry* mask = table_field_type(world, table_component(world, holder, 1));
     return mask->kind == K_BIT_STRING_3 ? m : 0;
 }
 
@@ -86,10 +86,10 @@ struct kept_encoding {
 // the list keeps the rest).
 std::vector<kept_encoding> kept_encodings(VyrGlobal* world, ber_enc_context* holder_context,
                                           const ct_type_entry* holder) {
-    const ct_field_entry* mask_field = ber_dec_component(world, holder, 1);
-    const ct_field_entry* list_field = ber_dec_component(world, holder, 2);
-    const ct_type_entry* mask = ber_dec_field_type(world, mask_field);
-    const ct_type_entry* list = ber_dec_field_type(world, list_field);
+    const ct_field_entry* mask_field = table_component(world, holder, 1);
+    const ct_field_entry* list_field = table_component(world, holder, 2);
+    const ct_type_entry* mask = table_field_type(world, mask_field);
+    const ct_type_entry* list = table_field_type(world, list_field);
     const ct_type_entry* element = ber_enc_type(world, list->first_index);
     unsigned char* at = ber_enc_address(holder_context);
     uint64_t mask_bits = get_uint_sized(at + mask_field->offset, mask->aux_word);
@@ -140,9 +140,9 @@ uint32_t encode_structure(const ber_enc_kind_call& call) {
     uint32_t total = 0;
     for (uint32_t k = 0; k < count; ++k) {
         uint32_t m = forward ? k + 1 : count - k;
-        const ct_field_entry* f = ber_dec_component(world, type, m);
+        const ct_field_entry* f = table_component(world, type, m);
         if (ber_enc_removed(f) || !ber_enc_component_present(world, type, f, value)) continue;
-        const ct_type_entry* field_type = ber_dec_field_type(world, f);
+        const ct_type_entry* field_type = table_field_type(world, f);
         if (ber_enc_default_omitted(world, f, field_type, value + f->offset)) continue;
         name_component(world, m, ber_dec_field_name(world, f));
         ber_enc_context component = ber_enc_at(context, f->offset);
@@ -177,18 +177,18 @@ uint32_t encode_choice(const ber_enc_kind_call& call) {
     uint64_t selector = get_uint_sized(value, type->aux_word);
     if (selector == 0 || selector > type->count) ber_enc_raise(world, MSG_ENC_CHOICE_SELECTOR, int64_t(selector));
     uint32_t m = uint32_t(selector);
-    const ct_field_entry* f = ber_dec_component(world, type, m);
+    const ct_field_entry* f = table_component(world, type, m);
     if (ber_enc_removed(f)) ber_enc_raise(world, MSG_ENC_CHOICE_SELECTOR, int64_t(selector));
     name_component(world, m, ber_dec_field_name(world, f));
-    const ct_type_entry* field_type = ber_dec_field_type(world, f);
+    const ct_type_entry* field_type = table_field_type(world, f);
     ber_enc_context alternative = ber_enc_at(context, type->optional_count);
-    bool relay = ber_dec_extensible(type) && ber_dec_relay_safe_table(world) && m == type->count &&
+    bool relay = structure_extensible(type) && relay_safe_table(world) && m == type->count &&
                  field_type->count >= 2 && field_type->kind == K_SEQUENCE;
     if (!relay) return ber_enc_value(field_type, &alternative);
     // The unknown alternative kept whole: {tag word, {length, encoding}}.
     if (field_type->type_flags & TF_POINTER) alternative = follow(context, type->optional_count, field_type->c_size);
-    const ct_field_entry* data_field = ber_dec_component(world, field_type, 2);
-    const ct_type_entry* data_type = ber_dec_field_type(world, data_field);
+    const ct_field_entry* data_field = table_component(world, field_type, 2);
+    const ct_type_entry* data_type = table_field_type(world, data_field);
     unsigned char* data_at = ber_enc_address(&alternative) + data_field->offset;
     uint64_t length = get_uint_sized(data_at, data_type->aux_word);
     return put_stored(world, static_cast<const unsigned char*>(load_pointer(data_at + data_type->optional_count)), length);
@@ -418,7 +418,7 @@ uint32_t encode_containing(const ber_enc_kind_call& call) {
     unsigned char* value = ber_enc_address(context);
     const ct_field_entry* string_field = contained_encoded_field(table, type);
     if (string_field == nullptr) raise_row(world, MSG_ENC_TABLE_CORRUPTED);
-    const ct_type_entry* string_type = ber_dec_field_type(world, string_field);
+    const ct_type_entry* string_type = table_field_type(world, string_field);
     unsigned char* string = value + string_field->offset;
     bool pointed = string_type->kind == K_BIT_STRING_3 || string_type->kind == K_OCTET_STRING_20;
     bool octets = string_type->kind == K_OCTET_STRING_20 || string_type->kind == K_OCTET_STRING_21;

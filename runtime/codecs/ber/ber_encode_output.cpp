@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "runtime/codecs/ber/ber_encoder.h"
+#include "runtime/codecs/common/value_forms.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/trace.h"
 
@@ -167,16 +168,9 @@ uint32_t ber_put_tag(VyrGlobal* world, uint16_t tag, bool constructed) {
     return ber_put_bytes(world, n, octets);
 }
 
-uint32_t ber_base128_size(uint64_t value) {
-    uint32_t n = 1;
-    while (value >>= 7)
-        ++n;
-    return n;
-}
-
 uint32_t ber_put_base128(VyrGlobal* world, uint64_t value) {
     unsigned char octets[10];
-    uint32_t n = ber_base128_size(value);
+    uint32_t n = base128_size(value);
     for (uint32_t i = 0; i < n; ++i) {
         auto group = uint8_t((value >> (7 * (n - 1 - i))) & 0x7F);
         octets[i] = i + 1 < n ? uint8_t(group | 0x80) : group;

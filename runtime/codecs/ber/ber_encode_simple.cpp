@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/codecs/ber/ber_encoder.h"
+#include "runtime/codecs/common/value_forms.h"
 #include "runtime/core/iso_time.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
@@ -503,9 +504,9 @@ uint32_t ber_enc_oid_arcs(const ber_enc_kind_call& call) {
 
     uint32_t written = 0;
     if (ber_enc_forward(world)) {
-        uint64_t length = ber_base128_size(combined);
+        uint64_t length = base128_size(combined);
         for (uint64_t i = 2; i < n; ++i)
-            length += ber_base128_size(arcs[i]);
+            length += base128_size(arcs[i]);
         if (length > 0xFFFFFFFFull)
             ber_enc_raise(world, MSG_ENC_LENGTH_TOO_LONG, int64_t(length));
         written += uint32_t(ber_put_length(world, uint32_t(length)));

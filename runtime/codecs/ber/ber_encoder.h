@@ -156,8 +156,6 @@ uint32_t ber_put_tag(VyrGlobal* world, uint16_t tag, bool constructed);
 // An unsigned number in base 128, most significant group first, bit 8 set on all octets but
 // the last (OBJECT IDENTIFIER and RELATIVE-OID subidentifiers).
 uint32_t ber_put_base128(VyrGlobal* world, uint64_t value);
-// The number of octets ber_put_base128 writes for `value` (1 to 10).
-uint32_t ber_base128_size(uint64_t value);
 // The number of octets of a definite length (1 to 5).
 uint32_t ber_length_size(uint32_t length);
 // Forward writing: the identifier octets of the first `levels` tags of `type` (outermost
@@ -224,10 +222,10 @@ int32_t ber_form_of_kind(const VyrGlobal* world, const ct_type_entry* type);
 // The tag list of a type: its count and its first tag word (outermost first); the decoder's
 // readers of the tag table.
 inline uint16_t ber_enc_tag_count(const VyrGlobal* world, const ct_type_entry* type) {
-    return ber_dec_tag_count(world, type);
+    return type_tag_count(world, type);
 }
 inline const uint16_t* ber_enc_tags(const VyrGlobal* world, const ct_type_entry* type) {
-    return ber_dec_tags(world, type);
+    return type_tags(world, type);
 }
 // The type entry of a type index.
 const ct_type_entry* ber_enc_type(const VyrGlobal* world, uint32_t index);

@@ -165,46 +165,6 @@ void real_raise_errors(VyrGlobal* world, const real_error* errors, int count) {
     }
 }
 
-double real_mantissa_value(const unsigned char* octets, uint32_t count, int64_t exponent) {
-    while (count > 0 && octets[count - 1] == 0) {
-        --count;
-        exponent += 8;
-    }
-    // The octets summed from the first; once the sum is far beyond any double's mantissa the
-    // further octets only scale it, so a long mantissa does not overflow the sum.
-    double sum = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (sum >= 0x1p960)
-            exponent += 8;
-        else
-            sum = sum * 256.0 + octets[i];
-    }
-    if (exponent > std::numeric_limits<int>::max())
-        exponent = std::numeric_limits<int>::max();
-    if (exponent < std::numeric_limits<int>::min())
-        exponent = std::numeric_limits<int>::min();
-    return std::ldexp(sum, int(exponent));
-}
-
-uint32_t real_binary_contents(double v, unsigned char* out, int32_t* exponent, uint32_t* mantissa_count) {
-    unsigned char mantissa[8];
-    uint32_t n = 0;
-    int32_t e = 0;
-    real_split_binary(v, &e, &n, mantissa);
-    uint32_t k = real_exponent_octet_count(e);
-    uint32_t length = 0;
-    out[length++] = static_cast<unsigned char>(0x80 | (std::signbit(v) ? 0x40 : 0) | (k <= 3 ? k - 1 : 3));
-    if (k >= 4)
-        out[length++] = static_cast<unsigned char>(k);
-    for (uint32_t i = k; i-- > 0;)
-        out[length++] = static_cast<unsigned char>(uint32_t(e) >> (8 * i));
-    std::memcpy(out + length, mantissa, n);
-    length += n;
-    *exponent = e;
-    *mantissa_count = n;
-    return length;
-}
-
 uint32_t ber_real_encode(VyrGlobal* world, const ct_type_entry* type, const void* value) {
     switch (type->kind) {
     case K_REAL: return ber_real_enc_binary(world, type, value);
@@ -212,26 +172,6 @@ uint32_t ber_real_encode(VyrGlobal* world, const ct_type_entry* type, const void
     case K_REAL_MIXED: return ber_real_enc_mixed(world, type, value);
     default: return 0;
     }
-}
-
-uint32_t real_binary_encoding(VyrGlobal* world, const void* field, uint32_t size, unsigned char* contents) {
-    int32_t code = real_special_kind(field, size);
-    if (code >= REAL_PLUS_INFINITY) {
-        contents[0] = static_cast<unsigned char>(code);
-        real_trace_text(world, real_special_name(code, false), false);
-        return 1;
-    }
-    if (code == REAL_ZERO) {
-        real_trace_text(world, "0", false);
-        return 0;
-    }
-    double v = real_read_binary(field, size);
-    int32_t exponent = 0;
-    uint32_t mantissa_count = 0;
-    uint32_t length = real_binary_contents(v, contents, &exponent, &mantissa_count);
-    if (real_tracing(world))
-        real_fmt_binary_text(world, v < 0, contents + length - mantissa_count, mantissa_count, exponent);
-    return length;
 }
 
 uint32_t ber_real_enc_binary(VyrGlobal* world, const ct_type_entry* type, const void* value) {

@@ -49,11 +49,3 @@ int real_binary_to_double(VyrGlobal* world, double* value, uint32_t count, const
 // Raises recorded errors from the last to the first (each ends the call unless the error
 // function returns).
 void real_raise_errors(VyrGlobal* world, const real_error* errors, int count);
-// N x 2^exponent for the unsigned big-endian mantissa N of `count` octets.
-double real_mantissa_value(const unsigned char* octets, uint32_t count, int64_t exponent);
-// The contents octets of the binary value at `field` (a float for size 4, else a double) in the
-// canonical form, into `contents` (16 octets): one octet for a special value, none for zero.
-// Writes the trace text. Returns the octet count.
-uint32_t real_binary_encoding(VyrGlobal* world, const void* field, uint32_t size, unsigned char* contents);
-// The canonical binary contents of a finite nonzero double: at most 14 octets into `out`.
-uint32_t real_binary_contents(double v, unsigned char* out, int32_t* exponent, uint32_t* mantissa_count);

@@ -13,15 +13,15 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/codecs/per/per_codec.h"
+#include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/per/per_positions.h"
+#include "runtime/codecs/per/per_strings.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/huge_integer.h"
 #include "runtime/core/presence_mask.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
-#include "runtime/codecs/per/per_codec.h"
-#include "runtime/codecs/per/per_dispatch.h"
-#include "runtime/codecs/per/per_positions.h"
-#include "runtime/codecs/per/per_strings.h"
 #include "runtime/values/constraint_readers.h"
 
 namespace {

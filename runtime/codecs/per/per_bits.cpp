@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/core/diagnostics.h"
-#include "runtime/core/memory_manager.h"
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_positions.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/memory_manager.h"
 
 namespace {
 

@@ -13,16 +13,16 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/codecs/per/per_codec.h"
+#include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/per/per_positions.h"
+#include "runtime/codecs/per/per_strings.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/oid_iri.h"
 #include "runtime/core/permitted_alphabet.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/useful_time.h"
-#include "runtime/codecs/per/per_codec.h"
-#include "runtime/codecs/per/per_dispatch.h"
-#include "runtime/codecs/per/per_positions.h"
-#include "runtime/codecs/per/per_strings.h"
 
 namespace {
 

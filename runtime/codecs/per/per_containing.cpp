@@ -8,13 +8,13 @@
 // world once the container is read, when the contained type names a PDU, and otherwise kept.
 #include <cstring>
 
+#include "runtime/codecs/per/per_codec.h"
+#include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/core/contained_values.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
-#include "runtime/codecs/per/per_codec.h"
-#include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/values/value_representation.h"
 
 namespace {

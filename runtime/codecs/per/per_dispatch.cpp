@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/codecs/per/per_codec.h"
+#include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/per/per_positions.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
@@ -13,9 +16,6 @@
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
-#include "runtime/codecs/per/per_codec.h"
-#include "runtime/codecs/per/per_dispatch.h"
-#include "runtime/codecs/per/per_positions.h"
 
 namespace {
 

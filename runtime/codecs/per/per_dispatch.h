@@ -150,7 +150,8 @@ void per_io_begin(VyrGlobal* world, unsigned char* buffer, int32_t length, uint3
 // Points the cursor at the PDU's value: the caller's value when encoding; a new value block
 // (or the caller's buffer with BUFFER_PROVIDED) when decoding, whose address goes to *value.
 void per_value_begin(VyrGlobal* world, void** value, int32_t length, const ct_type_entry* type, uint32_t flags);
-// Registers the PER codec module with the rule linking (done once at start-up; callable again).
+// Registers the PER codec module with the rule linking, its REAL pair, and the builder of the
+// alphabet index maps that vyrinit runs (done once at start-up; callable again).
 void per_codec_register();
 
 // --- Per-kind codecs -------------------------------------------------------------------------

@@ -12,6 +12,11 @@
 #include <cstring>
 
 #include "runtime/codecs/common/codec_octets.h"
+#include "runtime/codecs/per/per_alphabet_maps.h"
+#include "runtime/codecs/per/per_codec.h"
+#include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/per/per_positions.h"
+#include "runtime/codecs/per/real_per.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/fault_trap.h"
 #include "runtime/core/memory_manager.h"
@@ -20,9 +25,7 @@
 #include "runtime/core/rule_linking.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
-#include "runtime/codecs/per/per_codec.h"
-#include "runtime/codecs/per/per_dispatch.h"
-#include "runtime/codecs/per/per_positions.h"
+#include "runtime/core/world_lifecycle.h"
 
 namespace {
 
@@ -441,6 +444,8 @@ struct Registration {
 
 void per_codec_register() {
     register_codec_module(CODEC_PER, &per_module);
+    register_per_real_pair(per_real_encode, per_real_decode);
+    per_alphabet_map_builder = build_per_alphabet_maps;
     per_octet_ops.enc_length = ops_enc_length;
     per_octet_ops.put_bits = ops_put_bits;
     per_octet_ops.dec_length = ops_dec_length;

@@ -5,10 +5,10 @@
 // the trace (its bit length and whether it was octet-counted behind a length determinant).
 #include <algorithm>
 
-#include "runtime/core/diagnostics.h"
-#include "runtime/core/trace.h"
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_positions.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/trace.h"
 
 namespace {
 

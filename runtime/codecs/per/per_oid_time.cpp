@@ -11,14 +11,13 @@
 #include <cstring>
 #include <vector>
 
-#include "runtime/codecs/ber/ber_decode_strings.h"   // ber_dec_time_fields: the time text scanner
-#include "runtime/codecs/ber/ber_encoder.h"           // ber_base128_size: the octets of a subidentifier
-#include "runtime/core/diagnostics.h"
-#include "runtime/core/table_access.h"
-#include "runtime/core/trace.h"
+#include "runtime/codecs/common/value_forms.h"
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/codecs/per/per_strings.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
 
 namespace {
 
@@ -110,7 +109,7 @@ uint32_t per_oid_arc_octets(uint32_t position, uint32_t arc, uint64_t* first) {
     }
     uint64_t number = position == 1 ? 40 * *first + arc : arc;
     // A sum beyond 32 bits takes five groups; the arc check refuses it before it is written.
-    return number > 0xFFFFFFFFu ? 5 : ber_base128_size(uint32_t(number));
+    return number > 0xFFFFFFFFu ? 5 : base128_size(uint32_t(number));
 }
 
 uint32_t per_put_subidentifier(VyrGlobal* world, uint64_t number) {
@@ -292,7 +291,7 @@ uint32_t per_time_text(VyrGlobal* world, const VyrTimeRecord& record, bool utc, 
 bool per_parse_time_text(const char* text, VyrTimeRecord* record, const ct_type_entry* type) {
     *record = VyrTimeRecord{};
     int32_t position = 0;
-    int32_t result = ber_dec_time_fields(text, record, type, &position, false, false);
+    int32_t result = time_text_fields(text, record, type, &position, false, false);
     return result != 0 || size_t(position) != std::strlen(text);
 }
 

@@ -20,6 +20,10 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/codecs/per/per_codec.h"
+#include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/per/per_positions.h"
+#include "runtime/codecs/per/per_strings.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
@@ -27,10 +31,6 @@
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
-#include "runtime/codecs/per/per_codec.h"
-#include "runtime/codecs/per/per_dispatch.h"
-#include "runtime/codecs/per/per_positions.h"
-#include "runtime/codecs/per/per_strings.h"
 #include "runtime/values/value_representation.h"
 
 namespace {

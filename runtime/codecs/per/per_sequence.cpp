@@ -16,17 +16,17 @@
 #include <cstring>
 #include <vector>
 
-#include "runtime/codecs/ber/ber_decode_structured.h"
+#include "runtime/codecs/common/structure_readings.h"
+#include "runtime/codecs/per/fixed_identification.h"
+#include "runtime/codecs/per/per_codec.h"
+#include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/per/per_positions.h"
+#include "runtime/codecs/per/per_strings.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/values_match.h"
-#include "runtime/codecs/per/per_codec.h"
-#include "runtime/codecs/per/per_dispatch.h"
-#include "runtime/codecs/per/per_positions.h"
-#include "runtime/codecs/per/per_strings.h"
-#include "runtime/codecs/per/fixed_identification.h"
 
 namespace {
 
@@ -74,7 +74,6 @@ const char* field_name(const VyrGlobal* world, const ct_field_entry* f) {
     return reinterpret_cast<const char*>(table->aux_table[f->aux_index]);
 }
 
-bool extensible(const ct_type_entry* type) { return (type->type_flags & (TF_LOWER_LIMIT | TF_EXTENSIBLE)) != 0; }
 bool is_addition(const ct_field_entry* f) { return (f->field_flags & FF_AFTER_EXTENSION_MARKER) != 0; }
 bool has_preamble_bit(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) != 0; }
 bool removed(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == FF_DEFAULT; }
@@ -239,7 +238,7 @@ void check_mandatory_additions(VyrGlobal* world, const ct_type_entry* type, cons
 // The 0-based field index of the component that a relay-safe table appends to hold unknown
 // extension additions, or UINT32_MAX when the type has none.
 uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
-    if (!extensible(type) || !ber_dec_relay_safe_table(world)) return UINT32_MAX;
+    if (!structure_extensible(type) || !relay_safe_table(world)) return UINT32_MAX;
     if (type->kind != K_SEQUENCE && type->kind != K_SET) return UINT32_MAX;
     auto holds = [&](uint32_t i) {
         const ct_type_entry* holder = type_at(world, field_at(world, type, i)->type_index);
@@ -252,7 +251,7 @@ uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
         const char* name = field_name(world, field_at(world, type, i));
         if (name && std::strcmp(name, "vyrUnknownExt") == 0) return holds(i) ? i : UINT32_MAX;
     }
-    uint32_t m = ber_dec_extension_container(world, type);
+    uint32_t m = unknown_extension_container(world, type);
     return m != 0 && holds(m - 1) ? m - 1 : UINT32_MAX;
 }
 
@@ -612,7 +611,7 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     }
     trace_root_count(world, type, root, holder, descriptor);
     per_trace_deeper deeper(world);
-    if (extensible(type)) put_bit(world, any_addition ? 1 : 0);
+    if (structure_extensible(type)) put_bit(world, any_addition ? 1 : 0);
     per_put_bits(world, root.bits, root.count, 0);
     for_each_held_root_component(world, type, root, holder, descriptor, [&](uint32_t i) { enc_component(world, type, i); });
     if (!any_addition) return;
@@ -672,8 +671,8 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
         dec_component(world, type, type->count - 1, value);
         return;
     }
-    int ext = extensible(type) ? per_dec_bit(world, 0) : 0;
-    if (extensible(type)) per_pos_leading(world, 1);
+    int ext = structure_extensible(type) ? per_dec_bit(world, 0) : 0;
+    if (structure_extensible(type)) per_pos_leading(world, 1);
     uint32_t holder = unknown_holder(world, type);
     uint32_t descriptor = left_out_descriptor(world, type);
     uint32_t n_root = 0;
@@ -789,7 +788,7 @@ namespace {
 // The alternative that a relay-safe table appends to an extensible CHOICE to hold an unknown
 // extension alternative (0-based), or UINT32_MAX.
 uint32_t unknown_alternative(VyrGlobal* world, const ct_type_entry* type) {
-    if (!extensible(type) || !ber_dec_relay_safe_table(world) || type->count == 0) return UINT32_MAX;
+    if (!structure_extensible(type) || !relay_safe_table(world) || type->count == 0) return UINT32_MAX;
     uint32_t last = type->count - 1;
     const ct_field_entry* f = field_at(world, type, last);
     const char* name = field_name(world, f);
@@ -892,7 +891,7 @@ void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
         return;
     }
     const ct_type_entry* alternative = type_at(world, f->type_index);
-    if (extensible(type) && uint32_t(s) > n_root) {
+    if (structure_extensible(type) && uint32_t(s) > n_root) {
         // An extension alternative: bit 1, its index among the extension alternatives as a
         // normally small number, the alternative as an open type.
         put_bit(world, 1);
@@ -904,9 +903,9 @@ void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
                   [&] { put_wrapped(world, [&] { per_enc_value(world, alternative); }); });
         return;
     }
-    if (extensible(type)) put_bit(world, 0);
-    per_enc_constrained_whole_number(world, s - 1, 1, 0, int64_t(extensible(type) ? n_root : type->count) - 1, 0);
-    per_trace_item_line(world, TI_INDEX, int32_t(s - 1), (extensible(type) ? n_root : type->count) > 1,
+    if (structure_extensible(type)) put_bit(world, 0);
+    per_enc_constrained_whole_number(world, s - 1, 1, 0, int64_t(structure_extensible(type) ? n_root : type->count) - 1, 0);
+    per_trace_item_line(world, TI_INDEX, int32_t(s - 1), (structure_extensible(type) ? n_root : type->count) > 1,
                         TRACE_NO_FRAGMENT);
     per_trace_deeper deeper(world);
     name_item(world, uint32_t(s), field_name(world, f));
@@ -919,13 +918,13 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t known = 0;
     uint32_t n_root = root_alternatives(world, type, &known);
     uint32_t n_ext = known - n_root;
-    int ext = extensible(type) ? per_dec_bit(world, 0) : 0;
-    if (extensible(type)) per_pos_leading(world, 1);
+    int ext = structure_extensible(type) ? per_dec_bit(world, 0) : 0;
+    if (structure_extensible(type)) per_pos_leading(world, 1);
     // The index is a leading piece of the CHOICE's record too.
     uint64_t index_from = per_pos_bit_position(world);
     int64_t s = 0;
     if (!ext) {
-        uint32_t range = extensible(type) ? n_root : type->count;
+        uint32_t range = structure_extensible(type) ? n_root : type->count;
         if (range == 0) per_raise_number(world, ROW_CHOICE_SELECTOR, 0);
         int64_t i = 0;
         per_dec_constrained_whole_number(world, &i, range, 0, 0, 0);

@@ -9,6 +9,9 @@
 #include <limits>
 #include <vector>
 
+#include "runtime/codecs/per/per_codec.h"
+#include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/per/per_positions.h"
 #include "runtime/constraints/check_compare.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/huge_integer.h"
@@ -16,9 +19,6 @@
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
-#include "runtime/codecs/per/per_codec.h"
-#include "runtime/codecs/per/per_dispatch.h"
-#include "runtime/codecs/per/per_positions.h"
 
 namespace {
 

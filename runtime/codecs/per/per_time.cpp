@@ -9,12 +9,12 @@
 // 13, a fraction with more digits than the type has).
 #include <cstring>
 
-#include "runtime/core/diagnostics.h"
-#include "runtime/core/iso_time.h"
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/codecs/per/per_strings.h"
 #include "runtime/codecs/per/per_time_rows.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/iso_time.h"
 #include "runtime/values/constraint_readers.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <limits>
 
+#include "runtime/codecs/per/per_codec.h"
 #include "runtime/constraints/check_compare.h"
 #include "runtime/core/table_access.h"
-#include "runtime/codecs/per/per_codec.h"
 #include "runtime/values/value_representation.h"
 
 namespace {

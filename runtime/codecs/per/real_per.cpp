@@ -11,7 +11,6 @@
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/number_text.h"
-#include "runtime/codecs/ber/real_ber.h"
 #include "runtime/core/real_decimal.h"
 #include "runtime/core/real_text.h"
 #include "runtime/core/real_values.h"

@@ -5,12 +5,12 @@
 
 #include <vector>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/tests/counting_allocator.h"
 #include "runtime/core/tests/stub_codec.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/world_lifecycle.h"
-#include "runtime/core/api_frame.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ int32_t recording_encode(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* out
 }
 const VyrCodecModule recording_module{recording_encode, StubCodec::decode, nullptr, nullptr, nullptr};
 
-struct LinkedWorld : ::testing::Test {
+struct EncodeValueWorld : ::testing::Test {
     CountingAllocator counting;
     TableBuilder tb;
     VyrGlobal world{};
@@ -51,7 +51,7 @@ struct LinkedWorld : ::testing::Test {
     }
 };
 
-TEST_F(LinkedWorld, EncodesByTypeHandle) {
+TEST_F(EncodeValueWorld, EncodesByTypeHandle) {
     int32_t value = 5;
     VyrBuf out{0, nullptr};
     uint32_t extended = world.extendedFlags;
@@ -68,7 +68,7 @@ TEST_F(LinkedWorld, EncodesByTypeHandle) {
     world_free(&world, out.value);
 }
 
-TEST_F(LinkedWorld, EncoderRefusalIsCodeSixteen) {
+TEST_F(EncodeValueWorld, EncoderRefusalIsCodeSixteen) {
     int32_t value = -1;
     VyrBuf out{0, nullptr};
     EXPECT_EQ(vyrIaEncodeValue(&world, &world.controlTable->type_table[integer], &value, &out), 16);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/world_options.h"
-#include "runtime/core/api_frame.h"
 #include "runtime/values/tests/api_world.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "runtime/core/diagnostics.h"
 #include "runtime/core/api_frame.h"
+#include "runtime/core/diagnostics.h"
 #include "runtime/values/tests/api_world.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/fault_trap.h"
-#include "runtime/core/tests/forbidden_page.h"
 #include "runtime/core/memory_manager.h"
-#include "runtime/core/api_frame.h"
+#include "runtime/core/tests/forbidden_page.h"
 #include "runtime/values/tests/api_world.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/notation/cstring_notation.h"
 #include "runtime/values/char_string_conversions.h"
 
 namespace {

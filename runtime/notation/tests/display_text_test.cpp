@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/octet_print.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/tests/test_world.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/csv/csv_options.h"
-#include "runtime/core/api_frame.h"
 #include "runtime/notation/display_text.h"
 #include "runtime/values/tests/laid_out_types.h"
 

@@ -12,15 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "runtime/api/value_api.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/rule_linking.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world_lifecycle.h"
-#include "runtime/core/api_frame.h"
-#include "runtime/values/info_objects.h"
 #include "runtime/notation/resolved_notation.h"
 #include "runtime/notation/type_notation.h"
+#include "runtime/values/info_objects.h"
 #include "runtime/values/type_queries.h"
 
 namespace {

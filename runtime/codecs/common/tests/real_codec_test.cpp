@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/memory_manager.h"
 #include "runtime/codecs/ber/real_ber.h"
-#include "runtime/codecs/per/real_per.h"
-#include "runtime/core/real_values.h"
 #include "runtime/codecs/common/tests/codec_octets_fake.h"
+#include "runtime/codecs/per/real_per.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/real_values.h"
 #include "runtime/core/tests/real_test_types.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/tests/test_world.h"

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "runtime/codecs/per/fixed_identification.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/tests/test_world.h"
 #include "runtime/core/value_layout.h"
-#include "runtime/codecs/per/fixed_identification.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <climits>
 
-#include "runtime/core/trace.h"
 #include "runtime/codecs/per/tests/per_test_world.h"
+#include "runtime/core/trace.h"
 
 namespace {
 

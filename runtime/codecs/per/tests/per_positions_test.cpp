@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "runtime/core/positions.h"
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/codecs/per/per_positions.h"
 #include "runtime/codecs/per/tests/per_test_world.h"
+#include "runtime/core/positions.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/core/tests/test_world.h"
-#include "runtime/core/value_layout.h"
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_strings.h"
+#include "runtime/core/tests/test_world.h"
+#include "runtime/core/value_layout.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "runtime/codecs/per/per_codec.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/tests/test_world.h"
-#include "runtime/codecs/per/per_codec.h"
 
 // Octets as upper-case hexadecimal text without separators.
 inline std::string hex_of(const unsigned char* data, size_t n) {

@@ -5,10 +5,10 @@
 
 #include <cstring>
 
+#include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/tests/test_world.h"
 #include "runtime/core/value_layout.h"
-#include "runtime/codecs/per/per_dispatch.h"
 
 namespace {
 

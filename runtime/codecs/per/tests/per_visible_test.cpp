@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "runtime/core/tests/table_builder.h"
 #include "runtime/codecs/per/per_codec.h"
+#include "runtime/core/tests/table_builder.h"
 
 namespace {
 
