@@ -39,47 +39,74 @@ TEST(LayersTest, EveryFolderOfTheCompilerHasATier) {
     }
 }
 
-TEST(LayersTest, NoFileIncludesAHigherTier) {
-    const std::regex include_line(R"(^\s*#\s*include\s*"compiler/([a-z_]+)/)");
+// How the tiers of one library are checked: the include lines that name its own folders
+// (group 1: the path after the library's folder), the folder of one of its files (empty: the
+// file is not checked), the folder that an include names, and whether a folder may include
+// another.
+struct tier_rules {
+    std::regex include_line;
+    std::string (*file_folder)(const fs::path& relative);
+    std::string (*included_folder)(const fs::path& included);
+    bool (*allowed)(const std::string& from, const std::string& to);
+};
+
+// Every include below `root` (tests/ folders left out) that the rules refuse, sorted:
+// "file:line: include line". `files_read` receives the number of files checked.
+std::vector<std::string> tier_offences(const fs::path& root, const tier_rules& rules, int* files_read) {
     std::vector<std::string> offences;
-    int files_read = 0;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(compiler_root())) {
-        if (!entry.is_regular_file()) continue;
-        const fs::path& path = entry.path();
-        std::string extension = path.extension().string();
-        if (extension != ".h" && extension != ".cpp" && extension != ".def") continue;
-        fs::path relative = fs::relative(path, compiler_root());
-        std::string folder = relative.begin()->string();
-        bool in_tests = false;
-        for (const fs::path& part : relative)
-            if (part == "tests") in_tests = true;
-        if (in_tests || folder == "testing" || folder_tier.count(folder) == 0) continue;
-        ++files_read;
-        int tier = folder_tier.at(folder);
-        std::ifstream in(path);
+    *files_read = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp" && extension != ".def")) continue;
+        fs::path relative = fs::relative(entry.path(), root);
+        if (std::find(relative.begin(), relative.end(), fs::path("tests")) != relative.end()) continue;
+        std::string folder = rules.file_folder(relative);
+        if (folder.empty()) continue;
+        ++*files_read;
+        std::ifstream in(entry.path());
         std::string line;
         int line_number = 0;
         while (std::getline(in, line)) {
             ++line_number;
             std::smatch match;
-            if (!std::regex_search(line, match, include_line)) continue;
-            auto included = folder_tier.find(match[1].str());
-            if (included == folder_tier.end() || included->second <= tier) continue;
-            offences.push_back(relative.string() + ":" + std::to_string(line_number) + ": " + line);
+            if (std::regex_search(line, match, rules.include_line) &&
+                !rules.allowed(folder, rules.included_folder(fs::path(match[1].str()))))
+                offences.push_back(relative.string() + ":" + std::to_string(line_number) + ": " + line);
         }
     }
-    EXPECT_GT(files_read, 100);
-    for (const std::string& offence : offences)
+    std::sort(offences.begin(), offences.end());
+    return offences;
+}
+
+// The compiler's rules: a folder with a tier includes its own tier and those below; the
+// testing helpers and folders without a tier are not checked, includes of them not refused.
+const tier_rules compiler_rules{
+    std::regex(R"re(^\s*#\s*include\s*"compiler/([^"]+)")re"),
+    [](const fs::path& relative) {
+        std::string folder = relative.begin()->string();
+        return folder == "testing" || folder_tier.count(folder) == 0 ? std::string() : folder;
+    },
+    [](const fs::path& included) { return included.begin()->string(); },
+    [](const std::string& from, const std::string& to) {
+        auto included = folder_tier.find(to);
+        return included == folder_tier.end() || included->second <= folder_tier.at(from);
+    },
+};
+
+TEST(LayersTest, NoFileIncludesAHigherTier) {
+    int files_read = 0;
+    for (const std::string& offence : tier_offences(compiler_root(), compiler_rules, &files_read))
         ADD_FAILURE() << offence;
+    EXPECT_GT(files_read, 100);
 }
 
 // Tier of each run-time folder, bottom up; codecs/<family> for a codec family. The text forms
 // and the constraint checker share a tier; every codec family sits above the folder they
 // share (codecs/common) and beside each other.
 const std::map<std::string, int> runtime_tier = {
-    {"core", 1},          {"values", 2},      {"notation", 3},   {"tlv", 3},
-    {"csv", 3},           {"constraints", 3}, {"codecs/common", 4}, {"codecs/ber", 5},
-    {"codecs/per", 5},    {"codecs/oer", 5},  {"codecs/xer", 5}, {"codecs/json", 5},
+    {"core", 1},          {"values", 2},        {"notation", 3},     {"tlv", 3},
+    {"csv", 3},           {"constraints", 3},   {"codecs/common", 4}, {"codecs/ber", 5},
+    {"codecs/per", 5},    {"codecs/oer", 5},    {"codecs/xer", 5},   {"codecs/json", 5},
     {"api", 6},           {"tracer", 7},
 };
 
@@ -106,35 +133,13 @@ bool runtime_include_allowed(const std::string& from, const std::string& to) {
     return !both_families && to_tier->second <= from_tier->second;
 }
 
-// Every include of the run-time under `runtime_root` (tests/ folders left out) that breaks
-// the tiers: "file:line: include line". `files_read` receives the number of files read.
-std::vector<std::string> runtime_layer_offences(const fs::path& runtime_root, int* files_read) {
-    const std::regex include_line(R"(^\s*#\s*include\s*"runtime/([a-z_]+)(/([a-z_]+))?/)");
-    std::vector<std::string> offences;
-    *files_read = 0;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(runtime_root)) {
-        std::string extension = entry.path().extension().string();
-        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp" && extension != ".def")) continue;
-        fs::path relative = fs::relative(entry.path(), runtime_root);
-        if (std::find(relative.begin(), relative.end(), fs::path("tests")) != relative.end()) continue;
-        std::string folder = runtime_folder(relative);
-        ++*files_read;
-        std::ifstream in(entry.path());
-        std::string line;
-        int line_number = 0;
-        while (std::getline(in, line)) {
-            ++line_number;
-            std::smatch match;
-            if (!std::regex_search(line, match, include_line)) continue;
-            std::string included = match[1].str();
-            if (included == "codecs" && match[3].matched) included += "/" + match[3].str();
-            if (!runtime_include_allowed(folder, included))
-                offences.push_back(relative.string() + ":" + std::to_string(line_number) + ": " + line);
-        }
-    }
-    std::sort(offences.begin(), offences.end());
-    return offences;
-}
+// The run-time's rules: every file is checked, a file of a folder without a tier included.
+const tier_rules runtime_rules{
+    std::regex(R"re(^\s*#\s*include\s*"runtime/([^"]+)")re"),
+    runtime_folder,
+    runtime_folder,
+    runtime_include_allowed,
+};
 
 TEST(LayersTest, EveryFolderOfTheRuntimeHasATier) {
     fs::path runtime_root = compiler_root().parent_path() / "runtime";
@@ -161,7 +166,7 @@ TEST(LayersTest, NoRuntimeFileIncludesAHigherTierOrAnotherCodecFamily) {
     fs::path runtime_root = compiler_root().parent_path() / "runtime";
     if (!fs::exists(runtime_root)) GTEST_SKIP() << "no runtime folder";
     int files_read = 0;
-    for (const std::string& offence : runtime_layer_offences(runtime_root, &files_read))
+    for (const std::string& offence : tier_offences(runtime_root, runtime_rules, &files_read))
         ADD_FAILURE() << offence;
     EXPECT_GT(files_read, 200);
 }
@@ -205,7 +210,7 @@ TEST(LayersTest, TheRuntimeCheckFindsUpwardAndCrossFamilyIncludes) {
     }
     std::sort(expected.begin(), expected.end());
     int files_read = 0;
-    std::vector<std::string> found = runtime_layer_offences(root, &files_read);
+    std::vector<std::string> found = tier_offences(root, runtime_rules, &files_read);
     EXPECT_EQ(found, expected);
     EXPECT_EQ(files_read, 15);
 }
