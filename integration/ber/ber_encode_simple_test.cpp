@@ -253,7 +253,7 @@ TEST(BerEncodeDirection, TypeFlagChoosesDefiniteLengths) {
     }
 }
 
-// X.690 8.5: REAL contents come from the core's REAL encoder (zero has none; 1 is base 2,
+// X.690 8.5: REAL contents come from the BER REAL encoder (zero has none; 1 is base 2,
 // exponent 0, mantissa 1), here for a REAL held as a double.
 TEST(BerEncodeReal, RealGoesThroughTheRealEncoder) {
     link_value_api();

@@ -1,7 +1,7 @@
 // The BER encoder's framing of a value (ber_enc_value: error-context frame, identifier and
 // length octets in either direction, end-of-contents octets, trace record), its dispatch by
 // type kind, and the contents of the simple kinds: INTEGER and ENUMERATED (X.690 8.3, 8.4),
-// BOOLEAN (8.2, 11.1), NULL (8.8), REAL through the core's REAL encoder, OBJECT IDENTIFIER
+// BOOLEAN (8.2, 11.1), NULL (8.8), REAL through the REAL encoder, OBJECT IDENTIFIER
 // held as arcs (8.19), UTCTime and GeneralizedTime held as time records (X.680 46, 47 with
 // the DER and CER forms of X.690 11.7, 11.8) and the ISO 8601 TIME types (8.26).
 #include <algorithm>

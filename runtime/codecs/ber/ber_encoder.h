@@ -22,9 +22,9 @@
 // included when it wrote them itself; callers add the counts up. Every error leaves through
 // raise_error (a VyrError that the entry catches).
 //
-// The core's checked calls ber_put_byte, ber_put_octets and ber_put_length (codec_octets.h)
-// reach the writers of this encoder once the BER module is registered; the encoder's own code
-// calls them too, so that the core's REAL encoder and the kind encoders write alike.
+// The checked calls ber_put_byte, ber_put_octets and ber_put_length (codec_octets.h) reach the
+// writers of this encoder once the BER module is registered; the encoder's own code calls them
+// too, so that the REAL contents encoder and the kind encoders write alike.
 #pragma once
 
 #include <cstddef>

@@ -1,8 +1,8 @@
-// The octet writers and readers of the BER and PER codecs as the core's REAL codecs call
-// them. The codecs sit above the core, so they fill these process-wide tables when their rules
-// are linked (every context writes the same functions); the core calls through the checked
-// wrappers below, which raise row 53 ("The requested encoding rules were not linked") when a
-// table is still empty. The codecs keep their own input and output state in the world.
+// The octet writers and readers of the BER and PER codecs as their REAL contents codecs
+// (real_ber.cpp, real_per.cpp) call them. Each codec fills its process-wide table when it
+// registers (every context writes the same functions); the REAL codecs call through the
+// checked wrappers below, which raise row 53 ("The requested encoding rules were not linked")
+// when a table is still empty. The codecs keep their own input and output state in the world.
 #pragma once
 
 #include <cstddef>

@@ -413,7 +413,7 @@ int32_t trapped_decode(VyrGlobal* world, void* argument) {
 
 // ---- Registration ------------------------------------------------------------------------------
 
-// The octet operations through which the core's REAL codec writes and reads under PER.
+// The octet operations through which the PER REAL codec (real_per.cpp) writes and reads.
 void ops_enc_length(VyrGlobal* world, uint32_t length) {
     // A REAL's contents are far below the fragmenting size; the one determinant covers them.
     per_enc_length(world, int32_t(length), 1, 0);
