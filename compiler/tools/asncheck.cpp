@@ -36,6 +36,7 @@
 #include "runtime/api/value_api.h"
 #include "runtime/codecs/ber/ber_decoder.h"
 #include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/xer/xer_encoder.h"
 #include "runtime/core/api_frame.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/diagnostics.h"
@@ -88,7 +89,9 @@ const char usage_text[] =
     "  --encode FILE    after a compilation that built a control table, read the value of\n"
     "                   FILE (\"name Type ::= value\", Type a PDU) and encode it in BER and in\n"
     "                   DER (the compilation needs -ber -der): each encoding is shown in\n"
-    "                   hexadecimal and as a TLV listing, decoded back and printed.\n"
+    "                   hexadecimal and as a TLV listing, decoded back and printed. With\n"
+    "                   -xer and -cxer the value is also encoded in XER and CXER and the\n"
+    "                   texts are shown.\n"
     "  -listingfile     write a listing of all modules after the checks; the file is\n"
     "                   named after the last input, with the extension \".lst\".\n"
     "  -modlistingfile  write a listing of each module as it is read (\".lst\").\n"
@@ -644,8 +647,30 @@ bool over_file_value(const control_table* table, const char* file_name, bool who
     return ok;
 }
 
+// Encodes `value` of `pdu` under the XML rules `rules` (XER or CXER) and shows the text. True
+// when the compilation did not select the rules (nothing to show) or the encoding succeeded.
+// PENDING: the XER decoder decodes the text back and compares it, as the binary rules do.
+bool encode_show_text(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, const char* title) {
+    if (vyrSetEncodingRules(world, rules) != 0)
+        return true;
+    vyrSetEncodingFlags(world, 0);
+    VyrBuf out{0, nullptr};
+    int32_t rc = vyrEncode(world, pdu, value, &out);
+    if (rc != 0) {
+        const char* message = vyrGetErrorMsg(world);
+        std::printf("%s: encoding failed (return code %d): %s\n", title, int(rc), message ? message : "");
+        return false;
+    }
+    std::printf("%s (%d octets):\n", title, int(out.length));
+    std::fwrite(out.value, 1, size_t(out.length), stdout);
+    std::printf("\n");
+    vyrFreeBuf(world, out.value);
+    return true;
+}
+
 // Reads the value of the file, then encodes it in BER (definite lengths) and in DER, showing
-// each encoding and its decoded value. False (with a message) when a step fails.
+// each encoding and its decoded value, and, when the compilation selected them, in XER and in
+// CXER, showing the texts. False (with a message) when a step fails.
 bool encode_file_value(const control_table* table, const char* file_name) {
     return over_file_value(table, file_name, false, [&](VyrGlobal& world, const file_value& v, void* value) {
         std::printf("Value of %s read from %s:\n", v.type_name.c_str(), file_name);
@@ -653,7 +678,9 @@ bool encode_file_value(const control_table* table, const char* file_name) {
         VyrPrintPDU(&world, v.pdu, value);
         std::fflush(stdout);
         bool ok = encode_show_decode(&world, v.pdu, value, VYR_BER, DEFINITE, "BER encoding, definite lengths");
-        return encode_show_decode(&world, v.pdu, value, VYR_DER, 0, "DER encoding") && ok;
+        ok = encode_show_decode(&world, v.pdu, value, VYR_DER, 0, "DER encoding") && ok;
+        ok = encode_show_text(&world, v.pdu, value, VYR_XER, "XER encoding") && ok;
+        return encode_show_text(&world, v.pdu, value, VYR_CXER, "CXER encoding") && ok;
     });
 }
 
@@ -693,6 +720,8 @@ int exit_status(int status) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return print_usage();
+    // The XML encoder's functions must be registered before a compilation collects them.
+    xer_codec_register();
     std::string options;
     own_options own;
     if (!join_arguments(argc, argv, options, own)) return EXIT_USAGE;

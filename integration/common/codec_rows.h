@@ -28,6 +28,11 @@
 // itself here; a test of other rules registers its codec before it runs rows of them
 // (registration is process-wide and may be repeated). run_codec_rows returns the number of
 // rows whose encoding could not be checked because no encoder of their rules is built.
+//
+// Rows of the XML rules (codec::xer, codec::cxer; modules compiled with "-xer -cxer") give the
+// expected encoding as text, compared byte for byte (shown as text on a mismatch), and are
+// encode only until the XER decoder is built. Their encodings carry no XML declaration unless
+// the row clears NO_XML_DECLARATION itself (codec_rows_keep_declaration in `flags`).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -55,7 +60,15 @@
 
 // The rules of a row. `ber` writes definite lengths (DEFINITE), `ber_indefinite` indefinite
 // lengths (INDEFINITE); CER and DER choose their own length forms.
-enum class codec : uint8_t { ber, ber_indefinite, cer, der, per_aligned, per_unaligned };
+enum class codec : uint8_t { ber, ber_indefinite, cer, der, per_aligned, per_unaligned, xer, cxer };
+
+// Whether a row's rules write text (the expected encoding is then text, not hexadecimal).
+inline bool codec_is_text(codec rules) {
+    return rules == codec::xer || rules == codec::cxer;
+}
+// A row flag of the XML rules: the encoding starts with the XML declaration (the runner adds
+// NO_XML_DECLARATION to every other XML row). It is no encoding flag of the run-time's.
+constexpr uint32_t codec_rows_keep_declaration = 0x80000000u;
 
 // What a row checks.
 enum class codec_expect : uint8_t {
@@ -143,6 +156,10 @@ inline const char* codec_name(codec rules) {
         return "PER aligned";
     case codec::per_unaligned:
         return "PER unaligned";
+    case codec::xer:
+        return "XER";
+    case codec::cxer:
+        return "CXER";
     }
     return "?";
 }
@@ -161,6 +178,10 @@ inline int32_t codec_rules_id(codec rules) {
         return VYR_PER_ALIGNED;
     case codec::per_unaligned:
         return VYR_PER_UNALIGNED;
+    case codec::xer:
+        return VYR_XER;
+    case codec::cxer:
+        return VYR_CXER;
     }
     return VYR_BER;
 }
@@ -319,8 +340,11 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
                       << "; a codec other than BER must be registered by the test)";
         return 0;
     }
-    vyrSetEncodingFlags(world, codec_length_flags(row.rules) | row.flags);
-    vyrSetDecodingFlags(world, row.flags);
+    const bool text_rules = codec_is_text(row.rules);
+    uint32_t row_flags = row.flags & ~codec_rows_keep_declaration;
+    if (text_rules && !(row.flags & codec_rows_keep_declaration)) row_flags |= _XML_DECLARATION;
+    vyrSetEncodingFlags(world, codec_length_flags(row.rules) | row_flags);
+    vyrSetDecodingFlags(world, row.flags & ~codec_rows_keep_declaration);
 
     uint32_t saved_extended = vyrGetExtendedFlags(world);
     vyrSetExtendedFlags(world, saved_extended | row.extended);
@@ -343,7 +367,8 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
         if (row.undo) row.undo(world, type, value);
         vyrIaFreeValue(world, type, value);
     };
-    std::vector<unsigned char> expected = codec_hex_octets(row.hex);
+    std::vector<unsigned char> expected =
+        text_rules ? std::vector<unsigned char>(row.hex, row.hex + std::strlen(row.hex)) : codec_hex_octets(row.hex);
 
     int missing = 0;
     if (row.expect != codec_expect::decode_only) {
@@ -375,6 +400,9 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
                 std::vector<unsigned char> got(out.value, out.value + out.length);
                 if (row.expect == codec_expect::any_octets) {
                     expected = got;
+                } else if (text_rules) {
+                    EXPECT_EQ(std::string(got.begin(), got.end()), std::string(expected.begin(), expected.end()))
+                        << where << ": encoding of " << row.value;
                 } else {
                     EXPECT_EQ(codec_hex_text(got), codec_hex_text(expected))
                         << where << ": encoding of " << row.value;
@@ -387,7 +415,9 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
         }
     }
 
-    if (row.expect == codec_expect::encode_only || (missing && row.expect == codec_expect::any_octets)) {
+    // PENDING: the XER decoder; until then the XML rows are encode only.
+    if (row.expect == codec_expect::encode_only || text_rules ||
+        (missing && row.expect == codec_expect::any_octets)) {
         free_value();
         return missing; // no octets to decode
     }

@@ -225,7 +225,7 @@ int32_t decode_call(VyrGlobal* world, CallState& call) {
 // 19: what every call does at its end (success, or messages that did not end it).
 void finish_call(VyrGlobal* world, CallState& call, int32_t rc) {
     if (world->internalFlags & IF_TRACING) {
-        ber_trace_release(world);
+        release_temp_block(world);
         world->internalFlags &= ~IF_TRACING;
     }
     ber_dec_temp_end(world);
@@ -248,7 +248,7 @@ int32_t clean_up_after(VyrGlobal* world, CallState& call, int32_t code) {
     try {
         world->contextChain = &call.pduFrame;
         if (world->internalFlags & IF_TRACING) {
-            ber_trace_release(world);
+            release_temp_block(world);
             world->internalFlags &= ~IF_TRACING;
         }
         VyrBerDecoderFields& f = fields(world);

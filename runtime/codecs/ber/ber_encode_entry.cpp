@@ -209,7 +209,7 @@ int32_t encode_call(VyrGlobal* world, CallState& call) {
     // 18: trace.
     if (world->internalFlags & IF_TRACING) {
         ber_trace_flush(world);
-        ber_trace_release(world);
+        release_temp_block(world);
         world->internalFlags &= ~IF_TRACING;
     }
 
@@ -241,7 +241,7 @@ int32_t clean_up_after(VyrGlobal* world, CallState& call, int32_t code) {
         if (world->internalFlags & IF_TRACING) {
             if (!ber_enc_forward(world) && code != 39)
                 ber_trace_flush(world);
-            ber_trace_release(world);
+            release_temp_block(world);
             world->internalFlags &= ~IF_TRACING;
         }
         call.output->length = 0;
