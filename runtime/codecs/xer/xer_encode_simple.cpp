@@ -41,10 +41,13 @@ void put_special(xer_enc_frame* frame, const char* name) {
 }
 
 // A double (or a float widened to one) as XER text: its special values or its digits.
+// The run-time holds PLUS-INFINITY and MINUS-INFINITY in a double (a float) as the largest
+// finite value and its negative, so those values and everything beyond are the infinities.
 void write_binary_real(xer_enc_frame* frame, double value, bool is_float) {
+    const double largest = is_float ? double(FLT_MAX) : DBL_MAX;
     if (std::isnan(value)) {
         put_special(frame, "NOT-A-NUMBER");
-    } else if (std::isinf(value)) {
+    } else if (value >= largest || value <= -largest) {
         put_special(frame, value > 0 ? "PLUS-INFINITY" : "MINUS-INFINITY");
     } else if (value == 0) {
         put_content(frame, std::signbit(value) ? "-0" : "0", std::signbit(value) ? 2 : 1);

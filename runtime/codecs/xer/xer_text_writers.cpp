@@ -173,9 +173,10 @@ void xer_write_bits(xer_enc_frame* frame, const unsigned char* bits) {
         uint32_t n = 0;
         if (count >= 4) {
             n += xer_put_text(writer, NIBBLE_BITS[octet >> 4], 4);
-            if (count == 8)
-                return n + xer_put_text(writer, NIBBLE_BITS[octet & 0xF], 4);
-            return n + xer_put_text(writer, NIBBLE_BITS[octet & 0xF], count - 4);
+            // (a length of 0 would write the whole text: xer_put_text reads it up to its NUL)
+            if (count > 4)
+                n += xer_put_text(writer, NIBBLE_BITS[octet & 0xF], count - 4);
+            return n;
         }
         return xer_put_text(writer, NIBBLE_BITS[octet >> 4], count);
     };
