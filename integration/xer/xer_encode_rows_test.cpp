@@ -30,7 +30,9 @@
 #include <string>
 
 #include "integration/common/codec_rows.h"
+#include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/xer/xer_encoder.h"
+#include "runtime/core/value_layout.h"
 #include "runtime/values/value_representation.h"
 
 namespace {
@@ -179,6 +181,8 @@ const codec_row NUMBER_ROWS[] = {
     {"extensible, in neither list", M, "ExtColour", "red", X, "", ERROR, 36, 0, enumerated_twelve},
     {"OBJECT IDENTIFIER", M, "Oid", "{ 1 2 840 }", X, "<Oid>1.2.840</Oid>"},
     {"RELATIVE-OID", M, "Rel", "{ 5 300 }", X, "<Rel>5.300</Rel>"},
+    {"OBJECT IDENTIFIER of one arc", M, "Oid", "{ 1 }", X, "", ERROR, 180},
+    {"first arc 3", M, "Oid", "{ 3 1 }", X, "", ERROR, 180},
     {"GeneralizedTime", M, "General", "\"19991231235900.5Z\"", X, "<General>19991231235900.5Z</General>"},
     {"UTCTime", M, "Utc", "\"9912312359Z\"", X, "<Utc>991231235900Z</Utc>"},
 };
@@ -212,6 +216,40 @@ const codec_row STRUCTURE_ROWS[] = {
      "<Names>\n  <x>A B</x>\n  <y>c&amp;d</y>\n</Names>"},
     {"extension group", M, "Group", "{ a 1, b 2, c 3 }", C, "<Group><a>1</a><b>2</b><c>3</c></Group>"},
 };
+
+// Open types and extension additions: the open type's text is written as it is; one that has
+// only a decoded value without a PDU number is refused (with AUTOMATIC_ENCDEC: the number was
+// not set; without: the encoding is empty); an extension group present without a mandatory
+// member and an absent mandatory addition before a present one are refused.
+VyrOpenType saved_body{};
+VyrOpenType* body_of(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    return reinterpret_cast<VyrOpenType*>(static_cast<unsigned char*>(value) + table_component(world, type, 2)->offset);
+}
+void decoded_without_pdu(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    static int decoded = 5;
+    VyrOpenType* body = body_of(world, type, value);
+    saved_body = *body;
+    *body = VyrOpenType{0, VyrBuf{0, nullptr}, &decoded};
+}
+void put_body_back(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    *body_of(world, type, value) = saved_body;
+}
+
+const codec_row EXTENSION_ROWS[] = {
+    {"open type text", M, "Wrapper", "{ id 1, body Int : 5 }", X, "<Wrapper>\n  <id>1</id>\n  <body><Int>5</Int></body>\n</Wrapper>"},
+    {"open type, no PDU, automatic", M, "Wrapper", "{ id 1, body Int : 5 }", X, "", ERROR, 89, AUTOMATIC_ENCDEC,
+     decoded_without_pdu, nullptr, 0, put_body_back},
+    {"open type, no PDU", M, "Wrapper", "{ id 1, body Int : 5 }", X, "", ERROR, 82, 0, decoded_without_pdu, nullptr,
+     0, put_body_back},
+    {"group without a mandatory member", M, "Group", "{ a 1, b 2 }", X, "", ERROR, 86},
+    {"absent mandatory addition", M, "Additions", "{ a 1, c 3 }", X, "", ERROR, 68},
+    {"additions present", M, "Additions", "{ a 1, b 2 }", C, "<Additions><a>1</a><b>2</b></Additions>"},
+};
+
+TEST(XerEncodeRows, OpenTypesAndExtensions) {
+    xer_codec_register();
+    run_codec_rows(EXTENSION_ROWS, std::string(OPTIONS) + " -autoencdec");
+}
 
 TEST(XerEncodeRows, Structures) {
     xer_codec_register();

@@ -122,6 +122,10 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     writer->kinds = inner->linkTables.xerTables[0];
     if (!writer->kinds)
         xer_raise(world, XER_ROW_NOT_IMPLEMENTED, type->kind);
+    // PENDING: the user-encoder context table, made here once the control table names context
+    // slots; until then user encoding functions are called without a context.
+    writer->userSlots = nullptr;
+    writer->userSlotCount = 0;
     mm->mm_init_blocks(world);
 
     if (flags & DEBUGPDU) {
