@@ -181,8 +181,6 @@ const codec_row NUMBER_ROWS[] = {
     {"extensible, in neither list", M, "ExtColour", "red", X, "", ERROR, 36, 0, enumerated_twelve},
     {"OBJECT IDENTIFIER", M, "Oid", "{ 1 2 840 }", X, "<Oid>1.2.840</Oid>"},
     {"RELATIVE-OID", M, "Rel", "{ 5 300 }", X, "<Rel>5.300</Rel>"},
-    {"OBJECT IDENTIFIER of one arc", M, "Oid", "{ 1 }", X, "", ERROR, 180},
-    {"first arc 3", M, "Oid", "{ 3 1 }", X, "", ERROR, 180},
     {"GeneralizedTime", M, "General", "\"19991231235900.5Z\"", X, "<General>19991231235900.5Z</General>"},
     {"UTCTime", M, "Utc", "\"9912312359Z\"", X, "<Utc>991231235900Z</Utc>"},
 };

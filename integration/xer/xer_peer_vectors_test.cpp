@@ -86,24 +86,53 @@ bool same_document(const std::string& got, const std::string& expected) {
     return true;
 }
 
+// Rows whose text is another valid form of the same value than the one this encoder writes.
+struct other_form {
+    const char* type;
+    const char* value;
+    const char* reason;
+};
+const other_form OTHER_FORMS[] = {
+    {"A", "\"9205210000Z\"",
+     "the row leaves out the zero seconds of a UTCTime; the encoder writes them (920521000000Z), the form "
+     "canonical XER requires, which basic XER allows as well: the same value"},
+};
+const char* other_form_reason(const peer_row& row) {
+    for (const other_form& k : OTHER_FORMS)
+        if (row.type == k.type && row.value == k.value) return k.reason;
+    return nullptr;
+}
+
 TEST(XerPeerVectors, DocumentsEqualTheRows) {
     xer_codec_register();
     std::vector<peer_row> rows;
     if (!read_peer_rows({"xer"}, rows))
         GTEST_SKIP() << "the peer vectors are not present (" << peer_vectors_file() << ")";
-    const std::string options = "-xer -cxer -ber -debug -root";
+    const std::string options = "-xer -cxer -ber -debug";
     int equal = 0;
     std::vector<std::string> left_out;
     for (const peer_row& row : rows) {
         std::string where = peer_row_where(row);
+        if (const char* reason = other_form_reason(row)) {
+            left_out.push_back(where + ": " + reason);
+            continue;
+        }
         std::string source = peer_row_source(row);
         codec_rows_module* m = &codec_module_for(source.c_str(), options);
-        if (!m->alive) {
+        bool no_pdus = m->compilation.messages.find("C0220I") != std::string::npos;
+        if (!m->alive && !no_pdus) {
             left_out.push_back(where + ": " + peer_compile_fault(m->compilation.messages));
             continue;
         }
-        const ct_type_entry* type = m->compilation.type_named(row.type.c_str());
-        int32_t pdu = m->pdu_of(row.type.c_str());
+        const ct_type_entry* type = m->alive ? m->compilation.type_named(row.type.c_str()) : nullptr;
+        int32_t pdu = m->alive ? m->pdu_of(row.type.c_str()) : 0;
+        if (type == nullptr || pdu == 0) {
+            // Not a PDU by itself: compiled again with the row's type made one.
+            std::string as_pdu = peer_row_source_as_pdu(row);
+            m = &codec_module_for(as_pdu.c_str(), options);
+            type = m->alive ? m->compilation.type_named(row.type.c_str()) : nullptr;
+            pdu = m->alive ? m->pdu_of(row.type.c_str()) : 0;
+        }
         if (type == nullptr || pdu == 0) {
             left_out.push_back(where + ": no PDU of that name in the compilation");
             continue;

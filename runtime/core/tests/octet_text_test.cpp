@@ -10,6 +10,7 @@
 
 #include "runtime/core/octet_print.h"
 #include "runtime/core/octet_text.h"
+#include "runtime/core/oid_text.h"
 #include "runtime/core/tests/print_capture.h"
 #include "runtime/core/tests/test_world.h"
 
@@ -318,6 +319,31 @@ TEST(UsefulTimeParse, FieldsFractionsAndFailures) {
     EXPECT_EQ(useful_time_parse(&text, &remaining, &r, false), 0);
     EXPECT_EQ(remaining, 1u);
     EXPECT_EQ(useful_time_parse("19991231120000Zx", false, &r), TIME_PARSE_TRAILING);
+}
+
+// The limits of the first three arcs: at most 2, below 40 under 0 and 1, 1 to 26 under 0.0;
+// a broken limit raises row 180 (0010S) with the arc's position.
+TEST(OidArcCheck, FirstThreeArcs) {
+    struct arcs_case {
+        uint64_t arcs[3];
+        bool fails;
+    };
+    const arcs_case cases[] = {
+        {{1, 2, 840}, false}, {{2, 999, 3}, false}, {{0, 0, 1}, false}, {{0, 0, 26}, false},
+        {{3, 1, 1}, true},    {{1, 40, 1}, true},   {{0, 0, 0}, true},  {{0, 0, 27}, true},
+    };
+    for (const arcs_case& c : cases) {
+        TestWorld t;
+        int32_t code = t.call([&] {
+            uint64_t first = 0;
+            for (int32_t i = 0; i < 3; ++i)
+                oid_arc_check(&t.w, i, c.arcs[i], &first);
+        });
+        EXPECT_EQ(code != 0, c.fails) << c.arcs[0] << "." << c.arcs[1] << "." << c.arcs[2];
+        if (c.fails) {
+            EXPECT_NE(t.message().find("0010S"), std::string::npos) << t.message();
+        }
+    }
 }
 
 TEST(DateArithmetic, SecondsAndDates) {
