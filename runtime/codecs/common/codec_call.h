@@ -72,6 +72,11 @@ struct codec_call {
     uint32_t outerDirection;        // the world's IF_FRONT_TO_BACK
 };
 
+// The type entry of PDU `number` of an encode: a type index under the world's XF_TYPE_INDEX,
+// or under the value API's option 0x2 (then from 1), else the PDU table's entry. Null when
+// the number names no type (the entry raises row 3 then).
+const ct_type_entry* codec_pdu_type(const VyrGlobal* world, int32_t number);
+
 // Fills `call` for one call of `world` with `flags`: the steps, the direction, nested or not
 // (a nested call runs inside a running one), TRAPPING set exactly when ARM_TRAP is clear, and
 // what the call puts back at its end.

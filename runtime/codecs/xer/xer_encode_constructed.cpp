@@ -279,18 +279,7 @@ void xer_enc_open_type(xer_enc_frame* frame) {
         xer_raise_plain(world, automatic ? XER_ROW_AUTO_WITHOUT_PDU : XER_ROW_EMPTY_OPEN_TYPE);
     if (!automatic)
         xer_raise_plain(world, XER_ROW_DECODED_WITHOUT_AUTO);
-    const control_table* table = world->controlTable;
-    const ct_type_entry* actual;
-    if (world->valueApi.optionBits & XER_API_TYPE_INDEXES) {
-        if (parts.pdu < 0 || parts.pdu >= table->type_count)
-            xer_raise(world, XER_ROW_OPEN_TYPE_PDU, parts.pdu);
-        actual = &table->type_table[parts.pdu];
-    } else {
-        if (parts.pdu < 1 || parts.pdu > table->pdu_count || !table->pdu_table ||
-            table->pdu_table[parts.pdu - 1] == CT_NO_TYPE)
-            xer_raise(world, XER_ROW_OPEN_TYPE_PDU, parts.pdu);
-        actual = xer_type_at(world, table->pdu_table[parts.pdu - 1]);
-    }
+    const ct_type_entry* actual = xer_open_type_target(world, parts.pdu);
     // The decoded value's slot, as the entry maps a PDU's value.
     uint32_t size = (actual->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : actual->c_size;
     xer_enc_frame child;

@@ -46,22 +46,12 @@ void restore_world_words(VyrGlobal* world, xer_call& x) {
     }
 }
 
-// The type entry of PDU `number`: a type index under the world's index options, else the PDU
-// table's entry. Row 3 when the number names no type.
+// The type entry of PDU `number`; row 3 when the number names no type.
 const ct_type_entry* pdu_type(VyrGlobal* world, int32_t number) {
-    const control_table* table = world->controlTable;
-    int64_t index = -1;
-    if (world->extendedFlags & XF_TYPE_INDEX) {
-        index = number;
-    } else if (number >= 1) {
-        if (world->valueApi.optionBits & XER_API_TYPE_INDEXES)
-            index = number;
-        else if (number <= table->pdu_count && table->pdu_table && table->pdu_table[number - 1] != CT_NO_TYPE)
-            index = table->pdu_table[number - 1];
-    }
-    if (index < 0 || index >= table->type_count)
+    const ct_type_entry* type = codec_pdu_type(world, number);
+    if (!type)
         xer_raise(world, XER_ROW_PDU_NOT_IN_RANGE, number);
-    return &table->type_table[index];
+    return type;
 }
 
 // Writes a prolog line: the pieces, then "\n" unless compact.

@@ -244,6 +244,9 @@ constexpr uint32_t XER_API_TYPE_INDEXES = 0x2;
 // first-field word (a PDU number, or a type index under the value API's option); row 43 when
 // it names none.
 const ct_type_entry* xer_deferred_type(VyrGlobal* world, const ct_type_entry* type);
+// The type that an open type's PDU number `n` names (a type index under the value API's
+// option); row 43 when it names none.
+const ct_type_entry* xer_open_type_target(VyrGlobal* world, int64_t n);
 // Prepares `inner` as the frame of the value that a deferred-decoding open type keeps in place
 // of its encoding (at the record's decoded-value word, in the named type's slot form).
 void xer_deferred_value_frame(xer_enc_frame* frame, xer_enc_frame* inner);

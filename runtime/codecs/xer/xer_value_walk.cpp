@@ -150,10 +150,13 @@ void xer_child_frame(xer_enc_frame* parent, xer_enc_frame* child, const ct_type_
 }
 
 const ct_type_entry* xer_deferred_type(VyrGlobal* world, const ct_type_entry* type) {
+    return xer_open_type_target(world, type->first_index);
+}
+
+const ct_type_entry* xer_open_type_target(VyrGlobal* world, int64_t n) {
     const control_table* table = world->controlTable;
-    int64_t n = type->first_index;
     if (world->valueApi.optionBits & XER_API_TYPE_INDEXES) {
-        if (n >= table->type_count)
+        if (n < 0 || n >= table->type_count)
             xer_raise(world, XER_ROW_OPEN_TYPE_PDU, n);
         return &table->type_table[n];
     }
