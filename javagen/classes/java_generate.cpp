@@ -87,8 +87,7 @@ void clear_written_marks(slot_vector* types) {
         gen_type* type = type_at(types, i);
         if (type == nullptr) continue;
         java_marks_of(type).class_written = false;
-        if (java_kind_is(type->kind, KIND_DEFERRED) && type->detail != nullptr)
-            java_marks_of(static_cast<gen_type*>(type->detail)).class_written = false;
+        if (const gen_type* content = java_deferred_content(type)) java_marks_of(content).class_written = false;
     }
 }
 
