@@ -531,6 +531,21 @@ const gen_type* java_deferred_content(const gen_type* type) {
     // with its kind.
     if (type->detail != nullptr && *static_cast<const int32_t*>(type->detail) != OPEN_TYPE_RECORD_MARK)
         return static_cast<const gen_type*>(type->detail);
+    // The checks made the deferred type an open type that holds a reference to the type it
+    // defers: the generated type along that reference.
+    const type_node* node = stripped(type->node);
+    if (node != nullptr && node->form == FORM_OPEN_TYPE) {
+        const type_node* held = node->payload[0].type;
+        for (int depth = 0; held != nullptr && depth < 64; ++depth) {
+            const gen_type* generated = held->generated != nullptr ? held->generated
+                                        : held->info != nullptr ? held->info->generated
+                                                                : nullptr;
+            if (generated != nullptr && generated != type && !java_kind_is(generated->kind, KIND_DEFERRED))
+                return generated;
+            if (held->form != FORM_REFERENCE && held->form != FORM_TAGGED && held->form != FORM_CONSTRAINED) break;
+            held = held->payload[1].type;
+        }
+    }
     return java_reference_target(type);
 }
 

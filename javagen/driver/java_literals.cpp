@@ -193,6 +193,25 @@ const char* java_oid_literal(const uint32_t* arcs, int32_t count, bool relative)
     return arena_dup((text + "}").c_str());
 }
 
+uint64_t tag_octets_value(uint16_t tag, int form) {
+    uint32_t tag_class = tag >> 14;
+    uint32_t number = tag & 0x3FFF;
+    uint64_t value;
+    uint32_t short_limit = form == 2 ? 63 : 31;
+    if (form == 2)
+        value = tag_class << 6;
+    else
+        value = (tag_class << 6) | (form == 1 ? 0x20u : 0u);
+    if (number < short_limit) return value | number;
+    value |= short_limit;
+    int groups = 1;
+    for (uint32_t v = number >> 7; v != 0; v >>= 7)
+        ++groups;
+    for (int g = groups - 1; g >= 0; --g)
+        value = (value << 8) | ((number >> (7 * g)) & 0x7F) | (g > 0 ? 0x80u : 0u);
+    return value;
+}
+
 void number_print(FILE* file, const num_value* value) {
     std::fputs(num_to_text(value), file);
 }

@@ -52,6 +52,11 @@ const char* java_bound_literal(const num_value* value, const java_literal_format
 // the compiler's string arena.
 const char* java_oid_literal(const uint32_t* arcs, int32_t count, bool relative);
 
+// The identifier octets of a 16-bit tag code (class in the top two bits) as one number,
+// first octet most significant: form 0 primitive and 1 constructed (BER), 2 the OER and
+// PER form (class in bits 8-7, the number in 6 bits or 0x3F and base-128 octets).
+uint64_t tag_octets_value(uint16_t tag, int form);
+
 // Writes the value's decimal text to the file.
 void number_print(FILE* file, const num_value* value);
 // The bit length of the magnitude (0 for zero).
