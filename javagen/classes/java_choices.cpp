@@ -11,9 +11,10 @@
 #include "compiler/basic/files.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
-#include "compiler/check/information_object_fields.h"
+#include "compiler/ast/class_syntax.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/check/object_lookups.h"
 #include "compiler/check/table_constraints.h"
-#include "compiler/outputs/ctable_order.h"
 #include "javagen/classes/java_components.h"
 #include "javagen/classes/java_constructors.h"
 #include "javagen/classes/java_kinds.h"
@@ -24,6 +25,7 @@
 #include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_literals.h"
 #include "javagen/driver/java_marks.h"
+#include "javagen/driver/java_table_phases.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ std::vector<alternative> alternatives_of(const gen_type* type) {
     structure_info* structure = static_cast<structure_info*>(type->detail);
     if (structure == nullptr || structure->fields == nullptr) return alternatives;
     if (per_numbering() && (structure->flags & STRUCTURE_REORDERED) == 0)
-        order_fields_canonically(const_cast<gen_type*>(type));
+        java_order_fields_canonically(const_cast<gen_type*>(type));
     for (int32_t i = 0; i < structure->field_count; ++i) {
         const gen_field& field = structure->fields[i];
         if ((field.flags & GEN_FIELD_EXTENSION_MARKER) != 0) continue;
@@ -176,17 +178,78 @@ const gen_type* generated_of(const type_node* node) {
     return nullptr;
 }
 
-void collect_types(constraint_node* list, std::vector<const type_node*>& types, int depth) {
-    for (constraint_node* e = list; e != nullptr && depth < 64; e = e->next) {
-        if (e->kind == CONSTRAINT_CONTAINED_SUBTYPE || e->kind == CONSTRAINT_TYPE) {
-            if (e->operand[0].type != nullptr) types.push_back(e->operand[0].type);
-        } else if (e->kind == CONSTRAINT_UNION || e->kind == CONSTRAINT_PARENTHESISED) {
-            collect_types(e->operand[0].element, types, depth + 1);
-        } else if (e->kind == CONSTRAINT_EXTENSIBLE) {
-            collect_types(e->operand[0].element, types, depth + 1);
-            collect_types(e->operand[1].element, types, depth + 1);
+void collect_from_set(const type_node* set, const name_atom* field, std::vector<const type_node*>& types, int depth);
+
+// The run-time class of a built-in type that the model holds no generated type for; ""
+// for a form without one.
+std::string builtin_class(const type_node* node) {
+    for (int depth = 0; node != nullptr && depth < 64; ++depth) {
+        switch (node->form) {
+        case FORM_TAGGED:
+        case FORM_CONSTRAINED:
+        case FORM_REFERENCE:
+            node = node->payload[1].type;
+            continue;
+        case FORM_BOOLEAN: return "BOOLEAN";
+        case FORM_INTEGER: return "INTEGER";
+        case FORM_NULL: return "Null";
+        case FORM_REAL: return "Real";
+        case FORM_ENUMERATED: return "Enumerated";
+        case FORM_BIT_STRING: return "BitString";
+        case FORM_OCTET_STRING: return "OctetString";
+        case FORM_OBJECT_IDENTIFIER: return "ObjectIdentifier";
+        case FORM_RELATIVE_OID: return "RelativeObjectIdentifier";
+        case FORM_STRING:
+        case FORM_USEFUL_TIME: {
+            // A UTF8String is held as 8-bit text, as an unbounded string component is.
+            int code = node->payload[0].code == 12 ? 11 : node->payload[0].code;
+            const char* name = java_string_class(code);
+            return name != nullptr ? name : "";
+        }
+        default:
+            return "";
         }
     }
+    return "";
+}
+
+// The settings of the type field in the objects of an element list (objects, sets, set
+// arithmetic), each object's type as it is set.
+void collect_from_elements(const constraint_node* list, const name_atom* field, std::vector<const type_node*>& types,
+                           int depth) {
+    for (const constraint_node* e = list; e != nullptr && depth < 64; e = e->next) {
+        switch (e->kind) {
+        case CONSTRAINT_SINGLE_VALUE: {
+            bool deferred = false;
+            value_node* object = object_behind(e->operand[0].value, &deferred);
+            for (const named_value* s = object != nullptr ? object->payload[0].components : nullptr; s != nullptr;
+                 s = s->next)
+                if (s->component != nullptr && s->component->name == field && s->value != nullptr &&
+                    s->value->payload[0].type != nullptr)
+                    types.push_back(s->value->payload[0].type);
+            break;
+        }
+        case CONSTRAINT_CONTAINED_SUBTYPE:
+            collect_from_set(e->operand[0].type, field, types, depth + 1);
+            break;
+        case CONSTRAINT_UNION:
+        case CONSTRAINT_PARENTHESISED:
+            collect_from_elements(e->operand[0].element, field, types, depth + 1);
+            break;
+        case CONSTRAINT_EXTENSIBLE:
+            collect_from_elements(e->operand[0].element, field, types, depth + 1);
+            collect_from_elements(e->operand[1].element, field, types, depth + 1);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void collect_from_set(const type_node* set, const name_atom* field, std::vector<const type_node*>& types, int depth) {
+    const type_node* node = object_set_node(const_cast<type_node*>(set));
+    if (node == nullptr || depth >= 64) return;
+    collect_from_elements(node->payload[0].constraint, field, types, depth + 1);
 }
 
 } // namespace
@@ -295,14 +358,14 @@ std::vector<java_open_type_choice> java_open_type_choices(const gen_type* type) 
     if (table == nullptr) return choices;
     type_node* set = table_type_of(table);
     const field_name_cell* path = field_path_of_table(table);
-    if (set == nullptr || path == nullptr) return choices;
-    constraint_node* types = object_set_from_objects(set, path, "");
+    // An open type is a type field of the objects: the last step of its path.
+    if (set == nullptr || path == nullptr || path->next != nullptr) return choices;
     std::vector<const type_node*> nodes;
-    if (types != nullptr) collect_types(types->kind == CONSTRAINT_UNION ? types->operand[0].element : types, nodes, 0);
+    collect_from_set(set, path->name, nodes, 0);
     for (const type_node* node : nodes) {
         const gen_type* generated = generated_of(node);
-        if (generated == nullptr) continue;
-        std::string qualified = java_type_class_name(generated, JAVA_NAME_PLAIN);
+        std::string qualified = generated != nullptr ? java_type_class_name(generated, JAVA_NAME_PLAIN) : builtin_class(node);
+        if (qualified.empty()) continue;
         size_t dot = qualified.rfind('.');
         std::string name = dot == std::string::npos ? qualified : qualified.substr(dot + 1);
         bool known = false;

@@ -23,6 +23,8 @@
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
 #include "javagen/driver/java_project.h"
+#include "javagen/metadata/java_type_metadata.h"
+#include "javagen/metadata/java_value_writers.h"
 
 namespace {
 
@@ -201,6 +203,8 @@ void java_generate(module_list_cell* modules, module_record* root, codegen_model
     }
     generated_modules = modules;
     java_type_class_reset();
+    java_value_writers_reset();
+    java_type_metadata_reset();
     // PENDING: the type descriptors mark the keys of the component relations of open types here.
     java_level = 0;
     java_current_module = root;

@@ -286,6 +286,10 @@ void write_alias_class(gen_type* type, const char* class_name) {
 
 } // namespace
 
+const gen_type* java_current_class_type() {
+    return class_stack.empty() ? nullptr : class_stack.back();
+}
+
 bool java_inner_classes_only() {
     return inner_classes_only;
 }

@@ -43,6 +43,8 @@ std::string java_interfaces_list(const gen_type* type);
 bool java_write_member_class(FILE* file, const gen_type* owner, gen_type* member);
 // Clears the class-written marks of the member types of a type (after its last member).
 void java_clear_member_marks(const gen_type* owner);
+// The type whose class is being written (the innermost open class), or none.
+const gen_type* java_current_class_type();
 // Whether the skeleton writes only inner classes (the class itself is written elsewhere).
 bool java_inner_classes_only();
 

@@ -16,32 +16,48 @@
 #include "compiler/basic/string_arena.h"
 #include "compiler/encoding/exer_diagnostics.h"
 
-// clang-format off
 const java_temp_kind java_temp_kinds[JAVA_TEMP_KIND_COUNT] = {
-    /*  0 */ {"int", "len"},                 /* 20 */ {"int", "nbits"},
-    /*  1 */ {"int", "idx"},                 /* 21 */ {"boolean", "moreFragments"},
-    /*  2 */ {nullptr, "temp"},              /* 22 */ {"int", "fragmentLength"},
-    /*  3 */ {"int", "indef_tags"},          /* 23 */ {"int", "fragment"},
-    /*  4 */ {"int", "total_len"},           /* 24 */ {nullptr, "item"},
-    /*  5 */ {"int", "end_pos"},             /* 25 */ {nullptr, "bitstream"},
-    /*  6 */ {"int", "field_mask"},          /* 26 */ {"short", "tag"},
-    /*  7 */ {nullptr, "otype"},             /* 27 */ {"Coder", "coder"},
-    /*  8 */ {"boolean", "processed"},       /* 28 */ {nullptr, "stream"},
-    /*  9 */ {"ASN1Type", "otype_pdu"},      /* 29 */ {"Coder", "subcoder"},
-    /* 10 */ {"AbstractData", "outermost"},  /* 30 */ {nullptr, "content"},
-    /* 11 */ {nullptr, "oset"},              /* 31 */ {"java.io.StringWriter", "tracebuffer"},
-    /* 12 */ {nullptr, "infoobj"},           /* 32 */ {"int", "bitlen"},
-    /* 13 */ {"boolean", "comma"},           /* 33 */ {"String", "optFields"},
-    /* 14 */ {nullptr, "source"},            /* 34 */ {"String", "mandatoryFields"},
-    /* 15 */ {nullptr, "sink"},              /* 35 */ {"String", "separator"},
-    /* 16 */ {nullptr, "encRules"},          /* 36 */ {"String", "tag"},
-    /* 17 */ {"boolean", "_debug"},          /* 37 */ {"boolean[]", "present"},
-    /* 18 */ {"boolean", "extroot"},         /* 38 */ {nullptr, "reader"},
-    /* 19 */ {"boolean", "_has_extensions"}, /* 39 */ {nullptr, "writer"},
+    /*  0 */ {"int", "len"},
+    /*  1 */ {"int", "idx"},
+    /*  2 */ {nullptr, "temp"},
+    /*  3 */ {"int", "indef_tags"},
+    /*  4 */ {"int", "total_len"},
+    /*  5 */ {"int", "end_pos"},
+    /*  6 */ {"int", "field_mask"},
+    /*  7 */ {nullptr, "otype"},
+    /*  8 */ {"boolean", "processed"},
+    /*  9 */ {"ASN1Type", "otype_pdu"},
+    /* 10 */ {"AbstractData", "outermost"},
+    /* 11 */ {nullptr, "oset"},
+    /* 12 */ {nullptr, "infoobj"},
+    /* 13 */ {"boolean", "comma"},
+    /* 14 */ {nullptr, "source"},
+    /* 15 */ {nullptr, "sink"},
+    /* 16 */ {nullptr, "encRules"},
+    /* 17 */ {"boolean", "_debug"},
+    /* 18 */ {"boolean", "extroot"},
+    /* 19 */ {"boolean", "_has_extensions"},
+    /* 20 */ {"int", "nbits"},
+    /* 21 */ {"boolean", "moreFragments"},
+    /* 22 */ {"int", "fragmentLength"},
+    /* 23 */ {"int", "fragment"},
+    /* 24 */ {nullptr, "item"},
+    /* 25 */ {nullptr, "bitstream"},
+    /* 26 */ {"short", "tag"},
+    /* 27 */ {"Coder", "coder"},
+    /* 28 */ {nullptr, "stream"},
+    /* 29 */ {"Coder", "subcoder"},
+    /* 30 */ {nullptr, "content"},
+    /* 31 */ {"java.io.StringWriter", "tracebuffer"},
+    /* 32 */ {"int", "bitlen"},
+    /* 33 */ {"String", "optFields"},
+    /* 34 */ {"String", "mandatoryFields"},
+    /* 35 */ {"String", "separator"},
+    /* 36 */ {"String", "tag"},
+    /* 37 */ {"boolean[]", "present"},
+    /* 38 */ {nullptr, "reader"},
+    /* 39 */ {nullptr, "writer"},
 };
-// clang-format on
-// The table lists its rows in two columns; the array must still be in row order.
-static_assert(sizeof(java_temp_kinds) / sizeof(java_temp_kinds[0]) == JAVA_TEMP_KIND_COUNT, "40 temporary kinds");
 
 java_emit_state java_emitter;
 
@@ -173,10 +189,10 @@ void flush_collected() {
         after_declarations = true;
     }
     write_text(text.size());
-    collecting.text.clear();
-    reset_list();
     // The declarations and the blank line after them are new lines of output.
     collecting.lines += count_line_ends(out) - count_line_ends(text);
+    collecting.text.clear();
+    reset_list();
     if (java_emitter.file != nullptr && !out.empty()) std::fwrite(out.data(), 1, out.size(), java_emitter.file);
 }
 

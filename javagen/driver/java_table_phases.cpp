@@ -2,6 +2,10 @@
 // the pruning of constraint lists and the version line of generated XML files.
 #include "javagen/driver/java_table_phases.h"
 
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/type_info.h"
@@ -133,7 +137,46 @@ const char* class_or_c_name(const gen_type* type) {
     return type->info != nullptr ? type->info->c_name : nullptr;
 }
 
+// The Java names of the fields of SET and CHOICE structures, kept by field number while
+// the canonical orders move the fields inside their arrays (the names belong to the
+// records, which are known by their place in the array).
+class field_names_keeper {
+public:
+    void keep(const gen_type* type) {
+        if (type == nullptr || (type->kind != GK_SET && type->kind != GK_CHOICE)) return;
+        const structure_info* structure = static_cast<const structure_info*>(type->detail);
+        if (structure == nullptr || structure->fields == nullptr || kept_.count(structure) != 0) return;
+        std::vector<std::pair<int32_t, java_field_names>>& names = kept_[structure];
+        for (int32_t i = 0; i < structure->field_count; ++i)
+            names.emplace_back(structure->fields[i].number, java_field_of(&structure->fields[i]));
+    }
+    void keep_all(const codegen_model* model) {
+        for (const slot_vector* types : {model->types, model->alt_types})
+            for (int32_t i = 0; types != nullptr && i < types->count; ++i)
+                keep(static_cast<const gen_type*>(types->slots[i]));
+    }
+    // Gives each field of a reordered structure the names of its number again.
+    void restore() {
+        for (auto& [structure, names] : kept_) {
+            if ((structure->flags & STRUCTURE_REORDERED) == 0) continue;
+            for (int32_t i = 0; i < structure->field_count; ++i)
+                for (const auto& [number, field_names] : names)
+                    if (number == structure->fields[i].number) java_field_of(&structure->fields[i]) = field_names;
+        }
+    }
+
+private:
+    std::unordered_map<const structure_info*, std::vector<std::pair<int32_t, java_field_names>>> kept_;
+};
+
 } // namespace
+
+void java_order_fields_canonically(gen_type* type) {
+    field_names_keeper keeper;
+    keeper.keep(type);
+    order_fields_canonically(type);
+    keeper.restore();
+}
 
 void printtbl(module_record* combined, codegen_model* model) {
     ctl_reset();
@@ -143,10 +186,13 @@ void printtbl(module_record* combined, codegen_model* model) {
     }
     if (model == nullptr || model->pdus == nullptr || model->pdus->count <= 0) return;
     ctable_number_types(model);
+    field_names_keeper keeper;
+    keeper.keep_all(model);
     if (any_flag({flag::per, flag::uper, flag::cxer})) order_choice_alternatives(model);
     count_relative_reference_levels(model);
     if (any_flag({flag::per, flag::uper, flag::der, flag::cer, flag::cxer, flag::oer, flag::coer}))
         order_set_components(model);
+    keeper.restore();
 }
 
 void printdtd(module_record* combined) {

@@ -20,6 +20,10 @@ void printxsl(module_record* combined);
 void printxsd(module_record* combined);
 void printxsd_write(module_record* combined);
 
+// Puts the fields of one SET or CHOICE into the canonical tag order, keeping their Java
+// names with them.
+void java_order_fields_canonically(gen_type* type);
+
 // Start-up reset of the table preparation's state.
 void ctl_reset();
 

@@ -17,6 +17,7 @@ public class BaseApiTest {
         timesFromFields();
         specialReals();
         encodedByRules();
+        constrainedOpenTypes();
         Check.done("BaseApiTest");
     }
 
@@ -170,5 +171,47 @@ public class BaseApiTest {
         for (Object[] r : rules)
             Check.equal(r[1], ((EncodedBy) r[0]).getIdentifier().toString(), r[0].toString());
         Check.equal(EncodedByBER.rules, new EncodedBy(new ObjectIdentifier(new long[] {2, 1, 1})), "equal by identifier");
+    }
+
+    // A value of a type with a descriptor of its own, as a generated class gives it.
+    static final class Described extends INTEGER {
+        static final TypeInfo c_typeinfo = new TypeInfo(new QName("M", "Described"), TypeInfo.DESCRIPTOR);
+
+        Described(long value) {
+            super(value);
+        }
+
+        @Override
+        public TypeInfo getTypeInfo() {
+            return c_typeinfo;
+        }
+    }
+
+    // An open type constrained by a component relation, as a generated "Constrained" class is.
+    static final class Constrained extends OpenType {
+        enum _Constrained { Described, _unknown }
+
+        @SuppressWarnings("rawtypes")
+        static java.util.Map<AbstractData, Enum> _map = initTypeIdsMap(
+                new java.util.IdentityHashMap<AbstractData, Enum>(), _Constrained.class.getEnumConstants(),
+                Described.c_typeinfo);
+
+        @Override
+        @SuppressWarnings("rawtypes")
+        public java.util.Map<AbstractData, Enum> getTypeIdsMap() {
+            return _map;
+        }
+    }
+
+    static void constrainedOpenTypes() {
+        Constrained value = new Constrained();
+        Check.equal(null, value.getTypeID(), "no value, no type");
+        value.setDecodedValue(new Described(5));
+        Check.equal(Constrained._Constrained.Described, value.getTypeID(), "the type found through the descriptor");
+        value.setDecodedValue(new INTEGER(5));
+        Check.equal(null, value.getTypeID(), "a value without a descriptor of the map");
+        value.setTypeID(Constrained._Constrained._unknown);
+        Check.equal(Constrained._Constrained._unknown, value.getTypeID(), "a type set with the value wins");
+        Check.equal(1, Constrained._map.size(), "one descriptor per possible type, none for _unknown");
     }
 }
