@@ -342,7 +342,11 @@ void mark_root_modules(module_list_cell* modules, bool all_modules, module_recor
     bool reachability = !compat_flag_on(compat::nopdusforimports) && !all_modules;
     std::vector<module_record*> roots = root_modules(modules, all_modules);
     if (roots.empty()) {
+        // No ROOT list: the last module is the root. Its types keep pointing to its own
+        // record, not to the combined copy, so both carry the mark (the PDUs are the
+        // types of root modules).
         combined->root = 1;
+        if (last_module != nullptr) last_module->root = 1;
         in_root_module = flag_on(flag::root) || combined->root;
         mark_root(combined->assignments, reachability);
     }
