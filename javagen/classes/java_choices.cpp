@@ -80,6 +80,22 @@ void throws_line(FILE* file, const char* text) {
     java_level -= 3;
 }
 
+// Writes the getter of a member that is there only while has<Member>() holds: the value
+// read by the expression, cast to the class, or null.
+void write_checked_getter(FILE* file, const char* cls, const char* member_name, const char* expression) {
+    file_printf(file, "public %s get%s()", cls, member_name);
+    java_open_brace(file);
+    file_printf(file, "if (has%s())", member_name);
+    ++java_level;
+    java_line_printf(file, "return (%s)%s;", cls, expression);
+    --java_level;
+    java_line(file, "else");
+    ++java_level;
+    java_line(file, "return null;");
+    --java_level;
+    java_close_brace(file);
+}
+
 void write_alternative(FILE* file, const gen_type* type, const char* class_name, const alternative& a) {
     const gen_field* field = a.field;
     const char* name = identifier(a);
@@ -106,19 +122,9 @@ void write_alternative(FILE* file, const gen_type* type, const char* class_name,
     file_printf(file, "public boolean has%s()", member_name);
     java_braced_statement(file, "return getChosenFlag() == %s_chosen;", name);
 
-    file_printf(file, "public %s get%s()", cls.c_str(), member_name);
-    java_open_brace(file);
-    file_printf(file, "if (has%s())", member_name);
-    ++java_level;
     // The value of a deferred alternative is inside its deferred component, which
     // getChosenValue opens.
-    java_line_printf(file, deferred ? "return (%s)getChosenValue();" : "return (%s)mChosenValue;", cls.c_str());
-    --java_level;
-    java_line(file, "else");
-    ++java_level;
-    java_line(file, "return null;");
-    --java_level;
-    java_close_brace(file);
+    write_checked_getter(file, cls.c_str(), member_name, deferred ? "getChosenValue()" : "mChosenValue");
 
     if (primitive != nullptr) {
         file_printf(file, "public void set%s(%s %s)", member_name, primitive, name);
@@ -395,17 +401,7 @@ void java_write_constrained_open_type(FILE* file, const gen_type* type, const ch
         const char* n = c.name.c_str();
         file_printf(file, "public boolean has%s()", n);
         java_braced_statement(file, "return getTypeID() == _%s.%s;", class_name, n);
-        file_printf(file, "public %s get%s()", c.qualified.c_str(), n);
-        java_open_brace(file);
-        file_printf(file, "if (has%s())", n);
-        ++java_level;
-        java_line_printf(file, "return (%s)mDecodedValue;", c.qualified.c_str());
-        --java_level;
-        java_line(file, "else");
-        ++java_level;
-        java_line(file, "return null;");
-        --java_level;
-        java_close_brace(file);
+        write_checked_getter(file, c.qualified.c_str(), n, "mDecodedValue");
         file_printf(file, "public void set%s(%s decoded)", n, c.qualified.c_str());
         java_open_brace(file);
         file_printf(file, "setDecodedValue(decoded);");

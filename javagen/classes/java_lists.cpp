@@ -37,6 +37,18 @@ void write_create_instance(FILE* file, const gen_type* element, const std::strin
     java_close_brace(file);
 }
 
+// Writes the body that stores `element` at `atIndex`: under -toed the list's own method
+// (which takes the index first), else the run-time's; a deferred element is wrapped in
+// its deferred component.
+void write_indexed_store(FILE* file, const char* list_method, const char* runtime_method, bool deferred, bool toed,
+                         const char* huge) {
+    std::string element = deferred ? std::string("new ") + huge + "DeferredComponent(element)" : "element";
+    if (toed)
+        java_braced_statement(file, "elements.%s(atIndex, %s);", list_method, element.c_str());
+    else
+        java_braced_statement(file, "super.%s(%s, atIndex);", runtime_method, element.c_str());
+}
+
 } // namespace
 
 void java_write_list_members(FILE* file, const gen_type* type) {
@@ -66,15 +78,7 @@ void java_write_list_members(FILE* file, const gen_type* type) {
 
     javadoc_line(file, " * Set an Element in the SEQUENCE OF/SET OF");
     file_printf(file, "public synchronized void set(%s element, int atIndex)", cls.c_str());
-    if (deferred && toed)
-        // The list's own set takes the index first.
-        java_braced_statement(file, "elements.set(atIndex, new %sDeferredComponent(element));", huge);
-    else if (deferred)
-        java_braced_statement(file, "super.setElement(new %sDeferredComponent(element), atIndex);", huge);
-    else if (toed)
-        java_braced_statement(file, "elements.set(atIndex, element);");
-    else
-        java_braced_statement(file, "super.setElement(element, atIndex);");
+    write_indexed_store(file, "set", "setElement", deferred, toed, huge);
 
     javadoc_line(file, " * Get an Element from the SEQUENCE OF/SET OF");
     file_printf(file, "public synchronized %s get(int atIndex)", cls.c_str());
@@ -110,14 +114,7 @@ void java_write_list_members(FILE* file, const gen_type* type) {
 
     javadoc_line(file, " * Insert an Element into the SEQUENCE OF/SET OF");
     file_printf(file, "public synchronized void insert(%s element, int atIndex)", cls.c_str());
-    if (deferred && toed)
-        java_braced_statement(file, "elements.add(atIndex, new %sDeferredComponent(element));", huge);
-    else if (deferred)
-        java_braced_statement(file, "super.insertElement(new %sDeferredComponent(element), atIndex);", huge);
-    else if (toed)
-        java_braced_statement(file, "elements.add(atIndex, element);");
-    else
-        java_braced_statement(file, "super.insertElement(element, atIndex);");
+    write_indexed_store(file, "add", "insertElement", deferred, toed, huge);
 
     javadoc_line(file, " * Remove an Element from the SEQUENCE OF/SET OF");
     file_printf(file, "public synchronized void remove(%s element)", cls.c_str());
