@@ -285,12 +285,10 @@ void walk_named_numbers(named_number_cell* first) {
     named_entry_walked = outer;
 }
 
-// Walks the value held in a plain item word of a list: the walk gets a slot of its own,
-// whose content goes back into the word.
+// Walks the value held in a plain item word of a list, the word itself being the slot (a
+// visitor may keep the slot beyond the walk of the value).
 void walk_value_item(void*& item) {
-    value_node* value = static_cast<value_node*>(item);
-    walk_value(&value);
-    item = value;
+    walk_value(reinterpret_cast<value_node**>(&item));
 }
 
 // Whether the walkers enter a child. They leave alone the children that repeat another
