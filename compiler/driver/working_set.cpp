@@ -322,7 +322,11 @@ void mark_root_modules(module_list_cell* modules, bool all_modules, module_recor
     bool reachability = !compat_flag_on(compat::nopdusforimports) && !all_modules;
     std::vector<module_record*> roots = root_modules(modules, all_modules);
     if (roots.empty()) {
+        // Without a ROOT list the last module is the root: the combined module (a copy of
+        // its record, whose assignments are walked) and the module itself, which its types
+        // name as theirs (the PDUs are the types of root modules).
         combined->root = 1;
+        if (last_module != nullptr) last_module->root = 1;
         in_root_module = flag_on(flag::root) || combined->root;
         mark_root(combined->assignments, reachability);
     }

@@ -38,11 +38,6 @@ const std::map<std::string, const char*> failing_files = {
     {"x680.asn", "C0 and C1 are used but never defined"},
 };
 
-// Files that compile without error but define no PDU: no table (C0213I).
-const std::map<std::string, const char*> files_without_pdus = {
-    {"parameterization.asn", "only parameterized types, which are no PDUs"},
-};
-
 std::vector<std::string> corpus_files() {
     std::vector<std::string> files;
     std::error_code error;
@@ -68,10 +63,6 @@ TEST(CtableCorpus, EveryCleanModuleGivesATableTheRunTimeAccepts) {
             continue;
         }
         EXPECT_EQ(compilation.status, 0) << compilation.messages;
-        if (files_without_pdus.count(file) != 0) {
-            EXPECT_EQ(compilation.table, nullptr) << files_without_pdus.at(file);
-            continue;
-        }
         ASSERT_NE(compilation.table, nullptr) << compilation.messages;
         const control_table* table = compilation.table;
         EXPECT_EQ(table->format_version, 15);
@@ -85,7 +76,9 @@ TEST(CtableCorpus, EveryCleanModuleGivesATableTheRunTimeAccepts) {
         vyrterm(&world);
         ++tables;
     }
-    EXPECT_EQ(tables, int(files.size() - failing_files.size() - files_without_pdus.size()));
+    // Every clean file gives a table: a file of several modules has the PDUs of its last
+    // module, the root.
+    EXPECT_EQ(tables, int(files.size() - failing_files.size()));
 }
 
 } // namespace

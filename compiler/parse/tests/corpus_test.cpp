@@ -195,6 +195,7 @@ TEST_P(CorpusTest, GetsOnlyTheWarningsItDeserves) {
 // top-level SEQUENCE or INTEGER types), A0475W for an INTEGER PDU whose tag an ANY of the
 // module could also stand for.
 const std::vector<expected_warnings> codegen_warnings = {
+    {"information_object.asn", {{"C0391W", 6}}},
     {"module_tags_automatic.asn", {{"C0391W", 9}}},
     {"module_tags_explicit.asn", {{"C0391W", 9}}},
     {"module_tags_implicit.asn", {{"C0391W", 9}}},
