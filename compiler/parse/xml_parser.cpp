@@ -342,6 +342,12 @@ type_node* xml_type_for_tag(const std::string& tag) {
 }
 
 std::string xml_tag_of_type(type_node* type) {
+    // A constrained type goes by the name of the type it constrains: a contained type
+    // "CONTAINING E" (which the parser wraps in a constrained node for its directives) or
+    // a list element "E (...)" is written as the element <E>.
+    constexpr int WRAPPER_LIMIT = 1024;
+    for (int steps = 0; type != nullptr && type->form == FORM_CONSTRAINED && steps < WRAPPER_LIMIT; ++steps)
+        type = type->payload[1].type;
     if (type == nullptr) return "";
     if (type->form == FORM_REFERENCE && type->payload[0].name != nullptr) return type->payload[0].name->text;
     type_node* resolved = resolve_type(type);
