@@ -204,6 +204,11 @@ value_node* defer_xml_value(type_node* type, type_node* reference, bool empty, c
     value->flags2 |= VALUE_FLAG2_XML;
     if (!empty) skip_element_content(tag);
     append_deferred(waiting, value, nullptr);
+    // A type imported from a module not read yet: the value waits with the module's other
+    // values for the imported types to be linked, as a value in ASN.1 notation does.
+    if ((waiting->flags & TYPE_FLAG_IMPORTED) != 0 && waiting->payload[1].type == nullptr &&
+        module_being_parsed != nullptr)
+        queue_module_value(module_being_parsed, value, waiting);
     return value;
 }
 
