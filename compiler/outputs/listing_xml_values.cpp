@@ -182,17 +182,24 @@ struct xml_piece {
     std::string text;
 };
 
+// Reads one character into `c` and appends it to `text`; false at the end of the input or
+// past the limit.
+bool take_char(FILE* input, std::string& text, long& count, int& c) {
+    if (count >= XML_SOURCE_TEXT_LIMIT) return false;
+    c = std::fgetc(input);
+    ++count;
+    if (c == EOF) return false;
+    text += char(c);
+    return true;
+}
+
 // Reads from the input up to and including `terminator` (appended to `text`); false at the
 // end of the input or past the limit.
 bool read_through(FILE* input, const char* terminator, std::string& text, long& count) {
     size_t length = std::strlen(terminator);
-    while (count < XML_SOURCE_TEXT_LIMIT) {
-        int c = std::fgetc(input);
-        if (c == EOF) return false;
-        ++count;
-        text += char(c);
+    int c = 0;
+    while (take_char(input, text, count, c))
         if (text.size() >= length && text.compare(text.size() - length, length, terminator) == 0) return true;
-    }
     return false;
 }
 
@@ -200,11 +207,8 @@ bool read_through(FILE* input, const char* terminator, std::string& text, long& 
 // taken whole; false at the end of the input or past the limit.
 bool read_tag(FILE* input, std::string& text, long& count) {
     int quote = 0;
-    while (count < XML_SOURCE_TEXT_LIMIT) {
-        int c = std::fgetc(input);
-        if (c == EOF) return false;
-        ++count;
-        text += char(c);
+    int c = 0;
+    while (take_char(input, text, count, c)) {
         if (quote != 0) {
             if (c == quote) quote = 0;
         } else if (c == '"' || c == '\'') {
@@ -214,6 +218,27 @@ bool read_tag(FILE* input, std::string& text, long& count) {
         }
     }
     return false;
+}
+
+// Reads the markup whose "<" was read into `text` and gives its kind; false at the end of
+// the input or past the limit.
+bool read_markup(FILE* input, std::string& text, long& count, xml_piece_kind& kind) {
+    int next = 0;
+    if (!take_char(input, text, count, next)) return false;
+    if (next == '!') {
+        // A comment or a CDATA section: up to its own end.
+        int third = 0;
+        if (!take_char(input, text, count, third)) return false;
+        kind = third == '-' ? XML_PIECE_OTHER : XML_PIECE_TEXT;
+        return read_through(input, third == '-' ? "-->" : "]]>", text, count);
+    }
+    if (next == '?') {
+        kind = XML_PIECE_OTHER;
+        return read_through(input, "?>", text, count);
+    }
+    if (!read_tag(input, text, count)) return false;
+    kind = next == '/' ? XML_PIECE_END : text[text.size() - 2] == '/' ? XML_PIECE_EMPTY : XML_PIECE_START;
+    return true;
 }
 
 // The pieces of the XML element that starts at the position (at its start tag, white space
@@ -227,54 +252,21 @@ bool read_xml_element(const source_position* position, std::vector<xml_piece>& p
     int depth = 0;
     long count = 0;
     std::string text;
-    while (good) {
-        int c = std::fgetc(input);
-        ++count;
-        if (c == EOF || count >= XML_SOURCE_TEXT_LIMIT) {
-            good = false;
-            break;
-        }
+    int c = 0;
+    while (good && (good = take_char(input, text, count, c))) {
         if (c != '<') {
+            // Before the element only white space may stand.
             if (pieces.empty() && depth == 0) {
-                // Before the element only white space may stand.
                 good = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-                continue;
+                text.clear();
             }
-            text += char(c);
             continue;
         }
+        text.pop_back();
         if (!text.empty()) pieces.push_back({XML_PIECE_TEXT, text});
         text = "<";
-        int next = std::fgetc(input);
-        ++count;
-        if (next == EOF) {
-            good = false;
-            break;
-        }
-        text += char(next);
         xml_piece_kind kind = XML_PIECE_START;
-        if (next == '!') {
-            // A comment or a CDATA section: up to its own end.
-            int third = std::fgetc(input);
-            ++count;
-            if (third == EOF) {
-                good = false;
-                break;
-            }
-            text += char(third);
-            good = read_through(input, third == '-' ? "-->" : "]]>", text, count);
-            kind = third == '-' ? XML_PIECE_OTHER : XML_PIECE_TEXT;
-        } else if (next == '?') {
-            good = read_through(input, "?>", text, count);
-            kind = XML_PIECE_OTHER;
-        } else {
-            good = read_tag(input, text, count);
-            if (next == '/')
-                kind = XML_PIECE_END;
-            else if (text.size() >= 2 && text[text.size() - 2] == '/')
-                kind = XML_PIECE_EMPTY;
-        }
-        if (!good) break;
+        if (!(good = read_markup(input, text, count, kind))) break;
         if (kind == XML_PIECE_OTHER && depth == 0) {
             // Markup before the element is not part of it.
             text.clear();
