@@ -14,8 +14,6 @@
 #include "compiler/parse/tests/test_input_files.h"
 #include "compiler/outputs/tests/ctable_table_checks.h"
 #include "compiler/testing/ctable_fixture.h"
-#include "runtime/core/world.h"
-#include "runtime/core/world_lifecycle.h"
 
 namespace {
 
@@ -64,16 +62,8 @@ TEST(CtableCorpus, EveryCleanModuleGivesATableTheRunTimeAccepts) {
         }
         EXPECT_EQ(compilation.status, 0) << compilation.messages;
         ASSERT_NE(compilation.table, nullptr) << compilation.messages;
-        const control_table* table = compilation.table;
-        EXPECT_EQ(table->format_version, 15);
-        EXPECT_GT(table->pdu_count, 0);
-        EXPECT_GE(table->type_count, table->pdu_count);
-        for (int n = 1; n <= table->pdu_count; ++n)
-            EXPECT_LT(compilation.pdu_type(n), int(table->type_count)) << "PDU " << n;
-        expect_indexes_inside(table);
-        VyrGlobal world{};
-        EXPECT_EQ(vyrinit(&world, table), 0);
-        vyrterm(&world);
+        EXPECT_GT(compilation.table->pdu_count, 0);
+        expect_table_the_run_time_takes(compilation.table);
         ++tables;
     }
     // Every clean file gives a table: a file of several modules has the PDUs of its last
