@@ -255,9 +255,16 @@ bool value_test(value_node* value, type_node* type) {
         return !names_examined_dummy(value->name);
     // Any other named value refers to what it names (a plain identifier resolved once its
     // type became known holds the value it names, and keeps the type it was read for): the
-    // value named decides, not the form of the type. Entries of named-number lists and
-    // generated names such as "(ValueFromObject)" are values themselves.
+    // value named decides, not the form of the type. Entries of named-number lists are
+    // values themselves; a generated "(ValueFromObject)" is followed below.
     if (refers_by_name(value)) return value_test(value->payload[0].value, type);
+    // A ValueFromObject that the value check has resolved holds the field's setting in its
+    // first payload word: that setting decides (the word is no component list even when
+    // the governor is a class).
+    if (const value_reference_record* reference = value_reference_of(value);
+        reference != nullptr && reference->kind == VALUE_REFERENCE_FROM_OBJECT &&
+        (value->flags & VALUE_FLAG_DEFERRED) == 0 && value->payload[0].value != nullptr)
+        return value_test(value->payload[0].value, type);
     // A parameterized value reference depends on its parameterized assignment.
     if (const parameterized_value_reference* reference = parameterized_reference_of(value))
         INCOMPLETE_IF(reference->assignment == nullptr || marks().count(reference->assignment) != 0);
