@@ -36,7 +36,7 @@
 #include "runtime/api/test_driver.h"
 #include "runtime/api/value_api.h"
 #include "runtime/codecs/ber/ber_decoder.h"
-#include "runtime/codecs/json/json_codec.h"
+#include "runtime/codecs/json/json_family.h"
 #include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/core/api_frame.h"
 #include "runtime/core/control_table.h"

@@ -48,7 +48,7 @@
 #include "compiler/testing/testdata_text.h"
 #include "runtime/api/value_api.h"
 #include "runtime/codecs/ber/ber_decoder.h"
-#include "runtime/codecs/json/json_codec.h"
+#include "runtime/codecs/json/json_family.h"
 #include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
@@ -94,7 +94,7 @@ struct codec_row {
     const char* printed = nullptr;   // when given, the decoded value prints so (blanks folded)
     uint32_t extended = 0;           // extended flags while the value notation is read
     codec_value_edit undo = nullptr; // puts back what `edit` changed before the value is freed
-    uint32_t json_options = 0;       // JSON option bits of the row (JSON_* of json_codec.h)
+    uint32_t json_options = 0;       // JSON option bits of the row (JSON_* of json_family.h)
 };
 
 // The compile options every row module gets, unless the caller gives its own.

@@ -131,6 +131,8 @@ TEST(JsonRows, EncoderTexts) {
         {"decimal REAL 12.50", M, "Decimal", "12.50", C, "{\"base\":10,\"value\":1.25E1}"},
         {"decimal REAL -0.000", M, "Decimal", "-0.000", C, "{\"specialValue\":\"-0\"}", ENC},
         {"OID", M, "Oid", "{ 2 999 3 }", C, "\"2.999.3\"", ENC},
+        {"OID-IRI", M, "Iri", "\"/ISO/Registration-Authority/19785.CBEFF\"", C,
+         "\"/ISO/Registration-Authority/19785.CBEFF\"", ENC},
         {"relative OID", M, "Relative", "{ 8571 3 2 }", C, "\"8571.3.2\"", ENC},
         {"all absent", M, "Options", "{ }", C, "{}", ENC},
         {"all absent, indented", M, "Options", "{ }", J, "{}\n", ENC},

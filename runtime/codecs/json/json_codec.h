@@ -12,36 +12,11 @@
 #include <cstdint>
 
 #include "runtime/codecs/common/byte_window.h"
+#include "runtime/codecs/json/json_family.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world.h"
-
-// ---- JSON options -------------------------------------------------------------------------------
-
-// The JSON options live in the inner record's JSON mode word (linkTables.jsonMode), which
-// linking the JSON encoder sets to 2: its low 16 bits are the indentation step (signed; a
-// negative step writes compact output), its high 16 bits the option bits below.
-inline int32_t json_indent_step(const VyrGlobal* world) {
-    return int16_t(world->inner->linkTables.jsonMode & 0xFFFF);
-}
-inline uint32_t json_option_bits(const VyrGlobal* world) { return world->inner->linkTables.jsonMode >> 16; }
-
-// Option bits of the JSON options.
-enum : uint32_t {
-    JSON_ABSENT_AS_NULL = 0x1,      // absent OPTIONAL members are written as null
-    JSON_ABSENT_DEFAULTS = 0x2,     // absent DEFAULT members are written with their default
-    JSON_ESCAPE_NON_ASCII = 0x4,    // every character above U+007F as a \u escape
-    JSON_COMPACT = 0x8,             // no line breaks and no indentation
-};
-
-// Sets the JSON options of a world that has the JSON encoder linked: the indentation step (a
-// negative step writes compact output) and the option bits. False for a world without one.
-bool json_set_options(VyrGlobal* world, int32_t indentation_step, uint32_t option_bits);
-
-// Registers the JSON family (its entries, master tables and unused-slot functions). Safe to
-// call more than once.
-void json_codec_register();
 
 // ---- Encoder ------------------------------------------------------------------------------------
 
@@ -195,6 +170,12 @@ uint32_t json_read_short_string(json_input* in);
 uint32_t json_read_escape(json_input* in);
 // 0-15 for a hexadecimal digit, else -1.
 int32_t json_hex_value(int32_t octet);
+// Reads the sign and the leading zero of an integer (the current token must be a number, row
+// 312): true for a minus sign; *zero is set for a lone 0. Row 316 for a 0 followed by a digit.
+bool json_read_integer_start(json_input* in, bool* zero);
+// Reads the digits of an integer into 64 bits: row 11 beyond 18446744073709551615, row 316
+// without a digit. The first other octet is stepped back.
+uint64_t json_read_magnitude(json_input* in);
 // Reads an unsigned number (the current token a number): its whole 64-bit value.
 uint64_t json_read_uint(json_input* in);
 // Reads the text of a number into the name buffer from JSON_NUMBER_AT.
@@ -203,6 +184,39 @@ void json_read_number_text(json_input* in);
 void json_check_number(json_input* in);
 // Reads a REAL (a number or an object); returns the form (0-3) and the text's length.
 int32_t json_read_real(json_input* in, uint32_t* length, uint32_t form_code);
+
+// Modes of json_read_string.
+enum : uint32_t {
+    JSON_STRING_UTF8 = 0x1,         // the value is kept as UTF-8
+    JSON_STRING_NUL_TERMINATED = 0x2, // a NUL follows; the value may hold none
+    JSON_STRING_PADDED = 0x4,       // spaces up to the maximum (with an area only)
+    JSON_STRING_SKIP_EXCESS = 0x8,  // octets beyond the maximum are skipped instead of failing
+};
+// Reads the rest of a string (the opening quote consumed) into `area` at `offset`, or without an
+// area into a new block of the decoded value (its address returned, the offset's octets in
+// front left free). *count holds the most octets on entry (0x7FFFFFFF: no limit) and the octets
+// stored on return. Rows 27, 114, 135, 258, 318.
+unsigned char* json_read_string(json_input* in, unsigned char* area, uint32_t* count, uint32_t offset,
+                                uint32_t mode);
+// Reads a string of hexadecimal digit pairs (the opening quote consumed) into `area` at
+// `offset`, or into a new block. *expected: the octets the value must have (negative: any; -8
+// names OCTET STRING in messages, any other BIT STRING), on return the octets stored (zero
+// octets added up to an expected count). *maximum: the most octets to store, on return the
+// count including trailing "00" pairs beyond it. Rows 27, 316.
+unsigned char* json_read_hex_octets(json_input* in, unsigned char* area, int32_t* expected, uint32_t* maximum,
+                                    uint32_t offset);
+// Copies the raw text of the value that starts with the current token (a member name in the
+// name buffer comes first as "name":) into a new block of the decoded value; returns its
+// length (0: no block) and the block in *block. Row 318 for an unknown token.
+uint32_t json_capture_value(json_input* in, unsigned char** block);
+// Reads one arc of a dotted OBJECT IDENTIFIER string into the name buffer. Row 315.
+void json_read_oid_node(json_input* in);
+// Reads and evaluates the next arc: position 0 first arc, 1 second under 0, 2 second under 1,
+// 3 third under 0.0, 4 any other. name[0] then holds the octet that ended the arc ('.' or 0).
+// Rows 11, 180, 316.
+uint64_t json_read_oid_arc(json_input* in, int32_t position);
+// The decimal digits of the name buffer from *index; *index moves past them. Row 11.
+uint64_t json_read_arc_digits(json_input* in, uint32_t* index);
 
 // The per-kind decoders of this codec (json_decode_simple.cpp).
 void json_dec_unsupported(json_dec_frame& frame);

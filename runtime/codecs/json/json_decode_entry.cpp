@@ -18,19 +18,6 @@ struct json_decode_call {
     json_input input;
 };
 
-// The type entry of PDU number `n`, or null (`type_indexes`: the number is a type index).
-const ct_type_entry* decode_pdu_type(const VyrGlobal* world, int32_t n, bool type_indexes) {
-    const control_table* table = world->controlTable;
-    if (type_indexes)
-        return n >= 0 && n < table->type_count ? &table->type_table[n] : nullptr;
-    if (n < 1 || n > table->pdu_count || !table->pdu_table)
-        return nullptr;
-    uint16_t index = table->pdu_table[n - 1];
-    if (index == CT_NO_TYPE || index >= table->type_count)
-        return nullptr;
-    return &table->type_table[index];
-}
-
 // The size of the top-level block of a type: a pointer for a pointer-held type, else its C size.
 uint32_t top_block_size(const ct_type_entry* type) {
     return (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
@@ -45,7 +32,7 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         json_raise(world, 5, CT_FORMAT_VERSION);
     if (!type_indexes ? table->pdu_count == 1 : table->type_count == 2)
         *call.pdu = 1;
-    const ct_type_entry* type = decode_pdu_type(world, *call.pdu, type_indexes);
+    const ct_type_entry* type = codec_pdu_type(world, *call.pdu, type_indexes);
     if (!type)
         json_raise(world, 3, *call.pdu);
     world->pduNumber = *call.pdu;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "runtime/codecs/json/json_codec.h"
 #include "runtime/core/memory_manager.h"
@@ -16,32 +15,6 @@ namespace {
 constexpr uint32_t HUGE_MAX_OCTETS = 4096;
 
 bool is_digit(int32_t c) { return c >= '0' && c <= '9'; }
-
-// Reads the sign and the leading zeros of an integer: true for a negative mark; *zero is set
-// when the integer is a single 0. Rows 312 (not a number) and 316 (leading zeros).
-bool read_integer_start(json_input* in, bool* zero) {
-    if (in->token != JT_NUMBER)
-        json_token_error(in, JT_DIGITS);
-    bool negative = false;
-    int32_t c = json_get_char(in);
-    if (c == '-') {
-        negative = true;
-        c = json_get_char(in);
-    }
-    *zero = false;
-    if (c == '0') {
-        int32_t next = json_get_char(in);
-        if (is_digit(next))
-            json_raise_text(in->world, 316, "JSON number");
-        *zero = true;
-        if (next >= 0)
-            json_unget_char(in);
-        return negative;
-    }
-    if (c >= 0)
-        json_unget_char(in);
-    return negative;
-}
 
 // A new block of `size` octets of the decoded value, and its address.
 unsigned char* new_value_block(VyrGlobal* world, size_t size) {
@@ -58,26 +31,8 @@ void json_dec_integer(json_dec_frame& frame) {
     json_input* in = frame.in;
     VyrGlobal* world = in->world;
     bool zero = false;
-    bool negative = read_integer_start(in, &zero);
-    uint64_t magnitude = 0;
-    if (!zero) {
-        bool any = false;
-        for (;;) {
-            int32_t c = json_get_char(in);
-            if (!is_digit(c)) {
-                if (c >= 0)
-                    json_unget_char(in);
-                break;
-            }
-            uint32_t d = uint32_t(c - '0');
-            if (magnitude > 1844674407370955161ull || (magnitude == 1844674407370955161ull && d > 5))
-                json_raise(world, 11, int64_t(magnitude));
-            magnitude = magnitude * 10 + d;
-            any = true;
-        }
-        if (!any)
-            json_raise_text(world, 316, "JSON number");
-    }
+    bool negative = json_read_integer_start(in, &zero);
+    uint64_t magnitude = zero ? 0 : json_read_magnitude(in);
     unsigned char* place = json_dec_value_place(frame);
     uint32_t width = frame.type->aux_word;
     if (frame.type->kind == K_INTEGER_UNSIGNED) {
@@ -96,11 +51,14 @@ void json_dec_huge_integer(json_dec_frame& frame) {
     json_input* in = frame.in;
     VyrGlobal* world = in->world;
     bool zero = false;
-    bool negative = read_integer_start(in, &zero);
-    // The number in big-endian octets, built by multiplying by 10 and adding each digit.
-    std::vector<unsigned char> octets;
+    bool negative = json_read_integer_start(in, &zero);
+    // The number in big-endian octets at the tail of a fixed array, built by multiplying by 10
+    // and adding each digit (no heap block: a trapped fault must leave nothing to free).
+    unsigned char buffer[HUGE_MAX_OCTETS + 1];
+    unsigned char* end = buffer + sizeof buffer;
+    unsigned char* start = end;
     if (zero) {
-        octets.push_back(0);
+        *--start = 0;
     } else {
         for (;;) {
             int32_t c = json_get_char(in);
@@ -110,40 +68,41 @@ void json_dec_huge_integer(json_dec_frame& frame) {
                 break;
             }
             unsigned carry = unsigned(c - '0');
-            for (size_t i = octets.size(); i-- > 0;) {
-                unsigned v = octets[i] * 10u + carry;
-                octets[i] = uint8_t(v);
+            for (unsigned char* q = end; q-- > start;) {
+                unsigned v = *q * 10u + carry;
+                *q = uint8_t(v);
                 carry = v >> 8;
             }
-            if (carry != 0 || octets.empty()) {
-                if (octets.size() >= HUGE_MAX_OCTETS)
-                    json_raise(world, 99, int64_t(octets.size()));
-                octets.insert(octets.begin(), uint8_t(carry));
+            if (carry != 0 || start == end) {
+                if (size_t(end - start) >= HUGE_MAX_OCTETS)
+                    json_raise(world, 99, int64_t(end - start));
+                *--start = uint8_t(carry);
             }
         }
-        if (octets.empty())
+        if (start == end)
             json_raise_text(world, 316, "JSON number");
     }
     bool is_signed = frame.type->upper_bound != 0;
-    if (is_signed && octets[0] >= 0x80) {
-        if (octets.size() >= HUGE_MAX_OCTETS)
-            json_raise(world, 99, int64_t(octets.size() + 1));
-        octets.insert(octets.begin(), 0);
+    if (is_signed && *start >= 0x80) {
+        if (size_t(end - start) >= HUGE_MAX_OCTETS)
+            json_raise(world, 99, int64_t(end - start + 1));
+        *--start = 0;
     }
     if (negative) {
         if (!is_signed)
             json_raise(world, 40, 0);
         unsigned carry = 1;
-        for (size_t i = octets.size(); i-- > 0;) {
-            unsigned v = unsigned(uint8_t(~octets[i])) + carry;
-            octets[i] = uint8_t(v);
+        for (unsigned char* q = end; q-- > start;) {
+            unsigned v = unsigned(uint8_t(~*q)) + carry;
+            *q = uint8_t(v);
             carry = v >> 8;
         }
     }
+    size_t count = size_t(end - start);
     unsigned char* place = json_dec_value_place(frame);
-    store_uint_sized(world, place, frame.type->aux_word, octets.size(), 99);
-    unsigned char* data = new_value_block(world, octets.size());
-    std::memcpy(data, octets.data(), octets.size());
+    store_uint_sized(world, place, frame.type->aux_word, count, 99);
+    unsigned char* data = new_value_block(world, count);
+    std::memcpy(data, start, count);
     std::memcpy(place + frame.type->optional_count, &data, sizeof data);
 }
 

@@ -17,19 +17,6 @@
 
 namespace {
 
-// The type entry of PDU number `n`, or null. With `type_indexes` the number is a type index.
-const ct_type_entry* json_pdu_type(const VyrGlobal* world, int32_t n, bool type_indexes) {
-    const control_table* table = world->controlTable;
-    if (type_indexes)
-        return n >= 0 && n < table->type_count ? &table->type_table[n] : nullptr;
-    if (n < 1 || n > table->pdu_count || !table->pdu_table)
-        return nullptr;
-    uint16_t index = table->pdu_table[n - 1];
-    if (index == CT_NO_TYPE || index >= table->type_count)
-        return nullptr;
-    return &table->type_table[index];
-}
-
 // The body of one encode under the call frame.
 int32_t encode_body(VyrGlobal* world, codec_call& call) {
     codec_call_enter(world, call, call.number);
@@ -37,7 +24,7 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     world->pduNumber = call.number;
     if (table->format_version != CT_FORMAT_VERSION)
         json_raise(world, 5, CT_FORMAT_VERSION);
-    const ct_type_entry* type = json_pdu_type(world, call.number, (world->extendedFlags & XF_TYPE_INDEX) != 0);
+    const ct_type_entry* type = codec_pdu_type(world, call.number, (world->extendedFlags & XF_TYPE_INDEX) != 0);
     if (!type)
         json_raise(world, 3, call.number);
     if (!(table->flags & (CT_AUTOENCDEC | CT_CONSTRAINTS)))

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "runtime/codecs/common/value_forms.h"
 #include "runtime/codecs/json/json_codec.h"
 #include "runtime/core/huge_integer.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/oid_iri.h"
 #include "runtime/core/oid_text.h"
 #include "runtime/core/real_values.h"
 #include "runtime/core/table_access.h"
@@ -21,6 +20,7 @@
 namespace {
 
 constexpr uint32_t HUGE_MAX_OCTETS = 4096;
+constexpr uint32_t HUGE_MAX_DIGITS = 9866;     // decimal digits of a 4096-octet number
 
 // Universal tag numbers of the strings whose stored text is UTF-8.
 bool utf8_datum(uint32_t datum) { return datum == 12 || datum == 35 || datum == 36; }
@@ -105,37 +105,41 @@ void json_enc_huge_integer(json_enc_frame& frame) {
     }
     if (n > HUGE_MAX_OCTETS)
         json_raise(world, 148, int64_t(n));
-    // The magnitude in a work copy, then the decimal digits by repeated division by 10.
+    // The magnitude in a work copy, then the decimal digits by repeated division by 10 (a
+    // 4096-octet number has fewer than 9866 digits). Fixed arrays: a trapped fault must leave
+    // nothing to free.
     bool negative = is_signed && p[0] >= 0x80;
-    std::vector<unsigned char> magnitude(p, p + n);
+    unsigned char magnitude[HUGE_MAX_OCTETS];
+    std::memcpy(magnitude, p, size_t(n));
     if (negative) {
         unsigned carry = 1;
-        for (size_t i = magnitude.size(); i-- > 0;) {
+        for (size_t i = size_t(n); i-- > 0;) {
             unsigned v = unsigned(uint8_t(~magnitude[i])) + carry;
             magnitude[i] = uint8_t(v);
             carry = v >> 8;
         }
     }
-    std::vector<char> digits;
+    char digits[HUGE_MAX_DIGITS];
+    size_t count = 0;
     size_t first = 0;
-    while (first < magnitude.size() && magnitude[first] == 0)
+    while (first < n && magnitude[first] == 0)
         ++first;
-    while (first < magnitude.size()) {
+    while (first < n) {
         unsigned remainder = 0;
-        for (size_t i = first; i < magnitude.size(); ++i) {
+        for (size_t i = first; i < n; ++i) {
             unsigned v = remainder * 256 + magnitude[i];
             magnitude[i] = uint8_t(v / 10);
             remainder = v % 10;
         }
-        digits.push_back(char('0' + remainder));
-        while (first < magnitude.size() && magnitude[first] == 0)
+        digits[count++] = char('0' + remainder);
+        while (first < n && magnitude[first] == 0)
             ++first;
     }
-    if (digits.empty())
-        digits.push_back('0');
+    if (count == 0)
+        digits[count++] = '0';
     if (negative)
         json_put_char(frame.out, '-');
-    for (size_t i = digits.size(); i-- > 0;)
+    for (size_t i = count; i-- > 0;)
         json_put_char(frame.out, digits[i]);
 }
 
@@ -415,16 +419,25 @@ void json_enc_chars(json_enc_frame& frame) {
     if (type->kind == K_CHAR_STRING_24 && (datum == 23 || datum == 24)) {
         VyrTimeRecord record{};
         int32_t at = 0;
-        std::string text(reinterpret_cast<const char*>(c.data), size_t(length));
+        char text[64];
+        if (length >= sizeof text)
+            json_raise(world, 72, 0);
+        std::memcpy(text, c.data, size_t(length));
+        text[length] = 0;
         ct_type_entry as_time = *type;
         as_time.kind = datum == 23 ? K_UTC_TIME : K_GENERALIZED_TIME;
-        if (time_text_fields(text.c_str(), &record, &as_time, &at, false, false) != 0)
+        if (time_text_fields(text, &record, &as_time, &at, false, false) != 0)
             json_raise(world, 72, 0);
         char buffer[40];
         size_t n = json_format_time_text(world, record, datum == 23, buffer);
         quoted(out, [&] { json_put_text(out, buffer, n); });
         return;
     }
+    // OID-IRI and RELATIVE-OID-IRI texts are checked (rows 287 and 288).
+    if ((datum == 35 || datum == 36) && !(world->encodingFlags & CONSTRAIN) &&
+        oid_iri_check(world, reinterpret_cast<const char*>(c.data), size_t(length),
+                      datum == 35 ? IRI_ABSOLUTE : IRI_RELATIVE) != 0)
+        json_raise_text(world, 287, "");
     if (type->kind != K_TIME) {
         size_bounds b = bounds_of(world, type);
         if (enforce_size(world, b)) {
@@ -508,8 +521,12 @@ void json_enc_encoded_oid(json_enc_frame& frame) {
                                                     : vyrEncodedObjidToDotted(world, &contents, &text);
     if (rc != 0 || !text.value)
         json_raise(world, 97, 0);
+    // The text is copied out first, so that a failed write leaves no block behind.
+    char copy[OID_WORK_AREA_SIZE];
     size_t n = std::strlen(reinterpret_cast<const char*>(text.value));
-    std::string copy(reinterpret_cast<const char*>(text.value), n);
+    if (n >= sizeof copy)
+        n = sizeof copy - 1;
+    std::memcpy(copy, text.value, n);
     vyrFreeMemory(world, text.value);
-    quoted(out, [&] { json_put_text(out, copy.data(), copy.size()); });
+    quoted(out, [&] { json_put_text(out, copy, n); });
 }

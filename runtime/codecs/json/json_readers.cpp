@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/codecs/json/json_codec.h"
+#include "runtime/core/memory_manager.h"
 
 namespace {
 
@@ -150,35 +151,54 @@ uint32_t json_read_short_string(json_input* in) {
     return 0;
 }
 
-uint64_t json_read_uint(json_input* in) {
+bool json_read_integer_start(json_input* in, bool* zero) {
     if (in->token != JT_NUMBER)
         json_token_error(in, JT_DIGITS);
+    bool negative = false;
     int32_t c = json_get_char(in);
-    if (c == '-')
-        json_raise(in->world, 40, 0);
-    uint64_t value = 0;
-    bool any = false;
+    if (c == '-') {
+        negative = true;
+        c = json_get_char(in);
+    }
+    *zero = false;
     if (c == '0') {
         int32_t next = json_get_char(in);
         if (is_digit(next))
             json_raise_text(in->world, 316, "JSON number");
-        if (next >= 0)
-            json_unget_char(in);
-        return 0;
+        *zero = true;
+        c = next;
     }
-    while (is_digit(c)) {
+    if (c >= 0)
+        json_unget_char(in);
+    return negative;
+}
+
+uint64_t json_read_magnitude(json_input* in) {
+    uint64_t value = 0;
+    bool any = false;
+    for (;;) {
+        int32_t c = json_get_char(in);
+        if (!is_digit(c)) {
+            if (c >= 0)
+                json_unget_char(in);
+            break;
+        }
         uint32_t d = uint32_t(c - '0');
         if (value > 1844674407370955161ull || (value == 1844674407370955161ull && d > 5))
             json_raise(in->world, 11, int64_t(value));
         value = value * 10 + d;
         any = true;
-        c = json_get_char(in);
     }
-    if (c >= 0)
-        json_unget_char(in);
     if (!any)
         json_raise_text(in->world, 316, "JSON number");
     return value;
+}
+
+uint64_t json_read_uint(json_input* in) {
+    bool zero = false;
+    if (json_read_integer_start(in, &zero))
+        json_raise(in->world, 40, 0);
+    return zero ? 0 : json_read_magnitude(in);
 }
 
 void json_read_number_text(json_input* in) {
@@ -363,4 +383,461 @@ int32_t json_read_real(json_input* in, uint32_t* length, uint32_t form_code) {
             json_raise(world, 145, 0);
     }
     return form;
+}
+
+// ---- Texts of unknown length ----------------------------------------------------------------------
+
+namespace {
+
+// A chain of tracked blocks that collects text of unknown length: each chunk holds the previous
+// chunk's address, its fill count and `size` data octets. Tracked blocks go with the call when
+// it fails.
+struct chunk_chain {
+    unsigned char* last = nullptr;  // the chunk being filled
+    uint32_t size = 0;              // data octets per chunk
+    uint64_t total = 0;
+};
+struct chunk_head {
+    unsigned char* previous;
+    uint32_t used;
+};
+
+void chunk_put(VyrGlobal* world, chunk_chain& chain, unsigned char octet) {
+    chunk_head head{};
+    if (chain.last)
+        std::memcpy(&head, chain.last, sizeof head);
+    if (!chain.last || head.used == chain.size) {
+        auto* chunk = static_cast<unsigned char*>(world->memoryManager->mm_alloc_tracked(world, sizeof head + chain.size));
+        chunk_head fresh{chain.last, 0};
+        std::memcpy(chunk, &fresh, sizeof fresh);
+        chain.last = chunk;
+        head = fresh;
+    }
+    chain.last[sizeof head + head.used] = octet;
+    ++head.used;
+    std::memcpy(chain.last, &head, sizeof head);
+    ++chain.total;
+}
+
+// Copies the collected text to `out` (room for chain.total octets) and frees the chunks.
+void chunk_drain(VyrGlobal* world, chunk_chain& chain, unsigned char* out) {
+    uint64_t end = chain.total;
+    while (chain.last) {
+        chunk_head head;
+        std::memcpy(&head, chain.last, sizeof head);
+        end -= head.used;
+        if (out)
+            std::memcpy(out + end, chain.last + sizeof head, head.used);
+        world->memoryManager->mm_free_tracked(world, chain.last, 1);
+        chain.last = head.previous;
+    }
+    chain.total = 0;
+}
+
+// Stores `n` octets of one character: into the area or the chain.
+void store_octets(json_input* in, unsigned char* area, uint32_t at, chunk_chain& chain, const unsigned char* octets,
+                  uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i) {
+        if (area)
+            area[at + i] = octets[i];
+        else
+            chunk_put(in->world, chain, octets[i]);
+    }
+}
+
+// Skips the rest of a string up to its closing quote, which is stepped back.
+void skip_to_quote(json_input* in) {
+    for (;;) {
+        int32_t c = json_get_char(in);
+        if (c < 0)
+            json_raise(in->world, 45, 0);
+        if (c == '\\') {
+            json_get_char(in);
+            continue;
+        }
+        if (c == '"') {
+            json_unget_char(in);
+            return;
+        }
+    }
+}
+
+// A new block of the decoded value of `size` octets (at least one), its address.
+unsigned char* value_block(VyrGlobal* world, size_t size) {
+    const VyrMemoryManager* mm = world->memoryManager;
+    return static_cast<unsigned char*>(mm->mm_block_address(world, mm->mm_alloc_value(world, size ? size : 1, 0)));
+}
+
+} // namespace
+
+unsigned char* json_read_string(json_input* in, unsigned char* area, uint32_t* count, uint32_t offset,
+                                uint32_t mode) {
+    VyrGlobal* world = in->world;
+    uint32_t maximum = *count;
+    uint32_t stored = 0;
+    chunk_chain chain;
+    chain.size = 128;
+    bool cut = false;
+    for (;;) {
+        int32_t c = json_get_char(in);
+        if (c < 0)
+            json_raise(world, 45, 0);
+        if (c == '"') {
+            json_unget_char(in);
+            break;
+        }
+        unsigned char octets[8];
+        uint32_t n = 1;
+        if (c == '\\') {
+            uint32_t code = json_read_escape(in);
+            if (code < 0x80) {
+                octets[0] = uint8_t(code);
+            } else if (mode & JSON_STRING_UTF8) {
+                n = utf8_of(code, octets);
+            } else {
+                if (code > 0xFF)
+                    json_raise(world, 258, int64_t(code));
+                octets[0] = uint8_t(code);
+            }
+        } else if (c < 0x80) {
+            octets[0] = uint8_t(c);
+        } else if (mode & JSON_STRING_UTF8) {
+            n = read_utf8_sequence(in, c, octets);
+        } else {
+            // Only the two-octet forms of U+0080 to U+00FF stand for one octet.
+            int32_t next = json_get_char(in);
+            if (c < 0xC0 || c > 0xC3 || next < 0 || (next & 0xC0) != 0x80)
+                json_raise(world, 135, 0);
+            octets[0] = uint8_t(((c & 0x03) << 6) | (next & 0x3F));
+        }
+        if (uint64_t(stored) + n > maximum) {
+            if (!(mode & JSON_STRING_SKIP_EXCESS))
+                json_raise(world, 27, int64_t(stored) + n);
+            cut = true;
+            break;
+        }
+        if ((mode & JSON_STRING_NUL_TERMINATED) && octets[0] == 0)
+            json_raise(world, 114, 0);
+        store_octets(in, area, offset + stored, chain, octets, n);
+        stored += n;
+    }
+    if ((mode & JSON_STRING_SKIP_EXCESS) && (cut || stored == maximum))
+        skip_to_quote(in);
+    if (json_next_token(in) != JT_STRING)
+        json_raise(world, 27, stored);
+    unsigned char* block = nullptr;
+    if (!area) {
+        bool whole = offset != 0 && maximum < 0x7FFFFFFFu && !(world->valueApi.optionBits & 0x100000);
+        size_t size = whole ? size_t(offset) + maximum : size_t(offset) + stored;
+        if (mode & JSON_STRING_NUL_TERMINATED)
+            size += 1;
+        block = value_block(world, size);
+        chunk_drain(world, chain, block + offset);
+        area = block;
+    }
+    if ((mode & JSON_STRING_PADDED) && stored < maximum) {
+        std::memset(area + offset + stored, ' ', maximum - stored);
+        stored = maximum;
+    } else if (mode & JSON_STRING_NUL_TERMINATED) {
+        area[offset + stored] = 0;
+    }
+    *count = stored;
+    return block;
+}
+
+unsigned char* json_read_hex_octets(json_input* in, unsigned char* area, int32_t* expected, uint32_t* maximum,
+                                    uint32_t offset) {
+    VyrGlobal* world = in->world;
+    const char* what = *expected == -8 ? "OCTET STRING" : "BIT STRING";
+    int32_t wanted = *expected;
+    uint32_t limit = *maximum;
+    chunk_chain chain;
+    chain.size = 128;
+    // One hexadecimal digit, escapes decoded; -1 at the closing quote (stepped back).
+    auto digit = [&](bool quote_ends) -> int32_t {
+        int32_t c = json_get_char(in);
+        if (c < 0)
+            json_raise(world, 45, 0);
+        if (c == '"') {
+            if (quote_ends) {
+                json_unget_char(in);
+                return -1;
+            }
+            json_raise_text(world, 316, what);
+        }
+        if (c == '\\') {
+            uint32_t code = json_read_escape(in);
+            c = code < 0x80 ? int32_t(code) : -2;
+        }
+        int32_t v = json_hex_value(c);
+        if (v < 0)
+            json_raise_text(world, 316, what);
+        return v;
+    };
+    uint32_t stored = 0;
+    while (stored < limit) {
+        int32_t high = digit(true);
+        if (high < 0)
+            break;
+        int32_t low = digit(false);
+        unsigned char octet = uint8_t(high * 16 + low);
+        store_octets(in, area, offset + stored, chain, &octet, 1);
+        ++stored;
+    }
+    uint32_t total = stored;
+    bool too_long = false;
+    if (stored == limit && wanted >= 0) {
+        // Beyond the maximum only "00" pairs may follow; they are counted, not stored.
+        for (;;) {
+            int32_t high = digit(true);
+            if (high < 0)
+                break;
+            int32_t low = digit(false);
+            ++total;
+            if (high != 0 || low != 0) {
+                too_long = true;
+                skip_to_quote(in);
+                break;
+            }
+        }
+    }
+    if (json_next_token(in) != JT_STRING || too_long)
+        json_raise(world, 27, int64_t(total));
+    *maximum = total;
+    unsigned char* block = nullptr;
+    uint32_t size_wanted = wanted > 0 && uint32_t(wanted) > stored ? uint32_t(wanted) : stored;
+    if (!area) {
+        bool whole = offset != 0 && limit < 0x7FFFFFFFu && !(world->valueApi.optionBits & 0x100000);
+        size_t size = size_t(offset) + (whole ? limit : size_wanted);
+        if (size != 0) {
+            block = value_block(world, size);
+            chunk_drain(world, chain, block + offset);
+            area = block;
+        }
+    }
+    if (wanted >= 0 && stored < uint32_t(wanted)) {
+        if (area)
+            std::memset(area + offset + stored, 0, uint32_t(wanted) - stored);
+        stored = uint32_t(wanted);
+    }
+    *expected = int32_t(stored);
+    return block;
+}
+
+uint32_t json_capture_value(json_input* in, unsigned char** block) {
+    VyrGlobal* world = in->world;
+    chunk_chain chain;
+    chain.size = 1024;
+    auto put = [&](int32_t c) { chunk_put(world, chain, uint8_t(c)); };
+    auto put_text = [&](const char* text) {
+        for (const char* p = text; *p; ++p)
+            put(*p);
+    };
+    if (in->nameLength > 0) {
+        put('"');
+        for (uint32_t i = 0; i < in->nameLength; ++i)
+            put(in->name[i]);
+        put('"');
+        put(':');
+    }
+    // A string's octets up to its closing quote, an octet after a backslash taken as it is.
+    auto copy_string = [&]() {
+        for (;;) {
+            int32_t c = json_get_char(in);
+            if (c < 0)
+                json_raise(world, 45, 0);
+            put(c);
+            if (c == '\\') {
+                int32_t next = json_get_char(in);
+                if (next < 0)
+                    json_raise(world, 45, 0);
+                put(next);
+            } else if (c == '"') {
+                return;
+            }
+        }
+    };
+    switch (in->token) {
+    case JT_NUMBER:
+        for (;;) {
+            int32_t c = json_get_char(in);
+            if (c < 0)
+                break;
+            if (!is_number_octet(c)) {
+                json_unget_char(in);
+                break;
+            }
+            put(c);
+        }
+        break;
+    case JT_STRING:
+        put('"');
+        copy_string();
+        break;
+    case JT_BEGIN_OBJECT:
+    case JT_BEGIN_ARRAY: {
+        int32_t open = in->token == JT_BEGIN_OBJECT ? '{' : '[';
+        int32_t close = open == '{' ? '}' : ']';
+        put(open);
+        int32_t depth = 1;
+        while (depth > 0) {
+            int32_t c = json_get_char(in);
+            if (c < 0)
+                json_raise(world, 45, 0);
+            put(c);
+            if (c == '"')
+                copy_string();
+            else if (c == open)
+                ++depth;
+            else if (c == close)
+                --depth;
+            else if (c == '\n') {
+                ++in->line;
+                in->column = 0;
+            }
+        }
+        break;
+    }
+    case JT_TRUE: put_text("true"); break;
+    case JT_FALSE: put_text("false"); break;
+    case JT_NULL: put_text("null"); break;
+    case JT_UNKNOWN: json_raise_text(world, 318, "Unknown token");
+    default: break;
+    }
+    *block = nullptr;
+    uint32_t length = uint32_t(chain.total);
+    if (length == 0)
+        return 0;
+    *block = value_block(world, length);
+    chunk_drain(world, chain, *block);
+    return length;
+}
+
+// ---- OBJECT IDENTIFIER arcs -------------------------------------------------------------------
+
+void json_read_oid_node(json_input* in) {
+    in->nameLength = 0;
+    for (;;) {
+        int32_t c = json_get_char(in);
+        if (c < 0)
+            json_raise(in->world, 45, 0);
+        if (c == '"') {
+            json_unget_char(in);
+            break;
+        }
+        unsigned char octets[8];
+        uint32_t n = 1;
+        if (c == '\\') {
+            n = utf8_of(json_read_escape(in), octets);
+        } else if (c >= 0x80) {
+            n = read_utf8_sequence(in, c, octets);
+        } else {
+            octets[0] = uint8_t(c);
+        }
+        if (in->nameLength + n > JSON_NAME_SIZE)
+            json_raise_text(in->world, 315, "OBJECT IDENTIFIER node");
+        std::memcpy(in->name + in->nameLength, octets, n);
+        in->nameLength += n;
+        if (n == 1 && octets[0] == '.')
+            break;
+    }
+    in->name[in->nameLength] = 0;
+}
+
+uint64_t json_read_arc_digits(json_input* in, uint32_t* index) {
+    uint64_t value = 0;
+    uint32_t i = *index;
+    while (i < in->nameLength && is_digit(in->name[i])) {
+        uint32_t d = uint32_t(in->name[i] - '0');
+        if (value > 1844674407370955161ull || (value == 1844674407370955161ull && d > 5))
+            json_raise(in->world, 11, int64_t(value));
+        value = value * 10 + d;
+        ++i;
+    }
+    *index = i;
+    return value;
+}
+
+namespace {
+
+bool is_lower(int32_t c) { return c >= 'a' && c <= 'z'; }
+bool is_letter(int32_t c) { return is_lower(c) || (c >= 'A' && c <= 'Z'); }
+
+// The value of a name arc by its position code; -1 when the position has no such name.
+int64_t arc_name_value(int32_t position, const char* name, size_t length) {
+    auto is = [&](const char* word) { return std::strlen(word) == length && std::memcmp(word, name, length) == 0; };
+    switch (position) {
+    case 0:
+        if (is("itu-t") || is("ccitt")) return 0;
+        if (is("iso")) return 1;
+        if (is("joint-iso-itu-t") || is("joint-iso-ccitt")) return 2;
+        return -1;
+    case 1: {
+        static const char* const names[] = {"recommendation", "question", "administration", "network-operator",
+                                            "identified-organization", "", "", "", "", "data"};
+        for (int64_t i = 0; i < 10; ++i)
+            if (*names[i] && is(names[i])) return i;
+        return -1;
+    }
+    case 2: {
+        static const char* const names[] = {"standard", "registration-authority", "member-body",
+                                            "identified-organization"};
+        for (int64_t i = 0; i < 4; ++i)
+            if (is(names[i])) return i;
+        return -1;
+    }
+    case 3:
+        return length == 1 && is_lower(name[0]) ? int64_t(name[0] - 'a' + 1) : -1;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+uint64_t json_read_oid_arc(json_input* in, int32_t position) {
+    VyrGlobal* world = in->world;
+    json_read_oid_node(in);
+    uint32_t i = 0;
+    uint64_t value = 0;
+    const char* bad_node = "OBJECT IDENTIFIER node";
+    int32_t first = in->nameLength > 0 ? in->name[0] : -1;
+    if (is_digit(first)) {
+        value = json_read_arc_digits(in, &i);
+    } else if (is_lower(first)) {
+        uint32_t start = i;
+        while (i < in->nameLength &&
+               (is_lower(in->name[i]) || in->name[i] == '-' ||
+                (position == 4 && (is_letter(in->name[i]) || is_digit(in->name[i])))))
+            ++i;
+        if (i < in->nameLength && in->name[i] == '(') {
+            // name(number): the number counts, whatever the name.
+            ++i;
+            if (i >= in->nameLength || !is_digit(in->name[i]))
+                json_raise_text(world, 316, bad_node);
+            value = json_read_arc_digits(in, &i);
+            if (i >= in->nameLength || in->name[i] != ')')
+                json_raise_text(world, 316, bad_node);
+            ++i;
+        } else {
+            int64_t named = arc_name_value(position, reinterpret_cast<const char*>(in->name + start), i - start);
+            if (named < 0) {
+                if (position == 0)
+                    json_raise(world, 180, 0);
+                json_raise_text(world, 316, bad_node);
+            }
+            value = uint64_t(named);
+        }
+    } else {
+        json_raise_text(world, 316, bad_node);
+    }
+    // The arc ends the text or a full stop follows.
+    int32_t ended = i < in->nameLength ? in->name[i] : 0;
+    if (ended != 0 && ended != '.')
+        json_raise(world, 180, position);
+    bool in_range = position == 0 ? value <= 2 : position <= 2 ? value <= 39 : position == 3 ? value >= 1 && value <= 26 : true;
+    if (!in_range)
+        json_raise(world, 180, position == 0 ? 0 : position <= 2 ? 1 : 2);
+    in->name[0] = uint8_t(ended);
+    return value;
 }

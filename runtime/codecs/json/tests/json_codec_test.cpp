@@ -264,6 +264,156 @@ TEST(JsonReaders, RealForms) {
     }
 }
 
+TEST(JsonReaders, HexadecimalOctets) {
+    struct Case {
+        const char* text;   // after the opening quote
+        int32_t expected;   // octets the value must have (negative: any)
+        uint32_t maximum;
+        int32_t row;
+        std::vector<unsigned char> octets;
+        uint32_t total;     // the count reported through the maximum
+    } cases[] = {
+        {"0A0B\"", 3, 3, 0, {0x0A, 0x0B, 0x00}, 2},
+        {"0A0B0C00\"", 3, 3, 0, {0x0A, 0x0B, 0x0C}, 4},
+        {"0A0B0C01\"", 3, 3, 27, {}, 0},
+        {"0a0B\"", -1, 0x7FFFFFFF, 0, {0x0A, 0x0B}, 2},
+        {"0A0\"", -1, 0x7FFFFFFF, 316, {}, 0},
+        {"\\u0030\\u0041\"", -1, 0x7FFFFFFF, 0, {0x0A}, 1},
+        {"zz\"", -8, 0x7FFFFFFF, 316, {}, 0},
+    };
+    for (const Case& c : cases) {
+        Reader r(c.text);
+        int32_t expected = c.expected;
+        uint32_t maximum = c.maximum;
+        unsigned char* block = nullptr;
+        int32_t rc = r.run([&] { block = json_read_hex_octets(&r.in, nullptr, &expected, &maximum, 0); });
+        EXPECT_EQ(rc, c.row ? code_of(c.row) : 0) << c.text << ": " << r.world.message();
+        if (c.row == 0) {
+            ASSERT_NE(block, nullptr) << c.text;
+            EXPECT_EQ(std::vector<unsigned char>(block, block + expected), c.octets) << c.text;
+            EXPECT_EQ(maximum, c.total) << c.text;
+        }
+    }
+    Reader octets("zz\"");
+    int32_t expected = -8;
+    uint32_t maximum = 10;
+    octets.run([&] { json_read_hex_octets(&octets.in, nullptr, &expected, &maximum, 0); });
+    EXPECT_NE(octets.world.message().find("OCTET STRING"), std::string::npos) << octets.world.message();
+}
+
+TEST(JsonReaders, StringsIntoValueMemory) {
+    struct Case {
+        const char* text;
+        uint32_t maximum;
+        uint32_t mode;
+        int32_t row;
+        const char* stored;
+    } cases[] = {
+        {"abc\"", 0x7FFFFFFF, 0, 0, "abc"},
+        {"abc\"", 2, 0, 27, ""},
+        {"abc\"", 2, JSON_STRING_SKIP_EXCESS, 0, "ab"},
+        {"a\\\"c\"", 2, JSON_STRING_SKIP_EXCESS, 0, "a\""},
+        {"\xC3\xA9\"", 0x7FFFFFFF, 0, 0, "\xE9"},                 // a Latin-1 character as its octet
+        {"\xC3\xA9\"", 0x7FFFFFFF, JSON_STRING_UTF8, 0, "\xC3\xA9"},
+        {"\\u0100\"", 0x7FFFFFFF, 0, 258, ""},
+        {"\\u0100\"", 0x7FFFFFFF, JSON_STRING_UTF8, 0, "\xC4\x80"},
+        {"\xE2\x82\xAC\"", 0x7FFFFFFF, 0, 135, ""},
+        {"a\\u0000\"", 0x7FFFFFFF, JSON_STRING_NUL_TERMINATED, 114, ""},
+    };
+    for (const Case& c : cases) {
+        Reader r(c.text);
+        uint32_t count = c.maximum;
+        unsigned char* block = nullptr;
+        int32_t rc = r.run([&] { block = json_read_string(&r.in, nullptr, &count, 0, c.mode); });
+        EXPECT_EQ(rc, c.row ? code_of(c.row) : 0) << c.text << ": " << r.world.message();
+        if (c.row == 0) {
+            ASSERT_NE(block, nullptr) << c.text;
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(block), count), c.stored) << c.text;
+        }
+    }
+    // Padded into an area of its own.
+    Reader padded("ab\"");
+    unsigned char area[5];
+    uint32_t count = 5;
+    json_read_string(&padded.in, area, &count, 0, JSON_STRING_PADDED);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(area), count), "ab   ");
+}
+
+TEST(JsonReaders, CapturedValues) {
+    struct Case {
+        const char* text;
+        const char* name;   // the member name in the buffer, or null
+        const char* captured;
+    } cases[] = {
+        {"{\"a\":[1,\"]}\\\"\"]} tail", "x", "\"x\":{\"a\":[1,\"]}\\\"\"]}"},
+        {"12e3,", nullptr, "12e3"},
+        {"\"a\\\\\",", nullptr, "\"a\\\\\""},
+        {"null", nullptr, "null"},
+        {"[[],{}]", nullptr, "[[],{}]"},
+    };
+    for (const Case& c : cases) {
+        Reader r(c.text);
+        if (c.name) {
+            std::strcpy(reinterpret_cast<char*>(r.in.name), c.name);
+            r.in.nameLength = uint32_t(std::strlen(c.name));
+        }
+        json_next_token(&r.in);
+        unsigned char* block = nullptr;
+        uint32_t length = 0;
+        int32_t rc = r.run([&] { length = json_capture_value(&r.in, &block); });
+        ASSERT_EQ(rc, 0) << c.text << ": " << r.world.message();
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(block), length), c.captured) << c.text;
+    }
+    Reader unknown("x");
+    json_next_token(&unknown.in);
+    unsigned char* block = nullptr;
+    EXPECT_EQ(unknown.run([&] { json_capture_value(&unknown.in, &block); }), code_of(318));
+}
+
+TEST(JsonReaders, ObjectIdentifierArcs) {
+    struct Case {
+        const char* text;
+        int32_t position;
+        int32_t row;
+        int64_t argument;   // of row 180
+        uint64_t value;
+    } cases[] = {
+        {"iso.3\"", 0, 0, 0, 1},
+        {"iso(1).3\"", 0, 0, 0, 1},
+        {"iso(5)\"", 0, 180, 0, 0},
+        {"3\"", 0, 180, 0, 0},
+        {"40\"", 2, 180, 1, 0},
+        {"39\"", 2, 0, 0, 39},
+        {"b\"", 3, 0, 0, 2},
+        {"data\"", 1, 0, 0, 9},
+        {"member-body\"", 2, 0, 0, 2},
+        {"iso (1)\"", 0, 180, 0, 0},
+        {"nobody\"", 0, 180, 0, 0},
+        {"nobody\"", 1, 316, 0, 0},
+        {"name\"", 4, 316, 0, 0},
+        {"x9(77)\"", 4, 0, 0, 77},
+        {"18446744073709551616\"", 4, 11, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Reader r(c.text);
+        uint64_t value = 0;
+        int32_t rc = r.run([&] { value = json_read_oid_arc(&r.in, c.position); });
+        EXPECT_EQ(rc, c.row ? code_of(c.row) : 0) << c.text << ": " << r.world.message();
+        if (c.row == 0) {
+            EXPECT_EQ(value, c.value) << c.text;
+        } else if (c.row == 180) {
+            EXPECT_NE(r.world.message().find("OBJECT IDENTIFIER: " + std::to_string(c.argument)), std::string::npos)
+                << c.text << ": " << r.world.message();
+        }
+    }
+    // The octet that ended the arc tells whether another follows.
+    Reader two("1.2\"");
+    EXPECT_EQ(json_read_oid_arc(&two.in, 0), 1u);
+    EXPECT_EQ(two.in.name[0], '.');
+    EXPECT_EQ(json_read_oid_arc(&two.in, 2), 2u);
+    EXPECT_EQ(two.in.name[0], 0);
+}
+
 // ---- REAL as a double or a float ---------------------------------------------------------------
 
 namespace {
