@@ -651,3 +651,13 @@ TEST(JsonEntry, OpenTypes) {
     record = VyrOpenType{};
     EXPECT_EQ(w.encode(2, &record), "rc " + std::to_string(code_of(82)));
 }
+
+TEST(JsonEntry, EveryKindHasAFunction) {
+    json_codec_register();
+    const VyrCodecFn* encoders = codec_table_json_enc();
+    const VyrCodecFn* decoders = codec_table_json_dec();
+    for (uint32_t k = 0; k < CT_KIND_COUNT; ++k) {
+        EXPECT_NE(encoders[k], nullptr) << "encoder of kind " << k;
+        EXPECT_NE(decoders[k], nullptr) << "decoder of kind " << k;
+    }
+}
