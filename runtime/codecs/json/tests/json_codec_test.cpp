@@ -70,7 +70,18 @@ struct Reader {
         bottom.kind = CTX_BOTTOM;
         frame = bottom;
         world->contextChain = &frame;
+        // Value blocks go into the memory manager's lists, as in a decode, and are freed at the end.
+        world->memoryManager->mm_begin_decode_output(world.get(), nullptr, 0, 0);
+        world->memoryManager->mm_init_blocks(world.get());
     }
+    ~Reader() {
+        const VyrMemoryManager* mm = world->memoryManager;
+        mm->mm_free_value_lists(world.get(), 0, 0, 0);
+        mm->mm_end_decode_output(world.get(), nullptr);
+        mm->mm_free_all_blocks(world.get());
+    }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
     // Runs `f`; the code it raised (0 none).
     template <class F>
     int32_t run(F&& f) {
