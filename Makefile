@@ -24,6 +24,7 @@ test: all
 # table's summary line the sample's PDUs and their components are listed through the run-time's
 # value/type API, and the bundled BER message is decoded and printed. Then the sample value of
 # testdata/samples/sample-value.asn1 is encoded in BER and DER, listed, decoded back and printed,
+# and written as JSON, compact and indented,
 # then run through the run-time's test driver for BER (definite and indefinite), DER, CER and
 # PER (aligned and unaligned),
 # the sample message and a bundled message that breaks a constraint are checked by the
@@ -35,7 +36,7 @@ run: all
 	    testdata/samples/sample.asn; status=$$?; \
 	echo "asncheck ended with status $$status"; \
 	[ $$status -eq 0 ] || [ $$status -eq 105 ]
-	@$(BUILD)/bin/asncheck -ber -der --encode testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \
+	@$(BUILD)/bin/asncheck -ber -der -json --encode testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \
 	status=$$?; echo "asncheck --encode ended with status $$status"; [ $$status -eq 0 ]
 	@$(BUILD)/bin/asncheck -ber -der -cer -per -uper --test-pdu testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \
 	status=$$?; echo "asncheck --test-pdu ended with status $$status"; [ $$status -eq 0 ]

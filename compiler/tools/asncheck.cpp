@@ -14,7 +14,8 @@
 // record is read back. With "--encode FILE"
 // the file's value ("name Type ::= value" in ASN.1 value notation) is encoded in BER and in
 // DER; each encoding is shown in hexadecimal and as a TLV listing, decoded back, compared with
-// the value read and printed. With "--test-pdu FILE" the file's value goes through the
+// the value read and printed; a compilation with -json also writes the value as JSON, compact
+// and indented. With "--test-pdu FILE" the file's value goes through the
 // run-time's test driver for every rule the compilation selected: encoded, shown, decoded,
 // copied and compared, each step reported. The listing options of the code-generating
 // compilers ("-listingfile", "-modlistingfile", "-gendirectives", "-keepnames") are
@@ -35,6 +36,7 @@
 #include "runtime/api/test_driver.h"
 #include "runtime/api/value_api.h"
 #include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/codecs/json/json_family.h"
 #include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/core/api_frame.h"
 #include "runtime/core/control_table.h"
@@ -88,7 +90,8 @@ const char usage_text[] =
     "  --encode FILE    after a compilation that built a control table, read the value of\n"
     "                   FILE (\"name Type ::= value\", Type a PDU) and encode it in BER and in\n"
     "                   DER (the compilation needs -ber -der): each encoding is shown in\n"
-    "                   hexadecimal and as a TLV listing, decoded back and printed.\n"
+    "                   hexadecimal and as a TLV listing, decoded back and printed. With\n"
+    "                   -json the value is also written as JSON, compact and indented.\n"
     "  -listingfile     write a listing of all modules after the checks; the file is\n"
     "                   named after the last input, with the extension \".lst\".\n"
     "  -modlistingfile  write a listing of each module as it is read (\".lst\").\n"
@@ -330,6 +333,7 @@ void print_leaves(VyrGlobal* world, VyrPositionRecord* record, const ct_type_ent
 // (with a message) when vyrinit refuses.
 bool start_world(VyrGlobal& world, const control_table* table) {
     ber_codec_register();
+    json_codec_register();
     link_value_api();
     if (vyrinit(&world, table) == 0) return true;
     std::fputs("asncheck: the run-time cannot be set up over the control table\n", stderr);
@@ -585,6 +589,26 @@ bool encode_show_decode(VyrGlobal* world, int32_t pdu, void* value, int32_t rule
     return ok;
 }
 
+// Writes `value` of `pdu` as JSON with the indentation step `step` (negative: compact). True
+// when the compilation did not select JSON (nothing to write) or the text was written.
+bool show_json(VyrGlobal* world, int32_t pdu, void* value, int32_t step, const char* title) {
+    if (vyrSetEncodingRules(world, VYR_JSON) != 0)
+        return true;
+    vyrSetEncodingFlags(world, 0);
+    json_set_options(world, step, 0);
+    VyrBuf out{0, nullptr};
+    int32_t rc = vyrEncode(world, pdu, value, &out);
+    if (rc != 0) {
+        const char* message = vyrGetErrorMsg(world);
+        std::printf("%s: encoding failed (return code %d): %s\n", title, int(rc), message ? message : "");
+        return false;
+    }
+    std::printf("%s (%d octets):\n%.*s%s", title, int(out.length), int(out.length),
+                reinterpret_cast<const char*>(out.value), step < 0 ? "\n" : "");
+    vyrFreeBuf(world, out.value);
+    return true;
+}
+
 // The value assignment of a file ("name Type ::= value", Type a PDU of the table): its text,
 // the type's name, entry and PDU number. False (with a message) when the file cannot be read or
 // names no PDU type.
@@ -645,7 +669,8 @@ bool over_file_value(const control_table* table, const char* file_name, bool who
 }
 
 // Reads the value of the file, then encodes it in BER (definite lengths) and in DER, showing
-// each encoding and its decoded value. False (with a message) when a step fails.
+// each encoding and its decoded value, and, when the compilation selected JSON, writes it as
+// JSON compact and indented. False (with a message) when a step fails.
 bool encode_file_value(const control_table* table, const char* file_name) {
     return over_file_value(table, file_name, false, [&](VyrGlobal& world, const file_value& v, void* value) {
         std::printf("Value of %s read from %s:\n", v.type_name.c_str(), file_name);
@@ -653,7 +678,9 @@ bool encode_file_value(const control_table* table, const char* file_name) {
         VyrPrintPDU(&world, v.pdu, value);
         std::fflush(stdout);
         bool ok = encode_show_decode(&world, v.pdu, value, VYR_BER, DEFINITE, "BER encoding, definite lengths");
-        return encode_show_decode(&world, v.pdu, value, VYR_DER, 0, "DER encoding") && ok;
+        ok = encode_show_decode(&world, v.pdu, value, VYR_DER, 0, "DER encoding") && ok;
+        ok = show_json(&world, v.pdu, value, -1, "JSON encoding, compact") && ok;
+        return show_json(&world, v.pdu, value, 2, "JSON encoding, indented") && ok;
     });
 }
 
@@ -710,6 +737,8 @@ int main(int argc, char** argv) {
     }
     void* result = nullptr;
     this_program = asncheck_option_program();
+    // The control table copies its JSON functions from the family's master tables.
+    json_codec_register();
     int status = compiler_compile(context, options.c_str(), error_file.c_str(), &result);
     std::fflush(stdout);
     copy_to_stdout(error_file);

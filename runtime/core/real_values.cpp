@@ -103,6 +103,11 @@ bool real_set_special(void* address, uint32_t size, int32_t code) {
     return true;
 }
 
+void real_set_extreme(void* address, uint32_t size, bool negative) {
+    if (size == 8 || size == 4)
+        real_set_special(address, size, negative ? REAL_MINUS_INFINITY : REAL_PLUS_INFINITY);
+}
+
 const char* real_special_name(int32_t code, bool underscore) {
     switch (code) {
     case REAL_PLUS_INFINITY: return underscore ? REAL_WORD_PLUS_INFINITY : "PLUS-INFINITY";

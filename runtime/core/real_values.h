@@ -60,6 +60,9 @@ bool real_is_special(const void* address, uint32_t size, int32_t code);
 // Writes the bit pattern of special value `code` (64-67) into a double (size 8 or more) or a
 // float; false, with nothing written, for any other code.
 bool real_set_special(void* address, uint32_t size, int32_t code);
+// Stores the largest finite value of a double (size 8) or a float (size 4), negated when
+// `negative`: this run-time's PLUS-INFINITY and MINUS-INFINITY. Other sizes store nothing.
+void real_set_extreme(void* address, uint32_t size, bool negative);
 // The word of a code: for 64-66 the stored (underscore) or the shown (hyphen) form, "-0" for
 // 67, "0" for 0; null for any other code.
 const char* real_special_name(int32_t code, bool underscore);
