@@ -82,6 +82,20 @@ const ct_type_entry* pdu_type(const VyrGlobal* world, int32_t n, bool type_index
     return &table->type_table[index];
 }
 
+// Runs the linked constraint checker over a complete value (not in a nested call, not with
+// CONSTRAIN, only for tables that carry constraints). A violation raises; a code that the
+// checker answers with instead (a checker that is not available) does not end a PER call.
+void check_constraints(VyrGlobal* world, int32_t pdu, void* value, uint32_t flags) {
+    VyrInnerGlobal* inner = world->inner;
+    const control_table* table = world->controlTable;
+    if (inner->nestedCall || (flags & CONSTRAIN) || !inner->checker.check || !(table->flags & CT_CONSTRAINTS))
+        return;
+    world->internalFlags |= IF_CHECKER_RUNNING;
+    inner->checker.check(world, pdu, value, table);
+    world->internalFlags &= ~IF_CHECKER_RUNNING;
+    free_relation_state(world);
+}
+
 // The closing line of a traced call: the total length of the encoding in bits.
 void trace_total(VyrGlobal* world, const ct_type_entry* type, int64_t octets, uint32_t pad) {
     if (!(world->internalFlags & IF_TRACING) || octets < 0)
@@ -134,7 +148,7 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
         trace_reset(world);
         trace_set_item(world, nullptr, call.number, 0);
     }
-    codec_check_constraints(world, call, call.number, call.value);
+    check_constraints(world, call.number, call.value, flags);
 
     // The output: the caller's buffer with BUFFER_PROVIDED, else blocks of the memory manager.
     VyrBuf* output = call.buffer;
@@ -276,7 +290,8 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
 
     *call.output = world->perValue.top;
     codec_decode_pending(world, call);
-    codec_value_complete(world, call, 0, *call.pdu, *call.output);
+    call.finished = true;
+    check_constraints(world, *call.pdu, *call.output, flags);
     codec_storage_end(world, call, 0);
     trace_total(world, type, world->decodedByteCount, pad);
     end_trace(world);
