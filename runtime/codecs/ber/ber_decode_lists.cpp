@@ -146,7 +146,7 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
                 skip = true; // an end-of-contents pair where an element should start (row 126)
             } else if (tag_count > 0 && tag != tags[0]) {
                 uint16_t pair[2] = {tag, tags[0]};
-                raise_error(world, MSG_TAG_MISMATCH, pair);
+                raise_or_go_on(world, MSG_TAG_MISMATCH, pair);
                 skip = true;
             }
         }

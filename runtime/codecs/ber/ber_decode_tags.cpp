@@ -159,17 +159,17 @@ int32_t ber_dec_identifier(VyrGlobal* world, uint16_t* tag, uint8_t* constructed
                 ++count;
             } while (octet & 0x80);
             int64_t so_far = number;
-            raise_error(world, MSG_TAG_TOO_LONG, &so_far);
+            raise_or_go_on(world, MSG_TAG_TOO_LONG, &so_far);
             number = 0x3FFF;
         } else if (number > 0x3FFF) {
             // A number that the 14-bit field of a tag word cannot hold must not spill into the
             // class bits.
             int64_t read = number;
-            raise_error(world, MSG_TAG_TOO_LONG, &read);
+            raise_or_go_on(world, MSG_TAG_TOO_LONG, &read);
             number = 0x3FFF;
         }
         if ((needless || number < 31) && !relaxed(world))
-            raise_error(world, MSG_TAG_NEEDLESSLY_LONG, nullptr);
+            raise_or_go_on(world, MSG_TAG_NEEDLESSLY_LONG, nullptr);
     }
     *tag = uint16_t(tag_class | (number & 0x3FFF));
     return count;
@@ -223,7 +223,7 @@ int32_t ber_dec_tag_length(VyrGlobal* world, uint16_t* tag, int32_t* length, int
     if (indefinite)
         ++*eoc;
     if (*tag == 0)
-        raise_error(world, *length == 0 ? MSG_EOC_FOR_TAG : MSG_NON_STANDARD_EOC, nullptr);
+        raise_or_go_on(world, *length == 0 ? MSG_EOC_FOR_TAG : MSG_NON_STANDARD_EOC, nullptr);
     if (!*constructed && indefinite)
         raise_error(world, MSG_PRIMITIVE_INDEFINITE, nullptr);
     if ((world->internalFlags & IF_TRACING) && !(options & TL_NO_TRACE)) {
@@ -269,10 +269,10 @@ int32_t ber_dec_inner_tags(VyrGlobal* world, int32_t* length, int32_t* eoc, uint
         if (!relaxed(world) && simple_kind(type->kind) && !inner_constructed && indefinite)
             raise_error(world, MSG_PRIMITIVE_INDEFINITE, nullptr);
         if (tag == 0) {
-            raise_error(world, inner == 0 ? MSG_EOC_FOR_TAG : MSG_NON_STANDARD_EOC, nullptr);
+            raise_or_go_on(world, inner == 0 ? MSG_EOC_FOR_TAG : MSG_NON_STANDARD_EOC, nullptr);
         } else if (tag != tags[i]) {
             uint16_t pair[2] = {tag, tags[i]};
-            raise_error(world, MSG_TAG_MISMATCH, pair);
+            raise_or_go_on(world, MSG_TAG_MISMATCH, pair);
         }
         if (indefinite)
             ++*eoc;
@@ -308,7 +308,7 @@ int32_t ber_dec_eocs(VyrGlobal* world, int32_t* eoc) {
         ber_dec_get_byte(world);
         if (ber_dec_peek_byte(world) != 0x00) {
             // A lone 0x00: reported; the pair counts as the one octet read.
-            raise_error(world, MSG_NON_STANDARD_EOC, nullptr);
+            raise_or_go_on(world, MSG_NON_STANDARD_EOC, nullptr);
             --*eoc;
             consumed += 1;
             continue;

@@ -159,9 +159,9 @@ void real_raise_errors(VyrGlobal* world, const real_error* errors, int count) {
     for (int i = count; i-- > 0;) {
         const real_error& e = errors[i];
         if (e.row == MSG_EXPONENT_TOO_LONG || e.row == MSG_INVALID_MIXED_REAL || e.row == MSG_UNKNOWN_SIZE)
-            raise_through(world, e.row, &e.argument);
+            raise_through_or_go_on(world, e.row, &e.argument);
         else
-            raise_through(world, e.row, nullptr);
+            raise_through_or_go_on(world, e.row, nullptr);
     }
 }
 
@@ -295,7 +295,7 @@ double ber_real_contents_to_double(VyrGlobal* world, int32_t length, uint32_t c_
         uint32_t octet = uint32_t(ber_get_byte(world)) & 0xFF;
         if (octet == 0) {
             if (!(world->internalFlags & IF_RELAXED))
-                raise_through(world, MSG_REAL_TOO_LARGE, nullptr);
+                raise_through_or_go_on(world, MSG_REAL_TOO_LARGE, nullptr);
             real_trace_text(world, "0", false);
             return 0.0;
         }
@@ -310,7 +310,7 @@ double ber_real_contents_to_double(VyrGlobal* world, int32_t length, uint32_t c_
             row = MSG_MISENCODED;
         else if (octet >= 0x01 && octet <= 0x03)
             row = MSG_EXPECTED_MANTISSA_DIGITS;
-        raise_through(world, row, nullptr);
+        raise_through_or_go_on(world, row, nullptr);
         return 0.0;
     }
     (void)c_size;

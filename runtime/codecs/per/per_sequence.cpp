@@ -53,7 +53,6 @@ bool strict_decoding(const VyrGlobal* world) { return (world->decodingFlags & ST
 
 [[noreturn]] void raise_row(VyrGlobal* world, int32_t row) {
     raise_error(world, row, nullptr);
-    throw VyrError{runtime_message_table[row].code};
 }
 
 const ct_field_entry* field_at(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {

@@ -44,8 +44,7 @@ void put_contents(VyrGlobal* world, const unsigned char* head, uint32_t head_cou
 }
 
 [[noreturn]] void raise_fatal(VyrGlobal* world, int32_t row, const void* argument = nullptr) {
-    raise_through(world, row, argument);
-    throw VyrError{runtime_message_table[row].code};
+    raise_through_and_leave(world, row, argument);
 }
 
 // The decoded special value `code` for a kind-59 or kind-60 field: its stored word.
