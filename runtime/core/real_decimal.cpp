@@ -390,7 +390,7 @@ int real_decimal_to_double(VyrGlobal* world, double* value, size_t length, const
             int64_t shown = scale > 99999999 ? 99999999 : (scale < -99999999 ? -99999999 : scale);
             size_t k = n + 1 + c_format_int(number + n + 1, sizeof number - n - 1, shown);
             c_parse_double(number, k, &v);
-            if (v > std::numeric_limits<double>::max()) {
+            if (!real_finite_storable(v, 8)) {
                 record(errors, &count, &pending, MSG_REAL_TOO_LARGE, 0);
                 v = 0;
             }

@@ -86,6 +86,11 @@ int32_t real_special_kind(const void* address, uint32_t size) {
     return REAL_ORDINARY;
 }
 
+bool real_finite_storable(double v, uint32_t size) {
+    double magnitude = std::fabs(v);
+    return size == 4 ? magnitude < double(FLT_MAX) : magnitude < DBL_MAX;
+}
+
 bool real_is_special(const void* address, uint32_t size, int32_t code) {
     return real_special_kind(address, size) == code;
 }

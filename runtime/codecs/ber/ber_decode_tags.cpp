@@ -56,19 +56,10 @@ VyrPositionRecord* current_position(VyrGlobal* world) {
     return context->root;
 }
 
-// Appends `child` as the last child of `parent` (a first child links back to its parent, a
-// later one to its previous sibling).
-void append_child(VyrPositionRecord* parent, VyrPositionRecord* child) {
-    VyrPositionRecord* last = parent->firstChild;
-    if (!last) {
-        parent->firstChild = child;
-        child->back = parent;
-        return;
-    }
-    while (last->next)
-        last = last->next;
-    last->next = child;
-    child->back = last;
+// Appends `child` as the last child of `parent` (in constant time for the parent last
+// appended to).
+void append_child(VyrGlobal* world, VyrPositionRecord* parent, VyrPositionRecord* child) {
+    position_append_child(world->inner ? world->inner->positionContext : nullptr, parent, child);
 }
 
 // BER piece bits of a position record or sub-part entry: 1 indefinite length, 2 constructed,
@@ -114,7 +105,7 @@ void record_header(VyrGlobal* world, int32_t identifier_octets, int32_t length_o
         auto* child = static_cast<VyrPositionRecord*>(alloc_list_node(world, sizeof(VyrPositionRecord)));
         child->family = POS_FAMILY_BER;
         child->start = ber_dec_input_position(world) - uint32_t(identifier_octets + length_octets);
-        append_child(record, child);
+        append_child(world, record, child);
         record = child;
     }
     fields(world).headerRecord = record;
@@ -125,7 +116,9 @@ void record_header(VyrGlobal* world, int32_t identifier_octets, int32_t length_o
         record->flags |= PIECE_INDEFINITE;
         record->sizes[4] = 2;
     } else {
-        record->length = uint32_t(identifier_octets + length_octets + length);
+        // Unsigned: a length claimed near 2^31 is only refused after this, by the check
+        // against the data that is there.
+        record->length = uint32_t(identifier_octets) + uint32_t(length_octets) + uint32_t(length);
     }
 }
 
@@ -464,7 +457,7 @@ VyrPositionRecord* ber_dec_position_node(VyrGlobal* world) {
     auto* node = static_cast<VyrPositionRecord*>(alloc_list_node(world, sizeof(VyrPositionRecord)));
     node->family = POS_FAMILY_BER;
     node->start = ber_dec_input_position(world);
-    append_child(parent, node);
+    append_child(world, parent, node);
     if (context->lastRecordHolder)
         *context->lastRecordHolder = node;
     return node;
