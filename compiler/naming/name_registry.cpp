@@ -59,6 +59,7 @@ void naming_reset() {
         registry.secondary = static_cast<name_node**>(getmem(uint32_t(sizeof(name_node*) * NAME_BUCKETS)));
     free_table(registry.main);
     free_table(registry.secondary);
+    chains_clear();
     free_scopes();
     registry.current = registry.main;
     freemem(registry.prefix);
@@ -78,6 +79,7 @@ void naming_reset() {
 void free_registry() {
     free_table(registry.main);
     free_table(registry.secondary);
+    chains_clear();
     free_scopes();
     freemem(registry.main);
     freemem(registry.secondary);
@@ -193,6 +195,7 @@ void registry_insert(name_node* node) {
     node->bucket = bucket;
     node->bucket_next = table[bucket];
     table[bucket] = node;
+    chain_insert(node);
 }
 
 name_node* register_name(const char* text, const char** slot, int32_t kind, naming_scope* scope, bool is_named_item,
@@ -324,15 +327,24 @@ static bool compared(const name_node* n, const name_node* x) {
            kind_in(x->kind, {NAME_GLOBAL, NAME_CONSTANT});
 }
 
+// Only nodes of equal text can conflict, so the older nodes of the node's bucket that are
+// compared are those of its same-text chain, and of them only those that the kind rules
+// let conflict with it.
 bool check_name_conflicts(name_node* node, name_resolver resolver) {
     if (!node_active(node)) return true;
-    for (name_node* x = node->bucket_next; x != nullptr; x = x->bucket_next) {
-        if (!compared(node, x) || !names_conflict(node, x)) continue;
-        resolver(node);
-        return false;
+    if (node->chain != nullptr) {
+        chain_walk older(node, chain_walk::CANDIDATES);
+        for (name_node* x = older.next(); x != nullptr; x = older.next()) {
+            if (!compared(node, x) || !names_conflict(node, x)) continue;
+            resolver(node);
+            return false;
+        }
     }
     if (registry.current == registry.secondary && registry.main != nullptr && node->bucket >= 0) {
-        for (name_node* x = registry.main[node->bucket]; x != nullptr; x = x->bucket_next) {
+        const name_chain* main_chain = chain_find(false, node->bucket, node->text);
+        if (main_chain == nullptr) return true;
+        chain_walk main_nodes(main_chain, node);
+        for (name_node* x = main_nodes.next(); x != nullptr; x = main_nodes.next()) {
             if (x == node || !compared(node, x) || !names_conflict(node, x)) continue;
             resolver(node);
             return false;
