@@ -6,10 +6,12 @@
 // it can concern: a field meets the fields of other structures only by their slot.
 // Inactive nodes are passed over through skip links where a walk ignores them. Every
 // walk returns its nodes in the order of the bucket list, newest first.
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "compiler/basic/compat_flags.h"
+#include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/naming/name_registry.h"
 #include "compiler/naming/name_registry_state.h"
@@ -23,10 +25,6 @@ bool is_field(const name_node* node) {
 // Constants and reserved words conflict with fields of any structure.
 bool meets_every_field(const name_node* node) {
     return node->kind == NAME_CONSTANT || node->kind == NAME_RESERVED;
-}
-
-name_chain_index& chains_of(bool secondary) {
-    return secondary ? registry.secondary_chains : registry.main_chains;
 }
 
 // The first active node from `p` on along the skip links (none at the end); the inactive
@@ -43,6 +41,29 @@ name_node* first_live(name_node* p) {
     return live;
 }
 
+// Hashes of the index's keys.
+size_t mix(size_t a, size_t b) {
+    return (a * 0x9E3779B97F4A7C15ull) ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
+}
+size_t chain_hash(bool secondary, int32_t bucket, const char* text) {
+    return mix(mix(name_hash(text), size_t(bucket)), secondary ? 1 : 0);
+}
+size_t pointer_hash(const void* a, const void* b) {
+    return mix(reinterpret_cast<uintptr_t>(a) >> 3, reinterpret_cast<uintptr_t>(b) >> 3);
+}
+size_t owner_hash(const name_node* newest) {
+    return pointer_hash(newest->chain, newest->owner);
+}
+size_t slot_hash(const name_node* newest) {
+    return pointer_hash(newest->slot, nullptr);
+}
+
+// The place of the owner list of a chain and an owner, or none.
+name_node** owner_place(const name_chain* chain, const gen_type* owner) {
+    return registry.owners.find(pointer_hash(chain, owner),
+                                [&](const name_node* n) { return n->chain == chain && n->owner == owner; });
+}
+
 // Links a node into its chain's lists as the newest node of its class.
 void link_newest(name_chain* chain, name_node* node) {
     node->chain = chain;
@@ -50,9 +71,10 @@ void link_newest(name_chain* chain, name_node* node) {
         node->same_next = chain->newest_field;
         node->cross_next = chain->newest_other;
         chain->newest_field = node;
-        name_node*& head = registry.owner_heads[chain_owner_key{chain, node->owner}];
-        node->owner_next = head;
-        head = node;
+        name_node** owner = owner_place(chain, node->owner);
+        if (owner == nullptr) owner = registry.owners.add(pointer_hash(chain, node->owner), owner_hash);
+        node->owner_next = *owner;
+        *owner = node;
     } else {
         node->same_next = chain->newest_other;
         node->cross_next = chain->newest_field;
@@ -63,11 +85,16 @@ void link_newest(name_chain* chain, name_node* node) {
     if ((node->flags & NAME_BY_DIRECTIVE) != 0) chain->directive_names = true;
 }
 
-// Links the chain again from its bucket (after a text changed in place or a field's
-// owner changed while it was not the newest node).
-void relink_chain(name_chain* chain) {
+// Takes the owner lists of the chain's fields out of the index.
+void forget_owner_lists(const name_chain* chain) {
     for (name_node* f = chain->newest_field; f != nullptr; f = f->same_next)
-        registry.owner_heads.erase(chain_owner_key{chain, f->owner});
+        if (name_node** owner = owner_place(chain, f->owner)) *owner = registry.owners.tombstone();
+}
+
+// Links the chain again from its bucket (after a text changed in place or a field's owner
+// changed).
+void relink_chain(name_chain* chain) {
+    forget_owner_lists(chain);
     name_node** table = chain->secondary ? registry.secondary : registry.main;
     std::vector<name_node*> members; // bucket order, newest first
     for (name_node* x = table != nullptr ? table[chain->bucket] : nullptr; x != nullptr; x = x->bucket_next)
@@ -78,35 +105,58 @@ void relink_chain(name_chain* chain) {
         link_newest(chain, *it);
 }
 
-name_chain* chain_for(bool secondary, int32_t bucket, const char* text) {
-    name_chain& chain = chains_of(secondary)[name_chain_key{bucket, text}];
-    if (chain.text == nullptr) {
-        chain.text = text;
-        chain.bucket = bucket;
-        chain.secondary = secondary;
-    }
-    return &chain;
+// The chain of a bucket and a text, made when `add` is set (else none when absent).
+name_chain* chain_slot(bool secondary, int32_t bucket, const char* text, bool add) {
+    size_t hash = chain_hash(secondary, bucket, text);
+    name_chain** place = registry.chains.find(hash, [&](const name_chain* c) {
+        return c->bucket == bucket && c->secondary == secondary && std::strcmp(c->text, text) == 0;
+    });
+    if (place != nullptr) return *place;
+    if (!add) return nullptr;
+    auto* chain = static_cast<name_chain*>(registry_record(sizeof(name_chain)));
+    chain->text = text;
+    chain->bucket = bucket;
+    chain->secondary = secondary;
+    *registry.chains.add(hash, [](const name_chain* c) { return chain_hash(c->secondary, c->bucket, c->text); }) = chain;
+    return chain;
 }
 
 } // namespace
 
+void* registry_record(size_t size) {
+    constexpr size_t BLOCK = 65536 - 64;
+    size = (size + 7) & ~size_t(7);
+    registry_arena& arena = registry.arena;
+    if (arena.next == nullptr || size > size_t(arena.end - arena.next)) {
+        size_t bytes = size > BLOCK ? size : BLOCK;
+        char* block = static_cast<char*>(getmem(uint32_t(bytes)));
+        arena.blocks.push_back(block);
+        arena.next = block;
+        arena.end = block + bytes;
+    }
+    void* record = arena.next;
+    arena.next += size;
+    return record;
+}
+
 void chain_insert(name_node* node) {
     node->serial = ++registry.serial;
-    link_newest(chain_for(node->secondary != 0, node->bucket, node->text), node);
-    if (node->slot != nullptr) {
-        name_node*& head = registry.slot_heads[node->slot];
-        node->slot_next = head;
-        head = node;
-    } else {
-        node->slot_next = nullptr;
-    }
+    link_newest(chain_slot(node->secondary != 0, node->bucket, node->text, true), node);
+    node->slot_next = nullptr;
+    if (node->slot == nullptr) return;
+    name_node** place = registry.slots.find(slot_hash(node), [&](const name_node* n) { return n->slot == node->slot; });
+    if (place == nullptr) place = registry.slots.add(slot_hash(node), slot_hash);
+    node->slot_next = *place;
+    *place = node;
 }
 
 void chains_clear() {
-    registry.main_chains.clear();
-    registry.secondary_chains.clear();
-    registry.owner_heads.clear();
-    registry.slot_heads.clear();
+    for (void* block : registry.arena.blocks)
+        freemem(block);
+    registry.arena = registry_arena();
+    registry.chains.clear();
+    registry.owners.clear();
+    registry.slots.clear();
     registry.serial = 0;
     registry.marked_fields = false;
 }
@@ -114,15 +164,18 @@ void chains_clear() {
 void chain_text_changed(name_node* node) {
     if (node->chain == nullptr) return;
     name_chain* old_chain = node->chain;
-    name_chain* new_chain = chain_for(old_chain->secondary, old_chain->bucket, node->text);
+    name_chain* new_chain = chain_slot(old_chain->secondary, old_chain->bucket, node->text, true);
     relink_chain(old_chain);
     relink_chain(new_chain);
 }
 
 const name_chain* chain_find(bool secondary, int32_t bucket, const char* text) {
-    const name_chain_index& index = chains_of(secondary);
-    auto found = index.find(name_chain_key{bucket, text});
-    return found != index.end() ? &found->second : nullptr;
+    return chain_slot(secondary, bucket, text, false);
+}
+
+name_node* chain_owner_newest(const name_chain* chain, const gen_type* owner) {
+    name_node** place = owner_place(chain, owner);
+    return place != nullptr ? *place : nullptr;
 }
 
 void name_set_owner(name_node* node, gen_type* owner, int32_t index) {
@@ -133,22 +186,9 @@ void name_set_owner(name_node* node, gen_type* owner, int32_t index) {
         node->owner = owner;
         return;
     }
-    auto head = registry.owner_heads.find(chain_owner_key{chain, node->owner});
-    if (chain->newest_field != node || head == registry.owner_heads.end() || head->second != node) {
-        registry.owner_heads.erase(chain_owner_key{chain, node->owner});
-        node->owner = owner;
-        relink_chain(chain);
-        return;
-    }
-    // The newest field of its chain: it moves to the head of its new owner's list.
-    if (node->owner_next != nullptr)
-        head->second = node->owner_next;
-    else
-        registry.owner_heads.erase(head);
+    forget_owner_lists(chain);
     node->owner = owner;
-    name_node*& new_head = registry.owner_heads[chain_owner_key{chain, owner}];
-    node->owner_next = new_head;
-    new_head = node;
+    relink_chain(chain);
 }
 
 void name_add_flags(name_node* node, uint32_t flags) {
@@ -200,8 +240,7 @@ chain_walk::chain_walk(const name_chain* chain, const name_node* origin) : chain
     if (meets_every_field(origin)) {
         field_ = {chain->newest_field, STEP_SAME};
     } else if (is_field(origin)) {
-        auto head = registry.owner_heads.find(chain_owner_key{chain, origin->owner});
-        owner_ = {head != registry.owner_heads.end() ? head->second : nullptr, STEP_OWNER};
+        owner_ = {chain_owner_newest(chain, origin->owner), STEP_OWNER};
     }
 }
 

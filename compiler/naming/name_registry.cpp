@@ -25,20 +25,14 @@ bool node_active(const name_node* node) {
     return (node->flags & NAME_ACTIVE) != 0;
 }
 
-// Releases every node of one table; returns nothing. The table itself stays allocated.
-// The texts stay: the model's slots (and the copies taken from them) hold them as the
-// final identifiers, and they go with the compiler heap when the compilation ends.
+// Empties one table; the table itself stays allocated. Its nodes go with the registry's
+// records (chains_clear). The texts stay: the model's slots (and the copies taken from
+// them) hold them as the final identifiers, and they go with the compiler heap when the
+// compilation ends.
 static void free_table(name_node** table) {
     if (table == nullptr) return;
-    for (int32_t b = 0; b < NAME_BUCKETS; ++b) {
-        name_node* node = table[b];
-        while (node != nullptr) {
-            name_node* next = node->bucket_next;
-            freemem(node);
-            node = next;
-        }
+    for (int32_t b = 0; b < NAME_BUCKETS; ++b)
         table[b] = nullptr;
-    }
 }
 
 // Releases the scope records of the phase and empties the stack.
@@ -169,7 +163,7 @@ naming_scope* naming_scope_top() {
 // --- Registration -------------------------------------------------------------------------------
 
 name_node* name_node_new(const char* text, const char** slot, int32_t kind, naming_scope* scope, bool prefixed) {
-    name_node* node = new_record<name_node>();
+    auto* node = static_cast<name_node*>(registry_record(sizeof(name_node)));
     node->text = dupstr(text != nullptr ? text : "");
     node->slot = slot;
     if (slot != nullptr) *slot = node->text;
@@ -199,7 +193,7 @@ void registry_insert(name_node* node) {
 }
 
 name_node* register_name(const char* text, const char** slot, int32_t kind, naming_scope* scope, bool is_named_item,
-                         bool allow_prefix, int32_t secondary_mark) {
+                         bool allow_prefix, int32_t secondary_mark, gen_type* owner, int32_t index) {
     char* mark = compiler_string_arena.next;
     const char* identifier = c_identifier_in_arena(text != nullptr ? text : "");
     if (!is_named_item) slot = nullptr;
@@ -208,6 +202,8 @@ name_node* register_name(const char* text, const char** slot, int32_t kind, nami
     if (prefixed) identifier = arena_concat2(registry.prefix, identifier);
     name_node* node = name_node_new(identifier, slot, kind, scope, prefixed);
     node->secondary = secondary_mark;
+    node->owner = owner;
+    node->index = index;
     if (registry.builtin) node->flags |= NAME_BUILTIN;
     if (scope != nullptr) scope->last_node = node;
     registry_insert(node);

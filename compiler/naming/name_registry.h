@@ -151,13 +151,15 @@ name_node* name_node_new(const char* text, const char** slot, int32_t kind, nami
 void registry_insert(name_node* node);
 // Registers a name: the text made a C identifier; the slot kept only for a named item;
 // the -prefix text put in front when allowed (see the rules in the implementation);
-// the node becomes the scope's last node and is inserted. Returns the node.
+// the node, with the owner and component index of a field or member, becomes the scope's
+// last node and is inserted. Returns the node.
 name_node* register_name(const char* text, const char** slot, int32_t kind, naming_scope* scope, bool is_named_item,
-                         bool allow_prefix, int32_t secondary_mark);
+                         bool allow_prefix, int32_t secondary_mark, gen_type* owner = nullptr, int32_t index = -1);
 // register_name with secondary mark 0.
 name_node* register_name_slot(const char* text, const char** slot, int32_t kind, naming_scope* scope,
                               bool is_named_item, bool allow_prefix);
-// Sets the owner and the component index of an inserted field or member node.
+// Sets the owner and the component index of an inserted field or member node (a field
+// whose owner changes is linked again in its chain).
 void name_set_owner(name_node* node, gen_type* owner, int32_t index);
 // Sets flag bits of an inserted node (NAME_BY_DIRECTIVE among them).
 void name_add_flags(name_node* node, uint32_t flags);

@@ -3,9 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "compiler/naming/name_registry.h"
@@ -22,28 +19,70 @@ struct name_chain {
     name_node* newest_other;
 };
 
-// Keys of the index's maps.
-struct name_chain_key {
-    int32_t bucket;
-    std::string_view text;
-    bool operator==(const name_chain_key& o) const { return bucket == o.bucket && text == o.text; }
-};
-struct name_chain_key_hash {
-    size_t operator()(const name_chain_key& k) const { return std::hash<std::string_view>()(k.text) ^ size_t(k.bucket); }
-};
-struct chain_owner_key {
-    const name_chain* chain;
-    const gen_type* owner;
-    bool operator==(const chain_owner_key& o) const { return chain == o.chain && owner == o.owner; }
-};
-struct chain_owner_key_hash {
-    size_t operator()(const chain_owner_key& k) const {
-        return std::hash<const void*>()(k.chain) * 31u ^ std::hash<const void*>()(k.owner);
+// An open-addressing set of records (linear probing, at most half full) found by keys that
+// the caller reads from the records themselves: a place holds a record, null when free, or
+// the tombstone of a record that was taken out.
+template <typename T>
+struct probe_set {
+    std::vector<T*> places;
+    size_t taken = 0; // places that are not free
+
+    static T* tombstone() { return reinterpret_cast<T*>(alignof(T)); }
+
+    // The place of the record that `match` accepts, probing from `hash`; none when absent.
+    template <typename Match>
+    T** find(size_t hash, Match match) {
+        if (places.empty()) return nullptr;
+        size_t mask = places.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            T* record = places[i];
+            if (record == nullptr) return nullptr;
+            if (record != tombstone() && match(record)) return &places[i];
+        }
+    }
+    // A free place for a new record of the hash (the caller stores it); `hash_of` gives
+    // the hash of a stored record when the set grows.
+    template <typename HashOf>
+    T** add(size_t hash, HashOf hash_of) {
+        if (2 * (taken + 1) > places.size()) {
+            std::vector<T*> old;
+            old.swap(places);
+            size_t size = 64;
+            while (size < 4 * (taken + 1))
+                size *= 2;
+            places.assign(size, nullptr);
+            taken = 0;
+            for (T* record : old)
+                if (record != nullptr && record != tombstone()) {
+                    *free_place(hash_of(record)) = record;
+                    ++taken;
+                }
+        }
+        ++taken;
+        return free_place(hash);
+    }
+    void clear() {
+        std::vector<T*>().swap(places);
+        taken = 0;
+    }
+
+private:
+    T** free_place(size_t hash) {
+        size_t mask = places.size() - 1;
+        size_t i = hash & mask;
+        while (places[i] != nullptr)
+            i = (i + 1) & mask;
+        return &places[i];
     }
 };
-// The chains of one table (keys view the chains' texts, which live as long as the
-// compilation's heap).
-using name_chain_index = std::unordered_map<name_chain_key, name_chain, name_chain_key_hash>;
+
+// Blocks of the pooled heap from which the nodes and chains of the phase are cut; they
+// are given back together when the registry is emptied.
+struct registry_arena {
+    std::vector<void*> blocks;
+    char* next = nullptr;
+    char* end = nullptr;
+};
 
 // The older nodes of a chain that one comparison can concern, newest first (the order of
 // the bucket list), each once. Up to four lists are merged by serial: the other kinds,
@@ -83,10 +122,10 @@ struct registry_state {
     name_node** main = nullptr;      // NAME_BUCKETS heads
     name_node** secondary = nullptr; // NAME_BUCKETS heads
     name_node** current = nullptr;   // main or secondary; none without a registry
-    name_chain_index main_chains;    // the same-text index of the main table
-    name_chain_index secondary_chains;
-    std::unordered_map<chain_owner_key, name_node*, chain_owner_key_hash> owner_heads; // newest field per chain and owner
-    std::unordered_map<const char**, name_node*> slot_heads; // newest node per slot
+    registry_arena arena;            // the nodes and the chains
+    probe_set<name_chain> chains;    // the same-text index of both tables, by table, bucket and text
+    probe_set<name_node> owners;     // the newest field of each chain and owner
+    probe_set<name_node> slots;      // the newest node of each slot
     uint32_t serial = 0;             // the last insertion's serial
     bool marked_fields = false;      // a field was marked by qualification
     char* prefix = nullptr;          // the -prefix text as a C identifier ("" without it)
@@ -115,12 +154,17 @@ bool node_active(const name_node* node);
 
 // Enters an inserted node (bucket set) in its chain and in the owner and slot lists.
 void chain_insert(name_node* node);
-// Empties the same-text index of both tables.
+// A zeroed record of `size` bytes for the registry (nodes, chains), released with the
+// registry.
+void* registry_record(size_t size);
+// Releases every node and chain and empties the same-text index.
 void chains_clear();
 // Moves a node whose text changed in place to the chain of its new text in its bucket.
 void chain_text_changed(name_node* node);
 // The chain of the table (main or secondary) for a bucket and a text, or none.
 const name_chain* chain_find(bool secondary, int32_t bucket, const char* text);
+// The newest field of the chain whose owner is `owner`, or none.
+name_node* chain_owner_newest(const name_chain* chain, const gen_type* owner);
 
 // Forgets every table and scope without releasing them (their heap is gone at the start
 // of a compilation); part of the per-compilation reset.

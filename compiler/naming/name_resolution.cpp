@@ -19,7 +19,7 @@ namespace {
 // marks; the old node loses its active flag; the new one is inserted and its text written
 // through the slot. Returns the new node (its family link still points to itself).
 name_node* replace_node(name_node* old, const std::string& text, naming_scope* qualifier) {
-    name_node* node = new_record<name_node>();
+    auto* node = static_cast<name_node*>(registry_record(sizeof(name_node)));
     *node = *old;
     node->text = dupstr(text.c_str());
     node->family_next = node;
