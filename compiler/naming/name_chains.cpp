@@ -45,8 +45,9 @@ name_node* first_live(name_node* p) {
 size_t mix(size_t a, size_t b) {
     return (a * 0x9E3779B97F4A7C15ull) ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
 }
-size_t chain_hash(bool secondary, int32_t bucket, const char* text) {
-    return mix(mix(name_hash(text), size_t(bucket)), secondary ? 1 : 0);
+// The hash of a chain's key from the name_hash of its text.
+size_t chain_hash(bool secondary, int32_t bucket, uint32_t text_hash) {
+    return mix(mix(text_hash, size_t(bucket)), secondary ? 1 : 0);
 }
 size_t pointer_hash(const void* a, const void* b) {
     return mix(reinterpret_cast<uintptr_t>(a) >> 3, reinterpret_cast<uintptr_t>(b) >> 3);
@@ -105,9 +106,10 @@ void relink_chain(name_chain* chain) {
         link_newest(chain, *it);
 }
 
-// The chain of a bucket and a text, made when `add` is set (else none when absent).
-name_chain* chain_slot(bool secondary, int32_t bucket, const char* text, bool add) {
-    size_t hash = chain_hash(secondary, bucket, text);
+// The chain of a bucket and a text (whose name_hash is `text_hash`), made when `add` is
+// set (else none when absent).
+name_chain* chain_slot(bool secondary, int32_t bucket, const char* text, uint32_t text_hash, bool add) {
+    size_t hash = chain_hash(secondary, bucket, text_hash);
     name_chain** place = registry.chains.find(hash, [&](const name_chain* c) {
         return c->bucket == bucket && c->secondary == secondary && std::strcmp(c->text, text) == 0;
     });
@@ -117,7 +119,9 @@ name_chain* chain_slot(bool secondary, int32_t bucket, const char* text, bool ad
     chain->text = text;
     chain->bucket = bucket;
     chain->secondary = secondary;
-    *registry.chains.add(hash, [](const name_chain* c) { return chain_hash(c->secondary, c->bucket, c->text); }) = chain;
+    *registry.chains.add(hash, [](const name_chain* c) {
+        return chain_hash(c->secondary, c->bucket, name_hash(c->text));
+    }) = chain;
     return chain;
 }
 
@@ -139,9 +143,9 @@ void* registry_record(size_t size) {
     return record;
 }
 
-void chain_insert(name_node* node) {
+void chain_insert(name_node* node, uint32_t text_hash) {
     node->serial = ++registry.serial;
-    link_newest(chain_slot(node->secondary != 0, node->bucket, node->text, true), node);
+    link_newest(chain_slot(node->secondary != 0, node->bucket, node->text, text_hash, true), node);
     node->slot_next = nullptr;
     if (node->slot == nullptr) return;
     name_node** place = registry.slots.find(slot_hash(node), [&](const name_node* n) { return n->slot == node->slot; });
@@ -164,13 +168,13 @@ void chains_clear() {
 void chain_text_changed(name_node* node) {
     if (node->chain == nullptr) return;
     name_chain* old_chain = node->chain;
-    name_chain* new_chain = chain_slot(old_chain->secondary, old_chain->bucket, node->text, true);
+    name_chain* new_chain = chain_slot(old_chain->secondary, old_chain->bucket, node->text, name_hash(node->text), true);
     relink_chain(old_chain);
     relink_chain(new_chain);
 }
 
 const name_chain* chain_find(bool secondary, int32_t bucket, const char* text) {
-    return chain_slot(secondary, bucket, text, false);
+    return chain_slot(secondary, bucket, text, name_hash(text), false);
 }
 
 name_node* chain_owner_newest(const name_chain* chain, const gen_type* owner) {

@@ -185,11 +185,12 @@ name_node* name_node_new(const char* text, const char** slot, int32_t kind, nami
 void registry_insert(name_node* node) {
     name_node** table = node->secondary != 0 ? registry.secondary : registry.main;
     if (table == nullptr) return;
-    int32_t bucket = int32_t(name_hash(node->text) % NAME_BUCKETS);
+    uint32_t hash = name_hash(node->text);
+    int32_t bucket = int32_t(hash % NAME_BUCKETS);
     node->bucket = bucket;
     node->bucket_next = table[bucket];
     table[bucket] = node;
-    chain_insert(node);
+    chain_insert(node, hash);
 }
 
 name_node* register_name(const char* text, const char** slot, int32_t kind, naming_scope* scope, bool is_named_item,

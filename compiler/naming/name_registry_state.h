@@ -152,8 +152,9 @@ extern registry_state registry;
 // Whether the node's text is in use.
 bool node_active(const name_node* node);
 
-// Enters an inserted node (bucket set) in its chain and in the owner and slot lists.
-void chain_insert(name_node* node);
+// Enters an inserted node (bucket set) in its chain and in the owner and slot lists;
+// `text_hash` is name_hash of its text.
+void chain_insert(name_node* node, uint32_t text_hash);
 // A zeroed record of `size` bytes for the registry (nodes, chains), released with the
 // registry.
 void* registry_record(size_t size);
