@@ -5,8 +5,9 @@
 #include <string>
 
 #include "compiler/testing/ctable_fixture.h"
+#include "runtime/api/value_api.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/world_lifecycle.h"
-#include "runtime/values/api_frame.h"
 
 // Sets up `world` over `compilation`'s table; returns "" or why the world could not be made.
 inline std::string bench_world_init(const ctable_compilation& compilation, VyrGlobal* world) {

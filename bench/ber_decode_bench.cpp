@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "compiler/testing/ctable_fixture.h"
-#include "runtime/ber/ber_decoder.h"
+#include "runtime/codecs/ber/ber_decoder.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
 #include "runtime/core/world_lifecycle.h"

@@ -13,13 +13,14 @@
 
 #include "compiler/testing/ctable_fixture.h"
 #include "integration/common/pem_certificates.h"
-#include "runtime/ber/ber_decoder.h"
+#include "runtime/api/value_api.h"
+#include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
-#include "runtime/values/api_frame.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "bench/bench_world.h"
 #include "compiler/testing/ctable_fixture.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/csv/csv_conversions.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/whole_values.h"
 
 namespace {

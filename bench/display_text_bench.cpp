@@ -8,10 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/builtin_table.h"
 #include "runtime/core/world_lifecycle.h"
-#include "runtime/values/api_frame.h"
-#include "runtime/values/display_text.h"
+#include "runtime/notation/display_text.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 
 #include "compiler/testing/ctable_fixture.h"
 #include "compiler/testing/testdata_text.h"
+#include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/positions.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
-#include "runtime/per/per_dispatch.h"
 
 namespace {
 

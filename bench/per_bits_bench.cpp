@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "runtime/codecs/per/per_codec.h"
 #include "runtime/core/tests/test_world.h"
-#include "runtime/per/per_codec.h"
 
 namespace {
 

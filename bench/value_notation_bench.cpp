@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "runtime/notation/cstring_notation.h"
 #include "runtime/notation/number_notation.h"
 #include "runtime/notation/value_loader.h"
 #include "runtime/values/char_string_conversions.h"

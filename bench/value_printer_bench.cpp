@@ -14,11 +14,11 @@
 #include "bench/bench_world.h"
 #include "compiler/driver/layer_hooks.h"
 #include "compiler/testing/ctable_fixture.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
 #include "runtime/notation/value_printer.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/value_representation.h"
 
 namespace {

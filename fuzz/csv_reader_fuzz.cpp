@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "fuzz/fuzz_world.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/csv/csv_conversions.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/whole_values.h"
 
 namespace {

@@ -12,9 +12,10 @@
 #include "compiler/driver/layer_hooks.h"
 #include "compiler/testing/ctable_fixture.h"
 #include "compiler/testing/testdata_text.h"
-#include "runtime/ber/ber_decoder.h"
+#include "runtime/api/value_api.h"
+#include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/world_lifecycle.h"
-#include "runtime/values/api_frame.h"
 
 // Compiles the module. The compilation is kept until the program ends because the control
 // table it produced lives in it; the working directory, which the compilation moves into its

@@ -18,6 +18,7 @@
 
 #include "compiler/outputs/ctable_builder.h"
 #include "fuzz/fuzz_world.h"
+#include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
 #include "runtime/core/memory_manager.h"
@@ -25,7 +26,6 @@
 #include "runtime/core/table_access.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
-#include "runtime/per/per_dispatch.h"
 
 namespace {
 

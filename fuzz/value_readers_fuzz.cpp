@@ -11,6 +11,7 @@
 #include "fuzz/fuzz_world.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/world_lifecycle.h"
+#include "runtime/notation/cstring_notation.h"
 #include "runtime/notation/number_notation.h"
 #include "runtime/notation/value_loader.h"
 #include "runtime/values/char_string_conversions.h"

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/world_options.h"
-#include "runtime/values/api_frame.h"
 #include "tlvprint/tlv_run.h"
 
 // Rows in their order of search: the first match wins, so "-h" and "-he" are "-hexadecimal"

@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <ctime>
 
-#include "runtime/ber/ber_decoder.h"
+#include "runtime/api/value_api.h"
+#include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/builtin_table.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
-#include "runtime/values/api_frame.h"
 #include "tlvprint/tlv_memory.h"
 #include "tlvprint/tlv_run.h"
 

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/world_options.h"
 #include "runtime/tlv/tlv_listing.h"
-#include "runtime/values/api_frame.h"
 #include "tlvprint/tlv_fix.h"
 #include "tlvprint/tlv_trap.h"
 

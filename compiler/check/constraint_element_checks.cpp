@@ -518,7 +518,10 @@ bool apply_contained_subtype(type_node* type, constraint_node* element, const ch
                                         : "";
         report_warning(0, checker.line, msg::C0535W, name, included_name);
     }
-    if (value_set && (record->directives[0] & DIRECTIVE1_EXTENSIBLE)) info->directives[0] |= DIRECTIVE1_EXTENSIBLE;
+    // A value set or object set that includes an extensible set is extensible too (the
+    // governing type of an object set is its class, so the set itself is asked as well).
+    if ((value_set || is_value_set(type)) && (record->directives[0] & DIRECTIVE1_EXTENSIBLE))
+        info->directives[0] |= DIRECTIVE1_EXTENSIBLE;
     // The included type's values, as its constraint leaves them, into the record.
     range_cell* values = values_left(in_additions || root_only ? record->root_values : record->full_values,
                                      record->excluded_values);
@@ -744,6 +747,9 @@ bool apply_union(type_node* type, constraint_node* element, const char* name, ty
             range_list_union(&kept.full_sizes, got->full_sizes);
         }
         info->attributes |= got->attributes & (ATTR_HAS_FROM | ATTR_HAS_PATTERN);
+        // A set of values or objects that takes in an extensible set is extensible too.
+        if ((got->directives[0] & DIRECTIVE1_EXTENSIBLE) && !in_additions && is_value_set(type))
+            info->directives[0] |= DIRECTIVE1_EXTENSIBLE;
         m = next;
     }
     add_value_lists(info, &kept, form);
@@ -822,7 +828,8 @@ bool apply_extensible(type_node* type, constraint_node* element, const char* nam
     type_info* info = type->info;
     constraint_node* root = element->operand[0].element;
     constraint_node* additions = element->operand[1].element;
-    if (root == nullptr && !is_value_set(governing)) {
+    // Only a value set or object set may be empty in its root ({ ... }); a constraint may not.
+    if (root == nullptr && !is_value_set(type)) {
         report_error(ERROR_PLAIN, 0, checker.line, msg::A0419E, name);
         return false;
     }

@@ -29,6 +29,7 @@
 #include "compiler/check/checker_state.h"
 #include "compiler/check/global_check.h"
 #include "compiler/check/representation_directives.h"
+#include "compiler/check/tags_and_identifiers.h"
 #include "compiler/check/type_check.h"
 #include "compiler/check/type_compatibility.h"
 #include "compiler/check/type_targets.h"
@@ -141,8 +142,14 @@ void resolve_module_references(module_assignment* assignments) {
         assignment_position position(node->line, name_of(cell->name));
         resolve_type_targets(node->payload[1].type, name_of(cell->name));
         type_node* right = node->payload[1].type;
-        if (node->resolved == nullptr && right != nullptr && right->info != nullptr)
+        if (node->resolved == nullptr && right != nullptr && right->info != nullptr) {
+            // A right-hand side checked already (the built-in INTEGER once a value of the
+            // module header was checked against it): the node is resolved here, and
+            // check_type will not come back to it, so it takes its tag list first, as
+            // check_type gives every node it checks.
+            if (compute_tag_list(node, name_of(cell->name)) == nullptr) continue;
             derive_reference_info(node, right->info);
+        }
     }
     checker.top_type = saved_top;
 }

@@ -121,9 +121,32 @@ struct outer_place {
     const char* wrapper_name = nullptr;
 };
 
+// The innermost SET or SEQUENCE below the outer type (at `outer_level` constructions out)
+// whose components hold the name, or none; `relative_level` receives how many
+// constructions out of the innermost SET or SEQUENCE it lies.
+type_node* inner_holder_of(const name_atom* name, uint32_t outer_level, int32_t* relative_level) {
+    uint32_t innermost = 0;
+    for (; innermost < outer_level; ++innermost) {
+        type_node* t = constructed_type_at(innermost, nullptr);
+        if (t == nullptr) return nullptr;
+        if (t->form == FORM_SEQUENCE || t->form == FORM_SET) break;
+    }
+    for (uint32_t up = innermost; up < outer_level; ++up) {
+        type_node* t = constructed_type_at(up, nullptr);
+        if (t == nullptr) return nullptr;
+        bool holds = (t->form == FORM_SEQUENCE || t->form == FORM_SET) &&
+                     find_component(name, t->payload[0].component) != nullptr;
+        if (holds) {
+            *relative_level = int32_t(up - innermost);
+            return t;
+        }
+    }
+    return nullptr;
+}
+
 // The SET, SEQUENCE or CHOICE that an AtNotation's path starts in, or none after its
 // message.
-type_node* outer_type_of(const at_notation* notation, const char* name, outer_place* place) {
+type_node* outer_type_of(at_notation* notation, const char* name, outer_place* place) {
     bool* set_aside = &place->set_aside;
     const char** wrapper_name = &place->wrapper_name;
     if (notation->kind == AT_NOTATION_RELATIVE) {
@@ -164,6 +187,13 @@ type_node* outer_type_of(const at_notation* notation, const char* name, outer_pl
     }
     const name_atom* first = notation->names != nullptr ? notation->names->name : nullptr;
     if (is_structure(outer) && find_component(first, outer->payload[0].component) == nullptr) {
+        // A SET or SEQUENCE nested in the outer type that holds the first name (a type
+        // written in place inside a SEQUENCE OF, say): the notation becomes relative to it,
+        // so that the reference is looked up in that level's value.
+        if (type_node* inner = inner_holder_of(first, level, &notation->level)) {
+            notation->kind = AT_NOTATION_RELATIVE;
+            return inner;
+        }
         for (uint32_t up = level + 1;; ++up) {
             bool aside = false;
             const char* crossed = nullptr;

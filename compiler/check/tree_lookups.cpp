@@ -10,6 +10,7 @@
 
 #include "compiler/check/checker_state.h"
 #include "compiler/check/constraint_element_checks.h"
+#include "compiler/check/constraint_state.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/basic/heap.h"
 #include "compiler/ast/name_table.h"
@@ -36,9 +37,6 @@ enum : uint32_t {
     TYPE_FLAG_BEING_RESOLVED = 0x20000,
     TYPE_FLAG_CIRCULARITY_REPORTED = 0x40000,
 };
-
-// Bit of type_info::attributes: the effective constraint is extensible.
-constexpr uint32_t ATTR_EXTENSIBLE_CONSTRAINT = 0x400;
 
 const char* assignment_text() {
     return checker.assignment_name != nullptr ? checker.assignment_name : "";
@@ -235,7 +233,8 @@ type_info* check_object_set_not_empty(type_node* set_type, const char* name) {
         check_constraint_list(set_type, name, false);
     }
     bool collected = info->full_values != nullptr || info->root_values != nullptr;
-    if (collected || (info->attributes & ATTR_EXTENSIBLE_CONSTRAINT)) return info;
+    // An extensible set ({ ... } or { a, ... }) may be empty: its objects may come later.
+    if (collected || (info->directives[0] & DIRECTIVE1_EXTENSIBLE)) return info;
     const char* set_name = info->assigned_name != nullptr ? info->assigned_name : name != nullptr ? name : "";
     const char* assignment = assignment_text();
     bool same_set = checker.last_empty_set != nullptr && std::string_view(checker.last_empty_set) == set_name;

@@ -97,8 +97,8 @@ type_node* selected_alternative(type_node* selection) {
     return alternative != nullptr ? alternative->type : nullptr;
 }
 
-// The node reached through references, tags, selections and encoding prefixes; none when
-// a reference or selection leads nowhere.
+// The node reached through references, tags, selections, encoding prefixes and the
+// ObjectClassFieldTypes of value fields; none when a reference or selection leads nowhere.
 type_node* strip_references(type_node* type) {
     for (int guard = 0; type != nullptr && guard < 10000; ++guard) {
         switch (type->form) {
@@ -112,6 +112,14 @@ type_node* strip_references(type_node* type) {
         case FORM_SELECTION:
             type = selected_alternative(type);
             break;
+        case FORM_CLASS_FIELD_TYPE: {
+            // CLASS.&field of a fixed-type value field is the field's type (a value of
+            // AttributeType ::= ATTRIBUTE.&id is an OBJECT IDENTIFIER value).
+            type_node* field = type->payload[1].type != nullptr ? type->payload[1].type : resolve_type(type);
+            if (field == nullptr || field == type) return type;
+            type = field;
+            break;
+        }
         default:
             return type;
         }

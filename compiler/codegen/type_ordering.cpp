@@ -17,6 +17,7 @@
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
+#include "compiler/basic/compat_flags.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
@@ -289,7 +290,9 @@ bool visit(gen_type* t, bool deferred) {
         }
         return true;
     }
-    if (is_named(t) && kind_is_compound(t)) return true; // placed by its own assignment
+    // Placed by its own assignment (a value set is no C type of a compound kind, but is
+    // placed there too).
+    if (is_named(t) && (t->kind == GK_VALUE_SET || kind_is_compound(t))) return true;
     std::unordered_set<const gen_type*> seen;
     if (acyclic(t, seen)) {
         visit_on_path(t);
@@ -375,6 +378,12 @@ bool visit_constraint_types(const constraint_node* list, const std::function<boo
         case CONSTRAINT_CONTAINED_SUBTYPE:
         case CONSTRAINT_TYPE: {
             gen_type* record = generated_of(e->operand[0].type);
+            // A value set or object set named in a constraint (an object set that takes in
+            // another) is placed by its own assignment; it is a dependency only under
+            // -compat noUnionRepresentationForOpenTypes.
+            if (record != nullptr && record->kind == GK_VALUE_SET &&
+                !compat_flag_on(compat::noUnionRepresentationForOpenTypes))
+                break;
             if (record != nullptr) go_on = visitor(record, is_pointer_reference(record, 0));
             break;
         }

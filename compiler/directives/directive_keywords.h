@@ -44,6 +44,16 @@ void directive_table_init();
 // table is filled).
 void directive_modes_emulate_compiler();
 
+// Makes the table's Java column the supported mode: DIR_OWN is set in the rows that the
+// Java compiler reads (those of the C column, UserClass and PACKAGE) and cleared in the
+// others, and skipped directives are reported (once the table is filled).
+void directive_modes_java();
+
+// Whether a directive that is skipped as unsupported is reported (C0541W and its
+// variants): under -zemulatecompiler, and in the Java compiler. Cleared by
+// directive_table_init.
+extern bool unsupported_directives_reported;
+
 // The row of a directive keyword atom, or none.
 const directive_row* find_directive_row(const name_atom* atom);
 

@@ -136,7 +136,7 @@ const char* parse_name_or_string(const char* what) {
 bool skip_unsupported_directive(uint32_t mode) {
     int reason = 0;
     if (!current_directive_unsupported(&reason)) return false;
-    if (flag_on(flag::zemulatecompiler)) {
+    if (flag_on(flag::zemulatecompiler) || unsupported_directives_reported) {
         const char* name = found_token_text();
         int32_t line = current_token.line;
         const directive_row* row = find_directive_row(current_token.atom);

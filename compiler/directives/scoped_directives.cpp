@@ -86,8 +86,7 @@ bool requires_target(const name_atom* name) {
 // other code generators).
 bool is_vendor_name(const name_atom* name) {
     if (name == nullptr || find_directive_row(name) == nullptr) return false;
-    return name != kw_PREFIX && name != kw_C && name != kw_PLI && name != kw_NAMESPACE && name != kw_NONAMESPACE &&
-           name != kw_PACKAGE;
+    return name != kw_PREFIX && name != kw_C && name != kw_PLI && name != kw_NAMESPACE && name != kw_NONAMESPACE;
 }
 
 bool valid_year(int64_t year) {
@@ -417,11 +416,13 @@ bool read_targeted_argument(name_atom* name, int32_t line, directive_record* rec
         record->value.text = parse_name_or_string("type name");
         return record->value.text != nullptr;
     }
-    if (name == kw_FIELDNAME || name == kw_VALNAME || name == kw_FUNCNAME || name == kw_UserClass) {
-        const char* what = name == kw_FIELDNAME  ? "field name"
-                           : name == kw_VALNAME  ? "value name"
-                           : name == kw_FUNCNAME ? "constraint function name"
-                                                 : "user class name";
+    if (name == kw_FIELDNAME || name == kw_VALNAME || name == kw_FUNCNAME || name == kw_UserClass ||
+        name == kw_PACKAGE) {
+        const char* what = name == kw_FIELDNAME    ? "field name"
+                           : name == kw_VALNAME    ? "value name"
+                           : name == kw_FUNCNAME   ? "constraint function name"
+                           : name == kw_UserClass ? "user class name"
+                                                   : "class name with package";
         record->value.text = parse_name_or_string(what);
         return record->value.text != nullptr;
     }

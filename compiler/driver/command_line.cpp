@@ -17,6 +17,7 @@
 #include "compiler/driver/option_matching.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/driver/option_table.h"
+#include "compiler/driver/program_hooks.h"
 #include "compiler/basic/recovery.h"
 #include "compiler/driver/usage.h"
 
@@ -170,7 +171,10 @@ void fix_output_names() {
 }
 
 void read_command_line(int word_count, const char* const* words) {
-    apply_option_defaults();
+    if (program_hooks != nullptr && program_hooks->set_option_defaults != nullptr)
+        program_hooks->set_option_defaults();
+    else
+        apply_option_defaults();
     hidden_marks.assign(size_t(word_count), false);
     if (flag_on(flag::relaxedMode)) relaxed_prescan(word_count, words);
     main_pass(word_count, words);
@@ -181,6 +185,10 @@ void read_command_line(int word_count, const char* const* words) {
     for (int k = 0; k <= flag::syntax_companion_last - flag::syntax_companion_first; ++k) {
         int companion = flag::syntax_companion_first + k;
         if (flag_explicit(companion) && !flag_on(companion)) set_flag(flag::syntax_mark_first + k, false);
+    }
+    if (program_hooks != nullptr && program_hooks->finish_command_line != nullptr) {
+        program_hooks->finish_command_line(word_count);
+        return;
     }
     finish_option_lists();
     if (asn1_inputs == nullptr) {

@@ -21,6 +21,7 @@
 #include "compiler/driver/compiler_context.h"
 #include "compiler/driver/compiler_library.h"
 #include "compiler/driver/driver.h"
+#include "compiler/driver/program_hooks.h"
 #include "compiler/basic/files.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
@@ -49,10 +50,7 @@ const char GDMO_REFERENCED_MODULE[] = "GDMO-Referenced-Types-And-Values";
 
 // The -zdebug phase trace, on the standard output.
 void trace(const char* text) {
-    if (flag_on(flag::zdebug)) {
-        std::fputs(text, stdout);
-        std::fflush(stdout);
-    }
+    trace_phase(text);
 }
 
 bool no_errors() {
@@ -430,6 +428,7 @@ int run_phases(compiler_context* context) {
 
     drop_unparsed_roots();
     trace("applying directives to generated types phase\n");
+    if (program_hooks != nullptr && program_hooks->directives_in_global_phase) phase_number = PHASE_GLOBAL_CHECKS;
     if (generated_type_directives_pending() || flag_on(flag::ignoreIncompleteItems)) {
         with_last_input_open([] {
             scoped_recovery_flag no_recovery(recovery_state.continue_on_error, true);
@@ -489,7 +488,8 @@ int run_phases(compiler_context* context) {
     codegen_model* model = current_codegen_model = codegen_phase(combined_module);
     if (!no_errors()) return end_failed();
 
-    if (flag_on(flag::syntaxonly) && !schema_output_asked()) return end_successfully();
+    bool stop_after_codegen = program_hooks != nullptr && program_hooks->syntaxonly_after_codegen;
+    if (flag_on(flag::syntaxonly) && (stop_after_codegen || !schema_output_asked())) return end_successfully();
     order_and_lay_out(model);
     if (!no_errors()) return end_failed();
 
@@ -497,6 +497,12 @@ int run_phases(compiler_context* context) {
     report_phase_progress(context, msg::C0287I);
     fix_name_phase(model);
     settle_generated_types(model);
+    if (program_hooks != nullptr && program_hooks->after_fix_names != nullptr) {
+        int status = program_hooks->after_fix_names(model);
+        show_model_to_inspector();
+        finish_compile();
+        return status != 0 || !no_errors() ? 1 : 0;
+    }
     if (flag_on(flag::gendirectives) || flag_on(flag::keepnames)) {
         trace("print .gen file phase\n");
         print_gen_file(model);
@@ -556,6 +562,13 @@ void recover_from_fatal_exit(compiler_context* context) {
 }
 
 } // namespace
+
+void trace_phase(const char* text) {
+    if (flag_on(flag::zdebug)) {
+        std::fputs(text, stdout);
+        std::fflush(stdout);
+    }
+}
 
 int compile_main(compiler_context* context, int word_count, char** words) {
     options = option_state{};

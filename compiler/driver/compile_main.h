@@ -26,6 +26,10 @@ constexpr uint32_t DRIVER_MESSAGE_FLAGS = PRINT_NO_LOCATION | PRINT_NO_COLUMN;
 // usage text leave through the fatal-exit recovery point that compile_main holds.
 int compile_main(compiler_context* context, int word_count, char** words);
 
+// Writes a line of the -zdebug phase trace (the text with its line feed) to the standard
+// output; nothing without -zdebug.
+void trace_phase(const char* text);
+
 // The start of a compilation: resets every source file of the compiler in a fixed
 // order, formats the banner, reads the command line and prepares the predefined state.
 void compiler_init(compiler_context* context, int word_count, char** words);

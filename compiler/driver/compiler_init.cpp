@@ -26,6 +26,7 @@
 #include "compiler/driver/compiler_context.h"
 #include "compiler/driver/compiler_library.h"
 #include "compiler/driver/driver.h"
+#include "compiler/driver/program_hooks.h"
 #include "compiler/basic/files.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/message_print.h"
@@ -128,8 +129,11 @@ void compiler_init(compiler_context* context, int word_count, char** words) {
     report_warning(WARNING_CLEAR_SUPPRESSED, 0, "%s", "");
     message_print_reset();
 
-    compiler_version_banner(banner_text, sizeof banner_text,
-                            context != nullptr && context->progress != nullptr);
+    if (program_hooks != nullptr && program_hooks->banner != nullptr)
+        program_hooks->banner(banner_text, sizeof banner_text);
+    else
+        compiler_version_banner(banner_text, sizeof banner_text,
+                                context != nullptr && context->progress != nullptr);
     reset_source_files();
 
     if (context != nullptr && context->command_text != nullptr)
@@ -159,6 +163,7 @@ void compiler_init(compiler_context* context, int word_count, char** words) {
     // cleared with the other source files' state above; nothing since has touched them.
     input_counter = 0;
     target_sizes_init();
+    if (program_hooks != nullptr && program_hooks->after_init != nullptr) program_hooks->after_init();
 }
 
 void compiler_signal_handler(int) {

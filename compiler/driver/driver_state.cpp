@@ -1,5 +1,8 @@
 // Definitions of the driver's global state.
 #include "compiler/driver/driver.h"
+#include "compiler/driver/program_hooks.h"
+
+const program_hook_table* program_hooks = nullptr;
 
 compiler_context* current_context = nullptr;
 

@@ -20,6 +20,7 @@
 #include "compiler/driver/option_matching.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/driver/option_table.h"
+#include "compiler/driver/program_hooks.h"
 #include "compiler/driver/usage.h"
 
 namespace {
@@ -277,6 +278,9 @@ bool parse_option(int word_count, const char* const* words, int& index, int leng
     next_word next(word_count, words, index);
     set_option_flag(row, 1);
     downgrade_mode = false;
+    if (program_hooks != nullptr && program_hooks->handle_option != nullptr &&
+        program_hooks->handle_option(row, word, word_count, words, index))
+        return true;
     handle_option(row, word, next);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "compiler/driver/option_keywords.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/driver/option_table.h"
+#include "compiler/driver/program_hooks.h"
 #include "compiler/driver/usage.h"
 
 namespace {
@@ -81,6 +82,9 @@ std::string reserved_words_text() {
 // files, -prefix) have no row in this program's table.
 const char* option_value(const option_row& row, const options_summary_sources& sources,
                          std::string& scratch) {
+    if (program_hooks != nullptr && program_hooks->summary_value != nullptr) {
+        if (const char* value = program_hooks->summary_value(row, scratch)) return value;
+    }
     switch (row.handling_code) {
     case option_code::errorfile:
         return options.error_file_name;
@@ -157,10 +161,17 @@ void print_options_summary(FILE* stream, bool listing_style, bool comment_style,
     summary_writer out(stream, listing_style, comment_style);
     for (int i = 0; i < this_program->row_count; ++i) {
         const option_row& row = this_program->rows[i];
-        if (!row_for_this_program(row) || hidden_option(row.name) || !given_and_in_effect(row) ||
-            repeats_earlier_row(i))
-            continue;
+        if (!row_for_this_program(row) || hidden_option(row.name) || repeats_earlier_row(i)) continue;
         std::string scratch;
+        if (!given_and_in_effect(row)) {
+            // A row without a flag is listed when the program shows a value for it.
+            const char* value = row.flag_id == OPTION_NO_FLAG && program_hooks != nullptr &&
+                                        program_hooks->summary_value != nullptr
+                                    ? program_hooks->summary_value(row, scratch)
+                                    : nullptr;
+            if (value != nullptr) out.option(row.name, value);
+            continue;
+        }
         out.option(row.name, option_value(row, sources, scratch));
     }
     for (int i = 0; i < sources.compat_count; ++i)

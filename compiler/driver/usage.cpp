@@ -7,6 +7,7 @@
 #include "compiler/driver/driver.h"
 #include "compiler/basic/files.h"
 #include "compiler/driver/option_table.h"
+#include "compiler/driver/program_hooks.h"
 #include "compiler/basic/recovery.h"
 #include "compiler/basic/printed_messages.h"
 
@@ -33,6 +34,10 @@ static const char* const short_usage_lines[] = {
 };
 
 void print_usage(bool full) {
+    if (program_hooks != nullptr && program_hooks->print_usage != nullptr) {
+        program_hooks->print_usage(full);
+        leave_through_fatal_exit(full ? -2 : -1); // not reached: the program's usage leaves itself
+    }
     // The library runs without a console: the help goes to the message stream whole,
     // never through a pager and never waiting for a key.
     FILE* out = message_stream;

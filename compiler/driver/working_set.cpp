@@ -26,9 +26,11 @@
 #include "compiler/basic/option_state.h"
 #include "compiler/driver/compile_main.h"
 #include "compiler/driver/driver.h"
+#include "compiler/driver/program_hooks.h"
 #include "compiler/directives/incomplete_definitions.h"
 #include "compiler/parse/assignment_dispatch.h"
 #include "compiler/parse/imports_exports.h"
+#include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/parameter_substitution.h"
 
 namespace {
@@ -188,6 +190,24 @@ void append_used_builtins() {
 }
 
 // Step 8: the assignments in the working set, module by module in assignment order.
+// A program that gives shareable parameterized types a superclass (-paramtypesuperclass)
+// is handed every parameterized type assignment; the superclass types it makes join the
+// working set.
+void add_superclass_types(module_list_cell* modules) {
+    if (!flag_on(flag::paramtypesuperclass) || program_hooks == nullptr ||
+        program_hooks->parameterized_type_superclass == nullptr)
+        return;
+    for (module_list_cell* m = modules; m != nullptr; m = m->next) {
+        for (module_assignment* cell = m->module->assignments; cell != nullptr; cell = cell->next) {
+            if (cell->binding == nullptr || cell->binding->kind != BIND_PARAMETERIZED_TYPEREFERENCE) continue;
+            auto* assignment = static_cast<parameterized_assignment*>(cell->binding->definition);
+            if (assignment == nullptr) continue;
+            if (name_binding* superclass = program_hooks->parameterized_type_superclass(assignment))
+                append_assignment(&working_tail, cell->name, superclass);
+        }
+    }
+}
+
 void collect_working_set(module_list_cell* modules) {
     for (module_list_cell* m = modules; m != nullptr; m = m->next) {
         for (module_assignment* cell = m->module->assignments; cell != nullptr; cell = cell->next) {
@@ -322,7 +342,11 @@ void mark_root_modules(module_list_cell* modules, bool all_modules, module_recor
     bool reachability = !compat_flag_on(compat::nopdusforimports) && !all_modules;
     std::vector<module_record*> roots = root_modules(modules, all_modules);
     if (roots.empty()) {
+        // No ROOT list: the last module is the root. Its types keep pointing to its own
+        // record, not to the combined copy, so both carry the mark (the PDUs are the
+        // types of root modules).
         combined->root = 1;
+        if (last_module != nullptr) last_module->root = 1;
         in_root_module = flag_on(flag::root) || combined->root;
         mark_root(combined->assignments, reachability);
     }
@@ -366,6 +390,7 @@ void mark_root_modules(module_list_cell* modules, bool all_modules, module_recor
     append_used_builtins();
     // No WorkingSet directive can be read in this build, so nothing more is added (step 7).
     collect_working_set(modules);
+    add_superclass_types(modules);
     if (flag_on(flag::designerWarnings) && !flag_on(flag::root) && items_skipped)
         report_warning(DRIVER_MESSAGE_FLAGS, 0, "%s", flag_on(flag::zgui) ? msg::C0943I_gui : msg::C0943I);
     // The UseThis checks run only after a VYR.UseThis directive, which this build cannot

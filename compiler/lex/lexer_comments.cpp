@@ -1,6 +1,8 @@
 // What the lexer skips between tokens: Unicode white space, "--" comments, nested block
 // comments, and directive comments "--<" ... ">--" with their scopes.
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "compiler/ast/name_table.h"
 #include "compiler/basic/message_catalogue.h"
@@ -74,6 +76,45 @@ void start_local_directive(const put_back_point& after_angle, const put_back_poi
     current_token.current_char = next_char();
     current_token.code = TK_DIRECTIVE_START;
     set_directive_flag(true);
+}
+
+// Whether the word is one of the scope names.
+bool is_scope_name(const std::string& word) {
+    for (const char* scope : directive_scopes)
+        if (word == scope) return true;
+    return false;
+}
+
+// A character of the name of a scope written by another tool.
+bool scope_name_char(unsigned char c) {
+    return std::isalnum(c) || c == '-' || c == '_';
+}
+
+// The length of a scope prefix ("Name." with blanks allowed before the full stop) at the
+// offset of the line buffer, with the name in `word`; 0 when the text there is no name
+// followed by a full stop on this line.
+int32_t scope_prefix_at(int32_t offset, std::string& word) {
+    const char* line = lex.line;
+    int32_t end = lex.line_length;
+    int32_t p = offset;
+    if (line == nullptr || p < 0 || p >= end || !std::isalpha(static_cast<unsigned char>(line[p]))) return 0;
+    while (p < end && scope_name_char(static_cast<unsigned char>(line[p])))
+        ++p;
+    word.assign(line + offset, size_t(p - offset));
+    while (p < end && char_class(static_cast<unsigned char>(line[p])) == CC_SPACE)
+        ++p;
+    if (p >= end || line[p] != '.') return 0;
+    return p + 1 - offset;
+}
+
+// Drops the rest of a directive comment of a scope that this compiler does not read, up
+// to "end of directives" (or the end of the file), without messages from its text.
+void skip_ignored_directive() {
+    scoped_recovery_flag quiet(lexer_mode.reporting, false);
+    do {
+        next_token();
+    } while (current_token.code != TK_DIRECTIVE_END && current_token.code != TK_EOF);
+    set_directive_flag(false);
 }
 
 // After a scoped directive's parser: the token must be "end of directives".
@@ -247,6 +288,20 @@ bool start_directive_comment() {
     count_skipped('<');
     int c = skip_blanks_and_lines(next_char());
     put_back_point letters{current_char_offset(), lex.line_serial};
+    // A directive of a scope that this compiler does not know ("--<OTHER.PDU>--", written
+    // for another tool) is a comment to ASN.1: it is skipped with a warning.
+    std::string word;
+    int32_t prefix = lex.at_end ? 0 : scope_prefix_at(letters.read_pos, word);
+    if (prefix > 0 && !is_scope_name(word)) {
+        for (int32_t i = 0; i < prefix; ++i)
+            count_skipped(static_cast<unsigned char>(lex.line[letters.read_pos + i]));
+        lex.read_pos = letters.read_pos + prefix;
+        set_directive_flag(true);
+        t.current_char = next_char();
+        if (lexer_mode.reporting) report_warning(0, t.line, msg::C0066W, word.c_str());
+        skip_ignored_directive();
+        return false;
+    }
     int scope = match_scope(c);
     if (scope < 0) {
         start_local_directive(after_angle, letters);
@@ -273,19 +328,11 @@ bool start_directive_comment() {
         return false;
     }
     if (own_parser) {
-        scoped_recovery_flag quiet(lexer_mode.reporting, false);
-        do {
-            next_token();
-        } while (t.code != TK_DIRECTIVE_END && t.code != TK_EOF);
-        set_directive_flag(false);
+        skip_ignored_directive();
         return false;
     }
     if (std::strcmp(name, "FIX") != 0 && lexer_mode.reporting) report_warning(0, t.line, msg::C0066W, name);
     // The ignored directive's text gives no messages of its own.
-    scoped_recovery_flag quiet(lexer_mode.reporting, false);
-    do {
-        next_token();
-    } while (t.code != TK_DIRECTIVE_END && t.code != TK_EOF);
-    set_directive_flag(false);
+    skip_ignored_directive();
     return false;
 }

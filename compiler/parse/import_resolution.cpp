@@ -95,10 +95,15 @@ bool same_identifier(value_node* a, value_node* b) {
 }
 
 // The registered module that a forward reference stands for: the one of its name and
-// identifier, else the one module of its name that no reference was resolved to yet.
+// identifier, else the one module of its name that no reference was resolved to yet,
+// else the only module of its name (which another reference, written with the module's
+// own identifier, may have been resolved to first: a module imported by an older
+// identifier by one module and by its own by another).
 module_record* module_for_reference(const forward_reference* reference) {
     registered_module* by_name = nullptr;
+    registered_module* only = nullptr;
     int unmatched = 0;
+    int named = 0;
     for (registered_module* entry = module_register; entry != nullptr; entry = entry->next) {
         if (entry->module == nullptr || entry->module->name != reference->module_name) continue;
         if (reference->assigned_identifier == nullptr || entry->oid == nullptr ||
@@ -106,14 +111,20 @@ module_record* module_for_reference(const forward_reference* reference) {
             entry->matched = 1;
             return entry->module;
         }
+        if (only == nullptr || only->module != entry->module) {
+            only = entry;
+            ++named;
+        }
         if (!entry->matched) {
             by_name = entry;
             ++unmatched;
         }
     }
-    if (unmatched != 1) return nullptr;
-    by_name->matched = 1;
-    return by_name->module;
+    if (unmatched == 1) {
+        by_name->matched = 1;
+        return by_name->module;
+    }
+    return unmatched == 0 && named == 1 ? only->module : nullptr;
 }
 
 std::string symbol_text(const forward_symbol* symbol) {

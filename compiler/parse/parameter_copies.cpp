@@ -147,6 +147,10 @@ actual_parameter* copy_actuals(copy_context& ctx, actual_parameter* list) {
         copy->next = nullptr;
         copy->type = copy_type_in(ctx, cell->type);
         copy->value = copy_value_in(ctx, cell->value, nullptr);
+        // Text read later names the dummies of the definition being copied: it will take
+        // this instance's parameters then.
+        bool unread_here = cell->kind == ACTUAL_NOT_READ && cell->dummies == ctx.dummies;
+        if (unread_here && copy->enclosing_actuals == nullptr) copy->enclosing_actuals = ctx.actuals;
         *tail = copy;
         tail = &copy->next;
     }

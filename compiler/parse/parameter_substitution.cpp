@@ -114,6 +114,18 @@ value_node* read_saved_value(value_node* deferred, type_node* type) {
 
 // --- Completing actual parameters ----------------------------------------------------
 
+// A parameter read from text inside an instance of another definition names that
+// definition's dummies (its text was read in their scope): they become the instance's
+// parameters.
+void bind_enclosing_dummies(actual_parameter* actual, type_node* governor) {
+    actual_parameter* enclosing = actual->enclosing_actuals;
+    if (enclosing == nullptr) return;
+    if (actual->kind == ACTUAL_TYPE && actual->type != nullptr)
+        actual->type = copy_type(actual->type, enclosing, actual->dummies);
+    else if (actual->kind == ACTUAL_VALUE && actual->value != nullptr)
+        actual->value = copy_value(actual->value, enclosing, actual->dummies, governor);
+}
+
 // Reads the parameters of a reference that were saved as text while their dummy's
 // governor depended on other parameters, once the governor, instantiated with this
 // reference's parameters, is free of them; then walks the parameters. True while some
@@ -155,6 +167,7 @@ bool complete_actual_parameters(parameterized_assignment* assignment, actual_par
                     }
                 });
                 if (!read) pending = true;
+                if (read) bind_enclosing_dummies(actual, governor);
             }
         }
         if (actual->kind == ACTUAL_TYPE) walk_type(&actual->type);

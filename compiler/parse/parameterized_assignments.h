@@ -96,6 +96,10 @@ struct actual_parameter {
     value_node* value;
     source_position* position; // where its text starts
     dummy_parameter* dummies;  // the dummy list in force when it was read
+    // A parameter still saved as text in the copy that an instance made of its
+    // definition: the actual parameters of that instance, which the dummies named in the
+    // text stand for once it is read (none elsewhere).
+    actual_parameter* enclosing_actuals;
 };
 
 // The reference record (payload 4) of a parameterized value reference: a value node

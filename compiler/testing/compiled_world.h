@@ -17,8 +17,9 @@
 
 #include "compiler/testing/ctable_fixture.h"
 #include "compiler/testing/testdata_text.h"
+#include "runtime/api/value_api.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/world_lifecycle.h"
-#include "runtime/values/api_frame.h"
 
 template <class Module>
 class CompiledWorld : public ::testing::Test {

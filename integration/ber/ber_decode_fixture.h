@@ -12,13 +12,14 @@
 
 #include "compiler/testing/ctable_fixture.h"
 #include "compiler/testing/testdata_text.h"
-#include "runtime/ber/ber_decoder.h"
+#include "runtime/api/value_api.h"
+#include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
 #include "runtime/notation/value_printer.h"
-#include "runtime/values/api_frame.h"
 
 // The text of a module of testdata/values.
 inline std::string read_values_module(const char* name) { return testdata_text(std::string("values/") + name); }

@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "integration/ber/ber_value_fixture.h"
-#include "runtime/ber/ber_encoder.h"
+#include "runtime/api/value_api.h"
+#include "runtime/codecs/ber/ber_encoder.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/whole_values.h"
 
 // A module compiled for the encoder tests: the value layer (value notation, constraint checker)

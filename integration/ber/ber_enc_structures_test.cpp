@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "integration/ber/ber_enc_fixture.h"
+#include "runtime/api/value_api.h"
 #include "runtime/core/positions.h"
 #include "runtime/core/value_layout.h"
 

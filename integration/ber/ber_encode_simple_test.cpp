@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "integration/ber/ber_value_fixture.h"
+#include "runtime/api/value_api.h"
+#include "runtime/codecs/ber/ber_encoder.h"
+#include "runtime/codecs/common/value_forms.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/rule_linking.h"
-#include "runtime/ber/ber_encoder.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/value_services.h"
-#include "runtime/values/api_frame.h"
 
 namespace {
 
@@ -251,7 +253,7 @@ TEST(BerEncodeDirection, TypeFlagChoosesDefiniteLengths) {
     }
 }
 
-// X.690 8.5: REAL contents come from the core's REAL encoder (zero has none; 1 is base 2,
+// X.690 8.5: REAL contents come from the BER REAL encoder (zero has none; 1 is base 2,
 // exponent 0, mantissa 1), here for a REAL held as a double.
 TEST(BerEncodeReal, RealGoesThroughTheRealEncoder) {
     link_value_api();
@@ -913,8 +915,8 @@ TEST_F(BerEncodeSimple, WriterPrimitives) {
     EXPECT_EQ(ber_length_size(127), 1u);
     EXPECT_EQ(ber_length_size(128), 2u);
     EXPECT_EQ(ber_length_size(65536), 4u);
-    EXPECT_EQ(ber_base128_size(16383), 2u);
-    EXPECT_EQ(ber_base128_size(16384), 3u);
+    EXPECT_EQ(base128_size(16383), 2u);
+    EXPECT_EQ(base128_size(16384), 3u);
 }
 
 // Lists are visited last node first through the work stack.

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "runtime/ber/ber_decode_strings.h"
 #include "integration/ber/ber_value_fixture.h"
 #include "integration/common/codec_rows.h"
+#include "runtime/codecs/ber/ber_decode_strings.h"
 #include "runtime/core/positions.h"
 #include "runtime/core/relations.h"
 

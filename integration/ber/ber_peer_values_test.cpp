@@ -10,6 +10,7 @@
 #include "integration/ber/peer_vectors_reader.h"
 #include "integration/common/peer_row_compiler.h"
 #include "integration/common/peer_row_values.h"
+#include "runtime/api/value_api.h"
 #include "runtime/core/value_compare.h"
 #include "runtime/notation/value_loader.h"
 #include "runtime/values/whole_values.h"

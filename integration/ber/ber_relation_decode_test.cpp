@@ -61,6 +61,20 @@ TEST_F(BerRelationDecode, AnArgumentOfMoreThanOneElementIsRefusedWhereverItsKeyI
     expect_errors(*module, rows, std::size(rows));
 }
 
+TEST_F(BerRelationDecode, AKeyInASequenceWrittenInPlaceSelectsTheObject) {
+    // list [0] SEQUENCE OF SEQUENCE { id [0], argument [1] (explicit) }: id 1 with INTEGER 7,
+    // id 2 with IA5String "abc", and the same elements the other way round.
+    const value_row rows[] = {
+        {"Invokes", "30 18 A0 16 30 08 80 01 01 A1 03 02 01 07 30 0A 80 01 02 A1 05 16 03 61 62 63",
+         "value Invokes ::= { list { { id 1, argument INTEGER : 7 }, "
+         "{ id 2, argument IA5String : \"abc\" } } }"},
+        {"Invokes", "30 18 A0 16 30 0A 80 01 02 A1 05 16 03 61 62 63 30 08 80 01 01 A1 03 02 01 07",
+         "value Invokes ::= { list { { id 2, argument IA5String : \"abc\" }, "
+         "{ id 1, argument INTEGER : 7 } } }"},
+    };
+    expect_values(*module, rows, std::size(rows), AUTOMATIC_ENCDEC);
+}
+
 TEST_F(BerRelationDecode, WithoutTheFlagTheEncodingIsKept) {
     const value_row rows[] = {
         {"Invoke", "30 08 80 01 01 A1 03 02 01 07", "value Invoke ::= { id 1, argument '020107'H }"},

@@ -3,8 +3,8 @@
 // type and what became of it.
 #include <gtest/gtest.h>
 
-#include "runtime/ber/ber_decode_structured.h"
 #include "integration/ber/ber_structures_fixture.h"
+#include "runtime/codecs/ber/ber_decode_structured.h"
 #include "runtime/core/positions.h"
 
 namespace {

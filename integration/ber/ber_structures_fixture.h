@@ -13,12 +13,13 @@
 
 #include "compiler/testing/ctable_fixture.h"
 #include "integration/ber/ber_decode_fixture.h"
-#include "runtime/ber/ber_decoder.h"
+#include "runtime/api/value_api.h"
+#include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
-#include "runtime/values/api_frame.h"
 
 // What one decode gave.
 struct structure_outcome {

@@ -19,7 +19,8 @@
 
 #include "compiler/testing/ctable_fixture.h"
 #include "integration/common/codec_rows.h"
-#include "runtime/ber/ber_decoder.h"
+#include "runtime/api/value_api.h"
+#include "runtime/codecs/ber/ber_decoder.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
 #include "runtime/core/memory_manager.h"

@@ -41,7 +41,9 @@
 
 #include "compiler/testing/ctable_fixture.h"
 #include "compiler/testing/testdata_text.h"
-#include "runtime/ber/ber_decoder.h"
+#include "runtime/api/value_api.h"
+#include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
 #include "runtime/core/memory_manager.h"
@@ -49,7 +51,6 @@
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/whole_values.h"
 
 // The rules of a row. `ber` writes definite lengths (DEFINITE), `ber_indefinite` indefinite

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "integration/ber/ber_value_fixture.h"
+#include "runtime/api/value_api.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/entry_points.h"
-#include "runtime/values/api_frame.h"
 
 namespace {
 

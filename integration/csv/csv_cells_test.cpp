@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "integration/csv/csv_world.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/csv/csv_cells.h"
+#include "runtime/notation/resolved_notation.h"
 #include "runtime/notation/simple_value_parsers.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
-#include "runtime/values/resolved_notation.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "integration/csv/csv_world.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/entry_points.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compiler/testing/compiled_world.h"
+#include "runtime/api/value_api.h"
 #include "runtime/csv/csv_conversions.h"
 #include "runtime/notation/value_loader.h"
 #include "runtime/values/whole_values.h"

@@ -8,10 +8,11 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/api/value_api.h"
 #include "runtime/core/memory_manager.h"
 
 #include "integration/csv/csv_world.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "integration/notation/parsing_world.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world_options.h"
-#include "integration/notation/parsing_world.h"
 #include "runtime/notation/value_printer.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/value_representation.h"
 
 namespace {

@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <string>
 
+#include "integration/values/display_fixture.h"
+#include "runtime/api/value_api.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/world_options.h"
 #include "runtime/notation/simple_value_text.h"
-#include "runtime/values/api_frame.h"
-#include "integration/values/display_fixture.h"
 
 namespace {
 

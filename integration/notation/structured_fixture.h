@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "compiler/testing/compiled_world.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/world_options.h"
 #include "runtime/notation/value_loader.h"
 #include "runtime/notation/value_printer.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 #include "runtime/values/whole_values.h"

@@ -11,10 +11,12 @@
 
 #include "compiler/testing/compiled_world.h"
 #include "compiler/testing/temp_directory.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
+#include "runtime/notation/cstring_notation.h"
+#include "runtime/notation/type_match.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/char_string_conversions.h"
 #include "runtime/values/type_queries.h"
 

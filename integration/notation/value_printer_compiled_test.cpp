@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "compiler/testing/compiled_world.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/fault_trap.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
 #include "runtime/notation/value_printer.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/value_representation.h"
 
 namespace {

@@ -9,12 +9,13 @@
 #include <string>
 
 #include "compiler/testing/compiled_world.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/world_options.h"
+#include "runtime/notation/resolved_notation.h"
+#include "runtime/notation/type_match.h"
 #include "runtime/notation/value_loader.h"
 #include "runtime/notation/value_printer.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/char_string_conversions.h"
-#include "runtime/values/resolved_notation.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 #include "runtime/values/whole_values.h"

@@ -61,7 +61,7 @@
 #include "integration/common/codec_rows.h"
 #include "integration/common/x691_personnel.h"
 #include "integration/per/per_fixture.h"
-#include "runtime/per/per_dispatch.h"
+#include "runtime/codecs/per/per_dispatch.h"
 
 namespace {
 

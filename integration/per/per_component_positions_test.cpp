@@ -13,9 +13,9 @@
 
 #include "integration/per/per_fixture.h"
 #include "integration/per/per_position_layout.h"
+#include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/core/positions.h"
 #include "runtime/core/world_options.h"
-#include "runtime/per/per_dispatch.h"
 #include "runtime/values/position_index.h"
 #include "runtime/values/type_queries.h"
 

@@ -33,9 +33,9 @@
 
 #include "integration/common/codec_rows.h"
 #include "integration/per/per_fixture.h"
-#include "runtime/ber/ber_decoder.h"
+#include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/core/tests/counting_allocator.h"
-#include "runtime/per/per_dispatch.h"
 #include "runtime/values/value_editing.h"
 #include "runtime/values/whole_values.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "integration/per/per_fixture.h"
+#include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/core/positions.h"
-#include "runtime/per/per_dispatch.h"
 
 namespace {
 

@@ -19,12 +19,13 @@
 #include "compiler/testing/ctable_fixture.h"
 #include "compiler/testing/testdata_text.h"
 #include "integration/common/codec_rows.h"
+#include "runtime/api/value_api.h"
+#include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
-#include "runtime/per/per_dispatch.h"
 
 // What an encode or decode gave: its return code, the octets as hex ("" when none), the
 // printed value of a decode, the message of a failure, and the decoder's counters.

@@ -36,9 +36,9 @@
 
 #include "integration/common/codec_rows.h"
 #include "integration/per/per_fixture.h"
+#include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/core/tests/counting_allocator.h"
 #include "runtime/core/value_layout.h"
-#include "runtime/per/per_dispatch.h"
 
 namespace {
 

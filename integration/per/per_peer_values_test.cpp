@@ -10,10 +10,11 @@
 #include "integration/ber/peer_vectors_reader.h"
 #include "integration/common/peer_row_compiler.h"
 #include "integration/common/peer_row_values.h"
+#include "runtime/api/value_api.h"
+#include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/value_compare.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/per/per_dispatch.h"
 #include "runtime/values/whole_values.h"
 
 namespace {

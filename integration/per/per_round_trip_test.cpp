@@ -10,7 +10,7 @@
 
 #include "integration/common/codec_rows.h"
 #include "integration/common/round_trip_values.h"
-#include "runtime/per/per_dispatch.h"
+#include "runtime/codecs/per/per_dispatch.h"
 
 namespace {
 

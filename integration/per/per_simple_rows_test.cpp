@@ -37,7 +37,7 @@
 #include <gtest/gtest.h>
 
 #include "integration/common/codec_rows.h"
-#include "runtime/per/per_dispatch.h"
+#include "runtime/codecs/per/per_dispatch.h"
 
 namespace {
 

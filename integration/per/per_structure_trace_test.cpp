@@ -8,7 +8,7 @@
 #include <string>
 
 #include "integration/per/per_fixture.h"
-#include "runtime/per/per_dispatch.h"
+#include "runtime/codecs/per/per_dispatch.h"
 
 namespace {
 

@@ -53,7 +53,7 @@
 
 #include "integration/common/codec_rows.h"
 #include "integration/per/per_fixture.h"
-#include "runtime/per/per_dispatch.h"
+#include "runtime/codecs/per/per_dispatch.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "compiler/testing/ctable_fixture.h"
 #include "compiler/testing/testdata_text.h"
-#include "runtime/per/per_codec.h"
+#include "runtime/codecs/per/per_codec.h"
 
 namespace {
 

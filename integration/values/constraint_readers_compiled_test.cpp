@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compiler/testing/compiled_world.h"
+#include "runtime/api/initial_values.h"
 #include "runtime/values/constraint_readers.h"
 
 namespace {
@@ -300,9 +301,9 @@ TEST_F(ConstraintReaders, AnIncludedTypeOfTheSameFormGivesItsSingleValuesAsTheyA
     ASSERT_NE(sv2, nullptr);
     uint8_t kind = CK_SINGLE_VALUE;
     uintptr_t value = 0;
-    char* converted = nullptr;
+    ia_converted_value converted{included_value_text, nullptr};
     ASSERT_TRUE(constraint_find_kind(&world, sv2, sv2->constraint_index, &kind, &value, nullptr, &converted));
-    EXPECT_EQ(converted, nullptr);
+    EXPECT_EQ(converted.text, nullptr);
     EXPECT_EQ(bound_value(&world, sv2, reinterpret_cast<const void*>(value), 0, false), 1);
     ia_list_set set = own_list("SV2");
     uintptr_t first = 0;

@@ -10,8 +10,9 @@
 #include <string>
 
 #include "compiler/testing/ctable_fixture.h"
+#include "runtime/api/value_api.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/world_lifecycle.h"
-#include "runtime/values/api_frame.h"
 
 // The text of a module under testdata/values.
 inline std::string values_module(const char* file) {

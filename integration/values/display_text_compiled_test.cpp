@@ -8,12 +8,13 @@
 #include <cstring>
 #include <string>
 
+#include "integration/values/display_fixture.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/world_options.h"
 #include "runtime/csv/csv_options.h"
-#include "runtime/values/api_frame.h"
-#include "integration/values/display_fixture.h"
-#include "runtime/values/display_text.h"
+#include "runtime/notation/display_text.h"
+#include "runtime/notation/type_match.h"
 #include "runtime/values/type_queries.h"
 
 namespace {

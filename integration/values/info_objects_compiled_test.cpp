@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "compiler/testing/compiled_world.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/values/info_objects.h"
 #include "runtime/values/type_queries.h"
 

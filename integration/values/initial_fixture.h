@@ -8,11 +8,12 @@
 #include <string>
 
 #include "compiler/testing/compiled_world.h"
+#include "runtime/api/initial_values.h"
+#include "runtime/api/value_api.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world_options.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
-#include "runtime/values/initial_values.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/whole_values.h"
 

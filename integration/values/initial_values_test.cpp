@@ -6,6 +6,7 @@
 #include <string>
 
 #include "integration/values/initial_fixture.h"
+#include "runtime/api/value_api.h"
 #include "runtime/values/value_representation.h"
 
 namespace {

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "compiler/testing/compiled_world.h"
+#include "runtime/api/initial_values.h"
+#include "runtime/api/value_api.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/value_layout.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/notation/resolved_notation.h"
+#include "runtime/notation/type_notation.h"
 #include "runtime/values/constraint_readers.h"
-#include "runtime/values/resolved_notation.h"
-#include "runtime/values/type_notation.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 
@@ -213,7 +215,7 @@ TEST_F(ResolvedValues, DefinitionWithTheTypesItRefersTo) {
     EXPECT_EQ(output, "");
 }
 
-// The constraint readers turn a single value of an included type into its value notation.
+// A single value of an included type (another layout) is read through its value notation.
 TEST_F(ResolvedValues, IncludedValueText) {
     const ct_type_entry* integer = vyrIaGetComponentType(&world, named("Holder"), 0);
     int32_t value = -12;

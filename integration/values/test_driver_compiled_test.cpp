@@ -6,8 +6,8 @@
 #include <string>
 
 #include "integration/values/initial_fixture.h"
-#include "runtime/ber/ber_decoder.h"
-#include "runtime/notation/test_driver.h"
+#include "runtime/api/test_driver.h"
+#include "runtime/codecs/ber/ber_decoder.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "compiler/testing/compiled_world.h"
-#include "runtime/values/api_frame.h"
-#include "runtime/values/type_notation.h"
+#include "runtime/api/value_api.h"
+#include "runtime/core/api_frame.h"
+#include "runtime/notation/type_notation.h"
 
 namespace {
 

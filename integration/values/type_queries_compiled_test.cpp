@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "compiler/testing/compiled_world.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/world_lifecycle.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/notation/type_match.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/memory_manager.h"
 #include "integration/notation/structured_fixture.h"
+#include "runtime/api/list_editing.h"
+#include "runtime/core/memory_manager.h"
 #include "runtime/values/value_editing.h"
 #include "runtime/values/value_representation.h"
 

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "compiler/testing/compiled_world.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/tests/counting_allocator.h"
-#include "runtime/values/api_frame.h"
+#include "runtime/notation/type_match.h"
 #include "runtime/values/tests/api_code_capture.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"

@@ -1,14 +1,17 @@
-// REAL values: classification of binary values, special values, the binary split, the store
-// into a field's own width, text to double, comparison and the bound check.
+// REAL values: classification of binary values, special values, the binary split and the
+// canonical binary contents octets that every codec family writes, the store into a field's
+// own width, text to double, comparison and the bound check.
 #include "runtime/core/real_values.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/number_text.h"
+#include "runtime/core/real_text.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
@@ -324,4 +327,64 @@ char* real_alloc_text(VyrGlobal* world, const char* text, size_t length) {
         std::memcpy(block, text, length);
     block[length] = '\0';
     return block;
+}
+
+double real_mantissa_value(const unsigned char* octets, uint32_t count, int64_t exponent) {
+    while (count > 0 && octets[count - 1] == 0) {
+        --count;
+        exponent += 8;
+    }
+    // The octets summed from the first; once the sum is far beyond any double's mantissa the
+    // further octets only scale it, so a long mantissa does not overflow the sum.
+    double sum = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (sum >= 0x1p960)
+            exponent += 8;
+        else
+            sum = sum * 256.0 + octets[i];
+    }
+    if (exponent > std::numeric_limits<int>::max())
+        exponent = std::numeric_limits<int>::max();
+    if (exponent < std::numeric_limits<int>::min())
+        exponent = std::numeric_limits<int>::min();
+    return std::ldexp(sum, int(exponent));
+}
+
+uint32_t real_binary_contents(double v, unsigned char* out, int32_t* exponent, uint32_t* mantissa_count) {
+    unsigned char mantissa[8];
+    uint32_t n = 0;
+    int32_t e = 0;
+    real_split_binary(v, &e, &n, mantissa);
+    uint32_t k = real_exponent_octet_count(e);
+    uint32_t length = 0;
+    out[length++] = static_cast<unsigned char>(0x80 | (std::signbit(v) ? 0x40 : 0) | (k <= 3 ? k - 1 : 3));
+    if (k >= 4)
+        out[length++] = static_cast<unsigned char>(k);
+    for (uint32_t i = k; i-- > 0;)
+        out[length++] = static_cast<unsigned char>(uint32_t(e) >> (8 * i));
+    std::memcpy(out + length, mantissa, n);
+    length += n;
+    *exponent = e;
+    *mantissa_count = n;
+    return length;
+}
+
+uint32_t real_binary_encoding(VyrGlobal* world, const void* field, uint32_t size, unsigned char* contents) {
+    int32_t code = real_special_kind(field, size);
+    if (code >= REAL_PLUS_INFINITY) {
+        contents[0] = static_cast<unsigned char>(code);
+        real_trace_text(world, real_special_name(code, false), false);
+        return 1;
+    }
+    if (code == REAL_ZERO) {
+        real_trace_text(world, "0", false);
+        return 0;
+    }
+    double v = real_read_binary(field, size);
+    int32_t exponent = 0;
+    uint32_t mantissa_count = 0;
+    uint32_t length = real_binary_contents(v, contents, &exponent, &mantissa_count);
+    if (real_tracing(world))
+        real_fmt_binary_text(world, v < 0, contents + length - mantissa_count, mantissa_count, exponent);
+    return length;
 }

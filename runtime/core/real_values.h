@@ -73,6 +73,15 @@ void real_split_binary(double v, int32_t* exponent, uint32_t* count, unsigned ch
 // The number of two's-complement octets of an exponent (1-4).
 uint32_t real_exponent_octet_count(int32_t exponent);
 
+// N x 2^exponent for the unsigned big-endian mantissa N of `count` octets.
+double real_mantissa_value(const unsigned char* octets, uint32_t count, int64_t exponent);
+// The contents octets of the binary value at `field` (a float for size 4, else a double) in the
+// canonical form, into `contents` (16 octets): one octet for a special value, none for zero.
+// Writes the trace text. Returns the octet count.
+uint32_t real_binary_encoding(VyrGlobal* world, const void* field, uint32_t size, unsigned char* contents);
+// The canonical binary contents of a finite nonzero double: at most 14 octets into `out`.
+uint32_t real_binary_contents(double v, unsigned char* out, int32_t* exponent, uint32_t* mantissa_count);
+
 // Stores a decoded double into a field of `size` octets: a 4-byte field takes the value
 // rounded to a float (the largest double and its negative become the largest float and its
 // negative), and raises row 128 when the value lies beyond the largest float; 8 bytes take it

@@ -4,8 +4,6 @@
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/pattern_constraint.h"
-#include "runtime/core/real_ber.h"
-#include "runtime/core/real_per.h"
 #include "runtime/core/real_text.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/trace.h"
@@ -26,6 +24,12 @@ VyrValueComparator valueComparator = nullptr;
 VyrValueComparatorOfType valueComparatorOfType = nullptr;
 
 namespace {
+
+// The REAL pairs that the BER and PER families registered.
+VyrBerRealEncoder registered_ber_real_encoder = nullptr;
+VyrBerRealDecoder registered_ber_real_decoder = nullptr;
+VyrPerRealCoder registered_per_real_encoder = nullptr;
+VyrPerRealCoder registered_per_real_decoder = nullptr;
 
 // Row 52, "The requested encoding rules are not implemented for the SOED yet: " (code 23).
 constexpr int32_t MSG_RULES_NOT_BUILT = 52;
@@ -307,20 +311,30 @@ void link_real(VyrGlobal* world) {
     real_print_hook = real_print;
 }
 
+void register_ber_real_pair(VyrBerRealEncoder encoder, VyrBerRealDecoder decoder) {
+    registered_ber_real_encoder = encoder;
+    registered_ber_real_decoder = decoder;
+}
+
+void register_per_real_pair(VyrPerRealCoder encoder, VyrPerRealCoder decoder) {
+    registered_per_real_encoder = encoder;
+    registered_per_real_decoder = decoder;
+}
+
 void link_real_ber(VyrGlobal* world) {
     if (!linking_inner(world))
         return;
     link_real(world);
-    ber_real_encoder_hook = ber_real_encode;
-    ber_real_decoder_hook = ber_real_decode;
+    ber_real_encoder_hook = registered_ber_real_encoder;
+    ber_real_decoder_hook = registered_ber_real_decoder;
 }
 
 void link_real_support(VyrGlobal* world) {
     if (!linking_inner(world))
         return;
     link_real(world);
-    per_real_encoder_hook = per_real_encode;
-    per_real_decoder_hook = per_real_decode;
+    per_real_encoder_hook = registered_per_real_encoder;
+    per_real_decoder_hook = registered_per_real_decoder;
     tracer_real_text_hook = real_to_text_by_kind;
     tracer_real_binary_text_hook = real_fmt_binary_text;
 }

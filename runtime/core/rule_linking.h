@@ -77,6 +77,12 @@ extern VyrPerRealCoder per_real_encoder_hook;
 extern VyrPerRealCoder per_real_decoder_hook;
 extern VyrRealTextByKind tracer_real_text_hook;
 extern VyrRealBinaryTraceText tracer_real_binary_text_hook;
+// The REAL pairs of the BER and PER families. The core does not name codec functions: each
+// family registers its pair at start-up with its module, and link_real_ber and
+// link_real_support install the registered pair into the hooks above (an empty hook while
+// the family has registered nothing).
+void register_ber_real_pair(VyrBerRealEncoder encoder, VyrBerRealDecoder decoder);
+void register_per_real_pair(VyrPerRealCoder encoder, VyrPerRealCoder decoder);
 
 // The value comparator pair: the comparison of two PDU values and the comparison by type that
 // the XML encoders' DEFAULT test calls (a caller that finds the word empty raises row 60).
@@ -125,8 +131,9 @@ void link_exer_decoder(VyrGlobal* world, const void* instructions, uint16_t kind
                        const VyrCodecFn* kind_functions, uint16_t simple_count, const int32_t* simple_codes,
                        const VyrCodecFn* simple_functions);
 // REAL: the bound check, the "%f" formatter and the display text into the inner record and
-// the process-wide REAL printer; with BER the BER REAL encoder and decoder as well; with the
-// support of PER the PER REAL encoder and decoder and the tracer's REAL hooks.
+// the process-wide REAL printer; with BER the registered BER REAL encoder and decoder as well;
+// with the support of PER the registered PER REAL encoder and decoder and the tracer's REAL
+// hooks.
 void link_real(VyrGlobal* world);
 void link_real_ber(VyrGlobal* world);
 void link_real_support(VyrGlobal* world);

@@ -284,7 +284,7 @@ struct VyrPerValueFields {
     uint32_t offset;
     void* top;
 };
-// The PER decoder's value memory of the running call (runtime/per/per_dispatch.h).
+// The PER decoder's value memory of the running call (runtime/codecs/per/per_dispatch.h).
 struct VyrPerValueMemory {
     uint32_t codecState;             // PER_CS_* bits
     uint8_t scratchMode;             // every value block asked for is the one scratch block

@@ -10,11 +10,12 @@
 #include "platform/process_lock.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
-#include "runtime/core/per_alphabet_maps.h"
 #include "runtime/core/rule_linking.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_services.h"
 #include "runtime/core/world_options.h"
+
+VyrAlphabetMapBuilder per_alphabet_map_builder = nullptr;
 
 namespace {
 
@@ -141,8 +142,8 @@ int32_t vyrinit(VyrGlobal* world, const control_table* table) {
     }
     select_default_rules(world);
     if ((rule_available(world, RB_PER_ALIGNED) || rule_available(world, RB_PER_UNALIGNED)) &&
-        !(table->flags & CT_ALPHABET_MAPS))
-        build_per_alphabet_maps(table);
+        !(table->flags & CT_ALPHABET_MAPS) && per_alphabet_map_builder)
+        per_alphabet_map_builder(table);
     inner->tableFlags = table->flags;
     inner->nestingLimitStrings = 10;
     inner->nestingLimitValues = 64;

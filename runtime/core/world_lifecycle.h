@@ -21,6 +21,11 @@ int32_t vyrCopyWorld(VyrGlobal* source, VyrGlobal* destination);
 
 // Selects the default encoding rules from the rule-availability mask (vyrinit's last choice).
 void select_default_rules(VyrGlobal* world);
+// The builder of the PER index maps of permitted alphabets that vyrinit runs for a table
+// which lacks them while PER rules are available. The PER family installs it at start-up;
+// while it is empty no map is built (and no PER codec can read one).
+using VyrAlphabetMapBuilder = void (*)(const control_table* table);
+extern VyrAlphabetMapBuilder per_alphabet_map_builder;
 
 // Setters of the init routine: the name-prefix value list, and the extension record (its
 // first word's low 12 bits go into bits 4-15 of `decoderState`, its words into `extensionWords`).

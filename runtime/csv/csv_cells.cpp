@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/core/char_classes.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/octet_print.h"
 #include "runtime/core/octet_text.h"
@@ -11,7 +12,6 @@
 #include "runtime/core/value_layout.h"
 #include "runtime/csv/csv_conversions.h"
 #include "runtime/csv/csv_internal.h"
-#include "runtime/notation/char_classes.h"
 #include "runtime/notation/number_notation.h"
 #include "runtime/notation/simple_value_parsers.h"
 #include "runtime/values/constraint_readers.h"

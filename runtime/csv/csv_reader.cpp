@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/csv/csv_cells.h"
@@ -18,7 +19,6 @@
 #include "runtime/notation/number_notation.h"
 #include "runtime/notation/simple_value_parsers.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_editing.h"
 #include "runtime/values/whole_values.h"

@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/world_options.h"
 #include "runtime/csv/csv_conversions.h"
 #include "runtime/csv/csv_internal.h"
+#include "runtime/notation/display_text.h"
+#include "runtime/notation/resolved_notation.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/char_string_conversions.h"
-#include "runtime/values/display_text.h"
-#include "runtime/values/resolved_notation.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 

@@ -4,10 +4,10 @@
 // and bare digit runs).
 #include <cstring>
 
+#include "runtime/core/char_classes.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/octet_text.h"
 #include "runtime/core/value_layout.h"
-#include "runtime/notation/char_classes.h"
 #include "runtime/notation/simple_value_parsers.h"
 #include "runtime/values/constraint_readers.h"
 #include "runtime/values/type_queries.h"

@@ -3,7 +3,7 @@
 // comments from a counted span (vyrIaStripComments).
 #include <cstring>
 
-#include "runtime/notation/char_classes.h"
+#include "runtime/core/char_classes.h"
 #include "runtime/notation/value_loader.h"
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include "runtime/core/control_table.h"
 #include "runtime/core/world.h"
+#include "runtime/values/value_representation.h"  // vn_store_*: the integer field stores
 
 // The forms vn_real_form recognises.
 enum : int32_t {
@@ -70,14 +71,6 @@ bool vn_decimal_comma_ok(VyrGlobal* world);
 // (*end not set). `end` may be null.
 bool vn_parse_int64(const char* text, const char** end, int64_t* out);
 bool vn_parse_uint64(const char* text, const char** end, uint64_t* out);
-
-// Stores into an integer field of `width` bytes (1, 2, 4; 8 takes the whole value): a value
-// outside the width's range is stored as the nearest limit. The checked forms return 50 then
-// (else 0); the clamped forms return nothing. Another width stores nothing (checked: 50).
-int32_t vn_store_signed(VyrGlobal* world, void* destination, uint32_t width, int64_t value);
-int32_t vn_store_unsigned_checked(VyrGlobal* world, void* destination, uint32_t width, uint64_t value);
-void vn_store_signed_clamped(void* destination, int64_t value, uint32_t width);
-void vn_store_unsigned_clamped(void* destination, uint64_t value, uint32_t width);
 
 // The REAL values of an unset-value marker, from its double text and float text: the texts
 // converted as numbers, or 1.111121 when the double text begins with a character at or above

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/char_classes.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/oid_text.h"
 #include "runtime/core/value_layout.h"
-#include "runtime/notation/char_classes.h"
 #include "runtime/notation/number_notation.h"
 #include "runtime/notation/simple_value_parsers.h"
 #include "runtime/values/value_representation.h"

@@ -5,13 +5,14 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/core/api_frame.h"
+#include "runtime/core/char_classes.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
-#include "runtime/notation/char_classes.h"
 #include "runtime/notation/number_notation.h"
 #include "runtime/notation/simple_value_parsers.h"
+#include "runtime/notation/type_notation.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_editing.h"
 #include "runtime/values/value_representation.h"
@@ -132,7 +133,7 @@ const char* candidate_text(VyrGlobal* world, const ct_type_entry* pdu, const cha
         return nullptr;
     uint32_t saved = world->valueApi.optionBits;
     world->valueApi.optionBits |= IA_TYPE_TEXT_FOR_MATCH;
-    *printed = vyrIaToText(world, IA_TEXT_TYPE_NOTATION, pdu, nullptr);
+    *printed = type_notation_text(world, pdu);
     world->valueApi.optionBits = saved;
     return *printed;
 }

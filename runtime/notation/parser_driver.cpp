@@ -6,13 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/core/api_frame.h"
+#include "runtime/core/char_classes.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/value_layout.h"
-#include "runtime/notation/char_classes.h"
 #include "runtime/notation/number_notation.h"
+#include "runtime/notation/type_match.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 #include "runtime/values/whole_values.h"

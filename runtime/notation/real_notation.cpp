@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/core/api_frame.h"
+#include "runtime/core/char_classes.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/number_text.h"
 #include "runtime/core/real_values.h"
-#include "runtime/notation/char_classes.h"
 #include "runtime/notation/number_notation.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/api_frame.h"
+#include "runtime/core/char_classes.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/csv/csv_cells.h"
-#include "runtime/notation/char_classes.h"
 #include "runtime/notation/number_notation.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/constraint_readers.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"

@@ -12,7 +12,7 @@
 #include "runtime/core/oid_text.h"
 #include "runtime/core/table_access.h"
 #include "runtime/values/constraint_readers.h"
-#include "runtime/values/display_text.h"
+#include "runtime/values/text_writers.h"
 #include "runtime/values/value_representation.h"
 
 namespace {

@@ -4,11 +4,11 @@
 // vyrIaPutComponent, which creates the outer value on first use.
 #include <cstring>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/notation/simple_value_parsers.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_editing.h"
 #include "runtime/values/value_representation.h"

@@ -3,9 +3,10 @@
 // checked against the ISO 8601 forms the type admits.
 #include <cstring>
 
+#include "runtime/core/char_classes.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/value_layout.h"
-#include "runtime/notation/char_classes.h"
+#include "runtime/notation/cstring_notation.h"
 #include "runtime/notation/simple_value_parsers.h"
 #include "runtime/values/char_string_conversions.h"
 #include "runtime/values/type_queries.h"

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/core/api_frame.h"
+#include "runtime/core/char_classes.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
-#include "runtime/notation/char_classes.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/type_queries.h"
 
 namespace {

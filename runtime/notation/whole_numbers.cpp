@@ -1,16 +1,16 @@
-// Whole numbers of value notation: signed and unsigned 64-bit readers that saturate, the
-// stores into integer fields of 1, 2, 4 or 8 bytes, the bit length of a mantissa, the
-// decimal-comma rule, the REAL values of an unset-value marker and the world's pair table of
-// referencing fields.
+// Whole numbers of value notation: signed and unsigned 64-bit readers that saturate, the bit
+// length of a mantissa, the decimal-comma rule, the REAL values of an unset-value marker and
+// the world's pair table of referencing fields. (The stores into integer fields are the value
+// layer's, value_representation.h.)
 #include <cstring>
 #include <limits>
 
+#include "runtime/core/api_frame.h"
+#include "runtime/core/char_classes.h"
 #include "runtime/core/number_text.h"
 #include "runtime/csv/csv_options.h"
-#include "runtime/notation/char_classes.h"
 #include "runtime/notation/number_notation.h"
 #include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
 
 namespace {
 
@@ -49,58 +49,6 @@ bool parse_digits(const char* text, const char** end, uint64_t positive_limit, u
     return true;
 }
 
-// Writes the low `width` bytes of `value` (machine order).
-void store_width(void* destination, uint64_t value, uint32_t width) {
-    switch (width) {
-    case 1: { uint8_t v = uint8_t(value); std::memcpy(destination, &v, 1); break; }
-    case 2: { uint16_t v = uint16_t(value); std::memcpy(destination, &v, 2); break; }
-    case 4: { uint32_t v = uint32_t(value); std::memcpy(destination, &v, 4); break; }
-    case 8: std::memcpy(destination, &value, 8); break;
-    default: break;
-    }
-}
-
-// The limits of a signed field of `width` bytes.
-void signed_limits(uint32_t width, int64_t* low, int64_t* high) {
-    if (width >= 8) {
-        *low = std::numeric_limits<int64_t>::min();
-        *high = std::numeric_limits<int64_t>::max();
-    } else {
-        *high = (int64_t(1) << (8 * width - 1)) - 1;
-        *low = -*high - 1;
-    }
-}
-
-// Clamps a signed value to the width; true when it had to.
-bool clamp_signed(int64_t* value, uint32_t width) {
-    int64_t low, high;
-    signed_limits(width, &low, &high);
-    if (*value < low) {
-        *value = low;
-        return true;
-    }
-    if (*value > high) {
-        *value = high;
-        return true;
-    }
-    return false;
-}
-
-// Clamps an unsigned value to the width; true when it had to.
-bool clamp_unsigned(uint64_t* value, uint32_t width) {
-    uint64_t high = width >= 8 ? std::numeric_limits<uint64_t>::max() : (uint64_t(1) << (8 * width)) - 1;
-    if (*value > high) {
-        *value = high;
-        return true;
-    }
-    return false;
-}
-
-// The integer field widths the stores take.
-bool valid_width(uint32_t width) {
-    return width == 1 || width == 2 || width == 4 || width == 8;
-}
-
 
 } // namespace
 
@@ -122,40 +70,6 @@ bool vn_parse_uint64(const char* text, const char** end, uint64_t* out) {
         return false;
     *out = magnitude;
     return true;
-}
-
-// Stores a signed value, clamped to the width: 0, or 50 when it was clamped.
-int32_t vn_store_signed(VyrGlobal*, void* destination, uint32_t width, int64_t value) {
-    if (!valid_width(width) || !destination)
-        return VN_OUT_OF_RANGE;
-    bool clamped = clamp_signed(&value, width);
-    store_width(destination, uint64_t(value), width);
-    return clamped ? VN_OUT_OF_RANGE : 0;
-}
-
-// Stores an unsigned value, clamped to the width: 0, or 50 when it was clamped.
-int32_t vn_store_unsigned_checked(VyrGlobal*, void* destination, uint32_t width, uint64_t value) {
-    if (!valid_width(width) || !destination)
-        return VN_OUT_OF_RANGE;
-    bool clamped = clamp_unsigned(&value, width);
-    store_width(destination, value, width);
-    return clamped ? VN_OUT_OF_RANGE : 0;
-}
-
-// As vn_store_signed, without a result.
-void vn_store_signed_clamped(void* destination, int64_t value, uint32_t width) {
-    if (!valid_width(width) || !destination)
-        return;
-    clamp_signed(&value, width);
-    store_width(destination, uint64_t(value), width);
-}
-
-// As vn_store_unsigned_checked, without a result.
-void vn_store_unsigned_clamped(void* destination, uint64_t value, uint32_t width) {
-    if (!valid_width(width) || !destination)
-        return;
-    clamp_unsigned(&value, width);
-    store_width(destination, value, width);
 }
 
 // The binary digits of |x| - 1 (0 for 0 and +-1): the bits a mantissa needs.

@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/builtin_table.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
@@ -24,9 +25,8 @@
 #include "runtime/core/world_options.h"
 #include "runtime/tlv/tlv_listing_internal.h"
 #include "runtime/tlv/tlv_reader.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/char_string_conversions.h"
-#include "runtime/values/display_text.h"
+#include "runtime/values/text_writers.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 

@@ -8,11 +8,11 @@
 #include <new>
 #include <string>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/octet_text.h"
 #include "runtime/tlv/tlv_listing_internal.h"
-#include "runtime/values/api_frame.h"
 
 namespace {
 

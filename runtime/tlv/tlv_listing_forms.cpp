@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/world_options.h"
 #include "runtime/tlv/tlv_listing_internal.h"
 #include "runtime/tlv/tlv_reader.h"
-#include "runtime/values/api_frame.h"
 
 namespace tlv_listing {
 

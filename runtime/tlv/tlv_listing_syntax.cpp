@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/tlv/tlv_listing_internal.h"
 #include "runtime/tlv/tlv_reader.h"
-#include "runtime/values/api_frame.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/tlv/tlv_internal.h"
-#include "runtime/values/api_frame.h"
 
 namespace {
 

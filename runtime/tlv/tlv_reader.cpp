@@ -5,9 +5,9 @@
 #include <new>
 #include <vector>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/tlv/tlv_internal.h"
-#include "runtime/values/api_frame.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // a marker, has nothing in it).
 #include <cstring>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/table_access.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/constraint_readers.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"

@@ -20,6 +20,9 @@ constexpr uint32_t IA_NO_LIST = 0xFFFFFFFFu;
 constexpr uint32_t IA_NO_SIZE_BOUND = 0xFFFFFFFFu;
 // The most list indexes a list set records.
 constexpr uint32_t IA_LIST_SET_MAX = 20;
+// Walking a list of the constraint tables stops after this many entries even when no entry
+// carries the last-entry flag.
+constexpr uint32_t IA_LIST_ENTRIES_MAX = 0x10000;
 
 // A list set: `count` list indexes, outermost first (room for one entry past the limit).
 struct ia_list_set {
@@ -80,13 +83,21 @@ bool lists_integer_bound(VyrGlobal* world, const ct_type_entry* type, uint32_t u
 
 // --- Search by kind ---
 
+// A value that an included type of another layout gives, as value notation: `print` writes a
+// value of a type as a new text (the value printer, which lies above the readers), `text`
+// receives the text of the value found (null while none was printed; the caller frees it).
+struct ia_converted_value {
+    char* (*print)(VyrGlobal* world, const ct_type_entry* type, const void* value);
+    char* text;
+};
+
 // Finds an entry of kind *kind in the list at `list` (WITH COMPONENTS full and partial
 // match each other) and stores its kind and value. *value 0 asks for the first match; a
 // non-zero *value asks for the match after the one whose value it is. `combine` (optional)
 // gets the link of each entry read; `converted` (optional) gets the value notation text of
 // a value that an included type gives. True when found.
 bool constraint_find_kind(VyrGlobal* world, const ct_type_entry* type, uint32_t list, uint8_t* kind,
-                          uintptr_t* value, uint8_t* combine, char** converted);
+                          uintptr_t* value, uint8_t* combine, ia_converted_value* converted);
 // The search on the type's own list; false for an unconstrained type.
 bool type_find_constraint(VyrGlobal* world, const ct_type_entry* type, uint8_t kind, uintptr_t* value);
 // The search on each list of the set from the last; true at the first that gives a non-zero value.
@@ -94,12 +105,8 @@ bool lists_find_constraint(VyrGlobal* world, const ct_type_entry* type, uint8_t 
                            const ia_list_set* set);
 // The type constraint (PDU number) of an open type that the set gives, or 0.
 uintptr_t lists_type_constraint(VyrGlobal* world, const ct_type_entry* type, const ia_list_set* set);
-
-// The value notation text of `value`, a value of the included type `included`.
-char* included_value_text(VyrGlobal* world, const ct_type_entry* included, const void* value);
-// A new value (a copy) that satisfies the type's constraints, taken from the single values
-// that the set's lists name, or null.
-void* single_value_from_constraints(VyrGlobal* world, const ct_type_entry* type, const ia_list_set* set);
+// The number of lists of a set that the readers use (at most IA_LIST_SET_MAX); 0 for null.
+uint32_t list_set_count(const ia_list_set* set);
 
 // --- WITH COMPONENT(S) ---
 

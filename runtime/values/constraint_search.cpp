@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/memory_manager.h"
-#include "runtime/notation/value_loader.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/constraint_readers.h"
 #include "runtime/values/whole_values.h"
 
@@ -18,8 +17,6 @@ constexpr int NESTED_LISTS_KEPT = 5;
 constexpr int SEARCH_DEPTH_LIMIT = 16;
 // The most matches one list gives the component walk.
 constexpr uint32_t COMPONENT_MATCHES_MAX = 20;
-// Walking a component list stops here even when no entry carries the last-entry flag.
-constexpr uint32_t COMPONENT_ENTRIES_MAX = 0x10000;
 
 // True for the kinds whose matches a caller steps through one value after the other.
 bool iterated_kind(uint8_t kind) {
@@ -46,7 +43,7 @@ bool layouts_differ(const ct_type_entry* a, const ct_type_entry* b) {
 // The search of constraint_find_kind at INCLUDES and nested-list depth `depth`; true when
 // found, with *kind and *value set.
 bool find_in_list(VyrGlobal* world, const ct_type_entry* type, uint32_t list, uint8_t* kind, uintptr_t* value,
-                  uint8_t* combine, char** converted, int depth) {
+                  uint8_t* combine, ia_converted_value* converted, int depth) {
     const control_table* table = world != nullptr ? world->controlTable : nullptr;
     if (table == nullptr || table->constraint_table == nullptr || list == IA_NO_LIST || depth > SEARCH_DEPTH_LIMIT)
         return false;
@@ -72,12 +69,12 @@ bool find_in_list(VyrGlobal* world, const ct_type_entry* type, uint32_t list, ui
                 uintptr_t found = pending ? *value : 0;
                 if (find_in_list(world, included, included->constraint_index, &found_kind, &found, nullptr, nullptr,
                                  depth + 1)) {
-                    if (found != 0 && converted != nullptr && *converted == nullptr) {
+                    if (found != 0 && converted != nullptr && converted->text == nullptr) {
                         if (included == type) return false;
                         if (layouts_differ(included, type)) {
-                            char* text = included_value_text(world, included, reinterpret_cast<const void*>(found));
+                            char* text = converted->print(world, included, reinterpret_cast<const void*>(found));
                             if (text == nullptr) return false;
-                            *converted = text;
+                            converted->text = text;
                         }
                     }
                     *value = found;
@@ -100,16 +97,15 @@ bool find_in_list(VyrGlobal* world, const ct_type_entry* type, uint32_t list, ui
     return false;
 }
 
-// The number of lists of a set that the readers use (at most IA_LIST_SET_MAX).
-uint32_t set_count(const ia_list_set* set) {
+} // namespace
+
+uint32_t list_set_count(const ia_list_set* set) {
     if (set == nullptr) return 0;
     return set->count > IA_LIST_SET_MAX ? IA_LIST_SET_MAX : set->count;
 }
 
-} // namespace
-
 bool constraint_find_kind(VyrGlobal* world, const ct_type_entry* type, uint32_t list, uint8_t* kind,
-                          uintptr_t* value, uint8_t* combine, char** converted) {
+                          uintptr_t* value, uint8_t* combine, ia_converted_value* converted) {
     if (type == nullptr || kind == nullptr || value == nullptr) return false;
     return find_in_list(world, type, list, kind, value, combine, converted, 0);
 }
@@ -123,7 +119,7 @@ bool type_find_constraint(VyrGlobal* world, const ct_type_entry* type, uint8_t k
 
 bool lists_find_constraint(VyrGlobal* world, const ct_type_entry* type, uint8_t kind, uintptr_t* value,
                            const ia_list_set* set) {
-    for (uint32_t i = set_count(set); i-- > 0;) {
+    for (uint32_t i = list_set_count(set); i-- > 0;) {
         uint8_t found_kind = kind;
         uintptr_t found = 0;
         if (constraint_find_kind(world, type, set->lists[i], &found_kind, &found, nullptr, nullptr) && found != 0) {
@@ -139,45 +135,6 @@ uintptr_t lists_type_constraint(VyrGlobal* world, const ct_type_entry* type, con
     return lists_find_constraint(world, type, CK_TYPE, &value, set) ? value : 0;
 }
 
-char* included_value_text(VyrGlobal* world, const ct_type_entry* included, const void* value) {
-    return vyrIaValueToNotationText(world, included, value);
-}
-
-void* single_value_from_constraints(VyrGlobal* world, const ct_type_entry* type, const ia_list_set* set) {
-    if (world == nullptr || type == nullptr) return nullptr;
-    // The lists from the last; in each, the single values one after the other. A value that an
-    // included type of another layout gives comes as value notation and is read; a stored
-    // value is copied (under the copy's own rules id 8). The first candidate that satisfies the
-    // type's constraints is the result.
-    for (uint32_t i = set_count(set); i-- > 0;) {
-        uintptr_t at = 0;
-        for (uint32_t tried = 0; tried < COMPONENT_ENTRIES_MAX; ++tried) {
-            uint8_t kind = CK_SINGLE_VALUE;
-            char* converted = nullptr;
-            if (!constraint_find_kind(world, type, set->lists[i], &kind, &at, nullptr, &converted) || at == 0) {
-                if (converted != nullptr) vyrFreeMemory(world, converted);
-                break;
-            }
-            void* candidate = nullptr;
-            int32_t rc;
-            if (converted != nullptr) {
-                const char* cursor = converted;
-                rc = parse_value_notation(world, type, &cursor, &candidate);
-                vyrFreeMemory(world, converted);
-            } else {
-                int32_t saved_rules = world->encodingRules;
-                world->encodingRules = 8;
-                rc = vyrIaCopyValue(world, type, reinterpret_cast<const void*>(at), &candidate);
-                world->encodingRules = saved_rules;
-            }
-            if (rc == 0 && candidate != nullptr && vyrIaCheckConstraints(world, type, candidate) == 1)
-                return candidate;
-            if (candidate != nullptr) vyrIaFreeValue(world, type, candidate);
-        }
-    }
-    return nullptr;
-}
-
 uint32_t component_presence_entry(VyrGlobal* world, const ct_type_entry* type, uint32_t component, uint32_t entry,
                                   uint8_t kind, uint8_t* presence, bool* absent_seen) {
     const control_table* table = world != nullptr ? world->controlTable : nullptr;
@@ -186,7 +143,7 @@ uint32_t component_presence_entry(VyrGlobal* world, const ct_type_entry* type, u
     uint32_t field = uint32_t(type->first_index) + component;
     bool choice = type->kind == K_CHOICE;
     bool only_absent = true;
-    for (uint32_t i = entry, n = 0; n < COMPONENT_ENTRIES_MAX; ++i, ++n) {
+    for (uint32_t i = entry, n = 0; n < IA_LIST_ENTRIES_MAX; ++i, ++n) {
         const ct_component_constraint& c = entries[i];
         if (c.field_index == field) {
             uint8_t p = c.presence;
@@ -211,7 +168,7 @@ uint8_t component_constraint_lists(VyrGlobal* world, const ct_type_entry* type, 
     uint8_t recorded = IA_PRESENCE_NONE;
     uint32_t collected = 0;
     bool absent = false;
-    uint32_t count = set_count(set);
+    uint32_t count = list_set_count(set);
     for (uint32_t i = 0; i < count && collected < IA_LIST_SET_MAX && !absent; ++i) {
         std::vector<uint32_t> inner;
         uintptr_t value = 0;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
-#include "runtime/values/api_frame.h"
 
 // API flag word bit of a call nested in another API call.
 constexpr uint32_t IA_EDIT_NESTED = 0x4000;

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "runtime/core/memory_manager.h"
-#include "runtime/notation/number_notation.h"
 #include "runtime/values/value_representation.h"
 #include "runtime/values/whole_values.h"
 

@@ -6,9 +6,9 @@
 #include <array>
 #include <cstring>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/info_objects.h"
 #include "runtime/values/value_representation.h"
 #include "runtime/values/whole_values.h"
@@ -134,6 +134,10 @@ void shared_set_destroy(VyrGlobal* world, shared_block_set* set) {
     vyrFreeMemory(world, set);
 }
 
+void release_shared_set(VyrGlobal* world, void* set) {
+    shared_set_destroy(world, static_cast<shared_block_set*>(set));
+}
+
 shared_block_set* world_shared_set(VyrGlobal* world) {
     void** slot = api_slot(world, IA_SLOT_SHARED_BLOCKS, false);
     return slot ? static_cast<shared_block_set*>(*slot) : nullptr;
@@ -159,8 +163,10 @@ void share_block(VyrGlobal* world, const void* address) {
             return;
         }
         *slot = set;
-        // From now on the free walk asks the set whether a block is shared.
+        // From now on the free walk asks the set whether a block is shared, and the release of
+        // the API's slots frees the set.
         world->valueApi.isSharedBlock = is_shared_block;
+        api_shared_set_release = release_shared_set;
     }
     if (shared_set_contains(world, set, address))
         return;

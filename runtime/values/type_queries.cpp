@@ -5,10 +5,10 @@
 
 #include <cstring>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/value_representation.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // What the value/type API tells about a compiled specification: its PDUs, the API's own
 // classification of types (VyrIaTypeCode), components and their flags, named numbers and
 // enumerators, tags, where a component's value lies inside a value, whether a value or a
-// component is unset, and whether a value reference's type may stand for another type.
+// component is unset, and the value references of the specification.
 //
 // A type is identified by its type handle, the address of its ct_type_entry; a component by its
 // field, the address of its ct_field_entry. Every answer comes from the world's control table.
@@ -202,14 +202,9 @@ bool is_unset_value(VyrGlobal* world, const ct_type_entry* type, const void* slo
 // demands a size above 0.
 bool is_unset_component(VyrGlobal* world, const ct_type_entry* type, const void* slot);
 
-// ---- Type compatibility and value references --------------------------------------------------
+// ---- Value references -------------------------------------------------------------------------
+// (Whether a value reference's type matches another type is notation/type_match.h.)
 
-// 0 when a value of type `a` (a value reference's type) may stand for a value of type `b`,
-// else the reason code of the first difference found.
-int32_t vyrIaValueRefMatches(VyrGlobal* world, const void* a, const void* b);
-// 0 when the values in slots `a` and `b` of `type` are equal; code 20 (raised) when the handle
-// is no type entry, 70 (raised) when they differ or cannot be compared.
-int32_t vyrIaCompareValues(VyrGlobal* world, const void* type, const void* a, const void* b);
 uint32_t vyrIaGetValueRefCount(VyrGlobal* world);
 const char* vyrIaGetValueRefName(VyrGlobal* world, uint32_t i);
 const void* vyrIaGetValueRefValue(VyrGlobal* world, uint32_t i);

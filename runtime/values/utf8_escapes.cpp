@@ -4,10 +4,10 @@
 // NUL of a NUL-terminated text, or the length of counted data.
 #include <cstring>
 
+#include "runtime/core/char_classes.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/octet_text.h"
-#include "runtime/notation/char_classes.h"
 #include "runtime/values/char_string_conversions.h"
 #include "runtime/values/type_queries.h"
 

@@ -237,3 +237,11 @@ struct component_ref {
 // shares): structures by field entry and presence, a CHOICE only when its selector is i + 1,
 // arrays by element index, linked forms by following i next links.
 component_ref component_at(const control_table* table, const ct_type_entry* type, void* slot, uint64_t i);
+
+// Stores into an integer field of `width` bytes (1, 2, 4; 8 takes the whole value): a value
+// outside the width's range is stored as the nearest limit. The checked forms return 50 then
+// (else 0); the clamped forms return nothing. Another width stores nothing (checked: 50).
+int32_t vn_store_signed(VyrGlobal* world, void* destination, uint32_t width, int64_t value);
+int32_t vn_store_unsigned_checked(VyrGlobal* world, void* destination, uint32_t width, uint64_t value);
+void vn_store_signed_clamped(void* destination, int64_t value, uint32_t width);
+void vn_store_unsigned_clamped(void* destination, uint64_t value, uint32_t width);

@@ -4,11 +4,11 @@
 // by its handle.
 #include <cstring>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/value_copy.h"
 #include "runtime/core/world_options.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/constraint_readers.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"

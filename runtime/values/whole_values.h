@@ -92,6 +92,8 @@ bool shared_set_add(VyrGlobal* world, shared_block_set* set, const void* address
 bool shared_set_contains(VyrGlobal* world, const shared_block_set* set, const void* address);
 // Frees the set's entries, buckets and record; the registered blocks are not freed.
 void shared_set_destroy(VyrGlobal* world, shared_block_set* set);
+// shared_set_destroy for the set of the API's slot (the frame's api_shared_set_release).
+void release_shared_set(VyrGlobal* world, void* set);
 // The world's set, or null when none was made.
 shared_block_set* world_shared_set(VyrGlobal* world);
 // True when the world's set exists and holds the address (the free walk's question).

@@ -253,15 +253,23 @@ TEST_F(Tokens, CommentsAndWhiteSpace) {
 TEST_F(Tokens, DirectiveComments) {
     check({
         {"--<PDU>--", {{TK_DIRECTIVE_START, ""}, {TK_TYPEREFERENCE, "PDU"}, {TK_DIRECTIVE_END, ""}}, {}},
-        {"--<XYZ.Foo>--",
+        // A name and "." that is no scope of this compiler is another tool's scope: the
+        // directive is skipped with a warning, however the name begins.
+        {"--<XYZ.Foo>-- X", {{TK_TYPEREFERENCE, "X"}}, {"C0066W"}},
+        {"--< XYZ . Foo | Bar 'zz'H>-- X", {{TK_TYPEREFERENCE, "X"}}, {"C0066W"}},
+        {"--<VYRX.PDU>-- X", {{TK_TYPEREFERENCE, "X"}}, {"C0066W"}},
+        {"--<ASN1X.PDU>-- X", {{TK_TYPEREFERENCE, "X"}}, {"C0066W"}},
+        {"--<Tool-2_b.x>-- X", {{TK_TYPEREFERENCE, "X"}}, {"C0066W"}},
+        // A scope name without "." is read as a local directive.
+        {"--<HPX>--", {{TK_DIRECTIVE_START, ""}, {TK_TYPEREFERENCE, "HPX"}, {TK_DIRECTIVE_END, ""}}, {}},
+        // A name whose "." follows only on the next line is no scope either.
+        {"--<XYZ\n-- .Foo>--",
          {{TK_DIRECTIVE_START, ""},
           {TK_TYPEREFERENCE, "XYZ"},
           {TK_DOT, ""},
           {TK_TYPEREFERENCE, "Foo"},
           {TK_DIRECTIVE_END, ""}},
          {}},
-        // A scope name without "." is read as a local directive.
-        {"--<HPX>--", {{TK_DIRECTIVE_START, ""}, {TK_TYPEREFERENCE, "HPX"}, {TK_DIRECTIVE_END, ""}}, {}},
         {"--<ASN1VER 2002>--",
          {{TK_DIRECTIVE_START, ""},
           {TK_TYPEREFERENCE, "ASN1VER"},

@@ -14,8 +14,6 @@
 #include "compiler/parse/tests/test_input_files.h"
 #include "compiler/outputs/tests/ctable_table_checks.h"
 #include "compiler/testing/ctable_fixture.h"
-#include "runtime/core/world.h"
-#include "runtime/core/world_lifecycle.h"
 
 namespace {
 
@@ -36,11 +34,6 @@ const std::map<std::string, const char*> failing_files = {
     {"rfc4211.asn", "imports from modules the file does not hold"},
     {"rfc5280.asn", "imports BMPString and UTF8String as 1990 modules did"},
     {"x680.asn", "C0 and C1 are used but never defined"},
-};
-
-// Files that compile without error but define no PDU: no table (C0213I).
-const std::map<std::string, const char*> files_without_pdus = {
-    {"parameterization.asn", "only parameterized types, which are no PDUs"},
 };
 
 std::vector<std::string> corpus_files() {
@@ -68,24 +61,12 @@ TEST(CtableCorpus, EveryCleanModuleGivesATableTheRunTimeAccepts) {
             continue;
         }
         EXPECT_EQ(compilation.status, 0) << compilation.messages;
-        if (files_without_pdus.count(file) != 0) {
-            EXPECT_EQ(compilation.table, nullptr) << files_without_pdus.at(file);
-            continue;
-        }
         ASSERT_NE(compilation.table, nullptr) << compilation.messages;
-        const control_table* table = compilation.table;
-        EXPECT_EQ(table->format_version, 15);
-        EXPECT_GT(table->pdu_count, 0);
-        EXPECT_GE(table->type_count, table->pdu_count);
-        for (int n = 1; n <= table->pdu_count; ++n)
-            EXPECT_LT(compilation.pdu_type(n), int(table->type_count)) << "PDU " << n;
-        expect_indexes_inside(table);
-        VyrGlobal world{};
-        EXPECT_EQ(vyrinit(&world, table), 0);
-        vyrterm(&world);
+        EXPECT_GT(compilation.table->pdu_count, 0);
+        expect_table_the_run_time_takes(compilation.table);
         ++tables;
     }
-    EXPECT_EQ(tables, int(files.size() - failing_files.size() - files_without_pdus.size()));
+    EXPECT_EQ(tables, int(files.size() - failing_files.size()));
 }
 
 } // namespace

@@ -1,10 +1,12 @@
-// A check shared by the end-to-end tests of the control table: a table's own indexes
-// stay inside it.
+// Checks shared by the end-to-end tests of the control table: a table's own indexes stay
+// inside it, and the run-time takes a table that a compilation gave.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "runtime/core/control_table.h"
+#include "runtime/core/world.h"
+#include "runtime/core/world_lifecycle.h"
 
 // Checks that the table's own indexes stay inside it: every PDU names a type entry or none,
 // every component of a structured type and every list's element names a type entry, and every type's tag list (when
@@ -39,3 +41,14 @@ inline void expect_indexes_inside(const control_table* table) {
     }
 }
 
+// Checks a table that a compilation gave: its format version, PDUs that are among its
+// types, its own indexes, and that the run-time brings a world up over it (vyrinit returns
+// 0 and calls the table's init routine) and releases it again.
+inline void expect_table_the_run_time_takes(const control_table* table) {
+    EXPECT_EQ(table->format_version, 15);
+    EXPECT_GE(table->type_count, table->pdu_count);
+    expect_indexes_inside(table);
+    VyrGlobal world{};
+    EXPECT_EQ(vyrinit(&world, table), 0);
+    vyrterm(&world);
+}

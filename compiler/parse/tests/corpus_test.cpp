@@ -192,16 +192,18 @@ TEST_P(CorpusTest, GetsOnlyTheWarningsItDeserves) {
 // The warnings the codegen phase adds for a file (how many of each id), all deserved. A
 // file not listed gets none. PDUs must have distinct tags by default (-uniquepdu): C0391W
 // for each pair of PDUs in tag order that share a tag (modules that define several
-// top-level SEQUENCE or INTEGER types), A0475W for an INTEGER PDU whose tag an ANY of the
-// module could also stand for.
+// top-level SEQUENCE or INTEGER types; in a file of several modules, those of the last
+// one, the root). The INTEGER types of rfc3279.asn, a module with an object identifier in
+// its header, carry INTEGER's tag like any other.
 const std::vector<expected_warnings> codegen_warnings = {
+    {"information_object.asn", {{"C0391W", 6}}},
     {"module_tags_automatic.asn", {{"C0391W", 9}}},
     {"module_tags_explicit.asn", {{"C0391W", 9}}},
     {"module_tags_implicit.asn", {{"C0391W", 9}}},
     {"named_numbers.asn", {{"C0391W", 2}}},
     {"overview_of_oer.asn", {{"C0391W", 1}}},
     {"rfc1155.asn", {{"C0391W", 1}}},
-    {"rfc3279.asn", {{"A0475W", 4}, {"C0391W", 7}}},
+    {"rfc3279.asn", {{"C0391W", 10}}},
     {"rfc5084.asn", {{"C0391W", 1}}},
     {"versions.asn", {{"C0391W", 2}}},
     {"x683.asn", {{"C0391W", 1}}},

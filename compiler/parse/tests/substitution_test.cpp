@@ -250,6 +250,40 @@ TEST_F(SubstitutionTest, AParameterWhoseGovernorIsAnotherDummyIsReadOnceThatOneI
                          "    a: dummy T = INTEGER DEFAULT 5\n");
 }
 
+// Such a parameter written inside another parameterized definition, with that
+// definition's dummy (n, Set), is read inside the outer instance: the dummy it names is
+// the outer instance's parameter.
+TEST_F(SubstitutionTest, AParameterReadInsideAnInstanceTakesThatInstancesParameters) {
+    std::string messages = compile("M DEFINITIONS ::= BEGIN\n"
+                                   "Wrapper {T, T : v} ::= SEQUENCE { a T DEFAULT v }\n"
+                                   "Outer {INTEGER : n} ::= SEQUENCE { w Wrapper {INTEGER, n} }\n"
+                                   "O ::= Outer {7}\n"
+                                   "C ::= CLASS { &id INTEGER UNIQUE }\n"
+                                   "Keyed {K, K : Set} ::= SEQUENCE { id K.&id ({Set}) }\n"
+                                   "Info {C : Set} ::= SEQUENCE { key Keyed {C, {Set}} }\n"
+                                   "Objects C ::= { { &id 1 } }\n"
+                                   "I ::= Info {{Objects}}\n"
+                                   "END\n");
+    EXPECT_EQ(messages.find("E:"), std::string::npos) << messages;
+    EXPECT_EQ(tree("O"), "Outer {7}\n"
+                         "  instance SEQUENCE\n"
+                         "    w: Wrapper {INTEGER, 7}\n"
+                         "      instance SEQUENCE\n"
+                         "        a: dummy T = INTEGER DEFAULT 7\n");
+    EXPECT_EQ(tree("I"), "Info {value set of C}\n"
+                         "  instance SEQUENCE\n"
+                         "    key: Keyed {C, value set of dummy K = C}\n"
+                         "      instance SEQUENCE\n"
+                         "        id: dummy K = C.&id\n"
+                         "          constraint\n"
+                         "            table\n"
+                         "              includes dummy Set = value set of dummy K = C\n"
+                         "                set\n"
+                         "                  includes dummy Set = value set of C\n"
+                         "                    set\n"
+                         "                      includes Objects\n");
+}
+
 TEST_F(SubstitutionTest, AReferenceBeforeTheDefinitionIsInstantiatedAsWell) {
     std::string messages = compile("M DEFINITIONS ::= BEGIN\n"
                                    "Early ::= Later {BOOLEAN}\n"

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "runtime/codecs/ber/real_ber.h"
 #include "runtime/core/builtin_table.h"
+#include "runtime/core/rule_linking.h"
 #include "runtime/core/tests/codec_fixtures.h"
 #include "runtime/core/world_options.h"
 
@@ -126,6 +128,8 @@ TEST(BuiltinTable, UsefulTimeTypesCarryTheirPropertySettings) {
 }
 
 TEST(BuiltinTable, InitRoutineLinksBerOnly) {
+    // The BER family's REAL pair, as its start-up registers it.
+    register_ber_real_pair(ber_real_encode, ber_real_decode);
     LiveWorld world(builtin_control_table());
     ASSERT_EQ(world.initCode, 0);
     EXPECT_EQ(world->encodingRules, VYR_BER);
@@ -137,8 +141,8 @@ TEST(BuiltinTable, InitRoutineLinksBerOnly) {
     EXPECT_NE(world->inner->realBoundCheck, nullptr);
     EXPECT_NE(world->inner->formatHook, nullptr);
     EXPECT_NE(world->inner->realDisplayText, nullptr);
-    EXPECT_NE(ber_real_encoder_hook, nullptr);
-    EXPECT_NE(ber_real_decoder_hook, nullptr);
+    EXPECT_EQ(ber_real_encoder_hook, &ber_real_encode);
+    EXPECT_EQ(ber_real_decoder_hook, &ber_real_decode);
     EXPECT_EQ(world->inner->patternMatcher, nullptr);
     EXPECT_EQ(vyrSetEncodingRules(world.get(), VYR_DER), 23);
     EXPECT_EQ(vyrSetEncodingRules(world.get(), VYR_PER_ALIGNED), 23);

@@ -13,15 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/codec_octets.h"
+#include "runtime/codecs/ber/real_ber.h"
+#include "runtime/codecs/common/codec_octets.h"
+#include "runtime/codecs/common/tests/codec_octets_fake.h"
+#include "runtime/codecs/per/real_per.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/pattern_constraint.h"
 #include "runtime/core/pattern_matcher.h"
-#include "runtime/core/real_ber.h"
 #include "runtime/core/rule_linking.h"
-#include "runtime/core/tests/codec_octets_fake.h"
 #include "runtime/core/tests/counting_allocator.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/trace.h"
@@ -273,6 +274,8 @@ protected:
     void SetUp() override {
         register_codec_module(CODEC_BER, &RealCodec::ber);
         register_codec_module(CODEC_PER, &RealCodec::per);
+        register_ber_real_pair(ber_real_encode, ber_real_decode);
+        register_per_real_pair(per_real_encode, per_real_decode);
         register_value_services(&ValueLayer::services);
         Fixture::linkMatcher = true;
         ASSERT_EQ(vyrinit(&world, fixture.table), 0);

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "runtime/codecs/ber/real_ber.h"
+#include "runtime/codecs/common/tests/codec_octets_fake.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/number_text.h"
-#include "runtime/core/real_ber.h"
 #include "runtime/core/real_decimal.h"
 #include "runtime/core/real_text.h"
 #include "runtime/core/real_values.h"
-#include "runtime/core/tests/codec_octets_fake.h"
 #include "runtime/core/tests/comma_locale.h"
 #include "runtime/core/tests/print_capture.h"
 #include "runtime/core/tests/real_test_types.h"

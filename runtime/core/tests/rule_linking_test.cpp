@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <string>
 
+#include "runtime/codecs/ber/real_ber.h"
+#include "runtime/codecs/per/real_per.h"
 #include "runtime/core/builtin_table.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
 #include "runtime/core/pattern_constraint.h"
-#include "runtime/core/real_ber.h"
-#include "runtime/core/real_per.h"
 #include "runtime/core/real_text.h"
 #include "runtime/core/real_values.h"
 #include "runtime/core/tests/codec_fixtures.h"
@@ -231,7 +231,10 @@ TEST_F(Linking, ConstraintCheckerFromTheValueLayer) {
 }
 
 TEST_F(Linking, RealConversionsComparatorCopierAndMatcher) {
-    // Each REAL link installs the inner hooks and the REAL printer; BER and PER add their pairs.
+    // Each REAL link installs the inner hooks and the REAL printer; BER and PER add the pairs
+    // that their families registered at start-up.
+    register_ber_real_pair(ber_real_encode, ber_real_decode);
+    register_per_real_pair(per_real_encode, per_real_decode);
     real_print_hook = nullptr;
     ber_real_encoder_hook = nullptr;
     per_real_encoder_hook = nullptr;

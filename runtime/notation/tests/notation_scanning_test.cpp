@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/notation/char_classes.h"
+#include "runtime/core/char_classes.h"
 #include "runtime/notation/value_loader.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
 #include "runtime/notation/number_notation.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/tests/api_world.h"
 
 namespace {

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "runtime/ber/ber_decoder.h"
+#include "runtime/api/value_api.h"
+#include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/builtin_table.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/tlv/tlv_listing.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/tests/api_world.h"
 
 using Octets = std::vector<unsigned char>;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/tlv/tlv_reader.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/tests/api_world.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // character of a known-multiplier string in both variants, and the text sizes of the TIME rows.
 #include <gtest/gtest.h>
 
+#include "runtime/codecs/per/per_codec.h"
 #include "runtime/core/tests/test_world.h"
-#include "runtime/per/per_codec.h"
 #include "runtime/tracer/string_walkers.h"
 
 namespace {

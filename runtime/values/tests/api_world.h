@@ -6,9 +6,10 @@
 
 #include <string>
 
+#include "runtime/api/value_api.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/builtin_table.h"
 #include "runtime/core/world_lifecycle.h"
-#include "runtime/values/api_frame.h"
 
 struct ApiWorld {
     VyrGlobal w{};

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/rule_linking.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world_lifecycle.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/info_objects.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"

@@ -9,6 +9,7 @@
 #include "runtime/core/tests/forbidden_page.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/world_lifecycle.h"
+#include "runtime/notation/type_match.h"
 #include "runtime/values/type_queries.h"
 
 namespace {

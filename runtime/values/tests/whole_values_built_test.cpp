@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/tests/counting_allocator.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world_lifecycle.h"
-#include "runtime/values/api_frame.h"
 #include "runtime/values/tests/api_code_capture.h"
 #include "runtime/values/value_representation.h"
 #include "runtime/values/whole_values.h"

@@ -1,0 +1,83 @@
+// The base class of OBJECT IDENTIFIER and RELATIVE-OID values: the arcs, each a
+// non-negative number.
+package com.vyr.asn1;
+
+import java.util.Arrays;
+
+public abstract class AbstractObjectIdentifier extends AbstractData {
+    protected long[] mArcs = new long[0];
+
+    protected AbstractObjectIdentifier() {
+    }
+
+    protected AbstractObjectIdentifier(long[] arcs) {
+        setArcs(arcs);
+    }
+
+    /** Reads "1.2.840" or "{1 2 840}" (numbers only). */
+    protected AbstractObjectIdentifier(String text) throws BadObjectIdentifierException {
+        setArcs(parse(text));
+    }
+
+    public long[] getArcs() {
+        return mArcs.clone();
+    }
+
+    public void setArcs(long[] arcs) {
+        if (arcs == null) throw new IllegalArgumentException("an object identifier needs its arcs");
+        for (long arc : arcs)
+            if (arc < 0) throw new IllegalArgumentException("an arc must not be negative: " + arc);
+        checkArcs(arcs);
+        mArcs = arcs.clone();
+    }
+
+    /** The type's own rule for the arcs; none by default. */
+    protected void checkArcs(long[] arcs) {
+    }
+
+    private static long[] parse(String text) throws BadObjectIdentifierException {
+        if (text == null) throw new BadObjectIdentifierException("no text");
+        String body = text.trim();
+        boolean braced = body.startsWith("{") && body.endsWith("}");
+        if (braced) body = body.substring(1, body.length() - 1).trim();
+        String[] parts = body.isEmpty() ? new String[0] : body.split(braced ? "\\s+" : "\\.", -1);
+        long[] arcs = new long[parts.length];
+        for (int i = 0; i < parts.length; ++i) {
+            if (parts[i].isEmpty() || !parts[i].chars().allMatch(Character::isDigit))
+                throw new BadObjectIdentifierException("\"" + text + "\" has no number at arc " + (i + 1));
+            try {
+                arcs[i] = Long.parseLong(parts[i]);
+            } catch (NumberFormatException e) {
+                throw new BadObjectIdentifierException("arc " + (i + 1) + " of \"" + text + "\" is too large");
+            }
+        }
+        return arcs;
+    }
+
+    @Override
+    public AbstractObjectIdentifier clone() {
+        AbstractObjectIdentifier copy = (AbstractObjectIdentifier) super.clone();
+        copy.mArcs = mArcs.clone();
+        return copy;
+    }
+
+    @Override
+    public boolean equals(Object other) {
+        return other instanceof AbstractObjectIdentifier && other.getClass() == getClass()
+                && Arrays.equals(((AbstractObjectIdentifier) other).mArcs, mArcs);
+    }
+
+    @Override
+    public int hashCode() {
+        return Arrays.hashCode(mArcs);
+    }
+
+    /** The arcs in value notation: "{ 1 2 840 }". */
+    @Override
+    public String toString() {
+        StringBuilder text = new StringBuilder("{");
+        for (long arc : mArcs)
+            text.append(' ').append(arc);
+        return text.append(" }").toString();
+    }
+}

@@ -1,0 +1,11 @@
+// Values of a one-character string representation.
+package com.vyr.asn1;
+
+public class AsnString extends AbstractString {
+    public AsnString() {
+    }
+
+    public AsnString(String value) {
+        super(value);
+    }
+}

@@ -1,0 +1,75 @@
+// BIT STRING values: octets and the number of significant bits (bit 0 is the most
+// significant bit of the first octet, as in the encodings).
+package com.vyr.asn1;
+
+public class BitString extends AbstractBinary {
+    protected int mSigBits;
+
+    public BitString() {
+    }
+
+    /** All bits of the octets are significant. */
+    public BitString(byte[] value) {
+        super(value);
+        mSigBits = value.length * 8;
+    }
+
+    /** The first sigBits bits are significant; they must fit the octets. */
+    public BitString(byte[] value, int sigBits) {
+        super(value);
+        if (sigBits < 0 || sigBits > value.length * 8)
+            throw new IllegalArgumentException(sigBits + " significant bits do not fit " + value.length + " octets");
+        mSigBits = sigBits;
+    }
+
+    /** The number of significant bits. */
+    public int getSize() {
+        return mSigBits;
+    }
+
+    public boolean getBit(int position) {
+        checkPosition(position);
+        return (mValue[position / 8] & (0x80 >> (position % 8))) != 0;
+    }
+
+    public void setBit(int position, boolean on) {
+        checkPosition(position);
+        if (on)
+            mValue[position / 8] |= (byte) (0x80 >> (position % 8));
+        else
+            mValue[position / 8] &= (byte) ~(0x80 >> (position % 8));
+    }
+
+    private void checkPosition(int position) {
+        if (position < 0 || position >= mSigBits)
+            throw new IndexOutOfBoundsException("bit " + position + " of " + mSigBits);
+    }
+
+    /** Equal when the significant bits are equal; the unused bits of the last octet do not count. */
+    @Override
+    public boolean equals(Object other) {
+        if (!(other instanceof BitString) || other.getClass() != getClass()) return false;
+        BitString that = (BitString) other;
+        if (that.mSigBits != mSigBits) return false;
+        for (int i = 0; i < mSigBits; ++i)
+            if (that.getBit(i) != getBit(i)) return false;
+        return true;
+    }
+
+    @Override
+    public int hashCode() {
+        int hash = mSigBits;
+        for (int i = 0; i < mSigBits; ++i)
+            hash = hash * 31 + (getBit(i) ? 1 : 0);
+        return hash;
+    }
+
+    /** The significant bits, as in ASN.1 value notation ('1010'B). */
+    @Override
+    public String toString() {
+        StringBuilder text = new StringBuilder("'");
+        for (int i = 0; i < mSigBits; ++i)
+            text.append(getBit(i) ? '1' : '0');
+        return text.append("'B").toString();
+    }
+}

@@ -1,0 +1,55 @@
+// CHOICE values: the number of the chosen alternative (a generated class names them with
+// its "_chosen" constants) and the chosen value.
+package com.vyr.asn1;
+
+import java.util.Objects;
+
+public class Choice extends AbstractData {
+    protected int mChosenFlag;
+    protected AbstractData mChosenValue;
+
+    public Choice() {
+    }
+
+    protected Choice(int chosenFlag, AbstractData value) {
+        setChosenValue(chosenFlag, value);
+    }
+
+    /** The number of the chosen alternative, 0 while none is chosen. */
+    public int getChosenFlag() {
+        return mChosenFlag;
+    }
+
+    public AbstractData getChosenValue() {
+        return mChosenValue;
+    }
+
+    public void setChosenValue(int chosenFlag, AbstractData value) {
+        if (chosenFlag <= 0 || value == null) throw new IllegalArgumentException("a CHOICE needs an alternative and its value");
+        mChosenFlag = chosenFlag;
+        mChosenValue = value;
+    }
+
+    public boolean hasChosenValue() {
+        return mChosenFlag != 0;
+    }
+
+    @Override
+    public Choice clone() {
+        Choice copy = (Choice) super.clone();
+        if (mChosenValue != null) copy.mChosenValue = mChosenValue.clone();
+        return copy;
+    }
+
+    @Override
+    public boolean equals(Object other) {
+        if (!(other instanceof Choice) || other.getClass() != getClass()) return false;
+        Choice that = (Choice) other;
+        return that.mChosenFlag == mChosenFlag && Objects.equals(that.mChosenValue, mChosenValue);
+    }
+
+    @Override
+    public int hashCode() {
+        return mChosenFlag * 31 + Objects.hashCode(mChosenValue);
+    }
+}

@@ -1,0 +1,7 @@
+// EXTERNAL values.
+package com.vyr.asn1;
+
+public class External extends AbstractContainer {
+    public External() {
+    }
+}

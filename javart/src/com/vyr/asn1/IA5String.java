@@ -1,0 +1,16 @@
+// IA5String values: the characters 0-127.
+package com.vyr.asn1;
+
+public class IA5String extends AbstractString {
+    public IA5String() {
+    }
+
+    public IA5String(String value) {
+        super(value);
+    }
+
+    @Override
+    protected boolean allowed(int c) {
+        return c <= 0x7F;
+    }
+}

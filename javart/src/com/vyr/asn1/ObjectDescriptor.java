@@ -1,0 +1,11 @@
+// ObjectDescriptor values (a GraphicString).
+package com.vyr.asn1;
+
+public class ObjectDescriptor extends AbstractString {
+    public ObjectDescriptor() {
+    }
+
+    public ObjectDescriptor(String value) {
+        super(value);
+    }
+}

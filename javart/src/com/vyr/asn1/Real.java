@@ -1,0 +1,38 @@
+// REAL values held as a double.
+package com.vyr.asn1;
+
+public class Real extends AbstractReal {
+    protected double mValue;
+
+    public Real() {
+    }
+
+    public Real(double value) {
+        mValue = value;
+    }
+
+    public double doubleValue() {
+        return mValue;
+    }
+
+    public void setValue(double value) {
+        mValue = value;
+    }
+
+    /** Equal bit patterns are equal values: NaN equals NaN, 0.0 differs from -0.0. */
+    @Override
+    public boolean equals(Object other) {
+        return other instanceof Real && other.getClass() == getClass()
+                && Double.doubleToLongBits(((Real) other).mValue) == Double.doubleToLongBits(mValue);
+    }
+
+    @Override
+    public int hashCode() {
+        return Double.hashCode(mValue);
+    }
+
+    @Override
+    public String toString() {
+        return Double.toString(mValue);
+    }
+}

@@ -1,0 +1,15 @@
+// RELATIVE-OID values: any number of arcs.
+package com.vyr.asn1;
+
+public class RelativeObjectIdentifier extends AbstractObjectIdentifier {
+    public RelativeObjectIdentifier() {
+    }
+
+    public RelativeObjectIdentifier(long[] arcs) {
+        super(arcs);
+    }
+
+    public RelativeObjectIdentifier(String text) throws BadObjectIdentifierException {
+        super(text);
+    }
+}

@@ -1,0 +1,7 @@
+// SEQUENCE values.
+package com.vyr.asn1;
+
+public class Sequence extends AbstractContainer {
+    public Sequence() {
+    }
+}

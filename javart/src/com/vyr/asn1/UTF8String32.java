@@ -1,0 +1,11 @@
+// UTF8String values of any characters.
+package com.vyr.asn1;
+
+public class UTF8String32 extends AbstractString32 {
+    public UTF8String32() {
+    }
+
+    public UTF8String32(String value) {
+        super(value);
+    }
+}

@@ -1,0 +1,6 @@
+// An information object class with a unique field: its objects answer their key.
+package com.vyr.asn1;
+
+public interface UniqueKey<K> {
+    K getKey();
+}

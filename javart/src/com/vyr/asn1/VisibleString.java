@@ -1,0 +1,16 @@
+// VisibleString (ISO646String) values: the printing characters 32-126.
+package com.vyr.asn1;
+
+public class VisibleString extends AbstractString {
+    public VisibleString() {
+    }
+
+    public VisibleString(String value) {
+        super(value);
+    }
+
+    @Override
+    protected boolean allowed(int c) {
+        return c >= 0x20 && c <= 0x7E;
+    }
+}

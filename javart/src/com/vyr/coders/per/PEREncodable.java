@@ -1,0 +1,5 @@
+// The mark of a time-optimized class with PER encoder methods.
+package com.vyr.coders.per;
+
+public interface PEREncodable {
+}

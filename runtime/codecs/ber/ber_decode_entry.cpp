@@ -1,0 +1,573 @@
+// The entry of the BER, CER and DER decoder: ber_decode, which vyrDecode reaches through the
+// world's BER decoder slot, with the per-call trap and the clean-up that decides what to free
+// after a failure; ber_dec_pdu, which identifies the PDU and allocates its top value; the
+// nested entry ber_decode_open_type; and the registration of the BER codec module.
+//
+// A call passes through: arguments and PDU number checked; input open; output storage begun
+// (not nested); value decoded; pending open types decoded (AUTOMATIC_ENCDEC); value complete;
+// constraints checked; input ended; storage ended. The marks of that progress (`CallState`)
+// tell the error path what to free: a complete value is freed by walking it, an incomplete
+// one by freeing every block of the call.
+#include <cstring>
+
+#include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/codecs/ber/ber_encoder.h"
+#include "runtime/codecs/ber/real_ber.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/fault_trap.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/nesting.h"
+#include "runtime/core/relations.h"
+#include "runtime/core/rule_linking.h"
+#include "runtime/core/tag_lookup.h"
+#include "runtime/core/trace.h"
+
+namespace {
+
+// The smallest `vyrblock` the decoder works with.
+constexpr uint32_t VYRBLOCK_MINIMUM = 40;
+// Flag-word bit that makes a decode go on after non-fatal messages (printing them).
+constexpr uint32_t CONTINUE_AFTER_ERRORS = 0x4000;
+
+VyrBerDecoderFields& fields(VyrGlobal* world) { return world->codecs.berDecoder; }
+
+void raise_number(VyrGlobal* world, int32_t message, int64_t number) {
+    raise_error(world, message, &number);
+}
+
+// The state of one ber_decode call (the frame of the call, on the entry's stack).
+struct CallState {
+    int32_t* pdunum;
+    VyrBuf* input;
+    void** output;
+    uint32_t flags;
+    bool nested;
+    // local copies of the caller's input words (the caller's VyrBuf is used itself with
+    // `legacyBuffer`)
+    int32_t length;
+    unsigned char* data;
+    int32_t* lengthWord;
+    unsigned char** dataWord;
+    // progress marks
+    bool inputOpen;
+    bool storageBegun;
+    bool finished;
+    bool checking;
+    // what the call changed and puts back
+    uint32_t savedCompress;
+    VyrPositionRecord* savedRoot;
+    error_context_node* outerChain;
+    unsigned char* outerHeader;
+    uint32_t outerHeaderCount;
+    int32_t outerRemaining;
+    error_context_node pduFrame;
+    unsigned char header[BER_HEADER_RECORD_SIZE];
+};
+
+VyrPositionRecord* position_root(VyrGlobal* world) {
+    VyrInnerGlobal* inner = world->inner;
+    return inner && inner->positionContext ? inner->positionContext->root : nullptr;
+}
+void set_position_root(VyrGlobal* world, VyrPositionRecord* root) {
+    VyrInnerGlobal* inner = world->inner;
+    if (inner && inner->positionContext)
+        inner->positionContext->root = root;
+}
+
+// Ends the input and reports the octets consumed (the remaining length goes back into the
+// input's length word).
+void end_input(VyrGlobal* world, CallState& call) {
+    if (!call.inputOpen)
+        return;
+    call.inputOpen = false;
+    // The octets consumed are the absolute input position: for a buffer the distance between
+    // the length given and the length left, for an input file the octets of all blocks read.
+    uint32_t consumed = ber_dec_input_position(world);
+    int32_t remaining = ber_dec_input_end(world, call.dataWord);
+    *call.lengthWord = remaining;
+    world->decodedByteCount = remaining == -1 ? -1 : int32_t(consumed);
+}
+
+// The arguments of an outermost call: 0 to go on, or the row to raise.
+void check_arguments(VyrGlobal* world, CallState& call) {
+    if (!call.output)
+        raise_error(world, MSG_NULL_ARGUMENT, nullptr);
+    if ((call.flags & BUFFER_PROVIDED) && world->decodingLength < 0)
+        raise_number(world, MSG_NEGATIVE_LENGTH, world->decodingLength);
+    if (!call.dataWord || !*call.dataWord)
+        raise_error(world, MSG_NULL_ARGUMENT, nullptr);
+    if (!call.lengthWord)
+        raise_error(world, MSG_END_OF_INPUT, nullptr);
+    if (*call.lengthWord < 0)
+        raise_number(world, MSG_NEGATIVE_LENGTH, *call.lengthWord);
+}
+
+// The decode itself, up to the value's storage being closed. Returns the last return code
+// (non-zero when messages that did not end the call were raised).
+int32_t decode_call(VyrGlobal* world, CallState& call) {
+    VyrInnerGlobal* inner = world->inner;
+    const control_table* table = world->controlTable;
+    uint32_t flags = call.flags;
+
+    // 5: the option bits of the call.
+    world->internalFlags &= ~(IF_TRACING | IF_PRINT_DIAGNOSTICS | IF_RELAXED | IF_FAULT_HANDLED | IF_CHECKER_RUNNING);
+    if (flags & (DEBUGPDU | CONTINUE_AFTER_ERRORS))
+        world->internalFlags |= IF_PRINT_DIAGNOSTICS;
+    if ((flags & VYR_RELAXED) && world->encodingRules != VYR_DER && world->encodingRules != VYR_CER)
+        world->internalFlags |= IF_RELAXED;
+    world->pduNumber = 0;
+    world->contextChain = nullptr;
+    world->errorHandler = raise_error;
+    world->lastReturnCode = 0;
+    world->operation = OP_DECODE;
+    world->direction = 1;
+
+    // 7: the PDU number.
+    // A nested decode of a contained type that no PDU names is given its type index, as the
+    // nested encode is; otherwise a table with one PDU decodes it whatever number was given.
+    bool has_tag_list = table->pdu_tag_list_start > 0;
+    bool by_index = call.nested && (world->extendedFlags & XF_TYPE_INDEX) != 0;
+    if (table->pdu_count == 1 && !by_index)
+        *call.pdunum = 1;
+    int32_t n = *call.pdunum;
+    if (!(ber_dec_entry_type(world, n, by_index) || (n == 0 && has_tag_list && !by_index)))
+        raise_number(world, MSG_PDU_NOT_IN_RANGE, n);
+
+    // 8: the PDU-level context frame and the table's format.
+    call.pduFrame = error_context_node{};
+    call.pduFrame.kind = CTX_BOTTOM;
+    world->contextChain = &call.pduFrame;
+    if (table->format_version != CT_FORMAT_VERSION)
+        raise_number(world, MSG_TABLE_VERSION, CT_FORMAT_VERSION);
+
+    // 9-10: the arguments and the input.
+    if (!call.nested)
+        check_arguments(world, call);
+    bool smart = !call.nested || ((inner->containedValueBits & 0x10000) && (flags & SMART_POINTER));
+    uint32_t saved_smart = world->decodingFlags & SMART_POINTER;
+    if (smart)
+        world->decodingFlags |= SMART_POINTER;
+    ber_dec_input_begin(world, call.dataWord, call.lengthWord);
+    world->decodingFlags = (world->decodingFlags & ~SMART_POINTER) | saved_smart;
+    call.inputOpen = true;
+
+    // 11: the storage of the decoded value.
+    if (!call.nested) {
+        const VyrMemoryManager* mm = world->memoryManager;
+        bool provided = (flags & BUFFER_PROVIDED) != 0;
+        unsigned char* buffer = provided ? static_cast<unsigned char*>(*call.output) : nullptr;
+        uint32_t size = uint32_t(provided ? world->decodingLength : *call.lengthWord);
+        uint32_t limit = (flags & RESTRAIN) ? uint32_t(world->decodingLength) : 0;
+        mm->mm_begin_decode_output(world, buffer, size, limit);
+        if (!provided)
+            *call.output = nullptr;
+        world->decodingLength = 0;
+        mm->mm_init_blocks(world);
+        call.storageBegun = true;
+    }
+
+    // 12-13: block size, temporary blocks, trace.
+    if (world->vyrblock != 0 && world->vyrblock < VYRBLOCK_MINIMUM)
+        raise_number(world, MSG_ABOVE_VYRBLOCK, VYRBLOCK_MINIMUM);
+    fields(world).tempUseCount++;
+    if (flags & DEBUGPDU) {
+        world->internalFlags |= IF_TRACING | IF_FRONT_TO_BACK;
+        world->internalFlags &= ~IF_BER_DEBUG_GIVEN;
+        ber_trace_start(world);
+    }
+
+    // 14-15: the flags of the call and the value.
+    if (!(table->flags & (CT_AUTOENCDEC | CT_CONSTRAINTS)))
+        flags &= ~AUTOMATIC_ENCDEC;
+    call.flags = flags;
+    world->operationFlags = flags & ~STRICT_CONSTRAINT_CHECKING;
+    *call.pdunum = ber_dec_pdu(world, *call.pdunum, call.output, by_index);
+
+    // 16: open types that component relations resolved.
+    bool automatic = (flags & AUTOMATIC_ENCDEC) != 0;
+    if (automatic && !call.nested) {
+        end_input(world, call);
+        VyrPositionRecord* root = position_root(world);
+        set_position_root(world, nullptr);
+        decode_pending_open_types(world);
+        set_position_root(world, root);
+        free_relation_state(world);
+    }
+
+    // 17: the value is complete; its constraints.
+    call.finished = true;
+    int32_t rc = world->lastReturnCode;
+    if (!call.nested) {
+        const VyrMemoryManager* mm = world->memoryManager;
+        if (rc != 0) {
+            free_deferred_values(world);
+            mm->mm_free_value_lists(world, 0, 0, 0);
+            if (!(flags & BUFFER_PROVIDED))
+                *call.output = nullptr;
+        } else if (!(flags & CONSTRAIN) && inner->checker.check && (table->flags & CT_CONSTRAINTS)) {
+            world->internalFlags |= IF_CHECKER_RUNNING;
+            call.checking = true;
+            // The checker raises a violation (the error path then frees the complete value);
+            // one that answers with a code instead ends the call with that code the same way.
+            int32_t checked = inner->checker.check(world, *call.pdunum, *call.output, table);
+            if (checked != 0)
+                throw VyrError{checked};
+            call.checking = false;
+            free_relation_state(world);
+        }
+    }
+    // 18: the input.
+    if (!automatic || call.nested)
+        end_input(world, call);
+    return rc;
+}
+
+// 19: what every call does at its end (success, or messages that did not end it).
+void finish_call(VyrGlobal* world, CallState& call, int32_t rc) {
+    if (world->internalFlags & IF_TRACING) {
+        ber_trace_release(world);
+        world->internalFlags &= ~IF_TRACING;
+    }
+    ber_dec_temp_end(world);
+    if (!call.nested) {
+        const VyrMemoryManager* mm = world->memoryManager;
+        free_deferred_values(world);
+        world->decodingLength = int32_t(mm->mm_end_decode_output(world, nullptr));
+        if (rc != 0 && !(call.flags & BUFFER_PROVIDED))
+            *call.output = nullptr;
+        mm->mm_free_all_blocks(world);
+        // The encodings of resolved open types that the value no longer holds go with the call.
+        if (call.flags & AUTOMATIC_ENCDEC)
+            free_temp_values(world, true);
+    }
+}
+
+// The error path: frees what the call built, by the marks of its progress. Returns the code.
+int32_t clean_up_after(VyrGlobal* world, CallState& call, int32_t code) {
+    VyrInnerGlobal* inner = world->inner;
+    try {
+        world->contextChain = &call.pduFrame;
+        if (world->internalFlags & IF_TRACING) {
+            ber_trace_release(world);
+            world->internalFlags &= ~IF_TRACING;
+        }
+        VyrBerDecoderFields& f = fields(world);
+        if (f.openTypeInput) {
+            f.openTypeInput = nullptr;
+            f.openTypeCompanion = nullptr;
+            world->decodingFlags &= ~COMPRESS;
+            inner->containedValueBits &= ~CV_OPEN_TYPE_INPUT;
+            unsigned char* ignored = nullptr;
+            decoder_input_end(world, &ignored, int32_t(f.inPos));
+        }
+        world->decodingFlags = (world->decodingFlags & ~COMPRESS) | call.savedCompress;
+        set_position_root(world, call.savedRoot);
+
+        bool checker_running = (world->internalFlags & IF_CHECKER_RUNNING) != 0;
+        // Failures before any input was opened have nothing to free.
+        bool early = code == 3 || code == 6 || code == 7 || code == 19;
+        if (early && !checker_running && !call.inputOpen && !call.storageBegun)
+            return code;
+        const VyrMemoryManager* mm = world->memoryManager;
+        if (code == 9 && !checker_running) {
+            if (!call.nested) {
+                free_relation_state(world);
+                free_deferred_values(world);
+                mm->mm_free_value_lists(world, 0, 0, 0);
+                mm->mm_end_decode_output(world, nullptr);
+                free_temp_values(world, false);
+                world->decodingLength = 0;
+            }
+            end_input(world, call);
+            ber_dec_temp_end(world);
+            if (!call.nested)
+                mm->mm_free_all_blocks(world);
+            if (!(call.flags & BUFFER_PROVIDED) && !call.nested)
+                *call.output = nullptr;
+            return code;
+        }
+        end_input(world, call);
+        ber_dec_temp_end(world);
+        if (!call.nested && call.storageBegun) {
+            bool complete = checker_running || call.finished;
+            free_relation_state(world);
+            free_deferred_values(world);
+            mm->mm_free_all_blocks(world);
+            if (!complete)
+                mm->mm_free_value_lists(world, 0, 0, 0);
+            world->decodingLength = int32_t(mm->mm_end_decode_output(world, nullptr));
+            free_temp_values(world, false);
+            if (!(call.flags & BUFFER_PROVIDED)) {
+                if (complete && *call.output)
+                    mm->mm_free_pdu(world, *call.pdunum, *call.output, world->controlTable);
+                *call.output = nullptr;
+            }
+        } else if (!call.nested) {
+            free_relation_state(world);
+            free_deferred_values(world);
+        }
+        return code;
+    } catch (const VyrError&) {
+        return code == 19 ? 19 : 18;
+    }
+}
+
+// The body of a trapped call (run_trapped): the decode and its end, or the error path.
+int32_t trapped_call(VyrGlobal* world, void* argument) {
+    CallState& call = *static_cast<CallState*>(argument);
+    int32_t rc;
+    try {
+        rc = decode_call(world, call);
+    } catch (const VyrError& e) {
+        rc = clean_up_after(world, call, e.code);
+        world->internalFlags &= ~IF_CHECKER_RUNNING;
+        return rc;
+    }
+    finish_call(world, call, rc);
+    world->internalFlags &= ~IF_CHECKER_RUNNING;
+    return rc;
+}
+
+// Identifies the PDU by its first tag through the table's (tag, PDU) list.
+int32_t pdu_by_tag(const VyrGlobal* world, uint16_t tag) {
+    const control_table* table = world->controlTable;
+    return tag_index_lookup(tag, table->pdu_tag_list_start, table->tag_table);
+}
+
+// Kinds whose storage their decoder allocates once it knows the size.
+bool allocated_by_decoder(const ct_type_entry* type) {
+    switch (type->kind) {
+    case K_BIT_STRING_4: case K_ANY_9: case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: case K_OCTET_STRING_21:
+    case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_OID_26:
+        return true;
+    case K_OID_63: case K_RELATIVE_OID:
+        return (type->type_flags & TF_UPPER_BOUND) != 0;
+    default:
+        return false;
+    }
+}
+
+// Untagged ANY and open-type kinds: the whole input is their encoding, no header is read.
+bool reads_no_header(const VyrGlobal* world, const ct_type_entry* type) {
+    switch (type->kind) {
+    case K_ANY_10: case K_ANY_PTR_45: case K_ANY_PTR_46: case K_OPEN_TYPE_51: case K_OPEN_TYPE_64:
+    case K_OPEN_TYPE_65:
+        return type_tag_count(world, type) == 0;
+    default:
+        return false;
+    }
+}
+
+const VyrCodecModule ber_module{ber_encode, ber_decode, nullptr, nullptr,
+                                reinterpret_cast<VyrCodecFn>(static_cast<VyrOpenTypeDecoder>(ber_decode_open_type))};
+
+// Process-wide registration at start-up of every program that links the decoder.
+struct Registration {
+    Registration() { ber_codec_register(); }
+} registration;
+
+} // namespace
+
+void ber_codec_register() {
+    register_codec_module(CODEC_BER, &ber_module);
+    register_ber_real_pair(ber_real_encode, ber_real_decode);
+    ber_octet_ops.get_byte = ber_dec_get_byte;
+    ber_encoder_register();
+}
+
+int32_t ber_decode(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void** output, uint32_t flags) {
+    if (!world || !world->inner || !world->controlTable || !world->memoryManager)
+        return 6;
+    if (!pdunum) {
+        return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'D', nullptr);
+    }
+    VyrBerDecoderFields& f = fields(world);
+    CallState call{};
+    call.pdunum = pdunum;
+    call.input = input;
+    call.output = output;
+    call.nested = world->inner->nestedCall != 0;
+    if (!call.nested)
+        f.headerRecord = nullptr;
+
+    // 1-2: the trap, the recorded-header array, the words put back at the end.
+    flags = (flags & ARM_TRAP) ? flags & ~TRAPPING : flags | TRAPPING;
+    call.flags = flags;
+    world->decodedByteCount = 0;
+    world->internalFlags &= ~IF_BER_RECORD_HEADER;
+    call.outerHeader = f.headerOctets;
+    call.outerHeaderCount = f.headerCount;
+    call.outerRemaining = f.pduRemaining;
+    call.outerChain = world->contextChain;
+    f.openTypeInput = nullptr;
+    f.headerOctets = call.header;
+    f.headerCount = 0;
+    nesting_reset(world);
+    call.savedCompress = world->decodingFlags & COMPRESS;
+    // A traced decode prints its lines at once (front to back); the bit is the world's again
+    // after the call.
+    const uint32_t saved_direction = world->internalFlags & IF_FRONT_TO_BACK;
+    call.savedRoot = position_root(world);
+
+    // 4: the input words.
+    if (input && f.legacyBuffer) {
+        call.lengthWord = &input->length;
+        call.dataWord = &input->value;
+    } else {
+        call.length = input ? input->length : 0;
+        call.data = input ? input->value : nullptr;
+        call.lengthWord = input ? &call.length : nullptr;
+        call.dataWord = input ? &call.data : nullptr;
+    }
+
+    int32_t rc = run_trapped(world, flags, trapped_call, &call);
+    if (world->internalFlags & IF_FAULT_HANDLED)
+        rc = clean_up_after(world, call, rc);
+
+    f.headerOctets = call.outerHeader;
+    f.headerCount = call.outerHeaderCount;
+    if (call.nested)
+        f.pduRemaining = call.outerRemaining;
+    world->contextChain = call.outerChain;
+    world->internalFlags &= ~(IF_CHECKER_RUNNING | IF_FAULT_HANDLED | IF_FRONT_TO_BACK);
+    world->internalFlags |= saved_direction;
+    return rc;
+}
+
+int32_t ber_dec_pdu(VyrGlobal* world, int32_t n, void** output, bool by_type_index) {
+    VyrBerDecoderFields& f = fields(world);
+    const control_table* table = world->controlTable;
+    VyrInnerGlobal* inner = world->inner;
+    bool nested = inner->nestedCall != 0;
+    bool has_tag_list = table->pdu_tag_list_start > 0;
+    f.pduRemaining = -1;
+    decode_context context{};
+    context.world = world;
+    context.remaining = -1;
+
+    uint16_t tag = 0;
+    int32_t length = 0;
+    int32_t eoc = 0;
+    uint8_t constructed = 0;
+    int32_t header = 0;
+    uint32_t start = ber_dec_input_position(world);
+    const ct_type_entry* type = nullptr;
+    bool header_read = true;
+    if (!has_tag_list || nested) {
+        type = ber_dec_entry_type(world, n, by_type_index);
+        if (!type)
+            raise_number(world, MSG_PDU_NOT_IN_RANGE, n);
+        world->pduNumber = n;
+        header_read = !reads_no_header(world, type);
+    }
+    if (header_read) {
+        world->internalFlags |= IF_BER_RECORD_HEADER;
+        f.headerCount = 0;
+        header = ber_dec_tag_length(world, &tag, &length, &eoc, &constructed, 0);
+        world->internalFlags &= ~IF_BER_RECORD_HEADER;
+        if (length >= 0) {
+            f.pduRemaining = length;
+            context.flags |= DC_DEFINITE;
+            context.remaining = length;
+        }
+    }
+
+    // 4: the PDU number.
+    int32_t pdu;
+    if (by_type_index)
+        pdu = n;
+    else if ((table->flags & CT_PDU_NUMBER_AS_GIVEN) && n != 0)
+        pdu = n;
+    else if (nested || !has_tag_list || (n > 0 && !(f.compatFlags & COMPAT_PDU_BY_TAG)))
+        pdu = n;
+    else
+        pdu = pdu_by_tag(world, tag);
+    world->pduNumber = pdu;
+    if (VyrPositionRecord* root = position_root(world)) {
+        root->start = start;
+        root->number = uint32_t(pdu);
+        root->family = POS_FAMILY_BER;
+    }
+    type = ber_dec_entry_type(world, pdu, by_type_index);
+    if ((pdu < 1 && !by_type_index) || !type) {
+        uint16_t pair[2] = {tag, 0};
+        raise_error(world, MSG_PDU_TAG_UNKNOWN, pair);
+        return pdu;
+    }
+    // The PDU-level frame of the call gets the number (not the frame of an enclosing field
+    // when an open type is decoded inside a call).
+    if (world->contextChain && world->contextChain->kind == CTX_BOTTOM)
+        world->contextChain->number = pdu;
+
+    // 7: the first tag against the PDU type's.
+    f.ignoredTagType = nullptr;
+    uint16_t tag_count = type_tag_count(world, type);
+    if (header_read && tag_count > 0) {
+        uint16_t expected = type_tags(world, type)[0];
+        if (world->decodingFlags & IGNORE_PDU_TAG) {
+            f.ignoredTagType = type;
+            if (tag_count == 1)
+                constructed = uint8_t(ber_dec_kind_constructed(type));
+        } else if (expected != tag) {
+            uint16_t pair[2] = {tag, expected};
+            raise_error(world, MSG_PDU_TAG_MISMATCH, pair);
+        }
+    }
+
+    // 8: the top value's storage.
+    void* storage = nullptr;
+    if (type->type_flags & TF_POINTER)
+        storage = ber_dec_alloc(world, uint32_t(sizeof(void*)), 1);
+    else if (!allocated_by_decoder(type) && type->c_size != 0)
+        storage = ber_dec_alloc(world, type->c_size, 1);
+    *output = storage;
+
+    // 9: the value.
+    context.block = storage;
+    context.type = type;
+    int32_t consumed = ber_dec_value(&context, tag, length, eoc, constructed);
+    world->decodedByteCount = consumed + header;
+    if (!*output)
+        *output = context.block;
+    f.ignoredTagType = nullptr;
+    return pdu;
+}
+
+int32_t ber_decode_open_type(VyrGlobal* world, int32_t* pdunum, unsigned char** data, int32_t* length,
+                             void** output, uint32_t flags) {
+    VyrBerDecoderFields& f = fields(world);
+    VyrInnerGlobal* inner = world->inner;
+    // The number may come from a position queue or an information object: checked first.
+    ber_dec_checked_open_type_pdu(world, *pdunum);
+    uint32_t saved_offset = world->inputOffset;
+    uint32_t saved_pos = f.inPos;
+    unsigned char* saved_block = f.inBlock;
+    uint32_t saved_block_len = f.inBlockLen;
+    unsigned char* saved_data = f.inData;
+    int32_t saved_remaining = f.pduRemaining;
+    int32_t saved_count = world->decodedByteCount;   // the outer call's count stays its own
+    uint32_t saved_smart = world->decodingFlags & SMART_POINTER;
+    world->decodingFlags = (world->decodingFlags & ~SMART_POINTER) | (flags & SMART_POINTER);
+    f.openTypeInput = *data;
+    uint32_t saved_compress = world->decodingFlags & COMPRESS;
+    uint32_t saved_state = inner->containedValueBits & CV_OPEN_TYPE_INPUT;
+    if (saved_compress) {
+        world->decodingFlags &= ~COMPRESS;
+        inner->containedValueBits |= CV_OPEN_TYPE_INPUT;
+    }
+    ber_dec_input_begin(world, data, length);
+    world->decodingFlags = (world->decodingFlags & ~SMART_POINTER) | saved_smart;
+    *pdunum = ber_dec_pdu(world, *pdunum, output);
+    f.openTypeInput = nullptr;
+    *length = ber_dec_input_end(world, data);
+    world->decodingFlags |= saved_compress;
+    inner->containedValueBits = (inner->containedValueBits & ~CV_OPEN_TYPE_INPUT) | saved_state;
+    world->inputOffset = saved_offset;
+    f.inPos = saved_pos;
+    f.inBlock = saved_block;
+    f.inBlockLen = saved_block_len;
+    f.inData = saved_data;
+    f.pduRemaining = saved_remaining;
+    world->decodedByteCount = saved_count;
+    return world->lastReturnCode;
+}

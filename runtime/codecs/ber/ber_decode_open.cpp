@@ -1,0 +1,342 @@
+// The BER, CER and DER decoders of ANY and open types (kinds 10, 45, 46, 51, 64, 65) and of
+// BIT STRING and OCTET STRING values with a contents constraint (kind 75).
+//
+// An open type whose actual type a component relation names is decoded at once (automatic
+// decoding); otherwise its complete encoding, identifier and length octets included, is kept in
+// one block exactly as received, to be decoded later or re-encoded unchanged. A contained value
+// is decoded by a nested decode over the octets of its string.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "runtime/codecs/ber/ber_decode_structured.h"
+#include "runtime/core/contained_values.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/relations.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/value_layout.h"
+#include "runtime/values/value_representation.h"
+
+namespace {
+
+enum : int32_t {
+    MSG_ANY_EMPTY = 81,
+    MSG_OPEN_TYPE_EMPTY = 82,
+    MSG_SIZE_TOO_LONG = 99,
+    MSG_NOT_SINGLE_TYPE = 127,
+};
+
+// `extendedFlags` bit: contents-constrained values are not decoded (the container is kept).
+constexpr uint32_t XF_KEEP_CONTAINED = 0x20;
+
+bool strict(const VyrGlobal* world) { return (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0; }
+
+// Raises a row without argument, or with a number.
+void raise_row(VyrGlobal* world, int32_t row) { raise_error(world, row, nullptr); }
+void raise_number(VyrGlobal* world, int32_t row, int64_t n) { raise_error(world, row, &n); }
+
+// Where the parts of an open-type record lie, and whether each fits the type's storage (the
+// record layout of the run-time against the size the control table gives the value).
+struct open_record {
+    open_type_layout layout;
+    bool encoding_fits;
+    bool decoded_fits;
+};
+open_record open_record_of(const ct_type_entry* type) {
+    open_record r{open_type_layout_of(type), false, false};
+    r.encoding_fits = r.layout.pdu_width <= type->c_size && r.layout.encoding_at + sizeof(VyrBuf) <= type->c_size;
+    r.decoded_fits = r.layout.decoded_at + sizeof(void*) <= type->c_size;
+    return r;
+}
+
+// Stores an open-type value: cleared, then the PDU number (when not 0), the encoding and the
+// decoded value, each where the record keeps it.
+void store_open_type(VyrGlobal* world, const ct_type_entry* type, unsigned char* v, int64_t pdu, int32_t length,
+                     unsigned char* encoding, void* decoded) {
+    open_record r = open_record_of(type);
+    std::memset(v, 0, type->c_size);
+    if (pdu != 0 && r.layout.pdu_width > 0)
+        store_int_sized(world, v, r.layout.pdu_width, pdu, MSG_UNSIGNED_TOO_LONG);
+    if (r.encoding_fits) {
+        std::memcpy(v + r.layout.encoding_at + offsetof(VyrBuf, length), &length, sizeof length);
+        store_pointer(v + r.layout.encoding_at + offsetof(VyrBuf, value), encoding);
+    } else if (length != 0) {
+        raise_number(world, MSG_CANNOT_HAPPEN, 3);
+    }
+    if (decoded && r.decoded_fits)
+        store_pointer(v + r.layout.decoded_at, decoded);
+}
+
+// The identifier and length octets of a kind 64 or 65 value's fixed type, rebuilt for an
+// encoding whose outermost tag the dispatcher read (that tag is the fixed type's own): the
+// fixed type's first tag, constructed when it has further tags or a constructed form.
+std::vector<unsigned char> rebuilt_header(VyrGlobal* world, const ct_type_entry* type, int32_t length,
+                                          bool indefinite) {
+    std::vector<unsigned char> header;
+    const ct_type_entry* fixed = ber_dec_checked_open_type_pdu(world, type->first_index);
+    uint16_t own = type_tag_count(world, type);
+    uint16_t fixed_count = type_tag_count(world, fixed);
+    const uint16_t* fixed_tags = type_tags(world, fixed);
+    if (!fixed_tags || fixed_count == 0 || (own > fixed_count && !(type->optional_count & 1)))
+        return header;
+    unsigned char buffer[16];
+    uint8_t constructed = fixed_count > 1 || ber_dec_kind_constructed(fixed);
+    int32_t n = ber_dec_build_header(world, fixed_tags[0], length, buffer, buffer + sizeof buffer, constructed,
+                                     indefinite ? 1 : 0);
+    header.assign(buffer + sizeof buffer - n, buffer + sizeof buffer);
+    return header;
+}
+
+// A decoded-value block holding the octets, or null for none.
+unsigned char* octets_block(VyrGlobal* world, const std::vector<unsigned char>& octets) {
+    if (octets.empty())
+        return nullptr;
+    auto* block = static_cast<unsigned char*>(ber_dec_alloc(world, uint32_t(octets.size()), 0));
+    std::memcpy(block, octets.data(), octets.size());
+    return block;
+}
+
+// The segment-list forms of ANY (kinds 45, 46): the octets as a chain of nodes, each with its
+// piece of at most `vyrblock` octets (one piece when there is no limit).
+void store_segments(VyrGlobal* world, const ct_type_entry* type, unsigned char* slot,
+                    const std::vector<unsigned char>& octets) {
+    uint32_t links = list_link_size(world, type);
+    uint32_t node_size = std::max<uint32_t>(type->optional_count + uint32_t(sizeof(void*)), links + type->aux_word);
+    size_t piece = world->vyrblock ? world->vyrblock : std::max<size_t>(octets.size(), 1);
+    unsigned char* previous = nullptr;
+    for (size_t at = 0; at < octets.size(); at += piece) {
+        size_t n = std::min(piece, octets.size() - at);
+        auto* node = static_cast<unsigned char*>(ber_dec_alloc(world, node_size, 1));
+        auto* data = static_cast<unsigned char*>(ber_dec_alloc(world, uint32_t(n), 0));
+        std::memcpy(data, octets.data() + at, n);
+        store_uint_sized(world, node + links, type->aux_word, n, MSG_SIZE_TOO_LONG);
+        store_pointer(node + type->optional_count, data);
+        if (type->kind == K_ANY_PTR_46 && previous)
+            store_pointer(node + type->c_size, previous);
+        store_pointer(previous ? previous : slot, node);
+        previous = node;
+    }
+}
+
+// Way A, automatic decoding of an open type whose actual type the component relation names.
+// False when no actual type is known (the encoding is then kept); otherwise *consumed receives
+// the octets read.
+bool decode_automatically(decode_context* self, int32_t length, int32_t eoc, bool own_tags, int32_t* consumed) {
+    VyrGlobal* world = self->world;
+    const ct_type_entry* type = self->type;
+    if (!open_record_of(type).decoded_fits)
+        return false;
+    // PENDING: the PDU number that the position data queues for the next open type (the
+    // encoded-field position index); until it provides one, the component relation decides.
+    void* address = world->memoryManager->mm_block_address(world, self->block);
+    relation_open_type* record = relation_resolve_open_type(world, type, address, self->offset);
+    int32_t pdu = record ? relation_find_info_object(world, record) : 0;
+    if (record)
+        relation_free_frame_items(world, record);
+    if (pdu == 0)
+        return false;
+    // The number comes from an information object of the table: it must name a PDU.
+    ber_dec_checked_open_type_pdu(world, pdu);
+    if (own_tags && (length == 0 || (length < 0 && ber_dec_peek_byte(world) == 0)))
+        raise_row(world, MSG_OPEN_TYPE_EMPTY);
+
+    VyrBerDecoderFields& f = world->codecs.berDecoder;
+    int32_t saved_remaining = f.pduRemaining;
+    int32_t saved_pdu = world->pduNumber;
+    nested_pdu_frame named(world->contextChain, pdu);
+    uint32_t before = ber_dec_input_position(world);
+    void* decoded = nullptr;
+    int32_t found = ber_dec_pdu(world, pdu, &decoded);
+    int32_t used = int32_t(ber_dec_input_position(world) - before);
+    f.pduRemaining = saved_remaining;
+    ber_dec_consume(world, used);
+    *consumed = used;
+    if (own_tags && length >= 0 && used != length) {
+        raise_row(world, MSG_NOT_SINGLE_TYPE);
+        if (used < length)
+            *consumed += ber_dec_skip_octets(world, length - used);
+    }
+    if (eoc > 0) {
+        *consumed += ber_dec_eocs(world, &eoc);
+        if (eoc > 0)
+            raise_row(world, MSG_EXPECTED_EOC);
+    }
+    store_open_type(world, type, ber_dec_value_address(self), found, 0, nullptr, decoded);
+    world->pduNumber = saved_pdu;
+    return true;
+}
+
+// Way D, a tagged element of definite length whose identifier the dispatcher read: its
+// contents must be exactly one element. Returns the octets read; *kept is false when nothing
+// is to be stored.
+int32_t copy_tagged_contents(VyrGlobal* world, int32_t length, std::vector<unsigned char>& octets, bool* kept) {
+    ber_element_header inner;
+    int32_t header = ber_dec_read_kept_header(world, &inner);
+    if (header + std::max(inner.length, 0) > length || (inner.length >= 0 && inner.length != length - header)) {
+        raise_row(world, MSG_NOT_SINGLE_TYPE);
+        *kept = false;
+        int32_t rest = std::max(length - header, 0);
+        return header + ber_dec_skip_octets(world, rest);
+    }
+    const VyrBerDecoderFields& f = world->codecs.berDecoder;
+    uint32_t n = std::min(inner.kept, f.headerCount);
+    if (f.headerOctets)
+        octets.insert(octets.end(), f.headerOctets, f.headerOctets + n);
+    ber_dec_append_contents(world, octets, length - header);
+    return length;
+}
+
+// Refuses the empty contents of an ANY or open type where the rules ask for it.
+void check_empty(VyrGlobal* world, const ct_type_entry* type) {
+    if (type->kind == K_OPEN_TYPE_51) {
+        if (strict(world) || (world->decodingFlags & AUTOMATIC_ENCDEC))
+            raise_row(world, MSG_OPEN_TYPE_EMPTY);
+    } else if (type->kind == K_ANY_10 || type->kind == K_ANY_PTR_45 || type->kind == K_ANY_PTR_46) {
+        if (strict(world))
+            raise_row(world, MSG_ANY_EMPTY);
+    } else if (strict(world)) {
+        raise_row(world, MSG_OPEN_TYPE_EMPTY);
+    }
+}
+
+// Restores the decoder-state bits that a contents-constrained string sets for its duration.
+class contained_state_guard {
+public:
+    contained_state_guard(VyrGlobal* world, bool active) : bits_(world->inner->containedValueBits) {
+        saved_ = bits_ & (CV_TEMP_STORAGE | CV_OPEN_TYPE_INPUT);
+        if (active)
+            bits_ |= CV_TEMP_STORAGE | CV_OPEN_TYPE_INPUT;
+    }
+    ~contained_state_guard() { bits_ = (bits_ & ~(CV_TEMP_STORAGE | CV_OPEN_TYPE_INPUT)) | saved_; }
+    contained_state_guard(const contained_state_guard&) = delete;
+    contained_state_guard& operator=(const contained_state_guard&) = delete;
+    void end_temporary_octets() { bits_ &= ~CV_TEMP_STORAGE; }
+
+private:
+    uint32_t& bits_;
+    uint32_t saved_;
+};
+
+} // namespace
+
+int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t eoc) {
+    VyrGlobal* world = context->world;
+    const ct_type_entry* type = context->type;
+    uint32_t kind = type->kind;
+    bool own_tags = type_tag_count(world, type) > 0;
+    decode_context self = *context;
+    if (type->type_flags & TF_POINTER) {
+        self.block = ber_dec_alloc_at(world, context->block, context->offset, type->c_size);
+        self.offset = 0;
+    }
+
+    int32_t consumed = 0;
+    if (kind == K_OPEN_TYPE_51 && (ber_dec_call_flags(world) & AUTOMATIC_ENCDEC) &&
+        decode_automatically(&self, length, eoc, own_tags, &consumed))
+        return consumed;
+
+    if ((type->type_flags & TF_MARKED_OBJECTS) && !(world->inner->containedValueBits & CV_OPEN_TYPE_INPUT) &&
+        !(world->decodingFlags & COMPRESS)) {
+        // PENDING: object-handle capture through the memory manager's input save mark
+        // (mm_save_input); until it exists such a value is refused rather than copied.
+        raise_row(world, MSG_NOT_IMPLEMENTED);
+    }
+
+    std::vector<unsigned char> octets;
+    bool kept = true;
+    bool rebuild = (kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65) && own_tags;
+    if (!own_tags || length < 0) {
+        // Way C: the element is copied whole (nested elements and end-of-contents included).
+        consumed += ber_dec_capture_tlv(world, octets, nullptr);
+        if (rebuild) {
+            std::vector<unsigned char> header = rebuilt_header(world, type, -1, true);
+            if (!header.empty()) {
+                octets.insert(octets.begin(), header.begin(), header.end());
+                octets.insert(octets.end(), 2, 0);
+            }
+        }
+    } else if (length == 0) {
+        check_empty(world, type);
+    } else {
+        // Way D: the contents of the tag the dispatcher read hold exactly one element.
+        consumed += copy_tagged_contents(world, length, octets, &kept);
+        if (kept && rebuild) {
+            std::vector<unsigned char> header = rebuilt_header(world, type, int32_t(octets.size()), false);
+            octets.insert(octets.begin(), header.begin(), header.end());
+        }
+    }
+
+    // The end-of-contents pairs of the open type's own tags; another element before them means
+    // the contents were more than one element.
+    consumed += ber_dec_eocs(world, &eoc);
+    if (eoc > 0) {
+        raise_row(world, MSG_NOT_SINGLE_TYPE);
+        while (eoc > 0) {
+            consumed += ber_dec_skip_element(world, 0);
+            consumed += ber_dec_eocs(world, &eoc);
+        }
+    }
+    if (!kept)
+        return consumed;
+
+    unsigned char* value = ber_dec_value_address(&self);
+    switch (kind) {
+    case K_ANY_10:
+        if (octets.empty() && strict(world))
+            raise_row(world, MSG_ANY_EMPTY);
+        store_uint_sized(world, value + self.node_offset, type->aux_word, octets.size(), MSG_SIZE_TOO_LONG);
+        store_pointer(value + type->optional_count, octets_block(world, octets));
+        break;
+    case K_ANY_PTR_45:
+    case K_ANY_PTR_46:
+        if (octets.empty() && strict(world))
+            raise_row(world, MSG_ANY_EMPTY);
+        store_segments(world, type, value, octets);
+        break;
+    default: {
+        int64_t pdu = kind == K_OPEN_TYPE_51 ? 0 : int64_t(type->first_index);
+        store_open_type(world, type, value, pdu, int32_t(octets.size()), octets_block(world, octets), nullptr);
+        break;
+    }
+    }
+    return consumed;
+}
+
+int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc, uint8_t constructed) {
+    VyrGlobal* world = context->world;
+    const ct_type_entry* type = context->type;
+    const control_table* table = world->controlTable;
+    if (!table || !table->field_table) {
+        raise_number(world, MSG_CANNOT_HAPPEN, 4);
+        return 0;
+    }
+    // PENDING: the per-value decode-or-keep decision that the position data queues; until the
+    // position index provides it, the type's and the world's settings decide.
+    bool decode = type->count >= 2 && !(world->extendedFlags & XF_KEEP_CONTAINED);
+    ct_type_entry copy;
+    const ct_type_entry* descriptor = decode ? contained_pdu_descriptor(world, type, &copy) : nullptr;
+    decode = descriptor != nullptr;
+    const ct_field_entry* string_field = &table->field_table[type->first_index];
+    decode_context c = *context;
+    c.type = table_field_type(world, string_field);
+    c.offset = context->offset + string_field->offset;
+    c.storage_form = 0;
+    c.unit_count = 0;
+    int32_t result;
+    {
+        contained_state_guard state(world, decode);
+        result = ber_dec_pointer_string(&c, length, eoc, constructed, 0);
+        if (decode) {
+            state.end_temporary_octets();
+            // Over file input the core sets the input aside for the nested decode: the window
+            // and its place stay as they are.
+            VyrBerDecoderFields& f = world->codecs.berDecoder;
+            int32_t remaining = int32_t(f.inBlockLen);
+            VyrDecoderInput input{&f.inBlock, &f.inPos, &remaining};
+            decode_contained_value(world, descriptor, input, context->block, context->offset, 0, 0);
+            f.inBlockLen = uint32_t(remaining);
+        }
+    }
+    return result;
+}

@@ -1,0 +1,117 @@
+// Forms of values that several codec families read or write the same way (see value_forms.h).
+#include "runtime/codecs/common/value_forms.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/core/useful_time.h"
+
+uint32_t base128_size(uint64_t value) {
+    uint32_t n = 1;
+    while (value >>= 7)
+        ++n;
+    return n;
+}
+
+int32_t time_text_fields(const char* text, VyrTimeRecord* record, const ct_type_entry* type,
+                         int32_t* error_position, bool canonical, bool lower_case_z) {
+    const char* at = text;
+    const char* end = text + std::strlen(text);
+    bool utc_time = type->kind == K_UTC_TIME;
+    auto done = [&](int32_t result) {
+        *error_position = int32_t(at - text);
+        return result;
+    };
+    int32_t value = 0;
+    if (read_digits(&at, end, utc_time ? 2 : 4, &value) < 0) return done(1);
+    record->year = int16_t(value);
+    int16_t* fields[5] = {&record->month, &record->day, &record->hour, &record->minute, &record->second};
+    int fields_read = 1;
+    while (fields_read < 6 && read_digits(&at, end, 2, &value) > 0) {
+        *fields[fields_read - 1] = int16_t(value);
+        ++fields_read;
+    }
+    if (canonical && fields_read < 6) return done(2);
+    if (fields_read < (utc_time ? 5 : 3)) return done(1);
+
+    if (!utc_time && at < end && (*at == '.' || *at == ',')) {
+        if (canonical && *at == ',') return done(3);
+        ++at;
+        // M: the digits that the last field's fraction keeps (day, hour, minute, second).
+        static const int max_digits[7] = {0, 0, 0, 7, 6, 4, 3};
+        int m = max_digits[fields_read];
+        int64_t v = 0;
+        int d = 0;
+        char last = 0;
+        while (at < end && *at >= '0' && *at <= '9') {
+            if (d <= m) {
+                v = v * 10 + (*at - '0');
+                ++d;
+            }
+            last = *at;
+            ++at;
+        }
+        if (last == 0) return done(1);
+        if (canonical && last == '0') return done(5);
+        int64_t ms = 0;
+        if (d <= m) {
+            for (int k = d; k < m; ++k)
+                v *= 10;
+            switch (fields_read) {
+            case 6:
+                ms = v;
+                break;
+            case 5:
+                ms = v * 6;
+                break;
+            case 4:
+                ms = (v * 18 + 2) / 5;
+                break;
+            default: {
+                int64_t t = (v * 12 + 2) / 5;
+                ms = (t * 18 + 2) / 5;
+            }
+            }
+        } else {
+            switch (fields_read) {
+            case 6:
+                ms = std::min<int64_t>((v + 5) / 10, 999);
+                break;
+            case 5:
+                ms = (v * 3 + 2) / 5;
+                break;
+            case 4:
+                ms = std::min<int64_t>((v * 9 + 12) / 25, 3599999);
+                break;
+            default: {
+                int64_t t = ((v * 6) / 5 * 6 + 2 + (v * 6) % 5) / 5;
+                ms = (t * 3 + 2) / 5;
+            }
+            }
+        }
+        record->millisecond = int16_t(ms % 1000);
+        if (fields_read < 6) record->second = int16_t((ms / 1000) % 60);
+        if (fields_read < 5) record->minute = int16_t((ms / 60000) % 60);
+        if (fields_read < 4) record->hour = int16_t(ms / 3600000);
+    }
+
+    if (canonical && (at >= end || !(*at == 'Z' || (lower_case_z && *at == 'z')))) return done(6);
+    if (at >= end) return done(utc_time ? 1 : 0);
+    if (*at == 'Z' || *at == 'z') {
+        record->utc = 1;
+        ++at;
+        return done(0);
+    }
+    if (*at == '+' || *at == '-') {
+        bool negative = *at == '-';
+        ++at;
+        int32_t hours = 0;
+        int32_t minutes = 0;
+        if (read_digits(&at, end, 2, &hours) < 0 || hours > 23) return done(1);
+        if (at < end && (read_digits(&at, end, 2, &minutes) < 0 || minutes > 59)) return done(1);
+        int32_t difference = hours * 60 + minutes;
+        record->offset = int16_t(negative ? -difference : difference);
+        return done(0);
+    }
+    return done(1);
+}

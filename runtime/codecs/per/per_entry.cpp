@@ -1,0 +1,612 @@
+// The entries of the PER codec (X.691 ALIGNED, rules id 1, and UNALIGNED, rules id 2):
+// per_encode and per_decode, which vyrEncode and vyrDecode reach through the world's PER
+// slots, with the per-call set-up, the trap and the clean-up that decides what to free after
+// a failure; per_decode_open_type, which decodes the contents of an open type inside a running
+// decode; and the registration of the PER codec module with the rule linking.
+//
+// An encode passes through: call state set; PDU number mapped to its type; constraints
+// checked; output begun; value encoded; final padding (or the single octet of an empty
+// encoding); output ended. A decode: call state set; PDU number mapped; input begun; value
+// storage begun; value decoded; trailing bits passed; input ended; pending open types and
+// constraints; storage ended. The marks of that progress tell the error path what to free.
+#include <cstring>
+
+#include "runtime/codecs/common/codec_octets.h"
+#include "runtime/codecs/per/per_alphabet_maps.h"
+#include "runtime/codecs/per/per_codec.h"
+#include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/per/per_positions.h"
+#include "runtime/codecs/per/real_per.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/fault_trap.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/nesting.h"
+#include "runtime/core/relations.h"
+#include "runtime/core/rule_linking.h"
+#include "runtime/core/trace.h"
+#include "runtime/core/value_layout.h"
+#include "runtime/core/world_lifecycle.h"
+
+namespace {
+
+// Message rows raised by the entries.
+enum : int32_t {
+    MSG_PDU_NOT_IN_RANGE = 3,
+    MSG_TABLE_VERSION = 5,
+    MSG_OPEN_TYPE_PDU = 43,
+    MSG_NEGATIVE_LENGTH = 125,
+    MSG_PDU_PADDING = 262,
+};
+// Flag-word bit that makes diagnostics print as they are raised.
+constexpr uint32_t PRINT_DIAGNOSTICS_FLAG = 0x4000;
+// The padding-bit count of the last PER encoding or decoding: the low four bits of the inner
+// record's decoder state.
+constexpr uint32_t PAD_BITS_MASK = 0xF;
+
+void raise_number(VyrGlobal* world, int32_t row, int64_t number) { raise_error(world, row, &number); }
+
+void set_pad_bits(VyrGlobal* world, uint32_t bits) {
+    world->inner->decoderState = (world->inner->decoderState & ~PAD_BITS_MASK) | (bits & PAD_BITS_MASK);
+}
+
+// The option bits of a PER call: the variant, the trace and print switches, and (decoding) the
+// relaxed switch; the fragment reader is closed.
+void set_call_bits(VyrGlobal* world, uint32_t flags, bool decoding) {
+    uint32_t& bits = world->internalFlags;
+    bits &= ~(IF_PER_ALIGNED | IF_PER_FRAG_READING | IF_TRACING | IF_PRINT_DIAGNOSTICS | IF_RELAXED |
+              IF_CHECKER_RUNNING | 0x100u);
+    bits |= IF_FRONT_TO_BACK;
+    if (world->encodingRules != VYR_PER_UNALIGNED)
+        bits |= IF_PER_ALIGNED;
+    if (flags & DEBUGPDU)
+        bits |= IF_TRACING;
+    if (flags & (DEBUGPDU | PRINT_DIAGNOSTICS_FLAG))
+        bits |= IF_PRINT_DIAGNOSTICS;
+    if (decoding && (flags & VYR_RELAXED))
+        bits |= IF_RELAXED;
+    per_state(world).fragStack = nullptr;
+    per_state(world).stateBits = 0;
+}
+
+// The type entry of PDU number `n`, or null when the number names none. With `type_indexes`
+// the number is a type-entry index counted from 0.
+const ct_type_entry* pdu_type(const VyrGlobal* world, int32_t n, bool type_indexes) {
+    const control_table* table = world->controlTable;
+    if (type_indexes)
+        return n >= 0 && n < table->type_count ? &table->type_table[n] : nullptr;
+    if (n < 1 || n > table->pdu_count || !table->pdu_table)
+        return nullptr;
+    uint16_t index = table->pdu_table[n - 1];
+    if (index == CT_NO_TYPE || index >= table->type_count)
+        return nullptr;
+    return &table->type_table[index];
+}
+
+// Runs the linked constraint checker over a complete value (not in a nested call, not with
+// CONSTRAIN, only for tables that carry constraints).
+void check_constraints(VyrGlobal* world, int32_t pdu, void* value, uint32_t flags) {
+    VyrInnerGlobal* inner = world->inner;
+    const control_table* table = world->controlTable;
+    if (inner->nestedCall || (flags & CONSTRAIN) || !inner->checker.check || !(table->flags & CT_CONSTRAINTS))
+        return;
+    world->internalFlags |= IF_CHECKER_RUNNING;
+    inner->checker.check(world, pdu, value, table);
+    world->internalFlags &= ~IF_CHECKER_RUNNING;
+    free_relation_state(world);
+}
+
+// The closing line of a traced call: the total length of the encoding in bits.
+void trace_total(VyrGlobal* world, const ct_type_entry* type, int64_t octets, uint32_t pad) {
+    if (!(world->internalFlags & IF_TRACING) || octets < 0)
+        return;
+    VyrTraceRecordFields& f = world->inner->traceRecords;
+    f.traceItemType = type;
+    f.traceItemKind = TI_TOTAL_LENGTH;
+    f.traceItemValue = int32_t(octets * 8 - pad);
+    trace_field_done(world);
+}
+
+void end_trace(VyrGlobal* world) {
+    if (!(world->internalFlags & IF_TRACING))
+        return;
+    ber_trace_release(world);
+    world->internalFlags &= ~IF_TRACING;
+}
+
+// ---- Encoding ----------------------------------------------------------------------------------
+
+struct EncodeCall {
+    int32_t pdu;
+    void* value;
+    VyrBuf* output;
+    uint32_t flags;
+    bool nested;
+    bool outputBegun;
+    error_context_node frame;
+};
+
+int32_t encode_call(VyrGlobal* world, EncodeCall& call) {
+    const control_table* table = world->controlTable;
+    VyrPerCodecFields& st = per_state(world);
+    uint32_t flags = call.flags;
+
+    world->pduNumber = call.pdu;
+    world->lastReturnCode = 0;
+    world->operation = OP_ENCODE;
+    call.frame = error_context_node{};
+    call.frame.kind = CTX_BOTTOM;
+    world->contextChain = &call.frame;
+    if (table->format_version != CT_FORMAT_VERSION)
+        raise_number(world, MSG_TABLE_VERSION, CT_FORMAT_VERSION);
+    const ct_type_entry* type = pdu_type(world, call.pdu, (world->extendedFlags & XF_TYPE_INDEX) != 0);
+    if (!type)
+        raise_number(world, MSG_PDU_NOT_IN_RANGE, call.pdu);
+
+    if (!(table->flags & (CT_AUTOENCDEC | CT_CONSTRAINTS)))
+        flags &= ~AUTOMATIC_ENCDEC;
+    call.flags = flags;
+    world->operationFlags = flags;
+    if (world->internalFlags & IF_TRACING) {
+        trace_reset(world);
+        trace_set_item(world, nullptr, call.pdu, 0);
+    }
+    check_constraints(world, call.pdu, call.value, flags);
+
+    // The output: the caller's buffer with BUFFER_PROVIDED, else blocks of the memory manager.
+    per_io_begin(world, (flags & BUFFER_PROVIDED) ? call.output->value : nullptr,
+                 (flags & BUFFER_PROVIDED) ? call.output->length : 0, flags);
+    call.outputBegun = true;
+    void* value = call.value;
+    per_value_begin(world, &value, 0, type, flags);
+    per_enc_value(world, type);
+
+    // The last octet is completed with zero bits (X.691 11.1); an encoding of no bits at all
+    // is one zero octet in an outermost call.
+    bool counting = (world->encodingFlags & DETERMINE_ENC_LENGTH) != 0;
+    uint32_t pad = 0;
+    if (st.bitPos != 0) {
+        pad = 8 - st.bitPos;
+        st.bitPos = 0;
+        st.outPos++;
+        if (counting)
+            st.lengthCount++;
+    }
+    bool empty = counting ? st.lengthCount == 0 : st.outPos == 0;
+    if (empty && !call.nested) {
+        const unsigned char zero = 0;
+        per_put_bits(world, &zero, 8, 0);
+        pad = 8;
+    }
+    set_pad_bits(world, pad);
+
+    if (counting) {
+        call.output->length = int32_t(st.lengthCount);
+    } else {
+        const VyrMemoryManager* mm = world->memoryManager;
+        unsigned char* out = nullptr;
+        int32_t length = 0;
+        mm->mm_end_encode_output(world, st.outPos, &out, &length, 0);
+        call.outputBegun = false;
+        // BACK_ALIGN places the encoding at the end of the caller's buffer.
+        if ((flags & BUFFER_PROVIDED) && (flags & BACK_ALIGN) && out == call.output->value &&
+            length < call.output->length) {
+            unsigned char* end = call.output->value + call.output->length - length;
+            std::memmove(end, out, size_t(length));
+            out = end;
+        }
+        call.output->value = out;
+        call.output->length = length;
+    }
+    trace_total(world, type, call.output->length, pad);
+    end_trace(world);
+    return 0;
+}
+
+// The error path of an encode: the output is discarded and its length is 0.
+int32_t encode_failed(VyrGlobal* world, EncodeCall& call, int32_t code) {
+    try {
+        world->contextChain = &call.frame;
+        end_trace(world);
+        call.output->length = 0;
+        if (call.outputBegun) {
+            call.outputBegun = false;
+            world->memoryManager->mm_release_encode_output(world);
+        }
+        free_relation_state(world);
+        return code;
+    } catch (const VyrError&) {
+        return code == 19 ? 19 : 18;
+    }
+}
+
+int32_t trapped_encode(VyrGlobal* world, void* argument) {
+    EncodeCall& call = *static_cast<EncodeCall*>(argument);
+    try {
+        return encode_call(world, call);
+    } catch (const VyrError& e) {
+        return encode_failed(world, call, e.code);
+    }
+}
+
+// ---- Decoding ----------------------------------------------------------------------------------
+
+struct DecodeCall {
+    int32_t* pdu;
+    VyrBuf* input;
+    void** output;
+    uint32_t flags;
+    bool nested;
+    bool inputOpen;
+    bool storageBegun;
+    bool finished;
+    unsigned char* data;            // the input data word handed to the memory manager
+    int32_t length;                 // the input length word
+    error_context_node frame;
+};
+
+// Ends the input after the octets read so far; reports the octets consumed.
+void end_input(VyrGlobal* world, DecodeCall& call) {
+    if (!call.inputOpen)
+        return;
+    call.inputOpen = false;
+    VyrPerCodecFields& st = per_state(world);
+    uint32_t consumed = world->inputOffset + st.inPos;
+    int32_t remaining = decoder_input_end(world, &call.data, int32_t(st.inPos));
+    call.length = remaining;
+    world->decodedByteCount = remaining == -1 ? -1 : int32_t(consumed);
+}
+
+int32_t decode_call(VyrGlobal* world, DecodeCall& call) {
+    const control_table* table = world->controlTable;
+    VyrInnerGlobal* inner = world->inner;
+    VyrPerCodecFields& st = per_state(world);
+    uint32_t flags = call.flags;
+
+    world->lastReturnCode = 0;
+    world->operation = OP_DECODE;
+    call.frame = error_context_node{};
+    call.frame.kind = CTX_BOTTOM;
+    world->contextChain = &call.frame;
+    world->pduNumber = *call.pdu;
+    if (table->format_version != CT_FORMAT_VERSION)
+        raise_number(world, MSG_TABLE_VERSION, CT_FORMAT_VERSION);
+    // A nested decode of a contained type that no PDU names is given its type index, as the
+    // nested encode is. Otherwise a table with one PDU decodes it whatever number the caller
+    // gave.
+    bool by_index = call.nested && (world->extendedFlags & XF_TYPE_INDEX) != 0;
+    if (table->pdu_count == 1 && !by_index)
+        *call.pdu = 1;
+    const ct_type_entry* type = pdu_type(world, *call.pdu, by_index);
+    if (!type)
+        raise_number(world, MSG_PDU_NOT_IN_RANGE, *call.pdu);
+    world->pduNumber = *call.pdu;
+    if (!call.nested && !call.data)
+        raise_error(world, MSG_NULL_ARGUMENT, nullptr);
+    if (call.length < 0)
+        raise_number(world, MSG_NEGATIVE_LENGTH, call.length);
+
+    if (!(table->flags & (CT_AUTOENCDEC | CT_CONSTRAINTS)))
+        flags &= ~AUTOMATIC_ENCDEC;
+    call.flags = flags;
+    world->operationFlags = flags & ~STRICT_CONSTRAINT_CHECKING;
+
+    // The PDU's value fills the root record of a decode with positions.
+    if (!call.nested)
+        per_pos_decode_begin(world, *call.pdu);
+
+    per_io_begin(world, call.data, call.length, flags);
+    call.inputOpen = true;
+    if (!call.nested) {
+        const VyrMemoryManager* mm = world->memoryManager;
+        bool provided = (flags & BUFFER_PROVIDED) != 0;
+        unsigned char* buffer = provided ? static_cast<unsigned char*>(*call.output) : nullptr;
+        uint32_t size = uint32_t(provided ? world->decodingLength : call.length);
+        uint32_t limit = (flags & RESTRAIN) ? uint32_t(world->decodingLength) : 0;
+        mm->mm_begin_decode_output(world, buffer, size, limit);
+        if (!provided)
+            *call.output = nullptr;
+        world->decodingLength = 0;
+        mm->mm_init_blocks(world);
+        call.storageBegun = true;
+    }
+    void* value = (flags & BUFFER_PROVIDED) ? *call.output : nullptr;
+    per_value_begin(world, &value, call.length, type, flags);
+    if (world->internalFlags & IF_TRACING) {
+        trace_reset(world);
+        trace_set_item(world, nullptr, *call.pdu, 0);
+    }
+
+    per_dec_value(world, type);
+
+    // The bits after the last field up to the octet boundary: zero in the ALIGNED variant
+    // under strict rules.
+    uint32_t pad = 0;
+    if (st.bitPos != 0) {
+        unsigned char rest = uint8_t(st.block[st.inPos] & (0xFFu >> st.bitPos));
+        if (per_is_aligned(world) && (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) && rest != 0)
+            raise_error(world, MSG_PDU_PADDING, nullptr);
+        pad = 8 - st.bitPos;
+        st.bitPos = 0;
+        st.inPos++;
+    }
+    end_input(world, call);
+    // An encoding of no bits is the single octet 0x00.
+    if (world->decodedByteCount == 0) {
+        world->decodedByteCount = 1;
+        pad = 8;
+    }
+    set_pad_bits(world, pad);
+
+    *call.output = world->perValue.top;
+    if (!call.nested && (flags & AUTOMATIC_ENCDEC)) {
+        VyrPositionContext* positions = inner->positionContext;
+        inner->positionContext = nullptr;
+        decode_pending_open_types(world);
+        inner->positionContext = positions;
+        free_relation_state(world);
+    }
+    call.finished = true;
+    check_constraints(world, *call.pdu, *call.output, flags);
+
+    if (!call.nested) {
+        const VyrMemoryManager* mm = world->memoryManager;
+        free_deferred_values(world);
+        world->decodingLength = int32_t(mm->mm_end_decode_output(world, nullptr));
+        call.storageBegun = false;
+        mm->mm_free_all_blocks(world);
+        // The encodings of open types decoded after their late keys, which the value no
+        // longer holds, go with the call.
+        if (flags & AUTOMATIC_ENCDEC)
+            free_temp_values(world, true);
+    }
+    trace_total(world, type, world->decodedByteCount, pad);
+    end_trace(world);
+    return 0;
+}
+
+// The error path of a decode: the partial value is freed and the output pointer is null
+// unless the caller gave the buffer.
+int32_t decode_failed(VyrGlobal* world, DecodeCall& call, int32_t code) {
+    try {
+        per_dec_scratch_end(world);
+        world->contextChain = &call.frame;
+        end_trace(world);
+        end_input(world, call);
+        bool checker_running = (world->internalFlags & IF_CHECKER_RUNNING) != 0;
+        world->internalFlags &= ~IF_CHECKER_RUNNING;
+        if (call.storageBegun) {
+            call.storageBegun = false;
+            const VyrMemoryManager* mm = world->memoryManager;
+            bool complete = checker_running || call.finished;
+            free_relation_state(world);
+            free_deferred_values(world);
+            mm->mm_free_all_blocks(world);
+            if (!complete)
+                mm->mm_free_value_lists(world, 0, 0, 0);
+            world->decodingLength = int32_t(mm->mm_end_decode_output(world, nullptr));
+            free_temp_values(world, false);
+            if (!(call.flags & BUFFER_PROVIDED)) {
+                if (complete && *call.output)
+                    mm->mm_free_pdu(world, *call.pdu, *call.output, world->controlTable);
+                *call.output = nullptr;
+            }
+        } else if (!call.nested) {
+            free_relation_state(world);
+            free_deferred_values(world);
+            if (!(call.flags & BUFFER_PROVIDED) && call.output)
+                *call.output = nullptr;
+        }
+        return code;
+    } catch (const VyrError&) {
+        return code == 19 ? 19 : 18;
+    }
+}
+
+int32_t trapped_decode(VyrGlobal* world, void* argument) {
+    DecodeCall& call = *static_cast<DecodeCall*>(argument);
+    try {
+        return decode_call(world, call);
+    } catch (const VyrError& e) {
+        return decode_failed(world, call, e.code);
+    }
+}
+
+// ---- Registration ------------------------------------------------------------------------------
+
+// The octet operations through which the PER REAL codec (real_per.cpp) writes and reads.
+void ops_enc_length(VyrGlobal* world, uint32_t length) {
+    // A REAL's contents are far below the fragmenting size; the one determinant covers them.
+    per_enc_length(world, int32_t(length), 1, 0);
+}
+void ops_put_bits(VyrGlobal* world, const unsigned char* bits, uint64_t count) { per_put_bits(world, bits, count, 1); }
+uint32_t ops_dec_length(VyrGlobal* world) {
+    uint32_t count = 0;
+    uint16_t kind = 0;
+    per_dec_length(world, &count, 1, 0, &kind);
+    if (kind == PER_LENGTH_FRAGMENT)
+        raise_error(world, MSG_MISENCODED, nullptr);
+    return count;
+}
+int32_t ops_dec_octet(VyrGlobal* world) { return per_dec_octet(world, 1); }
+void ops_dec_octets(VyrGlobal* world, unsigned char* buffer, uint64_t count) {
+    per_dec_octets(world, buffer, count, 1);
+}
+
+const VyrCodecModule per_module{per_encode, per_decode, nullptr, nullptr,
+                                reinterpret_cast<VyrCodecFn>(static_cast<VyrOpenTypeDecoder>(per_decode_open_type))};
+
+// Process-wide registration at start-up of every program that links the PER codec.
+struct Registration {
+    Registration() { per_codec_register(); }
+} registration;
+
+} // namespace
+
+void per_codec_register() {
+    register_codec_module(CODEC_PER, &per_module);
+    register_per_real_pair(per_real_encode, per_real_decode);
+    per_alphabet_map_builder = build_per_alphabet_maps;
+    per_octet_ops.enc_length = ops_enc_length;
+    per_octet_ops.put_bits = ops_put_bits;
+    per_octet_ops.dec_length = ops_dec_length;
+    per_octet_ops.dec_octet = ops_dec_octet;
+    per_octet_ops.dec_octets = ops_dec_octets;
+}
+
+void per_io_begin(VyrGlobal* world, unsigned char* buffer, int32_t length, uint32_t flags) {
+    VyrPerCodecFields& st = per_state(world);
+    st.bitPos = 0;
+    st.stateBits = 0;
+    bool nested = world->inner->nestedCall != 0;
+    uint32_t saved = world->decodingFlags & SMART_POINTER;
+    if (!nested)
+        world->decodingFlags |= SMART_POINTER;
+    if (world->operation == OP_ENCODE) {
+        st.outPos = 0;
+        st.lengthCount = 0;
+        st.outBuffer = nullptr;
+        unsigned char* start = (flags & BUFFER_PROVIDED) ? buffer : nullptr;
+        int32_t size = (flags & BUFFER_PROVIDED) ? length : 0;
+        st.block = world->memoryManager->mm_begin_encode_output(world, &start, &size, 1);
+        st.outBlockLen = st.block ? uint32_t(size) : 0;
+        if (st.block && st.outBlockLen > 0)
+            st.block[0] = 0;
+    } else {
+        st.inPos = 0;
+        world->inputOffset = 0;
+        unsigned char* data = buffer;
+        int32_t size = length;
+        st.block = decoder_input_begin(world, &data, &size);
+        st.inData = data;
+        st.inBlockLen = st.block && size > 0 ? uint32_t(size) : 0;
+    }
+    world->decodingFlags = (world->decodingFlags & ~SMART_POINTER) | saved;
+}
+
+void per_value_begin(VyrGlobal* world, void** value, int32_t, const ct_type_entry* type, uint32_t) {
+    VyrPerValueFields& v = world->perValue;
+    v.offset = 0;
+    const VyrMemoryManager* mm = world->memoryManager;
+    if (world->operation == OP_ENCODE) {
+        v.top = *value;
+        v.base = *value ? mm->mm_map_value(world, *value, per_value_size(type)) : nullptr;
+        return;
+    }
+    // An inline list of bounded size obtains its block once it knows its count.
+    if ((type->kind == K_SET_OF_INLINE || type->kind == K_SEQUENCE_OF_INLINE) && (type->type_flags & TF_UPPER_BOUND) &&
+        !(type->type_flags & TF_POINTER)) {
+        v.top = v.base = nullptr;
+        return;
+    }
+    void* block = mm->mm_alloc_value(world, per_value_size(type), 0);
+    v.top = block;
+    v.base = mm->mm_block_address(world, block);
+    *value = block;
+}
+
+int32_t per_encode(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, uint32_t flags) {
+    if (!world || !world->inner || !world->controlTable || !world->memoryManager)
+        return 6;
+    if (!output)
+        return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'E', nullptr);
+    EncodeCall call{};
+    call.pdu = pdu;
+    call.value = value;
+    call.output = output;
+    call.nested = world->inner->nestedCall != 0;
+    call.flags = flags;
+    error_context_node* outer_chain = world->contextChain;
+    VyrPerValueFields outer_value = world->perValue;
+    uint32_t saved_direction = world->internalFlags & IF_FRONT_TO_BACK;
+    set_call_bits(world, flags, false);
+
+    int32_t rc = run_trapped(world, flags, trapped_encode, &call);
+    if (world->internalFlags & IF_FAULT_HANDLED)
+        rc = encode_failed(world, call, rc);
+
+    world->contextChain = outer_chain;
+    if (call.nested)
+        world->perValue = outer_value;
+    world->internalFlags &= ~(IF_CHECKER_RUNNING | IF_FAULT_HANDLED | IF_FRONT_TO_BACK | IF_TRACING);
+    world->internalFlags |= saved_direction;
+    return rc;
+}
+
+int32_t per_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags) {
+    if (!world || !world->inner || !world->controlTable || !world->memoryManager)
+        return 6;
+    if (!pdu || !output)
+        return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'D', nullptr);
+    DecodeCall call{};
+    call.pdu = pdu;
+    call.input = input;
+    call.output = output;
+    call.nested = world->inner->nestedCall != 0;
+    call.flags = flags;
+    call.data = input ? input->value : nullptr;
+    call.length = input ? input->length : 0;
+    error_context_node* outer_chain = world->contextChain;
+    uint32_t saved_direction = world->internalFlags & IF_FRONT_TO_BACK;
+    world->decodedByteCount = 0;
+    set_call_bits(world, flags, true);
+    if (!call.nested)
+        nesting_reset(world);
+
+    int32_t rc = run_trapped(world, flags, trapped_decode, &call);
+    if (world->internalFlags & IF_FAULT_HANDLED)
+        rc = decode_failed(world, call, rc);
+
+    world->contextChain = outer_chain;
+    world->internalFlags &= ~(IF_CHECKER_RUNNING | IF_FAULT_HANDLED | IF_FRONT_TO_BACK | IF_TRACING);
+    world->internalFlags |= saved_direction;
+    return rc;
+}
+
+int32_t per_decode_open_type(VyrGlobal* world, int32_t* pdu, unsigned char** octets, int32_t* length, void** output,
+                             uint32_t) {
+    const control_table* table = world->controlTable;
+    if (table->pdu_count == 1)
+        *pdu = 1;
+    const ct_type_entry* type = pdu_type(world, *pdu, false);
+    if (!type)
+        raise_number(world, MSG_OPEN_TYPE_PDU, *pdu);
+    if (!octets || !*octets || !length || *length < 0)
+        raise_error(world, MSG_MISENCODED, nullptr);
+
+    // The contents are already in memory: they are read as one block, and the reader of the
+    // running decode is put back afterwards.
+    VyrPerCodecFields saved = per_state(world);
+    uint32_t saved_offset = world->inputOffset;
+    uint32_t saved_bits = world->internalFlags & IF_PER_FRAG_READING;
+    VyrPerValueFields saved_value = world->perValue;
+    auto restore = [&]() {
+        per_state(world) = saved;
+        world->inputOffset = saved_offset;
+        world->internalFlags = (world->internalFlags & ~IF_PER_FRAG_READING) | saved_bits;
+        world->perValue = saved_value;
+    };
+    VyrPerCodecFields& st = per_state(world);
+    st.block = *octets;
+    st.inPos = 0;
+    st.bitPos = 0;
+    st.inBlockLen = uint32_t(*length);
+    st.fragStack = nullptr;
+    world->inputOffset = 0;
+    world->internalFlags &= ~IF_PER_FRAG_READING;
+    try {
+        void* block = world->memoryManager->mm_alloc_value(world, per_value_size(type), 0);
+        *output = block;
+        world->perValue.base = block;
+        world->perValue.offset = 0;
+        world->perValue.top = block;
+        per_dec_value(world, type);
+        uint32_t consumed = st.inPos + (st.bitPos ? 1 : 0);
+        *length -= int32_t(consumed);
+        *octets += consumed;
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    return 0;
+}

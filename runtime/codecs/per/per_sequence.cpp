@@ -1,0 +1,1280 @@
+// The PER codec (ALIGNED and UNALIGNED) of the structured kinds: SEQUENCE and SET (X.691 19,
+// 21: preamble bits of OPTIONAL and DEFAULT components, the extension bit and extension
+// additions), CHOICE (X.691 23: the index as a constrained or normally small number) and SET
+// OF / SEQUENCE OF in their array and list forms (X.691 20, 22: the count as a length
+// determinant, fragmented from 16K elements on).
+//
+// Components and elements are coded through the value dispatchers with the cursor moved onto
+// them. Extension additions and extension alternatives travel as open types; the decoder reads
+// a known one through a fragment reader limited to its contents and skips unknown ones, or, in
+// a relay-safe table, keeps them in the placeholder component that the encoder writes back
+// from. SET is coded exactly like SEQUENCE, in the order of its field entries. EMBEDDED PDV and
+// CHARACTER STRING share the SEQUENCE code (X.691's clauses on the embedded-pdv and the
+// unrestricted character string types). A list may keep only its first elements on decoding
+// (VYR.Truncate).
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "runtime/codecs/common/structure_readings.h"
+#include "runtime/codecs/per/fixed_identification.h"
+#include "runtime/codecs/per/per_codec.h"
+#include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/per/per_positions.h"
+#include "runtime/codecs/per/per_strings.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
+#include "runtime/core/value_layout.h"
+#include "runtime/core/values_match.h"
+
+namespace {
+
+// Message rows of this file.
+enum : int32_t {
+    ROW_CHOICE_SELECTOR = 7,
+    ROW_CORRUPT_TABLE = 39,
+    ROW_SIZE = 27,
+    ROW_MANDATORY_ADDITION = 68,
+    ROW_NULL_VALUE = 71,
+    ROW_TOO_MANY_OPTIONALS = 130,
+    ROW_TOO_MANY_ADDITIONS = 131,
+    ROW_REMOVED_FIELD = 137,
+    ROW_MANDATORY_IN_GROUP = 85,
+    ROW_TOO_MANY_IN_GROUP = 132,
+};
+
+// The preamble and extension bitmaps hold at most this many bits.
+constexpr uint32_t MAX_MAP_BITS = 800;
+// The first allocation of a decoded array, in elements; it doubles as elements arrive.
+constexpr uint64_t FIRST_ARRAY_ROOM = 16;
+
+bool strict_decoding(const VyrGlobal* world) { return (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0; }
+
+[[noreturn]] void raise_row(VyrGlobal* world, int32_t row) {
+    raise_error(world, row, nullptr);
+    throw VyrError{runtime_message_table[row].code};
+}
+
+const ct_field_entry* field_at(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
+    const control_table* table = world->controlTable;
+    if (!table || !table->field_table || i >= type->count) raise_row(world, ROW_CORRUPT_TABLE);
+    return &table->field_table[type->first_index + i];
+}
+
+const ct_type_entry* type_at(VyrGlobal* world, uint32_t index) {
+    const control_table* table = world->controlTable;
+    if (!table || index >= table->type_count) raise_row(world, ROW_CORRUPT_TABLE);
+    return &table->type_table[index];
+}
+
+const char* field_name(const VyrGlobal* world, const ct_field_entry* f) {
+    const control_table* table = world->controlTable;
+    if (!(f->field_flags & FF_NAME_FIRST) || !table || !table->aux_table) return nullptr;
+    return reinterpret_cast<const char*>(table->aux_table[f->aux_index]);
+}
+
+bool is_addition(const ct_field_entry* f) { return (f->field_flags & FF_AFTER_EXTENSION_MARKER) != 0; }
+bool has_preamble_bit(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) != 0; }
+bool removed(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == FF_DEFAULT; }
+bool mandatory(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == 0; }
+
+// Names component or element `number` (1-based) in the error context and the trace.
+void name_item(VyrGlobal* world, uint32_t number, const char* name) {
+    if (error_context_node* node = world->contextChain) {
+        node->number = intptr_t(number);
+        node->name = name;
+    }
+    if (per_tracing(world)) {
+        trace_set_item(world, name, int32_t(number), 0);
+        // A nameless item shows its number, not the identifier of the line before it.
+        trace_current_record(world)->identifier = nullptr;
+    }
+}
+
+bool present(const ct_type_entry* type, const ct_field_entry* f, const unsigned char* value) {
+    if (f->presence_bit < 0) return load_pointer(value + f->offset) != nullptr;
+    return test_bit_sized(value, uint32_t(f->presence_bit), type->aux_word) != 0;
+}
+
+// Runs `code` with the cursor moved by `offset`, restoring it after.
+template <typename F>
+void at_offset(VyrGlobal* world, uint32_t offset, F code) {
+    uint32_t saved = world->perValue.offset;
+    world->perValue.offset = saved + offset;
+    code();
+    world->perValue.offset = saved;
+}
+
+// Runs `code` with the cursor on `address`, restoring it after.
+template <typename F>
+void at_address(VyrGlobal* world, void* address, F code) {
+    VyrPerValueFields saved = world->perValue;
+    world->perValue.base = address;
+    world->perValue.offset = 0;
+    code();
+    world->perValue.base = saved.base;
+    world->perValue.offset = saved.offset;
+}
+
+void put_bit(VyrGlobal* world, int bit) {
+    unsigned char octet = uint8_t(bit ? 0x80 : 0);
+    per_put_bits(world, &octet, 1, 0);
+}
+
+// A bitmap of up to MAX_MAP_BITS bits, most significant bit first.
+struct bitmap {
+    unsigned char bits[MAX_MAP_BITS / 8] = {};
+    uint32_t count = 0;
+    void push(bool on) {
+        if (on) bits[count / 8] |= uint8_t(0x80 >> (count % 8));
+        ++count;
+    }
+    bool at(uint32_t i) const { return (bits[i / 8] & (0x80 >> (i % 8))) != 0; }
+    bool any() const {
+        for (uint32_t i = 0; i < count; ++i)
+            if (at(i)) return true;
+        return false;
+    }
+};
+
+// Reads an n-bit map (n at most MAX_MAP_BITS) into `map`, first bit most significant.
+void read_map(VyrGlobal* world, bitmap* map, uint32_t n) {
+    map->count = n;
+    if (n == 0) return;
+    per_dec_bit_field(world, map->bits, n, 0);
+    if (n % 8) shift_bits_left(map->bits, (n + 7) / 8, 8 - n % 8);
+}
+
+// --- Open-type contents (decoder) ------------------------------------------------------------
+
+// Reads and discards one open type.
+void skip_open_type(VyrGlobal* world) {
+    bool first = true;
+    uint32_t units = 0;
+    for (;;) {
+        uint32_t count = 0;
+        uint16_t kind = PER_LENGTH_COMPLETE;
+        per_dec_length(world, &count, 1, 0, &kind);
+        if (strict_decoding(world)) {
+            if (first && count == 0) raise_row(world, MSG_MISENCODED);
+            if (!first && kind == PER_LENGTH_FRAGMENT && units < PER_FRAGMENT_MAX_STEPS * PER_FRAGMENT_UNIT)
+                raise_row(world, 255);
+        }
+        per_dec_skip_octets(world, count);
+        if (kind != PER_LENGTH_FRAGMENT) return;
+        units = count;
+        first = false;
+    }
+}
+
+// Opens an open type's contents, runs `code` on them and closes them.
+template <typename F>
+void in_open_type(VyrGlobal* world, F code) {
+    uint32_t count = 0;
+    uint16_t kind = PER_LENGTH_COMPLETE;
+    per_dec_length(world, &count, 1, 0, &kind);
+    if (count == 0 && strict_decoding(world)) raise_row(world, MSG_MISENCODED);
+    frag_reader reader{};
+    per_frag_push(world, &reader, count, kind);
+    code();
+    per_dec_open_type_end(world, &reader, count == 1 && kind != PER_LENGTH_FRAGMENT);
+}
+
+// --- Open-type wrappers (encoder) ---------------------------------------------------------
+
+// Writes what `code` encodes as an open type (X.691 11.2), through the shared wrapper writer
+// (in fragments from 16K octets on).
+template <typename F>
+void put_wrapped(VyrGlobal* world, F code) {
+    per_enc_wrapped(world, [](VyrGlobal*, void* context) { (*static_cast<F*>(context))(); }, &code);
+}
+
+// --- SEQUENCE and SET --------------------------------------------------------------------------
+
+// Encodes or decodes one component at its offset, naming it first.
+void enc_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
+    const ct_field_entry* f = field_at(world, type, i);
+    name_item(world, i + 1, field_name(world, f));
+    at_offset(world, f->offset, [&] { per_enc_value(world, type_at(world, f->type_index)); });
+}
+
+void dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i, unsigned char* value) {
+    const ct_field_entry* f = field_at(world, type, i);
+    name_item(world, i + 1, field_name(world, f));
+    if (removed(f)) raise_row(world, ROW_REMOVED_FIELD);
+    if (f->presence_bit >= 0) set_bit_sized(value, uint32_t(f->presence_bit), type->aux_word);
+    per_pos_new_component(world, i + 1);
+    at_offset(world, f->offset, [&] {
+        per_dec_value(world, type_at(world, f->type_index));
+        per_relation_key(world, type, i);
+    });
+}
+
+// The end (exclusive) of the extension item that starts at field i: a single addition, or the
+// run of group members with equal extension flags.
+uint32_t item_end(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
+    const ct_field_entry* f = field_at(world, type, i);
+    if (!(f->field_flags & FF_GROUP_MEMBER)) return i + 1;
+    uint16_t mark = f->field_flags & FF_AFTER_EXTENSION_MARKER;
+    uint32_t j = i + 1;
+    while (j < type->count && (field_at(world, type, j)->field_flags & FF_AFTER_EXTENSION_MARKER) == mark) ++j;
+    return j;
+}
+
+// Raises row 68 naming the first absent mandatory addition in [from, to).
+void check_mandatory_additions(VyrGlobal* world, const ct_type_entry* type, const unsigned char* value,
+                               uint32_t from, uint32_t to) {
+    for (uint32_t i = from; i < to; ++i) {
+        const ct_field_entry* f = field_at(world, type, i);
+        if (!is_addition(f)) return;
+        if (mandatory(f) && !present(type, f, value)) {
+            name_item(world, i + 1, field_name(world, f));
+            raise_row(world, ROW_MANDATORY_ADDITION);
+        }
+    }
+}
+
+// The 0-based field index of the component that a relay-safe table appends to hold unknown
+// extension additions, or UINT32_MAX when the type has none.
+uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
+    if (!structure_extensible(type) || !relay_safe_table(world)) return UINT32_MAX;
+    if (type->kind != K_SEQUENCE && type->kind != K_SET) return UINT32_MAX;
+    auto holds = [&](uint32_t i) {
+        const ct_type_entry* holder = type_at(world, field_at(world, type, i)->type_index);
+        return holder->kind == K_SEQUENCE && holder->count == 2 &&
+               type_at(world, field_at(world, holder, 0)->type_index)->kind == K_BIT_STRING_3;
+    };
+    // With names kept, the component is found by its name wherever it lies (a second root
+    // part may follow it).
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const char* name = field_name(world, field_at(world, type, i));
+        if (name && std::strcmp(name, "vyrUnknownExt") == 0) return holds(i) ? i : UINT32_MAX;
+    }
+    uint32_t m = unknown_extension_container(world, type);
+    return m != 0 && holds(m - 1) ? m - 1 : UINT32_MAX;
+}
+
+// Calls `code(i)` for each root component that the encoding holds, in order: the mandatory
+// ones and those whose bit in the root preamble `root` is 1. Additions, the holder of kept
+// unknown additions and a left-out descriptor take no place in the encoding.
+template <typename F>
+void for_each_held_root_component(VyrGlobal* world, const ct_type_entry* type, const bitmap& root, uint32_t holder,
+                                  uint32_t descriptor, F code) {
+    uint32_t bit = 0;
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry* f = field_at(world, type, i);
+        if (is_addition(f) || i == holder || i == descriptor) continue;
+        if (has_preamble_bit(f) && !root.at(bit++)) continue;
+        code(i);
+    }
+}
+
+// Calls `code(i, f, end)` for each extension item of `type` in order: a single addition
+// [i, i + 1) or a whole group [i, end), `f` being its first field. The holder of kept unknown
+// additions is no item.
+template <typename F>
+void for_each_addition_item(VyrGlobal* world, const ct_type_entry* type, uint32_t holder, F code) {
+    for (uint32_t i = 0; i < type->count;) {
+        const ct_field_entry* f = field_at(world, type, i);
+        if (!is_addition(f) || i == holder) {
+            ++i;
+            continue;
+        }
+        uint32_t end = item_end(world, type, i);
+        code(i, f, end);
+        i = end;
+    }
+}
+
+// The trace line of a SEQUENCE or SET: its field count is the number of root components that
+// the encoding holds, the mandatory ones and those whose preamble bit is 1. The holder of
+// kept unknown additions and a left-out descriptor take no place in the encoding.
+void trace_root_count(VyrGlobal* world, const ct_type_entry* type, const bitmap& root, uint32_t holder,
+                      uint32_t descriptor) {
+    if (!per_tracing(world)) return;
+    uint32_t n = 0;
+    for_each_held_root_component(world, type, root, holder, descriptor, [&](uint32_t) { ++n; });
+    per_trace_item_line(world, TI_FIELD_COUNT, int32_t(n), false, TRACE_NO_FRAGMENT);
+}
+
+// --- Unknown extension additions kept for relaying ---------------------------------------------
+//
+// The holder is {extension-bitmap bits, list of encodings}: its BIT STRING {bit count, bits}
+// holds the bits of the extension bitmap from the first unknown addition on, its SEQUENCE OF
+// (an array or a chain of nodes) one element {length in octets, octets} per 1 bit among them,
+// the contents of each unknown addition's open type in bitmap order.
+
+// Where the parts of a holder's value lie.
+struct kept_layout {
+    const ct_type_entry* mask;      // the BIT STRING: count of `aux_word` octets, bits at `optional_count`
+    uint32_t mask_offset;
+    const ct_type_entry* list;      // the SEQUENCE OF of the encodings
+    uint32_t list_offset;
+    const ct_type_entry* element;   // one encoding: length of `aux_word` octets, octets at `optional_count`
+    uint32_t element_size;
+};
+
+bool array_list(const ct_type_entry* list) { return list->kind == K_SET_OF_ARRAY || list->kind == K_SEQUENCE_OF_ARRAY; }
+bool linked_list(const ct_type_entry* list) { return list->kind == K_SET_OF_LINKED || list->kind == K_SEQUENCE_OF_LINKED; }
+
+kept_layout kept_layout_of(VyrGlobal* world, const ct_type_entry* holder) {
+    const ct_field_entry* mask_field = field_at(world, holder, 0);
+    const ct_field_entry* list_field = field_at(world, holder, 1);
+    kept_layout l{type_at(world, mask_field->type_index), mask_field->offset, type_at(world, list_field->type_index),
+                  list_field->offset, nullptr, 0};
+    l.element = type_at(world, l.list->first_index);
+    l.element_size = l.list->count ? l.list->count : l.element->c_size;
+    if (l.mask->optional_count < l.mask->aux_word || l.element->optional_count < l.element->aux_word ||
+        l.element_size < l.element->optional_count + sizeof(void*) || (!array_list(l.list) && !linked_list(l.list)) ||
+        (linked_list(l.list) && l.list->optional_count < sizeof(void*)))
+        raise_row(world, ROW_CORRUPT_TABLE);
+    return l;
+}
+
+// The address of the value of a component whose slot is `slot`: the slot itself, or the block
+// it points to for a type held through a pointer (null when there is none).
+unsigned char* held_value(const ct_type_entry* type, unsigned char* slot) {
+    if (type->type_flags & TF_POINTER) return static_cast<unsigned char*>(load_pointer(slot));
+    return slot;
+}
+
+// One kept encoding.
+struct kept_encoding {
+    const unsigned char* octets;
+    uint64_t length;
+};
+
+// Reads the kept additions of the holder at `at` for writing: its bits are appended to
+// `additions` (row 131 past MAX_MAP_BITS bits in all) and its encodings are returned, one per 1
+// bit; a list that does not hold exactly one encoding per 1 bit would give an encoding whose
+// bitmap and open types disagree, and is refused (row 106).
+std::vector<kept_encoding> read_kept_additions(VyrGlobal* world, const ct_type_entry* holder, const unsigned char* at,
+                                               bitmap* additions) {
+    kept_layout l = kept_layout_of(world, holder);
+    const unsigned char* mask_at = at + l.mask_offset;
+    uint64_t n = get_uint_sized(mask_at, l.mask->aux_word);
+    auto* bits = static_cast<const unsigned char*>(load_pointer(mask_at + l.mask->optional_count));
+    if (n > 0 && !bits) raise_row(world, ROW_NULL_VALUE);
+    if (additions->count + n > MAX_MAP_BITS)
+        per_raise_number(world, ROW_TOO_MANY_ADDITIONS, int64_t(additions->count + n));
+    uint64_t ones = 0;
+    for (uint64_t i = 0; i < n; ++i) {
+        bool on = (bits[i / 8] & (0x80 >> (i % 8))) != 0;
+        additions->push(on);
+        ones += on ? 1 : 0;
+    }
+    std::vector<const unsigned char*> elements;
+    const unsigned char* list_at = at + l.list_offset;
+    if (array_list(l.list)) {
+        uint64_t count = get_uint_sized(list_at, l.list->aux_word);
+        auto* array = static_cast<const unsigned char*>(load_pointer(list_at + l.list->optional_count));
+        if (count > 0 && !array) raise_row(world, ROW_NULL_VALUE);
+        if (count != ones) raise_row(world, MSG_MISENCODED);
+        for (uint64_t i = 0; i < count; ++i) elements.push_back(array + i * l.element_size);
+    } else {
+        // The walk stops one node past the 1 bits, so a chain that loops ends too.
+        for (auto* node = static_cast<const unsigned char*>(load_pointer(list_at)); node && elements.size() <= ones;
+             node = static_cast<const unsigned char*>(load_pointer(node)))
+            elements.push_back(node + l.list->optional_count);
+        if (elements.size() != ones) raise_row(world, MSG_MISENCODED);
+    }
+    std::vector<kept_encoding> kept;
+    for (const unsigned char* e : elements) {
+        kept_encoding k{static_cast<const unsigned char*>(load_pointer(e + l.element->optional_count)),
+                        get_uint_sized(e, l.element->aux_word)};
+        if (k.length > 0 && !k.octets) raise_row(world, ROW_NULL_VALUE);
+        kept.push_back(k);
+    }
+    return kept;
+}
+
+// Creates the holder (component `holder` of the SEQUENCE `value`) at the first unknown addition
+// that is present: its bit string receives the bits of `map` from `first` on, its list one
+// zeroed element per 1 bit among them. Returns the elements, in bitmap order.
+std::vector<unsigned char*> keep_extensions_init(VyrGlobal* world, const ct_type_entry* type, uint32_t holder,
+                                                 unsigned char* value, const bitmap& map, uint32_t first) {
+    const ct_field_entry* f = field_at(world, type, holder);
+    const ct_type_entry* holder_type = type_at(world, f->type_index);
+    kept_layout l = kept_layout_of(world, holder_type);
+    name_item(world, holder + 1, field_name(world, f));
+    if (f->presence_bit >= 0) set_bit_sized(value, uint32_t(f->presence_bit), type->aux_word);
+    unsigned char* at = value + f->offset;
+    if (holder_type->type_flags & TF_POINTER)
+        at_offset(world, f->offset, [&] { at = per_dec_get_block(world, nullptr, nullptr, holder_type->c_size, true, false); });
+    if (!at) raise_row(world, ROW_NULL_VALUE);
+
+    uint32_t n = map.count - first;
+    uint32_t ones = 0;
+    unsigned char* bits = per_dec_get_block(world, nullptr, nullptr, (n + 7) / 8, true, true);
+    for (uint32_t i = 0; i < n; ++i) {
+        if (!map.at(first + i)) continue;
+        bits[i / 8] |= uint8_t(0x80 >> (i % 8));
+        ++ones;
+    }
+    store_uint_sized(world, at + l.mask_offset, l.mask->aux_word, n, ROW_TOO_MANY_ADDITIONS);
+    store_pointer(at + l.mask_offset + l.mask->optional_count, bits);
+
+    std::vector<unsigned char*> elements;
+    unsigned char* list_at = at + l.list_offset;
+    if (array_list(l.list)) {
+        unsigned char* array = per_dec_get_block(world, nullptr, nullptr, ones * l.element_size, true, true);
+        store_uint_sized(world, list_at, l.list->aux_word, ones, ROW_TOO_MANY_ADDITIONS);
+        store_pointer(list_at + l.list->optional_count, array);
+        for (uint32_t i = 0; i < ones; ++i) elements.push_back(array + i * l.element_size);
+        return elements;
+    }
+    unsigned char* last = nullptr;
+    for (uint32_t i = 0; i < ones; ++i) {
+        unsigned char* node = per_dec_get_block(world, nullptr, nullptr, l.list->optional_count + l.element_size, true, true);
+        store_pointer(last ? last : list_at, node);
+        last = node;
+        elements.push_back(node + l.list->optional_count);
+    }
+    return elements;
+}
+
+// Under trace: the line of the kept unknown additions, the holder's list with their count
+// (which the encoding does not hold as such), under the holder's item that the caller named.
+void trace_kept_count(VyrGlobal* world, const ct_type_entry* holder, uint64_t count) {
+    if (!per_tracing(world)) return;
+    world->inner->traceRecords.traceItemType = kept_layout_of(world, holder).list;
+    per_trace_item_line(world, TI_COUNT, int32_t(std::min<uint64_t>(count, INT32_MAX)), false, TRACE_NO_FRAGMENT);
+}
+
+// Under trace: the line of kept encoding `number` (from 1), its octets as an open type's. The
+// number names the trace item only: the error context stays on the holder.
+void trace_kept_encoding(VyrGlobal* world, const ct_type_entry* holder, uint32_t number, const unsigned char* octets,
+                         uint64_t length) {
+    if (!per_tracing(world)) return;
+    trace_set_item(world, nullptr, int32_t(number), 0);
+    trace_current_record(world)->identifier = nullptr;
+    world->inner->traceRecords.traceItemType = kept_layout_of(world, holder).element;
+    per_trace_octets_line(world, octets, length);
+}
+
+// Writes kept octets as an open type; their trace line is the caller's, so the writer's own
+// lines are left out.
+void put_kept_octets(VyrGlobal* world, const unsigned char* octets, uint64_t length) {
+    const uint32_t saved = world->internalFlags;
+    world->internalFlags &= ~IF_TRACING;
+    try {
+        per_enc_fragmented_octets(world, octets, length);
+    } catch (...) {
+        world->internalFlags = saved;
+        throw;
+    }
+    world->internalFlags = saved;
+}
+
+// Reads the open type of one unknown addition into kept element `number` (from 1): all its
+// fragments into one new block; an empty open type is refused (row 106).
+void keep_extension(VyrGlobal* world, const ct_type_entry* holder, unsigned char* element, uint32_t number) {
+    kept_layout l = kept_layout_of(world, holder);
+    uint64_t length = 0;
+    unsigned char* octets = per_dec_open_type_octets(world, &length);
+    store_uint_sized(world, element, l.element->aux_word, length, MSG_MISENCODED);
+    store_pointer(element + l.element->optional_count, octets);
+    trace_kept_encoding(world, holder, number, octets, length);
+}
+
+// EMBEDDED PDV and CHARACTER STRING whose identification an inner subtype fixes (X.691's
+// "predefined" case of the embedded-pdv and unrestricted character string types): the
+// encoding is that of the data value's OCTET STRING alone, and the decoder takes the
+// identification from the table.
+bool fixed_identification(const ct_type_entry* type) {
+    return (type->kind == K_EMBEDDED_PDV || type->kind == K_CHARACTER_STRING) && (type->type_flags & TF_INNER_SUBTYPE);
+}
+
+// The data-value-descriptor of an EMBEDDED PDV (its second component of three), which PER
+// leaves out: X.691 encodes the type's associated SEQUENCE without it, so it has no preamble
+// bit and is never written or read. UINT32_MAX for other types.
+uint32_t left_out_descriptor(VyrGlobal* world, const ct_type_entry* type) {
+    if (type->kind != K_EMBEDDED_PDV || type->count != 3) return UINT32_MAX;
+    const char* name = field_name(world, field_at(world, type, 1));
+    return !name || std::strcmp(name, "data-value-descriptor") == 0 ? 1 : UINT32_MAX;
+}
+
+// Fills the identification (the first component) of a decoded value from the fixed value that
+// the table holds for it: its syntaxes (each object identifier copied) or fixed alternative.
+// A table that holds no fixed value, or one with another alternative, leaves it empty.
+void dec_fixed_identification(VyrGlobal* world, const ct_type_entry* type, unsigned char* value) {
+    const ct_field_entry* f = field_at(world, type, 0);
+    const ct_type_entry* choice = type_at(world, f->type_index);
+    auto* fixed = static_cast<const unsigned char*>(field_default_value(world, f));
+    if (fixed && (choice->type_flags & TF_POINTER)) fixed = static_cast<const unsigned char*>(load_pointer(fixed));
+    if (!fixed) return;
+    uint64_t selector = get_uint_sized(fixed, choice->aux_word);
+    constexpr uint64_t SYNTAXES = 1, FIXED = 6;
+    if (selector != SYNTAXES && selector != FIXED) return;
+    const ct_type_entry* alternative = type_at(world, field_at(world, choice, uint32_t(selector - 1))->type_index);
+    unsigned char* at = value + f->offset;
+    if (choice->type_flags & TF_POINTER)
+        at_offset(world, f->offset, [&] { at = per_dec_get_block(world, nullptr, nullptr, choice->c_size, true, false); });
+    if (!at) return;
+    store_uint_sized(world, at, choice->aux_word, selector, ROW_CHOICE_SELECTOR);
+    const unsigned char* from = fixed + choice->optional_count;
+    unsigned char* to = at + choice->optional_count;
+    if (alternative->type_flags & TF_POINTER) {
+        from = static_cast<const unsigned char*>(load_pointer(from));
+        unsigned char* block = per_dec_get_block(world, nullptr, nullptr, alternative->c_size, true, true);
+        store_pointer(to, block);
+        to = block;
+        if (!from || !to) return;
+    }
+    if (selector == FIXED) {
+        std::memcpy(to, from, alternative->c_size);
+        return;
+    }
+    for (uint32_t i = 0; i < alternative->count; ++i)
+        per_copy_fixed_component(world, field_at(world, alternative, i), from, to);
+}
+
+} // namespace
+
+void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    if (fixed_identification(type)) {
+        // Only the data value travels: the encoding of its OCTET STRING and nothing else.
+        enc_component(world, type, type->count - 1);
+        return;
+    }
+    bool strict_defaults = (world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES) != 0;
+    bitmap root;
+    bool any_addition = false;
+    uint32_t holder = unknown_holder(world, type);
+    uint32_t descriptor = left_out_descriptor(world, type);
+    const unsigned char* kept_at = nullptr;   // the holder's value, when it is present
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry* f = field_at(world, type, i);
+        if (i == holder) {
+            if (present(type, f, value)) {
+                kept_at = held_value(type_at(world, f->type_index), value + f->offset);
+                if (!kept_at) raise_row(world, ROW_NULL_VALUE);
+            }
+            continue;
+        }
+        if (i == descriptor) continue;
+        if (is_addition(f)) {
+            if (!removed(f) && present(type, f, value)) any_addition = true;
+            continue;
+        }
+        if (!has_preamble_bit(f)) continue;
+        if (root.count == MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, int64_t(root.count) + 1);
+        bool on = !removed(f) && present(type, f, value);
+        // Under STRICT_PER_ENCODING_OF_DEFAULT_VALUES a DEFAULT component of a simple kind
+        // equal to its default is left out; otherwise a present DEFAULT component is encoded.
+        if (on && strict_defaults && (f->field_flags & FF_DEFAULT)) {
+            const ct_type_entry* field_type = type_at(world, f->type_index);
+            const void* default_value = field_default_value(world, f);
+            if (!per_kind_is_container(field_type) && default_value &&
+                values_match(value + f->offset, default_value, field_type, world, true))
+                on = false;
+        }
+        root.push(on);
+    }
+    // The extension bitmap: one bit per single addition or whole group.
+    bitmap additions;
+    std::vector<kept_encoding> kept;
+    uint32_t absent_mandatory = UINT32_MAX;
+    if (any_addition || kept_at) {
+        for_each_addition_item(world, type, holder, [&](uint32_t i, const ct_field_entry* f, uint32_t end) {
+            bool on = false;
+            uint32_t first_absent = UINT32_MAX;
+            for (uint32_t j = i; j < end; ++j) {
+                const ct_field_entry* m = field_at(world, type, j);
+                bool here = !removed(m) && present(type, m, value);
+                on = on || here;
+                if (!here && mandatory(m) && first_absent == UINT32_MAX) first_absent = j;
+            }
+            if (on && first_absent != UINT32_MAX && (f->field_flags & FF_GROUP_MEMBER)) {
+                const ct_field_entry* m = field_at(world, type, first_absent);
+                name_item(world, first_absent + 1, field_name(world, m));
+                raise_row(world, ROW_MANDATORY_IN_GROUP);
+            }
+            if (on && absent_mandatory < i) check_mandatory_additions(world, type, value, absent_mandatory, i);
+            if (!on && first_absent != UINT32_MAX && absent_mandatory == UINT32_MAX) absent_mandatory = first_absent;
+            if (additions.count == MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_ADDITIONS, int64_t(additions.count) + 1);
+            additions.push(on);
+        });
+        // The kept unknown additions take the bitmap's positions after the known ones.
+        if (kept_at) {
+            kept = read_kept_additions(world, type_at(world, field_at(world, type, holder)->type_index), kept_at,
+                                       &additions);
+            if (!kept.empty()) {
+                if (absent_mandatory != UINT32_MAX)
+                    check_mandatory_additions(world, type, value, absent_mandatory, type->count);
+                any_addition = true;
+            }
+        }
+    }
+    trace_root_count(world, type, root, holder, descriptor);
+    per_trace_deeper deeper(world);
+    if (structure_extensible(type)) put_bit(world, any_addition ? 1 : 0);
+    per_put_bits(world, root.bits, root.count, 0);
+    for_each_held_root_component(world, type, root, holder, descriptor, [&](uint32_t i) { enc_component(world, type, i); });
+    if (!any_addition) return;
+    // The bitmap's length as a normally small length: count - 1 in six bits up to 64.
+    if (additions.count <= 64) {
+        unsigned char field = uint8_t((additions.count - 1) << 1);
+        per_put_bits(world, &field, 7, 0);
+    } else {
+        put_bit(world, 1);
+        per_enc_length(world, int32_t(additions.count), 1, 0);
+    }
+    per_put_bits(world, additions.bits, additions.count, 0);
+    uint32_t b = 0;
+    for_each_addition_item(world, type, holder, [&](uint32_t i, const ct_field_entry* f, uint32_t end) {
+        if (additions.at(b++)) {
+            put_wrapped(world, [&] {
+                if (!(f->field_flags & FF_GROUP_MEMBER)) {
+                    enc_component(world, type, i);
+                    return;
+                }
+                // A group: its own preamble (no extension bit), then its present members.
+                bitmap group;
+                for (uint32_t j = i; j < end; ++j) {
+                    const ct_field_entry* m = field_at(world, type, j);
+                    if (!has_preamble_bit(m)) continue;
+                    if (group.count == MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_IN_GROUP, int64_t(group.count) + 1);
+                    group.push(!removed(m) && present(type, m, value));
+                }
+                per_put_bits(world, group.bits, group.count, 0);
+                for (uint32_t j = i; j < end; ++j) {
+                    const ct_field_entry* m = field_at(world, type, j);
+                    if (removed(m) || !present(type, m, value)) continue;
+                    enc_component(world, type, j);
+                }
+            });
+        }
+    });
+    // The kept unknown additions, written back as they were read, after the known ones; their
+    // trace shows the holder with their count, then each one's octets.
+    if (kept.empty()) return;
+    const ct_field_entry* h = field_at(world, type, holder);
+    const ct_type_entry* holder_type = type_at(world, h->type_index);
+    name_item(world, holder + 1, field_name(world, h));
+    trace_kept_count(world, holder_type, kept.size());
+    per_trace_deeper deeper_kept(world);
+    for (size_t k = 0; k < kept.size(); ++k) {
+        put_kept_octets(world, kept[k].octets, kept[k].length);
+        trace_kept_encoding(world, holder_type, uint32_t(k + 1), kept[k].octets, kept[k].length);
+    }
+}
+
+void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    if (fixed_identification(type)) {
+        dec_fixed_identification(world, type, value);
+        dec_component(world, type, type->count - 1, value);
+        return;
+    }
+    int ext = structure_extensible(type) ? per_dec_bit(world, 0) : 0;
+    if (structure_extensible(type)) per_pos_leading(world, 1);
+    uint32_t holder = unknown_holder(world, type);
+    uint32_t descriptor = left_out_descriptor(world, type);
+    uint32_t n_root = 0;
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry* f = field_at(world, type, i);
+        if (!is_addition(f) && has_preamble_bit(f) && i != holder && i != descriptor) ++n_root;
+    }
+    if (n_root > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, n_root);
+    bitmap root;
+    uint64_t map_from = per_pos_bit_position(world);
+    read_map(world, &root, n_root);
+    if (n_root > 0) {
+        // The root bitmap is a piece of the value's record.
+        per_pos_piece_from(world, map_from, PER_POS_BIT_MAP, 0);
+        per_pos_piece_end(world);
+    }
+    uint64_t components_from = per_pos_bit_position(world);
+    trace_root_count(world, type, root, holder, descriptor);
+    per_trace_deeper deeper(world);
+    for_each_held_root_component(world, type, root, holder, descriptor, [&](uint32_t i) { dec_component(world, type, i, value); });
+    if (ext) {
+        uint64_t small = 0;
+        // The pieces that follow the root components: their bits, the extension bitmap with
+        // its length, then (recorded as the open types are read) each addition's wrapper.
+        per_pos_piece_from(world, components_from, 0, 0);
+        uint64_t count_from = per_pos_bit_position(world);
+        constexpr uint32_t COUNT_PIECE = PER_POS_COUNT | PER_POS_EXTENSION;
+        // The extension bitmap's length: a normally small length (X.691 11.9.3.4), count - 1
+        // in six bits up to 64.
+        if (per_dec_bit(world, 0) == 0) {
+            small = uint64_t(per_dec_bits(world, 6)) + 1;
+            per_pos_piece_from(world, count_from, COUNT_PIECE, 7);
+            per_pos_piece_from(world, per_pos_bit_position(world), PER_POS_BIT_MAP, 0);
+        } else {
+            uint32_t count = 0;
+            uint16_t kind = PER_LENGTH_COMPLETE;
+            // Above 64 the bit is the count piece and the bitmap follows a length determinant.
+            per_pos_piece_from(world, count_from, COUNT_PIECE, 1);
+            per_dec_length(world, &count, 1, 0, &kind);
+            per_pos_piece_flags(world, PER_POS_BIT_MAP);
+            if (kind == PER_LENGTH_FRAGMENT) per_raise_number(world, ROW_TOO_MANY_ADDITIONS, count);
+            small = count;
+            if (small == 0 && strict_decoding(world)) raise_row(world, MSG_MISENCODED);
+        }
+        if (small > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_ADDITIONS, int64_t(small));
+        bitmap map;
+        read_map(world, &map, uint32_t(small));
+        if (!map.any() && strict_decoding(world)) raise_row(world, MSG_MISENCODED);
+        uint32_t b = 0;
+        uint32_t absent_mandatory = UINT32_MAX;
+        uint32_t i = 0;
+        while (i < type->count && !is_addition(field_at(world, type, i))) ++i;
+        while (i < type->count && i != holder && b < map.count && is_addition(field_at(world, type, i))) {
+            uint32_t end = item_end(world, type, i);
+            if (!map.at(b++)) {
+                for (uint32_t j = i; j < end && absent_mandatory == UINT32_MAX; ++j)
+                    if (mandatory(field_at(world, type, j))) absent_mandatory = j;
+                i = end;
+                continue;
+            }
+            if (absent_mandatory < i) check_mandatory_additions(world, type, value, absent_mandatory, i);
+            const ct_field_entry* f = field_at(world, type, i);
+            in_open_type(world, [&] {
+                if (!(f->field_flags & FF_GROUP_MEMBER)) {
+                    dec_component(world, type, i, value);
+                    return;
+                }
+                // A group: its own preamble, then its present members.
+                uint32_t n = 0;
+                for (uint32_t j = i; j < end; ++j)
+                    if (has_preamble_bit(field_at(world, type, j))) ++n;
+                if (n > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_IN_GROUP, n);
+                bitmap group;
+                read_map(world, &group, n);
+                uint32_t g = 0;
+                for (uint32_t j = i; j < end; ++j) {
+                    const ct_field_entry* m = field_at(world, type, j);
+                    if (has_preamble_bit(m) && !group.at(g++)) continue;
+                    dec_component(world, type, j, value);
+                }
+            });
+            i = end;
+        }
+        // Bits behind the known additions belong to additions of a later version: a relay-safe
+        // table keeps them in its holder, others skip them.
+        const uint32_t first_unknown = b;
+        std::vector<unsigned char*> kept;
+        size_t next = 0;
+        for (; b < map.count; ++b) {
+            if (!map.at(b)) continue;
+            if (absent_mandatory != UINT32_MAX) check_mandatory_additions(world, type, value, absent_mandatory, type->count);
+            if (holder == UINT32_MAX) {
+                skip_open_type(world);
+                continue;
+            }
+            const ct_type_entry* holder_type = type_at(world, field_at(world, type, holder)->type_index);
+            if (kept.empty()) {
+                kept = keep_extensions_init(world, type, holder, value, map, first_unknown);
+                trace_kept_count(world, holder_type, kept.size());
+            }
+            per_trace_deeper deeper_kept(world);
+            ++next;
+            keep_extension(world, holder_type, kept[next - 1], uint32_t(next));
+        }
+    }
+    fill_default_values(world, type, value, 0);
+}
+
+// --- CHOICE ----------------------------------------------------------------------------------
+
+namespace {
+
+// The alternative that a relay-safe table appends to an extensible CHOICE to hold an unknown
+// extension alternative (0-based), or UINT32_MAX.
+uint32_t unknown_alternative(VyrGlobal* world, const ct_type_entry* type) {
+    if (!structure_extensible(type) || !relay_safe_table(world) || type->count == 0) return UINT32_MAX;
+    uint32_t last = type->count - 1;
+    const ct_field_entry* f = field_at(world, type, last);
+    const char* name = field_name(world, f);
+    if (name) return std::strcmp(name, "vyrUnknownAlt") == 0 ? last : UINT32_MAX;
+    const ct_type_entry* holder = type_at(world, f->type_index);
+    return holder->kind == K_SEQUENCE && holder->count >= 2 ? last : UINT32_MAX;
+}
+
+// The alternatives before the first extension alternative (the holder of an unknown
+// alternative not counted), and the known alternatives in all.
+uint32_t root_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t* known) {
+    uint32_t holder = unknown_alternative(world, type);
+    *known = holder == UINT32_MAX ? type->count : holder;
+    uint32_t n = 0;
+    while (n < *known && !(field_at(world, type, n)->field_flags & FF_EXTENSION)) ++n;
+    return n;
+}
+
+// Where the parts of the holder of an unknown alternative lie: {extension index, {length,
+// octets}}.
+struct alternative_layout {
+    uint32_t index_offset, index_width;
+    uint32_t data_offset, data_width, data_pointer;
+};
+
+alternative_layout alternative_layout_of(VyrGlobal* world, const ct_type_entry* holder) {
+    const ct_field_entry* index_field = field_at(world, holder, 0);
+    const ct_field_entry* data_field = field_at(world, holder, 1);
+    const ct_type_entry* data = type_at(world, data_field->type_index);
+    if (data->optional_count < data->aux_word) raise_row(world, ROW_CORRUPT_TABLE);
+    return {index_field->offset, type_at(world, index_field->type_index)->aux_word, data_field->offset, data->aux_word,
+            data_field->offset + data->optional_count};
+}
+
+// Under trace: the line of the octets of a kept unknown alternative, under the holder's item
+// that the caller named, as the line of its octets' component.
+void trace_kept_alternative(VyrGlobal* world, const ct_type_entry* holder, const unsigned char* octets,
+                            uint64_t length) {
+    if (!per_tracing(world)) return;
+    world->inner->traceRecords.traceItemType = type_at(world, field_at(world, holder, 1)->type_index);
+    per_trace_octets_line(world, octets, length);
+}
+
+// Writes the unknown extension alternative kept in the holder (alternative s, field entry f):
+// bit 1, the kept extension index as a normally small number, the kept octets as an open type.
+void enc_unknown_alternative(VyrGlobal* world, const ct_type_entry* type, const ct_field_entry* f, uint32_t s,
+                             unsigned char* value) {
+    const ct_type_entry* holder = type_at(world, f->type_index);
+    const unsigned char* at = held_value(holder, value + type->optional_count);
+    if (!at) raise_row(world, ROW_NULL_VALUE);
+    alternative_layout l = alternative_layout_of(world, holder);
+    uint64_t e = get_uint_sized(at + l.index_offset, l.index_width);
+    uint64_t length = get_uint_sized(at + l.data_offset, l.data_width);
+    auto* octets = static_cast<const unsigned char*>(load_pointer(at + l.data_pointer));
+    if (length > 0 && !octets) raise_row(world, ROW_NULL_VALUE);
+    put_bit(world, 1);
+    per_enc_normally_small_number(world, e, 0);
+    per_trace_item_line(world, TI_INDEX, int32_t(std::min<uint64_t>(e, INT32_MAX)), true, TRACE_NO_FRAGMENT);
+    per_trace_deeper deeper(world);
+    name_item(world, s, field_name(world, f));
+    put_kept_octets(world, octets, length);
+    trace_kept_alternative(world, holder, octets, length);
+}
+
+// Keeps an unknown extension alternative (extension index e) in the holder, the alternative
+// after the known ones (0-based `holder_index`): the index and the open type's octets.
+void dec_unknown_alternative(VyrGlobal* world, const ct_type_entry* type, uint32_t holder_index, uint64_t e,
+                             unsigned char* value) {
+    uint32_t s = holder_index + 1;
+    store_uint_sized(world, value, type->aux_word, s, ROW_CHOICE_SELECTOR);
+    const ct_field_entry* f = field_at(world, type, holder_index);
+    name_item(world, s, field_name(world, f));
+    const ct_type_entry* holder = type_at(world, f->type_index);
+    alternative_layout l = alternative_layout_of(world, holder);
+    unsigned char* at = value + type->optional_count;
+    if (holder->type_flags & TF_POINTER)
+        at_offset(world, type->optional_count, [&] { at = per_dec_get_block(world, nullptr, nullptr, holder->c_size, true, false); });
+    if (!at) raise_row(world, ROW_NULL_VALUE);
+    store_uint_sized(world, at + l.index_offset, l.index_width, e, ROW_CHOICE_SELECTOR);
+    uint64_t length = 1;   // kept as an open type is
+    unsigned char* octets = per_dec_open_type_octets(world, &length);
+    store_uint_sized(world, at + l.data_offset, l.data_width, length, MSG_MISENCODED);
+    store_pointer(at + l.data_pointer, octets);
+    trace_kept_alternative(world, holder, octets, length);
+}
+
+} // namespace
+
+void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    int64_t s = get_int_sized(value, type->aux_word);
+    if (s < 1 || s > int64_t(type->count)) per_raise_number(world, ROW_CHOICE_SELECTOR, s);
+    const ct_field_entry* f = field_at(world, type, uint32_t(s - 1));
+    if (removed(f)) per_raise_number(world, ROW_CHOICE_SELECTOR, s);
+    uint32_t known = 0;
+    uint32_t n_root = root_alternatives(world, type, &known);
+    if (uint32_t(s) > known) {
+        enc_unknown_alternative(world, type, f, uint32_t(s), value);
+        return;
+    }
+    const ct_type_entry* alternative = type_at(world, f->type_index);
+    if (structure_extensible(type) && uint32_t(s) > n_root) {
+        // An extension alternative: bit 1, its index among the extension alternatives as a
+        // normally small number, the alternative as an open type.
+        put_bit(world, 1);
+        per_enc_normally_small_number(world, uint64_t(s) - 1 - n_root, 0);
+        per_trace_item_line(world, TI_INDEX, int32_t(s - 1 - int64_t(n_root)), true, TRACE_NO_FRAGMENT);
+        per_trace_deeper deeper(world);
+        name_item(world, uint32_t(s), field_name(world, f));
+        at_offset(world, type->optional_count,
+                  [&] { put_wrapped(world, [&] { per_enc_value(world, alternative); }); });
+        return;
+    }
+    if (structure_extensible(type)) put_bit(world, 0);
+    per_enc_constrained_whole_number(world, s - 1, 1, 0, int64_t(structure_extensible(type) ? n_root : type->count) - 1, 0);
+    per_trace_item_line(world, TI_INDEX, int32_t(s - 1), (structure_extensible(type) ? n_root : type->count) > 1,
+                        TRACE_NO_FRAGMENT);
+    per_trace_deeper deeper(world);
+    name_item(world, uint32_t(s), field_name(world, f));
+    at_offset(world, type->optional_count, [&] { per_enc_value(world, alternative); });
+}
+
+void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    uint32_t known = 0;
+    uint32_t n_root = root_alternatives(world, type, &known);
+    uint32_t n_ext = known - n_root;
+    int ext = structure_extensible(type) ? per_dec_bit(world, 0) : 0;
+    if (structure_extensible(type)) per_pos_leading(world, 1);
+    // The index is a leading piece of the CHOICE's record too.
+    uint64_t index_from = per_pos_bit_position(world);
+    int64_t s = 0;
+    if (!ext) {
+        uint32_t range = structure_extensible(type) ? n_root : type->count;
+        if (range == 0) per_raise_number(world, ROW_CHOICE_SELECTOR, 0);
+        int64_t i = 0;
+        per_dec_constrained_whole_number(world, &i, range, 0, 0, 0);
+        // An index of 256 alternatives or more is octet-aligned in ALIGNED; the padding bits
+        // are recorded as such.
+        uint64_t padding = per_is_aligned(world) && range >= 256 ? (8 - index_from % 8) % 8 : 0;
+        per_pos_leading(world, uint32_t(per_pos_bit_position(world) - index_from - padding));
+        s = i + 1;
+    } else {
+        uint64_t e = 0;
+        per_dec_normally_small_number(world, &e, 0);
+        // Its first bit is recorded by the reader; a small index has six more.
+        if (per_pos_bit_position(world) - index_from == 7) per_pos_leading(world, 6);
+        if (e >= n_ext) {
+            // The line of an alternative of a later version shows its index too.
+            per_trace_item_line(world, TI_INDEX, int32_t(std::min<uint64_t>(e, INT32_MAX)), true, TRACE_NO_FRAGMENT);
+        }
+        if (e >= n_ext && known < type->count) {
+            // An alternative of a later version, kept for relaying.
+            per_trace_deeper deeper(world);
+            dec_unknown_alternative(world, type, known, e, value);
+            return;
+        }
+        if (e >= n_ext) {
+            // An alternative of a later version: its open type is skipped, no alternative stays.
+            skip_open_type(world);
+            store_uint_sized(world, value, type->aux_word, 0, ROW_CHOICE_SELECTOR);
+            return;
+        }
+        s = int64_t(e) + n_root + 1;
+    }
+    if (s < 1 || s > int64_t(known)) per_raise_number(world, ROW_CHOICE_SELECTOR, s);
+    store_uint_sized(world, value, type->aux_word, uint64_t(s), ROW_CHOICE_SELECTOR);
+    const ct_field_entry* f = field_at(world, type, uint32_t(s - 1));
+    per_trace_item_line(world, TI_INDEX, int32_t(ext ? s - 1 - int64_t(n_root) : s - 1), true, TRACE_NO_FRAGMENT);
+    per_trace_deeper deeper(world);
+    name_item(world, uint32_t(s), field_name(world, f));
+    if (removed(f)) raise_row(world, ROW_REMOVED_FIELD);
+    const ct_type_entry* alternative = type_at(world, f->type_index);
+    // The alternative's record begins with its value, inside the wrapper of an extension.
+    auto decode_alternative = [&] {
+        per_pos_new_component(world, uint32_t(s));
+        per_dec_value(world, alternative);
+    };
+    at_offset(world, type->optional_count, [&] {
+        if (ext)
+            in_open_type(world, decode_alternative);
+        else
+            decode_alternative();
+        per_relation_key(world, type, uint32_t(s - 1));
+    });
+}
+
+// --- SET OF and SEQUENCE OF ------------------------------------------------------------------
+
+namespace {
+
+bool array_inline(const ct_type_entry* type) {
+    return type->kind == K_SET_OF_INLINE || type->kind == K_SEQUENCE_OF_INLINE;
+}
+
+// The size bounds of a list type and whether its size constraint is extensible.
+void list_bounds(VyrGlobal* world, const ct_type_entry* type, uint64_t* lb, uint64_t* ub, bool* ext) {
+    *lb = 0;
+    *ub = PER_NO_UPPER_BOUND;
+    *ext = false;
+    if (!(type->type_flags & TF_BOUND_ENTRY)) return;
+    per_size_bounds(world, type, lb, ub);
+    *ext = per_size_extensible(world, type);
+}
+
+uint32_t element_size(VyrGlobal* world, const ct_type_entry* type) {
+    return type->count ? type->count : type_at(world, type->first_index)->c_size;
+}
+
+// The trace lines of a list's count (one per fragment of a fragmented count). Each shows the
+// list's own item, which the element lines between them replace.
+class list_trace {
+public:
+    explicit list_trace(VyrGlobal* world) : world_(world), on_(per_tracing(world)) {
+        if (!on_) return;
+        trace_get_item(world, &name_, &number_, &hidden_);
+        type_ = world->inner->traceRecords.traceItemType;
+    }
+    void line(uint64_t count, bool encoded, int32_t fragment) {
+        if (!on_) return;
+        trace_set_item(world_, name_, number_, hidden_);
+        world_->inner->traceRecords.traceItemType = type_;
+        per_trace_item_line(world_, TI_COUNT, int32_t(std::min<uint64_t>(count, INT32_MAX)), encoded, fragment);
+    }
+
+private:
+    VyrGlobal* world_;
+    bool on_;
+    const char* name_ = nullptr;
+    int32_t number_ = 0;
+    int32_t hidden_ = 0;
+    const ct_type_entry* type_ = nullptr;
+};
+
+// Writes the count and every element; `element(k)` gives the address of element k.
+template <typename F>
+void enc_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t n, F element) {
+    uint64_t lb, ub;
+    bool ext;
+    list_bounds(world, type, &lb, &ub, &ext);
+    if (type->type_flags & TF_BOUND_ENTRY) {
+        bool outside = n < lb || n > ub;
+        if (!ext && outside) per_raise_number(world, ROW_SIZE, int64_t(n));
+        if (ext) {
+            int bit = outside && per_visible_constraint(world, type, n) == 0 ? 1 : 0;
+            put_bit(world, bit);
+            if (bit) {
+                lb = 0;
+                ub = PER_NO_UPPER_BOUND;
+            }
+        }
+    }
+    const ct_type_entry* element_type = type_at(world, type->first_index);
+    list_trace trace(world);
+    auto put_range = [&](uint64_t first, uint64_t count) {
+        per_trace_deeper deeper(world);
+        for (uint64_t k = first; k < first + count; ++k) {
+            name_item(world, uint32_t(k + 1), nullptr);
+            at_address(world, element(k), [&] { per_enc_value(world, element_type); });
+        }
+    };
+    if (ub == 0) {
+        trace.line(0, false, TRACE_NO_FRAGMENT);
+        return;
+    }
+    if (lb == ub && ub < 65536) {
+        trace.line(n, false, TRACE_NO_FRAGMENT);
+        put_range(0, n);
+        return;
+    }
+    bool bounded = ub < 65536;
+    bool fragmented = !bounded && n >= PER_FRAGMENT_UNIT;
+    int32_t part = 0;
+    uint64_t done = 0;
+    for (;;) {
+        uint64_t rest = n - done;
+        uint32_t units = bounded ? per_enc_length(world, int32_t(rest), int64_t(lb), int64_t(ub))
+                                 : per_enc_length(world, int32_t(std::min<uint64_t>(rest, INT32_MAX)), 1, 0);
+        trace.line(units, true, fragmented ? ++part : TRACE_NO_FRAGMENT);
+        put_range(done, units);
+        done += units;
+        if (bounded || units == rest) {
+            // A whole multiple of 16K ends with a zero length.
+            if (!bounded && units >= PER_FRAGMENT_UNIT && rest == units) {
+                per_enc_length(world, 0, 1, 0);
+                trace.line(0, true, ++part);
+            }
+            return;
+        }
+    }
+}
+
+// The number of elements a list keeps on decoding: its truncation count (VYR.Truncate), or
+// all of them.
+uint64_t kept_elements(VyrGlobal* world, const ct_type_entry* type) {
+    uint64_t keep = truncation_count(world, type);
+    return keep ? keep : UINT64_MAX;
+}
+
+// Decodes element k of a truncated list that the list drops: into scratch storage, given up
+// after (a list inside a dropped element is dropped within the same scratch storage). Its
+// bits are in the encoding, so it gets a position record as a kept element has.
+void dec_dropped_element(VyrGlobal* world, per_pos_elements* records, uint64_t k, const ct_type_entry* element_type,
+                         uint32_t size) {
+    name_item(world, uint32_t(k + 1), nullptr);
+    per_pos_element_begin(world, records, uint32_t(k + 1));
+    bool outer = world->inner->perMemory.scratchMode != 0;
+    if (!outer) per_dec_scratch_begin(world);
+    auto* scratch = static_cast<unsigned char*>(get_scratch_buffer(world, size));
+    at_address(world, scratch, [&] { per_dec_value(world, element_type); });
+    if (!outer) per_dec_scratch_end(world);
+    per_pos_element_end(world, records);
+}
+
+// Reads the count fragment by fragment; `take(first, count)` reads elements [first, first +
+// count). Returns the total. The elements kept (the first `keep`) are checked against
+// `capacity` before any element beyond it is read.
+template <typename F>
+uint64_t dec_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t capacity, uint64_t keep, F take) {
+    uint64_t lb, ub;
+    bool ext;
+    list_bounds(world, type, &lb, &ub, &ext);
+    int bit = 0;
+    if (ext) {
+        bit = per_dec_bit(world, 0);
+        per_pos_leading(world, 1);
+        if (bit) {
+            lb = 0;
+            ub = PER_NO_UPPER_BOUND;
+        }
+    }
+    auto check = [&](uint64_t total) {
+        if (std::min(total, keep) > capacity) per_raise_number(world, ROW_SIZE, int64_t(total));
+        if ((type->type_flags & TF_BOUND_ENTRY) && !bit && total > ub) per_raise_number(world, ROW_SIZE, int64_t(total));
+    };
+    list_trace trace(world);
+    // The elements' lines are one level below the count's.
+    auto take_deeper = [&](uint64_t first, uint64_t count) {
+        per_trace_deeper deeper(world);
+        take(first, count);
+    };
+    if (ub == 0) {
+        trace.line(0, false, TRACE_NO_FRAGMENT);
+        return 0;
+    }
+    if (lb == ub && ub < 65536) {
+        check(lb);
+        trace.line(lb, false, TRACE_NO_FRAGMENT);
+        take_deeper(0, lb);
+        return lb;
+    }
+    bool bounded = ub < 65536;
+    uint64_t total = 0;
+    uint32_t previous = 0;
+    bool first = true;
+    int32_t part = 0;
+    for (;;) {
+        uint32_t count = 0;
+        uint16_t kind = PER_LENGTH_COMPLETE;
+        if (bounded)
+            per_dec_length(world, &count, uint32_t(lb), uint32_t(ub), &kind);
+        else
+            per_dec_length(world, &count, 1, 0, &kind);
+        if (!first && kind == PER_LENGTH_FRAGMENT && previous < PER_FRAGMENT_MAX_STEPS * PER_FRAGMENT_UNIT &&
+            strict_decoding(world))
+            raise_row(world, 255);
+        check(total + count);
+        bool fragmented = !first || kind == PER_LENGTH_FRAGMENT;
+        trace.line(count, true, fragmented ? ++part : TRACE_NO_FRAGMENT);
+        take_deeper(total, count);
+        total += count;
+        if (kind != PER_LENGTH_FRAGMENT) break;
+        previous = count;
+        first = false;
+    }
+    if (!bit && (type->type_flags & TF_BOUND_ENTRY) && total < lb) per_raise_number(world, ROW_SIZE, int64_t(total));
+    // Under strict decoding the extension bit must say whether the count lies in the root.
+    if (ext && strict_decoding(world) && bit == (per_visible_constraint(world, type, total) != 0 ? 1 : 0))
+        per_raise_number(world, ROW_SIZE, int64_t(total));
+    return total;
+}
+
+} // namespace
+
+void per_enc_array(VyrGlobal* world, const ct_type_entry* type) {
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    uint64_t n = get_uint_sized(value, type->aux_word);
+    uint32_t size = element_size(world, type);
+    unsigned char* array;
+    if (array_inline(type)) {
+        if (n > type->upper_bound) per_raise_number(world, ROW_SIZE, int64_t(n));
+        array = value + type->optional_count;
+    } else {
+        array = static_cast<unsigned char*>(load_pointer(value + type->optional_count));
+        if (n > 0 && !array) raise_row(world, ROW_NULL_VALUE);
+    }
+    enc_elements(world, type, n, [&](uint64_t k) { return array + k * size; });
+}
+
+void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    uint32_t size = element_size(world, type);
+    const ct_type_entry* element_type = type_at(world, type->first_index);
+    bool in_place = array_inline(type);
+    uint64_t capacity = in_place ? type->upper_bound : UINT32_MAX;
+    unsigned char* array = in_place ? value + type->optional_count : nullptr;
+    uint64_t room = in_place ? capacity : 0;
+    per_pos_elements records;   // the elements' position records
+    uint64_t keep = kept_elements(world, type);
+    uint64_t total = dec_elements(world, type, capacity, keep, [&](uint64_t first, uint64_t count) {
+        for (uint64_t k = first; k < first + count; ++k) {
+            if (k >= keep) {
+                dec_dropped_element(world, &records, k, element_type, size);
+                continue;
+            }
+            if (k >= room) {
+                // The array grows as elements arrive, never ahead of the input.
+                uint64_t grown = std::max<uint64_t>(FIRST_ARRAY_ROOM, room * 2);
+                if (grown * size > UINT32_MAX) per_raise_number(world, ROW_SIZE, int64_t(k + 1));
+                unsigned char* block = per_dec_get_block(world, nullptr, nullptr, uint32_t(grown * size), true, true);
+                if (array && block && array != block) std::memcpy(block, array, room * size);
+                array = block;
+                room = grown;
+                store_pointer(value + type->optional_count, array);
+            }
+            name_item(world, uint32_t(k + 1), nullptr);
+            per_pos_element_begin(world, &records, uint32_t(k + 1));
+            at_address(world, array + k * size, [&] { per_dec_value(world, element_type); });
+            per_pos_element_end(world, &records);
+        }
+    });
+    store_uint_sized(world, value, type->aux_word, std::min(total, keep), ROW_SIZE);
+}
+
+void per_enc_list(VyrGlobal* world, const ct_type_entry* type) {
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    uint64_t n = 0;
+    for (auto* node = static_cast<unsigned char*>(load_pointer(value)); node;
+         node = static_cast<unsigned char*>(load_pointer(node)))
+        ++n;
+    auto* node = static_cast<unsigned char*>(load_pointer(value));
+    uint64_t at = 0;
+    enc_elements(world, type, n, [&](uint64_t k) {
+        while (at < k) {
+            node = static_cast<unsigned char*>(load_pointer(node));
+            ++at;
+        }
+        return node + type->optional_count;
+    });
+}
+
+void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_links, bool list_head) {
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    uint32_t size = element_size(world, type);
+    const ct_type_entry* element_type = type_at(world, type->first_index);
+    uint32_t node_size = type->optional_count + size;
+    constexpr uint32_t back_offset = offsetof(VyrDListNode, prev);
+    unsigned char* last = nullptr;
+    per_pos_elements records;   // the elements' position records
+    store_pointer(value, nullptr);
+    uint64_t keep = kept_elements(world, type);
+    uint64_t total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
+        for (uint64_t k = first; k < first + count; ++k) {
+            if (k >= keep) {
+                dec_dropped_element(world, &records, k, element_type, size);
+                continue;
+            }
+            unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
+            store_pointer(last ? last : value, node);
+            if (predecessor_links && node) store_pointer(node + back_offset, last);
+            last = node;
+            name_item(world, uint32_t(k + 1), nullptr);
+            per_pos_element_begin(world, &records, uint32_t(k + 1));
+            at_address(world, node + type->optional_count, [&] { per_dec_value(world, element_type); });
+            per_pos_element_end(world, &records);
+        }
+    });
+    if (list_head) {
+        auto* head = reinterpret_cast<VyrListHeader*>(value);
+        head->last = last;
+        head->count = int32_t(std::min(total, keep));
+    }
+}
