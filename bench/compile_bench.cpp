@@ -27,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include "compiler/basic/heap.h"
+#include "compiler/basic/heap_peak.h"
 #include "compiler/testing/ctable_fixture.h"
 
 namespace {

@@ -6,6 +6,7 @@
 // for a large block it is the prev link of the large-block list, a user-space address,
 // which is never negative. The whole word is tested, so no address can pass for a mark.
 #include "compiler/basic/heap.h"
+#include "compiler/basic/heap_peak.h"
 
 #include <algorithm>
 #include <cstdlib>

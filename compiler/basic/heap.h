@@ -84,10 +84,6 @@ size_t heap_large_block_count();
 // Bytes that all heaps of the process hold from the system allocator (pages and large
 // blocks, headers included).
 size_t heap_system_bytes();
-// The most bytes that heap_system_bytes() reached since the last heap_reset_system_peak
-// (or the start of the process); the reset starts again from what is held now.
-size_t heap_system_peak_bytes();
-void heap_reset_system_peak();
 // Makes the heap treat any request that would raise heap_system_bytes() above `limit`
 // as a failure of the system allocator (0: no limit), so that exhaustion can be
 // exercised without exhausting the machine.

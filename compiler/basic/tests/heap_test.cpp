@@ -1,6 +1,7 @@
 // Tests of the pooled heap: size classes and page geometry, zero fill, page order and
 // release, reallocation, heap switching, the notice lines and exhaustion.
 #include "compiler/basic/heap.h"
+#include "compiler/basic/heap_peak.h"
 
 #include <cstdint>
 #include <cstdio>
