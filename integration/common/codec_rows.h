@@ -23,6 +23,11 @@
 //     };
 //     TEST(IntegerRows, Der) { run_codec_rows(rows); }
 //
+// JSON rows (codec::json indented with the step 2, codec::json_compact without line breaks)
+// give the expected JSON text itself in place of hexadecimal, compared byte for byte; their
+// module is compiled with "-json" added, and `json_options` are the row's JSON option bits.
+// A row may also expect its octets to fail decoding with message row `error` (decode_error).
+//
 // Modules are compiled with codec_rows_default_options() (BER, CER, DER) unless the caller
 // gives its own options (for PER rows, e.g. "-per -uper -debug"). The BER codec registers
 // itself here; a test of other rules registers its codec before it runs rows of them
@@ -48,6 +53,7 @@
 #include "compiler/testing/testdata_text.h"
 #include "runtime/api/value_api.h"
 #include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/codecs/json/json_family.h"
 #include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
@@ -60,12 +66,15 @@
 
 // The rules of a row. `ber` writes definite lengths (DEFINITE), `ber_indefinite` indefinite
 // lengths (INDEFINITE); CER and DER choose their own length forms.
-enum class codec : uint8_t { ber, ber_indefinite, cer, der, per_aligned, per_unaligned, xer, cxer };
+enum class codec : uint8_t { ber, ber_indefinite, cer, der, per_aligned, per_unaligned, json, json_compact, xer, cxer };
 
-// Whether a row's rules write text (the expected encoding is then text, not hexadecimal).
-inline bool codec_is_text(codec rules) {
-    return rules == codec::xer || rules == codec::cxer;
-}
+// True for the JSON rules.
+inline bool codec_is_json(codec rules) { return rules == codec::json || rules == codec::json_compact; }
+// True for the XML rules.
+inline bool codec_is_xml(codec rules) { return rules == codec::xer || rules == codec::cxer; }
+// True for the rules that write text (JSON and XML): their rows give the expected encoding as
+// text instead of hexadecimal, compared byte for byte and shown as text.
+inline bool codec_is_text(codec rules) { return codec_is_json(rules) || codec_is_xml(rules); }
 // A row flag of the XML rules: the encoding starts with the XML declaration (the runner adds
 // NO_XML_DECLARATION to every other XML row). It is no encoding flag of the run-time's.
 constexpr uint32_t codec_rows_keep_declaration = 0x80000000u;
@@ -77,6 +86,7 @@ enum class codec_expect : uint8_t {
     encode_error, // the encode fails with message row `error`
     any_octets,   // encode (the row's octets are not given), decode that, compare equal, print
     encode_only,  // encode to the octets; nothing decoded (where decoding is checked apart)
+    decode_error, // decoding the octets fails with message row `error` (nothing encoded)
 };
 
 // Changes a value after it was read, before it is encoded (for values that value notation
@@ -97,6 +107,7 @@ struct codec_row {
     const char* printed = nullptr;   // when given, the decoded value prints so (blanks folded)
     uint32_t extended = 0;           // extended flags while the value notation is read
     codec_value_edit undo = nullptr; // puts back what `edit` changed before the value is freed
+    uint32_t json_options = 0;       // JSON option bits of the row (JSON_* of json_family.h)
 };
 
 // The compile options every row module gets, unless the caller gives its own.
@@ -156,6 +167,10 @@ inline const char* codec_name(codec rules) {
         return "PER aligned";
     case codec::per_unaligned:
         return "PER unaligned";
+    case codec::json:
+        return "JSON";
+    case codec::json_compact:
+        return "JSON compact";
     case codec::xer:
         return "XER";
     case codec::cxer:
@@ -178,6 +193,9 @@ inline int32_t codec_rules_id(codec rules) {
         return VYR_PER_ALIGNED;
     case codec::per_unaligned:
         return VYR_PER_UNALIGNED;
+    case codec::json:
+    case codec::json_compact:
+        return VYR_JSON;
     case codec::xer:
         return VYR_XER;
     case codec::cxer:
@@ -189,6 +207,19 @@ inline uint32_t codec_length_flags(codec rules) {
     return rules == codec::ber              ? uint32_t(DEFINITE)
            : rules == codec::ber_indefinite ? uint32_t(INDEFINITE)
                                             : 0u;
+}
+
+// The expected octets of a row: its hexadecimal, or for JSON and XML rows the text itself.
+inline std::vector<unsigned char> codec_expected_octets(const codec_row& row) {
+    if (!codec_is_text(row.rules)) return codec_hex_octets(row.hex);
+    const char* text = row.hex != nullptr ? row.hex : "";
+    return std::vector<unsigned char>(text, text + std::strlen(text));
+}
+
+// How a row's octets are shown: hexadecimal, or JSON and XML text as it stands.
+inline std::string codec_octets_text(const codec_row& row, const std::vector<unsigned char>& octets) {
+    if (codec_is_text(row.rules)) return std::string(octets.begin(), octets.end());
+    return codec_hex_text(octets);
 }
 
 // ---- The compiled module and its world -----------------------------------------------------
@@ -320,8 +351,11 @@ inline bool codec_encoder_built(VyrGlobal* world) {
 // the row's encoding could not be checked because no encoder of its rules is built, else 0.
 inline int run_codec_row(const codec_row& row, const std::string& options = codec_rows_default_options()) {
     ber_codec_register();
+    json_codec_register();
     std::string where = std::string(row.label) + " (" + row.pdu + ", " + codec_name(row.rules) + ")";
-    codec_rows_module& m = codec_module_for(row.module, options);
+    std::string row_options = options;
+    if (codec_is_json(row.rules) && row_options.find("-json") == std::string::npos) row_options += " -json";
+    codec_rows_module& m = codec_module_for(row.module, row_options);
     if (!m.alive) {
         ADD_FAILURE() << where
                       << ": the module did not compile or no world came up: " << m.compilation.messages;
@@ -340,11 +374,12 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
                       << "; a codec other than BER must be registered by the test)";
         return 0;
     }
-    const bool text_rules = codec_is_text(row.rules);
     uint32_t row_flags = row.flags & ~codec_rows_keep_declaration;
-    if (text_rules && !(row.flags & codec_rows_keep_declaration)) row_flags |= _XML_DECLARATION;
+    if (codec_is_xml(row.rules) && !(row.flags & codec_rows_keep_declaration)) row_flags |= _XML_DECLARATION;
     vyrSetEncodingFlags(world, codec_length_flags(row.rules) | row_flags);
     vyrSetDecodingFlags(world, row.flags & ~codec_rows_keep_declaration);
+    if (codec_is_json(row.rules))
+        json_set_options(world, row.rules == codec::json_compact ? -1 : 2, row.json_options);
 
     uint32_t saved_extended = vyrGetExtendedFlags(world);
     vyrSetExtendedFlags(world, saved_extended | row.extended);
@@ -367,11 +402,10 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
         if (row.undo) row.undo(world, type, value);
         vyrIaFreeValue(world, type, value);
     };
-    std::vector<unsigned char> expected =
-        text_rules ? std::vector<unsigned char>(row.hex, row.hex + std::strlen(row.hex)) : codec_hex_octets(row.hex);
+    std::vector<unsigned char> expected = codec_expected_octets(row);
 
     int missing = 0;
-    if (row.expect != codec_expect::decode_only) {
+    if (row.expect != codec_expect::decode_only && row.expect != codec_expect::decode_error) {
         VyrBuf out{0, nullptr};
         int32_t rc = vyrEncode(world, pdu, value, &out);
         if (codec_encoder_missing(world, rc)) {
@@ -400,11 +434,8 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
                 std::vector<unsigned char> got(out.value, out.value + out.length);
                 if (row.expect == codec_expect::any_octets) {
                     expected = got;
-                } else if (text_rules) {
-                    EXPECT_EQ(std::string(got.begin(), got.end()), std::string(expected.begin(), expected.end()))
-                        << where << ": encoding of " << row.value;
                 } else {
-                    EXPECT_EQ(codec_hex_text(got), codec_hex_text(expected))
+                    EXPECT_EQ(codec_octets_text(row, got), codec_octets_text(row, expected))
                         << where << ": encoding of " << row.value;
                 }
                 vyrFreeBuf(world, out.value);
@@ -416,7 +447,7 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
     }
 
     // PENDING: the XER decoder; until then the XML rows are encode only.
-    if (row.expect == codec_expect::encode_only || text_rules ||
+    if (row.expect == codec_expect::encode_only || codec_is_xml(row.rules) ||
         (missing && row.expect == codec_expect::any_octets)) {
         free_value();
         return missing; // no octets to decode
@@ -428,9 +459,21 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
     int32_t decoded_pdu = pdu;
     void* decoded = nullptr;
     int32_t rc = vyrDecode(world, &decoded_pdu, &in, &decoded);
+    if (row.expect == codec_expect::decode_error) {
+        const runtime_message& msg = runtime_message_table[row.error];
+        const char* text = vyrGetErrorMsg(world);
+        std::string message = text != nullptr ? text : "";
+        EXPECT_EQ(rc, msg.code) << where << ": decoding " << codec_octets_text(row, expected) << ": " << message;
+        EXPECT_NE(message.find(std::string(msg.text, 5)), std::string::npos)
+            << where << ": expected " << msg.text << ", got " << message;
+        EXPECT_EQ(decoded, nullptr) << where << ": a failed decode hands back no value";
+        if (rc == 0 && decoded != nullptr) VyrFreePDU(world, pdu, decoded);
+        free_value();
+        return missing;
+    }
     if (rc != 0) {
         const char* text = vyrGetErrorMsg(world);
-        ADD_FAILURE() << where << ": decoding " << codec_hex_text(expected) << " failed with " << rc << ": "
+        ADD_FAILURE() << where << ": decoding " << codec_octets_text(row, expected) << " failed with " << rc << ": "
                       << (text != nullptr ? text : "");
         free_value();
         return missing;

@@ -72,9 +72,10 @@ struct codec_call {
     uint32_t outerDirection;        // the world's IF_FRONT_TO_BACK
 };
 
-// The type entry of PDU `number` of an encode: a type index under the world's XF_TYPE_INDEX,
-// or under the value API's option 0x2 (then from 1), else the PDU table's entry. Null when
-// the number names no type (the entry raises row 3 then).
+// The type entry of PDU `number` of the world's control table: a type index counted from 0
+// under the world's XF_TYPE_INDEX, or from 1 under the value API's option 0x2, else the PDU
+// table's entry (from 1). Null when the number names no type (CT_NO_TYPE, or an index outside
+// the type table); the entry raises row 3 then.
 const ct_type_entry* codec_pdu_type(const VyrGlobal* world, int32_t number);
 
 // Fills `call` for one call of `world` with `flags`: the steps, the direction, nested or not
