@@ -15,6 +15,7 @@
 #include "integration/ber/peer_vectors_reader.h"
 #include "integration/common/codec_rows.h"
 #include "integration/common/peer_row_compiler.h"
+#include "integration/common/peer_row_modules.h"
 #include "runtime/codecs/xer/xer_encoder.h"
 
 namespace {
@@ -117,51 +118,31 @@ TEST(XerPeerVectors, DocumentsEqualTheRows) {
             left_out.push_back(where + ": " + reason);
             continue;
         }
-        std::string source = peer_row_source(row);
-        codec_rows_module* m = &codec_module_for(source.c_str(), options);
-        bool no_pdus = m->compilation.messages.find("C0220I") != std::string::npos;
-        if (!m->alive && !no_pdus) {
-            left_out.push_back(where + ": " + peer_compile_fault(m->compilation.messages));
-            continue;
-        }
-        const ct_type_entry* type = m->alive ? m->compilation.type_named(row.type.c_str()) : nullptr;
-        int32_t pdu = m->alive ? m->pdu_of(row.type.c_str()) : 0;
-        if (type == nullptr || pdu == 0) {
-            // Not a PDU by itself: compiled again with the row's type made one.
-            std::string as_pdu = peer_row_source_as_pdu(row);
-            m = &codec_module_for(as_pdu.c_str(), options);
-            type = m->alive ? m->compilation.type_named(row.type.c_str()) : nullptr;
-            pdu = m->alive ? m->pdu_of(row.type.c_str()) : 0;
-        }
-        if (type == nullptr || pdu == 0) {
-            left_out.push_back(where + ": no PDU of that name in the compilation");
+        codec_rows_module* m = nullptr;
+        const ct_type_entry* type = nullptr;
+        int32_t pdu = 0;
+        std::string why = peer_row_module(row, options, &m, &type, &pdu);
+        if (!why.empty()) {
+            left_out.push_back(where + ": " + why);
             continue;
         }
         ASSERT_EQ(vyrSetEncodingRules(&m->world, VYR_XER), 0);
         vyrSetEncodingFlags(&m->world, _XML_DECLARATION);
-        void* value = nullptr;
-        vn_source text{0, reinterpret_cast<intptr_t>(row.value.c_str())};
-        int32_t load_rc = vyrIaLoadValueNotation(&m->world, type, &text, &value);
-        if (load_rc != 0) {
-            left_out.push_back(where + ": the value notation is not read (value/type API code " +
-                               std::to_string(load_rc) + ")");
+        std::string got;
+        bool encoded = false;
+        why = peer_row_encode(row, m, type, pdu, where, &got, &encoded);
+        if (!why.empty()) {
+            left_out.push_back(where + ": " + why);
             continue;
         }
-        VyrBuf out{0, nullptr};
-        int32_t rc = vyrEncode(&m->world, pdu, value, &out);
-        const char* message = rc != 0 ? vyrGetErrorMsg(&m->world) : nullptr;
-        EXPECT_EQ(rc, 0) << where << ": " << (message != nullptr ? message : "");
-        if (rc == 0) {
-            std::string got(reinterpret_cast<char*>(out.value), size_t(out.length));
+        if (encoded) {
             std::vector<unsigned char> octets = codec_hex_octets(row.hex.c_str());
             std::string expected(octets.begin(), octets.end());
             bool same = same_document(got, expected);
             EXPECT_TRUE(same) << where << ": value " << row.value << "\n got:      " << got
                               << "\n expected: " << expected;
             equal += same;
-            vyrFreeBuf(&m->world, out.value);
         }
-        vyrIaFreeValue(&m->world, type, value);
     }
     std::printf("XER peer rows encoded equal to their documents: %d of %zu\n", equal, rows.size());
     for (const std::string& line : left_out)
