@@ -7,9 +7,10 @@
 // decoded value printed with its leaves), "--check FILE" (the decoded value judged by the
 // run-time's constraint checker; may be repeated), "--csv FILE" (the decoded value as CSV,
 // its first record read back), "--encode FILE" (a value in ASN.1 value notation encoded,
-// shown, decoded back and compared; with -json also written as JSON) and "--test-pdu FILE"
-// (the value run through the test driver). "--pdu NAME" chooses the PDU of those jobs and "--rules NAME" their encoding rules
-// (asncheck_run.cpp does the work). The listing options of the code-generating compilers
+// shown, decoded back and compared; with -json also written as JSON, with -xer and -cxer as
+// XER and CXER) and "--test-pdu FILE" (the value run through the test driver). "--pdu NAME"
+// chooses the PDU of those jobs and "--rules NAME" their encoding rules (asncheck_run.cpp does
+// the work). The listing options of the code-generating compilers
 // ("-listingfile", "-modlistingfile", "-gendirectives", "-keepnames") are accepted too, so
 // that asncheck writes the ASN.1 listings and the directives file.
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "compiler/driver/option_table.h"
 #include "compiler/tools/asncheck_run.h"
 #include "runtime/codecs/json/json_family.h"
+#include "runtime/codecs/xer/xer_encoder.h"
 #include "platform/process_lock.h"
 #include "runtime/core/control_table.h"
 
@@ -62,7 +64,8 @@ const char usage_text[] =
     "                   lengths) and in DER, or under the rules of --rules: each encoding is\n"
     "                   shown in hexadecimal (and as a TLV listing), decoded back, compared\n"
     "                   with the value read and printed. With -json the value is also\n"
-    "                   written as JSON, compact and indented.\n"
+    "                   written as JSON, compact and indented; with -xer and -cxer it is\n"
+    "                   also encoded in XER and CXER and the texts are shown.\n"
     "  --test-pdu FILE  read the value of FILE as --encode does and run the test driver over\n"
     "                   it for every rule the compilation selected, or for the rules of\n"
     "                   --rules (encode, show, decode, copy, compare; VYR_TEST_RULES in the\n"
@@ -302,8 +305,10 @@ int main(int argc, char** argv) {
     context->flags |= CTX_RESULT_ROWS;
     void* result = nullptr;
     this_program = asncheck_option_program();
-    // The control table copies its JSON functions from the family's master tables.
+    // The control table copies its JSON and XML encoding functions from the families' master
+    // tables: the families are registered before the compilation collects them.
     json_codec_register();
+    xer_codec_register();
     int status = compiler_compile(context, options.c_str(), error_file.c_str(), &result);
     std::fflush(stdout);
     copy_to_stdout(error_file);

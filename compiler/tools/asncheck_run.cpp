@@ -17,6 +17,7 @@
 #include "runtime/codecs/ber/ber_decoder.h"
 #include "runtime/codecs/json/json_family.h"
 #include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/xer/xer_encoder.h"
 #include "runtime/core/api_frame.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/diagnostics.h"
@@ -113,6 +114,7 @@ bool start_world(VyrGlobal& world, const control_table* table, const asncheck_ru
     ber_codec_register();
     per_codec_register();
     json_codec_register();
+    xer_codec_register();
     link_value_api();
     if (vyrinit(&world, table) != 0) {
         std::printf("asncheck: the run-time cannot be set up over the control table\n");
@@ -674,6 +676,26 @@ bool show_json(VyrGlobal* world, int32_t pdu, void* value, int32_t step, const c
     return true;
 }
 
+// Encodes `value` of `pdu` under the XML rules `rules` (XER or CXER) and shows the text. True
+// when the compilation did not select the rules (nothing to show) or the encoding succeeded.
+// PENDING: the XER decoder decodes the text back and compares it, as the binary rules do.
+bool show_xml(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, const char* title) {
+    if (vyrSetEncodingRules(world, rules) != 0) return true;
+    vyrSetEncodingFlags(world, 0);
+    VyrBuf out{0, nullptr};
+    int32_t rc = vyrEncode(world, pdu, value, &out);
+    if (rc != 0) {
+        const char* message = vyrGetErrorMsg(world);
+        std::printf("%s: encoding failed (return code %d): %s\n", title, int(rc), message ? message : "");
+        return false;
+    }
+    std::printf("%s (%d octets):\n", title, int(out.length));
+    std::fwrite(out.value, 1, size_t(out.length), stdout);
+    std::printf("\n");
+    vyrFreeBuf(world, out.value);
+    return true;
+}
+
 bool asncheck_encode(const asncheck_job& job, const char* file_name) {
     return over_file_value(job, file_name, false, [&](VyrGlobal& world, const file_value& v, void* value) {
         std::printf("Value of %s read from %s:\n", v.type_name.c_str(), file_name);
@@ -690,7 +712,10 @@ bool asncheck_encode(const asncheck_job& job, const char* file_name) {
         ok = encode_show_decode(&world, v.pdu, value, *asncheck_rules_named("der")) && ok;
         // A compilation with -json also writes the value as JSON, compact and indented.
         ok = show_json(&world, v.pdu, value, -1, "JSON encoding, compact") && ok;
-        return show_json(&world, v.pdu, value, 2, "JSON encoding, indented") && ok;
+        ok = show_json(&world, v.pdu, value, 2, "JSON encoding, indented") && ok;
+        // A compilation with -xer and -cxer also writes the value as XER and CXER text.
+        ok = show_xml(&world, v.pdu, value, VYR_XER, "XER encoding") && ok;
+        return show_xml(&world, v.pdu, value, VYR_CXER, "CXER encoding") && ok;
     });
 }
 

@@ -49,7 +49,8 @@ bool asncheck_check(const asncheck_job& job, const char* file_name);
 // Decodes the file, writes the value as CSV record by record and reads the first record back.
 bool asncheck_csv(const asncheck_job& job, const char* file_name);
 // Reads the file's value and encodes it (BER and DER, or under the chosen rules), each
-// encoding shown, decoded back, compared and printed.
+// encoding shown, decoded back, compared and printed; without chosen rules it is also written
+// as JSON, XER and CXER text when the compilation selected those rules.
 bool asncheck_encode(const asncheck_job& job, const char* file_name);
 // Reads the file's value and runs the test driver over it for every rule the compilation
 // selected, or for the chosen rules.

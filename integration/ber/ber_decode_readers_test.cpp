@@ -423,7 +423,7 @@ TEST_F(BerReaders, SkippedEncodingIsTraced) {
     printed.clear();
     EXPECT_EQ(ber_dec_skip_tlv(&world, false, 0, 0), 3);
     EXPECT_EQ(printed, "*SKIPPED*\n  <skipped>\n");
-    ber_trace_release(&world);
+    release_temp_block(&world);
     world.internalFlags &= ~(IF_TRACING | IF_FRONT_TO_BACK);
 }
 

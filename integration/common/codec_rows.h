@@ -33,6 +33,11 @@
 // itself here; a test of other rules registers its codec before it runs rows of them
 // (registration is process-wide and may be repeated). run_codec_rows returns the number of
 // rows whose encoding could not be checked because no encoder of their rules is built.
+//
+// Rows of the XML rules (codec::xer, codec::cxer; modules compiled with "-xer -cxer") give the
+// expected encoding as text, compared byte for byte (shown as text on a mismatch), and are
+// encode only until the XER decoder is built. Their encodings carry no XML declaration unless
+// the row clears NO_XML_DECLARATION itself (codec_rows_keep_declaration in `flags`).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -61,10 +66,18 @@
 
 // The rules of a row. `ber` writes definite lengths (DEFINITE), `ber_indefinite` indefinite
 // lengths (INDEFINITE); CER and DER choose their own length forms.
-enum class codec : uint8_t { ber, ber_indefinite, cer, der, per_aligned, per_unaligned, json, json_compact };
+enum class codec : uint8_t { ber, ber_indefinite, cer, der, per_aligned, per_unaligned, json, json_compact, xer, cxer };
 
-// True for the JSON rules, whose rows give text instead of hexadecimal.
+// True for the JSON rules.
 inline bool codec_is_json(codec rules) { return rules == codec::json || rules == codec::json_compact; }
+// True for the XML rules.
+inline bool codec_is_xml(codec rules) { return rules == codec::xer || rules == codec::cxer; }
+// True for the rules that write text (JSON and XML): their rows give the expected encoding as
+// text instead of hexadecimal, compared byte for byte and shown as text.
+inline bool codec_is_text(codec rules) { return codec_is_json(rules) || codec_is_xml(rules); }
+// A row flag of the XML rules: the encoding starts with the XML declaration (the runner adds
+// NO_XML_DECLARATION to every other XML row). It is no encoding flag of the run-time's.
+constexpr uint32_t codec_rows_keep_declaration = 0x80000000u;
 
 // What a row checks.
 enum class codec_expect : uint8_t {
@@ -158,6 +171,10 @@ inline const char* codec_name(codec rules) {
         return "JSON";
     case codec::json_compact:
         return "JSON compact";
+    case codec::xer:
+        return "XER";
+    case codec::cxer:
+        return "CXER";
     }
     return "?";
 }
@@ -179,6 +196,10 @@ inline int32_t codec_rules_id(codec rules) {
     case codec::json:
     case codec::json_compact:
         return VYR_JSON;
+    case codec::xer:
+        return VYR_XER;
+    case codec::cxer:
+        return VYR_CXER;
     }
     return VYR_BER;
 }
@@ -188,16 +209,16 @@ inline uint32_t codec_length_flags(codec rules) {
                                             : 0u;
 }
 
-// The expected octets of a row: its hexadecimal, or for JSON rows the text itself.
+// The expected octets of a row: its hexadecimal, or for JSON and XML rows the text itself.
 inline std::vector<unsigned char> codec_expected_octets(const codec_row& row) {
-    if (!codec_is_json(row.rules)) return codec_hex_octets(row.hex);
+    if (!codec_is_text(row.rules)) return codec_hex_octets(row.hex);
     const char* text = row.hex != nullptr ? row.hex : "";
     return std::vector<unsigned char>(text, text + std::strlen(text));
 }
 
-// How a row's octets are shown: hexadecimal, or JSON text as it stands.
+// How a row's octets are shown: hexadecimal, or JSON and XML text as it stands.
 inline std::string codec_octets_text(const codec_row& row, const std::vector<unsigned char>& octets) {
-    if (codec_is_json(row.rules)) return std::string(octets.begin(), octets.end());
+    if (codec_is_text(row.rules)) return std::string(octets.begin(), octets.end());
     return codec_hex_text(octets);
 }
 
@@ -353,8 +374,10 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
                       << "; a codec other than BER must be registered by the test)";
         return 0;
     }
-    vyrSetEncodingFlags(world, codec_length_flags(row.rules) | row.flags);
-    vyrSetDecodingFlags(world, row.flags);
+    uint32_t row_flags = row.flags & ~codec_rows_keep_declaration;
+    if (codec_is_xml(row.rules) && !(row.flags & codec_rows_keep_declaration)) row_flags |= _XML_DECLARATION;
+    vyrSetEncodingFlags(world, codec_length_flags(row.rules) | row_flags);
+    vyrSetDecodingFlags(world, row.flags & ~codec_rows_keep_declaration);
     if (codec_is_json(row.rules))
         json_set_options(world, row.rules == codec::json_compact ? -1 : 2, row.json_options);
 
@@ -423,7 +446,9 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
         }
     }
 
-    if (row.expect == codec_expect::encode_only || (missing && row.expect == codec_expect::any_octets)) {
+    // PENDING: the XER decoder; until then the XML rows are encode only.
+    if (row.expect == codec_expect::encode_only || codec_is_xml(row.rules) ||
+        (missing && row.expect == codec_expect::any_octets)) {
         free_value();
         return missing; // no octets to decode
     }

@@ -1,6 +1,6 @@
-// The compiled module of a peer-vector row with a world over it (codec_rows.h), and the row's
-// type and PDU number in it: shared by the encoder tests that run the peer rows through
-// vyrEncode.
+// The compiled module of a peer-vector row with a world over it (codec_rows.h), the row's type
+// and PDU number in it, and the row's value encoded there: shared by the encoder tests that
+// run the peer rows through vyrEncode.
 #pragma once
 
 #include <string>
@@ -29,5 +29,30 @@ inline std::string peer_row_module(const peer_row& row, const std::string& optio
     if (*type == nullptr || *pdu == 0)
         return "no PDU of that name in the compilation";
     *module = m;
+    return "";
+}
+
+// Reads the row's value into a value of `type` and encodes it as PDU `pdu` under the rules and
+// flags already set on the module's world; the value is freed. Returns "" with the encoding in
+// *got and *encoded true; "" with *encoded false after a failed encode (reported through
+// GoogleTest with `where`); or why the value notation was not read.
+inline std::string peer_row_encode(const peer_row& row, codec_rows_module* m, const ct_type_entry* type,
+                                   int32_t pdu, const std::string& where, std::string* got, bool* encoded) {
+    *encoded = false;
+    void* value = nullptr;
+    vn_source text{0, reinterpret_cast<intptr_t>(row.value.c_str())};
+    int32_t load_rc = vyrIaLoadValueNotation(&m->world, type, &text, &value);
+    if (load_rc != 0)
+        return "the value notation is not read (value/type API code " + std::to_string(load_rc) + ")";
+    VyrBuf out{0, nullptr};
+    int32_t rc = vyrEncode(&m->world, pdu, value, &out);
+    const char* message = rc != 0 ? vyrGetErrorMsg(&m->world) : nullptr;
+    EXPECT_EQ(rc, 0) << where << ": " << (message != nullptr ? message : "");
+    if (rc == 0) {
+        got->assign(reinterpret_cast<char*>(out.value), size_t(out.length));
+        *encoded = true;
+        vyrFreeBuf(&m->world, out.value);
+    }
+    vyrIaFreeValue(&m->world, type, value);
     return "";
 }

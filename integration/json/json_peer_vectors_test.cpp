@@ -159,20 +159,14 @@ TEST(JsonPeerVectors, EncodingsEqualTheRowsTextAsJson) {
         ASSERT_EQ(vyrSetEncodingRules(&m->world, VYR_JSON), 0) << where;
         vyrSetEncodingFlags(&m->world, 0);
         json_set_options(&m->world, -1, 0);
-        void* value = nullptr;
-        vn_source text{0, reinterpret_cast<intptr_t>(row.value.c_str())};
-        int32_t load_rc = vyrIaLoadValueNotation(&m->world, type, &text, &value);
-        if (load_rc != 0) {
-            left_out.push_back(where + ": the value notation is not read (value/type API code " +
-                               std::to_string(load_rc) + ")");
+        std::string got;
+        bool encoded = false;
+        why = peer_row_encode(row, m, type, pdu, where, &got, &encoded);
+        if (!why.empty()) {
+            left_out.push_back(where + ": " + why);
             continue;
         }
-        VyrBuf out{0, nullptr};
-        int32_t rc = vyrEncode(&m->world, pdu, value, &out);
-        const char* message = rc != 0 ? vyrGetErrorMsg(&m->world) : nullptr;
-        EXPECT_EQ(rc, 0) << where << ": " << (message != nullptr ? message : "");
-        if (rc == 0) {
-            std::string got(reinterpret_cast<char*>(out.value), size_t(out.length));
+        if (encoded) {
             std::vector<unsigned char> octets = codec_hex_octets(row.hex.c_str());
             std::string expected(octets.begin(), octets.end());
             json_value a = parse_whole(got);
@@ -180,9 +174,7 @@ TEST(JsonPeerVectors, EncodingsEqualTheRowsTextAsJson) {
             EXPECT_NE(a.kind, json_value::none) << where << ": not JSON: " << got;
             EXPECT_TRUE(a == b) << where << ": value " << row.value << " gives " << got << ", the row " << expected;
             equal += a.kind != json_value::none && a == b;
-            vyrFreeBuf(&m->world, out.value);
         }
-        vyrIaFreeValue(&m->world, type, value);
     }
     std::printf("JSON peer rows encoded equal to their text: %d of %zu\n", equal, rows.size());
     for (const std::string& line : left_out)

@@ -7,6 +7,7 @@
 
 #include "compiler/testing/ctable_fixture.h"
 #include "compiler/testing/testdata_text.h"
+#include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/per/per_codec.h"
 
 namespace {

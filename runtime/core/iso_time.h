@@ -113,6 +113,15 @@ int32_t vyrRecStartDurationIntervalToString(VyrGlobal* world, const VyrTimePoint
 int32_t vyrRecDurationEndIntervalToString(VyrGlobal* world, const VyrDuration* duration, const VyrTimePoint* end,
                                           int32_t count, char** text, size_t capacity);
 
+// The room that iso8601_normalize writes into.
+constexpr size_t ISO8601_NORMAL_SIZE = 256;
+// Rewrites a TIME text in its standard form (the form the canonical encoding rules send when
+// the world's rules are canonical) into `out` (ISO8601_NORMAL_SIZE octets), NUL-terminated:
+// the text is sorted into its kind, parsed with that kind's parser and printed back with its
+// printer. Returns 0, the first non-zero code of the parser or printer, or 12 for a text of no
+// kind.
+int32_t iso8601_normalize(VyrGlobal* world, const char* text, char* out);
+
 // 0 when the two texts denote the same value, 1 when not (or when either is not a time
 // value of the same kind).
 int32_t time_values_differ(VyrGlobal* world, const char* a, const char* b);

@@ -350,3 +350,43 @@ int32_t vyrRecDurationEndIntervalToString(VyrGlobal* world, const VyrDuration* d
         return put_point(out, end);
     });
 }
+
+int32_t iso8601_normalize(VyrGlobal* world, const char* text, char* out) {
+    char* place = out;
+    constexpr size_t capacity = ISO8601_NORMAL_SIZE;
+    VyrTimePoint a{}, b{};
+    VyrDuration d{};
+    int32_t count = 0;
+    int32_t code = TIME_RC_INVALID;
+    switch (vyrGetTimeKind(world, text)) {
+    case TK_POINT:
+        code = vyrStringToTimePoint(world, text, &a);
+        return code ? code : vyrTimePointToString(world, &a, &place, capacity);
+    case TK_DURATION:
+        code = vyrStringToDuration(world, text, &d);
+        return code ? code : vyrDurationToString(world, &d, &place, capacity);
+    case TK_START_END:
+        code = vyrStringToStartEndInterval(world, text, &a, &b);
+        return code ? code : vyrStartEndIntervalToString(world, &a, &b, &place, capacity);
+    case TK_START_DURATION:
+        code = vyrStringToStartDurationInterval(world, text, &a, &d);
+        return code ? code : vyrStartDurationIntervalToString(world, &a, &d, &place, capacity);
+    case TK_DURATION_END:
+        code = vyrStringToDurationEndInterval(world, text, &d, &b);
+        return code ? code : vyrDurationEndIntervalToString(world, &d, &b, &place, capacity);
+    case TK_REC_DURATION:
+        code = vyrStringToRecDuration(world, text, &d, &count);
+        return code ? code : vyrRecDurationToString(world, &d, count, &place, capacity);
+    case TK_REC_START_END:
+        code = vyrStringToRecStartEndInterval(world, text, &a, &b, &count);
+        return code ? code : vyrRecStartEndIntervalToString(world, &a, &b, count, &place, capacity);
+    case TK_REC_START_DURATION:
+        code = vyrStringToRecStartDurationInterval(world, text, &a, &d, &count);
+        return code ? code : vyrRecStartDurationIntervalToString(world, &a, &d, count, &place, capacity);
+    case TK_REC_DURATION_END:
+        code = vyrStringToRecDurationEndInterval(world, text, &d, &b, &count);
+        return code ? code : vyrRecDurationEndIntervalToString(world, &d, &b, count, &place, capacity);
+    default:
+        return TIME_RC_INVALID;
+    }
+}

@@ -805,17 +805,126 @@ int32_t gtime_text_parse(const char* text, int32_t year_digits, bool strict, gti
     return RC_OK;
 }
 
+namespace {
+
+// The fraction rules by the field that carries it (hour, minute, second): the most digits
+// read, the digit count that the fraction is scaled to, and the factor from that scale to
+// milliseconds.
+struct fraction_rule {
+    int32_t max_digits;
+    int32_t reference_digits;
+    int64_t to_milliseconds;
+};
+constexpr fraction_rule FRACTION_RULES[3] = {{8, 5, 36}, {8, 4, 6}, {4, 3, 1}};
+
+// Reads exactly `count` digits at *text (of *remaining characters) into *value, advancing
+// past them; false, leaving the text where it was, when they are not there.
+bool read_exact_digits(const char** text, uint32_t* remaining, int count, int32_t* value) {
+    if (*remaining < uint32_t(count))
+        return false;
+    int32_t v = 0;
+    for (int i = 0; i < count; ++i) {
+        char c = (*text)[i];
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    *text += count;
+    *remaining -= uint32_t(count);
+    *value = v;
+    return true;
+}
+
+bool digit_at(const char* text, uint32_t remaining) {
+    return remaining > 0 && *text >= '0' && *text <= '9';
+}
+
+} // namespace
+
+int32_t useful_time_parse(const char** text, uint32_t* remaining, VyrTimeRecord* record, bool utc_time) {
+    *record = VyrTimeRecord{};
+    int32_t value = 0;
+    if (!read_exact_digits(text, remaining, utc_time ? 2 : 4, &value))
+        return 1;
+    record->year = int16_t(value);
+    int16_t* fields[5] = {&record->month, &record->day, &record->hour, &record->minute, &record->second};
+    int32_t read = 1;
+    while (read < 6 && digit_at(*text, *remaining)) {
+        if (!read_exact_digits(text, remaining, 2, &value))
+            return read + 1;
+        *fields[read - 1] = int16_t(value);
+        ++read;
+    }
+    if (read < (utc_time ? 4 : 3))
+        return read + 1;
+    if (*remaining > 0 && (**text == '.' || **text == ',')) {
+        if (utc_time || *remaining < 2)
+            return read + 1;
+        if (read < 4)
+            return read;
+        const fraction_rule& rule = FRACTION_RULES[read - 4];
+        ++*text;
+        --*remaining;
+        int64_t fraction = 0;
+        int32_t digits = 0;
+        while (digit_at(*text, *remaining) && digits < rule.max_digits) {
+            fraction = fraction * 10 + (**text - '0');
+            ++digits;
+            ++*text;
+            --*remaining;
+        }
+        if (digits == 0)
+            return read;
+        // Scaled to the reference digits: the power of ten missing, or divided by the power in
+        // excess and rounded half up, except that a quotient ending in 9 stays (a carry would
+        // reach the next field).
+        for (int32_t d = digits; d < rule.reference_digits; ++d)
+            fraction *= 10;
+        if (digits > rule.reference_digits) {
+            int64_t divisor = 1;
+            for (int32_t d = rule.reference_digits; d < digits; ++d)
+                divisor *= 10;
+            int64_t quotient = fraction / divisor;
+            if ((fraction % divisor) * 2 >= divisor && quotient % 10 != 9)
+                ++quotient;
+            fraction = quotient;
+        }
+        int64_t milliseconds = fraction * rule.to_milliseconds;
+        record->millisecond = int16_t(milliseconds % 1000);
+        if (read <= 5)
+            record->second = int16_t((milliseconds / 1000) % 60);
+        if (read == 4)
+            record->minute = int16_t((milliseconds / 60000) % 60);
+        while (digit_at(*text, *remaining)) {
+            ++*text;
+            --*remaining;
+        }
+    }
+    if (*remaining == 0)
+        return utc_time ? 8 : 0;
+    char zone = **text;
+    if (zone == 'Z' || zone == 'z') {
+        record->utc = 1;
+        ++*text;
+        --*remaining;
+        return 0;
+    }
+    if (zone != '+' && zone != '-')
+        return 8;
+    ++*text;
+    --*remaining;
+    int32_t hours = 0, minutes = 0;
+    if (!read_exact_digits(text, remaining, 2, &hours) || !read_exact_digits(text, remaining, 2, &minutes))
+        return 8;
+    int32_t offset = hours * 60 + minutes;
+    record->offset = int16_t(zone == '-' ? -offset : offset);
+    return 0;
+}
+
 int32_t useful_time_parse(const char* text, bool utc_time, VyrTimeRecord* record) {
-    gtime_fields g{};
-    if (!text || gtime_text_parse(text, utc_time ? 2 : 4, false, &g) != RC_OK)
-        return RC_TIME;
-    uint32_t millisecond = g.fraction;
-    for (uint32_t p = g.precision; p > 3; --p)
-        millisecond /= 10;
-    for (uint32_t p = g.precision; p < 3; ++p)
-        millisecond *= 10;
-    *record = VyrTimeRecord{int16_t(g.year),   int16_t(g.month),  int16_t(g.day),
-                            int16_t(g.hour),   int16_t(g.minute), int16_t(g.second),
-                            int16_t(millisecond), int16_t(g.offset == 1 ? 0 : g.offset), uint8_t(g.offset == 1)};
-    return RC_OK;
+    if (!text)
+        return 1;
+    uint32_t remaining = uint32_t(std::strlen(text));
+    int32_t code = useful_time_parse(&text, &remaining, record, utc_time);
+    return code != 0 ? code : remaining != 0 ? TIME_PARSE_TRAILING : 0;
 }

@@ -56,7 +56,21 @@ struct gtime_fields {
 // UTCTime-style two-digit year. `strict` (DER, CER, canonical OER) requires minutes, seconds
 // and "Z", a full stop as mark and no trailing zero in the fraction. 0, or 12.
 int32_t gtime_text_parse(const char* text, int32_t year_digits, bool strict, gtime_fields* out);
-// Reads a UTCTime (`utc_time`) or GeneralizedTime text into a time record; 0 or 12.
+// Reads a UTCTime (`utc_time`: a two-digit year) or GeneralizedTime text of *remaining
+// characters into a time record (cleared first), advancing *text and decreasing *remaining
+// over what it read: the year, then two digits per field while digits follow (month, day,
+// hour, minute, second), a fraction after '.' or ',' (GeneralizedTime only) of the last field
+// read, which fills the smaller fields down to milliseconds, then the zone: 'Z' (UTC), a sign
+// with hhmm (an offset in minutes), or nothing (local; a UTCTime needs a zone). Fields not
+// read are 0. Returns 0, or the 1-based number of the field that failed: 1 the year; a field
+// with a bad digit; the count of fields read plus one when a UTCTime stops before the hour or
+// a GeneralizedTime before the day, or a UTCTime has a fraction; the field carrying a fraction
+// that has no digits or stands after the day; 8 a missing or bad zone. Characters after the
+// zone are left for the caller.
+int32_t useful_time_parse(const char** text, uint32_t* remaining, VyrTimeRecord* record, bool utc_time);
+// The same for a NUL-terminated text, which must end with its zone: TIME_PARSE_TRAILING when
+// characters follow it.
+constexpr int32_t TIME_PARSE_TRAILING = 9;
 int32_t useful_time_parse(const char* text, bool utc_time, VyrTimeRecord* record);
 
 // Date arithmetic (Gregorian calendar, 64-bit seconds since 1970).

@@ -6,8 +6,12 @@
 #include <cstring>
 
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/table_access.h"
 
 namespace {
+
+// Row 180: "Bad OBJECT IDENTIFIER: ".
+constexpr int32_t ROW_BAD_OBJECT_IDENTIFIER = 180;
 
 constexpr int32_t RC_OK = 0;
 constexpr int32_t RC_TOO_SMALL = 1;
@@ -346,4 +350,26 @@ int32_t vyrEncodedRelOidToDotted(VyrGlobal* world, const VyrEncodedObjid* conten
 }
 int32_t vyrEncodedRelOidToBraces(VyrGlobal* world, const VyrEncodedObjid* contents, VyrBuf* out) {
     return contents_to_text_entry(world, contents, out, RELOID_BRACES);
+}
+
+void oid_arc_check(VyrGlobal* world, int32_t position, uint64_t arc, uint64_t* first_arcs) {
+    int64_t which = position;
+    switch (position) {
+    case 0:
+        if (arc > 2)
+            raise_through(world, ROW_BAD_OBJECT_IDENTIFIER, &which);
+        *first_arcs = arc;
+        return;
+    case 1:
+        if (*first_arcs < 2 && arc >= 40)
+            raise_through(world, ROW_BAD_OBJECT_IDENTIFIER, &which);
+        *first_arcs += arc;
+        return;
+    case 2:
+        if (*first_arcs == 0 && (arc < 1 || arc > 26))
+            raise_through(world, ROW_BAD_OBJECT_IDENTIFIER, &which);
+        return;
+    default:
+        return;
+    }
 }

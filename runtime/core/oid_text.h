@@ -50,3 +50,10 @@ int32_t oid_contents_to_text(VyrGlobal* world, const VyrEncodedObjid* contents, 
 // The arcs of `length` contents octets as text (same modes and codes as
 // oid_contents_to_text), appended to `text`; used by the traces, whose room is their own.
 int32_t oid_contents_text(const unsigned char* contents, size_t length, int16_t mode, std::string& text);
+
+// The limits of the first three arcs of an OBJECT IDENTIFIER value (X.660): `position` 0 the
+// first arc (at most 2), 1 the second (below 40 under the first arcs 0 and 1), 2 the third
+// (1 to 26 under 0.0, the letters of the ITU-T recommendation series). `first_arcs` carries
+// what the earlier positions saw (the caller starts it at 0). A broken limit raises row 180
+// ("Bad OBJECT IDENTIFIER") with the position through the world's error function.
+void oid_arc_check(VyrGlobal* world, int32_t position, uint64_t arc, uint64_t* first_arcs);

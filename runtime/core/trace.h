@@ -113,7 +113,7 @@ void trace_field_done(VyrGlobal* world);
 void ber_trace_begin(VyrGlobal* world, int32_t pair_count, int32_t mode);
 void ber_trace_end(VyrGlobal* world);
 void ber_trace_flush(VyrGlobal* world);
-void ber_trace_release(VyrGlobal* world);
+void release_temp_block(VyrGlobal* world);
 // The record that the world holds now.
 trace_record* trace_current_record(VyrGlobal* world);
 // Asks for room for `count` octets of value text (its terminator included). False when the

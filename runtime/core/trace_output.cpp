@@ -459,7 +459,7 @@ void ber_trace_flush(VyrGlobal* world) {
     }
 }
 
-void ber_trace_release(VyrGlobal* world) {
+void release_temp_block(VyrGlobal* world) {
     if (!world || !world->inner)
         return;
     VyrTraceRecordFields& f = fields(world);

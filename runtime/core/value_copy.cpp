@@ -71,40 +71,6 @@ uint64_t node_length(const ct_type_entry* type, const unsigned char* node) {
     return is_bit_kind(type->kind) ? (n + 7) / 8 : n;
 }
 
-uint32_t value_size(const ct_type_entry* type, const unsigned char* v) {
-    uint32_t kind = type->kind;
-    uint32_t data = type->optional_count;
-    switch (kind) {
-    case 15: case 18: case 27: case 47: case 48:
-        return data + type->count;
-    case 31: case 33: case 37: case 38: case 40: case 44: case 45: case 46:
-        return data + uint32_t(sizeof(void*));
-    case 4: case 21: case 23: case 32: case 34: case 35: case 39: case 41: case 42:
-        return data + uint32_t(node_length(type, v));
-    case 63: case K_RELATIVE_OID:
-        return type->upper_bound != 0xFFFFFFFFu ? data + uint32_t(get_uint_sized(v, type->aux_word)) : type->c_size;
-    case 36: case 43:
-        return data + uint32_t(std::strlen(reinterpret_cast<const char*>(v + data))) + 1;
-    case 24: case K_REAL_59: case K_TIME:
-        return uint32_t(std::strlen(reinterpret_cast<const char*>(v))) + 1;
-    case 26: {
-        uint64_t arcs;
-        if ((type->type_flags & TF_UPPER_BOUND) && int32_t(type->upper_bound) > 0) {
-            arcs = type->upper_bound;
-        } else {
-            uint16_t count;
-            std::memcpy(&count, v, 2);
-            arcs = count;
-        }
-        return data + uint32_t(type->count * arcs);
-    }
-    case 14: case 17:
-        return data + uint32_t(type->count * get_uint_sized(v, type->aux_word));
-    default:
-        return type->c_size;
-    }
-}
-
 // Copies a component, alternative or element at `slot` (the parent's cursor at the part) into
 // the copy's slot `destination`: an owned part gets its own block, any other part is copied in
 // place.
@@ -347,6 +313,42 @@ void copy_contained(const control_table* table, const ct_type_entry* type, const
 }
 
 } // namespace
+
+uint32_t value_size(const ct_type_entry* type, const unsigned char* v) {
+    uint32_t kind = type->kind;
+    uint32_t data = type->optional_count;
+    switch (kind) {
+    case 15: case 18: case 27: case 47: case 48:
+        return data + type->count;
+    case 31: case 33: case 37: case 38: case 40: case 44: case 45: case 46:
+        return data + uint32_t(sizeof(void*));
+    case 4: case 21: case 23: case 32: case 34: case 35: case 39: case 41: case 42:
+        return data + uint32_t(node_length(type, v));
+    case K_OCTET_STRING_68:
+        return type->upper_bound != 0xFFFFFFFFu ? data + type->upper_bound : type->c_size;
+    case 63: case K_RELATIVE_OID:
+        return type->upper_bound != 0xFFFFFFFFu ? data + uint32_t(get_uint_sized(v, type->aux_word)) : type->c_size;
+    case 36: case 43:
+        return data + uint32_t(std::strlen(reinterpret_cast<const char*>(v + data))) + 1;
+    case 24: case K_REAL_59: case K_TIME:
+        return uint32_t(std::strlen(reinterpret_cast<const char*>(v))) + 1;
+    case 26: {
+        uint64_t arcs;
+        if ((type->type_flags & TF_UPPER_BOUND) && int32_t(type->upper_bound) > 0) {
+            arcs = type->upper_bound;
+        } else {
+            uint16_t count;
+            std::memcpy(&count, v, 2);
+            arcs = count;
+        }
+        return data + uint32_t(type->count * arcs);
+    }
+    case 14: case 17:
+        return data + uint32_t(type->count * get_uint_sized(v, type->aux_word));
+    default:
+        return type->c_size;
+    }
+}
 
 bool cpy_kind_is_linked(uint32_t kind) {
     return kind == 15 || kind == 18 || kind == 27 || (kind >= 31 && kind <= 48);

@@ -19,6 +19,14 @@
 // accepted only while extendedFlags has XF_NEGATIVE_PDU. 0, or a run-time return code.
 int32_t VyrCpyValue(VyrGlobal* world, int32_t pdu, const void* source, void** destination);
 
+// The octets that the form `value` of a type occupies: for the counted forms (bit strings,
+// octet strings, character strings with a length, inline lists and OBJECT IDENTIFIER arcs)
+// the data offset plus the data, for the NUL-terminated texts the text with its NUL, for the
+// linked forms one node, for a fixed-length OCTET STRING (kind 68) the data offset plus its
+// fixed length, else the type's C size. The copier sizes its blocks with it; the XML encoders
+// size the value locations of their frames.
+uint32_t value_size(const ct_type_entry* type, const unsigned char* value);
+
 // Modes of cpy_value_alloc.
 enum : int32_t { CPY_NESTED = 0, CPY_TOP = 1, CPY_SIZE_ONLY = 2 };
 // The size of the value at `slot` (a cursor at the value's slot) into *size and, unless the

@@ -105,3 +105,12 @@ inline void* load_pointer(const void* address) {
 inline void store_pointer(void* address, const void* pointer) {
     std::memcpy(address, &pointer, sizeof pointer);
 }
+
+// The bit count of the `count` bits at `bits` (the first bit the most significant bit of the
+// first octet) without their trailing 0 bits: the index of the last 1 bit plus one, 0 when
+// every bit is 0. The length of a BIT STRING with named bits as the canonical rules send it.
+inline uint64_t bits_used_length(const unsigned char* bits, uint64_t count) {
+    while (count > 0 && !(bits[(count - 1) / 8] & (0x80u >> ((count - 1) % 8))))
+        --count;
+    return count;
+}

@@ -129,6 +129,7 @@ enum : uint32_t {
     XF_MARKED_HANDLING_4 = 0x4,
     XF_FREE_OPEN_ENCODINGS = 0x8,
     XF_CHECK_PATHS = 0x10,
+    XF_XML_FINAL_NEWLINE = 0x200,     // the XML encoders end the encoding with a line break
     XF_MARKED_HANDLING_400 = 0x400,
     XF_SHARED_BLOCKS = 0x400,        // the free walk leaves blocks of the value API's shared-block set
 };
@@ -512,6 +513,16 @@ struct VyrTraceRecordFields {
     alignas(8) unsigned char traceArea[VYR_TRACE_AREA_SIZE];
 };
 
+// The prolog settings of the XML encoders: a DOCTYPE (kind 0 none, 1 SYSTEM, any other
+// PUBLIC) with its name and identifier, and a style-sheet reference (empty: none).
+constexpr size_t VYR_XML_PROLOG_TEXT = 256;
+struct VyrXmlProlog {
+    int32_t doctypeKind;
+    char doctypeName[VYR_XML_PROLOG_TEXT];
+    char doctypeIdentifier[VYR_XML_PROLOG_TEXT];
+    char styleSheet[VYR_XML_PROLOG_TEXT];
+};
+
 // The inner record.
 struct VyrInnerGlobal {
     const uintptr_t* namePrefixes;
@@ -608,6 +619,8 @@ struct VyrInnerGlobal {
     char timeMessage[256];
     // the PER decoder's value memory
     VyrPerValueMemory perMemory;
+    // the prolog of the XML encoders
+    VyrXmlProlog xmlProlog;
 };
 
 // `VyrInnerGlobal::valueOptions` bits.

@@ -184,7 +184,7 @@ void vyrterm(VyrGlobal* world) {
         release_link_tables(world);
     if (inner) {
         // The trace record and pairs blocks and an unprinted chain of deferred lines.
-        ber_trace_release(world);
+        release_temp_block(world);
         if (inner->namespacePrefixes && world->innerFree)
             world->innerFree(inner->namespacePrefixes);
         inner->namespacePrefixes = nullptr;

@@ -260,3 +260,43 @@ int32_t VyrPrintPDU(VyrGlobal* world, int32_t pdu, void* value) {
         return 18;
     return services->printPduValue(world, pdu, value, world->controlTable);
 }
+
+namespace {
+
+// True when `text` may stand in an XML prolog as it is: shorter than the setting's room and
+// free of the quote and angle brackets that would end its literal or the markup.
+bool prolog_text_fits(const char* text) {
+    size_t length = std::strlen(text);
+    return length < VYR_XML_PROLOG_TEXT && std::strpbrk(text, "\"<>") == nullptr;
+}
+
+} // namespace
+
+int32_t vyrSetXmlDoctype(VyrGlobal* world, int32_t kind, const char* name, const char* identifier) {
+    if (!world || !world->inner)
+        return 6;
+    VyrXmlProlog& prolog = world->inner->xmlProlog;
+    if (kind == 0) {
+        prolog.doctypeKind = 0;
+        prolog.doctypeName[0] = prolog.doctypeIdentifier[0] = '\0';
+        return 0;
+    }
+    if (kind < 0 || kind > 2 || !name || !*name || !identifier || !prolog_text_fits(name) ||
+        !prolog_text_fits(identifier))
+        return 22;
+    prolog.doctypeKind = kind;
+    std::strcpy(prolog.doctypeName, name);
+    std::strcpy(prolog.doctypeIdentifier, identifier);
+    return 0;
+}
+
+int32_t vyrSetXmlStylesheet(VyrGlobal* world, const char* reference) {
+    if (!world || !world->inner)
+        return 6;
+    if (!reference)
+        reference = "";
+    if (!prolog_text_fits(reference))
+        return 22;
+    std::strcpy(world->inner->xmlProlog.styleSheet, reference);
+    return 0;
+}

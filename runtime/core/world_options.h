@@ -39,6 +39,15 @@ int32_t vyrGetEncodingRules(VyrGlobal* world);
 // id is stored and the result is 0 when the rules are available and linked, else 23.
 int32_t vyrSetEncodingRules(VyrGlobal* world, int32_t rules);
 
+// The prolog of XML encodings. vyrSetXmlDoctype: `kind` 0 none, 1 SYSTEM, 2 PUBLIC, with the
+// document type's name and the identifier (a SYSTEM literal or a PUBLIC identifier).
+// vyrSetXmlStylesheet: the href of an xml-stylesheet instruction (null or empty: none). Both
+// give 6 for a null world or one without an inner record, 22 for a kind outside 0-2, a missing
+// name or identifier, or a text of VYR_XML_PROLOG_TEXT octets or more, or one holding '"',
+// '<' or '>' (the texts stand in the output as they are); the settings stay as they were then.
+int32_t vyrSetXmlDoctype(VyrGlobal* world, int32_t kind, const char* name, const char* identifier);
+int32_t vyrSetXmlStylesheet(VyrGlobal* world, const char* reference);
+
 // The text of the last diagnostic (the long text when it did not fit `message`); null for a
 // null world.
 const char* vyrGetErrorMsg(VyrGlobal* world);

@@ -88,7 +88,7 @@ void check_arguments(VyrGlobal* world, const codec_call& call) {
 
 void end_trace(VyrGlobal* world) {
     if (world->internalFlags & IF_TRACING) {
-        ber_trace_release(world);
+        release_temp_block(world);
         world->internalFlags &= ~IF_TRACING;
     }
 }

@@ -9,6 +9,7 @@
 
 #include "runtime/codecs/ber/ber_decode_strings.h"
 #include "runtime/codecs/ber/ber_string_tags.h"
+#include "runtime/codecs/common/structure_readings.h"
 #include "runtime/constraints/canonical_time.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/huge_integer.h"
@@ -236,23 +237,7 @@ unsigned char* joined(string_reader* r) {
 } // namespace
 
 bool ber_dec_size_extensible(const VyrGlobal* world, const ct_type_entry* type) {
-    const control_table* table = world->controlTable;
-    if (!(type->type_flags & TF_LOWER_LIMIT) || !(type->type_flags & (TF_CONSTRAINT_RUN | TF_BOUND_ENTRY)) ||
-        table == nullptr || table->constraint_table == nullptr)
-        return false;
-    // The run holds a SIZE entry whose nested run starts with a root-and-extension entry. The
-    // walk follows nested runs a few levels deep.
-    uint32_t runs[8] = {type->constraint_index};
-    uint32_t pending = 1;
-    for (int visited = 0; pending > 0 && visited < 16; ++visited) {
-        const ct_constraint_entry* e = &table->constraint_table[runs[--pending]];
-        for (int steps = 0; steps < 64; ++steps, ++e) {
-            if (e->ckind == CK_SIZE && table->constraint_table[e->value].ckind == CK_EXTENSIBLE) return true;
-            if (e->ckind == CK_NESTED_SET && pending < 8) runs[pending++] = uint32_t(e->value);
-            if (e->link == CL_LAST) break;
-        }
-    }
-    return false;
+    return size_constraint_extensible(world, type);
 }
 
 void ber_dec_string_excess(string_reader* r) {

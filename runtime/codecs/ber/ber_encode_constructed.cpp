@@ -63,16 +63,10 @@ void name_component(VyrGlobal* world, uint32_t number, const char* name) {
 
 // --- Unknown extensions of relay-safe tables ------------------------------------------------
 
-// Whether component m of a SET or SEQUENCE is the container of unknown extension additions
-// that a relay-safe table appends: {a BIT STRING mask, a list of {length, encoding}}.
+// The component of a SET or SEQUENCE that holds the unknown extension additions of a
+// relay-safe table, or 0.
 uint32_t extension_container(VyrGlobal* world, const ct_type_entry* type) {
-    if (!structure_extensible(type) || !relay_safe_table(world)) return 0;
-    uint32_t m = unknown_extension_container(world, type);
-    if (m == 0) return 0;
-    const ct_type_entry* holder = table_field_type(world, table_component(world, type, m));
-    if (holder->kind != K_SEQUENCE || holder->count != 2) return 0;
-    const ct_type_entry* mask = table_field_type(world, table_component(world, holder, 1));
-    return mask->kind == K_BIT_STRING_3 ? m : 0;
+    return relay_extension_container(world, type);
 }
 
 // One kept encoding: {length; pointer} as its element type lays it out.
@@ -85,42 +79,13 @@ struct kept_encoding {
 // the list keeps the rest).
 std::vector<kept_encoding> kept_encodings(VyrGlobal* world, ber_enc_context* holder_context,
                                           const ct_type_entry* holder) {
-    const ct_field_entry* mask_field = table_component(world, holder, 1);
-    const ct_field_entry* list_field = table_component(world, holder, 2);
-    const ct_type_entry* mask = table_field_type(world, mask_field);
-    const ct_type_entry* list = table_field_type(world, list_field);
-    const ct_type_entry* element = ber_enc_type(world, list->first_index);
-    unsigned char* at = ber_enc_address(holder_context);
-    uint64_t mask_bits = get_uint_sized(at + mask_field->offset, mask->aux_word);
-    auto* mask_data = static_cast<const unsigned char*>(load_pointer(at + mask_field->offset + mask->optional_count));
-    uint32_t element_size = list->count ? list->count : element->c_size;
-
-    std::vector<const unsigned char*> elements;
-    unsigned char* list_at = at + list_field->offset;
-    switch (list->kind) {
-    case K_SET_OF_ARRAY: case K_SEQUENCE_OF_ARRAY: {
-        uint64_t n = get_uint_sized(list_at, list->aux_word);
-        auto* array = static_cast<const unsigned char*>(load_pointer(list_at + list->optional_count));
-        if (n > 0 && array == nullptr) raise_row(world, MSG_ENC_NULL_POINTER);
-        for (uint64_t i = 0; i < n; ++i) elements.push_back(array + i * element_size);
-        break;
-    }
-    case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED:
-        for (auto* node = static_cast<const unsigned char*>(load_pointer(list_at)); node != nullptr;
-             node = static_cast<const unsigned char*>(load_pointer(node)))
-            elements.push_back(node + list->optional_count);
-        break;
-    default: {
-        int64_t code = 4;
-        raise_error(world, MSG_CANNOT_HAPPEN, &code);
-    }
-    }
     std::vector<kept_encoding> kept;
-    for (size_t i = 0; i < elements.size(); ++i) {
-        if (i < mask_bits && mask_data != nullptr && !(mask_data[i / 8] & (0x80 >> (i % 8)))) continue;
-        kept.push_back(kept_encoding{static_cast<const unsigned char*>(load_pointer(elements[i] + element->optional_count)),
-                                     get_uint_sized(elements[i], element->aux_word)});
-    }
+    visit_kept_extensions(
+        world, holder, ber_enc_address(holder_context),
+        [](void* context, const unsigned char* data, uint64_t length) {
+            static_cast<std::vector<kept_encoding>*>(context)->push_back(kept_encoding{data, length});
+        },
+        &kept);
     return kept;
 }
 

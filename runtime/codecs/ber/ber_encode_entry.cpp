@@ -23,8 +23,6 @@ namespace {
 
 // Flag-word bit that also prints every message of the call.
 constexpr uint32_t PRINT_MESSAGES = 0x4000;
-// The value API's option bit: PDU numbers are type indexes counted from 1.
-constexpr uint32_t API_PDU_IS_TYPE_INDEX = 0x2;
 // `decodingFlags` bit set while the outermost call consults the memory manager.
 constexpr uint32_t MM_CONSULTED = 0x200000;
 // The type flag that asks BER for definite lengths when the caller asks for neither form.
@@ -42,19 +40,10 @@ bool der_as_ber(const codec_call& call) { return static_cast<const ber_encode_wo
 // The type entry of PDU `pdunum`: a type index under the world's index options, else the PDU
 // table's entry. Row 3 when the number names no type.
 const ct_type_entry* pdu_type(VyrGlobal* world, int32_t pdunum) {
-    const control_table* table = world->controlTable;
-    int64_t index = -1;
-    if (world->extendedFlags & XF_TYPE_INDEX) {
-        index = pdunum;
-    } else if (pdunum >= 1) {
-        if (world->valueApi.optionBits & API_PDU_IS_TYPE_INDEX)
-            index = pdunum;
-        else if (pdunum <= table->pdu_count && table->pdu_table && table->pdu_table[pdunum - 1] != CT_NO_TYPE)
-            index = table->pdu_table[pdunum - 1];
-    }
-    if (index < 0 || index >= table->type_count)
+    const ct_type_entry* type = codec_pdu_type(world, pdunum);
+    if (!type)
         ber_enc_raise(world, MSG_ENC_PDU_NOT_IN_RANGE, pdunum);
-    return &table->type_table[index];
+    return type;
 }
 
 // Whether the call writes forward (indefinite lengths).
@@ -202,7 +191,7 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     // 18: trace.
     if (world->internalFlags & IF_TRACING) {
         ber_trace_flush(world);
-        ber_trace_release(world);
+        release_temp_block(world);
         world->internalFlags &= ~IF_TRACING;
     }
 
@@ -237,7 +226,7 @@ void encode_failed(VyrGlobal* world, codec_call& call, int32_t code) {
         if (world->internalFlags & IF_TRACING) {
             if (!ber_enc_forward(world) && code != 39)
                 ber_trace_flush(world);
-            ber_trace_release(world);
+            release_temp_block(world);
             world->internalFlags &= ~IF_TRACING;
         }
         call.buffer->length = 0;

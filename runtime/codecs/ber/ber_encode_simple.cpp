@@ -151,54 +151,6 @@ void trace_printf_number(VyrGlobal* world, bool is_signed, uint64_t value) {
 
 // --- Time texts ------------------------------------------------------------------------------
 
-// Appends `number` as exactly `width` digits; a number that does not fit raises row 72.
-char* put_digits_or_raise(VyrGlobal* world, char* text, int64_t number, int width) {
-    int64_t limit = 1;
-    for (int i = 0; i < width; ++i)
-        limit *= 10;
-    if (number < 0 || number >= limit)
-        raise_error(world, MSG_ENC_TIME_RANGE, nullptr);
-    return put_fixed_digits(text, width, uint64_t(number));
-}
-
-// Rewrites a TIME text in its standard form into `out` (256 octets). False when the text is no
-// valid time value.
-bool normalize_time(VyrGlobal* world, const char* text, char* out) {
-    char* place = out;
-    constexpr size_t capacity = 256;
-    VyrTimePoint a{}, b{};
-    VyrDuration d{};
-    int32_t count = 0;
-    switch (vyrGetTimeKind(world, text)) {
-    case TK_POINT:
-        return vyrStringToTimePoint(world, text, &a) == 0 && vyrTimePointToString(world, &a, &place, capacity) == 0;
-    case TK_DURATION:
-        return vyrStringToDuration(world, text, &d) == 0 && vyrDurationToString(world, &d, &place, capacity) == 0;
-    case TK_START_END:
-        return vyrStringToStartEndInterval(world, text, &a, &b) == 0 &&
-               vyrStartEndIntervalToString(world, &a, &b, &place, capacity) == 0;
-    case TK_START_DURATION:
-        return vyrStringToStartDurationInterval(world, text, &a, &d) == 0 &&
-               vyrStartDurationIntervalToString(world, &a, &d, &place, capacity) == 0;
-    case TK_DURATION_END:
-        return vyrStringToDurationEndInterval(world, text, &d, &b) == 0 &&
-               vyrDurationEndIntervalToString(world, &d, &b, &place, capacity) == 0;
-    case TK_REC_DURATION:
-        return vyrStringToRecDuration(world, text, &d, &count) == 0 &&
-               vyrRecDurationToString(world, &d, count, &place, capacity) == 0;
-    case TK_REC_START_END:
-        return vyrStringToRecStartEndInterval(world, text, &a, &b, &count) == 0 &&
-               vyrRecStartEndIntervalToString(world, &a, &b, count, &place, capacity) == 0;
-    case TK_REC_START_DURATION:
-        return vyrStringToRecStartDurationInterval(world, text, &a, &d, &count) == 0 &&
-               vyrRecStartDurationIntervalToString(world, &a, &d, count, &place, capacity) == 0;
-    case TK_REC_DURATION_END:
-        return vyrStringToRecDurationEndInterval(world, text, &d, &b, &count) == 0 &&
-               vyrRecDurationEndIntervalToString(world, &d, &b, count, &place, capacity) == 0;
-    default:
-        return false;
-    }
-}
 
 // --- OBJECT IDENTIFIER -----------------------------------------------------------------------
 
@@ -540,67 +492,21 @@ uint32_t ber_enc_time_record(const ber_enc_kind_call& call) {
     const int32_t rules = world->encodingRules;
     const bool der = rules == VYR_DER, cer = rules == VYR_CER;
 
-    if (!ber_enc_no_checks(world)) {
-        if (t.month < 1 || t.month > 12)
-            ber_enc_raise(world, MSG_ENC_TIME_MONTH, t.month);
-        if (t.day < 1 || t.day > 31)
-            ber_enc_raise(world, MSG_ENC_TIME_DAY, t.day);
-        if (t.hour < 0 || t.hour > 23)
-            ber_enc_raise(world, MSG_ENC_TIME_HOUR, t.hour);
-        if (t.minute < 0 || t.minute > 59)
-            ber_enc_raise(world, MSG_ENC_TIME_MINUTE, t.minute);
-        if (t.second < 0 || t.second > 59)
-            ber_enc_raise(world, MSG_ENC_TIME_SECOND, t.second);
-        if (utc_time ? t.millisecond != 0 : (t.millisecond < 0 || t.millisecond > 999))
-            ber_enc_raise(world, MSG_ENC_TIME_MILLISECOND, t.millisecond);
-    }
+    if (!ber_enc_no_checks(world))
+        time_record_check(world, t, utc_time);
 
-    char text[40];
-    char* p = text;
-    if (utc_time)
-        p = put_digits_or_raise(world, p, ((t.year % 100) + 100) % 100, 2);
-    else
-        p = put_digits_or_raise(world, p, t.year, 4);
-    p = put_digits_or_raise(world, p, t.month, 2);
-    p = put_digits_or_raise(world, p, t.day, 2);
-    p = put_digits_or_raise(world, p, t.hour, 2);
-    p = put_digits_or_raise(world, p, t.minute, 2);
-    p = put_digits_or_raise(world, p, t.second, 2);
-    if (!utc_time) {
-        char* dot = p;
-        *p++ = '.';
-        p = put_digits_or_raise(world, p, t.millisecond, 3);
-        while (p > dot + 1 && p[-1] == '0')
-            --p;
-        if (p == dot + 1)
-            p = dot;
-    }
     // Zero seconds are left out in BER, in DER only when asked, never in CER.
     const uint32_t compat = world->codecs.berDecoder.compatFlags;
     bool drop = !der && !cer;
     if (der)
         drop = (compat & (utc_time ? 0x04u : 0x02u)) != 0;
-    if (drop && p - text >= 2 && p[-1] == '0' && p[-2] == '0')
-        p -= 2;
-
-    if (t.utc) {
-        *p++ = 'Z';
-    } else if (!utc_time && (der || cer)) {
+    char text[TIME_TEXT_SIZE];
+    const uint32_t n = time_record_to_text(world, t, utc_time, drop, text);
+    // The canonical rules take UTC only (a UTCTime with an offset when the compatibility word
+    // allows it).
+    if (!t.utc && (der || cer) && (!utc_time || (t.offset != 0 && !(compat & 0x20u))))
         raise_error(world, MSG_ENC_TIME_NOT_UTC, nullptr);
-    } else if (t.offset != 0) {
-        if (utc_time && (der || cer) && !(compat & 0x20u))
-            raise_error(world, MSG_ENC_TIME_NOT_UTC, nullptr);
-        int32_t offset = t.offset;
-        *p++ = offset < 0 ? '-' : '+';
-        if (offset < 0)
-            offset = -offset;
-        p = put_digits_or_raise(world, p, offset / 60, 2);
-        p = put_digits_or_raise(world, p, offset % 60, 2);
-    } else if (utc_time) {
-        *p++ = 'Z';
-    }
-    *p = '\0';
-    const auto n = uint32_t(p - text);
+
     if (tracing(world)) {
         char quoted[44];
         std::snprintf(quoted, sizeof quoted, "\"%s\"", text);
@@ -625,7 +531,7 @@ uint32_t ber_enc_time_text(const ber_enc_kind_call& call) {
     char normal[256];
     if (world->encodingRules == VYR_DER || world->encodingRules == VYR_CER) {
         std::string copy(text, length);
-        if (!normalize_time(world, copy.c_str(), normal))
+        if (iso8601_normalize(world, copy.c_str(), normal) != 0)
             raise_error(world, MSG_ENC_TIME_RANGE, nullptr);
         text = normal;
         length = strnlen(normal, sizeof normal - 1);

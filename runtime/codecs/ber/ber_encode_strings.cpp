@@ -279,7 +279,7 @@ void read_bits(VyrGlobal* world, const ct_type_entry* type, const unsigned char*
     bit_count = std::min(bit_count, room_bits);
     // Named bits in canonical mode: trailing 0 bits are dropped (X.690 11.2.2).
     if (type->first_index != 0 && ber_enc_canonical(world)) {
-        while (bit_count > 0 && !(data[(bit_count - 1) / 8] & (0x80 >> ((bit_count - 1) % 8)))) --bit_count;
+        bit_count = bits_used_length(data, bit_count);
     }
     p.add(data, (bit_count + 7) / 8);
     p.finish_bits(bit_count);

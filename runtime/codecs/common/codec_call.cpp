@@ -103,6 +103,24 @@ int32_t trapped_body(VyrGlobal* world, void* argument) {
 
 } // namespace
 
+const ct_type_entry* codec_pdu_type(const VyrGlobal* world, int32_t number) {
+    // The value API's option word: PDU numbers are type indexes counted from 1.
+    constexpr uint32_t API_PDU_IS_TYPE_INDEX = 0x2;
+    const control_table* table = world->controlTable;
+    int64_t index = -1;
+    if (world->extendedFlags & XF_TYPE_INDEX) {
+        index = number;
+    } else if (number >= 1) {
+        if (world->valueApi.optionBits & API_PDU_IS_TYPE_INDEX)
+            index = number;
+        else if (number <= table->pdu_count && table->pdu_table && table->pdu_table[number - 1] != CT_NO_TYPE)
+            index = table->pdu_table[number - 1];
+    }
+    if (index < 0 || index >= table->type_count)
+        return nullptr;
+    return &table->type_table[index];
+}
+
 void codec_call_open(VyrGlobal* world, codec_call& call, const codec_call_steps* steps, bool decoding,
                      uint32_t flags) {
     call = codec_call{};
@@ -139,18 +157,6 @@ int32_t codec_call_run(VyrGlobal* world, codec_call& call) {
     world->internalFlags &= ~(IF_CHECKER_RUNNING | IF_FAULT_HANDLED | IF_FRONT_TO_BACK);
     world->internalFlags |= call.outerDirection;
     return code;
-}
-
-const ct_type_entry* codec_pdu_type(const VyrGlobal* world, int32_t n, bool type_indexes) {
-    const control_table* table = world->controlTable;
-    if (type_indexes)
-        return n >= 0 && n < table->type_count ? &table->type_table[n] : nullptr;
-    if (n < 1 || n > table->pdu_count || !table->pdu_table)
-        return nullptr;
-    uint16_t index = table->pdu_table[n - 1];
-    if (index == CT_NO_TYPE || index >= table->type_count)
-        return nullptr;
-    return &table->type_table[index];
 }
 
 void codec_call_enter(VyrGlobal* world, codec_call& call, int32_t number) {

@@ -72,6 +72,12 @@ struct codec_call {
     uint32_t outerDirection;        // the world's IF_FRONT_TO_BACK
 };
 
+// The type entry of PDU `number` of the world's control table: a type index counted from 0
+// under the world's XF_TYPE_INDEX, or from 1 under the value API's option 0x2, else the PDU
+// table's entry (from 1). Null when the number names no type (CT_NO_TYPE, or an index outside
+// the type table); the entry raises row 3 then.
+const ct_type_entry* codec_pdu_type(const VyrGlobal* world, int32_t number);
+
 // Fills `call` for one call of `world` with `flags`: the steps, the direction, nested or not
 // (a nested call runs inside a running one), TRAPPING set exactly when ARM_TRAP is clear, and
 // what the call puts back at its end.
@@ -86,12 +92,6 @@ void codec_call_input(codec_call& call, VyrBuf* input, bool in_place);
 // a fault is trapped; then the world's error chain and direction are put back and the per-call
 // bits cleared. Returns the call's code.
 int32_t codec_call_run(VyrGlobal* world, codec_call& call);
-
-// The type entry of PDU number `n` of the world's control table, or null when the number names
-// none: with `type_indexes` (XF_TYPE_INDEX) the number is a type index counted from 0,
-// otherwise it indexes the PDU table from 1 (CT_NO_TYPE and indexes outside the type table
-// name none).
-const ct_type_entry* codec_pdu_type(const VyrGlobal* world, int32_t n, bool type_indexes);
 
 // The start of a body: the call's operation and direction, no first error yet, and the
 // bottom frame of the error chain with `number` (the PDU number, 0 while unknown).

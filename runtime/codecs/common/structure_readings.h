@@ -51,3 +51,57 @@ bool relay_safe_table(const VyrGlobal* world);
 // last component or right after the extension additions (before a second root part); else
 // the last component with any of the extension bits 0x88.
 uint32_t unknown_extension_container(VyrGlobal* world, const ct_type_entry* type);
+
+// Whether the SIZE constraint of a string or list type is extensible: its constraint run holds
+// a SIZE entry whose nested run starts with a root-and-extension entry (the walk follows nested
+// runs a few levels deep). A value beyond the root's upper bound is then no error of the codec.
+bool size_constraint_extensible(const VyrGlobal* world, const ct_type_entry* type);
+
+// The identifier of a component's field entry, or null when the table keeps none.
+inline const char* table_field_name(const VyrGlobal* world, const ct_field_entry* field) {
+    const control_table* table = world->controlTable;
+    if (!(field->field_flags & FF_NAME_FIRST) || !table || !table->aux_table)
+        return nullptr;
+    return reinterpret_cast<const char*>(table->aux_table[field->aux_index]);
+}
+
+// Whether a field is removed: it has no storage and takes no part in encodings (the DEFAULT
+// flag without OPTIONAL).
+inline bool field_removed(const ct_field_entry* field) {
+    return (field->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == FF_DEFAULT;
+}
+// Whether a field is mandatory: neither OPTIONAL nor DEFAULT.
+inline bool field_mandatory(const ct_field_entry* field) {
+    return (field->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == 0;
+}
+// Whether a component of the SET or SEQUENCE value at `value` is present: a root component
+// that is neither OPTIONAL nor DEFAULT always is; another one when its presence bit is set or,
+// without a presence bit, when the pointer in its slot is not null. A removed field is not.
+bool component_present(const ct_type_entry* type, const ct_field_entry* field, const unsigned char* value);
+
+// The presence rules of the extension additions of a SET or SEQUENCE value (X.680 25.*: an
+// absent mandatory addition, or an absent mandatory member of a present group, may be followed
+// by no present addition). Walks the components with a cut that starts at the component count:
+// the first absent mandatory member of a group, or an absent mandatory single addition, lowers
+// the cut. A present group or addition that ends after the cut raises row 86 ("Mandatory field
+// is not present in extension group") when the cut was set by that group, row 68 ("Mandatory
+// extension field is not present") otherwise, with the number of the component at the cut,
+// which `frame` (when given) names first. Returns the number of leading components that take
+// part in the encoding: the first component of the last addition when that is a group that set
+// the cut, else the cut.
+uint32_t extension_presence_check(VyrGlobal* world, const ct_type_entry* type, const unsigned char* value,
+                                  error_context_node* frame);
+
+// True when the BIT STRING whose name-table block is at aux index `index` has named bits (the
+// block's first word counts them in its low 16 bits).
+bool bit_string_has_named_bits(const VyrGlobal* world, uint32_t index);
+
+// The component (1-based) of an extensible SET or SEQUENCE of a relay-safe table that holds
+// its unknown extension additions, when it has the holder's shape {a BIT STRING mask (kind 3),
+// a list of {length, encoding}}; 0 when there is none.
+uint32_t relay_extension_container(VyrGlobal* world, const ct_type_entry* type);
+// Calls `visit` with each kept encoding of a holder value (the holder's form at `value`), in
+// list order: those whose mask bit is set (a mask shorter than the list keeps the rest). Row 71
+// for a list whose items are missing; row 124 for a list form the holder never has.
+void visit_kept_extensions(VyrGlobal* world, const ct_type_entry* holder, const unsigned char* value,
+                           void (*visit)(void* context, const unsigned char* data, uint64_t length), void* context);

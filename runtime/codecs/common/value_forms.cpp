@@ -4,7 +4,87 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/core/diagnostics.h"
 #include "runtime/core/useful_time.h"
+
+namespace {
+
+// Row 72: "Out-of-range value in time type".
+constexpr int32_t ROW_TIME_DIGITS = 72;
+
+} // namespace
+
+char* put_digits_checked(VyrGlobal* world, char* text, int64_t number, int n) {
+    int64_t limit = 1;
+    for (int i = 0; i < n; ++i)
+        limit *= 10;
+    if (number < 0 || number >= limit)
+        raise_error(world, ROW_TIME_DIGITS, nullptr);
+    for (int i = n; i-- > 0;) {
+        text[i] = char('0' + number % 10);
+        number /= 10;
+    }
+    return text + n;
+}
+
+void time_record_check(VyrGlobal* world, const VyrTimeRecord& record, bool utc_time) {
+    struct range {
+        int32_t row;
+        int16_t value;
+        int16_t low;
+        int16_t high;
+    };
+    const range ranges[] = {
+        {73, record.month, 1, 12},   {74, record.day, 1, 31},    {75, record.hour, 0, 23},
+        {76, record.minute, 0, 59},  {77, record.second, 0, 59},
+        {78, record.millisecond, 0, int16_t(utc_time ? 0 : 999)},
+    };
+    for (const range& each : ranges) {
+        if (each.value < each.low || each.value > each.high) {
+            int64_t value = each.value;
+            raise_error(world, each.row, &value);
+        }
+    }
+}
+
+uint32_t time_record_to_text(VyrGlobal* world, const VyrTimeRecord& record, bool utc_time, bool drop_zero_seconds,
+                             char* text) {
+    char* p = text;
+    if (utc_time) {
+        int64_t year = record.year % 100;
+        p = put_digits_checked(world, p, year < 0 ? year + 100 : year, 2);
+    } else {
+        p = put_digits_checked(world, p, record.year, 4);
+    }
+    for (int16_t field : {record.month, record.day, record.hour, record.minute, record.second})
+        p = put_digits_checked(world, p, field, 2);
+    bool fraction = false;
+    if (!utc_time) {
+        char* dot = p;
+        *p++ = '.';
+        p = put_digits_checked(world, p, record.millisecond, 3);
+        while (p > dot + 1 && p[-1] == '0')
+            --p;
+        if (p == dot + 1)
+            p = dot;
+        else
+            fraction = true;
+    }
+    if (drop_zero_seconds && !fraction && p[-2] == '0' && p[-1] == '0')
+        p -= 2;
+    if (record.utc) {
+        *p++ = 'Z';
+    } else if (record.offset != 0) {
+        int64_t minutes = record.offset < 0 ? -int64_t(record.offset) : record.offset;
+        *p++ = record.offset < 0 ? '-' : '+';
+        p = put_digits_checked(world, p, minutes / 60, 2);
+        p = put_digits_checked(world, p, minutes % 60, 2);
+    } else if (utc_time) {
+        *p++ = 'Z';
+    }
+    *p = 0;
+    return uint32_t(p - text);
+}
 
 uint32_t base128_size(uint64_t value) {
     uint32_t n = 1;

@@ -8,6 +8,36 @@
 
 #include "runtime/core/control_table.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/core/world.h"
+
+// The universal tag numbers that a character-string type's kind datum holds and that change how
+// its characters are checked, converted or named by every codec family.
+constexpr uint32_t DATUM_UTF8 = 12;
+constexpr uint32_t DATUM_UTC_TIME = 23;
+constexpr uint32_t DATUM_GENERALIZED_TIME = 24;
+constexpr uint32_t DATUM_OID_IRI = 35;
+constexpr uint32_t DATUM_RELATIVE_OID_IRI = 36;
+
+// The room of a time record's text (time_record_to_text): its characters and a NUL.
+constexpr uint32_t TIME_TEXT_SIZE = 32;
+
+// Writes `number` as exactly n decimal digits at `text` and returns the position after them;
+// a negative number or one with more than n digits raises row 72 ("Out-of-range value in time
+// type").
+char* put_digits_checked(VyrGlobal* world, char* text, int64_t number, int n);
+// Raises rows 73-78 (the time field that is out of range: month 1-12, day 1-31, hour 0-23,
+// minute and second 0-59, millisecond 0-999) for the first field of the record outside its
+// range; the millisecond of a UTCTime (`utc_time`) must be 0.
+void time_record_check(VyrGlobal* world, const VyrTimeRecord& record, bool utc_time);
+// Writes the X.680 text of a UTCTime (`utc_time`) or GeneralizedTime time record into `text`
+// (TIME_TEXT_SIZE octets), NUL-terminated, and returns its length: the year in 4 digits (2 for
+// UTCTime), month, day, hour, minute and second in 2 digits each (the zero seconds of a value
+// without fraction left out with `drop_zero_seconds`), for GeneralizedTime the milliseconds as
+// "." and up to 3 digits without trailing zeros, then "Z" for UTC, a sign and hhmm for an
+// offset, nothing for a local GeneralizedTime and "Z" for a UTCTime without offset. A field
+// that does not fit its digits raises row 72.
+uint32_t time_record_to_text(VyrGlobal* world, const VyrTimeRecord& record, bool utc_time, bool drop_zero_seconds,
+                             char* text);
 
 // The number of octets of `value` as a base-128 subidentifier (1 to 10).
 uint32_t base128_size(uint64_t value);

@@ -32,7 +32,7 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         json_raise(world, 5, CT_FORMAT_VERSION);
     if (!type_indexes ? table->pdu_count == 1 : table->type_count == 2)
         *call.pdu = 1;
-    const ct_type_entry* type = codec_pdu_type(world, *call.pdu, type_indexes);
+    const ct_type_entry* type = codec_pdu_type(world, *call.pdu);
     if (!type)
         json_raise(world, 3, *call.pdu);
     world->pduNumber = *call.pdu;

@@ -24,7 +24,7 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     world->pduNumber = call.number;
     if (table->format_version != CT_FORMAT_VERSION)
         json_raise(world, 5, CT_FORMAT_VERSION);
-    const ct_type_entry* type = codec_pdu_type(world, call.number, (world->extendedFlags & XF_TYPE_INDEX) != 0);
+    const ct_type_entry* type = codec_pdu_type(world, call.number);
     if (!type)
         json_raise(world, 3, call.number);
     if (!(table->flags & (CT_AUTOENCDEC | CT_CONSTRAINTS)))

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/codecs/per/per_positions.h"
@@ -276,22 +277,16 @@ void per_enc_bit_string(VyrGlobal* world, const ct_type_entry* type) {
     per_size_plan plan;
     per_size_bounds(world, type, &plan.lb, &plan.ub);
     bool extensible = per_size_extensible(world, type);
-    auto bit_at = [&](uint64_t i) { return (data[i / 8] >> (7 - i % 8)) & 1; };
-    auto last_one = [&](uint64_t limit) {
-        while (limit > 0 && !bit_at(limit - 1))
-            --limit;
-        return limit;
-    };
     // Named bits (X.691 16.2, 16.3): trailing zero bits go, down to the lower bound at most;
     // a value shorter than the lower bound gets zero bits added.
     uint64_t sent = n;
     if (bit_string_has_named_bits(world, type->first_index)) {
         if (!(flags & (TF_BOUND_ENTRY | TF_UPPER_BOUND))) {
-            if (!(per_compat_flags(world) & PER_COMPAT_KEEP_TRAILING_ZEROS)) sent = last_one(n);
+            if (!(per_compat_flags(world) & PER_COMPAT_KEEP_TRAILING_ZEROS)) sent = bits_used_length(data, n);
         } else if (n < plan.lb) {
             sent = plan.lb;
         } else if (n > plan.lb) {
-            sent = std::max(plan.lb, last_one(n));
+            sent = std::max(plan.lb, bits_used_length(data, n));
         }
         if (kind != K_BIT_STRING_1 && !extensible && plan.ub != PER_NO_UPPER_BOUND && sent > plan.ub)
             per_raise_number(world, ROW_SIZE, int64_t(sent));

@@ -206,5 +206,3 @@ int per_visible_constraint_huge(VyrGlobal* world, const ct_type_entry* type, uin
                                 const unsigned char* octets);
 // True for the known-multiplier character string types (universal tags 18, 19, 22, 26, 28, 30).
 bool is_known_multiplier_string(uint32_t tag);
-// True when the BIT STRING whose name-table block is at aux index `index` has named bits.
-bool bit_string_has_named_bits(VyrGlobal* world, uint32_t index);

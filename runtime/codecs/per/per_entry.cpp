@@ -110,7 +110,7 @@ void trace_total(VyrGlobal* world, const ct_type_entry* type, int64_t octets, ui
 void end_trace(VyrGlobal* world) {
     if (!(world->internalFlags & IF_TRACING))
         return;
-    ber_trace_release(world);
+    release_temp_block(world);
     world->internalFlags &= ~IF_TRACING;
 }
 

@@ -239,75 +239,11 @@ void per_dec_oid_list(VyrGlobal* world, const ct_type_entry* type) {
 
 // --- UTCTime and GeneralizedTime ---------------------------------------------------------
 
-char* put_digits_checked(VyrGlobal* world, char* text, int64_t number, int n) {
-    int64_t limit = 1;
-    for (int i = 0; i < n; ++i)
-        limit *= 10;
-    if (number < 0 || number >= limit) raise_error(world, ROW_TIME_DIGITS, nullptr);
-    for (int i = n; i-- > 0;) {
-        text[i] = char('0' + number % 10);
-        number /= 10;
-    }
-    return text + n;
-}
-
-uint32_t per_time_text(VyrGlobal* world, const VyrTimeRecord& record, bool utc, uint32_t compat, char* text) {
-    char* p = text;
-    if (utc) {
-        int64_t year = record.year % 100;
-        p = put_digits_checked(world, p, year < 0 ? year + 100 : year, 2);
-    } else {
-        p = put_digits_checked(world, p, record.year, 4);
-    }
-    for (int16_t field : {record.month, record.day, record.hour, record.minute, record.second})
-        p = put_digits_checked(world, p, field, 2);
-    bool fraction = false;
-    if (!utc) {
-        *p++ = '.';
-        p = put_digits_checked(world, p, record.millisecond, 3);
-        while (p[-1] == '0')
-            --p;
-        if (p[-1] == '.')
-            --p;
-        else
-            fraction = true;
-    }
-    bool drop_zero_seconds = utc ? (compat & PER_COMPAT_UTC_NO_ZERO_SECONDS) : (compat & PER_COMPAT_GEN_NO_ZERO_SECONDS);
-    if (drop_zero_seconds && !fraction && p[-2] == '0' && p[-1] == '0') p -= 2;
-    if (record.utc) {
-        *p++ = 'Z';
-    } else if (record.offset != 0) {
-        int64_t minutes = record.offset < 0 ? -int64_t(record.offset) : record.offset;
-        *p++ = record.offset < 0 ? '-' : '+';
-        p = put_digits_checked(world, p, minutes / 60, 2);
-        p = put_digits_checked(world, p, minutes % 60, 2);
-    } else if (utc) {
-        *p++ = 'Z';
-    }
-    *p = 0;
-    return uint32_t(p - text);
-}
-
 bool per_parse_time_text(const char* text, VyrTimeRecord* record, const ct_type_entry* type) {
     *record = VyrTimeRecord{};
     int32_t position = 0;
     int32_t result = time_text_fields(text, record, type, &position, false, false);
     return result != 0 || size_t(position) != std::strlen(text);
-}
-
-void per_check_time_fields(VyrGlobal* world, const VyrTimeRecord& record, bool utc) {
-    struct range {
-        int32_t row;
-        int16_t value;
-        int16_t low;
-        int16_t high;
-    };
-    const range ranges[] = {
-        {73, record.month, 1, 12},   {74, record.day, 1, 31},    {75, record.hour, 0, 23},
-        {76, record.minute, 0, 59},  {77, record.second, 0, 59}, {78, record.millisecond, 0, int16_t(utc ? 0 : 999)},
-    };
-    for (const range& each : ranges)
-        if (each.value < each.low || each.value > each.high) raise_number(world, each.row, each.value);
 }
 
 namespace {
@@ -326,10 +262,11 @@ void per_enc_time(VyrGlobal* world, const ct_type_entry* type) {
     VyrTimeRecord record{};
     std::memcpy(&record, value, std::min<size_t>(sizeof record, type->c_size));
     bool utc = type->kind == K_UTC_TIME;
-    if (!(world->operationFlags & CONSTRAIN)) per_check_time_fields(world, record, utc);
+    if (!(world->operationFlags & CONSTRAIN)) time_record_check(world, record, utc);
     uint32_t compat = per_compat_flags(world);
-    char text[PER_TIME_TEXT_LIMIT];
-    uint32_t n = per_time_text(world, record, utc, compat, text);
+    char text[TIME_TEXT_SIZE];
+    bool drop_zero_seconds = (compat & (utc ? PER_COMPAT_UTC_NO_ZERO_SECONDS : PER_COMPAT_GEN_NO_ZERO_SECONDS)) != 0;
+    uint32_t n = time_record_to_text(world, record, utc, drop_zero_seconds, text);
     if (tracing(world)) {
         trace_length_field(world, 8ull * n);
         trace_fmt_string(world, reinterpret_cast<const unsigned char*>(text), n);
@@ -377,5 +314,5 @@ void per_dec_time(VyrGlobal* world, const ct_type_entry* type) {
         raise_error(world, MSG_MISENCODED, nullptr);
     unsigned char* value = per_value_address(world);
     std::memcpy(value, &record, std::min<size_t>(sizeof record, type->c_size));
-    if (!(world->operationFlags & CONSTRAIN)) per_check_time_fields(world, record, type->kind == K_UTC_TIME);
+    if (!(world->operationFlags & CONSTRAIN)) time_record_check(world, record, type->kind == K_UTC_TIME);
 }

@@ -52,19 +52,11 @@ void per_enc_oid_arc(VyrGlobal* world, uint32_t position, uint32_t arc, uint64_t
 // The longest time text that the decoder accepts (one below it).
 constexpr uint32_t PER_TIME_TEXT_LIMIT = 32;
 
-// Writes `number` as exactly n decimal digits at `text` and returns the position after them;
-// a negative number or one with more than n digits raises row 72.
-char* put_digits_checked(VyrGlobal* world, char* text, int64_t number, int n);
-// Writes the X.680 text of the time record (GeneralizedTime unless `utc`) into `text`, which
-// holds PER_TIME_TEXT_LIMIT characters, NUL-terminated; returns its length. `compat` is the
-// world's compatibility word (zero seconds left out).
-uint32_t per_time_text(VyrGlobal* world, const VyrTimeRecord& record, bool utc, uint32_t compat, char* text);
+// (The text of a time record and its field checks are the codecs' common value forms:
+// time_record_to_text and time_record_check.)
 // Fills the time record (cleared first) from a NUL-terminated text; true on a malformed text
 // or one with characters after the zone.
 bool per_parse_time_text(const char* text, VyrTimeRecord* record, const ct_type_entry* type);
-// Raises rows 73-78 for the first field of the record outside its range (the millisecond of
-// a UTCTime must be 0).
-void per_check_time_fields(VyrGlobal* world, const VyrTimeRecord& record, bool utc);
 
 // --- Characters ---
 

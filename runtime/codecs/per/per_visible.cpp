@@ -242,10 +242,3 @@ bool is_known_multiplier_string(uint32_t tag) {
     }
 }
 
-bool bit_string_has_named_bits(VyrGlobal* world, uint32_t index) {
-    const control_table* table = world ? world->controlTable : nullptr;
-    if (index == 0 || !table || !table->aux_table)
-        return false;
-    // the block's first word holds the count of named bits in its low 16 bits
-    return (table->aux_table[index] & 0xFFFF) != 0;
-}

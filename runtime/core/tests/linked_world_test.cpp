@@ -152,7 +152,7 @@ struct RealCodec {
             code = e.code;
         }
         if (tracing)
-            ber_trace_release(w);
+            release_temp_block(w);
         w->internalFlags &= ~IF_TRACING;
         if (code == 0) {
             encoding = octets.out;
@@ -193,7 +193,7 @@ struct RealCodec {
             block = nullptr;
         }
         if (tracing)
-            ber_trace_release(w);
+            release_temp_block(w);
         w->internalFlags &= ~(IF_TRACING | IF_FRONT_TO_BACK);
         *output = block;
         return code;

@@ -10,6 +10,7 @@
 
 #include "runtime/core/octet_print.h"
 #include "runtime/core/octet_text.h"
+#include "runtime/core/oid_text.h"
 #include "runtime/core/tests/print_capture.h"
 #include "runtime/core/tests/test_world.h"
 
@@ -268,6 +269,81 @@ TEST(GeneralizedTimeText, FormsFractionsAndZones) {
     EXPECT_EQ(r.millisecond, 250);
     EXPECT_EQ(r.offset, 60);
     EXPECT_EQ(r.utc, 0);
+}
+
+// The time parser on a text with its length: the fields, the fraction of the last field read,
+// the zone, and the number of the field that fails.
+TEST(UsefulTimeParse, FieldsFractionsAndFailures) {
+    struct parse_case {
+        const char* text;
+        bool utc_time;
+        int32_t code;
+        int16_t hour, minute, second, millisecond;
+        uint8_t utc;
+    };
+    const parse_case cases[] = {
+        {"19991231235900.3Z", false, 0, 23, 59, 0, 300, 1},    // a tenth of a second: 300 ms, UTC
+        {"9912312359", true, 8, 23, 59, 0, 0, 0},               // a UTCTime without its zone
+        {"199912", false, 3, 0, 0, 0, 0, 0},                    // year and month only: the day fails
+        {"1999123112.5", false, 0, 12, 30, 0, 0, 0},            // half an hour, local time
+        {"1999123112,25", false, 0, 12, 15, 0, 0, 0},           // a comma marks the fraction too
+        {"19991231120000.1239", false, 0, 12, 0, 0, 124, 0},    // rounded half up to milliseconds
+        {"19991231120000.9999", false, 0, 12, 0, 0, 999, 0},    // a quotient ending in 9 stays
+        {"9912312359.5Z", true, 6, 23, 59, 0, 0, 0},            // no fraction in a UTCTime
+        {"19991231120000+0130", false, 0, 12, 0, 0, 0, 0},
+        {"19991231120000+01", false, 8, 12, 0, 0, 0, 0},        // an offset needs its minutes
+        {"1999", false, 2, 0, 0, 0, 0, 0},
+        {"19a9", false, 1, 0, 0, 0, 0, 0},
+    };
+    for (const parse_case& c : cases) {
+        const char* text = c.text;
+        auto remaining = uint32_t(std::strlen(text));
+        VyrTimeRecord r{};
+        EXPECT_EQ(useful_time_parse(&text, &remaining, &r, c.utc_time), c.code) << c.text;
+        if (c.code != 0) continue;
+        EXPECT_EQ(remaining, 0u) << c.text;
+        EXPECT_EQ(r.hour, c.hour) << c.text;
+        EXPECT_EQ(r.minute, c.minute) << c.text;
+        EXPECT_EQ(r.second, c.second) << c.text;
+        EXPECT_EQ(r.millisecond, c.millisecond) << c.text;
+        EXPECT_EQ(r.utc, c.utc) << c.text;
+    }
+    VyrTimeRecord r{};
+    const char* text = "19991231120000+0130";
+    uint32_t remaining = 19;
+    ASSERT_EQ(useful_time_parse(&text, &remaining, &r, false), 0);
+    EXPECT_EQ(r.offset, 90);
+    // Characters after the zone are left to the caller; the NUL-terminated form refuses them.
+    text = "19991231120000Zx";
+    remaining = 16;
+    EXPECT_EQ(useful_time_parse(&text, &remaining, &r, false), 0);
+    EXPECT_EQ(remaining, 1u);
+    EXPECT_EQ(useful_time_parse("19991231120000Zx", false, &r), TIME_PARSE_TRAILING);
+}
+
+// The limits of the first three arcs: at most 2, below 40 under 0 and 1, 1 to 26 under 0.0;
+// a broken limit raises row 180 (0010S) with the arc's position.
+TEST(OidArcCheck, FirstThreeArcs) {
+    struct arcs_case {
+        uint64_t arcs[3];
+        bool fails;
+    };
+    const arcs_case cases[] = {
+        {{1, 2, 840}, false}, {{2, 999, 3}, false}, {{0, 0, 1}, false}, {{0, 0, 26}, false},
+        {{3, 1, 1}, true},    {{1, 40, 1}, true},   {{0, 0, 0}, true},  {{0, 0, 27}, true},
+    };
+    for (const arcs_case& c : cases) {
+        TestWorld t;
+        int32_t code = t.call([&] {
+            uint64_t first = 0;
+            for (int32_t i = 0; i < 3; ++i)
+                oid_arc_check(&t.w, i, c.arcs[i], &first);
+        });
+        EXPECT_EQ(code != 0, c.fails) << c.arcs[0] << "." << c.arcs[1] << "." << c.arcs[2];
+        if (c.fails) {
+            EXPECT_NE(t.message().find("0010S"), std::string::npos) << t.message();
+        }
+    }
 }
 
 TEST(DateArithmetic, SecondsAndDates) {

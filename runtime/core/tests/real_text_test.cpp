@@ -132,7 +132,7 @@ struct TracingWorld {
         world->internalFlags |= IF_TRACING;
         trace_reset(world.get());
     }
-    ~TracingWorld() { ber_trace_release(world.get()); }
+    ~TracingWorld() { release_temp_block(world.get()); }
     std::string text() { return world->inner->traceRecords.traceText; }
 };
 

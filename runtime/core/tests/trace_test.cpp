@@ -32,7 +32,7 @@ struct TraceWorld : CaptureWorld {
         trace_printer_slots[TRACE_SLOT_JSON] = json_trace_print;
         world->chopLength = 35;
     }
-    ~TraceWorld() { ber_trace_release(get()); }
+    ~TraceWorld() { release_temp_block(get()); }
     VyrTraceRecordFields& f() { return world->inner->traceRecords; }
     // Sets the item of one BER tag: its type (or none), tag, length and form.
     void tag(const ct_type_entry* type, uint16_t tag_word, int32_t length, bool constructed) {
@@ -310,7 +310,7 @@ TEST(BerTrace, ReleaseFreesAnUnprintedChain) {
         ber_trace_end(world.get());
     }
     ASSERT_NE(trace_current_record(world.get())->next, nullptr);
-    ber_trace_release(world.get());     // the sanitizer build sees a leak otherwise
+    release_temp_block(world.get());     // the sanitizer build sees a leak otherwise
     EXPECT_EQ(trace_current_record(world.get())->next, nullptr);
     EXPECT_EQ(world.output(), "");
 }

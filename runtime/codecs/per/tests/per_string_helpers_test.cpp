@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/codecs/common/value_forms.h"
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_strings.h"
 #include "runtime/core/tests/test_world.h"
@@ -71,8 +72,10 @@ TEST(PerTimeText, WritesTheTextOfBothTypes) {
     };
     for (const row& r : rows) {
         TestWorld t;
-        char text[PER_TIME_TEXT_LIMIT];
-        uint32_t n = per_time_text(&t.w, r.value, r.utc, r.compat, text);
+        char text[TIME_TEXT_SIZE];
+        // The compatibility word's bits that leave zero seconds out: 0x02 GeneralizedTime, 0x04 UTCTime.
+        bool drop = (r.compat & (r.utc ? 0x04u : 0x02u)) != 0;
+        uint32_t n = time_record_to_text(&t.w, r.value, r.utc, drop, text);
         EXPECT_EQ(std::string(text), r.text) << r.label;
         EXPECT_EQ(n, std::strlen(r.text)) << r.label;
     }
@@ -80,8 +83,9 @@ TEST(PerTimeText, WritesTheTextOfBothTypes) {
 
 TEST(PerTimeText, AYearOfFiveDigitsIsRefused) {
     TestWorld t;
-    char text[PER_TIME_TEXT_LIMIT];
-    EXPECT_EQ(t.call([&] { per_time_text(&t.w, record(12024, 1, 1, 0, 0, 0, 0, 0, 1), false, 0, text); }), 12);
+    char text[TIME_TEXT_SIZE];
+    EXPECT_EQ(t.call([&] { time_record_to_text(&t.w, record(12024, 1, 1, 0, 0, 0, 0, 0, 1), false, false, text); }),
+              12);
 }
 
 TEST(PerParseTimeText, ScansFieldsFractionsAndZones) {
@@ -138,11 +142,11 @@ TEST(PerCheckTimeFields, NamesTheFirstFieldOutOfRange) {
     };
     for (const row& r : rows) {
         TestWorld t;
-        EXPECT_EQ(t.call([&] { per_check_time_fields(&t.w, r.value, r.utc); }), 12) << r.message;
+        EXPECT_EQ(t.call([&] { time_record_check(&t.w, r.value, r.utc); }), 12) << r.message;
         EXPECT_NE(t.message().find(r.message), std::string::npos) << t.message();
     }
     TestWorld t;
-    EXPECT_EQ(t.call([&] { per_check_time_fields(&t.w, record(2024, 12, 31, 23, 59, 59, 999, 0, 1), false); }), 0);
+    EXPECT_EQ(t.call([&] { time_record_check(&t.w, record(2024, 12, 31, 23, 59, 59, 999, 0, 1), false); }), 0);
 }
 
 TEST(Utf8EncodeUnit, GivesTheSequenceOrNothingForNonCharacters) {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/core/tests/table_builder.h"
 

@@ -1,0 +1,257 @@
+// XER and CXER rows through the shared codec row runner: each value of
+// testdata/values/xer_rows.asn is encoded and the text compared byte for byte with the text
+// worked out from X.693 below. Encode only until the XER decoder is built.
+//
+// Working (X.693; basic XER lays out two spaces a level, one element a line; CXER and the
+// compact form write no white space between tags, CXER no declaration):
+//   8.3/9: the PDU's element is named by its type, a component by its identifier, a list
+//     element by the list's element identifier or its builtin type name ("INTEGER"); BOOLEAN,
+//     ENUMERATED and NULL values are empty elements ("<true/>", "<blue/>"), and in lists the
+//     BOOLEAN and ENUMERATED values stand without an enclosing element (value lists).
+//   11.x (character strings): '<', '&' and '>' are escaped as "&lt;", "&amp;", "&gt;";
+//     control characters are the empty elements of Table 3 ("<soh/>"); XER writes a character
+//     outside ASCII as a character reference ("&#x03B1;"), CXER as its UTF-8 octets (CE B1).
+//   OCTET STRING hexadecimal digits (upper case); BIT STRING '0'/'1', a type with named bits
+//     without its trailing 0 bits (X.693 on NamedBitList); basic XER may put white space between
+//     them: this encoder groups four octets (eight digits) and eight bits.
+//   REAL: NR3 with the mantissa normalised to one leading digit, no trailing zeros, the
+//     exponent in decimal ("1.5E0", "1E-1"); "-0"; the special values as the empty elements
+//     <PLUS-INFINITY/>, <MINUS-INFINITY/>, <NOT-A-NUMBER/>.
+//   OBJECT IDENTIFIER: the arcs in decimal joined with "."; GeneralizedTime as its text with the
+//     fraction's trailing zeros removed ("19991231235900.5Z").
+//   CXER (X.693 clause 9 canonical rules): a DEFAULT component is written even when absent (its
+//     default value), SET OF elements in the order of their encodings' octets ("<INTEGER>10<"
+//     sorts before "<INTEGER>9<" as '1' < '9').
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "integration/common/codec_rows.h"
+#include "runtime/codecs/common/structure_readings.h"
+#include "runtime/codecs/xer/xer_encoder.h"
+#include "runtime/core/value_layout.h"
+#include "runtime/values/value_representation.h"
+
+namespace {
+
+constexpr const char* M = "values/xer_rows.asn";
+constexpr const char* OPTIONS = "-xer -cxer -debug";
+constexpr codec X = codec::xer;
+constexpr codec C = codec::cxer;
+constexpr codec_expect ERROR = codec_expect::encode_error;
+constexpr uint32_t KEEP = codec_rows_keep_declaration;
+
+// The text of a character-string value, to be changed in place (the value notation cannot
+// give octets that the string type does not allow).
+unsigned char* string_text(const ct_type_entry* type, void* value) {
+    value_contents contents{};
+    if (!read_value_contents(type, value, &contents) || contents.data == nullptr) {
+        ADD_FAILURE() << "no string contents";
+        return nullptr;
+    }
+    return const_cast<unsigned char*>(contents.data);
+}
+// "aXb" becomes "a" E9 "b".
+void put_e9(VyrGlobal*, const ct_type_entry* type, void* value) {
+    if (unsigned char* text = string_text(type, value)) text[1] = 0xE9;
+}
+// "XYZ" becomes ED A0 80, the UTF-8 form of the surrogate D800.
+void put_surrogate(VyrGlobal*, const ct_type_entry* type, void* value) {
+    if (unsigned char* text = string_text(type, value)) {
+        text[0] = 0xED;
+        text[1] = 0xA0;
+        text[2] = 0x80;
+    }
+}
+// A CHOICE with no alternative chosen.
+void select_none(VyrGlobal*, const ct_type_entry* type, void* value) {
+    EXPECT_TRUE(write_choice_selector(type, value, 0));
+}
+void select_first(VyrGlobal*, const ct_type_entry* type, void* value) {
+    write_choice_selector(type, value, 1);
+}
+// An ENUMERATED value outside the lists of the type (stored in the type's C size).
+void enumerated_seven(VyrGlobal*, const ct_type_entry* type, void* value) {
+    int64_t seven = 7;
+    std::memcpy(value, &seven, type->c_size <= 8 ? type->c_size : 8);
+}
+void enumerated_twelve(VyrGlobal*, const ct_type_entry* type, void* value) {
+    int64_t twelve = 12;
+    std::memcpy(value, &twelve, type->c_size <= 8 ? type->c_size : 8);
+}
+void enumerated_eleven(VyrGlobal*, const ct_type_entry* type, void* value) {
+    int64_t eleven = 11;
+    std::memcpy(value, &eleven, type->c_size <= 8 ? type->c_size : 8);
+}
+
+// REAL values that value notation does not reach exactly.
+void put_largest(VyrGlobal*, const ct_type_entry*, void* value) {
+    double d = DBL_MAX;
+    std::memcpy(value, &d, sizeof d);
+}
+void put_below_largest(VyrGlobal*, const ct_type_entry*, void* value) {
+    double d = std::nextafter(DBL_MAX, 0.0);
+    std::memcpy(value, &d, sizeof d);
+}
+
+// 0.1 + 0.2, which "%.15E" would write as 3E-1, a different double.
+void put_sum(VyrGlobal*, const ct_type_entry*, void* value) {
+    volatile double a = 0.1, b = 0.2;
+    double d = a + b;
+    std::memcpy(value, &d, sizeof d);
+}
+
+// The layout of one SEQUENCE under each form: declaration, indentation, compact, CXER.
+const codec_row LAYOUT_ROWS[] = {
+    {"declaration and layout", M, "T", "{ a 5, b TRUE }", X,
+     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<T>\n  <a>5</a>\n  <b><true/></b>\n</T>", {}, 0, KEEP},
+    {"compact", M, "T", "{ a 5, b TRUE }", X,
+     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><T><a>5</a><b><true/></b></T>", {}, 0,
+     KEEP | COMPACT_XER_ENCODING},
+    {"canonical: no declaration", M, "T", "{ a 5, b TRUE }", C, "<T><a>5</a><b><true/></b></T>", {}, 0, KEEP},
+    {"without declaration", M, "T", "{ a 5, b TRUE }", X, "<T>\n  <a>5</a>\n  <b><true/></b>\n</T>"},
+    {"content past the line", M, "Long", "{ componentWithAVeryLongNameForTheLineTest 1234567890 }", X,
+     "<Long>\n  <componentWithAVeryLongNameForTheLineTest>\n    1234567890\n"
+     "  </componentWithAVeryLongNameForTheLineTest>\n</Long>"},
+    {"content past the line, canonical", M, "Long", "{ componentWithAVeryLongNameForTheLineTest 1234567890 }", C,
+     "<Long><componentWithAVeryLongNameForTheLineTest>1234567890</componentWithAVeryLongNameForTheLineTest></Long>"},
+};
+
+TEST(XerEncodeRows, Layout) {
+    xer_codec_register();
+    run_codec_rows(LAYOUT_ROWS, OPTIONS);
+}
+
+const codec_row STRING_ROWS[] = {
+    {"entities", M, "Ia5", "\"a<b&c>d\"", X, "<Ia5>a&lt;b&amp;c&gt;d</Ia5>"},
+    {"control character", M, "Ia5", "{ \"a\", {0, 1}, \"b\" }", X, "<Ia5>a<soh/>b</Ia5>"},
+    {"tab and line feed stay", M, "Ia5", "{ \"a\", {0, 9}, {0, 10}, \"b\" }", X, "<Ia5>a\t\nb</Ia5>"},
+    {"8-bit octet, reference", M, "Ia5", "\"aXb\"", X, "<Ia5>a&#xE9;b</Ia5>", {}, 0, CONSTRAIN, put_e9},
+    {"8-bit octet, UTF-8", M, "Ia5", "\"aXb\"", C, "<Ia5>a\xC3\xA9"
+                                                    "b</Ia5>", {}, 0, CONSTRAIN, put_e9},
+    {"surrogate in UTF8String", M, "Utf8", "\"XYZ\"", X, "", ERROR, 174, CONSTRAIN, put_surrogate},
+    {"UTF8String as it is", M, "Utf8", "\"caf\xC3\xA9\"", X, "<Utf8>caf\xC3\xA9</Utf8>"},
+    {"BMPString reference", M, "Bmp", "{ {0, 0, 3, 177} }", X, "<Bmp>&#x03B1;</Bmp>"},
+    {"BMPString UTF-8", M, "Bmp", "{ {0, 0, 3, 177} }", C, "<Bmp>\xCE\xB1</Bmp>"},
+    {"BMPString ASCII", M, "Bmp", "\"a<\"", X, "<Bmp>a&lt;</Bmp>"},
+    {"empty string", M, "Ia5", "\"\"", X, "<Ia5/>"},
+    {"octets in groups", M, "Octets", "'0123456789ABCDEF'H", X, "<Octets>01234567 89ABCDEF</Octets>"},
+    {"octets compact", M, "Octets", "'0123456789ABCDEF'H", C, "<Octets>0123456789ABCDEF</Octets>"},
+    {"no octets", M, "Octets", "''H", X, "<Octets/>"},
+    {"bits in groups", M, "Bits", "'101100111010'B", X, "<Bits>10110011 1010</Bits>"},
+    {"bits compact", M, "Bits", "'101100111010'B", C, "<Bits>101100111010</Bits>"},
+    {"named bits cut", M, "Named", "{ a, c }", X, "<Named>100001</Named>"},
+    {"no named bit", M, "Named", "{ }", X, "<Named/>"},
+};
+
+TEST(XerEncodeRows, Strings) {
+    xer_codec_register();
+    run_codec_rows(STRING_ROWS, OPTIONS);
+}
+
+const codec_row NUMBER_ROWS[] = {
+    {"negative", M, "Int", "-5", X, "<Int>-5</Int>"},
+    {"unsigned 32 bits", M, "Unsigned", "4294967295", X, "<Unsigned>4294967295</Unsigned>"},
+    {"TRUE", M, "Flag", "TRUE", X, "<Flag><true/></Flag>"},
+    {"FALSE", M, "Flag", "FALSE", C, "<Flag><false/></Flag>"},
+    {"NULL", M, "Nothing", "NULL", X, "<Nothing/>"},
+    {"REAL 1.5", M, "Measure", "1.5", X, "<Measure>1.5E0</Measure>"},
+    {"REAL 0.1", M, "Measure", "0.1", X, "<Measure>1.0E-1</Measure>"},
+    {"REAL 0.1 + 0.2 keeps its digits", M, "Measure", "0", X, "<Measure>3.0000000000000004E-1</Measure>", {}, 0,
+     0, put_sum},
+    {"REAL largest double is +infinity", M, "Measure", "0", X, "<Measure><PLUS-INFINITY/></Measure>", {}, 0, 0,
+     put_largest},
+    {"REAL next below the largest", M, "Measure", "0", X, "<Measure>1.7976931348623155E308</Measure>", {}, 0, 0,
+     put_below_largest},
+    {"REAL zero", M, "Measure", "0", X, "<Measure>0</Measure>"},
+    {"decimal text as it is", M, "Decimal", "1.50", X, "<Decimal>1.50</Decimal>"},
+    {"decimal text canonical", M, "Decimal", "1.50", C, "<Decimal>1.5E0</Decimal>"},
+    {"REAL minus zero", M, "Measure", "-0.0", X, "<Measure>-0</Measure>"},
+    {"REAL NaN", M, "Measure", "NOT-A-NUMBER", X, "<Measure><NOT-A-NUMBER/></Measure>"},
+    {"REAL +infinity", M, "Measure", "PLUS-INFINITY", X, "<Measure><PLUS-INFINITY/></Measure>"},
+    {"REAL -infinity", M, "Measure", "MINUS-INFINITY", C, "<Measure><MINUS-INFINITY/></Measure>"},
+    {"ENUMERATED", M, "Colour", "blue", X, "<Colour><blue/></Colour>"},
+    {"ENUMERATED outside the list", M, "Colour", "blue", X, "", ERROR, 36, 0, enumerated_seven},
+    {"extension identifier", M, "ExtColour", "magenta", X, "<ExtColour><magenta/></ExtColour>"},
+    {"extension's last value", M, "ExtColour", "red", X, "<ExtColour><magenta/></ExtColour>", {}, 0, 0,
+     enumerated_eleven},
+    {"extensible, in neither list", M, "ExtColour", "red", X, "", ERROR, 36, 0, enumerated_twelve},
+    {"OBJECT IDENTIFIER", M, "Oid", "{ 1 2 840 }", X, "<Oid>1.2.840</Oid>"},
+    {"RELATIVE-OID", M, "Rel", "{ 5 300 }", X, "<Rel>5.300</Rel>"},
+    {"GeneralizedTime", M, "General", "\"19991231235900.5Z\"", X, "<General>19991231235900.5Z</General>"},
+    {"UTCTime", M, "Utc", "\"9912312359Z\"", X, "<Utc>991231235900Z</Utc>"},
+};
+
+TEST(XerEncodeRows, Numbers) {
+    xer_codec_register();
+    run_codec_rows(NUMBER_ROWS, OPTIONS);
+}
+
+const codec_row STRUCTURE_ROWS[] = {
+    {"CHOICE", M, "Choice", "n : 3", X, "<Choice>\n  <n>3</n>\n</Choice>"},
+    {"CHOICE canonical", M, "Choice", "f : TRUE", C, "<Choice><f><true/></f></Choice>"},
+    {"CHOICE selector 0", M, "Choice", "n : 3", X, "", ERROR, 7, 0, select_none, nullptr, 0, select_first},
+    {"absent DEFAULT left out", M, "WithDefault", "{ b TRUE }", X, "<WithDefault>\n  <b><true/></b>\n</WithDefault>"},
+    {"absent DEFAULT written", M, "WithDefault", "{ b TRUE }", C, "<WithDefault><a>7</a><b><true/></b></WithDefault>"},
+    {"SET OF in given order", M, "Numbers", "{ 10, 9 }", X,
+     "<Numbers>\n  <INTEGER>10</INTEGER>\n  <INTEGER>9</INTEGER>\n</Numbers>"},
+    {"SET OF canonical order", M, "Numbers", "{ 9, 10 }", C,
+     "<Numbers><INTEGER>10</INTEGER><INTEGER>9</INTEGER></Numbers>"},
+    {"SET OF canonical, ordered", M, "Numbers", "{ 10, 9 }", C,
+     "<Numbers><INTEGER>10</INTEGER><INTEGER>9</INTEGER></Numbers>"},
+    {"value list", M, "Flags", "{ TRUE, FALSE, TRUE }", X, "<Flags>\n  <true/><false/><true/>\n</Flags>"},
+    {"value list canonical", M, "Flags", "{ TRUE, FALSE, TRUE }", C, "<Flags><true/><false/><true/></Flags>"},
+    {"list of NULL", M, "Nulls", "{ NULL, NULL }", X, "<Nulls>\n  <NULL/><NULL/>\n</Nulls>"},
+    {"element identifier", M, "Ints", "{ 1, 2 }", X, "<Ints>\n  <number>1</number>\n  <number>2</number>\n</Ints>"},
+    {"builtin element name", M, "PlainInts", "{ 1 }", C, "<PlainInts><INTEGER>1</INTEGER></PlainInts>"},
+    {"empty list", M, "PlainInts", "{ }", X, "<PlainInts/>"},
+    {"empty SEQUENCE", M, "Empty", "{ }", X, "<Empty/>"},
+    {"present optional", M, "Empty", "{ a 1 }", C, "<Empty><a>1</a></Empty>"},
+    {"string components", M, "Names", "{ x \"A B\", y \"c&d\" }", X,
+     "<Names>\n  <x>A B</x>\n  <y>c&amp;d</y>\n</Names>"},
+    {"extension group", M, "Group", "{ a 1, b 2, c 3 }", C, "<Group><a>1</a><b>2</b><c>3</c></Group>"},
+};
+
+// Open types and extension additions: the open type's text is written as it is; one that has
+// only a decoded value without a PDU number is refused (with AUTOMATIC_ENCDEC: the number was
+// not set; without: the encoding is empty); an extension group present without a mandatory
+// member and an absent mandatory addition before a present one are refused.
+VyrOpenType saved_body{};
+VyrOpenType* body_of(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    return reinterpret_cast<VyrOpenType*>(static_cast<unsigned char*>(value) + table_component(world, type, 2)->offset);
+}
+void decoded_without_pdu(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    static int decoded = 5;
+    VyrOpenType* body = body_of(world, type, value);
+    saved_body = *body;
+    *body = VyrOpenType{0, VyrBuf{0, nullptr}, &decoded};
+}
+void put_body_back(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    *body_of(world, type, value) = saved_body;
+}
+
+const codec_row EXTENSION_ROWS[] = {
+    {"open type text", M, "Wrapper", "{ id 1, body Int : 5 }", X, "<Wrapper>\n  <id>1</id>\n  <body><Int>5</Int></body>\n</Wrapper>"},
+    {"open type, no PDU, automatic", M, "Wrapper", "{ id 1, body Int : 5 }", X, "", ERROR, 89, AUTOMATIC_ENCDEC,
+     decoded_without_pdu, nullptr, 0, put_body_back},
+    {"open type, no PDU", M, "Wrapper", "{ id 1, body Int : 5 }", X, "", ERROR, 82, 0, decoded_without_pdu, nullptr,
+     0, put_body_back},
+    {"group without a mandatory member", M, "Group", "{ a 1, b 2 }", X, "", ERROR, 86},
+    {"absent mandatory addition", M, "Additions", "{ a 1, c 3 }", X, "", ERROR, 68},
+    {"additions present", M, "Additions", "{ a 1, b 2 }", C, "<Additions><a>1</a><b>2</b></Additions>"},
+};
+
+TEST(XerEncodeRows, OpenTypesAndExtensions) {
+    xer_codec_register();
+    run_codec_rows(EXTENSION_ROWS, std::string(OPTIONS) + " -autoencdec");
+}
+
+TEST(XerEncodeRows, Structures) {
+    xer_codec_register();
+    run_codec_rows(STRUCTURE_ROWS, OPTIONS);
+}
+
+} // namespace

@@ -1,0 +1,472 @@
+// The value walk of the XER and CXER encoder: how each value's element is named (X.693 8.3 and
+// 9: the PDU by its type, a component by its identifier, a list element by the list's element
+// identifier or its type, no element around the BOOLEAN, ENUMERATED and CHOICE values of a
+// list), when its start tag stands on a line of its own, when it is an empty element and which
+// empty values are errors, and the user encoding functions that a type's name prefix names.
+#include <cstring>
+
+#include "runtime/codecs/common/structure_readings.h"
+#include "runtime/codecs/common/value_forms.h"
+#include "runtime/codecs/xer/xer_encoder.h"
+#include "runtime/codecs/xer/xml_text.h"
+#include "runtime/core/codec_words.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/nesting.h"
+#include "runtime/core/oid_iri.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
+#include "runtime/core/value_copy.h"
+#include "runtime/core/value_layout.h"
+#include "runtime/values/value_representation.h"
+
+namespace {
+
+// Name-prefix tests of the first prefix octet: a user encoding function (prefix value 0), one
+// that also takes a context (value 1 names the slot it reads), a type whose value is stored in
+// a context slot (value 2 names it), and, with the second octet, an XML name (value 6).
+bool prefix_user_function(const char* name) {
+    return name && (static_cast<unsigned char>(name[0]) & 0xE8) == 0x08;
+}
+bool prefix_user_context(const char* name) {
+    return name && (static_cast<unsigned char>(name[0]) & 0xE4) == 0x04;
+}
+bool prefix_context_slot(const char* name) {
+    return name && (static_cast<unsigned char>(name[0]) & 0xE2) == 0x02;
+}
+bool prefix_xml_name(const char* name) {
+    return name && (static_cast<unsigned char>(name[0]) & 0xF0) == 0x10 &&
+           (static_cast<unsigned char>(name[1]) & 0x10) != 0;
+}
+
+// The result record of a user encoding function: the text it returns and its code.
+struct user_result {
+    uint32_t length;
+    char* text;
+    int32_t code;
+};
+// The allocator handed to user encoding functions: a block of the record's length, whose
+// address goes into the record.
+void user_alloc(VyrGlobal* world, user_result* result) {
+    result->text = static_cast<char*>(world->memoryManager->mm_alloc_tracked(world, result->length ? result->length : 1));
+}
+using user_alloc_fn = void (*)(VyrGlobal* world, user_result* result);
+using user_function = void (*)(VyrGlobal* world, void* value, user_result* result, user_alloc_fn alloc);
+using user_context_function = void (*)(VyrGlobal* world, void* value, void* context, user_result* result,
+                                       user_alloc_fn alloc);
+
+bool list_kind(uint32_t kind) {
+    return list_form_of(kind) != list_form::none;
+}
+
+// The kind of the frame's parent value, or CT_KIND_COUNT for the top level.
+uint32_t parent_kind(const xer_enc_frame* frame) {
+    const xer_enc_frame* parent = frame->parent;
+    if (!parent || parent->marker == XER_MARK_TOP || !parent->type)
+        return CT_KIND_COUNT;
+    return parent->type->kind;
+}
+
+// Calls the type's user encoding function; returns its text (null when it returned none).
+user_result call_user_encoder(xer_enc_frame* frame) {
+    VyrGlobal* world = frame->world;
+    const char* name = frame->type->name;
+    user_result result{0, nullptr, 0};
+    VyrCodecFn word = reinterpret_cast<VyrCodecFn>(name_prefix_value(world, name, 0));
+    if (!word)
+        xer_raise(world, XER_ROW_NOT_IMPLEMENTED, frame->type->kind);
+    void* value = xer_value(frame);
+    if (prefix_user_context(name)) {
+        void* context = nullptr;
+        xer_writer* writer = frame->writer;
+        uintptr_t slot = name_prefix_value(world, name, 1);
+        if (writer->userSlots && slot < writer->userSlotCount && writer->userSlots[slot].handle) {
+            const xer_user_slot& s = writer->userSlots[slot];
+            auto* base = static_cast<unsigned char*>(
+                world->memoryManager->mm_map_address(world, 0, s.handle, s.offset + 1));
+            context = (base ? base : static_cast<unsigned char*>(s.handle)) + s.offset;
+        }
+        codec_function<user_context_function>(word)(world, value, context, &result, user_alloc);
+    } else {
+        codec_function<user_function>(word)(world, value, &result, user_alloc);
+    }
+    if (result.code > 0)
+        xer_raise(world, XER_ROW_USER_FUNCTION, result.code);
+    if (!result.text)
+        result.length = 0;
+    return result;
+}
+
+// Stores the value's location in the context slot that the type's prefix names.
+void store_context_slot(xer_enc_frame* frame) {
+    xer_writer* writer = frame->writer;
+    uintptr_t slot = name_prefix_value(frame->world, frame->type->name, 2);
+    if (writer->userSlots && slot < writer->userSlotCount)
+        writer->userSlots[slot] = xer_user_slot{frame->handle, frame->offset};
+}
+
+// Under trace: the item of the value (its component name and number in the parent's frame).
+void trace_begin(xer_enc_frame* frame) {
+    VyrGlobal* world = frame->world;
+    if (!xer_tracing(world))
+        return;
+    const xer_enc_frame* parent = frame->parent;
+    const char* name = parent ? parent->node.name : nullptr;
+    int32_t number = parent ? int32_t(parent->node.number) : 0;
+    trace_set_item(world, name, number, parent && parent->marker == XER_MARK_TOP ? 1 : 0);
+    world->inner->traceRecords.traceItemType = frame->type;
+    world->inner->traceRecords.traceItemKind = TI_NOT_ENCODED;
+}
+
+} // namespace
+
+const ct_type_entry* xer_type_at(VyrGlobal* world, uint32_t index) {
+    const control_table* table = world->controlTable;
+    if (!table || index >= table->type_count)
+        table_fault(world);
+    return &table->type_table[index];
+}
+
+const char* xer_field_name(VyrGlobal* world, const ct_field_entry* field) {
+    return table_field_name(world, field);
+}
+
+void xer_name_component(xer_enc_frame* frame, uint32_t number, const char* name) {
+    frame->node.number = int32_t(number);
+    frame->node.name = name;
+}
+
+void xer_child_frame(xer_enc_frame* parent, xer_enc_frame* child, const ct_type_entry* type, uint32_t offset) {
+    *child = xer_enc_frame{};
+    child->parent = parent;
+    child->world = parent->world;
+    child->writer = parent->writer;
+    child->flags = uint8_t(parent->flags & XER_FRAME_DIRECT);
+    child->type = type;
+    child->base = parent->base;
+    child->handle = parent->handle;
+    child->offset = parent->offset + offset;
+    child->size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
+    child->indent = parent->indent;
+}
+
+const ct_type_entry* xer_deferred_type(VyrGlobal* world, const ct_type_entry* type) {
+    return xer_open_type_target(world, type->first_index);
+}
+
+const ct_type_entry* xer_open_type_target(VyrGlobal* world, int64_t n) {
+    const control_table* table = world->controlTable;
+    if (world->valueApi.optionBits & XER_API_TYPE_INDEXES) {
+        if (n < 0 || n >= table->type_count)
+            xer_raise(world, XER_ROW_OPEN_TYPE_PDU, n);
+        return &table->type_table[n];
+    }
+    if (n < 1 || n > table->pdu_count || !table->pdu_table || table->pdu_table[n - 1] == CT_NO_TYPE)
+        xer_raise(world, XER_ROW_OPEN_TYPE_PDU, n);
+    return xer_type_at(world, table->pdu_table[n - 1]);
+}
+
+void xer_deferred_value_frame(xer_enc_frame* frame, xer_enc_frame* inner) {
+    xer_child_frame(frame, inner, xer_deferred_type(frame->world, frame->type),
+                    open_type_layout_of(frame->type).decoded_at);
+}
+
+void xer_choose_element_name(xer_enc_frame* frame) {
+    const ct_type_entry* type = frame->type;
+    xer_enc_frame* parent = frame->parent;
+    const char* type_name = (type->name && !(type->type_flags & TF_ANONYMOUS))
+                                ? name_prefix_skip(type->name)
+                                : xer_element_name(frame->world, type);
+    frame->node.typeName = type_name;
+
+    uint32_t pk = parent_kind(frame);
+    bool wanted;
+    if (pk == CT_KIND_COUNT || pk == K_ANY_9 || pk == K_ANY_10 || pk == K_CHOICE || pk == K_OPEN_TYPE_51) {
+        wanted = true;
+    } else if (list_kind(pk)) {
+        wanted = xer_kind_class(type->kind) == 3;
+        if (wanted) {
+            // The list's element identifier (its datum is a 1-based field index), or none.
+            const ct_type_entry* list = parent->type;
+            const char* identifier = nullptr;
+            const control_table* table = frame->world->controlTable;
+            if (list->kind_datum != 0 && table && table->field_table)
+                identifier = table_field_name(frame->world, &table->field_table[list->kind_datum - 1]);
+            parent->node.name = identifier;
+        }
+    } else if (pk == K_CONTENTS_CONSTRAINED) {
+        wanted = (frame->flags & XER_FRAME_CONTENTS) != 0;
+    } else {
+        wanted = false;
+    }
+
+    const char* component = parent && parent->marker != XER_MARK_TOP ? parent->node.name : nullptr;
+    if (component) {
+        frame->elementName = component;
+    } else if (!wanted && type->kind != K_NULL) {
+        frame->elementName = nullptr;
+    } else {
+        frame->elementName = type_name;
+        if ((frame->flags & (XER_FRAME_LIST_ELEMENT | XER_FRAME_CONTENTS)) && prefix_xml_name(type->name)) {
+            auto text = reinterpret_cast<const char*>(name_prefix_value(frame->world, type->name, 6));
+            if (text)
+                frame->elementName = text;
+        }
+    }
+}
+
+bool xer_needs_own_line(const xer_enc_frame* frame) {
+    if (frame->field)
+        return true;
+    uint32_t pk = parent_kind(frame);
+    if (pk == CT_KIND_COUNT)
+        return false;
+    if (pk == K_ANY_9 || pk == K_ANY_10 || pk == K_CHOICE || pk == K_OPEN_TYPE_51)
+        return frame->parent->elementName != nullptr;
+    if (list_kind(pk))
+        return xer_kind_class(frame->type->kind) == 3 || frame->type->kind == K_CHOICE;
+    if (pk == K_CONTENTS_CONSTRAINED)
+        return (frame->flags & XER_FRAME_CONTENTS) != 0;
+    return false;
+}
+
+bool xer_value_is_empty(xer_enc_frame* frame) {
+    VyrGlobal* world = frame->world;
+    const ct_type_entry* type = frame->type;
+    const unsigned char* v = xer_value(frame);
+    const control_table* table = world->controlTable;
+    if (!v)
+        return false;
+    switch (type->kind) {
+    case K_BIT_STRING_1:
+    case K_BIT_STRING_2:
+    case K_BIT_STRING_3:
+    case K_BIT_STRING_4: {
+        value_contents c{};
+        if (!read_value_contents(type, v, &c))
+            return false;
+        if (type->kind == K_BIT_STRING_1) {
+            return bit_string_has_named_bits(world, type->first_index) && get_uint_sized(v, type->c_size) == 0;
+        }
+        uint64_t bits = type->kind == K_BIT_STRING_2 ? uint64_t(type->upper_bound) : c.length;
+        if (type->kind == K_BIT_STRING_2 && type->upper_bound == 0xFFFFFFFFu)
+            bits = uint64_t(type->c_size) * 8;
+        if (bits == 0 || (type->kind == K_BIT_STRING_3 && !c.data))
+            return true;
+        return bit_string_has_named_bits(world, type->first_index) && bits_used_length(c.data, bits) == 0;
+    }
+    case K_NULL:
+        return true;
+    case K_ANY_10:
+        return load_pointer(v + type->optional_count) == nullptr;
+    case K_SET:
+    case K_SEQUENCE:
+    case K_EMBEDDED_PDV:
+    case K_CHARACTER_STRING: {
+        uint32_t cut = type->count;
+        if ((type->type_flags & TF_LOWER_LIMIT) && (type->type_flags & TF_EXTENSIBLE))
+            cut = extension_presence_check(world, type, v, &frame->node);
+        for (uint32_t i = 0; i < type->count; ++i) {
+            const ct_field_entry* f = table_component(world, type, i + 1);
+            if (field_removed(f))
+                continue;
+            if (!(f->field_flags & (FF_OPTIONAL | FF_AFTER_EXTENSION_MARKER)))
+                return false;
+            if (component_present(type, f, v))
+                return false;
+            if (frame->writer->canonical && (f->field_flags & FF_DEFAULT) &&
+                (!(f->field_flags & FF_AFTER_EXTENSION_MARKER) || i < cut))
+                return false;
+        }
+        return true;
+    }
+    case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_OID_27:
+    case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
+        return load_pointer(v) == nullptr;
+    case K_SET_OF_76: case K_SEQUENCE_OF_77:
+        return list_first_node(type, v) == nullptr;
+    case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: case K_OCTET_STRING_21: case K_CHAR_STRING_23:
+    case K_OID_26:
+        return get_uint_sized(v, type->kind == K_OID_26 ? 2 : type->aux_word) == 0;
+    case K_SET_OF_ARRAY: case K_SEQUENCE_OF_ARRAY: case K_OCTET_STRING_20: case K_CHAR_STRING_25:
+    case K_OID_28: case K_BMP_STRING: case K_UNIVERSAL_STRING: case K_HUGE_INTEGER:
+        return load_pointer(v + type->optional_count) == nullptr ||
+               get_uint_sized(v, type->kind == K_OID_28 ? 2 : type->aux_word) == 0;
+    case K_CHAR_STRING_22: {
+        uint32_t n = type->upper_bound != 0xFFFFFFFFu ? type->upper_bound : type->c_size;
+        for (uint32_t i = 0; i < n; ++i)
+            if (v[i] != 0 && v[i] != ' ')
+                return false;
+        return true;
+    }
+    case K_CHAR_STRING_24:
+        return v[0] == 0;
+    case K_OPEN_TYPE_51: {
+        open_type_parts parts{};
+        if (!read_open_type(type, v, &parts))
+            return false;
+        return !parts.decoded && (!parts.encoding || parts.length == 0);
+    }
+    case K_OID_63:
+    case K_RELATIVE_OID:
+        return get_uint_sized(v, type->aux_word) == 0 ||
+               (!encoded_oid_is_inline(type) && load_pointer(v + type->optional_count) == nullptr);
+    case K_OPEN_TYPE_64:
+    case K_OPEN_TYPE_65: {
+        open_type_parts parts{};
+        if (!read_open_type(type, v, &parts) || (parts.encoding && parts.length != 0) || !parts.decoded ||
+            !(frame->writer->flags & IGNORE_DEFER_DECODING))
+            return false;
+        xer_enc_frame inner;
+        xer_deferred_value_frame(frame, &inner);
+        if ((inner.type->type_flags & TF_POINTER) && !frame_follow_pointer(&inner, inner.type->c_size))
+            return false;
+        return xer_value_is_empty(&inner);
+    }
+    case K_OCTET_STRING_68:
+        return type->upper_bound == 0 || type->upper_bound == 0xFFFFFFFFu;
+    case K_CONTENTS_CONSTRAINED: {
+        const ct_field_entry* encoded = contained_encoded_field(table, type);
+        if (!encoded)
+            return false;
+        xer_enc_frame inner;
+        xer_child_frame(frame, &inner, table_field_type(world, encoded), encoded->offset);
+        inner.parent = frame->parent;
+        if (!xer_value_is_empty(&inner))
+            return false;
+        return type->count < 2 || contained_decoded_value(table, type, v) == nullptr;
+    }
+    default:
+        return false;
+    }
+}
+
+void xer_check_empty_allowed(xer_enc_frame* frame) {
+    VyrGlobal* world = frame->world;
+    const ct_type_entry* type = frame->type;
+    switch (type->kind) {
+    case K_HUGE_INTEGER:
+        xer_raise_plain(world, XER_ROW_MISENCODED);
+    case K_ANY_9:
+    case K_ANY_10:
+        xer_raise_plain(world, XER_ROW_EMPTY_ANY);
+    case K_OPEN_TYPE_51:
+        xer_raise_plain(world, XER_ROW_EMPTY_OPEN_TYPE);
+    case K_OID_26: case K_OID_27: case K_OID_28: case K_OID_63: case K_RELATIVE_OID:
+        xer_raise(world, XER_ROW_BAD_OID, 0);
+    case K_CONTENTS_CONSTRAINED: {
+        const control_table* table = world->controlTable;
+        const ct_field_entry* encoded = contained_encoded_field(table, type);
+        if (type->count > 1 && encoded && table_field_type(world, encoded)->kind == K_OCTET_STRING_20)
+            xer_raise_plain(world, XER_ROW_EMPTY_CONTAINED);
+        return;
+    }
+    case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_CHAR_STRING_25:
+        if (type->kind_datum == DATUM_RELATIVE_OID_IRI ||
+            (type->kind_datum == DATUM_OID_IRI && !xer_no_checks(frame->writer)))
+            oid_iri_check(world, "", 0, false);
+        return;
+    default:
+        return;
+    }
+}
+
+void xer_encode_value(xer_enc_frame* frame) {
+    VyrGlobal* world = frame->world;
+    xer_writer* writer = frame->writer;
+    const ct_type_entry* type = frame->type;
+    const uint32_t kind = type->kind;
+    const bool open = kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65;
+    const bool user = prefix_user_function(type->name);
+
+    frame->node.outer = world->contextChain;
+    frame->node.kind = CTX_FIELDS;
+    world->contextChain = &frame->node;
+    const bool counted = nesting_enter(world, kind);
+    trace_begin(frame);
+    xer_choose_element_name(frame);
+
+    const xer_value_location saved = frame_save_value(frame);
+    if (type->type_flags & TF_POINTER) {
+        if (!frame_follow_pointer(frame, type->c_size))
+            xer_raise_plain(world, XER_ROW_NULL_POINTER);
+        frame->size = value_size(type, xer_value(frame));
+    }
+    bool empty = !user && xer_value_is_empty(frame);
+    if (empty)
+        xer_check_empty_allowed(frame);
+    if (prefix_context_slot(type->name))
+        store_context_slot(frame);
+
+    const bool own_line = xer_needs_own_line(frame) && !xer_compact(writer);
+    if (own_line) {
+        if (open) {
+            uint32_t kept = frame->indent;
+            frame->indent = 0;
+            xer_newline(frame);
+            frame->indent = kept;
+        } else {
+            frame->indent += 2;
+            xer_newline(frame);
+        }
+    }
+
+    user_result text{0, nullptr, 0};
+    if (user) {
+        text = call_user_encoder(frame);
+        empty = text.length == 0;
+    }
+    const bool constructed = kind_is_constructed(type);
+    if (!empty) {
+        const bool tags = frame->elementName && !open && (kind != K_CONTENTS_CONSTRAINED || user);
+        if (tags)
+            writer->column += xer_write_tag(writer, frame->elementName, XER_START_TAG);
+        if (user) {
+            writer->column += xer_put_text(writer, text.text, text.length);
+            if (xer_tracing(world))
+                trace_fmt_string(world, reinterpret_cast<const unsigned char*>(text.text), text.length);
+            world->memoryManager->mm_free_tracked(world, text.text, 1);
+        } else {
+            if (constructed && xer_tracing(world)) {
+                trace_field_done(world);
+                ++world->inner->traceRecords.traceLevel;
+            }
+            xer_enc_fn encoder = kind < CT_KIND_COUNT ? codec_slot<xer_enc_fn>(writer->kinds, kind)
+                                                      : codec_slot<xer_enc_fn>(writer->kinds, CT_KIND_COUNT - 1);
+            if (!encoder)
+                xer_raise(world, XER_ROW_NOT_IMPLEMENTED, kind);
+            encoder(frame);
+            if (constructed && xer_tracing(world))
+                --world->inner->traceRecords.traceLevel;
+        }
+        if (tags)
+            writer->column += xer_write_tag(writer, frame->elementName, XER_END_TAG);
+    } else {
+        if (user && text.text)
+            world->memoryManager->mm_free_tracked(world, text.text, 1);
+        if (kind == K_NULL && (frame->flags & XER_FRAME_LIST_ELEMENT) && frame->node.typeName &&
+            xer_line_overflows(frame, std::strlen(frame->node.typeName) + 3))
+            xer_newline(frame);
+        if (frame->elementName)
+            writer->column += xer_write_tag(writer, frame->elementName, XER_EMPTY_TAG);
+        if (xer_tracing(world)) {
+            if (kind == K_NULL)
+                trace_fmt_string(world, reinterpret_cast<const unsigned char*>("NULL"), 4);
+            else if (!constructed)
+                trace_fmt_string(world, reinterpret_cast<const unsigned char*>(""), 0);
+        }
+    }
+    if (xer_tracing(world) && (!constructed || empty || user))
+        trace_field_done(world);
+
+    if (own_line) {
+        if (!open)
+            frame->indent -= 2;
+        const xer_enc_frame* parent = frame->parent;
+        if (parent && (parent->node.number == 0 || (parent->type && parent->type->kind == K_CHOICE)))
+            xer_newline(frame);
+    }
+    frame_restore_value(frame, saved);
+    if (counted)
+        nesting_leave(world);
+    world->contextChain = frame->node.outer;
+}

@@ -1,0 +1,45 @@
+// The text rules that the XML encoders and decoders of the family share (XER, CXER and, later,
+// E-XER): the element name that a type yields, the class of a type kind in XER value lists,
+// the names of control characters written as empty elements, the lengths of UTF-8 sequences
+// by their lead octet, and a check that a text is well-formed XML content.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/core/control_table.h"
+#include "runtime/core/world.h"
+
+// The builtin element name of a type (X.693 8.3: the name of the ASN.1 type with blanks
+// replaced by "_"), or null for a kind that has none. Open types with deferred decoding (64,
+// 65) are named by the type of their value, contents constraints by their contained type,
+// character strings by their own string type, TIME by its subtype.
+const char* xer_element_name(const VyrGlobal* world, const ct_type_entry* type);
+
+// The class of a kind in the value lists of XER: 1 for the kinds whose values are written as
+// empty elements or in an element of their own (NULL, ENUMERATED, BOOLEAN, CHOICE), 3 for the
+// kinds whose list elements take an element named by the element identifier or type, 0 for
+// the kinds no value has.
+int32_t xer_kind_class(uint32_t kind);
+
+// True for ANY, SET, SEQUENCE, CHOICE, the list kinds, open types, EMBEDDED PDV and CHARACTER
+// STRING (the values that the trace shows through their parts).
+bool kind_is_constructed(const ct_type_entry* type);
+
+// The name under which a control character (below 0x20) is written as an empty element
+// ("soh" for 0x01); null for TAB, LF and CR, which stand as they are, and for every other
+// octet.
+const char* xml_control_name(unsigned char octet);
+
+// The length of the UTF-8 sequence that `lead` starts (2 to 6), or 0 when it starts none
+// (an ASCII octet, a continuation octet, 0xFE or 0xFF).
+uint32_t utf8_lead_length(unsigned char lead);
+
+// Mode bits of xml_fragment_is_well_formed.
+enum : uint32_t {
+    XML_FRAGMENT_MARKUP = 0x1,      // comments, processing instructions, CDATA and '>' in text
+    XML_FRAGMENT_EXACT = 0x2,       // the text starts with the element and nothing follows it
+};
+// True for a text that holds at most one XML element with white space around it (a complete
+// element of balanced tags with well-formed UTF-8 characters).
+bool xml_fragment_is_well_formed(const unsigned char* text, size_t length, uint32_t mode);
