@@ -65,11 +65,13 @@ int32_t oer_read_real_binary(unsigned char first, const unsigned char* rest, uin
         if (count == 0)
             return OER_MSG_MISENCODED;
         e = rest[at++];
+        out->exponent_octets = e;
         if (e == 0)
             return OER_MSG_MISENCODED;
         if (e > 4)
             return OER_MSG_EXPONENT_TOO_LONG;
     }
+    out->exponent_octets = e;
     if (e >= count)
         return OER_MSG_MISENCODED;
     const unsigned char* exponent = rest + at;
@@ -383,6 +385,16 @@ int32_t oid_first_arcs_check(uint32_t index, uint64_t arc, uint64_t* state) {
     default:
         return 0;
     }
+}
+
+uint32_t oer_utf8_length(uint32_t code) {
+    if ((code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
+        return 0;
+    static const uint32_t limits[] = {0x7F, 0x7FF, 0xFFFF, 0x1FFFFF, 0x3FFFFFF, 0x7FFFFFFF};
+    for (uint32_t k = 0; k < 6; ++k)
+        if (code <= limits[k])
+            return k + 1;
+    return 0;
 }
 
 uint64_t bit_string_trimmed_length(const unsigned char* bits, uint64_t count) {

@@ -132,6 +132,7 @@ struct oer_real_binary {
     int64_t exponent;
     const unsigned char* mantissa;      // the mantissa octets inside the contents
     uint32_t mantissa_count;
+    uint32_t exponent_octets;
     double value;
 };
 // Reads the binary form (X.690 8.5.7) whose first contents octet is `first` and whose other
@@ -192,6 +193,12 @@ uint32_t oid_subid_form(uint32_t value, unsigned char* out);
 // 40 under a first arc 0 or 1, the third 1-26 under the arcs 0.0. `state` keeps the first
 // arcs between the calls (start it at 0). Answers row 180 when the arc is bad.
 int32_t oid_first_arcs_check(uint32_t index, uint64_t arc, uint64_t* state);
+
+// ---- UTF-8 -------------------------------------------------------------------------------------
+
+// The octets of the UTF-8 form of a character (1-6), or 0 for one that has none: the
+// surrogates 0xD800-0xDFFF, 0xFFFE, 0xFFFF and values above 0x7FFFFFFF.
+uint32_t oer_utf8_length(uint32_t code);
 
 // ---- BIT STRING -------------------------------------------------------------------------------
 
