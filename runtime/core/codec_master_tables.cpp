@@ -30,6 +30,10 @@ const VyrCodecFn all_null_table[MASTER_KIND_SLOTS + 1] = {};
 
 const VyrCodecFn* installed[MASTER_TABLE_COUNT] = {};
 
+// The copies of the tables that families installed through register_codec_master_copy, each
+// as long as the longest table, null word included.
+VyrCodecFn copies[MASTER_TABLE_COUNT][MASTER_KIND_SLOTS + 1] = {};
+
 // True for a table number 0-13.
 bool valid_id(int32_t id) {
     return id >= 0 && id < MASTER_TABLE_COUNT;
@@ -47,6 +51,18 @@ bool register_codec_master_table(int32_t id, const VyrCodecFn* table, uint32_t s
     if (table && (slots != master_slots[id] || table[slots] != nullptr))
         return false;
     installed[id] = table;
+    return true;
+}
+
+bool register_codec_master_copy(int32_t id, const void* functions, uint32_t slots,
+                                VyrCodecFn (*word)(const void* functions, uint32_t slot)) {
+    if (!valid_id(id) || slots != master_slots[id] || !functions || !word)
+        return false;
+    VyrCodecFn* copy = copies[id];
+    for (uint32_t slot = 0; slot < slots; ++slot)
+        copy[slot] = word(functions, slot);
+    copy[slots] = nullptr;
+    installed[id] = copy;
     return true;
 }
 

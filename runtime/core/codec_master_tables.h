@@ -47,6 +47,13 @@ uint32_t codec_master_slots(int32_t id);
 // the all-null table back.
 bool register_codec_master_table(int32_t id, const VyrCodecFn* table, uint32_t slots);
 
+// Installs a copy of a family's table in the registry's own storage: `word(functions, i)` for
+// each slot i, then a null word. False, and nothing changes, for an unknown table number or a
+// slot count other than the table's. The family's typed tables (codecs/common/codec_family.h)
+// come in this way.
+bool register_codec_master_copy(int32_t id, const void* functions, uint32_t slots,
+                                VyrCodecFn (*word)(const void* functions, uint32_t slot));
+
 // The installed table of a number (the all-null table of its size when none is installed);
 // null for a number outside 0-13.
 const VyrCodecFn* codec_master_table(int32_t id);

@@ -628,7 +628,7 @@ int32_t relation_decode_pending(VyrGlobal* world, unsigned char* value, int32_t 
     void* decoded = nullptr;
     int32_t number = pdu;
     int32_t code = 0;
-    VyrCodecFn slot = nullptr;
+    VyrOpenTypeDecoder slot = nullptr;
     // PENDING: the encoding-details tracer's capture flag, set here when its hook record is
     // present and the record's tracer bit is clear; until the tracer exists such a decode is
     // just a nested decode.
@@ -643,7 +643,7 @@ int32_t relation_decode_pending(VyrGlobal* world, unsigned char* value, int32_t 
     if (slot) {
         unsigned char* input = octets;
         unread = length;
-        code = reinterpret_cast<VyrOpenTypeDecoder>(slot)(world, &number, &input, &unread, &decoded, flags);
+        code = slot(world, &number, &input, &unread, &decoded, flags);
     } else {
         uint32_t compress_bit = inner->containedValueBits & CV_CONTAINED;
         inner->containedValueBits |= CV_DEFER_STATE_10000;

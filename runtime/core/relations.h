@@ -123,11 +123,6 @@ void decode_pending_open_types(VyrGlobal* world);
 int32_t relation_decode_pending(VyrGlobal* world, unsigned char* value, int32_t pdu, const ct_type_entry* type,
                                 int32_t rules, bool tracer_bit);
 
-// How the BER and PER open-type decoder slots (vyr_ber_open_type_decoder,
-// vyr_per_open_type_decoder) are called: decode the octets as *pdu inside the running decode.
-using VyrOpenTypeDecoder = int32_t (*)(VyrGlobal* world, int32_t* pdu, unsigned char** octets, int32_t* length,
-                                       void** decoded, uint32_t flags);
-
 // Ends the relation bookkeeping of a call: frees the saved context copies of all pending
 // records and clears the frame state (the records themselves go with the manager's blocks).
 void free_relation_state(VyrGlobal* world);

@@ -11,8 +11,8 @@
 #include "runtime/core/value_copy.h"
 #include "runtime/core/value_services.h"
 
-VyrCodecFn vyr_ber_open_type_decoder = nullptr;
-VyrCodecFn vyr_per_open_type_decoder = nullptr;
+VyrOpenTypeDecoder vyr_ber_open_type_decoder = nullptr;
+VyrOpenTypeDecoder vyr_per_open_type_decoder = nullptr;
 VyrRealPrinter real_print_hook = nullptr;
 VyrBerRealEncoder ber_real_encoder_hook = nullptr;
 VyrBerRealDecoder ber_real_decoder_hook = nullptr;
@@ -227,26 +227,26 @@ void link_per(VyrGlobal* world) {
 
 void link_per_time_encoders(VyrGlobal* world, uint16_t count, const int32_t* subkinds, const VyrCodecFn* functions) {
     if (world && world->inner)
-        link_time_table(world, &world->inner->perTimeEncoders, reinterpret_cast<VyrCodecFn>(per_time_not_implemented),
+        link_time_table(world, &world->inner->perTimeEncoders, codec_word(per_time_not_implemented),
                         count, subkinds, functions);
 }
 
 void link_per_time_decoders(VyrGlobal* world, uint16_t count, const int32_t* subkinds, const VyrCodecFn* functions) {
     if (world && world->inner)
-        link_time_table(world, &world->inner->perTimeDecoders, reinterpret_cast<VyrCodecFn>(per_time_not_implemented),
+        link_time_table(world, &world->inner->perTimeDecoders, codec_word(per_time_not_implemented),
                         count, subkinds, functions);
 }
 
 void link_oer_time_encoders(VyrGlobal* world, uint16_t count, const int32_t* subkinds, const VyrCodecFn* functions) {
     if (world && world->inner)
         link_time_table(world, &world->inner->oerTimeEncoders,
-                        reinterpret_cast<VyrCodecFn>(oer_time_enc_not_implemented), count, subkinds, functions);
+                        codec_word(oer_time_enc_not_implemented), count, subkinds, functions);
 }
 
 void link_oer_time_decoders(VyrGlobal* world, uint16_t count, const int32_t* subkinds, const VyrCodecFn* functions) {
     if (world && world->inner)
         link_time_table(world, &world->inner->oerTimeDecoders,
-                        reinterpret_cast<VyrCodecFn>(oer_time_dec_not_implemented), count, subkinds, functions);
+                        codec_word(oer_time_dec_not_implemented), count, subkinds, functions);
 }
 
 void link_xer_encoder(VyrGlobal* world, uint16_t count, const int32_t* kinds, const VyrCodecFn* functions) {

@@ -16,11 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/core/codec_words.h"
 #include "runtime/core/world.h"
-
-// A word of a codec's function table. The codec that calls through a slot knows its real
-// signature; the core only stores and frees the tables.
-using VyrCodecFn = void (*)();
 
 // Table shapes.
 constexpr uint32_t LINK_KIND_SLOTS = 85;        // per type kind, 0-84
@@ -41,7 +38,7 @@ struct VyrCodecModule {
     VyrDecodeEntry decode;
     VyrCodecFn unsupportedEncoder;  // fills the unused slots of the family's encoder tables
     VyrCodecFn unsupportedDecoder;  // ... and of its decoder tables
-    VyrCodecFn openTypeDecoder;     // BER and PER: decodes an open type inside a running decode
+    VyrOpenTypeDecoder openTypeDecoder;   // BER and PER: decodes an open type inside a running decode
 };
 
 // Registers the module of a family (null: back to the built-in module that reports the rules
@@ -53,8 +50,8 @@ const VyrCodecModule* codec_module(int32_t family);
 
 // Process-wide hook words that the link operations set (the same values for every world).
 // The trace printers of the families are the slots of trace.h (trace_printer_slots).
-extern VyrCodecFn vyr_ber_open_type_decoder;
-extern VyrCodecFn vyr_per_open_type_decoder;
+extern VyrOpenTypeDecoder vyr_ber_open_type_decoder;
+extern VyrOpenTypeDecoder vyr_per_open_type_decoder;
 
 // The REAL hooks. The value printer prints a REAL through the printer; the BER and PER codecs
 // encode and decode every REAL field through their pair (a codec that finds its hook empty

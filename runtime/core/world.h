@@ -51,6 +51,11 @@ using VyrReportDecoderEnd = void (*)(VyrGlobal* world, int32_t code, int32_t pdu
 using VyrEncodeEntry = int32_t (*)(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, uint32_t flags);
 using VyrDecodeEntry = int32_t (*)(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output,
                                    uint32_t flags);
+// The open-type decoder of the BER and PER families: decodes the `*length` octets at `*octets`
+// as PDU *pdu inside the running decode, stores the value at *decoded, moves *octets past what
+// it read and leaves the unread length in *length.
+using VyrOpenTypeDecoder = int32_t (*)(VyrGlobal* world, int32_t* pdu, unsigned char** octets, int32_t* length,
+                                       void** decoded, uint32_t flags);
 
 // Encoding-rule identifiers (`encodingRules`).
 enum : int32_t {
@@ -175,6 +180,7 @@ struct VyrTracerHooks {
 // open-type input words and the decoder's behaviour switches. The absolute input position is
 // `inputOffset` + inPos.
 struct VyrPositionRecord;
+struct VyrMmOutputList;
 struct VyrBerDecoderFields {
     unsigned char* inBlock;         // data of the current input block
     unsigned char* inData;          // the input word handed to the memory manager
@@ -230,7 +236,6 @@ struct VyrBerEncoderFields {
 // the decoder and what the last number field tells the trace. The variant and the reader's
 // switches are bits of `internalFlags` (per_codec.h).
 struct frag_reader;
-struct VyrMmOutputList;
 struct VyrPerCodecFields {
     unsigned char* block;           // the output block being filled or the input block being read
     uint32_t bitPos;                // bits used in the current octet, 0-7, from the top bit
@@ -251,9 +256,27 @@ struct VyrPerCodecFields {
     uint32_t traceBits;             // bit length of the last number field, under trace
     uint8_t traceHasLength;         // that field was octet-counted behind a length determinant
 };
+// A window over one block of the memory manager, through which the codecs read their input
+// and write their output (runtime/codecs/common/byte_window.h and bit_window.h): the block,
+// its length in octets, the index of the next octet (written back to front: of the first
+// written octet), the bits already used of the octet at that index, and what the window hands
+// the memory manager for the next block.
+struct VyrCodecWindow {
+    unsigned char* block;
+    uint32_t pos;
+    uint32_t length;
+    uint32_t bitPos;                // bits used of block[pos], 0-7, from its top bit
+    uint8_t mode;                   // WINDOW_* of byte_window.h
+    uint8_t bounded;                // the block is the whole input or output: no block follows
+    uint64_t counted;               // output: octets counted when only the length is wanted
+    unsigned char* data;            // input: the data word that the memory manager keeps
+    VyrMmOutputList* list;          // output: the output list (null: the world's current one)
+};
 // Fields of the codecs (BER, PER, XER, OER, JSON entries).
 struct VyrCodecFields {
     void* workState;
+    VyrCodecWindow input;           // the decoders' input
+    VyrCodecWindow output;          // the encoders' output
     VyrBerDecoderFields berDecoder;
     VyrBerEncoderFields berEncoder;
     VyrPerCodecFields per;

@@ -359,7 +359,7 @@ bool reads_no_header(const VyrGlobal* world, const ct_type_entry* type) {
 }
 
 const VyrCodecModule ber_module{ber_encode, ber_decode, nullptr, nullptr,
-                                reinterpret_cast<VyrCodecFn>(static_cast<VyrOpenTypeDecoder>(ber_decode_open_type))};
+                                ber_decode_open_type};
 
 // Process-wide registration at start-up of every program that links the decoder.
 struct Registration {

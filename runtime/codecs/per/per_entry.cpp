@@ -433,7 +433,7 @@ void ops_dec_octets(VyrGlobal* world, unsigned char* buffer, uint64_t count) {
 }
 
 const VyrCodecModule per_module{per_encode, per_decode, nullptr, nullptr,
-                                reinterpret_cast<VyrCodecFn>(static_cast<VyrOpenTypeDecoder>(per_decode_open_type))};
+                                per_decode_open_type};
 
 // Process-wide registration at start-up of every program that links the PER codec.
 struct Registration {

@@ -80,7 +80,7 @@ struct TestCodecs {
         return result;
     }
     static void unsupported() {}
-    static void open_type() {}
+    static int32_t open_type(VyrGlobal*, int32_t*, unsigned char**, int32_t*, void**, uint32_t) { return 0; }
 
     static inline const VyrCodecModule module{encode, decode, unsupported, unsupported, open_type};
 

@@ -472,8 +472,8 @@ TEST_F(Relations, APendingTypeConstraintKeepsThePathOfTheOuterValue) {
 
     // The decode after the outer value runs with the saved path, and the chain is put back.
     world.contextChain = nullptr;
-    VyrCodecFn kept = vyr_ber_open_type_decoder;
-    vyr_ber_open_type_decoder = reinterpret_cast<VyrCodecFn>(static_cast<VyrOpenTypeDecoder>(probe_decode));
+    VyrOpenTypeDecoder kept = vyr_ber_open_type_decoder;
+    vyr_ber_open_type_decoder = probe_decode;
     decode_pending_open_types(&world);
     vyr_ber_open_type_decoder = kept;
     EXPECT_STREQ(probe_seen, "value");
@@ -630,12 +630,12 @@ TEST_F(Relations, APendingDecodeRefusesContentsItsValueLeavesUnread) {
         {"PER, the single octet of a value without bits", VYR_PER_ALIGNED, {0x00}, reads_nothing, false, 0, 0},
         {"PER, two octets and no bit read", VYR_PER_UNALIGNED, {0x00, 0x00}, reads_nothing, false, 5, 106},
     };
-    VyrCodecFn kept_ber = vyr_ber_open_type_decoder;
-    VyrCodecFn kept_per = vyr_per_open_type_decoder;
+    VyrOpenTypeDecoder kept_ber = vyr_ber_open_type_decoder;
+    VyrOpenTypeDecoder kept_per = vyr_per_open_type_decoder;
     world.operationFlags = DONT_FREE_ENCODED;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        vyr_ber_open_type_decoder = vyr_per_open_type_decoder = reinterpret_cast<VyrCodecFn>(c.decoder);
+        vyr_ber_open_type_decoder = vyr_per_open_type_decoder = c.decoder;
         world.encodingRules = c.rules;
         world.internalFlags = c.relaxed ? (world.internalFlags | IF_RELAXED) : (world.internalFlags & ~IF_RELAXED);
         world.inner->lastMessageNumber = 0;

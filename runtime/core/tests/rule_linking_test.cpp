@@ -161,11 +161,11 @@ TEST_F(Linking, TimeTablesStartWithTheNotImplementedDefaults) {
     VyrCodecFn* per = table_at(world.inner->perTimeEncoders);
     EXPECT_EQ(per[7], f1);
     EXPECT_EQ(per[54], f2);
-    EXPECT_EQ(per[0], reinterpret_cast<VyrCodecFn>(per_time_not_implemented));
-    EXPECT_EQ(table_at(world.inner->perTimeDecoders)[7], reinterpret_cast<VyrCodecFn>(per_time_not_implemented));
+    EXPECT_EQ(per[0], codec_word(per_time_not_implemented));
+    EXPECT_EQ(table_at(world.inner->perTimeDecoders)[7], codec_word(per_time_not_implemented));
     EXPECT_EQ(table_at(world.inner->oerTimeEncoders)[7], f1);
-    EXPECT_EQ(table_at(world.inner->oerTimeEncoders)[8], reinterpret_cast<VyrCodecFn>(oer_time_enc_not_implemented));
-    EXPECT_EQ(table_at(world.inner->oerTimeDecoders)[0], reinterpret_cast<VyrCodecFn>(oer_time_dec_not_implemented));
+    EXPECT_EQ(table_at(world.inner->oerTimeEncoders)[8], codec_word(oer_time_enc_not_implemented));
+    EXPECT_EQ(table_at(world.inner->oerTimeDecoders)[0], codec_word(oer_time_dec_not_implemented));
 }
 
 TEST_F(Linking, EntriesBitsAndProcessWideWords) {

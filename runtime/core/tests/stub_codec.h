@@ -176,8 +176,7 @@ struct StubCodec {
     }
 
     static inline const VyrOpenTypeDecoder openTypeDecoder = decode_open_type;
-    static inline const VyrCodecModule ber{encode, decode, nullptr, nullptr,
-                                           reinterpret_cast<VyrCodecFn>(openTypeDecoder)};
+    static inline const VyrCodecModule ber{encode, decode, nullptr, nullptr, openTypeDecoder};
     static inline const VyrCodecModule other{encode, decode, nullptr, nullptr, nullptr};
 
     // Registers the stub as the BER (with or without its open-type decoder), PER and OER families.

@@ -1,0 +1,124 @@
+// The bit windows of the codecs whose fields are not whole octets (PER): the same window words
+// as the byte windows (byte_window.h) plus the bits already used of the current octet, most
+// significant bit first. Reading past the input's last block raises the end of the input (row
+// 45); writing past a caller's buffer or a bounded output raises "Output buffer too small"
+// (row 1); in WINDOW_COUNT mode nothing is written and only the octets are counted.
+//
+// The bits a reader takes go to a bit_sink: a bit string in memory filled from a bit index on,
+// or nowhere (a skip). Short reads inside the current octet and whole-octet runs on a boundary
+// are inline; the rest is out of line.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/codecs/common/byte_window.h"
+
+// Where the bits that a reader takes go: the bit string at `out` from bit `at` on, or nowhere
+// when `out` is null.
+struct bit_sink {
+    unsigned char* out;
+    uint64_t at;
+
+    // Appends the low n bits (1-8) of v. An octet that the sink enters is assigned, so the
+    // destination needs no clearing and its unused bits end up zero.
+    void put(uint32_t v, uint32_t n) {
+        if (out) {
+            uint32_t used = uint32_t(at % 8);
+            unsigned char* o = out + at / 8;
+            uint32_t bits = (v & ((1u << n) - 1)) << (16 - used - n);    // placed in a 16-bit window
+            if (used == 0)
+                o[0] = uint8_t(bits >> 8);
+            else
+                o[0] = uint8_t(o[0] | (bits >> 8));
+            if (used + n > 8)
+                o[1] = uint8_t(bits);
+        }
+        at += n;
+    }
+};
+
+// The decoders' input window, read bit by bit.
+class bit_input {
+public:
+    explicit bit_input(VyrGlobal* world) : world_(world), w_(world->codecs.input) {}
+
+    // Bits used of the current octet (0-7).
+    uint32_t bit_pos() const { return w_.bitPos; }
+    // The absolute position in bits.
+    uint64_t bit_position() const { return 8 * (uint64_t(world_->inputOffset) + w_.pos) + w_.bitPos; }
+    // True when the current octet is in the block (it is whenever bit_pos is not 0).
+    bool octet_here() const { return w_.pos < w_.length; }
+    // The current octet; octet_here must hold.
+    uint8_t octet() const { return w_.block[w_.pos]; }
+    // Passes the rest of a partly read current octet (nothing on a boundary) and returns the
+    // number of bits passed.
+    uint32_t finish_octet() {
+        if (w_.bitPos == 0)
+            return 0;
+        uint32_t rest = 8 - w_.bitPos;
+        w_.bitPos = 0;
+        ++w_.pos;
+        return rest;
+    }
+
+    // Takes nbits bits into `sink`, across blocks.
+    void take(bit_sink& sink, uint64_t nbits) {
+        // Inside the current octet: no block to change.
+        if (nbits <= 8 - w_.bitPos && nbits != 0 && w_.pos < w_.length) {
+            uint32_t n = uint32_t(nbits);
+            uint32_t p = w_.bitPos;
+            sink.put(uint32_t(w_.block[w_.pos]) >> (8 - p - n), n);
+            w_.bitPos = p + n;
+            if (w_.bitPos == 8) {
+                w_.bitPos = 0;
+                ++w_.pos;
+            }
+            return;
+        }
+        take_across(sink, nbits);
+    }
+
+private:
+    void take_across(bit_sink& sink, uint64_t nbits);
+
+    VyrGlobal* world_;
+    VyrCodecWindow& w_;
+};
+
+// The encoders' output window, written bit by bit (front to back).
+class bit_output {
+public:
+    explicit bit_output(VyrGlobal* world) : world_(world), w_(world->codecs.output) {}
+
+    uint32_t bit_pos() const { return w_.bitPos; }
+    bool counting() const { return w_.mode == WINDOW_COUNT; }
+    // Bits written into the current block (or counted).
+    uint64_t bits_written() const { return 8 * (counting() ? w_.counted : uint64_t(w_.pos)) + w_.bitPos; }
+
+    // Moves to the next octet boundary; the rest of a partial octet stays zero.
+    void align() {
+        if (w_.bitPos == 0)
+            return;
+        if (counting())
+            ++w_.counted;
+        else
+            ++w_.pos;
+        w_.bitPos = 0;
+    }
+    // Appends the first nbits bits of `data` (most significant bit of data[0] first). The
+    // unused bits of a partial current octet are always zero.
+    void put(const unsigned char* data, uint64_t nbits);
+
+private:
+    void count(uint64_t nbits);
+    // Makes the octet at the position writable, moving to the next block when it lies past
+    // this one.
+    void ensure_octet() {
+        if (w_.pos >= w_.length || !w_.block)
+            byte_output(world_).next_block();
+    }
+    void put_octets_on_boundary(const unsigned char* data, uint64_t n);
+
+    VyrGlobal* world_;
+    VyrCodecWindow& w_;
+};

@@ -1,0 +1,246 @@
+// The codec call frame: set-up, trap, the end-of-call constraint check and the clean-up of
+// every way out, shared by the encode and decode entries of every family.
+#include "runtime/codecs/common/codec_call.h"
+
+#include "runtime/codecs/common/byte_window.h"
+#include "runtime/core/fault_trap.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/nesting.h"
+#include "runtime/core/relations.h"
+
+namespace {
+
+// The codes of failures that the entries find before anything of the call was begun.
+bool early_code(int32_t code) {
+    return code == 3 || code == 6 || code == 7 || code == 19;
+}
+
+// True when a failure with `code` has nothing of the call to free.
+bool nothing_begun(const codec_call& call, int32_t code, bool checker_running) {
+    return early_code(code) && !checker_running && !call.inputOpen && !call.storageBegun && !call.outputBegun;
+}
+
+// The clean-up of a failed decode. Returns the code the call ends with.
+int32_t decode_failed(VyrGlobal* world, codec_call& call, int32_t code) {
+    try {
+        world->contextChain = &call.frame;
+        if (call.steps->failed)
+            call.steps->failed(world, call, code);
+        bool checker_running = (world->internalFlags & IF_CHECKER_RUNNING) != 0;
+        world->internalFlags &= ~IF_CHECKER_RUNNING;
+        if (nothing_begun(call, code, checker_running))
+            return code;
+        codec_input_end(world, call);
+        if (call.storageBegun) {
+            call.storageBegun = false;
+            const VyrMemoryManager* mm = world->memoryManager;
+            // A complete value is freed by walking it; the blocks of an incomplete one go
+            // with the call's value lists.
+            bool complete = checker_running || call.finished;
+            free_relation_state(world);
+            free_deferred_values(world);
+            mm->mm_free_all_blocks(world);
+            if (!complete)
+                mm->mm_free_value_lists(world, 0, 0, 0);
+            world->decodingLength = int32_t(mm->mm_end_decode_output(world, nullptr));
+            free_temp_values(world, false);
+            if (!(call.flags & BUFFER_PROVIDED)) {
+                if (complete && *call.output)
+                    mm->mm_free_pdu(world, *call.pdu, *call.output, world->controlTable);
+                *call.output = nullptr;
+            }
+        } else if (!call.nested) {
+            free_relation_state(world);
+            free_deferred_values(world);
+            if (!(call.flags & BUFFER_PROVIDED) && call.output)
+                *call.output = nullptr;
+        }
+        return code;
+    } catch (const VyrError&) {
+        return code == 19 ? 19 : 18;
+    }
+}
+
+// The clean-up of a failed encode. Returns the code the call ends with.
+int32_t encode_failed(VyrGlobal* world, codec_call& call, int32_t code) {
+    try {
+        world->contextChain = &call.frame;
+        if (call.steps->failed)
+            call.steps->failed(world, call, code);
+        if (call.buffer)
+            call.buffer->length = 0;
+        bool checker_running = (world->internalFlags & IF_CHECKER_RUNNING) != 0;
+        world->internalFlags &= ~IF_CHECKER_RUNNING;
+        if (nothing_begun(call, code, checker_running))
+            return code;
+        free_relation_state(world);
+        if (call.outputBegun) {
+            call.outputBegun = false;
+            world->memoryManager->mm_release_encode_output(world);
+        }
+        return code;
+    } catch (const VyrError&) {
+        return code == 19 ? 19 : 18;
+    }
+}
+
+int32_t failed(VyrGlobal* world, codec_call& call, int32_t code) {
+    return call.decoding ? decode_failed(world, call, code) : encode_failed(world, call, code);
+}
+
+// The body of the trapped call: the family's body, or the clean-up when it raises.
+int32_t trapped_body(VyrGlobal* world, void* argument) {
+    codec_call& call = *static_cast<codec_call*>(argument);
+    int32_t code;
+    try {
+        code = call.steps->body(world, call);
+    } catch (const VyrError& e) {
+        code = failed(world, call, e.code);
+    }
+    world->internalFlags &= ~IF_CHECKER_RUNNING;
+    return code;
+}
+
+} // namespace
+
+void codec_call_open(VyrGlobal* world, codec_call& call, const codec_call_steps* steps, bool decoding,
+                     uint32_t flags) {
+    call = codec_call{};
+    call.steps = steps;
+    call.decoding = decoding;
+    call.nested = world->inner && world->inner->nestedCall != 0;
+    call.flags = (flags & ARM_TRAP) ? flags & ~TRAPPING : flags | TRAPPING;
+    call.outerChain = world->contextChain;
+    call.outerDirection = world->internalFlags & IF_FRONT_TO_BACK;
+}
+
+void codec_call_input(codec_call& call, VyrBuf* input, bool in_place) {
+    call.buffer = input;
+    call.length = input ? input->length : 0;
+    call.data = input ? input->value : nullptr;
+    if (!input) {
+        call.lengthWord = nullptr;
+        call.dataWord = nullptr;
+    } else if (in_place) {
+        call.lengthWord = &input->length;
+        call.dataWord = &input->value;
+    } else {
+        call.lengthWord = &call.length;
+        call.dataWord = &call.data;
+    }
+}
+
+int32_t codec_call_run(VyrGlobal* world, codec_call& call) {
+    int32_t code = run_trapped(world, call.flags, trapped_body, &call);
+    // A trapped fault left the body without its clean-up.
+    if (world->internalFlags & IF_FAULT_HANDLED)
+        code = failed(world, call, code);
+    world->contextChain = call.outerChain;
+    world->internalFlags &= ~(IF_CHECKER_RUNNING | IF_FAULT_HANDLED | IF_FRONT_TO_BACK);
+    world->internalFlags |= call.outerDirection;
+    return code;
+}
+
+void codec_call_enter(VyrGlobal* world, codec_call& call, int32_t number) {
+    world->operation = call.decoding ? OP_DECODE : OP_ENCODE;
+    world->direction = call.decoding ? 1 : 0;
+    world->lastReturnCode = 0;
+    world->perFirstError = 0;
+    call.frame = error_context_node{};
+    call.frame.kind = CTX_BOTTOM;
+    call.frame.number = number;
+    world->contextChain = &call.frame;
+}
+
+void codec_input_begin(VyrGlobal* world, codec_call& call) {
+    // The memory manager resolves marked objects of an outermost call, and of a nested call
+    // that decodes a deferred value's handle.
+    bool smart = !call.nested || ((world->inner->containedValueBits & CV_DEFER_STATE_10000) &&
+                                  (call.flags & SMART_POINTER));
+    uint32_t saved_smart = world->decodingFlags & SMART_POINTER;
+    if (smart)
+        world->decodingFlags |= SMART_POINTER;
+    byte_input(world).begin(call.dataWord, call.lengthWord);
+    world->decodingFlags = (world->decodingFlags & ~SMART_POINTER) | saved_smart;
+    call.inputOpen = true;
+}
+
+void codec_input_end(VyrGlobal* world, codec_call& call) {
+    if (!call.inputOpen)
+        return;
+    call.inputOpen = false;
+    byte_input in(world);
+    uint64_t consumed = in.position();
+    int32_t remaining = in.end(call.dataWord);
+    *call.lengthWord = remaining;
+    world->decodedByteCount = remaining == -1 ? -1 : int32_t(consumed);
+}
+
+void codec_storage_begin(VyrGlobal* world, codec_call& call) {
+    const VyrMemoryManager* mm = world->memoryManager;
+    bool provided = (call.flags & BUFFER_PROVIDED) != 0;
+    unsigned char* buffer = provided ? static_cast<unsigned char*>(*call.output) : nullptr;
+    uint32_t size = uint32_t(provided ? world->decodingLength : *call.lengthWord);
+    uint32_t limit = (call.flags & RESTRAIN) ? uint32_t(world->decodingLength) : 0;
+    mm->mm_begin_decode_output(world, buffer, size, limit);
+    if (!provided)
+        *call.output = nullptr;
+    world->decodingLength = 0;
+    mm->mm_init_blocks(world);
+    call.storageBegun = true;
+}
+
+void codec_value_complete(VyrGlobal* world, codec_call& call, int32_t code, int32_t pdu, void* value) {
+    call.finished = true;
+    if (call.nested)
+        return;
+    if (code == 0) {
+        codec_check_constraints(world, call, pdu, value);
+        return;
+    }
+    free_deferred_values(world);
+    world->memoryManager->mm_free_value_lists(world, 0, 0, 0);
+    if (!(call.flags & BUFFER_PROVIDED))
+        *call.output = nullptr;
+}
+
+void codec_decode_pending(VyrGlobal* world, codec_call& call) {
+    if (call.nested || !(call.flags & AUTOMATIC_ENCDEC))
+        return;
+    VyrPositionContext* positions = world->inner->positionContext;
+    world->inner->positionContext = nullptr;
+    decode_pending_open_types(world);
+    world->inner->positionContext = positions;
+    free_relation_state(world);
+}
+
+void codec_storage_end(VyrGlobal* world, codec_call& call, int32_t code) {
+    if (call.nested)
+        return;
+    const VyrMemoryManager* mm = world->memoryManager;
+    free_deferred_values(world);
+    world->decodingLength = int32_t(mm->mm_end_decode_output(world, nullptr));
+    call.storageBegun = false;
+    if (code != 0 && !(call.flags & BUFFER_PROVIDED))
+        *call.output = nullptr;
+    mm->mm_free_all_blocks(world);
+    // The encodings of open types decoded after their late keys, which the value no longer
+    // holds, go with the call.
+    if (call.flags & AUTOMATIC_ENCDEC)
+        free_temp_values(world, true);
+}
+
+void codec_check_constraints(VyrGlobal* world, codec_call& call, int32_t pdu, void* value) {
+    VyrInnerGlobal* inner = world->inner;
+    const control_table* table = world->controlTable;
+    if (call.nested || (call.flags & CONSTRAIN) || !inner->checker.check || !(table->flags & CT_CONSTRAINTS))
+        return;
+    world->internalFlags |= IF_CHECKER_RUNNING;
+    // The checker raises a violation (the clean-up then sees the checker running); one that
+    // answers with a code instead ends the call with that code the same way.
+    int32_t checked = inner->checker.check(world, pdu, value, table);
+    if (checked != 0)
+        throw VyrError{checked};
+    world->internalFlags &= ~IF_CHECKER_RUNNING;
+    free_relation_state(world);
+}

@@ -1,0 +1,119 @@
+// The call frame of every codec family's encode and decode entry: what one call sets up in the
+// world, the trap it runs under, the end-of-call constraint check, and the clean-up that every
+// way out runs (normal end, a raised row, a trapped memory fault).
+//
+// An entry fills a codec_call on its stack with codec_call_open, names its body and its own
+// clean-up steps (codec_call_steps), and runs it with codec_call_run. The body marks its
+// progress in the record as it goes (input open, storage begun, value complete, output begun);
+// those marks tell the clean-up what to free when the call fails:
+//   - decoding: the family's own words first; then the input is ended (the octets consumed are
+//     reported); a value that was complete (or was being checked) is freed by walking it, an
+//     incomplete one by freeing every block of the call; relation state, deferred values, the
+//     call's blocks and temporary values are freed; the output pointer is null unless the
+//     caller gave the buffer;
+//   - encoding: the family's own words first; the output length is 0, the output begun is
+//     released and the relation state freed.
+// A failure before anything was begun (codes 3, 6, 7 and 19 outside the checker) frees
+// nothing. A failure of the clean-up itself gives code 18 (19 stays 19).
+//
+// The body must keep objects with non-trivial destructors out of its frames: a trapped fault
+// leaves them without running their destructors (fault_trap.h).
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/world.h"
+
+struct codec_call;
+
+// What a family adds to the frame.
+struct codec_call_steps {
+    // The encode or decode. Returns the call's code: 0, or (a decode that goes on after
+    // non-fatal rows) the first error's code.
+    int32_t (*body)(VyrGlobal* world, codec_call& call);
+    // The family's part of the clean-up of a failed call, run first (its trace, its own input
+    // or output words); null for none.
+    void (*failed)(VyrGlobal* world, codec_call& call, int32_t code);
+};
+
+// One encode or decode call.
+struct codec_call {
+    const codec_call_steps* steps;
+    void* family;                   // the family's own record of the call, for its steps
+    bool decoding;
+    bool nested;                    // a nested call (contained value, open type) of a running one
+    uint32_t flags;                 // the flags of the call (TRAPPING derived from ARM_TRAP)
+
+    // encoding: the PDU number, the value and the output record
+    int32_t number;
+    void* value;
+    // decoding: the PDU number (in and out), where the value goes, and the input's words: the
+    // length and data words that the input is read through (the caller's record or the copies
+    // below)
+    int32_t* pdu;
+    void** output;
+    VyrBuf* buffer;                 // encoding: the output; decoding: the input
+    int32_t length;
+    unsigned char* data;
+    int32_t* lengthWord;
+    unsigned char** dataWord;
+
+    // progress marks
+    bool inputOpen;
+    bool storageBegun;
+    bool finished;                  // the decoded value is complete
+    bool outputBegun;
+
+    error_context_node frame;       // the bottom frame of the call's error path
+
+    // what the call puts back at its end
+    error_context_node* outerChain;
+    uint32_t outerDirection;        // the world's IF_FRONT_TO_BACK
+};
+
+// Fills `call` for one call of `world` with `flags`: the steps, the direction, nested or not
+// (a nested call runs inside a running one), TRAPPING set exactly when ARM_TRAP is clear, and
+// what the call puts back at its end.
+void codec_call_open(VyrGlobal* world, codec_call& call, const codec_call_steps* steps, bool decoding,
+                     uint32_t flags);
+// A decode's input: the words of the caller's record `input` itself when `in_place` (the
+// record then moves as octets are consumed), else copies of them. A null record leaves no
+// words.
+void codec_call_input(codec_call& call, VyrBuf* input, bool in_place);
+
+// Runs the call: the body under the trap of the call's flags; the clean-up when it raises or
+// a fault is trapped; then the world's error chain and direction are put back and the per-call
+// bits cleared. Returns the call's code.
+int32_t codec_call_run(VyrGlobal* world, codec_call& call);
+
+// The start of a body: the call's operation and direction, no first error yet, and the
+// bottom frame of the error chain with `number` (the PDU number, 0 while unknown).
+void codec_call_enter(VyrGlobal* world, codec_call& call, int32_t number);
+
+// Decoding: opens the input through the input window (byte_window.h).
+void codec_input_begin(VyrGlobal* world, codec_call& call);
+// Decoding: ends an open input after the octets read; the remaining length goes into the
+// length word and the octets consumed into `decodedByteCount` (-1 when unknown).
+void codec_input_end(VyrGlobal* world, codec_call& call);
+// Decoding, outermost call: begins the storage of the decoded value: the caller's buffer with
+// BUFFER_PROVIDED, else blocks of the memory manager (with RESTRAIN limited to
+// `decodingLength`).
+void codec_storage_begin(VyrGlobal* world, codec_call& call);
+// Decoding: the value is complete. Outermost call: with `code` 0 the constraints of the value
+// are checked (codec_check_constraints); otherwise (a decode that went on after errors) the
+// value's blocks are freed and the output pointer is null unless the caller gave the buffer.
+void codec_value_complete(VyrGlobal* world, codec_call& call, int32_t code, int32_t pdu, void* value);
+// Decoding, outermost call, AUTOMATIC_ENCDEC: decodes the open types that component relations
+// resolved (no positions are recorded for them) and frees the relation state.
+void codec_decode_pending(VyrGlobal* world, codec_call& call);
+// Decoding, outermost call: ends the storage: deferred values, the memory manager's output
+// (its size into `decodingLength`), the call's blocks and, under AUTOMATIC_ENCDEC, the
+// temporary values. With a non-zero `code` the output pointer is null unless the caller gave
+// the buffer.
+void codec_storage_end(VyrGlobal* world, codec_call& call, int32_t code);
+// The end-of-call constraint check of an outermost call, for tables that carry constraints
+// and unless CONSTRAIN is set: runs the linked checker over the value with IF_CHECKER_RUNNING
+// set, then frees the relation state. A violation raises; a checker that answers with a code
+// instead ends the call with that code.
+void codec_check_constraints(VyrGlobal* world, codec_call& call, int32_t pdu, void* value);
