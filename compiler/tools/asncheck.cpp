@@ -13,8 +13,9 @@
 // breaks a constraint. With "--csv FILE" the decoded value is printed as CSV and its first
 // record is read back. With "--encode FILE"
 // the file's value ("name Type ::= value" in ASN.1 value notation) is encoded in BER and in
-// DER; each encoding is shown in hexadecimal and as a TLV listing, decoded back, compared with
-// the value read and printed. With "--test-pdu FILE" the file's value goes through the
+// DER, and in OER and canonical OER when the compilation selected them; each encoding is shown
+// in hexadecimal (BER and DER also as a TLV listing), decoded back, compared with the value
+// read and printed. With "--test-pdu FILE" the file's value goes through the
 // run-time's test driver for every rule the compilation selected: encoded, shown, decoded,
 // copied and compared, each step reported. The listing options of the code-generating
 // compilers ("-listingfile", "-modlistingfile", "-gendirectives", "-keepnames") are
@@ -35,6 +36,7 @@
 #include "runtime/api/test_driver.h"
 #include "runtime/api/value_api.h"
 #include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/core/api_frame.h"
 #include "runtime/core/control_table.h"
@@ -87,8 +89,10 @@ const char usage_text[] =
     "                   first record back, checking that it gives the same CSV again.\n"
     "  --encode FILE    after a compilation that built a control table, read the value of\n"
     "                   FILE (\"name Type ::= value\", Type a PDU) and encode it in BER and in\n"
-    "                   DER (the compilation needs -ber -der): each encoding is shown in\n"
-    "                   hexadecimal and as a TLV listing, decoded back and printed.\n"
+    "                   DER (the compilation needs -ber -der), and in OER and canonical OER\n"
+    "                   when it selected -oer or -coer: each encoding is shown in\n"
+    "                   hexadecimal (BER and DER also as a TLV listing), decoded back and\n"
+    "                   printed.\n"
     "  -listingfile     write a listing of all modules after the checks; the file is\n"
     "                   named after the last input, with the extension \".lst\".\n"
     "  -modlistingfile  write a listing of each module as it is read (\".lst\").\n"
@@ -540,10 +544,11 @@ void print_hex_lines(const unsigned char* octets, int32_t length) {
                     (i % 16 == 15 || i + 1 == length) ? "\n" : "");
 }
 
-// Encodes `value` of `pdu` under `rules`, shows the octets and their TLV listing, decodes them
-// back, compares and prints the decoded value. False when a step fails.
+// Encodes `value` of `pdu` under `rules`, shows the octets (with their TLV listing for the BER
+// family, `tlv`), decodes them back, compares and prints the decoded value. False when a step
+// fails.
 bool encode_show_decode(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, uint32_t flags,
-                        const char* title) {
+                        const char* title, bool tlv = true) {
     if (vyrSetEncodingRules(world, rules) != 0) {
         std::printf("%s: the compilation did not select these rules (compile with -ber -der)\n", title);
         return false;
@@ -558,12 +563,14 @@ bool encode_show_decode(VyrGlobal* world, int32_t pdu, void* value, int32_t rule
     }
     std::printf("%s (%d octets):\n", title, int(out.length));
     print_hex_lines(out.value, out.length);
-    std::printf("TLV listing:\n");
-    std::fflush(stdout);
-    tlv_input listed{out.length, out.value, 0};
-    vyrIaPrintTlv(world, TLV_NO_CDR_DETECTION, &listed);
-    std::fflush(stdout);
-    std::printf("\n");  // the listing leaves its last line open
+    if (tlv) {
+        std::printf("TLV listing:\n");
+        std::fflush(stdout);
+        tlv_input listed{out.length, out.value, 0};
+        vyrIaPrintTlv(world, TLV_NO_CDR_DETECTION, &listed);
+        std::fflush(stdout);
+        std::printf("\n");  // the listing leaves its last line open
+    }
     int32_t number = pdu;
     VyrBuf input{out.length, out.value};
     void* decoded = nullptr;
@@ -644,16 +651,23 @@ bool over_file_value(const control_table* table, const char* file_name, bool who
     return ok;
 }
 
-// Reads the value of the file, then encodes it in BER (definite lengths) and in DER, showing
-// each encoding and its decoded value. False (with a message) when a step fails.
+// Reads the value of the file, then encodes it in BER (definite lengths) and in DER, and in
+// OER and canonical OER when the compilation selected them, showing each encoding and its
+// decoded value. False (with a message) when a step fails.
 bool encode_file_value(const control_table* table, const char* file_name) {
+    oer_codec_register();
     return over_file_value(table, file_name, false, [&](VyrGlobal& world, const file_value& v, void* value) {
         std::printf("Value of %s read from %s:\n", v.type_name.c_str(), file_name);
         std::fflush(stdout);
         VyrPrintPDU(&world, v.pdu, value);
         std::fflush(stdout);
         bool ok = encode_show_decode(&world, v.pdu, value, VYR_BER, DEFINITE, "BER encoding, definite lengths");
-        return encode_show_decode(&world, v.pdu, value, VYR_DER, 0, "DER encoding") && ok;
+        ok = encode_show_decode(&world, v.pdu, value, VYR_DER, 0, "DER encoding") && ok;
+        if (vyrSetEncodingRules(&world, VYR_OER) == 0)
+            ok = encode_show_decode(&world, v.pdu, value, VYR_OER, 0, "OER encoding", false) && ok;
+        if (vyrSetEncodingRules(&world, VYR_COER) == 0)
+            ok = encode_show_decode(&world, v.pdu, value, VYR_COER, 0, "Canonical OER encoding", false) && ok;
+        return ok;
     });
 }
 
@@ -662,6 +676,7 @@ bool encode_file_value(const control_table* table, const char* file_name) {
 // value cannot be read or a step fails.
 bool test_file_value(const control_table* table, const char* file_name) {
     per_codec_register();
+    oer_codec_register();
     return over_file_value(table, file_name, true, [](VyrGlobal& world, const file_value& v, void* value) {
         vyrSetTestRules("+NOPPER:+NOPXPER");
         int32_t counter = 0;

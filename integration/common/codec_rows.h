@@ -24,7 +24,8 @@
 //     TEST(IntegerRows, Der) { run_codec_rows(rows); }
 //
 // Modules are compiled with codec_rows_default_options() (BER, CER, DER) unless the caller
-// gives its own options (for PER rows, e.g. "-per -uper -debug"). The BER codec registers
+// gives its own options (for PER rows, e.g. "-per -uper -debug"; for OER rows "-oer -coer
+// -debug"). The BER codec registers
 // itself here; a test of other rules registers its codec before it runs rows of them
 // (registration is process-wide and may be repeated). run_codec_rows returns the number of
 // rows whose encoding could not be checked because no encoder of their rules is built.
@@ -55,7 +56,7 @@
 
 // The rules of a row. `ber` writes definite lengths (DEFINITE), `ber_indefinite` indefinite
 // lengths (INDEFINITE); CER and DER choose their own length forms.
-enum class codec : uint8_t { ber, ber_indefinite, cer, der, per_aligned, per_unaligned };
+enum class codec : uint8_t { ber, ber_indefinite, cer, der, per_aligned, per_unaligned, oer, coer };
 
 // What a row checks.
 enum class codec_expect : uint8_t {
@@ -143,6 +144,10 @@ inline const char* codec_name(codec rules) {
         return "PER aligned";
     case codec::per_unaligned:
         return "PER unaligned";
+    case codec::oer:
+        return "OER";
+    case codec::coer:
+        return "canonical OER";
     }
     return "?";
 }
@@ -161,6 +166,10 @@ inline int32_t codec_rules_id(codec rules) {
         return VYR_PER_ALIGNED;
     case codec::per_unaligned:
         return VYR_PER_UNALIGNED;
+    case codec::oer:
+        return VYR_OER;
+    case codec::coer:
+        return VYR_COER;
     }
     return VYR_BER;
 }

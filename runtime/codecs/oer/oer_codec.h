@@ -206,6 +206,15 @@ void oer_enc_oid_array(encode_frame* frame);        // 26, 28
 void oer_enc_oid_list(encode_frame* frame);         // 27
 void oer_enc_utc_gen_time(encode_frame* frame);     // 29, 30
 
+// ---- Constructed encoders (oer_encode_constructed.cpp) -----------------------------------------
+
+void oer_enc_sequence(encode_frame* frame);         // 11, 12, 56, 57
+void oer_enc_choice(encode_frame* frame);           // 13
+void oer_enc_seq_of_inline(encode_frame* frame);    // 14, 17
+void oer_enc_seq_of_array(encode_frame* frame);     // 16, 19
+void oer_enc_seq_of_chain(encode_frame* frame);     // 15, 18, 47, 48, 76, 77
+void oer_enc_open_type(encode_frame* frame);        // 51
+
 // ---- Per-kind decoders (oer_decode_numbers.cpp, oer_decode_strings.cpp, oer_decode_oid_time.cpp)
 
 void oer_dec_boolean(decode_frame* frame);          // 8
@@ -229,6 +238,20 @@ void oer_dec_encoded_oid(decode_frame* frame);      // 63, 74
 void oer_dec_oid_list(decode_frame* frame);         // 27
 void oer_dec_oid_array(decode_frame* frame);        // 28
 void oer_dec_oid_inline(decode_frame* frame);       // 26
+
+// ---- Constructed decoders and skipping (oer_decode_constructed.cpp) -----------------------------
+
+void oer_dec_sequence(decode_frame* frame);         // 11, 12, 56, 57
+void oer_dec_choice(decode_frame* frame);           // 13
+void oer_dec_seq_of_inline(decode_frame* frame);    // 14, 17
+void oer_dec_seq_of_array(decode_frame* frame);     // 16, 19
+void oer_dec_seq_of_chain(decode_frame* frame);     // 15, 18, 47, 48, 76, 77
+void oer_dec_open_type(decode_frame* frame);        // 51: kept as its octets
+// Consumes one value of the frame's type without storing it (slot 84: list elements past a
+// truncation limit); kinds that have no skip rule raise row 2.
+void oer_skip_value(decode_frame* frame);
+// Consumes `count` octets of the input (row 45 past its end).
+void oer_skip_octets(uint32_t count, decode_frame* frame);
 
 // Raises row 79 with `length` when it is above the type's enforced upper bound (flags 0x10
 // and 0x40 without 0x4); the contents-constraint decoder checks a contained encoding so.

@@ -185,7 +185,8 @@ void oer_dec_value(decode_frame* frame) {
     decoder(frame);
     if (entered)
         nesting_leave(world);
-    if (tracing)
+    // A constructed value printed its own line before its parts; its item is done.
+    if (tracing && world->inner->traceRecords.traceItemType)
         trace_field_done(world);
 }
 

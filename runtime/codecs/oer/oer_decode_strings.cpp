@@ -8,6 +8,7 @@
 
 #include "runtime/codecs/common/number_octets.h"
 #include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/oer/oer_forms.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/oid_iri.h"
 #include "runtime/core/table_access.h"

@@ -177,7 +177,8 @@ void oer_enc_value(encode_frame* frame) {
     if (!encoder)
         oer_enc_unsupported(frame);
     encoder(frame);
-    if (tracing)
+    // A constructed value printed its own line before its parts; its item is done.
+    if (tracing && world->inner->traceRecords.traceItemType)
         trace_field_done(world);
     if (followed)
         encode_leave_pointer(frame, saved);
