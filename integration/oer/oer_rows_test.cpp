@@ -224,6 +224,14 @@ TEST(OerRows, ListsAndQuantity) {
     if (run_codec_rows(rows, OER_OPTIONS) != 0)
         ADD_FAILURE() << "the OER encoder is registered, yet some rows found none";
 
+    // A list that keeps only its first elements (VYR.Truncate) still reads the others.
+    std::vector<codec_row> truncated;
+    truncated.push_back({"truncated to 2", "values/per_truncate.asn", "Kept", "{ 1, 2 }", codec::oer,
+                         "01 05 01 02 03 04 05", codec_expect::decode_only});
+    truncated.push_back({"truncated to 1", "values/per_truncate.asn", "Items", "{ { s '01'H, n 1 } }", codec::oer,
+                         "01 02 01 01 01 00 02", codec_expect::decode_only});
+    run_codec_rows(truncated, OER_OPTIONS);
+
     std::vector<codec_row> forms;
     const char* const list_types[] = {"Tray", "Stack", "Chain", "Twin", "Headed"};
     for (const char* type : list_types) {
@@ -241,6 +249,54 @@ TEST(OerRows, ListsAndQuantity) {
         ADD_FAILURE() << "the OER encoder is registered, yet some rows found none";
 }
 
+// The value of component `val` (the second) of a Msg: its open-type record.
+VyrOpenType* open_record(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    const ct_field_entry* f = &world->controlTable->field_table[type->first_index + 1];
+    return reinterpret_cast<VyrOpenType*>(static_cast<unsigned char*>(value) + f->offset);
+}
+// The OER encoding of OCTET STRING 'ABCD'H (X.696 17: length 2, the octets) stored as the
+// open type's encoding; the record's own is put back before the value is freed.
+unsigned char oer_octets_abcd[] = {0x02, 0xAB, 0xCD};
+VyrBuf saved_encoding{};
+void store_oer_encoding(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    VyrOpenType* record = open_record(world, type, value);
+    saved_encoding = record->encoded;
+    record->encoded = VyrBuf{3, oer_octets_abcd};
+}
+void restore_encoding(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    open_record(world, type, value)->encoded = saved_encoding;
+}
+
+TEST(OerRows, OpenTypes) {
+    oer_codec_register();
+    std::vector<codec_row> rows;
+    // X.696 30: the open type's length determinant, then the encoding it holds.
+    for (codec rules : {codec::oer, codec::coer}) {
+        codec_row row{"stored encoding", "values/oer_open.asn", "Msg", "{ id 2, val OCTET STRING : 'ABCD'H }", rules,
+                      "01 02 03 02 AB CD", codec_expect::encode_only};
+        row.edit = store_oer_encoding;
+        row.undo = restore_encoding;
+        rows.push_back(row);
+    }
+    if (run_codec_rows(rows, OER_OPTIONS) != 0)
+        ADD_FAILURE() << "the OER encoder is registered, yet some rows found none";
+
+    // Decoded, the open type keeps its encoding's octets.
+    codec_rows_module& m = codec_module_for("values/oer_open.asn", OER_OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    int32_t pdu = m.pdu_of("Msg");
+    ASSERT_NE(pdu, 0);
+    ASSERT_EQ(vyrSetEncodingRules(&m.world, VYR_OER), 0);
+    std::vector<unsigned char> input = codec_hex_octets("01 02 03 02 AB CD");
+    VyrBuf in{int32_t(input.size()), input.data()};
+    void* decoded = nullptr;
+    ASSERT_EQ(vyrDecode(&m.world, &pdu, &in, &decoded), 0) << vyrGetErrorMsg(&m.world);
+    const VyrOpenType* record = open_record(&m.world, m.compilation.type_named("Msg"), decoded);
+    ASSERT_EQ(record->encoded.length, 3);
+    EXPECT_EQ(codec_hex_text(record->encoded.value, 3), "02 AB CD");
+    EXPECT_EQ(VyrFreePDU(&m.world, pdu, decoded), 0);
+}
+
 // ---- Decoder refusals ----------------------------------------------------------------------------
 
 struct refusal {
@@ -251,7 +307,75 @@ struct refusal {
     const char* hex;
     int32_t row;        // the message row expected
     uint32_t flags = 0; // decoding flags
+    int32_t rules = VYR_OER;
 };
+
+// Decodes each row's octets and expects the row's message (its return code and number), no
+// value handed back.
+template <size_t N>
+void expect_refusals(const refusal (&rows)[N]) {
+    for (const refusal& r : rows) {
+        codec_rows_module& m = codec_module_for(r.module, r.options);
+        ASSERT_TRUE(m.alive) << r.label << ": " << m.compilation.messages;
+        int32_t pdu = m.pdu_of(r.pdu);
+        ASSERT_NE(pdu, 0) << r.label;
+        VyrGlobal* world = &m.world;
+        ASSERT_EQ(vyrSetEncodingRules(world, r.rules), 0);
+        vyrSetDecodingFlags(world, r.flags);
+        std::vector<unsigned char> input = codec_hex_octets(r.hex);
+        VyrBuf in{int32_t(input.size()), input.data()};
+        void* decoded = nullptr;
+        int32_t rc = vyrDecode(world, &pdu, &in, &decoded);
+        const runtime_message& msg = runtime_message_table[r.row];
+        const char* text = vyrGetErrorMsg(world);
+        EXPECT_EQ(rc, msg.code) << r.label << ": " << (text ? text : "");
+        EXPECT_NE(std::string(text ? text : "").find(std::string(msg.text, 5)), std::string::npos)
+            << r.label << ": expected " << msg.text << ", got " << (text ? text : "");
+        EXPECT_EQ(decoded, nullptr) << r.label << ": a failed decode hands back no value";
+        vyrSetDecodingFlags(world, 0);
+    }
+}
+
+TEST(OerDecodeRefusals, SimpleTypes) {
+    oer_codec_register();
+    const refusal rows[] = {
+        // Length determinants: the long form of a length below 128 is refused under canonical
+        // OER; 80 and a long form of 5 octets are no lengths.
+        {"long form of 5", SIMPLE, OER_OPTIONS, "Octets", "81 05 01 02 03 04 05", OER_MSG_NEEDLESSLY_LONG, 0, VYR_COER},
+        {"two-octet form of 5", SIMPLE, OER_OPTIONS, "Octets", "82 00 05 01 02 03 04 05", OER_MSG_NEEDLESSLY_LONG, 0, VYR_COER},
+        {"length 80", SIMPLE, OER_OPTIONS, "Octets", "80", OER_MSG_MISENCODED},
+        {"length of 5 octets", SIMPLE, OER_OPTIONS, "Octets", "85 01 00 00 00 00", OER_MSG_MISENCODED},
+        // A length that promises more than the input holds ends with the input.
+        {"long string, short input", SIMPLE, OER_OPTIONS, "Octets", "84 7F FF FF FF 01 02 03",
+         OER_MSG_END_OF_INPUT},
+        // BOOLEAN: canonical OER takes FF for TRUE only.
+        {"boolean 01 canonical", SIMPLE, OER_OPTIONS, "Flag", "01", OER_MSG_MISENCODED, 0, VYR_COER},
+        // BIT STRING: no unused-bits octet, or one above 7.
+        {"bit string of length 0", SIMPLE, OER_OPTIONS, "Bits", "00", OER_MSG_MISENCODED},
+        {"unused bits 8", SIMPLE, OER_OPTIONS, "Bits", "02 08 00", OER_MSG_FIRST_OCTET},
+        // BMPString: two octets a character.
+        {"bmp odd length", SIMPLE, OER_OPTIONS, "Bmp", "03 00 41 00", OER_MSG_CHARACTER_WIDTH},
+        // An OBJECT IDENTIFIER whose last subidentifier does not end.
+        {"oid unended", SIMPLE, OER_OPTIONS, "Oid", "02 2A 83", OER_MSG_MISENCODED},
+        // Tags: a number below 63 in the long form; a number beyond 14 bits.
+        {"tag 62 long form", STRUCTURES, OER_OPTIONS, "Tagged", "BF 3E FF", OER_MSG_TAG_NEEDLESSLY_LONG},
+        {"tag beyond 14 bits", STRUCTURES, OER_OPTIONS, "Tagged", "7F 81 80 00 FF", OER_MSG_TAG_TOO_LONG},
+    };
+    expect_refusals(rows);
+    std::vector<codec_row> accepted;
+    // What basic OER and the relaxed reader accept.
+    accepted.push_back({"long form of 5", SIMPLE, "Octets", "'0102030405'H", codec::oer, "81 05 01 02 03 04 05",
+                        codec_expect::decode_only});
+    accepted.push_back({"length of 4 octets", SIMPLE, "Octets", "'01'H", codec::oer, "84 00 00 00 01 01",
+                        codec_expect::decode_only});
+    accepted.push_back({"boolean 01", SIMPLE, "Flag", "TRUE", codec::oer, "01", codec_expect::decode_only});
+    accepted.push_back({"oid 2.5", SIMPLE, "Oid", "{ 2 5 }", codec::oer, "01 55", codec_expect::decode_only});
+    accepted.push_back({"tag 62 long form relaxed", STRUCTURES, "Tagged", "a : TRUE", codec::oer, "BF 3E FF",
+                        codec_expect::decode_only, 0, VYR_RELAXED});
+    accepted.push_back({"tag 128", STRUCTURES, "Tagged", "b : TRUE", codec::oer, "7F 3F FF",
+                        codec_expect::decode_only});
+    run_codec_rows(accepted, OER_OPTIONS);
+}
 
 TEST(OerDecodeRefusals, ConstructedTypes) {
     oer_codec_register();
@@ -278,26 +402,7 @@ TEST(OerDecodeRefusals, ConstructedTypes) {
         {"end in elements", STRUCTURES, OER_OPTIONS, "Bytes", "04 7F FF FF FF 01 02", OER_MSG_END_OF_INPUT},
         {"end in open type", STRUCTURES, OER_OPTIONS, "ChV1", "81 84 7F FF FF FF 00", OER_MSG_END_OF_INPUT},
     };
-    for (const refusal& r : rows) {
-        codec_rows_module& m = codec_module_for(r.module, r.options);
-        ASSERT_TRUE(m.alive) << r.label << ": " << m.compilation.messages;
-        int32_t pdu = m.pdu_of(r.pdu);
-        ASSERT_NE(pdu, 0) << r.label;
-        VyrGlobal* world = &m.world;
-        ASSERT_EQ(vyrSetEncodingRules(world, VYR_OER), 0);
-        vyrSetDecodingFlags(world, r.flags);
-        std::vector<unsigned char> input = codec_hex_octets(r.hex);
-        VyrBuf in{int32_t(input.size()), input.data()};
-        void* decoded = nullptr;
-        int32_t rc = vyrDecode(world, &pdu, &in, &decoded);
-        const runtime_message& msg = runtime_message_table[r.row];
-        const char* text = vyrGetErrorMsg(world);
-        EXPECT_EQ(rc, msg.code) << r.label << ": " << (text ? text : "");
-        EXPECT_NE(std::string(text ? text : "").find(std::string(msg.text, 5)), std::string::npos)
-            << r.label << ": expected " << msg.text << ", got " << (text ? text : "");
-        EXPECT_EQ(decoded, nullptr) << r.label << ": a failed decode hands back no value";
-        vyrSetDecodingFlags(world, 0);
-    }
+    expect_refusals(rows);
 }
 
 // Octets an open type leaves over are skipped with basic rules; the next component is read

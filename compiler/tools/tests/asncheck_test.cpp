@@ -251,6 +251,24 @@ TEST_F(AsncheckTest, EncodeShowsTheBerAndDerEncodingsOfAValueFile) {
     EXPECT_FALSE(contains(out, "DIFFERENT")) << out.output;
 }
 
+// With -oer and -coer "--encode FILE" also shows the OER and canonical OER encodings (X.696:
+// the preamble bit of b, a's length and octet, b's octet; canonical OER leaves out b, equal to
+// its DEFAULT), decoded back, without a TLV listing.
+TEST_F(AsncheckTest, EncodeShowsTheOerEncodingsWhenSelected) {
+    std::ofstream(directory_ + "/rec.asn") << "M DEFINITIONS ::= BEGIN\n"
+                                              "Rec ::= SEQUENCE { a INTEGER, b BOOLEAN DEFAULT TRUE }\n"
+                                              "END\n";
+    std::ofstream(directory_ + "/rec.val") << "v Rec ::= { a 5, b TRUE }\n";
+    run_outcome out = run({"--encode", "rec.val", "-ber", "-der", "-oer", "-coer", "rec.asn"});
+    if (contains(out, "0102S")) GTEST_SKIP() << "no BER encoder is built";
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "OER encoding (4 octets):\n  80 01 05 FF\nDecoded back: equal to the value read:\n"))
+        << out.output;
+    EXPECT_TRUE(contains(out, "Canonical OER encoding (3 octets):\n  00 01 05\nDecoded back: equal to the value read:\n"))
+        << out.output;
+    EXPECT_FALSE(contains(out, "DIFFERENT")) << out.output;
+}
+
 // "--test-pdu FILE" runs the test driver over the file's value for every rule the compilation
 // selected. X.690: { a 5, b TRUE } is 30 06 02 01 05 01 01 FF in BER; DER leaves out b, equal
 // to its DEFAULT: 30 03 02 01 05.

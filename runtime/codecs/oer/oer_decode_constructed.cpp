@@ -20,6 +20,7 @@
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/oer/oer_structure.h"
 #include "runtime/codecs/oer/oer_forms.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
@@ -42,71 +43,22 @@ constexpr uint64_t FIRST_ROOM = 16;
 // The largest count of a list without an enforced bound.
 constexpr uint64_t NO_BOUND = 0x7FFFFFFF;
 
-const ct_field_entry* field_of(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
-    return table_component(world, type, i + 1);
-}
-
-const char* field_name(const VyrGlobal* world, const ct_field_entry* f) {
-    const control_table* table = world->controlTable;
-    if (!(f->field_flags & FF_NAME_FIRST) || !table || !table->aux_table)
-        return nullptr;
-    return reinterpret_cast<const char*>(table->aux_table[f->aux_index]);
-}
-
-bool is_addition(const ct_field_entry* f) { return (f->field_flags & FF_AFTER_EXTENSION_MARKER) != 0; }
-bool has_preamble_bit(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) != 0; }
-bool removed(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == FF_DEFAULT; }
-bool mandatory(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == 0; }
-
 bool strict(const VyrGlobal* world) { return (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0; }
 
 uint64_t input_position(VyrGlobal* world) { return byte_input(world).position(); }
 
-// One level deeper in the trace for as long as it lives.
-class trace_deeper {
-public:
-    explicit trace_deeper(VyrGlobal* world) : world_(world), on_(oer_tracing(world)) {
-        if (on_)
-            ++world_->inner->traceRecords.traceLevel;
-    }
-    ~trace_deeper() {
-        if (on_)
-            --world_->inner->traceRecords.traceLevel;
-    }
-    trace_deeper(const trace_deeper&) = delete;
-    trace_deeper& operator=(const trace_deeper&) = delete;
-
-private:
-    VyrGlobal* world_;
-    bool on_;
-};
-
-void trace_header(VyrGlobal* world, int32_t kind, int64_t value) {
-    if (!oer_tracing(world))
-        return;
-    VyrTraceRecordFields& f = world->inner->traceRecords;
-    f.traceItemKind = kind;
-    f.traceItemValue = int32_t(std::min<int64_t>(value, INT32_MAX));
-    trace_field_done(world);
-}
-
 // Names component or element `number` (from 1) in the frame's level of the error path and in
 // the trace.
 void name_item(decode_frame* f, uint32_t number, const char* name) {
-    f->context.number = intptr_t(number);
-    f->context.name = name;
-    if (oer_tracing(f->world)) {
-        trace_set_item(f->world, name, int32_t(number), 0);
-        trace_current_record(f->world)->identifier = nullptr;
-    }
+    oer_name_item(f->world, &f->context, number, name);
 }
 
 // Raises `row` with component i of f's type named in the error path.
 [[noreturn]] void raise_at_component(decode_frame* f, uint32_t i, int32_t row, bool numbered) {
     VyrGlobal* world = f->world;
-    const ct_field_entry* fe = field_of(world, f->type, i);
+    const ct_field_entry* fe = oer_field(world, f->type, i);
     f->context.number = intptr_t(i + 1);
-    f->context.name = field_name(world, fe);
+    f->context.name = oer_field_name(world, fe);
     world->contextChain = &f->context;
     if (numbered)
         oer_raise_number(world, row, int64_t(i) + 1);
@@ -161,25 +113,6 @@ void skip_open_type(decode_frame* f) {
     oer_skip_octets(oer_get_length(f), f);
 }
 
-// The end (exclusive) of the extension item that starts at field i.
-uint32_t item_end(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
-    const ct_field_entry* f = field_of(world, type, i);
-    if (!(f->field_flags & FF_GROUP_MEMBER))
-        return i + 1;
-    uint16_t mark = f->field_flags & FF_AFTER_EXTENSION_MARKER;
-    uint32_t j = i + 1;
-    while (j < type->count && (field_of(world, type, j)->field_flags & FF_AFTER_EXTENSION_MARKER) == mark)
-        ++j;
-    return j;
-}
-
-uint32_t relay_component(VyrGlobal* world, const ct_type_entry* type) {
-    if (!structure_extensible(type) || !relay_safe_table(world))
-        return UINT32_MAX;
-    uint32_t m = unknown_extension_container(world, type);
-    return m == 0 ? UINT32_MAX : m - 1;
-}
-
 bool bit_at(const std::vector<unsigned char>& bits, uint64_t i) {
     return i / 8 < bits.size() && (bits[size_t(i / 8)] & (0x80 >> (i % 8))) != 0;
 }
@@ -203,8 +136,8 @@ std::vector<unsigned char> read_octets(decode_frame* f, uint64_t count) {
 // its offset.
 void dec_component(decode_frame* f, uint32_t i) {
     VyrGlobal* world = f->world;
-    const ct_field_entry* fe = field_of(world, f->type, i);
-    name_item(f, i + 1, field_name(world, fe));
+    const ct_field_entry* fe = oer_field(world, f->type, i);
+    name_item(f, i + 1, oer_field_name(world, fe));
     if (fe->presence_bit >= 0)
         set_bit_sized(frame_slot(f), uint32_t(fe->presence_bit), f->type->aux_word);
     decode_child(f, f->block, f->offset + fe->offset, table_field_type(world, fe), fe);
@@ -215,15 +148,15 @@ void dec_group(decode_frame* f, uint32_t i, uint32_t end) {
     VyrGlobal* world = f->world;
     uint32_t g = 0;
     for (uint32_t j = i; j < end; ++j)
-        g += has_preamble_bit(field_of(world, f->type, j)) ? 1 : 0;
+        g += oer_has_presence_bit(oer_field(world, f->type, j)) ? 1 : 0;
     std::vector<unsigned char> preamble((g + 7) / 8);
     oer_get_bytes(f, preamble.data(), preamble.size());
     uint32_t bit = 0;
     for (uint32_t j = i; j < end; ++j) {
-        const ct_field_entry* m = field_of(world, f->type, j);
-        if (has_preamble_bit(m)) {
+        const ct_field_entry* m = oer_field(world, f->type, j);
+        if (oer_has_presence_bit(m)) {
             bool on = bit_at(preamble, bit++);
-            if (on && removed(m))
+            if (on && oer_removed(m))
                 raise_at_component(f, j, ROW_REMOVED_FIELD, false);
             if (!on)
                 continue;
@@ -247,22 +180,22 @@ void dec_extensions(decode_frame* f, uint32_t relay) {
     uint64_t k = 0;
     uint32_t absent_mandatory = UINT32_MAX;
     for (uint32_t i = 0; i < type->count;) {
-        const ct_field_entry* fe = field_of(world, type, i);
-        if (!is_addition(fe) || i == relay) {
+        const ct_field_entry* fe = oer_field(world, type, i);
+        if (!oer_is_addition(fe) || i == relay) {
             ++i;
             continue;
         }
-        uint32_t end = item_end(world, type, i);
+        uint32_t end = oer_item_end(world, type, i);
         bool group = (fe->field_flags & FF_GROUP_MEMBER) != 0;
         bool on = k < e && bit_at(bits, k);
         ++k;
         if (!on) {
-            if (!group && mandatory(fe) && absent_mandatory == UINT32_MAX)
+            if (!group && oer_mandatory(fe) && absent_mandatory == UINT32_MAX)
                 absent_mandatory = i;
             i = end;
             continue;
         }
-        if (!group && removed(fe))
+        if (!group && oer_removed(fe))
             raise_at_component(f, i, ROW_REMOVED_FIELD, false);
         if (absent_mandatory != UINT32_MAX)
             raise_at_component(f, absent_mandatory, ROW_MANDATORY_ADDITION, true);
@@ -297,26 +230,26 @@ void oer_dec_sequence(decode_frame* f) {
         oer_raise_number(world, OER_MSG_NOT_IMPLEMENTED, int64_t(type->kind));
     oer_fixed_storage(f);
     bool extensible = structure_extensible(type);
-    uint32_t relay = relay_component(world, type);
+    uint32_t relay = oer_relay_component(world, type);
     uint32_t n = extensible ? 1 : 0;
     for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* fe = field_of(world, type, i);
-        if (!is_addition(fe) && i != relay && has_preamble_bit(fe))
+        const ct_field_entry* fe = oer_field(world, type, i);
+        if (!oer_is_addition(fe) && i != relay && oer_has_presence_bit(fe))
             ++n;
     }
     std::vector<unsigned char> preamble((n + 7) / 8);
     oer_get_bytes(f, preamble.data(), preamble.size());
-    trace_header(world, TI_FIELD_COUNT, type->count);
-    trace_deeper deeper(world);
+    oer_trace_header(world, TI_FIELD_COUNT, type->count);
+    oer_trace_deeper deeper(world);
 
     uint32_t bit = extensible ? 1 : 0;
     for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* fe = field_of(world, type, i);
-        if (is_addition(fe) || i == relay)
+        const ct_field_entry* fe = oer_field(world, type, i);
+        if (oer_is_addition(fe) || i == relay)
             continue;
-        if (has_preamble_bit(fe)) {
+        if (oer_has_presence_bit(fe)) {
             bool on = bit_at(preamble, bit++);
-            if (on && removed(fe))
+            if (on && oer_removed(fe))
                 raise_at_component(f, i, ROW_REMOVED_FIELD, false);
             if (!on)
                 continue;
@@ -357,20 +290,20 @@ void oer_dec_choice(decode_frame* f) {
         in->pendingTag = 0;
         store_uint_sized(world, frame_slot(f), type->aux_word, 0, OER_MSG_SIZE_TOO_LONG);
         skip_open_type(f);
-        trace_header(world, TI_INDEX, 0);
+        oer_trace_header(world, TI_INDEX, 0);
         return;
     }
-    const ct_field_entry* fe = field_of(world, type, a - 1u);
-    if (removed(fe))
+    const ct_field_entry* fe = oer_field(world, type, a - 1u);
+    if (oer_removed(fe))
         raise_at_component(f, a - 1u, ROW_REMOVED_FIELD, false);
     store_uint_sized(world, frame_slot(f), type->aux_word, a, OER_MSG_SIZE_TOO_LONG);
     const ct_type_entry* alternative = table_field_type(world, fe);
     // The tag was this CHOICE's, unless an untagged inner CHOICE takes it over.
     if (alternative->kind != K_CHOICE || type_tag_count(world, alternative) != 0)
         in->pendingTag = 0;
-    trace_header(world, TI_INDEX, a - 1);
-    trace_deeper deeper(world);
-    name_item(f, a, field_name(world, fe));
+    oer_trace_header(world, TI_INDEX, a - 1);
+    oer_trace_deeper deeper(world);
+    name_item(f, a, oer_field_name(world, fe));
     if (fe->field_flags & FF_EXTENSION)
         in_open_type(f, [&] { decode_child(f, f->block, f->offset + type->optional_count, alternative, fe); });
     else
@@ -381,15 +314,22 @@ void oer_dec_choice(decode_frame* f) {
 
 namespace {
 
-// The quantity field, checked against the enforced upper bound (row 27 with the bound).
-uint64_t get_quantity(decode_frame* f) {
+// The quantity field, checked against the enforced upper bound (row 27 with the bound); *kept
+// receives the number of elements the value keeps: all of them, or the first ones up to the
+// list's truncation count (VYR.Truncate), the others being skipped.
+uint64_t get_quantity(decode_frame* f, uint64_t* kept) {
     uint32_t q = oer_get_length(f);
     uint64_t n = q > 0 ? oer_get_unsigned(f, q) : 0;
+    uint64_t truncation = truncation_count(f->world, f->type);
     uint64_t bound = oer_bound_enforced(f->world, f->type) ? f->type->upper_bound : NO_BOUND;
-    if (n > bound)
+    if (truncation == 0 && n > bound)
         oer_raise_unsigned(f->world, OER_MSG_SIZE_VIOLATED, bound);
+    *kept = truncation != 0 ? std::min(n, truncation) : n;
     return n;
 }
+
+// Skips the elements from number `from` (0-based) to n, which the value does not keep.
+void skip_elements(decode_frame* f, uint64_t from, uint64_t n);
 
 // Decodes n elements into a working block that grows with them; returns the block (null for
 // none). The caller moves the elements out and frees it.
@@ -435,12 +375,15 @@ void move_gathered(VyrGlobal* world, void* work, unsigned char* to, uint64_t n, 
 void oer_dec_seq_of_array(decode_frame* f) {
     VyrGlobal* world = f->world;
     const ct_type_entry* type = f->type;
-    uint64_t n = get_quantity(f);
-    trace_header(world, TI_COUNT, int64_t(n));
-    trace_deeper deeper(world);
+    uint64_t kept = 0;
+    uint64_t all = get_quantity(f, &kept);
+    uint64_t n = kept;
+    oer_trace_header(world, TI_COUNT, int64_t(n));
+    oer_trace_deeper deeper(world);
     oer_fixed_storage(f);
     uint32_t size = type->count;
     void* work = gather_elements(f, n, size);
+    skip_elements(f, n, all);
     unsigned char* value = frame_slot(f);
     store_uint_sized(world, value, type->aux_word, n, OER_MSG_SIZE_TOO_LONG);
     if (n > 0 && size > 0) {
@@ -454,15 +397,18 @@ void oer_dec_seq_of_array(decode_frame* f) {
 void oer_dec_seq_of_inline(decode_frame* f) {
     VyrGlobal* world = f->world;
     const ct_type_entry* type = f->type;
-    uint64_t n = get_quantity(f);
-    trace_header(world, TI_COUNT, int64_t(n));
-    trace_deeper deeper(world);
+    uint64_t kept = 0;
+    uint64_t all = get_quantity(f, &kept);
+    uint64_t n = kept;
+    oer_trace_header(world, TI_COUNT, int64_t(n));
+    oer_trace_deeper deeper(world);
     uint32_t size = type->count;
     uint64_t total = uint64_t(type->optional_count) + n * size;
     // In place the value's C size is the room there is.
     if (f->block && !(type->type_flags & TF_POINTER) && total > type->c_size)
         oer_raise_unsigned(world, OER_MSG_SIZE_VIOLATED, n);
     void* work = gather_elements(f, n, size);
+    skip_elements(f, n, all);
     unsigned char* value = oer_sized_storage(f, std::max<uint64_t>(total, type->c_size), n);
     move_gathered(world, work, value + type->optional_count, n, size);
     store_uint_sized(world, value, type->aux_word, n, OER_MSG_SIZE_TOO_LONG);
@@ -471,9 +417,11 @@ void oer_dec_seq_of_inline(decode_frame* f) {
 void oer_dec_seq_of_chain(decode_frame* f) {
     VyrGlobal* world = f->world;
     const ct_type_entry* type = f->type;
-    uint64_t n = get_quantity(f);
-    trace_header(world, TI_COUNT, int64_t(n));
-    trace_deeper deeper(world);
+    uint64_t kept = 0;
+    uint64_t all = get_quantity(f, &kept);
+    uint64_t n = kept;
+    oer_trace_header(world, TI_COUNT, int64_t(n));
+    oer_trace_deeper deeper(world);
     oer_fixed_storage(f);
     const ct_type_entry* element = element_type_of(world, type);
     uint32_t node_size = type->optional_count + type->count;
@@ -495,6 +443,7 @@ void oer_dec_seq_of_chain(decode_frame* f) {
         name_item(f, uint32_t(i + 1), nullptr);
         decode_child(f, node, type->optional_count, element, nullptr);
     }
+    skip_elements(f, n, all);
     f->context.kind = FRAME_COMPONENT;
     if (type->kind == K_SET_OF_76 || type->kind == K_SEQUENCE_OF_77) {
         auto* head = reinterpret_cast<VyrListHeader*>(frame_slot(f));
@@ -543,20 +492,20 @@ void skip_sequence(decode_frame* f, const ct_type_entry* type) {
     bool extensible = structure_extensible(type);
     uint32_t n = extensible ? 1 : 0;
     for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* fe = field_of(world, type, i);
-        if (!is_addition(fe) && has_preamble_bit(fe))
+        const ct_field_entry* fe = oer_field(world, type, i);
+        if (!oer_is_addition(fe) && oer_has_presence_bit(fe))
             ++n;
     }
     std::vector<unsigned char> preamble((n + 7) / 8);
     oer_get_bytes(f, preamble.data(), preamble.size());
     uint32_t bit = extensible ? 1 : 0;
     for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* fe = field_of(world, type, i);
-        if (is_addition(fe))
+        const ct_field_entry* fe = oer_field(world, type, i);
+        if (oer_is_addition(fe))
             continue;
-        if (has_preamble_bit(fe)) {
+        if (oer_has_presence_bit(fe)) {
             bool on = bit_at(preamble, bit++);
-            if (on && removed(fe))
+            if (on && oer_removed(fe))
                 oer_raise(world, ROW_REMOVED_FIELD);
             if (!on)
                 continue;
@@ -587,8 +536,8 @@ void skip_choice(decode_frame* f, const ct_type_entry* type) {
         skip_length_and_octets(f);
         return;
     }
-    const ct_field_entry* fe = field_of(world, type, a - 1u);
-    if (removed(fe))
+    const ct_field_entry* fe = oer_field(world, type, a - 1u);
+    if (oer_removed(fe))
         oer_raise(world, ROW_REMOVED_FIELD);
     if (fe->field_flags & FF_EXTENSION) {
         skip_length_and_octets(f);
@@ -600,7 +549,7 @@ void skip_choice(decode_frame* f, const ct_type_entry* type) {
         uint16_t b = tag_index_lookup(tag, int32_t(alternative->kind_datum), world->controlTable->tag_table);
         if (b == 0 || b > alternative->count)
             oer_raise(world, ROW_TAG_NOT_RECOGNIZED);
-        const ct_field_entry* inner = field_of(world, alternative, b - 1u);
+        const ct_field_entry* inner = oer_field(world, alternative, b - 1u);
         if (inner->field_flags & FF_EXTENSION)
             skip_length_and_octets(f);
         else
@@ -702,3 +651,20 @@ void skip_value(decode_frame* f, const ct_type_entry* type) {
 void oer_skip_value(decode_frame* f) {
     skip_value(f, f->type);
 }
+
+namespace {
+
+void skip_elements(decode_frame* f, uint64_t from, uint64_t n) {
+    if (from >= n)
+        return;
+    const ct_type_entry* element = element_type_of(f->world, f->type);
+    intptr_t kind = f->context.kind;
+    f->context.kind = FRAME_ELEMENT;
+    for (uint64_t i = from; i < n; ++i) {
+        name_item(f, uint32_t(i + 1), nullptr);
+        skip_value(f, element);
+    }
+    f->context.kind = kind;
+}
+
+} // namespace

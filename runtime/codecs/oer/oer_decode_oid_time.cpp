@@ -133,6 +133,9 @@ void oer_dec_encoded_oid(decode_frame* frame) {
         contents = static_cast<const unsigned char*>(world->memoryManager->mm_block_address(world, block));
         store_pointer(record + type->optional_count, contents);
     }
+    // The last subidentifier ends with its last octet (top bit clear).
+    if (contents[length - 1] & 0x80)
+        oer_raise(world, OER_MSG_MISENCODED);
     oer_trace_length(world, length);
     if (oer_tracing(world)) {
         if (type->kind == K_RELATIVE_OID)

@@ -20,6 +20,7 @@
 #include "runtime/codecs/common/number_octets.h"
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/oer/oer_structure.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
@@ -35,62 +36,10 @@ enum : int32_t {
     ROW_OPEN_NO_PDU = 89,
 };
 
-// Field i (0-based) of a SET, SEQUENCE or CHOICE; row 124 when the table lacks it.
-const ct_field_entry* field_of(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
-    return table_component(world, type, i + 1);
-}
-
-const char* field_name(const VyrGlobal* world, const ct_field_entry* f) {
-    const control_table* table = world->controlTable;
-    if (!(f->field_flags & FF_NAME_FIRST) || !table || !table->aux_table)
-        return nullptr;
-    return reinterpret_cast<const char*>(table->aux_table[f->aux_index]);
-}
-
-bool is_addition(const ct_field_entry* f) { return (f->field_flags & FF_AFTER_EXTENSION_MARKER) != 0; }
-bool has_preamble_bit(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) != 0; }
-bool removed(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == FF_DEFAULT; }
-bool mandatory(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == 0; }
-
-// One level deeper in the trace for as long as it lives.
-class trace_deeper {
-public:
-    explicit trace_deeper(VyrGlobal* world) : world_(world), on_(oer_tracing(world)) {
-        if (on_)
-            ++world_->inner->traceRecords.traceLevel;
-    }
-    ~trace_deeper() {
-        if (on_)
-            --world_->inner->traceRecords.traceLevel;
-    }
-    trace_deeper(const trace_deeper&) = delete;
-    trace_deeper& operator=(const trace_deeper&) = delete;
-
-private:
-    VyrGlobal* world_;
-    bool on_;
-};
-
-// Under trace: the header line of a constructed value (`kind` TI_*, `value` its count).
-void trace_header(VyrGlobal* world, int32_t kind, int64_t value) {
-    if (!oer_tracing(world))
-        return;
-    VyrTraceRecordFields& f = world->inner->traceRecords;
-    f.traceItemKind = kind;
-    f.traceItemValue = int32_t(std::min<int64_t>(value, INT32_MAX));
-    trace_field_done(world);
-}
-
 // Names component or element `number` (from 1) in the frame's level of the error path and in
 // the trace.
-void name_item(encode_frame* f, uint32_t number, const char* name, int32_t hidden = 0) {
-    f->context.number = intptr_t(number);
-    f->context.name = name;
-    VyrGlobal* world = f->value.world;
-    if (oer_tracing(world)) {
-        trace_set_item(world, name, int32_t(number), hidden);
-        trace_current_record(world)->identifier = nullptr;
-    }
+void name_item(encode_frame* f, uint32_t number, const char* name) {
+    oer_name_item(f->value.world, &f->context, number, name);
 }
 
 // A child frame of `f` for a value of `type` at `offset` of f's value.
@@ -173,7 +122,7 @@ struct bitmap {
 // canonical OER a DEFAULT component equal to its default counts as absent.
 bool component_present(VyrGlobal* world, const ct_type_entry* type, const ct_field_entry* fe,
                        const unsigned char* value) {
-    if (removed(fe))
+    if (oer_removed(fe))
         return false;
     if (!(fe->field_flags & (FF_OPTIONAL | FF_AFTER_EXTENSION_MARKER)))
         return true;
@@ -187,34 +136,11 @@ bool component_present(VyrGlobal* world, const ct_type_entry* type, const ct_fie
     return on;
 }
 
-// The 0-based index of the component that receives unknown extensions in a relay-safe table,
-// or UINT32_MAX. Such a table's values are encoded without it: kept unknown additions are not
-// written back by this encoder.
-uint32_t relay_component(VyrGlobal* world, const ct_type_entry* type) {
-    if (!structure_extensible(type) || !relay_safe_table(world))
-        return UINT32_MAX;
-    uint32_t m = unknown_extension_container(world, type);
-    return m == 0 ? UINT32_MAX : m - 1;
-}
-
-// The end (exclusive) of the extension item that starts at field i: one addition, or the run
-// of group members with the same group mark.
-uint32_t item_end(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
-    const ct_field_entry* f = field_of(world, type, i);
-    if (!(f->field_flags & FF_GROUP_MEMBER))
-        return i + 1;
-    uint16_t mark = f->field_flags & FF_AFTER_EXTENSION_MARKER;
-    uint32_t j = i + 1;
-    while (j < type->count && (field_of(world, type, j)->field_flags & FF_AFTER_EXTENSION_MARKER) == mark)
-        ++j;
-    return j;
-}
-
 // Encodes component i of the SEQUENCE of frame f.
 void enc_component(encode_frame* f, uint32_t i) {
     VyrGlobal* world = f->value.world;
-    const ct_field_entry* fe = field_of(world, f->type, i);
-    name_item(f, i + 1, field_name(world, fe));
+    const ct_field_entry* fe = oer_field(world, f->type, i);
+    name_item(f, i + 1, oer_field_name(world, fe));
     encode_frame child = child_frame(f, table_field_type(world, fe), fe->offset);
     encode_child(f, &child);
 }
@@ -222,9 +148,9 @@ void enc_component(encode_frame* f, uint32_t i) {
 // Raises row 68 naming component i as the absent mandatory addition.
 [[noreturn]] void raise_absent_addition(encode_frame* f, uint32_t i) {
     VyrGlobal* world = f->value.world;
-    const ct_field_entry* fe = field_of(world, f->type, i);
+    const ct_field_entry* fe = oer_field(world, f->type, i);
     f->context.number = intptr_t(i + 1);
-    f->context.name = field_name(world, fe);
+    f->context.name = oer_field_name(world, fe);
     world->contextChain = &f->context;
     oer_raise(world, ROW_MANDATORY_ADDITION);
 }
@@ -234,13 +160,13 @@ void enc_group(encode_frame* f, const unsigned char* value, uint32_t i, uint32_t
     VyrGlobal* world = f->value.world;
     bitmap preamble;
     for (uint32_t j = i; j < end; ++j) {
-        const ct_field_entry* m = field_of(world, f->type, j);
-        if (has_preamble_bit(m))
+        const ct_field_entry* m = oer_field(world, f->type, j);
+        if (oer_has_presence_bit(m))
             preamble.push(component_present(world, f->type, m, value));
     }
     oer_put_octets(f, preamble.bits.data(), preamble.bits.size());
     for (uint32_t j = i; j < end; ++j)
-        if (component_present(world, f->type, field_of(world, f->type, j), value))
+        if (component_present(world, f->type, oer_field(world, f->type, j), value))
             enc_component(f, j);
 }
 
@@ -255,7 +181,7 @@ void oer_enc_sequence(encode_frame* f) {
         oer_raise_number(world, OER_MSG_NOT_IMPLEMENTED, int64_t(type->kind));
     const unsigned char* value = frame_value(f);
     bool extensible = structure_extensible(type);
-    uint32_t relay = relay_component(world, type);
+    uint32_t relay = oer_relay_component(world, type);
 
     // The root preamble and the extension bitmap (one bit per addition or group).
     bitmap preamble;
@@ -263,25 +189,25 @@ void oer_enc_sequence(encode_frame* f) {
         preamble.push(false);
     bitmap additions;
     for (uint32_t i = 0; i < type->count;) {
-        const ct_field_entry* fe = field_of(world, type, i);
+        const ct_field_entry* fe = oer_field(world, type, i);
         if (i == relay) {
             ++i;
             continue;
         }
-        if (!is_addition(fe)) {
-            if (has_preamble_bit(fe))
+        if (!oer_is_addition(fe)) {
+            if (oer_has_presence_bit(fe))
                 preamble.push(component_present(world, type, fe, value));
             ++i;
             continue;
         }
-        uint32_t end = item_end(world, type, i);
+        uint32_t end = oer_item_end(world, type, i);
         bool on = false;
         uint32_t absent_member = UINT32_MAX;
         for (uint32_t j = i; j < end; ++j) {
-            const ct_field_entry* m = field_of(world, type, j);
+            const ct_field_entry* m = oer_field(world, type, j);
             bool here = component_present(world, type, m, value);
             on = on || here;
-            if (!here && mandatory(m) && absent_member == UINT32_MAX)
+            if (!here && oer_mandatory(m) && absent_member == UINT32_MAX)
                 absent_member = j;
         }
         // A group with a present member lacks none of its mandatory members.
@@ -296,16 +222,16 @@ void oer_enc_sequence(encode_frame* f) {
     if (extensible && any_addition)
         preamble.set(0);
 
-    trace_header(world, TI_FIELD_COUNT, type->count);
-    trace_deeper deeper(world);
+    oer_trace_header(world, TI_FIELD_COUNT, type->count);
+    oer_trace_deeper deeper(world);
     oer_put_octets(f, preamble.bits.data(), preamble.bits.size());
 
     uint32_t bit = extensible ? 1 : 0;
     for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* fe = field_of(world, type, i);
-        if (is_addition(fe) || i == relay)
+        const ct_field_entry* fe = oer_field(world, type, i);
+        if (oer_is_addition(fe) || i == relay)
             continue;
-        if (has_preamble_bit(fe) && !preamble.at(bit++))
+        if (oer_has_presence_bit(fe) && !preamble.at(bit++))
             continue;
         enc_component(f, i);
     }
@@ -320,12 +246,12 @@ void oer_enc_sequence(encode_frame* f) {
     uint32_t x = 0;
     uint32_t absent_mandatory = UINT32_MAX;
     for (uint32_t i = 0; i < type->count;) {
-        const ct_field_entry* fe = field_of(world, type, i);
-        if (!is_addition(fe) || i == relay) {
+        const ct_field_entry* fe = oer_field(world, type, i);
+        if (!oer_is_addition(fe) || i == relay) {
             ++i;
             continue;
         }
-        uint32_t end = item_end(world, type, i);
+        uint32_t end = oer_item_end(world, type, i);
         if (additions.at(x)) {
             if (absent_mandatory != UINT32_MAX)
                 raise_absent_addition(f, absent_mandatory);
@@ -333,7 +259,7 @@ void oer_enc_sequence(encode_frame* f) {
                 put_wrapped(f, [&] { enc_group(f, value, i, end); });
             else
                 put_wrapped(f, [&] { enc_component(f, i); });
-        } else if (!(fe->field_flags & FF_GROUP_MEMBER) && mandatory(fe) && absent_mandatory == UINT32_MAX) {
+        } else if (!(fe->field_flags & FF_GROUP_MEMBER) && oer_mandatory(fe) && absent_mandatory == UINT32_MAX) {
             absent_mandatory = i;
         }
         ++x;
@@ -347,15 +273,15 @@ void oer_enc_choice(encode_frame* f) {
     VyrGlobal* world = f->value.world;
     const ct_type_entry* type = f->type;
     uint64_t s = get_uint_sized(frame_value(f), type->aux_word);
-    trace_header(world, TI_INDEX, s > 0 ? int64_t(s) - 1 : 0);
-    trace_deeper deeper(world);
+    oer_trace_header(world, TI_INDEX, s > 0 ? int64_t(s) - 1 : 0);
+    oer_trace_deeper deeper(world);
     if (s < 1 || s > type->count)
         oer_raise_number(world, OER_MSG_CHOICE_SELECTOR, int64_t(s));
-    const ct_field_entry* fe = field_of(world, type, uint32_t(s - 1));
-    if (removed(fe))
+    const ct_field_entry* fe = oer_field(world, type, uint32_t(s - 1));
+    if (oer_removed(fe))
         oer_raise_number(world, OER_MSG_CHOICE_SELECTOR, int64_t(s));
     const ct_type_entry* alternative = table_field_type(world, fe);
-    name_item(f, uint32_t(s), field_name(world, fe));
+    name_item(f, uint32_t(s), oer_field_name(world, fe));
     encode_frame child = child_frame(f, alternative, type->optional_count);
     if (const uint16_t* tags = type_tags(world, alternative))
         oer_put_tag(f, tags[0]);
@@ -405,7 +331,7 @@ void enc_elements(encode_frame* f, const std::vector<element_place>& elements) {
     const ct_type_entry* element_type = &table->type_table[type->first_index];
     f->context.kind = FRAME_ELEMENT;
     auto encode_one = [&](size_t i) {
-        name_item(f, uint32_t(i + 1), nullptr, 0);
+        name_item(f, uint32_t(i + 1), nullptr);
         encode_frame child = child_frame(f, element_type, 0);
         child.value.block = elements[i].block;
         child.value.address = elements[i].address;
@@ -475,8 +401,8 @@ void oer_enc_seq_of_inline(encode_frame* f) {
         elements.push_back({f->value.block, f->value.address, uint32_t(f->value.offset + type->optional_count + i * size),
                             f->value.extent});
     put_quantity(f, n);
-    trace_header(world, TI_COUNT, int64_t(n));
-    trace_deeper deeper(world);
+    oer_trace_header(world, TI_COUNT, int64_t(n));
+    oer_trace_deeper deeper(world);
     enc_elements(f, elements);
 }
 
@@ -498,8 +424,8 @@ void oer_enc_seq_of_array(encode_frame* f) {
             elements.push_back({array, pointer, uint32_t(i * size), extent});
     }
     put_quantity(f, n);
-    trace_header(world, TI_COUNT, int64_t(n));
-    trace_deeper deeper(world);
+    oer_trace_header(world, TI_COUNT, int64_t(n));
+    oer_trace_deeper deeper(world);
     enc_elements(f, elements);
 }
 
@@ -518,8 +444,8 @@ void oer_enc_seq_of_chain(encode_frame* f) {
         node = static_cast<unsigned char*>(load_pointer(mapped));
     }
     put_quantity(f, elements.size());
-    trace_header(world, TI_COUNT, int64_t(elements.size()));
-    trace_deeper deeper(world);
+    oer_trace_header(world, TI_COUNT, int64_t(elements.size()));
+    oer_trace_deeper deeper(world);
     enc_elements(f, elements);
 }
 
