@@ -316,7 +316,8 @@ namespace {
 
 // The quantity field, checked against the enforced upper bound (row 27 with the bound); *kept
 // receives the number of elements the value keeps: all of them, or the first ones up to the
-// list's truncation count (VYR.Truncate), the others being skipped.
+// list's truncation count (VYR.Truncate), the others being skipped. Under trace the list's
+// header line is printed.
 uint64_t get_quantity(decode_frame* f, uint64_t* kept) {
     uint32_t q = oer_get_length(f);
     uint64_t n = q > 0 ? oer_get_unsigned(f, q) : 0;
@@ -325,6 +326,7 @@ uint64_t get_quantity(decode_frame* f, uint64_t* kept) {
     if (truncation == 0 && n > bound)
         oer_raise_unsigned(f->world, OER_MSG_SIZE_VIOLATED, bound);
     *kept = truncation != 0 ? std::min(n, truncation) : n;
+    oer_trace_header(f->world, TI_COUNT, int64_t(*kept));
     return n;
 }
 
@@ -375,10 +377,8 @@ void move_gathered(VyrGlobal* world, void* work, unsigned char* to, uint64_t n, 
 void oer_dec_seq_of_array(decode_frame* f) {
     VyrGlobal* world = f->world;
     const ct_type_entry* type = f->type;
-    uint64_t kept = 0;
-    uint64_t all = get_quantity(f, &kept);
-    uint64_t n = kept;
-    oer_trace_header(world, TI_COUNT, int64_t(n));
+    uint64_t n = 0;
+    uint64_t all = get_quantity(f, &n);
     oer_trace_deeper deeper(world);
     oer_fixed_storage(f);
     uint32_t size = type->count;
@@ -397,10 +397,8 @@ void oer_dec_seq_of_array(decode_frame* f) {
 void oer_dec_seq_of_inline(decode_frame* f) {
     VyrGlobal* world = f->world;
     const ct_type_entry* type = f->type;
-    uint64_t kept = 0;
-    uint64_t all = get_quantity(f, &kept);
-    uint64_t n = kept;
-    oer_trace_header(world, TI_COUNT, int64_t(n));
+    uint64_t n = 0;
+    uint64_t all = get_quantity(f, &n);
     oer_trace_deeper deeper(world);
     uint32_t size = type->count;
     uint64_t total = uint64_t(type->optional_count) + n * size;
@@ -417,10 +415,8 @@ void oer_dec_seq_of_inline(decode_frame* f) {
 void oer_dec_seq_of_chain(decode_frame* f) {
     VyrGlobal* world = f->world;
     const ct_type_entry* type = f->type;
-    uint64_t kept = 0;
-    uint64_t all = get_quantity(f, &kept);
-    uint64_t n = kept;
-    oer_trace_header(world, TI_COUNT, int64_t(n));
+    uint64_t n = 0;
+    uint64_t all = get_quantity(f, &n);
     oer_trace_deeper deeper(world);
     oer_fixed_storage(f);
     const ct_type_entry* element = element_type_of(world, type);

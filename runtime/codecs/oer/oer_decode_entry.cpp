@@ -24,25 +24,6 @@ struct decode_record {
     decode_frame root;
 };
 
-// The type entry of PDU number `n` (a type index from 0 under the type-index option), or null.
-const ct_type_entry* pdu_type(const VyrGlobal* world, int32_t n) {
-    const control_table* table = world->controlTable;
-    if (world->extendedFlags & XF_TYPE_INDEX)
-        return n >= 0 && n < table->type_count ? &table->type_table[n] : nullptr;
-    if (n < 1 || n > table->pdu_count || !table->pdu_table)
-        return nullptr;
-    uint16_t index = table->pdu_table[n - 1];
-    if (index == CT_NO_TYPE || index >= table->type_count)
-        return nullptr;
-    return &table->type_table[index];
-}
-
-const char* type_name(const ct_type_entry* type) {
-    if (type->name && !(type->type_flags & TF_ANONYMOUS))
-        return name_prefix_skip(type->name);
-    return type_kind_name(type);
-}
-
 // The kinds whose decoders allocate their own block at top level, their size being what the
 // input decides.
 bool allocates_own_block(const ct_type_entry* type) {
@@ -91,7 +72,7 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     bool by_index = (world->extendedFlags & XF_TYPE_INDEX) != 0;
     if ((by_index && table->type_count == 2) || (!by_index && table->pdu_count == 1))
         *call.pdu = 1;
-    const ct_type_entry* type = pdu_type(world, *call.pdu);
+    const ct_type_entry* type = oer_pdu_type(world, *call.pdu);
     if (!type)
         oer_raise_number(world, OER_MSG_PDU_NOT_IN_RANGE, *call.pdu);
     world->pduNumber = *call.pdu;
@@ -176,7 +157,7 @@ void oer_dec_value(decode_frame* frame) {
         f.traceItemType = type;
         f.traceItemKind = TI_LENGTH;
     }
-    frame->context.typeName = type_name(type);
+    frame->context.typeName = oer_type_name(type);
     in->pointerMarks = (type->type_flags & TF_POINTER) ? (OER_IN_POINTER_VALUE | OER_IN_POINTER_BLOCK) : 0;
     bool entered = nesting_enter(world, type->kind);
     oer_dec_fn decoder = codec_slot<oer_dec_fn>(in->table, slot);
