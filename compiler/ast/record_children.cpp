@@ -8,16 +8,15 @@
 
 namespace {
 
-// Visits a leaf held in a plain item word through a slot of its own.
+// Visits a leaf held in a plain item word. The visitor gets the word itself as the slot:
+// a walk may keep the slot after the visit (an instance of a parameterized type records
+// where it is used, to put the shared instance there later), so it must be the cell's
+// own word and not a copy that lives only for the call.
 void visit_type_item(const child_leaf_visitor& visitor, void*& item) {
-    type_node* type = static_cast<type_node*>(item);
-    visitor.on_type(visitor.context, &type);
-    item = type;
+    visitor.on_type(visitor.context, reinterpret_cast<type_node**>(&item));
 }
 void visit_value_item(const child_leaf_visitor& visitor, void*& item) {
-    value_node* value = static_cast<value_node*>(item);
-    visitor.on_value(visitor.context, &value);
-    item = value;
+    visitor.on_value(visitor.context, reinterpret_cast<value_node**>(&item));
 }
 
 } // namespace

@@ -285,12 +285,10 @@ void walk_named_numbers(named_number_cell* first) {
     named_entry_walked = outer;
 }
 
-// Walks the value held in a plain item word of a list: the walk gets a slot of its own,
-// whose content goes back into the word.
+// Walks the value held in a plain item word of a list, the word itself being the slot (a
+// visitor may keep the slot beyond the walk of the value).
 void walk_value_item(void*& item) {
-    value_node* value = static_cast<value_node*>(item);
-    walk_value(&value);
-    item = value;
+    walk_value(reinterpret_cast<value_node**>(&item));
 }
 
 // Whether the walkers enter a child. They leave alone the children that repeat another
@@ -400,21 +398,6 @@ void descend_type(type_node* type) {
     }
 }
 
-// Whether a named value is an entry of its own type's named-number list: its payload
-// is then the number itself, not a value it refers to.
-bool is_named_number_entry(const value_node* value) {
-    const type_node* type = value->type;
-    if (type == nullptr) return false;
-    // The parsers make every entry of a list, and nothing else that has a name, a value of
-    // the shared INTEGER; a constraint or DEFAULT may hold the entry itself.
-    if (type == predefined_integer && value->name != nullptr) return true;
-    if (type->form != FORM_INTEGER && type->form != FORM_ENUMERATED && type->form != FORM_BIT_STRING)
-        return false;
-    for (const named_number_cell* cell = type->payload[0].named_numbers; cell != nullptr; cell = cell->next)
-        if (cell->entry == value) return true;
-    return false;
-}
-
 // The removal checks of the directive phase: a value that stays although its type is
 // marked for removal (C0532W), and a value marked for removal that is still referenced
 // (C0529E).
@@ -474,6 +457,19 @@ void walk_element(constraint_node* element) {
 }
 
 } // namespace
+
+bool is_named_number_entry(const value_node* value) {
+    const type_node* type = value->type;
+    if (type == nullptr) return false;
+    // The parsers make every entry of a list, and nothing else that has a name, a value of
+    // the shared INTEGER; a constraint or DEFAULT may hold the entry itself.
+    if (type == predefined_integer && value->name != nullptr) return true;
+    if (type->form != FORM_INTEGER && type->form != FORM_ENUMERATED && type->form != FORM_BIT_STRING)
+        return false;
+    for (const named_number_cell* cell = type->payload[0].named_numbers; cell != nullptr; cell = cell->next)
+        if (cell->entry == value) return true;
+    return false;
+}
 
 void walk_type(type_node** slot) {
     walk_position position(true);

@@ -84,6 +84,11 @@ void walk_constraint_list(constraint_node* first);
 // cell's item word, in list order.
 void walk_value_list(list_cell* first);
 
+// Whether a named value is an entry of a named-number, named-bit or enumeration list:
+// its payload is then the number itself. Every other named value refers to the value in
+// its first payload word (or, with a reference record, to what the record names).
+bool is_named_number_entry(const value_node* value);
+
 // Follows the type through references (stopping where the chain closes a cycle),
 // tags, constrained types and encoding prefixes; when a SEQUENCE OF or SET OF is
 // reached, sets its linked-plus byte to 1.

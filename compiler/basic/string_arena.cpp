@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdarg>
 #include <cstring>
+#include <vector>
 
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
@@ -196,6 +197,37 @@ void sb_append_texts(string_builder* builder, std::initializer_list<const char*>
     for (const char* text : texts) {
         if (text == nullptr) break;
         sb_append(builder, text);
+    }
+}
+
+void sb_visit_pieces(const string_builder* builder, size_t start,
+                     void (*visit)(const char* bytes, size_t n, void* context), void* context) {
+    // The pieces are found from the last one backwards, as gather_pieces finds them.
+    struct piece {
+        const char* bytes;
+        size_t n;
+    };
+    std::vector<piece> pieces;
+    size_t remaining = builder->length;
+    const char* piece_end = builder->write;
+    for (arena_chunk* chunk = builder->arena->chunk; chunk != nullptr && remaining > 0; chunk = chunk->previous) {
+        char* data = chunk_data(chunk);
+        bool first_piece = between(data, builder->start, piece_end);
+        const char* piece_start = first_piece ? builder->start : data;
+        size_t n = std::min(size_t(piece_end - piece_start), remaining);
+        remaining -= n;
+        pieces.push_back({piece_end - n, n});
+        if (first_piece) break;
+        piece_end = chunk->previous_next;
+    }
+    size_t skip = start;
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        if (skip >= it->n) {
+            skip -= it->n;
+            continue;
+        }
+        visit(it->bytes + skip, it->n - skip, context);
+        skip = 0;
     }
 }
 

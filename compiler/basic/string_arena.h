@@ -60,6 +60,10 @@ template <typename... Texts>
 void sb_append_list(string_builder* builder, Texts... texts) {
     sb_append_texts(builder, {texts...});
 }
+// Visits the pieces of an open builder's text from its byte `start` to its end, in order:
+// one piece per chunk the text spans (a text that never left its chunk is one piece).
+void sb_visit_pieces(const string_builder* builder, size_t start,
+                     void (*visit)(const char* bytes, size_t n, void* context), void* context);
 // Ends the text: returns it 0-terminated and contiguous, and gives back the unused
 // room of the arena.
 char* sb_finish(string_builder* builder);

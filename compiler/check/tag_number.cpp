@@ -76,9 +76,11 @@ int32_t check_tag_number(type_node* tagged, const char* name, bool* not_computed
 
     // UNIVERSAL: [UNIVERSAL 8], [UNIVERSAL 11] and [UNIVERSAL 29] IMPLICIT SEQUENCE are
     // how EXTERNAL, EMBEDDED PDV and CHARACTER STRING themselves are defined over their
-    // associated types.
+    // associated types. A specification that writes such a definition is warned; the
+    // compiler's own definitions of those types (checked when a specification uses them)
+    // are not.
     if (defines_associated_type(number) && tag->implicit && builtin->form == FORM_SEQUENCE) {
-        report_warning(0, checker.line, msg::A0307W, number, "");
+        if ((tagged->flags2 & TYPE_FLAG2_BUILTIN) == 0) report_warning(0, checker.line, msg::A0307W, number, "");
         *not_computed = false;
         return code;
     }

@@ -387,10 +387,14 @@ void walk_type(substitution& s, type_node* t, int depth) {
     }
 }
 
-// Whether the assignment's type is the associated definition itself (its built-in
-// assignment, directly or as a reference to it).
+// Whether the assignment is the compiler's own assignment of the associated definition
+// (the definition itself, or the built-in reference the working set lists it under). A
+// specification's type defined as EXTERNAL is a reference to the same definition but is
+// an assignment of its own: it stays, retargeted to the encoding definition.
 bool is_associated_assignment(const substitution& s, type_node* type) {
-    return type == s.associated || (type->form == FORM_REFERENCE && type->payload[1].type == s.associated);
+    if (type == s.associated) return true;
+    return type->form == FORM_REFERENCE && (type->flags2 & TYPE_FLAG2_BUILTIN) != 0 &&
+           type->payload[1].type == s.associated;
 }
 
 void run_values(substitution& s, module_record* modules) {

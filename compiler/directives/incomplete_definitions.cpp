@@ -217,6 +217,17 @@ bool object_name_incomplete(const value_node* value) {
     return true;
 }
 
+// Whether a named value stands for the value in its first payload word: not a value
+// assignment (tested on its own), not a text kept for later or an identifier still
+// waiting, not an entry of a named-number list, not a generated name and not a reference
+// record's holder.
+bool refers_by_name(const value_node* value) {
+    constexpr uint32_t own_kinds = VALUE_FLAG_ASSIGNED | VALUE_FLAG_DEFERRED | VALUE_FLAG_IDENTIFIER;
+    return value->name != nullptr && (value->flags & own_kinds) == 0 && value->name->text != nullptr &&
+           value->name->text[0] != '(' && value->payload[0].value != nullptr &&
+           value_reference_of(value) == nullptr && !is_named_number_entry(value);
+}
+
 // Whether a value (of the type given, or its own) depends on something undefined.
 bool value_test(value_node* value, type_node* type) {
     if (value == nullptr) return examined == nullptr && !marking;
@@ -242,6 +253,18 @@ bool value_test(value_node* value, type_node* type) {
     if (value->name != nullptr && (value->flags & VALUE_FLAG_ASSIGNED) == 0 && value->payload[0].word == nullptr &&
         value->type == nullptr)
         return !names_examined_dummy(value->name);
+    // Any other named value refers to what it names (a plain identifier resolved once its
+    // type became known holds the value it names, and keeps the type it was read for): the
+    // value named decides, not the form of the type. Entries of named-number lists are
+    // values themselves; a generated "(ValueFromObject)" is followed below.
+    if (refers_by_name(value)) return value_test(value->payload[0].value, type);
+    // A ValueFromObject that the value check has resolved holds the field's setting in its
+    // first payload word: that setting decides (the word is no component list even when
+    // the governor is a class).
+    if (const value_reference_record* reference = value_reference_of(value);
+        reference != nullptr && reference->kind == VALUE_REFERENCE_FROM_OBJECT &&
+        (value->flags & VALUE_FLAG_DEFERRED) == 0 && value->payload[0].value != nullptr)
+        return value_test(value->payload[0].value, type);
     // A parameterized value reference depends on its parameterized assignment.
     if (const parameterized_value_reference* reference = parameterized_reference_of(value))
         INCOMPLETE_IF(reference->assignment == nullptr || marks().count(reference->assignment) != 0);

@@ -9,6 +9,7 @@
 #include "compiler/basic/heap.h"
 #include "compiler/driver/compile_main.h"
 #include "compiler/driver/driver.h"
+#include "compiler/encoding/final_instructions.h"
 #include "compiler/basic/files.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
@@ -72,6 +73,9 @@ namespace {
 
 // Releases the pooled heap of the compilation and forgets what pointed into it.
 void release_compilation_memory() {
+    // The instruction lists saved per type (the XML Schema output saves them even when no
+    // XER instruction was read) point at the compilation's types: they go with its heap.
+    xer_item_sets_release();
     free_all_memory();
     forget_released_compilation();
 }

@@ -222,13 +222,15 @@ void fill_init_data(ctable_init_data& init) {
         init.property_settings = static_cast<const uint32_t*>(finished_list(&ct.property_settings));
 }
 
-// Gives a type entry to every type that a component or a list element of a numbered type
+} // namespace
+
+// See ctable_order.h. Gives a type entry to every type that a component or a list element of a numbered type
 // names but that the numbered list leaves out: the numbering gives no slot to types held
 // only through a pointer (linked lists, POINTER types) and the ordering never places some
 // records (the list of unknown extensions), yet every field and element of the table must
 // name a type entry. Such types are appended after the numbered ones, in the order met,
 // each with its position as its order index.
-void complete_type_list(codegen_model* model) {
+void ctable_number_types(codegen_model* model) {
     slot_vector* list = model->alt_types != nullptr ? model->alt_types : model->types;
     if (list == nullptr || list->slots == nullptr) return;
     std::unordered_set<const gen_type*> present;
@@ -289,8 +291,6 @@ void complete_type_list(codegen_model* model) {
     if (model->pdus != nullptr && model->pdus->count > 0) model->pdus->slots = slots + 1;
 }
 
-} // namespace
-
 // The 22 steps, numbered in the margin; see ctable_builder.h.
 control_table* ctable_build(module_record* modules, codegen_model* model) {
     ctable_state_clear();                                       // 1
@@ -306,7 +306,7 @@ control_table* ctable_build(module_record* modules, codegen_model* model) {
     work_out_facts(model);                                      // 4
     ct.table_needs = table_needs_bits();
     ct.block = static_cast<ctable_block*>(getmem(uint32_t(sizeof(ctable_block)))); // 5
-    complete_type_list(model);
+    ctable_number_types(model);
     ct.type_count = model_type_count(model);                    // 6
     ct.tag_index = new_index_array(ct.type_count);
     ct.tag_index2 = new_index_array(ct.type_count);

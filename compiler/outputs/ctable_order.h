@@ -1,5 +1,5 @@
 // The model preparations of the control-table builder that change the model before the
-// tables are built: the level counts of relative AtNotation references, and the canonical
+// tables are built: the type numbering, the level counts of relative AtNotation references, and the canonical
 // tag order of CHOICE alternatives and SET components.
 #pragma once
 
@@ -7,6 +7,13 @@
 
 struct codegen_model;
 struct gen_type;
+
+// The type numbering of the control table: appends to the numbered type list (the second
+// list when the model has one) every type that a component or list element of a numbered
+// type names but the list leaves out, each with its position as its order index, so that
+// every field and element names a numbered type. The Java compiler runs it without
+// building a table.
+void ctable_number_types(codegen_model* model);
 
 // For every relative AtNotation with a level count in a component relation constraint of a
 // type reachable from the model's PDUs (the deepest path counts): stores the number of enclosing SET, SEQUENCE and

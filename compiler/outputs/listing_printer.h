@@ -45,8 +45,14 @@ void print_value_set_elements(constraint_node* elements);
 // The setting of one field of an information object (a value set as its elements).
 void print_field_setting(named_value* setting);
 // A value read in XML value notation, written in XML value notation as the element of its
-// type (`type`, or the value's own type when none is given).
+// type (`type`, or the value's own type when none is given); a value still kept as its
+// text is copied from the input (an input that ends first is the severe C0440S).
 void print_xml_value(value_node* value, type_node* type);
+// The XML element written at the saved position (its start tag), copied from the input up
+// to the end tag that closes it: an element whose content holds no element of its own is
+// one segment, white space between elements is left out. False when the input cannot be
+// read or ends before the element does (nothing is printed then).
+bool print_xml_source_text(const source_position* position);
 // A chain of constraint elements, each in parentheses unless `in_parentheses` says the
 // caller wrote them; `separator` joins union members.
 void print_constraint(constraint_node* element, bool in_parentheses, const char* separator);

@@ -15,9 +15,11 @@
 #include "compiler/ast/string_pieces.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
+#include "compiler/ast/source_position.h"
 #include "compiler/ast/value_node.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/basic/num_value.h"
-#include "compiler/basic/unavailable_service.h"
 #include "compiler/outputs/listing_engine.h"
 #include "compiler/outputs/listing_printer.h"
 #include "compiler/outputs/listing_xml_names.h"
@@ -167,6 +169,133 @@ std::string oid_content(value_node* last) {
 
 void print_element(const std::string& name, value_node* value, type_node* type);
 
+// --- Values kept as their XML text ---------------------------------------------------------
+
+// Longest element copied from the input.
+constexpr long XML_SOURCE_TEXT_LIMIT = 1 << 20;
+
+// The pieces of an element's text as written: tags, the character data between them, and
+// the markup that is neither (comments, processing instructions, CDATA sections).
+enum xml_piece_kind { XML_PIECE_START, XML_PIECE_END, XML_PIECE_EMPTY, XML_PIECE_TEXT, XML_PIECE_OTHER };
+struct xml_piece {
+    xml_piece_kind kind;
+    std::string text;
+};
+
+// Reads one character into `c` and appends it to `text`; false at the end of the input or
+// past the limit.
+bool take_char(FILE* input, std::string& text, long& count, int& c) {
+    if (count >= XML_SOURCE_TEXT_LIMIT) return false;
+    c = std::fgetc(input);
+    ++count;
+    if (c == EOF) return false;
+    text += char(c);
+    return true;
+}
+
+// Reads from the input up to and including `terminator` (appended to `text`); false at the
+// end of the input or past the limit.
+bool read_through(FILE* input, const char* terminator, std::string& text, long& count) {
+    size_t length = std::strlen(terminator);
+    int c = 0;
+    while (take_char(input, text, count, c))
+        if (text.size() >= length && text.compare(text.size() - length, length, terminator) == 0) return true;
+    return false;
+}
+
+// Reads a tag whose "<" was read (appended to `text`) up to its ">", quoted attribute values
+// taken whole; false at the end of the input or past the limit.
+bool read_tag(FILE* input, std::string& text, long& count) {
+    int quote = 0;
+    int c = 0;
+    while (take_char(input, text, count, c)) {
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Reads the markup whose "<" was read into `text` and gives its kind; false at the end of
+// the input or past the limit.
+bool read_markup(FILE* input, std::string& text, long& count, xml_piece_kind& kind) {
+    int next = 0;
+    if (!take_char(input, text, count, next)) return false;
+    if (next == '!') {
+        // A comment or a CDATA section: up to its own end.
+        int third = 0;
+        if (!take_char(input, text, count, third)) return false;
+        kind = third == '-' ? XML_PIECE_OTHER : XML_PIECE_TEXT;
+        return read_through(input, third == '-' ? "-->" : "]]>", text, count);
+    }
+    if (next == '?') {
+        kind = XML_PIECE_OTHER;
+        return read_through(input, "?>", text, count);
+    }
+    if (!read_tag(input, text, count)) return false;
+    kind = next == '/' ? XML_PIECE_END : text[text.size() - 2] == '/' ? XML_PIECE_EMPTY : XML_PIECE_START;
+    return true;
+}
+
+// The pieces of the XML element that starts at the position (at its start tag, white space
+// before it skipped) up to the end tag that closes it; false when the input cannot be read,
+// does not start with a tag, or ends (or passes the limit) before the element does.
+bool read_xml_element(const source_position* position, std::vector<xml_piece>& pieces) {
+    if (position == nullptr || position->file_name == nullptr) return false;
+    FILE* input = std::fopen(position->file_name, "rb");
+    if (input == nullptr) return false;
+    bool good = std::fseek(input, long(position->file_offset + position->column), SEEK_SET) == 0;
+    int depth = 0;
+    long count = 0;
+    std::string text;
+    int c = 0;
+    while (good && (good = take_char(input, text, count, c))) {
+        if (c != '<') {
+            // Before the element only white space may stand.
+            if (pieces.empty() && depth == 0) {
+                good = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+                text.clear();
+            }
+            continue;
+        }
+        text.pop_back();
+        if (!text.empty()) pieces.push_back({XML_PIECE_TEXT, text});
+        text = "<";
+        xml_piece_kind kind = XML_PIECE_START;
+        if (!(good = read_markup(input, text, count, kind))) break;
+        if (kind == XML_PIECE_OTHER && depth == 0) {
+            // Markup before the element is not part of it.
+            text.clear();
+            continue;
+        }
+        pieces.push_back({kind, text});
+        text.clear();
+        if (kind == XML_PIECE_START) ++depth;
+        if (kind == XML_PIECE_END) --depth;
+        if (depth <= 0 && kind != XML_PIECE_TEXT && kind != XML_PIECE_OTHER) break;
+    }
+    std::fclose(input);
+    return good && depth == 0 && !pieces.empty() && pieces.front().kind != XML_PIECE_TEXT;
+}
+
+// The text without the white space at its ends.
+std::string trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string::npos) return std::string();
+    size_t last = text.find_last_not_of(" \t\r\n\f\v");
+    return text.substr(first, last - first + 1);
+}
+
+// One segment of the listing.
+void put_segment(const std::string& text) {
+    listing_puts(text.c_str());
+    listing_flush();
+}
+
 // An element that holds only text: one segment.
 void put_leaf(const std::string& name, const std::string& content) {
     listing_puts(content.empty() ? ("<" + name + "/>").c_str()
@@ -298,10 +427,38 @@ void print_element(const std::string& name, value_node* value, type_node* type) 
 void print_xml_value(value_node* value, type_node* type) {
     if (value == nullptr) return;
     if ((value->flags & VALUE_FLAG_DEFERRED) != 0) {
-        // PENDING: an XML value whose type was not defined when it was read is kept as its
-        // XML text (copied from the input up to its end tag); until then the listing stops.
-        service_not_available("listing of XML values kept as text");
+        // Kept as its XML text until its type is defined: copied from the input.
+        if (!print_xml_source_text(value->payload[0].position)) report_error(ERROR_FATAL, 0, 0, "%s", msg::C0440S);
+        return;
     }
     type_node* governing = type != nullptr ? type : value->type;
     print_element(element_name_of(governing), value, governing);
+}
+
+bool print_xml_source_text(const source_position* position) {
+    std::vector<xml_piece> pieces;
+    if (!read_xml_element(position, pieces)) return false;
+    for (size_t i = 0; i < pieces.size();) {
+        const xml_piece& piece = pieces[i];
+        if (piece.kind == XML_PIECE_START) {
+            // A start tag whose content holds no element of its own (text, empty elements
+            // and comments only) is one segment with its content and end tag.
+            size_t end = i + 1;
+            while (end < pieces.size() && pieces[end].kind != XML_PIECE_START && pieces[end].kind != XML_PIECE_END)
+                ++end;
+            if (end < pieces.size() && pieces[end].kind == XML_PIECE_END) {
+                std::string leaf;
+                for (size_t k = i; k <= end; ++k)
+                    leaf += pieces[k].text;
+                put_segment(leaf);
+                i = end + 1;
+                continue;
+            }
+        }
+        // Between elements white space means nothing; any other piece is a segment.
+        if (piece.kind != XML_PIECE_TEXT || piece.text.find_first_not_of(" \t\r\n\f\v") != std::string::npos)
+            put_segment(piece.kind == XML_PIECE_TEXT ? trimmed(piece.text) : piece.text);
+        ++i;
+    }
+    return true;
 }

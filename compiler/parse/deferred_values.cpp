@@ -6,6 +6,7 @@
 #include <string>
 
 #include "compiler/basic/heap.h"
+#include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/ast/predefined_types.h"
@@ -19,6 +20,7 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/recovery.h"
 #include "compiler/lex/deferred_values.h"
+#include "compiler/lex/input_stack.h"
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
@@ -321,6 +323,28 @@ value_node* parse_untyped_value(type_node* type, bool defer) {
 
 // --- Meanings of plain identifiers ---------------------------------------------------------
 
+namespace {
+
+// Binds the names of a module for the lifetime of the guard, when they are not bound
+// already (it is not the module being parsed); none leaves the names as they are.
+class module_names_bound {
+public:
+    explicit module_names_bound(module_record* module)
+        : switched_(module != nullptr && module != module_being_parsed) {
+        if (switched_) push_input(module);
+    }
+    ~module_names_bound() {
+        if (switched_) pop_input();
+    }
+    module_names_bound(const module_names_bound&) = delete;
+    module_names_bound& operator=(const module_names_bound&) = delete;
+
+private:
+    bool switched_;
+};
+
+} // namespace
+
 bool resolve_named_value(value_node* value, type_node* type) {
     type_node* resolved = resolve_type(type);
     if (resolved == nullptr) return false;
@@ -341,7 +365,14 @@ bool resolve_named_value(value_node* value, type_node* type) {
         }
     }
     value->flags &= ~VALUE_FLAG_IDENTIFIER;
-    value_node* named = resolve_value_reference(name, type);
+    value_node* named = nullptr;
+    {
+        // The name means what it means in the module it was written in: its type may have
+        // become known only after that module's text was read (a type imported from a
+        // module read later), when other names, or none, are bound.
+        module_names_bound names(value->payload[1].module);
+        named = resolve_value_reference(name, type);
+    }
     if (named != nullptr && named != value) value->payload[0].value = named;
     return true;
 }

@@ -507,16 +507,11 @@ value_node* copy_value_in(copy_context& ctx, value_node* value, type_node* expec
             return copy;
         }
         case VALUE_REFERENCE_FROM_OBJECT: {
-            // The record of a ValueFromObject: kind, the object, the field path, the
-            // position of the first field.
-            struct object_field_reference {
-                value_reference_record head;
-                void* field_path;
-                source_position* position;
-            };
-            auto* record = shallow_copy(reinterpret_cast<object_field_reference*>(reference));
-            record->head.target = copy_value_in(ctx, static_cast<value_node*>(reference->target), nullptr);
-            copy->payload[3].word = record;
+            // The record of a ValueFromObject (kind, the object, the field path, the
+            // position of the first field) is a value_reference_record of its own size.
+            value_reference_record* record = shallow_copy(reference);
+            record->object = copy_value_in(ctx, reference->object, nullptr);
+            copy->payload[3].reference = record;
             return copy;
         }
         default:

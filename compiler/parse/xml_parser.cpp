@@ -204,6 +204,11 @@ value_node* defer_xml_value(type_node* type, type_node* reference, bool empty, c
     value->flags2 |= VALUE_FLAG2_XML;
     if (!empty) skip_element_content(tag);
     append_deferred(waiting, value, nullptr);
+    // A type imported from a module not read yet: the value waits with the module's other
+    // values for the imported types to be linked, as a value in ASN.1 notation does.
+    if ((waiting->flags & TYPE_FLAG_IMPORTED) != 0 && waiting->payload[1].type == nullptr &&
+        module_being_parsed != nullptr)
+        queue_module_value(module_being_parsed, value, waiting);
     return value;
 }
 
@@ -342,6 +347,12 @@ type_node* xml_type_for_tag(const std::string& tag) {
 }
 
 std::string xml_tag_of_type(type_node* type) {
+    // A constrained type goes by the name of the type it constrains: a contained type
+    // "CONTAINING E" (which the parser wraps in a constrained node for its directives) or
+    // a list element "E (...)" is written as the element <E>.
+    constexpr int WRAPPER_LIMIT = 1024;
+    for (int steps = 0; type != nullptr && type->form == FORM_CONSTRAINED && steps < WRAPPER_LIMIT; ++steps)
+        type = type->payload[1].type;
     if (type == nullptr) return "";
     if (type->form == FORM_REFERENCE && type->payload[0].name != nullptr) return type->payload[0].name->text;
     type_node* resolved = resolve_type(type);

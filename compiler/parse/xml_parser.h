@@ -123,5 +123,5 @@ value_node* wrap_xml_open_value(type_node* actual, int32_t expected_form, value_
 const char* xml_control_character_name(uint32_t code);
 
 // The XML element name that a type expects (its reference's name, else the built-in XML
-// type name).
+// type name); a constrained type expects the name of the type it constrains.
 std::string xml_tag_of_type(type_node* type);

@@ -225,6 +225,12 @@ value_node* read_bit_string(type_node* type, type_node* resolved, bool inner) {
     bool ok = xml_expect(kinds, true);
     xml_state.cstring_name = nullptr;
     if (!ok) return nullptr;
+    if (contained != nullptr && (got(XML_CSTRING) || got(XML_BSTRING)) && words_of(xml_state.token->text).empty()) {
+        // White space before the contained value's element (read as an empty xmlbstring, or
+        // as character data for the named bits).
+        xml_state.peeked = false;
+        if (!xml_expect(XML_START_TAG | XML_EMPTY_TAG | XML_MAY_BE_ABSENT, true)) return nullptr;
+    }
     if (contained != nullptr && (got(XML_START_TAG) || got(XML_EMPTY_TAG))) return read_contained(value, contained, inner);
     xml_state.peeked = false;
     if (got(XML_NO_KIND)) {

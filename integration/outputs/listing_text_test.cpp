@@ -215,6 +215,42 @@ TEST(xml_value_listing, open_type_values_are_elements_of_their_actual_type) {
                                           "    k ::= <Msg2> <id>3</id> <val> <Num>one</Num> </val> </Msg2>\n"});
 }
 
+// The value of a string with a contents constraint is the element of the contained type
+// inside the string's element: the contained type's reference name, or the built-in XML
+// name of a contained built-in type.
+TEST(xml_value_listing, contained_values_are_elements_of_the_contained_type) {
+    const std::string module = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                               "E ::= SEQUENCE { a INTEGER }\n"
+                               "O ::= OCTET STRING (CONTAINING E)\n"
+                               "P ::= BIT STRING (CONTAINING SEQUENCE { b BOOLEAN })\n"
+                               "o ::= <O><E><a>5</a></E></O>\n"
+                               "p ::= <P><SEQUENCE><b>true</b></SEQUENCE></P>\n"
+                               "END\n";
+    expect_listed_and_round_trip(module, {"    o ::= <O> <E> <a>5</a> </E> </O>\n",
+                                          "    p ::= <P> <SEQUENCE> <b>true</b> </SEQUENCE> </P>\n"});
+}
+
+// A module's listing is written as soon as the module is read: a value whose type comes
+// from a module read later is still kept as its XML text then, and is copied from the
+// input up to the end tag that closes its element. An element that holds no element of its
+// own is one segment with its content as written; white space between elements is left
+// out.
+TEST(xml_value_listing, values_kept_as_text_are_copied_from_the_input) {
+    const std::string modules = "ModA DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                "IMPORTS T, S FROM ModB;\n"
+                                "v ::= <T>5</T>\n"
+                                "w ::= <S>\n"
+                                "   <a>1</a>\n"
+                                "   <b><c>x  y</c><d/></b>\n"
+                                "</S>\n"
+                                "END\n"
+                                "ModB DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                "T ::= INTEGER\n"
+                                "S ::= SEQUENCE { a INTEGER, b SEQUENCE { c UTF8String, d NULL } }\n"
+                                "END\n";
+    expect_listed_and_round_trip(modules, {"    v ::= <T>5</T>\n", "    w ::= <S> <a>1</a> <b> <c>x  y</c> <d/> </b> </S>\n"});
+}
+
 } // namespace
 
 namespace {

@@ -37,9 +37,9 @@ bool is_optional(const gen_field* component) {
     return (component->flags & (GEN_FIELD_OPTIONAL | GEN_FIELD_HAS_DEFAULT)) != 0;
 }
 
-// The Java primitive form of a component's type, or null: kinds with a primitive form
-// whose type has no class of its own.
-const char* primitive_form(const gen_field* component) {
+} // namespace
+
+const char* java_primitive_form(const gen_field* component) {
     const gen_type* type = java_component_type(component);
     if (type == nullptr) return nullptr;
     const java_kind_row& row = java_kind(type->kind);
@@ -48,6 +48,8 @@ const char* primitive_form(const gen_field* component) {
     if (java_class_owner(type) != nullptr) return nullptr;
     return row.primitive;
 }
+
+namespace {
 
 // Writes a list of items after an opening text that ends the current line's start: items
 // are separated by ", " and a line is begun before an item that would pass the limit.
@@ -170,7 +172,7 @@ bool java_write_constructor_head(FILE* file, const gen_type* type, const std::ve
     std::vector<std::string> parameters;
     for (const gen_field* component : components) {
         if (form == CONSTRUCT_REQUIRED && is_optional(component)) continue;
-        const char* java_primitive = primitive_form(component);
+        const char* java_primitive = java_primitive_form(component);
         primitive = primitive || java_primitive != nullptr;
         std::string parameter_type = form == CONSTRUCT_PRIMITIVE && java_primitive != nullptr
                                          ? std::string(java_primitive)
@@ -190,7 +192,7 @@ void java_write_constructor_body(FILE* file, const gen_type* type, const std::ve
         if (form == CONSTRUCT_REQUIRED && is_optional(component)) continue;
         used.push_back(component);
         std::string name = java_parameter_name(component);
-        if (form == CONSTRUCT_PRIMITIVE && primitive_form(component) != nullptr)
+        if (form == CONSTRUCT_PRIMITIVE && java_primitive_form(component) != nullptr)
             arguments.push_back("new " + java_component_class(component, type, JAVA_NAME_PLAIN, true) + "(" + name + ")");
         else
             arguments.push_back(name);

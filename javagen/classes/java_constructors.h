@@ -54,5 +54,9 @@ void java_write_constructor_body(FILE* file, const gen_type* type, const std::ve
 // The constructors of a TIME class by its string code.
 void java_write_time_constructors(FILE* file, const gen_type* type, const char* class_name);
 
+// The Java primitive type (long, boolean, double) of a component whose type has a
+// primitive form and no class of its own; null otherwise.
+const char* java_primitive_form(const gen_field* component);
+
 // The parameter name of a component: its Java name, or its identifier.
 std::string java_parameter_name(const gen_field* component);

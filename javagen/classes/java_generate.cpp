@@ -23,6 +23,8 @@
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
 #include "javagen/driver/java_project.h"
+#include "javagen/metadata/java_type_metadata.h"
+#include "javagen/metadata/java_value_writers.h"
 
 namespace {
 
@@ -87,8 +89,7 @@ void clear_written_marks(slot_vector* types) {
         gen_type* type = type_at(types, i);
         if (type == nullptr) continue;
         java_marks_of(type).class_written = false;
-        if (java_kind_is(type->kind, KIND_DEFERRED) && type->detail != nullptr)
-            java_marks_of(static_cast<gen_type*>(type->detail)).class_written = false;
+        if (const gen_type* content = java_deferred_content(type)) java_marks_of(content).class_written = false;
     }
 }
 
@@ -202,6 +203,8 @@ void java_generate(module_list_cell* modules, module_record* root, codegen_model
     }
     generated_modules = modules;
     java_type_class_reset();
+    java_value_writers_reset();
+    java_type_metadata_reset();
     // PENDING: the type descriptors mark the keys of the component relations of open types here.
     java_level = 0;
     java_current_module = root;

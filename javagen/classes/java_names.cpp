@@ -154,10 +154,8 @@ std::string java_type_plain_name(const gen_type* type, int flags) {
 }
 
 const gen_type* java_component_type(const gen_field* component) {
-    const gen_type* type = component->type;
-    if (type != nullptr && java_kind_is(type->kind, KIND_DEFERRED) && type->detail != nullptr)
-        return static_cast<const gen_type*>(type->detail);
-    return type;
+    const gen_type* content = java_deferred_content(component->type);
+    return content != nullptr ? content : component->type;
 }
 
 std::string java_component_class(const gen_field* component, const gen_type* owner, int flags,

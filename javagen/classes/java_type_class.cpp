@@ -13,14 +13,19 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
+#include "javagen/classes/java_choices.h"
+#include "javagen/classes/java_components.h"
 #include "javagen/classes/java_constructors.h"
 #include "javagen/classes/java_generate.h"
 #include "javagen/classes/java_kinds.h"
+#include "javagen/classes/java_lists.h"
+#include "javagen/classes/java_named_numbers.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_pending.h"
+#include "javagen/metadata/java_value_constructors.h"
 
 namespace {
 
@@ -75,35 +80,54 @@ bool has_named_items(const gen_type* type) {
     return java_kind_is(type->kind, KIND_NAMED_ITEMS) && table != nullptr && table->marker == -1 && table->count > 0;
 }
 
-// The members of a kind that later writers provide.
-void write_named_items(FILE* file, gen_type* type) {
-    (void)file;
-    // PENDING: named numbers, named bits and enumerations write the items of the class here.
-    if (has_named_items(type)) java_pending("named numbers, named bits and enumerations");
+// The named numbers, named bits or enumerators of a class.
+void write_named_items(FILE* file, gen_type* type, const char* class_name) {
+    if (has_named_items(type) && !inner_classes_only) java_write_named_numbers(file, type, class_name);
+}
+
+// The nested classes of the members of a structured type, without anything else (the
+// class itself is written elsewhere).
+void write_member_classes_only(FILE* file, gen_type* type) {
+    const structure_info* structure = static_cast<const structure_info*>(type->detail);
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count; ++i) {
+        const gen_field& field = structure->fields[i];
+        if (field.type == nullptr || (field.flags & GEN_FIELD_EXTENSION_MARKER) != 0) continue;
+        java_write_member_class(file, type, const_cast<gen_type*>(java_component_type(&field)));
+    }
+    java_clear_member_marks(type);
 }
 
 void write_structure_members(FILE* file, gen_type* type, const char* class_name) {
-    if (!inner_classes_only) java_write_constructors(file, type, class_name, false);
-    // PENDING: SET and SEQUENCE members write the component set-up and accessors here.
-    if (!java_constructor_components(type).empty()) java_pending("SET and SEQUENCE component members");
+    if (inner_classes_only) {
+        write_member_classes_only(file, type);
+        return;
+    }
+    java_write_constructors(file, type, class_name, false);
+    if (java_marks_exist(type) && java_marks_of(type).instance_of) return;
+    java_write_component_setup(file, type);
+    java_write_component_accessors(file, type);
 }
 
-void write_choice_members(FILE*, gen_type*) {
-    // PENDING: CHOICE classes write the "_chosen" constants and the alternatives here.
-    java_pending("CHOICE classes");
+void write_choice_members(FILE* file, gen_type* type, const char* class_name) {
+    if (inner_classes_only) {
+        write_member_classes_only(file, type);
+        return;
+    }
+    java_write_choice_constants(file, type);
+    java_write_choice_get_tag(file, type);
+    java_write_choice_members(file, type, class_name);
 }
 
-void write_list_members(FILE*, gen_type*) {
-    // PENDING: SET OF and SEQUENCE OF classes write the element methods here.
-    java_pending("SET OF and SEQUENCE OF classes");
+void write_list_members(FILE* file, gen_type* type) {
+    java_write_list_members(file, type);
 }
 
 // The contained-value methods of a contents-constrained type.
 void write_containing_members(FILE* file, gen_type* type) {
     const gen_type* contained = contained_type(type);
-    std::string name = contained != nullptr && java_marks_exist(contained) && java_marks_of(contained).has_class
-                           ? java_type_class_name(contained, JAVA_NAME_PLAIN)
-                           : std::string();
+    bool own_class = contained != nullptr && java_marks_exist(contained) &&
+                     (java_marks_of(contained).has_class || java_marks_of(contained).top_level_class);
+    std::string name = own_class ? java_type_class_name(contained, JAVA_NAME_PLAIN) : std::string();
     java_line(file, "// Methods for getting and setting a contained value");
     java_new_line(file);
     if (!name.empty()) {
@@ -132,14 +156,14 @@ bool has_component_relation(const gen_type* type) {
 void write_members(FILE* file, gen_type* type, const char* class_name, java_member_writer writer) {
     switch (writer) {
     case WRITE_NAMED_ITEMS:
-        write_named_items(file, type);
+        write_named_items(file, type, class_name);
         break;
     case WRITE_STRUCTURE:
     case WRITE_OBJECT_CLASS:
         write_structure_members(file, type, class_name);
         break;
     case WRITE_CHOICE:
-        write_choice_members(file, type);
+        write_choice_members(file, type, class_name);
         break;
     case WRITE_LIST:
         write_list_members(file, type);
@@ -149,6 +173,9 @@ void write_members(FILE* file, gen_type* type, const char* class_name, java_memb
         break;
     case WRITE_CONTAINING:
         write_containing_members(file, type);
+        break;
+    case WRITE_OPEN_TYPE:
+        if (has_component_relation(type) && !inner_classes_only) java_write_constrained_open_type(file, type, class_name);
         break;
     default:
         break;
@@ -241,15 +268,8 @@ void write_derived_class(gen_type* type, const char* class_name, const gen_type*
         java_write_class_head(java_current_file.stream, type, "public static class", class_name, base, nullptr);
     }
     FILE* file = java_current_file.stream;
-    if (type->kind == 13) {
-        // PENDING: CHOICE classes write the CHOICE constructors of a derived class here.
-        java_pending("CHOICE classes");
-    } else if (java_kind_is(type->kind, KIND_STRUCTURE)) {
-        java_write_constructors(file, type, class_name, true);
-    } else {
-        // PENDING: constructors of value classes by type kind write the derived class's constructors here.
-        java_pending("constructors of value classes by type kind");
-    }
+    // The class head wrote the constructors by kind; a structure adds its component ones.
+    if (java_kind_is(type->kind, KIND_STRUCTURE)) java_write_constructors(file, type, class_name, true);
     java_end_type_class(type, class_name);
     if (top_level) java_close_type_file(file);
 }
@@ -265,6 +285,44 @@ void write_alias_class(gen_type* type, const char* class_name) {
 }
 
 } // namespace
+
+const gen_type* java_current_class_type() {
+    return class_stack.empty() ? nullptr : class_stack.back();
+}
+
+bool java_inner_classes_only() {
+    return inner_classes_only;
+}
+
+bool java_write_member_class(FILE* file, const gen_type* owner, gen_type* member) {
+    if (member == nullptr || member == owner || !java_marks_exist(member)) return false;
+    java_type_marks& marks = java_marks_of(member);
+    bool inner = marks.enclosing_class == owner && marks.has_class && marks.class_name != nullptr;
+    if (!inner) {
+        if (relation_test(member, 1) != 0) inner_scope = true;
+        return false;
+    }
+    if (marks.class_written) return false;
+    marks.class_written = true;
+    java_write_nested_class(file, member, marks.class_name);
+    return true;
+}
+
+void java_clear_member_marks(const gen_type* owner) {
+    auto clear = [](const gen_type* member) {
+        if (member != nullptr && java_marks_exist(member)) java_marks_of(member).class_written = false;
+    };
+    if (java_kind_is(owner->kind, KIND_LIST)) {
+        const gen_type* element = static_cast<const gen_type*>(owner->detail);
+        clear(element);
+        if (element != nullptr) clear(java_deferred_content(element));
+        return;
+    }
+    if (!java_kind_is(owner->kind, KIND_STRUCTURE | KIND_CHOICE)) return;
+    const structure_info* structure = static_cast<const structure_info*>(owner->detail);
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count; ++i)
+        if (structure->fields[i].type != nullptr) clear(java_component_type(&structure->fields[i]));
+}
 
 void java_type_class_reset() {
     class_stack.clear();
@@ -315,22 +373,14 @@ void java_write_class_head(FILE* file, gen_type* type, const char* keyword, cons
     ++java_level;
     file_name_length += int(std::strlen(class_name)) + 1;
     if (file_name_length > JAVA_CLASS_FILE_NAME_LIMIT) report_warning(0, 0, msg::C1258W, class_name);
-    if (!flag_on(flag::toed) && (type->kind == 11 || type->kind == 12) && java_derived_from(type) == nullptr &&
-        type->userfields_before > 0) {
-        // PENDING: SET and SEQUENCE members write the USERFIELD primitives here.
-        java_pending("SET and SEQUENCE component members");
-    }
-    if (flag_on(flag::toed) && (type->kind == 11 || type->kind == 12 || type->kind == 49) &&
-        java_derived_from(type) == nullptr) {
-        // PENDING: SET and SEQUENCE members write the -toed public component fields here.
-        java_pending("SET and SEQUENCE component members");
-    }
-    // PENDING: constructors of value classes by type kind write the class's constructors here.
-    if (!java_kind_is(type->kind, KIND_STRUCTURE)) java_pending("constructors of value classes by type kind");
-    if (has_named_items(type) && !java_kind_is(type->kind, KIND_ENUMERATED)) {
-        // PENDING: named numbers, named bits and enumerations write the named-number constants here.
-        java_pending("named numbers, named bits and enumerations");
-    }
+    bool instance_of = java_marks_exist(type) && java_marks_of(type).instance_of;
+    if (!flag_on(flag::toed) && (type->kind == 11 || type->kind == 12) && java_derived_from(type) == nullptr)
+        java_write_userfield_primitives(file, type);
+    if (flag_on(flag::toed) && ((type->kind == 12 && !instance_of) || type->kind == 11 || type->kind == 49) &&
+        java_derived_from(type) == nullptr)
+        java_write_public_fields(file, type);
+    java_write_class_ctors(file, type, class_name);
+    java_write_application_named_numbers(file, type);
 }
 
 FILE* java_begin_type_class(gen_type* type, const char* keyword, const char* class_name, const std::string& base_class,
@@ -425,11 +475,7 @@ void java_write_type_class(bool nested_mode, gen_type* type, const char* class_n
         marks.has_class = false;
         return;
     }
-    if (writer == WRITE_OPEN_TYPE && has_component_relation(type)) {
-        // PENDING: CHOICE classes and constrained open types write the "Constrained" open type class here.
-        java_pending("constrained open type classes");
-        return;
-    }
+    if (writer == WRITE_OPEN_TYPE && !has_component_relation(type)) writer = WRITE_NOTHING;
     if (nested_mode) {
         inner_classes_only = true;
         write_members(java_current_file.stream, type, class_name, writer);

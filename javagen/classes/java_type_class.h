@@ -36,5 +36,17 @@ void java_end_type_class(gen_type* type, const char* class_name);
 // neither an encoder nor a decoder.
 std::string java_interfaces_list(const gen_type* type);
 
+// The member writers' part of the skeleton: writes the nested class of a component's,
+// alternative's or element's type when it is an inner type of the owner (once), otherwise
+// takes the member type's relation marks into the writer's state. Returns whether a
+// class was written.
+bool java_write_member_class(FILE* file, const gen_type* owner, gen_type* member);
+// Clears the class-written marks of the member types of a type (after its last member).
+void java_clear_member_marks(const gen_type* owner);
+// The type whose class is being written (the innermost open class), or none.
+const gen_type* java_current_class_type();
+// Whether the skeleton writes only inner classes (the class itself is written elsewhere).
+bool java_inner_classes_only();
+
 // Clears the skeleton's state (the start of a run).
 void java_type_class_reset();

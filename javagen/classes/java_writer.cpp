@@ -16,6 +16,7 @@
 #include "compiler/directives/directive_state.h"
 #include "compiler/driver/driver.h"
 #include "compiler/outputs/output_banner.h"
+#include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_usage.h"
 
@@ -160,11 +161,6 @@ void write_coder_imports(FILE* file) {
 }
 
 } // namespace
-
-std::string java_indentation(int level) {
-    int columns = level > 0 ? level * 4 : 0;
-    return std::string(size_t(columns / 8), '\t') + std::string(size_t(columns % 8), ' ');
-}
 
 void java_new_line(FILE* file) {
     write(file, "\n" + java_indentation(java_level));

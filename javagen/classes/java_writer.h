@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "javagen/driver/java_emit.h" // java_indentation
+
 // The indentation level of the line writer.
 extern int java_level;
 
@@ -23,9 +25,6 @@ struct java_output {
 // package (set by the naming functions, cleared when the file is closed).
 extern java_output java_current_file;
 extern bool java_file_uses_runtime;
-
-// The indentation of a level: a tab for every 8 columns, blanks for the rest.
-std::string java_indentation(int level);
 
 // Begins a line: a line end and the indentation of the current level.
 void java_new_line(FILE* file);

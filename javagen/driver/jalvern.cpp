@@ -25,11 +25,13 @@
 #include "compiler/outputs/outputs.h"
 #include "javagen/classes/java_generate.h"
 #include "javagen/driver/java_command_line.h"
+#include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_param_superclass.h"
 #include "javagen/driver/java_pending.h"
+#include "javagen/driver/java_table_phases.h"
 #include "javagen/driver/java_usage.h"
 
 bool java_crash_handlers_wanted = false;
@@ -65,6 +67,7 @@ void install_crash_handlers() {
 
 void java_after_init() {
     directive_modes_java();
+    java_emit_reset();
     if (java_crash_handlers_wanted && !flag_on(flag::zdebug)) install_crash_handlers();
 }
 
@@ -93,10 +96,6 @@ bool unused_standard_directive(const directive_node* node, int depth) {
         if (unused_standard_directive(node->first_child, depth + 1)) return true;
     }
     return false;
-}
-
-bool schema_directives_asked() {
-    return dtd_requested_by_directive || xsl_requested_by_directive || xsd_requested_by_directive;
 }
 
 } // namespace
@@ -153,14 +152,23 @@ int java_after_fix_names(codegen_model* model) {
     if (no_testable_values(model)) report_error(ERROR_FATAL, DRIVER_MESSAGE_FLAGS, 0, "%s", msg::C1261E);
     if (flag_on(flag::controlfile)) {
         trace_phase("printtbl phase\n");
-        // PENDING: the control-table preparation of the Java compiler numbers the values and object sets here.
-        java_pending("control-table preparation (printtbl)");
+        printtbl(combined_module, model);
     }
     if (flag_on(flag::verbose)) report_warning(DRIVER_MESSAGE_FLAGS, 0, "%s", msg::C0504I);
     java_generate(module_list, combined_module, model);
-    if (flag_on(flag::dtd) || flag_on(flag::xsl) || schema_directives_asked()) {
-        // PENDING: the XML schema phases of the Java compiler write the DTD, XSL and XSD files here.
-        java_pending("DTD, XSL and XSD files");
+    // The XML-schema writers, each while no error was counted: a writer that failed stops
+    // the ones after it.
+    if ((flag_on(flag::dtd) || dtd_requested_by_directive) && no_errors()) {
+        trace_phase("printdtd phase\n");
+        printdtd(combined_module);
+    }
+    if ((flag_on(flag::xsl) || xsl_requested_by_directive) && no_errors()) {
+        trace_phase("printxsl phase\n");
+        printxsl(combined_module);
+    }
+    if (xsd_requested_by_directive && no_errors()) {
+        trace_phase("printxsd phase\n");
+        printxsd(combined_module);
     }
     if (model->samples != nullptr && model->samples->count > 0) {
         trace_phase("print sample code phase\n");

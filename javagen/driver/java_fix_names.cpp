@@ -87,9 +87,8 @@ gen_type* element_of(const gen_type* type) {
 
 // The type inside a deferred-component wrapper, or the type itself.
 gen_type* unwrapped(gen_type* type) {
-    if (type != nullptr && java_kind_is(type->kind, KIND_DEFERRED) && type->detail != nullptr)
-        return static_cast<gen_type*>(type->detail);
-    return type;
+    const gen_type* content = java_deferred_content(type);
+    return content != nullptr ? const_cast<gen_type*>(content) : type;
 }
 
 bool is_enumerated(const gen_type* type) {
@@ -524,6 +523,30 @@ bool java_type_has_extension_marker(const gen_type* type) {
     if (node == nullptr) return false;
     bool structured = node->form == FORM_SEQUENCE || node->form == FORM_SET || node->form == FORM_CHOICE;
     return structured && node->payload[2].number == EXTENSIBILITY_MARKER;
+}
+
+const gen_type* java_deferred_content(const gen_type* type) {
+    if (type == nullptr || !java_kind_is(type->kind, KIND_DEFERRED)) return nullptr;
+    // The open-type record of a deferred type starts with its mark; a generated type starts
+    // with its kind.
+    if (type->detail != nullptr && *static_cast<const int32_t*>(type->detail) != OPEN_TYPE_RECORD_MARK)
+        return static_cast<const gen_type*>(type->detail);
+    // The checks made the deferred type an open type that holds a reference to the type it
+    // defers: the generated type along that reference.
+    const type_node* node = stripped(type->node);
+    if (node != nullptr && node->form == FORM_OPEN_TYPE) {
+        const type_node* held = node->payload[0].type;
+        for (int depth = 0; held != nullptr && depth < 64; ++depth) {
+            const gen_type* generated = held->generated != nullptr ? held->generated
+                                        : held->info != nullptr ? held->info->generated
+                                                                : nullptr;
+            if (generated != nullptr && generated != type && !java_kind_is(generated->kind, KIND_DEFERRED))
+                return generated;
+            if (held->form != FORM_REFERENCE && held->form != FORM_TAGGED && held->form != FORM_CONSTRAINED) break;
+            held = held->payload[1].type;
+        }
+    }
+    return java_reference_target(type);
 }
 
 bool java_type_is_huge(const gen_type*) {

@@ -43,6 +43,12 @@ bool java_type_is_huge(const gen_type* type);
 // Whether a SEQUENCE type is the compiler's EXTERNAL structure.
 bool java_type_is_external(const gen_type* type);
 
+// The type that a deferred-component type (c_defer, c_defer_obj, c_huge_defer) holds: the
+// record the model keeps for it, else the named type its definition refers to; none for
+// another kind, and for a deferred type that is neither (an inline type whose encoding
+// only the model keeps).
+const gen_type* java_deferred_content(const gen_type* type);
+
 // The container of a contents-constraint type (its BIT STRING or OCTET STRING part), or none.
 const gen_type* java_containing_container(const gen_type* type);
 

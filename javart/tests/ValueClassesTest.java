@@ -116,6 +116,6 @@ public class ValueClassesTest {
         OctetString octetsCopy = (OctetString) octets.clone();
         octetsCopy.byteArrayValue()[0] = 7;
         Check.equal(1, (int) octets.byteArrayValue()[0], "a clone copies its octets");
-        Check.fails(IllegalArgumentException.class, () -> seq1.add(null), "a null element");
+        Check.fails(IllegalArgumentException.class, () -> seq1.addElement(null), "a null element");
     }
 }

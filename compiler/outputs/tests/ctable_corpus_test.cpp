@@ -66,6 +66,8 @@ TEST(CtableCorpus, EveryCleanModuleGivesATableTheRunTimeAccepts) {
         expect_table_the_run_time_takes(compilation.table);
         ++tables;
     }
+    // Every clean file gives a table: a file of several modules has the PDUs of its last
+    // module, the root.
     EXPECT_EQ(tables, int(files.size() - failing_files.size()));
 }
 

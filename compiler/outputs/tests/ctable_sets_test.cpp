@@ -39,9 +39,7 @@ const std::vector<set_case> set_cases = {
      "PKIX1Implicit88 imports BMPString as 1990 modules did (an error unless bad values are "
      "allowed, as relaxed mode does)",
      nullptr},
-    {"ietf_pkix_2009_rfc5912", "SMIMEEncryptionKeyPreference", {}, nullptr,
-     "relaxed mode turns on -ignoreIncompleteItems, whose pass stops on object set elements "
-     "that name objects defined later (a crash that is mended apart)"},
+    {"ietf_pkix_2009_rfc5912", "SMIMEEncryptionKeyPreference", {}, nullptr, nullptr},
 };
 
 // Test parameters print as their folder.

@@ -135,11 +135,13 @@ fixture read_fixture(const fs::path& path) {
 
 // The placed messages of the compiler's output in the emacs format ("file:module:line:col:
 // ID: text"); messages without a line ("\"file\" (module): ID: text" or a bare "ID: text")
-// get file -1 and line 0.
+// get file -1 and line 0. A message at a line of no input file (":line: ID: text", a line
+// of the compiler's own definitions) gets file -2, like one of a file the fixture does
+// not have: it is never expected.
 std::vector<placed_message> messages_of(const std::string& output,
                                         const std::vector<std::string>& file_names) {
     static const std::regex with_line(
-        R"(^(.+?\.asn)(?::[A-Za-z][^:]*)?:(\d+)(?::\d+)?: ([ACL]\d{4}[IWES]):)");
+        R"(^((?:.+?\.asn)?)(?::[A-Za-z][^:]*)?:(\d+)(?::\d+)?: ([ACL]\d{4}[IWES]):)");
     static const std::regex without_line(R"(^(?:"[^"]*" \([^)]*\): )?([ACL]\d{4}[IWES]):)");
     std::vector<placed_message> found;
     std::istringstream in(output);

@@ -4,6 +4,13 @@
 // values stay shared; the template itself is never changed.
 #include <gtest/gtest.h>
 
+#include <new>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "compiler/ast/class_syntax.h"
+#include "compiler/ast/source_position.h"
 #include "compiler/basic/compat_flags.h"
 #include "compiler/basic/recovery.h"
 #include "compiler/parse/tests/parameter_fixture.h"
@@ -442,6 +449,66 @@ TEST_F(CopyTest, ComponentDefaultsAreCopiedAndTakeTheComponentType) {
     EXPECT_EQ(a_default->name, named_default->name);
     EXPECT_EQ(a_default->type, component(copy, 0)->type);
     EXPECT_EQ(named_default->type, placeholder_type);
+}
+
+// A record placed at the very end of a readable page, with a page that cannot be read
+// right after it: a copy that reads one byte past the record's own size faults at once.
+template <typename T>
+class record_before_guard_page {
+public:
+    record_before_guard_page() {
+        page_ = size_t(sysconf(_SC_PAGESIZE));
+        void* area = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (area == MAP_FAILED) return;
+        area_ = static_cast<char*>(area);
+        if (mprotect(area_ + page_, page_, PROT_NONE) != 0) return;
+        record_ = new (area_ + page_ - sizeof(T)) T{};
+    }
+    ~record_before_guard_page() {
+        if (area_ != nullptr) munmap(area_, 2 * page_);
+    }
+    record_before_guard_page(const record_before_guard_page&) = delete;
+    record_before_guard_page& operator=(const record_before_guard_page&) = delete;
+    T* get() const { return record_; }
+
+private:
+    size_t page_ = 0;
+    char* area_ = nullptr;
+    T* record_ = nullptr;
+};
+
+// The reference record of a ValueFromObject (object, field path, position) is copied by
+// its own size with the object replaced by the actual's copy: nothing past the record is
+// read, and the field path and position stay those of the template.
+TEST_F(CopyTest, AValueFromObjectRecordIsCopiedByItsOwnSize) {
+    dummy_parameter* b = dummy("b", ref("B"));
+    record_before_guard_page<value_reference_record> guarded;
+    value_reference_record* original = guarded.get();
+    ASSERT_NE(original, nullptr) << "no guard page could be set up";
+    original->kind = VALUE_REFERENCE_FROM_OBJECT;
+    original->object = dummy_value(b, ref("B"));
+    field_name_cell* path = new_record<field_name_cell>();
+    original->field_path = path;
+    source_position* position = new_record<source_position>();
+    original->position = position;
+    value_node* reference = new_value(predefined_integer, intern_name("(ValueFromObject)"));
+    reference->payload[3].reference = original;
+    value_node* object = new_value(ref("B"), nullptr);
+
+    value_node* copy = copy_value(reference, actuals({actual_value(object)}), b, nullptr);
+
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, reference);
+    value_reference_record* copied = copy->payload[3].reference;
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, original);
+    EXPECT_EQ(copied->kind, VALUE_REFERENCE_FROM_OBJECT);
+    EXPECT_EQ(copied->field_path, path);
+    EXPECT_EQ(copied->position, position);
+    ASSERT_NE(copied->object, nullptr);
+    EXPECT_NE(copied->object, object) << "the actual object is copied in turn";
+    EXPECT_EQ(copied->object->type, object->type);
+    EXPECT_EQ(original->object->payload[3].reference->kind, VALUE_REFERENCE_DUMMY) << "the template is kept";
 }
 
 } // namespace

@@ -1,7 +1,10 @@
-// The generated tree compiles with javac 17 against javart.jar: the classes of the simple
-// types, and a -toed tree whose files import every class of the coder import list,
-// together with a file that names every run-time class that the class writers can write.
-// Each option set is one javac run. Without a JDK the tests say so and skip.
+// The generated trees compile with javac 17 against javart.jar and work with a real JVM.
+// One javac run per option set takes every tree of that set: the classes of the simple
+// types, the value classes of every constructed form (SET, SEQUENCE with OPTIONAL and
+// DEFAULT, CHOICE, both list forms, ENUMERATED, named numbers and bits, deferred and
+// CONTAINING components) and the program of tests/java/ that builds values through their
+// API; under -toed also a file that names every run-time class the class writers can
+// write. The program then runs against its tree. Without a JDK the tests say so and skip.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,15 +21,18 @@ namespace {
 class JavacTree : public JalvernTest {
 protected:
     void SetUp() override {
-        if (std::string(JAVAC_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
-            GTEST_SKIP() << "no JDK 17 (javac) or no javart.jar in this build";
+        if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+            GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
     }
 
-    // Compiles every .java file below the directory; the compiler's messages in `log`.
-    int javac(const std::string& directory, std::string& log) {
+    // Compiles every .java file below the directory and the extra sources into `classes`;
+    // the compiler's messages in `log`.
+    int javac(const std::string& directory, const std::vector<std::string>& extra, std::string& log) {
         std::ofstream sources("sources.txt");
         for (const std::string& file : files_below(directory))
             if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << directory << "/" << file << "\n";
+        for (const std::string& file : extra)
+            sources << file << "\n";
         sources.close();
         std::string command = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
                               " @sources.txt > javac.log 2>&1";
@@ -34,15 +40,18 @@ protected:
         log = temp_directory::read_file("javac.log");
         return status;
     }
-};
 
-TEST_F(JavacTree, TheTreeOfSimpleTypesCompiles) {
-    jalvern_result result = run_jalvern({"-output", "demo.simple", "-path", ".", java_fixture("simple-types.asn")});
-    ASSERT_TRUE(std::filesystem::exists("demo/simple/Simple.java")) << result.messages;
-    std::string log;
-    EXPECT_EQ(javac("demo", log), 0) << log;
-    EXPECT_TRUE(std::filesystem::exists("classes/demo/simple/simple_types/Age.class"));
-}
+    // Runs the program's class with the argument; its output in `log`.
+    int java(const char* main_class, const char* argument, std::string& log) {
+        std::string command = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + main_class + " " + argument +
+                              " > java.log 2>&1";
+        int status = std::system(command.c_str());
+        log = temp_directory::read_file("java.log");
+        return status;
+    }
+
+    static std::string value_api_test() { return std::string(JAVA_TESTS_DIR) + "/ValueApiTest.java"; }
+};
 
 // A Java file that names every run-time class of the kind table, the string classes and
 // the forms that the base-class names take.
@@ -54,7 +63,10 @@ std::string every_runtime_class() {
                                    "ByteStorage", "CharStorage", "ObjectStorage", "StorageManager",
                                    "IndexedInfoObjectSet", "InfoObjectHashSet", "UniqueKey", "IndexProcedure",
                                    "EncodeFailedException", "DecodeFailedException", "EncodeNotSupportedException",
-                                   "DecodeNotSupportedException"};
+                                   "DecodeNotSupportedException", "TypeInfo", "QName", "EncodedBy", "EncodedByBER",
+                                   "EncodedByPERAligned", "EncodedByPERUnaligned", "EncodedByDER", "EncodedByBasicXER",
+                                   "EncodedByCanonicalXER", "EncodedByCER", "EncodedByEXER", "EncodedByBasicOER",
+                                   "EncodedByCanonicalOER"};
     for (const java_kind_row& row : java_kinds)
         if (row.base_class != nullptr && std::string(row.base_class) != "byte[]") names.insert(row.base_class);
     for (int code = 0; code < 40; ++code) {
@@ -65,11 +77,23 @@ std::string every_runtime_class() {
                        "public class EveryClass {\n    Class<?>[] classes = {\n";
     for (const std::string& name : names)
         text += "        " + name + ".class,\n";
-    return text + "    };\n}\n";
+    return text + "        com.vyr.cldc.InternalError.class,\n    };\n}\n";
 }
 
-TEST_F(JavacTree, TimeOptimizedImportsAndEveryRuntimeClassCompile) {
-    jalvern_result result = run_jalvern({"-toed", "-ber", "-der", "-per", "-oer", "-json", "-xer", "-constraints",
+TEST_F(JavacTree, TheTreesCompileAndTheirValuesWork) {
+    jalvern_result simple = run_jalvern({"-output", "demo.simple", "-path", ".", java_fixture("simple-types.asn")});
+    ASSERT_TRUE(std::filesystem::exists("demo/simple/Simple.java")) << simple.messages;
+    jalvern_result values = run_jalvern({"-output", "demo.values", "-path", ".", java_fixture("value-classes.asn")});
+    ASSERT_TRUE(std::filesystem::exists("demo/values/value_classes/Entry.java")) << values.messages;
+    std::string log;
+    ASSERT_EQ(javac("demo", {value_api_test()}, log), 0) << log;
+    EXPECT_TRUE(std::filesystem::exists("classes/demo/simple/simple_types/Age.class"));
+    EXPECT_EQ(java("ValueApiTest", "plain", log), 0) << log;
+    EXPECT_NE(log.find("ValueApiTest (plain): passed"), std::string::npos) << log;
+}
+
+TEST_F(JavacTree, TheTimeOptimizedTreesCompileAndTheirValuesWork) {
+    jalvern_result simple = run_jalvern({"-toed", "-ber", "-der", "-per", "-oer", "-json", "-xer", "-constraints",
                                          "-debug", "2", "-output", "demo.fast", "-path", ".",
                                          java_fixture("simple-types.asn")});
     std::string flag = temp_directory::read_file("demo/fast/simple_types/Flag.java");
@@ -81,9 +105,14 @@ TEST_F(JavacTree, TimeOptimizedImportsAndEveryRuntimeClassCompile) {
                         "PEREncodable, PERDecodable {"),
               std::string::npos)
         << flag;
+    jalvern_result values =
+        run_jalvern({"-toed", "-ber", "-per", "-output", "demo.values", "-path", ".", java_fixture("value-classes.asn")});
+    ASSERT_TRUE(std::filesystem::exists("demo/values/value_classes/Entry.java")) << values.messages;
     temp_directory::write_file("demo/check/EveryClass.java", every_runtime_class());
     std::string log;
-    EXPECT_EQ(javac("demo", log), 0) << log << result.messages;
+    ASSERT_EQ(javac("demo", {value_api_test()}, log), 0) << log << simple.messages;
+    EXPECT_EQ(java("ValueApiTest", "toed", log), 0) << log;
+    EXPECT_NE(log.find("ValueApiTest (toed): passed"), std::string::npos) << log;
 }
 
 } // namespace

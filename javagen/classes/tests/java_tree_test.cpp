@@ -167,7 +167,10 @@ TEST_F(JavaTree, TheClassOfASimpleType) {
     run_jalvern({"-output", "proj", java_fixture("simple-types.asn")});
     std::string text = read("proj/simple_types/Flag.java");
     const char* expected = "\n/**\n * Define the ASN1 Type Flag from ASN1 Module Simple-Types.\n * @see BOOLEAN\n */\n\n"
-                           "public class Flag extends BOOLEAN {\n"
+                           "public class Flag extends BOOLEAN {\n    \n"
+                           "    /**\n     * The default constructor.\n     */\n    public Flag()\n    {\n    }\n    \n"
+                           "    /**\n     * Construct from a boolean type.\n     * @param value the boolean to set this object to.\n"
+                           "     */\n    public Flag(boolean value)\n    {\n\tsuper(value);\n    }\n    \n"
                            "    /**\n     * The type is a PDU.\n     */\n"
                            "    public boolean isPDU()\n    {\n\treturn true;\n    }\n    \n"
                            "} // End class definition for Flag\n";

@@ -7,9 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "compiler/ast/type_info.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/driver/compile_main.h"
 
 #include "compiler/testing/message_capture.h"
 #include "compiler/testing/temp_directory.h"
@@ -60,6 +66,54 @@ inline jalvern_result run_jalvern(const std::vector<std::string>& words) {
     result.messages = stream_text(messages);
     std::fclose(messages);
     return result;
+}
+
+// Runs jalvern with the words and, while the generated model still exists (after the
+// Java tree is written), calls the probe with the model.
+inline std::function<void(codegen_model*)>& model_probe() {
+    static std::function<void(codegen_model*)> probe;
+    return probe;
+}
+inline jalvern_result run_jalvern_with_model(const std::vector<std::string>& words,
+                                             std::function<void(codegen_model*)> probe) {
+    model_probe() = std::move(probe);
+    compile_stop.inspect_model = [](codegen_model* model, module_record*) {
+        if (model_probe()) model_probe()(model);
+    };
+    jalvern_result result = run_jalvern(words);
+    compile_stop.inspect_model = nullptr;
+    model_probe() = nullptr;
+    return result;
+}
+
+// The type of the model that a type assignment of the name defines, or none.
+inline gen_type* model_type_named(codegen_model* model, const char* name) {
+    for (const slot_vector* types : {model->types, model->alt_types})
+        for (int32_t i = 0; types != nullptr && i < types->count; ++i) {
+            auto* type = static_cast<gen_type*>(types->slots[i]);
+            if (type != nullptr && type->info != nullptr && type->info->assigned_name != nullptr &&
+                std::strcmp(type->info->assigned_name, name) == 0)
+                return type;
+        }
+    return nullptr;
+}
+
+// The component of the name of a SET, SEQUENCE or CHOICE type, or none.
+inline gen_field* model_field_named(const gen_type* type, const char* name) {
+    auto* structure = type != nullptr ? static_cast<structure_info*>(type->detail) : nullptr;
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count; ++i)
+        if (structure->fields[i].name != nullptr && std::strcmp(structure->fields[i].name, name) == 0)
+            return &structure->fields[i];
+    return nullptr;
+}
+
+// What a writer writes to a file.
+inline std::string written_text(const std::function<void(FILE*)>& write) {
+    FILE* file = std::tmpfile();
+    write(file);
+    std::string text = stream_text(file);
+    std::fclose(file);
+    return text;
 }
 
 // The files below a directory, relative to it, sorted.

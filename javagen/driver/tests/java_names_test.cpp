@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compiler/ast/type_info.h"
+#include "compiler/basic/heap.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/driver/compile_main.h"
 #include "javagen/classes/java_kinds.h"
@@ -162,7 +163,17 @@ TEST_F(JavaNames, PackageDirectoriesStayBelowThePath) {
 }
 
 // The table itself: the conflict code of an entry against an older one.
-TEST(JavaNameTable, ConflictCodesByKindAndText) {
+// The name table's names are kept on the compiler's heap: each test gives it back, so that
+// a later compilation, which starts from an empty heap, loses nothing.
+class JavaNameTable : public ::testing::Test {
+protected:
+    void TearDown() override {
+        java_name_table_reset();
+        free_all_memory();
+    }
+};
+
+TEST_F(JavaNameTable, ConflictCodesByKindAndText) {
     struct row {
         const char* older;
         int32_t older_kind;
@@ -190,14 +201,14 @@ TEST(JavaNameTable, ConflictCodesByKindAndText) {
     java_name_table_reset();
 }
 
-TEST(JavaNameTable, TheHashFoldsCase) {
+TEST_F(JavaNameTable, TheHashFoldsCase) {
     EXPECT_EQ(java_name_bucket("Foo"), java_name_bucket("FOO"));
     EXPECT_EQ(java_name_bucket("Foo"), java_name_bucket("foo"));
     EXPECT_GE(java_name_bucket("AnyName"), 0);
     EXPECT_LT(java_name_bucket("AnyName"), JAVA_NAME_BUCKETS);
 }
 
-TEST(JavaNameTable, ARenameFollowsTheOutSlotAndTheCounterRestarts) {
+TEST_F(JavaNameTable, ARenameFollowsTheOutSlotAndTheCounterRestarts) {
     java_name_table_reset();
     java_register_reserved_names();
     const char* first = nullptr;

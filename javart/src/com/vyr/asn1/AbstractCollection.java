@@ -1,44 +1,92 @@
-// The base class of SET OF and SEQUENCE OF values: the elements in order.
+// The base class of SET OF and SEQUENCE OF values: the elements in order. A generated
+// class names the element class in its element methods, which reach the list through the
+// element methods here or, in a time-optimized class, through `elements` itself.
 package com.vyr.asn1;
 
 import java.util.ArrayList;
-import java.util.List;
 
 public abstract class AbstractCollection extends AbstractData {
-    protected ArrayList<AbstractData> mElements = new ArrayList<>();
+    protected ArrayList<AbstractData> elements = new ArrayList<>();
 
     protected AbstractCollection() {
     }
 
     protected AbstractCollection(AbstractData[] elements) {
         for (AbstractData element : elements)
-            add(element);
+            addElement(element);
     }
 
     public int getSize() {
-        return mElements.size();
+        return elements.size();
     }
 
-    public AbstractData getElement(int index) {
-        return mElements.get(index);
+    public AbstractData getElement(int atIndex) {
+        return elements.get(atIndex);
     }
 
-    public void add(AbstractData element) {
-        if (element == null) throw new IllegalArgumentException("a list element must not be null");
-        mElements.add(element);
+    public void addElement(AbstractData element) {
+        elements.add(checked(element));
     }
 
-    public void setElement(int index, AbstractData element) {
-        if (element == null) throw new IllegalArgumentException("a list element must not be null");
-        mElements.set(index, element);
+    public void setElement(AbstractData element, int atIndex) {
+        elements.set(atIndex, checked(element));
     }
 
-    public AbstractData removeElement(int index) {
-        return mElements.remove(index);
+    public void insertElement(AbstractData element, int atIndex) {
+        elements.add(atIndex, checked(element));
     }
 
-    public List<AbstractData> elements() {
-        return mElements;
+    /** Removes the first element equal to the one given; false when there is none. */
+    public boolean removeElement(AbstractData element) {
+        return elements.remove(element);
+    }
+
+    /** Removes the element at the index and returns it. */
+    public AbstractData removeElementAt(int atIndex) {
+        return elements.remove(atIndex);
+    }
+
+    public void removeAllElements() {
+        elements.clear();
+    }
+
+    /** Removes the first deferred element whose decoded value equals the one given. */
+    public boolean removeDeferredElement(AbstractData decoded) {
+        for (int i = 0; i < elements.size(); ++i) {
+            AbstractData element = elements.get(i);
+            if (element instanceof DeferredComponent && decoded.equals(((DeferredComponent) element).getDecodedValue())) {
+                elements.remove(i);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    public boolean removeHugeDeferredElement(AbstractData decoded) {
+        for (int i = 0; i < elements.size(); ++i) {
+            AbstractData element = elements.get(i);
+            if (element instanceof HugeDeferredComponent
+                    && decoded.equals(((HugeDeferredComponent) element).getDecodedValue())) {
+                elements.remove(i);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /** The values wrapped as deferred components (the elements of a list of deferred elements). */
+    protected static AbstractData[] convertToDeferred(AbstractData[] values) {
+        AbstractData[] wrapped = new AbstractData[values.length];
+        for (int i = 0; i < values.length; ++i)
+            wrapped[i] = new DeferredComponent(values[i]);
+        return wrapped;
+    }
+
+    protected static AbstractData[] convertToHugeDeferred(AbstractData[] values) {
+        AbstractData[] wrapped = new AbstractData[values.length];
+        for (int i = 0; i < values.length; ++i)
+            wrapped[i] = new HugeDeferredComponent(values[i]);
+        return wrapped;
     }
 
     /** A new instance of the element type; generated classes answer with their element class. */
@@ -46,24 +94,34 @@ public abstract class AbstractCollection extends AbstractData {
         throw new UnsupportedOperationException(getClass().getName() + " does not name its element type");
     }
 
+    /** Copies of the elements (the clone of a list copies them). */
+    protected ArrayList<AbstractData> cloneElements() {
+        ArrayList<AbstractData> copies = new ArrayList<>(elements.size());
+        for (AbstractData element : elements)
+            copies.add(element.clone());
+        return copies;
+    }
+
+    private static AbstractData checked(AbstractData element) {
+        if (element == null) throw new IllegalArgumentException("a list element must not be null");
+        return element;
+    }
+
     @Override
-    @SuppressWarnings("unchecked")
     public AbstractCollection clone() {
         AbstractCollection copy = (AbstractCollection) super.clone();
-        copy.mElements = new ArrayList<>(mElements.size());
-        for (AbstractData element : mElements)
-            copy.mElements.add(element.clone());
+        copy.elements = cloneElements();
         return copy;
     }
 
     @Override
     public boolean equals(Object other) {
         return other instanceof AbstractCollection && other.getClass() == getClass()
-                && ((AbstractCollection) other).mElements.equals(mElements);
+                && ((AbstractCollection) other).elements.equals(elements);
     }
 
     @Override
     public int hashCode() {
-        return mElements.hashCode();
+        return elements.hashCode();
     }
 }

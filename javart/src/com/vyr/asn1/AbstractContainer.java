@@ -1,6 +1,7 @@
 // The base class of the structured types whose components sit in an array (SET,
-// SEQUENCE, information objects, EMBEDDED PDV, CHARACTER STRING): a component is null
-// while it is absent.
+// SEQUENCE, information objects, EMBEDDED PDV, CHARACTER STRING). A generated class sizes
+// the array in its instance initializer and names each slot with its accessors; a
+// component is null while it is absent.
 package com.vyr.asn1;
 
 import java.util.Arrays;
@@ -9,6 +10,15 @@ public abstract class AbstractContainer extends AbstractData {
     protected AbstractData[] mComponents = new AbstractData[0];
 
     protected AbstractContainer() {
+    }
+
+    /** Gives every component a new value of its class (a generated class fills each slot). */
+    public void initComponents() {
+    }
+
+    /** A new value of the class of the component in slot `index`; generated classes answer. */
+    public AbstractData createInstance(int index) {
+        throw new UnsupportedOperationException(getClass().getName() + " does not name its component classes");
     }
 
     /** The number of component slots. */
@@ -25,8 +35,14 @@ public abstract class AbstractContainer extends AbstractData {
         mComponents[index] = component;
     }
 
-    public boolean hasComponent(int index) {
+    /** Whether the component in slot `index` is present. */
+    public boolean componentIsPresent(int index) {
         return mComponents[index] != null;
+    }
+
+    /** Makes the component in slot `index` absent. */
+    public void setComponentAbsent(int index) {
+        mComponents[index] = null;
     }
 
     @Override

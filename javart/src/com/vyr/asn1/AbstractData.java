@@ -1,6 +1,8 @@
 // The root of every value class that generated code derives from: the questions every
-// value answers (is its type a PDU, can it be encoded) and copying.
+// value answers (is its type a PDU, can it be encoded, its type descriptor) and copying.
 package com.vyr.asn1;
+
+import com.vyr.metadata.TypeInfo;
 
 public abstract class AbstractData implements Cloneable {
     protected AbstractData() {
@@ -14,6 +16,11 @@ public abstract class AbstractData implements Cloneable {
     /** Whether values of the type can be encoded; a generated class may answer false. */
     public boolean isEncodable() {
         return true;
+    }
+
+    /** The descriptor of the value's type; a generated class answers with its own, null otherwise. */
+    public TypeInfo getTypeInfo() {
+        return null;
     }
 
     /** A copy of the value; classes holding mutable parts copy them too. */

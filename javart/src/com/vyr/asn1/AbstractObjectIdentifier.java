@@ -19,6 +19,40 @@ public abstract class AbstractObjectIdentifier extends AbstractData {
         setArcs(parse(text));
     }
 
+    /**
+     * The arcs of contents octets as X.690 encodes them (base 128, bit 8 set on every octet
+     * of a subidentifier but its last); `joined` when the first subidentifier holds the
+     * first two arcs (an OBJECT IDENTIFIER).
+     */
+    protected static long[] arcsOfContents(byte[] contents, boolean joined) {
+        if (contents == null) throw new IllegalArgumentException("an object identifier needs its contents octets");
+        java.util.ArrayList<Long> arcs = new java.util.ArrayList<>();
+        long value = 0;
+        int octets = 0;
+        for (byte b : contents) {
+            if (octets == 0 && (b & 0xFF) == 0x80)
+                throw new IllegalArgumentException("a subidentifier must not start with the octet 0x80");
+            if (++octets > 9 || value > (Long.MAX_VALUE >> 7))
+                throw new IllegalArgumentException("a subidentifier is too large");
+            value = (value << 7) | (b & 0x7F);
+            if ((b & 0x80) != 0) continue;
+            if (joined && arcs.isEmpty()) {
+                long first = value < 40 ? 0 : value < 80 ? 1 : 2;
+                arcs.add(first);
+                arcs.add(value - first * 40);
+            } else {
+                arcs.add(value);
+            }
+            value = 0;
+            octets = 0;
+        }
+        if (octets != 0) throw new IllegalArgumentException("the contents octets end inside a subidentifier");
+        long[] result = new long[arcs.size()];
+        for (int i = 0; i < result.length; ++i)
+            result[i] = arcs.get(i);
+        return result;
+    }
+
     public long[] getArcs() {
         return mArcs.clone();
     }

@@ -1,12 +1,19 @@
 // The base class of open types: a value held either as its encoding (octets of some rule)
-// or as the decoded value of a known type, or both.
+// or as the decoded value of a known type, or both. An open type constrained by a
+// component relation names the types it may hold with an enumeration of its own (a
+// generated "Constrained" class); the type of a decoded value is found through the map
+// from the type descriptors of those types to the enumeration's constants.
 package com.vyr.asn1;
 
+import java.io.ByteArrayOutputStream;
 import java.util.Arrays;
+import java.util.Map;
 
 public abstract class AbstractOpenType extends AbstractData {
     protected byte[] mEncoded;
-    protected AbstractData mDecoded;
+    protected AbstractData mDecodedValue;
+    @SuppressWarnings("rawtypes")
+    protected Enum mTypeID;
 
     protected AbstractOpenType() {
     }
@@ -16,7 +23,15 @@ public abstract class AbstractOpenType extends AbstractData {
     }
 
     protected AbstractOpenType(AbstractData decoded) {
-        mDecoded = decoded;
+        mDecodedValue = decoded;
+    }
+
+    /** The value encoded by the coder; the value is kept as well. */
+    protected AbstractOpenType(AbstractData decoded, Coder coder) throws EncodeFailedException, EncodeNotSupportedException {
+        mDecodedValue = decoded;
+        ByteArrayOutputStream sink = new ByteArrayOutputStream();
+        coder.encode(decoded, sink);
+        mEncoded = sink.toByteArray();
     }
 
     public byte[] getEncodedValue() {
@@ -28,18 +43,55 @@ public abstract class AbstractOpenType extends AbstractData {
     }
 
     public AbstractData getDecodedValue() {
-        return mDecoded;
+        return mDecodedValue;
     }
 
     public void setDecodedValue(AbstractData decoded) {
-        mDecoded = decoded;
+        mDecodedValue = decoded;
+    }
+
+    /**
+     * The constant that names the type of the value: the one set with the value, else the
+     * one the type-id map gives for the decoded value's type descriptor; null when neither.
+     */
+    @SuppressWarnings("rawtypes")
+    public Enum getTypeID() {
+        if (mTypeID != null) return mTypeID;
+        Map<AbstractData, Enum> map = getTypeIdsMap();
+        if (map == null || mDecodedValue == null) return null;
+        return map.get(mDecodedValue.getTypeInfo());
+    }
+
+    @SuppressWarnings("rawtypes")
+    public void setTypeID(Enum id) {
+        mTypeID = id;
+    }
+
+    /** The map from type descriptors to type constants; a generated "Constrained" class answers. */
+    @SuppressWarnings("rawtypes")
+    public Map<AbstractData, Enum> getTypeIdsMap() {
+        return null;
+    }
+
+    /**
+     * Fills a type-id map: the i-th descriptor maps to the i-th constant (the descriptors of
+     * the possible types in the order of the enumeration; its last constant, "_unknown",
+     * has none).
+     */
+    @SuppressWarnings({"rawtypes", "unchecked"})
+    protected static Map<AbstractData, Enum> initTypeIdsMap(Map<AbstractData, Enum> map, Enum[] ids,
+            Object... descriptors) {
+        Map raw = map;
+        for (int i = 0; i < descriptors.length && i < ids.length; ++i)
+            raw.put(descriptors[i], ids[i]);
+        return map;
     }
 
     @Override
     public AbstractOpenType clone() {
         AbstractOpenType copy = (AbstractOpenType) super.clone();
         if (mEncoded != null) copy.mEncoded = mEncoded.clone();
-        if (mDecoded != null) copy.mDecoded = mDecoded.clone();
+        if (mDecodedValue != null) copy.mDecodedValue = mDecodedValue.clone();
         return copy;
     }
 
@@ -48,13 +100,13 @@ public abstract class AbstractOpenType extends AbstractData {
     public boolean equals(Object other) {
         if (!(other instanceof AbstractOpenType) || other.getClass() != getClass()) return false;
         AbstractOpenType that = (AbstractOpenType) other;
-        if (mDecoded != null || that.mDecoded != null)
-            return mDecoded != null && mDecoded.equals(that.mDecoded);
+        if (mDecodedValue != null || that.mDecodedValue != null)
+            return mDecodedValue != null && mDecodedValue.equals(that.mDecodedValue);
         return Arrays.equals(mEncoded, that.mEncoded);
     }
 
     @Override
     public int hashCode() {
-        return mDecoded != null ? mDecoded.hashCode() : Arrays.hashCode(mEncoded);
+        return mDecodedValue != null ? mDecodedValue.hashCode() : Arrays.hashCode(mEncoded);
     }
 }

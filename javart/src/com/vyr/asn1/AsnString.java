@@ -8,4 +8,8 @@ public class AsnString extends AbstractString {
     public AsnString(String value) {
         super(value);
     }
+
+    public AsnString(char[] value) {
+        super(new String(value));
+    }
 }

@@ -8,4 +8,8 @@ public class BMPString extends AbstractString16 {
     public BMPString(String value) {
         super(value);
     }
+
+    public BMPString(char[] value) {
+        super(new String(value));
+    }
 }

@@ -20,10 +20,20 @@ public class Choice extends AbstractData {
         return mChosenFlag;
     }
 
+    public void setChosenFlag(int chosenFlag) {
+        if (chosenFlag < 0) throw new IllegalArgumentException("no alternative has the number " + chosenFlag);
+        mChosenFlag = chosenFlag;
+    }
+
     public AbstractData getChosenValue() {
         return mChosenValue;
     }
 
+    public void setChosenValue(AbstractData value) {
+        mChosenValue = value;
+    }
+
+    /** Chooses the alternative with the number and its value. */
     public void setChosenValue(int chosenFlag, AbstractData value) {
         if (chosenFlag <= 0 || value == null) throw new IllegalArgumentException("a CHOICE needs an alternative and its value");
         mChosenFlag = chosenFlag;
@@ -32,6 +42,22 @@ public class Choice extends AbstractData {
 
     public boolean hasChosenValue() {
         return mChosenFlag != 0;
+    }
+
+    /** Chooses nothing. */
+    public void delete() {
+        mChosenFlag = 0;
+        mChosenValue = null;
+    }
+
+    /** A new value of the class of the alternative with the number; generated classes answer. */
+    public AbstractData createInstance(int chosen) {
+        throw new UnsupportedOperationException(getClass().getName() + " does not name its alternative classes");
+    }
+
+    /** The identifier octets of the chosen alternative's tag (a generated untagged CHOICE answers). */
+    public int getTag() {
+        throw new UnsupportedOperationException(getClass().getName() + " does not know the tags of its alternatives");
     }
 
     @Override

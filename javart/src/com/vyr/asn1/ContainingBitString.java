@@ -1,4 +1,5 @@
-// A BIT STRING with a contents constraint: the contained value, or its encoding.
+// A BIT STRING with a contents constraint: the contained value, or its encoding (octets
+// and the number of its bits).
 package com.vyr.asn1;
 
 public class ContainingBitString extends AbstractOpenType {
@@ -9,7 +10,30 @@ public class ContainingBitString extends AbstractOpenType {
         super(decoded);
     }
 
+    protected int mSigBits;
+
+    /** All bits of the octets are significant. */
     public ContainingBitString(byte[] encoded) {
         super(encoded);
+        mSigBits = encoded.length * 8;
+    }
+
+    /** The first sigBits bits of the octets are the encoding. */
+    public ContainingBitString(byte[] encoded, int sigBits) {
+        super(encoded);
+        if (sigBits < 0 || sigBits > encoded.length * 8)
+            throw new IllegalArgumentException(sigBits + " significant bits do not fit " + encoded.length + " octets");
+        mSigBits = sigBits;
+    }
+
+    /** The number of bits of the encoding. */
+    public int getSize() {
+        return mSigBits;
+    }
+
+    @Override
+    public void setEncodedValue(byte[] encoded) {
+        super.setEncodedValue(encoded);
+        mSigBits = encoded != null ? encoded.length * 8 : 0;
     }
 }

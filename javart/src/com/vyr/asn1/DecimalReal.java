@@ -1,10 +1,16 @@
-// REAL values held as decimal numbers (the DECIMAL representation).
+// REAL values kept as decimal numbers (the DECIMAL representation); the special values
+// NaN and the infinities have no decimal form and are kept as such.
 package com.vyr.asn1;
 
 import java.math.BigDecimal;
 
 public class DecimalReal extends AbstractReal {
-    protected BigDecimal mValue = BigDecimal.ZERO;
+    public static final DecimalReal NOT_A_NUMBER = new DecimalReal(Double.NaN);
+    public static final DecimalReal MINUS_INFINITY = new DecimalReal(Double.NEGATIVE_INFINITY);
+    public static final DecimalReal PLUS_INFINITY = new DecimalReal(Double.POSITIVE_INFINITY);
+
+    protected BigDecimal mValue = BigDecimal.ZERO; // null for a special value
+    protected double mSpecial;                     // the special value when mValue is null
 
     public DecimalReal() {
     }
@@ -18,24 +24,45 @@ public class DecimalReal extends AbstractReal {
         mValue = value;
     }
 
+    public DecimalReal(double value) {
+        if (Double.isNaN(value) || Double.isInfinite(value)) {
+            mValue = null;
+            mSpecial = value;
+        } else {
+            mValue = new BigDecimal(value);
+        }
+    }
+
+    public DecimalReal(float value) {
+        this((double) value);
+    }
+
+    /** The decimal number, or null for NaN and the infinities. */
     public BigDecimal decimalValue() {
         return mValue;
+    }
+
+    public double doubleValue() {
+        return mValue != null ? mValue.doubleValue() : mSpecial;
     }
 
     /** Equal numbers are equal whatever their scale (1.0 equals 1.00). */
     @Override
     public boolean equals(Object other) {
-        return other instanceof DecimalReal && other.getClass() == getClass()
-                && ((DecimalReal) other).mValue.compareTo(mValue) == 0;
+        if (!(other instanceof DecimalReal) || other.getClass() != getClass()) return false;
+        DecimalReal that = (DecimalReal) other;
+        if (mValue == null || that.mValue == null)
+            return mValue == null && that.mValue == null && Double.compare(mSpecial, that.mSpecial) == 0;
+        return that.mValue.compareTo(mValue) == 0;
     }
 
     @Override
     public int hashCode() {
-        return mValue.stripTrailingZeros().hashCode();
+        return mValue != null ? mValue.stripTrailingZeros().hashCode() : Double.hashCode(mSpecial);
     }
 
     @Override
     public String toString() {
-        return mValue.toString();
+        return mValue != null ? mValue.toString() : Double.toString(mSpecial);
     }
 }

@@ -8,4 +8,8 @@ public class GeneralString extends AbstractString {
     public GeneralString(String value) {
         super(value);
     }
+
+    public GeneralString(char[] value) {
+        super(new String(value));
+    }
 }

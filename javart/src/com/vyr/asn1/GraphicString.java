@@ -8,4 +8,8 @@ public class GraphicString extends AbstractString {
     public GraphicString(String value) {
         super(value);
     }
+
+    public GraphicString(char[] value) {
+        super(new String(value));
+    }
 }

@@ -9,6 +9,10 @@ public class IA5String extends AbstractString {
         super(value);
     }
 
+    public IA5String(char[] value) {
+        super(new String(value));
+    }
+
     @Override
     protected boolean allowed(int c) {
         return c <= 0x7F;

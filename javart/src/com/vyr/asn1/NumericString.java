@@ -9,6 +9,10 @@ public class NumericString extends AbstractString {
         super(value);
     }
 
+    public NumericString(char[] value) {
+        super(new String(value));
+    }
+
     @Override
     protected boolean allowed(int c) {
         return (c >= '0' && c <= '9') || c == ' ';

@@ -8,4 +8,8 @@ public class ObjectDescriptor extends AbstractString {
     public ObjectDescriptor(String value) {
         super(value);
     }
+
+    public ObjectDescriptor(char[] value) {
+        super(new String(value));
+    }
 }

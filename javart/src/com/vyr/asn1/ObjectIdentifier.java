@@ -14,6 +14,11 @@ public class ObjectIdentifier extends AbstractObjectIdentifier {
         super(text);
     }
 
+    /** From the contents octets of its encoding. */
+    public ObjectIdentifier(byte[] contents) {
+        super(arcsOfContents(contents, true));
+    }
+
     @Override
     protected void checkArcs(long[] arcs) {
         if (arcs.length < 2) throw new IllegalArgumentException("an object identifier has at least two arcs");

@@ -8,4 +8,8 @@ public class ObjectIdentifierIri extends AbstractString {
     public ObjectIdentifierIri(String value) {
         super(value);
     }
+
+    public ObjectIdentifierIri(char[] value) {
+        super(new String(value));
+    }
 }

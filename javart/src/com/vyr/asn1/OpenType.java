@@ -12,4 +12,9 @@ public class OpenType extends AbstractOpenType {
     public OpenType(AbstractData decoded) {
         super(decoded);
     }
+
+    /** The value and its encoding by the coder. */
+    public OpenType(AbstractData decoded, Coder coder) throws EncodeFailedException, EncodeNotSupportedException {
+        super(decoded, coder);
+    }
 }

@@ -9,6 +9,10 @@ public class PrintableString extends AbstractString {
         super(value);
     }
 
+    public PrintableString(char[] value) {
+        super(new String(value));
+    }
+
     @Override
     protected boolean allowed(int c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || " '()+,-./:=?".indexOf(c) >= 0;

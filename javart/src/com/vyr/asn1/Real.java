@@ -2,6 +2,11 @@
 package com.vyr.asn1;
 
 public class Real extends AbstractReal {
+    /** The special values. */
+    public static final Real NOT_A_NUMBER = new Real(Double.NaN);
+    public static final Real MINUS_INFINITY = new Real(Double.NEGATIVE_INFINITY);
+    public static final Real PLUS_INFINITY = new Real(Double.POSITIVE_INFINITY);
+
     protected double mValue;
 
     public Real() {

@@ -12,4 +12,9 @@ public class RelativeObjectIdentifier extends AbstractObjectIdentifier {
     public RelativeObjectIdentifier(String text) throws BadObjectIdentifierException {
         super(text);
     }
+
+    /** From the contents octets of its encoding. */
+    public RelativeObjectIdentifier(byte[] contents) {
+        super(arcsOfContents(contents, false));
+    }
 }

@@ -8,4 +8,8 @@ public class RelativeObjectIdentifierIri extends AbstractString {
     public RelativeObjectIdentifierIri(String value) {
         super(value);
     }
+
+    public RelativeObjectIdentifierIri(char[] value) {
+        super(new String(value));
+    }
 }

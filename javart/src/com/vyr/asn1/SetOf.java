@@ -16,9 +16,9 @@ public class SetOf extends AbstractCollection {
     @Override
     public boolean equals(Object other) {
         if (!(other instanceof SetOf) || other.getClass() != getClass()) return false;
-        List<AbstractData> rest = new ArrayList<>(((SetOf) other).mElements);
-        if (rest.size() != mElements.size()) return false;
-        for (AbstractData element : mElements)
+        List<AbstractData> rest = new ArrayList<>(((SetOf) other).elements);
+        if (rest.size() != elements.size()) return false;
+        for (AbstractData element : elements)
             if (!rest.remove(element)) return false;
         return true;
     }
@@ -26,7 +26,7 @@ public class SetOf extends AbstractCollection {
     @Override
     public int hashCode() {
         int hash = 0;
-        for (AbstractData element : mElements)
+        for (AbstractData element : elements)
             hash += element.hashCode();
         return hash;
     }

@@ -8,4 +8,8 @@ public class TeletexString extends AbstractString {
     public TeletexString(String value) {
         super(value);
     }
+
+    public TeletexString(char[] value) {
+        super(new String(value));
+    }
 }

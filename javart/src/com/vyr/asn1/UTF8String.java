@@ -8,4 +8,8 @@ public class UTF8String extends AbstractString {
     public UTF8String(String value) {
         super(value);
     }
+
+    public UTF8String(char[] value) {
+        super(new String(value));
+    }
 }

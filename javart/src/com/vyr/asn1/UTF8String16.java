@@ -8,4 +8,8 @@ public class UTF8String16 extends AbstractString16 {
     public UTF8String16(String value) {
         super(value);
     }
+
+    public UTF8String16(char[] value) {
+        super(new String(value));
+    }
 }

@@ -8,4 +8,13 @@ public class UniversalString extends AbstractString32 {
     public UniversalString(String value) {
         super(value);
     }
+
+    public UniversalString(char[] value) {
+        super(new String(value));
+    }
+
+    /** The characters as code points. */
+    public UniversalString(int[] value) {
+        super(new String(value, 0, value.length));
+    }
 }

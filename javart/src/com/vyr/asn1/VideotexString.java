@@ -8,4 +8,8 @@ public class VideotexString extends AbstractString {
     public VideotexString(String value) {
         super(value);
     }
+
+    public VideotexString(char[] value) {
+        super(new String(value));
+    }
 }

@@ -9,6 +9,10 @@ public class VisibleString extends AbstractString {
         super(value);
     }
 
+    public VisibleString(char[] value) {
+        super(new String(value));
+    }
+
     @Override
     protected boolean allowed(int c) {
         return c >= 0x20 && c <= 0x7E;

@@ -1,4 +1,4 @@
-// Relay-safe ENUMERATED values that also keep an unknown enumerator's XML name.
+// Relay-safe ENUMERATED values whose unknown enumerator may come as an XML name.
 package com.vyr.asn1;
 
 public class XRelaySafeEnumerated extends RelaySafeEnumerated {
@@ -7,8 +7,18 @@ public class XRelaySafeEnumerated extends RelaySafeEnumerated {
     protected XRelaySafeEnumerated() {
     }
 
-    protected XRelaySafeEnumerated(long value, int index) {
-        super(value, index);
+    protected XRelaySafeEnumerated(long value) {
+        super(value);
+    }
+
+    protected XRelaySafeEnumerated(long value, String transferSyntaxID) {
+        super(value, transferSyntaxID);
+    }
+
+    /** An unknown enumerator known by its XML name. */
+    protected XRelaySafeEnumerated(String value, String transferSyntaxID) {
+        super(-1, transferSyntaxID);
+        mUnknownName = value;
     }
 
     /** The XML name of an unknown enumerator, or null. */
