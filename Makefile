@@ -19,35 +19,65 @@ configure: deps
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The compilation's own status is shown, not turned into a make failure: a specification with
-# errors (status 105) is a result of the job. A crash or a refused run still fails. After the
-# table's summary line the sample's PDUs and their components are listed through the run-time's
-# value/type API, and the bundled BER message is decoded and printed. Then the sample value of
-# testdata/samples/sample-value.asn1 is encoded in BER and DER, listed, decoded back and printed,
-# then run through the run-time's test driver for BER (definite and indefinite), DER, CER and
-# PER (aligned and unaligned),
-# the sample message and a bundled message that breaks a constraint are checked by the
-# run-time's constraint checker, the sample message is written as CSV and its first record read
-# back, and tolvik lists the sample message. Last the compiler writes the sample's ASN.1 listing,
-# a DTD and an XSL style sheet per PDU and an XML Schema into build/run-outputs.
+# A tour of the programs over the bundled sample, each step under a "===" heading. The
+# compilation's own status is shown, not turned into a make failure: a specification with
+# errors (status 105) is a result of the job. A crash or a refused run still fails. The steps:
+# the table's summary line and the PDUs with their components; the bundled BER message decoded
+# and printed with its leaves; the sample value of testdata/samples/sample-value.asn1 encoded in
+# BER and DER, listed, decoded back and printed, and written as JSON; the run-time's test
+# driver over that value, its full trace under BER and one result line under each other rule; the message and a
+# bundled message that breaks a constraint checked by the constraint checker; the message as
+# CSV with its first record read back; tolvik's hexadecimal and syntax listings; a real
+# certificate of the system's store decoded as Certificate of the X.509 module of the public
+# corpus (skipped, saying why, without the store or the corpus); last the compiler's ASN.1
+# listing, DTD, XSL style sheet and XML Schema in build/run-outputs, with an excerpt of the
+# first two that ends at a whole declaration.
+CORPUS ?= ../shared/corpus
 run: all
+	@echo "=== Compile the sample, list its PDUs, decode the bundled message"
 	@$(BUILD)/bin/asncheck --table-summary --list-pdus --decode testdata/samples/sample-message.ber \
 	    testdata/samples/sample.asn; status=$$?; \
 	echo "asncheck ended with status $$status"; \
 	[ $$status -eq 0 ] || [ $$status -eq 105 ]
-	@$(BUILD)/bin/asncheck -ber -der --encode testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \
+	@echo; echo "=== Encode the sample value in BER and DER, and write it as JSON"
+	@$(BUILD)/bin/asncheck -ber -der -json --encode testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \
 	status=$$?; echo "asncheck --encode ended with status $$status"; [ $$status -eq 0 ]
-	@$(BUILD)/bin/asncheck -ber -der -cer -per -uper --test-pdu testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \
+	@echo; echo "=== The test driver over the sample value: the full trace under BER"
+	@$(BUILD)/bin/asncheck --rules ber --test-pdu testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \
 	status=$$?; echo "asncheck --test-pdu ended with status $$status"; [ $$status -eq 0 ]
+	@echo; echo "=== The test driver under the other rules: one result line each"
+	@for rules in der cer per uper; do \
+	  out=$$($(BUILD)/bin/asncheck --rules $$rules --test-pdu testdata/samples/sample-value.asn1 \
+	      testdata/samples/sample.asn); status=$$?; \
+	  echo "$$out" | tail -n 1; [ $$status -eq 0 ] || exit 1; \
+	done
+	@echo; echo "=== Check the message and a message that breaks a constraint"
 	@$(BUILD)/bin/asncheck --check testdata/samples/sample-message.ber \
 	    --check testdata/samples/sample-bad-message.ber testdata/samples/sample.asn
+	@echo; echo "=== The message as CSV, its first record read back"
 	@$(BUILD)/bin/asncheck --csv testdata/samples/sample-message.ber testdata/samples/sample.asn
+	@echo; echo "=== tolvik: the message's TLV structure, hexadecimal and syntax forms"
 	@$(BUILD)/bin/tolvik testdata/samples/sample-message.ber && $(BUILD)/bin/tolvik -syn testdata/samples/sample-message.ber
+	@echo; echo "=== A certificate of the system's store decoded as Certificate (X.509)"
+	@pem=$$(ls /etc/ssl/certs/*.pem 2>/dev/null | head -n 1); \
+	if [ -z "$$pem" ]; then \
+	  echo "Skipped: there is no certificate store (/etc/ssl/certs/*.pem; Debian's ca-certificates)."; \
+	elif [ ! -f $(CORPUS)/asn1/rfc5280.asn ]; then \
+	  echo "Skipped: the X.509 module $(CORPUS)/asn1/rfc5280.asn of the public corpus is not there."; \
+	else \
+	  sed '/-----/d' "$$pem" | base64 -d > $(BUILD)/run-certificate.der && \
+	  echo "$$pem, as DER in $(BUILD)/run-certificate.der:" && \
+	  $(BUILD)/bin/asncheck -root --pdu Certificate --decode $(BUILD)/run-certificate.der \
+	      testdata/samples/x509-serial.asn $(CORPUS)/asn1/rfc5280.asn; \
+	fi
 	@rm -rf $(BUILD)/run-outputs && mkdir -p $(BUILD)/run-outputs
 	@$(BUILD)/bin/asncheck -modlistingfile -dtd -xsl -zxsd -output $(BUILD)/run-outputs testdata/samples/sample.asn >/dev/null
-	@echo "Compiler outputs written to $(BUILD)/run-outputs:"; ls $(BUILD)/run-outputs
-	@echo "--- the sample's ASN.1 listing (first lines)"; head -n 20 $(BUILD)/run-outputs/sample.lst
-	@echo "--- the DTD of the PDU Message (first lines)"; head -n 12 $(BUILD)/run-outputs/Message.dtd
+	@echo; echo "=== Compiler outputs written to $(BUILD)/run-outputs:"; ls $(BUILD)/run-outputs
+	@echo "--- the sample's ASN.1 listing (its first assignments)"
+	@awk '{ print } NR >= 20 && /^$$/ { print "..."; exit }' $(BUILD)/run-outputs/sample.lst
+	@echo "--- the DTD of the PDU Message (its first declarations)"
+	@awk '{ print } /<!--/ { open = 1 } /-->/ { open = 0 } NR >= 24 && !open && />$$/ { print "..."; exit }' \
+	    $(BUILD)/run-outputs/Message.dtd
 
 bench: all
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done

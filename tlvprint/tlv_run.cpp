@@ -189,6 +189,16 @@ void report_load_failure(VyrGlobal* world, RunState& st, int32_t code) {
     api_raise_error(world, code, named ? st.inputName : nullptr, api_number_word(number));
 }
 
+// True for the API codes of faults that the listing reports and goes on past.
+bool listing_fault(int32_t code) {
+    switch (code) {
+    case 18: case 35: case 36: case 37: case 38: case 73:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Steps 2 to 10 of the run; returns the result.
 int32_t run_body(VyrGlobal* world, void* argument) {
     RunState& st = *static_cast<RunState*>(argument);
@@ -237,6 +247,7 @@ int32_t run_body(VyrGlobal* world, void* argument) {
     }
     if (result != 0)
         report_load_failure(world, st, result);
+    world->inner->lastApiError = 0;
     switch (st.printer) {
     case PRINTER_DECOMPOSED:
         tlv_print_decomposed(world, &st.loaded);
@@ -248,6 +259,11 @@ int32_t run_body(VyrGlobal* world, void* argument) {
         tlv_print_hex(world, &st.loaded);
         break;
     }
+    // A listing that went on past a fault of the encoding (contents that are no value of
+    // their type, a length beyond the data, a missing or bad end-of-contents, a zero tag)
+    // ends with that fault's code, not with success.
+    if (result == 0 && listing_fault(world->inner->lastApiError))
+        result = world->inner->lastApiError;
     return result;
 }
 

@@ -6,6 +6,7 @@
 // for a large block it is the prev link of the large-block list, a user-space address,
 // which is never negative. The whole word is tested, so no address can pass for a mark.
 #include "compiler/basic/heap.h"
+#include "compiler/basic/heap_peak.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -81,6 +82,7 @@ constexpr size_t page_bytes(int size_class) {
 }
 
 size_t system_bytes = 0; // held from the system by all heaps
+size_t system_peak = 0;  // the most held at once since the last heap_reset_system_peak
 size_t system_limit = 0; // 0: none
 
 bool within_limit(size_t released, size_t wanted) {
@@ -94,12 +96,14 @@ void* system_alloc(size_t bytes, bool zeroed) {
     if (!within_limit(0, bytes)) return nullptr;
     void* p = zeroed ? std::calloc(1, bytes) : std::malloc(bytes);
     if (p) system_bytes += bytes;
+    if (system_bytes > system_peak) system_peak = system_bytes;
     return p;
 }
 void* system_realloc(void* p, size_t old_bytes, size_t new_bytes) {
     if (!within_limit(old_bytes, new_bytes)) return nullptr;
     void* q = std::realloc(p, new_bytes);
     if (q) system_bytes = system_bytes - old_bytes + new_bytes;
+    if (system_bytes > system_peak) system_peak = system_bytes;
     return q;
 }
 void system_free(void* p, size_t bytes) {
@@ -425,6 +429,14 @@ size_t heap_large_block_count() {
 
 size_t heap_system_bytes() {
     return system_bytes;
+}
+
+size_t heap_system_peak_bytes() {
+    return system_peak;
+}
+
+void heap_reset_system_peak() {
+    system_peak = system_bytes;
 }
 
 void heap_set_system_limit(size_t limit) {

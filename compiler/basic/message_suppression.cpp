@@ -23,11 +23,12 @@ const char* const relaxed_visible_warnings[] = {
 };
 static_assert(sizeof relaxed_visible_warnings / sizeof relaxed_visible_warnings[0] == 69);
 
-// Informatory messages that stay visible in relaxed mode (9 numbers).
+// Informatory messages that stay visible in relaxed mode (10 numbers): among them 0336, the
+// input that holds no module, which ends the compilation as failed and so must be seen.
 const char* const relaxed_visible_infos[] = {
-    /* 0 */ "0220", "0284", "0285", "0286", "0287", "0288", "0504", "0556", "1164",
+    /* 0 */ "0220", "0284", "0285", "0286", "0287", "0288", "0504", "0556", "1164", "0336",
 };
-static_assert(sizeof relaxed_visible_infos / sizeof relaxed_visible_infos[0] == 9);
+static_assert(sizeof relaxed_visible_infos / sizeof relaxed_visible_infos[0] == 10);
 
 // Errors that may be downgraded to warnings, then the empty end entry.
 const char* const downgradable_errors[DOWNGRADABLE_ERROR_COUNT + 1] = {

@@ -3,7 +3,8 @@
 // recursing, so a deep or long tree cannot exhaust the stack.
 #include "compiler/check/check_marks.h"
 
-#include <unordered_set>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "compiler/ast/constraint_node.h"
@@ -189,13 +190,69 @@ void clear_object_marks(value_node* value) {
     run(work);
 }
 
+namespace {
+
+// The nodes one walk has met: open addressing over a table that every walk reuses; an
+// entry belongs to the walk whose number it carries, so a new walk starts empty without
+// clearing the table.
+class walk_node_set {
+public:
+    void start() {
+        if (++walk_ == 0) {
+            for (entry& e : table_)
+                e = entry{};
+            walk_ = 1;
+        }
+        count_ = 0;
+    }
+    // Whether the node was not in the set (it is now).
+    bool insert(const void* node) {
+        if (2 * (count_ + 1) > table_.size()) grow();
+        entry* e = place(node);
+        if (e->walk == walk_) return false;
+        *e = entry{node, walk_};
+        ++count_;
+        return true;
+    }
+
+private:
+    struct entry {
+        const void* node = nullptr;
+        uint32_t walk = 0;
+    };
+    entry* place(const void* node) {
+        size_t mask = table_.size() - 1;
+        size_t i = (reinterpret_cast<uintptr_t>(node) >> 4) * 0x9E3779B97F4A7C15ull >> 20;
+        for (;; i = (i + 1) & mask) {
+            entry& e = table_[i & mask];
+            if (e.walk != walk_ || e.node == node) return &e;
+        }
+    }
+    void grow() {
+        std::vector<entry> old(table_.size() < 256 ? 256 : 2 * table_.size());
+        old.swap(table_);
+        for (const entry& e : old)
+            if (e.walk == walk_) *place(e.node) = e;
+    }
+    std::vector<entry> table_;
+    uint32_t walk_ = 0;
+    size_t count_ = 0;
+};
+
+walk_node_set cleared_nodes;
+std::vector<type_node*> clearing_pending;
+
+} // namespace
+
 void clear_visit_marks(type_node* type) {
-    std::unordered_set<const type_node*> seen;
-    std::vector<type_node*> pending{type};
+    walk_node_set& seen = cleared_nodes;
+    std::vector<type_node*>& pending = clearing_pending;
+    seen.start();
+    pending.assign(1, type);
     while (!pending.empty()) {
         type_node* t = pending.back();
         pending.pop_back();
-        if (t == nullptr || !seen.insert(t).second) continue;
+        if (t == nullptr || !seen.insert(t)) continue;
         t->visit = 0;
         switch (t->form) {
         case FORM_CONSTRAINED:

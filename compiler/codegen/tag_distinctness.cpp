@@ -64,6 +64,8 @@ struct context_guard {
 
 // The structures whose tag checks are running (outermost first).
 std::unordered_set<const structure_info*> structures_in_progress;
+// The types met while their structure was in progress, which take its tag set when it is done.
+std::unordered_map<const structure_info*, std::vector<gen_type*>> waiting_for_structure;
 
 // Marks a structure as being checked for as long as it lives.
 struct progress_guard {
@@ -488,6 +490,7 @@ void compute_tag_set_once(gen_type* type) {
         // for no known tag here (the check in progress reports the ambiguity).
         if (structures_in_progress.count(s) != 0) {
             set_tags(type, empty_tag_set());
+            waiting_for_structure[s].push_back(type);
             return;
         }
         progress_guard progress(s);
@@ -507,6 +510,20 @@ void compute_tag_set_once(gen_type* type) {
         set_tags(type, empty_tag_set());
         tag_set* result = kind == GK_SET || kind == GK_CHOICE ? set_or_choice_tags(type, s) : sequence_tags(type, s);
         set_tags(type, result);
+        // The types of this structure met inside it (a recursive reference, such as a tagged
+        // alternative that names its own CHOICE) stood for no known tag while it was checked;
+        // now they take its tag set and selector width, so that the table describes them as it
+        // describes this type.
+        auto waiting = waiting_for_structure.find(s);
+        if (waiting != waiting_for_structure.end()) {
+            for (gen_type* other : waiting->second) {
+                if (other->kind != kind || tag_set_of(other) != empty_tag_set()) continue;
+                set_tags(other, result);
+                if (type_is_extensible(other) && other->bound < 0) other->bound = type->bound;
+                other->int_size = type->int_size;
+            }
+            waiting_for_structure.erase(waiting);
+        }
         // The components' checks do not need this structure's alternatives (the guard puts
         // them back on return); dropping them keeps each component's saved context small.
         context.alternatives = alternative_map{};
@@ -573,6 +590,7 @@ tag_set* build_pdu_tag_set(slot_list* pdus, const uint8_t* skip) {
 void tag_distinctness_reset() {
     conflict_counts.clear();
     structures_in_progress.clear();
+    waiting_for_structure.clear();
     empty_sentinel = tag_set{nullptr, 0};
     error_sentinel = tag_set{nullptr, 0};
     context = check_context{};

@@ -95,6 +95,15 @@ void with_last_input_open(Phase phase) {
     close_input(stream);
 }
 
+// Reports that the input holds no module (an empty file, or one without a module), which ends
+// the compilation as failed: with one input file the message names it.
+void report_no_modules() {
+    if (input_file_count() == 1)
+        with_last_input_open([] { report_warning(0, 0, msg::C0336I, ""); });
+    else
+        report_warning(DRIVER_MESSAGE_FLAGS, 0, msg::C0336I, input_file_count() > 1 ? "s" : "");
+}
+
 // Opens the listing file on first use; true when it was opened now (the first listing
 // then writes the header).
 bool open_listing_file() {
@@ -309,7 +318,8 @@ void build_control_table(compiler_context* context, codegen_model* model) {
     context->flags |= CTX_RESULT_HEAP;
     printtbl_phase(context, combined_module, model);
     if (no_errors() && context->result != nullptr) {
-        if (context->progress != nullptr) fill_compile_result(context, model);
+        if (context->progress != nullptr || (context->flags & CTX_RESULT_ROWS) != 0)
+            fill_compile_result(context, model);
         return;
     }
     free_all_memory();
@@ -406,7 +416,7 @@ int run_phases(compiler_context* context) {
         if (!no_errors()) return end_failed();
         if (module_list == nullptr) {
             phase_number = PHASE_GLOBAL_CHECKS;
-            report_warning(DRIVER_MESSAGE_FLAGS, 0, msg::C0336I, input_file_count() > 1 ? "s" : "");
+            report_no_modules();
             return end_failed();
         }
         return end_successfully();
@@ -443,7 +453,7 @@ int run_phases(compiler_context* context) {
 
     phase_number = PHASE_GLOBAL_CHECKS;
     if (module_list == nullptr) {
-        report_warning(DRIVER_MESSAGE_FLAGS, 0, msg::C0336I, input_file_count() > 1 ? "s" : "");
+        report_no_modules();
         return end_failed();
     }
     if (flag_on(flag::verbose)) report_warning(DRIVER_MESSAGE_FLAGS, 0, "%s", msg::C0285I);

@@ -19,6 +19,7 @@ enum : uint32_t {
     CTX_IDE_MODE = 1u << 0,    // set by the caller
     CTX_CANCELLED = 1u << 1,   // the progress callback asked to stop
     CTX_RESULT_HEAP = 1u << 2, // the kept heap holds the result under construction
+    CTX_RESULT_ROWS = 1u << 3, // set by the caller: the result rows are filled without a progress callback
 };
 
 struct compiler_module_row {

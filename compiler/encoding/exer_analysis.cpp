@@ -22,6 +22,7 @@
 #include "compiler/encoding/exer_content_model.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "compiler/encoding/exer_instructions.h"
+#include "compiler/encoding/encoding_prefixes.h"
 #include "compiler/encoding/exer_records.h"
 #include "compiler/encoding/instruction_model.h"
 #include "compiler/encoding/use_union_overlap.h"
@@ -486,7 +487,12 @@ static gen_type* registered_type(const type_node* node) {
     return node->info ? node->info->generated : nullptr;
 }
 
+bool exer_analysis_wanted() {
+    return flag_on(flag::exer) || xer_instruction_mark != 0;
+}
+
 void exer_register_type(type_node* node, const char* identifier) {
+    if (!exer_analysis_wanted()) return;
     gen_type* type = registered_type(node);
     if (!type) return;
     auto* entry = static_cast<exer_registry_entry*>(pool_alloc_checked(exer_pools.type_registry, 1));
@@ -527,6 +533,7 @@ void exer_defer_flags(gen_type* type, uint32_t property_bits, uint32_t clear_bit
 }
 
 void exer_analysis_phase() {
+    if (!exer_analysis_wanted()) return;
     // 1. Every registered type, in registration order.
     xer_pool* registry = exer_pools.type_registry;
     pool_rewind(registry);

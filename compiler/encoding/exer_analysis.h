@@ -15,6 +15,15 @@ struct exer_type_record;
 // reset).
 void exer_reset();
 
+// Whether the compilation needs the analysis: when E-XER is selected (its tables go into
+// the control table), or when the specification holds an XER encoding instruction (the
+// analysis reports findings about them, and DEFAULT-FOR-EMPTY values add generated
+// types and values). Otherwise nothing reads its records and it can find nothing: every
+// finding needs an instruction (UNTAGGED, ANY-ELEMENT, USE-UNION ...), since the XML
+// names of one structure's components are then its identifiers, which are distinct.
+// Registration and the pass do nothing when it is false.
+bool exer_analysis_wanted();
+
 // Registers a type whose generated type was just built: {node, identifier} in the type
 // registry (identifier: the component or type-reference name under which it is
 // generated, or none), its DEFAULT-FOR-EMPTY value, and a record marked deleted until

@@ -87,9 +87,7 @@ void name_struct_fields_in(gen_type* type, naming_scope* scope, bool choice) {
     for (int32_t i = 0; i < s->field_count; ++i)
         if (s->fields[i].slot != GEN_FIELD_NO_SLOT) ++optional_count;
     if (!choice && optional_count > 0) {
-        name_node* mask = register_name(representation_names[REPR_BIT_MASK], nullptr, NAME_FIELD, scope, false, false, 0);
-        mask->owner = type;
-        mask->index = -1;
+        register_name(representation_names[REPR_BIT_MASK], nullptr, NAME_FIELD, scope, false, false, 0, type, -1);
     }
     bool decoupled = compat_flag_on(compat::nodecouplednames);
     int32_t member_kind = compat_flag_on(compat::v5_0_0namesprefixes) ? NAME_MEMBER : NAME_FIELD;
@@ -105,20 +103,16 @@ void name_struct_fields_in(gen_type* type, naming_scope* scope, bool choice) {
         uint32_t extra = shared ? uint32_t(NAME_SHARED_MEMBER) : 0u;
         name_node* member;
         if (decoupled) {
-            member = register_name(member_text, &field.c_name2, NAME_MEMBER, scope, true, false, 0);
+            member = register_name(member_text, &field.c_name2, NAME_MEMBER, scope, true, false, 0, type, i);
             field.c_name = field.c_name2;
         } else {
-            name_node* f = register_name(text, &field.c_name, NAME_FIELD, scope, true, false, 0);
-            f->owner = type;
-            f->index = i;
+            name_node* f = register_name(text, &field.c_name, NAME_FIELD, scope, true, false, 0, type, i);
             f->flags |= extra;
-            if (own_name && !ignore_nick) f->flags |= NAME_BY_DIRECTIVE;
-            member = register_name(member_text, &field.c_name2, member_kind, scope, true, false, 0);
+            if (own_name && !ignore_nick) name_add_flags(f, NAME_BY_DIRECTIVE);
+            member = register_name(member_text, &field.c_name2, member_kind, scope, true, false, 0, type, i);
         }
-        member->owner = type;
-        member->index = i;
         member->flags |= extra;
-        if (own_member && !ignore_nick) member->flags |= NAME_BY_DIRECTIVE;
+        if (own_member && !ignore_nick) name_add_flags(member, NAME_BY_DIRECTIVE);
         if (choice) {
             add_derived_name(representation_names[REPR_SUFFIX_CHOSEN], NAME_CONSTANT, scope, member);
         } else if (field.slot != GEN_FIELD_NO_SLOT) {

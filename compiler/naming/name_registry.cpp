@@ -25,20 +25,14 @@ bool node_active(const name_node* node) {
     return (node->flags & NAME_ACTIVE) != 0;
 }
 
-// Releases every node of one table; returns nothing. The table itself stays allocated.
-// The texts stay: the model's slots (and the copies taken from them) hold them as the
-// final identifiers, and they go with the compiler heap when the compilation ends.
+// Empties one table; the table itself stays allocated. Its nodes go with the registry's
+// records (chains_clear). The texts stay: the model's slots (and the copies taken from
+// them) hold them as the final identifiers, and they go with the compiler heap when the
+// compilation ends.
 static void free_table(name_node** table) {
     if (table == nullptr) return;
-    for (int32_t b = 0; b < NAME_BUCKETS; ++b) {
-        name_node* node = table[b];
-        while (node != nullptr) {
-            name_node* next = node->bucket_next;
-            freemem(node);
-            node = next;
-        }
+    for (int32_t b = 0; b < NAME_BUCKETS; ++b)
         table[b] = nullptr;
-    }
 }
 
 // Releases the scope records of the phase and empties the stack.
@@ -59,6 +53,7 @@ void naming_reset() {
         registry.secondary = static_cast<name_node**>(getmem(uint32_t(sizeof(name_node*) * NAME_BUCKETS)));
     free_table(registry.main);
     free_table(registry.secondary);
+    chains_clear();
     free_scopes();
     registry.current = registry.main;
     freemem(registry.prefix);
@@ -78,6 +73,7 @@ void naming_reset() {
 void free_registry() {
     free_table(registry.main);
     free_table(registry.secondary);
+    chains_clear();
     free_scopes();
     freemem(registry.main);
     freemem(registry.secondary);
@@ -167,7 +163,7 @@ naming_scope* naming_scope_top() {
 // --- Registration -------------------------------------------------------------------------------
 
 name_node* name_node_new(const char* text, const char** slot, int32_t kind, naming_scope* scope, bool prefixed) {
-    name_node* node = new_record<name_node>();
+    auto* node = static_cast<name_node*>(registry_record(sizeof(name_node)));
     node->text = dupstr(text != nullptr ? text : "");
     node->slot = slot;
     if (slot != nullptr) *slot = node->text;
@@ -189,14 +185,16 @@ name_node* name_node_new(const char* text, const char** slot, int32_t kind, nami
 void registry_insert(name_node* node) {
     name_node** table = node->secondary != 0 ? registry.secondary : registry.main;
     if (table == nullptr) return;
-    int32_t bucket = int32_t(name_hash(node->text) % NAME_BUCKETS);
+    uint32_t hash = name_hash(node->text);
+    int32_t bucket = int32_t(hash % NAME_BUCKETS);
     node->bucket = bucket;
     node->bucket_next = table[bucket];
     table[bucket] = node;
+    chain_insert(node, hash);
 }
 
 name_node* register_name(const char* text, const char** slot, int32_t kind, naming_scope* scope, bool is_named_item,
-                         bool allow_prefix, int32_t secondary_mark) {
+                         bool allow_prefix, int32_t secondary_mark, gen_type* owner, int32_t index) {
     char* mark = compiler_string_arena.next;
     const char* identifier = c_identifier_in_arena(text != nullptr ? text : "");
     if (!is_named_item) slot = nullptr;
@@ -205,6 +203,8 @@ name_node* register_name(const char* text, const char** slot, int32_t kind, nami
     if (prefixed) identifier = arena_concat2(registry.prefix, identifier);
     name_node* node = name_node_new(identifier, slot, kind, scope, prefixed);
     node->secondary = secondary_mark;
+    node->owner = owner;
+    node->index = index;
     if (registry.builtin) node->flags |= NAME_BUILTIN;
     if (scope != nullptr) scope->last_node = node;
     registry_insert(node);
@@ -324,15 +324,24 @@ static bool compared(const name_node* n, const name_node* x) {
            kind_in(x->kind, {NAME_GLOBAL, NAME_CONSTANT});
 }
 
+// Only nodes of equal text can conflict, so the older nodes of the node's bucket that are
+// compared are those of its same-text chain, and of them only those that the kind rules
+// let conflict with it.
 bool check_name_conflicts(name_node* node, name_resolver resolver) {
     if (!node_active(node)) return true;
-    for (name_node* x = node->bucket_next; x != nullptr; x = x->bucket_next) {
-        if (!compared(node, x) || !names_conflict(node, x)) continue;
-        resolver(node);
-        return false;
+    if (node->chain != nullptr) {
+        chain_walk older(node, chain_walk::CANDIDATES);
+        for (name_node* x = older.next(); x != nullptr; x = older.next()) {
+            if (!compared(node, x) || !names_conflict(node, x)) continue;
+            resolver(node);
+            return false;
+        }
     }
     if (registry.current == registry.secondary && registry.main != nullptr && node->bucket >= 0) {
-        for (name_node* x = registry.main[node->bucket]; x != nullptr; x = x->bucket_next) {
+        const name_chain* main_chain = chain_find(false, node->bucket, node->text);
+        if (main_chain == nullptr) return true;
+        chain_walk main_nodes(main_chain, node);
+        for (name_node* x = main_nodes.next(); x != nullptr; x = main_nodes.next()) {
             if (x == node || !compared(node, x) || !names_conflict(node, x)) continue;
             resolver(node);
             return false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 struct gen_type;
+struct name_chain;
 struct name_node;
 
 // Bucket count of each of the two hash tables.
@@ -82,6 +83,16 @@ struct name_node {
     int32_t bucket;          // hash modulo NAME_BUCKETS, -1 before insertion
     name_node* made_from;    // the node this one replaced
     name_node* replaced_by;  // the node that replaced this one
+    // The same-text index (name_chains.cpp): every comparison of the registry involves
+    // only nodes of equal text, so the nodes of one bucket and one text form a chain, kept
+    // as two lists (fields, other kinds) and walked without the rest of the bucket.
+    name_chain* chain;       // the node's chain, or none before insertion
+    uint32_t serial;         // insertion order: a larger serial is nearer the bucket's head
+    name_node* same_next;    // next older node of the chain of the same class (field or not)
+    name_node* live_next;    // along same_next; the nodes passed over are all inactive
+    name_node* cross_next;   // newest node of the other class older than this one
+    name_node* owner_next;   // fields: next older field of the chain with the same owner
+    name_node* slot_next;    // next older node, of any chain, with the same slot
 };
 
 // The hash of a text: h = (b ^ (h >> 22) ^ (h << 3)) & 0x1FFFFFF over its bytes taken as
@@ -140,12 +151,18 @@ name_node* name_node_new(const char* text, const char** slot, int32_t kind, nami
 void registry_insert(name_node* node);
 // Registers a name: the text made a C identifier; the slot kept only for a named item;
 // the -prefix text put in front when allowed (see the rules in the implementation);
-// the node becomes the scope's last node and is inserted. Returns the node.
+// the node, with the owner and component index of a field or member, becomes the scope's
+// last node and is inserted. Returns the node.
 name_node* register_name(const char* text, const char** slot, int32_t kind, naming_scope* scope, bool is_named_item,
-                         bool allow_prefix, int32_t secondary_mark);
+                         bool allow_prefix, int32_t secondary_mark, gen_type* owner = nullptr, int32_t index = -1);
 // register_name with secondary mark 0.
 name_node* register_name_slot(const char* text, const char** slot, int32_t kind, naming_scope* scope,
                               bool is_named_item, bool allow_prefix);
+// Sets the owner and the component index of an inserted field or member node (a field
+// whose owner changes is linked again in its chain).
+void name_set_owner(name_node* node, gen_type* owner, int32_t index);
+// Sets flag bits of an inserted node (NAME_BY_DIRECTIVE among them).
+void name_add_flags(name_node* node, uint32_t flags);
 // Adds a name derived from the base node (base text and suffix) to the base's family
 // and inserts it; returns the new node.
 name_node* add_derived_name(const char* suffix, int32_t kind, naming_scope* scope, name_node* base);

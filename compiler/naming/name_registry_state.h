@@ -2,14 +2,132 @@
 // resolution, reserved names); not for other users.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "compiler/naming/name_registry.h"
+
+// One chain of the same-text index: the nodes of one bucket of one table whose text is
+// one text (a node whose text changed in place stays in its bucket), in two lists, newest
+// first: the fields (kind NAME_FIELD) and the nodes of the other kinds.
+struct name_chain {
+    const char* text;
+    int32_t bucket;
+    bool secondary;        // a chain of the secondary table
+    bool directive_names;  // a node of the chain carries NAME_BY_DIRECTIVE
+    name_node* newest_field;
+    name_node* newest_other;
+};
+
+// An open-addressing set of records (linear probing, at most half full) found by keys that
+// the caller reads from the records themselves: a place holds a record, null when free, or
+// the tombstone of a record that was taken out.
+template <typename T>
+struct probe_set {
+    std::vector<T*> places;
+    size_t taken = 0; // places that are not free
+
+    static T* tombstone() { return reinterpret_cast<T*>(alignof(T)); }
+
+    // The place of the record that `match` accepts, probing from `hash`; none when absent.
+    template <typename Match>
+    T** find(size_t hash, Match match) {
+        if (places.empty()) return nullptr;
+        size_t mask = places.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            T* record = places[i];
+            if (record == nullptr) return nullptr;
+            if (record != tombstone() && match(record)) return &places[i];
+        }
+    }
+    // A free place for a new record of the hash (the caller stores it); `hash_of` gives
+    // the hash of a stored record when the set grows.
+    template <typename HashOf>
+    T** add(size_t hash, HashOf hash_of) {
+        if (2 * (taken + 1) > places.size()) {
+            std::vector<T*> old;
+            old.swap(places);
+            size_t size = 64;
+            while (size < 4 * (taken + 1))
+                size *= 2;
+            places.assign(size, nullptr);
+            taken = 0;
+            for (T* record : old)
+                if (record != nullptr && record != tombstone()) {
+                    *free_place(hash_of(record)) = record;
+                    ++taken;
+                }
+        }
+        ++taken;
+        return free_place(hash);
+    }
+    void clear() {
+        std::vector<T*>().swap(places);
+        taken = 0;
+    }
+
+private:
+    T** free_place(size_t hash) {
+        size_t mask = places.size() - 1;
+        size_t i = hash & mask;
+        while (places[i] != nullptr)
+            i = (i + 1) & mask;
+        return &places[i];
+    }
+};
+
+// Blocks of the pooled heap from which the nodes and chains of the phase are cut; they
+// are given back together when the registry is emptied.
+struct registry_arena {
+    std::vector<void*> blocks;
+    char* next = nullptr;
+    char* end = nullptr;
+};
+
+// The older nodes of a chain that one comparison can concern, newest first (the order of
+// the bucket list), each once. Up to four lists are merged by serial: the other kinds,
+// the fields (or only those of the origin's owner), and the nodes of the origin's slot in
+// the chain. A live walk passes over inactive nodes.
+class chain_walk {
+public:
+    enum cover {
+        LIVE,            // every active node
+        CANDIDATES,      // every node that can conflict with the origin (names_conflict)
+        LIVE_CANDIDATES, // the active ones among them
+        QUALIFY,         // the active nodes that qualifying the origin can concern
+    };
+    // The nodes of the origin's own chain older than the origin (with the origin first
+    // when `inclusive`). For QUALIFY, `directive_origin` says that the origin is the node
+    // being qualified and carries NAME_BY_DIRECTIVE (its marks reach every field).
+    chain_walk(name_node* origin, cover what, bool inclusive = false, bool directive_origin = false);
+    // The nodes of another table's chain that can conflict with the origin.
+    chain_walk(const name_chain* chain, const name_node* origin);
+    // The next node, or none at the end.
+    name_node* next();
+
+private:
+    struct cursor {
+        name_node* at = nullptr;
+        int link = 0; // which link steps the cursor (see name_chains.cpp)
+    };
+    void widen();
+    cursor other_, field_, owner_, slot_;
+    const name_chain* chain_ = nullptr;
+    name_node* origin_ = nullptr;
+    name_node* last_ = nullptr; // the node returned last
+    bool may_widen_ = false;    // a QUALIFY walk that does not cover every field yet
+};
 
 struct registry_state {
     name_node** main = nullptr;      // NAME_BUCKETS heads
     name_node** secondary = nullptr; // NAME_BUCKETS heads
     name_node** current = nullptr;   // main or secondary; none without a registry
+    registry_arena arena;            // the nodes and the chains
+    probe_set<name_chain> chains;    // the same-text index of both tables, by table, bucket and text
+    probe_set<name_node> owners;     // the newest field of each chain and owner
+    probe_set<name_node> slots;      // the newest node of each slot
+    uint32_t serial = 0;             // the last insertion's serial
+    bool marked_fields = false;      // a field was marked by qualification
     char* prefix = nullptr;          // the -prefix text as a C identifier ("" without it)
     int32_t prefix_length = 0;
     int32_t max_identifier_length = 31;
@@ -33,6 +151,21 @@ extern registry_state registry;
 
 // Whether the node's text is in use.
 bool node_active(const name_node* node);
+
+// Enters an inserted node (bucket set) in its chain and in the owner and slot lists;
+// `text_hash` is name_hash of its text.
+void chain_insert(name_node* node, uint32_t text_hash);
+// A zeroed record of `size` bytes for the registry (nodes, chains), released with the
+// registry.
+void* registry_record(size_t size);
+// Releases every node and chain and empties the same-text index.
+void chains_clear();
+// Moves a node whose text changed in place to the chain of its new text in its bucket.
+void chain_text_changed(name_node* node);
+// The chain of the table (main or secondary) for a bucket and a text, or none.
+const name_chain* chain_find(bool secondary, int32_t bucket, const char* text);
+// The newest field of the chain whose owner is `owner`, or none.
+name_node* chain_owner_newest(const name_chain* chain, const gen_type* owner);
 
 // Forgets every table and scope without releasing them (their heap is gone at the start
 // of a compilation); part of the per-compilation reset.

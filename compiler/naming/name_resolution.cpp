@@ -19,7 +19,7 @@ namespace {
 // marks; the old node loses its active flag; the new one is inserted and its text written
 // through the slot. Returns the new node (its family link still points to itself).
 name_node* replace_node(name_node* old, const std::string& text, naming_scope* qualifier) {
-    name_node* node = new_record<name_node>();
+    auto* node = static_cast<name_node*>(registry_record(sizeof(name_node)));
     *node = *old;
     node->text = dupstr(text.c_str());
     node->family_next = node;
@@ -95,7 +95,8 @@ void rename_with_number(name_node* n) {
         // Older clashing names are numbered first, so a set of clashing names is numbered
         // oldest first.
         for (name_node* m : name_family(base)) {
-            for (name_node* x = m->bucket_next; x != nullptr; x = x->bucket_next) {
+            chain_walk older(m, chain_walk::LIVE_CANDIDATES);
+            for (name_node* x = older.next(); x != nullptr; x = older.next()) {
                 if (!node_active(x) || (x->flags & NAME_SUPERSEDED) != 0 || pure_reservation(x)) continue;
                 if (!(x->number_suffix == 0 || pending(x) || x->qualifier == nullptr)) continue;
                 if (names_conflict(m, x)) rename_with_number(x);
@@ -212,14 +213,17 @@ void qualify_name(name_node* n) {
     bool give_way = false;
     if (!decoupled) {
         for (name_node* f : name_family(n)) {
-            for (name_node* x = f->bucket_next; x != nullptr; x = x->bucket_next) {
+            chain_walk older(f, chain_walk::QUALIFY, false, f == n && (n->flags & NAME_BY_DIRECTIVE) != 0);
+            for (name_node* x = older.next(); x != nullptr; x = older.next()) {
                 if (!node_active(x) || !node_active(f) || std::strcmp(x->text, f->text) != 0) continue;
                 if (f == n) {
                     if (must_give_way(n, x)) give_way = true;
                     if ((kind_is(n, NAME_VALUE) && kind_is(x, NAME_VALUE)) ||
                         (kind_is(n, NAME_FIELD) && kind_is(x, NAME_CONSTANT)) ||
-                        (kind_is(x, NAME_FIELD) && (n->flags & NAME_BY_DIRECTIVE) != 0))
+                        (kind_is(x, NAME_FIELD) && (n->flags & NAME_BY_DIRECTIVE) != 0)) {
                         x->flags |= NAME_MARKED;
+                        if (kind_is(x, NAME_FIELD)) registry.marked_fields = true;
+                    }
                 }
                 if (!compat_flag_on(compat::nosharedtypes) && f->slot != nullptr && x->slot == f->slot) {
                     reduce_same_slot(f, x);
@@ -296,12 +300,13 @@ void qualify_all_names() {
     for (int32_t b = 0; b < NAME_BUCKETS; ++b) {
         for (name_node* node = registry.current[b]; node != nullptr; node = node->bucket_next) {
             if (!pending(node) || (node->flags & NAME_VISITED) != 0) continue;
-            if (!ignore_nick) {
+            if (!ignore_nick && node->chain != nullptr && node->chain->directive_names) {
                 // Directive-given names of equal text: the first of each owner's run of
                 // fields stays, of the other kinds only the first; their texts are kept.
                 std::vector<name_node*> kept_fields;
                 bool other_kept = false;
-                for (name_node* x = node; x != nullptr; x = x->bucket_next) {
+                chain_walk same_text(node, chain_walk::LIVE, true);
+                for (name_node* x = same_text.next(); x != nullptr; x = same_text.next()) {
                     if (!node_active(x) || (x->flags & NAME_BY_DIRECTIVE) == 0) continue;
                     if (std::strcmp(x->text, node->text) != 0) continue;
                     if (kind_is(x, NAME_FIELD)) {
@@ -332,6 +337,7 @@ void rename_with_underscore(name_node* node) {
     char* copy = dupstr(text.c_str());
     node->text = copy;
     if (node->slot != nullptr) *node->slot = copy;
+    chain_text_changed(node);
 }
 
 // --- Shortening ---------------------------------------------------------------------------------

@@ -37,6 +37,28 @@ TEST(BerChoice, DecodesTheAlternativeItsTagSelects) {
     if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
+// A PDU that names a recursive CHOICE decodes and loads every level of it, as the CHOICE
+// itself does: the reference took no tag set while the CHOICE's own was being worked out.
+TEST(BerChoice, RecursiveChoiceNamedByAnotherTypeTakesEveryLevel) {
+    const char* module = "RecursiveChoice DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                         "Root ::= Nest\n"
+                         "Nest ::= CHOICE { leaf INTEGER, inner Nest } --<PDU>--\n"
+                         "END\n";
+    const codec_expect both_ways = codec_expect::round_trip;
+    // inner is [1] and explicit (a CHOICE); leaf is [0] INTEGER.
+    const codec_row rows[] = {
+        {"Root leaf", module, "Root", "leaf : 1", codec::ber, "80 01 01", both_ways, 0, 0, nullptr,
+         "value Root ::= leaf : 1"},
+        {"Root inner leaf", module, "Root", "inner : leaf : 1", codec::ber, "A1 03 80 01 01", both_ways, 0, 0,
+         nullptr, "value Root ::= inner : leaf : 1"},
+        {"Root inner inner leaf", module, "Root", "inner : inner : leaf : 1", codec::ber, "A1 05 A1 03 80 01 01",
+         both_ways, 0, 0, nullptr, "value Root ::= inner : inner : leaf : 1"},
+        {"Nest inner inner leaf", module, "Nest", "inner : inner : leaf : 1", codec::ber, "A1 05 A1 03 80 01 01",
+         both_ways, 0, 0, nullptr, "value Nest ::= inner : inner : leaf : 1"},
+    };
+    run_codec_rows(rows, "-ber -der -debug -root");
+}
+
 TEST(BerChoice, UnknownAlternativeOfAnExtensibleChoiceIsSkipped) {
     ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
     ASSERT_TRUE(module.ready()) << module.messages();

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "integration/ber/peer_vectors_reader.h"
-#include "integration/common/codec_rows.h"
-#include "integration/common/peer_row_compiler.h"
+#include "integration/common/peer_row_modules.h"
 
 namespace {
 
@@ -64,24 +63,12 @@ TEST(BerEncodePeerVectors, EncodingsEqualTheRowsOctets) {
             left_out.push_back(where + ": " + reason);
             continue;
         }
-        std::string source = peer_row_source(row);
-        codec_rows_module* m = &codec_module_for(source.c_str(), options);
-        bool no_pdus = m->compilation.messages.find("C0220I") != std::string::npos;
-        if (!m->alive && !no_pdus) {
-            left_out.push_back(where + ": " + peer_compile_fault(m->compilation.messages));
-            continue;
-        }
-        const ct_type_entry* type = m->alive ? m->compilation.type_named(row.type.c_str()) : nullptr;
-        int32_t pdu = m->alive ? m->pdu_of(row.type.c_str()) : 0;
-        if (type == nullptr || pdu == 0) {
-            // Not a PDU by itself: compiled again with the row's type made one.
-            std::string as_pdu = peer_row_source_as_pdu(row);
-            m = &codec_module_for(as_pdu.c_str(), options);
-            type = m->alive ? m->compilation.type_named(row.type.c_str()) : nullptr;
-            pdu = m->alive ? m->pdu_of(row.type.c_str()) : 0;
-        }
-        if (type == nullptr || pdu == 0) {
-            left_out.push_back(where + ": no PDU of that name in the compilation");
+        codec_rows_module* m = nullptr;
+        const ct_type_entry* type = nullptr;
+        int32_t pdu = 0;
+        std::string why = peer_row_module(row, options, &m, &type, &pdu);
+        if (!why.empty()) {
+            left_out.push_back(where + ": " + why);
             continue;
         }
         codec rules = row.rules == "der" ? codec::der : codec::ber;

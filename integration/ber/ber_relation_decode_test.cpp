@@ -75,6 +75,22 @@ TEST_F(BerRelationDecode, AKeyInASequenceWrittenInPlaceSelectsTheObject) {
     expect_values(*module, rows, std::size(rows), AUTOMATIC_ENCDEC);
 }
 
+// The open type decodes wherever the relation's parts stand: the key one level out ("@..id"),
+// and a parameterized type whose instance is given the set. Nested { id [0] 1, inner [1] { argument [0] (explicit) INTEGER 7 } };
+// Holder { f [0] { id [0] 2, argument [1] IA5String "abc" } }.
+TEST_F(BerRelationDecode, OpenTypesDecodeAcrossLevelsAndInParameterizedTypes) {
+    const value_row rows[] = {
+        {"Nested", "30 0A 80 01 01 A1 05 A0 03 02 01 07",
+         "value Nested ::= { id 1, inner { argument INTEGER : 7 } }"},
+        {"Nested", "30 0C 80 01 02 A1 07 A0 05 16 03 61 62 63",
+         "value Nested ::= { id 2, inner { argument IA5String : \"abc\" } }"},
+        {"Holder", "30 0C A0 0A 80 01 02 A1 05 16 03 61 62 63",
+         "value Holder ::= { f { id 2, argument IA5String : \"abc\" } }"},
+        {"Holder", "30 0A A0 08 80 01 01 A1 03 02 01 07", "value Holder ::= { f { id 1, argument INTEGER : 7 } }"},
+    };
+    expect_values(*module, rows, std::size(rows), AUTOMATIC_ENCDEC);
+}
+
 TEST_F(BerRelationDecode, WithoutTheFlagTheEncodingIsKept) {
     const value_row rows[] = {
         {"Invoke", "30 08 80 01 01 A1 03 02 01 07", "value Invoke ::= { id 1, argument '020107'H }"},

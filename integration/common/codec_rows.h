@@ -23,6 +23,11 @@
 //     };
 //     TEST(IntegerRows, Der) { run_codec_rows(rows); }
 //
+// JSON rows (codec::json indented with the step 2, codec::json_compact without line breaks)
+// give the expected JSON text itself in place of hexadecimal, compared byte for byte; their
+// module is compiled with "-json" added, and `json_options` are the row's JSON option bits.
+// A row may also expect its octets to fail decoding with message row `error` (decode_error).
+//
 // Modules are compiled with codec_rows_default_options() (BER, CER, DER) unless the caller
 // gives its own options (for PER rows, e.g. "-per -uper -debug"; for OER rows "-oer -coer
 // -debug"). The BER codec registers
@@ -44,6 +49,7 @@
 #include "compiler/testing/testdata_text.h"
 #include "runtime/api/value_api.h"
 #include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/codecs/json/json_family.h"
 #include "runtime/core/api_frame.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
@@ -56,7 +62,10 @@
 
 // The rules of a row. `ber` writes definite lengths (DEFINITE), `ber_indefinite` indefinite
 // lengths (INDEFINITE); CER and DER choose their own length forms.
-enum class codec : uint8_t { ber, ber_indefinite, cer, der, per_aligned, per_unaligned, oer, coer };
+enum class codec : uint8_t { ber, ber_indefinite, cer, der, per_aligned, per_unaligned, oer, coer, json, json_compact };
+
+// True for the JSON rules, whose rows give text instead of hexadecimal.
+inline bool codec_is_json(codec rules) { return rules == codec::json || rules == codec::json_compact; }
 
 // What a row checks.
 enum class codec_expect : uint8_t {
@@ -65,6 +74,7 @@ enum class codec_expect : uint8_t {
     encode_error, // the encode fails with message row `error`
     any_octets,   // encode (the row's octets are not given), decode that, compare equal, print
     encode_only,  // encode to the octets; nothing decoded (where decoding is checked apart)
+    decode_error, // decoding the octets fails with message row `error` (nothing encoded)
 };
 
 // Changes a value after it was read, before it is encoded (for values that value notation
@@ -85,6 +95,7 @@ struct codec_row {
     const char* printed = nullptr;   // when given, the decoded value prints so (blanks folded)
     uint32_t extended = 0;           // extended flags while the value notation is read
     codec_value_edit undo = nullptr; // puts back what `edit` changed before the value is freed
+    uint32_t json_options = 0;       // JSON option bits of the row (JSON_* of json_family.h)
 };
 
 // The compile options every row module gets, unless the caller gives its own.
@@ -148,6 +159,10 @@ inline const char* codec_name(codec rules) {
         return "OER";
     case codec::coer:
         return "canonical OER";
+    case codec::json:
+        return "JSON";
+    case codec::json_compact:
+        return "JSON compact";
     }
     return "?";
 }
@@ -170,6 +185,9 @@ inline int32_t codec_rules_id(codec rules) {
         return VYR_OER;
     case codec::coer:
         return VYR_COER;
+    case codec::json:
+    case codec::json_compact:
+        return VYR_JSON;
     }
     return VYR_BER;
 }
@@ -177,6 +195,19 @@ inline uint32_t codec_length_flags(codec rules) {
     return rules == codec::ber              ? uint32_t(DEFINITE)
            : rules == codec::ber_indefinite ? uint32_t(INDEFINITE)
                                             : 0u;
+}
+
+// The expected octets of a row: its hexadecimal, or for JSON rows the text itself.
+inline std::vector<unsigned char> codec_expected_octets(const codec_row& row) {
+    if (!codec_is_json(row.rules)) return codec_hex_octets(row.hex);
+    const char* text = row.hex != nullptr ? row.hex : "";
+    return std::vector<unsigned char>(text, text + std::strlen(text));
+}
+
+// How a row's octets are shown: hexadecimal, or JSON text as it stands.
+inline std::string codec_octets_text(const codec_row& row, const std::vector<unsigned char>& octets) {
+    if (codec_is_json(row.rules)) return std::string(octets.begin(), octets.end());
+    return codec_hex_text(octets);
 }
 
 // ---- The compiled module and its world -----------------------------------------------------
@@ -308,8 +339,11 @@ inline bool codec_encoder_built(VyrGlobal* world) {
 // the row's encoding could not be checked because no encoder of its rules is built, else 0.
 inline int run_codec_row(const codec_row& row, const std::string& options = codec_rows_default_options()) {
     ber_codec_register();
+    json_codec_register();
     std::string where = std::string(row.label) + " (" + row.pdu + ", " + codec_name(row.rules) + ")";
-    codec_rows_module& m = codec_module_for(row.module, options);
+    std::string row_options = options;
+    if (codec_is_json(row.rules) && row_options.find("-json") == std::string::npos) row_options += " -json";
+    codec_rows_module& m = codec_module_for(row.module, row_options);
     if (!m.alive) {
         ADD_FAILURE() << where
                       << ": the module did not compile or no world came up: " << m.compilation.messages;
@@ -330,6 +364,8 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
     }
     vyrSetEncodingFlags(world, codec_length_flags(row.rules) | row.flags);
     vyrSetDecodingFlags(world, row.flags);
+    if (codec_is_json(row.rules))
+        json_set_options(world, row.rules == codec::json_compact ? -1 : 2, row.json_options);
 
     uint32_t saved_extended = vyrGetExtendedFlags(world);
     vyrSetExtendedFlags(world, saved_extended | row.extended);
@@ -352,10 +388,10 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
         if (row.undo) row.undo(world, type, value);
         vyrIaFreeValue(world, type, value);
     };
-    std::vector<unsigned char> expected = codec_hex_octets(row.hex);
+    std::vector<unsigned char> expected = codec_expected_octets(row);
 
     int missing = 0;
-    if (row.expect != codec_expect::decode_only) {
+    if (row.expect != codec_expect::decode_only && row.expect != codec_expect::decode_error) {
         VyrBuf out{0, nullptr};
         int32_t rc = vyrEncode(world, pdu, value, &out);
         if (codec_encoder_missing(world, rc)) {
@@ -385,7 +421,7 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
                 if (row.expect == codec_expect::any_octets) {
                     expected = got;
                 } else {
-                    EXPECT_EQ(codec_hex_text(got), codec_hex_text(expected))
+                    EXPECT_EQ(codec_octets_text(row, got), codec_octets_text(row, expected))
                         << where << ": encoding of " << row.value;
                 }
                 vyrFreeBuf(world, out.value);
@@ -407,9 +443,21 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
     int32_t decoded_pdu = pdu;
     void* decoded = nullptr;
     int32_t rc = vyrDecode(world, &decoded_pdu, &in, &decoded);
+    if (row.expect == codec_expect::decode_error) {
+        const runtime_message& msg = runtime_message_table[row.error];
+        const char* text = vyrGetErrorMsg(world);
+        std::string message = text != nullptr ? text : "";
+        EXPECT_EQ(rc, msg.code) << where << ": decoding " << codec_octets_text(row, expected) << ": " << message;
+        EXPECT_NE(message.find(std::string(msg.text, 5)), std::string::npos)
+            << where << ": expected " << msg.text << ", got " << message;
+        EXPECT_EQ(decoded, nullptr) << where << ": a failed decode hands back no value";
+        if (rc == 0 && decoded != nullptr) VyrFreePDU(world, pdu, decoded);
+        free_value();
+        return missing;
+    }
     if (rc != 0) {
         const char* text = vyrGetErrorMsg(world);
-        ADD_FAILURE() << where << ": decoding " << codec_hex_text(expected) << " failed with " << rc << ": "
+        ADD_FAILURE() << where << ": decoding " << codec_octets_text(row, expected) << " failed with " << rc << ": "
                       << (text != nullptr ? text : "");
         free_value();
         return missing;

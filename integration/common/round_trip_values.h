@@ -40,7 +40,9 @@ const round_trip_value VALUES[] = {
     {"values/ber_lists.asn", "Names", "{ '01'H, 'ABCD'H, ''H }"},
     {"values/ber_oid_time.asn", "Oid", "{ 2 999 3 }"},
     {"values/ber_oid_time.asn", "OidArcs", "{ 1 2 840 }"},
-    {"values/ber_oid_time.asn", "OidLinked", "{ 1 2 840 113549 }"},
+    // The linked arcs are 16 bits wide in the emulating compilation: 113549 does not fit and is
+    // refused (code 50), where it was once stored as 65535 without a word.
+    {"values/ber_oid_time.asn", "OidLinked", "{ 1 2 840 10045 }"},
     {"values/ber_oid_time.asn", "OidCounted", "{ 0 9 2342 }"},
     {"values/ber_oid_time.asn", "Rel", "{ 5 6 }"},
     {"values/ber_oid_time.asn", "Iri", "\"/ISO/Member-Body\""},

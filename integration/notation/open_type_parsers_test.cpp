@@ -160,21 +160,40 @@ TEST_F(ContainedParsers, EncodingsAreStoredInTheEncodedForm) {
     }
 }
 
-TEST_F(ContainedParsers, ValueNotationFilesMustUseContaining) {
-    details.clear();
-    EXPECT_EQ(round_trip("Boxed", "{w '0102'H}"), "code 23");
-    ASSERT_FALSE(details.empty());
-    EXPECT_EQ(details.front().code, 23);
+// A contained value travels in either form: its encoding ('0102'H) loads as the encoded form,
+// and CONTAINING reads a value of the contained type, also where the table names no PDU for it
+// (width 0: the type of the decoded-value field). What the printer writes loads again.
+TEST_F(ContainedParsers, EncodedAndContainingFormsLoadAndPrintBack) {
+    struct Case {
+        const char* text;
+        const char* printed;
+    } cases[] = {
+        {"{w '0102'H}", "value Boxed ::= { w '0102'H }"},
+        {"{wb '0101'B}", "value Boxed ::= { wb '0101'B }"},
+        {"{w CONTAINING {a 1, b TRUE}}", "value Boxed ::= { w CONTAINING { a 1, b TRUE } }"},
+        {"{wb CONTAINING {a -5}}", "value Boxed ::= { wb CONTAINING { a -5 } }"},
+    };
+    ASSERT_EQ(component(0)->aux_word, 0u);
+    for (const Case& c : cases) {
+        std::string printed = round_trip("Boxed", c.text);
+        EXPECT_EQ(printed, c.printed) << c.text;
+        // The printed text without "value Boxed ::= " is a value of Boxed again.
+        const std::string prefix = "value Boxed ::= ";
+        if (printed.compare(0, prefix.size(), prefix) == 0) {
+            EXPECT_EQ(round_trip("Boxed", printed.substr(prefix.size()).c_str()), c.printed) << c.text;
+        }
+    }
+    void* value = nullptr;
+    ASSERT_EQ(parse("Boxed", "{w CONTAINING {a 1, b TRUE}}", &value), 0);
+    const unsigned char* w = static_cast<unsigned char*>(value) +
+                             compilation->table->field_table[named("Boxed")->first_index].offset;
+    void* decoded = contained_decoded_value(compilation->table, component(0), w);
+    EXPECT_NE(decoded, nullptr);   // held decoded, not encoded
+    EXPECT_EQ(vyrIaFreeValue(&world, named("Boxed"), value), 0);
 }
 
 TEST_F(ContainedParsers, ContainingReadsTheContainedPdu) {
-    // The table names no contained PDU for these types (their width is 0): code 33. With the
-    // PDU number put in, the value is read as a value of that PDU.
-    details.clear();
-    EXPECT_EQ(round_trip("Boxed", "{w CONTAINING {a 1}}"), "code 33");
-    ASSERT_FALSE(details.empty());
-    EXPECT_EQ(details.front().code, 33);
-
+    // With a PDU number in the width word, the value is read as a value of that PDU.
     auto* entry = const_cast<ct_type_entry*>(component(0));
     const uint16_t saved = entry->aux_word;
     entry->aux_word = uint16_t(pdu("Pair"));
@@ -187,6 +206,8 @@ TEST_F(ContainedParsers, ContainingReadsTheContainedPdu) {
     EXPECT_EQ(print("Pair", decoded), "value Pair ::= { a 1, b TRUE }");
     EXPECT_EQ(vyrIaFreeValue(&world, named("Boxed"), value), 0);
     entry->aux_word = saved;
+    // A value that is no value of the contained type is still refused.
+    EXPECT_NE(round_trip("Boxed", "{w CONTAINING {a TRUE}}").rfind("code ", 0), std::string::npos);
 }
 
 // Mixed with its component names taken away, as in a table compiled without names (the

@@ -125,12 +125,14 @@ TEST_F(Parsed, ValuesPrintBackAsWritten) {
         EXPECT_EQ(round_trip(c.type, c.text), c.printed) << c.type << " " << c.text;
 }
 
-TEST_F(Parsed, IntegersClampStoreAndRefuse) {
+TEST_F(Parsed, IntegersStoreOrRefuse) {
     void* v = nullptr;
-    ASSERT_EQ(parse("Short", "70000", &v), 0);
+    ASSERT_EQ(parse("Short", "32767", &v), 0);
     EXPECT_EQ(get_int_sized(form("Short", v), 2), 32767);
-    ASSERT_EQ(parse("Short", "-70000", &v), 0);
+    ASSERT_EQ(parse("Short", "-32768", &v), 0);
     EXPECT_EQ(get_int_sized(form("Short", v), 2), -32768);
+    ASSERT_EQ(parse("Count", "-2147483648", &v), 0);
+    EXPECT_EQ(get_int_sized(form("Count", v), 4), INT32_MIN);
     void* by_name = nullptr;
     void* by_number = nullptr;
     ASSERT_EQ(parse("Named", "one", &by_name), 0);
@@ -147,6 +149,47 @@ TEST_F(Parsed, IntegersClampStoreAndRefuse) {
         {"Count", "-", VN_BAD_NAME},       {"Count", "5x", VN_BAD_NAME},
     };
     expect_refused(errors);
+    // A number that its C width cannot hold is refused, never stored as the width's limit
+    // (which would encode 02 04 7F FF FF FF for 43554344223).
+    static const std::string two_to_2048 =   // 2^2048
+        "32317006071311007300714876688669951960444102669715484032130345427524655138867890893197201411522913463688717960"
+        "92189801949411955915049092109508815238644828312063087736730099609175019775038965210679605763838406756827679221"
+        "86426197561618380943384761704705816458520363050428875758915410658086075523991239303855219143333896683424206849"
+        "74786564569494856176035326322058077805659331026192708460314150258592864177116725943603718461857357598351152301"
+        "64590440369761323328723122712568471082020972515710172693132346967854258065669793504599726835299863821552516638"
+        "9437335543602135433229604645318478604952148193555853611059596230656";
+    const refused_text out_of_range[] = {
+        {"Count", "43554344223", VN_OUT_OF_RANGE},
+        {"Count", "2147483648", VN_OUT_OF_RANGE},
+        {"Count", "-2147483649", VN_OUT_OF_RANGE},
+        {"Count", "9223372036854775808", VN_OUT_OF_RANGE},
+        {"Count", two_to_2048.c_str(), VN_OUT_OF_RANGE},
+        {"Short", "70000", VN_OUT_OF_RANGE},
+        {"Short", "-70000", VN_OUT_OF_RANGE},
+        {"Unsigned", "4294967296", VN_OUT_OF_RANGE},
+        {"Unsigned", "18446744073709551616", VN_OUT_OF_RANGE},
+        {"Held", "43554344223", VN_OUT_OF_RANGE},
+        {"OidUnbounded", "{1 2 18446744073709551616}", VN_OUT_OF_RANGE},
+        {"OidLinked", "{1 2 99999999999999999999999}", VN_OUT_OF_RANGE},
+    };
+    expect_refused(out_of_range);
+}
+
+TEST_F(Parsed, FiniteRealsAtTheInfinityMarkAreRefused) {
+    // The largest double is the stored form of PLUS-INFINITY: the finite number (2^53-1) x
+    // 2^971 in base 2 is refused (it printed as PLUS-INFINITY and encoded as 09 01 40), the
+    // number below it and the special values themselves load. (Real keeps base-10 values as
+    // their decimal text, which stays exact.)
+    const refused_text refused[] = {
+        {"Real", "{ mantissa 9007199254740991, base 2, exponent 971 }", VN_INVALID_REAL},
+        {"Real", "{ mantissa -9007199254740991, base 2, exponent 971 }", VN_INVALID_REAL},
+        {"Real", "{ mantissa 1, base 2, exponent 1024 }", VN_INVALID_REAL},
+    };
+    expect_refused(refused);
+    EXPECT_EQ(round_trip("Real", "{ mantissa 9007199254740989, base 2, exponent 971 }"),
+              "{ mantissa 9007199254740989, base 2, exponent 971 }");
+    EXPECT_EQ(round_trip("Real", "PLUS-INFINITY"), "PLUS-INFINITY");
+    EXPECT_EQ(round_trip("Real", "MINUS-INFINITY"), "MINUS-INFINITY");
 }
 
 TEST_F(Parsed, HugeIntegersGiveTwosComplementOctets) {

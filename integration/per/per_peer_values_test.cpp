@@ -47,10 +47,6 @@ const known_row known_rows[] = {
     {220, "REAL: the notation 1000000000E0 is a base-10 value; PER writes a REAL as its CER/DER contents "
           "(X.691 15), for base 10 the decimal NR3 form \"1.E9\" (X.690 11.3.2); the peer writes the base-2 "
           "value {1953125, 2, 9}"},
-    {144, "a BOOLEAN DEFAULT TRUE member of an addition group set to TRUE: the peer leaves it out "
-          "(group preamble 0, 80 80 01 40); this codec encodes every present group member, also under "
-          "STRICT_PER_ENCODING_OF_DEFAULT_VALUES, as it is built to (80 80 01 e0); only the canonical "
-          "encoding requires the member left out, and the decoder reads both forms to the same value"},
 };
 
 const char* known_reason(int line) {

@@ -31,6 +31,15 @@
 //     bit 1: U 1 00000010 001 010 -> 81 14; A 1 padded, 02, 001 010 -> 80 02 28.
 //   Unbounded {}: 00. {5}: 01, 101 -> 01 A0.
 //   Flags {TRUE, FALSE, TRUE}: 03, 101 -> 03 A0.
+//   Under STRICT_PER_ENCODING_OF_DEFAULT_VALUES a DEFAULT component equal to its default is
+//   left out in extension additions as in the root:
+//   GroupDefault {a TRUE, b TRUE}: 1, bitmap of one item (0 000000, 1), the group as an open
+//     type: its preamble (b) 0, a 1 -> 40, length 1. A: 80 80 01 40; U: 1 0000000 1 00000001
+//     01000000 -> 80 80 A0 00. {a TRUE, b FALSE}: preamble 1, a 1, b 0 -> C0: A 80 80 01 C0.
+//     Without the flag b TRUE is written: preamble 1, 1, 1 -> E0: A 80 80 01 E0.
+//   AdditionDefault {a TRUE, b 3}: the only addition is left out, so the extension bit is 0:
+//     0 1 -> 40. {a TRUE, b 5}: 1 1, bitmap (0 000000, 1), then b 101 as an open type of
+//     length 1, A0: A 11000000 01000000, 01 A0 -> C0 40 01 A0.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,6 +125,19 @@ const codec_row LIST_ROWS[] = {
     {"SET OF", M, "Flags", "{ TRUE, FALSE, TRUE }", U, "03 A0"},
 };
 
+constexpr uint32_t STRICT = STRICT_PER_ENCODING_OF_DEFAULT_VALUES;
+
+const codec_row STRICT_DEFAULT_ROWS[] = {
+    {"group member equal to its default", M, "GroupDefault", "{ a TRUE, b TRUE }", A, "80 80 01 40", {}, 0, STRICT},
+    {"group member equal to its default", M, "GroupDefault", "{ a TRUE, b TRUE }", U, "80 80 A0 00", {}, 0, STRICT},
+    {"group member other than its default", M, "GroupDefault", "{ a TRUE, b FALSE }", A, "80 80 01 C0", {}, 0, STRICT},
+    {"group member written without the flag", M, "GroupDefault", "{ a TRUE, b TRUE }", A, "80 80 01 E0"},
+    {"single addition equal to its default", M, "AdditionDefault", "{ a TRUE, b 3 }", A, "40", {}, 0, STRICT},
+    {"single addition equal to its default", M, "AdditionDefault", "{ a TRUE, b 3 }", U, "40", {}, 0, STRICT},
+    {"single addition other than its default", M, "AdditionDefault", "{ a TRUE, b 5 }", A, "C0 40 01 A0", {}, 0,
+     STRICT},
+};
+
 TEST(PerStructureRows, AnnexPersonnelRecord) {
     per_codec_register();
     run_codec_rows(ANNEX_ROWS, OPTIONS);
@@ -124,6 +146,11 @@ TEST(PerStructureRows, AnnexPersonnelRecord) {
 TEST(PerStructureRows, SequenceAndSet) {
     per_codec_register();
     run_codec_rows(SEQUENCE_ROWS, OPTIONS);
+}
+
+TEST(PerStructureRows, StrictDefaultsInExtensionAdditions) {
+    per_codec_register();
+    run_codec_rows(STRICT_DEFAULT_ROWS, OPTIONS);
 }
 
 TEST(PerStructureRows, UnknownAdditionSkippedWithoutRelaySafe) {

@@ -21,7 +21,7 @@ const char* const TEXT_ZERO_COMPONENTS =
     "all zero time components except the least significant time component of the duration value should have "
     "been removed";
 
-void not_canonical(VyrGlobal* world, const char* text) { raise_through(world, ROW_NOT_CANONICAL, text); }
+void not_canonical(VyrGlobal* world, const char* text) { raise_through_or_go_on(world, ROW_NOT_CANONICAL, text); }
 
 // Raises the whole-hour finding when the point's difference is written with zero minutes.
 void check_difference_minutes(VyrGlobal* world, const VyrTimePoint& point) {
@@ -89,14 +89,14 @@ int32_t time_difference_repeat_check(VyrGlobal* world, const VyrTimePoint* start
 
 int32_t check_time_canonical(VyrGlobal* world, const char* text) {
     if (!text) {
-        raise_through(world, ROW_TIME_RANGE, nullptr);
+        raise_through_or_go_on(world, ROW_TIME_RANGE, nullptr);
         return 0;
     }
     if (std::strchr(text, ','))
         not_canonical(world, TEXT_FULL_STOPS);
     int32_t kind = vyrGetTimeKind(world, text);
     if (kind == TK_NOT_TIME) {
-        raise_through(world, ROW_TIME_RANGE, nullptr);
+        raise_through_or_go_on(world, ROW_TIME_RANGE, nullptr);
         return 0;
     }
     VyrTimePoint start{};
@@ -144,7 +144,7 @@ int32_t check_time_canonical(VyrGlobal* world, const char* text) {
         break;
     }
     if (rc != 0) {
-        raise_through(world, ROW_TIME_RANGE, nullptr);
+        raise_through_or_go_on(world, ROW_TIME_RANGE, nullptr);
         return 0;
     }
     if (has_start)

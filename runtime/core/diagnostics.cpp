@@ -395,7 +395,11 @@ int error_context_text(VyrGlobal* world, int32_t message, char* buffer, size_t s
     return cut;
 }
 
-void raise_error(VyrGlobal* world, int32_t message, const void* argument) {
+namespace {
+
+// Builds and records the message of a raise (text, print, first error, last row) and returns
+// the row's return code.
+int32_t record_raise(VyrGlobal* world, int32_t message, const void* argument) {
     const runtime_message& row = row_of(message);
     if (world->tracerHooks && world->tracerHooks->onError)
         world->tracerHooks->onError(world, message, argument);
@@ -448,13 +452,32 @@ void raise_error(VyrGlobal* world, int32_t message, const void* argument) {
     }
     if (inner)
         inner->lastMessageNumber = message;
+    return row.code;
+}
+
+} // namespace
+
+int32_t row_code(int32_t message) {
+    return row_of(message).code;
+}
+
+bool raise_goes_on(const VyrGlobal* world, int32_t message) {
     bool ber_family = world->encodingRules == VYR_BER || world->encodingRules == VYR_DER ||
                       world->encodingRules == VYR_CER;
-    if (ber_family && world->direction == 1 && (world->internalFlags & IF_PRINT_DIAGNOSTICS) &&
-        !(world->internalFlags & IF_CHECKER_RUNNING) && !(row.flags & DIAG_FATAL))
-        return;
-    throw VyrError{row.code};
+    return ber_family && world->direction == 1 && (world->internalFlags & IF_PRINT_DIAGNOSTICS) &&
+           !(world->internalFlags & IF_CHECKER_RUNNING) && !(row_of(message).flags & DIAG_FATAL);
 }
+
+void raise_error(VyrGlobal* world, int32_t message, const void* argument) {
+    throw VyrError{record_raise(world, message, argument)};
+}
+
+void raise_or_go_on(VyrGlobal* world, int32_t message, const void* argument) {
+    int32_t code = record_raise(world, message, argument);
+    if (!raise_goes_on(world, message))
+        throw VyrError{code};
+}
+
 
 int32_t format_diagnostic(VyrGlobal* world, char* buffer, size_t size, int32_t message, char letter,
                           const void* argument) {

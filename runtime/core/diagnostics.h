@@ -116,9 +116,20 @@ struct VyrApiError {
 };
 
 // Raises message `message` with its argument: builds the text into `currentMessage` (and
-// `longMessage` when it does not fit 512 characters) and throws VyrError with the row's return
-// code. Returns only when a BER-family decode that prints diagnostics meets a non-fatal row.
-void raise_error(VyrGlobal* world, int32_t message, const void* argument);
+// `longMessage` when it does not fit 512 characters), records the row's return code as the
+// call's first error and throws VyrError with it. Never returns.
+[[noreturn]] void raise_error(VyrGlobal* world, int32_t message, const void* argument);
+
+// The raise of a place where a decode may go on after an error: in a BER, DER or CER decode
+// that prints its diagnostics (DEBUGPDU or the flag word's 0x4000), outside the constraint
+// checker, a row that is not fatal is recorded and printed as raise_error does and the call
+// returns, so that the decode goes on (the call ends with the first error's code). Any other
+// raise is raise_error's and does not return.
+void raise_or_go_on(VyrGlobal* world, int32_t message, const void* argument);
+// The return code of a row (0 for a number outside the table).
+int32_t row_code(int32_t message);
+// True when a raise of `message` goes on at this point of the world's call (the case above).
+bool raise_goes_on(const VyrGlobal* world, int32_t message);
 
 // Writes `letter`, the row's text, its argument (kinds 3, 5 and 6) and ".\n" into `buffer` of
 // `size` characters (cut with "..." to fit) and returns the row's return code.

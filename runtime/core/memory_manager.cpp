@@ -13,6 +13,7 @@
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/free_value.h"
 #include "runtime/core/memory_internal.h"
+#include "runtime/core/table_access.h"
 
 VyrMemoryManager vyr_memory_manager;
 
@@ -160,12 +161,7 @@ void mm_raise(VyrGlobal* world, int32_t kind, uintptr_t argument) {
     }
     default: row = MSG_UNDEFINED_MM_ERROR; break;
     }
-    if (world->errorHandler)
-        world->errorHandler(world, row, arg);
-    else
-        raise_error(world, row, arg);
-    // An error function that returns does not let the operation go on.
-    throw VyrError{runtime_message_table[row].code};
+    raise_through_and_leave(world, row, arg);
 }
 
 void mm_raise_file_error(VyrGlobal* world, int32_t sub_code) {

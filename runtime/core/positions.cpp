@@ -317,6 +317,43 @@ void position_shift_subtree(VyrGlobal*, VyrPositionRecord* record, const VyrInse
         shift_record(r, segments, origin);
 }
 
+uint32_t position_append_child(VyrPositionContext* context, VyrPositionRecord* parent, VyrPositionRecord* child) {
+    VyrPositionRecord* last = nullptr;
+    uint32_t count = 0;
+    if (context && context->tailParent == parent && context->tail && !context->tail->next) {
+        last = context->tail;
+        count = context->tailCount;
+    } else {
+        for (VyrPositionRecord* r = parent->firstChild; r; r = r->next) {
+            last = r;
+            ++count;
+        }
+    }
+    if (!last) {
+        parent->firstChild = child;
+        child->back = parent;
+    } else {
+        last->next = child;
+        child->back = last;
+    }
+    ++count;
+    if (context) {
+        context->tailParent = parent;
+        context->tail = child;
+        context->tailCount = count;
+    }
+    return count;
+}
+
+VyrPositionRecord* position_last_child(VyrPositionContext* context, VyrPositionRecord* parent) {
+    if (context && context->tailParent == parent && context->tail && !context->tail->next)
+        return context->tail;
+    VyrPositionRecord* last = parent->firstChild;
+    while (last && last->next)
+        last = last->next;
+    return last;
+}
+
 int32_t vyrFreePositionTree(VyrGlobal* world, VyrPositionRecord* record) {
     if (!world)
         return 6;

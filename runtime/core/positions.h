@@ -113,7 +113,20 @@ struct VyrPositionContext {
     VyrRecordCallback recordCallback;
     VyrReorderCallback secondCallback;
     VyrSubtreeShiftCallback subtreeShiftCallback;
+    // The child last appended, its parent and the parent's child count, so that appending to
+    // the same parent again costs constant time (a list of n elements builds in time linear
+    // in n). Records are never removed while a tree is built.
+    VyrPositionRecord* tailParent;
+    VyrPositionRecord* tail;
+    uint32_t tailCount;
 };
+
+// Appends `child` as the last child of `parent` (a first child links back to its parent, a
+// later one to its previous sibling); returns the number of children `parent` has now.
+// Constant time when `context` (which may be null) last appended to `parent`.
+uint32_t position_append_child(VyrPositionContext* context, VyrPositionRecord* parent, VyrPositionRecord* child);
+// The last child of `parent`, or null; constant time when `context` last appended to it.
+VyrPositionRecord* position_last_child(VyrPositionContext* context, VyrPositionRecord* parent);
 
 // Encodes (or decodes) and builds the position tree of the encoding in *positions (null: no
 // tree). Return codes as vyrEncode and vyrDecode; 6 for refused arguments.

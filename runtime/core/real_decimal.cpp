@@ -390,7 +390,7 @@ int real_decimal_to_double(VyrGlobal* world, double* value, size_t length, const
             int64_t shown = scale > 99999999 ? 99999999 : (scale < -99999999 ? -99999999 : scale);
             size_t k = n + 1 + c_format_int(number + n + 1, sizeof number - n - 1, shown);
             c_parse_double(number, k, &v);
-            if (v > std::numeric_limits<double>::max()) {
+            if (!real_finite_storable(v, 8)) {
                 record(errors, &count, &pending, MSG_REAL_TOO_LARGE, 0);
                 v = 0;
             }
@@ -625,8 +625,7 @@ int32_t decimal_compare_magnitude(VyrGlobal* world, const char* a, const char* b
     free_digits(world, &db);
     if (!ok) {
         int64_t bytes = int64_t(wanted);
-        raise_through(world, ROW_ALLOCATION_FAILED, &bytes);
-        throw VyrError{runtime_message_table[ROW_ALLOCATION_FAILED].code};
+        raise_through_and_leave(world, ROW_ALLOCATION_FAILED, &bytes);
     }
     return result;
 }
@@ -675,8 +674,7 @@ char* real_decimal_to_send(VyrGlobal* world, const char* text, bool canonical, b
             real_error errors[REAL_ERROR_SLOTS];
             int recorded = real_decimal_to_double(world, nullptr, std::strlen(sent), sent, errors, 0, form);
             if (recorded != 0 || *form < 1 || *form > 3) {
-                raise_through(world, MSG_INVALID_DECIMAL_REAL, nullptr);
-                throw VyrError{runtime_message_table[MSG_INVALID_DECIMAL_REAL].code};
+                raise_through_and_leave(world, MSG_INVALID_DECIMAL_REAL, nullptr);
             }
         }
     } catch (...) {

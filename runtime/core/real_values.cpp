@@ -86,6 +86,11 @@ int32_t real_special_kind(const void* address, uint32_t size) {
     return REAL_ORDINARY;
 }
 
+bool real_finite_storable(double v, uint32_t size) {
+    double magnitude = std::fabs(v);
+    return size == 4 ? magnitude < double(FLT_MAX) : magnitude < DBL_MAX;
+}
+
 bool real_is_special(const void* address, uint32_t size, int32_t code) {
     return real_special_kind(address, size) == code;
 }
@@ -101,6 +106,11 @@ bool real_set_special(void* address, uint32_t size, int32_t code) {
     else
         std::memcpy(address, &float_bits[code - REAL_PLUS_INFINITY], 4);
     return true;
+}
+
+void real_set_extreme(void* address, uint32_t size, bool negative) {
+    if (size == 8 || size == 4)
+        real_set_special(address, size, negative ? REAL_MINUS_INFINITY : REAL_PLUS_INFINITY);
 }
 
 const char* real_special_name(int32_t code, bool underscore) {

@@ -60,12 +60,21 @@ bool real_is_special(const void* address, uint32_t size, int32_t code);
 // Writes the bit pattern of special value `code` (64-67) into a double (size 8 or more) or a
 // float; false, with nothing written, for any other code.
 bool real_set_special(void* address, uint32_t size, int32_t code);
+// Stores the largest finite value of a double (size 8) or a float (size 4), negated when
+// `negative`: this run-time's PLUS-INFINITY and MINUS-INFINITY. Other sizes store nothing.
+void real_set_extreme(void* address, uint32_t size, bool negative);
 // The word of a code: for 64-66 the stored (underscore) or the shown (hyphen) form, "-0" for
 // 67, "0" for 0; null for any other code.
 const char* real_special_name(int32_t code, bool underscore);
 const char* real_value_special_name(const void* address, uint32_t size, bool underscore);
 // The special code of a stored or shown word (the whole text), or -1.
 int32_t real_word_code(const char* text);
+// True when the finite number `v` can be held in a float (size 4) or a double (any other size)
+// without reading as an infinity: its magnitude stays below the largest finite value of the
+// width, which is the stored form of PLUS-INFINITY (and, negated, of MINUS-INFINITY). False
+// for an infinity and for a finite number at or beyond that value; where such a number enters
+// (value notation, CSV, decoders) it is refused, never stored as an infinity.
+bool real_finite_storable(double v, uint32_t size);
 
 // Splits |v| (finite, nonzero) into an odd integer N of `*count` big-endian octets (1-8) and
 // an exponent E with |v| = N x 2^E: the X.690 canonical binary form.

@@ -275,10 +275,10 @@ void refuse_unread_contents(VyrGlobal* world, int32_t rules, int32_t length, int
         return;
     if (rules == VYR_PER_ALIGNED || rules == VYR_PER_UNALIGNED) {
         if (length != 1 && !(world->internalFlags & IF_RELAXED))
-            raise_error(world, MSG_MISENCODED, nullptr);
+            raise_or_go_on(world, MSG_MISENCODED, nullptr);
         return;
     }
-    raise_error(world, ROW_NOT_SINGLE_TYPE, nullptr);
+    raise_or_go_on(world, ROW_NOT_SINGLE_TYPE, nullptr);
 }
 
 } // namespace

@@ -15,6 +15,20 @@ void raise_through(VyrGlobal* world, int32_t message, const void* argument) {
         raise_error(world, message, argument);
 }
 
+void raise_through_and_leave(VyrGlobal* world, int32_t message, const void* argument) {
+    raise_through(world, message, argument);
+    // An error function that returns does not let the operation go on.
+    throw VyrError{row_code(message)};
+}
+
+void raise_through_or_go_on(VyrGlobal* world, int32_t message, const void* argument) {
+    if (world && (!world->errorHandler || world->errorHandler == raise_error) && raise_goes_on(world, message)) {
+        raise_or_go_on(world, message, argument);
+        return;
+    }
+    raise_through(world, message, argument);
+}
+
 namespace {
 
 // Counts the attribute flags of a flag prefix whose number is below `limit` (all of them for
@@ -151,21 +165,21 @@ void store_uint_sized(VyrGlobal* world, void* destination, uint32_t width, uint6
         return;
     case 4: {
         if (value > 0xFFFFFFFFu)
-            raise_through(world, message, &value);
+            raise_through_or_go_on(world, message, &value);
         uint32_t v = uint32_t(value);
         std::memcpy(destination, &v, 4);
         return;
     }
     case 2: {
         if (value > 0xFFFFu)
-            raise_through(world, message, &value);
+            raise_through_or_go_on(world, message, &value);
         uint16_t v = uint16_t(value);
         std::memcpy(destination, &v, 2);
         return;
     }
     case 1:
         if (value > 0xFFu)
-            raise_through(world, message, &value);
+            raise_through_or_go_on(world, message, &value);
         *static_cast<uint8_t*>(destination) = uint8_t(value);
         return;
     default: {
@@ -179,7 +193,7 @@ void store_uint_sized(VyrGlobal* world, void* destination, uint32_t width, uint6
 void store_int_sized(VyrGlobal* world, void* destination, uint32_t width, int64_t value, int32_t message) {
     auto fits = [&](int64_t low, int64_t high) {
         if (value < low || value > high)
-            raise_through(world, message, &value);
+            raise_through_or_go_on(world, message, &value);
     };
     switch (width) {
     case 8:

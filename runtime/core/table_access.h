@@ -9,8 +9,16 @@
 #include "runtime/core/world.h"
 
 // Raises a message through the world's error function (raise_error when none is set). Returns
-// only when that function returns (a decode that prints its diagnostics and goes on).
+// only when an error function other than raise_error returns (a caller's function that
+// collects findings); raise_error itself never returns.
 void raise_through(VyrGlobal* world, int32_t message, const void* argument);
+// The same where the operation cannot go on: an error function that returns is followed by
+// the row's VyrError. Never returns.
+[[noreturn]] void raise_through_and_leave(VyrGlobal* world, int32_t message, const void* argument);
+// raise_through at a place where a decode may go on after an error: when the raise goes on
+// (raise_or_go_on of diagnostics.h) and the error function is raise_error, the row is
+// recorded and the call returns; otherwise as raise_through.
+void raise_through_or_go_on(VyrGlobal* world, int32_t message, const void* argument);
 
 // The name text behind a type name's prefix; "<anonymous>" for a null name.
 const char* name_prefix_skip(const char* name);

@@ -3,6 +3,7 @@
 #include "runtime/core/useful_time.h"
 
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/table_access.h"
 
 namespace {
 
@@ -14,12 +15,10 @@ constexpr int32_t ROW_HOUR = 75;
 constexpr int32_t ROW_MINUTE = 76;
 constexpr int32_t ROW_SECOND = 77;
 
-// Raises a row through the world's error function; returns when that function does.
+// Raises a row through the world's error function; a decode that goes on after errors goes
+// on (the checks below carry on with what they found).
 void raise_row(VyrGlobal* world, int32_t row, const int64_t* value = nullptr) {
-    if (world->errorHandler)
-        world->errorHandler(world, row, value);
-    else
-        raise_error(world, row, value);
+    raise_through_or_go_on(world, row, value);
 }
 
 // Raises a row with a number that is out of range.

@@ -40,8 +40,7 @@ const ct_type_entry* type_at(const control_table* table, uint32_t index) {
 }
 
 [[noreturn]] void raise_row(VyrGlobal* world, int32_t row) {
-    raise_through(world, row, nullptr);
-    throw VyrError{runtime_message_table[row].code};
+    raise_through_and_leave(world, row, nullptr);
 }
 
 // The cursor of the part at `offset` from the cursor's value, `size` octets, followed by type.

@@ -287,16 +287,14 @@ void copy_open_type(const ct_type_entry* type, const value_cursor& source, unsig
         return;
     int64_t pdu = get_int_sized(s, uint32_t(pdu_width));
     if (pdu <= 0 || pdu > 0x7FFFFFFF) {
-        raise_through(world, ROW_OPEN_TYPE_COPY, nullptr);
-        throw VyrError{runtime_message_table[ROW_OPEN_TYPE_COPY].code};
+        raise_through_and_leave(world, ROW_OPEN_TYPE_COPY, nullptr);
     }
     void* copy = nullptr;
     world->extendedFlags |= XF_NEGATIVE_PDU;
     int32_t rc = VyrCpyValue(world, -int32_t(pdu), decoded, &copy);
     world->extendedFlags &= ~XF_NEGATIVE_PDU;
     if (rc != 0) {
-        raise_through(world, ROW_OPEN_TYPE_COPY, nullptr);
-        throw VyrError{runtime_message_table[ROW_OPEN_TYPE_COPY].code};
+        raise_through_and_leave(world, ROW_OPEN_TYPE_COPY, nullptr);
     }
     store_pointer(decoded_slot, copy);
 }

@@ -96,7 +96,7 @@ int32_t store_octets(VyrGlobal* world, const ct_type_entry* type, unsigned char*
 }
 
 // Reads the arcs of a dotted OBJECT IDENTIFIER cell and hands them to the value-notation
-// parser of the storage form in its braced form.
+// parser of the storage form in its braced form; an arc beyond 64 bits is refused (50).
 int32_t dotted_arcs(const char** cursor, std::string* braced) {
     const char* p = *cursor;
     if (!digit(*p))
@@ -105,8 +105,11 @@ int32_t dotted_arcs(const char** cursor, std::string* braced) {
     for (;;) {
         int64_t arc = 0;
         const char* end = nullptr;
-        if (!digit(*p) || !vn_parse_int64(p, &end, &arc) || !end)
+        bool saturated = false;
+        if (!digit(*p) || !vn_parse_int64(p, &end, &arc, &saturated) || !end)
             return VN_BAD_OID;
+        if (saturated)
+            return VN_OUT_OF_RANGE;
         *braced += ' ' + std::to_string(arc);
         p = end;
         if (*p != '.' || !digit(p[1]))

@@ -5,10 +5,13 @@
 //
 // The walk builds the data row as a tree: text pieces and list nodes, each list node holding
 // the row piece of every element written. The records are then read off the tree with each
-// list showing its current element.
+// list showing its current element, and each is delivered as soon as it is made: the memory a
+// write holds is the tree and one record, whatever the number of records (at most 50 extra
+// records follow the first, which bounds the text at 51 times the longest record).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,8 +55,12 @@ class csv_writer {
 public:
     csv_writer(VyrGlobal* world, VyrCsvContext* context) : world_(world), context_(context), o_(context->options) {}
 
-    // Writes the whole text (header row, first data row, extra records) into `out`.
-    void write(const ct_type_entry* type, const void* value, std::string* out);
+    // Writes the text: the header row with the first data row, then each extra record (with
+    // its line break in front), each handed to `deliver` as soon as it is made.
+    void write(const ct_type_entry* type, const void* value, const std::function<void(const std::string&)>& deliver);
+    // True when the text of the last write holds escape sequences (in the header or in any
+    // piece a record can show).
+    bool needs_escapes() const;
 
 private:
     void walk(const ct_type_entry* type, const void* value, const char* name, bool* first);
@@ -65,6 +72,7 @@ private:
     std::string column_name(bool first_column) const;
     std::string separator() const;
     std::string render(const csv_row& row) const;
+    bool row_needs_escapes(const csv_row& row) const;
     bool next_combination(csv_row& row);
     void reset(csv_row& row);
     bool unset(const ct_type_entry* type, const void* value) const {
@@ -415,30 +423,53 @@ bool csv_writer::next_combination(csv_row& row) {
     return false;
 }
 
-void csv_writer::write(const ct_type_entry* type, const void* value, std::string* out) {
+void csv_writer::write(const ct_type_entry* type, const void* value,
+                       const std::function<void(const std::string&)>& deliver) {
     const char* root = vyrIaGetTypeName(world_, type);
     bool first = true;
     walk(type, value, root && *root ? root : "Unnamed", &first);
-    std::string data = render(data_);
+    const bool header_wanted = o_.header_format != CSV_HEADER_ABSENT && !(o_.csv_flags & CSV_FLAG_CONTINUATION);
+    const bool with_header = o_.record_format != CSV_RECORD_COLUMN && header_wanted;
+    std::string record = render(data_);
+    bool written = false;   // a text is out already: the next record starts with a line break
+    if (with_header) {
+        context_->header_length = uint32_t(std::min<size_t>(header_.size() + 1, UINT32_MAX));
+        if (!record.empty())
+            deliver(header_ + "\n" + record);
+        else
+            deliver(header_);
+        written = true;
+    } else if (!record.empty()) {
+        deliver(record);
+        written = true;
+    }
     uint32_t extra = 0;
     if (o_.max_list_components != 1 && multiple_) {
         while (extra < CSV_MAX_EXTRA_RECORDS && next_combination(data_)) {
-            if (!data.empty())
-                data += '\n';
-            data += render(data_);
+            record = render(data_);
+            deliver(written ? "\n" + record : record);
+            written = written || !record.empty();
             ++extra;
         }
     }
     context_->extra_records = extra;
-    const bool header_wanted = o_.header_format != CSV_HEADER_ABSENT && !(o_.csv_flags & CSV_FLAG_CONTINUATION);
-    if (o_.record_format != CSV_RECORD_COLUMN && header_wanted) {
-        context_->header_length = uint32_t(header_.size() + 1);
-        *out = header_;
-        if (!data.empty())
-            *out += "\n" + data;
-    } else {
-        *out = data;
+}
+
+bool csv_writer::row_needs_escapes(const csv_row& row) const {
+    for (const csv_piece& piece : row.pieces) {
+        if (piece.list) {
+            for (const auto& element : piece.list->elements)
+                if (row_needs_escapes(*element))
+                    return true;
+        } else if (vyrIaNeedsEscapes(world_, piece.text.c_str())) {
+            return true;
+        }
     }
+    return false;
+}
+
+bool csv_writer::needs_escapes() const {
+    return vyrIaNeedsEscapes(world_, header_.c_str()) || row_needs_escapes(data_);
 }
 
 // The options of a write: the zero formats and separators take their defaults unless both
@@ -474,9 +505,12 @@ VyrCsvContext* context_with_defaults(VyrGlobal* world) {
     return context;
 }
 
-// Writes the CSV text of the value into *text; the context's options, flags and state are as
-// before afterwards. Failures are thrown as csv_failure.
-void write_csv(VyrGlobal* world, const ct_type_entry* type, const void* value, std::string* text) {
+// Writes the CSV text of the value, handing each piece (the header row with the first data
+// row, then each extra record) to `deliver` as it is made; *escaped (when given) tells whether
+// the text holds escape sequences. The context's options, flags and state are as before
+// afterwards. Failures are thrown as csv_failure (also one that `deliver` throws).
+void write_csv(VyrGlobal* world, const ct_type_entry* type, const void* value,
+               const std::function<void(const std::string&, bool escaped)>& deliver) {
     if (!type)
         throw csv_failure{20, std::string()};
     VyrCsvContext* context = context_with_defaults(world);
@@ -500,7 +534,17 @@ void write_csv(VyrGlobal* world, const ct_type_entry* type, const void* value, s
         context->options.csv_flags |= CSV_FLAG_SAME_TYPE;
     world->inner->apiStateBits |= IA_EXTRA_CSV;
     csv_writer writer(world, context);
-    writer.write(type, value, text);
+    bool escaped = false;
+    bool asked = false;
+    writer.write(type, value, [&](const std::string& piece) {
+        // The tree is complete when the first piece comes: whether any record holds escapes
+        // is known then, before anything is delivered.
+        if (!asked) {
+            escaped = writer.needs_escapes();
+            asked = true;
+        }
+        deliver(piece, escaped);
+    });
     // The defaults that a write settles stay for the reader and later writes; the flags go back.
     context->last_type = (context->state & CSV_STATE_CIRCULAR) ? nullptr : type;
     if (context->deferred_code)
@@ -522,32 +566,46 @@ int32_t raise_failure(VyrGlobal* world, const csv_failure& failure) {
     return api_raise_error(world, failure.code, failure.text.empty() ? nullptr : failure.text.c_str(), nullptr);
 }
 
+// The longest text handed back in a block or a caller's buffer: its length is a 32-bit count.
+constexpr size_t CSV_LONGEST_TEXT = 0x7FFFFFFE;
+
 int32_t to_csv_body(VyrGlobal* world, void* argument) {
     auto* call = static_cast<to_csv_call*>(argument);
-    std::string text;
+    std::string text;   // the text kept for a block or a caller's buffer
+    bool first = true;
     try {
-        write_csv(world, call->type, call->value, &text);
+        write_csv(world, call->type, call->value, [&](const std::string& piece, bool escaped) {
+            const uint32_t flags = csv_context(world)->options.csv_flags;
+            std::string converted;
+            const std::string* out = &piece;
+            // Escape sequences of non-printable characters become UTF-8, behind a byte-order
+            // mark in front of the whole text.
+            if (!(flags & CSV_FLAG_TEXT_MODE) && escaped) {
+                VyrIaUnescaped octets{};
+                if (vyrIaUnescapeText(world, piece.c_str(), &octets, first && !(flags & CSV_FLAG_CONTINUATION)) == 0) {
+                    converted.assign(reinterpret_cast<const char*>(octets.octets), octets.length);
+                    vyrFreeMemory(world, octets.octets);
+                    out = &converted;
+                }
+            }
+            first = false;
+            if (call->to_file) {
+                if (std::fwrite(out->data(), 1, out->size(), call->file) != out->size())
+                    throw csv_failure{72, call->file_name ? call->file_name : ""};
+                return;
+            }
+            if (call->out->value && (call->out->length < 0 || text.size() + out->size() + 1 > size_t(call->out->length)))
+                throw csv_failure{92, std::string()};
+            if (text.size() + out->size() > CSV_LONGEST_TEXT)
+                throw csv_failure{71, std::string()};
+            text += *out;
+        });
     } catch (const csv_failure& failure) {
         return raise_failure(world, failure);
     }
-    const VyrCsvContext* context = csv_context(world);
-    const uint32_t flags = context->options.csv_flags;
-    // Escape sequences of non-printable characters become UTF-8, behind a byte-order mark.
-    if (!(flags & CSV_FLAG_TEXT_MODE) && vyrIaNeedsEscapes(world, text.c_str())) {
-        VyrIaUnescaped octets{};
-        if (vyrIaUnescapeText(world, text.c_str(), &octets, !(flags & CSV_FLAG_CONTINUATION)) == 0) {
-            text.assign(reinterpret_cast<const char*>(octets.octets), octets.length);
-            vyrFreeMemory(world, octets.octets);
-        }
-    }
-    if (call->to_file) {
-        if (std::fwrite(text.data(), 1, text.size(), call->file) != text.size())
-            return api_raise_error(world, 72, call->file_name, nullptr);
+    if (call->to_file)
         return 0;
-    }
     if (call->out->value) {
-        if (call->out->length < 0 || text.size() + 1 > size_t(call->out->length))
-            return api_raise_error(world, 92, nullptr, nullptr);
         std::memcpy(call->out->value, text.c_str(), text.size() + 1);
         call->out->length = int32_t(text.size());
         return 0;
@@ -602,12 +660,10 @@ int32_t vyrIaPduValueToCsv(VyrGlobal* world, int32_t pdu, const void* value, Vyr
 }
 
 int32_t csv_write_value_text(VyrGlobal* world, const ct_type_entry* type, const void* value) {
-    std::string text;
     try {
-        write_csv(world, type, value, &text);
+        write_csv(world, type, value, [world](const std::string& piece, bool) { vyrPrint(world, "%s", piece.c_str()); });
     } catch (const csv_failure& failure) {
         return raise_failure(world, failure);
     }
-    vyrPrint(world, "%s", text.c_str());
     return 0;
 }

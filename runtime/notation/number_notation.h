@@ -71,6 +71,10 @@ bool vn_decimal_comma_ok(VyrGlobal* world);
 // (*end not set). `end` may be null.
 bool vn_parse_int64(const char* text, const char** end, int64_t* out);
 bool vn_parse_uint64(const char* text, const char** end, uint64_t* out);
+// The same readers; *saturated is set when the number lies beyond the 64-bit range, which the
+// loaders refuse (code 50) rather than store a value that was not written.
+bool vn_parse_int64(const char* text, const char** end, int64_t* out, bool* saturated);
+bool vn_parse_uint64(const char* text, const char** end, uint64_t* out, bool* saturated);
 
 // The REAL values of an unset-value marker, from its double text and float text: the texts
 // converted as numbers, or 1.111121 when the double text begins with a character at or above

@@ -36,7 +36,7 @@ const char* vn_arc_name(const char* p) {
 }
 
 // Reads the arcs of "{ ... }" (the opening brace optional) into `arcs`; the cursor moves past
-// the closing brace. 8 for anything malformed.
+// the closing brace. 8 for anything malformed, 50 for an arc beyond 64 bits.
 int32_t read_arcs(const char** cursor, std::vector<uint64_t>* arcs) {
     const char* p = *cursor;
     bool braced = *p == '{';
@@ -48,8 +48,9 @@ int32_t read_arcs(const char** cursor, std::vector<uint64_t>* arcs) {
             break;
         int64_t number = 0;
         const char* end = nullptr;
+        bool saturated = false;
         if (cc_is_digit(*p)) {
-            if (!vn_parse_int64(p, &end, &number))
+            if (!vn_parse_int64(p, &end, &number, &saturated))
                 return VN_BAD_OID;
             p = end;
         } else {
@@ -62,7 +63,7 @@ int32_t read_arcs(const char** cursor, std::vector<uint64_t>* arcs) {
                 return VN_BAD_OID;
             ++p;
             vn_skip_blanks(&p);
-            if (!cc_is_digit(*p) || !vn_parse_int64(p, &end, &number))
+            if (!cc_is_digit(*p) || !vn_parse_int64(p, &end, &number, &saturated))
                 return VN_BAD_OID;
             p = end;
             vn_skip_blanks(&p);
@@ -72,6 +73,10 @@ int32_t read_arcs(const char** cursor, std::vector<uint64_t>* arcs) {
         }
         if (number < 0)
             return VN_BAD_OID;
+        if (saturated) {
+            *cursor = p;
+            return VN_OUT_OF_RANGE;
+        }
         arcs->push_back(uint64_t(number));
     }
     if (*p != '}' || arcs->empty()) {
@@ -79,6 +84,17 @@ int32_t read_arcs(const char** cursor, std::vector<uint64_t>* arcs) {
         return VN_BAD_OID;
     }
     *cursor = p + 1;
+    return 0;
+}
+
+// 50 when an arc does not fit the `width`-byte field that holds it, else 0.
+int32_t arcs_fit(const std::vector<uint64_t>& arcs, uint32_t width) {
+    if (width >= 8)
+        return 0;
+    const uint64_t largest = (uint64_t(1) << (8 * width)) - 1;
+    for (uint64_t arc : arcs)
+        if (arc > largest)
+            return VN_OUT_OF_RANGE;
     return 0;
 }
 
@@ -98,6 +114,8 @@ int32_t vn_parse_oid_arcs(VyrGlobal* world, const ct_type_entry* type, const cha
     uint64_t count = type->upper_bound != 0xFFFFFFFFu ? type->upper_bound : arcs.size();
     if (arcs.size() > count || arcs.size() > 0xFFFF || element == 0 || width > element)
         return VN_BAD_OID;
+    if (arcs_fit(arcs, width) != 0)
+        return VN_OUT_OF_RANGE;
     unsigned char* block = nullptr;
     unsigned char* array = nullptr;
     if (type->kind == K_OID_26) {
@@ -119,7 +137,7 @@ int32_t vn_parse_oid_arcs(VyrGlobal* world, const ct_type_entry* type, const cha
         store_pointer(block + type->optional_count, array);
     }
     for (size_t i = 0; i < arcs.size(); ++i)
-        vn_store_unsigned_clamped(array + i * element, arcs[i], width);
+        vn_store_unsigned_checked(world, array + i * element, width, arcs[i]);
     uint16_t n = uint16_t(arcs.size());
     std::memcpy(block, &n, sizeof n);
     *value = block;
@@ -138,6 +156,8 @@ int32_t vn_parse_oid_list(VyrGlobal* world, const ct_type_entry* type, const cha
     uint32_t width = type->aux_word;
     if (width == 0 || width > type->count)
         return VN_WRONG_TYPE;
+    if (arcs_fit(arcs, width) != 0)
+        return VN_OUT_OF_RANGE;
     unsigned char* cell = vn_zeroed_block(world, sizeof(void*));
     if (!cell)
         return VN_NO_MEMORY;
@@ -149,7 +169,7 @@ int32_t vn_parse_oid_list(VyrGlobal* world, const ct_type_entry* type, const cha
             vn_release_value(world, type, cell);
             return VN_NO_MEMORY;
         }
-        vn_store_unsigned_clamped(node + type->optional_count, arc, width);
+        vn_store_unsigned_checked(world, node + type->optional_count, width, arc);
         if (last)
             store_pointer(last, node);
         else

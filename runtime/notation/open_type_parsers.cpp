@@ -272,7 +272,6 @@ int32_t vn_parse_containing(VyrGlobal* world, const ct_type_entry* type, const c
     const ct_field_entry* decoded = contained_decoded_field(table, type);
     if (!encoded || encoded->type_index >= table->type_count)
         return api_raise_error(world, VN_WRONG_TYPE, nullptr, nullptr);
-    bool csv = world->inner && (world->inner->apiStateBits & IA_EXTRA_CSV);
     auto new_block = [&]() -> unsigned char* {
         auto* block = static_cast<unsigned char*>(vyrGetMemory(world, type->c_size ? type->c_size : 1));
         if (block)
@@ -284,9 +283,12 @@ int32_t vn_parse_containing(VyrGlobal* world, const ct_type_entry* type, const c
         static constexpr char KEYWORD[] = "CONTAINING";
         if (std::strlen(*cursor) > sizeof KEYWORD - 1 && std::strncmp(*cursor, KEYWORD, sizeof KEYWORD - 1) == 0) {
             *cursor += sizeof KEYWORD - 1;
-            if (type->aux_word == 0)
-                return api_raise_error(world, VN_NO_CONTAINED_TYPE, nullptr, nullptr);
-            const ct_type_entry* contained = pdu_type(world, type->aux_word);
+            // The contained type: the PDU that the width word names, else (tables that leave
+            // the word 0) the type of the decoded-value field, as the codecs take it.
+            const ct_type_entry* contained = type->aux_word != 0 ? pdu_type(world, type->aux_word)
+                                             : decoded->type_index < table->type_count
+                                                 ? &table->type_table[decoded->type_index]
+                                                 : nullptr;
             if (!contained)
                 return api_raise_error(world, VN_NO_CONTAINED_TYPE, nullptr, nullptr);
             void* inner = nullptr;
@@ -304,10 +306,10 @@ int32_t vn_parse_containing(VyrGlobal* world, const ct_type_entry* type, const c
             return 0;
         }
     }
-    if (decoded && !csv && (world->extendedFlags & XF_READING_NOTATION))
-        return api_raise_error(world, VN_INVALID_NOTATION, nullptr, nullptr);
     // The encoding itself, as a value of the encoded-form field's type (the BIT STRING and
-    // OCTET STRING parsers, which also know the CSV octet forms).
+    // OCTET STRING parsers, which also know the CSV octet forms): an encoded form is as much a
+    // value of the type as the CONTAINING form, and the printer writes it when the value holds
+    // no decoded value.
     const ct_type_entry* string_type = &table->type_table[encoded->type_index];
     void* string_value = nullptr;
     int32_t rc = parse_value_by_kind(world, string_type, cursor, &string_value);

@@ -53,6 +53,39 @@ bool kind_is_list(uint32_t kind) {
 }
 
 
+// True for the API type codes whose values hold further values (and so nest).
+bool code_nests(uint32_t code) {
+    switch (code) {
+    case IA_ANY: case IA_OPEN_TYPE: case IA_CHARACTER_STRING: case IA_CLASS: case IA_EMBEDDED_PDV:
+    case IA_SEQUENCE: case IA_SET: case IA_CHOICE: case IA_SEQUENCE_OF: case IA_SET_OF:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The loader's nesting of structured values on this thread (the recursion of one load runs on
+// the thread that called it).
+thread_local int32_t load_depth = 0;
+
+// One more level of a structured value while it lives. Past the run-time's nesting limit
+// (the one the encoders and decoders keep) the level is refused, so that a deeply nested text
+// costs bounded stack and gives a value that the codecs and the printer can take.
+class load_level {
+public:
+    explicit load_level(VyrGlobal* world) : world_(world) { ++load_depth; }
+    ~load_level() { --load_depth; }
+    load_level(const load_level&) = delete;
+    load_level& operator=(const load_level&) = delete;
+    bool too_deep() const {
+        const VyrInnerGlobal* inner = world_->inner;
+        return inner && inner->nestingLimitValues != 0 && load_depth > int32_t(inner->nestingLimitValues);
+    }
+
+private:
+    VyrGlobal* world_;
+};
+
 } // namespace
 
 // Frees a value of `type` whole through the API (nothing for a null value).
@@ -70,8 +103,8 @@ void vn_free_value(VyrGlobal* world, const ct_type_entry* type, void* value) {
         vyrIaFreeValue(world, type, value);
 }
 
-// parse_value_notation: the end test, value references, OBJHANDLE files, then the parser of
-// the type's API type code.
+// parse_value_notation: the end test, value references, OBJHANDLE files, the nesting limit
+// (71 past it), then the parser of the type's API type code.
 int32_t parse_value_notation(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value) {
     *value = nullptr;
     uint32_t code = vyrIaGetAsn1Type(world, type);
@@ -87,6 +120,9 @@ int32_t parse_value_notation(VyrGlobal* world, const ct_type_entry* type, const 
         if (rc != 0 || *value)
             return rc;
     }
+    load_level level(world);
+    if (code_nests(code) && level.too_deep())
+        return api_raise_error(world, VN_LIMIT, *cursor, nullptr);
     switch (code) {
     case IA_UNKNOWN_TYPE:
         rc = api_raise_error(world, VN_UNSUPPORTED, nullptr, nullptr);

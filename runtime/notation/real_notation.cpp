@@ -398,7 +398,40 @@ int32_t read_real_notation(VyrGlobal* world, const char** cursor, int32_t* form,
 }
 } // namespace
 
-// Kind 7: a zeroed float or double block.
+namespace {
+// The number of a braced or decimal form in the binary width `size` (8 double, 4 float), as
+// kind 7 stores it. False when its magnitude reaches the largest finite value of the width:
+// that value is the stored form of PLUS-INFINITY (and its negative of MINUS-INFINITY), so a
+// finite number there cannot be told from infinity and is refused rather than turned into it.
+bool binary_number(double m, int32_t base, double e, uint32_t size, double* out) {
+    if (size == 8) {
+        double v;
+        if (base == 2) {
+            v = vn_real_from_binary(m, exponent_shift(e));
+        } else {
+            std::string text = decimal_text(m, e);
+            c_parse_double(text.c_str(), text.size(), &v);
+            v = saturate(v);
+        }
+        *out = v;
+        return std::fabs(v) < DBL_MAX;
+    }
+    float v;
+    if (base == 2) {
+        v = vn_real_from_binary_float(saturate_float(m), exponent_shift(e));
+    } else {
+        std::string text = decimal_text(double(saturate_float(m)), e);
+        double d = 0;
+        c_parse_double(text.c_str(), text.size(), &d);
+        v = saturate_float(d);
+    }
+    *out = v;
+    return std::fabs(v) < FLT_MAX;
+}
+} // namespace
+
+// Kind 7: a zeroed float or double block. A finite number that the width stores as an
+// infinity gives code 6.
 int32_t vn_parse_real(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value) {
     *value = nullptr;
     uint32_t size = type->c_size;
@@ -410,6 +443,9 @@ int32_t vn_parse_real(VyrGlobal* world, const ct_type_entry* type, const char** 
     int32_t rc = read_real_notation(world, cursor, &form, &m, &base, &e);
     if (rc != 0)
         return rc;
+    double number = 0;
+    if ((form == VN_REAL_BRACED || form == VN_REAL_DECIMAL) && !binary_number(m, base, e, size, &number))
+        return VN_INVALID_REAL;
     void* block = new_zeroed(world, size);
     if (!block)
         return VN_NO_MEMORY;
@@ -421,25 +457,9 @@ int32_t vn_parse_real(VyrGlobal* world, const ct_type_entry* type, const char** 
     case VN_REAL_MINUS_INFINITY: real_set_special(block, size, REAL_MINUS_INFINITY); break;
     default:
         if (size == 8) {
-            double v;
-            if (base == 2) {
-                v = vn_real_from_binary(m, exponent_shift(e));
-            } else {
-                std::string text = decimal_text(m, e);
-                c_parse_double(text.c_str(), text.size(), &v);
-                v = saturate(v);
-            }
-            std::memcpy(block, &v, sizeof v);
+            std::memcpy(block, &number, sizeof number);
         } else {
-            float v;
-            if (base == 2) {
-                v = vn_real_from_binary_float(saturate_float(m), exponent_shift(e));
-            } else {
-                std::string text = decimal_text(double(saturate_float(m)), e);
-                double d = 0;
-                c_parse_double(text.c_str(), text.size(), &d);
-                v = saturate_float(d);
-            }
+            float v = float(number);
             std::memcpy(block, &v, sizeof v);
         }
         break;
@@ -511,7 +531,10 @@ int32_t vn_parse_real_mixed(VyrGlobal* world, const ct_type_entry* type, const c
     default:
         if (base == 2) {
             selector = 0;
-            number = vn_real_from_binary(m, exponent_shift(e));
+            if (!binary_number(m, base, e, 8, &number)) {
+                vyrFreeMemory(world, block);
+                return VN_INVALID_REAL;
+            }
         } else if (form == VN_REAL_BRACED || (world->valueApi.optionBits & 0x10000)) {
             text = decimal_text(m, e);
         } else {

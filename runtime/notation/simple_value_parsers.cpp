@@ -446,15 +446,19 @@ int32_t vn_parse_null(VyrGlobal* world, const ct_type_entry*, const char** curso
 
 // ---- INTEGER and ENUMERATED ---------------------------------------------------------------------
 
-// A number (an ENUMERATED one must be an enumerator's value: 13) or a name (10), stored
-// clamped to the C width.
+// A number (an ENUMERATED one must be an enumerator's value: 13) or a name (10), stored in
+// the C width. A number that the width cannot hold (or beyond 64 bits) is refused with 50:
+// storing a neighbouring value instead would encode a value that was never written.
 int32_t vn_parse_integer(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value) {
     *value = nullptr;
     int64_t number = 0;
     const char* end = nullptr;
-    const bool as_number = vn_parse_int64(*cursor, &end, &number);
+    bool saturated = false;
+    const bool as_number = vn_parse_int64(*cursor, &end, &number, &saturated);
     if (as_number) {
         *cursor = end;
+        if (saturated)
+            return VN_OUT_OF_RANGE;
         if (type->kind == K_ENUMERATED && !is_enumerator_value(world, type, number))
             return VN_BAD_NUMBER;
     } else if (!vn_named_number_value(world, type, cursor, &number)) {
@@ -465,21 +469,27 @@ int32_t vn_parse_integer(VyrGlobal* world, const ct_type_entry* type, const char
     unsigned char* block = vn_zeroed_block(world, type->c_size);
     if (!block)
         return VN_NO_MEMORY;
-    vn_store_signed_clamped(block, number, type->c_size);
+    if (vn_store_signed(world, block, type->c_size, number) != 0) {
+        vyrFreeMemory(world, block);
+        return VN_OUT_OF_RANGE;
+    }
     *value = block;
     return 0;
 }
 
-// The unsigned kinds: a leading "-" gives 13.
+// The unsigned kinds: a leading "-" gives 13, a number the width cannot hold 50.
 int32_t vn_parse_unsigned_integer(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value) {
     *value = nullptr;
     uint64_t number = 0;
     const char* end = nullptr;
     if (**cursor == '-')
         return VN_BAD_NUMBER;
-    const bool as_number = vn_parse_uint64(*cursor, &end, &number);
+    bool saturated = false;
+    const bool as_number = vn_parse_uint64(*cursor, &end, &number, &saturated);
     if (as_number) {
         *cursor = end;
+        if (saturated)
+            return VN_OUT_OF_RANGE;
         if (type->kind == K_ENUMERATED_UNSIGNED && !is_enumerator_value(world, type, int64_t(number)))
             return VN_BAD_NUMBER;
     } else {
@@ -493,7 +503,10 @@ int32_t vn_parse_unsigned_integer(VyrGlobal* world, const ct_type_entry* type, c
     unsigned char* block = vn_zeroed_block(world, type->c_size);
     if (!block)
         return VN_NO_MEMORY;
-    vn_store_unsigned_clamped(block, number, type->c_size);
+    if (vn_store_unsigned_checked(world, block, type->c_size, number) != 0) {
+        vyrFreeMemory(world, block);
+        return VN_OUT_OF_RANGE;
+    }
     *value = block;
     return 0;
 }

@@ -108,7 +108,7 @@ int32_t vn_open_brace(VyrGlobal* world, const char** cursor) {
 }
 
 int32_t vn_parse_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i, const char** cursor,
-                           void** value) {
+                           void** value, list_append_hint* append) {
     const ct_type_entry* component = vyrIaGetComponentType(world, type, i);
     if (!component)
         return api_raise_error(world, VN_UNSUPPORTED, nullptr, nullptr);
@@ -122,7 +122,8 @@ int32_t vn_parse_component(VyrGlobal* world, const ct_type_entry* type, uint32_t
         // in the ordinary form (the store takes it over) even while the caller has asked for
         // slot-form stores, which copy simple values and would leave the holder behind.
         world->valueApi.optionBits &= ~uint32_t(IA_EDIT_SLOT_FORM);
-        rc = vyrIaPutComponent(world, type, inner, i, value);
+        rc = append ? vyrIaAppendElement(world, type, inner, value, append)
+                    : vyrIaPutComponent(world, type, inner, i, value);
         world->valueApi.optionBits = saved;
         if (rc != 0)
             vn_free_value(world, component, inner);
@@ -273,6 +274,9 @@ int32_t vn_parse_list(VyrGlobal* world, const ct_type_entry* type, const char** 
     int32_t rc = vn_open_brace(world, cursor);
     if (rc != 0)
         return rc;
+    // Each element is appended after the last one in constant time: a list of n elements loads
+    // in time linear in n.
+    list_append_hint append{};
     uint32_t i = 0;
     int32_t end;
     while ((end = vn_at_value_end(nullptr, cursor, true)) == 0) {
@@ -281,7 +285,7 @@ int32_t vn_parse_list(VyrGlobal* world, const ct_type_entry* type, const char** 
             const char* name;
             scan_identifier(cursor, &name);
         }
-        rc = vn_parse_component(world, type, i, cursor, value);
+        rc = vn_parse_component(world, type, i, cursor, value, &append);
         if (rc != 0)
             return rc;
         ++i;

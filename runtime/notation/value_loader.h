@@ -14,6 +14,7 @@
 
 #include "runtime/core/control_table.h"
 #include "runtime/core/world.h"
+#include "runtime/values/value_editing.h"
 
 // The span that vyrIaLoadValueNotation reads and updates. On entry `length` is the number of
 // characters of text to take (0: NUL-terminated, read in place) or, for a file, the byte offset
@@ -115,9 +116,10 @@ bool vn_component_required(VyrGlobal* world, const ct_type_entry* type, uint32_t
 // start, 39 when something else stands there.
 int32_t vn_open_brace(VyrGlobal* world, const char** cursor);
 // Parses the value of component (or element) i of `type` and stores it into the outer value in
-// *value (created on first use).
+// *value (created on first use). With `append` the value is the list's next element, appended
+// in constant time (vyrIaAppendElement; i is then the hint's count).
 int32_t vn_parse_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i, const char** cursor,
-                           void** value);
+                           void** value, list_append_hint* append = nullptr);
 // Stores the parsed value `inner` of PDU `pdu` into the open-type value in *value: decoded (with
 // `keep_decoded` or the world's keep-decoded option) or encoded with the world's rules. The
 // inner value is taken over (freed on failure).

@@ -287,6 +287,37 @@ int32_t print_top_level(VyrGlobal* world, void* argument) {
     return 0;
 }
 
+// The printer's nesting of structured values on this thread (one print runs on the thread that
+// called it).
+thread_local int32_t print_nesting = 0;
+
+// One more level of a structured value in the printer while it lives. Past the run-time's
+// nesting limit (the one the encoders and decoders keep) the print stops with the limit's
+// message, so that a value nested deeper than any codec takes costs bounded stack.
+class print_level {
+public:
+    print_level(VyrGlobal* world, uint32_t kind) : world_(world), counts_(kind_is_structured(kind)) {
+        if (!counts_)
+            return;
+        ++print_nesting;
+        const VyrInnerGlobal* inner = world->inner;
+        if (inner && inner->nestingLimitValues != 0 && print_nesting > int32_t(inner->nestingLimitValues)) {
+            vyrPrint(world, "...");
+            raise_error(world, MSG_VALUE_NESTING, nullptr);
+        }
+    }
+    ~print_level() {
+        if (counts_)
+            --print_nesting;
+    }
+    print_level(const print_level&) = delete;
+    print_level& operator=(const print_level&) = delete;
+
+private:
+    VyrGlobal* world_;
+    bool counts_;
+};
+
 } // namespace
 
 void print_newline_indent(VyrGlobal* world, int32_t k) {
@@ -323,6 +354,7 @@ void print_value_by_kind(const control_table* table, const ct_type_entry* type, 
         world->values.printDepth--;
         return;
     }
+    print_level level(world, type->kind);
     switch (type->kind) {
     case K_INTEGER:
     case K_ENUMERATED:
@@ -410,6 +442,7 @@ int32_t print_pdu_value(VyrGlobal* world, int32_t pdu, void* value, const contro
     VyrValueLayerFields& fields = world->values;
     const int32_t depth = fields.printDepth;
     const int32_t indent = fields.printIndent;
+    const int32_t nesting = print_nesting;
     const int32_t rules = world->encodingRules;
     const uint32_t inside = world->inner ? (world->inner->containedValueBits & CV_CONTAINED) : 0;
     bool trapping = !((world->encodingFlags | world->decodingFlags) & TRAPPING);
@@ -418,6 +451,7 @@ int32_t print_pdu_value(VyrGlobal* world, int32_t pdu, void* value, const contro
     // Every way out, the trap's included, leaves the layout state as the print found it.
     fields.printDepth = depth;
     fields.printIndent = indent;
+    print_nesting = nesting;
     world->encodingRules = rules;
     if (world->inner)
         world->inner->containedValueBits = (world->inner->containedValueBits & ~CV_CONTAINED) | inside;

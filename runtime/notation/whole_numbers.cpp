@@ -1,4 +1,5 @@
-// Whole numbers of value notation: signed and unsigned 64-bit readers that saturate, the bit
+// Whole numbers of value notation: signed and unsigned 64-bit readers that saturate (and say
+// when they did, so that a store can refuse a number that does not fit), the bit
 // length of a mantissa, the decimal-comma rule, the REAL values of an unset-value marker and
 // the world's pair table of referencing fields. (The stores into integer fields are the value
 // layer's, value_representation.h.)
@@ -15,9 +16,10 @@
 namespace {
 
 // Reads digits after an optional sign; `limit` is the magnitude at which it saturates.
-// `negative_limit` is the limit after a minus sign (signed readers only).
+// `negative_limit` is the limit after a minus sign (signed readers only). *saturated (when
+// given) tells whether the number went beyond the limit.
 bool parse_digits(const char* text, const char** end, uint64_t positive_limit, uint64_t negative_limit,
-                  bool allow_sign, bool* negative, uint64_t* magnitude) {
+                  bool allow_sign, bool* negative, uint64_t* magnitude, bool* saturated_out) {
     const char* p = text;
     *negative = false;
     if (allow_sign && *p == '-') {
@@ -46,6 +48,8 @@ bool parse_digits(const char* text, const char** end, uint64_t positive_limit, u
     if (end)
         *end = p;
     *magnitude = v;
+    if (saturated_out)
+        *saturated_out = saturated;
     return true;
 }
 
@@ -54,9 +58,16 @@ bool parse_digits(const char* text, const char** end, uint64_t positive_limit, u
 
 // Reads "-"? digits; saturates at the signed 64-bit limits.
 bool vn_parse_int64(const char* text, const char** end, int64_t* out) {
+    bool saturated = false;
+    return vn_parse_int64(text, end, out, &saturated);
+}
+
+// Reads "-"? digits; saturates at the signed 64-bit limits and says so in *saturated.
+bool vn_parse_int64(const char* text, const char** end, int64_t* out, bool* saturated) {
     bool negative;
     uint64_t magnitude = 0;
-    if (!text || !parse_digits(text, end, uint64_t(INT64_MAX), uint64_t(INT64_MAX) + 1, true, &negative, &magnitude))
+    if (!text || !parse_digits(text, end, uint64_t(INT64_MAX), uint64_t(INT64_MAX) + 1, true, &negative, &magnitude,
+                               saturated))
         return false;
     *out = negative ? (magnitude == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -int64_t(magnitude)) : int64_t(magnitude);
     return true;
@@ -64,9 +75,15 @@ bool vn_parse_int64(const char* text, const char** end, int64_t* out) {
 
 // Reads digits; saturates at the unsigned 64-bit limit.
 bool vn_parse_uint64(const char* text, const char** end, uint64_t* out) {
+    bool saturated = false;
+    return vn_parse_uint64(text, end, out, &saturated);
+}
+
+// Reads digits; saturates at the unsigned 64-bit limit and says so in *saturated.
+bool vn_parse_uint64(const char* text, const char** end, uint64_t* out, bool* saturated) {
     bool negative;
     uint64_t magnitude = 0;
-    if (!text || !parse_digits(text, end, UINT64_MAX, UINT64_MAX, false, &negative, &magnitude))
+    if (!text || !parse_digits(text, end, UINT64_MAX, UINT64_MAX, false, &negative, &magnitude, saturated))
         return false;
     *out = magnitude;
     return true;

@@ -172,10 +172,12 @@ bool tlv_skip_cdr_header(VyrGlobal* world, int32_t n, const unsigned char** curs
 bool tlv_print_node_contents(VyrGlobal* world, const unsigned char* tlv, uint32_t remaining, int32_t level,
                              const char* name, int32_t column, const char* lead) {
     char* text = tlv_contents_text(world, tlv, remaining);
-    bool constructed = (tlv[0] & 0x20) != 0 && walks_nested(level);
-    if (text && (!constructed || (tlv_flags(world) & TLV_CONTENTS_FALLBACK)))
-        tlv_print_contents_text(world, text, name, column + tlv_emit(world, "%s", lead));
-    vyrIaFreeText(world, text);
+    {
+        TextScope text_scope(world, text);
+        bool constructed = (tlv[0] & 0x20) != 0 && walks_nested(level);
+        if (text && (!constructed || (tlv_flags(world) & TLV_CONTENTS_FALLBACK)))
+            tlv_print_contents_text(world, text, name, column + tlv_emit(world, "%s", lead));
+    }
     bool fallback = (tlv_flags(world) & TLV_CONTENTS_FALLBACK) != 0;
     world->valueApi.optionBits &= ~TLV_CONTENTS_FALLBACK;
     return fallback;
@@ -381,6 +383,7 @@ int32_t tlv_print_node(VyrGlobal* world, const unsigned char* tlv, uint32_t rema
     char* tag_text = vyrIaGetTlvTagText(world, tlv, int32_t(std::min<uint32_t>(remaining, INT32_MAX)));
     if (!tag_text)
         return 1;
+    TextScope tag_scope(world, tag_text);
     bool dropped = false;
     if (tlv[0] == 0) {
         api_raise_error(world, IA_ZERO_TAG, nullptr, nullptr);
@@ -420,12 +423,10 @@ int32_t tlv_print_node(VyrGlobal* world, const unsigned char* tlv, uint32_t rema
     column += written + tlv_emit(world, "%*s", 8 - written, "");
     if (*indefinite && remaining - uint32_t(hl) >= 2 && tlv[hl] == 0 && tlv[hl + 1] == 0) {
         tlv_emit(world, "\n%*s%s", int(2 * level), "", "END-OF-CONTENTS");
-        vyrIaFreeText(world, tag_text);
         return bad ? 1 : 0;
     }
     if (!unknown && tlv_print_node_contents(world, tlv, remaining, level, name, column, ""))
         bad = true;
-    vyrIaFreeText(world, tag_text);
     return bad ? 1 : 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "runtime/core/api_frame.h"
 #include "runtime/tlv/tlv_listing.h"
 
 namespace tlv_listing {
@@ -46,6 +47,20 @@ private:
 inline uint32_t tlv_flags(const VyrGlobal* world) {
     return world->valueApi.optionBits;
 }
+
+// Frees a text block of the API (vyrIaFreeText) when it goes out of scope, also when a raised
+// error leaves the function early.
+class TextScope {
+public:
+    TextScope(VyrGlobal* world, char* text) : world_(world), text_(text) {}
+    ~TextScope() { vyrIaFreeText(world_, text_); }
+    TextScope(const TextScope&) = delete;
+    TextScope& operator=(const TextScope&) = delete;
+
+private:
+    VyrGlobal* world_;
+    char* text_;
+};
 
 // Sets bits of the API flag word for its lifetime; restores the previous word on every exit.
 class FlagScope {

@@ -26,6 +26,7 @@ int32_t tlv_syntax_line(VyrGlobal* world, const unsigned char* tlv, uint32_t rem
     char* tag_text = vyrIaGetTlvTagText(world, tlv, int32_t(std::min<uint32_t>(remaining, INT32_MAX)));
     if (!tag_text)
         return 1;
+    TextScope tag_scope(world, tag_text);
     bool dropped = false;
     if (tlv[0] == 0 && !*indefinite) {
         api_raise_error(world, 73, nullptr, nullptr);
@@ -71,7 +72,6 @@ int32_t tlv_syntax_line(VyrGlobal* world, const unsigned char* tlv, uint32_t rem
                 bad = true;
         }
     }
-    vyrIaFreeText(world, tag_text);
     return bad ? 1 : 0;
 }
 

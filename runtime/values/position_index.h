@@ -75,6 +75,24 @@ uint32_t vyrPositionInnermostAt(VyrGlobal* world, VyrPositionRecord* record, uin
 // vyrFreeMemory). 0; 6 for a missing argument; 8 when out of memory (*text null).
 int32_t vyrPositionPathText(VyrGlobal* world, VyrPositionRecord* record, char** text);
 
+// One leaf of a decoded value as vyrPositionLeaves hands it over: its record, and the type and
+// value it stands for (either null when it cannot be told).
+struct VyrPositionLeaf {
+    VyrPositionRecord* record;
+    const ct_type_entry* type;
+    void* value;
+};
+using VyrPositionLeafFn = void (*)(VyrGlobal* world, const VyrPositionLeaf* leaf, void* user);
+
+// Calls `visit` for each record at or below `record` that has no child (in tree order), with
+// the type and value it stands for: `record` stands for `type` and `value` (the decoded PDU
+// for the root), and a child for the component, alternative or element of its parent's value
+// that its number names, read with the type that the parent's type gives that component, so
+// that a leaf's type and value always belong together. 0, or 6 for a missing world, record or
+// `visit`.
+int32_t vyrPositionLeaves(VyrGlobal* world, VyrPositionRecord* record, const void* type, void* value,
+                          VyrPositionLeafFn visit, void* user);
+
 // The start and end (byte, bit) of `record`'s encoding; each output is optional. 0, or 6 for
 // a missing world or record.
 int32_t vyrPositionExtent(VyrGlobal* world, VyrPositionRecord* record, uint32_t* start_byte, uint32_t* start_bit,

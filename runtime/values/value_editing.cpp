@@ -260,6 +260,73 @@ int32_t put_linked(VyrGlobal* world, const ct_type_entry* type, void* value, uin
     return 0;
 }
 
+// ---- Appending in constant time --------------------------------------------------------------
+
+// Appends a node after the hint's last one (the hint keeps the new last node).
+int32_t append_linked(VyrGlobal* world, const ct_type_entry* type, void* value, void** value_ptr,
+                      list_append_hint* hint) {
+    const ct_type_entry* element = edit_element_type(world, type);
+    if (!element)
+        return edit_fail(world, 12);
+    size_t head_size = list_has_header(type->kind) ? sizeof(VyrListHeader) : sizeof(void*);
+    unsigned char* form = edit_value_form(world, type, value_ptr, head_size);
+    if (!form)
+        return edit_fail(world, 1);
+    linked_list list{world, type, form};
+    unsigned char* node = chain_new_node(list);
+    if (!node)
+        return edit_fail(world, 1);
+    int32_t rc = store_value_in_slot(world, element, node + type->optional_count, value);
+    if (rc != 0) {
+        vyrFreeMemory(world, node);
+        return edit_fail(world, rc);
+    }
+    chain_link(list, hint->last, node, node, 1);
+    hint->last = node;
+    return 0;
+}
+
+// Appends to a pointer array whose block has room for hint->room elements, doubling it when
+// it is full.
+int32_t append_pointer_array(VyrGlobal* world, const ct_type_entry* type, void* value, void** value_ptr,
+                             list_append_hint* hint) {
+    const ct_type_entry* element = edit_element_type(world, type);
+    if (!element || type->count == 0)
+        return edit_fail(world, 12);
+    if (type->optional_count + sizeof(void*) > type->c_size)
+        return edit_fail(world, 20);
+    unsigned char* form = edit_value_form(world, type, value_ptr, type->c_size);
+    if (!form)
+        return edit_fail(world, 1);
+    const size_t element_size = type->count;
+    uint32_t count = read_length_field(type, form);
+    auto* array = static_cast<unsigned char*>(load_pointer(form + type->optional_count));
+    if (count != hint->count || (array == nullptr) != (hint->room == 0) || (array && is_shared_block(world, array)))
+        return put_pointer_array(world, type, value, count, value_ptr);   // not the hint's own list
+    if (count == hint->room) {
+        uint32_t room = hint->room ? (hint->room > 0x7FFFFFFFu ? 0xFFFFFFFFu : hint->room * 2) : 4;
+        if (room == count)
+            return edit_fail(world, 1);
+        size_t size = size_t(room) * element_size;
+        auto* grown = static_cast<unsigned char*>(vyrGetMemory(world, size));
+        if (!grown)
+            return edit_fail(world, 1);
+        std::memset(grown, 0, size);
+        if (array && count)
+            std::memcpy(grown, array, size_t(count) * element_size);
+        vyrFreeMemory(world, array);
+        store_pointer(form + type->optional_count, grown);
+        array = grown;
+        hint->room = room;
+    }
+    if (!write_length_field(type, form, count + 1))
+        return edit_fail(world, 5);
+    int32_t rc = store_value_in_slot(world, element, array + size_t(count) * element_size, value);
+    if (rc != 0)
+        write_length_field(type, form, count);
+    return edit_fail(world, rc);
+}
+
 // ---- Removing (the form exists: vyrIaRemoveComponent checks it) --------------------------------
 
 // Frees component `index` in place and clears its presence bit (a removed component: nothing).
@@ -408,6 +475,32 @@ int32_t vyrIaPutComponent(VyrGlobal* world, const void* handle, void* value, uin
             return rc;
         const form_editors* editors = editors_of(type->kind);
         return editors ? editors->put(world, type, value, index, value_ptr) : edit_fail(world, 12);
+    };
+    return run_edit(world, body);
+}
+
+int32_t vyrIaAppendElement(VyrGlobal* world, const void* handle, void* value, void** value_ptr,
+                           list_append_hint* hint) {
+    const ct_type_entry* type = entry(handle);
+    auto body = [&]() -> int32_t {
+        if (int32_t rc = edit_check_arguments(world, type, value_ptr))
+            return rc;
+        if (!hint || !value)
+            return edit_fail(world, 15);
+        if (!list_index_allowed(edit_size_upper_bound(world, type), hint->count))
+            return edit_fail(world, 14, hint->count);
+        int32_t rc;
+        if (kind_is_linked_list(type->kind))
+            rc = append_linked(world, type, value, value_ptr, hint);
+        else if (is_pointer_array(type->kind))
+            rc = append_pointer_array(world, type, value, value_ptr, hint);
+        else if (is_inline_array(type->kind))
+            rc = put_inline_array(world, type, value, hint->count, value_ptr);
+        else
+            rc = edit_fail(world, 12);
+        if (rc == 0)
+            ++hint->count;
+        return rc;
     };
     return run_edit(world, body);
 }

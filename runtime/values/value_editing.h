@@ -35,6 +35,20 @@ enum : uint32_t {
 // null value_ptr or a null value for an existing linked list, 5 a value too long for its inline
 // storage, 1 no memory.
 int32_t vyrIaPutComponent(VyrGlobal* world, const void* type, void* value, uint32_t index, void** value_ptr);
+// Where the next element of a list that one caller builds element after element goes: the
+// list's element count, its last node (linked forms) and the room of its element array
+// (pointer arrays). Zeroed before the first element; the list must not be edited otherwise
+// until it is complete.
+struct list_append_hint {
+    uint32_t count;
+    uint32_t room;
+    unsigned char* last;
+};
+// Appends `value` as element hint->count of the list in *value_ptr (created when null), as
+// vyrIaPutComponent does at that index, in constant time for every list form: linked nodes are
+// linked after the hint's last node, and a pointer array grows by doubling its room. The codes
+// of vyrIaPutComponent; 12 for a type that is no list.
+int32_t vyrIaAppendElement(VyrGlobal* world, const void* type, void* value, void** value_ptr, list_append_hint* hint);
 // Removes component or element `index` (a structure's mandatory component stays, reset).
 int32_t vyrIaRemoveComponent(VyrGlobal* world, const void* type, uint32_t index, void** value_ptr);
 // Stores a decoded value of PDU `pdu_number` into an open-type value (kinds 51, 64, 65), encoding

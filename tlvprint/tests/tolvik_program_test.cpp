@@ -8,6 +8,9 @@
 //   integer.ber   02 01 05                      INTEGER 5, three octets
 //   padded.ber    02 01 05 FF FF FF 02 01 06    two INTEGER records with three FF pad octets
 //   empty.ber     no octets
+//   one-octet.ber 30: a tag and nothing more
+//   short-length.ber   30 06 02 01 05: a length of 6 with 3 octets after it
+//   open-indefinite.ber 30 80 02 01 05: an indefinite length without end-of-contents
 //   bad-hex.txt   "30 06 02 01" / "05 01 zz 01 FF": six octets converted before "zz"
 #include <gtest/gtest.h>
 
@@ -128,6 +131,23 @@ const std::vector<ProgramCase>& program_cases() {
          "\nValue misencoded, length, 6 (0x6), longer than remaining data length, 4 (0x4); continuing as if "
          "length were 4:\n30 ?06 02010501" + END,
          49},
+        // Faults of the encoding: the listing goes on as far as it can and the status is the
+        // fault's code, never 0. A file that ends inside its first TLV (one octet, 30) is listed
+        // without leaking the tag's text (the sanitizer build sees it).
+        {"a file that ends inside its first TLV", {"one-octet.ber"}, "",
+         "\n30\nValue misencoded, premature end of encoding encountered.\n" + END, 17},
+        {"syntax form of a file that ends inside its first TLV", {"-syn", "one-octet.ber"}, "",
+         "\nValue misencoded, premature end of encoding encountered.\n" + END, 17},
+        {"decomposed form of a file that ends inside its first TLV", {"-dec", "one-octet.ber"}, "",
+         "\nType         Length  Contents\nValue misencoded, premature end of encoding encountered.\n" + END, 17},
+        {"a length longer than the data is listed as far as the data goes", {"short-length.ber"}, "",
+         "\nValue misencoded, length, 6 (0x6), longer than remaining data length, 3 (0x3); continuing as if "
+         "length were 3:\n30 ?06 020105" + END,
+         35},
+        {"an indefinite length without end-of-contents", {"-dec", "open-indefinite.ber"}, "",
+         "\nType         Length  Contents\nSEQUENCE     indef   \n  Type         Length  Contents\n"
+         "Value misencoded, premature end of encoding encountered.\n" + END,
+         17},
         {"text input", {"-text", "sequence.txt"}, "", SEQUENCE_HEX + END, 0},
         {"text input with offset and count", {"-text", "sequence.txt", "+4,6"}, "", "\n02 01 05" + END, 0},
         // Fix mode refuses text input.

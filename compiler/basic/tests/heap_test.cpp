@@ -1,6 +1,7 @@
 // Tests of the pooled heap: size classes and page geometry, zero fill, page order and
 // release, reallocation, heap switching, the notice lines and exhaustion.
 #include "compiler/basic/heap.h"
+#include "compiler/basic/heap_peak.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -139,6 +140,30 @@ TEST_F(Heap, RequestSizeChoosesSizeClassOrLargeBlock) {
         EXPECT_EQ(heap_system_bytes() - baseline_,
                   r.size_class == 0 ? size_t(r.size) + 32 : page_size(r.size_class));
     }
+}
+
+// The peak keeps the most held at once through frees and growth; a reset starts it again
+// from what is held now.
+TEST_F(Heap, ThePeakOfSystemBytesOutlivesTheBlocksThatMadeIt) {
+    heap_reset_system_peak();
+    EXPECT_EQ(heap_system_peak_bytes(), baseline_);
+    void* small = getmem(8);
+    void* large = getmem(1000);
+    size_t held = heap_system_bytes();
+    EXPECT_EQ(held - baseline_, page_size(1) + 1000 + 32);
+    freemem(large);
+    EXPECT_EQ(heap_system_peak_bytes(), held);
+    void* grown = reallocmem(getmem(100), 500);
+    EXPECT_EQ(heap_system_peak_bytes(), held); // 500 + 32 beside the small page is less than before
+    void* larger = reallocmem(grown, 20000);
+    EXPECT_EQ(heap_system_peak_bytes(), heap_system_bytes());
+    EXPECT_GT(heap_system_peak_bytes(), held);
+    size_t top = heap_system_peak_bytes();
+    freemem(larger);
+    heap_reset_system_peak();
+    EXPECT_EQ(heap_system_peak_bytes(), heap_system_bytes());
+    EXPECT_LT(heap_system_peak_bytes(), top);
+    freemem(small);
 }
 
 TEST_F(Heap, PagesHoldTheirClassCapacityInAddressOrderAndFullPagesGoToTheFront) {

@@ -186,7 +186,7 @@ TEST(RelaxedList, HoldsTheNumbersInLittleEndianWordOrder) {
                               "0412", "0413", "0466", "0482", "0499", "0500", "0541", "0548", "0586", "0588",
                               "0590", "0591", "0593", "0601", "0673", "0674", "0727", "0730", "0811", "0832",
                               "1014", "1215", "1290", "1292", "1293", "1294", "1309", "1321", "1323"};
-    const char* infos[] = {"0220", "0284", "0285", "0286", "0287", "0288", "0504", "0556", "1164"};
+    const char* infos[] = {"0220", "0284", "0285", "0286", "0287", "0288", "0504", "0556", "1164", "0336"};
     auto reversed = [](std::string s) {
         std::reverse(s.begin(), s.end());
         return s;
@@ -194,7 +194,7 @@ TEST(RelaxedList, HoldsTheNumbersInLittleEndianWordOrder) {
     struct {
         bool explicit_info;
         size_t size;
-    } cases[] = {{false, 78}, {true, 69}};
+    } cases[] = {{false, 79}, {true, 69}};
     for (const auto& c : cases) {
         options = option_state{};
         set_flag(flag::relaxedMode, true);

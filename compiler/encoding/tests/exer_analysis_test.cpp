@@ -18,8 +18,14 @@
 
 namespace {
 
+// The pass over an E-XER compilation (it does nothing when neither E-XER is selected nor
+// an instruction was read).
 class ExerAnalysis : public exer_model_test {
 protected:
+    void SetUp() override {
+        exer_model_test::SetUp();
+        set_flag(flag::exer, true);
+    }
     static exer_type_record* rec(gen_type* g) { return static_cast<exer_type_record*>(g->exer_record); }
 
     // A NAME instruction with a keyword, or with a new name.

@@ -11,6 +11,7 @@
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/type_node.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/codegen/representation_builder.h"
@@ -51,7 +52,8 @@ void analyse(module_list_cell* modules) {
     exer_analysis_phase();
     slot_vector* types = slot_vector_new(static_cast<int32_t>(built.size()));
     for (size_t i = 0; i < built.size(); ++i) types->slots[i] = built[i].second;
-    exer_global_summary(codegen_model_new(types, slot_list_new(0), 0));
+    // The control-table writer asks for the summary only when it writes the E-XER tables.
+    if (flag_on(flag::exer)) exer_global_summary(codegen_model_new(types, slot_list_new(0), 0));
     for (auto& [name, g] : built) {
         analysed a;
         a.assignment = name;
@@ -87,12 +89,13 @@ struct outcome {
     std::string messages;
 };
 
-outcome compile_and_analyse(const std::string& text) {
+// Compiles with E-XER selected, or with the rule option given.
+outcome compile_and_analyse(const std::string& text, const char* rule = "-exer") {
     results.clear();
     temp_directory directory("exer_compiled");
     temp_directory::write_file("input.asn", text);
     captured_run run = run_with_stderr_captured({"-messageFormat", "emacs", "-norelaxedMode", "-noconstraints", "-zemulatecompiler",
-                                                 "-exer", directory.path() + "/input.asn"},
+                                                 rule, directory.path() + "/input.asn"},
                                                 false, analyse, compile_stop_point::global_check);
     return {results, warning_and_error_ids(run.result.messages), run.result.messages};
 }
@@ -123,6 +126,45 @@ TEST(ExerCompiled, AModuleWithoutInstructionsGetsARecordForEveryTypeInModelOrder
     EXPECT_EQ(find(o, "Colour")->content_kind, EXER_CONTENT_NAMED_VALUES);
     EXPECT_EQ(find(o, "Record")->content_kind, EXER_CONTENT_SEQUENCE);
     EXPECT_EQ(find(o, "Choice")->content_kind, EXER_CONTENT_ALTERNATIVES);
+}
+
+// Without E-XER selected the analysis runs only for a specification that holds an XER
+// encoding instruction: its findings are still reported. Without an instruction nothing
+// would read its records and it could find nothing, so no type is registered.
+TEST(ExerCompiled, OtherRulesRunTheAnalysisOnlyForASpecificationWithInstructions) {
+    const std::string plain = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                              "Record ::= SEQUENCE { flag BOOLEAN, name UTF8String OPTIONAL }\n"
+                              "Choice ::= CHOICE { a INTEGER, b Record }\n"
+                              "END\n";
+    const std::string with_instruction = "M DEFINITIONS XER INSTRUCTIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                         "Wild ::= [ANY-ELEMENT] UTF8String (CONSTRAINED BY {})\n"
+                                         "Fixed ::= [ANY-ELEMENT] UTF8String (CONSTRAINED BY {}) (SIZE(8)) --<PADDED>--\n"
+                                         "ENCODING-CONTROL XER\n"
+                                         "    GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n"
+                                         "END\n";
+    struct row {
+        const std::string* text;
+        const char* rule;
+        bool records;
+        std::vector<std::string> ids;
+    } rows[] = {
+        {&plain, "-per", false, {}},
+        {&plain, "-xer", false, {}},
+        {&plain, "-exer", true, {}},
+        {&with_instruction, "-per", true, {"C1070E"}},
+        {&with_instruction, "-ber", true, {"C1070E"}},
+    };
+    for (const row& r : rows) {
+        outcome o = compile_and_analyse(*r.text, r.rule);
+        EXPECT_EQ(o.ids, r.ids) << r.rule << "\n" << o.messages;
+        ASSERT_EQ(o.types.size(), 2u) << r.rule << "\n" << o.messages;
+        for (const analysed& a : o.types) {
+            EXPECT_EQ(a.has_record, r.records) << r.rule << " " << a.assignment;
+            if (r.records) {
+                EXPECT_EQ(a.name, a.assignment) << r.rule;
+            }
+        }
+    }
 }
 
 TEST(ExerCompiled, NameAsUppercasedConvertsTheTypeName) {

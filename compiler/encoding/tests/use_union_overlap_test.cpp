@@ -231,7 +231,14 @@ TEST(UseUnionOverlap, TheTableListsTheClashingAlternativesAndASafeUnionHasNone) 
 namespace {
 
 // Hand-built types for the broken invariants of the check.
-class UseUnionInvariants : public exer_model_test {};
+// Over an E-XER compilation, whose types are registered.
+class UseUnionInvariants : public exer_model_test {
+protected:
+    void SetUp() override {
+        exer_model_test::SetUp();
+        set_flag(flag::exer, true);
+    }
+};
 
 TEST_F(UseUnionInvariants, TheTableOfATypeWithoutUseUnionIsAnInternalError) {
     gen_type* choice = make_type(GK_CHOICE, FORM_CHOICE, "C");

@@ -43,8 +43,7 @@ protected:
                        int32_t index = -1) {
         const char** s = slot();
         name_node* node = register_name_slot(text, s, kind, scope, true, true);
-        node->owner = owner;
-        node->index = index;
+        name_set_owner(node, owner, index);
         return s;
     }
     static void resolve() {

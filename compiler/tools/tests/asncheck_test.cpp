@@ -177,7 +177,7 @@ TEST_F(AsncheckTest, DecodePrintsTheValueOfABerFile) {
     std::ofstream(directory_ + "/cut.ber", std::ios::binary) << std::string("\x30\x06\x80\x01\x05\x81", 6);
     run_outcome out = run({"--decode", "rec.ber", "-ber", "pdus.asn"});
     EXPECT_EQ(out.status, 0) << out.output;
-    EXPECT_TRUE(contains(out, "Decoded rec.ber (8 octets) as PDU 1:\n"
+    EXPECT_TRUE(contains(out, "Decoded rec.ber (8 octets, ber) as PDU 1:\n"
                               "value Rec ::= \n"
                               "{\n"
                               "  a 5,\n"
@@ -201,7 +201,7 @@ TEST_F(AsncheckTest, DecodePrintsTheValueOfABerFile) {
     // the container is neither printed nor a fault when the value is freed.
     out = run({"--decode", TESTDATA_DIR "/samples/sample-message.ber", TESTDATA_DIR "/samples/sample.asn"});
     EXPECT_EQ(out.status, 0) << out.output;
-    EXPECT_TRUE(contains(out, "(46 octets) as PDU 1:\n"
+    EXPECT_TRUE(contains(out, "(46 octets, ber) as PDU 1:\n"
                               "value Message ::= \n")) << out.output;
     // header.sequence (component 2 of Header) is 81 01 2A at octets 4..6; the flags of the
     // reading (body alternative 2) 82 02 00 C0 at 42..45.
@@ -229,7 +229,13 @@ TEST_F(AsncheckTest, EncodeShowsTheBerAndDerEncodingsOfAValueFile) {
     std::ofstream(directory_ + "/none.val") << "{ a 5 }\n";
     run_outcome out = run({"--encode", "none.val", "-ber", "-der", "rec.asn"});
     EXPECT_EQ(out.status, 1) << out.output;
-    EXPECT_TRUE(contains(out, "none.val holds no value assignment of a PDU type")) << out.output;
+    EXPECT_TRUE(contains(out, "none.val holds no value assignment (\"name Type ::= value\") and no PDU was "
+                              "chosen with --pdu NAME"))
+        << out.output;
+    // With --pdu the bare value is a value of that PDU.
+    out = run({"--pdu", "Rec", "--encode", "none.val", "-ber", "-der", "rec.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "DER encoding (5 octets):\n  30 03 02 01 05\n")) << out.output;
     out = run({"--encode", "missing.val", "-ber", "-der", "rec.asn"});
     EXPECT_EQ(out.status, 1) << out.output;
     EXPECT_TRUE(contains(out, "cannot read missing.val")) << out.output;
@@ -293,11 +299,96 @@ TEST_F(AsncheckTest, TestPduRunsTheTestDriverForEachSelectedRule) {
     EXPECT_TRUE(contains(out, "Test of Rec ended with return code 0\n")) << out.output;
 }
 
+// The leaf listing reads each element of a list inside a list through its own type: Name is
+// SEQUENCE OF SEQUENCE OF OBJECT IDENTIFIER, 30 07 | 30 05 | 06 03 2A 03 04 (X.690 8.19: 2A is
+// 1.2, then 3 and 4), and Grid with INTEGER elements holds 7 at 1.1.1 (30 05 30 03 02 01 07).
+TEST_F(AsncheckTest, DecodeListsTheLeavesOfListsInsideLists) {
+    std::ofstream(directory_ + "/lists.asn") << "L DEFINITIONS ::= BEGIN\n"
+                                                "Name ::= SEQUENCE OF SEQUENCE OF OBJECT IDENTIFIER\n"
+                                                "Grid ::= SET OF SEQUENCE OF INTEGER\n"
+                                                "END\n";
+    std::ofstream(directory_ + "/name.ber", std::ios::binary) << std::string("\x30\x07\x30\x05\x06\x03\x2A\x03\x04", 9);
+    std::ofstream(directory_ + "/grid.ber", std::ios::binary) << std::string("\x31\x05\x30\x03\x02\x01\x07", 7);
+    run_outcome out = run({"--decode", "name.ber", "lists.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "  1.1.1 = { 1 2 3 4 }  [octets 4..8]\n")) << out.output;
+    out = run({"--decode", "grid.ber", "lists.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "  2.1.1 = 7  [octets 4..6]\n")) << out.output;
+}
+
+// --pdu chooses the PDU where several share the first tag (both SEQUENCEs start with 30), by its
+// name or Module.Name; without it the ambiguity is reported with the PDUs that share the tag.
+// --rules decodes under other rules: UPER { x 5 } of A is 01 05 (X.691 12.2.6: a length octet,
+// then the value's octet).
+TEST_F(AsncheckTest, PduAndRulesChooseWhatADecodeTakes) {
+    std::ofstream(directory_ + "/two.asn") << "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                              "A ::= SEQUENCE { x INTEGER }\n"
+                                              "B ::= SEQUENCE { y INTEGER }\n"
+                                              "END\n";
+    std::ofstream(directory_ + "/ab.ber", std::ios::binary) << std::string("\x30\x03\x80\x01\x05", 5);
+    std::ofstream(directory_ + "/a.uper", std::ios::binary) << std::string("\x01\x05", 2);
+    run_outcome out = run({"--decode", "ab.ber", "two.asn"});
+    EXPECT_EQ(out.status, 1) << out.output;
+    EXPECT_TRUE(contains(out, "the first tag [UNIVERSAL 16] of ab.ber is shared by the PDUs M.A, M.B; choose one "
+                              "with --pdu NAME"))
+        << out.output;
+    for (const char* name : {"B", "M.B"}) {
+        out = run({"--pdu", name, "--decode", "ab.ber", "two.asn"});
+        EXPECT_EQ(out.status, 0) << out.output;
+        EXPECT_TRUE(contains(out, "value B ::= \n{\n  y 5\n}\n")) << name << out.output;
+    }
+    out = run({"--pdu", "C", "--decode", "ab.ber", "two.asn"});
+    EXPECT_EQ(out.status, 1) << out.output;
+    out = run({"--pdu", "A", "--rules", "uper", "--decode", "a.uper", "two.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "value A ::= \n{\n  x 5\n}\n")) << out.output;
+    out = run({"--rules", "xer", "--decode", "ab.ber", "two.asn"});
+    EXPECT_EQ(out.status, 2) << out.output;
+    EXPECT_TRUE(contains(out, "unknown rules \"xer\" for --rules (known: ber, der, cer, per, uper, oer, coer)")) << out.output;
+}
+
+// Input that cannot be worked on is named with what is wrong with it, and the run fails.
+TEST_F(AsncheckTest, UnusableInputsAreNamedAndFail) {
+    std::ofstream(directory_ + "/two.asn") << "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN A ::= SEQUENCE { x INTEGER } END\n";
+    std::ofstream(directory_ + "/nopdu.asn") << "M DEFINITIONS ::= BEGIN x INTEGER ::= 5 END\n";
+    std::ofstream(directory_ + "/empty.ber").close();
+    std::ofstream(directory_ + "/empty.asn").close();
+    std::ofstream(directory_ + "/a.ber", std::ios::binary) << std::string("\x30\x03\x80\x01\x05", 5);
+    std::filesystem::create_directory(directory_ + "/folder");
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* text;
+    } cases[] = {
+        {{"--decode", "empty.ber", "two.asn"}, 1, "asncheck: empty.ber is empty: it holds no encoding to decode"},
+        {{"--csv", "folder", "two.asn"}, 1, "asncheck: folder is a directory, not a file with encoding to decode"},
+        {{"--check", "missing.ber", "two.asn"}, 1, "asncheck: cannot read missing.ber: No such file or directory"},
+        {{"empty.asn"}, 105, "\"empty.asn\" (): C0336I: No modules found in the input file."},
+        {{"--decode", "a.ber", "nopdu.asn"}, 1, "asncheck: the compilation built no control table"},
+    };
+    for (const Case& c : cases) {
+        run_outcome out = run(c.arguments);
+        EXPECT_EQ(out.status, c.status) << c.arguments[0] << out.output;
+        EXPECT_TRUE(contains(out, c.text)) << c.arguments[0] << out.output;
+        EXPECT_FALSE(contains(out, "D0006S")) << out.output;
+    }
+}
+
+// Without words asncheck lists its own options under the compiler's usage.
+TEST_F(AsncheckTest, TheUsageListsAsnchecksOwnOptions) {
+    run_outcome out = run({});
+    EXPECT_EQ(out.status, 2);
+    for (const char* option : {"--decode FILE", "--check FILE", "--csv FILE", "--encode FILE", "--test-pdu FILE",
+                               "--pdu NAME", "--rules NAME", "ber, der, cer, per, uper, oer, coer"})
+        EXPECT_TRUE(contains(out, option)) << option << out.output;
+}
+
 // asncheck's own option alone is no compiler command line: the usage is printed.
 TEST_F(AsncheckTest, TheTableSummaryOptionAloneGetsTheUsage) {
     run_outcome out = run({"--table-summary"});
     EXPECT_EQ(out.status, 2);
-    EXPECT_TRUE(contains(out, "usage: asncheck [--table-summary]")) << out.output;
+    EXPECT_TRUE(contains(out, "usage: asncheck [asncheck option ...]")) << out.output;
 }
 
 // Every module of a file is read and the imports check runs before the first missing

@@ -72,9 +72,9 @@ int32_t keep_unknown_alternative(decode_context* self, uint32_t m, const ber_ele
 }
 
 // Raises row 115 with the tag met.
-void raise_unknown_tag(VyrGlobal* world, uint16_t tag) {
+void raise_unknown_tag_or_go_on(VyrGlobal* world, uint16_t tag) {
     uint16_t tags[2] = {tag, 0};
-    raise_error(world, MSG_TAG_NOT_RECOGNIZED, tags);
+    raise_or_go_on(world, MSG_TAG_NOT_RECOGNIZED, tags);
 }
 
 } // namespace
@@ -120,17 +120,17 @@ int32_t ber_dec_choice(decode_context* context, uint16_t tag, int32_t length, in
     bool unknown = m == 0;
     if (m == 0) {
         if (!extensible)
-            raise_unknown_tag(world, h.tag);
+            raise_unknown_tag_or_go_on(world, h.tag);
         else if (relay)
             m = type->count;
         else if ((world->decodingFlags & STRICT_ENCODING_DECODING_RULES) && type->count > 0 &&
                  below_last_extension(world, type, h.tag))
-            raise_unknown_tag(world, h.tag);
+            raise_unknown_tag_or_go_on(world, h.tag);
     } else {
         const ct_field_entry* field = table_component(world, type, m);
         ber_dec_name_component(world, m, ber_dec_field_name(world, field));
         if ((field->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == FF_DEFAULT) {
-            raise_error(world, MSG_REMOVED_FIELD, nullptr);
+            raise_or_go_on(world, MSG_REMOVED_FIELD, nullptr);
             m = 0;
         }
     }

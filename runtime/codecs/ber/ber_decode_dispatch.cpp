@@ -20,7 +20,7 @@ namespace {
 // The largest encoded OBJECT IDENTIFIER or RELATIVE-OID contents of a bounded type.
 constexpr int32_t OID_CONTENTS_LIMIT = 225;
 
-void raise_code(VyrGlobal* world, int32_t message, int64_t number) {
+[[noreturn]] void raise_code(VyrGlobal* world, int32_t message, int64_t number) {
     raise_error(world, message, &number);
 }
 

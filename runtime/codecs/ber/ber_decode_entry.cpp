@@ -1,20 +1,20 @@
 // The entry of the BER, CER and DER decoder: ber_decode, which vyrDecode reaches through the
-// world's BER decoder slot, with the per-call trap and the clean-up that decides what to free
-// after a failure; ber_dec_pdu, which identifies the PDU and allocates its top value; the
-// nested entry ber_decode_open_type; and the registration of the BER codec module.
+// world's BER decoder slot and which runs as one codec call frame (codec_call.h); ber_dec_pdu,
+// which identifies the PDU and allocates its top value; the nested entry ber_decode_open_type;
+// and the registration of the BER codec module.
 //
 // A call passes through: arguments and PDU number checked; input open; output storage begun
 // (not nested); value decoded; pending open types decoded (AUTOMATIC_ENCDEC); value complete;
-// constraints checked; input ended; storage ended. The marks of that progress (`CallState`)
-// tell the error path what to free: a complete value is freed by walking it, an incomplete
-// one by freeing every block of the call.
+// constraints checked; input ended; storage ended. The frame's marks of that progress tell
+// the error path what to free: a complete value is freed by walking it, an incomplete one by
+// freeing every block of the call.
 #include <cstring>
 
 #include "runtime/codecs/ber/ber_decoder.h"
 #include "runtime/codecs/ber/ber_encoder.h"
 #include "runtime/codecs/ber/real_ber.h"
+#include "runtime/codecs/common/codec_call.h"
 #include "runtime/core/diagnostics.h"
-#include "runtime/core/fault_trap.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
 #include "runtime/core/relations.h"
@@ -31,38 +31,22 @@ constexpr uint32_t CONTINUE_AFTER_ERRORS = 0x4000;
 
 VyrBerDecoderFields& fields(VyrGlobal* world) { return world->codecs.berDecoder; }
 
-void raise_number(VyrGlobal* world, int32_t message, int64_t number) {
+[[noreturn]] void raise_number(VyrGlobal* world, int32_t message, int64_t number) {
     raise_error(world, message, &number);
 }
 
-// The state of one ber_decode call (the frame of the call, on the entry's stack).
-struct CallState {
-    int32_t* pdunum;
-    VyrBuf* input;
-    void** output;
-    uint32_t flags;
-    bool nested;
-    // local copies of the caller's input words (the caller's VyrBuf is used itself with
-    // `legacyBuffer`)
-    int32_t length;
-    unsigned char* data;
-    int32_t* lengthWord;
-    unsigned char** dataWord;
-    // progress marks
-    bool inputOpen;
-    bool storageBegun;
-    bool finished;
-    bool checking;
-    // what the call changed and puts back
+// BER's own words of one ber_decode call (the family record of its codec_call): what the call
+// changes in the decoder's fields and puts back, and the call's recorded-header array.
+struct ber_call_words {
     uint32_t savedCompress;
     VyrPositionRecord* savedRoot;
-    error_context_node* outerChain;
     unsigned char* outerHeader;
     uint32_t outerHeaderCount;
     int32_t outerRemaining;
-    error_context_node pduFrame;
     unsigned char header[BER_HEADER_RECORD_SIZE];
 };
+
+ber_call_words& call_words(codec_call& call) { return *static_cast<ber_call_words*>(call.family); }
 
 VyrPositionRecord* position_root(VyrGlobal* world) {
     VyrInnerGlobal* inner = world->inner;
@@ -76,7 +60,7 @@ void set_position_root(VyrGlobal* world, VyrPositionRecord* root) {
 
 // Ends the input and reports the octets consumed (the remaining length goes back into the
 // input's length word).
-void end_input(VyrGlobal* world, CallState& call) {
+void end_input(VyrGlobal* world, codec_call& call) {
     if (!call.inputOpen)
         return;
     call.inputOpen = false;
@@ -88,8 +72,8 @@ void end_input(VyrGlobal* world, CallState& call) {
     world->decodedByteCount = remaining == -1 ? -1 : int32_t(consumed);
 }
 
-// The arguments of an outermost call: 0 to go on, or the row to raise.
-void check_arguments(VyrGlobal* world, CallState& call) {
+// The arguments of an outermost call; raises the row of the first that is wrong.
+void check_arguments(VyrGlobal* world, const codec_call& call) {
     if (!call.output)
         raise_error(world, MSG_NULL_ARGUMENT, nullptr);
     if ((call.flags & BUFFER_PROVIDED) && world->decodingLength < 0)
@@ -102,9 +86,16 @@ void check_arguments(VyrGlobal* world, CallState& call) {
         raise_number(world, MSG_NEGATIVE_LENGTH, *call.lengthWord);
 }
 
-// The decode itself, up to the value's storage being closed. Returns the last return code
-// (non-zero when messages that did not end the call were raised).
-int32_t decode_call(VyrGlobal* world, CallState& call) {
+void end_trace(VyrGlobal* world) {
+    if (world->internalFlags & IF_TRACING) {
+        ber_trace_release(world);
+        world->internalFlags &= ~IF_TRACING;
+    }
+}
+
+// The decode (the body of the call frame). Returns the last return code (non-zero when
+// messages that did not end the call were raised).
+int32_t decode_body(VyrGlobal* world, codec_call& call) {
     VyrInnerGlobal* inner = world->inner;
     const control_table* table = world->controlTable;
     uint32_t flags = call.flags;
@@ -128,15 +119,15 @@ int32_t decode_call(VyrGlobal* world, CallState& call) {
     bool has_tag_list = table->pdu_tag_list_start > 0;
     bool by_index = call.nested && (world->extendedFlags & XF_TYPE_INDEX) != 0;
     if (table->pdu_count == 1 && !by_index)
-        *call.pdunum = 1;
-    int32_t n = *call.pdunum;
+        *call.pdu = 1;
+    int32_t n = *call.pdu;
     if (!(ber_dec_entry_type(world, n, by_index) || (n == 0 && has_tag_list && !by_index)))
         raise_number(world, MSG_PDU_NOT_IN_RANGE, n);
 
     // 8: the PDU-level context frame and the table's format.
-    call.pduFrame = error_context_node{};
-    call.pduFrame.kind = CTX_BOTTOM;
-    world->contextChain = &call.pduFrame;
+    call.frame = error_context_node{};
+    call.frame.kind = CTX_BOTTOM;
+    world->contextChain = &call.frame;
     if (table->format_version != CT_FORMAT_VERSION)
         raise_number(world, MSG_TABLE_VERSION, CT_FORMAT_VERSION);
 
@@ -152,19 +143,8 @@ int32_t decode_call(VyrGlobal* world, CallState& call) {
     call.inputOpen = true;
 
     // 11: the storage of the decoded value.
-    if (!call.nested) {
-        const VyrMemoryManager* mm = world->memoryManager;
-        bool provided = (flags & BUFFER_PROVIDED) != 0;
-        unsigned char* buffer = provided ? static_cast<unsigned char*>(*call.output) : nullptr;
-        uint32_t size = uint32_t(provided ? world->decodingLength : *call.lengthWord);
-        uint32_t limit = (flags & RESTRAIN) ? uint32_t(world->decodingLength) : 0;
-        mm->mm_begin_decode_output(world, buffer, size, limit);
-        if (!provided)
-            *call.output = nullptr;
-        world->decodingLength = 0;
-        mm->mm_init_blocks(world);
-        call.storageBegun = true;
-    }
+    if (!call.nested)
+        codec_storage_begin(world, call);
 
     // 12-13: block size, temporary blocks, trace.
     if (world->vyrblock != 0 && world->vyrblock < VYRBLOCK_MINIMUM)
@@ -181,9 +161,9 @@ int32_t decode_call(VyrGlobal* world, CallState& call) {
         flags &= ~AUTOMATIC_ENCDEC;
     call.flags = flags;
     world->operationFlags = flags & ~STRICT_CONSTRAINT_CHECKING;
-    *call.pdunum = ber_dec_pdu(world, *call.pdunum, call.output, by_index);
+    *call.pdu = ber_dec_pdu(world, *call.pdu, call.output, by_index);
 
-    // 16: open types that component relations resolved.
+    // 16: open types that component relations resolved (their positions are not recorded).
     bool automatic = (flags & AUTOMATIC_ENCDEC) != 0;
     if (automatic && !call.nested) {
         end_input(world, call);
@@ -195,138 +175,68 @@ int32_t decode_call(VyrGlobal* world, CallState& call) {
     }
 
     // 17: the value is complete; its constraints.
-    call.finished = true;
     int32_t rc = world->lastReturnCode;
-    if (!call.nested) {
-        const VyrMemoryManager* mm = world->memoryManager;
-        if (rc != 0) {
-            free_deferred_values(world);
-            mm->mm_free_value_lists(world, 0, 0, 0);
-            if (!(flags & BUFFER_PROVIDED))
-                *call.output = nullptr;
-        } else if (!(flags & CONSTRAIN) && inner->checker.check && (table->flags & CT_CONSTRAINTS)) {
-            world->internalFlags |= IF_CHECKER_RUNNING;
-            call.checking = true;
-            // The checker raises a violation (the error path then frees the complete value);
-            // one that answers with a code instead ends the call with that code the same way.
-            int32_t checked = inner->checker.check(world, *call.pdunum, *call.output, table);
-            if (checked != 0)
-                throw VyrError{checked};
-            call.checking = false;
-            free_relation_state(world);
-        }
-    }
+    codec_value_complete(world, call, rc, *call.pdu, *call.output);
     // 18: the input.
     if (!automatic || call.nested)
         end_input(world, call);
+
+    // 19: what every call does at its end (success, or messages that did not end it).
+    end_trace(world);
+    ber_dec_temp_end(world);
+    codec_storage_end(world, call, rc);
     return rc;
 }
 
-// 19: what every call does at its end (success, or messages that did not end it).
-void finish_call(VyrGlobal* world, CallState& call, int32_t rc) {
-    if (world->internalFlags & IF_TRACING) {
-        ber_trace_release(world);
-        world->internalFlags &= ~IF_TRACING;
-    }
-    ber_dec_temp_end(world);
-    if (!call.nested) {
-        const VyrMemoryManager* mm = world->memoryManager;
-        free_deferred_values(world);
-        world->decodingLength = int32_t(mm->mm_end_decode_output(world, nullptr));
-        if (rc != 0 && !(call.flags & BUFFER_PROVIDED))
-            *call.output = nullptr;
-        mm->mm_free_all_blocks(world);
-        // The encodings of resolved open types that the value no longer holds go with the call.
-        if (call.flags & AUTOMATIC_ENCDEC)
-            free_temp_values(world, true);
-    }
-}
-
-// The error path: frees what the call built, by the marks of its progress. Returns the code.
-int32_t clean_up_after(VyrGlobal* world, CallState& call, int32_t code) {
+// BER's part of the clean-up of a failed call, before the frame's: the trace, an open type's
+// input, the words the call changed, the input and the temporary blocks. A trapped memory
+// fault (code 9) frees the value's blocks without walking the value, whatever was complete.
+void decode_failed(VyrGlobal* world, codec_call& call, int32_t code) {
     VyrInnerGlobal* inner = world->inner;
-    try {
-        world->contextChain = &call.pduFrame;
-        if (world->internalFlags & IF_TRACING) {
-            ber_trace_release(world);
-            world->internalFlags &= ~IF_TRACING;
-        }
-        VyrBerDecoderFields& f = fields(world);
-        if (f.openTypeInput) {
-            f.openTypeInput = nullptr;
-            f.openTypeCompanion = nullptr;
-            world->decodingFlags &= ~COMPRESS;
-            inner->containedValueBits &= ~CV_OPEN_TYPE_INPUT;
-            unsigned char* ignored = nullptr;
-            decoder_input_end(world, &ignored, int32_t(f.inPos));
-        }
-        world->decodingFlags = (world->decodingFlags & ~COMPRESS) | call.savedCompress;
-        set_position_root(world, call.savedRoot);
+    ber_call_words& words = call_words(call);
+    end_trace(world);
+    VyrBerDecoderFields& f = fields(world);
+    if (f.openTypeInput) {
+        f.openTypeInput = nullptr;
+        f.openTypeCompanion = nullptr;
+        world->decodingFlags &= ~COMPRESS;
+        inner->containedValueBits &= ~CV_OPEN_TYPE_INPUT;
+        unsigned char* ignored = nullptr;
+        decoder_input_end(world, &ignored, int32_t(f.inPos));
+    }
+    world->decodingFlags = (world->decodingFlags & ~COMPRESS) | words.savedCompress;
+    set_position_root(world, words.savedRoot);
 
-        bool checker_running = (world->internalFlags & IF_CHECKER_RUNNING) != 0;
-        // Failures before any input was opened have nothing to free.
-        bool early = code == 3 || code == 6 || code == 7 || code == 19;
-        if (early && !checker_running && !call.inputOpen && !call.storageBegun)
-            return code;
+    bool checker_running = (world->internalFlags & IF_CHECKER_RUNNING) != 0;
+    // Failures before any input was opened have nothing to free.
+    bool early = code == 3 || code == 6 || code == 7 || code == 19;
+    if (early && !checker_running && !call.inputOpen && !call.storageBegun)
+        return;
+    if (code == 9 && !checker_running) {
         const VyrMemoryManager* mm = world->memoryManager;
-        if (code == 9 && !checker_running) {
-            if (!call.nested) {
-                free_relation_state(world);
-                free_deferred_values(world);
-                mm->mm_free_value_lists(world, 0, 0, 0);
-                mm->mm_end_decode_output(world, nullptr);
-                free_temp_values(world, false);
-                world->decodingLength = 0;
-            }
-            end_input(world, call);
-            ber_dec_temp_end(world);
-            if (!call.nested)
-                mm->mm_free_all_blocks(world);
-            if (!(call.flags & BUFFER_PROVIDED) && !call.nested)
-                *call.output = nullptr;
-            return code;
+        if (!call.nested) {
+            free_relation_state(world);
+            free_deferred_values(world);
+            mm->mm_free_value_lists(world, 0, 0, 0);
+            mm->mm_end_decode_output(world, nullptr);
+            free_temp_values(world, false);
+            world->decodingLength = 0;
         }
         end_input(world, call);
         ber_dec_temp_end(world);
-        if (!call.nested && call.storageBegun) {
-            bool complete = checker_running || call.finished;
-            free_relation_state(world);
-            free_deferred_values(world);
+        if (!call.nested)
             mm->mm_free_all_blocks(world);
-            if (!complete)
-                mm->mm_free_value_lists(world, 0, 0, 0);
-            world->decodingLength = int32_t(mm->mm_end_decode_output(world, nullptr));
-            free_temp_values(world, false);
-            if (!(call.flags & BUFFER_PROVIDED)) {
-                if (complete && *call.output)
-                    mm->mm_free_pdu(world, *call.pdunum, *call.output, world->controlTable);
-                *call.output = nullptr;
-            }
-        } else if (!call.nested) {
-            free_relation_state(world);
-            free_deferred_values(world);
-        }
-        return code;
-    } catch (const VyrError&) {
-        return code == 19 ? 19 : 18;
+        if (!(call.flags & BUFFER_PROVIDED) && !call.nested)
+            *call.output = nullptr;
+        // Nothing of the storage is left for the frame to free.
+        call.storageBegun = false;
+        return;
     }
+    end_input(world, call);
+    ber_dec_temp_end(world);
 }
 
-// The body of a trapped call (run_trapped): the decode and its end, or the error path.
-int32_t trapped_call(VyrGlobal* world, void* argument) {
-    CallState& call = *static_cast<CallState*>(argument);
-    int32_t rc;
-    try {
-        rc = decode_call(world, call);
-    } catch (const VyrError& e) {
-        rc = clean_up_after(world, call, e.code);
-        world->internalFlags &= ~IF_CHECKER_RUNNING;
-        return rc;
-    }
-    finish_call(world, call, rc);
-    world->internalFlags &= ~IF_CHECKER_RUNNING;
-    return rc;
-}
+const codec_call_steps ber_decode_steps{decode_body, decode_failed};
 
 // Identifies the PDU by its first tag through the table's (tag, PDU) list.
 int32_t pdu_by_tag(const VyrGlobal* world, uint16_t tag) {
@@ -382,55 +292,37 @@ int32_t ber_decode(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void** outp
         return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'D', nullptr);
     }
     VyrBerDecoderFields& f = fields(world);
-    CallState call{};
-    call.pdunum = pdunum;
-    call.input = input;
+    ber_call_words words{};
+    codec_call call;
+    codec_call_open(world, call, &ber_decode_steps, true, flags);
+    call.family = &words;
+    call.pdu = pdunum;
     call.output = output;
-    call.nested = world->inner->nestedCall != 0;
     if (!call.nested)
         f.headerRecord = nullptr;
 
-    // 1-2: the trap, the recorded-header array, the words put back at the end.
-    flags = (flags & ARM_TRAP) ? flags & ~TRAPPING : flags | TRAPPING;
-    call.flags = flags;
+    // 1-2: the recorded-header array and the words put back at the end.
     world->decodedByteCount = 0;
     world->internalFlags &= ~IF_BER_RECORD_HEADER;
-    call.outerHeader = f.headerOctets;
-    call.outerHeaderCount = f.headerCount;
-    call.outerRemaining = f.pduRemaining;
-    call.outerChain = world->contextChain;
+    words.outerHeader = f.headerOctets;
+    words.outerHeaderCount = f.headerCount;
+    words.outerRemaining = f.pduRemaining;
     f.openTypeInput = nullptr;
-    f.headerOctets = call.header;
+    f.headerOctets = words.header;
     f.headerCount = 0;
     nesting_reset(world);
-    call.savedCompress = world->decodingFlags & COMPRESS;
-    // A traced decode prints its lines at once (front to back); the bit is the world's again
-    // after the call.
-    const uint32_t saved_direction = world->internalFlags & IF_FRONT_TO_BACK;
-    call.savedRoot = position_root(world);
+    words.savedCompress = world->decodingFlags & COMPRESS;
+    words.savedRoot = position_root(world);
 
-    // 4: the input words.
-    if (input && f.legacyBuffer) {
-        call.lengthWord = &input->length;
-        call.dataWord = &input->value;
-    } else {
-        call.length = input ? input->length : 0;
-        call.data = input ? input->value : nullptr;
-        call.lengthWord = input ? &call.length : nullptr;
-        call.dataWord = input ? &call.data : nullptr;
-    }
+    // 4: the input words (the caller's record itself with `legacyBuffer`).
+    codec_call_input(call, input, f.legacyBuffer != 0);
 
-    int32_t rc = run_trapped(world, flags, trapped_call, &call);
-    if (world->internalFlags & IF_FAULT_HANDLED)
-        rc = clean_up_after(world, call, rc);
+    int32_t rc = codec_call_run(world, call);
 
-    f.headerOctets = call.outerHeader;
-    f.headerCount = call.outerHeaderCount;
+    f.headerOctets = words.outerHeader;
+    f.headerCount = words.outerHeaderCount;
     if (call.nested)
-        f.pduRemaining = call.outerRemaining;
-    world->contextChain = call.outerChain;
-    world->internalFlags &= ~(IF_CHECKER_RUNNING | IF_FAULT_HANDLED | IF_FRONT_TO_BACK);
-    world->internalFlags |= saved_direction;
+        f.pduRemaining = words.outerRemaining;
     return rc;
 }
 

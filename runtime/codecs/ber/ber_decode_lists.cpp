@@ -46,22 +46,46 @@ bool open_type_kind(uint32_t kind) {
 }
 
 // While positions are recorded, gives the record that the element's header went into (the
-// newest child of the current record) its element number.
-void number_element_position(VyrGlobal* world, uint64_t n) {
+// newest child of the current record) its element number; that record, or null.
+VyrPositionRecord* number_element_position(VyrGlobal* world, uint64_t n) {
     VyrInnerGlobal* inner = world->inner;
     if (inner == nullptr || inner->positionContext == nullptr || inner->positionContext->root == nullptr)
-        return;
+        return nullptr;
     VyrPositionContext* positions = inner->positionContext;
     VyrPositionRecord* parent =
         positions->lastRecordHolder != nullptr && *positions->lastRecordHolder != nullptr
             ? *positions->lastRecordHolder
             : positions->root;
-    VyrPositionRecord* last = parent->firstChild;
-    if (last == nullptr) return;
-    while (last->next != nullptr)
-        last = last->next;
+    VyrPositionRecord* last = position_last_child(positions, parent);
+    if (last == nullptr) return nullptr;
     last->number = uint32_t(n);
+    return last;
 }
+
+// Makes an element's record the current one while the element is decoded, so that the
+// records of its components or elements become its children (and not the list's); the list's
+// record is current again on every way out.
+class element_position_scope {
+public:
+    element_position_scope(VyrGlobal* world, VyrPositionRecord* record) {
+        VyrInnerGlobal* inner = world->inner;
+        if (record == nullptr || inner == nullptr || inner->positionContext == nullptr ||
+            inner->positionContext->lastRecordHolder == nullptr)
+            return;
+        holder_ = inner->positionContext->lastRecordHolder;
+        saved_ = *holder_;
+        *holder_ = record;
+    }
+    ~element_position_scope() {
+        if (holder_ != nullptr) *holder_ = saved_;
+    }
+    element_position_scope(const element_position_scope&) = delete;
+    element_position_scope& operator=(const element_position_scope&) = delete;
+
+private:
+    VyrPositionRecord** holder_ = nullptr;
+    VyrPositionRecord* saved_ = nullptr;
+};
 
 // The storage of the next element: a context for it inside the list's storage.
 decode_context element_context(list_state* s) {
@@ -132,12 +156,13 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
         uint8_t element_constructed = 0;
         int32_t header = 0;
         bool skip = false;
+        VyrPositionRecord* element_record = nullptr;
         if (!headerless) {
             world->internalFlags |= IF_BER_RECORD_HEADER;
             world->codecs.berDecoder.headerCount = 0;
             header = ber_dec_tag_length(world, &tag, &element_length, &element_eoc, &element_constructed, 0);
             world->internalFlags &= ~IF_BER_RECORD_HEADER;
-            number_element_position(world, n);
+            element_record = number_element_position(world, n);
             // An element longer than what is left of a definite list is refused at once.
             if (limit < INT64_C(2147483647) &&
                 consumed + header + (element_length >= 0 ? element_length : 2) > limit)
@@ -146,7 +171,7 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
                 skip = true; // an end-of-contents pair where an element should start (row 126)
             } else if (tag_count > 0 && tag != tags[0]) {
                 uint16_t pair[2] = {tag, tags[0]};
-                raise_error(world, MSG_TAG_MISMATCH, pair);
+                raise_or_go_on(world, MSG_TAG_MISMATCH, pair);
                 skip = true;
             }
         }
@@ -171,6 +196,7 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
                 e.flags &= ~DC_DEFINITE;
                 e.remaining = -1;
             }
+            element_position_scope scope(world, element_record);
             used += ber_dec_value(&e, tag, element_length, element_eoc, element_constructed);
             ++s->stored;
         }

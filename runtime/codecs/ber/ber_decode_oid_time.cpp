@@ -58,7 +58,7 @@ int32_t decode_arcs(decode_context* c, int32_t length, uint8_t constructed) {
     VyrGlobal* world = c->world;
     const ct_type_entry* type = c->type;
     if (constructed) raise_error(world, MSG_EXPECTED_PRIMITIVE_FORM, nullptr);
-    if (length < 1) raise_error(world, MSG_MISENCODED, nullptr);
+    if (length < 1) raise_or_go_on(world, MSG_MISENCODED, nullptr);
     bool bounded = (type->type_flags & TF_UPPER_BOUND) != 0;
     uint64_t capacity = bounded ? type->upper_bound : UINT64_MAX;
 
@@ -212,10 +212,10 @@ int32_t ber_dec_utc_gen_time(decode_context* context, int32_t length, int32_t eo
             }
         }
     }
-    if (result >= 2) raise_error(world, 8, nullptr);
-    if (result == 1 || uint64_t(position) < n) raise_error(world, MSG_MISENCODED, nullptr);
+    if (result >= 2) raise_or_go_on(world, 8, nullptr);
+    if (result == 1 || uint64_t(position) < n) raise_or_go_on(world, MSG_MISENCODED, nullptr);
     if (canonical_rules && !record.utc && !(world->codecs.berDecoder.compatFlags & 0x20))
-        raise_error(world, 8, nullptr);
+        raise_or_go_on(world, 8, nullptr);
     if (range_row != 0) raise_error(world, range_row, &range_value);
     return consumed;
 }

@@ -33,8 +33,10 @@ constexpr uint32_t XF_KEEP_CONTAINED = 0x20;
 bool strict(const VyrGlobal* world) { return (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0; }
 
 // Raises a row without argument, or with a number.
-void raise_row(VyrGlobal* world, int32_t row) { raise_error(world, row, nullptr); }
-void raise_number(VyrGlobal* world, int32_t row, int64_t n) { raise_error(world, row, &n); }
+[[noreturn]] void raise_row(VyrGlobal* world, int32_t row) { raise_error(world, row, nullptr); }
+[[noreturn]] void raise_number(VyrGlobal* world, int32_t row, int64_t n) { raise_error(world, row, &n); }
+// Raises a row without argument where a decode that goes on after errors goes on.
+void raise_row_or_go_on(VyrGlobal* world, int32_t row) { raise_or_go_on(world, row, nullptr); }
 
 // Where the parts of an open-type record lie, and whether each fits the type's storage (the
 // record layout of the run-time against the size the control table gives the value).
@@ -139,7 +141,7 @@ bool decode_automatically(decode_context* self, int32_t length, int32_t eoc, boo
     // The number comes from an information object of the table: it must name a PDU.
     ber_dec_checked_open_type_pdu(world, pdu);
     if (own_tags && (length == 0 || (length < 0 && ber_dec_peek_byte(world) == 0)))
-        raise_row(world, MSG_OPEN_TYPE_EMPTY);
+        raise_row_or_go_on(world, MSG_OPEN_TYPE_EMPTY);
 
     VyrBerDecoderFields& f = world->codecs.berDecoder;
     int32_t saved_remaining = f.pduRemaining;
@@ -153,7 +155,7 @@ bool decode_automatically(decode_context* self, int32_t length, int32_t eoc, boo
     ber_dec_consume(world, used);
     *consumed = used;
     if (own_tags && length >= 0 && used != length) {
-        raise_row(world, MSG_NOT_SINGLE_TYPE);
+        raise_row_or_go_on(world, MSG_NOT_SINGLE_TYPE);
         if (used < length)
             *consumed += ber_dec_skip_octets(world, length - used);
     }
@@ -174,7 +176,7 @@ int32_t copy_tagged_contents(VyrGlobal* world, int32_t length, std::vector<unsig
     ber_element_header inner;
     int32_t header = ber_dec_read_kept_header(world, &inner);
     if (header + std::max(inner.length, 0) > length || (inner.length >= 0 && inner.length != length - header)) {
-        raise_row(world, MSG_NOT_SINGLE_TYPE);
+        raise_row_or_go_on(world, MSG_NOT_SINGLE_TYPE);
         *kept = false;
         int32_t rest = std::max(length - header, 0);
         return header + ber_dec_skip_octets(world, rest);
@@ -191,12 +193,12 @@ int32_t copy_tagged_contents(VyrGlobal* world, int32_t length, std::vector<unsig
 void check_empty(VyrGlobal* world, const ct_type_entry* type) {
     if (type->kind == K_OPEN_TYPE_51) {
         if (strict(world) || (world->decodingFlags & AUTOMATIC_ENCDEC))
-            raise_row(world, MSG_OPEN_TYPE_EMPTY);
+            raise_row_or_go_on(world, MSG_OPEN_TYPE_EMPTY);
     } else if (type->kind == K_ANY_10 || type->kind == K_ANY_PTR_45 || type->kind == K_ANY_PTR_46) {
         if (strict(world))
-            raise_row(world, MSG_ANY_EMPTY);
+            raise_row_or_go_on(world, MSG_ANY_EMPTY);
     } else if (strict(world)) {
-        raise_row(world, MSG_OPEN_TYPE_EMPTY);
+        raise_row_or_go_on(world, MSG_OPEN_TYPE_EMPTY);
     }
 }
 
@@ -271,7 +273,7 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
     // the contents were more than one element.
     consumed += ber_dec_eocs(world, &eoc);
     if (eoc > 0) {
-        raise_row(world, MSG_NOT_SINGLE_TYPE);
+        raise_row_or_go_on(world, MSG_NOT_SINGLE_TYPE);
         while (eoc > 0) {
             consumed += ber_dec_skip_element(world, 0);
             consumed += ber_dec_eocs(world, &eoc);
@@ -284,14 +286,14 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
     switch (kind) {
     case K_ANY_10:
         if (octets.empty() && strict(world))
-            raise_row(world, MSG_ANY_EMPTY);
+            raise_row_or_go_on(world, MSG_ANY_EMPTY);
         store_uint_sized(world, value + self.node_offset, type->aux_word, octets.size(), MSG_SIZE_TOO_LONG);
         store_pointer(value + type->optional_count, octets_block(world, octets));
         break;
     case K_ANY_PTR_45:
     case K_ANY_PTR_46:
         if (octets.empty() && strict(world))
-            raise_row(world, MSG_ANY_EMPTY);
+            raise_row_or_go_on(world, MSG_ANY_EMPTY);
         store_segments(world, type, value, octets);
         break;
     default: {

@@ -43,16 +43,18 @@ bool removed(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL | 
 bool addition(const ct_field_entry* f) { return (f->field_flags & FF_AFTER_EXTENSION_MARKER) != 0; }
 uint16_t group_bits(const ct_field_entry* f) { return f->field_flags & FF_AFTER_EXTENSION_MARKER; }
 
-// Raises a row whose argument is a tag: the tag met and the expected one (0 none).
-void raise_tag(VyrGlobal* world, int32_t row, uint16_t tag, uint16_t expected = 0) {
+// Raises a row whose argument is a tag: the tag met and the expected one (0 none). A decode
+// that goes on after errors goes on.
+void raise_tag_or_go_on(VyrGlobal* world, int32_t row, uint16_t tag, uint16_t expected = 0) {
     uint16_t tags[2] = {tag, expected};
-    raise_error(world, row, tags);
+    raise_or_go_on(world, row, tags);
 }
 
-// Raises a row whose argument is a component number.
-void raise_field(VyrGlobal* world, int32_t row, uint32_t number) {
+// Raises a row whose argument is a component number. A decode that goes on after errors goes
+// on.
+void raise_field_or_go_on(VyrGlobal* world, int32_t row, uint32_t number) {
     int32_t argument = int32_t(number);
-    raise_error(world, row, &argument);
+    raise_or_go_on(world, row, &argument);
 }
 
 // The state that one SEQUENCE or SET value keeps while its elements are decoded.
@@ -311,7 +313,7 @@ protected:
     void report_missing(int32_t row, uint32_t i) {
         const ct_field_entry* f = table_component(world_, type_, i);
         ber_dec_name_component(world_, i, ber_dec_field_name(world_, f));
-        raise_field(world_, row, i);
+        raise_field_or_go_on(world_, row, i);
     }
 
     struct captured_encoding {
@@ -463,11 +465,11 @@ private:
             if (expected)
                 ber_dec_name_component(world_, expected,
                                        ber_dec_field_name(world_, table_component(world_, type_, expected)));
-            raise_tag(world_, MSG_TAG_NOT_RECOGNIZED, tag);
+            raise_tag_or_go_on(world_, MSG_TAG_NOT_RECOGNIZED, tag);
             return;
         }
         ber_dec_name_component(world_, expected, ber_dec_field_name(world_, table_component(world_, type_, expected)));
-        raise_tag(world_, MSG_TAG_MISMATCH, tag, expected_tag);
+        raise_tag_or_go_on(world_, MSG_TAG_MISMATCH, tag, expected_tag);
     }
 
     // Whether component p reads its own identifier (an untagged ANY or open type).
@@ -491,7 +493,7 @@ private:
                 capture(container_, h);
             } else {
                 if (!(extensible_ && next_ == resume_))
-                    raise_tag(world_, MSG_TAG_NOT_RECOGNIZED, h.tag);
+                    raise_tag_or_go_on(world_, MSG_TAG_NOT_RECOGNIZED, h.tag);
                 skip(h);
             }
             return true;
@@ -532,7 +534,7 @@ private:
             return true;
         }
         if (strict_) {
-            raise_tag(world_, MSG_TAG_NOT_RECOGNIZED, h.tag);
+            raise_tag_or_go_on(world_, MSG_TAG_NOT_RECOGNIZED, h.tag);
             skip(h);
             return false;
         }
@@ -546,7 +548,7 @@ private:
         ber_dec_name_component(world_, m, ber_dec_field_name(world_, f));
         next_ = m + 1;
         if (removed(f)) {
-            raise_error(world_, MSG_REMOVED_FIELD, nullptr);
+            raise_or_go_on(world_, MSG_REMOVED_FIELD, nullptr);
             if (h)
                 skip(*h);
             else
@@ -619,7 +621,7 @@ private:
             m = 0;
         if (m == 0) {
             if (!extensible_) {
-                raise_tag(world_, MSG_TAG_NOT_RECOGNIZED, h.tag);
+                raise_tag_or_go_on(world_, MSG_TAG_NOT_RECOGNIZED, h.tag);
                 skip(h);
             } else if (relay_) {
                 capture(container_, h);
@@ -638,7 +640,7 @@ private:
         const ct_field_entry* f = table_component(world_, type_, m);
         ber_dec_name_component(world_, m, ber_dec_field_name(world_, f));
         if (removed(f) || seen_[m]) {
-            raise_field(world_, removed(f) ? MSG_REMOVED_FIELD : MSG_FIELD_REPEATED, m);
+            raise_field_or_go_on(world_, removed(f) ? MSG_REMOVED_FIELD : MSG_FIELD_REPEATED, m);
             if (h)
                 skip(*h);
             else

@@ -62,7 +62,7 @@ int32_t read_rest(VyrGlobal* world, uint64_t& value, int32_t n, bool is_signed, 
         }
     }
     if (needless)
-        raise_error(world, m_needless, nullptr);
+        raise_or_go_on(world, m_needless, nullptr);
     while (left > 0) {
         value = value << 8 | next_octet(world);
         --left;
@@ -101,7 +101,7 @@ int32_t ber_dec_simple(decode_context* context, int32_t length, uint8_t construc
     }
     case K_BOOLEAN: {
         if (length != 1)
-            raise_error(world, MSG_MISENCODED, nullptr);
+            raise_or_go_on(world, MSG_MISENCODED, nullptr);
         uint8_t any = 0;
         for (int32_t i = 0; i < length; ++i)
             any |= next_octet(world);
@@ -111,7 +111,7 @@ int32_t ber_dec_simple(decode_context* context, int32_t length, uint8_t construc
     }
     case K_NULL:
         if (length != 0)
-            raise_error(world, MSG_MISENCODED, nullptr);
+            raise_or_go_on(world, MSG_MISENCODED, nullptr);
         ber_dec_skip_octets(world, length);
         *address = 0;
         trace_value_text(world, "NULL");
@@ -128,7 +128,7 @@ int32_t ber_dec_simple(decode_context* context, int32_t length, uint8_t construc
 
 int64_t ber_dec_integer_octets(VyrGlobal* world, int32_t n, int32_t m_needless, int32_t m_long) {
     if (n <= 0) {
-        raise_error(world, MSG_MISENCODED, nullptr);
+        raise_or_go_on(world, MSG_MISENCODED, nullptr);
         return 0;
     }
     uint8_t first = next_octet(world);
@@ -139,7 +139,7 @@ int64_t ber_dec_integer_octets(VyrGlobal* world, int32_t n, int32_t m_needless, 
     int32_t significant = read_rest(world, value, n, true, m_needless);
     if (significant > 8) {
         int64_t count = significant;
-        raise_error(world, m_long, &count);
+        raise_or_go_on(world, m_long, &count);
         return negative ? INT32_MIN : INT32_MAX;
     }
     return int64_t(value);
@@ -147,7 +147,7 @@ int64_t ber_dec_integer_octets(VyrGlobal* world, int32_t n, int32_t m_needless, 
 
 uint64_t ber_dec_unsigned_octets(VyrGlobal* world, int32_t n, int32_t m_needless, int32_t m_long) {
     if (n <= 0) {
-        raise_error(world, MSG_MISENCODED, nullptr);
+        raise_or_go_on(world, MSG_MISENCODED, nullptr);
         return 0;
     }
     uint8_t first = next_octet(world);
@@ -158,7 +158,7 @@ uint64_t ber_dec_unsigned_octets(VyrGlobal* world, int32_t n, int32_t m_needless
     int32_t counted = significant - (first == 0x00 ? 1 : 0);
     if (counted > 8) {
         int64_t count = counted;
-        raise_error(world, m_long, &count);
+        raise_or_go_on(world, m_long, &count);
         return 4294967295u;
     }
     return value;
@@ -170,7 +170,7 @@ int32_t ber_dec_subid(VyrGlobal* world, int32_t mode, int32_t n, uint32_t* value
         return 0;
     }
     if (n <= 0) {
-        raise_error(world, MSG_MISENCODED, nullptr);
+        raise_or_go_on(world, MSG_MISENCODED, nullptr);
         *value = 0;
         return 0;
     }
@@ -178,7 +178,7 @@ int32_t ber_dec_subid(VyrGlobal* world, int32_t mode, int32_t n, uint32_t* value
     uint8_t octet = next_octet(world);
     if (octet == 0x80) {
         if (!relaxed(world))
-            raise_error(world, MSG_SUBID_NEEDLESSLY_LONG, nullptr);
+            raise_or_go_on(world, MSG_SUBID_NEEDLESSLY_LONG, nullptr);
         while (octet == 0x80 && consumed < n) {
             octet = next_octet(world);
             ++consumed;
@@ -197,11 +197,11 @@ int32_t ber_dec_subid(VyrGlobal* world, int32_t mode, int32_t n, uint32_t* value
     *value = uint32_t(v);
     if (bits > 32) {
         int64_t count = bits;
-        raise_error(world, MSG_SUBID_TOO_LONG, &count);
+        raise_or_go_on(world, MSG_SUBID_TOO_LONG, &count);
         *value = 2147483647u;
     }
     if (octet & 0x80)
-        raise_error(world, MSG_MISENCODED, nullptr);
+        raise_or_go_on(world, MSG_MISENCODED, nullptr);
     if (mode == 0) {
         uint32_t whole = *value;
         if (whole < 40) {

@@ -141,7 +141,7 @@ int32_t read_primitive(string_reader* r, int32_t length) {
         consumed = 1;
         data_length = uint32_t(length - 1);
         if (unused > 7) {
-            raise_error(world, 105, nullptr);
+            raise_or_go_on(world, 105, nullptr);
             unused = 0; // going on after the message: no bit is taken as unused
         }
     }
@@ -168,7 +168,7 @@ int32_t read_primitive(string_reader* r, int32_t length) {
         }
         if (data_length == 0) {
             if (unused != 0) {
-                raise_error(world, 105, nullptr);
+                raise_or_go_on(world, 105, nullptr);
                 unused = 0;
             }
         } else if (excess == 0) {
@@ -209,7 +209,7 @@ int32_t read_one_segment(void* state, int32_t length, int32_t eoc, uint8_t const
     auto* r = static_cast<string_reader*>(state);
     if (r->unused != 0) {
         // Only the last segment of a constructed BIT STRING may have unused bits.
-        raise_error(r->context->world, 12, nullptr);
+        raise_or_go_on(r->context->world, 12, nullptr);
         r->unused = 0;
     }
     return ber_dec_string_contents(r, length, eoc, constructed);
@@ -259,7 +259,7 @@ int32_t ber_dec_walk_segments(decode_context* c, int32_t length, int32_t eoc, ui
         consumed += ber_dec_tag_length(world, &tag, &segment_length, &segment_eoc, &segment_constructed, TL_SEGMENT);
         if (tag != segment_tag) {
             uint16_t tags[2] = {tag, segment_tag};
-            raise_error(world, MSG_TAG_MISMATCH, tags);
+            raise_or_go_on(world, MSG_TAG_MISMATCH, tags);
         }
         int64_t needed = segment_length >= 0 ? segment_length : 2;
         if (bounded && consumed + needed > limit) raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);

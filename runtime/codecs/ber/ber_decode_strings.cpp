@@ -112,7 +112,7 @@ void check_strict_empty_bits(decode_context* c, int32_t length) {
     uint32_t kind = c->type->kind;
     if (length == 0 && (kind == K_BIT_STRING_1 || kind == K_BIT_STRING_3 || kind == K_BIT_STRING_4) &&
         (c->world->operationFlags & STRICT_ENCODING_DECODING_RULES))
-        raise_error(c->world, MSG_MISENCODED, nullptr);
+        raise_or_go_on(c->world, MSG_MISENCODED, nullptr);
 }
 
 // The lower SIZE bound of a named-bit BIT STRING that has one (type flag 0x80), else 0.
@@ -146,7 +146,7 @@ void trace_contents(const string_reader* r, const unsigned char* data, uint64_t 
 uint64_t check_huge_integer(decode_context* c, unsigned char* octets, uint64_t n) {
     VyrGlobal* world = c->world;
     if (n < 1) {
-        raise_error(world, MSG_MISENCODED, nullptr);
+        raise_or_go_on(world, MSG_MISENCODED, nullptr);
         return n;
     }
     uint64_t before = n;
@@ -155,7 +155,7 @@ uint64_t check_huge_integer(decode_context* c, unsigned char* octets, uint64_t n
         bool needless = (octets[0] == 0x00 && octets[1] < 0x80) || (octets[0] == 0xFF && octets[1] >= 0x80);
         if (needless) {
             if (!(world->internalFlags & IF_RELAXED))
-                raise_error(world, MSG_INTEGER_NEEDLESSLY_LONG, nullptr);
+                raise_or_go_on(world, MSG_INTEGER_NEEDLESSLY_LONG, nullptr);
             else
                 n = hugeint_trim(octets, uint32_t(n), is_unsigned);
         } else if (is_unsigned && octets[0] == 0x00) {
@@ -164,7 +164,7 @@ uint64_t check_huge_integer(decode_context* c, unsigned char* octets, uint64_t n
     }
     if (n > 4096) {
         int64_t argument = int64_t(before);
-        raise_error(world, 148, &argument);
+        raise_or_go_on(world, 148, &argument);
     }
     return n;
 }
@@ -419,7 +419,7 @@ int32_t ber_dec_pointer_string(decode_context* context, int32_t length, int32_t 
     uint64_t octets = r.stored;
     uint64_t units = uint64_t(c->unit_count > 0 ? c->unit_count : 0);
     if ((kind == K_OID_63 || kind == K_RELATIVE_OID) && octets == 0 && !(world->internalFlags & IF_RELAXED))
-        raise_error(world, MSG_MISENCODED, nullptr);
+        raise_or_go_on(world, MSG_MISENCODED, nullptr);
     if (kind == K_BMP_STRING || kind == K_UNIVERSAL_STRING) {
         uint32_t width = kind == K_BMP_STRING ? 2 : 4;
         uint64_t count = 0;
@@ -499,7 +499,7 @@ int32_t ber_dec_inline_string(decode_context* context, int32_t length, int32_t e
         units > type->upper_bound)
         units = type->upper_bound;
     if ((kind == K_OID_63 || kind == K_RELATIVE_OID) && octets == 0 && !(world->internalFlags & IF_RELAXED))
-        raise_error(world, MSG_MISENCODED, nullptr);
+        raise_or_go_on(world, MSG_MISENCODED, nullptr);
     uint64_t lower = r.unit == UNIT_BITS ? lower_bits_bound(c) : 0;
     uint64_t data_octets = octets;
     if (lower > units) {
@@ -555,7 +555,7 @@ uint64_t rebuild_time_text(VyrGlobal* world, uint32_t subtype, const unsigned ch
         if (n > 0) copy(0, n, out);
         return n;
     }
-    raise_error(world, 72, nullptr);
+    raise_or_go_on(world, 72, nullptr);
     if (n > 0) copy(0, n, out);
     return n;
 }
@@ -564,7 +564,7 @@ uint64_t rebuild_time_text(VyrGlobal* world, uint32_t subtype, const unsigned ch
 // the message returns), then the terminator.
 void finish_nul_text(decode_context* c, unsigned char* text, uint64_t n) {
     if (n > 0 && std::memchr(text, 0, size_t(n)) != nullptr) {
-        raise_error(c->world, 114, nullptr);
+        raise_or_go_on(c->world, 114, nullptr);
         if (!is_utf8(c->type)) ber_dec_replace_nuls(text, uint32_t(n));
     }
     text[n] = 0;
@@ -744,7 +744,7 @@ int32_t ber_dec_segment_list(decode_context* context, int32_t length, int32_t eo
     l.link_block = ber_dec_value_address(c);
     store_pointer(l.link_block, nullptr);
     if (l.bits && length == 0 && (world->operationFlags & STRICT_ENCODING_DECODING_RULES))
-        raise_error(world, MSG_MISENCODED, nullptr);
+        raise_or_go_on(world, MSG_MISENCODED, nullptr);
     uint64_t node_limit = STRING_UNBOUNDED;
     if (world->vyrblock != 0) {
         int64_t room =

@@ -56,19 +56,10 @@ VyrPositionRecord* current_position(VyrGlobal* world) {
     return context->root;
 }
 
-// Appends `child` as the last child of `parent` (a first child links back to its parent, a
-// later one to its previous sibling).
-void append_child(VyrPositionRecord* parent, VyrPositionRecord* child) {
-    VyrPositionRecord* last = parent->firstChild;
-    if (!last) {
-        parent->firstChild = child;
-        child->back = parent;
-        return;
-    }
-    while (last->next)
-        last = last->next;
-    last->next = child;
-    child->back = last;
+// Appends `child` as the last child of `parent` (in constant time for the parent last
+// appended to).
+void append_child(VyrGlobal* world, VyrPositionRecord* parent, VyrPositionRecord* child) {
+    position_append_child(world->inner ? world->inner->positionContext : nullptr, parent, child);
 }
 
 // BER piece bits of a position record or sub-part entry: 1 indefinite length, 2 constructed,
@@ -114,7 +105,7 @@ void record_header(VyrGlobal* world, int32_t identifier_octets, int32_t length_o
         auto* child = static_cast<VyrPositionRecord*>(alloc_list_node(world, sizeof(VyrPositionRecord)));
         child->family = POS_FAMILY_BER;
         child->start = ber_dec_input_position(world) - uint32_t(identifier_octets + length_octets);
-        append_child(record, child);
+        append_child(world, record, child);
         record = child;
     }
     fields(world).headerRecord = record;
@@ -125,7 +116,9 @@ void record_header(VyrGlobal* world, int32_t identifier_octets, int32_t length_o
         record->flags |= PIECE_INDEFINITE;
         record->sizes[4] = 2;
     } else {
-        record->length = uint32_t(identifier_octets + length_octets + length);
+        // Unsigned: a length claimed near 2^31 is only refused after this, by the check
+        // against the data that is there.
+        record->length = uint32_t(identifier_octets) + uint32_t(length_octets) + uint32_t(length);
     }
 }
 
@@ -159,17 +152,17 @@ int32_t ber_dec_identifier(VyrGlobal* world, uint16_t* tag, uint8_t* constructed
                 ++count;
             } while (octet & 0x80);
             int64_t so_far = number;
-            raise_error(world, MSG_TAG_TOO_LONG, &so_far);
+            raise_or_go_on(world, MSG_TAG_TOO_LONG, &so_far);
             number = 0x3FFF;
         } else if (number > 0x3FFF) {
             // A number that the 14-bit field of a tag word cannot hold must not spill into the
             // class bits.
             int64_t read = number;
-            raise_error(world, MSG_TAG_TOO_LONG, &read);
+            raise_or_go_on(world, MSG_TAG_TOO_LONG, &read);
             number = 0x3FFF;
         }
         if ((needless || number < 31) && !relaxed(world))
-            raise_error(world, MSG_TAG_NEEDLESSLY_LONG, nullptr);
+            raise_or_go_on(world, MSG_TAG_NEEDLESSLY_LONG, nullptr);
     }
     *tag = uint16_t(tag_class | (number & 0x3FFF));
     return count;
@@ -223,7 +216,7 @@ int32_t ber_dec_tag_length(VyrGlobal* world, uint16_t* tag, int32_t* length, int
     if (indefinite)
         ++*eoc;
     if (*tag == 0)
-        raise_error(world, *length == 0 ? MSG_EOC_FOR_TAG : MSG_NON_STANDARD_EOC, nullptr);
+        raise_or_go_on(world, *length == 0 ? MSG_EOC_FOR_TAG : MSG_NON_STANDARD_EOC, nullptr);
     if (!*constructed && indefinite)
         raise_error(world, MSG_PRIMITIVE_INDEFINITE, nullptr);
     if ((world->internalFlags & IF_TRACING) && !(options & TL_NO_TRACE)) {
@@ -269,10 +262,10 @@ int32_t ber_dec_inner_tags(VyrGlobal* world, int32_t* length, int32_t* eoc, uint
         if (!relaxed(world) && simple_kind(type->kind) && !inner_constructed && indefinite)
             raise_error(world, MSG_PRIMITIVE_INDEFINITE, nullptr);
         if (tag == 0) {
-            raise_error(world, inner == 0 ? MSG_EOC_FOR_TAG : MSG_NON_STANDARD_EOC, nullptr);
+            raise_or_go_on(world, inner == 0 ? MSG_EOC_FOR_TAG : MSG_NON_STANDARD_EOC, nullptr);
         } else if (tag != tags[i]) {
             uint16_t pair[2] = {tag, tags[i]};
-            raise_error(world, MSG_TAG_MISMATCH, pair);
+            raise_or_go_on(world, MSG_TAG_MISMATCH, pair);
         }
         if (indefinite)
             ++*eoc;
@@ -308,7 +301,7 @@ int32_t ber_dec_eocs(VyrGlobal* world, int32_t* eoc) {
         ber_dec_get_byte(world);
         if (ber_dec_peek_byte(world) != 0x00) {
             // A lone 0x00: reported; the pair counts as the one octet read.
-            raise_error(world, MSG_NON_STANDARD_EOC, nullptr);
+            raise_or_go_on(world, MSG_NON_STANDARD_EOC, nullptr);
             --*eoc;
             consumed += 1;
             continue;
@@ -464,7 +457,7 @@ VyrPositionRecord* ber_dec_position_node(VyrGlobal* world) {
     auto* node = static_cast<VyrPositionRecord*>(alloc_list_node(world, sizeof(VyrPositionRecord)));
     node->family = POS_FAMILY_BER;
     node->start = ber_dec_input_position(world);
-    append_child(parent, node);
+    append_child(world, parent, node);
     if (context->lastRecordHolder)
         *context->lastRecordHolder = node;
     return node;

@@ -58,7 +58,6 @@ bool mandatory(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL 
     ber_enc_set_component(world, int32_t(m), ber_dec_field_name(world, table_component(world, type, m)));
     int32_t argument = int32_t(m);
     raise_error(world, row, &argument);
-    throw VyrError{runtime_message_table[row].code};   // raise_error never returns while encoding
 }
 
 } // namespace

@@ -37,7 +37,6 @@ uint32_t call_flags(const VyrGlobal* world) { return world->operationFlags; }
 
 [[noreturn]] void raise_row(VyrGlobal* world, int32_t row) {
     raise_error(world, row, nullptr);
-    throw VyrError{runtime_message_table[row].code};   // raise_error never returns while encoding
 }
 
 // A context for the block that the pointer stored at `slot` (inside the context's value)

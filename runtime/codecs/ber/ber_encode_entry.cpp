@@ -11,7 +11,7 @@
 
 #include "runtime/codecs/ber/ber_decoder.h"   // IF_BER_DEBUG_GIVEN
 #include "runtime/codecs/ber/ber_encoder.h"
-#include "runtime/core/fault_trap.h"
+#include "runtime/codecs/common/codec_call.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
 #include "runtime/core/relations.h"
@@ -32,18 +32,12 @@ constexpr uint16_t TF_DEFINITE_LENGTH = TF_ATTR_BIT3;
 
 VyrBerEncoderFields& out(VyrGlobal* world) { return world->codecs.berEncoder; }
 
-// The state of one ber_encode call (on the entry's stack).
-struct CallState {
-    int32_t pdunum;
-    void* value;
-    VyrBuf* output;
-    uint32_t flags;
-    bool nested;                     // a nested encoding of a contained value
+// BER's own words of one ber_encode call (the family record of its codec_call).
+struct ber_encode_words {
     bool derAsBer;                   // a DER length count that runs as BER
-    bool discard;                    // the error path frees the partial output
-    error_context_node pduFrame;
-    error_context_node* outerChain;
 };
+
+bool der_as_ber(const codec_call& call) { return static_cast<const ber_encode_words*>(call.family)->derAsBer; }
 
 // The type entry of PDU `pdunum`: a type index under the world's index options, else the PDU
 // table's entry. Row 3 when the number names no type.
@@ -64,8 +58,8 @@ const ct_type_entry* pdu_type(VyrGlobal* world, int32_t pdunum) {
 }
 
 // Whether the call writes forward (indefinite lengths).
-bool writes_forward(const VyrGlobal* world, const CallState& call, const ct_type_entry* type) {
-    if (world->encodingRules == VYR_DER || call.derAsBer)
+bool writes_forward(const VyrGlobal* world, const codec_call& call, const ct_type_entry* type) {
+    if (world->encodingRules == VYR_DER || der_as_ber(call))
         return false;
     if (world->encodingRules == VYR_CER)
         return true;
@@ -89,13 +83,13 @@ void align_in_buffer(VyrGlobal* world, VyrBuf* output) {
     }
 }
 
-// The encode itself; returns 0.
-int32_t encode_call(VyrGlobal* world, CallState& call) {
+// The encode itself (the body of the call frame); returns 0.
+int32_t encode_body(VyrGlobal* world, codec_call& call) {
     VyrInnerGlobal* inner = world->inner;
     const control_table* table = world->controlTable;
     const VyrMemoryManager* mm = world->memoryManager;
     VyrBerEncoderFields& f = out(world);
-    VyrBuf* output = call.output;
+    VyrBuf* output = call.buffer;
     uint32_t flags = call.flags;
 
     // 4: the words of the call.
@@ -108,28 +102,28 @@ int32_t encode_call(VyrGlobal* world, CallState& call) {
     world->errorHandler = raise_error;
     if (flags & (DEBUGPDU | PRINT_MESSAGES))
         world->internalFlags |= IF_PRINT_DIAGNOSTICS;
-    world->contextChain = nullptr;
     world->typeTable = table;
     f.bufferMode = (flags & BUFFER_PROVIDED) ? 3 : 0;
     world->operation = OP_ENCODE;
     world->direction = 0;
 
-    // 6: the caller's buffer and the PDU-level frame.
+    // 6: the caller's buffer and the PDU-level frame (the last return code stays the running
+    // call's in a nested encode).
     f.outBlockLen = f.bufferMode != 0 ? uint32_t(output->length) : 0;
-    call.pduFrame = error_context_node{};
-    call.pduFrame.kind = CTX_BOTTOM;
-    call.pduFrame.number = call.pdunum;
-    world->contextChain = &call.pduFrame;
+    call.frame = error_context_node{};
+    call.frame.kind = CTX_BOTTOM;
+    call.frame.number = call.number;
+    world->contextChain = &call.frame;
 
     // 7-8: the table's format and the call's PDU number.
     if (table->format_version != CT_FORMAT_VERSION)
         ber_enc_raise(world, MSG_ENC_TABLE_VERSION, CT_FORMAT_VERSION);
     world->pduNumber = call.nested && inner->relations.outerPduNumber ? *inner->relations.outerPduNumber
-                                                                      : call.pdunum;
+                                                                      : call.number;
     f.callActive = 1;
 
     // 9: the PDU's type.
-    const ct_type_entry* type = pdu_type(world, call.pdunum);
+    const ct_type_entry* type = pdu_type(world, call.number);
 
     // 10: temporary blocks; the caller's buffer.
     mm->mm_init_blocks(world);
@@ -178,7 +172,7 @@ int32_t encode_call(VyrGlobal* world, CallState& call) {
         world->internalFlags |= IF_CHECKER_RUNNING;
         // A checker reports a violation through raise_error; one that answers with a code
         // instead (a checker that is not available) ends the call with that code too.
-        int32_t checked = inner->checker.check(world, call.pdunum, call.value, table);
+        int32_t checked = inner->checker.check(world, call.number, call.value, table);
         if (checked != 0)
             throw VyrError{checked};
         f.outBlock = output->value;
@@ -193,7 +187,6 @@ int32_t encode_call(VyrGlobal* world, CallState& call) {
         world->decodingFlags |= MM_CONSULTED;
     int32_t block_length = int32_t(f.outBlockLen);
     f.outputBegun = 1;
-    call.discard = true;
     f.outBlock = mm->mm_begin_encode_output(world, &f.outBuffer, &block_length, forward ? 1 : 0);
     world->decodingFlags &= ~MM_CONSULTED;
     f.outBlockLen = f.outBlock ? uint32_t(block_length) : 0;
@@ -233,23 +226,26 @@ int32_t encode_call(VyrGlobal* world, CallState& call) {
     return 0;
 }
 
-// The error path. Returns the code the call ends with.
-int32_t clean_up_after(VyrGlobal* world, CallState& call, int32_t code) {
+// BER's clean-up of a failed call, which leaves the frame nothing more to free: the trace
+// (flushed unless the output overflowed, code 39), a held string, the partial output (kept for
+// a user constraint function's failure, code 17), the temporary blocks and the output pointer
+// of run-time blocks. A failure before anything was begun (codes 3, 6, 7 and 19 outside the
+// checker) frees nothing.
+void encode_failed(VyrGlobal* world, codec_call& call, int32_t code) {
     VyrBerEncoderFields& f = out(world);
     try {
-        world->contextChain = &call.pduFrame;
         if (world->internalFlags & IF_TRACING) {
             if (!ber_enc_forward(world) && code != 39)
                 ber_trace_flush(world);
             ber_trace_release(world);
             world->internalFlags &= ~IF_TRACING;
         }
-        call.output->length = 0;
+        call.buffer->length = 0;
         bool checker = (world->internalFlags & IF_CHECKER_RUNNING) != 0;
         bool early = code == 3 || code == 6 || code == 7 || code == 19;
         if (early && !checker) {
             f.outBlock = nullptr;
-            return code;
+            return;
         }
         bool discard = code != 17;
         free_relation_state(world);
@@ -265,26 +261,15 @@ int32_t clean_up_after(VyrGlobal* world, CallState& call, int32_t code) {
             f.callActive = 0;
         }
         if (f.bufferMode == 0 && !ber_enc_counting(world))
-            call.output->value = nullptr;
+            call.buffer->value = nullptr;
         f.outBlock = nullptr;
-        return code;
-    } catch (const VyrError&) {
+    } catch (...) {
         f.outBlock = nullptr;
-        return code == 19 ? 19 : 18;
+        throw;
     }
 }
 
-int32_t trapped_call(VyrGlobal* world, void* argument) {
-    CallState& call = *static_cast<CallState*>(argument);
-    int32_t rc;
-    try {
-        rc = encode_call(world, call);
-    } catch (const VyrError& e) {
-        rc = clean_up_after(world, call, e.code);
-    }
-    world->internalFlags &= ~IF_CHECKER_RUNNING;
-    return rc;
-}
+const codec_call_steps ber_encode_steps{encode_body, encode_failed};
 
 } // namespace
 
@@ -293,39 +278,31 @@ int32_t ber_encode(VyrGlobal* world, int32_t pdunum, void* value, VyrBuf* output
         return 6;
     if (!value || !output)
         return 4;
-    CallState call{};
-    call.pdunum = pdunum;
-    call.value = value;
-    call.output = output;
-    call.nested = world->inner->nestedCall != 0;
-    call.outerChain = world->contextChain;
-
+    ber_encode_words words{};
+    codec_call call;
     // 1: the trap.
-    flags = (flags & ARM_TRAP) ? flags & ~TRAPPING : flags | TRAPPING;
-    call.flags = flags;
+    codec_call_open(world, call, &ber_encode_steps, false, flags);
+    call.family = &words;
+    call.number = pdunum;
+    call.value = value;
+    call.buffer = output;
 
     // 2: a DER length count runs as BER.
     world->internalFlags &= ~IF_DER_THROUGH_BER;
     if (world->encodingFlags & DETERMINE_ENC_LENGTH) {
         if (world->encodingRules == VYR_DER) {
-            call.derAsBer = true;
+            words.derAsBer = true;
             world->internalFlags |= IF_DER_THROUGH_BER;
             world->encodingRules = VYR_BER;
         }
         out(world).lengthCount = 0;
     }
-    const uint32_t saved_direction = world->internalFlags & IF_FRONT_TO_BACK;
 
-    int32_t rc = run_trapped(world, flags, trapped_call, &call);
-    if (world->internalFlags & IF_FAULT_HANDLED)
-        rc = clean_up_after(world, call, rc);
+    int32_t rc = codec_call_run(world, call);
 
-    if (call.derAsBer)
+    if (words.derAsBer)
         world->encodingRules = VYR_DER;
-    world->internalFlags &= ~(IF_DER_THROUGH_BER | IF_CHECKER_RUNNING | IF_FAULT_HANDLED | IF_FRONT_TO_BACK |
-                              IF_BER_DEBUG_GIVEN);
-    world->internalFlags |= saved_direction;
-    world->contextChain = call.outerChain;
+    world->internalFlags &= ~(IF_DER_THROUGH_BER | IF_BER_DEBUG_GIVEN);
     out(world).outBlock = nullptr;
     return rc;
 }

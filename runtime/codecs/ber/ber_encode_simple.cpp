@@ -212,8 +212,6 @@ bool normalize_time(VyrGlobal* world, const char* text, char* out) {
 
 void ber_enc_raise(VyrGlobal* world, int32_t row, int64_t number) {
     raise_error(world, row, &number);
-    // raise_error returns only in a decode that goes on after errors, never in an encode.
-    throw VyrError{runtime_message_table[row].code};
 }
 
 void ber_enc_deref(ber_enc_context* context, uint32_t size) {

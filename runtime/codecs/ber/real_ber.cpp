@@ -2,10 +2,12 @@
 // their decoders, with the binary contents reader shared with nothing else.
 #include "runtime/codecs/ber/real_ber.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "runtime/codecs/common/codec_octets.h"
 #include "runtime/core/diagnostics.h"
@@ -85,10 +87,16 @@ void read_contents(VyrGlobal* world, int32_t length, bool want_value, RealConten
         }
         return;
     }
-    r->count = uint32_t(length - 1);
+    // The octets are read before the block is made: a length is trusted only as far as the
+    // input holds octets (the reader raises at its end), never allocated for as claimed.
+    const uint32_t count = uint32_t(length - 1);
+    std::vector<unsigned char> read;
+    read.reserve(std::min<uint32_t>(count, 4096));
+    for (uint32_t i = 0; i < count; ++i)
+        read.push_back(static_cast<unsigned char>(ber_get_byte(world)));
+    r->count = count;
     r->octets = static_cast<unsigned char*>(world->memoryManager->mm_alloc_tracked(world, r->count));
-    for (uint32_t i = 0; i < r->count; ++i)
-        r->octets[i] = static_cast<unsigned char>(ber_get_byte(world));
+    std::memcpy(r->octets, read.data(), read.size());
     if (first & 0x80) {
         r->form = RC_BINARY;
         r->errors = real_binary_to_double(world, &r->value, r->count, r->octets, r->error, first & 0x7F);
@@ -159,9 +167,9 @@ void real_raise_errors(VyrGlobal* world, const real_error* errors, int count) {
     for (int i = count; i-- > 0;) {
         const real_error& e = errors[i];
         if (e.row == MSG_EXPONENT_TOO_LONG || e.row == MSG_INVALID_MIXED_REAL || e.row == MSG_UNKNOWN_SIZE)
-            raise_through(world, e.row, &e.argument);
+            raise_through_or_go_on(world, e.row, &e.argument);
         else
-            raise_through(world, e.row, nullptr);
+            raise_through_or_go_on(world, e.row, nullptr);
     }
 }
 
@@ -295,7 +303,7 @@ double ber_real_contents_to_double(VyrGlobal* world, int32_t length, uint32_t c_
         uint32_t octet = uint32_t(ber_get_byte(world)) & 0xFF;
         if (octet == 0) {
             if (!(world->internalFlags & IF_RELAXED))
-                raise_through(world, MSG_REAL_TOO_LARGE, nullptr);
+                raise_through_or_go_on(world, MSG_REAL_TOO_LARGE, nullptr);
             real_trace_text(world, "0", false);
             return 0.0;
         }
@@ -310,10 +318,9 @@ double ber_real_contents_to_double(VyrGlobal* world, int32_t length, uint32_t c_
             row = MSG_MISENCODED;
         else if (octet >= 0x01 && octet <= 0x03)
             row = MSG_EXPECTED_MANTISSA_DIGITS;
-        raise_through(world, row, nullptr);
+        raise_through_or_go_on(world, row, nullptr);
         return 0.0;
     }
-    (void)c_size;
     RealContents r;
     try {
         read_contents(world, length, true, &r);
@@ -325,6 +332,9 @@ double ber_real_contents_to_double(VyrGlobal* world, int32_t length, uint32_t c_
     if (r.form == RC_ZERO)
         real_trace_text(world, "0", false);
     real_raise_errors(world, r.error, r.errors);
+    // A finite number that the field's width would hold as an infinity is not taken.
+    if ((r.form == RC_BINARY || r.form == RC_DECIMAL) && !real_finite_storable(r.value, c_size == 4 ? 4 : 8))
+        raise_through(world, MSG_REAL_TOO_LARGE, nullptr);
     return r.value;
 }
 
@@ -386,6 +396,8 @@ int32_t ber_real_dec_mixed(VyrBerFieldRecord* field, int32_t length) {
         trace_special(world, r.special, false);
     try {
         real_raise_errors(world, r.error, r.errors);
+        if (r.form == RC_BINARY && !real_finite_storable(r.value, 8))
+            raise_through(world, MSG_REAL_TOO_LARGE, nullptr);
         unsigned char* record = field_address(field);
         const ct_type_entry* type = field->type;
         bool binary = r.form == RC_ZERO || r.form == RC_BINARY;

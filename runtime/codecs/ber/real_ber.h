@@ -46,6 +46,6 @@ double ber_real_contents_to_double(VyrGlobal* world, int32_t length, uint32_t c_
 int real_binary_to_double(VyrGlobal* world, double* value, uint32_t count, const unsigned char* octets,
                           real_error* errors, uint32_t first);
 
-// Raises recorded errors from the last to the first (each ends the call unless the error
-// function returns).
+// Raises recorded errors from the last to the first; the first ends the call unless the
+// decode goes on after errors (raise_through_or_go_on), which then raises them all.
 void real_raise_errors(VyrGlobal* world, const real_error* errors, int count);

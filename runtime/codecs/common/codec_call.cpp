@@ -141,6 +141,18 @@ int32_t codec_call_run(VyrGlobal* world, codec_call& call) {
     return code;
 }
 
+const ct_type_entry* codec_pdu_type(const VyrGlobal* world, int32_t n, bool type_indexes) {
+    const control_table* table = world->controlTable;
+    if (type_indexes)
+        return n >= 0 && n < table->type_count ? &table->type_table[n] : nullptr;
+    if (n < 1 || n > table->pdu_count || !table->pdu_table)
+        return nullptr;
+    uint16_t index = table->pdu_table[n - 1];
+    if (index == CT_NO_TYPE || index >= table->type_count)
+        return nullptr;
+    return &table->type_table[index];
+}
+
 void codec_call_enter(VyrGlobal* world, codec_call& call, int32_t number) {
     world->operation = call.decoding ? OP_DECODE : OP_ENCODE;
     world->direction = call.decoding ? 1 : 0;

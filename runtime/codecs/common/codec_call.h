@@ -87,6 +87,12 @@ void codec_call_input(codec_call& call, VyrBuf* input, bool in_place);
 // bits cleared. Returns the call's code.
 int32_t codec_call_run(VyrGlobal* world, codec_call& call);
 
+// The type entry of PDU number `n` of the world's control table, or null when the number names
+// none: with `type_indexes` (XF_TYPE_INDEX) the number is a type index counted from 0,
+// otherwise it indexes the PDU table from 1 (CT_NO_TYPE and indexes outside the type table
+// name none).
+const ct_type_entry* codec_pdu_type(const VyrGlobal* world, int32_t n, bool type_indexes);
+
 // The start of a body: the call's operation and direction, no first error yet, and the
 // bottom frame of the error chain with `number` (the PDU number, 0 while unknown).
 void codec_call_enter(VyrGlobal* world, codec_call& call, int32_t number);

@@ -14,8 +14,7 @@ constexpr int32_t ROW_RULES_NOT_LINKED = 53;
 
 // Raises row 53 naming the rules whose codec has not filled its table; does not return.
 [[noreturn]] void not_linked(VyrGlobal* world, const char* rules) {
-    raise_through(world, ROW_RULES_NOT_LINKED, rules);
-    throw VyrError{runtime_message_table[ROW_RULES_NOT_LINKED].code};
+    raise_through_and_leave(world, ROW_RULES_NOT_LINKED, rules);
 }
 
 } // namespace

@@ -56,8 +56,6 @@ enum : int32_t {
 [[noreturn]] void oer_raise_number(VyrGlobal* world, int32_t row, int64_t value);
 [[noreturn]] void oer_raise_unsigned(VyrGlobal* world, int32_t row, uint64_t value);
 
-// The type entry of PDU number `n` (a type index from 0 under the type-index option), or null.
-const ct_type_entry* oer_pdu_type(const VyrGlobal* world, int32_t n);
 // The name of a type for the error path and the trace: its own name, or its kind's.
 const char* oer_type_name(const ct_type_entry* type);
 

@@ -72,7 +72,7 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     bool by_index = (world->extendedFlags & XF_TYPE_INDEX) != 0;
     if ((by_index && table->type_count == 2) || (!by_index && table->pdu_count == 1))
         *call.pdu = 1;
-    const ct_type_entry* type = oer_pdu_type(world, *call.pdu);
+    const ct_type_entry* type = codec_pdu_type(world, *call.pdu, by_index);
     if (!type)
         oer_raise_number(world, OER_MSG_PDU_NOT_IN_RANGE, *call.pdu);
     world->pduNumber = *call.pdu;

@@ -41,7 +41,7 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     world->pduNumber = pdu;
     if (table->format_version != CT_FORMAT_VERSION)
         oer_raise_number(world, OER_MSG_TABLE_VERSION, CT_FORMAT_VERSION);
-    const ct_type_entry* type = oer_pdu_type(world, pdu);
+    const ct_type_entry* type = codec_pdu_type(world, pdu, (world->extendedFlags & XF_TYPE_INDEX) != 0);
     if (!type)
         oer_raise_number(world, OER_MSG_PDU_NOT_IN_RANGE, pdu);
 
@@ -166,18 +166,6 @@ void oer_enc_value(encode_frame* frame) {
 
 void oer_enc_unsupported(encode_frame* frame) {
     oer_raise_number(frame->value.world, OER_MSG_NOT_IMPLEMENTED, int64_t(frame->type->kind));
-}
-
-const ct_type_entry* oer_pdu_type(const VyrGlobal* world, int32_t n) {
-    const control_table* table = world->controlTable;
-    if (world->extendedFlags & XF_TYPE_INDEX)
-        return n >= 0 && n < table->type_count ? &table->type_table[n] : nullptr;
-    if (n < 1 || n > table->pdu_count || !table->pdu_table)
-        return nullptr;
-    uint16_t index = table->pdu_table[n - 1];
-    if (index == CT_NO_TYPE || index >= table->type_count)
-        return nullptr;
-    return &table->type_table[index];
 }
 
 const char* oer_type_name(const ct_type_entry* type) {

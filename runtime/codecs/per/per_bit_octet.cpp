@@ -107,7 +107,6 @@ void trace_octets_field(VyrGlobal* world, const unsigned char* data, uint64_t oc
 
 void per_raise_number(VyrGlobal* world, int32_t row, int64_t number) {
     raise_error(world, row, &number);
-    throw VyrError{runtime_message_table[row].code};
 }
 
 bool per_size_extensible(VyrGlobal* world, const ct_type_entry* type) {

@@ -225,7 +225,6 @@ uint32_t read_field(VyrGlobal* world, uint32_t b, int align) {
 
 [[noreturn]] void bad_character(VyrGlobal* world, uint64_t c) {
     raise_error(world, ROW_BAD_CHARACTER, &c);
-    throw VyrError{runtime_message_table[ROW_BAD_CHARACTER].code};
 }
 
 } // namespace

@@ -30,7 +30,6 @@ constexpr uint32_t XF_KEEP_CONTAINED = 0x20;
 
 [[noreturn]] void raise_row(VyrGlobal* world, int32_t row) {
     raise_error(world, row, nullptr);
-    throw VyrError{runtime_message_table[row].code};
 }
 
 bool bit_string_kind(uint32_t kind) { return kind == K_BIT_STRING_3 || kind == K_BIT_STRING_4; }

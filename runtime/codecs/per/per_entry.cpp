@@ -11,6 +11,7 @@
 // constraints; storage ended. The marks of that progress tell the error path what to free.
 #include <cstring>
 
+#include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/common/codec_octets.h"
 #include "runtime/codecs/per/per_alphabet_maps.h"
 #include "runtime/codecs/per/per_codec.h"
@@ -18,7 +19,6 @@
 #include "runtime/codecs/per/per_positions.h"
 #include "runtime/codecs/per/real_per.h"
 #include "runtime/core/diagnostics.h"
-#include "runtime/core/fault_trap.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
 #include "runtime/core/relations.h"
@@ -43,7 +43,7 @@ constexpr uint32_t PRINT_DIAGNOSTICS_FLAG = 0x4000;
 // record's decoder state.
 constexpr uint32_t PAD_BITS_MASK = 0xF;
 
-void raise_number(VyrGlobal* world, int32_t row, int64_t number) { raise_error(world, row, &number); }
+[[noreturn]] void raise_number(VyrGlobal* world, int32_t row, int64_t number) { raise_error(world, row, &number); }
 
 void set_pad_bits(VyrGlobal* world, uint32_t bits) {
     world->inner->decoderState = (world->inner->decoderState & ~PAD_BITS_MASK) | (bits & PAD_BITS_MASK);
@@ -83,7 +83,8 @@ const ct_type_entry* pdu_type(const VyrGlobal* world, int32_t n, bool type_index
 }
 
 // Runs the linked constraint checker over a complete value (not in a nested call, not with
-// CONSTRAIN, only for tables that carry constraints).
+// CONSTRAIN, only for tables that carry constraints). A violation raises; a code that the
+// checker answers with instead (a checker that is not available) does not end a PER call.
 void check_constraints(VyrGlobal* world, int32_t pdu, void* value, uint32_t flags) {
     VyrInnerGlobal* inner = world->inner;
     const control_table* table = world->controlTable;
@@ -115,32 +116,29 @@ void end_trace(VyrGlobal* world) {
 
 // ---- Encoding ----------------------------------------------------------------------------------
 
-struct EncodeCall {
-    int32_t pdu;
-    void* value;
-    VyrBuf* output;
-    uint32_t flags;
-    bool nested;
-    bool outputBegun;
-    error_context_node frame;
-};
+// The start of a body: the call's operation, no error yet, and the bottom frame of the call's
+// error path. (A PER call leaves the world's direction word, which picks the message letter,
+// as it found it.)
+void enter_call(VyrGlobal* world, codec_call& call, int32_t operation) {
+    world->lastReturnCode = 0;
+    world->operation = operation;
+    call.frame = error_context_node{};
+    call.frame.kind = CTX_BOTTOM;
+    world->contextChain = &call.frame;
+}
 
-int32_t encode_call(VyrGlobal* world, EncodeCall& call) {
+int32_t encode_body(VyrGlobal* world, codec_call& call) {
     const control_table* table = world->controlTable;
     VyrPerCodecFields& st = per_state(world);
     uint32_t flags = call.flags;
 
-    world->pduNumber = call.pdu;
-    world->lastReturnCode = 0;
-    world->operation = OP_ENCODE;
-    call.frame = error_context_node{};
-    call.frame.kind = CTX_BOTTOM;
-    world->contextChain = &call.frame;
+    world->pduNumber = call.number;
+    enter_call(world, call, OP_ENCODE);
     if (table->format_version != CT_FORMAT_VERSION)
         raise_number(world, MSG_TABLE_VERSION, CT_FORMAT_VERSION);
-    const ct_type_entry* type = pdu_type(world, call.pdu, (world->extendedFlags & XF_TYPE_INDEX) != 0);
+    const ct_type_entry* type = pdu_type(world, call.number, (world->extendedFlags & XF_TYPE_INDEX) != 0);
     if (!type)
-        raise_number(world, MSG_PDU_NOT_IN_RANGE, call.pdu);
+        raise_number(world, MSG_PDU_NOT_IN_RANGE, call.number);
 
     if (!(table->flags & (CT_AUTOENCDEC | CT_CONSTRAINTS)))
         flags &= ~AUTOMATIC_ENCDEC;
@@ -148,13 +146,14 @@ int32_t encode_call(VyrGlobal* world, EncodeCall& call) {
     world->operationFlags = flags;
     if (world->internalFlags & IF_TRACING) {
         trace_reset(world);
-        trace_set_item(world, nullptr, call.pdu, 0);
+        trace_set_item(world, nullptr, call.number, 0);
     }
-    check_constraints(world, call.pdu, call.value, flags);
+    check_constraints(world, call.number, call.value, flags);
 
     // The output: the caller's buffer with BUFFER_PROVIDED, else blocks of the memory manager.
-    per_io_begin(world, (flags & BUFFER_PROVIDED) ? call.output->value : nullptr,
-                 (flags & BUFFER_PROVIDED) ? call.output->length : 0, flags);
+    VyrBuf* output = call.buffer;
+    per_io_begin(world, (flags & BUFFER_PROVIDED) ? output->value : nullptr,
+                 (flags & BUFFER_PROVIDED) ? output->length : 0, flags);
     call.outputBegun = true;
     void* value = call.value;
     per_value_begin(world, &value, 0, type, flags);
@@ -180,7 +179,7 @@ int32_t encode_call(VyrGlobal* world, EncodeCall& call) {
     set_pad_bits(world, pad);
 
     if (counting) {
-        call.output->length = int32_t(st.lengthCount);
+        output->length = int32_t(st.lengthCount);
     } else {
         const VyrMemoryManager* mm = world->memoryManager;
         unsigned char* out = nullptr;
@@ -188,64 +187,32 @@ int32_t encode_call(VyrGlobal* world, EncodeCall& call) {
         mm->mm_end_encode_output(world, st.outPos, &out, &length, 0);
         call.outputBegun = false;
         // BACK_ALIGN places the encoding at the end of the caller's buffer.
-        if ((flags & BUFFER_PROVIDED) && (flags & BACK_ALIGN) && out == call.output->value &&
-            length < call.output->length) {
-            unsigned char* end = call.output->value + call.output->length - length;
+        if ((flags & BUFFER_PROVIDED) && (flags & BACK_ALIGN) && out == output->value && length < output->length) {
+            unsigned char* end = output->value + output->length - length;
             std::memmove(end, out, size_t(length));
             out = end;
         }
-        call.output->value = out;
-        call.output->length = length;
+        output->value = out;
+        output->length = length;
     }
-    trace_total(world, type, call.output->length, pad);
+    trace_total(world, type, output->length, pad);
     end_trace(world);
     return 0;
 }
 
-// The error path of an encode: the output is discarded and its length is 0.
-int32_t encode_failed(VyrGlobal* world, EncodeCall& call, int32_t code) {
-    try {
-        world->contextChain = &call.frame;
-        end_trace(world);
-        call.output->length = 0;
-        if (call.outputBegun) {
-            call.outputBegun = false;
-            world->memoryManager->mm_release_encode_output(world);
-        }
-        free_relation_state(world);
-        return code;
-    } catch (const VyrError&) {
-        return code == 19 ? 19 : 18;
-    }
+// PER's part of the clean-up of a failed encode: the trace, and the relation state also of a
+// call that failed before its output was begun.
+void encode_failed(VyrGlobal* world, codec_call&, int32_t) {
+    end_trace(world);
+    free_relation_state(world);
 }
 
-int32_t trapped_encode(VyrGlobal* world, void* argument) {
-    EncodeCall& call = *static_cast<EncodeCall*>(argument);
-    try {
-        return encode_call(world, call);
-    } catch (const VyrError& e) {
-        return encode_failed(world, call, e.code);
-    }
-}
+const codec_call_steps per_encode_steps{encode_body, encode_failed};
 
 // ---- Decoding ----------------------------------------------------------------------------------
 
-struct DecodeCall {
-    int32_t* pdu;
-    VyrBuf* input;
-    void** output;
-    uint32_t flags;
-    bool nested;
-    bool inputOpen;
-    bool storageBegun;
-    bool finished;
-    unsigned char* data;            // the input data word handed to the memory manager
-    int32_t length;                 // the input length word
-    error_context_node frame;
-};
-
 // Ends the input after the octets read so far; reports the octets consumed.
-void end_input(VyrGlobal* world, DecodeCall& call) {
+void end_input(VyrGlobal* world, codec_call& call) {
     if (!call.inputOpen)
         return;
     call.inputOpen = false;
@@ -256,17 +223,12 @@ void end_input(VyrGlobal* world, DecodeCall& call) {
     world->decodedByteCount = remaining == -1 ? -1 : int32_t(consumed);
 }
 
-int32_t decode_call(VyrGlobal* world, DecodeCall& call) {
+int32_t decode_body(VyrGlobal* world, codec_call& call) {
     const control_table* table = world->controlTable;
-    VyrInnerGlobal* inner = world->inner;
     VyrPerCodecFields& st = per_state(world);
     uint32_t flags = call.flags;
 
-    world->lastReturnCode = 0;
-    world->operation = OP_DECODE;
-    call.frame = error_context_node{};
-    call.frame.kind = CTX_BOTTOM;
-    world->contextChain = &call.frame;
+    enter_call(world, call, OP_DECODE);
     world->pduNumber = *call.pdu;
     if (table->format_version != CT_FORMAT_VERSION)
         raise_number(world, MSG_TABLE_VERSION, CT_FORMAT_VERSION);
@@ -296,19 +258,8 @@ int32_t decode_call(VyrGlobal* world, DecodeCall& call) {
 
     per_io_begin(world, call.data, call.length, flags);
     call.inputOpen = true;
-    if (!call.nested) {
-        const VyrMemoryManager* mm = world->memoryManager;
-        bool provided = (flags & BUFFER_PROVIDED) != 0;
-        unsigned char* buffer = provided ? static_cast<unsigned char*>(*call.output) : nullptr;
-        uint32_t size = uint32_t(provided ? world->decodingLength : call.length);
-        uint32_t limit = (flags & RESTRAIN) ? uint32_t(world->decodingLength) : 0;
-        mm->mm_begin_decode_output(world, buffer, size, limit);
-        if (!provided)
-            *call.output = nullptr;
-        world->decodingLength = 0;
-        mm->mm_init_blocks(world);
-        call.storageBegun = true;
-    }
+    if (!call.nested)
+        codec_storage_begin(world, call);
     void* value = (flags & BUFFER_PROVIDED) ? *call.output : nullptr;
     per_value_begin(world, &value, call.length, type, flags);
     if (world->internalFlags & IF_TRACING) {
@@ -338,78 +289,31 @@ int32_t decode_call(VyrGlobal* world, DecodeCall& call) {
     set_pad_bits(world, pad);
 
     *call.output = world->perValue.top;
-    if (!call.nested && (flags & AUTOMATIC_ENCDEC)) {
-        VyrPositionContext* positions = inner->positionContext;
-        inner->positionContext = nullptr;
-        decode_pending_open_types(world);
-        inner->positionContext = positions;
-        free_relation_state(world);
-    }
+    codec_decode_pending(world, call);
     call.finished = true;
     check_constraints(world, *call.pdu, *call.output, flags);
-
-    if (!call.nested) {
-        const VyrMemoryManager* mm = world->memoryManager;
-        free_deferred_values(world);
-        world->decodingLength = int32_t(mm->mm_end_decode_output(world, nullptr));
-        call.storageBegun = false;
-        mm->mm_free_all_blocks(world);
-        // The encodings of open types decoded after their late keys, which the value no
-        // longer holds, go with the call.
-        if (flags & AUTOMATIC_ENCDEC)
-            free_temp_values(world, true);
-    }
+    codec_storage_end(world, call, 0);
     trace_total(world, type, world->decodedByteCount, pad);
     end_trace(world);
     return 0;
 }
 
-// The error path of a decode: the partial value is freed and the output pointer is null
-// unless the caller gave the buffer.
-int32_t decode_failed(VyrGlobal* world, DecodeCall& call, int32_t code) {
-    try {
-        per_dec_scratch_end(world);
-        world->contextChain = &call.frame;
-        end_trace(world);
-        end_input(world, call);
-        bool checker_running = (world->internalFlags & IF_CHECKER_RUNNING) != 0;
-        world->internalFlags &= ~IF_CHECKER_RUNNING;
-        if (call.storageBegun) {
-            call.storageBegun = false;
-            const VyrMemoryManager* mm = world->memoryManager;
-            bool complete = checker_running || call.finished;
-            free_relation_state(world);
-            free_deferred_values(world);
-            mm->mm_free_all_blocks(world);
-            if (!complete)
-                mm->mm_free_value_lists(world, 0, 0, 0);
-            world->decodingLength = int32_t(mm->mm_end_decode_output(world, nullptr));
-            free_temp_values(world, false);
-            if (!(call.flags & BUFFER_PROVIDED)) {
-                if (complete && *call.output)
-                    mm->mm_free_pdu(world, *call.pdu, *call.output, world->controlTable);
-                *call.output = nullptr;
-            }
-        } else if (!call.nested) {
-            free_relation_state(world);
-            free_deferred_values(world);
-            if (!(call.flags & BUFFER_PROVIDED) && call.output)
-                *call.output = nullptr;
-        }
-        return code;
-    } catch (const VyrError&) {
-        return code == 19 ? 19 : 18;
+// PER's part of the clean-up of a failed decode: its scratch blocks, the trace and its own
+// input; a call that failed before its storage was begun leaves no relation state, no
+// deferred values and a null output pointer (unless the caller gave the buffer).
+void decode_failed(VyrGlobal* world, codec_call& call, int32_t) {
+    per_dec_scratch_end(world);
+    end_trace(world);
+    end_input(world, call);
+    if (!call.nested && !call.storageBegun) {
+        free_relation_state(world);
+        free_deferred_values(world);
+        if (!(call.flags & BUFFER_PROVIDED) && call.output)
+            *call.output = nullptr;
     }
 }
 
-int32_t trapped_decode(VyrGlobal* world, void* argument) {
-    DecodeCall& call = *static_cast<DecodeCall*>(argument);
-    try {
-        return decode_call(world, call);
-    } catch (const VyrError& e) {
-        return decode_failed(world, call, e.code);
-    }
-}
+const codec_call_steps per_decode_steps{decode_body, decode_failed};
 
 // ---- Registration ------------------------------------------------------------------------------
 
@@ -509,26 +413,18 @@ int32_t per_encode(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, u
         return 6;
     if (!output)
         return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'E', nullptr);
-    EncodeCall call{};
-    call.pdu = pdu;
+    codec_call call;
+    codec_call_open(world, call, &per_encode_steps, false, flags);
+    call.number = pdu;
     call.value = value;
-    call.output = output;
-    call.nested = world->inner->nestedCall != 0;
-    call.flags = flags;
-    error_context_node* outer_chain = world->contextChain;
+    call.buffer = output;
     VyrPerValueFields outer_value = world->perValue;
-    uint32_t saved_direction = world->internalFlags & IF_FRONT_TO_BACK;
     set_call_bits(world, flags, false);
 
-    int32_t rc = run_trapped(world, flags, trapped_encode, &call);
-    if (world->internalFlags & IF_FAULT_HANDLED)
-        rc = encode_failed(world, call, rc);
-
-    world->contextChain = outer_chain;
+    int32_t rc = codec_call_run(world, call);
     if (call.nested)
         world->perValue = outer_value;
-    world->internalFlags &= ~(IF_CHECKER_RUNNING | IF_FAULT_HANDLED | IF_FRONT_TO_BACK | IF_TRACING);
-    world->internalFlags |= saved_direction;
+    world->internalFlags &= ~IF_TRACING;
     return rc;
 }
 
@@ -537,28 +433,18 @@ int32_t per_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output,
         return 6;
     if (!pdu || !output)
         return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'D', nullptr);
-    DecodeCall call{};
+    codec_call call;
+    codec_call_open(world, call, &per_decode_steps, true, flags);
     call.pdu = pdu;
-    call.input = input;
     call.output = output;
-    call.nested = world->inner->nestedCall != 0;
-    call.flags = flags;
-    call.data = input ? input->value : nullptr;
-    call.length = input ? input->length : 0;
-    error_context_node* outer_chain = world->contextChain;
-    uint32_t saved_direction = world->internalFlags & IF_FRONT_TO_BACK;
+    codec_call_input(call, input, false);
     world->decodedByteCount = 0;
     set_call_bits(world, flags, true);
     if (!call.nested)
         nesting_reset(world);
 
-    int32_t rc = run_trapped(world, flags, trapped_decode, &call);
-    if (world->internalFlags & IF_FAULT_HANDLED)
-        rc = decode_failed(world, call, rc);
-
-    world->contextChain = outer_chain;
-    world->internalFlags &= ~(IF_CHECKER_RUNNING | IF_FAULT_HANDLED | IF_FRONT_TO_BACK | IF_TRACING);
-    world->internalFlags |= saved_direction;
+    int32_t rc = codec_call_run(world, call);
+    world->internalFlags &= ~IF_TRACING;
     return rc;
 }
 

@@ -56,7 +56,6 @@ constexpr uint32_t API_TYPE_INDEXES = 0x02;
 
 [[noreturn]] void raise_row(VyrGlobal* world, int32_t row) {
     raise_error(world, row, nullptr);
-    throw VyrError{runtime_message_table[row].code};
 }
 
 bool automatic(const VyrGlobal* world) { return (world->operationFlags & AUTOMATIC_ENCDEC) != 0; }

@@ -139,18 +139,7 @@ VyrPositionRecord* per_pos_new_item(VyrGlobal* world) {
         return nullptr;
     auto* item = static_cast<VyrPositionRecord*>(zeroed_or_raise(world, sizeof(VyrPositionRecord)));
     item->family = POS_FAMILY_PER;
-    VyrPositionRecord* last = parent->firstChild;
-    item->number = 1;
-    if (!last) {
-        parent->firstChild = item;
-        item->back = parent;
-    } else {
-        item->number = 2;
-        for (; last->next; last = last->next)
-            ++item->number;
-        last->next = item;
-        item->back = last;
-    }
+    item->number = position_append_child(context_of(world), parent, item);
     set_current(world, item);
     return item;
 }

@@ -53,7 +53,6 @@ bool strict_decoding(const VyrGlobal* world) { return (world->decodingFlags & ST
 
 [[noreturn]] void raise_row(VyrGlobal* world, int32_t row) {
     raise_error(world, row, nullptr);
-    throw VyrError{runtime_message_table[row].code};
 }
 
 const ct_field_entry* field_at(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
@@ -95,6 +94,19 @@ void name_item(VyrGlobal* world, uint32_t number, const char* name) {
 bool present(const ct_type_entry* type, const ct_field_entry* f, const unsigned char* value) {
     if (f->presence_bit < 0) return load_pointer(value + f->offset) != nullptr;
     return test_bit_sized(value, uint32_t(f->presence_bit), type->aux_word) != 0;
+}
+
+// Whether component `f` of the value is encoded: present and not removed, and, under
+// STRICT_PER_ENCODING_OF_DEFAULT_VALUES, not a DEFAULT component of a simple kind that equals
+// its default (X.691 leaves such a value out, in the root and in extension additions alike).
+bool written(VyrGlobal* world, const ct_type_entry* type, const ct_field_entry* f, const unsigned char* value,
+             bool strict_defaults) {
+    if (removed(f) || !present(type, f, value)) return false;
+    if (!strict_defaults || !(f->field_flags & FF_DEFAULT)) return true;
+    const ct_type_entry* field_type = type_at(world, f->type_index);
+    const void* default_value = field_default_value(world, f);
+    return per_kind_is_container(field_type) || !default_value ||
+           !values_match(value + f->offset, default_value, field_type, world, true);
 }
 
 // Runs `code` with the cursor moved by `offset`, restoring it after.
@@ -557,22 +569,12 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
         }
         if (i == descriptor) continue;
         if (is_addition(f)) {
-            if (!removed(f) && present(type, f, value)) any_addition = true;
+            if (written(world, type, f, value, strict_defaults)) any_addition = true;
             continue;
         }
         if (!has_preamble_bit(f)) continue;
         if (root.count == MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, int64_t(root.count) + 1);
-        bool on = !removed(f) && present(type, f, value);
-        // Under STRICT_PER_ENCODING_OF_DEFAULT_VALUES a DEFAULT component of a simple kind
-        // equal to its default is left out; otherwise a present DEFAULT component is encoded.
-        if (on && strict_defaults && (f->field_flags & FF_DEFAULT)) {
-            const ct_type_entry* field_type = type_at(world, f->type_index);
-            const void* default_value = field_default_value(world, f);
-            if (!per_kind_is_container(field_type) && default_value &&
-                values_match(value + f->offset, default_value, field_type, world, true))
-                on = false;
-        }
-        root.push(on);
+        root.push(written(world, type, f, value, strict_defaults));
     }
     // The extension bitmap: one bit per single addition or whole group.
     bitmap additions;
@@ -584,7 +586,7 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
             uint32_t first_absent = UINT32_MAX;
             for (uint32_t j = i; j < end; ++j) {
                 const ct_field_entry* m = field_at(world, type, j);
-                bool here = !removed(m) && present(type, m, value);
+                bool here = written(world, type, m, value, strict_defaults);
                 on = on || here;
                 if (!here && mandatory(m) && first_absent == UINT32_MAX) first_absent = j;
             }
@@ -638,12 +640,12 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
                     const ct_field_entry* m = field_at(world, type, j);
                     if (!has_preamble_bit(m)) continue;
                     if (group.count == MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_IN_GROUP, int64_t(group.count) + 1);
-                    group.push(!removed(m) && present(type, m, value));
+                    group.push(written(world, type, m, value, strict_defaults));
                 }
                 per_put_bits(world, group.bits, group.count, 0);
                 for (uint32_t j = i; j < end; ++j) {
                     const ct_field_entry* m = field_at(world, type, j);
-                    if (removed(m) || !present(type, m, value)) continue;
+                    if (!written(world, type, m, value, strict_defaults)) continue;
                     enc_component(world, type, j);
                 }
             });

@@ -44,7 +44,6 @@ constexpr uint32_t FULL_FRAGMENT = 4 * PER_FRAGMENT_UNIT;
 
 [[noreturn]] void raise_row(VyrGlobal* world, int32_t row, const void* argument = nullptr) {
     raise_error(world, row, argument);
-    throw VyrError{runtime_message_table[row].code};
 }
 [[noreturn]] void raise_signed(VyrGlobal* world, int32_t row, int64_t value) { raise_row(world, row, &value); }
 [[noreturn]] void raise_unsigned(VyrGlobal* world, int32_t row, uint64_t value) { raise_row(world, row, &value); }

@@ -44,8 +44,7 @@ void put_contents(VyrGlobal* world, const unsigned char* head, uint32_t head_cou
 }
 
 [[noreturn]] void raise_fatal(VyrGlobal* world, int32_t row, const void* argument = nullptr) {
-    raise_through(world, row, argument);
-    throw VyrError{runtime_message_table[row].code};
+    raise_through_and_leave(world, row, argument);
 }
 
 // The decoded special value `code` for a kind-59 or kind-60 field: its stored word.
@@ -306,6 +305,9 @@ double per_real_binary_to_double(VyrGlobal* world, uint32_t first, uint32_t coun
             real_fmt_binary_text(world, (first & 0x40) != 0, mantissa, mantissa_count, exponent);
         if (v == 0)
             raise_fatal(world, MSG_REAL_ZERO_WITH_CONTENTS);
+        // A finite number at or beyond the largest double would read as an infinity.
+        if (!real_finite_storable(v, 8))
+            raise_fatal(world, MSG_REAL_TOO_LARGE);
     } catch (...) {
         mm->mm_free_tracked(world, mantissa, 1);
         throw;
@@ -427,7 +429,7 @@ void per_real_read_decimal(VyrGlobal* world, int32_t expected_form, uint32_t cou
                 power = -99999999;
             size_t k = n + 1 + c_format_int(number + n + 1, sizeof number - n - 1, power);
             c_parse_double(number, k, &v);
-            if (v > std::numeric_limits<double>::max())
+            if (!real_finite_storable(v, 8))
                 raise_fatal(world, MSG_REAL_TOO_LARGE);
         }
         if (value ? v == 0 : !nonzero)
@@ -445,8 +447,7 @@ void per_real_read_decimal(VyrGlobal* world, int32_t expected_form, uint32_t cou
 
 void per_real_store_local(VyrGlobal* world, void* field, uint32_t size, double v) {
     if (size == 4) {
-        double magnitude = std::fabs(v);
-        if (magnitude > double(FLT_MAX) && magnitude <= DBL_MAX) {
+        if (!real_finite_storable(v, 4)) {
             world->internalFlags &= ~(IF_TRACING | IF_PRINT_DIAGNOSTICS);
             raise_fatal(world, MSG_REAL_TOO_LARGE);
         }

@@ -9,6 +9,7 @@
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/positions.h"
+#include "runtime/core/table_access.h"
 #include "runtime/core/tests/print_capture.h"
 #include "runtime/core/tests/test_world.h"
 
@@ -214,22 +215,55 @@ TEST(RaiseError, EnclosingCallChainIsFollowedOnce) {
                                "of field 'b' (type: Inner) of PDU #1 'Outer'.\n");
 }
 
-TEST(RaiseError, BerDecodePrintingDiagnosticsContinuesAfterNonFatalRows) {
+TEST(RaiseError, BerDecodePrintingDiagnosticsGoesOnOnlyThroughRaiseOrGoOn) {
     CaptureWorld world;
     world->direction = 1;
     world->encodingRules = VYR_BER;
     world->internalFlags |= IF_PRINT_DIAGNOSTICS;
     int32_t field = 2;
-    EXPECT_EQ(world.call([&] { raise_error(world.get(), MSG_FIELD_OMITTED, &field); }), 0);
+    EXPECT_EQ(world.call([&] { raise_or_go_on(world.get(), MSG_FIELD_OMITTED, &field); }), 0);
     EXPECT_EQ(world->lastReturnCode, 5);
-    EXPECT_EQ(world.call([&] { raise_error(world.get(), 118, nullptr); }), 5);
+    // A fatal row ends the call also where the decode goes on.
+    EXPECT_EQ(world.call([&] { raise_or_go_on(world.get(), 118, nullptr); }), 5);
     EXPECT_EQ(world.output(), "D0049E: Field omitted: #2.\nD0050S: Expected EOC octets.\n");
-    // Under DER the same row continues; an encode stops.
+    // raise_error never returns, whatever the call prints.
+    world->lastReturnCode = 0;
+    EXPECT_EQ(world.call([&] { raise_error(world.get(), MSG_FIELD_OMITTED, &field); }), 5);
+    EXPECT_EQ(world->lastReturnCode, 5);
+    // Under DER the same row goes on; an encode, the checker and PER stop.
     world->encodingRules = VYR_DER;
     world->lastReturnCode = 0;
-    EXPECT_EQ(world.call([&] { raise_error(world.get(), MSG_FIELD_OMITTED, &field); }), 0);
+    EXPECT_EQ(world.call([&] { raise_or_go_on(world.get(), MSG_FIELD_OMITTED, &field); }), 0);
+    world->internalFlags |= IF_CHECKER_RUNNING;
+    EXPECT_EQ(world.call([&] { raise_or_go_on(world.get(), MSG_FIELD_OMITTED, &field); }), 5);
+    world->internalFlags &= ~IF_CHECKER_RUNNING;
+    world->encodingRules = VYR_PER_ALIGNED;
+    EXPECT_EQ(world.call([&] { raise_or_go_on(world.get(), MSG_FIELD_OMITTED, &field); }), 5);
+    world->encodingRules = VYR_DER;
     world->direction = 0;
-    EXPECT_EQ(world.call([&] { raise_error(world.get(), MSG_FIELD_OMITTED, &field); }), 5);
+    EXPECT_EQ(world.call([&] { raise_or_go_on(world.get(), MSG_FIELD_OMITTED, &field); }), 5);
+}
+
+// raise_through goes through the world's error function and returns only when a function
+// other than raise_error returns; raise_through_and_leave never returns; raise_through_or_go_on
+// goes on only where raise_or_go_on does and the error function is raise_error.
+TEST(RaiseError, RaiseThroughReturnsOnlyFromACollectingFunction) {
+    CaptureWorld world;
+    world->direction = 1;
+    world->encodingRules = VYR_BER;
+    world->internalFlags |= IF_PRINT_DIAGNOSTICS;
+    static int calls = 0;
+    calls = 0;
+    world->errorHandler = [](VyrGlobal*, int32_t, const void*) { ++calls; };
+    EXPECT_EQ(world.call([&] { raise_through(world.get(), MSG_FIELD_OMITTED, nullptr); }), 0);
+    EXPECT_EQ(world.call([&] { raise_through_and_leave(world.get(), MSG_FIELD_OMITTED, nullptr); }), 5);
+    EXPECT_EQ(world.call([&] { raise_through_or_go_on(world.get(), MSG_FIELD_OMITTED, nullptr); }), 0);
+    EXPECT_EQ(calls, 3);
+    world->errorHandler = raise_error;
+    EXPECT_EQ(world.call([&] { raise_through_or_go_on(world.get(), MSG_FIELD_OMITTED, nullptr); }), 0);
+    EXPECT_EQ(world.call([&] { raise_through(world.get(), MSG_FIELD_OMITTED, nullptr); }), 5);
+    world->direction = 0;
+    EXPECT_EQ(world.call([&] { raise_through_or_go_on(world.get(), MSG_FIELD_OMITTED, nullptr); }), 5);
 }
 
 TEST(RaiseError, FirstCodeByRulesFamily) {

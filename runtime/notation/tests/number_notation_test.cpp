@@ -169,7 +169,11 @@ TEST(VnRealBinary, DoubleValuesOfEveryNotation) {
         {"inf", 0, 0x7FEFFFFFFFFFFFFFull},            {"INF", 0, 0x7FEFFFFFFFFFFFFFull},
         {"MINUS-INFINITY", 0, 0xFFEFFFFFFFFFFFFFull}, {"-0", 0, 0x8000000000000000ull},
         {"0", 0, 0},                                  {"NOT-A-NUMBER", 0, 0xFFF8000000000000ull},
-        {"1e309", 0, 0x7FEFFFFFFFFFFFFFull},          {"-1e309", 0, 0xFFEFFFFFFFFFFFFFull},
+        // A finite number at or past the largest double (the stored PLUS-INFINITY) is
+        // refused, never stored as an infinity.
+        {"1e309", 6, 0},                              {"-1e309", 6, 0},
+        {"{ mantissa 9007199254740991, base 2, exponent 971 }", 6, 0},
+        {"{ mantissa 9007199254740989, base 2, exponent 971 }", 0, 0x7FEFFFFFFFFFFFFDull},
         {"{ mantissa 125, base 10, exponent 2 }", 0, bits_of(12500.0)},
         {"{125,10,2}", 0, bits_of(12500.0)},          {"{ 125 , 10 , 2 -- c\n }", 0, bits_of(12500.0)},
         {"{ mantissa 125, 10, exponent 2 }", 6, 0},   {"{125, base 10, 2}", 6, 0},
@@ -195,13 +199,20 @@ TEST(VnRealBinary, DoubleValuesOfEveryNotation) {
     }
 }
 
-TEST(VnRealBinary, FloatValuesSaturateAtTheLargestFloat) {
+TEST(VnRealBinary, FloatValuesStopBelowTheLargestFloat) {
     ApiWorld w;
     const ct_type_entry type = real_type(K_REAL, 4);
     const std::pair<const char*, uint32_t> cases[] = {
         {"inf", 0x7F7FFFFFu},  {"-INF", 0xFF7FFFFFu}, {"-0", 0x80000000u}, {"NOT_A_NUMBER", 0xFFC00000u},
-        {"1e39", 0x7F7FFFFFu}, {"1.5", bits_of(1.5f)}, {"{3, 2, -1}", bits_of(1.5f)}, {"0", 0u},
+        {"1.5", bits_of(1.5f)}, {"{3, 2, -1}", bits_of(1.5f)}, {"0", 0u},
     };
+    // FLT_MAX, (2^24-1) x 2^104, is a float's stored PLUS-INFINITY: a finite number there or
+    // beyond is refused.
+    for (const char* text : {"1e39", "-1e39", "{ mantissa 16777215, base 2, exponent 104 }"}) {
+        void* value = nullptr;
+        EXPECT_EQ(parse(w.get(), type, text, &value), 6) << text;
+        EXPECT_EQ(value, nullptr) << text;
+    }
     for (const auto& [text, bits] : cases) {
         void* value = nullptr;
         ASSERT_EQ(parse(w.get(), type, text, &value), 0) << text;

@@ -236,6 +236,12 @@ TEST(BerRealDecode, BinaryContents) {
         {text_contents(0x01, "1.5"), false, 0, MSG_INVALID_NR1},
         {text_contents(0x03, "0.E+0"), false, 0, MSG_REAL_ZERO_WITH_CONTENTS},
         {text_contents(0x03, "1e400"), false, 0, MSG_REAL_TOO_LARGE},
+        // The largest finite double, (2^53-1) x 2^971, is the stored form of PLUS-INFINITY:
+        // refused, never read as infinity; the number below it is taken.
+        {{0x81, 0x03, 0xCB, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, false, 0, MSG_REAL_TOO_LARGE},
+        {{0xC1, 0x03, 0xCB, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, false, 0, MSG_REAL_TOO_LARGE},
+        {{0x81, 0x03, 0xCB, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFD}, false, std::ldexp(9007199254740989.0, 971), 0},
+        {text_contents(0x03, "17976931348623157.E292"), false, 0, MSG_REAL_TOO_LARGE},
         {{0x40, 0x01}, false, 0, MSG_MISENCODED},
         {{0x44}, false, 0, MSG_RESERVED_REAL_ENCODING},
         {{0x81}, false, 0, MSG_MISENCODED},
@@ -291,6 +297,10 @@ TEST(BerRealDecode, SpecialValuesAndWidths) {
     EXPECT_EQ(ber_decode_double(w, contents, &v, FLOAT_TYPE), MSG_REAL_TOO_LARGE);
     EXPECT_EQ(ber_decode_double(w, {0x80, 0x00, 0x05}, &v, FLOAT_TYPE), 0);
     EXPECT_EQ(v, 5.0);
+    // FLT_MAX, (2^24-1) x 2^104, is a float field's PLUS-INFINITY: refused there.
+    EXPECT_EQ(ber_decode_double(w, {0x80, 0x68, 0xFF, 0xFF, 0xFF}, &v, FLOAT_TYPE), MSG_REAL_TOO_LARGE);
+    EXPECT_EQ(ber_decode_double(w, {0x80, 0x68, 0xFF, 0xFF, 0xFD}, &v, FLOAT_TYPE), 0);
+    EXPECT_EQ(v, std::ldexp(16777213.0, 104));
 }
 
 TEST(BerRealDecode, FormAndLengthChecks) {
@@ -429,6 +439,10 @@ TEST(PerReal, DecodeChecksCanonicalForm) {
         {{0x04, 0x81, 0x00, 0x05, 0x01}, false, 0, MSG_EXPONENT_NEEDLESSLY_LONG},
         {{0x03, 0x80, 0x7F, 0x01}, false, std::ldexp(1.0, 127), 0},
         {{0x04, 0x81, 0x04, 0x01, 0x01}, false, 0, MSG_REAL_TOO_LARGE},   // exponent 1025
+        // (2^53-1) x 2^971, the largest finite double: refused rather than read as infinity.
+        {{0x0A, 0x81, 0x03, 0xCB, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, false, 0, MSG_REAL_TOO_LARGE},
+        {{0x0A, 0x81, 0x03, 0xCB, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFD}, false,
+         std::ldexp(9007199254740989.0, 971), 0},
         {{0x03, 0x80, 0x80, 0x01}, false, std::ldexp(1.0, -128), 0},
         {{0x04, 0x81, 0xFB, 0xCE, 0x01}, false, std::ldexp(1.0, -1074), 0},
         {{0x04, 0x81, 0xFB, 0xCD, 0x01}, false, 0, MSG_REAL_ZERO_WITH_CONTENTS},

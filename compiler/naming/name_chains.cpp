@@ -1,0 +1,281 @@
+// The registry's same-text index: the nodes of one bucket that hold one text form a
+// chain, and every comparison of the registry (conflicts, qualification, numbering)
+// walks the chain of the node's text instead of its whole bucket. A chain keeps its
+// fields and its other nodes in two lists, the fields of one owner in a third, and the
+// nodes of one slot are linked across chains, so that a comparison visits only the nodes
+// it can concern: a field meets the fields of other structures only by their slot.
+// Inactive nodes are passed over through skip links where a walk ignores them. Every
+// walk returns its nodes in the order of the bucket list, newest first.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "compiler/basic/compat_flags.h"
+#include "compiler/basic/heap.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/naming/name_registry.h"
+#include "compiler/naming/name_registry_state.h"
+
+namespace {
+
+bool is_field(const name_node* node) {
+    return node->kind == NAME_FIELD;
+}
+
+// Constants and reserved words conflict with fields of any structure.
+bool meets_every_field(const name_node* node) {
+    return node->kind == NAME_CONSTANT || node->kind == NAME_RESERVED;
+}
+
+// The first active node from `p` on along the skip links (none at the end); the inactive
+// nodes passed over are linked straight to it.
+name_node* first_live(name_node* p) {
+    name_node* live = p;
+    while (live != nullptr && !node_active(live))
+        live = live->live_next;
+    while (p != live) {
+        name_node* next = p->live_next;
+        p->live_next = live;
+        p = next;
+    }
+    return live;
+}
+
+// Hashes of the index's keys.
+size_t mix(size_t a, size_t b) {
+    return (a * 0x9E3779B97F4A7C15ull) ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
+}
+// The hash of a chain's key from the name_hash of its text.
+size_t chain_hash(bool secondary, int32_t bucket, uint32_t text_hash) {
+    return mix(mix(text_hash, size_t(bucket)), secondary ? 1 : 0);
+}
+size_t pointer_hash(const void* a, const void* b) {
+    return mix(reinterpret_cast<uintptr_t>(a) >> 3, reinterpret_cast<uintptr_t>(b) >> 3);
+}
+size_t owner_hash(const name_node* newest) {
+    return pointer_hash(newest->chain, newest->owner);
+}
+size_t slot_hash(const name_node* newest) {
+    return pointer_hash(newest->slot, nullptr);
+}
+
+// The place of the owner list of a chain and an owner, or none.
+name_node** owner_place(const name_chain* chain, const gen_type* owner) {
+    return registry.owners.find(pointer_hash(chain, owner),
+                                [&](const name_node* n) { return n->chain == chain && n->owner == owner; });
+}
+
+// Links a node into its chain's lists as the newest node of its class.
+void link_newest(name_chain* chain, name_node* node) {
+    node->chain = chain;
+    if (is_field(node)) {
+        node->same_next = chain->newest_field;
+        node->cross_next = chain->newest_other;
+        chain->newest_field = node;
+        name_node** owner = owner_place(chain, node->owner);
+        if (owner == nullptr) owner = registry.owners.add(pointer_hash(chain, node->owner), owner_hash);
+        node->owner_next = *owner;
+        *owner = node;
+    } else {
+        node->same_next = chain->newest_other;
+        node->cross_next = chain->newest_field;
+        node->owner_next = nullptr;
+        chain->newest_other = node;
+    }
+    node->live_next = node->same_next;
+    if ((node->flags & NAME_BY_DIRECTIVE) != 0) chain->directive_names = true;
+}
+
+// Takes the owner lists of the chain's fields out of the index.
+void forget_owner_lists(const name_chain* chain) {
+    for (name_node* f = chain->newest_field; f != nullptr; f = f->same_next)
+        if (name_node** owner = owner_place(chain, f->owner)) *owner = registry.owners.tombstone();
+}
+
+// Links the chain again from its bucket (after a text changed in place or a field's owner
+// changed).
+void relink_chain(name_chain* chain) {
+    forget_owner_lists(chain);
+    name_node** table = chain->secondary ? registry.secondary : registry.main;
+    std::vector<name_node*> members; // bucket order, newest first
+    for (name_node* x = table != nullptr ? table[chain->bucket] : nullptr; x != nullptr; x = x->bucket_next)
+        if (std::strcmp(x->text, chain->text) == 0) members.push_back(x);
+    chain->newest_field = chain->newest_other = nullptr;
+    chain->directive_names = false;
+    for (auto it = members.rbegin(); it != members.rend(); ++it)
+        link_newest(chain, *it);
+}
+
+// The chain of a bucket and a text (whose name_hash is `text_hash`), made when `add` is
+// set (else none when absent).
+name_chain* chain_slot(bool secondary, int32_t bucket, const char* text, uint32_t text_hash, bool add) {
+    size_t hash = chain_hash(secondary, bucket, text_hash);
+    name_chain** place = registry.chains.find(hash, [&](const name_chain* c) {
+        return c->bucket == bucket && c->secondary == secondary && std::strcmp(c->text, text) == 0;
+    });
+    if (place != nullptr) return *place;
+    if (!add) return nullptr;
+    auto* chain = static_cast<name_chain*>(registry_record(sizeof(name_chain)));
+    chain->text = text;
+    chain->bucket = bucket;
+    chain->secondary = secondary;
+    *registry.chains.add(hash, [](const name_chain* c) {
+        return chain_hash(c->secondary, c->bucket, name_hash(c->text));
+    }) = chain;
+    return chain;
+}
+
+} // namespace
+
+void* registry_record(size_t size) {
+    constexpr size_t BLOCK = 65536 - 64;
+    size = (size + 7) & ~size_t(7);
+    registry_arena& arena = registry.arena;
+    if (arena.next == nullptr || size > size_t(arena.end - arena.next)) {
+        size_t bytes = size > BLOCK ? size : BLOCK;
+        char* block = static_cast<char*>(getmem(uint32_t(bytes)));
+        arena.blocks.push_back(block);
+        arena.next = block;
+        arena.end = block + bytes;
+    }
+    void* record = arena.next;
+    arena.next += size;
+    return record;
+}
+
+void chain_insert(name_node* node, uint32_t text_hash) {
+    node->serial = ++registry.serial;
+    link_newest(chain_slot(node->secondary != 0, node->bucket, node->text, text_hash, true), node);
+    node->slot_next = nullptr;
+    if (node->slot == nullptr) return;
+    name_node** place = registry.slots.find(slot_hash(node), [&](const name_node* n) { return n->slot == node->slot; });
+    if (place == nullptr) place = registry.slots.add(slot_hash(node), slot_hash);
+    node->slot_next = *place;
+    *place = node;
+}
+
+void chains_clear() {
+    for (void* block : registry.arena.blocks)
+        freemem(block);
+    registry.arena = registry_arena();
+    registry.chains.clear();
+    registry.owners.clear();
+    registry.slots.clear();
+    registry.serial = 0;
+    registry.marked_fields = false;
+}
+
+void chain_text_changed(name_node* node) {
+    if (node->chain == nullptr) return;
+    name_chain* old_chain = node->chain;
+    name_chain* new_chain = chain_slot(old_chain->secondary, old_chain->bucket, node->text, name_hash(node->text), true);
+    relink_chain(old_chain);
+    relink_chain(new_chain);
+}
+
+const name_chain* chain_find(bool secondary, int32_t bucket, const char* text) {
+    return chain_slot(secondary, bucket, text, name_hash(text), false);
+}
+
+name_node* chain_owner_newest(const name_chain* chain, const gen_type* owner) {
+    name_node** place = owner_place(chain, owner);
+    return place != nullptr ? *place : nullptr;
+}
+
+void name_set_owner(name_node* node, gen_type* owner, int32_t index) {
+    node->index = index;
+    if (node->owner == owner) return;
+    name_chain* chain = node->chain;
+    if (chain == nullptr || !is_field(node)) {
+        node->owner = owner;
+        return;
+    }
+    forget_owner_lists(chain);
+    node->owner = owner;
+    relink_chain(chain);
+}
+
+void name_add_flags(name_node* node, uint32_t flags) {
+    node->flags |= flags;
+    if ((flags & NAME_BY_DIRECTIVE) != 0 && node->chain != nullptr) node->chain->directive_names = true;
+}
+
+// --- Walks ----------------------------------------------------------------------------------------
+
+namespace {
+
+// The links a cursor steps along.
+enum : int { STEP_SAME = 0, STEP_LIVE = 1, STEP_OWNER = 2, STEP_SLOT = 3 };
+
+name_node* step(const name_node* node, int link) {
+    switch (link) {
+    case STEP_LIVE: return node->live_next;
+    case STEP_OWNER: return node->owner_next;
+    case STEP_SLOT: return node->slot_next;
+    default: return node->same_next;
+    }
+}
+
+} // namespace
+
+chain_walk::chain_walk(name_node* origin, cover what, bool inclusive, bool directive_origin)
+    : chain_(origin->chain), origin_(origin) {
+    int list_link = what != CANDIDATES ? STEP_LIVE : STEP_SAME;
+    name_node* own = inclusive ? origin : origin->same_next;
+    name_node* other_class = origin->cross_next;
+    name_node* others = is_field(origin) ? other_class : own;
+    name_node* fields = is_field(origin) ? own : other_class;
+    other_ = {others, list_link};
+    bool every_field = what == LIVE || meets_every_field(origin);
+    if (what == QUALIFY) {
+        every_field = every_field || registry.marked_fields || directive_origin;
+        may_widen_ = !every_field;
+        if (!every_field && origin->slot != nullptr && !compat_flag_on(compat::nosharedtypes))
+            slot_ = {origin->slot_next, STEP_SLOT};
+    }
+    if (every_field)
+        field_ = {fields, list_link};
+    else if (is_field(origin))
+        owner_ = {inclusive ? origin : origin->owner_next, STEP_OWNER};
+}
+
+chain_walk::chain_walk(const name_chain* chain, const name_node* origin) : chain_(chain) {
+    other_ = {chain->newest_other, STEP_SAME};
+    if (meets_every_field(origin)) {
+        field_ = {chain->newest_field, STEP_SAME};
+    } else if (is_field(origin)) {
+        owner_ = {chain_owner_newest(chain, origin->owner), STEP_OWNER};
+    }
+}
+
+// A QUALIFY walk covers every field from here on: the field list restarts below the node
+// returned last (below the origin when none was), and the owner and slot lists, which
+// it covers, are dropped.
+void chain_walk::widen() {
+    const name_node* below = last_ != nullptr ? last_ : origin_;
+    name_node* fields = is_field(below) ? below->same_next : below->cross_next;
+    field_ = {fields, STEP_LIVE};
+    owner_ = {};
+    slot_ = {};
+    may_widen_ = false;
+}
+
+name_node* chain_walk::next() {
+    cursor* cursors[] = {&other_, &field_, &owner_, &slot_};
+    if (last_ != nullptr)
+        for (cursor* c : cursors)
+            if (c->at == last_) c->at = step(last_, c->link);
+    if (may_widen_ && registry.marked_fields) widen();
+    name_node* best = nullptr;
+    for (cursor* c : cursors) {
+        if (c->link == STEP_LIVE) c->at = first_live(c->at);
+        if (c->link == STEP_SLOT)
+            while (c->at != nullptr && c->at->chain != chain_)
+                c->at = c->at->slot_next;
+        if (c->at != nullptr && (best == nullptr || c->at->serial > best->serial)) best = c->at;
+    }
+    // A node on two lists (its owner's and its slot's) is returned once: both cursors
+    // stand on it and both step past it at the next call.
+    last_ = best;
+    return best;
+}

@@ -1,0 +1,158 @@
+// The registry's same-text index against the plain bucket scan: after random
+// registrations (every kind, fields of several owners, shared slots, owners set after
+// insertion), lost active flags, marks and texts changed in place, every walk returns the
+// nodes that the scan of the bucket finds relevant, in bucket order, each once.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "compiler/ast/tests/types_fixture.h"
+#include "compiler/ast/type_info.h"
+#include "compiler/basic/heap.h"
+#include "compiler/basic/string_arena.h"
+#include "compiler/check/generated_model_allocators.h"
+#include "compiler/naming/name_registry.h"
+#include "compiler/naming/name_registry_state.h"
+#include "compiler/naming/naming_state.h"
+
+namespace {
+
+class NameChainsTest : public TypesTest {
+protected:
+    void SetUp() override {
+        TypesTest::SetUp();
+        string_arena_init();
+        naming_file_reset();
+        naming_reset();
+        for (gen_type*& owner : owners_)
+            owner = gen_type_new(type_info_new(0, 0));
+    }
+    void TearDown() override {
+        free_registry();
+        naming_file_reset();
+        TypesTest::TearDown();
+    }
+
+    // The nodes of the bucket (of the table) that hold the node's text, in bucket order.
+    static std::vector<name_node*> same_text_scan(name_node** table, int32_t bucket, const char* text) {
+        std::vector<name_node*> nodes;
+        for (name_node* x = table[bucket]; x != nullptr; x = x->bucket_next)
+            if (std::strcmp(x->text, text) == 0) nodes.push_back(x);
+        return nodes;
+    }
+    static std::vector<name_node*> collect(chain_walk& walk) {
+        std::vector<name_node*> nodes;
+        for (name_node* x = walk.next(); x != nullptr; x = walk.next())
+            nodes.push_back(x);
+        return nodes;
+    }
+
+    // Expects `walked` to be a subsequence of `scan` (order kept, nothing twice) that holds
+    // every node of `scan` for which `needed` holds.
+    template <typename Needed>
+    static void expect_covers(const std::vector<name_node*>& walked, const std::vector<name_node*>& scan,
+                              Needed needed, const std::string& what) {
+        size_t at = 0;
+        for (name_node* x : walked) {
+            while (at < scan.size() && scan[at] != x)
+                ++at;
+            ASSERT_LT(at, scan.size()) << what << ": a node out of order, twice or not of the chain";
+            ++at;
+        }
+        for (name_node* x : scan) {
+            if (!needed(x)) continue;
+            bool found = false;
+            for (name_node* y : walked)
+                found = found || y == x;
+            EXPECT_TRUE(found) << what << ": missing a node of kind " << x->kind;
+        }
+    }
+
+    gen_type* owners_[3] = {};
+    std::deque<const char*> slots_;
+};
+
+TEST_F(NameChainsTest, WalksFindWhatTheBucketScanFinds) {
+    static const char* const texts[] = {"red", "red_1", "blue"};
+    std::mt19937 random(46);
+    auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    for (int i = 0; i < 8; ++i)
+        slots_.push_back(nullptr);
+    std::vector<name_node*> nodes;
+    for (int step = 0; step < 600; ++step) {
+        int action = pick(10);
+        if (action < 6 || nodes.empty()) {
+            int32_t kind = pick(7);
+            const char** slot = pick(3) == 0 ? nullptr : &slots_[size_t(pick(int(slots_.size())))];
+            name_node* node = name_node_new(texts[pick(3)], slot, kind, nullptr, false);
+            node->secondary = pick(6) == 0 ? 1 : 0;
+            if (kind == NAME_FIELD && pick(2) == 0) node->owner = owners_[pick(3)];
+            if (pick(8) == 0) node->flags |= NAME_BY_DIRECTIVE;
+            registry_insert(node);
+            if (kind == NAME_FIELD && node->owner == nullptr) name_set_owner(node, owners_[pick(3)], pick(2));
+            nodes.push_back(node);
+        } else if (action < 8) {
+            nodes[size_t(pick(int(nodes.size())))]->flags &= ~NAME_ACTIVE;
+        } else if (action == 8) {
+            name_node* node = nodes[size_t(pick(int(nodes.size())))];
+            if (std::strlen(node->text) < 6) rename_with_underscore(node); // the text changes in place
+        } else {
+            name_add_flags(nodes[size_t(pick(int(nodes.size())))], NAME_BY_DIRECTIVE);
+        }
+    }
+    for (bool marked : {false, true}) {
+        registry.marked_fields = marked;
+        for (name_node* origin : nodes) {
+            name_node** table = origin->secondary != 0 ? registry.secondary : registry.main;
+            std::vector<name_node*> scan = same_text_scan(table, origin->bucket, origin->text);
+            std::vector<name_node*> older;
+            bool seen = false;
+            for (name_node* x : scan) {
+                if (seen) older.push_back(x);
+                seen = seen || x == origin;
+            }
+            ASSERT_TRUE(seen);
+            bool every_field = origin->kind == NAME_CONSTANT || origin->kind == NAME_RESERVED;
+            auto candidate = [&](const name_node* x) {
+                if (x->kind != NAME_FIELD || every_field) return true;
+                return origin->kind == NAME_FIELD && x->owner == origin->owner;
+            };
+            auto active = [](const name_node* x) { return (x->flags & NAME_ACTIVE) != 0; };
+            for (bool directive : {false, true}) {
+                auto concerned = [&](const name_node* x) {
+                    if (!active(x)) return false;
+                    if (candidate(x) || marked || directive) return true;
+                    return origin->slot != nullptr && x->slot == origin->slot;
+                };
+                chain_walk qualify(origin, chain_walk::QUALIFY, false, directive);
+                expect_covers(collect(qualify), older, concerned, "qualify");
+            }
+            chain_walk candidates(origin, chain_walk::CANDIDATES);
+            expect_covers(collect(candidates), older, candidate, "candidates");
+            chain_walk live_candidates(origin, chain_walk::LIVE_CANDIDATES);
+            expect_covers(collect(live_candidates), older,
+                          [&](const name_node* x) { return active(x) && candidate(x); }, "live candidates");
+            std::vector<name_node*> from_origin = older;
+            from_origin.insert(from_origin.begin(), origin);
+            chain_walk live(origin, chain_walk::LIVE, true);
+            expect_covers(collect(live), from_origin, active, "live from the origin");
+            // A secondary node meets the main table's nodes of its bucket and text.
+            if (origin->secondary != 0) {
+                const name_chain* main_chain = chain_find(false, origin->bucket, origin->text);
+                std::vector<name_node*> main_scan = same_text_scan(registry.main, origin->bucket, origin->text);
+                std::vector<name_node*> walked;
+                if (main_chain != nullptr) {
+                    chain_walk other_table(main_chain, origin);
+                    walked = collect(other_table);
+                }
+                expect_covers(walked, main_scan, candidate, "main table");
+            }
+        }
+    }
+}
+
+} // namespace

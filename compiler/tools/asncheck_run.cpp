@@ -1,0 +1,721 @@
+// asncheck's jobs over a control table (see asncheck_run.h): the worlds they set up, how they
+// read their input files and choose the PDU (by name, by the only PDU, or by the first tag of
+// an encoding, naming the PDUs that share it when there are several), and the jobs themselves.
+#include "compiler/tools/asncheck_run.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "compiler/driver/compiler_context.h"
+#include "runtime/api/test_driver.h"
+#include "runtime/api/value_api.h"
+#include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/codecs/json/json_family.h"
+#include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/core/api_frame.h"
+#include "runtime/core/control_table.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/entry_points.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/positions.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/value_compare.h"
+#include "runtime/core/world.h"
+#include "runtime/core/world_lifecycle.h"
+#include "runtime/core/world_options.h"
+#include "runtime/csv/csv_conversions.h"
+#include "runtime/notation/display_text.h"
+#include "runtime/notation/value_loader.h"
+#include "runtime/notation/value_printer.h"
+#include "runtime/tlv/tlv_listing.h"
+#include "runtime/values/position_index.h"
+#include "runtime/values/type_queries.h"
+#include "runtime/values/whole_values.h"
+
+namespace {
+
+// The rules "--rules" takes, in the order the usage lists them. A codec family that comes
+// later adds its row here.
+const asncheck_rules rules_table[] = {
+    {"ber", VYR_BER, "-ber", DEFINITE, "BER", "BER encoding, definite lengths", true},
+    {"der", VYR_DER, "-der", 0, "DER", "DER encoding", true},
+    {"cer", VYR_CER, "-cer", 0, "CER", "CER encoding", true},
+    {"per", VYR_PER_ALIGNED, "-per", 0, "PER", "PER ALIGNED encoding", false},
+    {"uper", VYR_PER_UNALIGNED, "-uper", 0, "UPER", "PER UNALIGNED encoding", false},
+    {"oer", VYR_OER, "-oer", 0, "OER", "OER encoding", false},
+    {"coer", VYR_COER, "-coer", 0, "COER", "Canonical OER encoding", false},
+};
+
+// The rules of a job: the chosen ones, else BER.
+const asncheck_rules& job_rules(const asncheck_job& job) {
+    return job.rules ? *job.rules : rules_table[0];
+}
+
+// ---- Input files ---------------------------------------------------------------------------
+
+// The largest input an encoding or a value text can be: its length is a 32-bit count.
+constexpr size_t LARGEST_INPUT = 0x7FFFFFFF;
+
+// Reads a whole file into `octets`. False, with a message that names the file and what is
+// wrong with it, when it is missing, a directory, unreadable, larger than an input can be,
+// or (`what` saying what it should hold) empty.
+bool read_input(const char* name, std::vector<unsigned char>& octets, const char* what) {
+    struct stat status {};
+    if (stat(name, &status) != 0) {
+        std::printf("asncheck: cannot read %s: %s\n", name, std::strerror(errno));
+        return false;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        std::printf("asncheck: %s is a directory, not a file with %s\n", name, what);
+        return false;
+    }
+    FILE* file = std::fopen(name, "rb");
+    if (file == nullptr) {
+        std::printf("asncheck: cannot read %s: %s\n", name, std::strerror(errno));
+        return false;
+    }
+    unsigned char buffer[65536];
+    size_t n;
+    bool too_large = false;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (octets.size() + n > LARGEST_INPUT) {
+            too_large = true;
+            break;
+        }
+        octets.insert(octets.end(), buffer, buffer + n);
+    }
+    bool failed = std::ferror(file) != 0;
+    int error = errno;
+    std::fclose(file);
+    if (failed) {
+        std::printf("asncheck: cannot read %s: %s\n", name, std::strerror(error));
+        return false;
+    }
+    if (too_large) {
+        std::printf("asncheck: %s is larger than 2 GiB, more than an input can be\n", name);
+        return false;
+    }
+    if (octets.empty()) {
+        std::printf("asncheck: %s is empty: it holds no %s\n", name, what);
+        return false;
+    }
+    return true;
+}
+
+// ---- Worlds --------------------------------------------------------------------------------
+
+// Sets up a world over the table with the codecs and the value layer, under `rules`. False
+// (with a message) when vyrinit refuses or the compilation did not select the rules.
+bool start_world(VyrGlobal& world, const control_table* table, const asncheck_rules& rules) {
+    ber_codec_register();
+    per_codec_register();
+    json_codec_register();
+    oer_codec_register();
+    link_value_api();
+    if (vyrinit(&world, table) != 0) {
+        std::printf("asncheck: the run-time cannot be set up over the control table\n");
+        return false;
+    }
+    if (vyrSetEncodingRules(&world, rules.rules) != 0) {
+        std::printf("asncheck: the compilation did not select the %s rules (compile with %s)\n", rules.name,
+                    rules.compiler_option);
+        vyrterm(&world);
+        return false;
+    }
+    return true;
+}
+
+// Ends a world when it goes.
+struct world_scope {
+    VyrGlobal& world;
+    ~world_scope() { vyrterm(&world); }
+};
+
+// ---- PDUs by name ----------------------------------------------------------------------------
+
+// A PDU of the table: its number, its type's name and the name of the module that defines it
+// ("" when the compilation kept no module rows).
+struct pdu_row {
+    int32_t number;
+    std::string name;
+    std::string module;
+};
+
+std::vector<pdu_row> table_pdus(const asncheck_job& job) {
+    std::vector<pdu_row> rows;
+    const control_table* table = job.table;
+    for (int32_t n = 1; n <= int32_t(table->pdu_count); ++n) {
+        uint16_t index = table->pdu_table[n - 1];
+        if (index >= table->type_count) continue;
+        const ct_type_entry* entry = &table->type_table[index];
+        pdu_row row{n, entry->name ? name_prefix_skip(entry->name) : "", ""};
+        const compiler_context* context = job.context;
+        if (context && context->pdu_rows && context->module_rows) {
+            const compiler_pdu_row& source = context->pdu_rows[n - 1];
+            if (source.module_index >= 0 && source.module_index < context->module_count &&
+                context->module_rows[source.module_index].name)
+                row.module = context->module_rows[source.module_index].name;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// "Name" or "Module.Name" of a PDU.
+std::string qualified(const pdu_row& row) {
+    return row.module.empty() ? row.name : row.module + "." + row.name;
+}
+
+// The names of the PDUs, separated by ", ", qualified when `qualify`; a long list names its
+// first twelve and says how many there are.
+std::string joined_names(const std::vector<pdu_row>& rows, bool qualify) {
+    constexpr size_t SHOWN = 12;
+    std::string text;
+    for (size_t i = 0; i < rows.size() && i < SHOWN; ++i) {
+        if (!text.empty()) text += ", ";
+        text += qualify ? qualified(rows[i]) : rows[i].name;
+    }
+    if (rows.size() > SHOWN) text += " ... (" + std::to_string(rows.size()) + " in all)";
+    return text;
+}
+
+// The PDU that `name` ("Name" or "Module.Name") names; 0 (with a message) when none or
+// several do.
+int32_t pdu_by_name(const asncheck_job& job, const std::string& name) {
+    std::vector<pdu_row> rows = table_pdus(job);
+    std::vector<pdu_row> found;
+    for (const pdu_row& row : rows)
+        if (row.name == name || (!row.module.empty() && qualified(row) == name)) found.push_back(row);
+    if (found.size() == 1) return found[0].number;
+    if (found.empty())
+        std::printf("asncheck: no PDU is named %s (only the types of the ROOT modules are PDUs: the last "
+                    "module, or every module with -root); the PDUs are: %s\n",
+                    name.c_str(), rows.empty() ? "none" : joined_names(rows, true).c_str());
+    else
+        std::printf("asncheck: several PDUs are named %s: %s; name one with its module (--pdu Module.Name)\n",
+                    name.c_str(), joined_names(found, true).c_str());
+    return 0;
+}
+
+// ---- PDUs by tag ---------------------------------------------------------------------------
+
+// The first tag of an encoding: its class (0-3) and number; false when the octets hold no
+// complete identifier.
+bool first_tag(const std::vector<unsigned char>& octets, uint32_t* tag_class, uint32_t* number) {
+    if (octets.empty()) return false;
+    *tag_class = octets[0] >> 6;
+    *number = octets[0] & 0x1F;
+    if (*number != 0x1F) return true;
+    uint32_t value = 0;
+    for (size_t i = 1; i < octets.size() && i < 6; ++i) {
+        value = (value << 7) | (octets[i] & 0x7F);
+        if (!(octets[i] & 0x80)) {
+            *number = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+// "[UNIVERSAL 16]", "[APPLICATION 1]", "[2]", "[PRIVATE 3]".
+std::string tag_text(uint32_t tag_class, uint32_t number) {
+    static const char* const classes[] = {"UNIVERSAL ", "APPLICATION ", "", "PRIVATE "};
+    return "[" + std::string(classes[tag_class & 3]) + std::to_string(number) + "]";
+}
+
+// The PDUs whose encodings may start with the tag: those whose outermost tag it is, and those
+// without a tag of their own (an untagged CHOICE or open type, whose first tag varies).
+std::vector<pdu_row> pdus_with_tag(VyrGlobal& world, const asncheck_job& job, uint32_t tag_class, uint32_t number) {
+    std::vector<pdu_row> found;
+    for (const pdu_row& row : table_pdus(job)) {
+        const ct_type_entry* type = vyrIaGetTypeHandle(&world, uint32_t(row.number));
+        if (type == nullptr) continue;
+        if (vyrIaGetTagCount(&world, type) == 0 ||
+            (vyrIaGetTagClass(&world, type, 0) == tag_class && vyrIaGetTagNumber(&world, type, 0) == number))
+            found.push_back(row);
+    }
+    return found;
+}
+
+// The PDU a decode of `octets` takes: the one --pdu names; without it the only PDU; for an
+// encoding of the BER family a table that finds its PDUs by tag decides itself (0), else the
+// PDU whose tag the encoding starts with. False (with a message) when there is no PDU, the
+// name names none, or the choice is ambiguous (the PDUs that share the first tag are named).
+bool choose_pdu(const asncheck_job& job, VyrGlobal& world, const std::vector<unsigned char>& octets,
+                const char* file_name, int32_t* pdu) {
+    const control_table* table = job.table;
+    *pdu = 0;
+    if (table->pdu_count == 0) {
+        std::printf("asncheck: the compilation has no PDU, so %s cannot be decoded\n", file_name);
+        return false;
+    }
+    if (job.pdu_name) {
+        *pdu = pdu_by_name(job, job.pdu_name);
+        return *pdu != 0;
+    }
+    if (table->pdu_count == 1) {
+        *pdu = 1;
+        return true;
+    }
+    const asncheck_rules& rules = job_rules(job);
+    if (!rules.tlv) {
+        std::printf("asncheck: a %s encoding does not say which PDU it holds; choose one of the PDUs with "
+                    "--pdu NAME: %s\n",
+                    rules.name, joined_names(table_pdus(job), true).c_str());
+        return false;
+    }
+    if (table->pdu_tag_list_start > 0)
+        return true;
+    uint32_t tag_class = 0, number = 0;
+    if (!first_tag(octets, &tag_class, &number)) {
+        std::printf("asncheck: %s does not start with a complete tag\n", file_name);
+        return false;
+    }
+    std::vector<pdu_row> found = pdus_with_tag(world, job, tag_class, number);
+    if (found.size() == 1) {
+        *pdu = found[0].number;
+        return true;
+    }
+    if (found.empty())
+        std::printf("asncheck: no PDU starts with the tag %s that %s starts with; the PDUs are: %s\n",
+                    tag_text(tag_class, number).c_str(), file_name, joined_names(table_pdus(job), true).c_str());
+    else
+        std::printf("asncheck: the first tag %s of %s is shared by the PDUs %s; choose one with --pdu NAME\n",
+                    tag_text(tag_class, number).c_str(), file_name, joined_names(found, true).c_str());
+    return false;
+}
+
+// ---- Decoding ------------------------------------------------------------------------------
+
+// The decode of one file: its octets, the world (over the table, under the job's rules), the
+// PDU and the value.
+struct decoded_file {
+    std::vector<unsigned char> octets;
+    VyrGlobal world{};
+    bool world_up = false;
+    int32_t pdu = 0;
+    void* value = nullptr;
+    VyrPositionRecord* positions = nullptr;
+    ~decoded_file() {
+        if (!world_up) return;
+        if (value) VyrFreePDU(&world, pdu, value);
+        if (positions) vyrFreePositionTree(&world, positions);
+        vyrterm(&world);
+    }
+};
+
+// Reads the file and decodes it with the decoding flags `flags` (and a position tree when
+// `with_positions`). False (with a message) when the file cannot be read, no world can be set
+// up, the PDU cannot be chosen or the decode fails.
+bool decode_file(const asncheck_job& job, const char* file_name, uint32_t flags, bool with_positions,
+                 decoded_file& d) {
+    if (!read_input(file_name, d.octets, "encoding to decode"))
+        return false;
+    if (!start_world(d.world, job.table, job_rules(job)))
+        return false;
+    d.world_up = true;
+    if (!choose_pdu(job, d.world, d.octets, file_name, &d.pdu))
+        return false;
+    VyrBuf input{int32_t(d.octets.size()), d.octets.data()};
+    d.world.decodingFlags = flags;
+    int32_t rc = with_positions ? vyrDecodeWithPositions(&d.world, &d.pdu, &input, &d.value, &d.positions)
+                                : vyrDecode(&d.world, &d.pdu, &input, &d.value);
+    d.world.decodingFlags = 0;
+    if (rc != 0) {
+        const char* message = vyrGetErrorMsg(&d.world);
+        std::printf("Decoding %s failed (return code %d): %s\n", file_name, int(rc), message ? message : "");
+        d.value = nullptr;
+        return false;
+    }
+    return true;
+}
+
+// Prints the line of one leaf of the decoded value: its path, its display text (or "-" when
+// its kind has none; a long one cut, with its length) and the octets it occupies.
+void print_leaf(VyrGlobal* world, const VyrPositionLeaf* leaf, void*) {
+    constexpr size_t LONGEST_SHOWN = 72;
+    char* path = nullptr;
+    vyrPositionPathText(world, leaf->record, &path);
+    char* text = (leaf->type && leaf->value) ? vyrIaValueToDisplay(world, leaf->type, leaf->value) : nullptr;
+    std::string shown = text ? text : "-";
+    if (shown.size() > LONGEST_SHOWN)
+        shown = shown.substr(0, LONGEST_SHOWN - 8) + "... (" + std::to_string(shown.size()) + " characters)";
+    uint32_t start = 0, end = 0;
+    vyrPositionExtent(world, leaf->record, &start, nullptr, &end, nullptr);
+    std::printf("  %s = %s  [octets %u..%u]\n", path ? path : "?", shown.c_str(), unsigned(start),
+                unsigned(end > start ? end - 1 : start));
+    if (text) vyrIaFreeText(world, text);
+    if (path) vyrFreeMemory(world, path);
+}
+
+// The CSV text of `value` of PDU `pdu` in memory with the world's CSV options; false when it
+// fails.
+bool csv_text(VyrGlobal* world, int32_t pdu, void* value, std::string& text) {
+    VyrBuf out{0, nullptr};
+    if (vyrIaPduValueToCsv(world, pdu, value, &out) != 0) return false;
+    text.assign(reinterpret_cast<const char*>(out.value), size_t(out.length));
+    vyrIaFreeText(world, reinterpret_cast<char*>(out.value));
+    return true;
+}
+
+// ---- Value files ---------------------------------------------------------------------------
+
+// The type reference of a value assignment "name Type ::= value": the word before the first
+// "::=" outside comments, or "" when there is none.
+std::string assigned_type(const std::string& text) {
+    size_t at = 0;
+    while (at < text.size()) {
+        if (text.compare(at, 2, "--") == 0) {
+            size_t end = text.find('\n', at);
+            at = end == std::string::npos ? text.size() : end + 1;
+            continue;
+        }
+        if (text.compare(at, 3, "::=") == 0) {
+            size_t end = at;
+            while (end > 0 && std::strchr(" \t\r\n", text[end - 1]) != nullptr)
+                --end;
+            size_t begin = end;
+            while (begin > 0 &&
+                   (std::isalnum(static_cast<unsigned char>(text[begin - 1])) || text[begin - 1] == '-'))
+                --begin;
+            return text.substr(begin, end - begin);
+        }
+        ++at;
+    }
+    return "";
+}
+
+// The value of a value file: its text, the type's name, entry and PDU number.
+struct file_value {
+    std::string text;
+    std::string type_name;
+    const ct_type_entry* type = nullptr;
+    int32_t pdu = 0;
+};
+
+// Reads the value file: the value's type is the PDU that --pdu names, else the PDU that its
+// assignment ("name Type ::= value") names. False (with a message) when the file cannot be
+// read, names no PDU, or names another type than the PDU chosen.
+bool read_value_file(const asncheck_job& job, const char* file_name, file_value& v) {
+    std::vector<unsigned char> octets;
+    if (!read_input(file_name, octets, "value to read"))
+        return false;
+    if (job.table->pdu_count == 0) {
+        std::printf("asncheck: the compilation has no PDU, so the value of %s cannot be encoded\n", file_name);
+        return false;
+    }
+    v.text.assign(octets.begin(), octets.end());
+    std::string assigned = assigned_type(v.text);
+    std::string name = job.pdu_name ? job.pdu_name : assigned;
+    if (name.empty()) {
+        std::printf("asncheck: %s holds no value assignment (\"name Type ::= value\") and no PDU was chosen "
+                    "with --pdu NAME\n",
+                    file_name);
+        return false;
+    }
+    v.pdu = pdu_by_name(job, name);
+    if (v.pdu == 0) return false;
+    const control_table* table = job.table;
+    v.type = &table->type_table[table->pdu_table[v.pdu - 1]];
+    v.type_name = v.type->name ? name_prefix_skip(v.type->name) : name;
+    if (!assigned.empty() && assigned != v.type_name) {
+        std::printf("asncheck: %s assigns a value of %s, not of the PDU %s\n", file_name, assigned.c_str(),
+                    v.type_name.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Octets in hexadecimal, 16 to a line.
+void print_hex_lines(const unsigned char* octets, int32_t length) {
+    for (int32_t i = 0; i < length; ++i)
+        std::printf("%s%02X%s", i % 16 == 0 ? "  " : " ", octets[i], (i % 16 == 15 || i + 1 == length) ? "\n" : "");
+}
+
+// Encodes `value` of `pdu` under `rules`, shows the octets (and for the BER family their TLV
+// listing), decodes them back, compares and prints the decoded value. False when a step fails.
+bool encode_show_decode(VyrGlobal* world, int32_t pdu, void* value, const asncheck_rules& rules) {
+    if (vyrSetEncodingRules(world, rules.rules) != 0) {
+        std::printf("%s: the compilation did not select these rules (compile with %s)\n", rules.title,
+                    rules.compiler_option);
+        return false;
+    }
+    vyrSetEncodingFlags(world, rules.encode_flags);
+    VyrBuf out{0, nullptr};
+    int32_t rc = vyrEncode(world, pdu, value, &out);
+    if (rc != 0) {
+        const char* message = vyrGetErrorMsg(world);
+        std::printf("%s: encoding failed (return code %d): %s\n", rules.title, int(rc), message ? message : "");
+        return false;
+    }
+    std::printf("%s (%d octets):\n", rules.title, int(out.length));
+    print_hex_lines(out.value, out.length);
+    if (rules.tlv) {
+        std::printf("TLV listing:\n");
+        std::fflush(stdout);
+        tlv_input listed{out.length, out.value, 0};
+        vyrIaPrintTlv(world, TLV_NO_CDR_DETECTION, &listed);
+        std::fflush(stdout);
+        std::printf("\n");   // the listing leaves its last line open
+    }
+    int32_t number = pdu;
+    VyrBuf input{out.length, out.value};
+    void* decoded = nullptr;
+    rc = vyrDecode(world, &number, &input, &decoded);
+    bool ok = rc == 0;
+    if (ok) {
+        bool same = VyrCmpValue(world, pdu, decoded, value) == 0;
+        std::printf("Decoded back: %s the value read:\n", same ? "equal to" : "DIFFERENT from");
+        std::fflush(stdout);
+        VyrPrintPDU(world, number, decoded);
+        std::fflush(stdout);
+        VyrFreePDU(world, number, decoded);
+        ok = same;
+    } else {
+        const char* message = vyrGetErrorMsg(world);
+        std::printf("Decoding back failed (return code %d): %s\n", int(rc), message ? message : "");
+    }
+    vyrFreeBuf(world, out.value);
+    return ok;
+}
+
+// Reads the value of the file, starts a world over the table (with `whole_lengths`, contents
+// are shown unshortened), loads the value and runs `use(world, v, value)` over it, then frees
+// the value and ends the world. False (with a message) when a step fails, else what `use`
+// returns.
+template <typename Use>
+bool over_file_value(const asncheck_job& job, const char* file_name, bool whole_lengths, Use use) {
+    file_value v;
+    if (!read_value_file(job, file_name, v))
+        return false;
+    VyrGlobal world{};
+    if (!start_world(world, job.table, job_rules(job))) return false;
+    world_scope ends{world};
+    if (whole_lengths) world.chopLength = 0;
+    vn_source source{0, reinterpret_cast<intptr_t>(v.text.c_str())};
+    void* value = nullptr;
+    int32_t rc = vyrIaLoadValueNotation(&world, v.type, &source, &value);
+    if (rc != 0 || value == nullptr) {
+        std::printf("Reading the value of %s failed (value/type API code %d): %s\n", file_name, int(rc),
+                    vyrApiErrorText(&world, rc));
+        return false;
+    }
+    bool ok = use(world, v, value);
+    vyrIaFreeValue(&world, v.type, value);
+    return ok;
+}
+
+} // namespace
+
+const asncheck_rules* asncheck_rules_named(const char* name) {
+    for (const asncheck_rules& row : rules_table)
+        if (std::strcmp(row.name, name) == 0) return &row;
+    return nullptr;
+}
+
+const char* asncheck_rules_names() {
+    static const std::string names = [] {
+        std::string text;
+        for (const asncheck_rules& row : rules_table)
+            text += (text.empty() ? "" : ", ") + std::string(row.name);
+        return text;
+    }();
+    return names.c_str();
+}
+
+bool asncheck_list_pdus(const asncheck_job& job) {
+    const control_table* table = job.table;
+    link_value_api();
+    VyrGlobal world{};
+    if (vyrinit(&world, table) != 0) {
+        std::printf("asncheck: the run-time cannot be set up over the control table\n");
+        return false;
+    }
+    world_scope ends{world};
+    auto listed_type_name = [&world](const ct_type_entry* type) -> const char* {
+        const char* name = vyrIaGetTypeName(&world, type);
+        if (name != nullptr && name[0] != '\0') return name;
+        uint32_t code = vyrIaGetAsn1Type(&world, type);
+        return code != IA_UNKNOWN_TYPE ? vyrIaTypeCodeName(code) : type_kind_name(type);
+    };
+    std::printf("PDUs: %u\n", unsigned(vyrIaGetPduCount(&world)));
+    for (uint32_t n = 1; n <= table->pdu_count; ++n) {
+        const ct_type_entry* type = vyrIaGetTypeHandle(&world, n);
+        if (type == nullptr) continue;
+        uint32_t code = vyrIaGetAsn1Type(&world, type);
+        std::printf("PDU %u %s (%s)\n", unsigned(n), listed_type_name(type), vyrIaTypeCodeName(code));
+        if (code != IA_SEQUENCE && code != IA_SET && code != IA_CHOICE) continue;
+        uint32_t count = vyrIaGetComponentCount(&world, type);
+        for (uint32_t i = 0; i < count; ++i) {
+            const char* name = vyrIaGetComponentName(&world, type, i);
+            const auto* component = static_cast<const ct_type_entry*>(vyrIaGetComponentType(&world, type, i));
+            const char* mark = vyrIaComponentHasDefault(&world, type, i)     ? " DEFAULT"
+                               : vyrIaIsComponentOptional(&world, type, i) ? " OPTIONAL"
+                                                                           : "";
+            std::printf("    %s %s%s\n", name != nullptr && name[0] != '\0' ? name : "<anonymous>",
+                        component != nullptr ? listed_type_name(component) : "<unknown>", mark);
+        }
+    }
+    std::fflush(stdout);
+    return true;
+}
+
+bool asncheck_decode(const asncheck_job& job, const char* file_name) {
+    decoded_file d;
+    bool ok = decode_file(job, file_name, 0, true, d);
+    if (ok) {
+        std::printf("Decoded %s (%zu octets, %s) as PDU %d:\n", file_name, d.octets.size(), job_rules(job).name,
+                    int(d.pdu));
+        std::fflush(stdout);
+        int32_t printed = VyrPrintPDU(&d.world, d.pdu, d.value);
+        std::fflush(stdout);
+        if (printed != 0) {
+            const char* message = vyrGetErrorMsg(&d.world);
+            std::printf("\nPrinting the value failed (return code %d): %s\n", int(printed), message ? message : "");
+            return false;
+        }
+        std::printf("Leaves (path = display text  [octets first..last]):\n");
+        if (d.positions)
+            vyrPositionLeaves(&d.world, d.positions, vyrIaGetTypeHandle(&d.world, uint32_t(d.pdu)), d.value,
+                              print_leaf, nullptr);
+        std::fflush(stdout);
+    }
+    return ok;
+}
+
+bool asncheck_check(const asncheck_job& job, const char* file_name) {
+    decoded_file d;
+    if (!decode_file(job, file_name, AUTOMATIC_ENCDEC | CONSTRAIN, false, d))
+        return false;
+    VyrGlobal& world = d.world;
+    world.extendedFlags |= XF_CHECK_PATHS;
+    int32_t code = VyrCheckConstraints(&world, d.pdu, d.value);
+    world.extendedFlags &= ~XF_CHECK_PATHS;
+    if (code == 0) {
+        std::printf("Checked %s as PDU %d: constraints satisfied\n", file_name, int(d.pdu));
+        return true;
+    }
+    // The row's text, with its number when the checker left one (rows whose text ends with
+    // ": " or "= " take it).
+    int32_t row = world.values.violationRow;
+    std::string text = row > 0 && row < RUNTIME_MESSAGE_COUNT && runtime_message_table[row].text
+                           ? runtime_message_table[row].text
+                           : "constraint violated";
+    if (world.values.violationArgument == &world.values.violationNumber && !text.empty() && text.back() == ' ')
+        text += std::to_string(world.values.violationNumber);
+    std::printf("Checked %s as PDU %d: return code %d, %s (at %s)\n", file_name, int(d.pdu), int(code), text.c_str(),
+                world.message);
+    return true;
+}
+
+bool asncheck_csv(const asncheck_job& job, const char* file_name) {
+    decoded_file d;
+    if (!decode_file(job, file_name, 0, false, d))
+        return false;
+    VyrGlobal& world = d.world;
+    const ct_type_entry* type = vyrIaGetTypeHandle(&world, uint32_t(d.pdu));
+    // The whole text goes out record by record as it is made (full header, row format): the
+    // memory it takes is one record, whatever the number of records.
+    csv_options options = csv_default_options();
+    vyrIaInitCsv(&world, &options);
+    std::printf("CSV of %s as PDU %d:\n", file_name, int(d.pdu));
+    std::fflush(stdout);
+    int32_t rc = csv_write_value_text(&world, type, d.value);
+    std::fflush(stdout);
+    if (rc != 0) {
+        std::printf("\nWriting %s as CSV failed: %s\n", file_name, vyrApiErrorText(&world, rc));
+        return false;
+    }
+    std::printf("\n(%u extra records)\n", unsigned(vyrIaGetCsvExtraRecordCount(&world)));
+    // The header row and the first data row alone, read back: their CSV must come again.
+    options.max_list_components = 1;
+    vyrIaInitCsv(&world, &options);
+    std::string first;
+    if (!csv_text(&world, d.pdu, d.value, first)) {
+        std::printf("Writing the first CSV record of %s failed: %s\n", file_name,
+                    vyrApiErrorText(&world, int32_t(world.inner->lastApiError)));
+        return false;
+    }
+    VyrBuf in{int32_t(first.size()), reinterpret_cast<unsigned char*>(first.data())};
+    void* back = nullptr;
+    rc = vyrIaCsvToValue(&world, d.pdu, &in, &back);
+    if (rc != 0) {
+        std::printf("Reading the first CSV record back failed (API code %d): %s\n", int(rc),
+                    vyrApiErrorText(&world, rc));
+        return false;
+    }
+    int32_t consumed = int32_t(vyrGetDecodedByteCount(&world));
+    std::string again;
+    bool same = csv_text(&world, d.pdu, back, again) && again == first;
+    VyrFreePDU(&world, d.pdu, back);
+    std::printf("Read the first CSV record back (%d characters): %s\n", int(consumed),
+                same ? "it gives the same CSV" : "it gives another CSV");
+    return same;
+}
+
+// Writes `value` of `pdu` as JSON with the indentation step `step` (negative: compact). True
+// when the compilation did not select JSON (nothing to write) or the text was written.
+bool show_json(VyrGlobal* world, int32_t pdu, void* value, int32_t step, const char* title) {
+    if (vyrSetEncodingRules(world, VYR_JSON) != 0) return true;
+    vyrSetEncodingFlags(world, 0);
+    json_set_options(world, step, 0);
+    VyrBuf out{0, nullptr};
+    int32_t rc = vyrEncode(world, pdu, value, &out);
+    if (rc != 0) {
+        const char* message = vyrGetErrorMsg(world);
+        std::printf("%s: encoding failed (return code %d): %s\n", title, int(rc), message ? message : "");
+        return false;
+    }
+    std::printf("%s (%d octets):\n%.*s%s", title, int(out.length), int(out.length),
+                reinterpret_cast<const char*>(out.value), step < 0 ? "\n" : "");
+    vyrFreeBuf(world, out.value);
+    return true;
+}
+
+bool asncheck_encode(const asncheck_job& job, const char* file_name) {
+    return over_file_value(job, file_name, false, [&](VyrGlobal& world, const file_value& v, void* value) {
+        std::printf("Value of %s read from %s:\n", v.type_name.c_str(), file_name);
+        std::fflush(stdout);
+        int32_t printed = VyrPrintPDU(&world, v.pdu, value);
+        std::fflush(stdout);
+        if (printed != 0) {
+            const char* message = vyrGetErrorMsg(&world);
+            std::printf("\nPrinting the value failed (return code %d): %s\n", int(printed), message ? message : "");
+            return false;
+        }
+        if (job.rules) return encode_show_decode(&world, v.pdu, value, *job.rules);
+        bool ok = encode_show_decode(&world, v.pdu, value, *asncheck_rules_named("ber"));
+        ok = encode_show_decode(&world, v.pdu, value, *asncheck_rules_named("der")) && ok;
+        // A compilation with -oer or -coer also shows those encodings.
+        for (const char* name : {"oer", "coer"}) {
+            const asncheck_rules& rules = *asncheck_rules_named(name);
+            if (vyrSetEncodingRules(&world, rules.rules) == 0)
+                ok = encode_show_decode(&world, v.pdu, value, rules) && ok;
+        }
+        // A compilation with -json also writes the value as JSON, compact and indented.
+        ok = show_json(&world, v.pdu, value, -1, "JSON encoding, compact") && ok;
+        return show_json(&world, v.pdu, value, 2, "JSON encoding, indented") && ok;
+    });
+}
+
+bool asncheck_test(const asncheck_job& job, const char* file_name) {
+    return over_file_value(job, file_name, true, [&](VyrGlobal& world, const file_value& v, void* value) {
+        // The PER field listings come with the encoding-details tracer: they are left out.
+        std::string steps = "+NOPPER:+NOPXPER";
+        vyrSetTestRules((job.rules ? std::string(job.rules->test_name) + ":" + steps : steps).c_str());
+        int32_t counter = 0;
+        world.values.testCounter = &counter;
+        int32_t rc = vyrTestPdu(&world, v.pdu, value);
+        std::fflush(stdout);
+        std::printf("\nTest of %s%s%s ended with return code %d\n", v.type_name.c_str(), job.rules ? " under " : "",
+                    job.rules ? job.rules->name : "", int(rc));
+        world.values.testCounter = nullptr;
+        return rc == 0;
+    });
+}

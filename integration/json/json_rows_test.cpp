@@ -1,0 +1,214 @@
+// JSON rows over testdata/values/json_values.asn: the encoder's texts byte for byte (X.697
+// forms: numbers, REAL objects and special values, BIT STRING objects, hexadecimal octet
+// strings, escaped strings, times, object identifiers, objects, arrays and the options for
+// absent members), its failures, and the decoder's numbers, booleans, null, enumerations and
+// REAL values with its failures. Structured values are encoded only here (their decoding
+// comes with the constructed decoders).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "integration/common/codec_rows.h"
+#include "runtime/values/value_representation.h"
+
+namespace {
+
+const char* const M = "values/json_values.asn";
+constexpr codec J = codec::json;
+constexpr codec C = codec::json_compact;
+constexpr codec_expect ENC = codec_expect::encode_only;
+constexpr codec_expect ERR = codec_expect::encode_error;
+constexpr codec_expect DEC = codec_expect::decode_only;
+constexpr codec_expect DERR = codec_expect::decode_error;
+
+// The stored octets of a string value, writable.
+unsigned char* string_octets(const ct_type_entry* type, void* value) {
+    value_contents c{};
+    read_value_contents(type, value_form(type, value), &c);
+    return const_cast<unsigned char*>(c.data);
+}
+
+// Edits that put octets into a string value that value notation cannot give.
+void quote_backslash_lf_vt(VyrGlobal*, const ct_type_entry* type, void* value) {
+    std::memcpy(string_octets(type, value), "\x22\x5C\x0A\x0B", 4);
+}
+void latin_e_acute(VyrGlobal*, const ct_type_entry* type, void* value) { string_octets(type, value)[0] = 0xE9; }
+void encoded_surrogate(VyrGlobal*, const ct_type_entry* type, void* value) {
+    std::memcpy(string_octets(type, value), "\xED\xA0\x80", 3);
+}
+void lone_continuation(VyrGlobal*, const ct_type_entry* type, void* value) { string_octets(type, value)[0] = 0x80; }
+
+// A time record with milliseconds.
+void with_milliseconds(VyrGlobal*, const ct_type_entry* type, void* value) {
+    auto* record = reinterpret_cast<VyrTimeRecord*>(value_form(type, value));
+    record->millisecond = 120;
+}
+
+// A binary REAL (selector 0 of the mixed form) of minus zero.
+void minus_zero(VyrGlobal*, const ct_type_entry* type, void* value) {
+    double z = -0.0;
+    std::memcpy(value_form(type, value) + type->optional_count, &z, 8);
+}
+
+// An ENUMERATED value outside the root and a CHOICE without a selector.
+void enumerated_99(VyrGlobal*, const ct_type_entry* type, void* value) {
+    std::memset(value_form(type, value), 0, type->aux_word);
+    value_form(type, value)[0] = 99;
+}
+void selector_zero(VyrGlobal*, const ct_type_entry* type, void* value) {
+    std::memset(value_form(type, value), 0, type->aux_word);
+}
+
+// A huge INTEGER with redundant leading octets: 00 00 7F, and FF FF 80 (the stored contents are
+// swapped for a static array and put back before the value is freed).
+unsigned char padded_127[] = {0x00, 0x00, 0x7F};
+unsigned char padded_minus_128[] = {0xFF, 0xFF, 0x80};
+struct saved_huge {
+    uint32_t length;
+    void* data;
+} saved;
+void swap_huge(const ct_type_entry* type, void* value, unsigned char* data, uint32_t length) {
+    unsigned char* form = value_form(type, value);
+    saved.length = read_length_field(type, form);
+    saved.data = load_pointer(form + type->optional_count);
+    write_length_field(type, form, length);
+    std::memcpy(form + type->optional_count, &data, sizeof data);
+}
+void huge_padded_127(VyrGlobal*, const ct_type_entry* type, void* value) { swap_huge(type, value, padded_127, 3); }
+void huge_padded_minus_128(VyrGlobal*, const ct_type_entry* type, void* value) {
+    swap_huge(type, value, padded_minus_128, 3);
+}
+void huge_restore(VyrGlobal*, const ct_type_entry* type, void* value) {
+    unsigned char* form = value_form(type, value);
+    write_length_field(type, form, saved.length);
+    std::memcpy(form + type->optional_count, &saved.data, sizeof saved.data);
+}
+
+// An encoded OBJECT IDENTIFIER of no contents.
+void oid_empty(VyrGlobal*, const ct_type_entry* type, void* value) { write_length_field(type, value_form(type, value), 0); }
+
+} // namespace
+
+// The encoder's texts and layout.
+TEST(JsonRows, EncoderTexts) {
+    const codec_row rows[] = {
+        {"compact object", M, "Pair", "{ a 1, b 2 }", C, "{\"a\":1,\"b\":2}", ENC},
+        {"indented object", M, "Pair", "{ a 1, b 2 }", J, "{\n  \"a\":1,\n  \"b\":2\n}\n", ENC},
+        {"escapes", M, "Ia5", "\"abcd\"", C, "\"\\\"\\\\\\n\\u000B\"", ENC, 0, 0, quote_backslash_lf_vt},
+        {"UTF-8 unchanged", M, "Utf", "\"\xC3\xA9\"", C, "\"\xC3\xA9\"", ENC},
+        {"UTF-8 escaped", M, "Utf", "\"\xC3\xA9\"", C, "\"\\u00E9\"", ENC, 0, 0, nullptr, nullptr, 0, nullptr,
+         JSON_ESCAPE_NON_ASCII},
+        {"UTF-8 surrogate pair", M, "Utf", "\"\xF0\x9F\x98\x80\"", C, "\"\\uD83D\\uDE00\"", ENC, 0, 0, nullptr, nullptr,
+         0, nullptr, JSON_ESCAPE_NON_ASCII},
+        {"Latin-1 octet as UTF-8", M, "Ia5", "\"x\"", C, "\"\xC3\xA9\"", ENC, 0, CONSTRAIN, latin_e_acute},
+        {"Latin-1 octet escaped", M, "Ia5", "\"x\"", C, "\"\\u00E9\"", ENC, 0, CONSTRAIN, latin_e_acute, nullptr, 0, nullptr,
+         JSON_ESCAPE_NON_ASCII},
+        {"generalized time text", M, "Generalized", "\"20200102030405.12-0130\"", C, "\"20200102030405.12-0130\"",
+         ENC},
+        {"generalized time record", M, "Stamp", "\"20200102030405.12-0130\"", C, "\"20200102030405.12-0130\"", ENC},
+        {"UTC time record", M, "UtcStamp", "\"200102030405Z\"", C, "\"200102030405Z\"", ENC},
+        {"integer minimum", M, "Long", "-9223372036854775808", C, "-9223372036854775808"},
+        {"integer indented", M, "Int", "-5", J, "-5\n", ENC},
+        {"bits object", M, "Bits", "'101010111100'B", C, "{\"value\":\"ABC0\",\"length\":12}", ENC},
+        {"bits indented", M, "Bits", "'1'B", J, "{\n  \"value\":\"80\",\n  \"length\":1\n}\n", ENC},
+        {"named bits", M, "Named", "{ a, c }", C, "{\"value\":\"A0\",\"length\":3}", ENC},
+        {"named bits, minimum size", M, "NamedMin", "{ a, c }", C, "{\"value\":\"A0\",\"length\":8}", ENC},
+        {"named bits, fixed size", M, "NamedFixed", "{ a }", C, "\"8000\"", ENC},
+        {"octets", M, "Octets", "'01AB'H", C, "\"01AB\"", ENC},
+        {"no octets", M, "Octets", "''H", C, "\"\"", ENC},
+        {"REAL zero", M, "Real", "0", C, "{\"base\":2,\"value\":0}"},
+        {"REAL indented", M, "Real", "0", J, "{\n  \"base\":2,\n  \"value\":0\n}\n", ENC},
+        {"REAL minus zero", M, "Real", "0", C, "{\"specialValue\":\"-0\"}", ENC, 0, 0, minus_zero},
+        {"REAL text 1.5", M, "Real", "1.5", C, "{\"base\":10,\"value\":1.5E0}"},
+        {"REAL text 100", M, "Real", "100", C, "{\"base\":10,\"value\":1.0E2}"},
+        {"REAL text -0.00125", M, "Real", "-0.00125", C, "{\"base\":10,\"value\":-1.25E-3}"},
+        {"REAL binary 2.5", M, "Real", "{ mantissa 5, base 2, exponent -1 }", C, "{\"base\":2,\"value\":2.5E0}"},
+        {"REAL binary 0.1", M, "Real", "{ mantissa 3602879701896397, base 2, exponent -55 }", C,
+         "{\"base\":2,\"value\":1.0E-1}"},
+        {"REAL binary largest double", M, "Real", "{ mantissa 9007199254740991, base 2, exponent 971 }", C,
+         "{\"specialValue\":\"INF\"}", ENC},
+        {"decimal REAL 12.50", M, "Decimal", "12.50", C, "{\"base\":10,\"value\":1.25E1}"},
+        {"decimal REAL -0.000", M, "Decimal", "-0.000", C, "{\"specialValue\":\"-0\"}", ENC},
+        {"OID", M, "Oid", "{ 2 999 3 }", C, "\"2.999.3\"", ENC},
+        {"OID-IRI", M, "Iri", "\"/ISO/Registration-Authority/19785.CBEFF\"", C,
+         "\"/ISO/Registration-Authority/19785.CBEFF\"", ENC},
+        {"relative OID", M, "Relative", "{ 8571 3 2 }", C, "\"8571.3.2\"", ENC},
+        {"all absent", M, "Options", "{ }", C, "{}", ENC},
+        {"all absent, indented", M, "Options", "{ }", J, "{}\n", ENC},
+        {"absent as null", M, "Options", "{ }", C, "{\"a\":null,\"b\":null,\"c\":null}", ENC, 0, 0, nullptr, nullptr,
+         0, nullptr, JSON_ABSENT_AS_NULL},
+        {"absent defaults", M, "Options", "{ }", C, "{\"b\":7}", ENC, 0, 0, nullptr, nullptr, 0, nullptr,
+         JSON_ABSENT_DEFAULTS},
+        {"absent as null and defaults", M, "Options", "{ c TRUE }", C, "{\"a\":null,\"b\":7,\"c\":true}", ENC, 0, 0,
+         nullptr, nullptr, 0, nullptr, JSON_ABSENT_AS_NULL | JSON_ABSENT_DEFAULTS},
+        {"empty array", M, "Ints", "{ }", J, "[]\n", ENC},
+        {"one element", M, "Ints", "{ 5 }", J, "[\n  5\n]\n", ENC},
+        {"nested layout", M, "Outer", "{ name \"n\", inner { a 1, b 2 }, tail { 3, 4 } }", J,
+         "{\n  \"name\":\"n\",\n  \"inner\":{\n    \"a\":1,\n    \"b\":2\n  },\n  \"tail\":[\n    3,\n    4\n  ]\n}\n",
+         ENC},
+        {"choices in an array", M, "Picks", "{ n : 1, f : TRUE }", C, "[{\"n\":1},{\"f\":true}]", ENC},
+        {"linked list", M, "Linked", "{ 1, 2 }", C, "[1,2]", ENC},
+        {"null", M, "Nothing", "NULL", C, "null"},
+        {"boolean", M, "Flag", "FALSE", C, "false"},
+        {"enumerated", M, "Colour", "green", C, "\"green\""},
+        {"huge 127 from 00 00 7F", M, "Huge", "1", C, "127", ENC, 0, 0, huge_padded_127, nullptr, 0, huge_restore},
+        {"huge -128 from FF FF 80", M, "Huge", "1", C, "-128", ENC, 0, 0, huge_padded_minus_128, nullptr, 0,
+         huge_restore},
+        {"huge integer", M, "Huge", "-123456789012345678901234567890", C, "-123456789012345678901234567890"},
+    };
+    EXPECT_EQ(run_codec_rows(rows), 0);
+}
+
+// The encoder's failures.
+TEST(JsonRows, EncoderFailures) {
+    const codec_row rows[] = {
+        {"encoded surrogate", M, "Utf", "\"abc\"", C, "", ERR, 319, 0, encoded_surrogate},
+        {"lone continuation octet", M, "Utf", "\"a\"", C, "", ERR, 135, 0, lone_continuation},
+        {"UTCTime with milliseconds", M, "UtcStamp", "\"200102030405Z\"", C, "", ERR, 78, 0, with_milliseconds},
+        {"enumerated outside the root", M, "Colour", "red", C, "", ERR, 36, 0, enumerated_99},
+        {"CHOICE selector 0", M, "Pick", "n : 1", C, "", ERR, 7, 0, selector_zero},
+        {"OID without arcs", M, "Oid", "{ 1 2 }", C, "", ERR, 180, CONSTRAIN, oid_empty},
+    };
+    EXPECT_EQ(run_codec_rows(rows), 0);
+}
+
+// The decoder's numbers, booleans, null, enumerations and REAL values, and their failures.
+TEST(JsonRows, DecoderRows) {
+    const codec_row rows[] = {
+        {"empty input", M, "Int", "0", C, "", DERR, 45},
+        {"blank input", M, "Int", "0", C, "  \n ", DERR, 45},
+        {"number at the end of the input", M, "Int", "12", C, "12", DEC},
+        {"number after white space", M, "Int", "12", C, " \n12", DEC},
+        {"true misspelt", M, "Flag", "TRUE", C, "trUe", DERR, 312},
+        {"nul at the end", M, "Nothing", "NULL", C, "nul", DERR, 45},
+        {"true for NULL", M, "Nothing", "NULL", C, "true", DERR, 312},
+        {"null for BOOLEAN", M, "Flag", "TRUE", C, "null", DERR, 312},
+        {"INTEGER 00", M, "Int", "0", C, "00", DERR, 316},
+        {"INTEGER 01", M, "Int", "0", C, "01", DERR, 316},
+        {"INTEGER -01", M, "Int", "0", C, "-01", DERR, 316},
+        {"INTEGER -", M, "Int", "0", C, "-", DERR, 316},
+        {"INTEGER -0", M, "Int", "0", C, "-0", DEC},
+        {"unsigned -0", M, "Unsigned", "0", C, "-0", DERR, 40},
+        {"beyond 64 bits", M, "Long", "0", C, "18446744073709551616", DERR, 11},
+        {"beyond the signed range", M, "Long", "0", C, "9223372036854775808", DERR, 11},
+        {"signed minimum", M, "Long", "-9223372036854775808", C, "-9223372036854775808", DEC},
+        {"a string for INTEGER", M, "Int", "0", C, "\"5\"", DERR, 312},
+        {"enumerated in another case", M, "Colour", "red", C, "\"Red\"", DERR, 317},
+        {"enumerated", M, "Colour", "blue", C, "\"blue\"", DEC},
+        {"REAL number", M, "Real", "{ mantissa 5, base 2, exponent -1 }", C, "2.5", DEC},
+        {"REAL value alone", M, "Real", "{ mantissa 5, base 2, exponent -1 }", C, "{\"value\":25E-1}", DEC},
+        {"REAL base 10", M, "Real", "2.5", C, "{ \"base\" : 10 , \"value\" : 25E-1 }", DEC},
+        {"decimal -INF", M, "Decimal", "MINUS-INFINITY", C, "{ \"specialValue\" : \"-INF\" }", DEC},
+        {"REAL inf", M, "Real", "0", C, "{\"specialValue\":\"inf\"}", DERR, 316},
+        {"REAL Infinity", M, "Real", "0", C, "{\"specialValue\":\"Infinity\"}", DERR, 316},
+        {"REAL value and special", M, "Real", "0", C, "{\"value\":1,\"specialValue\":\"INF\"}", DERR, 316},
+        {"REAL repeated member", M, "Real", "0", C, "{\"value\":1,\"value\":2}", DERR, 316},
+        {"REAL unknown member", M, "Real", "0", C, "{\"mantissa\":1}", DERR, 314},
+        {"REAL -0 number", M, "Real", "{ mantissa 0, base 2, exponent 0 }", C, "-0", DEC},
+        {"decimal INF", M, "Decimal", "PLUS-INFINITY", C, "{\"specialValue\":\"INF\"}", DEC},
+        {"huge integer", M, "Huge", "-128", C, "-128", DEC},
+        {"huge unsigned negative", M, "HugeUnsigned", "0", C, "-1", DERR, 40},
+    };
+    EXPECT_EQ(run_codec_rows(rows), 0);
+}

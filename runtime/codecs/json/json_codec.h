@@ -1,0 +1,230 @@
+// The JSON codec (JSON encoding rules, ITU-T X.697): the shared records of its encoder and
+// decoder, the writer operations through which all JSON text leaves the encoder, the input
+// and token state of the decoder with its tokenizer and lexical readers, and the per-kind
+// functions of both directions. The family registers itself with json_codec_register.
+//
+// The encoder walks the value representation (values/value_representation.h) and writes
+// through the output window of codecs/common/byte_window.h. The decoder reads its input octet
+// by octet through the input window; member names, identifiers and number texts go into the
+// fixed name buffer of the input state, never into a growing block.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/codecs/common/byte_window.h"
+#include "runtime/codecs/json/json_family.h"
+#include "runtime/core/control_table.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/value_layout.h"
+#include "runtime/core/world.h"
+
+// ---- Encoder ------------------------------------------------------------------------------------
+
+// The output state of one encode.
+struct json_output {
+    VyrGlobal* world;
+    int32_t step;                   // spaces per nesting level (0 when compact)
+    uint32_t options;               // JSON_* bits
+    bool compact;
+    unsigned char work[257];        // REAL texts are normalised here
+};
+
+// What every per-kind encoder receives: the type, the value's form (behind any pointer flag),
+// the indentation of the value's line and the output. `direct` marks a value that the control
+// table holds (a DEFAULT value), whose pointers are read as they stand.
+struct json_enc_frame {
+    const ct_type_entry* type;
+    const unsigned char* form;
+    int32_t indent;
+    json_output* out;
+};
+
+using json_enc_fn = void (*)(json_enc_frame& frame);
+
+// The JSON encode entry (rule id 11).
+int32_t json_encode(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, uint32_t flags);
+
+// Encodes the value in `slot` (the place of a value of `type`, before any pointer flag) at
+// indentation `indent`: a null pointer of a pointer-held type raises row 71.
+void json_encode_component(json_output* out, const ct_type_entry* type, const void* slot, int32_t indent);
+
+// Writer operations.
+void json_put_text(json_output* out, const char* text, size_t length = 0);
+void json_put_char(json_output* out, char octet);
+void json_newline_indent(json_output* out, int32_t indent);
+void json_put_hex(json_output* out, const unsigned char* octets, uint64_t count);
+void json_put_unicode_escape(json_output* out, uint32_t unit);
+// Writes the escaped content (no quotes) of an 8-bit (`utf8` false) or UTF-8 string.
+void json_put_string_content(json_output* out, const unsigned char* text, uint64_t length, bool utf8);
+// Writes the decimal digits of a 64-bit value backwards from `end`; returns the first
+// character. `is_signed` reads the value as signed.
+char* json_int_to_decimal(uint64_t value, char* end, bool is_signed);
+// Normalises a decimal REAL text into the output's work area: "-1.25E-3" style, "0" for zero;
+// null for minus zero. Rows 83, 94, 107, 108 for a text that is no decimal number.
+const char* json_real_decimal_text(json_output* out, const char* text);
+// A REAL object {"base":B,"value":text} (base 0: no base member) and a special-value object
+// (REAL_PLUS_INFINITY ... REAL_MINUS_ZERO).
+void json_put_real_object(json_output* out, int32_t indent, const char* text, int32_t base);
+void json_put_real_special(json_output* out, int32_t indent, int32_t code);
+// Writes the UTCTime (`utc_time`) or GeneralizedTime text of a time record into `buffer` (at
+// least 32 octets); returns its length. Rows 8 and 72-78.
+size_t json_format_time_text(VyrGlobal* world, const VyrTimeRecord& record, bool utc_time, char* buffer);
+// The length of a bit string without its trailing 0 bits.
+uint64_t json_bits_used(const unsigned char* bits, uint64_t count);
+
+// Raises row `row` with a number argument.
+[[noreturn]] void json_raise(VyrGlobal* world, int32_t row, int64_t number);
+[[noreturn]] void json_raise_text(VyrGlobal* world, int32_t row, const char* text);
+
+// The JSON REAL form code of a REAL type (the top octet of its element-size word).
+inline uint32_t json_real_form(const ct_type_entry* type) { return (type->count >> 24) & 0xFF; }
+
+// The per-kind encoders of the simple kinds (json_encode_simple.cpp) and of the constructed
+// kinds (json_encode_constructed.cpp).
+void json_enc_unsupported(json_enc_frame& frame);
+void json_enc_integer(json_enc_frame& frame);
+void json_enc_huge_integer(json_enc_frame& frame);
+void json_enc_null(json_enc_frame& frame);
+void json_enc_boolean(json_enc_frame& frame);
+void json_enc_enumerated(json_enc_frame& frame);
+void json_enc_real(json_enc_frame& frame);
+void json_enc_real_text(json_enc_frame& frame);
+void json_enc_mixed_real(json_enc_frame& frame);
+void json_enc_bits(json_enc_frame& frame);
+void json_enc_octets(json_enc_frame& frame);
+void json_enc_encoded_text(json_enc_frame& frame);
+void json_enc_chars(json_enc_frame& frame);
+void json_enc_wide_chars(json_enc_frame& frame);
+void json_enc_oid_arcs(json_enc_frame& frame);
+void json_enc_encoded_oid(json_enc_frame& frame);
+void json_enc_time_record(json_enc_frame& frame);
+void json_enc_sequence(json_enc_frame& frame);
+void json_enc_choice(json_enc_frame& frame);
+void json_enc_list(json_enc_frame& frame);
+void json_enc_open_type(json_enc_frame& frame);
+
+// ---- Decoder ------------------------------------------------------------------------------------
+
+// Token kinds of the tokenizer.
+enum json_token : int32_t {
+    JT_NONE = 0, JT_UNKNOWN = 1, JT_BEGIN_OBJECT = 2, JT_END_OBJECT = 3, JT_BEGIN_ARRAY = 4, JT_END_ARRAY = 5,
+    JT_COMMA = 6, JT_COLON = 7, JT_STRING = 8, JT_NUMBER = 9, JT_TRUE = 10, JT_FALSE = 11, JT_NULL = 12,
+    JT_END = 13, JT_BOOLEAN = 14, JT_DIGITS = 15,
+};
+
+// Positions in the name buffer.
+constexpr uint32_t JSON_NAME_SIZE = 256;        // octets of text; a NUL follows
+constexpr uint32_t JSON_BASE_AT = 13;           // the digits of a REAL "base" member
+constexpr uint32_t JSON_NUMBER_AT = 16;         // a number text
+
+// The input and token state of one decode.
+struct json_input {
+    VyrGlobal* world;
+    int32_t token;                  // json_token of the current token
+    bool endIsEof;                  // the input's end is the end of the value (a top-level number)
+    int32_t lastOctet;              // the octet the tokenizer consumed last (names an unknown token)
+    uint32_t nameLength;
+    int32_t line;
+    int32_t column;
+    unsigned char name[JSON_NAME_SIZE + 1];
+};
+
+// What every per-kind decoder receives: the type, the slot its value goes into and the input.
+struct json_dec_frame {
+    const ct_type_entry* type;
+    unsigned char* slot;
+    json_input* in;
+};
+
+using json_dec_fn = void (*)(json_dec_frame& frame);
+
+// The JSON decode entry (rule id 11).
+int32_t json_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags);
+
+// Decodes the value of the frame's type into its slot, the value's first token current.
+void json_dec_component(json_dec_frame& frame);
+// The slot of the frame's value: the frame's slot, or for a pointer-held type a new zeroed
+// block of the type's size whose address the slot receives.
+unsigned char* json_dec_value_place(json_dec_frame& frame);
+
+// Character input: the next octet, or -1 at the end of the input when the end is the end of
+// the value; otherwise the end of the input raises row 45.
+int32_t json_get_char(json_input* in);
+void json_unget_char(json_input* in);
+// Reads the next token and makes it current.
+int32_t json_next_token(json_input* in);
+// Raises row 312: expecting `expected` (a token kind), having the current token.
+[[noreturn]] void json_token_error(json_input* in, int32_t expected);
+// Skips the value that starts with the current token.
+void json_skip_value(json_input* in);
+// Skips to the matching close octet (depth 1 on entry); returns it.
+int32_t json_skip_nested(json_input* in, int32_t open, int32_t close);
+// Skips the rest of a string up to and including its closing quote; returns the quote.
+int32_t json_skip_string(json_input* in);
+
+// Lexical readers (json_readers.cpp).
+// Reads the rest of a string into the name buffer: 0 when it fitted, else the length it
+// would have needed (the text cut and NUL-terminated, the rest of the string not read).
+uint32_t json_read_short_string(json_input* in);
+// The code point of the escape after a backslash.
+uint32_t json_read_escape(json_input* in);
+// 0-15 for a hexadecimal digit, else -1.
+int32_t json_hex_value(int32_t octet);
+// Reads the sign and the leading zero of an integer (the current token must be a number, row
+// 312): true for a minus sign; *zero is set for a lone 0. Row 316 for a 0 followed by a digit.
+bool json_read_integer_start(json_input* in, bool* zero);
+// Reads the digits of an integer into 64 bits: row 11 beyond 18446744073709551615, row 316
+// without a digit. The first other octet is stepped back.
+uint64_t json_read_magnitude(json_input* in);
+// Reads an unsigned number (the current token a number): its whole 64-bit value.
+uint64_t json_read_uint(json_input* in);
+// Reads the text of a number into the name buffer from JSON_NUMBER_AT.
+void json_read_number_text(json_input* in);
+// Checks the number text at JSON_NUMBER_AT; raises row 316 ("REAL") when it is none.
+void json_check_number(json_input* in);
+// Reads a REAL (a number or an object); returns the form (0-3) and the text's length.
+int32_t json_read_real(json_input* in, uint32_t* length, uint32_t form_code);
+
+// Modes of json_read_string.
+enum : uint32_t {
+    JSON_STRING_UTF8 = 0x1,         // the value is kept as UTF-8
+    JSON_STRING_NUL_TERMINATED = 0x2, // a NUL follows; the value may hold none
+    JSON_STRING_PADDED = 0x4,       // spaces up to the maximum (with an area only)
+    JSON_STRING_SKIP_EXCESS = 0x8,  // octets beyond the maximum are skipped instead of failing
+};
+// Reads the rest of a string (the opening quote consumed) into `area` at `offset`, or without an
+// area into a new block of the decoded value (its address returned, the offset's octets in
+// front left free). *count holds the most octets on entry (0x7FFFFFFF: no limit) and the octets
+// stored on return. Rows 27, 114, 135, 258, 318.
+unsigned char* json_read_string(json_input* in, unsigned char* area, uint32_t* count, uint32_t offset,
+                                uint32_t mode);
+// Reads a string of hexadecimal digit pairs (the opening quote consumed) into `area` at
+// `offset`, or into a new block. *expected: the octets the value must have (negative: any; -8
+// names OCTET STRING in messages, any other BIT STRING), on return the octets stored (zero
+// octets added up to an expected count). *maximum: the most octets to store, on return the
+// count including trailing "00" pairs beyond it. Rows 27, 316.
+unsigned char* json_read_hex_octets(json_input* in, unsigned char* area, int32_t* expected, uint32_t* maximum,
+                                    uint32_t offset);
+// Copies the raw text of the value that starts with the current token (a member name in the
+// name buffer comes first as "name":) into a new block of the decoded value; returns its
+// length (0: no block) and the block in *block. Row 318 for an unknown token.
+uint32_t json_capture_value(json_input* in, unsigned char** block);
+// Reads one arc of a dotted OBJECT IDENTIFIER string into the name buffer. Row 315.
+void json_read_oid_node(json_input* in);
+// Reads and evaluates the next arc: position 0 first arc, 1 second under 0, 2 second under 1,
+// 3 third under 0.0, 4 any other. name[0] then holds the octet that ended the arc ('.' or 0).
+// Rows 11, 180, 316.
+uint64_t json_read_oid_arc(json_input* in, int32_t position);
+// The decimal digits of the name buffer from *index; *index moves past them. Row 11.
+uint64_t json_read_arc_digits(json_input* in, uint32_t* index);
+
+// The per-kind decoders of this codec (json_decode_simple.cpp).
+void json_dec_unsupported(json_dec_frame& frame);
+void json_dec_integer(json_dec_frame& frame);
+void json_dec_huge_integer(json_dec_frame& frame);
+void json_dec_null(json_dec_frame& frame);
+void json_dec_boolean(json_dec_frame& frame);
+void json_dec_enumerated(json_dec_frame& frame);
+void json_dec_real(json_dec_frame& frame);
+void json_dec_real_text(json_dec_frame& frame);
+void json_dec_real_mixed(json_dec_frame& frame);

@@ -1,0 +1,280 @@
+// The JSON decoder's entry, its per-component dispatch, the character reader with line and
+// column counting, the tokenizer, the unexpected-token failure and the skipping of values the
+// decoder does not need.
+#include <cstdio>
+#include <cstring>
+
+#include "runtime/codecs/common/codec_call.h"
+#include "runtime/codecs/json/json_codec.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/nesting.h"
+#include "runtime/core/rule_linking.h"
+#include "runtime/core/table_access.h"
+
+namespace {
+
+// The decode's own record: the input state.
+struct json_decode_call {
+    json_input input;
+};
+
+// The size of the top-level block of a type: a pointer for a pointer-held type, else its C size.
+uint32_t top_block_size(const ct_type_entry* type) {
+    return (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
+}
+
+int32_t decode_body(VyrGlobal* world, codec_call& call) {
+    json_decode_call& own = *static_cast<json_decode_call*>(call.family);
+    codec_call_enter(world, call, *call.pdu);
+    const control_table* table = world->controlTable;
+    bool type_indexes = (world->extendedFlags & XF_TYPE_INDEX) != 0;
+    if (table->format_version != CT_FORMAT_VERSION)
+        json_raise(world, 5, CT_FORMAT_VERSION);
+    if (!type_indexes ? table->pdu_count == 1 : table->type_count == 2)
+        *call.pdu = 1;
+    const ct_type_entry* type = codec_pdu_type(world, *call.pdu, type_indexes);
+    if (!type)
+        json_raise(world, 3, *call.pdu);
+    world->pduNumber = *call.pdu;
+    call.frame.number = *call.pdu;
+    if (!(table->flags & (CT_AUTOENCDEC | CT_CONSTRAINTS)))
+        call.flags &= ~AUTOMATIC_ENCDEC;
+    world->operationFlags = call.flags & ~STRICT_CONSTRAINT_CHECKING;
+    if (!call.nested) {
+        nesting_reset(world);
+        codec_storage_begin(world, call);
+    }
+    codec_input_begin(world, call);
+
+    json_input& in = own.input;
+    in = json_input{};
+    in.world = world;
+    in.line = 1;
+
+    const VyrMemoryManager* mm = world->memoryManager;
+    void* block = nullptr;
+    unsigned char* slot = nullptr;
+    uint32_t size = top_block_size(type);
+    if (size != 0) {
+        block = mm->mm_alloc_value(world, size, 0);
+        slot = static_cast<unsigned char*>(mm->mm_block_address(world, block));
+    }
+    if (!(call.flags & BUFFER_PROVIDED) || !*call.output)
+        *call.output = block;
+
+    json_next_token(&in);
+    // A top-level number may end with the input.
+    bool saved = in.endIsEof;
+    if (in.token == JT_NUMBER)
+        in.endIsEof = true;
+    json_dec_frame frame{type, slot, &in};
+    json_dec_component(frame);
+    in.endIsEof = saved;
+
+    // A nested decode under the strict rules must hold nothing but white space after the value.
+    if (call.nested && (call.flags & STRICT_ENCODING_DECODING_RULES)) {
+        byte_input window(world);
+        while (window.available() > 0) {
+            uint8_t c = window.take();
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+                json_raise(world, 307, 0);
+        }
+    }
+    codec_input_end(world, call);
+    codec_value_complete(world, call, 0, *call.pdu, *call.output);
+    codec_decode_pending(world, call);
+    codec_storage_end(world, call, 0);
+    return 0;
+}
+
+const codec_call_steps decode_steps{decode_body, nullptr};
+
+// The names of the token kinds in messages, and the width by which a message moves the column
+// back.
+const char* const token_names[] = {"None", "?", "{", "}", "[", "]", ",", ":", "\"", "?", "true", "false", "null",
+                                   "End", "true/false", "0-9"};
+const int32_t token_widths[] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 4, 5, 4, 0, 0, 0};
+
+} // namespace
+
+int32_t json_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags) {
+    if (!world || !world->inner || !world->controlTable || !world->memoryManager)
+        return 6;
+    if (!pdu || !output)
+        return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, 4, 'D', nullptr);
+    json_decode_call own{};
+    codec_call call;
+    codec_call_open(world, call, &decode_steps, true, flags);
+    call.family = &own;
+    call.pdu = pdu;
+    call.output = output;
+    codec_call_input(call, input, false);
+    world->decodedByteCount = 0;
+    return codec_call_run(world, call);
+}
+
+unsigned char* json_dec_value_place(json_dec_frame& frame) {
+    if (!(frame.type->type_flags & TF_POINTER))
+        return frame.slot;
+    VyrGlobal* world = frame.in->world;
+    const VyrMemoryManager* mm = world->memoryManager;
+    void* block = mm->mm_alloc_value(world, frame.type->c_size ? frame.type->c_size : 1, 0);
+    unsigned char* place = static_cast<unsigned char*>(mm->mm_block_address(world, block));
+    std::memcpy(frame.slot, &place, sizeof place);
+    return place;
+}
+
+void json_dec_component(json_dec_frame& frame) {
+    VyrGlobal* world = frame.in->world;
+    uint32_t kind = frame.type->kind < LINK_HIGHEST_KIND ? frame.type->kind : LINK_HIGHEST_KIND;
+    bool nested = nesting_enter(world, kind);
+    const VyrCodecFn* table = static_cast<const VyrCodecFn*>(world->inner->linkTables.jsonTables[1]);
+    json_dec_fn decoder = codec_slot<json_dec_fn>(table, kind);
+    if (!decoder)
+        decoder = json_dec_unsupported;
+    decoder(frame);
+    if (nested)
+        nesting_leave(world);
+}
+
+// ---- Character input ----------------------------------------------------------------------------
+
+int32_t json_get_char(json_input* in) {
+    byte_input window(in->world);
+    if (window.available() == 0) {
+        if (in->endIsEof)
+            return -1;
+        window.next_block();
+    }
+    ++in->column;
+    return window.take();
+}
+
+void json_unget_char(json_input* in) {
+    VyrCodecWindow& w = in->world->codecs.input;
+    if (w.pos > 0) {
+        --w.pos;
+        --in->column;
+    }
+}
+
+// ---- Tokenizer ----------------------------------------------------------------------------------
+
+int32_t json_next_token(json_input* in) {
+    int32_t c;
+    for (;;) {
+        c = json_get_char(in);
+        if (c == '\n') {
+            ++in->line;
+            in->column = 0;
+        } else if (c != ' ' && c != '\t' && c != '\r') {
+            break;
+        }
+    }
+    in->lastOctet = c;
+    int32_t token = JT_UNKNOWN;
+    auto literal = [&](const char* rest, int32_t kind) -> int32_t {
+        for (const char* p = rest; *p; ++p) {
+            int32_t d = json_get_char(in);
+            if (d != *p) {
+                in->lastOctet = d;
+                return JT_UNKNOWN;
+            }
+        }
+        return kind;
+    };
+    switch (c) {
+    case '{': token = JT_BEGIN_OBJECT; break;
+    case '}': token = JT_END_OBJECT; break;
+    case '[': token = JT_BEGIN_ARRAY; break;
+    case ']': token = JT_END_ARRAY; break;
+    case ',': token = JT_COMMA; break;
+    case ':': token = JT_COLON; break;
+    case '"': token = JT_STRING; break;
+    case -1: token = JT_END; break;
+    case 't': token = literal("rue", JT_TRUE); break;
+    case 'f': token = literal("alse", JT_FALSE); break;
+    case 'n': token = literal("ull", JT_NULL); break;
+    default:
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            json_unget_char(in);
+            token = JT_NUMBER;
+        }
+        break;
+    }
+    in->token = token;
+    return token;
+}
+
+void json_token_error(json_input* in, int32_t expected) {
+    int32_t width = in->token >= 0 && in->token <= JT_DIGITS ? token_widths[in->token] : 0;
+    in->column = in->column > width ? in->column - width : 0;
+    char having[8] = {0};
+    if (in->token == JT_UNKNOWN) {
+        having[0] = in->lastOctet >= 0 ? char(in->lastOctet) : '?';
+    } else if (in->token == JT_NUMBER) {
+        const VyrCodecWindow& w = in->world->codecs.input;
+        having[0] = w.pos < w.length ? char(w.block[w.pos]) : '?';
+    } else {
+        std::snprintf(having, sizeof having, "%s", token_names[in->token]);
+    }
+    const char* wanted = expected >= 0 && expected <= JT_DIGITS ? token_names[expected] : "?";
+    char text[64];
+    std::snprintf(text, sizeof text, "'%s', having '%s'", wanted, having);
+    json_raise_text(in->world, 312, text);
+}
+
+// ---- Skipping -----------------------------------------------------------------------------------
+
+int32_t json_skip_string(json_input* in) {
+    for (;;) {
+        int32_t c = json_get_char(in);
+        if (c == '\\') {
+            json_get_char(in);
+            continue;
+        }
+        if (c == '"' || c < 0)
+            return c;
+    }
+}
+
+int32_t json_skip_nested(json_input* in, int32_t open, int32_t close) {
+    int32_t depth = 1;
+    int32_t c = 0;
+    while (depth > 0) {
+        c = json_get_char(in);
+        if (c < 0)
+            return c;
+        if (c == close)
+            --depth;
+        else if (c == open)
+            ++depth;
+        else if (c == '"')
+            json_skip_string(in);
+        else if (c == '\n') {
+            ++in->line;
+            in->column = 0;
+        }
+    }
+    return c;
+}
+
+void json_skip_value(json_input* in) {
+    switch (in->token) {
+    case JT_UNKNOWN: json_raise_text(in->world, 318, "Unknown token");
+    case JT_BEGIN_OBJECT: json_skip_nested(in, '{', '}'); return;
+    case JT_BEGIN_ARRAY: json_skip_nested(in, '[', ']'); return;
+    case JT_STRING: json_skip_string(in); return;
+    case JT_NUMBER:
+        for (;;) {
+            int32_t c = json_get_char(in);
+            if (c < 0)
+                return;
+            if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')) {
+                json_unget_char(in);
+                return;
+            }
+        }
+    default: return;
+    }
+}
