@@ -273,6 +273,23 @@ TEST_F(AsncheckTest, EncodeShowsTheOerEncodingsWhenSelected) {
     EXPECT_TRUE(contains(out, "Canonical OER encoding (3 octets):\n  00 01 05\nDecoded back: equal to the value read:\n"))
         << out.output;
     EXPECT_FALSE(contains(out, "DIFFERENT")) << out.output;
+
+    // "--rules oer" alone: the compilation is given -oer, and only the OER encoding is shown.
+    out = run({"--rules", "oer", "--encode", "rec.val", "rec.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "OER encoding (4 octets):\n  80 01 05 FF\n")) << out.output;
+    EXPECT_FALSE(contains(out, "BER encoding")) << out.output;
+    EXPECT_FALSE(contains(out, "Canonical OER encoding")) << out.output;
+
+    // "--rules coer" decodes the canonical form; a BOOLEAN octet other than 00 and FF is refused.
+    std::ofstream(directory_ + "/rec.coer", std::ios::binary) << std::string("\x00\x01\x05", 3);
+    std::ofstream(directory_ + "/bad.coer", std::ios::binary) << std::string("\x80\x01\x05\x01", 4);
+    out = run({"--rules", "coer", "--decode", "rec.coer", "rec.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "Decoded rec.coer (3 octets, coer)")) << out.output;
+    out = run({"--rules", "coer", "--decode", "bad.coer", "rec.asn"});
+    EXPECT_EQ(out.status, 1) << out.output;
+    EXPECT_TRUE(contains(out, "Decoding bad.coer failed")) << out.output;
 }
 
 // "--test-pdu FILE" runs the test driver over the file's value for every rule the compilation
