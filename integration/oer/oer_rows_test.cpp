@@ -415,4 +415,28 @@ TEST(OerDecodeRefusals, FillerOfAnOpenTypeIsSkipped) {
     run_codec_rows(rows, OER_OPTIONS);
 }
 
+// The family's entries called directly refuse a missing PDU number, output record or world
+// with return code 6 (with the null-argument message when there is a world to hold it), as the
+// other families do, instead of following the pointer.
+TEST(OerDecodeRefusals, NullArgumentsOfTheEntries) {
+    oer_codec_register();
+    codec_rows_module& m = codec_module_for(SIMPLE, OER_OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    int32_t pdu = m.pdu_of("Octets");
+    ASSERT_NE(pdu, 0);
+    ASSERT_EQ(vyrSetEncodingRules(&m.world, VYR_OER), 0);
+    std::vector<unsigned char> input = codec_hex_octets("01 05");
+    VyrBuf in{int32_t(input.size()), input.data()};
+    void* decoded = nullptr;
+    EXPECT_EQ(oer_decode(&m.world, nullptr, &in, &decoded, 0), 6);
+    EXPECT_EQ(std::string(vyrGetErrorMsg(&m.world)), "D0006S: Unexpected NULL pointer as argument to encoder/decoder.\n");
+    EXPECT_EQ(oer_decode(&m.world, &pdu, &in, nullptr, 0), 6);
+    EXPECT_EQ(oer_decode(nullptr, &pdu, &in, &decoded, 0), 6);
+    EXPECT_EQ(decoded, nullptr);
+    int64_t value = 0;   // never read: the missing output record is refused first
+    EXPECT_EQ(oer_encode(&m.world, pdu, &value, nullptr, 0), 6);
+    EXPECT_EQ(std::string(vyrGetErrorMsg(&m.world)), "E0006S: Unexpected NULL pointer as argument to encoder/decoder.\n");
+    EXPECT_EQ(oer_encode(nullptr, pdu, &value, nullptr, 0), 6);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/core/codec_words.h"
+#include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
 #include "runtime/core/table_access.h"
@@ -132,6 +133,10 @@ const codec_call_steps decode_steps{decode_body, decode_failed};
 } // namespace
 
 int32_t oer_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags) {
+    if (!world || !world->inner || !world->controlTable || !world->memoryManager)
+        return 6;
+    if (!pdu || !output)
+        return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'D', nullptr);
     decode_record record{};
     codec_call call;
     codec_call_open(world, call, &decode_steps, true, flags);

@@ -11,6 +11,7 @@
 #include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/core/codec_words.h"
+#include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
@@ -120,6 +121,10 @@ const codec_call_steps encode_steps{encode_body, encode_failed};
 } // namespace
 
 int32_t oer_encode(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, uint32_t flags) {
+    if (!world || !world->inner || !world->controlTable || !world->memoryManager)
+        return 6;
+    if (!output)
+        return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'E', nullptr);
     encode_record record{};
     codec_call call;
     codec_call_open(world, call, &encode_steps, false, flags);
