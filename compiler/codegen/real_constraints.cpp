@@ -314,7 +314,7 @@ int32_t real_oer_form(gen_type* record) {
                            : within(r, REAL_PART_MANTISSA, -DOUBLE_MANTISSA, DOUBLE_MANTISSA) ? 8
                                                                                               : 0;
         int32_t exponent = within(r, REAL_PART_EXPONENT, -149, 104)     ? 4
-                           : within(r, REAL_PART_EXPONENT, -1075, 970) ? 8
+                           : within(r, REAL_PART_EXPONENT, -1074, 971) ? 8
                                                                         : 0;
         form = mantissa == 0 || exponent == 0 ? 0 : (mantissa > exponent ? mantissa : exponent);
     }

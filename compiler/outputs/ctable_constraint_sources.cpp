@@ -319,7 +319,8 @@ constraint_node* first_user_constraint(gen_type* type) {
 }
 
 bool bound_wanted() {
-    return per_selected() || flag_on(flag::constraints);
+    // OER reads the lower SIZE bound of a named-bit BIT STRING in the bound entry.
+    return per_selected() || oer_selected() || flag_on(flag::constraints);
 }
 
 per_bound per_visible_bound(gen_type* type) {

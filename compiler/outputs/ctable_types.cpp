@@ -55,6 +55,11 @@ bool per_selected() {
     return flag_on(flag::per) || flag_on(flag::uper);
 }
 
+// Whether OER or canonical OER is among the selected rules.
+bool oer_selected() {
+    return flag_on(flag::oer) || flag_on(flag::coer);
+}
+
 // Whether the kind is one of the listed ones.
 bool kind_in(int32_t kind, std::initializer_list<int32_t> kinds) {
     for (int32_t k : kinds)
@@ -154,6 +159,40 @@ bool known_multiplier_string(const gen_type* type) {
     default:
         return false;
     }
+}
+
+// The two ends of a non-extensible range list with finite bounds (X.696 8.2: an extensible
+// constraint is not OER-visible); false when there are none.
+bool oer_visible_bounds(const gen_type* type, const range_cell* list, num_value** low, num_value** high) {
+    const type_info* info = type->info;
+    if (info == nullptr || list == nullptr || range_is_marker(list)) return false;
+    if ((info->directives[0] & DIR1_EXTENSIBLE) != 0) return false;
+    uint16_t marks = int_ranges_bounds(const_cast<range_cell*>(list), low, high);
+    return *low != nullptr && *high != nullptr && (marks & (RANGE_LOWER_MIN | RANGE_UPPER_MAX)) == 0;
+}
+
+// The octets of an INTEGER that OER writes without a length determinant (X.696 10.3, 10.4):
+// 1, 2, 4 or 8 for an OER-visible range inside an unsigned (lower bound 0 or more) or a
+// signed field of that width; 0 for an integer that takes a length determinant.
+uint32_t oer_integer_octets(const gen_type* type) {
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    if (!oer_visible_bounds(type, type->info != nullptr ? type->info->root_values : nullptr, &low, &high)) return 0;
+    bool is_unsigned = low->sign == 0;
+    int bytes = std::max(num_byte_size(low, is_unsigned), num_byte_size(high, is_unsigned));
+    return bytes <= 1 ? 1 : bytes <= 2 ? 2 : bytes <= 4 ? 4 : bytes <= 8 ? 8 : 0;
+}
+
+// Whether a BIT STRING, OCTET STRING or known-multiplier character string has one fixed
+// OER-visible size, which OER writes without a length determinant (X.696 16.2, 17.1, 27.2).
+bool oer_fixed_size(const gen_type* type) {
+    int32_t kind = type->kind;
+    bool strings = kind_in(kind, {1, 2, 3, 4, 20, 21}) ||
+                   (kind_in(kind, {22, 23, 24, 25, 53, 54}) && known_multiplier_string(type));
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    return strings && type->info != nullptr &&
+           oer_visible_bounds(type, type->info->root_sizes, &low, &high) && num_equal(low, high);
 }
 
 // Whether a name is no usable name for the run-time: none, empty, or beginning with an
@@ -283,6 +322,8 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
         if (items != nullptr && items->extension_count > 0) flags |= TF_EXTENSIBLE;
     }
     if (kind == GK_SET) flags |= TF_CANONICAL_ORDER;
+    // Strings of one fixed OER-visible size: OER writes them without a length determinant.
+    if (oer_selected() && oer_fixed_size(type)) flags |= TF_FIXED_SIZE;
     // EMBEDDED PDV and CHARACTER STRING whose identification an inner subtype fixes.
     if (ctable_fixed_identification(type) != nullptr) flags |= TF_INNER_SUBTYPE;
     return flags;
@@ -356,6 +397,9 @@ ct_type_entry type_entry(const gen_type* type, int32_t index) {
         entry.c_size = 1;
     entry.count = uint32_t(type->count);
     if (kind_in(kind, {11, 12, 56, 57})) entry.count = uint32_t(int32_t(int16_t(type->count)));
+    // Under OER the high half of an INTEGER's count is the octet count of its fixed-size form.
+    if (oer_selected() && kind_in(kind, {0, 55, 62}))
+        entry.count = (entry.count & 0xFFFFu) | (oer_integer_octets(type) << 16);
     entry.aux_word = type->int_size;
     entry.optional_count = type->data_offset;
     if (kind_in(kind, {11, 12, 56, 57})) {

@@ -7,10 +7,10 @@
 // decoded value printed with its leaves), "--check FILE" (the decoded value judged by the
 // run-time's constraint checker; may be repeated), "--csv FILE" (the decoded value as CSV,
 // its first record read back), "--encode FILE" (a value in ASN.1 value notation encoded,
-// shown, decoded back and compared; with -json also written as JSON, with -xer and -cxer as
-// XER and CXER) and "--test-pdu FILE" (the value run through the test driver). "--pdu NAME"
-// chooses the PDU of those jobs and "--rules NAME" their encoding rules (asncheck_run.cpp does
-// the work). The listing options of the code-generating compilers
+// shown, decoded back and compared; with -oer or -coer also in OER, with -json also written
+// as JSON, with -xer and -cxer as XER and CXER) and "--test-pdu FILE" (the value run through
+// the test driver). "--pdu NAME" chooses the PDU of those jobs and "--rules NAME" their
+// encoding rules (asncheck_run.cpp does the work). The listing options of the code-generating compilers
 // ("-listingfile", "-modlistingfile", "-gendirectives", "-keepnames") are accepted too, so
 // that asncheck writes the ASN.1 listings and the directives file.
 #include <cstdio>
@@ -63,9 +63,11 @@ const char usage_text[] =
     "                   value of the PDU that --pdu names) and encode it in BER (definite\n"
     "                   lengths) and in DER, or under the rules of --rules: each encoding is\n"
     "                   shown in hexadecimal (and as a TLV listing), decoded back, compared\n"
-    "                   with the value read and printed. With -json the value is also\n"
-    "                   written as JSON, compact and indented; with -xer and -cxer it is\n"
-    "                   also encoded in XER and CXER and the texts are shown.\n"
+    "                   with the value read and printed. With -oer or -coer the value is\n"
+    "                   also encoded in OER or canonical OER (shown without a TLV\n"
+    "                   listing); with -json it is also written as JSON, compact and\n"
+    "                   indented; with -xer and -cxer it is also encoded in XER and CXER\n"
+    "                   and the texts are shown.\n"
     "  --test-pdu FILE  read the value of FILE as --encode does and run the test driver over\n"
     "                   it for every rule the compilation selected, or for the rules of\n"
     "                   --rules (encode, show, decode, copy, compare; VYR_TEST_RULES in the\n"

@@ -16,6 +16,7 @@
 #include "runtime/api/value_api.h"
 #include "runtime/codecs/ber/ber_decoder.h"
 #include "runtime/codecs/json/json_family.h"
+#include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/codecs/xer/xer_encoder.h"
 #include "runtime/core/api_frame.h"
@@ -48,6 +49,8 @@ const asncheck_rules rules_table[] = {
     {"cer", VYR_CER, "-cer", 0, "CER", "CER encoding", true},
     {"per", VYR_PER_ALIGNED, "-per", 0, "PER", "PER ALIGNED encoding", false},
     {"uper", VYR_PER_UNALIGNED, "-uper", 0, "UPER", "PER UNALIGNED encoding", false},
+    {"oer", VYR_OER, "-oer", 0, "OER", "OER encoding", false},
+    {"coer", VYR_COER, "-coer", 0, "COER", "Canonical OER encoding", false},
 };
 
 // The rules of a job: the chosen ones, else BER.
@@ -115,6 +118,7 @@ bool start_world(VyrGlobal& world, const control_table* table, const asncheck_ru
     per_codec_register();
     json_codec_register();
     xer_codec_register();
+    oer_codec_register();
     link_value_api();
     if (vyrinit(&world, table) != 0) {
         std::printf("asncheck: the run-time cannot be set up over the control table\n");
@@ -710,6 +714,12 @@ bool asncheck_encode(const asncheck_job& job, const char* file_name) {
         if (job.rules) return encode_show_decode(&world, v.pdu, value, *job.rules);
         bool ok = encode_show_decode(&world, v.pdu, value, *asncheck_rules_named("ber"));
         ok = encode_show_decode(&world, v.pdu, value, *asncheck_rules_named("der")) && ok;
+        // A compilation with -oer or -coer also shows those encodings.
+        for (const char* name : {"oer", "coer"}) {
+            const asncheck_rules& rules = *asncheck_rules_named(name);
+            if (vyrSetEncodingRules(&world, rules.rules) == 0)
+                ok = encode_show_decode(&world, v.pdu, value, rules) && ok;
+        }
         // A compilation with -json also writes the value as JSON, compact and indented.
         ok = show_json(&world, v.pdu, value, -1, "JSON encoding, compact") && ok;
         ok = show_json(&world, v.pdu, value, 2, "JSON encoding, indented") && ok;

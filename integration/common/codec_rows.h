@@ -29,7 +29,8 @@
 // A row may also expect its octets to fail decoding with message row `error` (decode_error).
 //
 // Modules are compiled with codec_rows_default_options() (BER, CER, DER) unless the caller
-// gives its own options (for PER rows, e.g. "-per -uper -debug"). The BER codec registers
+// gives its own options (for PER rows, e.g. "-per -uper -debug"; for OER rows "-oer -coer
+// -debug"). The BER codec registers
 // itself here; a test of other rules registers its codec before it runs rows of them
 // (registration is process-wide and may be repeated). run_codec_rows returns the number of
 // rows whose encoding could not be checked because no encoder of their rules is built.
@@ -66,7 +67,9 @@
 
 // The rules of a row. `ber` writes definite lengths (DEFINITE), `ber_indefinite` indefinite
 // lengths (INDEFINITE); CER and DER choose their own length forms.
-enum class codec : uint8_t { ber, ber_indefinite, cer, der, per_aligned, per_unaligned, json, json_compact, xer, cxer };
+enum class codec : uint8_t {
+    ber, ber_indefinite, cer, der, per_aligned, per_unaligned, oer, coer, json, json_compact, xer, cxer
+};
 
 // True for the JSON rules.
 inline bool codec_is_json(codec rules) { return rules == codec::json || rules == codec::json_compact; }
@@ -167,6 +170,10 @@ inline const char* codec_name(codec rules) {
         return "PER aligned";
     case codec::per_unaligned:
         return "PER unaligned";
+    case codec::oer:
+        return "OER";
+    case codec::coer:
+        return "canonical OER";
     case codec::json:
         return "JSON";
     case codec::json_compact:
@@ -193,6 +200,10 @@ inline int32_t codec_rules_id(codec rules) {
         return VYR_PER_ALIGNED;
     case codec::per_unaligned:
         return VYR_PER_UNALIGNED;
+    case codec::oer:
+        return VYR_OER;
+    case codec::coer:
+        return VYR_COER;
     case codec::json:
     case codec::json_compact:
         return VYR_JSON;

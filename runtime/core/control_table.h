@@ -61,6 +61,7 @@ enum : uint16_t {
     TF_EXTENSIBLE = 0x0800,         // extensible SET/SEQUENCE/CHOICE, ENUMERATED with extensions
     TF_ENC_BIT4 = 0x1000,
     TF_CANONICAL_ORDER = 0x2000,    // SET ordered canonically
+    TF_FIXED_SIZE = 0x2000,         // a string of one fixed size (OER: no length determinant)
     TF_EI_BIT10 = 0x4000,
     TF_INNER_SUBTYPE = 0x8000,      // EMBEDDED PDV / CHARACTER STRING with a recognised inner subtype
 };

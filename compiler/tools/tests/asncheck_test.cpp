@@ -257,6 +257,41 @@ TEST_F(AsncheckTest, EncodeShowsTheBerAndDerEncodingsOfAValueFile) {
     EXPECT_FALSE(contains(out, "DIFFERENT")) << out.output;
 }
 
+// With -oer and -coer "--encode FILE" also shows the OER and canonical OER encodings (X.696:
+// the preamble bit of b, a's length and octet, b's octet; canonical OER leaves out b, equal to
+// its DEFAULT), decoded back, without a TLV listing.
+TEST_F(AsncheckTest, EncodeShowsTheOerEncodingsWhenSelected) {
+    std::ofstream(directory_ + "/rec.asn") << "M DEFINITIONS ::= BEGIN\n"
+                                              "Rec ::= SEQUENCE { a INTEGER, b BOOLEAN DEFAULT TRUE }\n"
+                                              "END\n";
+    std::ofstream(directory_ + "/rec.val") << "v Rec ::= { a 5, b TRUE }\n";
+    run_outcome out = run({"--encode", "rec.val", "-ber", "-der", "-oer", "-coer", "rec.asn"});
+    if (contains(out, "0102S")) GTEST_SKIP() << "no BER encoder is built";
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "OER encoding (4 octets):\n  80 01 05 FF\nDecoded back: equal to the value read:\n"))
+        << out.output;
+    EXPECT_TRUE(contains(out, "Canonical OER encoding (3 octets):\n  00 01 05\nDecoded back: equal to the value read:\n"))
+        << out.output;
+    EXPECT_FALSE(contains(out, "DIFFERENT")) << out.output;
+
+    // "--rules oer" alone: the compilation is given -oer, and only the OER encoding is shown.
+    out = run({"--rules", "oer", "--encode", "rec.val", "rec.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "OER encoding (4 octets):\n  80 01 05 FF\n")) << out.output;
+    EXPECT_FALSE(contains(out, "BER encoding")) << out.output;
+    EXPECT_FALSE(contains(out, "Canonical OER encoding")) << out.output;
+
+    // "--rules coer" decodes the canonical form; a BOOLEAN octet other than 00 and FF is refused.
+    std::ofstream(directory_ + "/rec.coer", std::ios::binary) << std::string("\x00\x01\x05", 3);
+    std::ofstream(directory_ + "/bad.coer", std::ios::binary) << std::string("\x80\x01\x05\x01", 4);
+    out = run({"--rules", "coer", "--decode", "rec.coer", "rec.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "Decoded rec.coer (3 octets, coer)")) << out.output;
+    out = run({"--rules", "coer", "--decode", "bad.coer", "rec.asn"});
+    EXPECT_EQ(out.status, 1) << out.output;
+    EXPECT_TRUE(contains(out, "Decoding bad.coer failed")) << out.output;
+}
+
 // "--test-pdu FILE" runs the test driver over the file's value for every rule the compilation
 // selected. X.690: { a 5, b TRUE } is 30 06 02 01 05 01 01 FF in BER; DER leaves out b, equal
 // to its DEFAULT: 30 03 02 01 05.
@@ -327,7 +362,7 @@ TEST_F(AsncheckTest, PduAndRulesChooseWhatADecodeTakes) {
     EXPECT_TRUE(contains(out, "value A ::= \n{\n  x 5\n}\n")) << out.output;
     out = run({"--rules", "xer", "--decode", "ab.ber", "two.asn"});
     EXPECT_EQ(out.status, 2) << out.output;
-    EXPECT_TRUE(contains(out, "unknown rules \"xer\" for --rules (known: ber, der, cer, per, uper)")) << out.output;
+    EXPECT_TRUE(contains(out, "unknown rules \"xer\" for --rules (known: ber, der, cer, per, uper, oer, coer)")) << out.output;
 }
 
 // Input that cannot be worked on is named with what is wrong with it, and the run fails.
@@ -362,7 +397,7 @@ TEST_F(AsncheckTest, TheUsageListsAsnchecksOwnOptions) {
     run_outcome out = run({});
     EXPECT_EQ(out.status, 2);
     for (const char* option : {"--decode FILE", "--check FILE", "--csv FILE", "--encode FILE", "--test-pdu FILE",
-                               "--pdu NAME", "--rules NAME", "ber, der, cer, per, uper"})
+                               "--pdu NAME", "--rules NAME", "ber, der, cer, per, uper, oer, coer"})
         EXPECT_TRUE(contains(out, option)) << option << out.output;
 }
 

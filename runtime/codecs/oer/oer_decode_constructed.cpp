@@ -1,0 +1,666 @@
+// The OER decoders of the constructed kinds (X.696 clauses 20-25): SEQUENCE and SET (preamble,
+// root components in definition order, then with the extension bit the extension-addition
+// bitmap and one open type per present addition; groups; unknown additions skipped), CHOICE
+// (the tag, the alternative found in the CHOICE's sorted tag list, an extension alternative
+// read as an open type, an unknown one skipped), SET OF and SEQUENCE OF (the quantity field,
+// then the elements, into the array, inline and chained forms of the value model), open types
+// kept as their octets, and the skipping of a value of any type (slot 84: the elements past a
+// `VYR.Truncate` limit and unknown parts).
+//
+// Basic and canonical OER decode alike here; the canonical checks of lengths and numbers sit in
+// the readers. SET is decoded as SEQUENCE, its components in definition order.
+//
+// An array whose count the input gives is gathered in a working block that grows with the
+// elements decoded, and moved once into a block of its exact size: a count that promises more
+// elements than the input holds never makes the decoder allocate for them.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "runtime/codecs/common/byte_window.h"
+#include "runtime/codecs/common/structure_readings.h"
+#include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/oer/oer_structure.h"
+#include "runtime/codecs/oer/oer_forms.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/nesting.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/tag_lookup.h"
+#include "runtime/core/trace.h"
+#include "runtime/core/value_layout.h"
+
+namespace {
+
+// Message rows of this file.
+enum : int32_t {
+    ROW_MANDATORY_ADDITION = 68,
+    ROW_TAG_NOT_RECOGNIZED = 115,
+    ROW_REMOVED_FIELD = 136,
+};
+
+// The first room of a gathered array, in elements.
+constexpr uint64_t FIRST_ROOM = 16;
+// The largest count of a list without an enforced bound.
+constexpr uint64_t NO_BOUND = 0x7FFFFFFF;
+
+bool strict(const VyrGlobal* world) { return (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0; }
+
+uint64_t input_position(VyrGlobal* world) { return byte_input(world).position(); }
+
+// Names component or element `number` (from 1) in the frame's level of the error path and in
+// the trace.
+void name_item(decode_frame* f, uint32_t number, const char* name) {
+    oer_name_item(f->world, &f->context, number, name);
+}
+
+// Raises `row` with component i of f's type named in the error path.
+[[noreturn]] void raise_at_component(decode_frame* f, uint32_t i, int32_t row, bool numbered) {
+    VyrGlobal* world = f->world;
+    const ct_field_entry* fe = oer_field(world, f->type, i);
+    f->context.number = intptr_t(i + 1);
+    f->context.name = oer_field_name(world, fe);
+    world->contextChain = &f->context;
+    if (numbered)
+        oer_raise_number(world, row, int64_t(i) + 1);
+    oer_raise(world, row);
+}
+
+// Decodes a value of `type` at `offset` of the block `block` (field entry `field`) under f.
+void decode_child(decode_frame* f, void* block, uint32_t offset, const ct_type_entry* type,
+                  const ct_field_entry* field) {
+    decode_frame d = *f;
+    d.context = error_context_node{};
+    d.context.outer = &f->context;
+    d.context.kind = FRAME_COMPONENT;
+    d.parent = f;
+    d.block = block;
+    d.offset = offset;
+    d.type = type;
+    d.field = field;
+    f->world->contextChain = &d.context;
+    oer_dec_value(&d);
+    f->world->contextChain = &f->context;
+}
+
+const ct_type_entry* element_type_of(VyrGlobal* world, const ct_type_entry* list) {
+    const control_table* table = world->controlTable;
+    if (list->first_index >= table->type_count)
+        table_fault(world);
+    return &table->type_table[list->first_index];
+}
+
+// Reads the length determinant of an open type and runs `code` on its contents: contents that
+// `code` overruns are refused (row 106); octets it leaves are skipped, or refused under
+// STRICT_ENCODING_DECODING_RULES.
+template <typename F>
+void in_open_type(decode_frame* f, F code) {
+    VyrGlobal* world = f->world;
+    uint32_t length = oer_get_length(f);
+    uint64_t start = input_position(world);
+    code();
+    uint64_t used = input_position(world) - start;
+    if (used > length)
+        oer_raise(world, OER_MSG_MISENCODED);
+    if (used < length) {
+        if (strict(world))
+            oer_raise(world, OER_MSG_MISENCODED);
+        oer_skip_octets(length - uint32_t(used), f);
+    }
+}
+
+// Skips one open type: its length determinant and its contents.
+void skip_open_type(decode_frame* f) {
+    oer_skip_octets(oer_get_length(f), f);
+}
+
+bool bit_at(const std::vector<unsigned char>& bits, uint64_t i) {
+    return i / 8 < bits.size() && (bits[size_t(i / 8)] & (0x80 >> (i % 8))) != 0;
+}
+
+// Reads `count` octets one block of input at a time, so that a long length over a short input
+// ends with the end of the input before much is allocated.
+std::vector<unsigned char> read_octets(decode_frame* f, uint64_t count) {
+    std::vector<unsigned char> out;
+    byte_input in(f->world);
+    while (out.size() < count) {
+        in.ready();
+        uint64_t step = std::min<uint64_t>(count - out.size(), in.available());
+        size_t at = out.size();
+        out.resize(at + size_t(step));
+        in.read(out.data() + at, step);
+    }
+    return out;
+}
+
+// Decodes component i of the SEQUENCE of frame f: its presence bit set, its value decoded at
+// its offset.
+void dec_component(decode_frame* f, uint32_t i) {
+    VyrGlobal* world = f->world;
+    const ct_field_entry* fe = oer_field(world, f->type, i);
+    name_item(f, i + 1, oer_field_name(world, fe));
+    if (fe->presence_bit >= 0)
+        set_bit_sized(frame_slot(f), uint32_t(fe->presence_bit), f->type->aux_word);
+    decode_child(f, f->block, f->offset + fe->offset, table_field_type(world, fe), fe);
+}
+
+// The members [i, end) of a present group: its group preamble, then its members.
+void dec_group(decode_frame* f, uint32_t i, uint32_t end) {
+    VyrGlobal* world = f->world;
+    uint32_t g = 0;
+    for (uint32_t j = i; j < end; ++j)
+        g += oer_has_presence_bit(oer_field(world, f->type, j)) ? 1 : 0;
+    std::vector<unsigned char> preamble((g + 7) / 8);
+    oer_get_bytes(f, preamble.data(), preamble.size());
+    uint32_t bit = 0;
+    for (uint32_t j = i; j < end; ++j) {
+        const ct_field_entry* m = oer_field(world, f->type, j);
+        if (oer_has_presence_bit(m)) {
+            bool on = bit_at(preamble, bit++);
+            if (on && oer_removed(m))
+                raise_at_component(f, j, ROW_REMOVED_FIELD, false);
+            if (!on)
+                continue;
+        }
+        dec_component(f, j);
+    }
+}
+
+// The extension-addition bitmap and the additions it announces.
+void dec_extensions(decode_frame* f, uint32_t relay) {
+    VyrGlobal* world = f->world;
+    const ct_type_entry* type = f->type;
+    uint32_t length = oer_get_length(f);
+    if (length < 2)
+        oer_raise(world, OER_MSG_MISENCODED);
+    uint8_t unused = oer_get_byte(f);
+    if (unused > 7)
+        oer_raise_number(world, OER_MSG_FIRST_OCTET, unused);
+    std::vector<unsigned char> bits = read_octets(f, length - 1);
+    uint64_t e = uint64_t(length - 1) * 8 - unused;
+    uint64_t k = 0;
+    uint32_t absent_mandatory = UINT32_MAX;
+    for (uint32_t i = 0; i < type->count;) {
+        const ct_field_entry* fe = oer_field(world, type, i);
+        if (!oer_is_addition(fe) || i == relay) {
+            ++i;
+            continue;
+        }
+        uint32_t end = oer_item_end(world, type, i);
+        bool group = (fe->field_flags & FF_GROUP_MEMBER) != 0;
+        bool on = k < e && bit_at(bits, k);
+        ++k;
+        if (!on) {
+            if (!group && oer_mandatory(fe) && absent_mandatory == UINT32_MAX)
+                absent_mandatory = i;
+            i = end;
+            continue;
+        }
+        if (!group && oer_removed(fe))
+            raise_at_component(f, i, ROW_REMOVED_FIELD, false);
+        if (absent_mandatory != UINT32_MAX)
+            raise_at_component(f, absent_mandatory, ROW_MANDATORY_ADDITION, true);
+        if (group)
+            in_open_type(f, [&] { dec_group(f, i, end); });
+        else
+            in_open_type(f, [&] { dec_component(f, i); });
+        i = end;
+    }
+    // Additions this type does not know: each set bit costs one open type, skipped.
+    for (; k < e; ++k) {
+        if (!bit_at(bits, k))
+            continue;
+        if (absent_mandatory != UINT32_MAX)
+            raise_at_component(f, absent_mandatory, ROW_MANDATORY_ADDITION, true);
+        skip_open_type(f);
+    }
+}
+
+} // namespace
+
+void oer_skip_octets(uint32_t count, decode_frame* f) {
+    byte_input(f->world).read(nullptr, count);
+}
+
+void oer_dec_sequence(decode_frame* f) {
+    VyrGlobal* world = f->world;
+    const ct_type_entry* type = f->type;
+    // PENDING: EMBEDDED PDV and CHARACTER STRING whose identification a constraint fixes travel
+    // without it (the identification copied from the table on decoding); refused until then.
+    if ((type->kind == K_EMBEDDED_PDV || type->kind == K_CHARACTER_STRING) && (type->type_flags & TF_INNER_SUBTYPE))
+        oer_raise_number(world, OER_MSG_NOT_IMPLEMENTED, int64_t(type->kind));
+    oer_fixed_storage(f);
+    bool extensible = structure_extensible(type);
+    uint32_t relay = oer_relay_component(world, type);
+    uint32_t n = extensible ? 1 : 0;
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry* fe = oer_field(world, type, i);
+        if (!oer_is_addition(fe) && i != relay && oer_has_presence_bit(fe))
+            ++n;
+    }
+    std::vector<unsigned char> preamble((n + 7) / 8);
+    oer_get_bytes(f, preamble.data(), preamble.size());
+    oer_trace_header(world, TI_FIELD_COUNT, type->count);
+    oer_trace_deeper deeper(world);
+
+    uint32_t bit = extensible ? 1 : 0;
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry* fe = oer_field(world, type, i);
+        if (oer_is_addition(fe) || i == relay)
+            continue;
+        if (oer_has_presence_bit(fe)) {
+            bool on = bit_at(preamble, bit++);
+            if (on && oer_removed(fe))
+                raise_at_component(f, i, ROW_REMOVED_FIELD, false);
+            if (!on)
+                continue;
+        }
+        dec_component(f, i);
+    }
+    if (extensible && bit_at(preamble, 0))
+        dec_extensions(f, relay);
+    f->context.number = 0;
+    f->context.name = nullptr;
+    fill_default_values(world, type, frame_slot(f), 0);
+}
+
+void oer_dec_choice(decode_frame* f) {
+    VyrGlobal* world = f->world;
+    const ct_type_entry* type = f->type;
+    oer_input* in = static_cast<oer_input*>(f->input);
+    oer_fixed_storage(f);
+    uint16_t tag;
+    if (in->pendingTag != 0 && type_tag_count(world, type) == 0) {
+        tag = in->pendingTag;
+    } else {
+        uint32_t raw = 0;
+        tag = oer_get_tag(f, &raw);
+        in->pendingTag = tag;
+    }
+    const control_table* table = world->controlTable;
+    uint16_t a = tag_index_lookup(tag, int32_t(type->kind_datum), table->tag_table);
+    if (a > type->count)
+        a = 0;
+    if (a == 0) {
+        if (!structure_extensible(type)) {
+            uint16_t tags[2] = {tag, 0};
+            raise_error(world, ROW_TAG_NOT_RECOGNIZED, tags);
+            throw VyrError{runtime_message_table[ROW_TAG_NOT_RECOGNIZED].code};
+        }
+        // An alternative added in a later version: no alternative, its open type skipped.
+        in->pendingTag = 0;
+        store_uint_sized(world, frame_slot(f), type->aux_word, 0, OER_MSG_SIZE_TOO_LONG);
+        skip_open_type(f);
+        oer_trace_header(world, TI_INDEX, 0);
+        return;
+    }
+    const ct_field_entry* fe = oer_field(world, type, a - 1u);
+    if (oer_removed(fe))
+        raise_at_component(f, a - 1u, ROW_REMOVED_FIELD, false);
+    store_uint_sized(world, frame_slot(f), type->aux_word, a, OER_MSG_SIZE_TOO_LONG);
+    const ct_type_entry* alternative = table_field_type(world, fe);
+    // The tag was this CHOICE's, unless an untagged inner CHOICE takes it over.
+    if (alternative->kind != K_CHOICE || type_tag_count(world, alternative) != 0)
+        in->pendingTag = 0;
+    oer_trace_header(world, TI_INDEX, a - 1);
+    oer_trace_deeper deeper(world);
+    name_item(f, a, oer_field_name(world, fe));
+    if (fe->field_flags & FF_EXTENSION)
+        in_open_type(f, [&] { decode_child(f, f->block, f->offset + type->optional_count, alternative, fe); });
+    else
+        decode_child(f, f->block, f->offset + type->optional_count, alternative, fe);
+}
+
+// --- SET OF and SEQUENCE OF -------------------------------------------------------------------------
+
+namespace {
+
+// The quantity field, checked against the enforced upper bound (row 27 with the bound); *kept
+// receives the number of elements the value keeps: all of them, or the first ones up to the
+// list's truncation count (VYR.Truncate), the others being skipped. Under trace the list's
+// header line is printed.
+uint64_t get_quantity(decode_frame* f, uint64_t* kept) {
+    uint32_t q = oer_get_length(f);
+    uint64_t n = q > 0 ? oer_get_unsigned(f, q) : 0;
+    uint64_t truncation = truncation_count(f->world, f->type);
+    uint64_t bound = oer_bound_enforced(f->world, f->type) ? f->type->upper_bound : NO_BOUND;
+    if (truncation == 0 && n > bound)
+        oer_raise_unsigned(f->world, OER_MSG_SIZE_VIOLATED, bound);
+    *kept = truncation != 0 ? std::min(n, truncation) : n;
+    oer_trace_header(f->world, TI_COUNT, int64_t(*kept));
+    return n;
+}
+
+// Skips the elements from number `from` (0-based) to n, which the value does not keep.
+void skip_elements(decode_frame* f, uint64_t from, uint64_t n);
+
+// Decodes n elements into a working block that grows with them; returns the block (null for
+// none). The caller moves the elements out and frees it.
+void* gather_elements(decode_frame* f, uint64_t n, uint32_t size) {
+    VyrGlobal* world = f->world;
+    const VyrMemoryManager* mm = world->memoryManager;
+    const ct_type_entry* element = element_type_of(world, f->type);
+    if (n == 0 || size == 0)
+        return nullptr;
+    uint64_t room = std::min(n, FIRST_ROOM);
+    void* work = mm->mm_alloc_tracked(world, size_t(room * size));
+    std::memset(mm->mm_block_address(world, work), 0, size_t(room * size));
+    f->context.kind = FRAME_ELEMENT;
+    for (uint64_t i = 0; i < n; ++i) {
+        if (i == room) {
+            uint64_t grown = std::min(n, room * 2);
+            void* bigger = mm->mm_alloc_tracked(world, size_t(grown * size));
+            auto* to = static_cast<unsigned char*>(mm->mm_block_address(world, bigger));
+            std::memcpy(to, mm->mm_block_address(world, work), size_t(room * size));
+            std::memset(to + room * size, 0, size_t((grown - room) * size));
+            mm->mm_free_tracked(world, work, 1);
+            work = bigger;
+            room = grown;
+        }
+        name_item(f, uint32_t(i + 1), nullptr);
+        decode_child(f, work, uint32_t(i * size), element, nullptr);
+    }
+    f->context.kind = FRAME_COMPONENT;
+    return work;
+}
+
+// Moves n gathered elements of `size` octets to `to` and frees the working block.
+void move_gathered(VyrGlobal* world, void* work, unsigned char* to, uint64_t n, uint32_t size) {
+    if (!work)
+        return;
+    const VyrMemoryManager* mm = world->memoryManager;
+    std::memcpy(to, mm->mm_block_address(world, work), size_t(n * size));
+    mm->mm_free_tracked(world, work, 1);
+}
+
+} // namespace
+
+void oer_dec_seq_of_array(decode_frame* f) {
+    VyrGlobal* world = f->world;
+    const ct_type_entry* type = f->type;
+    uint64_t n = 0;
+    uint64_t all = get_quantity(f, &n);
+    oer_trace_deeper deeper(world);
+    oer_fixed_storage(f);
+    uint32_t size = type->count;
+    void* work = gather_elements(f, n, size);
+    skip_elements(f, n, all);
+    unsigned char* value = frame_slot(f);
+    store_uint_sized(world, value, type->aux_word, n, OER_MSG_SIZE_TOO_LONG);
+    if (n > 0 && size > 0) {
+        void* block = oer_dec_alloc(f, n * size, false);
+        auto* array = static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, block));
+        move_gathered(world, work, array, n, size);
+        store_pointer(frame_slot(f) + type->optional_count, array);
+    }
+}
+
+void oer_dec_seq_of_inline(decode_frame* f) {
+    VyrGlobal* world = f->world;
+    const ct_type_entry* type = f->type;
+    uint64_t n = 0;
+    uint64_t all = get_quantity(f, &n);
+    oer_trace_deeper deeper(world);
+    uint32_t size = type->count;
+    uint64_t total = uint64_t(type->optional_count) + n * size;
+    // In place the value's C size is the room there is.
+    if (f->block && !(type->type_flags & TF_POINTER) && total > type->c_size)
+        oer_raise_unsigned(world, OER_MSG_SIZE_VIOLATED, n);
+    void* work = gather_elements(f, n, size);
+    skip_elements(f, n, all);
+    unsigned char* value = oer_sized_storage(f, std::max<uint64_t>(total, type->c_size), n);
+    move_gathered(world, work, value + type->optional_count, n, size);
+    store_uint_sized(world, value, type->aux_word, n, OER_MSG_SIZE_TOO_LONG);
+}
+
+void oer_dec_seq_of_chain(decode_frame* f) {
+    VyrGlobal* world = f->world;
+    const ct_type_entry* type = f->type;
+    uint64_t n = 0;
+    uint64_t all = get_quantity(f, &n);
+    oer_trace_deeper deeper(world);
+    oer_fixed_storage(f);
+    const ct_type_entry* element = element_type_of(world, type);
+    uint32_t node_size = type->optional_count + type->count;
+    store_pointer(frame_slot(f), nullptr);
+    void* link_block = f->block;
+    uint32_t link_offset = f->offset;
+    void* previous = nullptr;
+    f->context.kind = FRAME_ELEMENT;
+    for (uint64_t i = 0; i < n; ++i) {
+        void* node = alloc_pointed_value(world, link_block, link_offset, node_size);
+        auto* bytes = static_cast<unsigned char*>(node);
+        if (type->kind == K_SET_OF_DLINKED || type->kind == K_SEQUENCE_OF_DLINKED)
+            store_pointer(bytes + type->c_size, previous);
+        else if (type->kind == K_SET_OF_76 || type->kind == K_SEQUENCE_OF_77)
+            store_pointer(bytes + offsetof(VyrDListNode, prev), previous);
+        previous = node;
+        link_block = node;
+        link_offset = 0;
+        name_item(f, uint32_t(i + 1), nullptr);
+        decode_child(f, node, type->optional_count, element, nullptr);
+    }
+    skip_elements(f, n, all);
+    f->context.kind = FRAME_COMPONENT;
+    if (type->kind == K_SET_OF_76 || type->kind == K_SEQUENCE_OF_77) {
+        auto* head = reinterpret_cast<VyrListHeader*>(frame_slot(f));
+        store_pointer(&head->last, previous);
+        int32_t count = int32_t(n);
+        std::memcpy(&head->count, &count, sizeof count);
+    }
+}
+
+// --- Open types -----------------------------------------------------------------------------------
+
+void oer_dec_open_type(decode_frame* f) {
+    VyrGlobal* world = f->world;
+    const ct_type_entry* type = f->type;
+    oer_fixed_storage(f);
+    uint32_t length = oer_get_length(f);
+    void* block = length > 0 ? oer_get_octets_block(f, length, 0, 0, false) : nullptr;
+    unsigned char* octets =
+        block ? static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, block)) : nullptr;
+    unsigned char* value = frame_slot(f);
+    uint32_t pair_at = type->count == 0 ? uint32_t(offsetof(VyrOpenType, encoded)) : (type->count >> 8) & 0xFF;
+    int32_t n = int32_t(length);
+    if (length > INT32_MAX)
+        oer_raise_unsigned(world, OER_MSG_SIZE_TOO_LONG, length);
+    std::memcpy(value + pair_at, &n, sizeof n);
+    store_pointer(value + pair_at + offsetof(VyrBuf, value), octets);
+}
+
+// --- Skipping a value ------------------------------------------------------------------------------
+
+namespace {
+
+// The fixed octet count of an INTEGER or REAL form (0: a length determinant comes first).
+uint32_t fixed_octets(const ct_type_entry* type) {
+    return type->count >> 16 & 0xFFFF;
+}
+
+void skip_value(decode_frame* f, const ct_type_entry* type);
+
+void skip_length_and_octets(decode_frame* f) {
+    oer_skip_octets(oer_get_length(f), f);
+}
+
+void skip_sequence(decode_frame* f, const ct_type_entry* type) {
+    VyrGlobal* world = f->world;
+    bool extensible = structure_extensible(type);
+    uint32_t n = extensible ? 1 : 0;
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry* fe = oer_field(world, type, i);
+        if (!oer_is_addition(fe) && oer_has_presence_bit(fe))
+            ++n;
+    }
+    std::vector<unsigned char> preamble((n + 7) / 8);
+    oer_get_bytes(f, preamble.data(), preamble.size());
+    uint32_t bit = extensible ? 1 : 0;
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry* fe = oer_field(world, type, i);
+        if (oer_is_addition(fe))
+            continue;
+        if (oer_has_presence_bit(fe)) {
+            bool on = bit_at(preamble, bit++);
+            if (on && oer_removed(fe))
+                oer_raise(world, ROW_REMOVED_FIELD);
+            if (!on)
+                continue;
+        }
+        skip_value(f, table_field_type(world, fe));
+    }
+    if (!extensible || !bit_at(preamble, 0))
+        return;
+    uint32_t length = oer_get_length(f);
+    if (length == 0)
+        return;
+    uint8_t unused = oer_get_byte(f);
+    if (unused > 7)
+        oer_raise_number(world, OER_MSG_FIRST_OCTET, unused);
+    std::vector<unsigned char> bits = read_octets(f, length - 1);
+    uint64_t e = uint64_t(length - 1) * 8 - unused;
+    for (uint64_t k = 0; k < e; ++k)
+        if (bit_at(bits, k))
+            skip_length_and_octets(f);
+}
+
+void skip_choice(decode_frame* f, const ct_type_entry* type) {
+    VyrGlobal* world = f->world;
+    uint32_t raw = 0;
+    uint16_t tag = oer_get_tag(f, &raw);
+    uint16_t a = tag_index_lookup(tag, int32_t(type->kind_datum), world->controlTable->tag_table);
+    if (a == 0 || a > type->count) {
+        skip_length_and_octets(f);
+        return;
+    }
+    const ct_field_entry* fe = oer_field(world, type, a - 1u);
+    if (oer_removed(fe))
+        oer_raise(world, ROW_REMOVED_FIELD);
+    if (fe->field_flags & FF_EXTENSION) {
+        skip_length_and_octets(f);
+        return;
+    }
+    // An untagged CHOICE alternative shares the tag just read.
+    const ct_type_entry* alternative = table_field_type(world, fe);
+    if (alternative->kind == K_CHOICE && type_tag_count(world, alternative) == 0) {
+        uint16_t b = tag_index_lookup(tag, int32_t(alternative->kind_datum), world->controlTable->tag_table);
+        if (b == 0 || b > alternative->count)
+            oer_raise(world, ROW_TAG_NOT_RECOGNIZED);
+        const ct_field_entry* inner = oer_field(world, alternative, b - 1u);
+        if (inner->field_flags & FF_EXTENSION)
+            skip_length_and_octets(f);
+        else
+            skip_value(f, table_field_type(world, inner));
+        return;
+    }
+    skip_value(f, alternative);
+}
+
+void skip_value(decode_frame* f, const ct_type_entry* type) {
+    VyrGlobal* world = f->world;
+    bool fixed = (type->type_flags & TF_FIXED_SIZE) != 0;
+    bool entered = nesting_enter(world, type->kind);
+    switch (type->kind) {
+    case K_NULL:
+        break;
+    case K_BOOLEAN:
+        oer_skip_octets(1, f);
+        break;
+    case K_REAL: case K_REAL_59: case K_REAL_MIXED: {
+        // An IEEE form has its width and no length determinant.
+        uint32_t form = (type->count >> 16) & 0xFF;
+        if (form != 0)
+            oer_skip_octets(form, f);
+        else
+            skip_length_and_octets(f);
+        break;
+    }
+    case K_INTEGER: case K_INTEGER_UNSIGNED: case K_HUGE_INTEGER:
+        if (fixed_octets(type) != 0)
+            oer_skip_octets(fixed_octets(type), f);
+        else
+            skip_length_and_octets(f);
+        break;
+    case K_ENUMERATED: case K_ENUMERATED_UNSIGNED: {
+        uint8_t first = oer_get_byte(f);
+        if (first & 0x80)
+            oer_skip_octets(first & 0x7F, f);
+        break;
+    }
+    case K_BIT_STRING_1: case K_BIT_STRING_2: case K_BIT_STRING_3: case K_BIT_STRING_4:
+        if (fixed) {
+            oer_skip_octets((type->upper_bound + 7) / 8, f);
+        } else {
+            uint32_t length = oer_get_length(f);
+            if (length == 0)
+                oer_raise(world, OER_MSG_MISENCODED);
+            oer_skip_octets(length, f);
+        }
+        break;
+    case K_ANY_10: case K_OCTET_STRING_20: case K_OCTET_STRING_21: case K_CHAR_STRING_22: case K_CHAR_STRING_25:
+    case K_OCTET_STRING_68: case K_CHAR_STRING_23:
+        if (fixed)
+            oer_skip_octets(type->upper_bound, f);
+        else
+            skip_length_and_octets(f);
+        break;
+    case K_CHAR_STRING_24:
+        if (fixed)
+            oer_skip_octets(type->upper_bound > 0 ? type->upper_bound - 1 : 0, f);
+        else
+            skip_length_and_octets(f);
+        break;
+    case K_BMP_STRING: case K_UNIVERSAL_STRING:
+        if (fixed)
+            oer_skip_octets(type->upper_bound * (type->kind == K_BMP_STRING ? 2 : 4), f);
+        else
+            skip_length_and_octets(f);
+        break;
+    case K_OID_26: case K_OID_27: case K_OID_28: case K_UTC_TIME: case K_GENERALIZED_TIME: case K_OPEN_TYPE_51:
+    case K_OID_63: case K_RELATIVE_OID:
+        skip_length_and_octets(f);
+        break;
+    case K_CHOICE:
+        skip_choice(f, type);
+        break;
+    case K_SET: case K_SEQUENCE:
+        skip_sequence(f, type);
+        break;
+    case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_ARRAY: case K_SEQUENCE_OF_INLINE:
+    case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_ARRAY: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
+    case K_SET_OF_76: case K_SEQUENCE_OF_77: {
+        uint32_t q = oer_get_length(f);
+        uint64_t n = q > 0 ? oer_get_unsigned(f, q) : 0;
+        const ct_type_entry* element = element_type_of(world, type);
+        for (uint64_t i = 0; i < n; ++i)
+            skip_value(f, element);
+        break;
+    }
+    default:
+        oer_raise_number(world, OER_MSG_NOT_IMPLEMENTED, int64_t(type->kind));
+    }
+    if (entered)
+        nesting_leave(world);
+}
+
+} // namespace
+
+void oer_skip_value(decode_frame* f) {
+    skip_value(f, f->type);
+}
+
+namespace {
+
+void skip_elements(decode_frame* f, uint64_t from, uint64_t n) {
+    if (from >= n)
+        return;
+    const ct_type_entry* element = element_type_of(f->world, f->type);
+    intptr_t kind = f->context.kind;
+    f->context.kind = FRAME_ELEMENT;
+    for (uint64_t i = from; i < n; ++i) {
+        name_item(f, uint32_t(i + 1), nullptr);
+        skip_value(f, element);
+    }
+    f->context.kind = kind;
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+// The OER decoder entry and its value dispatcher. oer_decode runs one decode in the codecs'
+// call frame: the PDU number checked (a table of one PDU decodes it whatever number the caller
+// gave), the decoded value's storage and the input window begun, the PDU's top block
+// allocated and the value decoded, the input ended (octets after the PDU stay unread for the
+// caller), the open types that component relations resolved decoded, the constraints of the
+// value checked and the storage ended. oer_dec_value decodes one value: it names the value's
+// level of the error path, prepares its trace line, counts the nesting depth and calls its
+// kind's decoder from the world's linked table.
+#include "runtime/codecs/common/byte_window.h"
+#include "runtime/codecs/common/codec_call.h"
+#include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/core/codec_words.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/nesting.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
+
+namespace {
+
+constexpr uint32_t PRINT_DIAGNOSTICS_FLAG = 0x4000;
+
+struct decode_record {
+    oer_input in;
+    decode_frame root;
+};
+
+// The kinds whose decoders allocate their own block at top level, their size being what the
+// input decides.
+bool allocates_own_block(const ct_type_entry* type) {
+    switch (type->kind) {
+    case K_BIT_STRING_4: case K_ANY_9: case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: case K_OCTET_STRING_21:
+    case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_OID_26:
+        return true;
+    case K_OID_63: case K_RELATIVE_OID:
+        return (type->type_flags & TF_UPPER_BOUND) != 0;
+    default:
+        return false;
+    }
+}
+
+void end_trace(VyrGlobal* world) {
+    if (!(world->internalFlags & IF_TRACING))
+        return;
+    ber_trace_release(world);
+    world->internalFlags &= ~IF_TRACING;
+}
+
+// Decodes the PDU's value into the root frame and hands its block to *output.
+void decode_pdu(decode_record& record, const ct_type_entry* type, void** output) {
+    decode_frame& root = record.root;
+    VyrGlobal* world = record.in.world;
+    root.type = type;
+    if (type->type_flags & TF_POINTER)
+        root.block = oer_dec_alloc(&root, sizeof(void*), true);
+    else if (!allocates_own_block(type) && type->c_size != 0)
+        root.block = oer_dec_alloc(&root, type->c_size, true);
+    root.offset = 0;
+    if (root.block)
+        *output = world->memoryManager->mm_block_address(world, root.block);
+    oer_dec_value(&root);
+    if (!*output && root.block)
+        *output = world->memoryManager->mm_block_address(world, root.block);
+}
+
+int32_t decode_body(VyrGlobal* world, codec_call& call) {
+    decode_record& record = *static_cast<decode_record*>(call.family);
+    const control_table* table = world->controlTable;
+    codec_call_enter(world, call, *call.pdu);
+    world->pduNumber = *call.pdu;
+    if (table->format_version != CT_FORMAT_VERSION)
+        oer_raise_number(world, OER_MSG_TABLE_VERSION, CT_FORMAT_VERSION);
+    bool by_index = (world->extendedFlags & XF_TYPE_INDEX) != 0;
+    if ((by_index && table->type_count == 2) || (!by_index && table->pdu_count == 1))
+        *call.pdu = 1;
+    const ct_type_entry* type = codec_pdu_type(world, *call.pdu, by_index);
+    if (!type)
+        oer_raise_number(world, OER_MSG_PDU_NOT_IN_RANGE, *call.pdu);
+    world->pduNumber = *call.pdu;
+    call.frame.number = *call.pdu;
+
+    uint32_t flags = call.flags;
+    if (!(table->flags & (CT_AUTOENCDEC | CT_CONSTRAINTS)))
+        flags &= ~AUTOMATIC_ENCDEC;
+    call.flags = flags;
+    world->operationFlags = flags & ~STRICT_CONSTRAINT_CHECKING;
+    if (flags & (DEBUGPDU | PRINT_DIAGNOSTICS_FLAG))
+        world->internalFlags |= IF_PRINT_DIAGNOSTICS;
+
+    if (!call.nested)
+        codec_storage_begin(world, call);
+    codec_input_begin(world, call);
+    if (flags & DEBUGPDU) {
+        world->internalFlags |= IF_TRACING;
+        trace_reset(world);
+        trace_set_item(world, nullptr, *call.pdu, 0);
+    }
+
+    record.in = oer_input{world, flags, world->inner->linkTables.oerTables[1], 0, 0};
+    decode_frame& root = record.root;
+    root = decode_frame{};
+    root.context.outer = &call.frame;
+    root.context.kind = FRAME_COMPONENT;
+    root.world = world;
+    root.input = &record.in;
+    world->contextChain = &root.context;
+    decode_pdu(record, type, call.output);
+    world->contextChain = &root.context;
+
+    uint64_t consumed = byte_input(world).position();
+    codec_input_end(world, call);
+    codec_decode_pending(world, call);
+    if ((world->internalFlags & IF_TRACING) && !call.nested) {
+        VyrTraceRecordFields& f = world->inner->traceRecords;
+        f.traceItemType = type;
+        f.traceItemKind = TI_TOTAL_LENGTH;
+        f.traceItemValue = int32_t(consumed);
+        trace_field_done(world);
+    }
+    codec_value_complete(world, call, 0, *call.pdu, *call.output);
+    end_trace(world);
+    codec_storage_end(world, call, 0);
+    return 0;
+}
+
+// The family's part of a failed decode: the trace ends.
+void decode_failed(VyrGlobal* world, codec_call&, int32_t) {
+    end_trace(world);
+}
+
+const codec_call_steps decode_steps{decode_body, decode_failed};
+
+} // namespace
+
+int32_t oer_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags) {
+    if (!world || !world->inner || !world->controlTable || !world->memoryManager)
+        return 6;
+    if (!pdu || !output)
+        return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'D', nullptr);
+    decode_record record{};
+    codec_call call;
+    codec_call_open(world, call, &decode_steps, true, flags);
+    call.family = &record;
+    call.pdu = pdu;
+    call.output = output;
+    codec_call_input(call, input, false);
+    world->decodedByteCount = 0;
+    if (!call.nested)
+        nesting_reset(world);
+    return codec_call_run(world, call);
+}
+
+void oer_dec_value(decode_frame* frame) {
+    VyrGlobal* world = frame->world;
+    const ct_type_entry* type = frame->type;
+    oer_input* in = static_cast<oer_input*>(frame->input);
+    uint32_t slot = type->kind < CT_KIND_COUNT - 1 ? type->kind : CT_KIND_COUNT - 1;
+    bool tracing = oer_tracing(world);
+    if (tracing) {
+        VyrTraceRecordFields& f = world->inner->traceRecords;
+        f.traceItemValue = -1;
+        f.traceItemType = type;
+        f.traceItemKind = TI_LENGTH;
+    }
+    frame->context.typeName = oer_type_name(type);
+    in->pointerMarks = (type->type_flags & TF_POINTER) ? (OER_IN_POINTER_VALUE | OER_IN_POINTER_BLOCK) : 0;
+    bool entered = nesting_enter(world, type->kind);
+    oer_dec_fn decoder = codec_slot<oer_dec_fn>(in->table, slot);
+    if (!decoder)
+        oer_dec_unsupported(frame);
+    decoder(frame);
+    if (entered)
+        nesting_leave(world);
+    // A constructed value printed its own line before its parts; its item is done.
+    if (tracing && world->inner->traceRecords.traceItemType)
+        trace_field_done(world);
+}
+
+void oer_dec_unsupported(decode_frame* frame) {
+    oer_raise_number(frame->world, OER_MSG_NOT_IMPLEMENTED, int64_t(frame->type->kind));
+}

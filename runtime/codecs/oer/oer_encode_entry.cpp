@@ -1,0 +1,180 @@
+// The OER encoder entry and its value dispatcher. oer_encode runs one encode in the codecs'
+// call frame: the PDU number resolved to its type, the constraint check of an outermost call,
+// the output window started over the caller's buffer or the memory manager's blocks (or only
+// counting when the length alone is wanted), the root frame encoded, the output closed, the
+// trace's total line. oer_enc_value encodes one value: it names the value's level of the error
+// path, prepares its trace line, follows a value held by pointer and calls its kind's encoder
+// from the world's linked table.
+#include <cstring>
+
+#include "runtime/codecs/common/byte_window.h"
+#include "runtime/codecs/common/codec_call.h"
+#include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/core/codec_words.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
+
+namespace {
+
+// Flag-word bit that makes diagnostics print as they are raised.
+constexpr uint32_t PRINT_DIAGNOSTICS_FLAG = 0x4000;
+
+// What one encode keeps beside the call frame.
+struct encode_record {
+    oer_output out;
+    encode_frame root;
+};
+
+void end_trace(VyrGlobal* world) {
+    if (!(world->internalFlags & IF_TRACING))
+        return;
+    ber_trace_release(world);
+    world->internalFlags &= ~IF_TRACING;
+}
+
+int32_t encode_body(VyrGlobal* world, codec_call& call) {
+    encode_record& record = *static_cast<encode_record*>(call.family);
+    const control_table* table = world->controlTable;
+    int32_t pdu = call.number;
+    codec_call_enter(world, call, pdu);
+    world->pduNumber = pdu;
+    if (table->format_version != CT_FORMAT_VERSION)
+        oer_raise_number(world, OER_MSG_TABLE_VERSION, CT_FORMAT_VERSION);
+    const ct_type_entry* type = codec_pdu_type(world, pdu, (world->extendedFlags & XF_TYPE_INDEX) != 0);
+    if (!type)
+        oer_raise_number(world, OER_MSG_PDU_NOT_IN_RANGE, pdu);
+
+    uint32_t flags = call.flags;
+    if (!(table->flags & (CT_AUTOENCDEC | CT_CONSTRAINTS)))
+        flags &= ~AUTOMATIC_ENCDEC;
+    call.flags = flags;
+    world->operationFlags = flags;
+    if (flags & (DEBUGPDU | PRINT_DIAGNOSTICS_FLAG))
+        world->internalFlags |= IF_PRINT_DIAGNOSTICS;
+    if (flags & DEBUGPDU) {
+        world->internalFlags |= IF_TRACING;
+        trace_reset(world);
+        trace_set_item(world, nullptr, pdu, 0);
+    }
+    codec_check_constraints(world, call, pdu, call.value);
+
+    // The output: the caller's buffer with BUFFER_PROVIDED, else the memory manager's blocks;
+    // only counted when the length alone is wanted.
+    record.out = oer_output{world, flags, 0, world->inner->linkTables.oerTables[0]};
+    byte_output out(world);
+    bool counting = (world->encodingFlags & DETERMINE_ENC_LENGTH) != 0;
+    if (counting) {
+        out.start(nullptr, 0, WINDOW_COUNT);
+    } else {
+        unsigned char* start = (flags & BUFFER_PROVIDED) ? call.buffer->value : nullptr;
+        int32_t size = (flags & BUFFER_PROVIDED) ? call.buffer->length : 0;
+        unsigned char* block = world->memoryManager->mm_begin_encode_output(world, &start, &size, 1);
+        call.outputBegun = true;
+        out.start(block, block && size > 0 ? uint32_t(size) : 0, WINDOW_FORWARD);
+    }
+
+    encode_root_frame(world, &record.root, &call.frame, type, pdu, call.value, &record.out);
+    oer_enc_value(&record.root);
+    world->contextChain = &record.root.context;
+    world->memoryManager->mm_release_mapping(world, call.value);
+
+    if (counting) {
+        call.buffer->length = int32_t(out.counted());
+    } else {
+        unsigned char* encoding = nullptr;
+        int32_t length = 0;
+        world->memoryManager->mm_end_encode_output(world, out.used(), &encoding, &length, 0);
+        call.outputBegun = false;
+        // BACK_ALIGN places the encoding at the end of the caller's buffer.
+        if ((flags & BUFFER_PROVIDED) && (flags & BACK_ALIGN) && encoding == call.buffer->value &&
+            length < call.buffer->length) {
+            unsigned char* end = encoding + (call.buffer->length - length);
+            std::memmove(end, encoding, size_t(length));
+            encoding = end;
+        }
+        call.buffer->value = encoding;
+        call.buffer->length = length;
+    }
+    if (world->internalFlags & IF_TRACING) {
+        VyrTraceRecordFields& f = world->inner->traceRecords;
+        f.traceItemType = type;
+        f.traceItemKind = TI_TOTAL_LENGTH;
+        f.traceItemValue = call.buffer->length;
+        if (!call.nested)
+            trace_field_done(world);
+    }
+    end_trace(world);
+    return 0;
+}
+
+// The family's part of a failed encode: the trace line pending is printed, the trace ends.
+void encode_failed(VyrGlobal* world, codec_call&, int32_t code) {
+    if ((world->internalFlags & IF_TRACING) && code != 18 && code != 39)
+        trace_field_done(world);
+    end_trace(world);
+}
+
+const codec_call_steps encode_steps{encode_body, encode_failed};
+
+} // namespace
+
+int32_t oer_encode(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, uint32_t flags) {
+    if (!world || !world->inner || !world->controlTable || !world->memoryManager)
+        return 6;
+    if (!output)
+        return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'E', nullptr);
+    encode_record record{};
+    codec_call call;
+    codec_call_open(world, call, &encode_steps, false, flags);
+    call.family = &record;
+    call.number = pdu;
+    call.value = value;
+    call.buffer = output;
+    return codec_call_run(world, call);
+}
+
+void oer_enc_value(encode_frame* frame) {
+    VyrGlobal* world = frame->value.world;
+    const ct_type_entry* type = frame->type;
+    frame->context.name = nullptr;
+    frame->context.number = 0;
+    frame->context.kind = FRAME_COMPONENT;
+    frame->context.typeName = oer_type_name(type);
+    encode_value_part saved = frame->value;
+    bool tracing = oer_tracing(world);
+    if (tracing) {
+        VyrTraceRecordFields& f = world->inner->traceRecords;
+        f.traceItemValue = -1;
+        f.traceItemType = type;
+        f.traceItemKind = TI_LENGTH;
+    }
+    bool followed = false;
+    if (type->type_flags & TF_POINTER) {
+        if (!encode_enter_pointer(frame, type->c_size))
+            oer_raise(world, OER_MSG_NULL_POINTER);
+        followed = true;
+    }
+    const oer_output* out = static_cast<const oer_output*>(frame->output);
+    uint32_t slot = type->kind < CT_KIND_COUNT - 1 ? type->kind : CT_KIND_COUNT - 1;
+    oer_enc_fn encoder = codec_slot<oer_enc_fn>(out->table, slot);
+    if (!encoder)
+        oer_enc_unsupported(frame);
+    encoder(frame);
+    // A constructed value printed its own line before its parts; its item is done.
+    if (tracing && world->inner->traceRecords.traceItemType)
+        trace_field_done(world);
+    if (followed)
+        encode_leave_pointer(frame, saved);
+}
+
+void oer_enc_unsupported(encode_frame* frame) {
+    oer_raise_number(frame->value.world, OER_MSG_NOT_IMPLEMENTED, int64_t(frame->type->kind));
+}
+
+const char* oer_type_name(const ct_type_entry* type) {
+    if (type->name && !(type->type_flags & TF_ANONYMOUS))
+        return name_prefix_skip(type->name);
+    return type_kind_name(type);
+}

@@ -1,0 +1,96 @@
+// Readings of SET, SEQUENCE and CHOICE types that the OER encoders and decoders of the
+// constructed kinds share: a component's entry, name and presence marks, the extent of an
+// extension item (one addition or a whole group), the component that a relay-safe table
+// appends for unknown additions, and the trace's header line and depth of a constructed value.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "runtime/codecs/common/structure_readings.h"
+#include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/core/trace.h"
+
+// Field i (0-based) of a SET, SEQUENCE or CHOICE; row 124 when the table lacks it.
+inline const ct_field_entry* oer_field(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
+    return table_component(world, type, i + 1);
+}
+
+// The component's name, or null.
+inline const char* oer_field_name(const VyrGlobal* world, const ct_field_entry* f) {
+    const control_table* table = world->controlTable;
+    if (!(f->field_flags & FF_NAME_FIRST) || !table || !table->aux_table)
+        return nullptr;
+    return reinterpret_cast<const char*>(table->aux_table[f->aux_index]);
+}
+
+// An extension addition or a member of an addition group.
+inline bool oer_is_addition(const ct_field_entry* f) { return (f->field_flags & FF_AFTER_EXTENSION_MARKER) != 0; }
+// OPTIONAL, DEFAULT or removed: the component has a presence bit.
+inline bool oer_has_presence_bit(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) != 0; }
+// A removed component: it keeps its presence bit but is never present.
+inline bool oer_removed(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == FF_DEFAULT; }
+inline bool oer_mandatory(const ct_field_entry* f) { return (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == 0; }
+
+// The end (exclusive) of the extension item that starts at field i: one addition, or the run
+// of group members with the same group mark.
+inline uint32_t oer_item_end(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
+    const ct_field_entry* f = oer_field(world, type, i);
+    if (!(f->field_flags & FF_GROUP_MEMBER))
+        return i + 1;
+    uint16_t mark = f->field_flags & FF_AFTER_EXTENSION_MARKER;
+    uint32_t j = i + 1;
+    while (j < type->count && (oer_field(world, type, j)->field_flags & FF_AFTER_EXTENSION_MARKER) == mark)
+        ++j;
+    return j;
+}
+
+// The 0-based index of the component that a relay-safe table appends for unknown extension
+// additions, or UINT32_MAX. It takes no place in the encoding.
+inline uint32_t oer_relay_component(VyrGlobal* world, const ct_type_entry* type) {
+    if (!structure_extensible(type) || !relay_safe_table(world))
+        return UINT32_MAX;
+    uint32_t m = unknown_extension_container(world, type);
+    return m == 0 ? UINT32_MAX : m - 1;
+}
+
+// One level deeper in the trace for as long as it lives.
+class oer_trace_deeper {
+public:
+    explicit oer_trace_deeper(VyrGlobal* world) : world_(world), on_(oer_tracing(world)) {
+        if (on_)
+            ++world_->inner->traceRecords.traceLevel;
+    }
+    ~oer_trace_deeper() {
+        if (on_)
+            --world_->inner->traceRecords.traceLevel;
+    }
+    oer_trace_deeper(const oer_trace_deeper&) = delete;
+    oer_trace_deeper& operator=(const oer_trace_deeper&) = delete;
+
+private:
+    VyrGlobal* world_;
+    bool on_;
+};
+
+// Under trace: the header line of a constructed value (`kind` TI_*, `value` its count), printed
+// before its parts; the dispatcher prints no second line for it.
+inline void oer_trace_header(VyrGlobal* world, int32_t kind, int64_t value) {
+    if (!oer_tracing(world))
+        return;
+    VyrTraceRecordFields& f = world->inner->traceRecords;
+    f.traceItemKind = kind;
+    f.traceItemValue = int32_t(std::min<int64_t>(value, INT32_MAX));
+    trace_field_done(world);
+}
+
+// Names component or element `number` (from 1) in a frame's level of the error path
+// (`context`) and in the trace.
+inline void oer_name_item(VyrGlobal* world, error_context_node* context, uint32_t number, const char* name) {
+    context->number = intptr_t(number);
+    context->name = name;
+    if (oer_tracing(world)) {
+        trace_set_item(world, name, int32_t(number), 0);
+        trace_current_record(world)->identifier = nullptr;
+    }
+}
