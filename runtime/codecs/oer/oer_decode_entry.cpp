@@ -42,7 +42,7 @@ bool allocates_own_block(const ct_type_entry* type) {
 void end_trace(VyrGlobal* world) {
     if (!(world->internalFlags & IF_TRACING))
         return;
-    ber_trace_release(world);
+    release_temp_block(world);
     world->internalFlags &= ~IF_TRACING;
 }
 
@@ -73,7 +73,7 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     bool by_index = (world->extendedFlags & XF_TYPE_INDEX) != 0;
     if ((by_index && table->type_count == 2) || (!by_index && table->pdu_count == 1))
         *call.pdu = 1;
-    const ct_type_entry* type = codec_pdu_type(world, *call.pdu, by_index);
+    const ct_type_entry* type = codec_pdu_type(world, *call.pdu);
     if (!type)
         oer_raise_number(world, OER_MSG_PDU_NOT_IN_RANGE, *call.pdu);
     world->pduNumber = *call.pdu;

@@ -30,7 +30,7 @@ struct encode_record {
 void end_trace(VyrGlobal* world) {
     if (!(world->internalFlags & IF_TRACING))
         return;
-    ber_trace_release(world);
+    release_temp_block(world);
     world->internalFlags &= ~IF_TRACING;
 }
 
@@ -42,7 +42,7 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     world->pduNumber = pdu;
     if (table->format_version != CT_FORMAT_VERSION)
         oer_raise_number(world, OER_MSG_TABLE_VERSION, CT_FORMAT_VERSION);
-    const ct_type_entry* type = codec_pdu_type(world, pdu, (world->extendedFlags & XF_TYPE_INDEX) != 0);
+    const ct_type_entry* type = codec_pdu_type(world, pdu);
     if (!type)
         oer_raise_number(world, OER_MSG_PDU_NOT_IN_RANGE, pdu);
 
