@@ -24,9 +24,9 @@ test: all
 # errors (status 105) is a result of the job. A crash or a refused run still fails. The steps:
 # the table's summary line and the PDUs with their components; the bundled BER message decoded
 # and printed with its leaves; the sample value of testdata/samples/sample-value.asn1 encoded in
-# BER and DER, listed, decoded back and printed, and written as JSON, XER and CXER; the
-# run-time's test driver over that value, its full trace under BER and one result line under
-# each other rule; the message and a bundled message that breaks a constraint checked by the
+# BER, DER, OER and canonical OER, listed, decoded back and printed, and written as JSON, XER
+# and CXER; the run-time's test driver over that value, its full trace under BER and one
+# result line under each other rule; the message and a bundled message that breaks a constraint checked by the
 # constraint checker; the message as CSV with its first record read back; tolvik's hexadecimal
 # and syntax listings; a real certificate of the system's store decoded as Certificate of the
 # X.509 module of the public corpus (skipped, saying why, without the store or the corpus);
@@ -39,8 +39,8 @@ run: all
 	    testdata/samples/sample.asn; status=$$?; \
 	echo "asncheck ended with status $$status"; \
 	[ $$status -eq 0 ] || [ $$status -eq 105 ]
-	@echo; echo "=== Encode the sample value in BER and DER, and write it as JSON, XER and CXER"
-	@$(BUILD)/bin/asncheck -ber -der -json -xer -cxer --encode testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \
+	@echo; echo "=== Encode the sample value in BER, DER, OER and canonical OER, and write it as JSON, XER and CXER"
+	@$(BUILD)/bin/asncheck -ber -der -oer -coer -json -xer -cxer --encode testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \
 	status=$$?; echo "asncheck --encode ended with status $$status"; [ $$status -eq 0 ]
 	@echo; echo "=== The test driver over the sample value: the full trace under BER"
 	@$(BUILD)/bin/asncheck --rules ber --test-pdu testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \
