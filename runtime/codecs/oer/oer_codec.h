@@ -185,6 +185,8 @@ void oer_trace_text(VyrGlobal* world, const char* text);
 // Registers the OER family (its module and master tables) with the rule linking; done once
 // at start-up, callable again.
 void oer_codec_register();
+// True when the encoder and decoder tables have a function in every row (0-84).
+bool oer_tables_complete();
 
 // ---- Per-kind encoders (oer_encode_simple.cpp, oer_encode_strings.cpp) -----------------------
 

@@ -145,7 +145,7 @@ constexpr kind_table<oer_dec_fn> oer_decoders = {
     },
     DEC_NONE,
 };
-static_assert(kind_table_complete(oer_encoders) && kind_table_complete(oer_decoders));
+
 
 const codec_family_table oer_master_tables[] = {
     master_kind_table(MASTER_OER_ENC, oer_encoders),
@@ -169,4 +169,10 @@ struct Registration {
 
 void oer_codec_register() {
     register_codec_family(oer_family);
+}
+
+// Checked by the tests rather than by a static assertion: with the sanitizers on, the compiler
+// does not fold comparisons of external functions with null into constants.
+bool oer_tables_complete() {
+    return kind_table_complete(oer_encoders) && kind_table_complete(oer_decoders);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/codecs/common/number_octets.h"
+#include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/codecs/oer/oer_forms.h"
 #include "runtime/core/control_table.h"
 
@@ -420,3 +421,9 @@ TEST(OerBitStrings, TrailingZeroBitsTrimmed) {
 }
 
 } // namespace
+
+// Every kind row of the OER encoder and decoder tables holds a function (a kind without its own
+// holds the family's refusal), so no dispatch reads a null word.
+TEST(OerTables, EveryKindRowHasAFunction) {
+    EXPECT_TRUE(oer_tables_complete());
+}
