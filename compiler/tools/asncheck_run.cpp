@@ -661,31 +661,10 @@ bool asncheck_csv(const asncheck_job& job, const char* file_name) {
     return same;
 }
 
-// Writes `value` of `pdu` as JSON with the indentation step `step` (negative: compact). True
-// when the compilation did not select JSON (nothing to write) or the text was written.
-bool show_json(VyrGlobal* world, int32_t pdu, void* value, int32_t step, const char* title) {
-    if (vyrSetEncodingRules(world, VYR_JSON) != 0) return true;
-    vyrSetEncodingFlags(world, 0);
-    json_set_options(world, step, 0);
-    VyrBuf out{0, nullptr};
-    int32_t rc = vyrEncode(world, pdu, value, &out);
-    if (rc != 0) {
-        const char* message = vyrGetErrorMsg(world);
-        std::printf("%s: encoding failed (return code %d): %s\n", title, int(rc), message ? message : "");
-        return false;
-    }
-    std::printf("%s (%d octets):\n%.*s%s", title, int(out.length), int(out.length),
-                reinterpret_cast<const char*>(out.value), step < 0 ? "\n" : "");
-    vyrFreeBuf(world, out.value);
-    return true;
-}
-
-// Encodes `value` of `pdu` under the XML rules `rules` (XER or CXER) and shows the text. True
-// when the compilation did not select the rules (nothing to show) or the encoding succeeded.
-// PENDING: the XER decoder decodes the text back and compares it, as the binary rules do.
-bool show_xml(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, const char* title) {
-    if (vyrSetEncodingRules(world, rules) != 0) return true;
-    vyrSetEncodingFlags(world, 0);
+// Encodes `value` of `pdu` under the text rules already set and shows the text under `title`,
+// with a line end after it when `end_line`. False (with the run-time's message) when the
+// encoding fails.
+bool show_encoded_text(VyrGlobal* world, int32_t pdu, void* value, const char* title, bool end_line) {
     VyrBuf out{0, nullptr};
     int32_t rc = vyrEncode(world, pdu, value, &out);
     if (rc != 0) {
@@ -695,9 +674,28 @@ bool show_xml(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, const c
     }
     std::printf("%s (%d octets):\n", title, int(out.length));
     std::fwrite(out.value, 1, size_t(out.length), stdout);
-    std::printf("\n");
+    if (end_line) std::printf("\n");
     vyrFreeBuf(world, out.value);
     return true;
+}
+
+// Writes `value` of `pdu` as JSON with the indentation step `step` (negative: compact; the
+// indented text ends with its own line end). True when the compilation did not select JSON
+// (nothing to write) or the text was written.
+bool show_json(VyrGlobal* world, int32_t pdu, void* value, int32_t step, const char* title) {
+    if (vyrSetEncodingRules(world, VYR_JSON) != 0) return true;
+    vyrSetEncodingFlags(world, 0);
+    json_set_options(world, step, 0);
+    return show_encoded_text(world, pdu, value, title, step < 0);
+}
+
+// Encodes `value` of `pdu` under the XML rules `rules` (XER or CXER) and shows the text. True
+// when the compilation did not select the rules (nothing to show) or the encoding succeeded.
+// PENDING: the XER decoder decodes the text back and compares it, as the binary rules do.
+bool show_xml(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, const char* title) {
+    if (vyrSetEncodingRules(world, rules) != 0) return true;
+    vyrSetEncodingFlags(world, 0);
+    return show_encoded_text(world, pdu, value, title, true);
 }
 
 bool asncheck_encode(const asncheck_job& job, const char* file_name) {

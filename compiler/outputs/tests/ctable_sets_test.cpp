@@ -1,5 +1,5 @@
-// End to end over the multi-module specifications of the corpus (CORPUS_DIR/sets, one
-// folder per specification): all ".asn" files of a folder are compiled together in one
+// End to end over the multi-module sets of the corpus (CORPUS_DIR/sets, one folder per
+// protocol or standard): all ".asn" files of a folder are compiled together in one
 // call through the compiler library, in relaxed and in strict mode. Each must give a
 // control table with status 0 that the run-time accepts, its root module's types among the
 // PDUs, except where strict mode has a deserved message (listed with the reason). Without
