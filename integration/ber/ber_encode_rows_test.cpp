@@ -117,6 +117,15 @@ TEST(BerEncodeRows, SetOfSortingAndDefaults) {
     if (unencoded != 0) GTEST_SKIP() << unencoded << " rows not encoded: no BER encoder is built";
 }
 
+// The same rows decoded from a file read one octet at a time: tags, lengths, contents and the
+// end-of-contents octets of CER are read across block boundaries.
+TEST(BerEncodeRows, SetOfSortingAndDefaultsFromOneOctetBlocks) {
+    codec_rows_one_octet_blocks blocks;
+    int unencoded = run_codec_rows(CONSTRUCTED_ROWS, OPTIONS);
+    unencoded += run_codec_rows(SIMPLE_ROWS, OPTIONS);
+    if (unencoded != 0) GTEST_SKIP() << unencoded << " rows not encoded: no BER encoder is built";
+}
+
 // X.690 10.3 and 9.3: DER and CER write SET components in the order of their tags, [0] b
 // before [1] a; the table compiled for them holds that order. BER may use any order: a table
 // compiled for BER alone keeps the definition's, and the encoder writes it.

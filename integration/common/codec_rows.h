@@ -35,6 +35,10 @@
 // (registration is process-wide and may be repeated). run_codec_rows returns the number of
 // rows whose encoding could not be checked because no encoder of their rules is built.
 //
+// Every row can also be run with the decoder's input read from a file in blocks of one octet
+// (codec_rows_one_octet_blocks, a scope guard): a decoder that reads across its input blocks
+// must give the same value, error and count of octets consumed as from one buffer.
+//
 // Rows of the XML rules (codec::xer, codec::cxer; modules compiled with "-xer -cxer") give the
 // expected encoding as text, compared byte for byte (shown as text on a mismatch), and are
 // encode only until the XER decoder is built. Their encodings carry no XML declaration unless
@@ -46,7 +50,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -295,6 +301,105 @@ inline codec_rows_module& codec_module_for(const char* module, const std::string
     return *last;
 }
 
+// ---- Input in blocks of one octet ----------------------------------------------------------
+
+// While an instance lives, the rows decode their octets from a temporary file read in blocks
+// of one octet (`vyrblock` 1) instead of from one buffer.
+class codec_rows_one_octet_blocks {
+public:
+    codec_rows_one_octet_blocks() { active() = true; }
+    ~codec_rows_one_octet_blocks() { active() = false; }
+    codec_rows_one_octet_blocks(const codec_rows_one_octet_blocks&) = delete;
+    codec_rows_one_octet_blocks& operator=(const codec_rows_one_octet_blocks&) = delete;
+    static bool& active() {
+        static bool on = false;
+        return on;
+    }
+};
+
+// The world's own input operations, while a decode in one-octet blocks runs.
+inline const VyrMemoryManager*& codec_rows_real_memory_manager() {
+    static const VyrMemoryManager* real = nullptr;
+    return real;
+}
+
+// Starts a file decode as the world's memory manager does, but reads only one octet into the
+// first block; the block itself keeps the world's full block size (other input paths of the
+// memory manager read into it too).
+inline unsigned char* codec_rows_begin_one_octet(VyrGlobal* w, unsigned char* input, int32_t* length) {
+    const VyrMemoryManager* real = codec_rows_real_memory_manager();
+    uint32_t full = mm_block_size(w);
+    if (w->mm.inputBlock == nullptr) w->mm.inputBlock = static_cast<unsigned char*>(w->mm.rawAllocate(full));
+    uint32_t saved = w->vyrblock;
+    w->vyrblock = 1;
+    unsigned char* block = nullptr;
+    try {
+        block = real->mm_begin_decode_input(w, input, length);
+    } catch (...) {
+        w->vyrblock = saved;
+        throw;
+    }
+    w->vyrblock = saved;
+    return block;
+}
+
+// Reads the next block of a file decode: one octet.
+inline unsigned char* codec_rows_next_one_octet(VyrGlobal* w, void* state, int32_t* size) {
+    const VyrMemoryManager* real = codec_rows_real_memory_manager();
+    uint32_t saved = w->vyrblock;
+    w->vyrblock = 1;
+    unsigned char* block = nullptr;
+    try {
+        block = real->mm_next_input_block(w, state, size);
+    } catch (...) {
+        w->vyrblock = saved;
+        throw;
+    }
+    w->vyrblock = saved;
+    return block;
+}
+
+// Decodes `octets` as `*pdu` from a temporary file marked in `world`, handed to the decoder one
+// octet a block through a copy of the world's memory manager whose input operations read one
+// octet at a time; the world's own table is put back after the call. A file that cannot be made
+// is a test failure (return code -1).
+inline int32_t codec_decode_in_one_octet_blocks(VyrGlobal* world, int32_t* pdu,
+                                                const std::vector<unsigned char>& octets, void** value,
+                                                const std::string& where) {
+    const char* directory = std::getenv("TMPDIR");
+    std::string path = std::string(directory && *directory ? directory : "/tmp") + "/codec_rows_XXXXXX";
+    int fd = mkstemp(path.data());
+    if (fd < 0) {
+        ADD_FAILURE() << where << ": no temporary file for the one-octet input";
+        return -1;
+    }
+    bool written = octets.empty() || write(fd, octets.data(), octets.size()) == ssize_t(octets.size());
+    close(fd);
+    if (!written) {
+        std::remove(path.c_str());
+        ADD_FAILURE() << where << ": the one-octet input was not written";
+        return -1;
+    }
+    VyrHandle handle = vyrMarkObject(world, MARK_FILE, path.data());
+    if (handle <= 0) {
+        std::remove(path.c_str());
+        ADD_FAILURE() << where << ": the one-octet input file was not marked";
+        return -1;
+    }
+    const VyrMemoryManager* real = world->memoryManager;
+    VyrMemoryManager one_octet = *real;
+    one_octet.mm_begin_decode_input = codec_rows_begin_one_octet;
+    one_octet.mm_next_input_block = codec_rows_next_one_octet;
+    codec_rows_real_memory_manager() = real;
+    world->memoryManager = &one_octet;
+    VyrBuf in{0, reinterpret_cast<unsigned char*>(handle)};
+    int32_t rc = vyrDecode(world, pdu, &in, value);
+    world->memoryManager = real;
+    vyrUnmarkObject(world, handle);
+    std::remove(path.c_str());
+    return rc;
+}
+
 // ---- One row ---------------------------------------------------------------------------------
 
 // Reads `text` as a value of `type`; null (and a failure naming `what`) when it cannot.
@@ -469,7 +574,14 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
     VyrBuf in{int32_t(input.size()), input.empty() ? &empty : input.data()};
     int32_t decoded_pdu = pdu;
     void* decoded = nullptr;
-    int32_t rc = vyrDecode(world, &decoded_pdu, &in, &decoded);
+    bool in_blocks = codec_rows_one_octet_blocks::active();
+    if (in_blocks) where += " [input in blocks of one octet]";
+    int32_t rc = in_blocks ? codec_decode_in_one_octet_blocks(world, &decoded_pdu, input, &decoded, where)
+                           : vyrDecode(world, &decoded_pdu, &in, &decoded);
+    if (rc == -1 && in_blocks) {
+        free_value();
+        return missing;
+    }
     if (row.expect == codec_expect::decode_error) {
         const runtime_message& msg = runtime_message_table[row.error];
         const char* text = vyrGetErrorMsg(world);

@@ -168,4 +168,15 @@ TEST(PerStructureRows, Lists) {
     run_codec_rows(LIST_ROWS, OPTIONS);
 }
 
+// The annex record, sequences, choices and lists decoded from a file read one octet at a time:
+// bit fields and octet-aligned contents that straddle the input blocks read as if contiguous.
+TEST(PerStructureRows, FromOneOctetBlocks) {
+    per_codec_register();
+    codec_rows_one_octet_blocks blocks;
+    run_codec_rows(ANNEX_ROWS, OPTIONS);
+    run_codec_rows(SEQUENCE_ROWS, OPTIONS);
+    run_codec_rows(CHOICE_ROWS, OPTIONS);
+    run_codec_rows(LIST_ROWS, OPTIONS);
+}
+
 } // namespace

@@ -280,6 +280,16 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         st.bitPos = 0;
         st.inPos++;
     }
+    // A value of no bits is encoded as the single octet 0x00: it is consumed like the padding
+    // of any other last octet, so that the input after it (the next record of a file or a
+    // buffer) starts at the octet that follows.
+    if (world->inputOffset + st.inPos == 0 && st.inPos < st.inBlockLen) {
+        if (per_is_aligned(world) && (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) &&
+            st.block[0] != 0)
+            raise_error(world, MSG_PDU_PADDING, nullptr);
+        st.inPos = 1;
+        pad = 8;
+    }
     end_input(world, call);
     // An encoding of no bits is the single octet 0x00.
     if (world->decodedByteCount == 0) {
