@@ -119,6 +119,71 @@ void BM_DecodeEncodeFree(benchmark::State& state, std::vector<unsigned char> der
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(der.size()));
 }
 
+// Every certificate of the store in turn, decoded (checked: the decoder's constraint check
+// on; unchecked: CONSTRAIN) and freed; the time per certificate.
+std::vector<std::vector<unsigned char>> store_certificates() {
+    std::vector<std::vector<unsigned char>> all;
+    for (const std::string& file : certificate_store_files())
+        for (std::vector<unsigned char>& der : pem_certificates(file))
+            if (!der.empty()) all.push_back(std::move(der));
+    return all;
+}
+
+void per_certificate(benchmark::State& state, size_t count) {
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
+    state.counters["per_certificate"] = benchmark::Counter(double(state.iterations()) * double(count),
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_StoreDecode(benchmark::State& state, bool checked) {
+    if (!ready(state)) return;
+    std::vector<std::vector<unsigned char>> all = store_certificates();
+    if (all.empty()) {
+        state.SkipWithError("no certificates in the store");
+        return;
+    }
+    Setup& s = setup();
+    s.world.decodingFlags = TRAPPING | (checked ? 0 : CONSTRAIN);
+    bool ok = true;
+    for (auto _ : state) {
+        for (std::vector<unsigned char>& der : all) {
+            void* value = decode(state, der);
+            if (value == nullptr) {
+                ok = false;
+                break;
+            }
+            VyrFreePDU(&s.world, s.certificate, value);
+        }
+        if (!ok) break;
+    }
+    s.world.decodingFlags = TRAPPING;
+    per_certificate(state, all.size());
+}
+BENCHMARK_CAPTURE(BM_StoreDecode, checked, true)->Name("Store/Decode/checked");
+BENCHMARK_CAPTURE(BM_StoreDecode, unchecked, false)->Name("Store/Decode/unchecked");
+
+void BM_StoreDerEncode(benchmark::State& state) {
+    if (!ready(state)) return;
+    std::vector<std::vector<unsigned char>> all = store_certificates();
+    std::vector<void*> values;
+    for (std::vector<unsigned char>& der : all) {
+        void* value = decode(state, der);
+        if (value == nullptr) break;
+        values.push_back(value);
+    }
+    if (values.size() == all.size() && !values.empty())
+        for (auto _ : state) {
+            bool ok = true;
+            for (void* value : values)
+                if (!(ok = encode(state, value))) break;
+            if (!ok) break;
+        }
+    for (void* value : values)
+        VyrFreePDU(&setup().world, setup().certificate, value);
+    per_certificate(state, all.size());
+}
+BENCHMARK(BM_StoreDerEncode)->Name("Store/DerEncode/checked");
+
 // One benchmark of each kind per certificate, named by the file and the DER length.
 struct Registration {
     Registration() {

@@ -1,0 +1,371 @@
+#!/usr/bin/env bash
+# Runs the same work through this project's codecs and through the comparison peers, when they
+# are installed, and prints the time of each and the ratios (this project / peer; below 1 means
+# this project is ahead):
+#   - PER decode and encode of the RRC messages of ../shared/bench (UNALIGNED and ALIGNED),
+#     with the constraint check on and off;
+#   - BER decode of every certificate of the system's store (checked and unchecked) and the
+#     DER encoding of the decoded values.
+# Peers: asn1c (generated C; UNALIGNED PER and BER/DER only) and Erlang's asn1 application
+# (erlc; both PER variants, and BER/DER when it compiles the X.509 module). A peer that is not
+# installed is named and skipped. Not part of CI.
+#
+#   [KEEP=1] [MIN_TIME=s] [ROUNDS=n] bench/peer_compare.sh [build-dir]
+#                                         (default build-rel, else build; a Release build
+#                                          gives the figures worth quoting)
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-}
+if [ -z "$build" ]; then
+  if [ -x "$root/build-rel/bin/bench_rrc_per_bench" ]; then build=$root/build-rel; else build=$root/build; fi
+fi
+shared=$(cd "$root/.." && pwd)/shared
+bench_dir=$shared/bench
+x509=$shared/corpus/asn1/rfc5280.asn
+certs=${CERT_DIR:-/etc/ssl/certs}
+min_time=${MIN_TIME:-0.5}
+rounds=${ROUNDS:-2000}
+
+per_bench=$build/bin/bench_rrc_per_bench
+cert_bench=$build/bin/bench_ber_encode_bench
+for program in "$per_bench" "$cert_bench"; do
+  if [ ! -x "$program" ]; then
+    echo "peer_compare: $program is not built (ninja -C $build $(basename "$program"))" >&2
+    exit 1
+  fi
+done
+if ! command -v python3 >/dev/null 2>&1; then
+  echo "peer_compare: python3 is needed to read the figures" >&2
+  exit 1
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/peer-compare-XXXXXX")
+[ -n "${KEEP:-}" ] && echo "work folder: $work" || trap 'rm -rf "$work"' EXIT
+figures=$work/figures   # lines: <work> <who> <microseconds per item>
+
+# ---- This project --------------------------------------------------------------------------
+echo "running this project's benchmarks ($build)"
+"$per_bench" --benchmark_filter='/all$' --benchmark_min_time="$min_time" \
+  --benchmark_format=json --benchmark_out="$work/per.json" >/dev/null 2>"$work/per.err" ||
+  { cat "$work/per.err" >&2; exit 1; }
+"$cert_bench" --benchmark_filter='^Store/' --benchmark_min_time="$min_time" \
+  --benchmark_format=json --benchmark_out="$work/cert.json" >/dev/null 2>"$work/cert.err" ||
+  { cat "$work/cert.err" >&2; exit 1; }
+python3 - "$work/per.json" "$work/cert.json" >>"$figures" <<'PY'
+import json, sys
+for path in sys.argv[1:]:
+    for b in json.load(open(path))["benchmarks"]:
+        if b.get("error_occurred"):
+            sys.exit("benchmark %s: %s" % (b["name"], b.get("error_message")))
+        per = b.get("per_message", b.get("per_certificate"))
+        if per is None:
+            continue
+        # Decode/UNALIGNED/checked/all -> PER/UNALIGNED/Decode/checked;
+        # Store/DerEncode/checked -> Cert/Encode/checked.
+        words = b["name"].split("/")
+        if words[0] == "Store":
+            name = "Cert/" + words[1].replace("DerEncode", "Encode") + "/" + words[2]
+        else:
+            name = "PER/%s/%s/%s" % (words[1], words[0], words[2])
+        print(name, "project", "%.3f" % (per * 1e6))
+PY
+
+# The certificates of the store as DER files, for the peers.
+mkdir -p "$work/der"
+python3 - "$certs" "$work/der" <<'PY'
+import base64, glob, os, re, sys
+folder, out = sys.argv[1], sys.argv[2]
+n = 0
+for path in sorted(glob.glob(os.path.join(folder, "*.pem"))):
+    text = open(path, encoding="ascii", errors="ignore").read()
+    for block in re.findall(r"-----BEGIN CERTIFICATE-----(.*?)-----END CERTIFICATE-----", text, re.S):
+        open(os.path.join(out, "%04d.der" % n), "wb").write(base64.b64decode("".join(block.split())))
+        n += 1
+PY
+
+# The messages as lines "<type> <hex>" with the type written as a C or Erlang name.
+msgs_uper=$bench_dir/rrc_8_6_0.uper.msgs
+msgs_aper=$bench_dir/rrc_8_6_0.per.msgs
+
+# ---- asn1c -------------------------------------------------------------------------------------
+if command -v asn1c >/dev/null 2>&1 && command -v cc >/dev/null 2>&1; then
+  echo "running asn1c ($(asn1c -version 2>&1 | head -1))"
+  mkdir -p "$work/asn1c/rrc" "$work/asn1c/x509"
+  cat >"$work/asn1c/driver.c" <<'C'
+/* Times decode, constraint check and encode of the messages or certificates given. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <asn_application.h>
+#include PEERS_HEADERS
+
+typedef struct { asn_TYPE_descriptor_t *type; unsigned char *data; size_t size; } item_t;
+
+static double now(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+static item_t items[4096];
+static int count;
+
+static int skipped;
+static void *decode(item_t *it);
+static int decodes(item_t *it);
+
+/* Keeps an item the peer decodes; counts the others in `skipped`. */
+static void add(asn_TYPE_descriptor_t *type, const unsigned char *data, size_t size) {
+    if (count == 4096) return;
+    items[count].type = type;
+    items[count].data = malloc(size ? size : 1);
+    memcpy(items[count].data, data, size);
+    items[count].size = size;
+    if (decodes(&items[count])) {
+        count++;
+    } else {
+        free(items[count].data);
+        skipped++;
+    }
+}
+
+static int decodes(item_t *it) {
+    void *value = 0;
+    asn_dec_rval_t rv;
+#ifdef PEERS_PER
+    rv = uper_decode_complete(0, it->type, &value, it->data, it->size);
+#else
+    rv = ber_decode(0, it->type, &value, it->data, it->size);
+#endif
+    ASN_STRUCT_FREE(*it->type, value);
+    return rv.code == RC_OK;
+}
+
+static void *decode(item_t *it) {
+    void *value = 0;
+    asn_dec_rval_t rv;
+#ifdef PEERS_PER
+    rv = uper_decode_complete(0, it->type, &value, it->data, it->size);
+#else
+    rv = ber_decode(0, it->type, &value, it->data, it->size);
+#endif
+    if (rv.code != RC_OK) {
+        fprintf(stderr, "asn1c: %s does not decode\n", it->type->name);
+        exit(1);
+    }
+    return value;
+}
+
+static int check(item_t *it, void *value) {
+    char text[256];
+    size_t length = sizeof text;
+    return asn_check_constraints(it->type, value, text, &length);
+}
+
+int main(int argc, char **argv) {
+    int rounds = atoi(argv[1]);
+    const char *label = argv[2];
+    unsigned char buffer[65536];
+    for (int i = 3; i < argc; i++) {
+        FILE *f = fopen(argv[i], "rb");
+        unsigned char data[65536];
+        size_t size = fread(data, 1, sizeof data, f);
+        fclose(f);
+#ifdef PEERS_PER
+        const char *base = strrchr(argv[i], '/');
+        base = base ? base + 1 : argv[i];
+        add(PEERS_TYPE_OF(base), data, size);
+#else
+        add(&asn_DEF_Certificate, data, size);
+#endif
+    }
+    if (skipped)
+        fprintf(stderr, "asn1c: %s: %d of %d items do not decode; its figures are over the other %d\n",
+                label, skipped, skipped + count, count);
+    if (count == 0) return 1;
+    void **values = calloc(count, sizeof(void *));
+    double t0 = now();
+    for (int r = 0; r < rounds; r++)
+        for (int i = 0; i < count; i++) {
+            void *value = decode(&items[i]);
+            ASN_STRUCT_FREE(*items[i].type, value);
+        }
+    double t1 = now();
+    for (int r = 0; r < rounds; r++)
+        for (int i = 0; i < count; i++) {
+            void *value = decode(&items[i]);
+            if (check(&items[i], value) != 0) {
+                fprintf(stderr, "asn1c: %s fails its constraint check\n", items[i].type->name);
+                exit(1);
+            }
+            ASN_STRUCT_FREE(*items[i].type, value);
+        }
+    double t2 = now();
+    for (int i = 0; i < count; i++) values[i] = decode(&items[i]);
+    double t3 = now();
+    for (int r = 0; r < rounds; r++)
+        for (int i = 0; i < count; i++) {
+            asn_enc_rval_t er;
+#ifdef PEERS_PER
+            er = uper_encode_to_buffer(items[i].type, values[i], buffer, sizeof buffer);
+#else
+            er = der_encode_to_buffer(items[i].type, values[i], buffer, sizeof buffer);
+#endif
+            if (er.encoded < 0) {
+                fprintf(stderr, "asn1c: %s does not encode\n", items[i].type->name);
+                exit(1);
+            }
+        }
+    double t4 = now();
+    for (int r = 0; r < rounds; r++)
+        for (int i = 0; i < count; i++)
+            if (check(&items[i], values[i]) != 0) exit(1);
+    double t5 = now();
+    double n = (double)rounds * count * 1e-6;
+    printf("%s/Decode/unchecked asn1c %.3f\n", label, (t1 - t0) / n);
+    printf("%s/Decode/checked asn1c %.3f\n", label, (t2 - t1) / n);
+    /* The encoders do not check; the checked figure adds a check of the value. */
+    printf("%s/Encode/unchecked asn1c %.3f\n", label, (t4 - t3) / n);
+    printf("%s/Encode/checked asn1c %.3f\n", label, (t4 - t3 + t5 - t4) / n);
+    return 0;
+}
+C
+  # RRC, UNALIGNED (this asn1c has no ALIGNED PER).
+  ok=1
+  (cd "$work/asn1c/rrc" && asn1c -fcompound-names -gen-PER -fno-include-deps "$bench_dir/rrc_8_6_0.asn" >log 2>&1) || ok=0
+  if [ $ok = 1 ]; then
+    mkdir -p "$work/asn1c/rrc/msgs"
+    n=0
+    {
+      echo '#include "PCCH-Message.h"'
+      for t in $(cut -d' ' -f1 "$msgs_uper" | sort -u); do echo "#include \"$t.h\""; done
+      echo 'static asn_TYPE_descriptor_t *type_of(const char *file) {'
+      for t in $(cut -d' ' -f1 "$msgs_uper" | sort -u); do
+        echo "    if (strstr(file, \"$t.\") == file) return &asn_DEF_$(echo "$t" | tr '-' '_');"
+      done
+      echo '    exit(2);'
+      echo '}'
+    } >"$work/asn1c/rrc/peers.h"
+    while read -r type hex; do
+      python3 -c "import sys; open(sys.argv[1],'wb').write(bytes.fromhex(sys.argv[2]))" \
+        "$work/asn1c/rrc/msgs/$type.$n" "$hex"
+      n=$((n + 1))
+    done <"$msgs_uper"
+    (cd "$work/asn1c/rrc" && cc -O2 -w -I. -DPEERS_PER -DPEERS_HEADERS='"peers.h"' -DPEERS_TYPE_OF=type_of \
+       -o driver ../driver.c $(ls *.c | grep -v converter-sample.c) >cc.log 2>&1) || ok=0
+  fi
+  if [ $ok = 1 ]; then
+    "$work/asn1c/rrc/driver" "$rounds" PER/UNALIGNED "$work"/asn1c/rrc/msgs/* >>"$figures" ||
+      echo "asn1c: the RRC run failed"
+  else
+    echo "asn1c: the RRC module did not compile; its run is skipped"
+  fi
+  # Certificates: the module's own note asks to drop the BMPString/UTF8String import line
+  # where those types are known.
+  ok=1
+  [ -f "$x509" ] || ok=0
+  if [ $ok = 1 ]; then
+    sed '/BMPString, UTF8String,  -- end "new" types --/d' "$x509" >"$work/asn1c/x509/x509.asn"
+    (cd "$work/asn1c/x509" && asn1c -fcompound-names -fno-include-deps x509.asn >log 2>&1 &&
+       echo '#include "Certificate.h"' >peers.h &&
+       cc -O2 -w -I. -DPEERS_HEADERS='"peers.h"' -o driver ../driver.c $(ls *.c | grep -v converter-sample.c) \
+         >cc.log 2>&1) || ok=0
+  fi
+  if [ $ok = 1 ]; then
+    "$work/asn1c/x509/driver" $((rounds / 20 + 1)) Cert "$work"/der/*.der >>"$figures" ||
+      echo "asn1c: the certificate run failed"
+  else
+    echo "asn1c: the X.509 module did not compile (or the corpus is absent); its run is skipped"
+  fi
+else
+  echo "asn1c is not installed (apt-get install asn1c); its runs are skipped"
+fi
+
+# ---- Erlang asn1 -----------------------------------------------------------------------------
+if command -v erlc >/dev/null 2>&1 && command -v erl >/dev/null 2>&1 &&
+   erl -noshell -eval 'case code:which(asn1ct) of non_existing -> halt(1); _ -> halt(0) end.' 2>/dev/null; then
+  echo "running Erlang asn1"
+  e=$work/erlang
+  mkdir -p "$e"
+  # One compiled copy per variant, each in its own folder: the generated module takes the
+  # name of the file's first ASN.1 module, and the input file is named after it.
+  erl_module=EUTRA-RRC-Definitions
+  for v in uper per; do
+    mkdir -p "$e/$v"
+    cp "$bench_dir/rrc_8_6_0.asn" "$e/$v/$erl_module.asn"
+  done
+  cat >"$e/peer_bench.erl" <<'ERL'
+-module(peer_bench).
+-export([main/1]).
+
+%% Times decode and encode of every item Rounds times; prints microseconds per item.
+main([Rounds0, Label, Module0, ListFile]) ->
+    Rounds = list_to_integer(Rounds0),
+    Module = list_to_atom(Module0),
+    {ok, Items} = file:consult(ListFile),
+    Loop = fun(F) ->
+                   T0 = erlang:monotonic_time(nanosecond),
+                   [F(I) || _ <- lists:seq(1, Rounds), I <- Items],
+                   (erlang:monotonic_time(nanosecond) - T0) / (Rounds * length(Items) * 1000)
+           end,
+    Values = [{T, element(2, {ok, _} = Module:decode(T, B))} || {T, B} <- Items],
+    Dec = Loop(fun({T, B}) -> {ok, _} = Module:decode(T, B) end),
+    Enc = (fun() ->
+                   T0 = erlang:monotonic_time(nanosecond),
+                   [{ok, _} = Module:encode(T, V) || _ <- lists:seq(1, Rounds), {T, V} <- Values],
+                   (erlang:monotonic_time(nanosecond) - T0) / (Rounds * length(Values) * 1000)
+           end)(),
+    %% The generated codec has one mode: its figure stands in both rows.
+    [io:format("~s/~s/~s erlang ~.3f~n", [Label, Op, Mode, T])
+     || {Op, T} <- [{"Decode", Dec}, {"Encode", Enc}], Mode <- ["checked", "unchecked"]],
+    halt(0).
+ERL
+  to_terms() {  # messages file -> Erlang terms {'Type', <<...>>}.
+    python3 - "$1" <<'PY'
+import sys
+for line in open(sys.argv[1]):
+    t, h = line.split()
+    print("{'%s', <<%s>>}." % (t, ",".join(str(b) for b in bytes.fromhex(h))))
+PY
+  }
+  ok=1
+  (cd "$e" && erlc peer_bench.erl) >"$e/log" 2>&1 || ok=0
+  for v in uper per; do
+    (cd "$e/$v" && erl -noshell -eval "ok = asn1ct:compile(\"$erl_module\", [$v]), halt()." ) >>"$e/log" 2>&1 || ok=0
+  done
+  if [ $ok = 1 ]; then
+    to_terms "$msgs_uper" >"$e/uper.terms"
+    to_terms "$msgs_aper" >"$e/per.terms"
+    (cd "$e" && erl -noshell -pa uper -run peer_bench main "$rounds" PER/UNALIGNED "$erl_module" uper.terms) >>"$figures" ||
+      echo "Erlang: the UNALIGNED run failed"
+    (cd "$e" && erl -noshell -pa per -run peer_bench main "$rounds" PER/ALIGNED "$erl_module" per.terms) >>"$figures" ||
+      echo "Erlang: the ALIGNED run failed"
+  else
+    echo "Erlang: the RRC module did not compile; its runs are skipped"
+  fi
+else
+  echo "Erlang's asn1 is not installed (apt-get install erlang-asn1 erlang-dev); its runs are skipped"
+fi
+
+# ---- The table ---------------------------------------------------------------------------------
+echo
+python3 - "$figures" <<'PY'
+import sys
+rows = {}
+for line in open(sys.argv[1]):
+    parts = line.split()
+    if len(parts) == 3:
+        rows.setdefault(parts[0], {})[parts[1]] = float(parts[2])
+print("%-30s %12s %12s %8s %12s %8s" % ("work (us per item)", "project", "asn1c", "ratio", "erlang", "ratio"))
+for work in sorted(rows):
+    r = rows[work]
+    p = r.get("project")
+    def cell(peer):
+        v = r.get(peer)
+        if v is None:
+            return "%12s %8s" % ("-", "-")
+        return "%12.3f %8s" % (v, "%.2f" % (p / v) if p else "-")
+    print("%-30s %12s %s %s" % (work, "%.3f" % p if p else "-", cell("asn1c"), cell("erlang")))
+PY
