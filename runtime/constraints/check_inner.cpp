@@ -90,7 +90,10 @@ void name_component(const control_table* table, const ct_type_entry* type, uint3
     report->node.name = component_name(table, type, field, work);
     report->node.number = intptr_t(component_number(type, table->field_table, field));
     const ct_type_entry* part = type_at(table, table->field_table[field].type_index);
-    work->node.typeName = part ? check_type_name(part) : nullptr;
+    if (part)
+        check_name_type(&work->node, part);
+    else
+        work->node.typeName = nullptr;
 }
 
 // True when component `field` of the SET or SEQUENCE record `form` is present.
@@ -211,7 +214,7 @@ uint8_t element_constraint_check(const control_table* table, const ct_type_entry
     work_guard guard(work);
     work->mode |= FRAME_COMPONENTS_CHECK;
     work->offset = 0;
-    work->node.typeName = check_type_name(element_type);
+    check_name_type(&work->node, element_type);
     uint32_t start = uint32_t(table->constraint_table[index].value);
     uint32_t size = (element_type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : element_type->c_size;
     uint32_t spacing = type->count;

@@ -48,11 +48,11 @@ category category_of(uint32_t kind) {
 
 } // namespace
 
-// The name a frame shows for a type: its reference name, or the ASN.1 name of its kind.
-const char* check_type_name(const ct_type_entry* type) {
+void check_name_type(error_context_node* node, const ct_type_entry* type) {
     if ((type->type_flags & TF_ANONYMOUS) || !type->name)
-        return type_kind_name(type);
-    return name_prefix_skip(type->name);
+        set_kind_name_later(node, type);
+    else
+        node->typeName = name_prefix_skip(type->name);
 }
 
 // The name of a component from the name table, or null.
@@ -432,15 +432,15 @@ int32_t oid_contents_check(error_frame* frame, const ct_type_entry* type, const 
     return 0;
 }
 
-int32_t enumerated_check(const control_table* table, const ct_type_entry* type, error_frame* frame) {
-    VyrGlobal* world = frame->world;
-    const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
-    if (!form) {
-        check_null_value(frame);
-        return 0;
-    }
+namespace {
+
+// Whether the ENUMERATED value at `form` (not null) is one of the type's enumerators; `value`
+// receives the number.
+bool enumerator_found(const control_table* table, const ct_type_entry* type, const unsigned char* form,
+                      int64_t* number) {
     int64_t value = type->kind == K_ENUMERATED ? get_int_sized(form, type->aux_word)
                                                 : int64_t(get_uint_sized(form, type->aux_word));
+    *number = value;
     const ct_aux_word* words = table->aux_table ? &table->aux_table[type->first_index] : nullptr;
     bool found = false;
     if (words) {
@@ -459,6 +459,45 @@ int32_t enumerated_check(const control_table* table, const ct_type_entry* type, 
     // Values that do not fit 32 bits match no enumerator.
     if (value != int64_t(int32_t(value)) && !(type->kind == K_ENUMERATED_UNSIGNED && value == int64_t(uint32_t(value))))
         found = false;
+    return found;
+}
+
+// True when the walk of a value of `type` in `frame` would find nothing and raise nothing: a
+// simple kind without a constraint list, content check, built-in alphabet or relation level,
+// whose value is there (and, for an ENUMERATED type that is checked, is an enumerator). Such a
+// value needs no frame of its own.
+bool simple_value_passes(const control_table* table, const ct_type_entry* type, error_frame* frame) {
+    uint32_t kind = type->kind;
+    if (!frame->block || category_of(kind) != category::simple ||
+        (type->type_flags & (TF_CONSTRAINT_RUN | TF_RELATION_SCOPE | TF_RELATION_LEVEL)))
+        return false;
+    if (kind == K_OPEN_TYPE_51 || kind == K_OID_63 || kind == K_RELATIVE_OID || (kind >= 22 && kind <= 25))
+        return false;
+    if (kind == K_ENUMERATED || kind == K_ENUMERATED_UNSIGNED) {
+        bool extensible = (type->type_flags & (TF_LOWER_LIMIT | TF_EXTENSIBLE)) != 0;
+        if (extensible && !check_strict(frame->world))
+            return true;
+        const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
+        int64_t value = 0;
+        if (!form || !enumerator_found(table, type, form, &value))
+            return false;
+        // The finding the full check leaves behind for a member, too.
+        check_set_violation(frame->world, ROW_ENUMERATED, value);
+    }
+    return true;
+}
+
+} // namespace
+
+int32_t enumerated_check(const control_table* table, const ct_type_entry* type, error_frame* frame) {
+    VyrGlobal* world = frame->world;
+    const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
+    if (!form) {
+        check_null_value(frame);
+        return 0;
+    }
+    int64_t value = 0;
+    bool found = enumerator_found(table, type, form, &value);
     check_set_violation(world, ROW_ENUMERATED, value);
     if (!found)
         world->errorHandler(world, ROW_ENUMERATED, world->values.violationArgument);
@@ -484,6 +523,11 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
     }
     if (!type_is_checked(checked))
         return 0;
+    // 2. Nothing to find in a simple value without checks: no frame is pushed.
+    if (!deferred && simple_value_passes(table, checked, given)) {
+        world->contextChain = &given->node;
+        return 0;
+    }
 
     // 3. The frame of this value.
     error_frame own;
@@ -492,7 +536,7 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
         own.node.kind = CTX_FIELDS;
     } else {
         push_child_frame(&own, given);
-        own.node.typeName = check_type_name(checked);
+        check_name_type(&own.node, checked);
     }
     own.result_if_null = 1;
     walk_exit exit{given, &own};
@@ -551,7 +595,7 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
         own.node.kind = CTX_FIELDS;
         own.node.name = nullptr;
         own.mode = 0;
-        own.node.typeName = check_type_name(checked);
+        check_name_type(&own.node, checked);
         if (pushed) {
             own.node.outer = &given->node;
             world->contextChain = &own.node;
@@ -636,7 +680,7 @@ int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, cons
         type_frame.node = pdu_frame.node;
         type_frame.node.outer = &pdu_frame.node;
         type_frame.node.number = 0;
-        type_frame.node.typeName = check_type_name(type);
+        check_name_type(&type_frame.node, type);
     }
     // 4. Access to the value.
     uint32_t size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;

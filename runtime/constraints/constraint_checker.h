@@ -89,8 +89,9 @@ void check_set_violation(VyrGlobal* world, int32_t row, int64_t number);
 const ct_type_entry* check_measured_type(const VyrGlobal* world, const control_table* table,
                                          const ct_type_entry* type);
 
-// The name a frame shows for a type: its reference name, or the ASN.1 name of its kind.
-const char* check_type_name(const ct_type_entry* type);
+// Names `type` in the frame's node: its reference name, or the ASN.1 name of its kind (looked
+// up only when a message is written).
+void check_name_type(error_context_node* node, const ct_type_entry* type);
 // The name of a component from the name table (field flag FF_NAME_FIRST), or null.
 const char* check_field_name(const control_table* table, const ct_field_entry* field);
 

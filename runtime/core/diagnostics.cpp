@@ -251,9 +251,9 @@ void add_context(VyrGlobal* world, MessageText& out, int32_t message, int32_t pd
                 }
             }
             if (write) {
-                if (inner->typeName) {
+                if (const char* type_name = context_type_name(inner)) {
                     out.add(" (type: ");
-                    out.add(inner->typeName);
+                    out.add(type_name);
                     out.add(")");
                 }
                 out.add(" of");
@@ -294,9 +294,9 @@ void add_context(VyrGlobal* world, MessageText& out, int32_t message, int32_t pd
         out.add_number(int32_t(bottom->number));
     else
         out.add_number(pdu);
-    if (outermost && outermost->typeName) {
+    if (const char* type_name = outermost ? context_type_name(outermost) : nullptr) {
         out.add(" '");
-        out.add(outermost->typeName);
+        out.add(type_name);
         out.add("'");
     }
 }
@@ -601,6 +601,14 @@ const char* universal_tag_name(uint32_t tag) {
     const TagName* it =
         std::lower_bound(tag_names, end, tag, [](const TagName& entry, uint32_t t) { return entry.tag < t; });
     return it != end && it->tag == tag ? it->name : nullptr;
+}
+
+const char KIND_NAME_LATER[] = "";
+
+const char* context_type_name(const error_context_node* node) {
+    if (node->typeName != KIND_NAME_LATER)
+        return node->typeName;
+    return type_kind_name(reinterpret_cast<const ct_type_entry*>(node->codec[CTX_KIND_NAME_TYPE]));
 }
 
 const char* type_kind_name(const ct_type_entry* type) {

@@ -78,6 +78,19 @@ static_assert(sizeof(error_context_node) == 10 * sizeof(void*) &&
               offsetof(error_context_node, kind) == 9 * sizeof(void*));
 enum : intptr_t { CTX_FIELDS = 0, CTX_LIST = 1, CTX_BOTTOM = 2, CTX_NESTED_PDU = 3 };
 
+// A level whose type name is the ASN.1 name of its type's kind (an anonymous type) need not
+// look that name up while nothing is wrong: `typeName` holds the marker `KIND_NAME_LATER` and
+// codec word CTX_KIND_NAME_TYPE the type entry, and the message builder looks the name up
+// (`context_type_name`) only when it writes a message.
+extern const char KIND_NAME_LATER[];
+enum : int { CTX_KIND_NAME_TYPE = 4 };
+inline void set_kind_name_later(error_context_node* node, const ct_type_entry* type) {
+    node->typeName = KIND_NAME_LATER;
+    node->codec[CTX_KIND_NAME_TYPE] = reinterpret_cast<uintptr_t>(type);
+}
+// The type name a level shows: its `typeName`, or the kind name of the marked type entry.
+const char* context_type_name(const error_context_node* node);
+
 // While an open type's contents are decoded as PDU `pdu` inside the running decode, the
 // innermost context frame (the open type's own, when there is one) names that PDU as a nested
 // PDU; the frame gets its number and kind back when the guard ends.

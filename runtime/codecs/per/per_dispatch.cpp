@@ -205,12 +205,14 @@ void run_row(VyrGlobal* world, const ct_type_entry* type, const per_dispatch_row
     }
 }
 
-// The name of a value's level in messages: the type's own name, or the name of its kind.
-const char* level_name(const ct_type_entry* type) {
-    if (!type->name || (type->type_flags & TF_ANONYMOUS))
-        return type_kind_name(type);
-    const char* name = name_prefix_skip(type->name);
-    return *name ? name : type_kind_name(type);
+// Names a value's level for messages: the type's own name, or the name of its kind (looked up
+// only when a message is written).
+void name_level(error_context_node* node, const ct_type_entry* type) {
+    const char* name = !type->name || (type->type_flags & TF_ANONYMOUS) ? "" : name_prefix_skip(type->name);
+    if (*name)
+        node->typeName = name;
+    else
+        set_kind_name_later(node, type);
 }
 
 // The error-context frame of one value, pushed for the time of the value. Raising leaves the
@@ -219,7 +221,7 @@ struct value_frame {
     error_context_node node{};
     value_frame(VyrGlobal* world, const ct_type_entry* type) {
         node.outer = world->contextChain;
-        node.typeName = level_name(type);
+        name_level(&node, type);
         node.kind = CTX_FIELDS;
         world->contextChain = &node;
     }

@@ -75,6 +75,34 @@ TEST(RaiseError, MessageWithContextPathPduAndPosition) {
     EXPECT_EQ(world->inner->lastMessageNumber, MSG_TAG_NOT_RECOGNIZED);
 }
 
+// Levels whose type name is a kind name left for the message builder: the inner level (an
+// anonymous BIT STRING) and the outermost one (an anonymous SEQUENCE) show the kind names; a
+// level with a written name keeps it.
+TEST(RaiseError, KindNamesLookedUpWhenTheMessageIsWritten) {
+    TestWorld world;
+    Chain chain;
+    ct_type_entry bits{};
+    bits.kind = K_BIT_STRING_1;
+    ct_type_entry sequence{};
+    sequence.kind = K_SEQUENCE;
+    set_kind_name_later(&chain.inner, &bits);
+    set_kind_name_later(&chain.outer, &sequence);
+    EXPECT_EQ(context_type_name(&chain.inner), std::string("BIT STRING"));
+    EXPECT_STREQ(context_type_name(&chain.bottom), nullptr);
+    world->direction = 1;
+    world->pduNumber = 1;
+    world->contextChain = &chain.inner;
+    world->inner->errorPosition = 12;
+    const uint16_t tags[2] = {tag_word(TAG_APPLICATION, 5), 0};
+    EXPECT_EQ(world.call([&] { raise_error(world.get(), MSG_TAG_NOT_RECOGNIZED, tags); }), 5);
+    EXPECT_EQ(world.message(), "D0047E: Tag not recognized: [APPLICATION 5]; check field 'b' (type: BIT STRING) of "
+                               "PDU #1 'SEQUENCE' at position 12 (0xc).\n");
+    chain.outer.typeName = "Outer";
+    EXPECT_EQ(world.call([&] { raise_error(world.get(), MSG_TAG_NOT_RECOGNIZED, tags); }), 5);
+    EXPECT_EQ(world.message(), "D0047E: Tag not recognized: [APPLICATION 5]; check field 'b' (type: BIT STRING) of "
+                               "PDU #1 'Outer' at position 12 (0xc).\n");
+}
+
 TEST(RaiseError, ArgumentKinds) {
     struct Case {
         int32_t row;

@@ -1,0 +1,71 @@
+// The constraint checker over simple components (testdata/values/simple_value_checks.asn), run
+// by the BER decoder at the end of each decode: components with nothing to report pass, and a
+// component that is reported still names its place and type (the kind name of a component's
+// type, the reference name of a list element's) whether it lies in a SEQUENCE, a CHOICE or a SEQUENCE OF, and
+// whatever passed before it.
+#include "integration/ber/ber_decode_fixture.h"
+
+namespace {
+
+class SimpleValueChecks : public BerDecodeFixture {
+protected:
+    static void SetUpTestSuite() { compile("simple_value_checks.asn", "-ber -debug"); }
+};
+
+// Pair in BER (X.690 8.2, 8.3, 8.4, 8.9; automatic tags [0]..[5]): flag TRUE, then the color,
+// grade, count and code numbers given, and `small` when not negative.
+std::string pair_hex(int color, int grade, int code, int small = -1) {
+    char text[128];
+    std::snprintf(text, sizeof text, "80 01 FF 81 01 %02X 82 01 %02X 83 01 05 84 01 %02X", color, grade, code);
+    std::string contents = text;
+    if (small >= 0) {
+        std::snprintf(text, sizeof text, " 85 01 %02X", small);
+        contents += text;
+    }
+    size_t length = (contents.size() + 1) / 3;
+    std::snprintf(text, sizeof text, "30 %02X ", unsigned(length));
+    return text + contents;
+}
+
+std::string octet_count(const std::string& hex) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X ", unsigned((hex.size() + 1) / 3));
+    return text;
+}
+
+TEST_F(SimpleValueChecks, ReportedComponentsNameTheirPlaceAndType) {
+    const std::string good = pair_hex(2, 1, 2, 9);
+    const std::string bad_code = pair_hex(0, 0, 3);
+    const std::string rows_body = good + " " + bad_code;
+    struct Row {
+        const char* type;
+        std::string hex;
+        const char* message;  // the start of the message; empty: the value passes
+    };
+    const Row rows[] = {
+        {"Pair", good, ""},
+        {"Pair", pair_hex(0, 7, 1), ""},  // an unknown grade of the extensible type passes
+        {"Pair", pair_hex(1, 0, 1),
+         "D0071S: Value not among the ENUMERATED: 1; check field 'color' (type: ENUMERATED) of PDU #"},
+        {"Pair", pair_hex(0, 0, 3),
+         "D0071S: Value not among the ENUMERATED: 3; check field 'code' (type: ENUMERATED) of PDU #"},
+        {"Pair", pair_hex(0, 0, 1, 12),
+         "D0062S: Value range constraint violated, value = 12; check field 'small' (type: INTEGER) of PDU #"},
+        {"Rows", "30 " + octet_count(rows_body) + rows_body,
+         "D0071S: Value not among the ENUMERATED: 3; check field 'code' (type: ENUMERATED) of element #2 "
+         "(type: Pair) of PDU #"},
+        {"Pick", "80 01 02", ""},
+        {"Pick", "80 01 01", "D0071S: Value not among the ENUMERATED: 1; check field 'color' (type: ENUMERATED) of PDU #"},
+    };
+    for (const Row& row : rows) {
+        decode_outcome out = decode(row.type, row.hex);
+        if (!*row.message) {
+            EXPECT_EQ(out.rc, 0) << row.type << " " << row.hex << ": " << out.message;
+            continue;
+        }
+        EXPECT_EQ(out.rc, 17) << row.type << " " << row.hex;
+        EXPECT_EQ(out.message.rfind(row.message, 0), 0u) << row.type << " " << row.hex << ": " << out.message;
+    }
+}
+
+} // namespace
