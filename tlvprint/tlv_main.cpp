@@ -12,6 +12,17 @@
 #include "tlvprint/tlv_memory.h"
 #include "tlvprint/tlv_run.h"
 
+namespace {
+
+// The listing's output: each finished piece of text goes to the print stream, buffered. The
+// run-time's own stream writer flushes after every piece, which costs one write to the
+// system for every few characters of a listing; the stream is flushed when the program ends.
+void tlv_print_text(VyrGlobal* world, const char* text) {
+    std::fputs(text, world->printStream ? world->printStream : stdout);
+}
+
+} // namespace
+
 int tlv_main(int argc, char** argv) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -26,6 +37,7 @@ int tlv_main(int argc, char** argv) {
         std::printf("Initialization failed with error %d.\n", int(initialised));
         return initialised;
     }
+    vyrSetUserPrintFunction(&world, nullptr, tlv_print_text);
     vyrPrint(&world, "Vyr Harvelt TLV Print Utility  Version 10.3\n");
     vyrPrint(&world, "Copyright (C) 1995-%d Vyr Harvelt, Inc.  All rights reserved.\n\n", year);
     vyrIaSetErrorHook(&world, vyrIaReportError);

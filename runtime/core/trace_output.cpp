@@ -291,6 +291,17 @@ int trace_output_vwrite(VyrGlobal* world, const char* format, va_list arguments)
     VyrInnerGlobal* inner = world->inner;
     const bool to_callback = world->controlTable && inner && (inner->userPrintFunction || world->printHook);
     const bool to_function = world->printFunction && world->printFunction != world->initialPrintFunction;
+    if (to_callback && inner->userPrintFunction && format[0] == '%' && format[1] == 's' && format[2] == '\0') {
+        // A finished text ("%s"): handed over as it is, without formatting it again.
+        va_list copy;
+        va_copy(copy, arguments);
+        const char* piece = va_arg(copy, const char*);
+        va_end(copy);
+        if (piece) {
+            inner->userPrintFunction(world, piece);
+            return int(std::strlen(piece));
+        }
+    }
     if (to_callback || to_function) {
         std::string text;
         if (!format_text(text, format, arguments))
