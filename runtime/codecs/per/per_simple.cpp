@@ -242,11 +242,24 @@ uint32_t root_rank(const enumeration& e, int64_t value) {
 
 // The root value of rank `index` (index below rootCount).
 int64_t root_of_rank(const enumeration& e, uint32_t index) {
-    std::vector<int64_t> sorted(e.rootCount);
+    // Roots listed in ascending order (the usual case): the rank is the position.
+    bool ascending = true;
+    for (uint32_t i = 1; i < e.rootCount && ascending; ++i)
+        ascending = e.root(i - 1) < e.root(i);
+    if (ascending)
+        return e.root(index);
+    // Otherwise the value of that rank is selected from a copy (on the stack for short lists).
+    int64_t small[64];
+    std::vector<int64_t> large;
+    int64_t* values = small;
+    if (e.rootCount > 64) {
+        large.resize(e.rootCount);
+        values = large.data();
+    }
     for (uint32_t i = 0; i < e.rootCount; ++i)
-        sorted[i] = e.root(i);
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[index];
+        values[i] = e.root(i);
+    std::nth_element(values, values + index, values + e.rootCount);
+    return values[index];
 }
 
 // The enumerator value of the value at the cursor, compared by its low 32 bits.
