@@ -261,7 +261,7 @@ uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
     // part may follow it).
     for (uint32_t i = 0; i < type->count; ++i) {
         const char* name = field_name(world, field_at(world, type, i));
-        if (name && std::strcmp(name, "vyrUnknownExt") == 0) return holds(i) ? i : UINT32_MAX;
+        if (name && name[0] == 'v' && std::strcmp(name, "vyrUnknownExt") == 0) return holds(i) ? i : UINT32_MAX;
     }
     uint32_t m = unknown_extension_container(world, type);
     return m != 0 && holds(m - 1) ? m - 1 : UINT32_MAX;
