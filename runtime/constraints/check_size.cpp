@@ -16,8 +16,10 @@ enum class measure { none, contents, string, array, linked };
 
 measure measure_of(uint32_t kind) {
     switch (kind) {
-    case 3: case 4: case 20: case 21: case K_BMP_STRING: case K_UNIVERSAL_STRING: return measure::contents;
-    case 23: case 24: case 25: return measure::string;
+    case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE: case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE:
+    case K_BMP_STRING: case K_UNIVERSAL_STRING:
+        return measure::contents;
+    case K_CHAR_STRING_INLINE: case K_CHAR_STRING_NULLTERM: case K_CHAR_STRING_POINTER: return measure::string;
     case K_SET_OF_INLINE: case K_SET_OF_ARRAY: case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_ARRAY:
         return measure::array;
     case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
@@ -43,7 +45,7 @@ bool measure_size(const ct_type_entry* type, const void* slot, error_frame* fram
         if (contents.length && !contents.data)
             return false;
         *size = contents.length;
-        if (type->kind == 3 || type->kind == 4)
+        if (type->kind == K_BIT_STRING_POINTER || type->kind == K_BIT_STRING_INLINE)
             *bits = contents;
         if (measure_of(type->kind) == measure::string && type->kind_datum == 12)
             *size = utf8_size_count(contents.data, contents.length, frame);
@@ -160,7 +162,7 @@ uint8_t size_list(const control_table* table, const ct_type_entry* type, uint32_
                     lower = get_uint_sized(bounds, width);
                     upper = entry.ckind == CK_VALUE_RANGE ? get_uint_sized(bounds + width, width) : lower;
                 }
-                if (v.containedMode == CONTAINED_INCLUDES && measured->kind >= 31 && measured->kind <= 44)
+                if (v.containedMode == CONTAINED_INCLUDES && measured->kind >= K_OCTET_STRING_LINKED_POINTER && measured->kind <= K_CHAR_STRING_DLINKED_POINTER)
                     return v.constraintInverted ? 0 : 1;
             }
             if (!measure_size(type, slot, frame, &size, &bits))
@@ -176,7 +178,7 @@ uint8_t size_list(const control_table* table, const ct_type_entry* type, uint32_
             }
             // Named-bit BIT STRINGs may have lost trailing zero bits, or carry zero bits past the bound.
             bool bounded = entry.ckind == CK_SINGLE_VALUE || entry.ckind == CK_VALUE_RANGE;
-            if (bounded && !r && (type->kind == 3 || type->kind == 4) && type->first_index != 0) {
+            if (bounded && !r && (type->kind == K_BIT_STRING_POINTER || type->kind == K_BIT_STRING_INLINE) && type->first_index != 0) {
                 if (size <= upper || (bits.data && trailing_bits_zero(bits, upper)))
                     r = 1;
             }

@@ -318,7 +318,7 @@ int32_t simple_content_check(const ct_type_entry* type, error_frame* frame, uint
         return oid_contents_check(frame, type, contents.data, contents.length);
     }
     bool iri = type->kind_datum == 35 || type->kind_datum == 36;
-    if (world->operation == OP_CHECK && iri && kind >= 23 && kind <= 25) {
+    if (world->operation == OP_CHECK && iri && kind >= K_CHAR_STRING_INLINE && kind <= K_CHAR_STRING_POINTER) {
         const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
         value_contents contents{};
         if (!form || !read_value_contents(type, form, &contents) || !contents.data)
@@ -362,13 +362,13 @@ struct walk_exit {
 
 bool type_is_checked(const ct_type_entry* type) {
     uint32_t kind = type->kind;
-    if (kind >= 22 && kind <= 25) {
+    if (kind >= K_CHAR_STRING_PADDED && kind <= K_CHAR_STRING_POINTER) {
         switch (type->kind_datum) {
         case 7: case 20: case 21: case 23: case 24: case 25: case 27: return false;
         default: break;
         }
     }
-    return !(kind >= 31 && kind <= 44) && kind != K_REAL_MIXED;
+    return !(kind >= K_OCTET_STRING_LINKED_POINTER && kind <= K_CHAR_STRING_DLINKED_POINTER) && kind != K_REAL_MIXED;
 }
 
 bool check_incomplete_values(const VyrGlobal* world) {
@@ -471,7 +471,8 @@ bool simple_value_passes(const control_table* table, const ct_type_entry* type, 
     if (!frame->block || category_of(kind) != category::simple ||
         (type->type_flags & (TF_CONSTRAINT_RUN | TF_RELATION_SCOPE | TF_RELATION_LEVEL)))
         return false;
-    if (kind == K_OPEN_TYPE_51 || kind == K_OID_63 || kind == K_RELATIVE_OID || (kind >= 22 && kind <= 25))
+    if (kind == K_OPEN_TYPE || kind == K_OID_ENCODED || kind == K_RELATIVE_OID_ENCODED ||
+        (kind >= K_CHAR_STRING_PADDED && kind <= K_CHAR_STRING_POINTER))
         return false;
     if (kind == K_ENUMERATED || kind == K_ENUMERATED_UNSIGNED) {
         bool extensible = (type->type_flags & (TF_LOWER_LIMIT | TF_EXTENSIBLE)) != 0;
@@ -621,7 +622,7 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
     }
 
     // 12. The built-in alphabet of NumericString, PrintableString, IA5String and VisibleString.
-    bool string_kind = checked->kind >= 22 && checked->kind <= 25;
+    bool string_kind = checked->kind >= K_CHAR_STRING_PADDED && checked->kind <= K_CHAR_STRING_POINTER;
     if (string_kind && has_builtin_alphabet(checked->kind_datum) && !(checked->type_flags & TF_EI_BIT10) &&
         (!(checked->type_flags & TF_MARKED_OBJECTS) || (world->inner->containedValueBits & CV_CONTAINED))) {
         if (!alphabet_check(table, checked, -1, frame_value(&own), &own, 0))
