@@ -24,12 +24,14 @@ constexpr int32_t OID_CONTENTS_LIMIT = 225;
     raise_error(world, message, &number);
 }
 
-// The name that the value's context frame shows: the type's name after its prefix, or the
-// ASN.1 name of its kind for a type without a name of its own.
-const char* frame_type_name(const ct_type_entry* type) {
+// Names the type in the value's context frame: the type's name after its prefix, or the
+// ASN.1 name of its kind for a type without a name of its own (looked up only when a message
+// is written).
+void name_frame_type(error_context_node* frame, const ct_type_entry* type) {
     if (!type->name || (type->type_flags & TF_ANONYMOUS))
-        return type_kind_name(type);
-    return name_prefix_skip(type->name);
+        set_kind_name_later(frame, type);
+    else
+        frame->typeName = name_prefix_skip(type->name);
 }
 
 // Kinds whose strings the object-handle directive may keep, and which refuse a constructed
@@ -285,7 +287,7 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
 
     error_context_node frame{};
     frame.outer = world->contextChain;
-    frame.typeName = frame_type_name(type);
+    name_frame_type(&frame, type);
     frame.kind = CTX_FIELDS;
     world->contextChain = &frame;
 

@@ -205,10 +205,11 @@ const ct_type_entry* ber_enc_type(const VyrGlobal* world, uint32_t index) {
     return &table->type_table[index];
 }
 
-const char* ber_enc_type_name(const ct_type_entry* type) {
+void ber_enc_name_type(error_context_node* frame, const ct_type_entry* type) {
     if (!type->name || (type->type_flags & TF_ANONYMOUS))
-        return type_kind_name(type);
-    return name_prefix_skip(type->name);
+        set_kind_name_later(frame, type);
+    else
+        frame->typeName = name_prefix_skip(type->name);
 }
 
 int32_t ber_form_of_kind(const VyrGlobal* world, const ct_type_entry* type) {
@@ -252,7 +253,7 @@ uint32_t ber_enc_value(const ct_type_entry* type, ber_enc_context* context) {
 
     error_context_node frame{};
     frame.outer = world->contextChain;
-    frame.typeName = ber_enc_type_name(type);
+    ber_enc_name_type(&frame, type);
     frame.kind = CTX_FIELDS;
     world->contextChain = &frame;
 

@@ -72,7 +72,7 @@ void ber_enc_deref(ber_enc_context* context, uint32_t size);
 // --- Error-context frames ---------------------------------------------------------------------
 // The frame of a value is an error_context_node (diagnostics.h) pushed by ber_enc_value while
 // the value is encoded: `typeName` is the type's name without its prefix octets (or the ASN.1
-// name of its kind), `codec[0]` the address of the value's ber_enc_context, `kind` 0 (2 for the
+// name of its kind, left for the message builder in codec[CTX_KIND_NAME_TYPE]), `codec[0]` the address of the value's ber_enc_context, `kind` 0 (2 for the
 // PDU-level frame of the entry). A constructed kind names the component it is working on in its
 // own frame (the chain's innermost node while its contents encoder runs).
 
@@ -229,8 +229,9 @@ inline const uint16_t* ber_enc_tags(const VyrGlobal* world, const ct_type_entry*
 }
 // The type entry of a type index.
 const ct_type_entry* ber_enc_type(const VyrGlobal* world, uint32_t index);
-// The type's name for messages and traces (without its prefix octets), or its kind's name.
-const char* ber_enc_type_name(const ct_type_entry* type);
+// Names the type in a context frame for messages: its name without its prefix octets, or its
+// kind's name (looked up only when a message is written).
+void ber_enc_name_type(error_context_node* frame, const ct_type_entry* type);
 
 // Encodes one value of `type` at the context: identifier and length octets (forward: leading
 // identifiers, contents, end-of-contents octets), contents by kind. Returns the octets written.
