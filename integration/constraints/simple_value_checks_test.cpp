@@ -68,4 +68,14 @@ TEST_F(SimpleValueChecks, ReportedComponentsNameTheirPlaceAndType) {
     }
 }
 
+// A fault the BER decoder finds inside a component of an anonymous type names the component
+// and the kind of its type (the name looked up when the message is written).
+TEST_F(SimpleValueChecks, DecoderMessagesNameAnonymousTypesByKind) {
+    // code [4] with no contents octets: an ENUMERATED needs at least one (X.690 8.4, 8.3.1).
+    decode_outcome out = decode("Pair", "30 0E 80 01 FF 81 01 00 82 01 00 83 01 05 84 00");
+    EXPECT_NE(out.rc, 0);
+    EXPECT_NE(out.message.find("check field 'code' (type: ENUMERATED) of PDU #1 'Pair'"), std::string::npos)
+        << out.message;
+}
+
 } // namespace
