@@ -96,7 +96,27 @@ int tlv_print_hex_octets(VyrGlobal* world, const unsigned char* octets, uint32_t
 }
 
 int tlv_print_right_aligned(VyrGlobal* world, uint64_t number, int32_t width) {
-    return tlv_emit(world, "%*llu", int(width), static_cast<unsigned long long>(number));
+    // The text "%*llu" gives, written here without a formatted print (one per listed TLV): the
+    // digits padded with spaces to the width, on the left (on the right for a negative width).
+    char digits[24];
+    int count = 0;
+    for (uint64_t rest = number; count == 0 || rest != 0; rest /= 10)
+        digits[count++] = char('0' + rest % 10);
+    int64_t field = width < 0 ? -int64_t(width) : int64_t(width);
+    int64_t pad = field > count ? field - count : 0;
+    char text[256];
+    if (pad + count >= int64_t(sizeof text))
+        return tlv_emit(world, "%*llu", int(width), static_cast<unsigned long long>(number));
+    char* at = text;
+    if (width > 0)
+        at = std::fill_n(at, pad, ' ');
+    while (count > 0)
+        *at++ = digits[--count];
+    if (width < 0)
+        at = std::fill_n(at, pad, ' ');
+    *at = '\0';
+    vyrPrint(world, "%s", text);
+    return int(at - text);
 }
 
 void tlv_print_contents_text(VyrGlobal* world, const char* text, const char* type_name, int32_t column) {

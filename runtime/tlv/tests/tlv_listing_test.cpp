@@ -4,6 +4,9 @@
 // shortening of long contents, and truncated data or bad lengths with their messages. The
 // expected texts are written out by hand from the listing's line formats.
 #include "runtime/tlv/tests/tlv_listing_fixture.h"
+#include "runtime/tlv/tlv_listing_internal.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -316,6 +319,23 @@ TEST_F(TlvListing, RepairModeStopsAtTheTailAndCountsWhatWasWalked) {
     // No repair was made: the two octets of the tail are not counted as walked.
     EXPECT_EQ(input.length, 6);
     world->inner->tlvFixTail = 0;
+}
+
+// The offsets and lengths of the listings are written as "%*llu" writes them: padded on the
+// left to the width, on the right for a negative width, never cut; also past the room of the
+// short text.
+TEST_F(TlvListing, RightAlignedNumbersAsTheFormattedPrintWritesThem) {
+    const std::pair<uint64_t, int32_t> cases[] = {
+        {0, 0},   {0, 1},          {7, 5},   {12345, 3}, {12345, 5}, {12345, 6},       {UINT64_MAX, 0},
+        {UINT64_MAX, 25}, {42, -6}, {42, -1}, {9, 300},  {9, -300},  {1000000, 8},
+    };
+    for (const auto& [number, width] : cases) {
+        char expected[512];
+        int length = std::snprintf(expected, sizeof expected, "%*llu", int(width), static_cast<unsigned long long>(number));
+        ApiWorld::printed.clear();
+        EXPECT_EQ(tlv_listing::tlv_print_right_aligned(world.get(), number, width), length) << number << " " << width;
+        EXPECT_EQ(ApiWorld::printed, expected) << number << " " << width;
+    }
 }
 
 } // namespace
