@@ -143,7 +143,7 @@ void BM_StoreDecode(benchmark::State& state, bool checked) {
         return;
     }
     Setup& s = setup();
-    s.world.decodingFlags = TRAPPING | (checked ? 0 : CONSTRAIN);
+    s.world.decodingFlags = TRAPPING | (checked ? 0u : uint32_t(CONSTRAIN));
     bool ok = true;
     for (auto _ : state) {
         for (std::vector<unsigned char>& der : all) {
