@@ -62,6 +62,21 @@ int32_t hex_limit(const VyrGlobal* world, int32_t column) {
 int tlv_emit(VyrGlobal* world, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
+    // A constant piece, or one text given by "%s": printed as it is, without formatting it.
+    const char* piece = std::strchr(format, '%') ? nullptr : format;
+    if (!piece && std::strcmp(format, "%s") == 0) {
+        va_list first;
+        va_copy(first, arguments);
+        piece = va_arg(first, const char*);
+        va_end(first);
+    }
+    if (piece) {
+        va_end(arguments);
+        size_t length = std::strlen(piece);
+        if (length > 0)
+            vyrPrint(world, "%s", piece);
+        return int(length);
+    }
     va_list copy;
     va_copy(copy, arguments);
     // Most pieces are short: formatted once on the stack, on the heap only when longer.
