@@ -247,10 +247,14 @@ int32_t pdu_by_tag(const VyrGlobal* world, uint16_t tag) {
 // Kinds whose storage their decoder allocates once it knows the size.
 bool allocated_by_decoder(const ct_type_entry* type) {
     switch (type->kind) {
-    case K_BIT_STRING_4: case K_ANY_9: case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: case K_OCTET_STRING_21:
-    case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_OID_26:
+    case K_BIT_STRING_INLINE:
+    case K_ANY_INLINE:
+    case K_SET_OF_INLINE:
+    case K_SEQUENCE_OF_INLINE:
+    case K_OCTET_STRING_INLINE:
+    case K_CHAR_STRING_INLINE: case K_CHAR_STRING_NULLTERM: case K_OID_ARCS:
         return true;
-    case K_OID_63: case K_RELATIVE_OID:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         return (type->type_flags & TF_UPPER_BOUND) != 0;
     default:
         return false;
@@ -260,8 +264,8 @@ bool allocated_by_decoder(const ct_type_entry* type) {
 // Untagged ANY and open-type kinds: the whole input is their encoding, no header is read.
 bool reads_no_header(const VyrGlobal* world, const ct_type_entry* type) {
     switch (type->kind) {
-    case K_ANY_10: case K_ANY_PTR_45: case K_ANY_PTR_46: case K_OPEN_TYPE_51: case K_OPEN_TYPE_64:
-    case K_OPEN_TYPE_65:
+    case K_ANY_POINTER: case K_ANY_LINKED: case K_ANY_DLINKED: case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED:
+    case K_OPEN_TYPE_HANDLE:
         return type_tag_count(world, type) == 0;
     default:
         return false;
