@@ -176,17 +176,13 @@ struct VyrTracerHooks {
 
 // --- Sub-records of the world, one per subsystem that keeps fields in it ---
 
-// The BER decoder's words (runtime/ber): the input window, the PDU's remaining definite
-// length, the recorded identifier and length octets, the call's temporary-block chain, the
-// open-type input words and the decoder's behaviour switches. The absolute input position is
-// `inputOffset` + inPos.
+// The BER decoder's words (runtime/ber): the PDU's remaining definite length, the recorded
+// identifier and length octets, the call's temporary-block chain, the open-type input words
+// and the decoder's behaviour switches. It reads its input through the codecs' input window
+// (`VyrCodecFields::input`); the absolute input position is `inputOffset` + its index.
 struct VyrPositionRecord;
 struct VyrMmOutputList;
 struct VyrBerDecoderFields {
-    unsigned char* inBlock;         // data of the current input block
-    unsigned char* inData;          // the input word handed to the memory manager
-    uint32_t inPos;                 // index of the next octet in inBlock
-    uint32_t inBlockLen;            // octets in inBlock
     int32_t pduRemaining;           // octets of the PDU's definite contents not yet read, -1 none
     uint32_t headerCount;           // octets in headerOctets
     unsigned char* headerOctets;    // the running call's recorded-header array

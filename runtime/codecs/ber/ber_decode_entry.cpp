@@ -202,7 +202,7 @@ void decode_failed(VyrGlobal* world, codec_call& call, int32_t code) {
         world->decodingFlags &= ~COMPRESS;
         inner->containedValueBits &= ~CV_OPEN_TYPE_INPUT;
         unsigned char* ignored = nullptr;
-        decoder_input_end(world, &ignored, int32_t(f.inPos));
+        decoder_input_end(world, &ignored, int32_t(world->codecs.input.pos));
     }
     world->decodingFlags = (world->decodingFlags & ~COMPRESS) | words.savedCompress;
     set_position_root(world, words.savedRoot);
@@ -436,10 +436,7 @@ int32_t ber_decode_open_type(VyrGlobal* world, int32_t* pdunum, unsigned char** 
     // The number may come from a position queue or an information object: checked first.
     ber_dec_checked_open_type_pdu(world, *pdunum);
     uint32_t saved_offset = world->inputOffset;
-    uint32_t saved_pos = f.inPos;
-    unsigned char* saved_block = f.inBlock;
-    uint32_t saved_block_len = f.inBlockLen;
-    unsigned char* saved_data = f.inData;
+    const VyrCodecWindow saved_input = world->codecs.input;
     int32_t saved_remaining = f.pduRemaining;
     int32_t saved_count = world->decodedByteCount;   // the outer call's count stays its own
     uint32_t saved_smart = world->decodingFlags & SMART_POINTER;
@@ -459,10 +456,7 @@ int32_t ber_decode_open_type(VyrGlobal* world, int32_t* pdunum, unsigned char** 
     world->decodingFlags |= saved_compress;
     inner->containedValueBits = (inner->containedValueBits & ~CV_OPEN_TYPE_INPUT) | saved_state;
     world->inputOffset = saved_offset;
-    f.inPos = saved_pos;
-    f.inBlock = saved_block;
-    f.inBlockLen = saved_block_len;
-    f.inData = saved_data;
+    world->codecs.input = saved_input;
     f.pduRemaining = saved_remaining;
     world->decodedByteCount = saved_count;
     return world->lastReturnCode;

@@ -333,11 +333,11 @@ int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc,
             state.end_temporary_octets();
             // Over file input the core sets the input aside for the nested decode: the window
             // and its place stay as they are.
-            VyrBerDecoderFields& f = world->codecs.berDecoder;
-            int32_t remaining = int32_t(f.inBlockLen);
-            VyrDecoderInput input{&f.inBlock, &f.inPos, &remaining};
+            VyrCodecWindow& in = world->codecs.input;
+            int32_t remaining = int32_t(in.length);
+            VyrDecoderInput input{&in.block, &in.pos, &remaining};
             decode_contained_value(world, descriptor, input, context->block, context->offset, 0, 0);
-            f.inBlockLen = uint32_t(remaining);
+            in.length = uint32_t(remaining);
         }
     }
     return result;
