@@ -788,6 +788,7 @@ public:
             w_.internalFlags &= ~IF_FRONT_TO_BACK;
         VyrBerEncoderFields& f = w_.codecs.berEncoder;
         f = VyrBerEncoderFields{};
+        w_.codecs.output = VyrCodecWindow{};
         int32_t length = 0;
         if (buffer) {
             f.bufferMode = 1;
@@ -796,9 +797,10 @@ public:
             f.outBuffer = buffer->data();
             length = int32_t(buffer->size());
         }
-        f.outBlock = w_.memoryManager->mm_begin_encode_output(&w_, &f.outBuffer, &length, forward ? 1 : 0);
-        f.outBlockLen = uint32_t(length);
-        f.outPos = forward ? 0 : f.outBlockLen;
+        w_.codecs.output.block =
+            w_.memoryManager->mm_begin_encode_output(&w_, &f.outBuffer, &length, forward ? 1 : 0);
+        w_.codecs.output.length = uint32_t(length);
+        w_.codecs.output.pos = forward ? 0 : w_.codecs.output.length;
     }
     ~output_run() { w_.internalFlags &= ~IF_FRONT_TO_BACK; }
     // Writes a run of octets (the memory order is the output order in both directions).

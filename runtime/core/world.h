@@ -203,16 +203,12 @@ struct VyrBerDecoderFields {
     // cleared) by the value decode that follows the header, which closes it.
     VyrPositionRecord* headerRecord;
 };
-// The BER encoder's words (runtime/ber): the output block being written and the position in
-// it (forward: octets written; backward: index of the first written octet), the output word
-// handed to the memory manager, the caller's buffer and where the encoding goes in it, the
-// length counted under DETERMINE_ENC_LENGTH and the group depth of the canonical orders.
+// The BER encoder's words (runtime/ber): the output word handed to the memory manager, the
+// caller's buffer and where the encoding goes in it and the group depth of the canonical
+// orders. The block being written, the position in it and the length counted under
+// DETERMINE_ENC_LENGTH are the codecs' output window (`VyrCodecFields::output`).
 struct VyrBerEncoderFields {
-    unsigned char* outBlock;        // data of the current output block
     unsigned char* outBuffer;       // the caller's buffer, null (run-time blocks) or a file's handle
-    uint32_t outPos;
-    uint32_t outBlockLen;
-    uint32_t lengthCount;           // octets counted under DETERMINE_ENC_LENGTH
     int32_t bufferMode;             // 0 run-time blocks, 1 caller's buffer front, 2 caller's buffer end
     unsigned char* callerBuffer;    // the caller's buffer (bufferMode 1 or 2)
     uint32_t callerLength;
