@@ -69,16 +69,16 @@ std::string with_controls(size_t n) {
 }
 
 void BM_OctetStringHex(benchmark::State& state) {
-    show(state, string_type(K_OCTET_STRING_20, 0), printable(size_t(state.range(0))), false);
+    show(state, string_type(K_OCTET_STRING_POINTER, 0), printable(size_t(state.range(0))), false);
 }
 void BM_PrintableIa5String(benchmark::State& state) {
-    show(state, string_type(K_CHAR_STRING_25, 22), printable(size_t(state.range(0))), false);
+    show(state, string_type(K_CHAR_STRING_POINTER, 22), printable(size_t(state.range(0))), false);
 }
 void BM_Ia5StringWithControls(benchmark::State& state) {
-    show(state, string_type(K_CHAR_STRING_25, 22), with_controls(size_t(state.range(0))), false);
+    show(state, string_type(K_CHAR_STRING_POINTER, 22), with_controls(size_t(state.range(0))), false);
 }
 void BM_Ia5StringWithControlsCsv(benchmark::State& state) {
-    show(state, string_type(K_CHAR_STRING_25, 22), with_controls(size_t(state.range(0))), true);
+    show(state, string_type(K_CHAR_STRING_POINTER, 22), with_controls(size_t(state.range(0))), true);
 }
 
 BENCHMARK(BM_OctetStringHex)->Arg(64)->Arg(1 << 20);

@@ -25,7 +25,7 @@ std::string long_cstring(size_t size) {
 void BM_CstringMeasureAndFill(benchmark::State& state) {
     ct_type_entry utf8{};
     utf8.kind_datum = 12;
-    utf8.kind = K_CHAR_STRING_25;
+    utf8.kind = K_CHAR_STRING_POINTER;
     std::string text = long_cstring(size_t(state.range(0)));
     std::vector<unsigned char> storage(text.size() * 4);
     for (auto _ : state) {
@@ -44,7 +44,7 @@ BENCHMARK(BM_CstringMeasureAndFill)->Range(1 << 10, 1 << 20);
 void BM_CstringBlankRun(benchmark::State& state) {
     ct_type_entry ia5{};
     ia5.kind_datum = 22;
-    ia5.kind = K_CHAR_STRING_25;
+    ia5.kind = K_CHAR_STRING_POINTER;
     std::string text = "\"a" + std::string(size_t(state.range(0)), ' ') + "b\"";
     for (auto _ : state) {
         const char* end = nullptr;

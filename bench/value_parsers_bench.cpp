@@ -57,12 +57,12 @@ void parse_repeatedly(benchmark::State& state, const ct_type_entry& type, const 
 }
 
 void BM_OctetStringLiteral(benchmark::State& state) {
-    parse_repeatedly(state, pointer_form(K_OCTET_STRING_20), hex_literal(size_t(state.range(0))));
+    parse_repeatedly(state, pointer_form(K_OCTET_STRING_POINTER), hex_literal(size_t(state.range(0))));
 }
 BENCHMARK(BM_OctetStringLiteral)->Range(1 << 10, 1 << 20);
 
 void BM_SegmentedOctets(benchmark::State& state) {
-    ct_type_entry type = pointer_form(K_OCTET_STRING_PTR_31);
+    ct_type_entry type = pointer_form(K_OCTET_STRING_LINKED_POINTER);
     type.c_size = 8;
     type.optional_count = 16;
     parse_repeatedly(state, type, hex_literal(size_t(state.range(0))), 256);
@@ -70,7 +70,8 @@ void BM_SegmentedOctets(benchmark::State& state) {
 BENCHMARK(BM_SegmentedOctets)->Range(1 << 10, 1 << 20);
 
 void BM_BareCharacterString(benchmark::State& state) {
-    parse_repeatedly(state, pointer_form(K_CHAR_STRING_25, 22), std::string(size_t(state.range(0)), 'x'));
+    parse_repeatedly(state, pointer_form(K_CHAR_STRING_POINTER, 22),
+                     std::string(size_t(state.range(0)), 'x'));
 }
 BENCHMARK(BM_BareCharacterString)->Range(1 << 10, 1 << 20);
 

@@ -263,11 +263,13 @@ void value_tree_free(value_tree_node* node) {
 }
 
 bool kind_is_list(int32_t kind) {
-    return (kind >= 14 && kind <= 19) || kind == 47 || kind == 48 || kind == 76 || kind == 77;
+    return (kind >= GK_SET_OF_ARRAY && kind <= GK_SEQUENCE_OF_UNBOUNDED) || kind == GK_SET_OF_DLINKED ||
+           kind == GK_SEQUENCE_OF_DLINKED || kind == GK_SET_OF_DLINKED_PLUS ||
+           kind == GK_SEQUENCE_OF_DLINKED_PLUS;
 }
 
 bool kind_is_pointer_form(int32_t kind) {
-    return (kind >= 31 && kind <= 46) || kind == 59;
+    return (kind >= GK_OCTET_STRING_UNBOUNDED_LINKED && kind <= GK_ANY_DLINKED) || kind == GK_REAL_DECIMAL;
 }
 
 const char* ctype_signed_name(int32_t bytes, int32_t limit) {

@@ -68,9 +68,38 @@ int32_t power_of_two_unit(int64_t size) {
 // length-and-data forms).
 bool power_of_two_kind(int32_t kind) {
     switch (kind) {
-    case 3: case 4: case 10: case 11: case 12: case 13: case 14: case 16: case 17: case 19: case 20:
-    case 21: case 23: case 25: case 26: case 28: case 29: case 30: case 49: case 51: case 53: case 54:
-    case 56: case 57: case 60: case 62: case 63: case 64: case 65: case 74: case 76: case 77:
+    case GK_BIT_STRING_UNBOUNDED:
+    case GK_BIT_STRING_VARYING:
+    case GK_ANY:
+    case GK_SET:
+    case GK_SEQUENCE:
+    case GK_CHOICE:
+    case GK_SET_OF_ARRAY:
+    case GK_SET_OF_UNBOUNDED:
+    case GK_SEQUENCE_OF_ARRAY:
+    case GK_SEQUENCE_OF_UNBOUNDED:
+    case GK_OCTET_STRING_UNBOUNDED:
+    case GK_OCTET_STRING_VARYING:
+    case GK_CHAR_STRING_VARYING:
+    case GK_CHAR_STRING_UNBOUNDED:
+    case GK_OID_ARRAY:
+    case GK_OID_UNBOUNDED:
+    case GK_UTC_TIME:
+    case GK_GENERALIZED_TIME:
+    case GK_CLASS:
+    case GK_OPEN_TYPE:
+    case GK_BMP_STRING:
+    case GK_UNIVERSAL_STRING:
+    case GK_EMBEDDED_PDV:
+    case GK_CHARACTER_STRING:
+    case GK_REAL_MIXED:
+    case GK_HUGE_INTEGER:
+    case GK_OID_ENCODED:
+    case GK_OPEN_TYPE_DEFER:
+    case GK_OPEN_TYPE_OBJHANDLE:
+    case GK_RELATIVE_OID_ENCODED:
+    case GK_SET_OF_DLINKED_PLUS:
+    case GK_SEQUENCE_OF_DLINKED_PLUS:
         return true;
     default:
         return false;
@@ -113,7 +142,7 @@ int64_t embedded_size(const layout_state& s, const gen_type* type) {
 
 // The REAL kind 7 that is a double (an eight-byte aligned type, for UALIGN 3).
 bool is_double_real(const layout_state& s, const gen_type* type) {
-    return type != nullptr && type->kind == 7 && type->int_size != s.target->float_size;
+    return type != nullptr && type->kind == GK_REAL && type->int_size != s.target->float_size;
 }
 
 // Warns once per type that its structure passes 64K: C0470W names the LINKED directive,
@@ -217,13 +246,14 @@ kind_result array_list(layout_state& s, gen_type* t) {
 kind_result linked_list(layout_state& s, gen_type* t) {
     gen_type* e = element_of(t);
     alignment_pair ea = e != nullptr ? alignment_of(s, e) : alignment_pair{1, 1};
-    int32_t links = t->kind == 15 || t->kind == 18 ? 1 : 2;
+    int32_t links = t->kind == GK_SET_OF_LINKED || t->kind == GK_SEQUENCE_OF_LINKED ? 1 : 2;
     int32_t p = pointer_alignment(s);
     int64_t pointers = int64_t(links) * s.target->pointer_size;
     t->data_offset = uint16_t(round_up(pointers, ea.member));
     int32_t unit = std::max({ea.member, p, entry(s, ALIGN_SIZE_ROUNDING, 0)});
     t->count = int32_t(round_up(embedded_size(s, e), unit));
-    if (t->kind != 76 && t->kind != 77) return result(s.target->pointer_size, p, entry(s, ALIGN_POINTER, 1));
+    if (t->kind != GK_SET_OF_DLINKED_PLUS && t->kind != GK_SEQUENCE_OF_DLINKED_PLUS)
+        return result(s.target->pointer_size, p, entry(s, ALIGN_POINTER, 1));
     int64_t second = round_up(s.target->pointer_size, p);
     int32_t count_alignment = int_alignment(t->int_size, 0);
     int64_t count_offset = round_up(second + s.target->pointer_size, count_alignment);
@@ -245,7 +275,7 @@ kind_result open_type(const layout_state& s, gen_type* t) {
     add(ALIGN_LONG, g.long_size);
     add(ALIGN_POINTER, g.pointer_size);
     add(ALIGN_POINTER, g.pointer_size);
-    if (t->kind == 65) {
+    if (t->kind == GK_OPEN_TYPE_OBJHANDLE) {
         add(ALIGN_LONG, g.long_size);
         add(ALIGN_SHORT, g.short_size);
     }
@@ -366,9 +396,12 @@ kind_result choice(layout_state& s, gen_type* t) {
         first = false;
         union_align = std::max(union_align, a);
         union_size = std::max(union_size, size);
-        bool pointer_sized = by_pointer || (f.type != nullptr && f.type->c_size == g.pointer_size &&
-                                            (f.type->kind == 3 || f.type->kind == 10 || f.type->kind == 20 ||
-                                             f.type->kind == 25 || f.type->kind == 53 || f.type->kind == 54));
+        bool pointer_sized =
+            by_pointer ||
+            (f.type != nullptr && f.type->c_size == g.pointer_size &&
+             (f.type->kind == GK_BIT_STRING_UNBOUNDED || f.type->kind == GK_ANY ||
+              f.type->kind == GK_OCTET_STRING_UNBOUNDED || f.type->kind == GK_CHAR_STRING_UNBOUNDED ||
+              f.type->kind == GK_BMP_STRING || f.type->kind == GK_UNIVERSAL_STRING));
         largest_unit = std::max<int64_t>(largest_unit, pointer_sized ? g.pointer_size : size);
         if (!by_pointer && f.type != nullptr && (f.type->flags & GEN_TYPE_INLINE_BYTES) != 0) inline_bytes = true;
     }
@@ -408,43 +441,59 @@ kind_result lay_out_kind(layout_state& s, gen_type* t) {
     const target_sizes& g = *s.target;
     int32_t p = pointer_alignment(s);
     switch (t->kind) {
-    case 0: case 1: case 50: case 55: case 61:
+    case GK_INTEGER:
+    case GK_BIT_STRING_PADDED_INT:
+    case GK_TYPE_FIELD_SETTING:
+    case GK_INTEGER_UNSIGNED:
+    case GK_CHAR_STRING_ONECHAR:
         return result(t->c_size, int_alignment(t->c_size, 0), int_alignment(t->c_size, 1));
-    case 5: case 8: case 78:
+    case GK_NULL: case GK_BOOLEAN: case GK_TIME:
         return result(t->c_size, entry(s, ALIGN_CHAR, 0), entry(s, ALIGN_CHAR, 1));
-    case 7:
+    case GK_REAL:
         if (t->int_size == g.float_size) return result(t->c_size, entry(s, ALIGN_FLOAT, 0), entry(s, ALIGN_FLOAT, 1));
         return result(t->c_size, entry(s, ALIGN_DOUBLE, 0), entry(s, ALIGN_DOUBLE, 1));
-    case 6: case 58:
+    case GK_ENUMERATED: case GK_ENUMERATED_UNSIGNED:
         return enumerated(s, t);
-    case 2: case 22: case 24: case 68: {
+    case GK_BIT_STRING_PADDED:
+    case GK_CHAR_STRING_PADDED:
+    case GK_CHAR_STRING_NULLTERM:
+    case GK_OCTET_STRING_PADDED: {
         int32_t c1 = entry(s, ALIGN_CHAR, 1);
         t->flags |= GEN_TYPE_INLINE_BYTES;
         if (t->by_pointer == 0 && t->bound > LARGE_STRUCTURE)
-            warn_large(s, t, false, t->kind == 2 ? "BIT STRING" : "character string");
+            warn_large(s, t, false, t->kind == GK_BIT_STRING_PADDED ? "BIT STRING" : "character string");
         return result(t->c_size, c1, c1);
     }
-    case 3: case 10: case 20: case 25: case 53: case 54: case 62:
+    case GK_BIT_STRING_UNBOUNDED:
+    case GK_ANY:
+    case GK_OCTET_STRING_UNBOUNDED:
+    case GK_CHAR_STRING_UNBOUNDED:
+    case GK_BMP_STRING:
+    case GK_UNIVERSAL_STRING:
+    case GK_HUGE_INTEGER:
         return length_and_pointer(s, t);
-    case 63: case 74: {
+    case GK_OID_ENCODED: case GK_RELATIVE_OID_ENCODED: {
         if (t->bound < 0) return length_and_pointer(s, t);
         kind_result r = length_and_bytes(s, t, t->bound);
-        if (r.size > LARGE_STRUCTURE) warn_large(s, t, true, t->kind == 63 ? "OBJECT IDENTIFIER" : "RELATIVE-OID");
+        if (r.size > LARGE_STRUCTURE)
+            warn_large(s, t, true, t->kind == GK_OID_ENCODED ? "OBJECT IDENTIFIER" : "RELATIVE-OID");
         return r;
     }
-    case 4: {
+    case GK_BIT_STRING_VARYING: {
         kind_result r = length_and_bytes(s, t, t->bound >= 0 ? (int64_t(t->bound) + 7) / 8 : g.char_size);
         if (r.size > LARGE_STRUCTURE) warn_large(s, t, true, "BIT STRING");
         return r;
     }
-    case 21: case 23: {
+    case GK_OCTET_STRING_VARYING: case GK_CHAR_STRING_VARYING: {
         kind_result r = length_and_bytes(s, t, t->bound >= 0 ? t->bound : 1);
-        if (r.size > LARGE_STRUCTURE) warn_large(s, t, t->kind == 21, t->kind == 21 ? "OCTET STRING" : "character string");
+        if (r.size > LARGE_STRUCTURE)
+            warn_large(s, t, t->kind == GK_OCTET_STRING_VARYING,
+                       t->kind == GK_OCTET_STRING_VARYING ? "OCTET STRING" : "character string");
         return r;
     }
-    case 9:
+    case GK_ANY_INLINE:
         return length_and_bytes(s, t, std::max<int64_t>(int64_t(t->c_size) - round_up(t->int_size, entry(s, ALIGN_CHAR, 1)), 0));
-    case 26: {
+    case GK_OID_ARRAY: {
         int32_t a = std::max(int_alignment(t->int_size, 1), 1);
         int64_t stride = round_up(t->int_size, a);
         t->count = int32_t(stride);
@@ -452,19 +501,19 @@ kind_result lay_out_kind(layout_state& s, gen_type* t) {
         int32_t align = std::max(a, entry(s, ALIGN_SHORT, 0));
         return result(std::max<int64_t>(t->bound, 0) * stride + t->data_offset, align, align);
     }
-    case 27: {
+    case GK_OID_LINKED: {
         int32_t a = int_alignment(t->int_size, 0);
         t->data_offset = uint16_t(round_up(g.pointer_size, a));
         t->count = int32_t(round_up(t->int_size, std::max({a, p, entry(s, ALIGN_SIZE_ROUNDING, 0)})));
         return result(g.pointer_size, p, entry(s, ALIGN_POINTER, 1));
     }
-    case 28: {
+    case GK_OID_UNBOUNDED: {
         t->count = int32_t(round_up(t->int_size, int_alignment(t->int_size, 1)));
         t->data_offset = uint16_t(round_up(g.short_size, p));
         int32_t align = std::max(p, entry(s, ALIGN_SHORT, 0));
         return result(int64_t(t->data_offset) + g.pointer_size, align, align);
     }
-    case 29: case 30: {
+    case GK_UTC_TIME: case GK_GENERALIZED_TIME: {
         int64_t stride = round_up(g.short_size, int_alignment(g.short_size, 1));
         int64_t size = g.char_size + 7 * stride + round_up(g.short_size, entry(s, ALIGN_CHAR, 0));
         t->data_offset = 0;
@@ -472,9 +521,9 @@ kind_result lay_out_kind(layout_state& s, gen_type* t) {
         int32_t align = std::max(entry(s, ALIGN_SHORT, 1), entry(s, ALIGN_CHAR, 0));
         return result(size, align, align);
     }
-    case 14: case 17:
+    case GK_SET_OF_ARRAY: case GK_SEQUENCE_OF_ARRAY:
         return array_list(s, t);
-    case 16: case 19: {
+    case GK_SET_OF_UNBOUNDED: case GK_SEQUENCE_OF_UNBOUNDED: {
         gen_type* e = element_of(t);
         alignment_pair ea = e != nullptr ? alignment_of(s, e) : alignment_pair{1, 1};
         t->count = int32_t(round_up(embedded_size(s, e), ea.element));
@@ -482,25 +531,31 @@ kind_result lay_out_kind(layout_state& s, gen_type* t) {
         int32_t align = std::max(p, int_alignment(t->int_size, 0));
         return result(int64_t(t->data_offset) + g.pointer_size, align, align);
     }
-    case 15: case 18: case 47: case 48: case 76: case 77:
+    case GK_SET_OF_LINKED:
+    case GK_SEQUENCE_OF_LINKED:
+    case GK_SET_OF_DLINKED:
+    case GK_SEQUENCE_OF_DLINKED:
+    case GK_SET_OF_DLINKED_PLUS:
+    case GK_SEQUENCE_OF_DLINKED_PLUS:
         return linked_list(s, t);
-    case 51: case 64: case 65: case 90:
+    case GK_OPEN_TYPE: case GK_OPEN_TYPE_DEFER: case GK_OPEN_TYPE_OBJHANDLE: case GK_OPEN_TYPE_DEFER_FLAGGED:
         return open_type(s, t);
-    case 60: {
+    case GK_REAL_MIXED: {
         t->int_size = g.char_enum_size;
         int32_t a = std::max({entry(s, ALIGN_DOUBLE, 0), p, entry(s, ALIGN_UNION_MINIMUM, 0)});
         if (g.unaligned == 3) a = std::max(a, 8);
         t->data_offset = uint16_t(round_up(g.char_enum_size, a));
         return result(int64_t(t->data_offset) + std::max(g.pointer_size, g.double_size), a, a);
     }
-    case 75:
+    case GK_CONTENTS_WRAPPER:
         return contents_wrapper(s, t);
-    case 11: case 12: case 49: case 56: case 57:
+    case GK_SET: case GK_SEQUENCE: case GK_CLASS: case GK_EMBEDDED_PDV: case GK_CHARACTER_STRING:
         return structure(s, t);
-    case 13:
+    case GK_CHOICE:
         return choice(s, t);
     default:
-        if (t->kind >= 31 && t->kind <= 46) return linked_string(s, t);
+        if (t->kind >= GK_OCTET_STRING_UNBOUNDED_LINKED && t->kind <= GK_ANY_DLINKED)
+            return linked_string(s, t);
         return kind_result{}; // value sets, skipped types: no C layout of their own
     }
 }
@@ -540,14 +595,28 @@ void lay_out_nested(layout_state& s, gen_type* nested, std::unordered_set<const 
 
 void lay_out_unlisted(layout_state& s, gen_type* t, std::unordered_set<const gen_type*>& seen) {
     switch (t->kind) {
-    case 11: case 12: case 13: case 49: case 56: case 57: {
+    case GK_SET:
+    case GK_SEQUENCE:
+    case GK_CHOICE:
+    case GK_CLASS:
+    case GK_EMBEDDED_PDV:
+    case GK_CHARACTER_STRING: {
         structure_info* info = structure_of(t);
         int32_t n = info != nullptr && info->fields != nullptr ? info->field_count : 0;
         for (int32_t i = 0; i < n; ++i)
             lay_out_nested(s, info->fields[i].type, seen);
         break;
     }
-    case 14: case 15: case 16: case 17: case 18: case 19: case 47: case 48: case 76: case 77:
+    case GK_SET_OF_ARRAY:
+    case GK_SET_OF_LINKED:
+    case GK_SET_OF_UNBOUNDED:
+    case GK_SEQUENCE_OF_ARRAY:
+    case GK_SEQUENCE_OF_LINKED:
+    case GK_SEQUENCE_OF_UNBOUNDED:
+    case GK_SET_OF_DLINKED:
+    case GK_SEQUENCE_OF_DLINKED:
+    case GK_SET_OF_DLINKED_PLUS:
+    case GK_SEQUENCE_OF_DLINKED_PLUS:
         lay_out_nested(s, element_of(t), seen);
         break;
     default:

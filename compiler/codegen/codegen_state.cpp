@@ -45,8 +45,25 @@ namespace {
 // The kinds a SET, SEQUENCE or CHOICE may hold without setting the nested-kind flag.
 bool simple_component_kind(int32_t kind) {
     switch (kind) {
-    case 0: case 1: case 2: case 5: case 6: case 7: case 8: case 20: case 24: case 25: case 28:
-    case 29: case 30: case 55: case 58: case 59: case 63: case 74: case 78:
+    case GK_INTEGER:
+    case GK_BIT_STRING_PADDED_INT:
+    case GK_BIT_STRING_PADDED:
+    case GK_NULL:
+    case GK_ENUMERATED:
+    case GK_REAL:
+    case GK_BOOLEAN:
+    case GK_OCTET_STRING_UNBOUNDED:
+    case GK_CHAR_STRING_NULLTERM:
+    case GK_CHAR_STRING_UNBOUNDED:
+    case GK_OID_UNBOUNDED:
+    case GK_UTC_TIME:
+    case GK_GENERALIZED_TIME:
+    case GK_INTEGER_UNSIGNED:
+    case GK_ENUMERATED_UNSIGNED:
+    case GK_REAL_DECIMAL:
+    case GK_OID_ENCODED:
+    case GK_RELATIVE_OID_ENCODED:
+    case GK_TIME:
         return true;
     default:
         return false;

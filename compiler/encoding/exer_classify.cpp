@@ -178,30 +178,57 @@ int32_t exer_category(const gen_type* type) {
 
 const char* kind_asn1_name(int32_t kind) {
     switch (kind) {
-    case 0: case 55: case 62: return "INTEGER";
-    case 1: case 2: case 3: case 4: return "BIT STRING";
-    case 5: return "NULL";
-    case 6: case 58: return "ENUMERATED";
-    case 7: case 59: case 60: return "REAL";
-    case 8: return "BOOLEAN";
-    case 10: return "ANY";
-    case 11: return "SET";
-    case 12: return "SEQUENCE";
-    case 13: return "CHOICE";
-    case 14: case 15: case 16: case 47: case 76: return "SET OF";
-    case 17: case 18: case 19: case 48: case 77: return "SEQUENCE OF";
-    case 20: case 21: case 68: return "OCTET STRING";
-    case 22: case 23: case 24: case 25: case 53: case 54: return "Character String";
-    case 26: case 27: case 28: case 63: return "OBJECT IDENTIFIER";
-    case 29: return "UTCTime";
-    case 30: return "GeneralizedTime";
-    case 51: return "OpenType";
-    case 56: return "EMBEDDED PDV";
-    case 57: return "CHARACTER STRING";
-    case 64: case 65: return "DEFEREDTYPE";
-    case 74: return "RELATIVE-OID";
-    case 75: return "ContentsConstraint";
-    case 78: return "Time";
+    case GK_INTEGER: case GK_INTEGER_UNSIGNED: case GK_HUGE_INTEGER: return "INTEGER";
+    case GK_BIT_STRING_PADDED_INT:
+    case GK_BIT_STRING_PADDED:
+    case GK_BIT_STRING_UNBOUNDED:
+    case GK_BIT_STRING_VARYING:
+        return "BIT STRING";
+    case GK_NULL: return "NULL";
+    case GK_ENUMERATED: case GK_ENUMERATED_UNSIGNED: return "ENUMERATED";
+    case GK_REAL: case GK_REAL_DECIMAL: case GK_REAL_MIXED: return "REAL";
+    case GK_BOOLEAN: return "BOOLEAN";
+    case GK_ANY: return "ANY";
+    case GK_SET: return "SET";
+    case GK_SEQUENCE: return "SEQUENCE";
+    case GK_CHOICE: return "CHOICE";
+    case GK_SET_OF_ARRAY:
+    case GK_SET_OF_LINKED:
+    case GK_SET_OF_UNBOUNDED:
+    case GK_SET_OF_DLINKED:
+    case GK_SET_OF_DLINKED_PLUS:
+        return "SET OF";
+    case GK_SEQUENCE_OF_ARRAY:
+    case GK_SEQUENCE_OF_LINKED:
+    case GK_SEQUENCE_OF_UNBOUNDED:
+    case GK_SEQUENCE_OF_DLINKED:
+    case GK_SEQUENCE_OF_DLINKED_PLUS:
+        return "SEQUENCE OF";
+    case GK_OCTET_STRING_UNBOUNDED:
+    case GK_OCTET_STRING_VARYING:
+    case GK_OCTET_STRING_PADDED:
+        return "OCTET STRING";
+    case GK_CHAR_STRING_PADDED:
+    case GK_CHAR_STRING_VARYING:
+    case GK_CHAR_STRING_NULLTERM:
+    case GK_CHAR_STRING_UNBOUNDED:
+    case GK_BMP_STRING:
+    case GK_UNIVERSAL_STRING:
+        return "Character String";
+    case GK_OID_ARRAY:
+    case GK_OID_LINKED:
+    case GK_OID_UNBOUNDED:
+    case GK_OID_ENCODED:
+        return "OBJECT IDENTIFIER";
+    case GK_UTC_TIME: return "UTCTime";
+    case GK_GENERALIZED_TIME: return "GeneralizedTime";
+    case GK_OPEN_TYPE: return "OpenType";
+    case GK_EMBEDDED_PDV: return "EMBEDDED PDV";
+    case GK_CHARACTER_STRING: return "CHARACTER STRING";
+    case GK_OPEN_TYPE_DEFER: case GK_OPEN_TYPE_OBJHANDLE: return "DEFEREDTYPE";
+    case GK_RELATIVE_OID_ENCODED: return "RELATIVE-OID";
+    case GK_CONTENTS_WRAPPER: return "ContentsConstraint";
+    case GK_TIME: return "Time";
     default: return "UNKNOWN TYPE";
     }
 }
@@ -270,10 +297,30 @@ bool exer_needs_copy(const gen_type* type) {
     if (exer_type_excluded(type)) return false;
     if (type->by_pointer || kind_is_pointer_form(type->kind)) return true;
     switch (type->kind) {
-    case 3: case 10: case 15: case 16: case 18: case 19: case 20: case 25: case 27: case 28: case 47: case 48:
-    case 51: case 53: case 54: case 60: case 62: case 64: case 65: case 75: case 76: case 77:
+    case GK_BIT_STRING_UNBOUNDED:
+    case GK_ANY:
+    case GK_SET_OF_LINKED:
+    case GK_SET_OF_UNBOUNDED:
+    case GK_SEQUENCE_OF_LINKED:
+    case GK_SEQUENCE_OF_UNBOUNDED:
+    case GK_OCTET_STRING_UNBOUNDED:
+    case GK_CHAR_STRING_UNBOUNDED:
+    case GK_OID_LINKED:
+    case GK_OID_UNBOUNDED:
+    case GK_SET_OF_DLINKED:
+    case GK_SEQUENCE_OF_DLINKED:
+    case GK_OPEN_TYPE:
+    case GK_BMP_STRING:
+    case GK_UNIVERSAL_STRING:
+    case GK_REAL_MIXED:
+    case GK_HUGE_INTEGER:
+    case GK_OPEN_TYPE_DEFER:
+    case GK_OPEN_TYPE_OBJHANDLE:
+    case GK_CONTENTS_WRAPPER:
+    case GK_SET_OF_DLINKED_PLUS:
+    case GK_SEQUENCE_OF_DLINKED_PLUS:
         return true;
-    case 63: case 74:
+    case GK_OID_ENCODED: case GK_RELATIVE_OID_ENCODED:
         return type->tags && (type->tags->count_word & 0x80000000u);
     default:
         return false;

@@ -21,7 +21,9 @@ constexpr char STRING_FORMS[] = " other than VYR.UNBOUNDED directive";
 
 // The list kinds that the run-time's wildcard, EMBED-VALUES and USE-ORDER code handles.
 bool handled_list_kind(int32_t kind) {
-    return kind == 15 || kind == 16 || kind == 18 || kind == 19 || kind == 76 || kind == 77;
+    return kind == GK_SET_OF_LINKED || kind == GK_SET_OF_UNBOUNDED || kind == GK_SEQUENCE_OF_LINKED ||
+           kind == GK_SEQUENCE_OF_UNBOUNDED || kind == GK_SET_OF_DLINKED_PLUS ||
+           kind == GK_SEQUENCE_OF_DLINKED_PLUS;
 }
 // The string kinds that hold a name or text of unbounded length.
 bool handled_string_kind(int32_t kind) {

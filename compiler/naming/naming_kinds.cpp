@@ -54,50 +54,54 @@ bool kind_needs_name(const gen_type* type) {
 
 name_group name_group_of(int32_t kind) {
     if (in(kind, {{3, 4}, {33, 34}, {40, 41}})) return {"_bit", COUNTER_BIT};
-    if (kind == 6 || kind == 58) return {"_enum", COUNTER_ENUM};
-    if (kind == 11) return {"_set", COUNTER_SET};
-    if (kind == 12 || kind == 56 || kind == 57 || kind == 75) return {"_seq", COUNTER_SEQ};
-    if (kind == 13) return {"_choice", COUNTER_CHOICE};
+    if (kind == GK_ENUMERATED || kind == GK_ENUMERATED_UNSIGNED) return {"_enum", COUNTER_ENUM};
+    if (kind == GK_SET) return {"_set", COUNTER_SET};
+    if (kind == GK_SEQUENCE || kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING ||
+        kind == GK_CONTENTS_WRAPPER)
+        return {"_seq", COUNTER_SEQ};
+    if (kind == GK_CHOICE) return {"_choice", COUNTER_CHOICE};
     if (in(kind, {{14, 16}, {47, 47}, {76, 76}})) return {"_setof", COUNTER_SETOF};
     if (in(kind, {{17, 19}, {48, 48}, {77, 77}})) return {"_seqof", COUNTER_SEQOF};
     if (in(kind, {{20, 21}, {31, 32}, {38, 39}})) return {"_octet", COUNTER_OCTET};
     if (in(kind, {{23, 23}, {25, 25}, {35, 37}, {42, 44}, {53, 54}})) return {"_char", COUNTER_CHAR};
     if (in(kind, {{26, 28}})) return {"_objid", COUNTER_OBJID};
-    if (kind == 45 || kind == 46) return {"_any", COUNTER_ANY};
-    if (kind == 49) return {"_class", COUNTER_CLASS};
+    if (kind == GK_ANY_LINKED || kind == GK_ANY_DLINKED) return {"_any", COUNTER_ANY};
+    if (kind == GK_CLASS) return {"_class", COUNTER_CLASS};
     return {"_struct", COUNTER_STRUCT};
 }
 
 const char* kind_word(const gen_type* type, bool restricted) {
     bool helper = flag_on(flag::helperNames);
     int32_t kind = type->kind;
-    if (kind == 13) return "choice";
-    if (kind == 6 || kind == 58) return helper ? "enum" : "enumerated";
-    if (kind == 11) return "set";
-    if (kind == 12 || kind == 75) return helper ? "seq" : "sequence";
+    if (kind == GK_CHOICE) return "choice";
+    if (kind == GK_ENUMERATED || kind == GK_ENUMERATED_UNSIGNED) return helper ? "enum" : "enumerated";
+    if (kind == GK_SET) return "set";
+    if (kind == GK_SEQUENCE || kind == GK_CONTENTS_WRAPPER) return helper ? "seq" : "sequence";
     if (in(kind, {{14, 16}, {47, 47}, {76, 76}})) return helper ? "setof" : "setOf";
     if (in(kind, {{17, 19}, {48, 48}, {77, 77}})) return helper ? "seqof" : "seqOf";
     bool has_functions = type->info != nullptr && type->info->user_constraints != nullptr;
     if (restricted && !has_functions) return nullptr;
-    if (kind == 0 || kind == 55 || kind == 62) return "integer";
+    if (kind == GK_INTEGER || kind == GK_INTEGER_UNSIGNED || kind == GK_HUGE_INTEGER) return "integer";
     if (in(kind, {{1, 4}, {33, 34}, {40, 41}})) return "bitString";
-    if (kind == 5) return "null";
-    if (kind == 7 || kind == 59 || kind == 60) return "real";
-    if (kind == 8) return "boolean";
-    if (kind == 10 || kind == 45 || kind == 46) return "any";
+    if (kind == GK_NULL) return "null";
+    if (kind == GK_REAL || kind == GK_REAL_DECIMAL || kind == GK_REAL_MIXED) return "real";
+    if (kind == GK_BOOLEAN) return "boolean";
+    if (kind == GK_ANY || kind == GK_ANY_LINKED || kind == GK_ANY_DLINKED) return "any";
     if (in(kind, {{20, 21}, {31, 32}, {38, 39}, {68, 68}})) return "octetString";
     if (in(kind, {{22, 25}, {29, 30}, {35, 37}, {42, 44}, {53, 54}, {61, 61}, {78, 78}})) return "char";
     if (in(kind, {{26, 28}, {63, 63}})) return "objectID";
-    if (kind == 50) return "typeType";
-    if (kind == 51 || kind == 64 || kind == 65) return "openType";
-    if (kind == 56) return "embeddedPDV";
-    if (kind == 57) return "unrestrictedChar";
-    if (kind == 74) return "relativeOID";
+    if (kind == GK_TYPE_FIELD_SETTING) return "typeType";
+    if (kind == GK_OPEN_TYPE || kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE)
+        return "openType";
+    if (kind == GK_EMBEDDED_PDV) return "embeddedPDV";
+    if (kind == GK_CHARACTER_STRING) return "unrestrictedChar";
+    if (kind == GK_RELATIVE_OID_ENCODED) return "relativeOID";
     return "type";
 }
 
 bool kind_has_structure_info(int32_t kind) {
-    return kind == 11 || kind == 12 || kind == 13 || kind == 49 || kind == 56 || kind == 57 || kind == 75;
+    return kind == GK_SET || kind == GK_SEQUENCE || kind == GK_CHOICE || kind == GK_CLASS ||
+           kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING || kind == GK_CONTENTS_WRAPPER;
 }
 
 bool kind_has_named_items(const gen_type* type) {

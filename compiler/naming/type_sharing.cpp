@@ -337,7 +337,8 @@ bool sharing_candidate(gen_type* type) {
     if (carries(type, 0, DIR1_INLINE_TYPE) && !compat_flag_on(compat::badSharingForTypesWithInlineTypeDir))
         return false;
     const char* base = name_group_of(type->kind).base;
-    if (std::strcmp(base, "_struct") == 0) return type->kind == 63 || type->kind == 74;
+    if (std::strcmp(base, "_struct") == 0)
+        return type->kind == GK_OID_ENCODED || type->kind == GK_RELATIVE_OID_ENCODED;
     return kind_is_compound(type);
 }
 

@@ -423,9 +423,9 @@ uint16_t field_flags(const gen_field& field, const gen_type* owner, group_parity
     // 0x0010 copies the model's nested-kind mark; the run-time reads it as "a component
     // relation references this component" (the decoders keep such values as keys), so a
     // referenced component carries it too.
-    if ((field.flags & 0x100) != 0 || ctable_component_is_referenced(&field)) flags |= FF_MODEL_BIT8;
-    if ((field.flags & 0x1) != 0) flags |= FF_MODEL_BIT0;
-    if ((field.flags & 0x800) != 0) flags |= FF_MODEL_BIT11;
+    if ((field.flags & 0x100) != 0 || ctable_component_is_referenced(&field)) flags |= FF_RELATION_KEY;
+    if ((field.flags & 0x1) != 0) flags |= FF_UNNAMED;
+    if ((field.flags & 0x800) != 0) flags |= FF_UNIQUE;
     if (owner->kind == GK_CLASS) {
         if ((field.flags & 0x80) != 0) flags |= FF_EXTENSION;
         if ((field.flags & 0x40) != 0) flags |= FF_GROUP_MEMBER;

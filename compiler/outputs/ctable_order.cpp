@@ -37,7 +37,16 @@ structure_info* structure_of(gen_type* type) {
 // Whether the kind is a SET OF or SEQUENCE OF representation.
 bool list_kind(int32_t kind) {
     switch (kind) {
-    case 14: case 15: case 16: case 17: case 18: case 19: case 47: case 48: case 76: case 77:
+    case GK_SET_OF_ARRAY:
+    case GK_SET_OF_LINKED:
+    case GK_SET_OF_UNBOUNDED:
+    case GK_SEQUENCE_OF_ARRAY:
+    case GK_SEQUENCE_OF_LINKED:
+    case GK_SEQUENCE_OF_UNBOUNDED:
+    case GK_SET_OF_DLINKED:
+    case GK_SEQUENCE_OF_DLINKED:
+    case GK_SET_OF_DLINKED_PLUS:
+    case GK_SEQUENCE_OF_DLINKED_PLUS:
         return true;
     default:
         return false;

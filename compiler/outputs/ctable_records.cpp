@@ -175,7 +175,7 @@ namespace {
 // Whether a user-function entry is one of the naming records that the name prefixes
 // carry: Truncate (kind 3), the print function (4) and the XER name setting (6).
 bool prefix_kind(int32_t kind) {
-    return kind == 3 || kind == 4 || kind == 6;
+    return kind == GK_BIT_STRING_UNBOUNDED || kind == GK_BIT_STRING_VARYING || kind == GK_ENUMERATED;
 }
 
 } // namespace

@@ -70,7 +70,12 @@ bool kind_in(int32_t kind, std::initializer_list<int32_t> kinds) {
 // Restricted character-string kinds (length-plus-characters representations of the
 // string types whose universal tag the entry carries).
 bool restricted_string_kind(int32_t kind) {
-    return kind_in(kind, {22, 23, 24, 25, 35, 36, 37, 42, 43, 44, 53, 54, 61});
+    return kind_in(kind,
+                   {GK_CHAR_STRING_PADDED, GK_CHAR_STRING_VARYING, GK_CHAR_STRING_NULLTERM,
+                    GK_CHAR_STRING_UNBOUNDED, GK_CHAR_STRING_VARYING_LINKED, GK_CHAR_STRING_NULLTERM_LINKED,
+                    GK_CHAR_STRING_UNBOUNDED_LINKED, GK_CHAR_STRING_VARYING_DLINKED,
+                    GK_CHAR_STRING_NULLTERM_DLINKED, GK_CHAR_STRING_UNBOUNDED_DLINKED, GK_BMP_STRING,
+                    GK_UNIVERSAL_STRING, GK_CHAR_STRING_ONECHAR});
 }
 
 // String and time kinds whose kind datum is the universal tag number of the type.
@@ -80,17 +85,21 @@ bool tagged_string_kind(int32_t kind) {
 
 // The list kinds (SET OF and SEQUENCE OF in every representation).
 bool list_kind(int32_t kind) {
-    return kind_in(kind, {14, 15, 16, 17, 18, 19, 47, 48, 76, 77});
+    return kind_in(kind, {GK_SET_OF_ARRAY, GK_SET_OF_LINKED, GK_SET_OF_UNBOUNDED, GK_SEQUENCE_OF_ARRAY,
+                          GK_SEQUENCE_OF_LINKED, GK_SEQUENCE_OF_UNBOUNDED, GK_SET_OF_DLINKED,
+                          GK_SEQUENCE_OF_DLINKED, GK_SET_OF_DLINKED_PLUS, GK_SEQUENCE_OF_DLINKED_PLUS});
 }
 
 // The structured kinds whose components get field entries.
 bool structured_kind(int32_t kind) {
-    return kind_in(kind, {11, 12, 13, 49, 56, 57, 75});
+    return kind_in(kind, {GK_SET, GK_SEQUENCE, GK_CHOICE, GK_CLASS, GK_EMBEDDED_PDV, GK_CHARACTER_STRING,
+                          GK_CONTENTS_WRAPPER});
 }
 
 // The kinds whose named items (named numbers, enumerations, named bits) go to the aux table.
 bool named_item_kind(int32_t kind) {
-    return kind_in(kind, {0, 1, 2, 3, 4, 6, 55, 58});
+    return kind_in(kind, {GK_INTEGER, GK_BIT_STRING_PADDED_INT, GK_BIT_STRING_PADDED, GK_BIT_STRING_UNBOUNDED,
+                          GK_BIT_STRING_VARYING, GK_ENUMERATED, GK_INTEGER_UNSIGNED, GK_ENUMERATED_UNSIGNED});
 }
 
 // The structure info of a structured type, or none.
@@ -187,8 +196,12 @@ uint32_t oer_integer_octets(const gen_type* type) {
 // OER-visible size, which OER writes without a length determinant (X.696 16.2, 17.1, 27.2).
 bool oer_fixed_size(const gen_type* type) {
     int32_t kind = type->kind;
-    bool strings = kind_in(kind, {1, 2, 3, 4, 20, 21}) ||
-                   (kind_in(kind, {22, 23, 24, 25, 53, 54}) && known_multiplier_string(type));
+    bool strings =
+        kind_in(kind, {GK_BIT_STRING_PADDED_INT, GK_BIT_STRING_PADDED, GK_BIT_STRING_UNBOUNDED,
+                       GK_BIT_STRING_VARYING, GK_OCTET_STRING_UNBOUNDED, GK_OCTET_STRING_VARYING}) ||
+        (kind_in(kind, {GK_CHAR_STRING_PADDED, GK_CHAR_STRING_VARYING, GK_CHAR_STRING_NULLTERM,
+                        GK_CHAR_STRING_UNBOUNDED, GK_BMP_STRING, GK_UNIVERSAL_STRING}) &&
+         known_multiplier_string(type));
     num_value* low = nullptr;
     num_value* high = nullptr;
     return strings && type->info != nullptr &&
@@ -274,13 +287,15 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
     // SET, SEQUENCE and CHOICE have no range; for them the bit copies the EXTENSIBLE bit of
     // the representation word, which readers test before they hide the placeholder of
     // unknown extensions (header flag 0x1000) at the end of the components.
-    if (info != nullptr && kind_in(kind, {11, 12, 13}) && (info->directives[0] & DIR1_EXTENSIBLE) != 0)
+    if (info != nullptr && kind_in(kind, {GK_SET, GK_SEQUENCE, GK_CHOICE}) &&
+        (info->directives[0] & DIR1_EXTENSIBLE) != 0)
         flags |= TF_LOWER_LIMIT;
     // Upper bound: the bound read as a signed number is not negative (above 0 for the
     // NULLTERM strings and HUGE INTEGER, whose 0 means none); a restricted string only
     // with an effective size range.
     int32_t bound = int32_t(entry.upper_bound);
-    bool zero_is_none = kind_in(kind, {24, 36, 43, 62});
+    bool zero_is_none = kind_in(kind, {GK_CHAR_STRING_NULLTERM, GK_CHAR_STRING_NULLTERM_LINKED,
+                                       GK_CHAR_STRING_NULLTERM_DLINKED, GK_HUGE_INTEGER});
     if ((zero_is_none ? bound > 0 : bound >= 0) && (!restricted || has_size_range(type))) flags |= TF_UPPER_BOUND;
     if (anonymous) flags |= TF_ANONYMOUS;
     int32_t run = index_at(ct.constraint_run, index);
@@ -297,7 +312,8 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
     // strings only the known-multiplier types count.
     if (per_selected() && (flags & TF_LOWER_LIMIT) != 0 && (flags & TF_UPPER_BOUND) == 0 &&
         (!restricted || known_multiplier_string(type))) {
-        if (kind_in(kind, {3, 4, 20, 21, 53, 54}) ||
+        if (kind_in(kind, {GK_BIT_STRING_UNBOUNDED, GK_BIT_STRING_VARYING, GK_OCTET_STRING_UNBOUNDED,
+                           GK_OCTET_STRING_VARYING, GK_BMP_STRING, GK_UNIVERSAL_STRING}) ||
             ((list_kind(kind) || restricted) && (flags & TF_BOUND_ENTRY) == 0))
             flags |= TF_SEMI_CONSTRAINED;
     }
@@ -306,7 +322,7 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
     // key fields are recorded; a structured type inside it that the relation reaches is a
     // level that AtNotation references step through. The run-time opens no frame for a type
     // that carries both flags, so the outermost type carries the frame flag alone.
-    if (info != nullptr && kind_in(kind, {11, 12, 13})) {
+    if (info != nullptr && kind_in(kind, {GK_SET, GK_SEQUENCE, GK_CHOICE})) {
         // A type that takes over another's components (a tagged reference to it) is that
         // type's value as well.
         const structure_info* structure = structure_of(type);
@@ -316,7 +332,7 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
         else if ((info->relation_word & TYPE_RELATION_MARK) != 0)
             flags |= TF_RELATION_LEVEL;
     }
-    if (kind_in(kind, {11, 12, 13}) && type->bound >= 1) flags |= TF_EXTENSIBLE;
+    if (kind_in(kind, {GK_SET, GK_SEQUENCE, GK_CHOICE}) && type->bound >= 1) flags |= TF_EXTENSIBLE;
     if (kind == GK_ENUMERATED || kind == GK_ENUMERATED_UNSIGNED) {
         const named_item_table* items = named_items_of(type);
         if (items != nullptr && items->extension_count > 0) flags |= TF_EXTENSIBLE;
@@ -396,13 +412,14 @@ ct_type_entry type_entry(const gen_type* type, int32_t index) {
     if (kind == GK_TIME || (kind == GK_CHAR_STRING_NULLTERM && (type->by_pointer != 0 || type->c_size < 1)))
         entry.c_size = 1;
     entry.count = uint32_t(type->count);
-    if (kind_in(kind, {11, 12, 56, 57})) entry.count = uint32_t(int32_t(int16_t(type->count)));
+    if (kind_in(kind, {GK_SET, GK_SEQUENCE, GK_EMBEDDED_PDV, GK_CHARACTER_STRING}))
+        entry.count = uint32_t(int32_t(int16_t(type->count)));
     // Under OER the high half of an INTEGER's count is the octet count of its fixed-size form.
-    if (oer_selected() && kind_in(kind, {0, 55, 62}))
+    if (oer_selected() && kind_in(kind, {GK_INTEGER, GK_INTEGER_UNSIGNED, GK_HUGE_INTEGER}))
         entry.count = (entry.count & 0xFFFFu) | (oer_integer_octets(type) << 16);
     entry.aux_word = type->int_size;
     entry.optional_count = type->data_offset;
-    if (kind_in(kind, {11, 12, 56, 57})) {
+    if (kind_in(kind, {GK_SET, GK_SEQUENCE, GK_EMBEDDED_PDV, GK_CHARACTER_STRING})) {
         entry.optional_count = optional_root_components(structure_of(type));
         if (ct.second_variant && (type->flags & GEN_TYPE_SET_ORDERING) != 0) entry.optional_count |= 0x800;
     }
@@ -416,7 +433,7 @@ ct_type_entry type_entry(const gen_type* type, int32_t index) {
     } else if (list_kind(kind)) {
         const gen_type* element = element_of(type);
         entry.first_index = element != nullptr && element->order >= 0 ? uint16_t(element->order) : 0;
-    } else if (restricted_string_kind(kind) && kind != 61) {
+    } else if (restricted_string_kind(kind) && kind != GK_CHAR_STRING_ONECHAR) {
         int32_t aux = index_at(ct.aux_index, index);
         entry.first_index = per_selected() && aux > 0 ? uint16_t(aux) : 0;
     } else if (kind == GK_TIME) {

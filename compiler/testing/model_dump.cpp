@@ -67,7 +67,13 @@ std::string field_type_text(const gen_type* type, const module_record* combined)
 // The structure info of the record when its kind holds one and the detail is set.
 const structure_info* structure_of(const gen_type* type) {
     switch (type->kind) {
-    case 11: case 12: case 13: case 49: case 56: case 57: case 75:
+    case GK_SET:
+    case GK_SEQUENCE:
+    case GK_CHOICE:
+    case GK_CLASS:
+    case GK_EMBEDDED_PDV:
+    case GK_CHARACTER_STRING:
+    case GK_CONTENTS_WRAPPER:
         return static_cast<const structure_info*>(type->detail);
     default:
         return nullptr;

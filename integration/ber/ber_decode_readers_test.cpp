@@ -362,7 +362,7 @@ TEST_F(BerReaders, KindWithoutDecoder) {
     open(hex_octets("01 02 03"));
     error_context_node bottom{};
     world.contextChain = &bottom;
-    for (uint32_t kind : {uint32_t(K_ANY_9), 49u, 50u, 52u, 61u, 66u, 67u, 69u, 73u, 79u, 84u}) {
+    for (uint32_t kind : {uint32_t(K_ANY_INLINE), 49u, 50u, 52u, 61u, 66u, 67u, 69u, 73u, 79u, 84u}) {
         ct_type_entry type = *compilation->type_named("Int");
         type.kind = kind;
         int64_t dummy = 0;
@@ -441,7 +441,7 @@ TEST_F(BerReaders, DeferredOpenTypeDecodedAsItsType) {
     world.decodingFlags |= IGNORE_DEFER_DECODING;
     const ct_type_entry* integer = compilation->type_named("Int");
     ct_type_entry open_type{};
-    open_type.kind = K_OPEN_TYPE_64;
+    open_type.kind = K_OPEN_TYPE_DEFERRED;
     open_type.c_size = 32;
     open_type.tag_index = integer->tag_index;
     open_type.first_index = uint16_t(pdu("Int"));

@@ -107,7 +107,7 @@ TEST_F(BerEncStrings, BitStringsAndNamedBits) {
 TEST_F(BerEncStrings, UnusedBitsAreWrittenAsZero) {
     const ct_type_entry* bits = values->type_named("Bits");
     ASSERT_NE(bits, nullptr);
-    ASSERT_EQ(bits->kind, uint32_t(K_BIT_STRING_3));
+    ASSERT_EQ(bits->kind, uint32_t(K_BIT_STRING_POINTER));
     // 12 bits whose stored last octet has its 4 low bits set: they go out as 0 (X.690 8.6.2.3),
     // and the stored value is left as it was.
     unsigned char data[2] = {0xAB, 0xCF};
@@ -154,7 +154,7 @@ TEST_F(BerEncStrings, CheckedTexts) {
     // it is found valid.
     check(*values, {"OID-IRI", "Iri", "\"/ISO/Registration-Authority\"", VYR_DER,
                     "1F 23 1B 2F 49 53 4F 2F 52 65 67 69 73 74 72 61 74 69 6F 6E 2D 41 75 74 68 6F 72 69 74 79"});
-    ASSERT_EQ(iri->kind, uint32_t(K_CHAR_STRING_25));
+    ASSERT_EQ(iri->kind, uint32_t(K_CHAR_STRING_POINTER));
     static const char bad[] = "no slash";
     counted_value v(iri, sizeof bad - 1, bad, 0, true);
     check_encoding(ber_encode_value(*values, "Iri", v.value(), VYR_DER), "error 5: 0334E", "IRI without slash");
@@ -174,7 +174,7 @@ TEST_F(BerEncStrings, MalformedUtf8IsRefused) {
     const unsigned char* pointer = text.data();
     counted_value counted(utf8, 2, pointer, 0, true);
     // A NUL-terminated text held by pointer is given as its pointer cell.
-    void* value = utf8->kind == K_CHAR_STRING_24 ? static_cast<void*>(&pointer) : counted.value();
+    void* value = utf8->kind == K_CHAR_STRING_NULLTERM ? static_cast<void*>(&pointer) : counted.value();
     check_encoding(ber_encode_value(*values, "Utf8", value, VYR_DER), "error 5: 0120S", "broken UTF-8");
     check_encoding(ber_encode_value(*values, "Utf8", value, VYR_DER, CONSTRAIN), "0C 02 41 C3",
                    "unchecked under NOCONSTRAIN");
@@ -242,7 +242,7 @@ public:
 TEST_F(BerEncTimeText, WrittenAsItIsOnceItParses) {
     const ct_type_entry* text = values->type_named("Text");
     ASSERT_NE(text, nullptr);
-    ASSERT_EQ(text->kind, uint32_t(K_CHAR_STRING_24));
+    ASSERT_EQ(text->kind, uint32_t(K_CHAR_STRING_NULLTERM));
     ASSERT_TRUE(text->type_flags & TF_POINTER);
     const char* good = "20160118134400Z";
     const void* pointer = good;
@@ -260,7 +260,7 @@ TEST_F(BerEncTimeText, WrittenAsItIsOnceItParses) {
 TEST_F(BerEncStringForms, FixedArrayOfOnlySpacesGivesItsFirstCharacter) {
     const ct_type_entry* visible = values->type_named("Visible8");
     ASSERT_NE(visible, nullptr);
-    ASSERT_EQ(visible->kind, uint32_t(K_CHAR_STRING_22));
+    ASSERT_EQ(visible->kind, uint32_t(K_CHAR_STRING_PADDED));
     std::vector<unsigned char> spaces(visible->c_size, ' ');
     EXPECT_EQ(ber_encode_value(*values, "Visible8", spaces.data(), VYR_DER), "1A 01 20");
 }
@@ -315,7 +315,7 @@ TEST_F(BerEncUnsignedHuge, SignOctetInFront) {
 TEST_F(BerEncStringForms, SizeOfInlineArrays) {
     const ct_type_entry* octets5 = values->type_named("Octets5");
     ASSERT_NE(octets5, nullptr);
-    ASSERT_EQ(octets5->kind, uint32_t(K_OCTET_STRING_21));
+    ASSERT_EQ(octets5->kind, uint32_t(K_OCTET_STRING_INLINE));
     unsigned char six[6] = {1, 2, 3, 4, 5, 6};
     counted_value v(octets5, 6, six, 5, false);
     // An array inside the value holds at most its bound: refused even under NOCONSTRAIN (which
@@ -331,7 +331,7 @@ public:
     static ber_values* make() {
         return ber_enc_module("ber_string_forms.asn", true, [](const control_table&, std::vector<ct_type_entry>& types) {
             for (ct_type_entry& t : types)
-                if (t.kind == K_OCTET_STRING_21) t.type_flags &= uint16_t(~TF_UPPER_BOUND);
+                if (t.kind == K_OCTET_STRING_INLINE) t.type_flags &= uint16_t(~TF_UPPER_BOUND);
         });
     }
 };
@@ -358,7 +358,7 @@ public:
 TEST_F(BerEncEncodedOids, ContentsOctetsAsStored) {
     const ct_type_entry* oid = values->type_named("Oid");
     ASSERT_NE(oid, nullptr);
-    ASSERT_EQ(oid->kind, uint32_t(K_OID_63));
+    ASSERT_EQ(oid->kind, uint32_t(K_OID_ENCODED));
     const encode_case cases[] = {
         // X.690 8.19: 1 2 -> 42 (2A); 840 -> 86 48; 113549 -> 86 F7 0D.
         {"OBJECT IDENTIFIER", "Oid", "{1 2 840 113549}", VYR_DER, "06 06 2A 86 48 86 F7 0D"},
@@ -397,9 +397,9 @@ class BerEncSegmentLists : public ber_module_suite<BerEncSegmentLists> {
 public:
     static ber_values* make() {
         return ber_enc_module("ber_segments.asn", false, [](const control_table&, std::vector<ct_type_entry>& types) {
-            make_segment_list(types, "OctetPieces", K_OCTET_STRING_PTR_31);
-            make_segment_list(types, "BitPieces", K_BIT_STRING_PTR_33);
-            make_segment_list(types, "TextPieces", K_CHAR_STRING_PTR_37);
+            make_segment_list(types, "OctetPieces", K_OCTET_STRING_LINKED_POINTER);
+            make_segment_list(types, "BitPieces", K_BIT_STRING_LINKED_POINTER);
+            make_segment_list(types, "TextPieces", K_CHAR_STRING_LINKED_POINTER);
         });
     }
 };

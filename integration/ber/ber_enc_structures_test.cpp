@@ -195,7 +195,7 @@ TEST_F(BerEncStructures, SortedElementsWithPositions) {
 TEST_F(BerEncStructures, AnyWritesItsStoredEncoding) {
     const ct_type_entry* any = values->type_named("Anything");
     ASSERT_NE(any, nullptr);
-    ASSERT_EQ(any->kind, uint32_t(K_ANY_10));
+    ASSERT_EQ(any->kind, uint32_t(K_ANY_POINTER));
     unsigned char stored[5] = {0x30, 0x03, 0x02, 0x01, 0x07};
     counted_value v(any, 5, stored, 0, true);
     EXPECT_EQ(ber_encode_value(*values, "Anything", v.value(), VYR_DER), "30 03 02 01 07");
@@ -252,7 +252,7 @@ TEST_F(BerEncStructures, ContentsConstraintKeptAsOctets) {
 TEST_F(BerEncStructures, OpenTypes) {
     const ct_type_entry* open = values->type_named("Open");
     ASSERT_NE(open, nullptr);
-    ASSERT_EQ(open->kind, uint32_t(K_OPEN_TYPE_51));
+    ASSERT_EQ(open->kind, uint32_t(K_OPEN_TYPE));
     ASSERT_EQ(open->count, 0u);
     unsigned char stored[3] = {0x02, 0x01, 0x05};
     VyrOpenType with_encoding{0, {3, stored}, nullptr};
@@ -290,7 +290,7 @@ public:
                 const char* name = ctable_compilation::skip_name_prefix(t.name);
                 bool wrapped = std::strcmp(name, "Wrapped") == 0;
                 if (!wrapped && std::strcmp(name, "Retagged") != 0) continue;
-                t.kind = K_OPEN_TYPE_64;
+                t.kind = K_OPEN_TYPE_DEFERRED;
                 t.c_size = sizeof(VyrOpenType);
                 t.count = 0;
                 t.aux_word = 0;

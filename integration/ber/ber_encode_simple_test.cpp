@@ -242,9 +242,9 @@ TEST(BerEncodeDirection, TypeFlagChoosesDefiniteLengths) {
         ber_values v("ber_simple.asn", false, [&](const control_table&, std::vector<ct_type_entry>& types) {
             for (auto& type : types)
                 if (definite)
-                    type.type_flags |= TF_ATTR_BIT3;
+                    type.type_flags |= TF_DEFINITE_LENGTH;
                 else
-                    type.type_flags &= uint16_t(~TF_ATTR_BIT3);
+                    type.type_flags &= uint16_t(~TF_DEFINITE_LENGTH);
         });
         int64_t five = 5;
         encoded e = encode(v, "Wrapped", &five, VYR_BER);
@@ -417,7 +417,7 @@ struct oid_value {
         uint32_t stride = std::max<uint32_t>(type->count, width);
         record.assign(std::max<size_t>(type->c_size, 64), 0);
         auto put = [&](unsigned char* at, uint32_t v) { std::memcpy(at, &v, std::min<uint32_t>(width, 4)); };
-        if (type->kind == K_OID_27) {
+        if (type->kind == K_OID_LINKED) {
             nodes.resize(values.size());
             for (size_t i = 0; i < values.size(); ++i)
                 nodes[i].assign(type->optional_count + 8, 0);
@@ -429,7 +429,7 @@ struct oid_value {
             return;
         }
         auto count = uint16_t(values.size());
-        if (type->kind == K_OID_28) {
+        if (type->kind == K_OID_ARCS_POINTER) {
             arcs.assign(values.size() * stride + 8, 0);
             for (size_t i = 0; i < values.size(); ++i)
                 put(arcs.data() + i * stride, values[i]);
@@ -464,7 +464,9 @@ TEST_F(BerEncodeOidTime, ObjectIdentifierArcs) {
     for (const char* name : {"OidArcs", "OidLinked", "OidCounted"}) {
         const ct_type_entry* type = values->type_named(name);
         ASSERT_NE(type, nullptr);
-        ASSERT_TRUE(type->kind == K_OID_26 || type->kind == K_OID_27 || type->kind == K_OID_28) << type->kind;
+        ASSERT_TRUE(type->kind == K_OID_ARCS || type->kind == K_OID_LINKED ||
+                    type->kind == K_OID_ARCS_POINTER)
+            << type->kind;
         for (int32_t rules : {VYR_BER, VYR_DER, VYR_CER}) {
             EXPECT_EQ(encode_oid(*values, name, {1, 2, 840}, rules).bytes, (octets{0x06, 0x03, 0x2A, 0x86, 0x48}))
                 << name << " rules " << rules;
@@ -786,6 +788,7 @@ public:
             w_.internalFlags &= ~IF_FRONT_TO_BACK;
         VyrBerEncoderFields& f = w_.codecs.berEncoder;
         f = VyrBerEncoderFields{};
+        w_.codecs.output = VyrCodecWindow{};
         int32_t length = 0;
         if (buffer) {
             f.bufferMode = 1;
@@ -794,9 +797,10 @@ public:
             f.outBuffer = buffer->data();
             length = int32_t(buffer->size());
         }
-        f.outBlock = w_.memoryManager->mm_begin_encode_output(&w_, &f.outBuffer, &length, forward ? 1 : 0);
-        f.outBlockLen = uint32_t(length);
-        f.outPos = forward ? 0 : f.outBlockLen;
+        w_.codecs.output.block =
+            w_.memoryManager->mm_begin_encode_output(&w_, &f.outBuffer, &length, forward ? 1 : 0);
+        w_.codecs.output.length = uint32_t(length);
+        w_.codecs.output.pos = forward ? 0 : w_.codecs.output.length;
     }
     ~output_run() { w_.internalFlags &= ~IF_FRONT_TO_BACK; }
     // Writes a run of octets (the memory order is the output order in both directions).

@@ -138,7 +138,7 @@ TEST_F(BerLists, ElementPositionsAreNumbered) {
 TEST(BerListCounts, CountWiderThanItsField) {
     ber_values narrow("ber_lists.asn", true, [](const control_table&, std::vector<ct_type_entry>& types) {
         for (ct_type_entry& t : types)
-            if (t.kind == K_SEQUENCE_OF_ARRAY) t.aux_word = 1;
+            if (t.kind == K_SEQUENCE_OF_POINTER) t.aux_word = 1;
     });
     std::vector<uint8_t> octets = {0x30, 0x82, 0x03, 0x84};
     for (int i = 0; i < 300; ++i)

@@ -107,7 +107,7 @@ public:
         const ct_type_entry* message = module.type_named("Message");
         entry_ = const_cast<ct_type_entry*>(&table->type_table[table->field_table[message->first_index + 1].type_index]);
         saved_ = *entry_;
-        entry_->kind = K_OPEN_TYPE_64;
+        entry_->kind = K_OPEN_TYPE_DEFERRED;
         entry_->first_index = pdu;
     }
     ~deferred_open_type() { *entry_ = saved_; }

@@ -35,9 +35,9 @@ public:
     static ber_values* make() {
         return new ber_values("ber_segments.asn", false,
                               [](const control_table&, std::vector<ct_type_entry>& types) {
-                                  make_segment_list(types, "OctetPieces", K_OCTET_STRING_PTR_31);
-                                  make_segment_list(types, "BitPieces", K_BIT_STRING_PTR_33);
-                                  make_segment_list(types, "TextPieces", K_CHAR_STRING_PTR_37);
+                                  make_segment_list(types, "OctetPieces", K_OCTET_STRING_LINKED_POINTER);
+                                  make_segment_list(types, "BitPieces", K_BIT_STRING_LINKED_POINTER);
+                                  make_segment_list(types, "TextPieces", K_CHAR_STRING_LINKED_POINTER);
                               });
     }
 };

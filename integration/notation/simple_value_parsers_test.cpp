@@ -287,7 +287,7 @@ TEST_F(Parsed, AnyHoldsTheHexadecimalEncoding) {
 }
 
 TEST_F(Parsed, OpenTypesHoldTheirEncoding) {
-    ASSERT_EQ(named("Open")->kind, uint32_t(K_OPEN_TYPE_51));
+    ASSERT_EQ(named("Open")->kind, uint32_t(K_OPEN_TYPE));
     void* v = nullptr;
     ASSERT_EQ(parse("Open", "'020105'H", &v), 0);
     open_type_parts parts{};

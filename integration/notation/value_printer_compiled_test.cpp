@@ -292,7 +292,7 @@ TEST_F(PrintedValues, CharacterStrings) {
 // {1 2 840} is 2A 86 48 (X.690 8.19); the value reference rsa has the same value.
 TEST_F(PrintedValues, ObjectIdentifierWithItsReference) {
     const ct_type_entry* oid = type("Oid");
-    ASSERT_EQ(oid->kind, uint32_t(K_OID_63));
+    ASSERT_EQ(oid->kind, uint32_t(K_OID_ENCODED));
     static unsigned char contents[] = {0x2A, 0x86, 0x48};
     unsigned char* v = memory.make(oid->c_size);
     ASSERT_TRUE(write_length_field(oid, v, 3));

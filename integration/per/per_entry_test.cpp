@@ -234,7 +234,7 @@ per_world::type_patch inline_any() {
     return [](std::vector<ct_type_entry>& types) {
         for (ct_type_entry& t : types)
             if (t.name && std::strcmp(t.name + std::strlen(t.name) - 5, "Loose") == 0) {
-                t.kind = K_ANY_9;
+                t.kind = K_ANY_INLINE;
                 t.c_size = 16;
                 t.aux_word = 4;
                 t.optional_count = 8;

@@ -101,7 +101,7 @@ TEST(PerListDecoding, TruncatedArraysKeepTheirFirstElements) {
     per_world w("per_truncate.asn", [](std::vector<ct_type_entry>& types) {
         for (ct_type_entry& t : types) {
             if (!t.name || std::strcmp(name_prefix_skip(t.name), "Kept") != 0) continue;
-            t.kind = K_SEQUENCE_OF_ARRAY;
+            t.kind = K_SEQUENCE_OF_POINTER;
             t.c_size = 16;   // {count of 4 octets, pointer at 8}; `count` stays the element size
             t.aux_word = 4;
             t.optional_count = 8;
@@ -111,7 +111,8 @@ TEST(PerListDecoding, TruncatedArraysKeepTheirFirstElements) {
     bool patched = false;
     for (uint32_t i = 0; i < table->type_count; ++i) {
         const ct_type_entry& t = table->type_table[i];
-        if (t.name && std::strcmp(name_prefix_skip(t.name), "Kept") == 0) patched = t.kind == K_SEQUENCE_OF_ARRAY;
+        if (t.name && std::strcmp(name_prefix_skip(t.name), "Kept") == 0)
+            patched = t.kind == K_SEQUENCE_OF_POINTER;
     }
     ASSERT_TRUE(patched);
     for (int32_t rules : {A, U}) {

@@ -483,11 +483,11 @@ TEST(PerOpenTypes, DeferredOpenTypesAreRefusedBothWays) {
     per_codec_register();
     int32_t count_pdu = per_world("per_relations.asn").pdu_of("Count");
     ASSERT_GT(count_pdu, 0);
-    for (uint32_t kind : {uint32_t(K_OPEN_TYPE_64), uint32_t(K_OPEN_TYPE_65)}) {
+    for (uint32_t kind : {uint32_t(K_OPEN_TYPE_DEFERRED), uint32_t(K_OPEN_TYPE_HANDLE)}) {
         SCOPED_TRACE(kind);
         per_world w("per_relations.asn", [&](std::vector<ct_type_entry>& types) {
             for (ct_type_entry& t : types)
-                if (t.kind == K_OPEN_TYPE_51) {
+                if (t.kind == K_OPEN_TYPE) {
                     t.kind = kind;
                     t.first_index = uint16_t(count_pdu);
                 }

@@ -53,7 +53,7 @@ TEST(PerStringForms, TimeTextInFragmentsIsRefusedWhenStrict) {
     per_codec_register();
     per_world w("per_strings.asn", [](std::vector<ct_type_entry>& types) {
         patch_named(types, "Gen", [](ct_type_entry& t) {
-            t.kind = K_CHAR_STRING_24;
+            t.kind = K_CHAR_STRING_NULLTERM;
             t.kind_datum = 24;
             t.type_flags |= TF_POINTER;
             t.c_size = sizeof(void*);

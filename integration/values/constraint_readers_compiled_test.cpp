@@ -56,7 +56,8 @@ TEST_F(ConstraintReaders, FixedBitLengthIsTheOneSizeOfANonExtensibleConstraint) 
     // The three PADDED types are the fixed-length representations, so only their
     // constraints tell the cases apart.
     for (const char* name : {"B16", "B8to16", "BExt"})
-        EXPECT_TRUE(named(name)->kind == K_BIT_STRING_1 || named(name)->kind == K_BIT_STRING_2) << name;
+        EXPECT_TRUE(named(name)->kind == K_BIT_STRING_WORD || named(name)->kind == K_BIT_STRING_ARRAY)
+            << name;
     world.valueApi.optionBits = 0x8000;
     EXPECT_EQ(fixed_bit_length(&world, named("B16")), IA_NO_SIZE_BOUND);
 }

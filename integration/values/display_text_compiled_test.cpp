@@ -209,7 +209,7 @@ TEST(CompiledDisplay, OpenTypeComponents) {
     ASSERT_NE(holder, nullptr);
     const control_table* table = world->controlTable;
     const ct_type_entry* body = &table->type_table[table->field_table[holder->first_index + 1].type_index];
-    ASSERT_EQ(body->kind, uint32_t(K_OPEN_TYPE_51));
+    ASSERT_EQ(body->kind, uint32_t(K_OPEN_TYPE));
     ASSERT_EQ(body->count, 0u);
     const unsigned char encoding[] = {0x02, 0x01, 0x05};
     VyrOpenType with{1, {3, const_cast<unsigned char*>(encoding)}, nullptr};

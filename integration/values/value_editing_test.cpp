@@ -149,7 +149,7 @@ TEST_F(ValueEditing, DoublyLinkedListsKeepTheirLinksAndHeader) {
         EXPECT_EQ(list_node_previous(first), nullptr) << name;
         EXPECT_EQ(list_node_previous(second), first) << name;
         EXPECT_EQ(list_node_next(second), nullptr) << name;
-        if (type->kind == K_SEQUENCE_OF_77) {
+        if (type->kind == K_SEQUENCE_OF_DLINKED_HEAD) {
             EXPECT_EQ(load_pointer(form + offsetof(VyrListHeader, last)), second);
             EXPECT_EQ(list_element_count(type, form), 2u);
         }
@@ -285,7 +285,7 @@ TEST_F(ValueEditing, SettingTheNumberOfElements) {
 TEST_F(ValueEditing, OpenTypesTakeDecodedValuesAndOctets) {
     const ct_type_entry* carrier = named("Carrier");
     const ct_type_entry* body = component("Carrier", 1);
-    ASSERT_EQ(body->kind, uint32_t(K_OPEN_TYPE_51));
+    ASSERT_EQ(body->kind, uint32_t(K_OPEN_TYPE));
     void* value = make("Carrier", "{id 3, body '01'H}");
     void* at = nullptr;
     ASSERT_EQ(vyrIaGetComponentValue(&world, carrier, value, 1, &at), 0);

@@ -135,7 +135,7 @@ TEST_F(CompiledForms, ChoiceSelectorNamesTheAlternative) {
     EXPECT_EQ(value.data()[1], 0x00);
     component_ref ref = component_at(table(), type, value.data(), 2);
     ASSERT_NE(ref.type, nullptr);
-    EXPECT_EQ(ref.type->kind, uint32_t(K_OCTET_STRING_20));
+    EXPECT_EQ(ref.type->kind, uint32_t(K_OCTET_STRING_POINTER));
     EXPECT_FALSE(write_choice_selector(type, value.data(), 0x8000));
 }
 
@@ -169,7 +169,7 @@ TEST_F(CompiledForms, LinkedListElementsFollowTheNextLinks) {
 // 113549} is 2A 86 48 86 F7 0D (X.690 8.19: 1 x 40 + 2, then base-128 subidentifiers).
 TEST_F(CompiledForms, EncodedObjectIdentifierThroughAPointer) {
     const ct_type_entry* type = named("O63");
-    ASSERT_EQ(type->kind, uint32_t(K_OID_63));
+    ASSERT_EQ(type->kind, uint32_t(K_OID_ENCODED));
     ASSERT_EQ(type->upper_bound, 0xFFFFFFFFu);
     EXPECT_EQ(type->type_flags & TF_UPPER_BOUND, 0);
     EXPECT_FALSE(encoded_oid_is_inline(type));
@@ -224,7 +224,7 @@ TEST_F(CompiledForms, TimeTextThroughThePointerFlag) {
 // An open type of the default layout: PDU number, {length, encoding}, decoded value.
 TEST_F(CompiledForms, OpenTypeRecordOfTheDefaultLayout) {
     const ct_type_entry* type = named("OT");
-    ASSERT_EQ(type->kind, uint32_t(K_OPEN_TYPE_51));
+    ASSERT_EQ(type->kind, uint32_t(K_OPEN_TYPE));
     ASSERT_EQ(type->count, 0u);
     open_type_layout layout = open_type_layout_of(type);
     EXPECT_EQ(layout.pdu_width, 4u);
@@ -252,9 +252,9 @@ struct pointer_string_case {
 // type's width and the data pointer lies at the data offset.
 TEST_F(CompiledForms, LengthAndPointerForms) {
     const pointer_string_case cases[] = {
-        {"OS", K_OCTET_STRING_20, 4, 3},
-        {"IA", K_CHAR_STRING_25, 2, 5},
-        {"BS", K_BIT_STRING_3, 2, 12},
+        {"OS", K_OCTET_STRING_POINTER, 4, 3},
+        {"IA", K_CHAR_STRING_POINTER, 2, 5},
+        {"BS", K_BIT_STRING_POINTER, 2, 12},
         {"BMP", K_BMP_STRING, 4, 2},
         {"HI", K_HUGE_INTEGER, 2, 9},
     };

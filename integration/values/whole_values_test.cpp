@@ -95,7 +95,7 @@ public:
                 store_pointer(header, node);
             previous = node;
         }
-        if (list->kind == K_SEQUENCE_OF_77) {
+        if (list->kind == K_SEQUENCE_OF_DLINKED_HEAD) {
             store_pointer(header + offsetof(VyrListHeader, last), previous);
             int32_t count = int32_t(values.size());
             std::memcpy(header + offsetof(VyrListHeader, count), &count, 4);

@@ -114,7 +114,9 @@ struct recursion_node {
 };
 
 bool structured_kind(uint32_t kind) {
-    return (kind >= 11 && kind <= 19) || kind == 47 || kind == 48 || kind == 49 || kind == 76 || kind == 77;
+    return (kind >= K_SET && kind <= K_SEQUENCE_OF_POINTER) || kind == K_SET_OF_DLINKED ||
+           kind == K_SEQUENCE_OF_DLINKED || kind == K_CLASS || kind == K_SET_OF_DLINKED_HEAD ||
+           kind == K_SEQUENCE_OF_DLINKED_HEAD;
 }
 
 // Two entries count as one type for the recursion limit.
@@ -456,9 +458,9 @@ int32_t builder::build_simple(const ct_type_entry* type, void** value, recursion
     uint32_t kind = base->kind;
     if (kind == K_INTEGER || kind == K_INTEGER_UNSIGNED || kind == K_HUGE_INTEGER)
         return build_integer(type, value, constraints);
-    if (kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65)
+    if (kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE)
         return build_open(type, int32_t(base->first_index), value, path);
-    if (kind == K_OPEN_TYPE_51) {
+    if (kind == K_OPEN_TYPE) {
         uintptr_t pdu = checking() ? lists_type_constraint(world, base, &constraints) : 0;
         if (pdu)
             return build_open(type, int32_t(pdu), value, path);
@@ -488,10 +490,10 @@ int32_t builder::build_simple(const ct_type_entry* type, void** value, recursion
                 length = int32_t(lower);
         }
     }
-    if (kind == K_BIT_STRING_1 || kind == K_BIT_STRING_2) {
+    if (kind == K_BIT_STRING_WORD || kind == K_BIT_STRING_ARRAY) {
         uint32_t fixed = fixed_bit_length(world, base);
         length = fixed != IA_NO_SIZE_BOUND ? int32_t(fixed) : int32_t(base->c_size * 8);
-    } else if (kind == K_CHAR_STRING_22 && size_upper != IA_NO_SIZE_BOUND) {
+    } else if (kind == K_CHAR_STRING_PADDED && size_upper != IA_NO_SIZE_BOUND) {
         length = int32_t(size_upper);
     }
     bool named_bits = !(options->flags & INIT_NO_NAMED_BITS) && !api(IA_INIT_NO_NAMED);
@@ -509,13 +511,20 @@ int32_t builder::build_simple(const ct_type_entry* type, void** value, recursion
             length = int32_t(last + 1);
     }
     if (octet_string_kind(kind))
-        length = kind == K_OCTET_STRING_68 ? int32_t(base->upper_bound) * 2 : length * 2;
+        length = kind == K_OCTET_STRING_ARRAY ? int32_t(base->upper_bound) * 2 : length * 2;
     if (length < 0)
         length = 0;
 
     std::string text;
     switch (kind) {
-    case 1: case 2: case 3: case 4: case 33: case 34: case 40: case 41: {
+    case K_BIT_STRING_WORD:
+    case K_BIT_STRING_ARRAY:
+    case K_BIT_STRING_POINTER:
+    case K_BIT_STRING_INLINE:
+    case K_BIT_STRING_LINKED_POINTER:
+    case K_BIT_STRING_LINKED_INLINE:
+    case K_BIT_STRING_DLINKED_POINTER:
+    case K_BIT_STRING_DLINKED_INLINE: {
         std::string bits(size_t(length), (options->flags & INIT_BITS_ONE) ? '1' : '0');
         if (named_bits)
             for (uint32_t i = 0; i < named_count; ++i) {
@@ -538,7 +547,7 @@ int32_t builder::build_simple(const ct_type_entry* type, void** value, recursion
         break;
     }
     case K_REAL:
-    case K_REAL_59:
+    case K_REAL_DECIMAL:
     case K_REAL_MIXED: {
         int32_t whole = options->real_integer_part, fraction = options->real_fraction_part;
         if (options->flags & INIT_RANDOM_REAL) {
@@ -549,8 +558,14 @@ int32_t builder::build_simple(const ct_type_entry* type, void** value, recursion
         break;
     }
     case K_BOOLEAN: text = (options->flags & INIT_BOOLEAN_TRUE) ? "TRUE" : "FALSE"; break;
-    case K_ANY_9: case K_ANY_10: case K_ANY_PTR_45: case K_ANY_PTR_46: text = "'00'H"; break;
-    case 20: case 21: case 31: case 32: case 38: case 39: case 68: {
+    case K_ANY_INLINE: case K_ANY_POINTER: case K_ANY_LINKED: case K_ANY_DLINKED: text = "'00'H"; break;
+    case K_OCTET_STRING_POINTER:
+    case K_OCTET_STRING_INLINE:
+    case K_OCTET_STRING_LINKED_POINTER:
+    case K_OCTET_STRING_LINKED_INLINE:
+    case K_OCTET_STRING_DLINKED_POINTER:
+    case K_OCTET_STRING_DLINKED_INLINE:
+    case K_OCTET_STRING_ARRAY: {
         text = "'";
         char hex[4];
         std::snprintf(hex, sizeof hex, "%02X", unsigned(options->octet_fill) & 0xFF);
@@ -559,8 +574,19 @@ int32_t builder::build_simple(const ct_type_entry* type, void** value, recursion
         text += "'H";
         break;
     }
-    case 22: case 23: case 24: case 25: case 29: case 30: case 35: case 36: case 37: case 42: case 43: case 44:
-    case 53: case 54: {
+    case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_INLINE:
+    case K_CHAR_STRING_NULLTERM:
+    case K_CHAR_STRING_POINTER:
+    case K_UTC_TIME:
+    case K_GENERALIZED_TIME:
+    case K_CHAR_STRING_LINKED_INLINE:
+    case K_CHAR_STRING_LINKED_NULLTERM:
+    case K_CHAR_STRING_LINKED_POINTER:
+    case K_CHAR_STRING_DLINKED_INLINE:
+    case K_CHAR_STRING_DLINKED_NULLTERM:
+    case K_CHAR_STRING_DLINKED_POINTER:
+    case K_BMP_STRING: case K_UNIVERSAL_STRING: {
         uint32_t tag = base->kind_datum;
         if (kind == K_UTC_TIME || tag == 23)
             text = format("%02d%02d%02d%02d%02d%02dZ", int(options->year % 100), int(options->month),
@@ -577,8 +603,8 @@ int32_t builder::build_simple(const ct_type_entry* type, void** value, recursion
             text = string_text(base, constraints, length);
         break;
     }
-    case 26: case 27: case 28: case 63: text = oid_text(); break;
-    case K_RELATIVE_OID: text = "{0 0}"; break;
+    case K_OID_ARCS: case K_OID_LINKED: case K_OID_ARCS_POINTER: case K_OID_ENCODED: text = oid_text(); break;
+    case K_RELATIVE_OID_ENCODED: text = "{0 0}"; break;
     case K_TYPE_FIELD_SETTING: text = ""; break;
     case K_TIME: {
         text = time_text(base);
@@ -816,8 +842,8 @@ int32_t builder::from_object(const ct_type_entry* klass, const void* object, con
         uint32_t kind = component->kind;
         int32_t pdu = int32_t(get_uint_sized(setting, 2));
         const ct_type_entry* named_type = vyrIaGetTypeHandle(world, uint32_t(pdu));
-        if ((kind != K_OPEN_TYPE_51 && kind != K_OPEN_TYPE_64 && kind != K_OPEN_TYPE_65) || !named_type ||
-            limit_reached(path, named_type))
+        if ((kind != K_OPEN_TYPE && kind != K_OPEN_TYPE_DEFERRED && kind != K_OPEN_TYPE_HANDLE) ||
+            !named_type || limit_reached(path, named_type))
             return 15;
         return build_open(component, pdu, value, path);
     }

@@ -52,27 +52,27 @@ struct BuiltinType {
 constexpr uint32_t TIME_RECORD_SIZE = 18;
 
 constexpr BuiltinType builtin_types[BUILTIN_TYPE_COUNT] = {
-    /*  0 */ {"ObjectID", K_OID_63, 16, 2, 8, 0, 6, 0, -1},
+    /*  0 */ {"ObjectID", K_OID_ENCODED, 16, 2, 8, 0, 6, 0, -1},
     /*  1 */ {"IAAPI-BOOLEAN", K_BOOLEAN, 1, 1, 0, 0, 1, 0, -1},
     /*  2 */ {"IAAPI-INTEGER", K_INTEGER, 4, 4, 0, 0, 2, 0, -1},
-    /*  3 */ {"IAAPI-BITSTRING", K_BIT_STRING_3, 16, 4, 8, 0, 3, 0, -1},
-    /*  4 */ {"IAAPI-OCTETSTRING", K_OCTET_STRING_20, 16, 4, 8, 0, 4, 0, -1},
+    /*  3 */ {"IAAPI-BITSTRING", K_BIT_STRING_POINTER, 16, 4, 8, 0, 3, 0, -1},
+    /*  4 */ {"IAAPI-OCTETSTRING", K_OCTET_STRING_POINTER, 16, 4, 8, 0, 4, 0, -1},
     /*  5 */ {"IAAPI-NULL", K_NULL, 1, 0, 0, 0, 5, 0, -1},
-    /*  6 */ {"IAAPI-OBJECTIDENTIFIER", K_OID_63, 16, 2, 8, 0, 6, 0, -1},
-    /*  7 */ {"IAAPI-RELATIVEOID", K_RELATIVE_OID, 16, 2, 8, 0, 13, 0, -1},
+    /*  6 */ {"IAAPI-OBJECTIDENTIFIER", K_OID_ENCODED, 16, 2, 8, 0, 6, 0, -1},
+    /*  7 */ {"IAAPI-RELATIVEOID", K_RELATIVE_OID_ENCODED, 16, 2, 8, 0, 13, 0, -1},
     /*  8 */ {"IAAPI-REAL", K_REAL, 8, 8, 0, 0, 9, 0, -1},
-    /*  9 */ {"IAAPI-NUMERICSTRING", K_CHAR_STRING_24, 1, 0, 0, TF_POINTER, 18, 0, -1},
-    /* 10 */ {"IAAPI-PRINTABLESTRING", K_CHAR_STRING_24, 1, 0, 0, TF_POINTER, 19, 0, -1},
-    /* 11 */ {"IAAPI-TELETEXSTRING", K_CHAR_STRING_24, 1, 0, 0, TF_POINTER, 20, 0, -1},
-    /* 12 */ {"IAAPI-VIDEOTEXSTRING", K_CHAR_STRING_24, 1, 0, 0, TF_POINTER, 21, 0, -1},
-    /* 13 */ {"IAAPI-IA5STRING", K_CHAR_STRING_25, 16, 4, 8, 0, 22, 0, -1},
-    /* 14 */ {"IAAPI-GRAPHICSTRING", K_CHAR_STRING_24, 1, 0, 0, TF_POINTER, 25, 0, -1},
-    /* 15 */ {"IAAPI-VISIBLESTRING", K_CHAR_STRING_24, 1, 0, 0, TF_POINTER, 26, 0, -1},
-    /* 16 */ {"IAAPI-GENERALSTRING", K_CHAR_STRING_24, 1, 0, 0, TF_POINTER, 27, 0, -1},
+    /*  9 */ {"IAAPI-NUMERICSTRING", K_CHAR_STRING_NULLTERM, 1, 0, 0, TF_POINTER, 18, 0, -1},
+    /* 10 */ {"IAAPI-PRINTABLESTRING", K_CHAR_STRING_NULLTERM, 1, 0, 0, TF_POINTER, 19, 0, -1},
+    /* 11 */ {"IAAPI-TELETEXSTRING", K_CHAR_STRING_NULLTERM, 1, 0, 0, TF_POINTER, 20, 0, -1},
+    /* 12 */ {"IAAPI-VIDEOTEXSTRING", K_CHAR_STRING_NULLTERM, 1, 0, 0, TF_POINTER, 21, 0, -1},
+    /* 13 */ {"IAAPI-IA5STRING", K_CHAR_STRING_POINTER, 16, 4, 8, 0, 22, 0, -1},
+    /* 14 */ {"IAAPI-GRAPHICSTRING", K_CHAR_STRING_NULLTERM, 1, 0, 0, TF_POINTER, 25, 0, -1},
+    /* 15 */ {"IAAPI-VISIBLESTRING", K_CHAR_STRING_NULLTERM, 1, 0, 0, TF_POINTER, 26, 0, -1},
+    /* 16 */ {"IAAPI-GENERALSTRING", K_CHAR_STRING_NULLTERM, 1, 0, 0, TF_POINTER, 27, 0, -1},
     /* 17 */ {"IAAPI-UNIVERSALSTRING", K_UNIVERSAL_STRING, 16, 4, 8, 0, 28, 0, -1},
     /* 18 */ {"IAAPI-BMPSTRING", K_BMP_STRING, 16, 4, 8, 0, 30, 0, -1},
-    /* 19 */ {"IAAPI-UTF8STRING", K_CHAR_STRING_24, 1, 0, 0, TF_POINTER, 12, 0, -1},
-    /* 20 */ {"IAAPI-OBJECTDESCRIPTOR", K_CHAR_STRING_24, 1, 0, 0, TF_POINTER, 7, 0, -1},
+    /* 19 */ {"IAAPI-UTF8STRING", K_CHAR_STRING_NULLTERM, 1, 0, 0, TF_POINTER, 12, 0, -1},
+    /* 20 */ {"IAAPI-OBJECTDESCRIPTOR", K_CHAR_STRING_NULLTERM, 1, 0, 0, TF_POINTER, 7, 0, -1},
     /* 21 */ {"IAAPI-UTCTIME", K_UTC_TIME, TIME_RECORD_SIZE, 0, 0, 0, 23, 0, -1},
     /* 22 */ {"IAAPI-GENTIME", K_GENERALIZED_TIME, TIME_RECORD_SIZE, 0, 0, 0, 24, 0, -1},
     /* 23 */ {"IAAPI-HUGE-INTEGER", K_HUGE_INTEGER, 16, 2, 8, 0, 2, 0, -1},
@@ -81,9 +81,9 @@ constexpr BuiltinType builtin_types[BUILTIN_TYPE_COUNT] = {
     /* 26 */ {"IAAPI-TIME-OF-DAY", K_TIME, 1, 0, 0, TF_POINTER, 32, 21, 1},
     /* 27 */ {"IAAPI-DATE-TIME", K_TIME, 1, 0, 0, TF_POINTER, 33, 33, 2},
     /* 28 */ {"IAAPI-INTERVAL-DURATION", K_TIME, 1, 0, 0, TF_POINTER, 34, 37, 3},
-    /* 29 */ {"IAAPI-OID-IRI", K_CHAR_STRING_24, 1, 0, 0, TF_POINTER, 35, 0, -1},
-    /* 30 */ {"IAAPI-RELATIVE-OID-IRI", K_CHAR_STRING_24, 1, 0, 0, TF_POINTER, 36, 0, -1},
-    /* 31 */ {"VyrRelativeOID", K_RELATIVE_OID, 16, 2, 8, 0, 13, 0, -1},
+    /* 29 */ {"IAAPI-OID-IRI", K_CHAR_STRING_NULLTERM, 1, 0, 0, TF_POINTER, 35, 0, -1},
+    /* 30 */ {"IAAPI-RELATIVE-OID-IRI", K_CHAR_STRING_NULLTERM, 1, 0, 0, TF_POINTER, 36, 0, -1},
+    /* 31 */ {"VyrRelativeOID", K_RELATIVE_OID_ENCODED, 16, 2, 8, 0, 13, 0, -1},
 };
 
 // TIME property settings, one word per part: DATE (Basic=Date Date=YMD Year=Basic),
@@ -138,7 +138,7 @@ struct BuiltinTable {
             ct_type_entry& e = types[i];
             e.upper_bound = 0xFFFFFFFFu;
             e.tag_index = tag_index;
-            bool string_or_time = (row.kind >= K_CHAR_STRING_22 && row.kind <= K_CHAR_STRING_25) ||
+            bool string_or_time = (row.kind >= K_CHAR_STRING_PADDED && row.kind <= K_CHAR_STRING_POINTER) ||
                                   row.kind == K_BMP_STRING || row.kind == K_UNIVERSAL_STRING || row.kind == K_TIME;
             e.kind_datum = string_or_time ? row.tag : 0;
             e.name = row.name;

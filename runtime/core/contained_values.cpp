@@ -41,7 +41,7 @@ int32_t descriptor_rules(const ct_type_entry* descriptor) {
 
 // Whether a string kind keeps its octets behind a pointer at its data offset (else in place).
 bool octets_pointed(uint32_t kind) {
-    return kind != K_BIT_STRING_4 && kind != K_OCTET_STRING_21;
+    return kind != K_BIT_STRING_INLINE && kind != K_OCTET_STRING_INLINE;
 }
 
 unsigned char* string_octets(const ct_type_entry& type, unsigned char* value) {
@@ -327,14 +327,15 @@ int32_t decode_contained_value(VyrGlobal* world, const ct_type_entry* descriptor
     unsigned char* string = base + offset + string_field.offset;
     int32_t rules = descriptor_rules(descriptor);
     int32_t effective = rules < 0 ? world->encodingRules : rules;
-    bool bit_string = string_type.kind == K_BIT_STRING_3 || string_type.kind == K_BIT_STRING_4;
+    bool bit_string = string_type.kind == K_BIT_STRING_POINTER || string_type.kind == K_BIT_STRING_INLINE;
 
     // 1. The length of the contained encoding (bits for a BIT STRING).
     uint64_t length = get_uint_sized(string, string_type.aux_word);
     // An empty BIT STRING under PER is accepted outside strict decoding: a peer that puts the
     // exact bits of an empty encoding in the string sends no bits at all.
     bool strict = (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0;
-    if (length == 0 && !is_oer(effective) && !(string_type.kind == K_BIT_STRING_3 && is_per(effective) && !strict))
+    if (length == 0 && !is_oer(effective) &&
+        !(string_type.kind == K_BIT_STRING_POINTER && is_per(effective) && !strict))
         raise_through(world, ROW_EMPTY_CONTAINED, nullptr);
 
     // 2. What the nested decode changes.
@@ -545,7 +546,7 @@ void encode_contained_value(VyrGlobal* world, VyrGlobal* second, const ct_type_e
     // 12. The length: octets, or for a BIT STRING 8 bits per octet, padding included (the
     // complete encoding is the string's value, X.682 11 and X.691 11.1).
     uint64_t length = count;
-    if (string_type.kind == K_BIT_STRING_3 || string_type.kind == K_BIT_STRING_4)
+    if (string_type.kind == K_BIT_STRING_POINTER || string_type.kind == K_BIT_STRING_INLINE)
         length = 8ull * count;
     release_second();
     if (octets_pointed(string_type.kind)) {

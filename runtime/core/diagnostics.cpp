@@ -616,7 +616,9 @@ const char* type_kind_name(const ct_type_entry* type) {
         return "not in use";
     uint32_t kind = type->kind;
     uint32_t datum = type->kind_datum;
-    if ((kind >= 22 && kind <= 25) || (kind >= 35 && kind <= 37) || (kind >= 42 && kind <= 44)) {
+    if ((kind >= K_CHAR_STRING_PADDED && kind <= K_CHAR_STRING_POINTER) ||
+        (kind >= K_CHAR_STRING_LINKED_INLINE && kind <= K_CHAR_STRING_LINKED_POINTER) ||
+        (kind >= K_CHAR_STRING_DLINKED_INLINE && kind <= K_CHAR_STRING_DLINKED_POINTER)) {
         const char* name = universal_tag_name(datum & 0xFFFF);
         return name ? name : kind_table_name(kind);
     }

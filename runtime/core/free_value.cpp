@@ -102,7 +102,7 @@ int32_t walk_open_type(VyrGlobal* world, const ct_type_entry* type, unsigned cha
     int32_t length;
     std::memcpy(&length, value + encoding_at, sizeof length);
     void* encoding = pointer_at(value + encoding_at + offsetof(VyrBuf, value));
-    bool keep = type->kind == K_OPEN_TYPE_65 && world->encodingRules != VYR_XER &&
+    bool keep = type->kind == K_OPEN_TYPE_HANDLE && world->encodingRules != VYR_XER &&
                 world->encodingRules != VYR_CXER && !(world->extendedFlags & XF_FREE_OPEN_ENCODINGS);
     if (length != 0 && encoding && !keep) {
         release(world, encoding);
@@ -165,14 +165,41 @@ int32_t walk_kind(VyrGlobal* world, const ct_type_entry* type, unsigned char* ba
     unsigned char* value = base + offset;
     uint32_t kind = type->kind;
     switch (kind) {
-    case 0: case 1: case 2: case 4: case 5: case 6: case 7: case 8: case 9: case 21: case 22: case 23: case 24:
-    case 26: case 29: case 30: case 50: case 55: case 58: case 59: case 68: case 78:
+    case K_INTEGER:
+    case K_BIT_STRING_WORD:
+    case K_BIT_STRING_ARRAY:
+    case K_BIT_STRING_INLINE:
+    case K_NULL:
+    case K_ENUMERATED:
+    case K_REAL:
+    case K_BOOLEAN:
+    case K_ANY_INLINE:
+    case K_OCTET_STRING_INLINE:
+    case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_INLINE:
+    case K_CHAR_STRING_NULLTERM:
+    case K_OID_ARCS:
+    case K_UTC_TIME:
+    case K_GENERALIZED_TIME:
+    case K_TYPE_FIELD_SETTING:
+    case K_INTEGER_UNSIGNED:
+    case K_ENUMERATED_UNSIGNED:
+    case K_REAL_DECIMAL:
+    case K_OCTET_STRING_ARRAY:
+    case K_TIME:
         return 0;
-    case 63: case 74:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         if (type->upper_bound != 0xFFFFFFFFu)
             return 0;
         [[fallthrough]];
-    case 3: case 10: case 20: case 25: case 28: case 53: case 54: case 62:
+    case K_BIT_STRING_POINTER:
+    case K_ANY_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_CHAR_STRING_POINTER:
+    case K_OID_ARCS_POINTER:
+    case K_BMP_STRING:
+    case K_UNIVERSAL_STRING:
+    case K_HUGE_INTEGER:
         release(world, pointer_at(value + type->optional_count));
         return 0;
     case K_SET: case K_SEQUENCE: case K_CLASS: case K_EMBEDDED_PDV: case K_CHARACTER_STRING:
@@ -196,7 +223,7 @@ int32_t walk_kind(VyrGlobal* world, const ct_type_entry* type, unsigned char* ba
         }
         return 0;
     }
-    case K_SET_OF_ARRAY: case K_SEQUENCE_OF_ARRAY: {
+    case K_SET_OF_POINTER: case K_SEQUENCE_OF_POINTER: {
         uint64_t n = get_uint_sized(value, type->aux_word);
         auto* array = static_cast<unsigned char*>(pointer_at(value + type->optional_count));
         if (!array || (world->mm.sharedCheck && value_block_is_shared(world, array)))
@@ -211,7 +238,7 @@ int32_t walk_kind(VyrGlobal* world, const ct_type_entry* type, unsigned char* ba
         return 0;
     }
     case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
-    case K_SET_OF_76: case K_SEQUENCE_OF_77: {
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD: {
         const ct_type_entry& element = type_at(world, type->first_index);
         auto* node = static_cast<unsigned char*>(pointer_at(value));
         while (node) {
@@ -224,13 +251,30 @@ int32_t walk_kind(VyrGlobal* world, const ct_type_entry* type, unsigned char* ba
         }
         return 0;
     }
-    case 27: case 31: case 32: case 33: case 34: case 35: case 36: case 37: case 38: case 39: case 40:
-    case 41: case 42: case 43: case 44: case 45: case 46: {
+    case K_OID_LINKED:
+    case K_OCTET_STRING_LINKED_POINTER:
+    case K_OCTET_STRING_LINKED_INLINE:
+    case K_BIT_STRING_LINKED_POINTER:
+    case K_BIT_STRING_LINKED_INLINE:
+    case K_CHAR_STRING_LINKED_INLINE:
+    case K_CHAR_STRING_LINKED_NULLTERM:
+    case K_CHAR_STRING_LINKED_POINTER:
+    case K_OCTET_STRING_DLINKED_POINTER:
+    case K_OCTET_STRING_DLINKED_INLINE:
+    case K_BIT_STRING_DLINKED_POINTER:
+    case K_BIT_STRING_DLINKED_INLINE:
+    case K_CHAR_STRING_DLINKED_INLINE:
+    case K_CHAR_STRING_DLINKED_NULLTERM:
+    case K_CHAR_STRING_DLINKED_POINTER:
+    case K_ANY_LINKED:
+    case K_ANY_DLINKED: {
         auto* node = static_cast<unsigned char*>(pointer_at(value));
         if (node && world->mm.sharedCheck && value_block_is_shared(world, node))
             return 0;
-        bool data_owned = kind == 31 || kind == 33 || kind == 37 || kind == 38 || kind == 40 || kind == 44 ||
-                          kind == 45 || kind == 46;
+        bool data_owned = kind == K_OCTET_STRING_LINKED_POINTER || kind == K_BIT_STRING_LINKED_POINTER ||
+                          kind == K_CHAR_STRING_LINKED_POINTER || kind == K_OCTET_STRING_DLINKED_POINTER ||
+                          kind == K_BIT_STRING_DLINKED_POINTER || kind == K_CHAR_STRING_DLINKED_POINTER ||
+                          kind == K_ANY_LINKED || kind == K_ANY_DLINKED;
         while (node) {
             auto* next = static_cast<unsigned char*>(pointer_at(node));
             if (data_owned) {
@@ -246,7 +290,7 @@ int32_t walk_kind(VyrGlobal* world, const ct_type_entry* type, unsigned char* ba
         }
         return 0;
     }
-    case K_OPEN_TYPE_51: case K_OPEN_TYPE_64: case K_OPEN_TYPE_65:
+    case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
         return walk_open_type(world, type, value, mode);
     case K_CONTENTS_CONSTRAINED:
         return walk_contents(world, type, base, offset);
@@ -293,7 +337,8 @@ bool marked_object_mode(const VyrGlobal* world, const ct_type_entry* type) {
     if (rules == VYR_PER_ALIGNED || rules == VYR_PER_UNALIGNED || rules == VYR_EXER || rules == VYR_OER ||
         rules == VYR_COER || rules == VYR_JSON)
         return false;
-    return type->kind == K_ANY_10 || type->kind == K_OPEN_TYPE_51 || (rules != VYR_XER && rules != VYR_CXER);
+    return type->kind == K_ANY_POINTER || type->kind == K_OPEN_TYPE ||
+           (rules != VYR_XER && rules != VYR_CXER);
 }
 
 bool value_block_is_shared(VyrGlobal* world, const void* block) {

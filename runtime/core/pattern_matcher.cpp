@@ -66,16 +66,16 @@ bool decode_flat(const uint32_t* words, size_t word_count, flat_automaton& out) 
         out.first.push_back(uint32_t(out.transitions.size()));
         for (;;) {
             if (at >= word_count) return false;
-            const uint32_t kind = words[at++];
-            if (kind == 0) break;
-            const uint32_t operands = operand_words(kind);
+            const uint32_t word = words[at++];
+            if (word == 0) break;
+            const uint32_t operands = operand_words(word);
             if (operands == 0 || word_count - at < operands) return false;
-            flat_transition t{kind, words[at], 0, 0, 0, 0};
+            flat_transition t{word, words[at], 0, 0, 0, 0};
             if (operands > 1) t.a = words[at + 1];
             if (operands > 2) t.b = words[at + 2];
             if (operands > 3) t.c = words[at + 3];
             at += operands;
-            switch (kind) {
+            switch (word) {
             case PATTERN_REPEAT_HEAD:
                 if (t.target >= states || !state_or_accept(t.a) || t.b > t.c) return false;
                 t.rep = out.repeats++;
@@ -225,9 +225,9 @@ bool pattern_flat_extent(const uint32_t* words, size_t* word_count) {
     size_t at = 1;
     for (uint32_t s = 0; s < states; ++s) {
         for (;;) {
-            const uint32_t kind = words[at++];
-            if (kind == 0) break;
-            const uint32_t operands = operand_words(kind);
+            const uint32_t word = words[at++];
+            if (word == 0) break;
+            const uint32_t operands = operand_words(word);
             if (operands == 0) return false;
             at += operands;
         }

@@ -410,9 +410,9 @@ bool positions_refused(VyrGlobal* world, uint32_t flags, unsigned char* buffer) 
         return false;
     uint32_t saved = world->decodingFlags;
     world->decodingFlags |= SMART_POINTER;
-    int32_t kind = mm->mm_marked_kind(world, reinterpret_cast<VyrHandle>(buffer));
+    int32_t marked = mm->mm_marked_kind(world, reinterpret_cast<VyrHandle>(buffer));
     world->decodingFlags = saved;
-    return kind != 0 && kind != MARK_MEMORY_BLOCK;
+    return marked != 0 && marked != MARK_MEMORY_BLOCK;
 }
 
 } // namespace

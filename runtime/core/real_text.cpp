@@ -176,7 +176,7 @@ size_t real_to_text_by_kind(VyrGlobal* world, char* out, const ct_type_entry* ty
         double v = real_read_binary(value, size);
         return real_binary_text(world, out, v, size);
     }
-    case K_REAL_59:
+    case K_REAL_DECIMAL:
         return real_decimal_print_text(world, out, static_cast<const char*>(value), braces);
     case K_REAL_MIXED:
         return real_mixed_print_text(world, out, type, value, braces);
@@ -268,7 +268,7 @@ char* real_display_text(VyrGlobal* world, const ct_type_entry* type, const void*
         ok = display_from_double(world, v, size, out);
         break;
     }
-    case K_REAL_59:
+    case K_REAL_DECIMAL:
         ok = display_from_text(world, static_cast<const char*>(value), out, REAL_DISPLAY_SIZE);
         break;
     case K_REAL_MIXED: {

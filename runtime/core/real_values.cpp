@@ -46,7 +46,7 @@ bool read_operand(VyrGlobal* world, const void* address, const ct_type_entry* ty
         *size = 8;
         return *text && real_text_to_double(world, *text, out);
     }
-    if (kind == K_REAL_59) {
+    if (kind == K_REAL_DECIMAL) {
         *text = bound ? pointer_text(address) : static_cast<const char*>(address);
         *size = 8;
         return *text && real_text_to_double(world, *text, out);
@@ -222,7 +222,7 @@ int32_t real_bound_check(VyrGlobal* world, const void* value, const void* bound,
     const char* value_text = nullptr;
     bool readable = read_operand(world, value, value_type, false, &v, &value_size, &value_text);
     if (flags & 2) {
-        bool is_text = value_type->kind == K_REAL_59 || (value_type->kind == K_REAL_MIXED && value_text);
+        bool is_text = value_type->kind == K_REAL_DECIMAL || (value_type->kind == K_REAL_MIXED && value_text);
         if (is_text) {
             world->memoryErrorCode = range ? 25 : 18;
             world->errorValuePointer = value_text;
@@ -247,7 +247,7 @@ int32_t real_bound_check(VyrGlobal* world, const void* value, const void* bound,
         return 4;
     if (range) {
         const unsigned char* upper = static_cast<const unsigned char*>(bound);
-        if (bound_type->kind == K_REAL_59)
+        if (bound_type->kind == K_REAL_DECIMAL)
             upper += bound_type->aux_word ? bound_type->aux_word : sizeof(char*);
         else if (bound_type->kind == K_REAL_MIXED)
             upper += bound_type->c_size;

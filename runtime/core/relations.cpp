@@ -144,17 +144,17 @@ int32_t checked_pdu(VyrGlobal* world, int32_t n) {
         raise_through(world, ROW_OPEN_TYPE_PDU, &argument);
         return 0;
     }
-    return table->type_table[index].kind == K_OPEN_TYPE_51 ? 0 : n;
+    return table->type_table[index].kind == K_OPEN_TYPE ? 0 : n;
 }
 
 // The number an object holds in a type field (kind 51: the open-type value's number, read
 // through the pointer for a pointer-held type; otherwise a 16-bit type index).
 int32_t stored_type_number(const ct_type_entry& type, const unsigned char* at) {
-    if (at && type.kind == K_OPEN_TYPE_51 && (type.type_flags & TF_POINTER))
+    if (at && type.kind == K_OPEN_TYPE && (type.type_flags & TF_POINTER))
         at = static_cast<const unsigned char*>(load_pointer(at));
     if (!at)
         return 0;
-    return type.kind == K_OPEN_TYPE_51 ? int32_t(get_int_sized(at, 4)) : int32_t(get_uint_sized(at, 2));
+    return type.kind == K_OPEN_TYPE ? int32_t(get_int_sized(at, 4)) : int32_t(get_uint_sized(at, 2));
 }
 
 // Frees the saved copy of the error context chain of a record.
@@ -483,7 +483,7 @@ bool relation_match_object(VyrGlobal* world, uint32_t reference_entry, const rel
                                                                   : packed_high(entry.value);
     const ct_field_entry& field = table->field_table[class_field];
     const ct_type_entry& field_type = table->type_table[field.type_index];
-    if (field_type.kind == K_OPEN_TYPE_51 || (field.field_flags & FF_EXTENSION))
+    if (field_type.kind == K_OPEN_TYPE || (field.field_flags & FF_EXTENSION))
         return false;
     if (!reference->value)
         return false;
@@ -604,21 +604,22 @@ int32_t relation_decode_pending(VyrGlobal* world, unsigned char* value, int32_t 
     bool exempt = false;
     bool marked = false;
     int32_t own = world->encodingRules;
-    bool rules_allow = own != VYR_EXER && own != VYR_PER_ALIGNED && own != VYR_PER_UNALIGNED && own != VYR_JSON &&
-                       own != VYR_OER && own != VYR_COER &&
-                       ((own != VYR_XER && own != VYR_CXER) || type->kind == K_ANY_10 || type->kind == K_OPEN_TYPE_51);
+    bool rules_allow =
+        own != VYR_EXER && own != VYR_PER_ALIGNED && own != VYR_PER_UNALIGNED && own != VYR_JSON &&
+        own != VYR_OER && own != VYR_COER &&
+        ((own != VYR_XER && own != VYR_CXER) || type->kind == K_ANY_POINTER || type->kind == K_OPEN_TYPE);
     if ((type->type_flags & TF_MARKED_OBJECTS) && !(inner->containedValueBits & CV_CONTAINED) &&
         !(world->decodingFlags & COMPRESS) && rules_allow) {
         flags |= SMART_POINTER;
         uint32_t saved = world->decodingFlags;
         world->decodingFlags |= SMART_POINTER;
-        int32_t kind = vyrGetMarkedObjectKind(world, reinterpret_cast<intptr_t>(octets));
+        int32_t marked = vyrGetMarkedObjectKind(world, reinterpret_cast<intptr_t>(octets));
         world->decodingFlags = saved;
-        if (kind == 0) {
+        if (marked == 0) {
             exempt = true;
         } else {
             marked = true;
-            if (kind == MARK_FILE)
+            if (marked == MARK_FILE)
                 length = 0;
         }
     } else {

@@ -396,12 +396,12 @@ void fill_default_values(VyrGlobal* world, const ct_type_entry* type, void* valu
         bool bounded = int32_t(ct.upper_bound) >= 0;
         size_t bytes;
         switch (ct.kind) {
-        case K_CHAR_STRING_24:
+        case K_CHAR_STRING_NULLTERM:
             bytes = std::strlen(reinterpret_cast<const char*>(src)) + 1;
             break;
-        case K_BIT_STRING_4: case K_ANY_9: case K_OCTET_STRING_21: case K_CHAR_STRING_23: {
+        case K_BIT_STRING_INLINE: case K_ANY_INLINE: case K_OCTET_STRING_INLINE: case K_CHAR_STRING_INLINE: {
             uint64_t n = bounded ? ct.upper_bound : get_uint_sized(src, ct.aux_word);
-            if (ct.kind == K_BIT_STRING_4)
+            if (ct.kind == K_BIT_STRING_INLINE)
                 n = (n + 7) / 8;
             bytes = ct.optional_count + size_t(n);
             break;
@@ -411,12 +411,12 @@ void fill_default_values(VyrGlobal* world, const ct_type_entry* type, void* valu
             bytes = ct.optional_count + size_t(ct.count) * size_t(n);
             break;
         }
-        case K_OID_26: {
+        case K_OID_ARCS: {
             uint64_t n = bounded ? ct.upper_bound : get_uint_sized(src, 2);
             bytes = ct.optional_count + size_t(ct.aux_word) * size_t(n);
             break;
         }
-        case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_OID_27: case K_SET_OF_DLINKED:
+        case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_OID_LINKED: case K_SET_OF_DLINKED:
         case K_SEQUENCE_OF_DLINKED: {
             // The component refers to the shared DEFAULT value itself; its clear presence bit
             // keeps the walks away from it.

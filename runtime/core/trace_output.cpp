@@ -246,7 +246,8 @@ bool ber_fill_record(VyrGlobal* world) {
         else
             r->flags |= 1u;
     }
-    if (type && (type->kind == K_OPEN_TYPE_64 || type->kind == K_OPEN_TYPE_65) && (type->optional_count & 1))
+    if (type && (type->kind == K_OPEN_TYPE_DEFERRED || type->kind == K_OPEN_TYPE_HANDLE) &&
+        (type->optional_count & 1))
         r->implicit = 1;
     const bool eoc = r->kind == TRACE_EOC;
     if (!eoc && f.traceItemTag != 0 && f.tracePendingPairs > 0 && r->pairs) {

@@ -32,9 +32,9 @@ const char* prefix(bool earlier_section) { return earlier_section ? "\n" : ""; }
 bool is_marked_object(VyrGlobal* world, const void* buffer) {
     uint32_t saved = world->decodingFlags;
     world->decodingFlags |= SMART_POINTER;
-    int32_t kind = vyrGetMarkedObjectKind(world, reinterpret_cast<intptr_t>(buffer));
+    int32_t marked = vyrGetMarkedObjectKind(world, reinterpret_cast<intptr_t>(buffer));
     world->decodingFlags = saved;
-    return kind != 0;
+    return marked != 0;
 }
 
 // True for the rules whose encodings are XML text.

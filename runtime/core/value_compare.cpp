@@ -96,8 +96,10 @@ void normalise_huge(const unsigned char** p, uint64_t* length, bool twos_complem
 }
 
 bool kind_holds_data_pointer(uint32_t kind) {
-    return kind == 31 || kind == 33 || kind == 37 || kind == 38 || kind == 40 || kind == 44 || kind == 45 ||
-           kind == 46;
+    return kind == K_OCTET_STRING_LINKED_POINTER || kind == K_BIT_STRING_LINKED_POINTER ||
+           kind == K_CHAR_STRING_LINKED_POINTER || kind == K_OCTET_STRING_DLINKED_POINTER ||
+           kind == K_BIT_STRING_DLINKED_POINTER || kind == K_CHAR_STRING_DLINKED_POINTER ||
+           kind == K_ANY_LINKED || kind == K_ANY_DLINKED;
 }
 
 // One side of a segment chain read as a stream of octets or bits.
@@ -113,7 +115,7 @@ struct SegmentStream {
     void load() {
         uint32_t kind = type->kind;
         const unsigned char* at = node + type->optional_count;
-        if (kind == 36 || kind == 43) {
+        if (kind == K_CHAR_STRING_LINKED_NULLTERM || kind == K_CHAR_STRING_DLINKED_NULLTERM) {
             data = at;
             length = std::strlen(reinterpret_cast<const char*>(at));
         } else {
@@ -145,7 +147,8 @@ SegmentStream open_stream(const ct_type_entry* type, const value_cursor& c) {
 
 int32_t compare_segments(const ct_type_entry* type, const value_cursor& ca, const value_cursor& cb) {
     SegmentStream a = open_stream(type, ca), b = open_stream(type, cb);
-    bool bits = type->kind == 33 || type->kind == 34 || type->kind == 40 || type->kind == 41;
+    bool bits = type->kind == K_BIT_STRING_LINKED_POINTER || type->kind == K_BIT_STRING_LINKED_INLINE ||
+                type->kind == K_BIT_STRING_DLINKED_POINTER || type->kind == K_BIT_STRING_DLINKED_INLINE;
     if (kind_holds_data_pointer(type->kind) && marked_object_mode(ca.world, type)) {
         // Segment against segment, each compared as marked objects.
         while (a.node && b.node) {
@@ -209,7 +212,8 @@ struct Elements {
 
 bool is_chain_list(uint32_t kind) {
     return kind == K_SET_OF_LINKED || kind == K_SEQUENCE_OF_LINKED || kind == K_SET_OF_DLINKED ||
-           kind == K_SEQUENCE_OF_DLINKED || kind == K_SET_OF_76 || kind == K_SEQUENCE_OF_77;
+           kind == K_SEQUENCE_OF_DLINKED || kind == K_SET_OF_DLINKED_HEAD ||
+           kind == K_SEQUENCE_OF_DLINKED_HEAD;
 }
 
 // Scratch memory of the comparison from the temporary pool, released at once after use.
@@ -242,7 +246,7 @@ Elements elements_of(VyrGlobal* pool, const control_table* table, const ct_type_
         return e;
     }
     e.count = get_uint_sized(value, type->aux_word);
-    if (type->kind == K_SET_OF_ARRAY || type->kind == K_SEQUENCE_OF_ARRAY) {
+    if (type->kind == K_SET_OF_POINTER || type->kind == K_SEQUENCE_OF_POINTER) {
         e.holder.block = follow(c, value + type->optional_count);
         e.holder.offset = 0;
         e.first = 0;
@@ -264,7 +268,8 @@ int32_t compare_lists(const control_table* table, const ct_type_entry* type, con
     int32_t result = EQUAL;
     try {
         bool set_of = type->kind == K_SET_OF_INLINE || type->kind == K_SET_OF_LINKED ||
-                      type->kind == K_SET_OF_ARRAY || type->kind == K_SET_OF_DLINKED || type->kind == K_SET_OF_76;
+                      type->kind == K_SET_OF_POINTER || type->kind == K_SET_OF_DLINKED ||
+                      type->kind == K_SET_OF_DLINKED_HEAD;
         size_t data_offset = type->optional_count;
         if (a.count != b.count) {
             result = DIFFERENT;
@@ -364,7 +369,8 @@ int32_t compare_components(const control_table* table, const ct_type_entry* type
                 auto* def = reinterpret_cast<unsigned char*>(table->aux_table[at]);
                 uint32_t kind = component->kind;
                 if (def && !(component->type_flags & TF_POINTER) &&
-                    ((kind >= 31 && kind <= 46) || kind == K_SET_OF_76 || kind == K_SEQUENCE_OF_77))
+                    ((kind >= K_OCTET_STRING_LINKED_POINTER && kind <= K_ANY_DLINKED) ||
+                     kind == K_SET_OF_DLINKED_HEAD || kind == K_SEQUENCE_OF_DLINKED_HEAD))
                     def = static_cast<unsigned char*>(load_pointer(def));
                 value_cursor d{ca.world, def, CURSOR_UNMAPPED, 0, component->c_size};
                 (present_a ? y : x) = d;
@@ -507,8 +513,9 @@ int32_t compare_time_texts(const ct_type_entry* type, const char* a, const char*
 } // namespace
 
 bool cmp_kind_is_linked(uint32_t kind) {
-    return kind == 15 || kind == 18 || kind == 27 || (kind >= 31 && kind <= 48) || kind == K_SET_OF_76 ||
-           kind == K_SEQUENCE_OF_77;
+    return kind == K_SET_OF_LINKED || kind == K_SEQUENCE_OF_LINKED || kind == K_OID_LINKED ||
+           (kind >= K_OCTET_STRING_LINKED_POINTER && kind <= K_SEQUENCE_OF_DLINKED) ||
+           kind == K_SET_OF_DLINKED_HEAD || kind == K_SEQUENCE_OF_DLINKED_HEAD;
 }
 
 value_cursor cmp_child_cursor(const ct_type_entry* type, const value_cursor& parent) {
@@ -579,7 +586,7 @@ int32_t cmp_value_by_kind(const control_table* table, const ct_type_entry* type,
     uint16_t width = type->aux_word;
     uint16_t data = type->optional_count;
     switch (kind) {
-    case 0: case 6: case 55: case 58:
+    case K_INTEGER: case K_ENUMERATED: case K_INTEGER_UNSIGNED: case K_ENUMERATED_UNSIGNED:
         return std::memcmp(a, b, type->c_size) == 0 ? EQUAL : DIFFERENT;
     case K_BOOLEAN:
         return ((a[0] ^ b[0]) & 1) == 0 ? EQUAL : DIFFERENT;
@@ -590,7 +597,7 @@ int32_t cmp_value_by_kind(const control_table* table, const ct_type_entry* type,
             return std::memcmp(a, b, type->c_size) == 0 ? EQUAL : DIFFERENT;
         return check(world, a, b, type, type, 0);
     }
-    case K_REAL_59:
+    case K_REAL_DECIMAL:
         return real_text_compare(world, reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b));
     case K_REAL_MIXED: {
         if (std::memcmp(a, b, type->c_size) == 0)
@@ -603,7 +610,7 @@ int32_t cmp_value_by_kind(const control_table* table, const ct_type_entry* type,
                                      static_cast<const char*>(load_pointer(b + data)));
         return type->c_size > data && std::memcmp(a + data, b + data, type->c_size - data) != 0 ? DIFFERENT : EQUAL;
     }
-    case 1: {
+    case K_BIT_STRING_WORD: {
         // The integer's octets from the most significant, compared as bits.
         unsigned char xa[8], xb[8];
         uint32_t n = type->c_size > 8 ? 8 : type->c_size;
@@ -615,25 +622,25 @@ int32_t cmp_value_by_kind(const control_table* table, const ct_type_entry* type,
         uint64_t bits = type->upper_bound < 8ull * n ? type->upper_bound : 8ull * n;
         return bits_equal(xa, xb, bits) ? EQUAL : DIFFERENT;
     }
-    case 2: {
+    case K_BIT_STRING_ARRAY: {
         uint64_t bits = type->upper_bound < 8ull * type->c_size ? type->upper_bound : 8ull * type->c_size;
         return bits_equal(a, b, bits) ? EQUAL : DIFFERENT;
     }
-    case 3: case 4: {
+    case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE: {
         uint64_t na = get_uint_sized(a, width), nb = get_uint_sized(b, width);
-        const unsigned char* pa = kind == 3 ? follow(*ca, a + data) : a + data;
-        const unsigned char* pb = kind == 3 ? follow(*cb, b + data) : b + data;
-        if (kind == 3 && na == nb && na && marked_object_mode(world, type))
+        const unsigned char* pa = kind == K_BIT_STRING_POINTER ? follow(*ca, a + data) : a + data;
+        const unsigned char* pb = kind == K_BIT_STRING_POINTER ? follow(*cb, b + data) : b + data;
+        if (kind == K_BIT_STRING_POINTER && na == nb && na && marked_object_mode(world, type))
             return marked_compare(world, pa, pb, size_t((na + 7) / 8)) ? EQUAL : DIFFERENT;
         if ((na && !pa) || (nb && !pb))
             return pa == pb && na == nb ? EQUAL : DIFFERENT;
         return compare_bits(pa, na, pb, nb, type->first_index != 0);
     }
-    case 22: case K_OCTET_STRING_68: {
+    case K_CHAR_STRING_PADDED: case K_OCTET_STRING_ARRAY: {
         size_t n = type->upper_bound < type->c_size ? type->upper_bound : type->c_size;
         return std::memcmp(a, b, n) == 0 ? EQUAL : DIFFERENT;
     }
-    case 24: case 78: {
+    case K_CHAR_STRING_NULLTERM: case K_TIME: {
         auto* ta = reinterpret_cast<const char*>(a);
         auto* tb = reinterpret_cast<const char*>(b);
         if (kind == K_TIME)
@@ -642,19 +649,23 @@ int32_t cmp_value_by_kind(const control_table* table, const ct_type_entry* type,
             return compare_time_texts(type, ta, tb);
         return std::strcmp(ta, tb) == 0 ? EQUAL : DIFFERENT;
     }
-    case 9: case 21: case 23: {
+    case K_ANY_INLINE: case K_OCTET_STRING_INLINE: case K_CHAR_STRING_INLINE: {
         uint64_t na = get_uint_sized(a, width), nb = get_uint_sized(b, width);
         if (na != nb)
             return DIFFERENT;
         return na == 0 || std::memcmp(a + data, b + data, size_t(na)) == 0 ? EQUAL : DIFFERENT;
     }
-    case 10: case 20: case 25: case 53: case 54: {
+    case K_ANY_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_CHAR_STRING_POINTER:
+    case K_BMP_STRING:
+    case K_UNIVERSAL_STRING: {
         uint64_t na = get_uint_sized(a, width), nb = get_uint_sized(b, width);
         if (na != nb)
             return DIFFERENT;
         if (na == 0)
             return EQUAL;
-        size_t unit = kind == 53 ? 2 : (kind == 54 ? 4 : 1);
+        size_t unit = kind == K_BMP_STRING ? 2 : (kind == K_UNIVERSAL_STRING ? 4 : 1);
         const unsigned char* pa = follow(*ca, a + data);
         const unsigned char* pb = follow(*cb, b + data);
         if (!pa || !pb)
@@ -678,7 +689,7 @@ int32_t cmp_value_by_kind(const control_table* table, const ct_type_entry* type,
             return DIFFERENT;
         return na == 0 || std::memcmp(pa, pb, size_t(na)) == 0 ? EQUAL : DIFFERENT;
     }
-    case 26: case 28: {
+    case K_OID_ARCS: case K_OID_ARCS_POINTER: {
         uint16_t na, nb;
         std::memcpy(&na, a, 2);
         std::memcpy(&nb, b, 2);
@@ -686,18 +697,18 @@ int32_t cmp_value_by_kind(const control_table* table, const ct_type_entry* type,
             return DIFFERENT;
         if (na == 0)
             return EQUAL;
-        const unsigned char* pa = kind == 28 ? follow(*ca, a + data) : a + data;
-        const unsigned char* pb = kind == 28 ? follow(*cb, b + data) : b + data;
+        const unsigned char* pa = kind == K_OID_ARCS_POINTER ? follow(*ca, a + data) : a + data;
+        const unsigned char* pb = kind == K_OID_ARCS_POINTER ? follow(*cb, b + data) : b + data;
         if (!pa || !pb)
             return pa == pb ? EQUAL : DIFFERENT;
-        size_t arc = kind == 26 ? width : type->count;
+        size_t arc = kind == K_OID_ARCS ? width : type->count;
         size_t stride = type->count ? type->count : arc;
         for (size_t i = 0; i < na; ++i)
             if (std::memcmp(pa + i * stride, pb + i * stride, arc) != 0)
                 return DIFFERENT;
         return EQUAL;
     }
-    case 27: {
+    case K_OID_LINKED: {
         const unsigned char* na = a;
         const unsigned char* nb = b;
         while (na && nb) {
@@ -708,7 +719,7 @@ int32_t cmp_value_by_kind(const control_table* table, const ct_type_entry* type,
         }
         return na == nb ? EQUAL : DIFFERENT;
     }
-    case 63: case K_RELATIVE_OID: {
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED: {
         uint64_t na = get_uint_sized(a, width), nb = get_uint_sized(b, width);
         if (na != nb)
             return DIFFERENT;
@@ -727,12 +738,35 @@ int32_t cmp_value_by_kind(const control_table* table, const ct_type_entry* type,
         return compare_components(table, type, *ca, *cb);
     case K_CHOICE:
         return compare_choices(table, type, *ca, *cb);
-    case 14: case 15: case 16: case 17: case 18: case 19: case 47: case 48: case K_SET_OF_76: case K_SEQUENCE_OF_77:
+    case K_SET_OF_INLINE:
+    case K_SET_OF_LINKED:
+    case K_SET_OF_POINTER:
+    case K_SEQUENCE_OF_INLINE:
+    case K_SEQUENCE_OF_LINKED:
+    case K_SEQUENCE_OF_POINTER:
+    case K_SET_OF_DLINKED:
+    case K_SEQUENCE_OF_DLINKED:
+    case K_SET_OF_DLINKED_HEAD:
+    case K_SEQUENCE_OF_DLINKED_HEAD:
         return compare_lists(table, type, *ca, *cb);
-    case 31: case 32: case 33: case 34: case 35: case 36: case 37: case 38: case 39: case 40: case 41: case 42:
-    case 43: case 44: case 45: case 46:
+    case K_OCTET_STRING_LINKED_POINTER:
+    case K_OCTET_STRING_LINKED_INLINE:
+    case K_BIT_STRING_LINKED_POINTER:
+    case K_BIT_STRING_LINKED_INLINE:
+    case K_CHAR_STRING_LINKED_INLINE:
+    case K_CHAR_STRING_LINKED_NULLTERM:
+    case K_CHAR_STRING_LINKED_POINTER:
+    case K_OCTET_STRING_DLINKED_POINTER:
+    case K_OCTET_STRING_DLINKED_INLINE:
+    case K_BIT_STRING_DLINKED_POINTER:
+    case K_BIT_STRING_DLINKED_INLINE:
+    case K_CHAR_STRING_DLINKED_INLINE:
+    case K_CHAR_STRING_DLINKED_NULLTERM:
+    case K_CHAR_STRING_DLINKED_POINTER:
+    case K_ANY_LINKED:
+    case K_ANY_DLINKED:
         return compare_segments(type, *ca, *cb);
-    case K_OPEN_TYPE_51: case K_OPEN_TYPE_64: case K_OPEN_TYPE_65:
+    case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
         return compare_open_types(table, type, *ca, *cb);
     case K_CONTENTS_CONSTRAINED:
         return compare_contained(table, type, *ca, *cb);

@@ -44,14 +44,18 @@ unsigned char* follow(const value_cursor& c, const unsigned char* slot) {
 }
 
 bool is_bit_kind(uint32_t kind) {
-    return kind == 4 || kind == 33 || kind == 34 || kind == 40 || kind == 41;
+    return kind == K_BIT_STRING_INLINE || kind == K_BIT_STRING_LINKED_POINTER ||
+           kind == K_BIT_STRING_LINKED_INLINE || kind == K_BIT_STRING_DLINKED_POINTER ||
+           kind == K_BIT_STRING_DLINKED_INLINE;
 }
 bool doubly_linked(uint32_t kind) {
-    return kind >= 38 && kind <= 48;
+    return kind >= K_OCTET_STRING_DLINKED_POINTER && kind <= K_SEQUENCE_OF_DLINKED;
 }
 bool data_pointer_chain(uint32_t kind) {
-    return kind == 31 || kind == 33 || kind == 37 || kind == 38 || kind == 40 || kind == 44 || kind == 45 ||
-           kind == 46;
+    return kind == K_OCTET_STRING_LINKED_POINTER || kind == K_BIT_STRING_LINKED_POINTER ||
+           kind == K_CHAR_STRING_LINKED_POINTER || kind == K_OCTET_STRING_DLINKED_POINTER ||
+           kind == K_BIT_STRING_DLINKED_POINTER || kind == K_CHAR_STRING_DLINKED_POINTER ||
+           kind == K_ANY_LINKED || kind == K_ANY_DLINKED;
 }
 
 // The cursor of the value itself: the slot followed once, and once more for the first node of
@@ -169,8 +173,9 @@ void copy_list_nodes(const control_table* table, const ct_type_entry* type, cons
     VyrGlobal* world = source.world;
     uint32_t node_size = type->optional_count + type->count;
     uint32_t half_link = list_link_size(world, type) / 2;
-    bool doubly = doubly_linked(type->kind) || type->kind == K_SET_OF_76 || type->kind == K_SEQUENCE_OF_77;
-    const ct_type_entry* element = type->kind == 27 ? nullptr : type_at(table, type->first_index);
+    bool doubly = doubly_linked(type->kind) || type->kind == K_SET_OF_DLINKED_HEAD ||
+                  type->kind == K_SEQUENCE_OF_DLINKED_HEAD;
+    const ct_type_entry* element = type->kind == K_OID_LINKED ? nullptr : type_at(table, type->first_index);
     unsigned char* node = value_of(source);
     unsigned char* copy = first;
     unsigned char* previous = nullptr;
@@ -318,21 +323,40 @@ uint32_t value_size(const ct_type_entry* type, const unsigned char* v) {
     uint32_t kind = type->kind;
     uint32_t data = type->optional_count;
     switch (kind) {
-    case 15: case 18: case 27: case 47: case 48:
+    case K_SET_OF_LINKED:
+    case K_SEQUENCE_OF_LINKED:
+    case K_OID_LINKED:
+    case K_SET_OF_DLINKED:
+    case K_SEQUENCE_OF_DLINKED:
         return data + type->count;
-    case 31: case 33: case 37: case 38: case 40: case 44: case 45: case 46:
+    case K_OCTET_STRING_LINKED_POINTER:
+    case K_BIT_STRING_LINKED_POINTER:
+    case K_CHAR_STRING_LINKED_POINTER:
+    case K_OCTET_STRING_DLINKED_POINTER:
+    case K_BIT_STRING_DLINKED_POINTER:
+    case K_CHAR_STRING_DLINKED_POINTER:
+    case K_ANY_LINKED:
+    case K_ANY_DLINKED:
         return data + uint32_t(sizeof(void*));
-    case 4: case 21: case 23: case 32: case 34: case 35: case 39: case 41: case 42:
+    case K_BIT_STRING_INLINE:
+    case K_OCTET_STRING_INLINE:
+    case K_CHAR_STRING_INLINE:
+    case K_OCTET_STRING_LINKED_INLINE:
+    case K_BIT_STRING_LINKED_INLINE:
+    case K_CHAR_STRING_LINKED_INLINE:
+    case K_OCTET_STRING_DLINKED_INLINE:
+    case K_BIT_STRING_DLINKED_INLINE:
+    case K_CHAR_STRING_DLINKED_INLINE:
         return data + uint32_t(node_length(type, v));
-    case K_OCTET_STRING_68:
+    case K_OCTET_STRING_ARRAY:
         return type->upper_bound != 0xFFFFFFFFu ? data + type->upper_bound : type->c_size;
-    case 63: case K_RELATIVE_OID:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         return type->upper_bound != 0xFFFFFFFFu ? data + uint32_t(get_uint_sized(v, type->aux_word)) : type->c_size;
-    case 36: case 43:
+    case K_CHAR_STRING_LINKED_NULLTERM: case K_CHAR_STRING_DLINKED_NULLTERM:
         return data + uint32_t(std::strlen(reinterpret_cast<const char*>(v + data))) + 1;
-    case 24: case K_REAL_59: case K_TIME:
+    case K_CHAR_STRING_NULLTERM: case K_REAL_DECIMAL: case K_TIME:
         return uint32_t(std::strlen(reinterpret_cast<const char*>(v))) + 1;
-    case 26: {
+    case K_OID_ARCS: {
         uint64_t arcs;
         if ((type->type_flags & TF_UPPER_BOUND) && int32_t(type->upper_bound) > 0) {
             arcs = type->upper_bound;
@@ -343,7 +367,7 @@ uint32_t value_size(const ct_type_entry* type, const unsigned char* v) {
         }
         return data + uint32_t(type->count * arcs);
     }
-    case 14: case 17:
+    case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE:
         return data + uint32_t(type->count * get_uint_sized(v, type->aux_word));
     default:
         return type->c_size;
@@ -351,7 +375,8 @@ uint32_t value_size(const ct_type_entry* type, const unsigned char* v) {
 }
 
 bool cpy_kind_is_linked(uint32_t kind) {
-    return kind == 15 || kind == 18 || kind == 27 || (kind >= 31 && kind <= 48);
+    return kind == K_SET_OF_LINKED || kind == K_SEQUENCE_OF_LINKED || kind == K_OID_LINKED ||
+           (kind >= K_OCTET_STRING_LINKED_POINTER && kind <= K_SEQUENCE_OF_DLINKED);
 }
 
 value_cursor cpy_child_cursor(const ct_type_entry* type, const value_cursor& parent) {
@@ -413,7 +438,18 @@ void cpy_value_by_kind(const control_table* table, const ct_type_entry* type, co
     uint32_t kind = type->kind;
     uint16_t data = type->optional_count;
     switch (kind) {
-    case 0: case 1: case 2: case 5: case 6: case 7: case 8: case 22: case 29: case 30: case 55: case 58:
+    case K_INTEGER:
+    case K_BIT_STRING_WORD:
+    case K_BIT_STRING_ARRAY:
+    case K_NULL:
+    case K_ENUMERATED:
+    case K_REAL:
+    case K_BOOLEAN:
+    case K_CHAR_STRING_PADDED:
+    case K_UTC_TIME:
+    case K_GENERALIZED_TIME:
+    case K_INTEGER_UNSIGNED:
+    case K_ENUMERATED_UNSIGNED:
         std::memcpy(destination, s, type->c_size);
         return;
     case K_REAL_MIXED:
@@ -429,25 +465,35 @@ void cpy_value_by_kind(const control_table* table, const ct_type_entry* type, co
             store_pointer(destination + data, copy);
         }
         return;
-    case 4: case 9: case 21: case 23: case K_OCTET_STRING_68:
+    case K_BIT_STRING_INLINE:
+    case K_ANY_INLINE:
+    case K_OCTET_STRING_INLINE:
+    case K_CHAR_STRING_INLINE:
+    case K_OCTET_STRING_ARRAY:
         std::memcpy(destination, s, size);
         return;
-    case 24: case K_REAL_59: case K_TIME:
+    case K_CHAR_STRING_NULLTERM: case K_REAL_DECIMAL: case K_TIME:
         std::memcpy(destination, s, std::strlen(reinterpret_cast<const char*>(s)) + 1);
         return;
-    case 3: case 10: case 20: case 25: case 53: case 54: case K_HUGE_INTEGER: {
+    case K_BIT_STRING_POINTER:
+    case K_ANY_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_CHAR_STRING_POINTER:
+    case K_BMP_STRING:
+    case K_UNIVERSAL_STRING:
+    case K_HUGE_INTEGER: {
         std::memcpy(destination, s, type->c_size);
         uint64_t n = get_uint_sized(s, type->aux_word);
-        if (kind == 3)
+        if (kind == K_BIT_STRING_POINTER)
             n = (n + 7) / 8;
-        else if (kind == 53)
+        else if (kind == K_BMP_STRING)
             n *= 2;
-        else if (kind == 54)
+        else if (kind == K_UNIVERSAL_STRING)
             n *= 4;
         copy_pointed_data(world, type, source, s + data, destination + data, size_t(n));
         return;
     }
-    case 28: {
+    case K_OID_ARCS_POINTER: {
         std::memcpy(destination, s, type->c_size);
         uint16_t count;
         std::memcpy(&count, s, 2);
@@ -456,7 +502,7 @@ void cpy_value_by_kind(const control_table* table, const ct_type_entry* type, co
         copy_pointed_data(world, &arcs, source, s + data, destination + data, size_t(count) * type->count);
         return;
     }
-    case 63: case K_RELATIVE_OID:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         std::memcpy(destination, s, size);
         if (type->upper_bound == 0xFFFFFFFFu) {
             ct_type_entry octets = *type;
@@ -465,7 +511,7 @@ void cpy_value_by_kind(const control_table* table, const ct_type_entry* type, co
                               size_t(get_uint_sized(s, type->aux_word)));
         }
         return;
-    case 26: {
+    case K_OID_ARCS: {
         uint16_t count;
         std::memcpy(&count, s, 2);
         if ((type->type_flags & TF_UPPER_BOUND) && count < type->upper_bound)
@@ -474,10 +520,14 @@ void cpy_value_by_kind(const control_table* table, const ct_type_entry* type, co
             std::memcpy(destination, s, size);
         return;
     }
-    case 27: case 15: case 18: case 47: case 48:
+    case K_OID_LINKED:
+    case K_SET_OF_LINKED:
+    case K_SEQUENCE_OF_LINKED:
+    case K_SET_OF_DLINKED:
+    case K_SEQUENCE_OF_DLINKED:
         copy_list_nodes(table, type, source, destination, nullptr);
         return;
-    case K_SET_OF_76: case K_SEQUENCE_OF_77: {
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD: {
         // A header {first node, last node, count}; the nodes are linked both ways.
         std::memcpy(destination, s, type->c_size);
         store_pointer(destination, nullptr);
@@ -501,7 +551,7 @@ void cpy_value_by_kind(const control_table* table, const ct_type_entry* type, co
         std::memcpy(destination, s, size);
         copy_choice(table, type, source, destination);
         return;
-    case 14: case 17: {
+    case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: {
         std::memcpy(destination, s, size);
         const ct_type_entry* element = type_at(table, type->first_index);
         if (!element_needs_walk(table, element))
@@ -513,7 +563,7 @@ void cpy_value_by_kind(const control_table* table, const ct_type_entry* type, co
         }
         return;
     }
-    case 16: case 19: {
+    case K_SET_OF_POINTER: case K_SEQUENCE_OF_POINTER: {
         std::memcpy(destination, s, type->c_size);
         uint64_t n = get_uint_sized(s, type->aux_word);
         unsigned char* array = follow(source, s + data);
@@ -531,11 +581,25 @@ void cpy_value_by_kind(const control_table* table, const ct_type_entry* type, co
         }
         return;
     }
-    case 31: case 32: case 33: case 34: case 35: case 36: case 37: case 38: case 39: case 40: case 41: case 42:
-    case 43: case 44: case 45: case 46:
+    case K_OCTET_STRING_LINKED_POINTER:
+    case K_OCTET_STRING_LINKED_INLINE:
+    case K_BIT_STRING_LINKED_POINTER:
+    case K_BIT_STRING_LINKED_INLINE:
+    case K_CHAR_STRING_LINKED_INLINE:
+    case K_CHAR_STRING_LINKED_NULLTERM:
+    case K_CHAR_STRING_LINKED_POINTER:
+    case K_OCTET_STRING_DLINKED_POINTER:
+    case K_OCTET_STRING_DLINKED_INLINE:
+    case K_BIT_STRING_DLINKED_POINTER:
+    case K_BIT_STRING_DLINKED_INLINE:
+    case K_CHAR_STRING_DLINKED_INLINE:
+    case K_CHAR_STRING_DLINKED_NULLTERM:
+    case K_CHAR_STRING_DLINKED_POINTER:
+    case K_ANY_LINKED:
+    case K_ANY_DLINKED:
         copy_segment_nodes(type, source, destination);
         return;
-    case K_OPEN_TYPE_51: case K_OPEN_TYPE_64: case K_OPEN_TYPE_65:
+    case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
         std::memcpy(destination, s, size);
         copy_open_type(type, source, destination);
         return;
@@ -553,14 +617,14 @@ void* cpy_marked_value(VyrGlobal* world, void* data, size_t length) {
     uint32_t saved = world->decodingFlags;
     VyrHandle handle = reinterpret_cast<VyrHandle>(data);
     world->decodingFlags = (saved | SMART_POINTER) & ~OBJECT_HANDLE;
-    int32_t kind = mm->mm_marked_kind(world, handle);
+    int32_t marked = mm->mm_marked_kind(world, handle);
     world->decodingFlags = saved;
-    if (kind == 0) {
+    if (marked == 0) {
         unsigned char* copy = new_block(world, length);
         std::memcpy(copy, data, length);
         return copy;
     }
-    if (kind == MARK_MEMORY_BLOCK) {
+    if (marked == MARK_MEMORY_BLOCK) {
         world->decodingFlags = saved | SMART_POINTER;
         void* source = mm->mm_marked_data(world, handle);
         world->decodingFlags = saved;
@@ -576,26 +640,44 @@ void* cpy_marked_value(VyrGlobal* world, void* data, size_t length) {
     if (answer == reinterpret_cast<void*>(uintptr_t(1)))
         return data;                    // the manager counted one more use of the handle
     void* object = answer;
-    if (kind == MARK_FILE && answer) {
+    if (marked == MARK_FILE && answer) {
         size_t n = std::strlen(static_cast<const char*>(answer)) + 1;
         unsigned char* name = new_block(world, n);
         std::memcpy(name, answer, n);
         object = name;
     }
-    return reinterpret_cast<void*>(mm->mm_mark(world, kind, object));
+    return reinterpret_cast<void*>(mm->mm_mark(world, marked, object));
 }
 
 bool kind_has_owned_parts(const control_table* table, const ct_type_entry* type, uint8_t* held_inline) {
     *held_inline = 0;
     uint32_t kind = type->kind;
-    if ((type->type_flags & TF_POINTER) || kind == 15 || kind == 18 || kind == 27 || (kind >= 31 && kind <= 48))
+    if ((type->type_flags & TF_POINTER) || kind == K_SET_OF_LINKED || kind == K_SEQUENCE_OF_LINKED ||
+        kind == K_OID_LINKED || (kind >= K_OCTET_STRING_LINKED_POINTER && kind <= K_SEQUENCE_OF_DLINKED))
         return true;
     switch (kind) {
-    case 3: case 10: case 16: case 19: case 20: case 25: case 28: case 51: case 53: case 54: case 60: case 62:
-    case 63: case 64: case 65: case 74: case 75: case 76: case 77:
+    case K_BIT_STRING_POINTER:
+    case K_ANY_POINTER:
+    case K_SET_OF_POINTER:
+    case K_SEQUENCE_OF_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_CHAR_STRING_POINTER:
+    case K_OID_ARCS_POINTER:
+    case K_OPEN_TYPE:
+    case K_BMP_STRING:
+    case K_UNIVERSAL_STRING:
+    case K_REAL_MIXED:
+    case K_HUGE_INTEGER:
+    case K_OID_ENCODED:
+    case K_OPEN_TYPE_DEFERRED:
+    case K_OPEN_TYPE_HANDLE:
+    case K_RELATIVE_OID_ENCODED:
+    case K_CONTENTS_CONSTRAINED:
+    case K_SET_OF_DLINKED_HEAD:
+    case K_SEQUENCE_OF_DLINKED_HEAD:
         *held_inline = 1;
         return true;
-    case 14: case 17: {
+    case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: {
         *held_inline = 1;
         uint8_t ignored = 0;
         return kind_has_owned_parts(table, type_at(table, type->first_index), &ignored);
@@ -818,7 +900,7 @@ void detach_value(VyrGlobal* world, const ct_type_entry* type, void* block, uint
                     continue;
             }
             const ct_type_entry* component = type_at(table, field.type_index);
-            if ((flags & FF_MODEL_BIT8) && (world->operationFlags & AUTOMATIC_ENCDEC))
+            if ((flags & FF_RELATION_KEY) && (world->operationFlags & AUTOMATIC_ENCDEC))
                 keeping_trap(world, [&](bool) { detach_value(world, component, block, offset + field.offset); });
             else
                 detach_value(world, component, block, offset + field.offset);

@@ -3,11 +3,30 @@
 
 uint32_t list_link_size(const VyrGlobal*, const ct_type_entry* type) {
     switch (type->kind) {
-    case 15: case 18: case 27: case 31: case 32: case 33: case 34: case 35: case 36: case 37: case 45:
+    case K_SET_OF_LINKED:
+    case K_SEQUENCE_OF_LINKED:
+    case K_OID_LINKED:
+    case K_OCTET_STRING_LINKED_POINTER:
+    case K_OCTET_STRING_LINKED_INLINE:
+    case K_BIT_STRING_LINKED_POINTER:
+    case K_BIT_STRING_LINKED_INLINE:
+    case K_CHAR_STRING_LINKED_INLINE:
+    case K_CHAR_STRING_LINKED_NULLTERM:
+    case K_CHAR_STRING_LINKED_POINTER:
+    case K_ANY_LINKED:
         return type->c_size;
-    case 38: case 39: case 40: case 41: case 42: case 43: case 44: case 46: case 47: case 48:
+    case K_OCTET_STRING_DLINKED_POINTER:
+    case K_OCTET_STRING_DLINKED_INLINE:
+    case K_BIT_STRING_DLINKED_POINTER:
+    case K_BIT_STRING_DLINKED_INLINE:
+    case K_CHAR_STRING_DLINKED_INLINE:
+    case K_CHAR_STRING_DLINKED_NULLTERM:
+    case K_CHAR_STRING_DLINKED_POINTER:
+    case K_ANY_DLINKED:
+    case K_SET_OF_DLINKED:
+    case K_SEQUENCE_OF_DLINKED:
         return 2 * type->c_size;
-    case K_SET_OF_76: case K_SEQUENCE_OF_77:
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
         return 2 * uint32_t(sizeof(void*));
     default:
         return 0;

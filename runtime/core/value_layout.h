@@ -37,7 +37,7 @@ struct VyrOpenTypeWithUser {
 };
 static_assert(sizeof(VyrOpenTypeWithUser) == 40 && offsetof(VyrOpenTypeWithUser, user) == 32);
 
-// The standard record of an open type with an object handle (kind 65): the open-type record
+// The standard record of an open type with an object handle (K_OPEN_TYPE_HANDLE): the open-type record
 // (word 1 the length, word 2 the handle of the marked object that holds the encoding), then a
 // long (word 4: the byte offset at which the encoding starts in that object) and a short that
 // the run-time leaves 0; 40 octets. Under -extendopentype the user field (the seventh word)
@@ -64,8 +64,8 @@ struct VyrDListNode {
 };
 static_assert(sizeof(VyrDListNode) == 16);
 
-// The list header of kinds 76 and 77 (in the slot, or in the block of a pointer-held type):
-// first node, last node, element count. The nodes are doubly linked.
+// The list header of K_SET_OF_DLINKED_HEAD and K_SEQUENCE_OF_DLINKED_HEAD (in the slot, or in the block of a
+// pointer-held type): first node, last node, element count. The nodes are doubly linked.
 struct VyrListHeader {
     void* first;
     void* last;

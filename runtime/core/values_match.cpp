@@ -108,8 +108,8 @@ bool match_counted(const unsigned char* a, const unsigned char* b, const ct_type
         return false;
     if (na == 0)
         return true;
-    bool pointed = type->upper_bound == 0xFFFFFFFFu || type->kind == K_OCTET_STRING_20 ||
-                   type->kind == K_CHAR_STRING_25;
+    bool pointed = type->upper_bound == 0xFFFFFFFFu || type->kind == K_OCTET_STRING_POINTER ||
+                   type->kind == K_CHAR_STRING_POINTER;
     const void* pa = pointed ? load_pointer(a + data) : a + data;
     const void* pb = pointed ? load_pointer(b + data) : b + data;
     if (!pa || !pb)
@@ -295,7 +295,7 @@ const void* field_default_value(const VyrGlobal* world, const ct_field_entry* fi
     const ct_type_entry& type = table->type_table[field->type_index];
     uint32_t kind = type.kind;
     if ((type.type_flags & TF_POINTER) || kind == K_SET_OF_LINKED || kind == K_SEQUENCE_OF_LINKED ||
-        kind == K_OID_27 || kind == K_SET_OF_DLINKED || kind == K_SEQUENCE_OF_DLINKED)
+        kind == K_OID_LINKED || kind == K_SET_OF_DLINKED || kind == K_SEQUENCE_OF_DLINKED)
         return slot;
     return reinterpret_cast<const void*>(*slot);
 }

@@ -176,17 +176,13 @@ struct VyrTracerHooks {
 
 // --- Sub-records of the world, one per subsystem that keeps fields in it ---
 
-// The BER decoder's words (runtime/ber): the input window, the PDU's remaining definite
-// length, the recorded identifier and length octets, the call's temporary-block chain, the
-// open-type input words and the decoder's behaviour switches. The absolute input position is
-// `inputOffset` + inPos.
+// The BER decoder's words (runtime/ber): the PDU's remaining definite length, the recorded
+// identifier and length octets, the call's temporary-block chain, the open-type input words
+// and the decoder's behaviour switches. It reads its input through the codecs' input window
+// (`VyrCodecFields::input`); the absolute input position is `inputOffset` + its index.
 struct VyrPositionRecord;
 struct VyrMmOutputList;
 struct VyrBerDecoderFields {
-    unsigned char* inBlock;         // data of the current input block
-    unsigned char* inData;          // the input word handed to the memory manager
-    uint32_t inPos;                 // index of the next octet in inBlock
-    uint32_t inBlockLen;            // octets in inBlock
     int32_t pduRemaining;           // octets of the PDU's definite contents not yet read, -1 none
     uint32_t headerCount;           // octets in headerOctets
     unsigned char* headerOctets;    // the running call's recorded-header array
@@ -207,16 +203,12 @@ struct VyrBerDecoderFields {
     // cleared) by the value decode that follows the header, which closes it.
     VyrPositionRecord* headerRecord;
 };
-// The BER encoder's words (runtime/ber): the output block being written and the position in
-// it (forward: octets written; backward: index of the first written octet), the output word
-// handed to the memory manager, the caller's buffer and where the encoding goes in it, the
-// length counted under DETERMINE_ENC_LENGTH and the group depth of the canonical orders.
+// The BER encoder's words (runtime/ber): the output word handed to the memory manager, the
+// caller's buffer and where the encoding goes in it and the group depth of the canonical
+// orders. The block being written, the position in it and the length counted under
+// DETERMINE_ENC_LENGTH are the codecs' output window (`VyrCodecFields::output`).
 struct VyrBerEncoderFields {
-    unsigned char* outBlock;        // data of the current output block
     unsigned char* outBuffer;       // the caller's buffer, null (run-time blocks) or a file's handle
-    uint32_t outPos;
-    uint32_t outBlockLen;
-    uint32_t lengthCount;           // octets counted under DETERMINE_ENC_LENGTH
     int32_t bufferMode;             // 0 run-time blocks, 1 caller's buffer front, 2 caller's buffer end
     unsigned char* callerBuffer;    // the caller's buffer (bufferMode 1 or 2)
     uint32_t callerLength;

@@ -272,19 +272,19 @@ bool prolog_text_fits(const char* text) {
 
 } // namespace
 
-int32_t vyrSetXmlDoctype(VyrGlobal* world, int32_t kind, const char* name, const char* identifier) {
+int32_t vyrSetXmlDoctype(VyrGlobal* world, int32_t doctype_kind, const char* name, const char* identifier) {
     if (!world || !world->inner)
         return 6;
     VyrXmlProlog& prolog = world->inner->xmlProlog;
-    if (kind == 0) {
+    if (doctype_kind == 0) {
         prolog.doctypeKind = 0;
         prolog.doctypeName[0] = prolog.doctypeIdentifier[0] = '\0';
         return 0;
     }
-    if (kind < 0 || kind > 2 || !name || !*name || !identifier || !prolog_text_fits(name) ||
+    if (doctype_kind < 0 || doctype_kind > 2 || !name || !*name || !identifier || !prolog_text_fits(name) ||
         !prolog_text_fits(identifier))
         return 22;
-    prolog.doctypeKind = kind;
+    prolog.doctypeKind = doctype_kind;
     std::strcpy(prolog.doctypeName, name);
     std::strcpy(prolog.doctypeIdentifier, identifier);
     return 0;

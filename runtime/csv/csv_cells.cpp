@@ -52,7 +52,7 @@ int32_t store_octets(VyrGlobal* world, const ct_type_entry* type, unsigned char*
     }
     unsigned char* block = nullptr;
     switch (type->kind) {
-    case K_OCTET_STRING_20:
+    case K_OCTET_STRING_POINTER:
         if (type->optional_count + sizeof(void*) > type->c_size) {
             vyrFreeMemory(world, octets);
             return 20;
@@ -66,7 +66,7 @@ int32_t store_octets(VyrGlobal* world, const ct_type_entry* type, unsigned char*
         write_length_field(type, block, length);
         *value = block;
         return 0;
-    case K_OCTET_STRING_21: {
+    case K_OCTET_STRING_INLINE: {
         size_t room = limit != IA_NO_SIZE_BOUND ? limit : length;
         size_t size = type->optional_count + room;
         block = vn_zeroed_block(world, size > type->c_size ? size : type->c_size);
@@ -78,7 +78,7 @@ int32_t store_octets(VyrGlobal* world, const ct_type_entry* type, unsigned char*
         *value = block;
         return block ? 0 : 1;
     }
-    case K_OCTET_STRING_68:
+    case K_OCTET_STRING_ARRAY:
         if (length < type->c_size) {
             block = vn_zeroed_block(world, type->c_size);
             if (block)

@@ -352,13 +352,13 @@ void csv_writer::walk_simple(const ct_type_entry* type, const void* value, bool*
         column(first, "");
         return;
     }
-    int32_t kind = value_marked_object_kind(world_, type, value);
-    if (kind != 0) {
+    int32_t marked = value_marked_object_kind(world_, type, value);
+    if (marked != 0) {
         ia_marked_object_info info{};
         if (value_marked_object_info(world_, type, value, &info) != 0)
             throw csv_failure{20, std::string()};
         char text[64];
-        if (kind == 1) {
+        if (marked == 1) {
             std::snprintf(text, sizeof text, ":%ld:%lu", long(info.length), static_cast<unsigned long>(info.byteOffset));
             column(first, std::string(CSV_OBJHANDLE_FILE) + static_cast<const char*>(info.data) + text);
         } else {

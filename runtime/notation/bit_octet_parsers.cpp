@@ -101,8 +101,8 @@ int32_t read_digit_run(VyrGlobal* world, const ct_type_entry* type, const char* 
         return named_bit_count(world, type, p + 1, true, &out->count, &out->after, nullptr, nullptr, 0);
     }
     if (*p == '\'') {
-        int32_t kind = vn_literal_kind(p + 1, default_hex ? 1 : 0);
-        out->hex = kind == 1;
+        int32_t literal = vn_literal_kind(p + 1, default_hex ? 1 : 0);
+        out->hex = literal == 1;
         out->digits = p + 1;
         const char* end = nullptr;
         if (out->hex)
@@ -144,7 +144,9 @@ uint64_t run_bits(const digit_run& run) {
 
 // True for the BIT STRING kinds.
 bool is_bit_kind(uint32_t kind) {
-    return (kind >= 1 && kind <= 4) || (kind >= 33 && kind <= 34) || (kind >= 40 && kind <= 41);
+    return (kind >= K_BIT_STRING_WORD && kind <= K_BIT_STRING_INLINE) ||
+           (kind >= K_BIT_STRING_LINKED_POINTER && kind <= K_BIT_STRING_LINKED_INLINE) ||
+           (kind >= K_BIT_STRING_DLINKED_POINTER && kind <= K_BIT_STRING_DLINKED_INLINE);
 }
 
 } // namespace
@@ -305,13 +307,13 @@ int32_t vn_parse_bits_octets(VyrGlobal* world, const ct_type_entry* type, const 
     unsigned char* data = nullptr;
     uint64_t room = octets;
     switch (type->kind) {
-    case K_BIT_STRING_2: case K_OCTET_STRING_68:
+    case K_BIT_STRING_ARRAY: case K_OCTET_STRING_ARRAY:
         room = type->c_size;
         if (octets > room)
             return VN_TOO_LONG;
         block = data = vn_zeroed_block(world, type->c_size);
         break;
-    case K_BIT_STRING_3: case K_OCTET_STRING_20:
+    case K_BIT_STRING_POINTER: case K_OCTET_STRING_POINTER:
         if (type->optional_count + sizeof(void*) > type->c_size)
             return VN_WRONG_TYPE;
         block = vn_zeroed_block(world, type->c_size);
@@ -324,7 +326,7 @@ int32_t vn_parse_bits_octets(VyrGlobal* world, const ct_type_entry* type, const 
             store_pointer(block + type->optional_count, data);
         }
         break;
-    case K_BIT_STRING_4: case K_OCTET_STRING_21: {
+    case K_BIT_STRING_INLINE: case K_OCTET_STRING_INLINE: {
         // Never smaller than the type's own record, which readers of the form may take whole.
         size_t size = type->optional_count + octets;
         block = vn_zeroed_block(world, size > type->c_size ? size : type->c_size);
@@ -343,8 +345,8 @@ int32_t vn_parse_bits_octets(VyrGlobal* world, const ct_type_entry* type, const 
     } else if (data) {
         write_run(world, run, data);
     }
-    if (type->kind == K_BIT_STRING_3 || type->kind == K_BIT_STRING_4 || type->kind == K_OCTET_STRING_20 ||
-        type->kind == K_OCTET_STRING_21) {
+    if (type->kind == K_BIT_STRING_POINTER || type->kind == K_BIT_STRING_INLINE ||
+        type->kind == K_OCTET_STRING_POINTER || type->kind == K_OCTET_STRING_INLINE) {
         uint64_t length = bits_kind ? bits : octets;
         if (length > 0xFFFFFFFFu || !write_length_field(type, block, uint32_t(length))) {
             vn_release_value(world, type, block);
@@ -475,7 +477,7 @@ int32_t vn_parse_any(VyrGlobal* world, const ct_type_entry* type, const char** c
     if (rc != 0)
         return rc;
     unsigned char* block = nullptr;
-    if (type->kind == K_ANY_9) {
+    if (type->kind == K_ANY_INLINE) {
         size_t size = type->optional_count + size_t(octets.length);
         block = vn_zeroed_block(world, size > type->c_size ? size : type->c_size);
         if (block && octets.length)
@@ -512,7 +514,7 @@ int32_t vn_parse_segmented_any(VyrGlobal* world, const ct_type_entry* type, cons
 
 int32_t vn_parse_open_hex(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value) {
     *value = nullptr;
-    if (type->kind != K_OPEN_TYPE_51 && type->kind != K_OPEN_TYPE_64 && type->kind != K_OPEN_TYPE_65)
+    if (type->kind != K_OPEN_TYPE && type->kind != K_OPEN_TYPE_DEFERRED && type->kind != K_OPEN_TYPE_HANDLE)
         return VN_WRONG_TYPE;
     const char* p = *cursor;
     vn_octets octets{};

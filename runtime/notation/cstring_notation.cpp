@@ -477,7 +477,10 @@ int32_t value_ref_char_length(VyrGlobal*, const ct_type_entry* type, const void*
     if (!form)
         return VN_WRONG_TYPE;
     switch (type->kind) {
-    case K_CHAR_STRING_22: case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_CHAR_STRING_25:
+    case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_INLINE:
+    case K_CHAR_STRING_NULLTERM:
+    case K_CHAR_STRING_POINTER:
     case K_BMP_STRING: case K_UNIVERSAL_STRING: {
         value_contents contents;
         if (!read_value_contents(type, form, &contents) || contents.length > UINT32_MAX)
@@ -486,7 +489,7 @@ int32_t value_ref_char_length(VyrGlobal*, const ct_type_entry* type, const void*
         return 0;
     }
     default:
-        if (segment_kind(type->kind) && type->kind != K_OID_27) {
+        if (segment_kind(type->kind) && type->kind != K_OID_LINKED) {
             uint64_t total = segment_value_length(type, form);
             if (total > UINT32_MAX)
                 return VN_WRONG_TYPE;

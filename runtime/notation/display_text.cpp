@@ -34,20 +34,20 @@ int32_t marked_kind(VyrGlobal* world, const ct_type_entry* type, const void* dat
     uint32_t saved = world->decodingFlags;
     if (type->type_flags & TF_MARKED_OBJECTS)
         world->decodingFlags |= SMART_POINTER;
-    int32_t kind = vyrGetMarkedObjectKind(world, reinterpret_cast<intptr_t>(data));
+    int32_t marked = vyrGetMarkedObjectKind(world, reinterpret_cast<intptr_t>(data));
     world->decodingFlags = saved;
-    return kind;
+    return marked;
 }
 
 // The text of a marked object: a file's name, a socket's number; code 1 for any other kind.
-int32_t marked_object_text(VyrGlobal* world, int32_t kind, const void* data, text_block* text) {
+int32_t marked_object_text(VyrGlobal* world, int32_t marked, const void* data, text_block* text) {
     uint32_t saved = world->decodingFlags;
     world->decodingFlags |= SMART_POINTER;
     void* object = vyrGetMarkedObject(world, reinterpret_cast<VyrHandle>(data));
     int32_t code = DT_OK;
-    if (kind == MARK_FILE && object) {
+    if (marked == MARK_FILE && object) {
         text_put(text, static_cast<const char*>(object));
-    } else if (kind == 2) {
+    } else if (marked == 2) {
         char number[24];
         c_format_uint(number, sizeof number, uint32_t(reinterpret_cast<uintptr_t>(object)));
         text_put(text, number);
@@ -60,7 +60,8 @@ int32_t marked_object_text(VyrGlobal* world, int32_t kind, const void* data, tex
 
 // True for the kinds whose data may be an object handle (3, 10, 20, 25).
 bool data_by_pointer_kind(uint32_t kind) {
-    return kind == K_BIT_STRING_3 || kind == K_ANY_10 || kind == K_OCTET_STRING_20 || kind == K_CHAR_STRING_25;
+    return kind == K_BIT_STRING_POINTER || kind == K_ANY_POINTER || kind == K_OCTET_STRING_POINTER ||
+           kind == K_CHAR_STRING_POINTER;
 }
 
 // ---- Numbers ----------------------------------------------------------------------------------------
@@ -157,7 +158,7 @@ int32_t arcs_text(const display_state& state, const ct_type_entry* type, const u
 
 int32_t encoded_oid_text(const display_state& state, const ct_type_entry* type, const unsigned char* form,
                          text_block* text) {
-    bool relative = type->kind == K_RELATIVE_OID;
+    bool relative = type->kind == K_RELATIVE_OID_ENCODED;
     int32_t failure = relative ? DT_BAD_RELATIVE_OID : DT_BAD_OID;
     value_contents contents{};
     if (!read_value_contents(type, form, &contents) || contents.length == 0 || !contents.data ||
@@ -185,10 +186,11 @@ int32_t encoded_oid_text(const display_state& state, const ct_type_entry* type, 
 int32_t segment_list_text(const display_state& state, const ct_type_entry* type, const void* first,
                           text_block* text) {
     uint32_t kind = type->kind;
-    bool octets = kind == K_OCTET_STRING_PTR_31 || kind == K_OCTET_STRING_PTR_32 || kind == K_OCTET_STRING_PTR_38 ||
-                  kind == K_OCTET_STRING_PTR_39 || kind == K_ANY_PTR_45 || kind == K_ANY_PTR_46;
-    bool bits = kind == K_BIT_STRING_PTR_33 || kind == K_BIT_STRING_PTR_34 || kind == K_BIT_STRING_PTR_40 ||
-                kind == K_BIT_STRING_PTR_41;
+    bool octets = kind == K_OCTET_STRING_LINKED_POINTER || kind == K_OCTET_STRING_LINKED_INLINE ||
+                  kind == K_OCTET_STRING_DLINKED_POINTER || kind == K_OCTET_STRING_DLINKED_INLINE ||
+                  kind == K_ANY_LINKED || kind == K_ANY_DLINKED;
+    bool bits = kind == K_BIT_STRING_LINKED_POINTER || kind == K_BIT_STRING_LINKED_INLINE ||
+                kind == K_BIT_STRING_DLINKED_POINTER || kind == K_BIT_STRING_DLINKED_INLINE;
     if (octets || bits) {
         for (const void* node = first; node; node = list_node_next(node)) {
             uint64_t length = segment_piece_length(type, node);
@@ -305,9 +307,9 @@ int32_t open_type_text(const display_state& state, const ct_type_entry* type, co
     open_type_parts parts{};
     if (!read_open_type(type, form, &parts) || !parts.encoding)
         return DT_NO_ENCODING;
-    int32_t kind = marked_kind(state.world, type, parts.encoding);
-    if (kind != 0)
-        return marked_object_text(state.world, kind, parts.encoding, text);
+    int32_t marked = marked_kind(state.world, type, parts.encoding);
+    if (marked != 0)
+        return marked_object_text(state.world, marked, parts.encoding, text);
     return hex_text(parts.encoding, parts.length > 0 ? uint64_t(parts.length) : 0, text);
 }
 
@@ -353,23 +355,23 @@ int32_t kind_text(const display_state& state, const ct_type_entry* type, const u
     switch (kind) {
     case K_INTEGER: case K_ENUMERATED: case K_INTEGER_UNSIGNED: case K_ENUMERATED_UNSIGNED:
         return number_text(state, type, form, text);
-    case K_BIT_STRING_1:
+    case K_BIT_STRING_WORD:
         return integer_bits_text(state, type, form, text);
-    case K_BIT_STRING_2:
+    case K_BIT_STRING_ARRAY:
         bits_to_text(text, form, fixed_form_bits(state, type));
         return DT_OK;
-    case K_BIT_STRING_3: case K_BIT_STRING_4:
+    case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE:
         if (!read_value_contents(type, form, &contents))
             return DT_NULL_VALUE;
         if (contents.length && !contents.data)
             return DT_NULL_VALUE;
         bits_to_text(text, contents.data, contents.length);
         return DT_OK;
-    case K_ANY_9: case K_ANY_10:
+    case K_ANY_INLINE: case K_ANY_POINTER:
         if (!read_value_contents(type, form, &contents))
             return DT_NULL_VALUE;
         return hex_text(contents.data, contents.length, text);
-    case K_OCTET_STRING_20: case K_OCTET_STRING_21: case K_OCTET_STRING_68:
+    case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE: case K_OCTET_STRING_ARRAY:
         if (!read_value_contents(type, form, &contents))
             return DT_NULL_VALUE;
         return octet_string_text(state, type, contents, text);
@@ -378,7 +380,7 @@ int32_t kind_text(const display_state& state, const ct_type_entry* type, const u
     case K_NULL:
         text_put(text, "NULL");
         return DT_OK;
-    case K_REAL: case K_REAL_59: case K_REAL_MIXED:
+    case K_REAL: case K_REAL_DECIMAL: case K_REAL_MIXED:
         return real_text(state, type, form, text);
     case K_BOOLEAN:
         if (state.csv)
@@ -386,9 +388,9 @@ int32_t kind_text(const display_state& state, const ct_type_entry* type, const u
         else
             text_put(text, read_boolean(form) ? "TRUE" : "FALSE");
         return DT_OK;
-    case K_CHAR_STRING_22:
+    case K_CHAR_STRING_PADDED:
         return char_string_text(state, type, form, type->c_size, text);
-    case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_CHAR_STRING_25:
+    case K_CHAR_STRING_INLINE: case K_CHAR_STRING_NULLTERM: case K_CHAR_STRING_POINTER:
         if (!read_value_contents(type, form, &contents))
             return DT_NULL_VALUE;
         if (!contents.data) {
@@ -404,9 +406,9 @@ int32_t kind_text(const display_state& state, const ct_type_entry* type, const u
             return DT_NULL_VALUE;
         return char_string_list_text(state, kind == K_BMP_STRING ? char_reading::units16 : char_reading::units32,
                                      contents.data, contents.length, text);
-    case K_OID_26: case K_OID_27: case K_OID_28:
+    case K_OID_ARCS: case K_OID_LINKED: case K_OID_ARCS_POINTER:
         return arcs_text(state, type, form, text);
-    case K_OID_63: case K_RELATIVE_OID:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         return encoded_oid_text(state, type, form, text);
     case K_UTC_TIME: case K_GENERALIZED_TIME:
         return time_text(state, type, form, text);
@@ -419,14 +421,14 @@ int32_t kind_text(const display_state& state, const ct_type_entry* type, const u
         return DT_OK;
     case K_TYPE_FIELD_SETTING:
         return pdu_name_text(state, type, form, text);
-    case K_OPEN_TYPE_51: case K_OPEN_TYPE_64: case K_OPEN_TYPE_65:
+    case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
         return open_type_text(state, type, form, text);
     case K_HUGE_INTEGER:
         if (!read_value_contents(type, form, &contents))
             return DT_NO_HUGE_OCTETS;
         return huge_integer_text(text, contents.data, contents.length);
     default:
-        if (segment_kind(kind) && kind != K_OID_27)
+        if (segment_kind(kind) && kind != K_OID_LINKED)
             return segment_list_text(state, type, load_pointer(form), text);
         return DT_NO_TEXT_FOR_KIND;
     }
@@ -435,8 +437,8 @@ int32_t kind_text(const display_state& state, const ct_type_entry* type, const u
 // True for the linked and segment-list kinds whose slot holds the first node (15, 18, 27, 31
 // to 46).
 bool first_node_kind(uint32_t kind) {
-    return kind == K_SET_OF_LINKED || kind == K_SEQUENCE_OF_LINKED || kind == K_OID_27 ||
-           (kind >= K_OCTET_STRING_PTR_31 && kind <= K_ANY_PTR_46);
+    return kind == K_SET_OF_LINKED || kind == K_SEQUENCE_OF_LINKED || kind == K_OID_LINKED ||
+           (kind >= K_OCTET_STRING_LINKED_POINTER && kind <= K_ANY_DLINKED);
 }
 
 // The arguments and the result of one display call inside the API trap.

@@ -10,7 +10,7 @@ namespace {
 
 // True for the REAL kinds, where a comma after a number may be a decimal comma.
 bool is_real_kind(const ct_type_entry* type) {
-    return type && (type->kind == K_REAL || type->kind == K_REAL_59 || type->kind == K_REAL_MIXED);
+    return type && (type->kind == K_REAL || type->kind == K_REAL_DECIMAL || type->kind == K_REAL_MIXED);
 }
 
 // True when a name may continue with `c`.

@@ -118,7 +118,7 @@ int32_t vn_parse_oid_arcs(VyrGlobal* world, const ct_type_entry* type, const cha
         return VN_OUT_OF_RANGE;
     unsigned char* block = nullptr;
     unsigned char* array = nullptr;
-    if (type->kind == K_OID_26) {
+    if (type->kind == K_OID_ARCS) {
         size_t size = type->optional_count + count * element;
         block = vn_zeroed_block(world, size);
         if (!block)
@@ -183,7 +183,7 @@ int32_t vn_parse_oid_list(VyrGlobal* world, const ct_type_entry* type, const cha
 // Kinds 63 and 74: the braced or dotted text converted into contents octets.
 int32_t vn_parse_oid_encoded(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value) {
     *value = nullptr;
-    bool relative = type->kind == K_RELATIVE_OID;
+    bool relative = type->kind == K_RELATIVE_OID_ENCODED;
     int32_t bad = relative ? VN_BAD_RELATIVE_OID : VN_BAD_ENCODED_OID;
     const char* p = *cursor;
     std::string text;

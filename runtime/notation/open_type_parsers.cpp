@@ -30,7 +30,7 @@ constexpr char EMPTY_OCTET_STRING[] = "OCTET STRING : ''H";
 
 // True for the open-type kinds 51, 64 and 65.
 bool is_open_type_kind(uint32_t kind) {
-    return kind == K_OPEN_TYPE_51 || kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65;
+    return kind == K_OPEN_TYPE || kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE;
 }
 
 // Consumes an optional ":" after white space and comments.
@@ -232,7 +232,7 @@ int32_t vn_parse_open_type(VyrGlobal* world, const ct_type_entry* type, uint32_t
                            void** value) {
     vn_skip_blanks(cursor);
     const uint32_t pdu_count = world->controlTable->pdu_count;
-    bool fixed_kind = type->kind == K_OPEN_TYPE_64 || type->kind == K_OPEN_TYPE_65;
+    bool fixed_kind = type->kind == K_OPEN_TYPE_DEFERRED || type->kind == K_OPEN_TYPE_HANDLE;
     if (fixed_kind && type_code == IA_OPEN_TYPE) {
         if (type->first_index != 0)
             return read_pdu_value(world, type, type->first_index, cursor, value);

@@ -30,7 +30,11 @@ bool same_name(const char* known, const char* name, size_t length) {
 // True for INTEGER and BIT STRING kinds with a named-number block, and ENUMERATED kinds.
 bool kind_has_named_numbers(const ct_type_entry* type) {
     switch (type->kind) {
-    case K_INTEGER: case K_BIT_STRING_1: case K_BIT_STRING_2: case K_BIT_STRING_3: case K_BIT_STRING_4:
+    case K_INTEGER:
+    case K_BIT_STRING_WORD:
+    case K_BIT_STRING_ARRAY:
+    case K_BIT_STRING_POINTER:
+    case K_BIT_STRING_INLINE:
     case K_INTEGER_UNSIGNED:
         return type->first_index != 0;
     case K_ENUMERATED: case K_ENUMERATED_UNSIGNED:
@@ -43,9 +47,9 @@ bool kind_has_named_numbers(const ct_type_entry* type) {
 // True for the SET OF and SEQUENCE OF kinds.
 bool kind_is_list(uint32_t kind) {
     switch (kind) {
-    case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_ARRAY: case K_SEQUENCE_OF_INLINE:
-    case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_ARRAY: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
-    case K_SET_OF_76: case K_SEQUENCE_OF_77:
+    case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_POINTER: case K_SEQUENCE_OF_INLINE:
+    case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_POINTER: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
         return true;
     default:
         return false;
@@ -237,7 +241,7 @@ int32_t vn_name_index(VyrGlobal* world, const ct_type_entry* type, const char* n
         uint32_t count = vyrIaGetComponentCount(world, type);
         for (uint32_t i = 0; i < count; ++i) {
             const ct_field_entry* field = vyrIaGetComponentField(world, type, i);
-            if (field && (field->field_flags & FF_NAME_FIRST) && !(field->field_flags & FF_MODEL_BIT0) &&
+            if (field && (field->field_flags & FF_NAME_FIRST) && !(field->field_flags & FF_UNNAMED) &&
                 same_name(vyrIaGetFieldName(world, field), name, length))
                 return int32_t(i);
         }
@@ -365,7 +369,7 @@ int32_t vn_make_objhandle_value(VyrGlobal* world, const ct_type_entry* type, con
     if (block) {
         std::memset(block, 0, type->c_size);
         switch (type->kind) {
-        case K_OPEN_TYPE_51: case K_OPEN_TYPE_64: case K_OPEN_TYPE_65: {
+        case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE: {
             open_type_layout layout = open_type_layout_of(type);
             if (layout.encoding_at + sizeof(VyrBuf) > type->c_size) {
                 rc = VN_WRONG_TYPE;

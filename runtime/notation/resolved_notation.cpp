@@ -47,10 +47,10 @@ void print_simple_value(VyrGlobal* world, const ct_type_entry* type, const void*
     char* text = nullptr;
     if (is_unset_value(world, type, value)) {
         vyrPrint(world, "--ERROR: The value is not initialized. --");
-    } else if (int32_t kind = value_marked_object_kind(world, type, value)) {
+    } else if (int32_t marked = value_marked_object_kind(world, type, value)) {
         ia_marked_object_info info{};
         if (value_marked_object_info(world, type, value, &info) == 0) {
-            if (kind == 1)
+            if (marked == 1)
                 vyrPrint(world, "\"%s\" -- OBJHANDLE-file: length = %d, byteOffset = %u --",
                          info.data ? static_cast<const char*>(info.data) : "", int32_t(info.length), info.byteOffset);
             else
@@ -120,7 +120,7 @@ void print_open_type(VyrGlobal* world, const ct_type_entry* type, const void* va
         if (const ct_type_entry* held = vyrIaGetTypeHandle(world, uint32_t(pdu))) {
             if (indent_first)
                 print_indent(world, indent);
-            if (type->kind != K_OPEN_TYPE_64 && type->kind != K_OPEN_TYPE_65) {
+            if (type->kind != K_OPEN_TYPE_DEFERRED && type->kind != K_OPEN_TYPE_HANDLE) {
                 const char* name = vyrIaGetTypeName(world, held);
                 if (name && *name)
                     vyrPrint(world, "%s : ", name);
@@ -142,7 +142,7 @@ void print_open_type(VyrGlobal* world, const ct_type_entry* type, const void* va
 
 // Whether the component that relation constraints refer to is recorded for later components.
 void record_relation_value(VyrGlobal* world, const ct_field_entry* field, const void* value) {
-    if (field && (field->field_flags & FF_MODEL_BIT8))
+    if (field && (field->field_flags & FF_RELATION_KEY))
         push_relation_value(world, field, const_cast<void*>(value));
 }
 

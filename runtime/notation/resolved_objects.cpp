@@ -350,9 +350,9 @@ const void* marked_data(const ct_type_entry* type, const unsigned char* form, ui
     *length = 0;
     *byte_offset = 0;
     switch (type->kind) {
-    case K_OPEN_TYPE_51:
-    case K_OPEN_TYPE_64:
-    case K_OPEN_TYPE_65: {
+    case K_OPEN_TYPE:
+    case K_OPEN_TYPE_DEFERRED:
+    case K_OPEN_TYPE_HANDLE: {
         open_type_parts parts{};
         if (!read_open_type(type, form, &parts))
             return nullptr;
@@ -362,10 +362,10 @@ const void* marked_data(const ct_type_entry* type, const unsigned char* form, ui
             std::memcpy(byte_offset, form + layout.byte_offset_at, 4);
         return parts.encoding;
     }
-    case K_BIT_STRING_3:
-    case K_ANY_10:
-    case K_OCTET_STRING_20:
-    case K_CHAR_STRING_25: {
+    case K_BIT_STRING_POINTER:
+    case K_ANY_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_CHAR_STRING_POINTER: {
         const void* data = nullptr;
         if (size_t(type->optional_count) + sizeof data > type->c_size)
             return nullptr;
@@ -406,8 +406,8 @@ int32_t value_marked_object_info(VyrGlobal* world, const ct_type_entry* type, co
     if (!form)
         return api_raise_error(world, 15, nullptr, nullptr);
     switch (type->kind) {
-    case K_BIT_STRING_3: case K_ANY_10: case K_OCTET_STRING_20: case K_CHAR_STRING_25:
-    case K_OPEN_TYPE_51: case K_OPEN_TYPE_64: case K_OPEN_TYPE_65:
+    case K_BIT_STRING_POINTER: case K_ANY_POINTER: case K_OCTET_STRING_POINTER: case K_CHAR_STRING_POINTER:
+    case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
         break;
     default:
         return api_raise_error(world, 20, nullptr, nullptr);
@@ -519,7 +519,7 @@ const ct_type_entry* object_field_path_type(VyrGlobal* world, const ct_type_entr
 int32_t check_relation_type(VyrGlobal* world, const ct_type_entry* component_type,
                             const ct_field_entry* referenced_field, const void* referenced_value,
                             const ct_type_entry** type) {
-    if (!world || !component_type || !type || component_type->kind != K_OPEN_TYPE_51)
+    if (!world || !component_type || !type || component_type->kind != K_OPEN_TYPE)
         return api_raise_error(world, 64, nullptr, nullptr);
     const void* object = nullptr;
     if (vyrIaFindObjectByKey(world, referenced_field, referenced_value, &object) != 0 || !object) {

@@ -28,13 +28,15 @@ constexpr size_t HUGE_DECIMAL_DIGIT_LIMIT = 511;
 
 // True for the character-string kinds whose bare text starts exactly at the cursor.
 bool is_string_kind(uint32_t kind) {
-    return (kind >= 22 && kind <= 25) || (kind >= 35 && kind <= 37) || (kind >= 42 && kind <= 44) || kind == 53 ||
-           kind == 54;
+    return (kind >= K_CHAR_STRING_PADDED && kind <= K_CHAR_STRING_POINTER) ||
+           (kind >= K_CHAR_STRING_LINKED_INLINE && kind <= K_CHAR_STRING_LINKED_POINTER) ||
+           (kind >= K_CHAR_STRING_DLINKED_INLINE && kind <= K_CHAR_STRING_DLINKED_POINTER) ||
+           kind == K_BMP_STRING || kind == K_UNIVERSAL_STRING;
 }
 
 // True for the REAL kinds.
 bool is_real_kind(uint32_t kind) {
-    return kind == K_REAL || kind == K_REAL_59 || kind == K_REAL_MIXED;
+    return kind == K_REAL || kind == K_REAL_DECIMAL || kind == K_REAL_MIXED;
 }
 
 // Calls the parser of the type's kind (the dispatch table); 12 for a kind without one.
@@ -47,19 +49,19 @@ int32_t parse_kind(VyrGlobal* world, const ct_type_entry* type, const char** cur
         return vn_parse_unsigned_integer(world, type, cursor, value);
     case K_HUGE_INTEGER:
         return vn_parse_huge_integer(world, type, cursor, value);
-    case K_BIT_STRING_1:
+    case K_BIT_STRING_WORD:
         return vn_parse_fixed_bits(world, type, cursor, value);
-    case K_BIT_STRING_2: case K_BIT_STRING_3: case K_BIT_STRING_4:
+    case K_BIT_STRING_ARRAY: case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE:
         return vn_parse_bits_octets(world, type, cursor, value);
-    case K_OCTET_STRING_20: case K_OCTET_STRING_21: case K_OCTET_STRING_68:
-    case K_BOOLEAN: case K_OID_26: case K_OID_28: case K_OID_27: case K_GENERALIZED_TIME:
+    case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE: case K_OCTET_STRING_ARRAY:
+    case K_BOOLEAN: case K_OID_ARCS: case K_OID_ARCS_POINTER: case K_OID_LINKED: case K_GENERALIZED_TIME:
         if (csv) {
             // The CSV cell forms; OCTET STRING and GeneralizedTime cells not in them are value notation.
             int32_t rc = 0;
             switch (type->kind) {
             case K_BOOLEAN: return csv_parse_boolean(world, type, cursor, value);
-            case K_OID_26: case K_OID_28: return csv_parse_oid_arcs(world, type, cursor, value);
-            case K_OID_27: return csv_parse_oid_list(world, type, cursor, value);
+            case K_OID_ARCS: case K_OID_ARCS_POINTER: return csv_parse_oid_arcs(world, type, cursor, value);
+            case K_OID_LINKED: return csv_parse_oid_list(world, type, cursor, value);
             case K_GENERALIZED_TIME: rc = csv_parse_date(world, type, cursor, value); break;
             default: rc = csv_parse_octets(world, type, cursor, value); break;
             }
@@ -68,36 +70,51 @@ int32_t parse_kind(VyrGlobal* world, const ct_type_entry* type, const char** cur
         }
         switch (type->kind) {
         case K_BOOLEAN: return vn_parse_boolean(world, type, cursor, value);
-        case K_OID_26: case K_OID_28: return vn_parse_oid_arcs(world, type, cursor, value);
-        case K_OID_27: return vn_parse_oid_list(world, type, cursor, value);
+        case K_OID_ARCS: case K_OID_ARCS_POINTER: return vn_parse_oid_arcs(world, type, cursor, value);
+        case K_OID_LINKED: return vn_parse_oid_list(world, type, cursor, value);
         case K_GENERALIZED_TIME: return vn_parse_time(world, type, cursor, value);
         default: return vn_parse_bits_octets(world, type, cursor, value);
         }
-    case 31: case 32: case 33: case 34: case 38: case 39: case 40: case 41:
+    case K_OCTET_STRING_LINKED_POINTER:
+    case K_OCTET_STRING_LINKED_INLINE:
+    case K_BIT_STRING_LINKED_POINTER:
+    case K_BIT_STRING_LINKED_INLINE:
+    case K_OCTET_STRING_DLINKED_POINTER:
+    case K_OCTET_STRING_DLINKED_INLINE:
+    case K_BIT_STRING_DLINKED_POINTER:
+    case K_BIT_STRING_DLINKED_INLINE:
         return vn_parse_segmented_bits(world, type, cursor, value);
     case K_NULL:
         return vn_parse_null(world, type, cursor, value);
     case K_REAL:
         return vn_parse_real(world, type, cursor, value);
-    case K_REAL_59:
+    case K_REAL_DECIMAL:
         return vn_parse_real_text(world, type, cursor, value);
     case K_REAL_MIXED:
         return vn_parse_real_mixed(world, type, cursor, value);
-    case K_ANY_9: case K_ANY_10:
+    case K_ANY_INLINE: case K_ANY_POINTER:
         return vn_parse_any(world, type, cursor, value);
-    case K_ANY_PTR_45: case K_ANY_PTR_46:
+    case K_ANY_LINKED: case K_ANY_DLINKED:
         return vn_parse_segmented_any(world, type, cursor, value);
-    case K_OPEN_TYPE_51: case K_OPEN_TYPE_64: case K_OPEN_TYPE_65:
+    case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
         return vn_parse_open_hex(world, type, cursor, value);
-    case K_CHAR_STRING_22: case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_CHAR_STRING_25:
+    case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_INLINE:
+    case K_CHAR_STRING_NULLTERM:
+    case K_CHAR_STRING_POINTER:
         return vn_parse_string(world, type, cursor, value);
     case K_BMP_STRING: case K_UNIVERSAL_STRING:
         return vn_parse_wide_string(world, type, cursor, value);
-    case 35: case 36: case 37: case 42: case 43: case 44:
+    case K_CHAR_STRING_LINKED_INLINE:
+    case K_CHAR_STRING_LINKED_NULLTERM:
+    case K_CHAR_STRING_LINKED_POINTER:
+    case K_CHAR_STRING_DLINKED_INLINE:
+    case K_CHAR_STRING_DLINKED_NULLTERM:
+    case K_CHAR_STRING_DLINKED_POINTER:
         if (type->kind_datum == 35 || type->kind_datum == 36)
             return VN_UNSUPPORTED;
         return vn_parse_segmented_string(world, type, cursor, value);
-    case K_OID_63: case K_RELATIVE_OID:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         return vn_parse_oid_encoded(world, type, cursor, value);
     case K_UTC_TIME:
         return vn_parse_time(world, type, cursor, value);
@@ -315,7 +332,8 @@ int32_t vn_store_value_octets(VyrGlobal* world, const ct_type_entry* type, const
     unsigned char* block = vn_zeroed_block(world, type->c_size);
     if (!block)
         return VN_NO_MEMORY;
-    bool inline_data = (type->kind == K_OID_63 || type->kind == K_RELATIVE_OID) && encoded_oid_is_inline(type);
+    bool inline_data =
+        (type->kind == K_OID_ENCODED || type->kind == K_RELATIVE_OID_ENCODED) && encoded_oid_is_inline(type);
     if (inline_data) {
         if (length > type->upper_bound || type->optional_count + uint64_t(length) > type->c_size ||
             !write_length_field(type, block, length)) {
@@ -360,22 +378,26 @@ void vn_release_value(VyrGlobal* world, const ct_type_entry* type, void* form) {
         return;
     auto* block = static_cast<unsigned char*>(form);
     switch (type->kind) {
-    case K_BIT_STRING_3: case K_OCTET_STRING_20: case K_CHAR_STRING_25: case K_ANY_10: case K_HUGE_INTEGER:
-    case K_BMP_STRING: case K_UNIVERSAL_STRING: case K_OID_28:
+    case K_BIT_STRING_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_CHAR_STRING_POINTER:
+    case K_ANY_POINTER:
+    case K_HUGE_INTEGER:
+    case K_BMP_STRING: case K_UNIVERSAL_STRING: case K_OID_ARCS_POINTER:
         if (type->c_size >= type->optional_count + sizeof(void*))
             vyrFreeMemory(world, load_pointer(block + type->optional_count));
         break;
-    case K_OID_63: case K_RELATIVE_OID:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         if (!encoded_oid_is_inline(type) && type->c_size >= type->optional_count + sizeof(void*))
             vyrFreeMemory(world, load_pointer(block + type->optional_count));
         break;
-    case K_OPEN_TYPE_51: case K_OPEN_TYPE_64: case K_OPEN_TYPE_65: {
+    case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE: {
         open_type_parts parts{};
         if (read_open_type(type, block, &parts) && parts.encoding)
             vyrFreeMemory(world, const_cast<unsigned char*>(parts.encoding));
         break;
     }
-    case K_OID_27:
+    case K_OID_LINKED:
         for (void* node = load_pointer(block); node;) {
             void* next = list_node_next(node);
             vyrFreeMemory(world, node);

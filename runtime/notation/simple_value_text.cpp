@@ -120,7 +120,7 @@ char* encoded_oid_text(VyrGlobal* world, const ct_type_entry* type, const unsign
         if (!area)
             return nullptr;
         VyrBuf out{int32_t(size), reinterpret_cast<unsigned char*>(area)};
-        int32_t code = type->kind == K_RELATIVE_OID ? vyrEncodedRelOidToBraces(world, &encoded, &out)
+        int32_t code = type->kind == K_RELATIVE_OID_ENCODED ? vyrEncodedRelOidToBraces(world, &encoded, &out)
                                                     : vyrEncodedObjidToBraces(world, &encoded, &out);
         if (code == 0)
             return area;
@@ -132,8 +132,8 @@ char* encoded_oid_text(VyrGlobal* world, const ct_type_entry* type, const unsign
 // True when the data pointer of a kind 3, 10, 20 or 25 value may be an object handle that the
 // text shows instead: the type allows them and no contained value is being printed.
 bool object_handle_possible(VyrGlobal* world, const ct_type_entry* type) {
-    bool data_by_pointer = type->kind == K_BIT_STRING_3 || type->kind == K_ANY_10 ||
-                           type->kind == K_OCTET_STRING_20 || type->kind == K_CHAR_STRING_25;
+    bool data_by_pointer = type->kind == K_BIT_STRING_POINTER || type->kind == K_ANY_POINTER ||
+                           type->kind == K_OCTET_STRING_POINTER || type->kind == K_CHAR_STRING_POINTER;
     bool inside_contents = world->inner && (world->inner->containedValueBits & CV_CONTAINED);
     return data_by_pointer && (type->type_flags & TF_MARKED_OBJECTS) && !inside_contents;
 }
@@ -241,7 +241,7 @@ char* quoted_string_text(VyrGlobal* world, const ct_type_entry* type, size_t len
         return nullptr;
     if (listed_datum(type->kind_datum)) {
         ct_type_entry octets = *type;
-        octets.kind = K_CHAR_STRING_23;
+        octets.kind = K_CHAR_STRING_INLINE;
         return char_cells_text(world, &octets, characters, length);
     }
     text_block text = text_start(world);
@@ -280,16 +280,16 @@ void time_record_value_text(const VyrTimeRecord* t, char* out, bool utc_time) {
                       magnitude % 60);
 }
 
-char* object_handle_text(VyrGlobal* world, int32_t kind, const void* data) {
+char* object_handle_text(VyrGlobal* world, int32_t marked, const void* data) {
     uint32_t saved = world->decodingFlags;
     world->decodingFlags |= SMART_POINTER;
     void* object = vyrGetMarkedObject(world, reinterpret_cast<VyrHandle>(data));
     world->decodingFlags = saved;
-    if (kind == MARK_FILE) {
+    if (marked == MARK_FILE) {
         const char* name = static_cast<const char*>(object);
         return name ? text_copy(world, name, std::strlen(name)) : nullptr;
     }
-    if (kind == 2) {
+    if (marked == 2) {
         char digits[24];
         size_t n = c_format_uint(digits, sizeof digits, uint32_t(reinterpret_cast<uintptr_t>(object)));
         return text_copy(world, digits, n);
@@ -345,10 +345,10 @@ char* simple_value_text(VyrGlobal* world, const ct_type_entry* type, const void*
         const void* data = load_pointer(at);
         uint32_t saved = world->decodingFlags;
         world->decodingFlags |= SMART_POINTER;
-        int32_t kind = data ? vyrGetMarkedObjectKind(world, reinterpret_cast<intptr_t>(data)) : 0;
+        int32_t marked = data ? vyrGetMarkedObjectKind(world, reinterpret_cast<intptr_t>(data)) : 0;
         world->decodingFlags = saved;
-        if (kind != 0)
-            return object_handle_text(world, kind, data);
+        if (marked != 0)
+            return object_handle_text(world, marked, data);
     }
     value_contents contents{};
     switch (type->kind) {
@@ -360,30 +360,30 @@ char* simple_value_text(VyrGlobal* world, const ct_type_entry* type, const void*
         return text_copy(world, "NULL", 4);
     case K_BOOLEAN:
         return read_boolean(v) ? text_copy(world, "TRUE", 4) : text_copy(world, "FALSE", 5);
-    case K_REAL: case K_REAL_59: case K_REAL_MIXED: {
+    case K_REAL: case K_REAL_DECIMAL: case K_REAL_MIXED: {
         using real_text_hook = char* (*)(VyrGlobal*, const ct_type_entry*, const void*);
         auto hook = world->inner ? reinterpret_cast<real_text_hook>(world->inner->realDisplayText) : nullptr;
         return hook ? hook(world, type, value) : nullptr;
     }
-    case K_BIT_STRING_1:
+    case K_BIT_STRING_WORD:
         return integer_bits_text(world, type, v);
-    case K_BIT_STRING_2:
+    case K_BIT_STRING_ARRAY:
         return bstring_block(world, v, bit_form_count(world, type));
-    case K_BIT_STRING_3: case K_BIT_STRING_4:
+    case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE:
         if (!read_value_contents(type, v, &contents) || (contents.length && !contents.data))
             return nullptr;
         return bstring_block(world, contents.data, contents.length);
-    case K_ANY_9: case K_ANY_10: case K_OCTET_STRING_20: case K_OCTET_STRING_21:
+    case K_ANY_INLINE: case K_ANY_POINTER: case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE:
         if (!read_value_contents(type, v, &contents))
             return nullptr;
         return hstring_block(world, contents.data, contents.length);
-    case K_CHAR_STRING_22: {
+    case K_CHAR_STRING_PADDED: {
         uint32_t count = fixed_size_bound(world, type);
         if (count == 0xFFFFFFFFu)
             count = type->upper_bound;
         return quoted_string_text(world, type, count < type->c_size ? count : type->c_size, v);
     }
-    case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_CHAR_STRING_25:
+    case K_CHAR_STRING_INLINE: case K_CHAR_STRING_NULLTERM: case K_CHAR_STRING_POINTER:
         if (!read_value_contents(type, v, &contents))
             return nullptr;
         return quoted_string_text(world, type, contents.data ? size_t(contents.length) : 0, contents.data);
@@ -391,7 +391,7 @@ char* simple_value_text(VyrGlobal* world, const ct_type_entry* type, const void*
         if (!read_value_contents(type, v, &contents))
             return nullptr;
         return char_cells_text(world, type, contents.data, contents.length);
-    case K_OID_26: case K_OID_27: case K_OID_28:
+    case K_OID_ARCS: case K_OID_LINKED: case K_OID_ARCS_POINTER:
         return arcs_text(world, type, v);
     case K_UTC_TIME: case K_GENERALIZED_TIME: {
         VyrTimeRecord record;
@@ -409,7 +409,7 @@ char* simple_value_text(VyrGlobal* world, const ct_type_entry* type, const void*
         if (!read_value_contents(type, v, &contents))
             return nullptr;
         return huge_integer_value_text(world, contents.data, size_t(contents.length));
-    case K_OID_63: case K_RELATIVE_OID:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         return encoded_oid_text(world, type, v);
     default:
         return nullptr;

@@ -101,14 +101,14 @@ int32_t fill_string(VyrGlobal* world, const ct_type_entry* type, unsigned char* 
 
 uint64_t vn_string_capacity(VyrGlobal* world, const ct_type_entry* type, uint64_t length) {
     uint64_t capacity = length;
-    if (type->kind == K_CHAR_STRING_22) {
+    if (type->kind == K_CHAR_STRING_PADDED) {
         capacity = type->c_size;
     } else {
         uint32_t limit = vn_size_limit(world, type);
         if (limit != IA_NO_SIZE_BOUND)
             capacity = limit;
     }
-    return type->kind == K_CHAR_STRING_24 ? capacity + 1 : capacity;
+    return type->kind == K_CHAR_STRING_NULLTERM ? capacity + 1 : capacity;
 }
 
 uint32_t vn_count_quotes(const char* text, size_t length, bool doubled) {
@@ -146,7 +146,7 @@ int32_t vn_parse_string(VyrGlobal* world, const ct_type_entry* type, const char*
         *cursor = m.end;
         return rc;
     }
-    uint64_t needed = uint64_t(m.characters) + (type->kind == K_CHAR_STRING_24 ? 1 : 0);
+    uint64_t needed = uint64_t(m.characters) + (type->kind == K_CHAR_STRING_NULLTERM ? 1 : 0);
     if (needed > vn_string_capacity(world, type, m.characters)) {
         *cursor = m.end;
         return VN_TOO_LONG;
@@ -155,7 +155,7 @@ int32_t vn_parse_string(VyrGlobal* world, const ct_type_entry* type, const char*
     unsigned char* block = nullptr;
     unsigned char* data = nullptr;
     switch (type->kind) {
-    case K_CHAR_STRING_22:
+    case K_CHAR_STRING_PADDED:
         if (length > type->c_size) {
             *cursor = m.end;
             return VN_TOO_LONG;
@@ -164,7 +164,7 @@ int32_t vn_parse_string(VyrGlobal* world, const ct_type_entry* type, const char*
         if (block)
             std::memset(block, ' ', type->c_size);
         break;
-    case K_CHAR_STRING_23:
+    case K_CHAR_STRING_INLINE:
     {
         // Never smaller than the type's own record, which readers of the form may take whole.
         size_t size = size_t(type->optional_count) + length;
@@ -177,10 +177,10 @@ int32_t vn_parse_string(VyrGlobal* world, const ct_type_entry* type, const char*
         }
         data = block ? block + type->optional_count : nullptr;
         break;
-    case K_CHAR_STRING_24:
+    case K_CHAR_STRING_NULLTERM:
         block = data = vn_zeroed_block(world, size_t(length) + 1);
         break;
-    case K_CHAR_STRING_25:
+    case K_CHAR_STRING_POINTER:
         if (type->optional_count + sizeof(void*) > type->c_size)
             return VN_WRONG_TYPE;
         block = vn_zeroed_block(world, type->c_size);
@@ -448,7 +448,9 @@ void* vn_append_pieces(VyrGlobal* world, const ct_type_entry* type, void* refere
 
 int32_t vn_parse_segmented_string(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value) {
     *value = nullptr;
-    if (!segment_kind(type->kind) || type->kind < 35 || type->kind > 44 || (type->kind > 37 && type->kind < 42))
+    if (!segment_kind(type->kind) || type->kind < K_CHAR_STRING_LINKED_INLINE ||
+        type->kind > K_CHAR_STRING_DLINKED_POINTER ||
+        (type->kind > K_CHAR_STRING_LINKED_POINTER && type->kind < K_CHAR_STRING_DLINKED_INLINE))
         return VN_WRONG_TYPE;
     const char* p = *cursor;
     string_measure m{};

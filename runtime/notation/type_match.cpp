@@ -43,7 +43,9 @@ enum : int32_t {
 
 const ct_type_entry* entry(const void* type) { return static_cast<const ct_type_entry*>(type); }
 
-bool open_with_fixed_type(const ct_type_entry* t) { return t->kind == K_OPEN_TYPE_64 || t->kind == K_OPEN_TYPE_65; }
+bool open_with_fixed_type(const ct_type_entry* t) {
+    return t->kind == K_OPEN_TYPE_DEFERRED || t->kind == K_OPEN_TYPE_HANDLE;
+}
 
 // One comparison: the world and the pairs of types under comparison, so that two recursive
 // types that are alike end their recursion where a pair comes round again.
@@ -164,7 +166,7 @@ struct type_matcher {
             return (a->type_flags & TF_POINTER) ? SAME_NAME_BY_POINTER : SAME_NAME;
         }
         // A fixed-size character string keeps its SIZE upper bound in the type entry.
-        if (a->kind == K_CHAR_STRING_22 && a->upper_bound != b->upper_bound)
+        if (a->kind == K_CHAR_STRING_PADDED && a->upper_bound != b->upper_bound)
             return DIFFERENT_SIZE;
         switch (code) {
         case IA_BIT_STRING:

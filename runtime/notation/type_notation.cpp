@@ -263,7 +263,7 @@ void print_component_list(VyrGlobal* world, const ct_type_entry* type, uint32_t 
         separate();
         print_component_line(world, type, i, indent + 1, true, depth);
         const ct_field_entry* field = vyrIaGetComponentField(world, type, i);
-        if (field && (field->field_flags & FF_MODEL_BIT8))
+        if (field && (field->field_flags & FF_RELATION_KEY))
             print_referencing_fields(world, field, indent);
     }
     if (type->type_flags & TF_EXTENSIBLE) {
@@ -361,7 +361,7 @@ void print_class_notation(VyrGlobal* world, const ct_type_entry* type, uint32_t 
         } else if (category != IA_FIELD_TYPE) {
             print_field_type(world, of_field, indent + 1, depth);
         }
-        if (field->field_flags & FF_MODEL_BIT11)
+        if (field->field_flags & FF_UNIQUE)
             vyrPrint(world, " UNIQUE");
         if (vyrIaComponentHasDefault(world, type, i)) {
             uintptr_t value = vyrIaGetComponentDefault(world, type, i);
@@ -449,7 +449,7 @@ void print_notation(VyrGlobal* world, const ct_type_entry* type, uint32_t indent
         print_class_notation(world, type, indent, depth);
         break;
     default:
-        if ((type->kind == K_OPEN_TYPE_64 || type->kind == K_OPEN_TYPE_65) &&
+        if ((type->kind == K_OPEN_TYPE_DEFERRED || type->kind == K_OPEN_TYPE_HANDLE) &&
             (code == IA_OPEN_TYPE || code == IA_BIT_STRING)) {
             if (const ct_type_entry* fixed = vyrIaGetTypeHandle(world, type->first_index)) {
                 print_notation(world, fixed, indent, false, depth + 1);

@@ -205,7 +205,7 @@ void print_contained(const control_table* table, const ct_type_entry* type, cons
         if (present)
             vyrPrint(world, "-- ");
         if (absent)
-            vyrPrint(world, "''%s", encoded_type->kind == K_BIT_STRING_3 ? "B" : "H");
+            vyrPrint(world, "''%s", encoded_type->kind == K_BIT_STRING_POINTER ? "B" : "H");
         else
             print_value_by_kind(table, encoded_type, cursor_at(world, form + encoded->offset), false);
     }
@@ -369,7 +369,7 @@ void print_value_by_kind(const control_table* table, const ct_type_entry* type, 
         vyrPrint(world, "%s", read_boolean(form) ? "TRUE" : "FALSE");
         break;
     case K_REAL:
-    case K_REAL_59:
+    case K_REAL_DECIMAL:
     case K_REAL_MIXED:
         if (real_print_hook)
             real_print_hook(world, type, form);
@@ -389,9 +389,9 @@ void print_value_by_kind(const control_table* table, const ct_type_entry* type, 
     case K_CHOICE:
         print_choice(table, type, form, world);
         break;
-    case K_OPEN_TYPE_51:
-    case K_OPEN_TYPE_64:
-    case K_OPEN_TYPE_65:
+    case K_OPEN_TYPE:
+    case K_OPEN_TYPE_DEFERRED:
+    case K_OPEN_TYPE_HANDLE:
         print_open_type(type, form, world);
         break;
     case K_CONTENTS_CONSTRAINED:

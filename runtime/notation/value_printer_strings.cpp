@@ -216,7 +216,7 @@ const char* enumerator_in(const control_table* table, uint32_t values_at, uint32
 // significant octet first into `scratch`.
 bool bit_string_bits(const ct_type_entry* type, const unsigned char* form, unsigned char* scratch,
                      const unsigned char** octets, uint64_t* bits) {
-    if (type->kind == K_BIT_STRING_1) {
+    if (type->kind == K_BIT_STRING_WORD) {
         uint32_t size = type->c_size < 4 ? type->c_size : 4;
         uint64_t number = get_uint_sized(form, size == 3 ? 4 : size);
         for (uint32_t i = 0; i < size; ++i)
@@ -226,7 +226,7 @@ bool bit_string_bits(const ct_type_entry* type, const unsigned char* form, unsig
         *bits = bound < 8ull * size ? bound : 8ull * size;
         return true;
     }
-    if (type->kind == K_BIT_STRING_2) {
+    if (type->kind == K_BIT_STRING_ARRAY) {
         uint64_t bound = type->upper_bound;
         *octets = form;
         *bits = bound < 8ull * type->c_size ? bound : 8ull * type->c_size;
@@ -371,7 +371,9 @@ bool next_subidentifier(const unsigned char* contents, uint64_t length, uint64_t
 }
 
 // True for the kinds that hold an OBJECT IDENTIFIER as arcs.
-constexpr bool arc_kind(uint32_t kind) { return kind == K_OID_26 || kind == K_OID_27 || kind == K_OID_28; }
+constexpr bool arc_kind(uint32_t kind) {
+    return kind == K_OID_ARCS || kind == K_OID_LINKED || kind == K_OID_ARCS_POINTER;
+}
 
 // True when the arc form (type a, form a) and the encoded contents give the same identifier.
 bool arcs_match_contents(const ct_type_entry* a, const void* fa, const unsigned char* contents, uint64_t length) {
@@ -435,14 +437,15 @@ const char* matching_reference(VyrGlobal* world, const ct_type_entry* type, cons
         if (!ref.value || ref.type_index >= table->type_count)
             continue;
         const ct_type_entry* rtype = &table->type_table[ref.type_index];
-        bool comparable = type->kind == K_RELATIVE_OID ? rtype->kind == K_RELATIVE_OID
-                                                       : (arc_kind(rtype->kind) || rtype->kind == K_OID_63);
+        bool comparable = type->kind == K_RELATIVE_OID_ENCODED
+                              ? rtype->kind == K_RELATIVE_OID_ENCODED
+                              : (arc_kind(rtype->kind) || rtype->kind == K_OID_ENCODED);
         if (!comparable)
             continue;
         // The table keeps the value at the level of a pointer-flag block.
         const void* cell = nullptr;
         const void* rform = value_form(rtype, stored_value_slot(rtype, ref.value, &cell));
-        if (!rform || (rtype->kind == K_OID_27 && !first_piece(static_cast<const unsigned char*>(rform))))
+        if (!rform || (rtype->kind == K_OID_LINKED && !first_piece(static_cast<const unsigned char*>(rform))))
             continue;
         if (oid_values_equal(type, form, rtype, rform))
             return ref.name;
@@ -472,7 +475,7 @@ void print_oid_encoded(VyrGlobal* world, const ct_type_entry* type, const unsign
     if (!read_value_contents(type, form, &contents))
         return;
     const char* reference = matching_reference(world, type, form);
-    const bool relative = type->kind == K_RELATIVE_OID;
+    const bool relative = type->kind == K_RELATIVE_OID_ENCODED;
     uint64_t length = contents.data ? contents.length : 0;
     uint64_t at = 0, sub = 0, subs = 0;
     bool valid = length > 0;
@@ -566,7 +569,7 @@ const char* named_number_name(VyrGlobal* world, const ct_type_entry* type, int64
     const unsigned char* values = reinterpret_cast<const unsigned char*>(aux_word(table, at + 1));
     if (!values)
         return nullptr;
-    bool bits = kind >= K_BIT_STRING_1 && kind <= K_BIT_STRING_4;
+    bool bits = kind >= K_BIT_STRING_WORD && kind <= K_BIT_STRING_INLINE;
     if (bits && map_octets != 0) {
         if (value < 0 || uint64_t(value) / 8 >= map_octets || bit_at(values, uint64_t(value)))
             return nullptr;
@@ -660,7 +663,7 @@ bool object_handle_applies(VyrGlobal* world, const ct_type_entry* type) {
     case VYR_PER_ALIGNED: case VYR_PER_UNALIGNED: case VYR_EXER: case VYR_OER: case VYR_COER: case VYR_JSON:
         return false;
     case VYR_XER: case VYR_CXER:
-        return type->kind == K_ANY_10 || type->kind == K_OPEN_TYPE_51;
+        return type->kind == K_ANY_POINTER || type->kind == K_OPEN_TYPE;
     default:
         return true;
     }
@@ -689,11 +692,11 @@ bool print_string_form(const control_table*, const ct_type_entry* type, VyrGloba
     const uint32_t kind = type->kind;
     value_contents contents{};
     // Kinds whose data pointer may carry a marked-object handle.
-    const bool handle_kind = kind == K_BIT_STRING_3 || kind == K_ANY_10 || kind == K_OCTET_STRING_20 ||
-                             kind == K_CHAR_STRING_25 || kind == K_BMP_STRING || kind == K_UNIVERSAL_STRING ||
-                             kind == K_HUGE_INTEGER;
+    const bool handle_kind = kind == K_BIT_STRING_POINTER || kind == K_ANY_POINTER ||
+                             kind == K_OCTET_STRING_POINTER || kind == K_CHAR_STRING_POINTER ||
+                             kind == K_BMP_STRING || kind == K_UNIVERSAL_STRING || kind == K_HUGE_INTEGER;
     if (handle_kind && object_handle_applies(world, type) && read_value_contents(type, value, &contents)) {
-        uint64_t octets = kind == K_BIT_STRING_3 ? (contents.length + 7) / 8
+        uint64_t octets = kind == K_BIT_STRING_POINTER ? (contents.length + 7) / 8
                           : kind == K_BMP_STRING ? contents.length * 2
                           : kind == K_UNIVERSAL_STRING ? contents.length * 4 : contents.length;
         const unsigned char* data = contents.data;
@@ -705,11 +708,15 @@ bool print_string_form(const control_table*, const ct_type_entry* type, VyrGloba
         }
     }
     switch (kind) {
-    case K_BIT_STRING_1: case K_BIT_STRING_2: case K_BIT_STRING_3: case K_BIT_STRING_4:
+    case K_BIT_STRING_WORD: case K_BIT_STRING_ARRAY: case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE:
         print_bits(world, type, value);
         return true;
-    case K_ANY_9: case K_ANY_10: case K_OCTET_STRING_20: case K_OCTET_STRING_21: case K_HUGE_INTEGER:
-    case K_OCTET_STRING_68:
+    case K_ANY_INLINE:
+    case K_ANY_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_OCTET_STRING_INLINE:
+    case K_HUGE_INTEGER:
+    case K_OCTET_STRING_ARRAY:
         if (read_value_contents(type, value, &contents))
             print_hex_octets(world, "'", contents.data, contents.data ? contents.length : 0, "'H");
         return true;
@@ -719,7 +726,11 @@ bool print_string_form(const control_table*, const ct_type_entry* type, VyrGloba
             print_cell_string(world, contents.data, cell, contents.length * cell);
         return true;
     }
-    case K_CHAR_STRING_22: case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_CHAR_STRING_25: case K_TIME:
+    case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_INLINE:
+    case K_CHAR_STRING_NULLTERM:
+    case K_CHAR_STRING_POINTER:
+    case K_TIME:
         if (read_value_contents(type, value, &contents)) {
             if (utf8_datum(type))
                 print_utf8_string(world, contents.data, contents.length);
@@ -727,10 +738,10 @@ bool print_string_form(const control_table*, const ct_type_entry* type, VyrGloba
                 print_char_string(world, contents.data, contents.length);
         }
         return true;
-    case K_OID_26: case K_OID_27: case K_OID_28:
+    case K_OID_ARCS: case K_OID_LINKED: case K_OID_ARCS_POINTER:
         print_oid_arcs(world, type, value);
         return true;
-    case K_OID_63: case K_RELATIVE_OID:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         print_oid_encoded(world, type, value);
         return true;
     default:
@@ -740,11 +751,17 @@ bool print_string_form(const control_table*, const ct_type_entry* type, VyrGloba
     if (!segment)
         return false;
     switch (kind) {
-    case K_OCTET_STRING_PTR_31: case K_OCTET_STRING_PTR_38: case K_ANY_PTR_45: case K_ANY_PTR_46:
-    case K_OCTET_STRING_PTR_32: case K_OCTET_STRING_PTR_39:
+    case K_OCTET_STRING_LINKED_POINTER:
+    case K_OCTET_STRING_DLINKED_POINTER:
+    case K_ANY_LINKED:
+    case K_ANY_DLINKED:
+    case K_OCTET_STRING_LINKED_INLINE: case K_OCTET_STRING_DLINKED_INLINE:
         print_segment_octets(world, type, value);
         return true;
-    case K_BIT_STRING_PTR_33: case K_BIT_STRING_PTR_40: case K_BIT_STRING_PTR_34: case K_BIT_STRING_PTR_41:
+    case K_BIT_STRING_LINKED_POINTER:
+    case K_BIT_STRING_DLINKED_POINTER:
+    case K_BIT_STRING_LINKED_INLINE:
+    case K_BIT_STRING_DLINKED_INLINE:
         print_segment_bits(world, type, value);
         return true;
     default:
@@ -757,7 +774,7 @@ namespace {
 
 void print_handle_data(VyrGlobal* world, const ct_type_entry* type, const unsigned char* data, uint64_t length) {
     switch (type->kind) {
-    case K_BIT_STRING_3:
+    case K_BIT_STRING_POINTER:
         if (all_set_bits_named(world, type, data, length))
             print_named_bits(world, type, data, length);
         else
@@ -769,7 +786,7 @@ void print_handle_data(VyrGlobal* world, const ct_type_entry* type, const unsign
     case K_UNIVERSAL_STRING:
         print_cell_string(world, data, 4, length * 4);
         break;
-    case K_CHAR_STRING_25:
+    case K_CHAR_STRING_POINTER:
         if (utf8_datum(type))
             print_utf8_string(world, data, length);
         else

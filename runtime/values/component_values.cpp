@@ -56,8 +56,16 @@ bool length_all_ones(const ct_type_entry* type, const unsigned char* form) {
 // length-and-pointer forms; OBJECT IDENTIFIER kinds 63 and 74 when not inline).
 bool contents_by_pointer(const ct_type_entry* type) {
     switch (type->kind) {
-    case 3: case 10: case 20: case 25: case 28: case 53: case 54: case 62: return true;
-    case 63: case 74: return !encoded_oid_is_inline(type);
+    case K_BIT_STRING_POINTER:
+    case K_ANY_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_CHAR_STRING_POINTER:
+    case K_OID_ARCS_POINTER:
+    case K_BMP_STRING:
+    case K_UNIVERSAL_STRING:
+    case K_HUGE_INTEGER:
+        return true;
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED: return !encoded_oid_is_inline(type);
     default: return false;
     }
 }
@@ -111,11 +119,22 @@ bool form_unset(VyrGlobal* world, const ct_type_entry* type, const unsigned char
     const ia_unset_marker* m = marker_of(world);
     uint32_t kind = type->kind;
     switch (kind) {
-    case 0: case 1: case 6: case 50: case 55: case 58:
+    case K_INTEGER:
+    case K_BIT_STRING_WORD:
+    case K_ENUMERATED:
+    case K_TYPE_FIELD_SETTING:
+    case K_INTEGER_UNSIGNED:
+    case K_ENUMERATED_UNSIGNED:
         return m && integer_is_marker(m, form, type->c_size);
-    case 2: case 5: case 8: case 22: case 24: case 68: case 78:
+    case K_BIT_STRING_ARRAY:
+    case K_NULL:
+    case K_BOOLEAN:
+    case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_NULLTERM:
+    case K_OCTET_STRING_ARRAY:
+    case K_TIME:
         return m && form[0] == m->marker8;
-    case 7:
+    case K_REAL:
         if (!m)
             return false;
         if (type->c_size == 4) {
@@ -128,21 +147,21 @@ bool form_unset(VyrGlobal* world, const ct_type_entry* type, const unsigned char
             std::memcpy(&d, form, 8);
             return std::memcmp(&d, &m->real, 8) == 0;
         }
-    case 11: case 12: case 49: case 56: case 57:
+    case K_SET: case K_SEQUENCE: case K_CLASS: case K_EMBEDDED_PDV: case K_CHARACTER_STRING:
         return structure_unset(world, type, form);
-    case 13:
+    case K_CHOICE:
         return choice_selector(type, form) == 0;
-    case 14: case 17:
+    case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE:
         return m ? read_length_field(type, form) == (type->aux_word == 2 ? 0xFFFFu : 0xFFFFFFFFu)
                  : read_length_field(type, form) == 0;
-    case 16: case 19:
+    case K_SET_OF_POINTER: case K_SEQUENCE_OF_POINTER:
         return read_length_field(type, form) == (type->aux_word == 2 ? 0xFFFFu : 0xFFFFFFFFu) &&
                pointer_unset(m, form + type->optional_count);
-    case 15: case 18: case 27: case 59:
+    case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_OID_LINKED: case K_REAL_DECIMAL:
         return pointer_unset(m, form);
-    case 26:
+    case K_OID_ARCS:
         return m && get_uint_sized(form, 2) == 0xFFFF;
-    case 29: case 30: {
+    case K_UTC_TIME: case K_GENERALIZED_TIME: {
         if (!m)
             return false;
         for (uint32_t i = 0; i < 8; ++i)
@@ -150,16 +169,16 @@ bool form_unset(VyrGlobal* world, const ct_type_entry* type, const unsigned char
                 return false;
         return form[16] == m->marker8;
     }
-    case 51: case 64: case 65: {
+    case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE: {
         open_type_parts parts{};
         if (!m || !read_open_type(type, form, &parts))
             return false;
         return uint32_t(parts.pdu) == m->marker32 && uint32_t(parts.length) == m->encodingLength &&
                parts.encoding == m->pointer && parts.decoded == m->pointer;
     }
-    case 60:
+    case K_REAL_MIXED:
         return m && integer_is_marker(m, form, 4);
-    case 75: {
+    case K_CONTENTS_CONSTRAINED: {
         const control_table* table = world->controlTable;
         const ct_field_entry* decoded = contained_decoded_field(table, type);
         if (decoded && !pointer_unset(m, form + decoded->offset))
@@ -169,7 +188,7 @@ bool form_unset(VyrGlobal* world, const ct_type_entry* type, const unsigned char
             return false;
         return is_unset_value(world, &table->type_table[encoded->type_index], form + encoded->offset);
     }
-    case 76: case 77: {
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD: {
         if (!m)
             return false;
         VyrListHeader header;
@@ -179,11 +198,12 @@ bool form_unset(VyrGlobal* world, const ct_type_entry* type, const unsigned char
     default:
         break;
     }
-    if (kind >= 31 && kind <= 48)
+    if (kind >= K_OCTET_STRING_LINKED_POINTER && kind <= K_SEQUENCE_OF_DLINKED)
         return pointer_unset(m, form);
     if (m && contents_by_pointer(type))
         return length_all_ones(type, form) && pointer_unset(m, form + type->optional_count);
-    if (m && (kind == 4 || kind == 9 || kind == 21 || kind == 23 || kind == 63 || kind == 74))
+    if (m && (kind == K_BIT_STRING_INLINE || kind == K_ANY_INLINE || kind == K_OCTET_STRING_INLINE ||
+              kind == K_CHAR_STRING_INLINE || kind == K_OID_ENCODED || kind == K_RELATIVE_OID_ENCODED))
         return length_all_ones(type, form);
     return false;
 }

@@ -238,7 +238,7 @@ uint32_t lists_size_bound(VyrGlobal* world, const ct_type_entry* type, uint32_t 
 uint32_t fixed_bit_length(VyrGlobal* world, const ct_type_entry* type) {
     if (world == nullptr || type == nullptr) return IA_NO_SIZE_BOUND;
     if ((world->valueApi.optionBits & IA_IGNORE_SIZE) != 0) return IA_NO_SIZE_BOUND;
-    if (type->kind != K_BIT_STRING_1 && type->kind != K_BIT_STRING_2) return IA_NO_SIZE_BOUND;
+    if (type->kind != K_BIT_STRING_WORD && type->kind != K_BIT_STRING_ARRAY) return IA_NO_SIZE_BOUND;
     if ((type->type_flags & (TF_CONSTRAINT_RUN | TF_BOUND_ENTRY)) == 0) return IA_NO_SIZE_BOUND;
     // A fixed length needs the effective {lower, upper} pair at the head of the list, one
     // number for both ends, and a SIZE constraint without an extension marker.

@@ -60,9 +60,14 @@ uint32_t whole_alphabet_size(uint32_t tag) {
 // True for the kinds of character strings, whose `first` aux word starts an alphabet block.
 bool character_string_kind(uint32_t kind) {
     switch (kind) {
-    case K_CHAR_STRING_22: case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_CHAR_STRING_25:
-    case K_CHAR_STRING_PTR_35: case K_CHAR_STRING_PTR_36: case K_CHAR_STRING_PTR_37:
-    case K_CHAR_STRING_PTR_42: case K_CHAR_STRING_PTR_43: case K_CHAR_STRING_PTR_44:
+    case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_INLINE:
+    case K_CHAR_STRING_NULLTERM:
+    case K_CHAR_STRING_POINTER:
+    case K_CHAR_STRING_LINKED_INLINE: case K_CHAR_STRING_LINKED_NULLTERM: case K_CHAR_STRING_LINKED_POINTER:
+    case K_CHAR_STRING_DLINKED_INLINE:
+    case K_CHAR_STRING_DLINKED_NULLTERM:
+    case K_CHAR_STRING_DLINKED_POINTER:
     case K_BMP_STRING: case K_UNIVERSAL_STRING:
         return true;
     default:

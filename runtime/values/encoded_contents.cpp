@@ -23,7 +23,7 @@ constexpr int32_t MARKED_MEMORY_OUTPUT = 5;
 
 // True for the open-type kinds 51, 64 and 65.
 bool is_open_type_kind(uint32_t kind) {
-    return kind == K_OPEN_TYPE_51 || kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65;
+    return kind == K_OPEN_TYPE || kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE;
 }
 
 // A copy of `length` octets in a new block (null for no octets); *ok false when memory runs out.
@@ -107,7 +107,7 @@ int32_t set_pointed_octets(VyrGlobal* world, const ct_type_entry* type, uint32_t
 // Kinds 45, 46: pieces of the world's segment size in a new node chain.
 int32_t set_segmented_octets(VyrGlobal* world, const ct_type_entry* type, uint32_t length,
                              const unsigned char* octets, void** value_ptr) {
-    bool doubly = type->kind == K_ANY_PTR_46;
+    bool doubly = type->kind == K_ANY_DLINKED;
     uint32_t piece = world->values.segmentSize > 0 ? uint32_t(world->values.segmentSize) : length;
     if (piece == 0)
         piece = 1;
@@ -182,7 +182,7 @@ int32_t set_contained_octets(VyrGlobal* world, const ct_type_entry* type, uint32
     if (!field || field->type_index >= table->type_count)
         return 20;
     const ct_type_entry* string_type = &table->type_table[field->type_index];
-    bool bits = string_type->kind == K_BIT_STRING_3 || string_type->kind == K_BIT_STRING_4;
+    bool bits = string_type->kind == K_BIT_STRING_POINTER || string_type->kind == K_BIT_STRING_INLINE;
     uint32_t octet_count = bits ? uint32_t((uint64_t(length) + 7) / 8) : length;
     bool created = *value_ptr == nullptr;
     unsigned char* form = edit_value_form(world, type, value_ptr, type->c_size);
@@ -199,7 +199,7 @@ int32_t set_contained_octets(VyrGlobal* world, const ct_type_entry* type, uint32
         return fail(20);
     unsigned char* slot = form + field->offset;
     switch (string_type->kind) {
-    case K_BIT_STRING_3: case K_OCTET_STRING_20: {
+    case K_BIT_STRING_POINTER: case K_OCTET_STRING_POINTER: {
         if (field->offset + string_type->optional_count + sizeof(void*) > type->c_size)
             return fail(20);
         bool ok;
@@ -214,7 +214,7 @@ int32_t set_contained_octets(VyrGlobal* world, const ct_type_entry* type, uint32
         store_pointer(slot + string_type->optional_count, copy);
         return 0;
     }
-    case K_BIT_STRING_4: case K_OCTET_STRING_21: {
+    case K_BIT_STRING_INLINE: case K_OCTET_STRING_INLINE: {
         if (field->offset + string_type->optional_count + size_t(octet_count) > type->c_size ||
             (string_type->upper_bound != 0xFFFFFFFFu && length > string_type->upper_bound))
             return fail(5);
@@ -272,7 +272,7 @@ int32_t vyrIaSetEncodedContents(VyrGlobal* world, const void* handle, int32_t pd
         if (*value_ptr)
             read_open_type(type, value_form(type, *value_ptr), &parts);
         VyrBuf made{0, nullptr};
-        if (type->kind != K_OPEN_TYPE_51 && pdu_number != 0 && value && !parts.encoding) {
+        if (type->kind != K_OPEN_TYPE && pdu_number != 0 && value && !parts.encoding) {
             int32_t rc = edit_encode_value(world, pdu_number, value, &made, 0);
             if (rc != 0)
                 return rc;
@@ -301,20 +301,20 @@ int32_t vyrIaSetValueOctets(VyrGlobal* world, const void* handle, uint32_t lengt
             return rc;
         int32_t rc;
         switch (type->kind) {
-        case K_ANY_9:
+        case K_ANY_INLINE:
             rc = set_inline_octets(world, type, length, octets, value_ptr);
             break;
-        case K_OID_63: case K_RELATIVE_OID:
+        case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
             rc = encoded_oid_is_inline(type) ? set_inline_octets(world, type, length, octets, value_ptr)
                                              : set_pointed_octets(world, type, length, octets, value_ptr);
             break;
-        case K_ANY_10: case K_HUGE_INTEGER:
+        case K_ANY_POINTER: case K_HUGE_INTEGER:
             rc = set_pointed_octets(world, type, length, octets, value_ptr);
             break;
-        case K_ANY_PTR_45: case K_ANY_PTR_46:
+        case K_ANY_LINKED: case K_ANY_DLINKED:
             rc = set_segmented_octets(world, type, length, octets, value_ptr);
             break;
-        case K_OPEN_TYPE_51: case K_OPEN_TYPE_64: case K_OPEN_TYPE_65:
+        case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
             rc = set_open_type_octets(world, type, length, octets, value_ptr);
             break;
         case K_CONTENTS_CONSTRAINED:

@@ -161,13 +161,14 @@ open_type_parts open_key(const search_key& key) {
     open_type_parts parts{};
     static const ct_type_entry standard = [] {
         ct_type_entry entry{};
-        entry.kind = K_OPEN_TYPE_51;
+        entry.kind = K_OPEN_TYPE;
         return entry;
     }();
-    const ct_type_entry* layout = key.type && (key.type->kind == K_OPEN_TYPE_51 || key.type->kind == K_OPEN_TYPE_64 ||
-                                               key.type->kind == K_OPEN_TYPE_65)
-                                      ? key.type
-                                      : &standard;
+    const ct_type_entry* layout =
+        key.type && (key.type->kind == K_OPEN_TYPE || key.type->kind == K_OPEN_TYPE_DEFERRED ||
+                     key.type->kind == K_OPEN_TYPE_HANDLE)
+            ? key.type
+            : &standard;
     if (!read_open_type(layout, key.value, &parts))
         parts = open_type_parts{};
     return parts;

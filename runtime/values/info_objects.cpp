@@ -200,7 +200,7 @@ uint32_t vyrIaGetFieldCategory(VyrGlobal* world, const void* field) {
         return type->kind == K_TYPE_FIELD_SETTING ? IA_FIELD_VARIABLE_VALUE_SET : IA_FIELD_VALUE_SET;
     if (type->kind == K_TYPE_FIELD_SETTING)
         return IA_FIELD_TYPE;
-    if (type->kind == K_OPEN_TYPE_51)
+    if (type->kind == K_OPEN_TYPE)
         return IA_FIELD_VARIABLE_TYPE_VALUE;
     return IA_FIELD_FIXED_TYPE_VALUE;
 }
@@ -211,7 +211,7 @@ const ct_field_entry* vyrIaGetLinkedField(VyrGlobal* world, const void* field) {
     const ct_type_entry* type = type_of_field(table, f);
     if (!type || !table->aux_table || f->aux_index == 0)
         return nullptr;
-    bool linked = type->kind == K_OPEN_TYPE_51 ||
+    bool linked = type->kind == K_OPEN_TYPE ||
                   (type->kind == K_TYPE_FIELD_SETTING && (f->field_flags & FF_EXTENSION));
     if (!linked)
         return nullptr;

@@ -12,7 +12,7 @@
 bool kind_is_linked_list(uint32_t kind) {
     switch (kind) {
     case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
-    case K_SET_OF_76: case K_SEQUENCE_OF_77:
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
         return true;
     default:
         return false;
@@ -24,7 +24,7 @@ bool list_doubly_linked(uint32_t kind) {
 }
 
 bool list_has_header(uint32_t kind) {
-    return kind == K_SET_OF_76 || kind == K_SEQUENCE_OF_77;
+    return kind == K_SET_OF_DLINKED_HEAD || kind == K_SEQUENCE_OF_DLINKED_HEAD;
 }
 
 namespace {

@@ -10,7 +10,7 @@
 #include "runtime/core/world.h"
 
 // A linked list value being edited: its type and its form (the block holding the first-node
-// pointer, or the list header of kinds 76 and 77).
+// pointer, or the list header of the *_DLINKED_HEAD kinds).
 struct linked_list {
     VyrGlobal* world;
     const ct_type_entry* type;

@@ -22,7 +22,7 @@ int32_t wrap_in_pointer(VyrGlobal* world, const ct_type_entry* type, void** slot
 int32_t store_open_type(VyrGlobal* world, const ct_type_entry* type, void** slot, int64_t pdu_number,
                         void* decoded, uint32_t encoding_length, const unsigned char* encoding, bool wrap) {
     // A record of the standard layout is never smaller than the run-time's open-type record.
-    bool custom = type->kind == K_OPEN_TYPE_51 && type->count != 0;
+    bool custom = type->kind == K_OPEN_TYPE && type->count != 0;
     size_t size = custom ? type->c_size : std::max<size_t>(type->c_size, sizeof(VyrOpenType));
     if (!*slot) {
         void* block = vyrGetMemory(world, size);

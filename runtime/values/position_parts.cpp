@@ -467,8 +467,8 @@ uint32_t vyrPositionPartKind(VyrGlobal* world, VyrPositionRecord* record, uint32
             world->encodingRules = rules;
     }
     Spot start, end;
-    uint32_t kind = classify(record, make_spot(*byte, *bit), &start, &end);
-    if (kind == 0)
+    uint32_t piece = classify(record, make_spot(*byte, *bit), &start, &end);
+    if (piece == 0)
         return 0;
     *byte = byte_out(start.byte);
     *bit = start.bit;
@@ -476,7 +476,7 @@ uint32_t vyrPositionPartKind(VyrGlobal* world, VyrPositionRecord* record, uint32
         *end_byte = byte_out(end.byte);
     if (end_bit)
         *end_bit = end.bit;
-    return kind;
+    return piece;
 }
 
 uint32_t vyrPositionInnermostAt(VyrGlobal* world, VyrPositionRecord* record, uint32_t* byte, uint32_t* bit,

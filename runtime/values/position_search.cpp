@@ -298,7 +298,14 @@ Nearest nearest_component(const VyrGlobal* world, VyrPositionRecord* m, uint32_t
             return {m, AFTER};
         }
     }
-    case 14: case 15: case 16: case 17: case 18: case 19: case 76: case 77:
+    case K_SET_OF_INLINE:
+    case K_SET_OF_LINKED:
+    case K_SET_OF_POINTER:
+    case K_SEQUENCE_OF_INLINE:
+    case K_SEQUENCE_OF_LINKED:
+    case K_SEQUENCE_OF_POINTER:
+    case K_SET_OF_DLINKED_HEAD:
+    case K_SEQUENCE_OF_DLINKED_HEAD:
         if (n == 0)
             return {};
         if (!m->firstChild)
@@ -342,10 +349,10 @@ Spot placement_start(const VyrPositionRecord* x, int p) {
         Spot at = start, piece_start, piece_end;
         bool first = true;
         for (;;) {
-            uint32_t kind = classify(x, at, &piece_start, &piece_end);
-            if (kind == 0)
+            uint32_t piece = classify(x, at, &piece_start, &piece_end);
+            if (piece == 0)
                 return first ? end : at;
-            if ((kind & 0xFFFF) == 13 || !spot_before(at, piece_end))
+            if ((piece & 0xFFFF) == 13 || !spot_before(at, piece_end))
                 return at;
             at = piece_end;
             first = false;

@@ -202,11 +202,15 @@ void share_form(VyrGlobal* world, const ct_type_entry* type, const unsigned char
         return;
     }
     switch (kind) {
-    case K_OID_63: case K_RELATIVE_OID:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         if (encoded_oid_is_inline(type))
             return;
         [[fallthrough]];
-    case K_BIT_STRING_3: case K_ANY_10: case K_OCTET_STRING_20: case K_CHAR_STRING_25: case K_OID_28:
+    case K_BIT_STRING_POINTER:
+    case K_ANY_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_CHAR_STRING_POINTER:
+    case K_OID_ARCS_POINTER:
     case K_BMP_STRING: case K_UNIVERSAL_STRING: case K_HUGE_INTEGER:
         share_block(world, load_pointer(form + type->optional_count));
         return;
@@ -245,12 +249,12 @@ void share_form(VyrGlobal* world, const ct_type_entry* type, const unsigned char
             share_slot(world, element, list_element(type, form, i));
         return;
     }
-    case K_SET_OF_ARRAY: case K_SEQUENCE_OF_ARRAY:
+    case K_SET_OF_POINTER: case K_SEQUENCE_OF_POINTER:
         // A shared array keeps its elements whole.
         share_block(world, load_pointer(form + type->optional_count));
         return;
     case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
-    case K_SET_OF_76: case K_SEQUENCE_OF_77: {
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD: {
         const ct_type_entry* element = type_at(world, type->first_index);
         for (auto* node = static_cast<unsigned char*>(list_first_node(type, form)); node;
              node = static_cast<unsigned char*>(list_node_next(node))) {
@@ -259,7 +263,7 @@ void share_form(VyrGlobal* world, const ct_type_entry* type, const unsigned char
         }
         return;
     }
-    case K_OPEN_TYPE_51: case K_OPEN_TYPE_64: case K_OPEN_TYPE_65: {
+    case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE: {
         open_type_parts parts{};
         if (read_open_type(type, form, &parts)) {
             share_block(world, parts.decoded);

@@ -21,9 +21,17 @@ namespace {
 bool simple_kind(uint32_t kind) {
     switch (kind) {
     case K_BOOLEAN: case K_NULL: case K_REAL: case K_INTEGER: case K_INTEGER_UNSIGNED: case K_HUGE_INTEGER:
-    case K_ENUMERATED: case K_ENUMERATED_UNSIGNED: case K_UTC_TIME: case K_GENERALIZED_TIME: case K_ANY_10:
-    case K_OPEN_TYPE_51: case K_OPEN_TYPE_64: case K_OPEN_TYPE_65: case K_BIT_STRING_3: case K_OCTET_STRING_20:
-    case K_CHAR_STRING_25: case K_BMP_STRING: case K_UNIVERSAL_STRING: case K_OID_63:
+    case K_ENUMERATED:
+    case K_ENUMERATED_UNSIGNED:
+    case K_UTC_TIME:
+    case K_GENERALIZED_TIME:
+    case K_ANY_POINTER:
+    case K_OPEN_TYPE:
+    case K_OPEN_TYPE_DEFERRED:
+    case K_OPEN_TYPE_HANDLE:
+    case K_BIT_STRING_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_CHAR_STRING_POINTER: case K_BMP_STRING: case K_UNIVERSAL_STRING: case K_OID_ENCODED:
         return true;
     default:
         return false;
@@ -33,8 +41,12 @@ bool simple_kind(uint32_t kind) {
 // The kinds of {length, pointer} form among the simple kinds: their block is taken as it is.
 bool length_pointer_kind(uint32_t kind) {
     switch (kind) {
-    case K_HUGE_INTEGER: case K_ANY_10: case K_BIT_STRING_3: case K_OCTET_STRING_20: case K_CHAR_STRING_25:
-    case K_BMP_STRING: case K_UNIVERSAL_STRING: case K_OID_63:
+    case K_HUGE_INTEGER:
+    case K_ANY_POINTER:
+    case K_BIT_STRING_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_CHAR_STRING_POINTER:
+    case K_BMP_STRING: case K_UNIVERSAL_STRING: case K_OID_ENCODED:
         return true;
     default:
         return false;
@@ -65,30 +77,30 @@ size_t stored_length(VyrGlobal* world, const ct_type_entry* type, const unsigned
     switch (kind) {
     case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE:
         return fits(data_at + size_t(read_length_field(type, value)) * type->count);
-    case K_BIT_STRING_4: case K_OCTET_STRING_21: {
+    case K_BIT_STRING_INLINE: case K_OCTET_STRING_INLINE: {
         uint32_t length = read_length_field(type, value);
         if (length > type->upper_bound) {
             *code = 5;
             return 0;
         }
-        size_t room = kind == K_OCTET_STRING_21 ? type->upper_bound : (size_t(type->upper_bound) + 7) / 8;
+        size_t room = kind == K_OCTET_STRING_INLINE ? type->upper_bound : (size_t(type->upper_bound) + 7) / 8;
         return std::min(data_at + room, size);
     }
-    case K_ANY_9: case K_CHAR_STRING_23: {
+    case K_ANY_INLINE: case K_CHAR_STRING_INLINE: {
         uint32_t length = read_length_field(type, value);
-        if (kind == K_CHAR_STRING_23 && length > type->upper_bound) {
+        if (kind == K_CHAR_STRING_INLINE && length > type->upper_bound) {
             *code = 15;
             return 0;
         }
         return fits(data_at + length);
     }
-    case K_CHAR_STRING_24: case K_REAL_59: {
+    case K_CHAR_STRING_NULLTERM: case K_REAL_DECIMAL: {
         size_t n = strnlen(reinterpret_cast<const char*>(value), size);
         return n < size ? n + 1 : size;
     }
-    case K_OID_26:
+    case K_OID_ARCS:
         return fits(data_at + size_t(get_uint_sized(value, 2)) * type->count);
-    case K_OID_63: case K_RELATIVE_OID:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         return fits(data_at + read_length_field(type, value));
     default:
         return size;
@@ -138,10 +150,14 @@ void reset_structure(VyrGlobal* world, const ct_type_entry* type, unsigned char*
 // The kinds whose form is a length and a pointer to separately held data.
 bool data_by_pointer(const ct_type_entry* type) {
     switch (type->kind) {
-    case K_BIT_STRING_3: case K_ANY_10: case K_OCTET_STRING_20: case K_CHAR_STRING_25: case K_OID_28:
+    case K_BIT_STRING_POINTER:
+    case K_ANY_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_CHAR_STRING_POINTER:
+    case K_OID_ARCS_POINTER:
     case K_BMP_STRING: case K_UNIVERSAL_STRING: case K_HUGE_INTEGER:
         return true;
-    case K_OID_63: case K_RELATIVE_OID:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         return !encoded_oid_is_inline(type);
     default:
         return false;
@@ -166,14 +182,14 @@ bool release_marked_data(VyrGlobal* world, const ct_type_entry* type, void* slot
         return false;
     uint32_t saved = world->decodingFlags;
     world->decodingFlags |= SMART_POINTER;
-    int32_t kind = vyrGetMarkedObjectKind(world, reinterpret_cast<intptr_t>(handle));
+    int32_t marked = vyrGetMarkedObjectKind(world, reinterpret_cast<intptr_t>(handle));
     world->decodingFlags = saved;
-    if (kind == 0)
+    if (marked == 0)
         return false;
     void* data = vyrUnmarkObject(world, handle);
-    if (kind == MARKED_SOCKET)
+    if (marked == MARKED_SOCKET)
         return true;
-    if (kind == MARKED_FILE && data)
+    if (marked == MARKED_FILE && data)
         std::remove(static_cast<const char*>(data));
     if (data)
         vyrFreeMemory(world, data);
@@ -230,7 +246,11 @@ void reset_slot(VyrGlobal* world, const ct_type_entry* type, void* slot) {
     if (!marker)
         return;
     switch (type->kind) {
-    case K_INTEGER: case K_BIT_STRING_1: case K_ENUMERATED: case K_TYPE_FIELD_SETTING: case K_INTEGER_UNSIGNED:
+    case K_INTEGER:
+    case K_BIT_STRING_WORD:
+    case K_ENUMERATED:
+    case K_TYPE_FIELD_SETTING:
+    case K_INTEGER_UNSIGNED:
     case K_ENUMERATED_UNSIGNED:
         switch (type->c_size) {
         case 1: form[0] = marker->marker8; break;
@@ -240,8 +260,12 @@ void reset_slot(VyrGlobal* world, const ct_type_entry* type, void* slot) {
         default: break;
         }
         break;
-    case K_BIT_STRING_2: case K_NULL: case K_BOOLEAN: case K_CHAR_STRING_22: case K_CHAR_STRING_24:
-    case K_OCTET_STRING_68: case K_TIME:
+    case K_BIT_STRING_ARRAY:
+    case K_NULL:
+    case K_BOOLEAN:
+    case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_NULLTERM:
+    case K_OCTET_STRING_ARRAY: case K_TIME:
         if (type->c_size)
             form[0] = marker->marker8;
         break;
@@ -251,12 +275,12 @@ void reset_slot(VyrGlobal* world, const ct_type_entry* type, void* slot) {
         else if (type->c_size == 8)
             std::memcpy(form, &marker->real, 8);
         break;
-    case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_OID_27: case K_REAL_59:
+    case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_OID_LINKED: case K_REAL_DECIMAL:
         if (type->c_size >= sizeof(void*))
             store_pointer(form, marker->pointer);
         break;
     default:
-        if (type->kind >= K_OCTET_STRING_PTR_31 && type->kind <= K_SEQUENCE_OF_DLINKED &&
+        if (type->kind >= K_OCTET_STRING_LINKED_POINTER && type->kind <= K_SEQUENCE_OF_DLINKED &&
             type->c_size >= sizeof(void*))
             store_pointer(form, marker->pointer);
         break;

@@ -23,37 +23,68 @@ const char* const TYPE_CODE_NAMES[IA_TYPE_CODE_COUNT] = {
 // and TIME kinds (classified by tag) and for kinds without a code.
 constexpr uint32_t code_of_kind(uint32_t kind) {
     switch (kind) {
-    case 9: case 10: case 45: case 46: return IA_ANY;
-    case 1: case 2: case 3: case 4: case 33: case 34: case 40: case 41: return IA_BIT_STRING;
-    case 53: return IA_BMP_STRING;
-    case 8: return IA_BOOLEAN;
-    case 57: return IA_CHARACTER_STRING;
-    case 13: return IA_CHOICE;
-    case 49: return IA_CLASS;
-    case 56: return IA_EMBEDDED_PDV;
-    case 6: case 58: return IA_ENUMERATED;
-    case 30: return IA_GENERALIZED_TIME;
-    case 0: case 55: case 62: return IA_INTEGER;
-    case 5: return IA_NULL;
-    case 26: case 27: case 28: case 63: return IA_OBJECT_IDENTIFIER;
-    case 20: case 21: case 31: case 32: case 38: case 39: case 68: return IA_OCTET_STRING;
-    case 51: case 64: case 65: return IA_OPEN_TYPE;
-    case 7: case 59: case 60: return IA_REAL;
-    case 74: return IA_RELATIVE_OID;
-    case 12: return IA_SEQUENCE;
-    case 17: case 18: case 19: case 48: case 77: return IA_SEQUENCE_OF;
-    case 11: return IA_SET;
-    case 14: case 15: case 16: case 47: case 76: return IA_SET_OF;
-    case 54: return IA_UNIVERSAL_STRING;
-    case 29: return IA_UTC_TIME;
-    case 50: return IA_ARBITRARY_TYPE;
+    case K_ANY_INLINE: case K_ANY_POINTER: case K_ANY_LINKED: case K_ANY_DLINKED: return IA_ANY;
+    case K_BIT_STRING_WORD:
+    case K_BIT_STRING_ARRAY:
+    case K_BIT_STRING_POINTER:
+    case K_BIT_STRING_INLINE:
+    case K_BIT_STRING_LINKED_POINTER:
+    case K_BIT_STRING_LINKED_INLINE:
+    case K_BIT_STRING_DLINKED_POINTER:
+    case K_BIT_STRING_DLINKED_INLINE:
+        return IA_BIT_STRING;
+    case K_BMP_STRING: return IA_BMP_STRING;
+    case K_BOOLEAN: return IA_BOOLEAN;
+    case K_CHARACTER_STRING: return IA_CHARACTER_STRING;
+    case K_CHOICE: return IA_CHOICE;
+    case K_CLASS: return IA_CLASS;
+    case K_EMBEDDED_PDV: return IA_EMBEDDED_PDV;
+    case K_ENUMERATED: case K_ENUMERATED_UNSIGNED: return IA_ENUMERATED;
+    case K_GENERALIZED_TIME: return IA_GENERALIZED_TIME;
+    case K_INTEGER: case K_INTEGER_UNSIGNED: case K_HUGE_INTEGER: return IA_INTEGER;
+    case K_NULL: return IA_NULL;
+    case K_OID_ARCS:
+    case K_OID_LINKED:
+    case K_OID_ARCS_POINTER:
+    case K_OID_ENCODED:
+        return IA_OBJECT_IDENTIFIER;
+    case K_OCTET_STRING_POINTER:
+    case K_OCTET_STRING_INLINE:
+    case K_OCTET_STRING_LINKED_POINTER:
+    case K_OCTET_STRING_LINKED_INLINE:
+    case K_OCTET_STRING_DLINKED_POINTER:
+    case K_OCTET_STRING_DLINKED_INLINE:
+    case K_OCTET_STRING_ARRAY:
+        return IA_OCTET_STRING;
+    case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE: return IA_OPEN_TYPE;
+    case K_REAL: case K_REAL_DECIMAL: case K_REAL_MIXED: return IA_REAL;
+    case K_RELATIVE_OID_ENCODED: return IA_RELATIVE_OID;
+    case K_SEQUENCE: return IA_SEQUENCE;
+    case K_SEQUENCE_OF_INLINE:
+    case K_SEQUENCE_OF_LINKED:
+    case K_SEQUENCE_OF_POINTER:
+    case K_SEQUENCE_OF_DLINKED:
+    case K_SEQUENCE_OF_DLINKED_HEAD:
+        return IA_SEQUENCE_OF;
+    case K_SET: return IA_SET;
+    case K_SET_OF_INLINE:
+    case K_SET_OF_LINKED:
+    case K_SET_OF_POINTER:
+    case K_SET_OF_DLINKED:
+    case K_SET_OF_DLINKED_HEAD:
+        return IA_SET_OF;
+    case K_UNIVERSAL_STRING: return IA_UNIVERSAL_STRING;
+    case K_UTC_TIME: return IA_UTC_TIME;
+    case K_TYPE_FIELD_SETTING: return IA_ARBITRARY_TYPE;
     default: return IA_UNKNOWN_TYPE;
     }
 }
 
 // True for the character-string kinds, whose code follows their universal tag.
 constexpr bool character_string_kind(uint32_t kind) {
-    return (kind >= 22 && kind <= 25) || (kind >= 35 && kind <= 37) || (kind >= 42 && kind <= 44);
+    return (kind >= K_CHAR_STRING_PADDED && kind <= K_CHAR_STRING_POINTER) ||
+           (kind >= K_CHAR_STRING_LINKED_INLINE && kind <= K_CHAR_STRING_LINKED_POINTER) ||
+           (kind >= K_CHAR_STRING_DLINKED_INLINE && kind <= K_CHAR_STRING_DLINKED_POINTER);
 }
 
 // The type code of a character-string kind with universal tag `tag`; 0 for other tags.
@@ -126,8 +157,10 @@ bool vyrIaIsPointerValue(VyrGlobal*, const void* handle) {
         return false;
     const ct_type_entry* type = entry(handle);
     uint32_t kind = type->kind;
-    return (type->type_flags & TF_POINTER) || kind == 15 || kind == 18 || kind == 27 ||
-           (kind >= 31 && kind <= 44) || kind == 47 || kind == 48;
+    return (type->type_flags & TF_POINTER) || kind == K_SET_OF_LINKED || kind == K_SEQUENCE_OF_LINKED ||
+           kind == K_OID_LINKED ||
+           (kind >= K_OCTET_STRING_LINKED_POINTER && kind <= K_CHAR_STRING_DLINKED_POINTER) ||
+           kind == K_SET_OF_DLINKED || kind == K_SEQUENCE_OF_DLINKED;
 }
 
 bool iaapi_type_by_pointer(VyrGlobal*, const void* type) {
@@ -138,7 +171,9 @@ bool vyrIaIsLinkedList(VyrGlobal*, const void* type) {
     if (!type)
         return false;
     uint32_t kind = entry(type)->kind;
-    return kind == 15 || kind == 18 || kind == 27 || (kind >= 31 && kind <= 37) || kind == 45;
+    return kind == K_SET_OF_LINKED || kind == K_SEQUENCE_OF_LINKED || kind == K_OID_LINKED ||
+           (kind >= K_OCTET_STRING_LINKED_POINTER && kind <= K_CHAR_STRING_LINKED_POINTER) ||
+           kind == K_ANY_LINKED;
 }
 
 uint32_t vyrIaKindGroup(VyrGlobal*, const void* type) {
@@ -146,16 +181,54 @@ uint32_t vyrIaKindGroup(VyrGlobal*, const void* type) {
         return K_SKIPPED;
     uint32_t kind = entry(type)->kind;
     switch (kind) {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8:
-    case 11: case 13: case 20: case 21: case 22: case 23: case 24: case 25: case 26:
-    case 28: case 29: case 30: case 53: case 54: case 55: case 58: case 59: case 60:
-    case 62: case 63: case 68: case 74: case 75:
+    case K_INTEGER:
+    case K_BIT_STRING_WORD:
+    case K_BIT_STRING_ARRAY:
+    case K_BIT_STRING_POINTER:
+    case K_BIT_STRING_INLINE:
+    case K_NULL:
+    case K_ENUMERATED:
+    case K_REAL:
+    case K_BOOLEAN:
+    case K_SET:
+    case K_CHOICE:
+    case K_OCTET_STRING_POINTER:
+    case K_OCTET_STRING_INLINE:
+    case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_INLINE:
+    case K_CHAR_STRING_NULLTERM:
+    case K_CHAR_STRING_POINTER:
+    case K_OID_ARCS:
+    case K_OID_ARCS_POINTER:
+    case K_UTC_TIME:
+    case K_GENERALIZED_TIME:
+    case K_BMP_STRING:
+    case K_UNIVERSAL_STRING:
+    case K_INTEGER_UNSIGNED:
+    case K_ENUMERATED_UNSIGNED:
+    case K_REAL_DECIMAL:
+    case K_REAL_MIXED:
+    case K_HUGE_INTEGER:
+    case K_OID_ENCODED:
+    case K_OCTET_STRING_ARRAY:
+    case K_RELATIVE_OID_ENCODED:
+    case K_CONTENTS_CONSTRAINED:
         return kind;
-    case 9: case 10: return 10;
-    case 12: case 56: case 57: return 12;
-    case 14: case 15: case 16: case 47: case 76: return 16;
-    case 17: case 18: case 19: case 48: case 77: return 19;
-    case 51: case 64: case 65: return 51;
+    case K_ANY_INLINE: case K_ANY_POINTER: return 10;
+    case K_SEQUENCE: case K_EMBEDDED_PDV: case K_CHARACTER_STRING: return 12;
+    case K_SET_OF_INLINE:
+    case K_SET_OF_LINKED:
+    case K_SET_OF_POINTER:
+    case K_SET_OF_DLINKED:
+    case K_SET_OF_DLINKED_HEAD:
+        return 16;
+    case K_SEQUENCE_OF_INLINE:
+    case K_SEQUENCE_OF_LINKED:
+    case K_SEQUENCE_OF_POINTER:
+    case K_SEQUENCE_OF_DLINKED:
+    case K_SEQUENCE_OF_DLINKED_HEAD:
+        return 19;
+    case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE: return 51;
     default: return K_SKIPPED;
     }
 }

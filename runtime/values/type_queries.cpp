@@ -45,7 +45,10 @@ bool defaulted_kind(uint32_t kind) {
 bool list_kind(uint32_t kind) { return list_form_of(kind) != list_form::none; }
 
 // True for the INTEGER and BIT STRING kinds that may have named numbers.
-bool named_number_kind(uint32_t kind) { return kind == K_INTEGER || kind == K_INTEGER_UNSIGNED || (kind >= 1 && kind <= 4); }
+bool named_number_kind(uint32_t kind) {
+    return kind == K_INTEGER || kind == K_INTEGER_UNSIGNED ||
+           (kind >= K_BIT_STRING_WORD && kind <= K_BIT_STRING_INLINE);
+}
 bool enumerated_kind(uint32_t kind) { return kind == K_ENUMERATED || kind == K_ENUMERATED_UNSIGNED; }
 
 // Field entry i of a structured type, or null when i is not below `count` or the table has no
@@ -81,7 +84,7 @@ int64_t nth_clear_bit(const unsigned char* map, uint32_t octets, uint32_t n) {
 
 // The values of a named-number block: their width in octets and whether they are signed.
 uint32_t named_value_width(const ct_type_entry* type) {
-    if (type->kind >= 1 && type->kind <= 4)
+    if (type->kind >= K_BIT_STRING_WORD && type->kind <= K_BIT_STRING_INLINE)
         return 4;
     uint32_t width = type->aux_word;
     if (width != 1 && width != 2 && width != 4 && width != 8)
@@ -138,10 +141,10 @@ const char* vyrIaGetTypeName(VyrGlobal* world, const void* handle) {
     const ct_type_entry* type = entry(handle);
     if (!type)
         return nullptr;
-    if (type->kind == K_OPEN_TYPE_64 || type->kind == K_OPEN_TYPE_65) {
+    if (type->kind == K_OPEN_TYPE_DEFERRED || type->kind == K_OPEN_TYPE_HANDLE) {
         const ct_type_entry* fixed = vyrIaGetTypeHandle(world, type->first_index);
         // A fixed type that is itself such an open type has no further name to give.
-        if (!fixed || fixed->kind == K_OPEN_TYPE_64 || fixed->kind == K_OPEN_TYPE_65)
+        if (!fixed || fixed->kind == K_OPEN_TYPE_DEFERRED || fixed->kind == K_OPEN_TYPE_HANDLE)
             return nullptr;
         return vyrIaGetTypeName(world, fixed);
     }
@@ -202,7 +205,7 @@ const char* vyrIaGetComponentName(VyrGlobal* world, const void* handle, uint32_t
         const ct_field_entry* field = field_of(table, type, i);
         if (!field)
             return nullptr;
-        if ((field->field_flags & FF_MODEL_BIT0) || !(field->field_flags & FF_NAME_FIRST))
+        if ((field->field_flags & FF_UNNAMED) || !(field->field_flags & FF_NAME_FIRST))
             return "";
         const char* name = field_name_word(table, field);
         return name ? name : "";
@@ -259,8 +262,9 @@ uintptr_t vyrIaGetComponentDefault(VyrGlobal* world, const void* handle, uint32_
     if (!component)
         return word;
     uint32_t kind = component->kind;
-    bool by_pointer = (component->type_flags & TF_POINTER) || kind == 15 || kind == 18 || kind == 27 ||
-                      kind == 47 || kind == 48;
+    bool by_pointer = (component->type_flags & TF_POINTER) || kind == K_SET_OF_LINKED ||
+                      kind == K_SEQUENCE_OF_LINKED || kind == K_OID_LINKED || kind == K_SET_OF_DLINKED ||
+                      kind == K_SEQUENCE_OF_DLINKED;
     if (!by_pointer)
         return word;
     // The caller expects a slot that holds the pointer: keep one word per pointer in slot 1,
@@ -419,7 +423,7 @@ bool iaapi_named_number_value(VyrGlobal* world, const ct_type_entry* type, uint3
     uint32_t map_octets = uint32_t(block[0] >> 16) & 0xFFFF;
     // Only the in-line octet-array form keeps its named bits as a map of 0 bits; the other
     // BIT STRING forms note the octets up to their highest bit but keep a values array.
-    if (map_octets != 0 && type->kind == K_BIT_STRING_2) {
+    if (map_octets != 0 && type->kind == K_BIT_STRING_ARRAY) {
         int64_t bit = nth_clear_bit(values, map_octets, i);
         if (bit < 0)
             return false;

@@ -21,7 +21,7 @@ constexpr uint16_t PRESENCE_FLAGS = FF_OPTIONAL | FF_DEFAULT | FF_EXTENSION | FF
 const ct_type_entry* entry(const void* type) { return static_cast<const ct_type_entry*>(type); }
 
 bool is_inline_array(uint32_t kind) { return kind == K_SET_OF_INLINE || kind == K_SEQUENCE_OF_INLINE; }
-bool is_pointer_array(uint32_t kind) { return kind == K_SET_OF_ARRAY || kind == K_SEQUENCE_OF_ARRAY; }
+bool is_pointer_array(uint32_t kind) { return kind == K_SET_OF_POINTER || kind == K_SEQUENCE_OF_POINTER; }
 
 // The type entry of a field, or null when the index is outside the table.
 const ct_type_entry* field_type(VyrGlobal* world, const ct_field_entry& field) {

@@ -127,7 +127,8 @@ const void* stored_value_slot(const ct_type_entry* type, const void* stored, con
         return stored;
     list_form list = list_form_of(type->kind);
     bool linked = list == list_form::linked || list == list_form::doubly_linked || segment_kind(type->kind);
-    bool held = (type->type_flags & TF_POINTER) && type->kind != K_OPEN_TYPE_64 && type->kind != K_OPEN_TYPE_65;
+    bool held = (type->type_flags & TF_POINTER) && type->kind != K_OPEN_TYPE_DEFERRED &&
+                type->kind != K_OPEN_TYPE_HANDLE;
     if (!held && !linked)
         return stored;
     *cell = stored;
@@ -210,7 +211,8 @@ bool relay_placeholder(const control_table* table, const ct_type_entry* type, ui
     if (holder.kind != K_SEQUENCE || holder.count != 2)
         return false;
     const ct_field_entry& mask = table->field_table[holder.first_index];
-    return mask.type_index < table->type_count && table->type_table[mask.type_index].kind == K_BIT_STRING_3;
+    return mask.type_index < table->type_count &&
+           table->type_table[mask.type_index].kind == K_BIT_STRING_POINTER;
 }
 
 // ---- CHOICE ------------------------------------------------------------------------------------
@@ -263,13 +265,13 @@ list_form list_form_of(uint32_t kind) {
     switch (kind) {
     case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE:
         return list_form::inline_array;
-    case K_SET_OF_ARRAY: case K_SEQUENCE_OF_ARRAY:
+    case K_SET_OF_POINTER: case K_SEQUENCE_OF_POINTER:
         return list_form::pointer_array;
     case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED:
         return list_form::linked;
     case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
         return list_form::doubly_linked;
-    case K_SET_OF_76: case K_SEQUENCE_OF_77:
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
         return list_form::linked_with_header;
     default:
         return list_form::none;
@@ -358,7 +360,7 @@ const segment_kind_row* segment_kind(uint32_t kind) {
 
 uint64_t segment_piece_length(const ct_type_entry* type, const void* node) {
     const segment_kind_row* row = segment_kind(type->kind);
-    if (!row || !node || type->kind == K_OID_27)
+    if (!row || !node || type->kind == K_OID_LINKED)
         return 0;
     if (row->nul_terminated)
         return std::strlen(reinterpret_cast<const char*>(bytes(node) + type->optional_count));
@@ -378,7 +380,7 @@ uint64_t segment_value_length(const ct_type_entry* type, const void* form) {
         return 0;
     uint64_t total = 0;
     for (void* node = load_pointer(form); node; node = list_node_next(node))
-        total += type->kind == K_OID_27 ? 1 : segment_piece_length(type, node);
+        total += type->kind == K_OID_LINKED ? 1 : segment_piece_length(type, node);
     return total;
 }
 
@@ -390,31 +392,35 @@ bool read_value_contents(const ct_type_entry* type, const void* form, value_cont
     const unsigned char* v = bytes(form);
     const unsigned char* at = v + type->optional_count;
     switch (type->kind) {
-    case K_BIT_STRING_1: case K_BIT_STRING_2:
+    case K_BIT_STRING_WORD: case K_BIT_STRING_ARRAY:
         *out = {8ull * type->c_size, v};
         return true;
-    case K_BIT_STRING_3: case K_ANY_10: case K_OCTET_STRING_20: case K_CHAR_STRING_25: case K_BMP_STRING:
+    case K_BIT_STRING_POINTER:
+    case K_ANY_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_CHAR_STRING_POINTER:
+    case K_BMP_STRING:
     case K_UNIVERSAL_STRING: case K_HUGE_INTEGER:
         *out = {read_length_field(type, v), static_cast<const unsigned char*>(load_pointer(at))};
         return true;
-    case K_BIT_STRING_4: {
+    case K_BIT_STRING_INLINE: {
         uint64_t bits = read_length_field(type, v);
         if ((bits + 7) / 8 > inline_room(type))
             return false;
         *out = {bits, at};
         return true;
     }
-    case K_ANY_9: case K_OCTET_STRING_21: case K_CHAR_STRING_23: {
+    case K_ANY_INLINE: case K_OCTET_STRING_INLINE: case K_CHAR_STRING_INLINE: {
         uint64_t n = read_length_field(type, v);
         if (n > inline_room(type))
             return false;
         *out = {n, at};
         return true;
     }
-    case K_CHAR_STRING_22: case K_OCTET_STRING_68:
+    case K_CHAR_STRING_PADDED: case K_OCTET_STRING_ARRAY:
         *out = {type->upper_bound, v};
         return true;
-    case K_CHAR_STRING_24: {
+    case K_CHAR_STRING_NULLTERM: {
         // The text runs to its terminator within its storage: a pointer-held text's block is
         // exactly the text, whatever SIZE bound the type has (the bound counts characters, a
         // UTF8String stores up to four octets each); an inline text has the room of its slot,
@@ -426,11 +432,11 @@ bool read_value_contents(const ct_type_entry* type, const void* form, value_cont
         *out = {text_length(v, room), v};
         return true;
     }
-    case K_REAL_59: case K_TIME:
+    case K_REAL_DECIMAL: case K_TIME:
         // Held through a pointer the block is exactly the text; inline the record bounds it.
         *out = {text_length(v, (type->type_flags & TF_POINTER) ? 0 : type->c_size), v};
         return true;
-    case K_OID_63: case K_RELATIVE_OID: {
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED: {
         uint64_t n = read_length_field(type, v);
         if (encoded_oid_is_inline(type)) {
             if (n > type->upper_bound || n > inline_room(type))
@@ -459,9 +465,9 @@ uint64_t oid_arc_count(const ct_type_entry* type, const void* form) {
     if (!form)
         return 0;
     switch (type->kind) {
-    case K_OID_26: case K_OID_28:
+    case K_OID_ARCS: case K_OID_ARCS_POINTER:
         return get_uint_sized(form, 2);
-    case K_OID_27: {
+    case K_OID_LINKED: {
         uint64_t n = 0;
         for (void* node = load_pointer(form); node; node = list_node_next(node))
             ++n;
@@ -476,12 +482,12 @@ bool oid_arc(const ct_type_entry* type, const void* form, uint64_t i, uint64_t* 
     if (!form || i >= oid_arc_count(type, form))
         return false;
     const unsigned char* at = nullptr;
-    if (type->kind == K_OID_26) {
+    if (type->kind == K_OID_ARCS) {
         uint64_t offset = i * arc_stride(type);
         if (offset + type->aux_word > inline_room(type))
             return false;
         at = bytes(form) + type->optional_count + offset;
-    } else if (type->kind == K_OID_28) {
+    } else if (type->kind == K_OID_ARCS_POINTER) {
         const unsigned char* array = static_cast<const unsigned char*>(load_pointer(bytes(form) + type->optional_count));
         if (!array)
             return false;
@@ -499,11 +505,11 @@ bool oid_arc(const ct_type_entry* type, const void* form, uint64_t i, uint64_t* 
 // ---- Open types and contained values ---------------------------------------------------------
 
 open_type_layout open_type_layout_of(const ct_type_entry* type) {
-    if (type->kind == K_OPEN_TYPE_51 && type->count != 0)
+    if (type->kind == K_OPEN_TYPE && type->count != 0)
         return {type->count & 0xFF, (type->count >> 8) & 0xFF, (type->count >> 16) & 0xFF, 0, 0};
     // After the decoded-value pointer: the user field for kinds 51 and 64; the byte offset, a
     // short and then the user field for kind 65.
-    bool handle = type->kind == K_OPEN_TYPE_65;
+    bool handle = type->kind == K_OPEN_TYPE_HANDLE;
     uint32_t user = uint32_t(handle ? offsetof(VyrObjectHandleOpenType, user) : offsetof(VyrOpenTypeWithUser, user));
     uint32_t byte_offset = handle ? uint32_t(offsetof(VyrObjectHandleOpenType, byteOffset)) : 0;
     return {uint32_t(sizeof(int32_t)), uint32_t(offsetof(VyrOpenType, encoded)),
@@ -513,7 +519,7 @@ open_type_layout open_type_layout_of(const ct_type_entry* type) {
 bool read_open_type(const ct_type_entry* type, const void* form, open_type_parts* out) {
     if (!form || !out)
         return false;
-    if (type->kind != K_OPEN_TYPE_51 && type->kind != K_OPEN_TYPE_64 && type->kind != K_OPEN_TYPE_65)
+    if (type->kind != K_OPEN_TYPE && type->kind != K_OPEN_TYPE_DEFERRED && type->kind != K_OPEN_TYPE_HANDLE)
         return false;
     open_type_layout layout = open_type_layout_of(type);
     const unsigned char* v = bytes(form);
@@ -562,7 +568,7 @@ real_contents read_real(const ct_type_entry* type, const void* form) {
             r.form = real_form::binary;
         }
         return r;
-    case K_REAL_59:
+    case K_REAL_DECIMAL:
         r.text = reinterpret_cast<const char*>(v);
         r.form = real_form::text;
         return r;

@@ -26,8 +26,8 @@ unsigned char* value_form(const ct_type_entry* type, void* slot);
 // The slot of a value that the control table stores at the level of a pointer-flag block
 // (value references, single values of constraints, DEFAULT values): never behind the pointer
 // flag, and for the linked forms the first node itself (or, with the pointer flag, the word
-// that holds it). For a type with the pointer flag (not kinds 64 and 65, whose record is the
-// value) and for the linked list and segment-list forms, whose slot holds that address, `cell`
+// that holds it). For a type with the pointer flag (not K_OPEN_TYPE_DEFERRED and K_OPEN_TYPE_HANDLE, whose
+// record is the value) and for the linked list and segment-list forms, whose slot holds that address, `cell`
 // receives the stored address and its address is the slot; for every other type the stored
 // address is the slot. Null for a null address.
 const void* stored_value_slot(const ct_type_entry* type, const void* stored, const void** cell);
@@ -100,10 +100,10 @@ enum class list_form { none, inline_array, pointer_array, linked, doubly_linked,
 list_form list_form_of(uint32_t kind);
 
 // The number of elements of a list form: the count field of array forms, the header's count of
-// kinds 76 and 77, the number of nodes of the other linked forms. 0 for a null form or a kind
-// that is no list.
+// K_SET_OF_DLINKED_HEAD and K_SEQUENCE_OF_DLINKED_HEAD, the number of nodes of the other linked forms. 0 for
+// a null form or a kind that is no list.
 uint64_t list_element_count(const ct_type_entry* type, const void* form);
-// The first node of a linked list form (the header's first node for kinds 76 and 77); null for
+// The first node of a linked list form (the header's first node for the *_DLINKED_HEAD kinds); null for
 // an empty list or a form that is not linked.
 void* list_first_node(const ct_type_entry* type, const void* form);
 // The next and the previous node of a list node (the previous link only exists in doubly
@@ -116,7 +116,7 @@ size_t list_node_size(const ct_type_entry* type);
 // the pointer array is missing).
 void* list_element(const ct_type_entry* type, const void* form, uint64_t i);
 
-// ---- Segment lists (strings kept as a chain of pieces; OBJECT IDENTIFIER kind 27) -----------
+// ---- Segment lists (strings kept as a chain of pieces; K_OID_LINKED) ----------------------------
 
 // One row per segment-list kind.
 struct segment_kind_row {
@@ -128,12 +128,12 @@ struct segment_kind_row {
 // The row of a segment-list kind, or null for any other kind.
 const segment_kind_row* segment_kind(uint32_t kind);
 // The length of one piece of a segment node (for NUL-terminated pieces the text's length); 0
-// for kind 27 and for kinds that are no segment list.
+// for K_OID_LINKED and for kinds that are no segment list.
 uint64_t segment_piece_length(const ct_type_entry* type, const void* node);
 // The data of one piece: inline in the node at `data_offset`, or the block it points to.
 const unsigned char* segment_piece_data(const ct_type_entry* type, const void* node);
 // The length of a segment-list value: the sum of its piece lengths (0 for an empty chain); for
-// kind 27, whose nodes hold one arc each and no length, the number of arcs.
+// K_OID_LINKED, whose nodes hold one arc each and no length, the number of arcs.
 uint64_t segment_value_length(const ct_type_entry* type, const void* form);
 
 // ---- Strings and other octet forms -----------------------------------------------------------
@@ -150,8 +150,8 @@ struct value_contents {
 // the type query's to give). False for a null form or another kind.
 bool read_value_contents(const ct_type_entry* type, const void* form, value_contents* out);
 
-// True when a kind 63 or 74 value keeps its contents inline (`bound` is not 0xFFFFFFFF) rather
-// than through a pointer.
+// True when a K_OID_ENCODED or K_RELATIVE_OID_ENCODED value keeps its contents inline (`bound` is not
+// 0xFFFFFFFF) rather than through a pointer.
 constexpr bool encoded_oid_is_inline(const ct_type_entry* type) {
     return type->upper_bound != 0xFFFFFFFFu;
 }
@@ -171,9 +171,10 @@ struct open_type_layout {
     uint32_t encoding_at;   // offset of the {length, encoding pointer} pair
     uint32_t decoded_at;    // offset of the decoded-value pointer
     uint32_t user_at;       // offset of the user field (the default layout only), 0 when none
-    uint32_t byte_offset_at; // kind 65: offset of the 32-bit byte offset in the marked object, 0 when none
+    uint32_t byte_offset_at; // K_OPEN_TYPE_HANDLE: offset of the 32-bit byte offset in the marked object, 0
+                             // when none
 };
-// The layout of an open-type record: the fixed record, or for kind 51 with a non-zero `count`
+// The layout of an open-type record: the fixed record, or for K_OPEN_TYPE with a non-zero `count`
 // the custom layout that `count` packs (its bytes 0, 1 and 2).
 open_type_layout open_type_layout_of(const ct_type_entry* type);
 
@@ -215,7 +216,7 @@ inline bool read_boolean(const void* form) { return *static_cast<const unsigned 
 // What the zone fields of a UTCTime or GeneralizedTime record say.
 enum class time_zone_form { utc, offset, local };
 // UTC when the flag is set, an offset from UTC when the difference is not 0, otherwise local
-// time, except that a UTCTime (kind 29) without a difference is UTC.
+// time, except that a UTCTime without a difference is UTC.
 time_zone_form time_zone_of(const ct_type_entry* type, const VyrTimeRecord* record);
 
 // ---- Components ---------------------------------------------------------------------------------

@@ -19,7 +19,7 @@ namespace {
 const ct_type_entry* entry(const void* type) { return static_cast<const ct_type_entry*>(type); }
 
 bool is_open_type_kind(uint32_t kind) {
-    return kind == K_OPEN_TYPE_51 || kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65;
+    return kind == K_OPEN_TYPE || kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE;
 }
 
 // API flag word bit that keeps the marked-object bit 0x4 of the extended flags clear while
@@ -30,29 +30,36 @@ constexpr uint32_t IA_FREE_WITHOUT_MARKED_HANDLING = 0x4000000;
 // has no length.
 uint32_t length_of_form(VyrGlobal* world, const ct_type_entry* type, const unsigned char* form, int32_t* code) {
     switch (type->kind) {
-    case K_BIT_STRING_1: case K_BIT_STRING_2: {
+    case K_BIT_STRING_WORD: case K_BIT_STRING_ARRAY: {
         uint32_t bits = fixed_bit_length(world, type);
         return bits != IA_NO_SIZE_BOUND ? bits : 8u * type->c_size;
     }
-    case K_BIT_STRING_3: case K_BIT_STRING_4: case K_ANY_9: case K_ANY_10: case K_OCTET_STRING_20:
-    case K_OCTET_STRING_21: case K_CHAR_STRING_23: case K_CHAR_STRING_25: case K_BMP_STRING:
+    case K_BIT_STRING_POINTER:
+    case K_BIT_STRING_INLINE:
+    case K_ANY_INLINE:
+    case K_ANY_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_OCTET_STRING_INLINE: case K_CHAR_STRING_INLINE: case K_CHAR_STRING_POINTER: case K_BMP_STRING:
     case K_UNIVERSAL_STRING:
         return read_length_field(type, form);
-    case K_SET_OF_INLINE: case K_SET_OF_ARRAY: case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_ARRAY:
-    case K_SET_OF_76: case K_SEQUENCE_OF_77: case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED:
+    case K_SET_OF_INLINE: case K_SET_OF_POINTER: case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_POINTER:
+    case K_SET_OF_DLINKED_HEAD:
+    case K_SEQUENCE_OF_DLINKED_HEAD:
+    case K_SET_OF_LINKED:
+    case K_SEQUENCE_OF_LINKED:
     case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
         return uint32_t(list_element_count(type, form));
-    case K_OID_26: case K_OID_27: case K_OID_28:
+    case K_OID_ARCS: case K_OID_LINKED: case K_OID_ARCS_POINTER:
         return uint32_t(oid_arc_count(type, form));
-    case K_CHAR_STRING_22:
+    case K_CHAR_STRING_PADDED:
         return vyrIaGetUpperBound(world, type);
-    case K_CHAR_STRING_24: {
+    case K_CHAR_STRING_NULLTERM: {
         // A text with room for `bound` - 1 characters is never read past its room; a text held
         // through a pointer has no bound.
         const char* text = reinterpret_cast<const char*>(form);
         return uint32_t(type->upper_bound != 0xFFFFFFFFu ? strnlen(text, type->upper_bound) : std::strlen(text));
     }
-    case K_OCTET_STRING_68:
+    case K_OCTET_STRING_ARRAY:
         return type->upper_bound;
     default:
         if (segment_kind(type->kind))
@@ -183,7 +190,7 @@ uint32_t vyrIaGetValueLength(VyrGlobal* world, const void* handle, const void* v
         api_raise_error(world, 15, nullptr, nullptr);
         return 0;
     }
-    if (!type || type->kind < 1 || type->kind > K_SEQUENCE_OF_77) {
+    if (!type || type->kind < K_BIT_STRING_WORD || type->kind > K_SEQUENCE_OF_DLINKED_HEAD) {
         api_raise_error(world, 12, nullptr, nullptr);
         return 0;
     }
@@ -255,5 +262,5 @@ bool vyrIaIsComponentReferenced(VyrGlobal* world, const void* type, uint32_t ind
     if (!type || entry(type)->kind == K_CHOICE)
         return false;
     const ct_field_entry* field = vyrIaGetComponentField(world, type, index);
-    return field && (field->field_flags & FF_MODEL_BIT8);
+    return field && (field->field_flags & FF_RELATION_KEY);
 }

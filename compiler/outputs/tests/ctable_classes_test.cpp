@@ -64,9 +64,9 @@ TEST_F(CompiledClasses, EveryClassHasATypeEntryWithItsFields) {
         uint16_t flags;     // field_flags without the name bit 0x02
         uint32_t kind;      // kind of the field's type
     } const want[] = {
-        {"id", FF_MODEL_BIT11, K_INTEGER},
+        {"id", FF_UNIQUE, K_INTEGER},
         {"Argument", 0, K_TYPE_FIELD_SETTING},
-        {"default", FF_OPTIONAL, K_OPEN_TYPE_51},
+        {"default", FF_OPTIONAL, K_OPEN_TYPE},
         {"Codes", FF_OPTIONAL | FF_EXTENSION, K_INTEGER},
         {"next", FF_OPTIONAL, K_CLASS},
         {"Errors", FF_OPTIONAL | FF_GROUP_MEMBER, K_CLASS},
@@ -81,7 +81,7 @@ TEST_F(CompiledClasses, EveryClassHasATypeEntryWithItsFields) {
     // The object field and the object set field name ERROR's and OPERATION's fields.
     EXPECT_EQ(type_of(field(operation, 4)).first_index, operation->first_index);
     EXPECT_EQ(type_of(field(operation, 5)).first_index, error->first_index);
-    EXPECT_EQ(field(error, 0).field_flags & ~FF_NAME_FIRST, FF_MODEL_BIT11);
+    EXPECT_EQ(field(error, 0).field_flags & ~FF_NAME_FIRST, FF_UNIQUE);
 }
 
 // A type field's setting is a 16-bit PDU number; every entry that shares a class's fields
@@ -142,8 +142,8 @@ TEST_F(CompiledClasses, TableConstraintsAndReferencesNameTheClassFields) {
     EXPECT_EQ(reference.value, invoke->first_index | id_field << 16);
     // The referenced component id carries field flag 0x0010 (its value is a key for the
     // decoders); argument, which nothing references, does not.
-    EXPECT_TRUE(field(invoke, 0).field_flags & FF_MODEL_BIT8);
-    EXPECT_FALSE(field(invoke, 1).field_flags & FF_MODEL_BIT8);
+    EXPECT_TRUE(field(invoke, 0).field_flags & FF_RELATION_KEY);
+    EXPECT_FALSE(field(invoke, 1).field_flags & FF_RELATION_KEY);
 }
 
 // The objects of Operations as OPERATION's entry lays them out: ping has ID 1 and the
@@ -162,7 +162,7 @@ TEST_F(CompiledClasses, ObjectSettingsFollowTheClassEntry) {
         uint8_t mask;
         int32_t id;
         uint32_t argument_kind;
-    } const want[] = {{ping, 0x80, 1, K_INTEGER}, {echo, 0x00, 2, K_CHAR_STRING_25}};
+    } const want[] = {{ping, 0x80, 1, K_INTEGER}, {echo, 0x00, 2, K_CHAR_STRING_POINTER}};
     for (const auto& w : want) {
         SCOPED_TRACE(w.id);
         auto* object = static_cast<const uint8_t*>(w.node->value);

@@ -174,7 +174,7 @@ TEST(CompiledAuxTable, NamedBitsAreAnArrayOfBitNumbersUnlessTheyAreAnInPlaceBitM
 
     const ct_type_entry* wide = c.type_named("Wide");
     ASSERT_NE(wide, nullptr);
-    ASSERT_EQ(wide->kind, K_BIT_STRING_2);
+    ASSERT_EQ(wide->kind, K_BIT_STRING_ARRAY);
     const ct_aux_word* map_run = c.table->aux_table + wide->first_index;
     EXPECT_EQ(map_run[0], 2u | (5u << 16)); // two items, a map of five octets
     const auto* map = reinterpret_cast<const uint8_t*>(map_run[1]);
@@ -332,7 +332,7 @@ TEST(CompiledTypeTable, AnInlineNulltermStringTakesTheRoomItsOwnerReserves) {
         SCOPED_TRACE(k.component);
         const ct_type_entry* string = c.type(fields[k.component].type_index);
         ASSERT_NE(string, nullptr);
-        ASSERT_EQ(string->kind, uint32_t(K_CHAR_STRING_24));
+        ASSERT_EQ(string->kind, uint32_t(K_CHAR_STRING_NULLTERM));
         EXPECT_EQ(string->upper_bound, k.room);
         EXPECT_EQ(string->c_size, k.room);
         EXPECT_LE(fields[k.component].offset + string->c_size, fields[k.component + 1].offset);
@@ -342,7 +342,7 @@ TEST(CompiledTypeTable, AnInlineNulltermStringTakesTheRoomItsOwnerReserves) {
     EXPECT_EQ(t->c_size, 9u);
     const ct_type_entry* u = c.type_named("U");
     ASSERT_NE(u, nullptr);
-    ASSERT_EQ(u->kind, uint32_t(K_CHAR_STRING_24));
+    ASSERT_EQ(u->kind, uint32_t(K_CHAR_STRING_NULLTERM));
     EXPECT_NE(u->type_flags & TF_POINTER, 0);
     EXPECT_EQ(u->c_size, 1u);
 }
@@ -371,7 +371,7 @@ TEST(CompiledListKinds, ListDirectivesDoNotDependOnTheEncodingRules) {
     };
     std::vector<row> rows;
     for (const char* rules : {"-ber", "-per", "-uper", "-per -uper -debug"}) {
-        rows.push_back({std::string(rules) + " -zemulatecompiler", K_SEQUENCE_OF_ARRAY, K_SET_OF_ARRAY,
+        rows.push_back({std::string(rules) + " -zemulatecompiler", K_SEQUENCE_OF_POINTER, K_SET_OF_POINTER,
                         K_SEQUENCE_OF_INLINE});
         rows.push_back({rules, K_SEQUENCE_OF_LINKED, K_SET_OF_LINKED, K_SEQUENCE_OF_LINKED});
     }

@@ -253,7 +253,7 @@ TEST(CtableConstraints, ComponentRelationEntriesAndItsTableRun) {
         module_of(class_and_objects + "T ::= SEQUENCE { id C.&id ({Objs}), val C.&Type ({Objs}{@id}) }"),
         "-per -constraints");
     ASSERT_NE(c.table, nullptr) << c.messages;
-    int open_type = type_of_kind(c, K_OPEN_TYPE_51);
+    int open_type = type_of_kind(c, K_OPEN_TYPE);
     int key = type_of_kind(c, K_INTEGER, TF_CONSTRAINT_RUN);
     ASSERT_GE(open_type, 0);
     ASSERT_GE(key, 0);
@@ -282,7 +282,7 @@ TEST(CtableConstraints, AbsoluteAndRepeatedReferences) {
     for (const auto& one : cases) {
         ctable_compilation c(module_of(class_and_objects + one.type), "-constraints");
         ASSERT_NE(c.table, nullptr) << c.messages;
-        int open_type = type_of_kind(c, K_OPEN_TYPE_51);
+        int open_type = type_of_kind(c, K_OPEN_TYPE);
         ASSERT_GE(open_type, 0) << one.type;
         uint32_t r = c.table->type_table[open_type].constraint_index;
         EXPECT_EQ(c.table->constraint_table[r].ckind, CK_COMPONENT_RELATION) << one.type;
@@ -298,7 +298,7 @@ TEST(CtableConstraints, AutomaticOpenTypesKeepOnlyRelationTrees) {
                                    "U ::= INTEGER (1..10)"),
                          "-ber -noconstraints -autoencdec");
     ASSERT_NE(c.table, nullptr) << c.messages;
-    int open_type = type_of_kind(c, K_OPEN_TYPE_51);
+    int open_type = type_of_kind(c, K_OPEN_TYPE);
     ASSERT_GE(open_type, 0);
     const ct_type_entry& open = c.table->type_table[open_type];
     ASSERT_NE(open.type_flags & TF_CONSTRAINT_RUN, 0);
@@ -314,7 +314,7 @@ TEST(CtableConstraints, RelativeReferenceWithALevelCountHasAPathRecord) {
                   "T ::= SEQUENCE { id C.&id ({Objs}), inner SEQUENCE { val C.&Type ({Objs}{@..id}) } }"),
         "-constraints");
     ASSERT_NE(c.table, nullptr) << c.messages;
-    int open_type = type_of_kind(c, K_OPEN_TYPE_51);
+    int open_type = type_of_kind(c, K_OPEN_TYPE);
     ASSERT_GE(open_type, 0);
     uint32_t r = c.table->type_table[open_type].constraint_index;
     EXPECT_EQ(run_text(c.table, r + 1), "24/0");
@@ -521,7 +521,7 @@ TEST(CtableConstraints, TypeConstraintGivesThePduNumberOfItsType) {
     ctable_compilation c(module_of(class_and_objects + "U ::= INTEGER\nT ::= SEQUENCE { v C.&Type (U) }"),
                          "-constraints");
     ASSERT_NE(c.table, nullptr) << c.messages;
-    int open_type = type_of_kind(c, K_OPEN_TYPE_51);
+    int open_type = type_of_kind(c, K_OPEN_TYPE);
     ASSERT_GE(open_type, 0);
     uint32_t r = c.table->type_table[open_type].constraint_index;
     EXPECT_EQ(run_text(c.table, r), "21/0");

@@ -91,7 +91,7 @@ TEST_F(DefaultValues, NamedBitsHoldTheirBits) {
         const ct_field_entry* f = component(want.name);
         ASSERT_NE(f, nullptr);
         const ct_type_entry& t = type_of(*f);
-        ASSERT_EQ(t.kind, uint32_t(K_BIT_STRING_3));
+        ASSERT_EQ(t.kind, uint32_t(K_BIT_STRING_POINTER));
         const uint8_t* value = default_of(*f);
         ASSERT_NE(value, nullptr);
         uint32_t length = 0;

@@ -289,7 +289,7 @@ TEST(CtableTypes, ASmallSpecificationAgainstHandWorkedEntries) {
             EXPECT_EQ(e.c_size, 1u);
             EXPECT_EQ(e.type_flags, TF_ANONYMOUS);
             break;
-        case K_CHAR_STRING_25:
+        case K_CHAR_STRING_POINTER:
             ++strings;
             EXPECT_EQ(e.kind_datum, 22u);
             EXPECT_EQ(e.upper_bound, 10u);

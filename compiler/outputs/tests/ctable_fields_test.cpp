@@ -148,7 +148,7 @@ TEST_F(FieldTableTest, ClassFieldsTakeTheirExtensionAndGroupBitsFromModelBitsSev
     build_fields_of(model);
     std::vector<ct_field_entry> e = field_entries();
     ASSERT_EQ(e.size(), 2u);
-    EXPECT_EQ(e[0].field_flags, FF_EXTENSION | FF_MODEL_BIT11);
+    EXPECT_EQ(e[0].field_flags, FF_EXTENSION | FF_UNIQUE);
     EXPECT_EQ(e[1].field_flags, FF_GROUP_MEMBER);
 }
 

@@ -29,9 +29,9 @@ inline void expect_indexes_inside(const control_table* table) {
                 EXPECT_LT(field.type_index, table->type_count) << "type " << i << " kind " << type.kind << " field " << f << " offset " << field.offset << " flags " << field.field_flags;
             }
         }
-        bool list = (type.kind >= K_SET_OF_INLINE && type.kind <= K_SEQUENCE_OF_ARRAY) ||
-                    type.kind == K_SET_OF_DLINKED || type.kind == K_SEQUENCE_OF_DLINKED || type.kind == K_SET_OF_76 ||
-                    type.kind == K_SEQUENCE_OF_77;
+        bool list = (type.kind >= K_SET_OF_INLINE && type.kind <= K_SEQUENCE_OF_POINTER) ||
+                    type.kind == K_SET_OF_DLINKED || type.kind == K_SEQUENCE_OF_DLINKED ||
+                    type.kind == K_SET_OF_DLINKED_HEAD || type.kind == K_SEQUENCE_OF_DLINKED_HEAD;
         if (list) {
             EXPECT_LT(type.first_index, table->type_count) << "element of list type " << i;
         }

@@ -102,7 +102,7 @@ TEST(OpenTypeEntries, HoldThePduNumberOfTheActualTypeThatATypeConstraintFixes) {
     ASSERT_EQ(c.pdu_type(1), 1);
     const ct_type_entry* fixed = c.type_named("Fixed");
     ASSERT_NE(fixed, nullptr);
-    EXPECT_EQ(fixed->kind, uint32_t(K_OPEN_TYPE_51));
+    EXPECT_EQ(fixed->kind, uint32_t(K_OPEN_TYPE));
     EXPECT_EQ(fixed->first_index, 1);
 
     // The open type of Msg's second component takes its actual type from the object set
@@ -113,7 +113,7 @@ TEST(OpenTypeEntries, HoldThePduNumberOfTheActualTypeThatATypeConstraintFixes) {
     const ct_field_entry& val = c.table->field_table[msg->first_index + 1];
     ASSERT_LT(val.type_index, c.table->type_count);
     const ct_type_entry& open = c.table->type_table[val.type_index];
-    EXPECT_EQ(open.kind, uint32_t(K_OPEN_TYPE_51));
+    EXPECT_EQ(open.kind, uint32_t(K_OPEN_TYPE));
     EXPECT_EQ(open.first_index, 0);
 }
 

@@ -162,6 +162,6 @@ void ber_dec_name_component(VyrGlobal* world, uint32_t number, const char* name)
 }
 
 bool ber_dec_open_kind(uint32_t kind) {
-    return kind == K_ANY_10 || kind == K_ANY_PTR_45 || kind == K_ANY_PTR_46 || kind == K_OPEN_TYPE_51 ||
-           kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65;
+    return kind == K_ANY_POINTER || kind == K_ANY_LINKED || kind == K_ANY_DLINKED || kind == K_OPEN_TYPE ||
+           kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE;
 }

@@ -158,7 +158,7 @@ int32_t ber_dec_choice(decode_context* context, uint16_t tag, int32_t length, in
             c.node_offset = c.unit_kind = c.storage_form = 0;
             result += ber_dec_value(&c, h.tag, h.length, h.eoc, h.constructed);
             record.close(m, c.type, POS_BER_COMPONENT);
-            if (automatic && (field->field_flags & FF_MODEL_BIT8))
+            if (automatic && (field->field_flags & FF_RELATION_KEY))
                 relation_save_key(world, type->first_index + m - 1, c.type,
                                   world->memoryManager->mm_block_address(world, self.block),
                                   self.offset + field->offset);

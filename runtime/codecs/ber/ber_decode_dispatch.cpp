@@ -38,10 +38,14 @@ void name_frame_type(error_context_node* frame, const ct_type_entry* type) {
 // (fragmented) encoding then.
 bool object_handle_kind(const ct_type_entry* type) {
     switch (type->kind) {
-    case K_BIT_STRING_3: case K_OCTET_STRING_20: case K_CHAR_STRING_25: case K_BMP_STRING: case K_UNIVERSAL_STRING:
+    case K_BIT_STRING_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_CHAR_STRING_POINTER:
+    case K_BMP_STRING:
+    case K_UNIVERSAL_STRING:
     case K_HUGE_INTEGER:
         return true;
-    case K_OID_63: case K_RELATIVE_OID:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         return !(type->type_flags & TF_UPPER_BOUND);
     default:
         return false;
@@ -85,30 +89,37 @@ int32_t dispatch_kind(decode_context* context, uint16_t tag, int32_t length, int
     case K_INTEGER: case K_NULL: case K_ENUMERATED: case K_BOOLEAN: case K_INTEGER_UNSIGNED:
     case K_ENUMERATED_UNSIGNED:
         return ber_dec_simple(context, length, constructed);
-    case K_REAL: case K_REAL_59: case K_REAL_MIXED:
+    case K_REAL: case K_REAL_DECIMAL: case K_REAL_MIXED:
         return decode_real(context, length, constructed);
-    case K_BIT_STRING_1: case K_BIT_STRING_2: case K_CHAR_STRING_22:
+    case K_BIT_STRING_WORD: case K_BIT_STRING_ARRAY: case K_CHAR_STRING_PADDED:
         return ber_dec_fixed_string(context, length, eoc, constructed);
-    case K_BIT_STRING_3: case K_OCTET_STRING_20: case K_CHAR_STRING_25: case K_BMP_STRING: case K_UNIVERSAL_STRING:
+    case K_BIT_STRING_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_CHAR_STRING_POINTER:
+    case K_BMP_STRING:
+    case K_UNIVERSAL_STRING:
     case K_HUGE_INTEGER:
         context->storage_form = 0;
         check_object_handle(context, constructed);
         return ber_dec_pointer_string(context, length, eoc, constructed, 0);
-    case K_BIT_STRING_4: case K_OCTET_STRING_21: case K_CHAR_STRING_23: case K_OCTET_STRING_68:
+    case K_BIT_STRING_INLINE:
+    case K_OCTET_STRING_INLINE:
+    case K_CHAR_STRING_INLINE:
+    case K_OCTET_STRING_ARRAY:
         context->storage_form = 1;
         return ber_dec_inline_string(context, length, eoc, constructed, 0);
-    case K_CHAR_STRING_24: case K_TIME:
+    case K_CHAR_STRING_NULLTERM: case K_TIME:
         context->storage_form = 2;
         return ber_dec_nul_string(context, length, eoc, constructed, 0);
-    case K_OID_26:
+    case K_OID_ARCS:
         return ber_dec_oid_array(context, length, constructed);
-    case K_OID_27:
+    case K_OID_LINKED:
         return ber_dec_oid_linked(context, length, constructed);
-    case K_OID_28:
+    case K_OID_ARCS_POINTER:
         return ber_dec_oid_counted(context, length, constructed);
     case K_UTC_TIME: case K_GENERALIZED_TIME:
         return ber_dec_utc_gen_time(context, length, eoc, constructed);
-    case K_OID_63: case K_RELATIVE_OID:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         if (constructed)
             raise_error(world, MSG_OID_CONSTRUCTED, nullptr);
         if (type->type_flags & TF_UPPER_BOUND) {
@@ -126,21 +137,25 @@ int32_t dispatch_kind(decode_context* context, uint16_t tag, int32_t length, int
         return ber_dec_sequence(context, length, eoc, constructed);
     case K_CHOICE:
         return ber_dec_choice(context, tag, length, eoc, constructed);
-    case K_ANY_10: case K_OPEN_TYPE_51: case K_OPEN_TYPE_64: case K_OPEN_TYPE_65: case K_ANY_PTR_45:
-    case K_ANY_PTR_46:
+    case K_ANY_POINTER:
+    case K_OPEN_TYPE:
+    case K_OPEN_TYPE_DEFERRED:
+    case K_OPEN_TYPE_HANDLE:
+    case K_ANY_LINKED:
+    case K_ANY_DLINKED:
         return ber_dec_open_type_value(context, length, eoc);
     case K_CONTENTS_CONSTRAINED:
         enter_pointer_block(context);
         return ber_dec_containing(context, length, eoc, constructed);
     case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE:
         return ber_dec_list_array(context, length, eoc, constructed);
-    case K_SET_OF_ARRAY: case K_SEQUENCE_OF_ARRAY:
+    case K_SET_OF_POINTER: case K_SEQUENCE_OF_POINTER:
         return ber_dec_list_pointer(context, length, eoc, constructed);
     case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
-    case K_SET_OF_76: case K_SEQUENCE_OF_77:
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
         return ber_dec_list_linked(context, length, eoc, constructed);
     default:
-        if (type->kind >= K_OCTET_STRING_PTR_31 && type->kind <= K_CHAR_STRING_PTR_44)
+        if (type->kind >= K_OCTET_STRING_LINKED_POINTER && type->kind <= K_CHAR_STRING_DLINKED_POINTER)
             return ber_dec_segment_list(context, length, eoc, constructed);
         raise_code(world, MSG_CANNOT_HAPPEN, 4);
         return 0;
@@ -151,8 +166,8 @@ int32_t dispatch_kind(decode_context* context, uint16_t tag, int32_t length, int
 // after its links.
 uint8_t node_offset_of(const VyrGlobal* world, const ct_type_entry* type) {
     uint32_t kind = type->kind;
-    bool linked = (kind >= K_OCTET_STRING_PTR_31 && kind <= K_SEQUENCE_OF_DLINKED) || kind == K_SET_OF_76 ||
-                  kind == K_SEQUENCE_OF_77;
+    bool linked = (kind >= K_OCTET_STRING_LINKED_POINTER && kind <= K_SEQUENCE_OF_DLINKED) ||
+                  kind == K_SET_OF_DLINKED_HEAD || kind == K_SEQUENCE_OF_DLINKED_HEAD;
     return linked ? uint8_t(list_link_size(world, type)) : 0;
 }
 
@@ -253,11 +268,16 @@ const ct_type_entry* ber_dec_checked_open_type_pdu(VyrGlobal* world, int32_t n) 
 
 int ber_dec_kind_constructed(const ct_type_entry* type) {
     uint32_t kind = type->kind;
-    if ((kind >= K_ANY_9 && kind <= K_SEQUENCE_OF_ARRAY) || (kind >= K_OCTET_STRING_PTR_31 && kind <= K_SEQUENCE_OF_DLINKED))
+    if ((kind >= K_ANY_INLINE && kind <= K_SEQUENCE_OF_POINTER) ||
+        (kind >= K_OCTET_STRING_LINKED_POINTER && kind <= K_SEQUENCE_OF_DLINKED))
         return 1;
     switch (kind) {
-    case K_OPEN_TYPE_51: case K_EMBEDDED_PDV: case K_CHARACTER_STRING: case K_OPEN_TYPE_64: case K_OPEN_TYPE_65:
-    case K_SET_OF_76: case K_SEQUENCE_OF_77:
+    case K_OPEN_TYPE:
+    case K_EMBEDDED_PDV:
+    case K_CHARACTER_STRING:
+    case K_OPEN_TYPE_DEFERRED:
+    case K_OPEN_TYPE_HANDLE:
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
         return 1;
     default:
         return 0;
@@ -268,8 +288,9 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
     VyrGlobal* world = context->world;
     ct_type_entry deferred_copy;
     int32_t skip = 0;
-    bool deferred = (context->type->kind == K_OPEN_TYPE_64 || context->type->kind == K_OPEN_TYPE_65) &&
-                    (world->decodingFlags & IGNORE_DEFER_DECODING);
+    bool deferred =
+        (context->type->kind == K_OPEN_TYPE_DEFERRED || context->type->kind == K_OPEN_TYPE_HANDLE) &&
+        (world->decodingFlags & IGNORE_DEFER_DECODING);
     if (deferred) {
         skip = enter_deferred_open_type(context, &deferred_copy);
         if (type_tag_count(world, context->type) == 0) {

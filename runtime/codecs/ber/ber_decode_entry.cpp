@@ -202,7 +202,7 @@ void decode_failed(VyrGlobal* world, codec_call& call, int32_t code) {
         world->decodingFlags &= ~COMPRESS;
         inner->containedValueBits &= ~CV_OPEN_TYPE_INPUT;
         unsigned char* ignored = nullptr;
-        decoder_input_end(world, &ignored, int32_t(f.inPos));
+        decoder_input_end(world, &ignored, int32_t(world->codecs.input.pos));
     }
     world->decodingFlags = (world->decodingFlags & ~COMPRESS) | words.savedCompress;
     set_position_root(world, words.savedRoot);
@@ -247,10 +247,14 @@ int32_t pdu_by_tag(const VyrGlobal* world, uint16_t tag) {
 // Kinds whose storage their decoder allocates once it knows the size.
 bool allocated_by_decoder(const ct_type_entry* type) {
     switch (type->kind) {
-    case K_BIT_STRING_4: case K_ANY_9: case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: case K_OCTET_STRING_21:
-    case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_OID_26:
+    case K_BIT_STRING_INLINE:
+    case K_ANY_INLINE:
+    case K_SET_OF_INLINE:
+    case K_SEQUENCE_OF_INLINE:
+    case K_OCTET_STRING_INLINE:
+    case K_CHAR_STRING_INLINE: case K_CHAR_STRING_NULLTERM: case K_OID_ARCS:
         return true;
-    case K_OID_63: case K_RELATIVE_OID:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         return (type->type_flags & TF_UPPER_BOUND) != 0;
     default:
         return false;
@@ -260,8 +264,8 @@ bool allocated_by_decoder(const ct_type_entry* type) {
 // Untagged ANY and open-type kinds: the whole input is their encoding, no header is read.
 bool reads_no_header(const VyrGlobal* world, const ct_type_entry* type) {
     switch (type->kind) {
-    case K_ANY_10: case K_ANY_PTR_45: case K_ANY_PTR_46: case K_OPEN_TYPE_51: case K_OPEN_TYPE_64:
-    case K_OPEN_TYPE_65:
+    case K_ANY_POINTER: case K_ANY_LINKED: case K_ANY_DLINKED: case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED:
+    case K_OPEN_TYPE_HANDLE:
         return type_tag_count(world, type) == 0;
     default:
         return false;
@@ -432,10 +436,7 @@ int32_t ber_decode_open_type(VyrGlobal* world, int32_t* pdunum, unsigned char** 
     // The number may come from a position queue or an information object: checked first.
     ber_dec_checked_open_type_pdu(world, *pdunum);
     uint32_t saved_offset = world->inputOffset;
-    uint32_t saved_pos = f.inPos;
-    unsigned char* saved_block = f.inBlock;
-    uint32_t saved_block_len = f.inBlockLen;
-    unsigned char* saved_data = f.inData;
+    const VyrCodecWindow saved_input = world->codecs.input;
     int32_t saved_remaining = f.pduRemaining;
     int32_t saved_count = world->decodedByteCount;   // the outer call's count stays its own
     uint32_t saved_smart = world->decodingFlags & SMART_POINTER;
@@ -455,10 +456,7 @@ int32_t ber_decode_open_type(VyrGlobal* world, int32_t* pdunum, unsigned char** 
     world->decodingFlags |= saved_compress;
     inner->containedValueBits = (inner->containedValueBits & ~CV_OPEN_TYPE_INPUT) | saved_state;
     world->inputOffset = saved_offset;
-    f.inPos = saved_pos;
-    f.inBlock = saved_block;
-    f.inBlockLen = saved_block_len;
-    f.inData = saved_data;
+    world->codecs.input = saved_input;
     f.pduRemaining = saved_remaining;
     world->decodedByteCount = saved_count;
     return world->lastReturnCode;

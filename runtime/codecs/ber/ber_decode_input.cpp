@@ -1,11 +1,12 @@
-// The BER decoder's input window and allocation: the octet reader that every decoder file takes
-// its input from (one block of the memory manager at a time, no read-ahead), the count of the
-// PDU's definite length, copying and skipping, the allocation of decoded-value memory and the
-// call's temporary-block chain.
+// The BER decoder's octet reader and allocation: the reader that every decoder file takes its
+// input from (the codecs' input window, one block of the memory manager at a time, no
+// read-ahead), the count of the PDU's definite length, copying and skipping, the allocation of
+// decoded-value memory and the call's temporary-block chain.
 #include <algorithm>
 #include <cstring>
 
 #include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/codecs/common/byte_window.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
@@ -32,26 +33,19 @@ constexpr uint32_t TEMP_BLOCK_DEFAULT = 5120;
 } // namespace
 
 void ber_dec_input_begin(VyrGlobal* world, unsigned char** data, int32_t* length) {
-    VyrBerDecoderFields& f = fields(world);
-    f.inPos = 0;
-    f.inData = *data;
-    f.inBlock = decoder_input_begin(world, &f.inData, length);
-    f.inBlockLen = *length > 0 ? uint32_t(*length) : 0;
-    *data = f.inData;
+    byte_input(world).begin(data, length);
     world->internalFlags &= ~IF_BER_SAVE_MARK;
-    f.saveCount = 0;
-    world->inputOffset = 0;
+    fields(world).saveCount = 0;
 }
 
 int32_t ber_dec_input_end(VyrGlobal* world, unsigned char** data) {
-    VyrBerDecoderFields& f = fields(world);
-    int32_t remaining = decoder_input_end(world, &f.inData, int32_t(f.inPos));
-    *data = f.inData;
-    return remaining;
+    return byte_input(world).end(data);
 }
 
+// BER moves to the next block itself rather than by the window's `next_block`: under a save
+// mark it stops, and an empty block is reported by the caller with its own row.
 void ber_dec_input_refill(VyrGlobal* world) {
-    VyrBerDecoderFields& f = fields(world);
+    VyrCodecWindow& in = world->codecs.input;
     if (world->internalFlags & IF_BER_SAVE_MARK) {
         // PENDING: input save marks (an open type kept whole by object handle across input
         // blocks, through the memory manager's save operations); until then a refill under a
@@ -61,10 +55,10 @@ void ber_dec_input_refill(VyrGlobal* world) {
     // The memory manager adds the passed block to `inputOffset` itself, and reports the end
     // of the input when nothing is left.
     int32_t size = 0;
-    f.inBlockLen = 0;
-    f.inPos = 0;
-    f.inBlock = world->memoryManager->mm_next_input_block(world, &f.inData, &size);
-    f.inBlockLen = size > 0 ? uint32_t(size) : 0;
+    in.length = 0;
+    in.pos = 0;
+    in.block = world->memoryManager->mm_next_input_block(world, &in.data, &size);
+    in.length = size > 0 ? uint32_t(size) : 0;
 }
 
 void ber_dec_consume(VyrGlobal* world, int32_t n) {
@@ -84,63 +78,63 @@ void ber_dec_consume(VyrGlobal* world, int32_t n) {
 
 // Makes sure the window holds the next octet, refilling it from the next input block.
 static void ensure_octet(VyrGlobal* world) {
-    VyrBerDecoderFields& f = fields(world);
-    if (f.inPos < f.inBlockLen)
+    byte_input in(world);
+    if (in.holds(1))
         return;
     ber_dec_input_refill(world);
-    if (f.inPos >= f.inBlockLen) {
+    if (!in.holds(1)) {
         int64_t code = 7;
         raise_error(world, MSG_CANNOT_HAPPEN, &code);
     }
 }
 
 int32_t ber_dec_get_byte(VyrGlobal* world) {
-    VyrBerDecoderFields& f = fields(world);
-    if (f.inPos >= f.inBlockLen)
+    byte_input in(world);
+    if (!in.holds(1))
         ensure_octet(world);
     ber_dec_consume(world, 1);
-    return f.inBlock[f.inPos++];
+    return in.take();
 }
 
 int32_t ber_dec_peek_byte(VyrGlobal* world) {
     ensure_octet(world);
-    VyrBerDecoderFields& f = fields(world);
-    return f.inBlock[f.inPos];
+    return *byte_input(world).here();
 }
 
 bool ber_dec_window_holds(const VyrGlobal* world, int32_t n) {
-    const VyrBerDecoderFields& f = world->codecs.berDecoder;
-    if (n < 0 || f.inPos > f.inBlockLen || f.inBlockLen - f.inPos < uint32_t(n))
+    const VyrCodecWindow& in = world->codecs.input;
+    if (n < 0 || in.pos > in.length || in.length - in.pos < uint32_t(n))
         return false;
-    return f.pduRemaining == -1 || f.pduRemaining >= n;
+    const int32_t remaining = world->codecs.berDecoder.pduRemaining;
+    return remaining == -1 || remaining >= n;
 }
 
 uint32_t ber_dec_input_position(const VyrGlobal* world) {
-    return world->inputOffset + world->codecs.berDecoder.inPos;
+    return world->inputOffset + world->codecs.input.pos;
 }
 
 // Passes over n octets block by block, copying them to `destination` when it is not null;
 // `empty_code` is the code of row 124 for a block that yields no octet. Returns n.
 static int32_t pass_octets(VyrGlobal* world, unsigned char* destination, int32_t n, int64_t empty_code) {
-    VyrBerDecoderFields& f = fields(world);
     if (n <= 0)
         return 0;
     ber_dec_consume(world, n);
+    byte_input in(world);
     int32_t left = n;
     while (left > 0) {
-        if (f.inPos >= f.inBlockLen)
+        if (!in.holds(1))
             ber_dec_input_refill(world);
-        uint32_t available = f.inBlockLen > f.inPos ? f.inBlockLen - f.inPos : 0;
+        uint32_t available = in.available();
         if (available == 0) {
             raise_error(world, MSG_CANNOT_HAPPEN, &empty_code);
             return n - left;
         }
         uint32_t take = std::min<uint32_t>(available, uint32_t(left));
         if (destination) {
-            std::memcpy(destination, f.inBlock + f.inPos, take);
+            std::memcpy(destination, in.here(), take);
             destination += take;
         }
-        f.inPos += take;
+        in.advance(take);
         left -= int32_t(take);
     }
     return n;

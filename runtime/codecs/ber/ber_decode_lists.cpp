@@ -41,8 +41,8 @@ struct list_state {
 
 // True for ANY and the open-type kinds, whose untagged elements carry no header of their own.
 bool open_type_kind(uint32_t kind) {
-    return kind == K_ANY_10 || kind == K_ANY_PTR_45 || kind == K_ANY_PTR_46 || kind == K_OPEN_TYPE_51 ||
-           kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65;
+    return kind == K_ANY_POINTER || kind == K_ANY_LINKED || kind == K_ANY_DLINKED || kind == K_OPEN_TYPE ||
+           kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE;
 }
 
 // While positions are recorded, gives the record that the element's header went into (the
@@ -112,7 +112,7 @@ decode_context element_context(list_state* s) {
         uint32_t kind = s->type->kind;
         if (kind == K_SET_OF_DLINKED || kind == K_SEQUENCE_OF_DLINKED)
             store_pointer(bytes + s->type->c_size, s->previous_node);
-        else if (kind == K_SET_OF_76 || kind == K_SEQUENCE_OF_77)
+        else if (kind == K_SET_OF_DLINKED_HEAD || kind == K_SEQUENCE_OF_DLINKED_HEAD)
             store_pointer(bytes + offsetof(VyrDListNode, prev), s->previous_node);
         s->previous_node = node;
         s->link_block = node;
@@ -366,7 +366,7 @@ int32_t ber_dec_list_linked(decode_context* context, int32_t length, int32_t eoc
     bool prefix_bounded = false;
     uint64_t ub = element_bound(world, type, false, &prefix_bounded);
     int32_t consumed = decode_elements(&s, length, eoc, constructed, ub, prefix_bounded);
-    if (type->kind == K_SET_OF_76 || type->kind == K_SEQUENCE_OF_77) {
+    if (type->kind == K_SET_OF_DLINKED_HEAD || type->kind == K_SEQUENCE_OF_DLINKED_HEAD) {
         VyrListHeader* head = reinterpret_cast<VyrListHeader*>(ber_dec_value_address(c));
         store_pointer(&head->last, s.previous_node);
         int32_t count = int32_t(s.stored);

@@ -36,7 +36,7 @@ void sink_arc(arc_sink* s, uint32_t arc) {
     VyrGlobal* world = c->world;
     uint32_t stride = s->stride;
     if (s->count < 20) s->traced[s->count] = arc;
-    if (s->kind == K_OID_27) {
+    if (s->kind == K_OID_LINKED) {
         uint32_t node_size = uint32_t(type->optional_count) + stride;
         void* node = ber_dec_alloc_at(world, s->link_block, s->link_offset, node_size);
         auto* node_bytes = static_cast<unsigned char*>(node);
@@ -69,7 +69,7 @@ int32_t decode_arcs(decode_context* c, int32_t length, uint8_t constructed) {
     // width apart; never closer than an arc is wide.
     uint32_t stride = std::max<uint32_t>({type->count, type->aux_word, 1});
     s.stride = stride;
-    if (s.kind == K_OID_26 && bounded) {
+    if (s.kind == K_OID_ARCS && bounded) {
         if ((type->type_flags & TF_POINTER) || c->block == nullptr) ber_dec_own_block(c, type->c_size);
         unsigned char* value = ber_dec_value_address(c);
         s.in_place = value + type->optional_count;
@@ -77,12 +77,13 @@ int32_t decode_arcs(decode_context* c, int32_t length, uint8_t constructed) {
         uint64_t room =
             type->c_size > type->optional_count ? (type->c_size - type->optional_count) / stride : 0;
         if (capacity > room) capacity = room;
-    } else if (s.kind == K_OID_27) {
+    } else if (s.kind == K_OID_LINKED) {
         if ((type->type_flags & TF_POINTER) || c->block == nullptr) ber_dec_own_block(c, type->c_size);
         s.link_block = ber_dec_value_address(c);
         store_pointer(s.link_block, nullptr);
     } else {
-        if ((type->type_flags & TF_POINTER) && s.kind == K_OID_28) ber_dec_own_block(c, type->c_size);
+        if ((type->type_flags & TF_POINTER) && s.kind == K_OID_ARCS_POINTER)
+            ber_dec_own_block(c, type->c_size);
         ber_chunks_begin(world, &s.chain, 64 * stride);
     }
 
@@ -111,16 +112,16 @@ int32_t decode_arcs(decode_context* c, int32_t length, uint8_t constructed) {
     }
 
     unsigned char* value = nullptr;
-    if (s.kind == K_OID_26 && bounded) {
+    if (s.kind == K_OID_ARCS && bounded) {
         store_uint_sized(world, ber_dec_value_address(c), 2, s.count, 99);
-    } else if (s.kind == K_OID_26) {
+    } else if (s.kind == K_OID_ARCS) {
         // The record (count and arcs) in an exactly sized block of its own.
         ber_dec_own_block(c, uint32_t(type->optional_count + s.count * stride));
         value = ber_dec_value_address(c);
         store_uint_sized(world, value, 2, s.count, 99);
         ber_chunks_copy(&s.chain, value + type->optional_count);
         ber_chunks_end(world, &s.chain);
-    } else if (s.kind == K_OID_28) {
+    } else if (s.kind == K_OID_ARCS_POINTER) {
         if (c->block == nullptr) ber_dec_own_block(c, type->c_size);
         value = ber_dec_value_address(c);
         store_uint_sized(world, value, 2, s.count, 99);

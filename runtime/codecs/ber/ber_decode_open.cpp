@@ -114,7 +114,7 @@ void store_segments(VyrGlobal* world, const ct_type_entry* type, unsigned char* 
         std::memcpy(data, octets.data() + at, n);
         store_uint_sized(world, node + links, type->aux_word, n, MSG_SIZE_TOO_LONG);
         store_pointer(node + type->optional_count, data);
-        if (type->kind == K_ANY_PTR_46 && previous)
+        if (type->kind == K_ANY_DLINKED && previous)
             store_pointer(node + type->c_size, previous);
         store_pointer(previous ? previous : slot, node);
         previous = node;
@@ -191,10 +191,10 @@ int32_t copy_tagged_contents(VyrGlobal* world, int32_t length, std::vector<unsig
 
 // Refuses the empty contents of an ANY or open type where the rules ask for it.
 void check_empty(VyrGlobal* world, const ct_type_entry* type) {
-    if (type->kind == K_OPEN_TYPE_51) {
+    if (type->kind == K_OPEN_TYPE) {
         if (strict(world) || (world->decodingFlags & AUTOMATIC_ENCDEC))
             raise_row_or_go_on(world, MSG_OPEN_TYPE_EMPTY);
-    } else if (type->kind == K_ANY_10 || type->kind == K_ANY_PTR_45 || type->kind == K_ANY_PTR_46) {
+    } else if (type->kind == K_ANY_POINTER || type->kind == K_ANY_LINKED || type->kind == K_ANY_DLINKED) {
         if (strict(world))
             raise_row_or_go_on(world, MSG_ANY_EMPTY);
     } else if (strict(world)) {
@@ -234,7 +234,7 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
     }
 
     int32_t consumed = 0;
-    if (kind == K_OPEN_TYPE_51 && (ber_dec_call_flags(world) & AUTOMATIC_ENCDEC) &&
+    if (kind == K_OPEN_TYPE && (ber_dec_call_flags(world) & AUTOMATIC_ENCDEC) &&
         decode_automatically(&self, length, eoc, own_tags, &consumed))
         return consumed;
 
@@ -247,7 +247,7 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
 
     std::vector<unsigned char> octets;
     bool kept = true;
-    bool rebuild = (kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65) && own_tags;
+    bool rebuild = (kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE) && own_tags;
     if (!own_tags || length < 0) {
         // Way C: the element is copied whole (nested elements and end-of-contents included).
         consumed += ber_dec_capture_tlv(world, octets, nullptr);
@@ -284,20 +284,20 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
 
     unsigned char* value = ber_dec_value_address(&self);
     switch (kind) {
-    case K_ANY_10:
+    case K_ANY_POINTER:
         if (octets.empty() && strict(world))
             raise_row_or_go_on(world, MSG_ANY_EMPTY);
         store_uint_sized(world, value + self.node_offset, type->aux_word, octets.size(), MSG_SIZE_TOO_LONG);
         store_pointer(value + type->optional_count, octets_block(world, octets));
         break;
-    case K_ANY_PTR_45:
-    case K_ANY_PTR_46:
+    case K_ANY_LINKED:
+    case K_ANY_DLINKED:
         if (octets.empty() && strict(world))
             raise_row_or_go_on(world, MSG_ANY_EMPTY);
         store_segments(world, type, value, octets);
         break;
     default: {
-        int64_t pdu = kind == K_OPEN_TYPE_51 ? 0 : int64_t(type->first_index);
+        int64_t pdu = kind == K_OPEN_TYPE ? 0 : int64_t(type->first_index);
         store_open_type(world, type, value, pdu, int32_t(octets.size()), octets_block(world, octets), nullptr);
         break;
     }
@@ -333,11 +333,11 @@ int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc,
             state.end_temporary_octets();
             // Over file input the core sets the input aside for the nested decode: the window
             // and its place stay as they are.
-            VyrBerDecoderFields& f = world->codecs.berDecoder;
-            int32_t remaining = int32_t(f.inBlockLen);
-            VyrDecoderInput input{&f.inBlock, &f.inPos, &remaining};
+            VyrCodecWindow& in = world->codecs.input;
+            int32_t remaining = int32_t(in.length);
+            VyrDecoderInput input{&in.block, &in.pos, &remaining};
             decode_contained_value(world, descriptor, input, context->block, context->offset, 0, 0);
-            f.inBlockLen = uint32_t(remaining);
+            in.length = uint32_t(remaining);
         }
     }
     return result;

@@ -147,7 +147,7 @@ protected:
         // applies to the header it does not have.
         int32_t r = h ? ber_dec_value(&c, h->tag, h->length, h->eoc, h->constructed) : ber_dec_value(&c, 0, -1, 0, 1);
         mark(m, c.type, POS_BER_COMPONENT);
-        if (automatic_ && (f->field_flags & FF_MODEL_BIT8))
+        if (automatic_ && (f->field_flags & FF_RELATION_KEY))
             relation_save_key(world_, type_->first_index + m - 1, c.type,
                               world_->memoryManager->mm_block_address(world_, self_.block), c.offset);
         fold_pairs();
@@ -241,7 +241,7 @@ protected:
     // The bit string of the container: bit count and all-ones bits.
     void store_mask(const ct_type_entry* mask, unsigned char* at) {
         uint32_t n = uint32_t(captured_.size());
-        if (mask->kind != K_BIT_STRING_3 || mask->optional_count < mask->aux_word)
+        if (mask->kind != K_BIT_STRING_POINTER || mask->optional_count < mask->aux_word)
             raise_cannot_happen(4);
         store_uint_sized(world_, at, mask->aux_word, n, MSG_SIZE_TOO_LONG);
         auto* bits = static_cast<unsigned char*>(ber_dec_alloc(world_, (n + 7) / 8, 0));
@@ -266,8 +266,8 @@ protected:
             raise_cannot_happen(4);
         uint32_t n = uint32_t(captured_.size());
         switch (list->kind) {
-        case K_SET_OF_ARRAY:
-        case K_SEQUENCE_OF_ARRAY: {
+        case K_SET_OF_POINTER:
+        case K_SEQUENCE_OF_POINTER: {
             store_uint_sized(world_, at, list->aux_word, n, MSG_SIZE_TOO_LONG);
             auto* array = static_cast<unsigned char*>(ber_dec_alloc(world_, n * element_size, 1));
             for (uint32_t i = 0; i < n; ++i)

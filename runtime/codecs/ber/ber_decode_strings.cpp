@@ -34,14 +34,15 @@ bool held_by_pointer(const ct_type_entry* type) {
     return (type->type_flags & TF_POINTER) != 0;
 }
 bool is_bit_kind(uint32_t kind) {
-    return kind >= K_BIT_STRING_1 && kind <= K_BIT_STRING_4;
+    return kind >= K_BIT_STRING_WORD && kind <= K_BIT_STRING_INLINE;
 }
 bool named_bits(const ct_type_entry* type) {
     return is_bit_kind(type->kind) && type->first_index != 0;
 }
 bool is_utf8(const ct_type_entry* type) {
-    return type->kind_datum == DATUM_UTF8 && type->kind != K_OCTET_STRING_20 &&
-           type->kind != K_OCTET_STRING_21 && type->kind != K_OCTET_STRING_68 && !is_bit_kind(type->kind);
+    return type->kind_datum == DATUM_UTF8 && type->kind != K_OCTET_STRING_POINTER &&
+           type->kind != K_OCTET_STRING_INLINE && type->kind != K_OCTET_STRING_ARRAY &&
+           !is_bit_kind(type->kind);
 }
 
 // A reader for the context's type with the unit, segment tag and checks of its kind.
@@ -50,15 +51,16 @@ string_reader reader_for(decode_context* c) {
     r.context = c;
     const ct_type_entry* type = c->type;
     bool bits = is_bit_kind(type->kind);
-    r.unit = bits ? UNIT_BITS
-                  : (type->kind >= K_CHAR_STRING_22 && type->kind <= K_CHAR_STRING_25 ? UNIT_CHARACTERS
-                                                                                      : UNIT_OCTETS);
+    r.unit =
+        bits ? UNIT_BITS
+             : (type->kind >= K_CHAR_STRING_PADDED && type->kind <= K_CHAR_STRING_POINTER ? UNIT_CHARACTERS
+                                                                                          : UNIT_OCTETS);
     c->unit_kind = r.unit;
     r.segment_tag = bits ? SEGMENT_TAG_BITS : SEGMENT_TAG_OCTETS;
     r.named_bits = named_bits(type);
     r.drop_excess = ber_dec_size_extensible(c->world, type);
     bool iri_datum = type->kind_datum == DATUM_OID_IRI || type->kind_datum == DATUM_RELATIVE_OID_IRI;
-    r.iri = iri_datum && !bits && type->kind != K_OCTET_STRING_20 && type->kind != K_OCTET_STRING_21;
+    r.iri = iri_datum && !bits && type->kind != K_OCTET_STRING_POINTER && type->kind != K_OCTET_STRING_INLINE;
     r.iri_absolute = type->kind_datum == DATUM_OID_IRI;
     r.primitive_only = r.iri || type->kind == K_TIME;
     r.capacity = STRING_UNBOUNDED;
@@ -111,7 +113,8 @@ void store_length(decode_context* c, unsigned char* value, uint64_t length) {
 // (not even its unused-bits octet) is refused.
 void check_strict_empty_bits(decode_context* c, int32_t length) {
     uint32_t kind = c->type->kind;
-    if (length == 0 && (kind == K_BIT_STRING_1 || kind == K_BIT_STRING_3 || kind == K_BIT_STRING_4) &&
+    if (length == 0 &&
+        (kind == K_BIT_STRING_WORD || kind == K_BIT_STRING_POINTER || kind == K_BIT_STRING_INLINE) &&
         (c->world->operationFlags & STRICT_ENCODING_DECODING_RULES))
         raise_or_go_on(c->world, MSG_MISENCODED, nullptr);
 }
@@ -130,9 +133,9 @@ void trace_contents(const string_reader* r, const unsigned char* data, uint64_t 
     static const unsigned char none = 0;
     if (data == nullptr) data = &none;
     uint32_t kind = r->context->type->kind;
-    if (kind == K_OID_63)
+    if (kind == K_OID_ENCODED)
         ber_trace_fmt_objid(world, data, uint32_t(n));
-    else if (kind == K_RELATIVE_OID)
+    else if (kind == K_RELATIVE_OID_ENCODED)
         ber_trace_fmt_reloid(world, data, uint32_t(n));
     else if (r->unit == UNIT_CHARACTERS)
         ber_trace_fmt_string(world, data, uint32_t(n));
@@ -299,30 +302,30 @@ int32_t ber_dec_fixed_string(decode_context* context, int32_t length, int32_t eo
         ber_dec_own_block(&c, type->c_size);
     string_reader r = reader_for(&c);
     uint64_t bound = type->upper_bound;
-    r.capacity = type->kind == K_CHAR_STRING_22 ? bound : (bound + 7) / 8;
+    r.capacity = type->kind == K_CHAR_STRING_PADDED ? bound : (bound + 7) / 8;
     r.pad_bits = 0;
-    r.keep_whole_excess = type->kind != K_CHAR_STRING_22;
+    r.keep_whole_excess = type->kind != K_CHAR_STRING_PADDED;
     r.named_bits = false;
     limit_to_room(&r, int64_t(type->c_size));
     unsigned char* value = ber_dec_value_address(&c);
     unsigned char octets[8] = {};
-    r.place = type->kind == K_BIT_STRING_1 ? octets : value;
-    if (type->kind == K_BIT_STRING_1) limit_to_room(&r, int64_t(std::min<uint32_t>(type->c_size, 8)));
+    r.place = type->kind == K_BIT_STRING_WORD ? octets : value;
+    if (type->kind == K_BIT_STRING_WORD) limit_to_room(&r, int64_t(std::min<uint32_t>(type->c_size, 8)));
     int32_t consumed = read_contents(&r, length, eoc, constructed);
     uint64_t room =
-        type->kind == K_BIT_STRING_1 ? std::min<uint32_t>(type->c_size, 8) : r.capacity + r.stored;
-    if (type->kind == K_BIT_STRING_1) {
+        type->kind == K_BIT_STRING_WORD ? std::min<uint32_t>(type->c_size, 8) : r.capacity + r.stored;
+    if (type->kind == K_BIT_STRING_WORD) {
         // The bits, most significant first, become a native integer of c_size octets.
         uint64_t number = 0;
         for (uint64_t i = 0; i < room; ++i)
             number = (number << 8) | octets[i];
         store_uint_sized(c.world, value, type->c_size, number, 99);
-    } else if (type->kind == K_CHAR_STRING_22) {
+    } else if (type->kind == K_CHAR_STRING_PADDED) {
         std::memset(value + r.stored, ' ', size_t(room - r.stored));
     } else {
         std::memset(value + r.stored, 0, size_t(room - r.stored));
     }
-    trace_contents(&r, type->kind == K_BIT_STRING_1 ? octets : value, room);
+    trace_contents(&r, type->kind == K_BIT_STRING_WORD ? octets : value, room);
     context->block = context->block != nullptr ? context->block : c.block;
     context->unit_count = c.unit_count;
     context->storage_form = 3;
@@ -403,7 +406,8 @@ int32_t ber_dec_pointer_string(decode_context* context, int32_t length, int32_t 
     unsigned char* value = ber_dec_value_address(c);
     uint64_t octets = r.stored;
     uint64_t units = uint64_t(c->unit_count > 0 ? c->unit_count : 0);
-    if ((kind == K_OID_63 || kind == K_RELATIVE_OID) && octets == 0 && !(world->internalFlags & IF_RELAXED))
+    if ((kind == K_OID_ENCODED || kind == K_RELATIVE_OID_ENCODED) && octets == 0 &&
+        !(world->internalFlags & IF_RELAXED))
         raise_or_go_on(world, MSG_MISENCODED, nullptr);
     if (kind == K_BMP_STRING || kind == K_UNIVERSAL_STRING) {
         uint32_t width = kind == K_BMP_STRING ? 2 : 4;
@@ -435,7 +439,7 @@ int32_t ber_dec_pointer_string(decode_context* context, int32_t length, int32_t 
         octets = check_huge_integer(c, block, octets);
         units = octets;
     }
-    if (kind == K_CHAR_STRING_25 && is_utf8(type) && octets > 0 && !no_constrain(world) &&
+    if (kind == K_CHAR_STRING_POINTER && is_utf8(type) && octets > 0 && !no_constrain(world) &&
         utf8_char_count(block, octets) == 0)
         raise_error(world, 135, nullptr);
     store_length(c, value, r.unit == UNIT_BITS ? units : octets);
@@ -453,7 +457,8 @@ int32_t ber_dec_inline_string(decode_context* context, int32_t length, int32_t e
     c->storage_form = 1;
     check_strict_empty_bits(c, length);
     string_reader r = reader_for(c);
-    bool keeps_bound = kind == K_OID_63 || kind == K_RELATIVE_OID || kind == K_OCTET_STRING_68;
+    bool keeps_bound =
+        kind == K_OID_ENCODED || kind == K_RELATIVE_OID_ENCODED || kind == K_OCTET_STRING_ARRAY;
     bool pointer = held_by_pointer(type);
     bool unbounded =
         !has_bound(type) || (pointer && !keeps_bound && (!has_constraints(type) || no_constrain(world)));
@@ -462,8 +467,8 @@ int32_t ber_dec_inline_string(decode_context* context, int32_t length, int32_t e
         r.keep_whole_excess = r.named_bits && has_constraints(type) && (!no_constrain(world) || !pointer);
     }
     uint32_t data_offset = type->optional_count;
-    if (kind == K_OCTET_STRING_68 && (pointer || c->block == nullptr)) ber_dec_own_block(c, type->c_size);
-    bool in_place = kind == K_OCTET_STRING_68 || (!pointer && c->block != nullptr);
+    if (kind == K_OCTET_STRING_ARRAY && (pointer || c->block == nullptr)) ber_dec_own_block(c, type->c_size);
+    bool in_place = kind == K_OCTET_STRING_ARRAY || (!pointer && c->block != nullptr);
     if (in_place) {
         // Never more than the inline array holds.
         limit_to_room(&r, int64_t(type->c_size) - data_offset);
@@ -476,14 +481,15 @@ int32_t ber_dec_inline_string(decode_context* context, int32_t length, int32_t e
 
     uint64_t octets = r.stored;
     uint64_t units = uint64_t(c->unit_count > 0 ? c->unit_count : 0);
-    if (kind == K_OCTET_STRING_68 && octets != type->upper_bound) {
+    if (kind == K_OCTET_STRING_ARRAY && octets != type->upper_bound) {
         int64_t argument = int64_t(octets);
         raise_error(world, 27, &argument);
     }
-    if (kind == K_BIT_STRING_4 && !r.named_bits && r.drop_excess && has_bound(type) &&
+    if (kind == K_BIT_STRING_INLINE && !r.named_bits && r.drop_excess && has_bound(type) &&
         units > type->upper_bound)
         units = type->upper_bound;
-    if ((kind == K_OID_63 || kind == K_RELATIVE_OID) && octets == 0 && !(world->internalFlags & IF_RELAXED))
+    if ((kind == K_OID_ENCODED || kind == K_RELATIVE_OID_ENCODED) && octets == 0 &&
+        !(world->internalFlags & IF_RELAXED))
         raise_or_go_on(world, MSG_MISENCODED, nullptr);
     uint64_t lower = r.unit == UNIT_BITS ? lower_bits_bound(c) : 0;
     uint64_t data_octets = octets;
@@ -493,7 +499,8 @@ int32_t ber_dec_inline_string(decode_context* context, int32_t length, int32_t e
     }
     if (!in_place) {
         uint64_t room = data_octets;
-        if (!unbounded && (kind == K_BIT_STRING_4 || kind == K_OCTET_STRING_21 || kind == K_CHAR_STRING_23) &&
+        if (!unbounded &&
+            (kind == K_BIT_STRING_INLINE || kind == K_OCTET_STRING_INLINE || kind == K_CHAR_STRING_INLINE) &&
             !(world->codecs.berDecoder.compatFlags & 0x100000))
             room = std::max<uint64_t>(room, r.capacity + octets);
         ber_dec_own_block(c, uint32_t(data_offset + room));
@@ -621,9 +628,10 @@ namespace {
 // BIT STRING by pointer; 34, 41 inline; 35, 42 character string inline; 36, 43 NUL-terminated;
 // 37, 44 by pointer.
 uint32_t segment_base_kind(uint32_t kind) {
-    static const uint32_t bases[7] = {K_OCTET_STRING_20, K_OCTET_STRING_21, K_BIT_STRING_3,  K_BIT_STRING_4,
-                                      K_CHAR_STRING_23,  K_CHAR_STRING_24,  K_CHAR_STRING_25};
-    return bases[(kind - K_OCTET_STRING_PTR_31) % 7];
+    static const uint32_t bases[7] = {K_OCTET_STRING_POINTER, K_OCTET_STRING_INLINE, K_BIT_STRING_POINTER,
+                                      K_BIT_STRING_INLINE,    K_CHAR_STRING_INLINE,  K_CHAR_STRING_NULLTERM,
+                                      K_CHAR_STRING_POINTER};
+    return bases[(kind - K_OCTET_STRING_LINKED_POINTER) % 7];
 }
 
 // One segment list being built.
@@ -646,9 +654,9 @@ void add_segment_node(segment_list* l, const unsigned char* data, uint64_t n, ui
     decode_context* c = l->context;
     VyrGlobal* world = c->world;
     const ct_type_entry* type = c->type;
-    bool by_pointer =
-        l->base == K_OCTET_STRING_20 || l->base == K_BIT_STRING_3 || l->base == K_CHAR_STRING_25;
-    bool nul = l->base == K_CHAR_STRING_24;
+    bool by_pointer = l->base == K_OCTET_STRING_POINTER || l->base == K_BIT_STRING_POINTER ||
+                      l->base == K_CHAR_STRING_POINTER;
+    bool nul = l->base == K_CHAR_STRING_NULLTERM;
     uint64_t data_room = by_pointer ? sizeof(void*) : n + (nul ? 1 : 0);
     uint32_t size = uint32_t(type->optional_count + data_room);
     auto* node = static_cast<unsigned char*>(ber_dec_alloc_at(world, l->link_block, l->link_offset, size));
@@ -724,8 +732,8 @@ int32_t ber_dec_segment_list(decode_context* context, int32_t length, int32_t eo
     segment_list l{};
     l.context = c;
     l.base = segment_base_kind(type->kind);
-    l.bits = l.base == K_BIT_STRING_3 || l.base == K_BIT_STRING_4;
-    l.doubly = type->kind >= K_OCTET_STRING_PTR_38;
+    l.bits = l.base == K_BIT_STRING_POINTER || l.base == K_BIT_STRING_INLINE;
+    l.doubly = type->kind >= K_OCTET_STRING_DLINKED_POINTER;
     l.link_block = ber_dec_value_address(c);
     store_pointer(l.link_block, nullptr);
     if (l.bits && length == 0 && (world->operationFlags & STRICT_ENCODING_DECODING_RULES))
@@ -733,7 +741,7 @@ int32_t ber_dec_segment_list(decode_context* context, int32_t length, int32_t eo
     uint64_t node_limit = STRING_UNBOUNDED;
     if (world->vyrblock != 0) {
         int64_t room =
-            int64_t(world->vyrblock) - type->optional_count - 24 - (l.base == K_CHAR_STRING_24 ? 1 : 0);
+            int64_t(world->vyrblock) - type->optional_count - 24 - (l.base == K_CHAR_STRING_NULLTERM ? 1 : 0);
         node_limit = room > 0 ? uint64_t(room) : 1;
     }
     uint16_t segment_tag = l.bits ? SEGMENT_TAG_BITS : SEGMENT_TAG_OCTETS;

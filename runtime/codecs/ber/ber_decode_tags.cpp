@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/codecs/common/byte_window.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/trace.h"
 
@@ -15,13 +16,14 @@ VyrBerDecoderFields& fields(VyrGlobal* world) { return world->codecs.berDecoder;
 // it is also appended to the recorded header array (row 123 once that array is full).
 uint8_t header_octet(VyrGlobal* world) {
     VyrBerDecoderFields& f = fields(world);
+    byte_input in(world);
     uint8_t octet;
-    if (f.inPos < f.inBlockLen && (f.pduRemaining > 0 || f.pduRemaining == -1)) {
+    if (in.holds(1) && (f.pduRemaining > 0 || f.pduRemaining == -1)) {
         // The usual case, without the calls: the window holds the octet and the PDU's
         // definite length (if any) allows it. Otherwise the reader refills or reports.
         if (f.pduRemaining > 0)
             --f.pduRemaining;
-        octet = f.inBlock[f.inPos++];
+        octet = in.take();
     } else {
         octet = uint8_t(ber_dec_get_byte(world));
     }

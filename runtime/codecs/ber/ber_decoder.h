@@ -119,9 +119,10 @@ enum : int32_t {
 };
 
 // --- The BER decoder's words in the world -----------------------------------------------------
-// They live in `world->codecs.berDecoder` (world.h); the absolute input position is
-// world->inputOffset + inPos (the memory manager advances inputOffset when it hands out the
-// next input block).
+// They live in `world->codecs.berDecoder` (world.h). The input is read through the codecs'
+// input window (`world->codecs.input`, codecs/common/byte_window.h); the absolute input
+// position is world->inputOffset plus the window's index (the memory manager advances
+// inputOffset when it hands out the next input block).
 
 // --- Entries (ber_decode_entry.cpp) -----------------------------------------------------------
 

@@ -161,8 +161,8 @@ uint32_t encode_choice(const ber_enc_kind_call& call) {
 // --- SET OF and SEQUENCE OF --------------------------------------------------------------------
 
 bool set_of_kind(uint32_t kind) {
-    return kind == K_SET_OF_INLINE || kind == K_SET_OF_LINKED || kind == K_SET_OF_ARRAY || kind == K_SET_OF_DLINKED ||
-           kind == K_SET_OF_76;
+    return kind == K_SET_OF_INLINE || kind == K_SET_OF_LINKED || kind == K_SET_OF_POINTER ||
+           kind == K_SET_OF_DLINKED || kind == K_SET_OF_DLINKED_HEAD;
 }
 
 uint32_t encode_list(const ber_enc_kind_call& call) {
@@ -187,7 +187,7 @@ uint32_t encode_list(const ber_enc_kind_call& call) {
             elements.push_back(ber_enc_at(context, uint32_t(type->optional_count + i * element_size)));
         break;
     }
-    case K_SET_OF_ARRAY: case K_SEQUENCE_OF_ARRAY: {
+    case K_SET_OF_POINTER: case K_SEQUENCE_OF_POINTER: {
         uint64_t n = get_uint_sized(value, type->aux_word);
         ber_enc_check_size(world, type, n, false, false);
         if (n == 0) break;
@@ -236,15 +236,15 @@ uint32_t encode_any(const ber_enc_kind_call& call) {
     VyrGlobal* world = context->world;
     const ct_type_entry* type = call.type;
     unsigned char* value = ber_enc_address(context);
-    if (type->kind == K_ANY_9 || type->kind == K_ANY_10) {
-        if (type->kind == K_ANY_10 && (type->type_flags & TF_MARKED_OBJECTS)) {
+    if (type->kind == K_ANY_INLINE || type->kind == K_ANY_POINTER) {
+        if (type->kind == K_ANY_POINTER && (type->type_flags & TF_MARKED_OBJECTS)) {
             // PENDING: stored encodings kept as marked objects (VYR.OBJHANDLE) through the memory
             // manager; the control table builder never sets the flag yet.
             raise_row(world, MSG_ENC_NOT_IMPLEMENTED);
         }
         uint64_t n = get_uint_sized(value, type->aux_word);
         if (n == 0) raise_row(world, MSG_ENC_EMPTY_ANY);
-        const unsigned char* data = type->kind == K_ANY_9
+        const unsigned char* data = type->kind == K_ANY_INLINE
                                         ? value + type->optional_count
                                         : static_cast<const unsigned char*>(load_pointer(value + type->optional_count));
         return put_stored(world, data, n);
@@ -342,7 +342,7 @@ uint32_t encode_open_type(const ber_enc_kind_call& call) {
     ber_enc_context* context = call.context;
     VyrGlobal* world = context->world;
     const ct_type_entry* type = call.type;
-    if (type->kind == K_OPEN_TYPE_65 && (type->type_flags & TF_MARKED_OBJECTS)) {
+    if (type->kind == K_OPEN_TYPE_HANDLE && (type->type_flags & TF_MARKED_OBJECTS)) {
         // PENDING: open-type encodings kept as marked objects (VYR.OBJHANDLE) through the memory
         // manager; the control table builder never sets the flag yet.
         raise_row(world, MSG_ENC_NOT_IMPLEMENTED);
@@ -352,12 +352,12 @@ uint32_t encode_open_type(const ber_enc_kind_call& call) {
     if (parts.encoding != nullptr && parts.length != 0) {
         uint64_t length = parts.length > 0 ? uint64_t(parts.length) : 0;
         uint32_t skip = 0;
-        if (type->kind != K_OPEN_TYPE_51 && (type->optional_count & 1))
+        if (type->kind != K_OPEN_TYPE && (type->optional_count & 1))
             skip = ber_parse_stored_header(world, parts.encoding, length).identifier_octets;
         return put_stored(world, parts.encoding + skip, length - skip);
     }
     bool automatic = (call_flags(world) & AUTOMATIC_ENCDEC) != 0;
-    if (type->kind == K_OPEN_TYPE_51) {
+    if (type->kind == K_OPEN_TYPE) {
         if (parts.decoded != nullptr && automatic && parts.pdu != 0) {
             const ct_type_entry* actual = open_type_pdu(world, parts.pdu);
             // Nested work ran in this call: a later error always runs the entry's clean-up.
@@ -384,8 +384,8 @@ uint32_t encode_containing(const ber_enc_kind_call& call) {
     if (string_field == nullptr) raise_row(world, MSG_ENC_TABLE_CORRUPTED);
     const ct_type_entry* string_type = table_field_type(world, string_field);
     unsigned char* string = value + string_field->offset;
-    bool pointed = string_type->kind == K_BIT_STRING_3 || string_type->kind == K_OCTET_STRING_20;
-    bool octets = string_type->kind == K_OCTET_STRING_20 || string_type->kind == K_OCTET_STRING_21;
+    bool pointed = string_type->kind == K_BIT_STRING_POINTER || string_type->kind == K_OCTET_STRING_POINTER;
+    bool octets = string_type->kind == K_OCTET_STRING_POINTER || string_type->kind == K_OCTET_STRING_INLINE;
     uint64_t length = get_uint_sized(string, string_type->aux_word);
     bool has_encoding = pointed ? load_pointer(string + string_type->optional_count) != nullptr : length != 0;
     void* decoded = contained_decoded_value(table, type, value);
@@ -415,13 +415,13 @@ uint32_t ber_enc_constructed_kind(const ber_enc_kind_call& call) {
         return encode_structure(call);
     case K_CHOICE:
         return encode_choice(call);
-    case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_ARRAY: case K_SEQUENCE_OF_INLINE:
-    case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_ARRAY: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
-    case K_SET_OF_76: case K_SEQUENCE_OF_77:
+    case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_POINTER: case K_SEQUENCE_OF_INLINE:
+    case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_POINTER: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
         return encode_list(call);
-    case K_ANY_9: case K_ANY_10: case K_ANY_PTR_45: case K_ANY_PTR_46:
+    case K_ANY_INLINE: case K_ANY_POINTER: case K_ANY_LINKED: case K_ANY_DLINKED:
         return encode_any(call);
-    case K_OPEN_TYPE_51: case K_OPEN_TYPE_64: case K_OPEN_TYPE_65:
+    case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
         return encode_open_type(call);
     case K_CONTENTS_CONSTRAINED:
         return encode_containing(call);
@@ -431,7 +431,7 @@ uint32_t ber_enc_constructed_kind(const ber_enc_kind_call& call) {
 }
 
 uint32_t ber_enc_stored_levels(const ct_type_entry* type, ber_enc_context* context, int32_t* form) {
-    if (type->kind != K_OPEN_TYPE_64 && type->kind != K_OPEN_TYPE_65) return 0;
+    if (type->kind != K_OPEN_TYPE_DEFERRED && type->kind != K_OPEN_TYPE_HANDLE) return 0;
     VyrGlobal* world = context->world;
     uint32_t own = ber_enc_tag_count(world, type);
     open_type_parts parts{};

@@ -96,7 +96,7 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
 
     // 6: the caller's buffer and the PDU-level frame (the last return code stays the running
     // call's in a nested encode).
-    f.outBlockLen = f.bufferMode != 0 ? uint32_t(output->length) : 0;
+    world->codecs.output.length = f.bufferMode != 0 ? uint32_t(output->length) : 0;
     call.frame = error_context_node{};
     call.frame.kind = CTX_BOTTOM;
     call.frame.number = call.number;
@@ -122,7 +122,7 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
         ber_enc_raise(world, MSG_ENC_OUTPUT_TOO_SMALL, output->length);
     f.callerBuffer = output->value;
     f.callerLength = f.bufferMode != 0 ? uint32_t(output->length) : 0;
-    f.outBlock = output->value;
+    world->codecs.output.block = output->value;
 
     // 11-12: direction and alignment.
     const bool forward = writes_forward(world, call, type);
@@ -162,8 +162,8 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
         int32_t checked = inner->checker.check(world, call.number, call.value, table);
         if (checked != 0)
             throw VyrError{checked};
-        f.outBlock = output->value;
-        f.outBlockLen = f.bufferMode != 0 ? uint32_t(output->length) : 0;
+        world->codecs.output.block = output->value;
+        world->codecs.output.length = f.bufferMode != 0 ? uint32_t(output->length) : 0;
         f.outBuffer = f.bufferMode != 0 ? output->value : nullptr;
         free_relation_state(world);
         world->internalFlags &= ~IF_CHECKER_RUNNING;
@@ -172,13 +172,14 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     // 16: the output.
     if (!call.nested)
         world->decodingFlags |= MM_CONSULTED;
-    int32_t block_length = int32_t(f.outBlockLen);
+    int32_t block_length = int32_t(world->codecs.output.length);
     f.outputBegun = 1;
-    f.outBlock = mm->mm_begin_encode_output(world, &f.outBuffer, &block_length, forward ? 1 : 0);
+    world->codecs.output.block =
+        mm->mm_begin_encode_output(world, &f.outBuffer, &block_length, forward ? 1 : 0);
     world->decodingFlags &= ~MM_CONSULTED;
-    f.outBlockLen = f.outBlock ? uint32_t(block_length) : 0;
-    f.outPos = forward ? 0 : f.outBlockLen;
-    f.lengthCount = 0;
+    world->codecs.output.length = world->codecs.output.block ? uint32_t(block_length) : 0;
+    world->codecs.output.pos = forward ? 0 : world->codecs.output.length;
+    world->codecs.output.counted = 0;
 
     // 17: the value.
     uint32_t size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
@@ -195,7 +196,7 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
 
     // 19-20: the finished output.
     if (ber_enc_counting(world)) {
-        output->length = int32_t(f.lengthCount);
+        output->length = int32_t(world->codecs.output.counted);
     } else {
         unsigned char* buffer = f.outBuffer;
         int32_t length = 0;
@@ -205,7 +206,7 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
         output->value = buffer;
         align_in_buffer(world, output);
     }
-    f.outBlock = nullptr;
+    world->codecs.output.block = nullptr;
 
     // 21: temporary blocks.
     mm->mm_free_all_blocks(world);
@@ -231,7 +232,7 @@ void encode_failed(VyrGlobal* world, codec_call& call, int32_t code) {
         bool checker = (world->internalFlags & IF_CHECKER_RUNNING) != 0;
         bool early = code == 3 || code == 6 || code == 7 || code == 19;
         if (early && !checker) {
-            f.outBlock = nullptr;
+            world->codecs.output.block = nullptr;
             return;
         }
         bool discard = code != 17;
@@ -249,9 +250,9 @@ void encode_failed(VyrGlobal* world, codec_call& call, int32_t code) {
         }
         if (f.bufferMode == 0 && !ber_enc_counting(world))
             call.buffer->value = nullptr;
-        f.outBlock = nullptr;
+        world->codecs.output.block = nullptr;
     } catch (...) {
-        f.outBlock = nullptr;
+        world->codecs.output.block = nullptr;
         throw;
     }
 }
@@ -282,7 +283,7 @@ int32_t ber_encode(VyrGlobal* world, int32_t pdunum, void* value, VyrBuf* output
             world->internalFlags |= IF_DER_THROUGH_BER;
             world->encodingRules = VYR_BER;
         }
-        out(world).lengthCount = 0;
+        world->codecs.output.counted = 0;
     }
 
     int32_t rc = codec_call_run(world, call);
@@ -290,7 +291,7 @@ int32_t ber_encode(VyrGlobal* world, int32_t pdunum, void* value, VyrBuf* output
     if (words.derAsBer)
         world->encodingRules = VYR_DER;
     world->internalFlags &= ~(IF_DER_THROUGH_BER | IF_BER_DEBUG_GIVEN);
-    out(world).outBlock = nullptr;
+    world->codecs.output.block = nullptr;
     return rc;
 }
 

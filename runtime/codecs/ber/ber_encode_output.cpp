@@ -4,11 +4,13 @@
 // encodings that the canonical orders sort; the last-first visit of linked lists; the call's
 // temporary blocks.
 //
-// Forward, `outPos` counts the octets written into the current block. Backward, it is the
-// index of the first written octet: it starts at the block's length and moves down, so the
-// octet written last is the first of the encoding. A full block (forward: outPos at the
-// length; backward: outPos 0) is handed to the memory manager, which answers with the next
-// one, or raises row 1 when the output is the caller's buffer.
+// The block being written and the position in it are the codecs' output window
+// (`world->codecs.output`, codecs/common/byte_window.h). Forward, `pos` counts the octets
+// written into the current block. Backward, it is the index of the first written octet: it
+// starts at the block's length and moves down, so the octet written last is the first of the
+// encoding. A full block (forward: `pos` at the length; backward: `pos` 0) is handed to the
+// memory manager, which answers with the next one, or raises row 1 when the output is the
+// caller's buffer. Under DETERMINE_ENC_LENGTH the window's `counted` adds the octets.
 #include <cstring>
 
 #include "runtime/codecs/ber/ber_encoder.h"
@@ -19,31 +21,32 @@
 namespace {
 
 VyrBerEncoderFields& out(VyrGlobal* world) { return world->codecs.berEncoder; }
+VyrCodecWindow& window(VyrGlobal* world) { return world->codecs.output; }
 
 // Closes the full current block and continues in the one the memory manager hands back.
 void next_block(VyrGlobal* world) {
     uint32_t size = 0;
     unsigned char* block = world->memoryManager->mm_next_output_block(world, nullptr, ber_out_used(world), &size);
-    VyrBerEncoderFields& f = out(world);
-    f.outBlock = block;
-    f.outBlockLen = size;
-    f.outPos = ber_enc_forward(world) ? 0 : size;
+    VyrCodecWindow& w = window(world);
+    w.block = block;
+    w.length = size;
+    w.pos = ber_enc_forward(world) ? 0 : size;
 }
 
 int32_t put_byte(VyrGlobal* world, unsigned char octet) {
     if (ber_enc_counting(world)) {
-        out(world).lengthCount += 1;
+        window(world).counted += 1;
         return 1;
     }
-    VyrBerEncoderFields& f = out(world);
+    VyrCodecWindow& w = window(world);
     if (ber_enc_forward(world)) {
-        if (f.outPos >= f.outBlockLen)
+        if (w.pos >= w.length)
             next_block(world);
-        f.outBlock[f.outPos++] = octet;
+        w.block[w.pos++] = octet;
     } else {
-        if (f.outPos == 0)
+        if (w.pos == 0)
             next_block(world);
-        f.outBlock[--f.outPos] = octet;
+        w.block[--w.pos] = octet;
     }
     return 1;
 }
@@ -72,50 +75,51 @@ int32_t put_length(VyrGlobal* world, uint32_t length) {
 } // namespace
 
 uint32_t ber_out_used(const VyrGlobal* world) {
-    const VyrBerEncoderFields& f = world->codecs.berEncoder;
-    return ber_enc_forward(world) ? f.outPos : f.outBlockLen - f.outPos;
+    const VyrCodecWindow& w = world->codecs.output;
+    return ber_enc_forward(world) ? w.pos : w.length - w.pos;
 }
 
 void ber_out_resume(VyrGlobal* world, unsigned char* block, uint32_t size) {
-    VyrBerEncoderFields& f = out(world);
+    const VyrBerEncoderFields& f = out(world);
+    VyrCodecWindow& w = window(world);
     bool forward = ber_enc_forward(world);
     if (f.groupDepth == 0 && f.bufferMode != 0 && f.callerBuffer) {
         // The caller's buffer is one block: the memory manager hands back the free part of it.
-        f.outBlock = f.callerBuffer;
-        f.outBlockLen = f.callerLength;
-        f.outPos = forward ? uint32_t(block - f.callerBuffer) : size;
+        w.block = f.callerBuffer;
+        w.length = f.callerLength;
+        w.pos = forward ? uint32_t(block - f.callerBuffer) : size;
         return;
     }
-    f.outBlock = block;
-    f.outBlockLen = size;
-    f.outPos = forward ? 0 : size;
+    w.block = block;
+    w.length = size;
+    w.pos = forward ? 0 : size;
 }
 
 uint32_t ber_put_bytes(VyrGlobal* world, uint32_t n, const unsigned char* source) {
     if (ber_enc_counting(world)) {
-        out(world).lengthCount += n;
+        window(world).counted += n;
         return n;
     }
-    VyrBerEncoderFields& f = out(world);
+    VyrCodecWindow& w = window(world);
     uint32_t left = n;
     if (ber_enc_forward(world)) {
         while (left > 0) {
-            if (f.outPos >= f.outBlockLen)
+            if (w.pos >= w.length)
                 next_block(world);
-            uint32_t step = f.outBlockLen - f.outPos < left ? f.outBlockLen - f.outPos : left;
-            std::memcpy(f.outBlock + f.outPos, source, step);
-            f.outPos += step;
+            uint32_t step = w.length - w.pos < left ? w.length - w.pos : left;
+            std::memcpy(w.block + w.pos, source, step);
+            w.pos += step;
             source += step;
             left -= step;
         }
     } else {
         // Each block is filled from its end with the tail of the source first.
         while (left > 0) {
-            if (f.outPos == 0)
+            if (w.pos == 0)
                 next_block(world);
-            uint32_t step = f.outPos < left ? f.outPos : left;
-            f.outPos -= step;
-            std::memcpy(f.outBlock + f.outPos, source + (left - step), step);
+            uint32_t step = w.pos < left ? w.pos : left;
+            w.pos -= step;
+            std::memcpy(w.block + w.pos, source + (left - step), step);
             left -= step;
         }
     }

@@ -110,7 +110,8 @@ ber_enc_kind_fn kind_encoder(VyrGlobal* world, uint32_t kind) {
 // Deferred-decoding open types whose stored identifier is replaced by the type's innermost
 // tag (bit 0 of `optional_count`).
 bool rebuilds_outer_tag(const ct_type_entry* type) {
-    return (type->kind == K_OPEN_TYPE_64 || type->kind == K_OPEN_TYPE_65) && (type->optional_count & 1);
+    return (type->kind == K_OPEN_TYPE_DEFERRED || type->kind == K_OPEN_TYPE_HANDLE) &&
+           (type->optional_count & 1);
 }
 
 // --- Trace -----------------------------------------------------------------------------------
@@ -216,23 +217,43 @@ int32_t ber_form_of_kind(const VyrGlobal* world, const ct_type_entry* type) {
     const bool cer = world->encodingRules == VYR_CER;
     uint32_t kind = type->kind;
     switch (kind) {
-    case K_INTEGER: case K_BIT_STRING_1: case K_NULL: case K_ENUMERATED: case K_REAL: case K_BOOLEAN:
-    case K_OID_26: case K_OID_27: case K_OID_28: case K_UTC_TIME: case K_GENERALIZED_TIME:
-    case K_INTEGER_UNSIGNED: case K_ENUMERATED_UNSIGNED: case K_REAL_59: case K_REAL_MIXED: case K_HUGE_INTEGER:
-    case K_OID_63: case K_RELATIVE_OID: case K_TIME:
+    case K_INTEGER: case K_BIT_STRING_WORD: case K_NULL: case K_ENUMERATED: case K_REAL: case K_BOOLEAN:
+    case K_OID_ARCS: case K_OID_LINKED: case K_OID_ARCS_POINTER: case K_UTC_TIME: case K_GENERALIZED_TIME:
+    case K_INTEGER_UNSIGNED:
+    case K_ENUMERATED_UNSIGNED:
+    case K_REAL_DECIMAL:
+    case K_REAL_MIXED:
+    case K_HUGE_INTEGER:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED: case K_TIME:
         return BER_FORM_PRIMITIVE;
-    case K_BIT_STRING_2: case K_BIT_STRING_3: case K_BIT_STRING_4: case K_OCTET_STRING_20: case K_OCTET_STRING_21:
-    case K_CHAR_STRING_22: case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_CHAR_STRING_25: case K_BMP_STRING:
-    case K_UNIVERSAL_STRING: case K_OCTET_STRING_68: case K_CONTENTS_CONSTRAINED:
+    case K_BIT_STRING_ARRAY:
+    case K_BIT_STRING_POINTER:
+    case K_BIT_STRING_INLINE:
+    case K_OCTET_STRING_POINTER:
+    case K_OCTET_STRING_INLINE:
+    case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_INLINE:
+    case K_CHAR_STRING_NULLTERM:
+    case K_CHAR_STRING_POINTER:
+    case K_BMP_STRING:
+    case K_UNIVERSAL_STRING: case K_OCTET_STRING_ARRAY: case K_CONTENTS_CONSTRAINED:
         return cer ? BER_FORM_PER_VALUE : BER_FORM_PRIMITIVE;
-    case K_EMBEDDED_PDV: case K_CHARACTER_STRING: case K_OPEN_TYPE_51: case K_OPEN_TYPE_64: case K_OPEN_TYPE_65:
-    case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED: case K_ANY_PTR_45: case K_ANY_PTR_46: case K_SET_OF_76:
-    case K_SEQUENCE_OF_77:
+    case K_EMBEDDED_PDV:
+    case K_CHARACTER_STRING:
+    case K_OPEN_TYPE:
+    case K_OPEN_TYPE_DEFERRED:
+    case K_OPEN_TYPE_HANDLE:
+    case K_SET_OF_DLINKED:
+    case K_SEQUENCE_OF_DLINKED:
+    case K_ANY_LINKED:
+    case K_ANY_DLINKED:
+    case K_SET_OF_DLINKED_HEAD:
+    case K_SEQUENCE_OF_DLINKED_HEAD:
         return BER_FORM_CONSTRUCTED;
     default:
-        if (kind >= K_ANY_9 && kind <= K_SEQUENCE_OF_ARRAY)
+        if (kind >= K_ANY_INLINE && kind <= K_SEQUENCE_OF_POINTER)
             return BER_FORM_CONSTRUCTED;
-        if (kind >= K_OCTET_STRING_PTR_31 && kind <= K_CHAR_STRING_PTR_44)
+        if (kind >= K_OCTET_STRING_LINKED_POINTER && kind <= K_CHAR_STRING_DLINKED_POINTER)
             return cer ? BER_FORM_PER_VALUE : BER_FORM_CONSTRUCTED;
         return 0;
     }
@@ -266,7 +287,7 @@ uint32_t ber_enc_value(const ct_type_entry* type, ber_enc_context* context) {
     const uint16_t count = ber_enc_tag_count(world, type);
     const uint16_t* tags = ber_enc_tags(world, type);
     uint32_t brought = 0;
-    if (type->kind == K_OPEN_TYPE_64 || type->kind == K_OPEN_TYPE_65)
+    if (type->kind == K_OPEN_TYPE_DEFERRED || type->kind == K_OPEN_TYPE_HANDLE)
         brought = ber_enc_stored_levels(type, &value, &form);
     const uint32_t levels = count > brought ? count - brought : 0;
     // The innermost written level of a rebuilt open-type header has the stored length.
@@ -400,25 +421,25 @@ uint32_t ber_enc_oid_arcs(const ber_enc_kind_call& call) {
 
     // Gather the arcs.
     std::vector<uint64_t> arcs;
-    if (type->kind == K_OID_27) {
+    if (type->kind == K_OID_LINKED) {
         for (void* node = load_pointer(ber_enc_address(context)); node; node = load_pointer(node))
             arcs.push_back(get_uint_sized(static_cast<unsigned char*>(node) + type->optional_count, width));
     } else {
         ber_enc_context record = *context;
         // Without a size bound the arcs of kind 26 lie in a block of their own.
-        if (type->kind == K_OID_26 && !bounded && !(type->type_flags & TF_POINTER))
+        if (type->kind == K_OID_ARCS && !bounded && !(type->type_flags & TF_POINTER))
             ber_enc_deref(&record, type->c_size);
         const unsigned char* value = ber_enc_address(&record);
         uint32_t count = uint32_t(get_uint_sized(value, 2));
         const unsigned char* first = value + type->optional_count;
-        if (type->kind == K_OID_28) {
+        if (type->kind == K_OID_ARCS_POINTER) {
             first = static_cast<const unsigned char*>(load_pointer(value + type->optional_count));
             if (!first && count > 0)
                 raise_error(world, MSG_ENC_NULL_POINTER, nullptr);
         }
         if (bounded && count > type->upper_bound)
             ber_enc_raise(world, MSG_ENC_SIZE_EXCEEDED, count);
-        if (type->kind == K_OID_26 && bounded) {
+        if (type->kind == K_OID_ARCS && bounded) {
             // Never read past the record that holds the arcs.
             uint32_t room = type->c_size > type->optional_count ? (type->c_size - type->optional_count) / stride : 0;
             if (count > room)
@@ -433,7 +454,7 @@ uint32_t ber_enc_oid_arcs(const ber_enc_kind_call& call) {
     const uint64_t n = arcs.size();
     if (n < 2)
         bad_oid(world, int64_t(n));
-    if (type->kind == K_OID_27 && bounded && n > type->upper_bound)
+    if (type->kind == K_OID_LINKED && bounded && n > type->upper_bound)
         ber_enc_raise(world, MSG_ENC_SIZE_EXCEEDED, int64_t(n));
     if (arcs[0] > 2)
         bad_oid(world, 0);

@@ -196,7 +196,9 @@ uint32_t write_parts(const ber_enc_kind_call& call, const string_parts& p) {
 
 // --- Checks and trace ------------------------------------------------------------------------------
 
-bool is_character_kind(uint32_t kind) { return kind >= K_CHAR_STRING_22 && kind <= K_CHAR_STRING_25; }
+bool is_character_kind(uint32_t kind) {
+    return kind >= K_CHAR_STRING_PADDED && kind <= K_CHAR_STRING_POINTER;
+}
 
 // The checks of a character text (unless NOCONSTRAIN): a UTCTime or GeneralizedTime kept as
 // text must be one, an OID-IRI or RELATIVE-OID-IRI text must be valid (also when empty), a
@@ -206,7 +208,8 @@ void check_text(VyrGlobal* world, const ct_type_entry* type, const unsigned char
     static const unsigned char empty = 0;
     const char* chars = reinterpret_cast<const char*>(text ? text : &empty);
     uint32_t datum = type->kind_datum;
-    if (type->kind == K_CHAR_STRING_24 && (datum == DATUM_UTC_TIME || datum == DATUM_GENERALIZED_TIME)) {
+    if (type->kind == K_CHAR_STRING_NULLTERM &&
+        (datum == DATUM_UTC_TIME || datum == DATUM_GENERALIZED_TIME)) {
         parse_utc_gen_time(world, chars, size_t(n), datum == DATUM_UTC_TIME ? 1 : 0);
     } else if (datum == DATUM_OID_IRI || datum == DATUM_RELATIVE_OID_IRI) {
         oid_iri_check(world, chars, size_t(n), datum == DATUM_OID_IRI ? IRI_ABSOLUTE : IRI_RELATIVE);
@@ -225,12 +228,13 @@ void trace_parts(VyrGlobal* world, const ct_type_entry* type, const string_parts
     uint32_t n = uint32_t(joined.size());
     const unsigned char* data = joined.data();
     uint32_t kind = type->kind;
-    if (kind == K_OID_63)
+    if (kind == K_OID_ENCODED)
         ber_trace_fmt_objid(world, data, n);
-    else if (kind == K_RELATIVE_OID)
+    else if (kind == K_RELATIVE_OID_ENCODED)
         ber_trace_fmt_reloid(world, data, n);
-    else if (is_character_kind(kind) || (kind >= K_CHAR_STRING_PTR_35 && kind <= K_CHAR_STRING_PTR_37) ||
-             (kind >= K_CHAR_STRING_PTR_42 && kind <= K_CHAR_STRING_PTR_44))
+    else if (is_character_kind(kind) ||
+             (kind >= K_CHAR_STRING_LINKED_INLINE && kind <= K_CHAR_STRING_LINKED_POINTER) ||
+             (kind >= K_CHAR_STRING_DLINKED_INLINE && kind <= K_CHAR_STRING_DLINKED_POINTER))
         ber_trace_fmt_string(world, data, n);
     else
         ber_trace_fmt_hex(world, data, n, 0);
@@ -246,7 +250,7 @@ void read_bits(VyrGlobal* world, const ct_type_entry* type, const unsigned char*
     const unsigned char* data = nullptr;
     uint64_t room_bits = 0;
     switch (kind) {
-    case K_BIT_STRING_1: {
+    case K_BIT_STRING_WORD: {
         // An unsigned integer of c_size octets whose most significant bit is bit 0.
         uint32_t width = std::min<uint32_t>(type->c_size, 8);
         uint64_t number = get_uint_sized(value, width);
@@ -256,18 +260,18 @@ void read_bits(VyrGlobal* world, const ct_type_entry* type, const unsigned char*
         room_bits = 8ull * width;
         break;
     }
-    case K_BIT_STRING_2:
+    case K_BIT_STRING_ARRAY:
         data = value;
         bit_count = type->upper_bound;
         room_bits = 8ull * type->c_size;
         break;
-    case K_BIT_STRING_3:
+    case K_BIT_STRING_POINTER:
         bit_count = length_field(value, type);
         ber_enc_check_size(world, type, bit_count, false, false);
         data = data_pointer(world, value, type, bit_count);
         room_bits = bit_count;
         break;
-    default: // K_BIT_STRING_4
+    default: // K_BIT_STRING_INLINE
         bit_count = length_field(value, type);
         ber_enc_check_size(world, type, bit_count, true, false);
         check_room(world, type, (bit_count + 7) / 8, bit_count);
@@ -353,7 +357,7 @@ void read_value(VyrGlobal* world, const ct_type_entry* type, const unsigned char
                 unsigned char* number_octets) {
     uint32_t kind = type->kind;
     switch (kind) {
-    case K_BIT_STRING_1: case K_BIT_STRING_2: case K_BIT_STRING_3: case K_BIT_STRING_4:
+    case K_BIT_STRING_WORD: case K_BIT_STRING_ARRAY: case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE:
         read_bits(world, type, value, p, number_octets);
         return;
     case K_BMP_STRING: case K_UNIVERSAL_STRING:
@@ -362,17 +366,17 @@ void read_value(VyrGlobal* world, const ct_type_entry* type, const unsigned char
     case K_HUGE_INTEGER:
         read_huge_integer(world, type, value, p);
         return;
-    case K_OCTET_STRING_68:
+    case K_OCTET_STRING_ARRAY:
         check_room(world, type, type->upper_bound, type->upper_bound);
         p.add(value + type->optional_count, type->upper_bound);
         return;
-    case K_CHAR_STRING_22: {
+    case K_CHAR_STRING_PADDED: {
         uint64_t n = fixed_text_length(value, type->c_size);
         check_text(world, type, value, n);
         p.add(value, n);
         return;
     }
-    case K_CHAR_STRING_24: {
+    case K_CHAR_STRING_NULLTERM: {
         const unsigned char* text = value + type->optional_count;
         // An array inside the value holds at most its bound, terminator included.
         bool in_value = !held_by_pointer(type) && has_bound(type);
@@ -384,15 +388,15 @@ void read_value(VyrGlobal* world, const ct_type_entry* type, const unsigned char
         p.add(text, n);
         return;
     }
-    case K_OCTET_STRING_20: case K_CHAR_STRING_25: {
+    case K_OCTET_STRING_POINTER: case K_CHAR_STRING_POINTER: {
         uint64_t n = length_field(value, type);
         ber_enc_check_size(world, type, n, false, false);
         const unsigned char* data = data_pointer(world, value, type, n);
-        if (kind == K_CHAR_STRING_25) check_text(world, type, data, n);
+        if (kind == K_CHAR_STRING_POINTER) check_text(world, type, data, n);
         p.add(data, n);
         return;
     }
-    case K_OID_63: case K_RELATIVE_OID: {
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED: {
         uint64_t n = length_field(value, type);
         if (has_bound(type)) {
             check_room(world, type, n, n);
@@ -402,11 +406,11 @@ void read_value(VyrGlobal* world, const ct_type_entry* type, const unsigned char
         }
         return;
     }
-    default: { // K_OCTET_STRING_21, K_CHAR_STRING_23: count and inline array
+    default: { // K_OCTET_STRING_INLINE, K_CHAR_STRING_INLINE: count and inline array
         uint64_t n = length_field(value, type);
         ber_enc_check_size(world, type, n, true, false);
         check_room(world, type, n, n);
-        if (kind == K_CHAR_STRING_23) check_text(world, type, value + type->optional_count, n);
+        if (kind == K_CHAR_STRING_INLINE) check_text(world, type, value + type->optional_count, n);
         p.add(value + type->optional_count, n);
         return;
     }
@@ -419,15 +423,16 @@ void read_value(VyrGlobal* world, const ct_type_entry* type, const unsigned char
 // inline; 33, 40 bits by pointer; 34, 41 inline; 35, 42 characters inline; 36, 43
 // NUL-terminated; 37, 44 by pointer.
 uint32_t node_kind(uint32_t kind) {
-    static const uint32_t bases[7] = {K_OCTET_STRING_20, K_OCTET_STRING_21, K_BIT_STRING_3, K_BIT_STRING_4,
-                                      K_CHAR_STRING_23,  K_CHAR_STRING_24,  K_CHAR_STRING_25};
-    return bases[(kind - K_OCTET_STRING_PTR_31) % 7];
+    static const uint32_t bases[7] = {K_OCTET_STRING_POINTER, K_OCTET_STRING_INLINE, K_BIT_STRING_POINTER,
+                                      K_BIT_STRING_INLINE,    K_CHAR_STRING_INLINE,  K_CHAR_STRING_NULLTERM,
+                                      K_CHAR_STRING_POINTER};
+    return bases[(kind - K_OCTET_STRING_LINKED_POINTER) % 7];
 }
 
 // Kinds whose nodes keep their data in an array of the node itself.
 bool inline_node_kind(uint32_t kind) {
     uint32_t base = node_kind(kind);
-    return base == K_OCTET_STRING_21 || base == K_BIT_STRING_4 || base == K_CHAR_STRING_23;
+    return base == K_OCTET_STRING_INLINE || base == K_BIT_STRING_INLINE || base == K_CHAR_STRING_INLINE;
 }
 
 // Encodes a segment-list value: every node but the last of a bit string holds a multiple of 8
@@ -438,9 +443,10 @@ uint32_t encode_segment_list(const ber_enc_kind_call& call) {
     VyrGlobal* world = context->world;
     const ct_type_entry* type = call.type;
     uint32_t base = node_kind(type->kind);
-    bool bits = base == K_BIT_STRING_3 || base == K_BIT_STRING_4;
-    bool nul = base == K_CHAR_STRING_24;
-    bool by_pointer = base == K_OCTET_STRING_20 || base == K_BIT_STRING_3 || base == K_CHAR_STRING_25;
+    bool bits = base == K_BIT_STRING_POINTER || base == K_BIT_STRING_INLINE;
+    bool nul = base == K_CHAR_STRING_NULLTERM;
+    bool by_pointer =
+        base == K_OCTET_STRING_POINTER || base == K_BIT_STRING_POINTER || base == K_CHAR_STRING_POINTER;
     uint32_t links = list_link_size(world, type);
 
     string_parts p;
@@ -477,10 +483,14 @@ uint32_t encode_segment_list(const ber_enc_kind_call& call) {
 // Kinds whose value keeps its data as a marked object when the type says so.
 bool marked_object_kind(const ct_type_entry* type) {
     switch (type->kind) {
-    case K_BIT_STRING_3: case K_OCTET_STRING_20: case K_CHAR_STRING_25: case K_BMP_STRING: case K_UNIVERSAL_STRING:
+    case K_BIT_STRING_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_CHAR_STRING_POINTER:
+    case K_BMP_STRING:
+    case K_UNIVERSAL_STRING:
     case K_HUGE_INTEGER:
         return true;
-    case K_OID_63: case K_RELATIVE_OID:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         return !has_bound(type);
     default:
         return false;
@@ -507,6 +517,7 @@ uint32_t ber_enc_string_as(const ber_enc_kind_call& call, const ct_type_entry* s
 
 uint32_t ber_enc_string_kind(const ber_enc_kind_call& call) {
     uint32_t kind = call.type->kind;
-    if (kind >= K_OCTET_STRING_PTR_31 && kind <= K_CHAR_STRING_PTR_44) return encode_segment_list(call);
+    if (kind >= K_OCTET_STRING_LINKED_POINTER && kind <= K_CHAR_STRING_DLINKED_POINTER)
+        return encode_segment_list(call);
     return ber_enc_string_as(call, call.type, call.context);
 }

@@ -176,7 +176,7 @@ void real_raise_errors(VyrGlobal* world, const real_error* errors, int count) {
 uint32_t ber_real_encode(VyrGlobal* world, const ct_type_entry* type, const void* value) {
     switch (type->kind) {
     case K_REAL: return ber_real_enc_binary(world, type, value);
-    case K_REAL_59: return ber_real_enc_decimal(world, type, static_cast<const char*>(value));
+    case K_REAL_DECIMAL: return ber_real_enc_decimal(world, type, static_cast<const char*>(value));
     case K_REAL_MIXED: return ber_real_enc_mixed(world, type, value);
     default: return 0;
     }
@@ -342,7 +342,7 @@ int32_t ber_real_decode(void*, VyrBerFieldRecord* field, int32_t length, int32_t
     check_form(field->world, length, constructed);
     switch (field->type->kind) {
     case K_REAL: return ber_real_dec_binary(field, length);
-    case K_REAL_59: return ber_real_dec_decimal(field, length);
+    case K_REAL_DECIMAL: return ber_real_dec_decimal(field, length);
     default: return ber_real_dec_mixed(field, length);
     }
 }

@@ -158,7 +158,7 @@ uint32_t relay_extension_container(VyrGlobal* world, const ct_type_entry* type) 
     if (holder->kind != K_SEQUENCE || holder->count != 2)
         return 0;
     const ct_type_entry* mask = table_field_type(world, table_component(world, holder, 1));
-    return mask->kind == K_BIT_STRING_3 ? m : 0;
+    return mask->kind == K_BIT_STRING_POINTER ? m : 0;
 }
 
 void visit_kept_extensions(VyrGlobal* world, const ct_type_entry* holder, const unsigned char* value,
@@ -184,8 +184,8 @@ void visit_kept_extensions(VyrGlobal* world, const ct_type_entry* holder, const 
                   get_uint_sized(item, element->aux_word));
     };
     switch (list->kind) {
-    case K_SET_OF_ARRAY:
-    case K_SEQUENCE_OF_ARRAY: {
+    case K_SET_OF_POINTER:
+    case K_SEQUENCE_OF_POINTER: {
         uint64_t n = get_uint_sized(list_at, list->aux_word);
         auto* array = static_cast<const unsigned char*>(load_pointer(list_at + list->optional_count));
         if (n > 0 && array == nullptr)

@@ -38,7 +38,7 @@ void per_copy_fixed_component(VyrGlobal* world, const ct_field_entry* field, con
         if (!from)
             return;
     }
-    if (type->kind != K_OID_63 && type->kind != K_RELATIVE_OID)
+    if (type->kind != K_OID_ENCODED && type->kind != K_RELATIVE_OID_ENCODED)
         return;
 
     uint32_t width = type->aux_word;

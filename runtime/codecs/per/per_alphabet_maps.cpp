@@ -39,7 +39,7 @@ void build_per_alphabet_maps(const control_table* table) {
         return;
     for (uint32_t t = 0; t < table->type_count; ++t) {
         const ct_type_entry& type = table->type_table[t];
-        bool narrow = type.kind >= K_CHAR_STRING_22 && type.kind <= K_CHAR_STRING_25;
+        bool narrow = type.kind >= K_CHAR_STRING_PADDED && type.kind <= K_CHAR_STRING_POINTER;
         bool wide = type.kind == K_BMP_STRING || type.kind == K_UNIVERSAL_STRING;
         if ((!narrow && !wide) || tag_without_alphabet(type.kind_datum) || type.first_index == 0)
             continue;

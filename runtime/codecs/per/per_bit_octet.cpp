@@ -151,7 +151,7 @@ bool per_string_finishes_field(uint32_t kind, bool decoding, bool last) {
     switch (kind) {
     case K_BMP_STRING: case K_UNIVERSAL_STRING:
         return false;
-    case K_OCTET_STRING_20: case K_CHAR_STRING_22:
+    case K_OCTET_STRING_POINTER: case K_CHAR_STRING_PADDED:
         return decoding;
     default:
         return true;
@@ -243,7 +243,7 @@ void per_enc_bit_string(VyrGlobal* world, const ct_type_entry* type) {
     const unsigned char* data = nullptr;
     unsigned char image[8] = {};
     switch (kind) {
-    case K_BIT_STRING_1: {
+    case K_BIT_STRING_WORD: {
         // A native integer whose most significant bit is the first bit.
         uint32_t width = std::min<uint32_t>(std::max<uint32_t>(type->c_size, 1), 8);
         uint64_t v = get_uint_sized(value, width);
@@ -254,12 +254,12 @@ void per_enc_bit_string(VyrGlobal* world, const ct_type_entry* type) {
         n = type->upper_bound == 0xFFFFFFFFu ? capacity : type->upper_bound;
         break;
     }
-    case K_BIT_STRING_2:
+    case K_BIT_STRING_ARRAY:
         data = value;
         capacity = 8ull * type->c_size;
         n = type->upper_bound == 0xFFFFFFFFu ? capacity : type->upper_bound;
         break;
-    case K_BIT_STRING_3:
+    case K_BIT_STRING_POINTER:
         n = get_uint_sized(value, type->aux_word);
         data = static_cast<const unsigned char*>(load_pointer(value + type->optional_count));
         if (data == nullptr && n != 0) raise_error(world, ROW_NULL_VALUE, nullptr);
@@ -288,11 +288,11 @@ void per_enc_bit_string(VyrGlobal* world, const ct_type_entry* type) {
         } else if (n > plan.lb) {
             sent = std::max(plan.lb, bits_used_length(data, n));
         }
-        if (kind != K_BIT_STRING_1 && !extensible && plan.ub != PER_NO_UPPER_BOUND && sent > plan.ub)
+        if (kind != K_BIT_STRING_WORD && !extensible && plan.ub != PER_NO_UPPER_BOUND && sent > plan.ub)
             per_raise_number(world, ROW_SIZE, int64_t(sent));
     }
     if (flags & TF_UPPER_BOUND) {
-        if (!(kind == K_BIT_STRING_3 && extensible) && sent > type->upper_bound)
+        if (!(kind == K_BIT_STRING_POINTER && extensible) && sent > type->upper_bound)
             per_raise_number(world, ROW_SIZE, int64_t(sent));
         if (!extensible && sent < plan.lb) per_raise_number(world, ROW_SIZE, int64_t(sent));
     }
@@ -330,15 +330,15 @@ void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
 
     // The bits that the storage can take: kinds 1 and 2 and kind 4 in place hold a fixed number.
     uint64_t room = UINT64_MAX;
-    if (kind == K_BIT_STRING_1) room = 8ull * std::min<uint32_t>(std::max<uint32_t>(type->c_size, 1), 4);
-    if (kind == K_BIT_STRING_2) room = 8ull * type->c_size;
-    if (kind == K_BIT_STRING_4 && !pointer) room = 8 * room_after(type, type->optional_count);
-    bool in_blocks = kind == K_BIT_STRING_3 || (kind == K_BIT_STRING_4 && pointer);
+    if (kind == K_BIT_STRING_WORD) room = 8ull * std::min<uint32_t>(std::max<uint32_t>(type->c_size, 1), 4);
+    if (kind == K_BIT_STRING_ARRAY) room = 8ull * type->c_size;
+    if (kind == K_BIT_STRING_INLINE && !pointer) room = 8 * room_after(type, type->optional_count);
+    bool in_blocks = kind == K_BIT_STRING_POINTER || (kind == K_BIT_STRING_INLINE && pointer);
     auto check = [&](uint64_t total) {
         if (total > room) per_raise_number(world, ROW_SIZE, int64_t(total));
         if (!bounded || total <= type->upper_bound) return;
-        if (kind == K_BIT_STRING_3 && extensible && bit == 1) return;
-        if (kind == K_BIT_STRING_4 && in_blocks && unchecked(world) &&
+        if (kind == K_BIT_STRING_POINTER && extensible && bit == 1) return;
+        if (kind == K_BIT_STRING_INLINE && in_blocks && unchecked(world) &&
             !(per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS))
             return;
         per_raise_number(world, ROW_SIZE, int64_t(total));
@@ -361,7 +361,7 @@ void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
     uint64_t octets = octets_of_bits(total);
 
     switch (kind) {
-    case K_BIT_STRING_1: {
+    case K_BIT_STRING_WORD: {
         unsigned char* place = pointer ? per_dec_get_block(world, nullptr, nullptr, type->c_size, true, false)
                                        : per_value_address(world);
         uint32_t width = std::min<uint32_t>(std::max<uint32_t>(type->c_size, 1), 4);
@@ -374,14 +374,14 @@ void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
         store_uint_sized(world, place, width, v, ROW_COUNT_TOO_LONG);
         break;
     }
-    case K_BIT_STRING_2: {
+    case K_BIT_STRING_ARRAY: {
         unsigned char* place = pointer ? per_dec_get_block(world, nullptr, nullptr, type->c_size, true, false)
                                        : per_value_address(world);
         std::memset(place, 0, type->c_size);
         std::memcpy(place, bits.data(), octets);
         break;
     }
-    case K_BIT_STRING_3: {
+    case K_BIT_STRING_POINTER: {
         unsigned char* record = per_value_address(world);
         void* block = nullptr;
         if (octets > 0) {
@@ -416,11 +416,11 @@ namespace {
 
 bool wide_kind(uint32_t kind) { return kind == K_BMP_STRING || kind == K_UNIVERSAL_STRING; }
 uint32_t unit_of(uint32_t kind) { return kind == K_BMP_STRING ? 2 : (kind == K_UNIVERSAL_STRING ? 4 : 1); }
-bool encoded_oid(uint32_t kind) { return kind == K_OID_63 || kind == K_RELATIVE_OID; }
+bool encoded_oid(uint32_t kind) { return kind == K_OID_ENCODED || kind == K_RELATIVE_OID_ENCODED; }
 bool inline_oid(const ct_type_entry* type) { return encoded_oid(type->kind) && type->upper_bound != 0xFFFFFFFFu; }
 // Kinds whose octets lie inside the value record.
 bool inline_octets(const ct_type_entry* type) {
-    return type->kind == K_OCTET_STRING_21 || type->kind == K_OCTET_STRING_68 || inline_oid(type);
+    return type->kind == K_OCTET_STRING_INLINE || type->kind == K_OCTET_STRING_ARRAY || inline_oid(type);
 }
 
 // The alignment of wide characters: none for a fixed size of at most 16 bits (X.691 30.5.6),
@@ -443,7 +443,7 @@ void per_enc_octet_string(VyrGlobal* world, const ct_type_entry* type) {
         return;
     }
     uint32_t unit = unit_of(kind);
-    uint64_t n = kind == K_OCTET_STRING_68 ? type->upper_bound : get_uint_sized(value, type->aux_word);
+    uint64_t n = kind == K_OCTET_STRING_ARRAY ? type->upper_bound : get_uint_sized(value, type->aux_word);
     const unsigned char* data;
     if (inline_octets(type)) {
         data = value + type->optional_count;
@@ -457,7 +457,7 @@ void per_enc_octet_string(VyrGlobal* world, const ct_type_entry* type) {
 
     per_size_plan plan;
     per_size_bounds(world, type, &plan.lb, &plan.ub);
-    if (kind == K_OCTET_STRING_68) plan.lb = plan.ub = type->upper_bound;
+    if (kind == K_OCTET_STRING_ARRAY) plan.lb = plan.ub = type->upper_bound;
     bool extensible = per_size_extensible(world, type);
     bool fixed = plan.lb == plan.ub && plan.ub < LARGE_BOUND;
 
@@ -475,7 +475,7 @@ void per_enc_octet_string(VyrGlobal* world, const ct_type_entry* type) {
     if ((flags & TF_UPPER_BOUND) && kind != K_HUGE_INTEGER) {
         if (inline_oid(type) && n > type->upper_bound) per_raise_number(world, ROW_OID_TOO_LONG, int64_t(n));
         if (!extensible && (n > type->upper_bound || n < plan.lb)) per_raise_number(world, ROW_SIZE, int64_t(n));
-        if (extensible && kind == K_OCTET_STRING_21 && n > type->upper_bound)
+        if (extensible && kind == K_OCTET_STRING_INLINE && n > type->upper_bound)
             per_raise_number(world, ROW_SIZE, int64_t(n));
     }
     int bit = extensible ? put_extension_bit(world, type, n, &plan) : 0;
@@ -488,7 +488,8 @@ void per_enc_octet_string(VyrGlobal* world, const ct_type_entry* type) {
             [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
                 if (!per_tracing(world)) return;
                 if (encoded_oid(kind) && fragment == TRACE_NO_FRAGMENT) {
-                    (kind == K_OID_63 ? ber_trace_fmt_objid : ber_trace_fmt_reloid)(world, data, uint32_t(count));
+                    (kind == K_OID_ENCODED ? ber_trace_fmt_objid : ber_trace_fmt_reloid)(world, data,
+                                                                                         uint32_t(count));
                     per_trace_string_field(world, 8 * count, has_length, fragment,
                                        per_string_finishes_field(kind, false, last));
                 } else {
@@ -527,7 +528,7 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t unit = unit_of(kind);
     per_size_plan plan;
     per_size_bounds(world, type, &plan.lb, &plan.ub);
-    if (kind == K_OCTET_STRING_68) plan.lb = plan.ub = type->upper_bound;
+    if (kind == K_OCTET_STRING_ARRAY) plan.lb = plan.ub = type->upper_bound;
     bool extensible = per_size_extensible(world, type);
     int bit = extensible ? get_extension_bit(world, &plan) : 0;
     bool full_width = bit == 1 && (per_compat_flags(world) & PER_COMPAT_OUTSIDE_ROOT_FULL_WIDTH);
@@ -541,7 +542,7 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
 
     bool in_place = inline_octets(type) && !pointer;
     uint64_t room = in_place ? room_after(type, type->optional_count) : UINT64_MAX;
-    bool whole_new_block = (kind == K_OCTET_STRING_21 || inline_oid(type)) && pointer;
+    bool whole_new_block = (kind == K_OCTET_STRING_INLINE || inline_oid(type)) && pointer;
     auto check = [&](uint64_t total) {
         if (encoded_oid(kind) && !inline_oid(type) && total > OID_MAX_OCTETS)
             raise_error(world, ROW_TOO_MANY_SUBIDS, nullptr);
@@ -549,9 +550,10 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
             per_raise_number(world, ROW_OID_TOO_LONG, int64_t(total));
         if (encoded_oid(kind) && total > OID_MAX_OCTETS) raise_error(world, ROW_TOO_MANY_SUBIDS, nullptr);
         if (total > room) per_raise_number(world, ROW_SIZE, int64_t(total));
-        if (kind == K_OCTET_STRING_68 && total > type->upper_bound) per_raise_number(world, ROW_SIZE, int64_t(total));
+        if (kind == K_OCTET_STRING_ARRAY && total > type->upper_bound)
+            per_raise_number(world, ROW_SIZE, int64_t(total));
         if (!bounded || kind == K_HUGE_INTEGER || inline_oid(type) || total <= type->upper_bound) return;
-        if (extensible && kind != K_OCTET_STRING_21 && !encoded_oid(kind) && bit == 1) return;
+        if (extensible && kind != K_OCTET_STRING_INLINE && !encoded_oid(kind) && bit == 1) return;
         if (whole_new_block && unchecked(world) && !(per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS)) return;
         per_raise_number(world, ROW_SIZE, int64_t(total));
     };
@@ -572,8 +574,8 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
                 per_trace_string_field(world, b * count, has_length, fragment,
                                        per_string_finishes_field(kind, true, last));
             } else if (encoded_oid(kind) && fragment == TRACE_NO_FRAGMENT) {
-                (kind == K_OID_63 ? ber_trace_fmt_objid : ber_trace_fmt_reloid)(world, octets.data() + first,
-                                                                                uint32_t(count));
+                (kind == K_OID_ENCODED ? ber_trace_fmt_objid
+                                       : ber_trace_fmt_reloid)(world, octets.data() + first, uint32_t(count));
                 per_trace_string_field(world, 8 * count, has_length, fragment,
                                        per_string_finishes_field(kind, true, last));
             } else {
@@ -583,7 +585,8 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
         });
     if (bounded && kind != K_HUGE_INTEGER && total < plan.lb && bit == 0)
         per_raise_number(world, ROW_SIZE, int64_t(total));
-    if (kind == K_OCTET_STRING_68 && total != type->upper_bound) per_raise_number(world, ROW_SIZE, int64_t(total));
+    if (kind == K_OCTET_STRING_ARRAY && total != type->upper_bound)
+        per_raise_number(world, ROW_SIZE, int64_t(total));
     if (kind == K_HUGE_INTEGER) {
         if (total < 1) raise_error(world, MSG_MISENCODED, nullptr);
         bool is_unsigned = type->upper_bound == 0;
@@ -605,12 +608,12 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
 
     uint64_t size = total * unit;
     unsigned char* record;
-    if (in_place || kind == K_OCTET_STRING_68 || whole_new_block) {
+    if (in_place || kind == K_OCTET_STRING_ARRAY || whole_new_block) {
         if (in_place) {
             record = per_value_address(world);
         } else {
             uint64_t block = std::max<uint64_t>(type->c_size, type->optional_count + std::max<uint64_t>(size, 1));
-            if (kind != K_OCTET_STRING_68 && plan.ub != PER_NO_UPPER_BOUND && !unchecked(world) &&
+            if (kind != K_OCTET_STRING_ARRAY && plan.ub != PER_NO_UPPER_BOUND && !unchecked(world) &&
                 !(per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS))
                 block = std::max<uint64_t>(block, type->optional_count + plan.ub);
             record = per_dec_get_block(world, nullptr, nullptr, uint32_t(block), true, false);
@@ -625,7 +628,8 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
         }
         store_pointer(record + type->optional_count, block);
     }
-    if (kind != K_OCTET_STRING_68) store_uint_sized(world, record, type->aux_word, total, ROW_COUNT_TOO_LONG);
+    if (kind != K_OCTET_STRING_ARRAY)
+        store_uint_sized(world, record, type->aux_word, total, ROW_COUNT_TOO_LONG);
     if (extensible) check_extension_bit(world, type, total, bit);
 }
 

@@ -473,16 +473,16 @@ void per_enc_char_string(VyrGlobal* world, const ct_type_entry* type) {
     uint64_t n = 0;
     const unsigned char* data = value;
     switch (kind) {
-    case K_CHAR_STRING_22:
+    case K_CHAR_STRING_PADDED:
         n = std::min<uint64_t>(type->upper_bound, type->c_size);
         break;
-    case K_CHAR_STRING_23:
+    case K_CHAR_STRING_INLINE:
         n = get_uint_sized(value, type->aux_word);
         data = value + type->optional_count;
         if (!pointer && n > (type->c_size > type->optional_count ? type->c_size - type->optional_count : 0))
             per_raise_number(world, ROW_SIZE, int64_t(n));
         break;
-    case K_CHAR_STRING_24:
+    case K_CHAR_STRING_NULLTERM:
         n = pointer ? std::strlen(reinterpret_cast<const char*>(value))
                     : strnlen(reinterpret_cast<const char*>(value), type->c_size);
         break;
@@ -492,7 +492,8 @@ void per_enc_char_string(VyrGlobal* world, const ct_type_entry* type) {
         if (data == nullptr && n != 0) raise_error(world, ROW_NULL_VALUE, nullptr);
         break;
     }
-    if (time_tag(tag) && (kind == K_CHAR_STRING_22 || kind == K_CHAR_STRING_24) && !unchecked(world))
+    if (time_tag(tag) && (kind == K_CHAR_STRING_PADDED || kind == K_CHAR_STRING_NULLTERM) &&
+        !unchecked(world))
         parse_utc_gen_time(world, reinterpret_cast<const char*>(data), n, tag == TAG_UTC ? 1 : 0);
 
     bool known = per_known_multiplier(world, type);
@@ -502,8 +503,9 @@ void per_enc_char_string(VyrGlobal* world, const ct_type_entry* type) {
     bool iri = tag == TAG_OID_IRI || tag == TAG_RELATIVE_OID_IRI;
     if (flags & TF_UPPER_BOUND) {
         bool open_ended = !iri && extensible &&
-                          (kind == K_CHAR_STRING_25 || ((kind == K_CHAR_STRING_24 || kind == K_CHAR_STRING_23) && pointer));
-        if (!open_ended && !(kind == K_CHAR_STRING_24 && time_tag(tag))) {
+                          (kind == K_CHAR_STRING_POINTER ||
+                           ((kind == K_CHAR_STRING_NULLTERM || kind == K_CHAR_STRING_INLINE) && pointer));
+        if (!open_ended && !(kind == K_CHAR_STRING_NULLTERM && time_tag(tag))) {
             if (n > type->upper_bound) per_raise_number(world, ROW_SIZE, int64_t(n));
             if (!extensible && n < plan.lb) per_raise_number(world, ROW_SIZE, int64_t(n));
         }
@@ -556,25 +558,27 @@ void per_dec_char_string(VyrGlobal* world, const ct_type_entry* type) {
     char_alignment(&plan, b);
 
     bool iri = tag == TAG_OID_IRI || tag == TAG_RELATIVE_OID_IRI;
-    bool in_place = kind != K_CHAR_STRING_25 && !pointer && (bounded || kind != K_CHAR_STRING_23);
-    bool open_ended = !iri && extensible && (kind == K_CHAR_STRING_25 || (kind == K_CHAR_STRING_24 && pointer));
+    bool in_place = kind != K_CHAR_STRING_POINTER && !pointer && (bounded || kind != K_CHAR_STRING_INLINE);
+    bool open_ended =
+        !iri && extensible && (kind == K_CHAR_STRING_POINTER || (kind == K_CHAR_STRING_NULLTERM && pointer));
     // Characters that the value itself can take (kind 24 keeps room for its NUL).
     uint64_t room = UINT64_MAX;
     if (in_place) {
-        if (kind == K_CHAR_STRING_23)
+        if (kind == K_CHAR_STRING_INLINE)
             room = type->c_size > type->optional_count ? type->c_size - type->optional_count : 0;
         else
-            room = type->c_size > 0 ? type->c_size - (kind == K_CHAR_STRING_24 ? 1 : 0) : 0;
+            room = type->c_size > 0 ? type->c_size - (kind == K_CHAR_STRING_NULLTERM ? 1 : 0) : 0;
     }
     auto check = [&](uint64_t total) {
         if (total > room) per_raise_number(world, ROW_SIZE, int64_t(total));
         if (!bounded) return;
-        uint64_t needed = total + (kind == K_CHAR_STRING_24 && in_place ? 1 : 0);
+        uint64_t needed = total + (kind == K_CHAR_STRING_NULLTERM && in_place ? 1 : 0);
         if (needed <= type->upper_bound) return;
         if (open_ended && bit == 1) return;
         if (!in_place) {
-            if (kind == K_CHAR_STRING_24 && time_tag(tag)) return;
-            if (kind == K_CHAR_STRING_23 && unchecked(world) && !(per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS))
+            if (kind == K_CHAR_STRING_NULLTERM && time_tag(tag)) return;
+            if (kind == K_CHAR_STRING_INLINE && unchecked(world) &&
+                !(per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS))
                 return;
         }
         per_raise_number(world, ROW_SIZE, int64_t(total));
@@ -595,7 +599,7 @@ void per_dec_char_string(VyrGlobal* world, const ct_type_entry* type) {
     check_text(world, tag, text.data(), total);
 
     switch (kind) {
-    case K_CHAR_STRING_25: {
+    case K_CHAR_STRING_POINTER: {
         unsigned char* record = per_value_address(world);
         void* block = nullptr;
         if (total > 0) {
@@ -606,7 +610,7 @@ void per_dec_char_string(VyrGlobal* world, const ct_type_entry* type) {
         store_uint_sized(world, record, type->aux_word, total, ROW_COUNT_TOO_LONG);
         break;
     }
-    case K_CHAR_STRING_23: {
+    case K_CHAR_STRING_INLINE: {
         unsigned char* record;
         if (in_place) {
             record = per_value_address(world);
@@ -624,7 +628,8 @@ void per_dec_char_string(VyrGlobal* world, const ct_type_entry* type) {
         // Kind 24 ends with a NUL; kind 22 fills its array of upper_bound characters with
         // blanks after the characters (and ends with a NUL where there is room).
         uint64_t width = total;
-        if (kind == K_CHAR_STRING_22 && type->upper_bound != 0xFFFFFFFFu) width = std::max<uint64_t>(total, type->upper_bound);
+        if (kind == K_CHAR_STRING_PADDED && type->upper_bound != 0xFFFFFFFFu)
+            width = std::max<uint64_t>(total, type->upper_bound);
         uint64_t capacity = width + 1;
         unsigned char* place;
         if (in_place) {

@@ -32,7 +32,7 @@ constexpr uint32_t XF_KEEP_CONTAINED = 0x20;
     raise_error(world, row, nullptr);
 }
 
-bool bit_string_kind(uint32_t kind) { return kind == K_BIT_STRING_3 || kind == K_BIT_STRING_4; }
+bool bit_string_kind(uint32_t kind) { return kind == K_BIT_STRING_POINTER || kind == K_BIT_STRING_INLINE; }
 
 // The container's type entry (the first field entry of the kind-75 entry).
 const ct_type_entry* container_of(VyrGlobal* world, const ct_type_entry* type, const ct_field_entry** field) {
@@ -85,7 +85,7 @@ void per_enc_containing(VyrGlobal* world, const ct_type_entry* type) {
     const ct_field_entry* string_field = nullptr;
     const ct_type_entry* string_type = container_of(world, type, &string_field);
     unsigned char* string = value + string_field->offset;
-    bool pointed = string_type->kind == K_BIT_STRING_3 || string_type->kind == K_OCTET_STRING_20;
+    bool pointed = string_type->kind == K_BIT_STRING_POINTER || string_type->kind == K_OCTET_STRING_POINTER;
     bool octets = !bit_string_kind(string_type->kind);
     uint64_t length = get_uint_sized(string, string_type->aux_word);
     bool has_encoding = pointed ? load_pointer(string + string_type->optional_count) != nullptr : length != 0;

@@ -241,9 +241,19 @@ void trace_value_begins(VyrGlobal* world, const ct_type_entry* type) {
 // lists differ in kinds 20 and 22).
 bool reports_own_parts(uint32_t kind, bool decoding) {
     switch (kind) {
-    case 1: case 2: case 3: case 4: case 21: case 23: case 24: case 25: case 63: case 68: case 74:
+    case K_BIT_STRING_WORD:
+    case K_BIT_STRING_ARRAY:
+    case K_BIT_STRING_POINTER:
+    case K_BIT_STRING_INLINE:
+    case K_OCTET_STRING_INLINE:
+    case K_CHAR_STRING_INLINE:
+    case K_CHAR_STRING_NULLTERM:
+    case K_CHAR_STRING_POINTER:
+    case K_OID_ENCODED:
+    case K_OCTET_STRING_ARRAY:
+    case K_RELATIVE_OID_ENCODED:
         return true;
-    case 20: case 22:
+    case K_OCTET_STRING_POINTER: case K_CHAR_STRING_PADDED:
         return decoding;
     default:
         return false;
@@ -253,10 +263,22 @@ bool reports_own_parts(uint32_t kind, bool decoding) {
 // Kinds whose decoders obtain the block of a value held by pointer once they know its size.
 bool sizes_own_block(const ct_type_entry* type) {
     switch (type->kind) {
-    case 1: case 2: case 4: case 9: case 14: case 17: case 21: case 22: case 23: case 24: case 26: case 59: case 68:
-    case 78:
+    case K_BIT_STRING_WORD:
+    case K_BIT_STRING_ARRAY:
+    case K_BIT_STRING_INLINE:
+    case K_ANY_INLINE:
+    case K_SET_OF_INLINE:
+    case K_SEQUENCE_OF_INLINE:
+    case K_OCTET_STRING_INLINE:
+    case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_INLINE:
+    case K_CHAR_STRING_NULLTERM:
+    case K_OID_ARCS:
+    case K_REAL_DECIMAL:
+    case K_OCTET_STRING_ARRAY:
+    case K_TIME:
         return true;
-    case 63: case 74:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         return (type->type_flags & TF_UPPER_BOUND) != 0;
     default:
         return false;
@@ -338,20 +360,20 @@ uint32_t per_value_size(const ct_type_entry* type) {
         return type->c_size;
     uint32_t bound = type->upper_bound;
     switch (type->kind) {
-    case K_OCTET_STRING_21:
-    case K_CHAR_STRING_23:
+    case K_OCTET_STRING_INLINE:
+    case K_CHAR_STRING_INLINE:
         return type->optional_count + bound;
-    case K_BIT_STRING_1:
-    case K_BIT_STRING_2:
+    case K_BIT_STRING_WORD:
+    case K_BIT_STRING_ARRAY:
         return type->c_size >= 2 && type->c_size <= 4 ? type->c_size : bound / 8 + 1;
-    case K_BIT_STRING_4:
+    case K_BIT_STRING_INLINE:
         return type->optional_count + bound / 8 + (bound % 8 ? 1 : 0);
     case K_SET_OF_INLINE:
     case K_SEQUENCE_OF_INLINE:
-    case K_OID_26:
+    case K_OID_ARCS:
         return type->count * bound + type->optional_count;
-    case K_CHAR_STRING_22:
-    case K_CHAR_STRING_24:
+    case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_NULLTERM:
         return bound + 1;
     default:
         return type->c_size;

@@ -159,7 +159,7 @@ void per_enc_oid_arcs(VyrGlobal* world, const ct_type_entry* type) {
     if (count < 2) raise_number(world, ROW_BAD_OID, int64_t(count));
     uint32_t stride = arc_stride(type);
     const unsigned char* arcs = record + type->optional_count;
-    if (type->kind == K_OID_28) {
+    if (type->kind == K_OID_ARCS_POINTER) {
         arcs = static_cast<const unsigned char*>(load_pointer(record + type->optional_count));
         if (arcs == nullptr) raise_error(world, ROW_NULL_VALUE, nullptr);
     }
@@ -187,7 +187,7 @@ void per_dec_oid_arcs(VyrGlobal* world, const ct_type_entry* type) {
     uint64_t limit = bounded ? type->upper_bound : UINT64_MAX;
     uint32_t stride = arc_stride(type);
     // Kind 26 in place keeps its arcs in the record, never more than the record has room for.
-    bool in_place = type->kind == K_OID_26 && bounded && !(type->type_flags & TF_POINTER);
+    bool in_place = type->kind == K_OID_ARCS && bounded && !(type->type_flags & TF_POINTER);
     if (in_place) {
         uint64_t room = type->c_size > type->optional_count ? (type->c_size - type->optional_count) / stride : 0;
         limit = std::min(limit, room);
@@ -198,7 +198,7 @@ void per_dec_oid_arcs(VyrGlobal* world, const ct_type_entry* type) {
 
     unsigned char* record = nullptr;
     unsigned char* place = nullptr;
-    if (type->kind == K_OID_28) {
+    if (type->kind == K_OID_ARCS_POINTER) {
         record = per_value_address(world);
         void* block = nullptr;
         if (count > 0) place = per_dec_get_block(world, nullptr, &block, uint32_t(count * stride), true, true);

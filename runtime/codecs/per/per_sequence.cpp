@@ -255,7 +255,7 @@ uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
     auto holds = [&](uint32_t i) {
         const ct_type_entry* holder = type_at(world, field_at(world, type, i)->type_index);
         return holder->kind == K_SEQUENCE && holder->count == 2 &&
-               type_at(world, field_at(world, holder, 0)->type_index)->kind == K_BIT_STRING_3;
+               type_at(world, field_at(world, holder, 0)->type_index)->kind == K_BIT_STRING_POINTER;
     };
     // With names kept, the component is found by its name wherever it lies (a second root
     // part may follow it).
@@ -327,7 +327,9 @@ struct kept_layout {
     uint32_t element_size;
 };
 
-bool array_list(const ct_type_entry* list) { return list->kind == K_SET_OF_ARRAY || list->kind == K_SEQUENCE_OF_ARRAY; }
+bool array_list(const ct_type_entry* list) {
+    return list->kind == K_SET_OF_POINTER || list->kind == K_SEQUENCE_OF_POINTER;
+}
 bool linked_list(const ct_type_entry* list) { return list->kind == K_SET_OF_LINKED || list->kind == K_SEQUENCE_OF_LINKED; }
 
 kept_layout kept_layout_of(VyrGlobal* world, const ct_type_entry* holder) {

@@ -781,13 +781,13 @@ void per_enc_any(VyrGlobal* world, const ct_type_entry* type) {
         per_enc_length(world, 0, 1, 0);
         return;
     }
-    if (type->kind == K_ANY_9 && (!inline_any_has_length(type) || (type->type_flags & TF_POINTER)))
+    if (type->kind == K_ANY_INLINE && (!inline_any_has_length(type) || (type->type_flags & TF_POINTER)))
         raise_row(world, MSG_NOT_IMPLEMENTED);
     uint64_t length = get_uint_sized(p, type->aux_word);
     if (length == 0)
         raise_row(world, MSG_EMPTY_ANY);
     const unsigned char* data;
-    if (type->kind == K_ANY_9) {
+    if (type->kind == K_ANY_INLINE) {
         if (length > inline_any_capacity(type))
             raise_signed(world, MSG_SIZE_VIOLATED, int64_t(length));
         data = p + type->optional_count;
@@ -803,7 +803,7 @@ void per_enc_any(VyrGlobal* world, const ct_type_entry* type) {
 
 void per_dec_any(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* p = value_or_raise(world);
-    bool inline_form = type->kind == K_ANY_9;
+    bool inline_form = type->kind == K_ANY_INLINE;
     if (inline_form && (type->type_flags & TF_POINTER))
         raise_row(world, MSG_NOT_IMPLEMENTED);
     uint64_t capacity = inline_form ? (type->c_size > type->optional_count ? inline_any_capacity(type) : 0)

@@ -58,7 +58,7 @@ char* word_text(VyrGlobal* world, int32_t code) {
 void per_real_encode(VyrGlobal* world, const ct_type_entry* type) {
     switch (type->kind) {
     case K_REAL: per_real_enc_binary(world, type); break;
-    case K_REAL_59: per_real_enc_decimal(world, type); break;
+    case K_REAL_DECIMAL: per_real_enc_decimal(world, type); break;
     case K_REAL_MIXED: per_real_enc_mixed(world, type); break;
     default: break;
     }
@@ -151,7 +151,7 @@ void per_real_enc_mixed(VyrGlobal* world, const ct_type_entry* type) {
 void per_real_decode(VyrGlobal* world, const ct_type_entry* type) {
     switch (type->kind) {
     case K_REAL: per_real_dec_binary(world, type); break;
-    case K_REAL_59: per_real_dec_decimal(world, type); break;
+    case K_REAL_DECIMAL: per_real_dec_decimal(world, type); break;
     case K_REAL_MIXED: per_real_dec_mixed(world, type); break;
     default: break;
     }

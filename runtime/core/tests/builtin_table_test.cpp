@@ -43,24 +43,24 @@ struct Form {
 const Form forms[] = {
     {1, "IAAPI-BOOLEAN", K_BOOLEAN, 1, 1, 0, false, 1},
     {2, "IAAPI-INTEGER", K_INTEGER, 4, 4, 0, false, 2},
-    {3, "IAAPI-BITSTRING", K_BIT_STRING_3, 16, 4, 8, false, 3},
-    {4, "IAAPI-OCTETSTRING", K_OCTET_STRING_20, 16, 4, 8, false, 4},
+    {3, "IAAPI-BITSTRING", K_BIT_STRING_POINTER, 16, 4, 8, false, 3},
+    {4, "IAAPI-OCTETSTRING", K_OCTET_STRING_POINTER, 16, 4, 8, false, 4},
     {5, "IAAPI-NULL", K_NULL, 1, 0, 0, false, 5},
-    {6, "IAAPI-OBJECTIDENTIFIER", K_OID_63, 16, 2, 8, false, 6},
-    {7, "IAAPI-RELATIVEOID", K_RELATIVE_OID, 16, 2, 8, false, 13},
+    {6, "IAAPI-OBJECTIDENTIFIER", K_OID_ENCODED, 16, 2, 8, false, 6},
+    {7, "IAAPI-RELATIVEOID", K_RELATIVE_OID_ENCODED, 16, 2, 8, false, 13},
     {8, "IAAPI-REAL", K_REAL, 8, 8, 0, false, 9},
-    {9, "IAAPI-NUMERICSTRING", K_CHAR_STRING_24, 1, 0, 0, true, 18},
-    {10, "IAAPI-PRINTABLESTRING", K_CHAR_STRING_24, 1, 0, 0, true, 19},
-    {11, "IAAPI-TELETEXSTRING", K_CHAR_STRING_24, 1, 0, 0, true, 20},
-    {12, "IAAPI-VIDEOTEXSTRING", K_CHAR_STRING_24, 1, 0, 0, true, 21},
-    {13, "IAAPI-IA5STRING", K_CHAR_STRING_25, 16, 4, 8, false, 22},
-    {14, "IAAPI-GRAPHICSTRING", K_CHAR_STRING_24, 1, 0, 0, true, 25},
-    {15, "IAAPI-VISIBLESTRING", K_CHAR_STRING_24, 1, 0, 0, true, 26},
-    {16, "IAAPI-GENERALSTRING", K_CHAR_STRING_24, 1, 0, 0, true, 27},
+    {9, "IAAPI-NUMERICSTRING", K_CHAR_STRING_NULLTERM, 1, 0, 0, true, 18},
+    {10, "IAAPI-PRINTABLESTRING", K_CHAR_STRING_NULLTERM, 1, 0, 0, true, 19},
+    {11, "IAAPI-TELETEXSTRING", K_CHAR_STRING_NULLTERM, 1, 0, 0, true, 20},
+    {12, "IAAPI-VIDEOTEXSTRING", K_CHAR_STRING_NULLTERM, 1, 0, 0, true, 21},
+    {13, "IAAPI-IA5STRING", K_CHAR_STRING_POINTER, 16, 4, 8, false, 22},
+    {14, "IAAPI-GRAPHICSTRING", K_CHAR_STRING_NULLTERM, 1, 0, 0, true, 25},
+    {15, "IAAPI-VISIBLESTRING", K_CHAR_STRING_NULLTERM, 1, 0, 0, true, 26},
+    {16, "IAAPI-GENERALSTRING", K_CHAR_STRING_NULLTERM, 1, 0, 0, true, 27},
     {17, "IAAPI-UNIVERSALSTRING", K_UNIVERSAL_STRING, 16, 4, 8, false, 28},
     {18, "IAAPI-BMPSTRING", K_BMP_STRING, 16, 4, 8, false, 30},
-    {19, "IAAPI-UTF8STRING", K_CHAR_STRING_24, 1, 0, 0, true, 12},
-    {20, "IAAPI-OBJECTDESCRIPTOR", K_CHAR_STRING_24, 1, 0, 0, true, 7},
+    {19, "IAAPI-UTF8STRING", K_CHAR_STRING_NULLTERM, 1, 0, 0, true, 12},
+    {20, "IAAPI-OBJECTDESCRIPTOR", K_CHAR_STRING_NULLTERM, 1, 0, 0, true, 7},
     {21, "IAAPI-UTCTIME", K_UTC_TIME, 18, 0, 0, false, 23},
     {22, "IAAPI-GENTIME", K_GENERALIZED_TIME, 18, 0, 0, false, 24},
     {23, "IAAPI-HUGE-INTEGER", K_HUGE_INTEGER, 16, 2, 8, false, 2},
@@ -69,8 +69,8 @@ const Form forms[] = {
     {26, "IAAPI-TIME-OF-DAY", K_TIME, 1, 0, 0, true, 32},
     {27, "IAAPI-DATE-TIME", K_TIME, 1, 0, 0, true, 33},
     {28, "IAAPI-INTERVAL-DURATION", K_TIME, 1, 0, 0, true, 34},
-    {29, "IAAPI-OID-IRI", K_CHAR_STRING_24, 1, 0, 0, true, 35},
-    {30, "IAAPI-RELATIVE-OID-IRI", K_CHAR_STRING_24, 1, 0, 0, true, 36},
+    {29, "IAAPI-OID-IRI", K_CHAR_STRING_NULLTERM, 1, 0, 0, true, 35},
+    {30, "IAAPI-RELATIVE-OID-IRI", K_CHAR_STRING_NULLTERM, 1, 0, 0, true, 36},
 };
 
 TEST(BuiltinTable, ValueFormAndTagOfEveryPdu) {
@@ -87,8 +87,8 @@ TEST(BuiltinTable, ValueFormAndTagOfEveryPdu) {
         const uint16_t* tags = t->tag_table + e.tag_index;
         EXPECT_EQ(tags[0], 1) << f.pdu;
         EXPECT_EQ(tags[1], tag_word(TAG_UNIVERSAL, f.tag)) << f.pdu;
-        bool named_by_tag = (f.kind >= K_CHAR_STRING_22 && f.kind <= K_CHAR_STRING_25) || f.kind == K_BMP_STRING ||
-                            f.kind == K_UNIVERSAL_STRING || f.kind == K_TIME;
+        bool named_by_tag = (f.kind >= K_CHAR_STRING_PADDED && f.kind <= K_CHAR_STRING_POINTER) ||
+                            f.kind == K_BMP_STRING || f.kind == K_UNIVERSAL_STRING || f.kind == K_TIME;
         EXPECT_EQ(e.kind_datum, named_by_tag ? f.tag : 0u) << f.pdu;
     }
 }

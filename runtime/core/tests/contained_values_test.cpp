@@ -41,11 +41,11 @@ struct Fixture {
     uint16_t t_octets, t_bits, t_int, t_deep;
 
     Fixture() {
-        ct_type_entry octets = TableBuilder::entry(K_OCTET_STRING_20, sizeof(VyrLengthPointer));
+        ct_type_entry octets = TableBuilder::entry(K_OCTET_STRING_POINTER, sizeof(VyrLengthPointer));
         octets.aux_word = 4;
         octets.optional_count = offsetof(VyrLengthPointer, value);
         t_octets = tb.add_type(octets);
-        octets.kind = K_BIT_STRING_3;
+        octets.kind = K_BIT_STRING_POINTER;
         t_bits = tb.add_type(octets);
         ct_type_entry integer = TableBuilder::entry(K_INTEGER, 4, "Alpha");
         integer.aux_word = 4;

@@ -466,9 +466,9 @@ TEST(TypeNames, KindsAndUniversalTags) {
     };
     EXPECT_EQ(name_of(K_BMP_STRING, 12), "UTF8String");
     EXPECT_EQ(name_of(K_BMP_STRING, 30), "BMPString");
-    EXPECT_EQ(name_of(K_CHAR_STRING_22, 28), "Character String");
-    EXPECT_EQ(name_of(K_CHAR_STRING_22, 22), "IA5String");
-    EXPECT_EQ(name_of(K_CHAR_STRING_PTR_44, 19), "PrintableString");
+    EXPECT_EQ(name_of(K_CHAR_STRING_PADDED, 28), "Character String");
+    EXPECT_EQ(name_of(K_CHAR_STRING_PADDED, 22), "IA5String");
+    EXPECT_EQ(name_of(K_CHAR_STRING_DLINKED_POINTER, 19), "PrintableString");
     EXPECT_EQ(name_of(K_TIME, 33), "DATE-TIME");
     EXPECT_EQ(name_of(K_TIME, 99), "TIME");
     EXPECT_EQ(name_of(K_INTEGER_UNSIGNED, 0), "INTEGER");

@@ -87,20 +87,22 @@ struct Fixture {
         integer = tb.add_type(with(TableBuilder::entry(K_INTEGER, 4, "INTEGER"), 4, 0));
         boxed = tb.add_type(with(TableBuilder::entry(K_INTEGER, 4, "INTEGER"), 4, 0));
         tb.type(boxed).type_flags |= TF_POINTER;
-        octets = tb.add_type(with(TableBuilder::entry(K_OCTET_STRING_20, 16, "OCTET STRING"), 4, 8));
+        octets = tb.add_type(with(TableBuilder::entry(K_OCTET_STRING_POINTER, 16, "OCTET STRING"), 4, 8));
         uint16_t alternatives = tb.add_fields({TableBuilder::field(0, integer), TableBuilder::field(0, octets)});
         choice = tb.add_type(list_like(K_CHOICE, sizeof(ChoiceValue), 2, offsetof(ChoiceValue, alternative), 2));
         tb.type(choice).first_index = alternatives;
         inline_list = tb.add_type(list_like(K_SEQUENCE_OF_INLINE, sizeof(InlineList), 4, 8, sizeof(OctetString)));
         tb.type(inline_list).first_index = octets;
-        array_list = tb.add_type(list_like(K_SEQUENCE_OF_ARRAY, sizeof(ArrayList), 4, 8, sizeof(OctetString)));
+        array_list =
+            tb.add_type(list_like(K_SEQUENCE_OF_POINTER, sizeof(ArrayList), 4, 8, sizeof(OctetString)));
         tb.type(array_list).first_index = octets;
         linked = tb.add_type(list_like(K_SEQUENCE_OF_LINKED, sizeof(void*), 0, offsetof(Node, item), 0));
         tb.type(linked).first_index = octets;
         dlinked = tb.add_type(list_like(K_SEQUENCE_OF_DLINKED, sizeof(void*), 0, offsetof(DNode, item), 0));
         tb.type(dlinked).first_index = octets;
-        plist = tb.add_type(list_like(K_OCTET_STRING_PTR_31, sizeof(void*), 0, offsetof(PNode, data), 0));
-        open = tb.add_type(list_like(K_OPEN_TYPE_51, sizeof(VyrOpenType), 0, 0, 0));
+        plist =
+            tb.add_type(list_like(K_OCTET_STRING_LINKED_POINTER, sizeof(void*), 0, offsetof(PNode, data), 0));
+        open = tb.add_type(list_like(K_OPEN_TYPE, sizeof(VyrOpenType), 0, 0, 0));
         uint16_t inner_fields = tb.add_fields({TableBuilder::field(offsetof(Inner, s), octets)});
         inner = tb.add_type(list_like(K_SEQUENCE, sizeof(Inner), 0, 0, 1));
         tb.type(inner).first_index = inner_fields;
@@ -109,9 +111,10 @@ struct Fixture {
         contents = tb.add_type(list_like(K_CONTENTS_CONSTRAINED, sizeof(Contents), 0, 0, 2));
         tb.type(contents).first_index = contents_fields;
         mixed = tb.add_type(list_like(K_REAL_MIXED, sizeof(Mixed), 4, offsetof(Mixed, text), 0));
-        linked76 = tb.add_type(list_like(K_SEQUENCE_OF_77, sizeof(void*), 0, offsetof(Node, item), 0));
+        linked76 =
+            tb.add_type(list_like(K_SEQUENCE_OF_DLINKED_HEAD, sizeof(void*), 0, offsetof(Node, item), 0));
         tb.type(linked76).first_index = octets;
-        oid = tb.add_type(list_like(K_OID_63, 16, 2, 4, 0));
+        oid = tb.add_type(list_like(K_OID_ENCODED, 16, 2, 4, 0));
         tb.type(oid).upper_bound = 3;
         bmp = tb.add_type(with(TableBuilder::entry(K_BMP_STRING, 16, "BMPString"), 4, 8));
         uint16_t fields = tb.add_fields({
@@ -336,7 +339,7 @@ TEST(FreeValue, SharedBlocksStayWithIgnorePduTag) {
 TEST(FreeValue, UnknownKindStopsTheWalk) {
     CountingAllocator counting;
     TableBuilder tb;
-    uint16_t bad = tb.add_type(TableBuilder::entry(K_UNUSED_61, 4));
+    uint16_t bad = tb.add_type(TableBuilder::entry(K_CHAR_STRING_ONECHAR, 4));
     uint16_t fields = tb.add_fields({TableBuilder::field(0, bad)});
     ct_type_entry seq = TableBuilder::entry(K_SEQUENCE, 8);
     seq.count = 1;
@@ -356,7 +359,7 @@ TEST(FreeValue, UnknownKindStopsTheWalk) {
 TEST(FreeValue, InlineAnyHoldsNothingToFree) {
     CountingAllocator counting;
     TableBuilder tb;
-    ct_type_entry any = TableBuilder::entry(K_ANY_9, 12);
+    ct_type_entry any = TableBuilder::entry(K_ANY_INLINE, 12);
     any.aux_word = 4;
     any.optional_count = 4;   // the octets after the 4-octet length
     uint16_t any_index = tb.add_type(any);

@@ -64,7 +64,7 @@ struct Fixture {
     static inline bool linkMatcher = true;
 
     static ct_type_entry string_type(const char* name, uint16_t constraint) {
-        ct_type_entry e = TableBuilder::entry(K_CHAR_STRING_24, 1, name);
+        ct_type_entry e = TableBuilder::entry(K_CHAR_STRING_NULLTERM, 1, name);
         e.type_flags |= TF_POINTER | TF_CONSTRAINT_RUN;
         e.kind_datum = 22;
         e.constraint_index = constraint;

@@ -23,5 +23,5 @@ inline ct_type_entry real_type(uint32_t kind, uint32_t c_size, uint16_t aux_word
 }
 inline const ct_type_entry DOUBLE_TYPE = real_type(K_REAL, 8, 8);
 inline const ct_type_entry FLOAT_TYPE = real_type(K_REAL, 4, 4);
-inline const ct_type_entry TEXT_TYPE = real_type(K_REAL_59, 8, 8);
+inline const ct_type_entry TEXT_TYPE = real_type(K_REAL_DECIMAL, 8, 8);
 inline const ct_type_entry MIXED_TYPE = real_type(K_REAL_MIXED, sizeof(MixedReal), 4, offsetof(MixedReal, number));

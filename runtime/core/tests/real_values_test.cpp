@@ -160,7 +160,7 @@ TEST(RealBoundCheck, SingleValuesAndRanges) {
     TestWorld world;
     const ct_type_entry binary = real_type(K_REAL, 8, 8);
     const ct_type_entry single = real_type(K_REAL, 4, 4);
-    const ct_type_entry text = real_type(K_REAL_59, 8, 8);
+    const ct_type_entry text = real_type(K_REAL_DECIMAL, 8, 8);
     const char* plus_infinity = "PLUS_INFINITY";
     const char* letters = "12abc";
     double wide_range[2] = {0, DBL_MAX};

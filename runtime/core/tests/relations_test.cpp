@@ -75,7 +75,7 @@ struct Fixture {
     int32_t defaultId = 2;
 
     static ct_type_entry open_type(uint16_t constraint) {
-        ct_type_entry e = TableBuilder::entry(K_OPEN_TYPE_51, sizeof(VyrOpenType));
+        ct_type_entry e = TableBuilder::entry(K_OPEN_TYPE, sizeof(VyrOpenType));
         e.type_flags |= TF_CONSTRAINT_RUN;
         e.constraint_index = constraint;
         return e;
@@ -86,7 +86,7 @@ struct Fixture {
         ct_type_entry integer = TableBuilder::entry(K_INTEGER, 4, "Alpha");
         integer.aux_word = 4;
         t_int = tb.add_type(integer);
-        ct_type_entry oid = TableBuilder::entry(K_OID_63, sizeof(VyrLengthPointer));
+        ct_type_entry oid = TableBuilder::entry(K_OID_ENCODED, sizeof(VyrLengthPointer));
         oid.aux_word = 4;
         oid.optional_count = offsetof(VyrLengthPointer, value);
         t_oid = tb.add_type(oid);

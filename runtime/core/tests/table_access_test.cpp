@@ -250,7 +250,7 @@ TEST(FillDefaults, FreeingAFilledValueLeavesTheTableAlone) {
     ct_type_entry integer = TableBuilder::entry(K_INTEGER, 4);
     integer.aux_word = 4;
     uint16_t t_int = tb.add_type(integer);
-    ct_type_entry octets = TableBuilder::entry(K_OCTET_STRING_20, sizeof(VyrLengthPointer));
+    ct_type_entry octets = TableBuilder::entry(K_OCTET_STRING_POINTER, sizeof(VyrLengthPointer));
     octets.aux_word = 4;
     octets.optional_count = offsetof(VyrLengthPointer, value);
     uint16_t t_octets = tb.add_type(octets);

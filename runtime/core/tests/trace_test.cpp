@@ -319,7 +319,7 @@ TEST(BerTrace, ImplicitOpenTypeAndRealSpellings) {
     TraceWorld world;
     world->encodingRules = VYR_CER;
     world->internalFlags |= IF_FRONT_TO_BACK;
-    ct_type_entry open = TableBuilder::entry(K_OPEN_TYPE_64, 32);
+    ct_type_entry open = TableBuilder::entry(K_OPEN_TYPE_DEFERRED, 32);
     open.optional_count = 1;
     ber_trace_start(world.get());
     trace_set_item(world.get(), "x", 1, 0);

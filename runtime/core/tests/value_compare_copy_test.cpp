@@ -106,15 +106,15 @@ struct Fixture {
         t_int = tb.add_type(entry(K_INTEGER, 4, 4));
         t_boxed = tb.add_type(entry(K_INTEGER, 4, 4));
         tb.type(t_boxed).type_flags |= TF_POINTER;
-        t_octets = tb.add_type(entry(K_OCTET_STRING_20, sizeof(Octets), 4, offsetof(Octets, value)));
-        t_set_of = tb.add_type(entry(K_SET_OF_ARRAY, sizeof(IntArray), 4, offsetof(IntArray, items), 4));
+        t_octets = tb.add_type(entry(K_OCTET_STRING_POINTER, sizeof(Octets), 4, offsetof(Octets, value)));
+        t_set_of = tb.add_type(entry(K_SET_OF_POINTER, sizeof(IntArray), 4, offsetof(IntArray, items), 4));
         tb.type(t_set_of).first_index = t_int;
         t_seq_of = tb.add_type(entry(K_SEQUENCE_OF_LINKED, sizeof(void*), 0, offsetof(Node, item), sizeof(Octets)));
         tb.type(t_seq_of).first_index = t_octets;
-        t_named = tb.add_type(entry(K_BIT_STRING_3, sizeof(Octets), 4, offsetof(Octets, value)));
+        t_named = tb.add_type(entry(K_BIT_STRING_POINTER, sizeof(Octets), 4, offsetof(Octets, value)));
         tb.type(t_named).first_index = 1;          // named-bit words present
-        t_bits = tb.add_type(entry(K_BIT_STRING_3, sizeof(Octets), 4, offsetof(Octets, value)));
-        t_text = tb.add_type(entry(K_REAL_59, sizeof(void*), 8));
+        t_bits = tb.add_type(entry(K_BIT_STRING_POINTER, sizeof(Octets), 4, offsetof(Octets, value)));
+        t_text = tb.add_type(entry(K_REAL_DECIMAL, sizeof(void*), 8));
         tb.type(t_text).type_flags |= TF_POINTER;
         t_real = tb.add_type(entry(K_REAL, 8, 8));
         t_mixed = tb.add_type(entry(K_REAL_MIXED, sizeof(MixedReal), 4, offsetof(MixedReal, number)));
@@ -122,13 +122,14 @@ struct Fixture {
                                                TableBuilder::field(offsetof(ChoiceValue, octets), t_octets)});
         t_choice = tb.add_type(entry(K_CHOICE, sizeof(ChoiceValue), 2, offsetof(ChoiceValue, number), 2));
         tb.type(t_choice).first_index = alternatives;
-        t_open = tb.add_type(entry(K_OPEN_TYPE_51, sizeof(VyrOpenType)));
+        t_open = tb.add_type(entry(K_OPEN_TYPE, sizeof(VyrOpenType)));
         t_huge = tb.add_type(entry(K_HUGE_INTEGER, sizeof(Octets), 4, offsetof(Octets, value)));
         tb.type(t_huge).upper_bound = 1;           // two's complement contents
-        t_time = tb.add_type(entry(K_CHAR_STRING_24, 1));
+        t_time = tb.add_type(entry(K_CHAR_STRING_NULLTERM, 1));
         tb.type(t_time).type_flags |= TF_POINTER;
         tb.type(t_time).kind_datum = 24;
-        t_segments = tb.add_type(entry(K_OCTET_STRING_PTR_31, sizeof(void*), 4, offsetof(PNode, data)));
+        t_segments =
+            tb.add_type(entry(K_OCTET_STRING_LINKED_POINTER, sizeof(void*), 4, offsetof(PNode, data)));
         t_dlist = tb.add_type(entry(K_SET_OF_DLINKED, sizeof(void*), 0, offsetof(DNode, item), 4));
         tb.type(t_dlist).first_index = t_int;
         uint16_t inner_fields = tb.add_fields({TableBuilder::field(offsetof(Inner, s), t_octets)});
@@ -555,13 +556,13 @@ TEST(ValueLayout, LinkSizesAndCommentScanner) {
     TestWorld w;
     ct_type_entry e = TableBuilder::entry(K_SEQUENCE_OF_LINKED, 8);
     EXPECT_EQ(list_link_size(w.get(), &e), 8u);
-    e.kind = K_OCTET_STRING_PTR_38;
+    e.kind = K_OCTET_STRING_DLINKED_POINTER;
     EXPECT_EQ(list_link_size(w.get(), &e), 16u);
     e.kind = K_SEQUENCE_OF_DLINKED;
     EXPECT_EQ(list_link_size(w.get(), &e), 16u);
-    e.kind = K_SET_OF_76;
+    e.kind = K_SET_OF_DLINKED_HEAD;
     EXPECT_EQ(list_link_size(w.get(), &e), 2 * sizeof(void*));
-    e.kind = K_SET_OF_ARRAY;
+    e.kind = K_SET_OF_POINTER;
     EXPECT_EQ(list_link_size(w.get(), &e), 0u);
 
     const char* text = "  -- note\n x";

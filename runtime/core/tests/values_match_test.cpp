@@ -103,12 +103,16 @@ TEST_F(ValuesMatch, FixedFormsCompareTheirSignificantBits) {
         {"INTEGER differs in the last octet", type_of(K_INTEGER, 4), {1, 2, 3, 4}, {1, 2, 3, 5}, false},
         {"BOOLEAN 1 and 3", type_of(K_BOOLEAN, 1), {1}, {3}, true},
         {"BOOLEAN 1 and 2", type_of(K_BOOLEAN, 1), {1}, {2}, false},
-        {"bound 12, last 4 bits differ", type_of(K_BIT_STRING_2, 2, 12), {0xAB, 0xC0}, {0xAB, 0xCF}, true},
-        {"bound 12, bit 11 differs", type_of(K_BIT_STRING_2, 2, 12), {0xAB, 0xC0}, {0xAB, 0xD0}, false},
-        {"bound 16, last bit differs", type_of(K_BIT_STRING_2, 2, 16), {0xAB, 0xC0}, {0xAB, 0xC1}, false},
+        {"bound 12, last 4 bits differ",
+         type_of(K_BIT_STRING_ARRAY, 2, 12),
+         {0xAB, 0xC0},
+         {0xAB, 0xCF},
+         true},
+        {"bound 12, bit 11 differs", type_of(K_BIT_STRING_ARRAY, 2, 12), {0xAB, 0xC0}, {0xAB, 0xD0}, false},
+        {"bound 16, last bit differs", type_of(K_BIT_STRING_ARRAY, 2, 16), {0xAB, 0xC0}, {0xAB, 0xC1}, false},
         // A BIT STRING of bound 5 in a one-octet integer: only its five leading bits count.
-        {"integer bits, low bits differ", type_of(K_BIT_STRING_1, 1, 5), {0xA8}, {0xAF}, true},
-        {"integer bits, bit 4 differs", type_of(K_BIT_STRING_1, 1, 5), {0xA8}, {0xB8}, false},
+        {"integer bits, low bits differ", type_of(K_BIT_STRING_WORD, 1, 5), {0xA8}, {0xAF}, true},
+        {"integer bits, bit 4 differs", type_of(K_BIT_STRING_WORD, 1, 5), {0xA8}, {0xB8}, false},
         {"NULL", type_of(K_NULL, 1), {0}, {0}, true},
     };
     for (const Case& c : cases) {
@@ -119,11 +123,11 @@ TEST_F(ValuesMatch, FixedFormsCompareTheirSignificantBits) {
 
 TEST_F(ValuesMatch, CountedOctetsCompareLengthAndData) {
     TestWorld world(tb.build());
-    ct_type_entry octets = type_of(K_OCTET_STRING_20, sizeof(VyrLengthPointer));
+    ct_type_entry octets = type_of(K_OCTET_STRING_POINTER, sizeof(VyrLengthPointer));
     octets.aux_word = 4;
     octets.optional_count = offsetof(VyrLengthPointer, value);
     ct_type_entry oid = octets;
-    oid.kind = K_OID_63;
+    oid.kind = K_OID_ENCODED;
     // X.690 contents of {1 2 840 113549} and {1 2 840 113550}.
     unsigned char rsadsi[] = {0x2A, 0x86, 0x48, 0x86, 0xF7, 0x0D};
     unsigned char rsadsi_copy[] = {0x2A, 0x86, 0x48, 0x86, 0xF7, 0x0D};
@@ -155,7 +159,7 @@ TEST_F(ValuesMatch, ArcsCompareCountAndArcs) {
         uint16_t count;
         uint32_t* arcs;
     };
-    ct_type_entry type = type_of(K_OID_28, sizeof(Arcs));
+    ct_type_entry type = type_of(K_OID_ARCS_POINTER, sizeof(Arcs));
     type.optional_count = offsetof(Arcs, arcs);
     type.count = 4;
     uint32_t x[] = {1, 2, 840}, y[] = {1, 2, 840}, z[] = {1, 2, 841};
@@ -168,7 +172,7 @@ TEST_F(ValuesMatch, ArcsCompareCountAndArcs) {
 
 TEST_F(ValuesMatch, TimeTextsCompareAsTimes) {
     TestWorld world(tb.build());
-    ct_type_entry generalized = type_of(K_CHAR_STRING_24, 1);
+    ct_type_entry generalized = type_of(K_CHAR_STRING_NULLTERM, 1);
     generalized.kind_datum = 24;
     ct_type_entry utc = generalized;
     utc.kind_datum = 23;
@@ -198,7 +202,7 @@ TEST_F(ValuesMatch, TimeTextsCompareAsTimes) {
 
 TEST_F(ValuesMatch, DecimalRealAndTimeTexts) {
     TestWorld world(tb.build());
-    ct_type_entry real = type_of(K_REAL_59, 1);
+    ct_type_entry real = type_of(K_REAL_DECIMAL, 1);
     EXPECT_TRUE(values_match("1.50", "15E-1", &real, world.get(), false));
     EXPECT_FALSE(values_match("1.50", "1.5001", &real, world.get(), false));
     ct_type_entry time = type_of(K_TIME, 1);
@@ -243,7 +247,7 @@ TEST_F(ValuesMatch, OtherFormsGoToTheGeneralComparator) {
         uint32_t length;
         unsigned char data[4];
     };
-    ct_type_entry octets = type_of(K_OCTET_STRING_21, sizeof(Inline));
+    ct_type_entry octets = type_of(K_OCTET_STRING_INLINE, sizeof(Inline));
     octets.aux_word = 4;
     octets.optional_count = offsetof(Inline, data);
     Inline a{2, {1, 2}}, b{2, {1, 2}}, c{2, {1, 3}};

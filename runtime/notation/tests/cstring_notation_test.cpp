@@ -21,11 +21,11 @@ ct_type_entry string_type(uint32_t datum, uint32_t kind) {
     t.upper_bound = 0xFFFFFFFFu;
     return t;
 }
-const ct_type_entry IA5 = string_type(22, K_CHAR_STRING_25);
-const ct_type_entry PRINTABLE = string_type(19, K_CHAR_STRING_25);
+const ct_type_entry IA5 = string_type(22, K_CHAR_STRING_POINTER);
+const ct_type_entry PRINTABLE = string_type(19, K_CHAR_STRING_POINTER);
 const ct_type_entry BMP = string_type(30, K_BMP_STRING);
 const ct_type_entry UNIVERSAL = string_type(28, K_UNIVERSAL_STRING);
-const ct_type_entry UTF8 = string_type(12, K_CHAR_STRING_25);
+const ct_type_entry UTF8 = string_type(12, K_CHAR_STRING_POINTER);
 
 // The units of filled storage as code points (8-bit, 16-bit or 32-bit units) or octets.
 std::vector<uint32_t> units_of(const ct_type_entry& type, const unsigned char* data, size_t octets) {

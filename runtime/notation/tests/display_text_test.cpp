@@ -109,12 +109,12 @@ TEST_F(Display, BitStringsAreBareDigits) {
         uint16_t bits;
         unsigned char data[2];
     } inline_value{9, {0xAA, 0x80}};
-    ct_type_entry kind4 = laid_out_type(K_BIT_STRING_4, sizeof inline_value, 2, 2);
+    ct_type_entry kind4 = laid_out_type(K_BIT_STRING_INLINE, sizeof inline_value, 2, 2);
     kind4.upper_bound = 2;
-    EXPECT_EQ(show(laid_out_type(K_BIT_STRING_1, 1), &five), ok("00000101"));
-    EXPECT_EQ(show(laid_out_type(K_BIT_STRING_1, 1), &none), ok(""));
-    EXPECT_EQ(show(laid_out_type(K_BIT_STRING_2, 2), array), ok("1010010111110000"));
-    EXPECT_EQ(show(length_pointer_type(K_BIT_STRING_3), &pointer), ok("101010101"));
+    EXPECT_EQ(show(laid_out_type(K_BIT_STRING_WORD, 1), &five), ok("00000101"));
+    EXPECT_EQ(show(laid_out_type(K_BIT_STRING_WORD, 1), &none), ok(""));
+    EXPECT_EQ(show(laid_out_type(K_BIT_STRING_ARRAY, 2), array), ok("1010010111110000"));
+    EXPECT_EQ(show(length_pointer_type(K_BIT_STRING_POINTER), &pointer), ok("101010101"));
     EXPECT_EQ(show(kind4, &inline_value), ok("101010101"));
 }
 
@@ -124,13 +124,13 @@ TEST_F(Display, FixedBitLengthFollowsTheSizeConstraint) {
     static const uint32_t twelve[2] = {12, 12};
     b.add_constraints({{CL_LAST, CK_BOUNDS_LOWER_UPPER, 0, reinterpret_cast<uintptr_t>(twelve)}});
     use_table(CT_ALPHABET_MAPS);
-    ct_type_entry fixed = laid_out_type(K_BIT_STRING_1, 2);
+    ct_type_entry fixed = laid_out_type(K_BIT_STRING_WORD, 2);
     fixed.type_flags |= TF_BOUND_ENTRY;
     uint16_t integer = 0xA5F0;
     const unsigned char array[] = {0xA5, 0xF0};
     EXPECT_EQ(show(fixed, &integer), ok("101001011111"));
     ct_type_entry fixed_array = fixed;
-    fixed_array.kind = K_BIT_STRING_2;
+    fixed_array.kind = K_BIT_STRING_ARRAY;
     EXPECT_EQ(show(fixed_array, array), ok("101001011111"));
     world->valueApi.optionBits = 0x8000;
     EXPECT_EQ(show(fixed, &integer), ok("1010010111110000"));
@@ -138,7 +138,7 @@ TEST_F(Display, FixedBitLengthFollowsTheSizeConstraint) {
 
 // A contents-constrained value shows its encoded form by that form's own kind.
 TEST_F(Display, ContainedValuesShowTheirEncoding) {
-    uint16_t octets = b.add_type(length_pointer_type(K_OCTET_STRING_20));
+    uint16_t octets = b.add_type(length_pointer_type(K_OCTET_STRING_POINTER));
     ct_type_entry contained = laid_out_type(K_CONTENTS_CONSTRAINED, sizeof(length_pointer) + 8);
     contained.count = 1;
     contained.first_index = b.add_fields({TableBuilder::field(0, octets)});
@@ -158,15 +158,15 @@ TEST_F(Display, OctetsAreBareUpperCaseHexadecimal) {
         uint16_t length;
         unsigned char data[4];
     } inline_value{2, {0x0A, 0xFF}};
-    ct_type_entry kind21 = laid_out_type(K_OCTET_STRING_21, sizeof inline_value, 2, 2);
+    ct_type_entry kind21 = laid_out_type(K_OCTET_STRING_INLINE, sizeof inline_value, 2, 2);
     kind21.upper_bound = 4;
-    ct_type_entry kind68 = laid_out_type(K_OCTET_STRING_68, 2);
+    ct_type_entry kind68 = laid_out_type(K_OCTET_STRING_ARRAY, 2);
     kind68.upper_bound = 2;
-    EXPECT_EQ(show(length_pointer_type(K_OCTET_STRING_20), &two), ok("0AFF"));
-    EXPECT_EQ(show(length_pointer_type(K_OCTET_STRING_20), &empty), ok(""));
+    EXPECT_EQ(show(length_pointer_type(K_OCTET_STRING_POINTER), &two), ok("0AFF"));
+    EXPECT_EQ(show(length_pointer_type(K_OCTET_STRING_POINTER), &empty), ok(""));
     EXPECT_EQ(show(kind21, &inline_value), ok("0AFF"));
     EXPECT_EQ(show(kind68, octets), ok("0AFF"));
-    EXPECT_EQ(show(length_pointer_type(K_ANY_10), &two), ok("0AFF"));
+    EXPECT_EQ(show(length_pointer_type(K_ANY_POINTER), &two), ok("0AFF"));
 }
 
 struct string_case {
@@ -197,28 +197,28 @@ TEST_F(Display, EightBitCharacterStrings) {
         SCOPED_TRACE(c.ordinary);
         length_pointer value{uint32_t(c.octets.size()), c.octets.data()};
         ordinary_mode();
-        EXPECT_EQ(show(length_pointer_type(K_CHAR_STRING_25, c.datum), &value), ok(c.ordinary));
+        EXPECT_EQ(show(length_pointer_type(K_CHAR_STRING_POINTER, c.datum), &value), ok(c.ordinary));
         csv_mode();
-        EXPECT_EQ(show(length_pointer_type(K_CHAR_STRING_25, c.datum), &value), ok(c.csv));
+        EXPECT_EQ(show(length_pointer_type(K_CHAR_STRING_POINTER, c.datum), &value), ok(c.csv));
     }
 }
 
 TEST_F(Display, OtherCharacterStringForms) {
     // Kind 25 with a null data pointer is the empty string.
     length_pointer nothing{0, nullptr};
-    EXPECT_EQ(show(length_pointer_type(K_CHAR_STRING_25, 26), &nothing), ok("\"\""));
+    EXPECT_EQ(show(length_pointer_type(K_CHAR_STRING_POINTER, 26), &nothing), ok("\"\""));
     // Kind 22: the c_size octets; kind 23: length and inline; kind 24: NUL-terminated.
     char fixed[4] = {'a', 'b', 'c', 'd'};
-    EXPECT_EQ(show(laid_out_type(K_CHAR_STRING_22, 4, 0, 0, 19), fixed), ok("\"abcd\""));
+    EXPECT_EQ(show(laid_out_type(K_CHAR_STRING_PADDED, 4, 0, 0, 19), fixed), ok("\"abcd\""));
     struct {
         uint16_t length;
         char data[6];
     } inline_value{3, "x\"y"};
-    ct_type_entry kind23 = laid_out_type(K_CHAR_STRING_23, sizeof inline_value, 2, 2, 26);
+    ct_type_entry kind23 = laid_out_type(K_CHAR_STRING_INLINE, sizeof inline_value, 2, 2, 26);
     kind23.upper_bound = 6;
     EXPECT_EQ(show(kind23, &inline_value), ok("\"x\"\"y\""));
     char terminated[8] = "hi";
-    ct_type_entry kind24 = laid_out_type(K_CHAR_STRING_24, 8, 0, 0, 26);
+    ct_type_entry kind24 = laid_out_type(K_CHAR_STRING_NULLTERM, 8, 0, 0, 26);
     kind24.upper_bound = 8;
     EXPECT_EQ(show(kind24, terminated), ok("\"hi\""));
     // BMPString and UniversalString: quadruples of the non-printable code points.
@@ -235,7 +235,7 @@ TEST_F(Display, ObjectIdentifiers) {
         uint16_t pad;
         uint32_t arcs[3];
     } arcs{3, 0, {1, 2, 840}}, no_arcs{0, 0, {}};
-    ct_type_entry kind26 = laid_out_type(K_OID_26, sizeof arcs, 4, 4);
+    ct_type_entry kind26 = laid_out_type(K_OID_ARCS, sizeof arcs, 4, 4);
     kind26.count = 4;
     kind26.upper_bound = 3;
     // Kind 27: one arc per node after its link.
@@ -245,7 +245,7 @@ TEST_F(Display, ObjectIdentifiers) {
     } second{nullptr, 2}, first{&second, 1};
     node* list = &first;
     node* empty_list = nullptr;
-    ct_type_entry kind27 = laid_out_type(K_OID_27, sizeof(node*), 4, offsetof(node, arc));
+    ct_type_entry kind27 = laid_out_type(K_OID_LINKED, sizeof(node*), 4, offsetof(node, arc));
     const unsigned char contents[] = {0x2A, 0x86, 0x48};   // 1.2.840 (X.690 8.19)
     const unsigned char relative[] = {0x86, 0x48, 0x03};   // 840.3
     const unsigned char broken[] = {0x86};
@@ -255,16 +255,16 @@ TEST_F(Display, ObjectIdentifiers) {
     EXPECT_EQ(show(kind26, &no_arcs), ok("{  }"));
     EXPECT_EQ(show(kind27, &list), ok("{ 1 2 }"));
     EXPECT_EQ(show(kind27, &empty_list), failed(15));
-    EXPECT_EQ(show(length_pointer_type(K_OID_63), &oid), ok("{ 1 2 840 }"));
-    EXPECT_EQ(show(length_pointer_type(K_RELATIVE_OID), &rel), ok("{ 840 3 }"));
-    EXPECT_EQ(show(length_pointer_type(K_OID_63), &empty), failed(30));
-    EXPECT_EQ(show(length_pointer_type(K_OID_63), &bad), failed(30));
-    EXPECT_EQ(show(length_pointer_type(K_RELATIVE_OID), &empty), failed(57));
+    EXPECT_EQ(show(length_pointer_type(K_OID_ENCODED), &oid), ok("{ 1 2 840 }"));
+    EXPECT_EQ(show(length_pointer_type(K_RELATIVE_OID_ENCODED), &rel), ok("{ 840 3 }"));
+    EXPECT_EQ(show(length_pointer_type(K_OID_ENCODED), &empty), failed(30));
+    EXPECT_EQ(show(length_pointer_type(K_OID_ENCODED), &bad), failed(30));
+    EXPECT_EQ(show(length_pointer_type(K_RELATIVE_OID_ENCODED), &empty), failed(57));
     csv_mode();
     EXPECT_EQ(show(kind26, &arcs), ok("1.2.840"));
     EXPECT_EQ(show(kind26, &no_arcs), ok(""));
-    EXPECT_EQ(show(length_pointer_type(K_OID_63), &oid), ok("1.2.840"));
-    EXPECT_EQ(show(length_pointer_type(K_RELATIVE_OID), &rel), ok("840.3"));
+    EXPECT_EQ(show(length_pointer_type(K_OID_ENCODED), &oid), ok("1.2.840"));
+    EXPECT_EQ(show(length_pointer_type(K_RELATIVE_OID_ENCODED), &rel), ok("840.3"));
 }
 
 TEST_F(Display, TimeRecords) {
@@ -357,7 +357,7 @@ TEST_F(Display, BinaryReals) {
 }
 
 TEST_F(Display, DecimalReals) {
-    ct_type_entry text_real = laid_out_type(K_REAL_59, 1);
+    ct_type_entry text_real = laid_out_type(K_REAL_DECIMAL, 1);
     text_real.type_flags |= TF_POINTER;
     struct {
         const char* text;
@@ -432,7 +432,7 @@ TEST_F(Display, OpenTypesShowTheirEncoding) {
     const unsigned char encoding[] = {0x02, 0x01, 0x05};
     VyrOpenType with{0, {3, const_cast<unsigned char*>(encoding)}, nullptr};
     VyrOpenType without{0, {0, nullptr}, nullptr};
-    ct_type_entry open = laid_out_type(K_OPEN_TYPE_51, sizeof(VyrOpenType));
+    ct_type_entry open = laid_out_type(K_OPEN_TYPE, sizeof(VyrOpenType));
     EXPECT_EQ(show(open, &with), ok("020105"));
     // No encoding: no text and no code.
     EXPECT_EQ(show(open, &without), failed(0));
@@ -452,27 +452,27 @@ TEST_F(Display, SegmentLists) {
     const unsigned char one[] = {0x0A}, two[] = {0xFF, 0x01};
     segment_node o2{nullptr, 2, two}, o1{&o2, 1, one};
     segment_node* octets = &o1;
-    EXPECT_EQ(show(type(K_OCTET_STRING_PTR_31), &octets), ok("0AFF01"));
+    EXPECT_EQ(show(type(K_OCTET_STRING_LINKED_POINTER), &octets), ok("0AFF01"));
     // Bit pieces give exactly their bits: 101 then 11.
     const unsigned char b1[] = {0xA0}, b2[] = {0xC0};
     segment_node bit2{nullptr, 2, b2}, bit1{&bit2, 3, b1};
     segment_node* bits = &bit1;
-    EXPECT_EQ(show(type(K_BIT_STRING_PTR_33), &bits), ok("10111"));
+    EXPECT_EQ(show(type(K_BIT_STRING_LINKED_POINTER), &bits), ok("10111"));
     // Character pieces: one piece alone, several in braces; list-form types per piece.
     segment_node c2{nullptr, 3, "def"}, c1{&c2, 3, "abc"};
     segment_node* chars = &c1;
     segment_node* single = &c2;
-    EXPECT_EQ(show(type(K_CHAR_STRING_PTR_37, 26), &chars), ok("{\"abc\",\"def\"}"));
-    EXPECT_EQ(show(type(K_CHAR_STRING_PTR_37, 26), &single), ok("\"def\""));
+    EXPECT_EQ(show(type(K_CHAR_STRING_LINKED_POINTER, 26), &chars), ok("{\"abc\",\"def\"}"));
+    EXPECT_EQ(show(type(K_CHAR_STRING_LINKED_POINTER, 26), &single), ok("\"def\""));
     segment_node bell{nullptr, 2, "a\a"};
     segment_node* with_bell = &bell;
-    EXPECT_EQ(show(type(K_CHAR_STRING_PTR_37, 22), &with_bell), ok("{\"a\",{0,7}}"));
+    EXPECT_EQ(show(type(K_CHAR_STRING_LINKED_POINTER, 22), &with_bell), ok("{\"a\",{0,7}}"));
     segment_node empty{nullptr, 0, nullptr};
     segment_node* empty_text = &empty;
-    EXPECT_EQ(show(type(K_CHAR_STRING_PTR_37, 26), &empty_text), ok("\"\""));
+    EXPECT_EQ(show(type(K_CHAR_STRING_LINKED_POINTER, 26), &empty_text), ok("\"\""));
     // No first node at all.
     segment_node* none = nullptr;
-    EXPECT_EQ(show(type(K_OCTET_STRING_PTR_31), &none), failed(15));
+    EXPECT_EQ(show(type(K_OCTET_STRING_LINKED_POINTER), &none), failed(15));
     // Doubly linked pieces keep their length after both links.
     struct dnode {
         dnode* next;
@@ -482,10 +482,11 @@ TEST_F(Display, SegmentLists) {
     } d2{nullptr, nullptr, 1, two + 1}, d1{&d2, nullptr, 1, one};
     d2.previous = &d1;
     dnode* doubly = &d1;
-    EXPECT_EQ(show(laid_out_type(K_OCTET_STRING_PTR_38, sizeof(dnode*), 4, offsetof(dnode, data)), &doubly),
+    EXPECT_EQ(show(laid_out_type(K_OCTET_STRING_DLINKED_POINTER, sizeof(dnode*), 4, offsetof(dnode, data)),
+                   &doubly),
               ok("0A01"));
-    EXPECT_TRUE(is_double_linked_segment_kind(K_OCTET_STRING_PTR_38));
-    EXPECT_FALSE(is_double_linked_segment_kind(K_OCTET_STRING_PTR_31));
+    EXPECT_TRUE(is_double_linked_segment_kind(K_OCTET_STRING_DLINKED_POINTER));
+    EXPECT_FALSE(is_double_linked_segment_kind(K_OCTET_STRING_LINKED_POINTER));
 }
 
 TEST_F(Display, ValuesWithoutText) {
@@ -498,7 +499,7 @@ TEST_F(Display, ValuesWithoutText) {
     int32_t* to_value = &value;
     EXPECT_EQ(show(pointer, &to_value), ok("1"));
     EXPECT_EQ(show(laid_out_type(K_CHOICE, 8, 4, 4), &value), failed(12));
-    EXPECT_EQ(show(laid_out_type(K_SET_OF_76, 24), &value), failed(12));
+    EXPECT_EQ(show(laid_out_type(K_SET_OF_DLINKED_HEAD, 24), &value), failed(12));
     EXPECT_EQ(vyrIaValueToDisplay(world.get(), nullptr, &value), nullptr);
     EXPECT_EQ(world->inner->lastApiError, 20);
 }
@@ -549,11 +550,11 @@ TEST_F(Display, CsvBooleanAndOctetStringForms) {
         SCOPED_TRACE(c.text);
         csv_mode([&](csv_options& o) { o.octet_string_form = c.form; });
         length_pointer value{uint32_t(c.octets.size()), c.octets.data()};
-        EXPECT_EQ(show(length_pointer_type(K_OCTET_STRING_20), &value), ok(c.text));
+        EXPECT_EQ(show(length_pointer_type(K_OCTET_STRING_POINTER), &value), ok(c.text));
     }
     length_pointer empty{0, nullptr};
     csv_mode([](csv_options& o) { o.octet_string_form = CSV_OCTETS_ASCII; });
-    EXPECT_EQ(show(length_pointer_type(K_OCTET_STRING_20), &empty), ok(""));
+    EXPECT_EQ(show(length_pointer_type(K_OCTET_STRING_POINTER), &empty), ok(""));
     EXPECT_EQ(world->extendedFlags & 0x6000, 0u);
 }
 
@@ -562,7 +563,7 @@ TEST_F(Display, MarkedObjectsShowTheirFileName) {
     VyrHandle file = vyrMarkObject(world.get(), MARK_FILE, name);
     ASSERT_GT(file, 0);
     length_pointer value{100, reinterpret_cast<const void*>(file)};
-    ct_type_entry handles = length_pointer_type(K_OCTET_STRING_20);
+    ct_type_entry handles = length_pointer_type(K_OCTET_STRING_POINTER);
     handles.type_flags |= TF_MARKED_OBJECTS;
     EXPECT_EQ(show(handles, &value), ok("/tmp/contents.bin"));
     EXPECT_EQ(world->decodingFlags & SMART_POINTER, 0u);
@@ -575,7 +576,7 @@ TEST_F(Display, MarkedObjectsShowTheirFileName) {
 class DisplayNamed : public DisplayText {
 protected:
     void SetUp() override {
-        ct_type_entry octets = length_pointer_type(K_OCTET_STRING_20);
+        ct_type_entry octets = length_pointer_type(K_OCTET_STRING_POINTER);
         octets.name = b.name(std::string("\x10\x40\x00", 3) + "Digits");
         octets.type_flags &= ~TF_ANONYMOUS;
         b.add_pdu(b.add_type(octets));

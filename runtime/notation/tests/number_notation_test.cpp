@@ -150,7 +150,7 @@ int32_t parse(VyrGlobal* world, const ct_type_entry& type, const char* text, voi
     const char* cursor = text;
     if (type.kind == K_REAL)
         return vn_parse_real(world, &type, &cursor, value);
-    if (type.kind == K_REAL_59)
+    if (type.kind == K_REAL_DECIMAL)
         return vn_parse_real_text(world, &type, &cursor, value);
     return vn_parse_real_mixed(world, &type, &cursor, value);
 }
@@ -228,7 +228,7 @@ TEST(VnRealBinary, FloatValuesStopBelowTheLargestFloat) {
 
 TEST(VnRealText, KeepsTheTextAsWrittenAndWritesBracedForms) {
     ApiWorld w;
-    const ct_type_entry type = real_type(K_REAL_59, 8);
+    const ct_type_entry type = real_type(K_REAL_DECIMAL, 8);
     const std::pair<const char*, const char*> cases[] = {
         {"PLUS-INFINITY", "PLUS-INFINITY"}, {"inf", "inf"},      {"INF", "INF"},
         {"0", "0"},                         {"12.5", "12.5"},    {"{125, 10, 2}", "125.E2"},
@@ -418,7 +418,7 @@ TEST(VnNumberBounds, ReadersStayInsideTheirText) {
     static const char* const pieces[] = {"1", "0", "9", ".", ",", "E", "e", "+", "-", "{", "}", " ", "--",
                                          "/*", "*/", "\n", "mantissa", "base", "exponent", "inf", "\"", "x"};
     const ct_type_entry binary = real_type(K_REAL, 8);
-    const ct_type_entry text_form = real_type(K_REAL_59, 8);
+    const ct_type_entry text_form = real_type(K_REAL_DECIMAL, 8);
     uint32_t state = 777;
     for (int i = 0; i < 4000; ++i) {
         std::string text;

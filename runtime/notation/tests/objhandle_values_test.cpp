@@ -26,7 +26,7 @@ int32_t record_code(VyrGlobal*, int32_t code, const void*, const void*) {
 // An OCTET STRING held as {u32 length; pointer}, the data a marked object.
 ct_type_entry octets_by_handle(uint16_t flags) {
     ct_type_entry t{};
-    t.kind = K_OCTET_STRING_20;
+    t.kind = K_OCTET_STRING_POINTER;
     t.c_size = 16;
     t.aux_word = 4;
     t.optional_count = 8;
@@ -104,7 +104,7 @@ TEST(VnObjhandle, ObjectHandleOpenTypeKeepsTheByteOffsetInWordFour) {
     ApiWorld w;
     vyrIaSetErrorHook(w.get(), record_code);
     ct_type_entry type{};
-    type.kind = K_OPEN_TYPE_65;
+    type.kind = K_OPEN_TYPE_HANDLE;
     type.c_size = uint32_t(offsetof(VyrObjectHandleOpenType, user));
     type.type_flags = TF_MARKED_OBJECTS;
     type.upper_bound = 0xFFFFFFFFu;
@@ -160,7 +160,7 @@ namespace {
 TEST(VnObjhandle, OpenTypeFileValuesCarryOffsetAndUserWord) {
     ApiWorld w;
     ct_type_entry type{};
-    type.kind = K_OPEN_TYPE_65;
+    type.kind = K_OPEN_TYPE_HANDLE;
     type.c_size = uint32_t(sizeof(VyrObjectHandleOpenType)); // with the user field
     type.type_flags = TF_MARKED_OBJECTS;
     type.upper_bound = 0xFFFFFFFFu;

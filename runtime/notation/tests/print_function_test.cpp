@@ -46,7 +46,7 @@ protected:
     // (SEQUENCE { a Octets, b Count }), PDU 4 Holder (SEQUENCE { p PtrCount }) where PtrCount
     // is an INTEGER held through a pointer with function 1.
     void build(uint16_t header_flags) {
-        ct_type_entry octets = TableBuilder::entry(K_OCTET_STRING_20, sizeof(octets_value),
+        ct_type_entry octets = TableBuilder::entry(K_OCTET_STRING_POINTER, sizeof(octets_value),
                                                    b.name(print_function_prefix(0) + "Octets"));
         octets.aux_word = 4;
         octets.optional_count = 8;

@@ -111,12 +111,12 @@ protected:
         b.type(klass).count = 3;
         class_list[1] = klass;
         uint16_t key = b.add_constrained(K_INTEGER, 4, {entry(CL_LAST, CK_TABLE, halves(0, F_ID))});
-        uint16_t invoke_argument = related(K_OPEN_TYPE_51, 32, F_TYPE, F_INVOKE_ID);
-        uint16_t reversed_argument = related(K_OPEN_TYPE_51, 32, F_TYPE, F_REVERSED_ID);
+        uint16_t invoke_argument = related(K_OPEN_TYPE, 32, F_TYPE, F_INVOKE_ID);
+        uint16_t reversed_argument = related(K_OPEN_TYPE, 32, F_TYPE, F_REVERSED_ID);
         uint16_t again = related(K_INTEGER, 4, F_ID, F_CHECKED_ID);
-        const uint16_t named = FF_NAME_FIRST, referenced = FF_NAME_FIRST | FF_MODEL_BIT8;
+        const uint16_t named = FF_NAME_FIRST, referenced = FF_NAME_FIRST | FF_RELATION_KEY;
         uint16_t first = b.add_fields({
-            TableBuilder::field(0, integer, -1, named | FF_MODEL_BIT11, b.add_aux({name("id")})),
+            TableBuilder::field(0, integer, -1, named | FF_UNIQUE, b.add_aux({name("id")})),
             TableBuilder::field(4, type_field, -1, named, b.add_aux({name("Type")})),
             TableBuilder::field(8, integer, -1, named, b.add_aux({name("_vyr_unique_index")})),
             TableBuilder::field(0, key, -1, referenced, b.add_aux({name("id")})),
@@ -131,7 +131,7 @@ protected:
         reversed = sequence("Reversed", sizeof(reversed_value), F_REVERSED_ARGUMENT);
         checked = sequence("Checked", sizeof(checked_value), F_CHECKED_ID);
         // An OCTET STRING {length, data} whose data may be a marked object.
-        octets = b.add_type(TableBuilder::entry(K_OCTET_STRING_20, sizeof(VyrLengthPointer)));
+        octets = b.add_type(TableBuilder::entry(K_OCTET_STRING_POINTER, sizeof(VyrLengthPointer)));
         b.type(octets).aux_word = 4;
         b.type(octets).optional_count = offsetof(VyrLengthPointer, value);
         b.type(octets).type_flags |= TF_MARKED_OBJECTS;
@@ -150,10 +150,11 @@ protected:
         b.type(unnamed_choice).first_index = b.add_fields({TableBuilder::field(4, integer)});
         // OCTET STRING (SIZE (1..MAX)) with its effective SIZE bounds, and (SIZE (2..5, ...)).
         uint16_t sizes = b.add_constraints({entry(CL_LAST, CK_BOUNDS_LOWER_UPPER, uintptr_t(one_to_max))});
-        sized = b.add_constrained(K_OCTET_STRING_20, sizeof(VyrLengthPointer), {entry(CL_LAST, CK_SIZE, sizes)});
+        sized = b.add_constrained(K_OCTET_STRING_POINTER, sizeof(VyrLengthPointer),
+                                  {entry(CL_LAST, CK_SIZE, sizes)});
         uint16_t root = b.add_constraints({entry(CL_LAST, CK_BOUNDS_LOWER_UPPER, uintptr_t(two_to_five))});
         uint16_t extensible_sizes = b.add_constraints({entry(CL_LAST, CK_EXTENSIBLE, halves(0, root))});
-        extensible_sized = b.add_constrained(K_OCTET_STRING_20, sizeof(VyrLengthPointer),
+        extensible_sized = b.add_constrained(K_OCTET_STRING_POINTER, sizeof(VyrLengthPointer),
                                              {entry(CL_LAST, CK_SIZE, extensible_sizes)});
         for (uint16_t t : {sized, extensible_sized})
             b.type(t).kind_datum = 4;

@@ -85,23 +85,23 @@ protected:
 };
 
 TEST_F(SegmentParsers, StringsAreCutIntoPiecesOfTheSegmentSize) {
-    const ct_type_entry by_pointer = segment_type(K_CHAR_STRING_PTR_37, 16);
+    const ct_type_entry by_pointer = segment_type(K_CHAR_STRING_LINKED_POINTER, 16);
     ASSERT_EQ(parse(by_pointer, "abcdefghij", 4), 0);
     EXPECT_EQ(pieces(by_pointer, last), (std::vector<Piece>{{4, "abcd"}, {4, "efgh"}, {2, "ij"}}));
-    const ct_type_entry doubly_inline = segment_type(K_CHAR_STRING_PTR_42, 20);
+    const ct_type_entry doubly_inline = segment_type(K_CHAR_STRING_DLINKED_INLINE, 20);
     ASSERT_EQ(parse(doubly_inline, "\"ab\"\"cdef\"", 4), 0);
     EXPECT_EQ(pieces(doubly_inline, last), (std::vector<Piece>{{4, "ab\"c"}, {3, "def"}}));
-    const ct_type_entry nul_terminated = segment_type(K_CHAR_STRING_PTR_36, 8);
+    const ct_type_entry nul_terminated = segment_type(K_CHAR_STRING_LINKED_NULLTERM, 8);
     ASSERT_EQ(parse(nul_terminated, "abcdefg", 0), 0);
     EXPECT_EQ(pieces(nul_terminated, last), (std::vector<Piece>{{7, "abcdefg"}}));
-    const ct_type_entry utf8 = segment_type(K_CHAR_STRING_PTR_37, 16, 12);
+    const ct_type_entry utf8 = segment_type(K_CHAR_STRING_LINKED_POINTER, 16, 12);
     // A character is never cut: "a", "é" (2 octets), "b" with pieces of 2 octets.
     ASSERT_EQ(parse(utf8, "a\xC3\xA9" "b", 2), 0);
     EXPECT_EQ(pieces(utf8, last), (std::vector<Piece>{{1, "a"}, {2, "\xC3\xA9"}, {1, "b"}}));
 }
 
 TEST_F(SegmentParsers, ListItemsAreOwnPieces) {
-    const ct_type_entry by_pointer = segment_type(K_CHAR_STRING_PTR_44, 24);
+    const ct_type_entry by_pointer = segment_type(K_CHAR_STRING_DLINKED_POINTER, 24);
     ASSERT_EQ(parse(by_pointer, "{\"abcdef\", {4, 1}, \"\"}", 2), 0);
     EXPECT_EQ(pieces(by_pointer, last), (std::vector<Piece>{{6, "abcdef"}, {1, "A"}, {0, ""}}));
     // The whole list is validated before any piece is built.
@@ -113,24 +113,24 @@ TEST_F(SegmentParsers, ListItemsAreOwnPieces) {
 }
 
 TEST_F(SegmentParsers, IriTypesHeldAsSegmentsAreNotSupported) {
-    const ct_type_entry iri = segment_type(K_CHAR_STRING_PTR_37, 16, 35);
+    const ct_type_entry iri = segment_type(K_CHAR_STRING_LINKED_POINTER, 16, 35);
     EXPECT_EQ(parse(iri, "\"/a\"", 2), VN_UNSUPPORTED);
 }
 
 TEST_F(SegmentParsers, OctetsBitsAndAnyPieces) {
-    const ct_type_entry octets = segment_type(K_OCTET_STRING_PTR_31, 16);
+    const ct_type_entry octets = segment_type(K_OCTET_STRING_LINKED_POINTER, 16);
     ASSERT_EQ(parse(octets, "'0102030405'H", 2), 0);
     EXPECT_EQ(pieces(octets, last), (std::vector<Piece>{{2, "\x01\x02"}, {2, "\x03\x04"}, {1, "\x05"}}));
-    const ct_type_entry octets_doubly = segment_type(K_OCTET_STRING_PTR_39, 20);
+    const ct_type_entry octets_doubly = segment_type(K_OCTET_STRING_DLINKED_INLINE, 20);
     ASSERT_EQ(parse(octets_doubly, "'0102'H", 0), 0);
     EXPECT_EQ(pieces(octets_doubly, last), (std::vector<Piece>{{2, "\x01\x02"}}));
-    const ct_type_entry bits = segment_type(K_BIT_STRING_PTR_34, 12);
+    const ct_type_entry bits = segment_type(K_BIT_STRING_LINKED_INLINE, 12);
     ASSERT_EQ(parse(bits, "'1010101011'B", 1), 0);
     EXPECT_EQ(pieces(bits, last, true), (std::vector<Piece>{{8, "\xAA"}, {2, "\xC0"}}));
     ASSERT_EQ(parse(bits, "'ABC'H", 0), 0);
     EXPECT_EQ(pieces(bits, last, true), (std::vector<Piece>{{12, "\xAB\xC0"}}));
     EXPECT_EQ(parse(bits, "{a}", 1), VN_BAD_BITS);
-    const ct_type_entry any = segment_type(K_ANY_PTR_45, 16);
+    const ct_type_entry any = segment_type(K_ANY_LINKED, 16);
     ASSERT_EQ(parse(any, "'0A0B0C'H", 2), 0);
     EXPECT_EQ(pieces(any, last), (std::vector<Piece>{{2, "\x0A\x0B"}, {1, "\x0C"}}));
     EXPECT_EQ(parse(any, "'0101'B", 2), VN_BAD_ENCODED);
@@ -138,9 +138,9 @@ TEST_F(SegmentParsers, OctetsBitsAndAnyPieces) {
 }
 
 TEST_F(SegmentParsers, RunningOutOfMemoryGivesBackEveryPiece) {
-    const ct_type_entry strings = segment_type(K_CHAR_STRING_PTR_44, 24);
-    const ct_type_entry octets = segment_type(K_OCTET_STRING_PTR_38, 24);
-    const ct_type_entry any = segment_type(K_ANY_PTR_46, 24);
+    const ct_type_entry strings = segment_type(K_CHAR_STRING_DLINKED_POINTER, 24);
+    const ct_type_entry octets = segment_type(K_OCTET_STRING_DLINKED_POINTER, 24);
+    const ct_type_entry any = segment_type(K_ANY_DLINKED, 24);
     const std::pair<const ct_type_entry*, const char*> cases[] = {
         {&strings, "abcdefghij"}, {&strings, "{\"ab\", {4, 1}, \"cd\"}"}, {&octets, "'0102030405'H"},
         {&any, "'0102030405'H"},

@@ -56,23 +56,23 @@ TEST_F(SimpleValueText, NullBooleanAndNoValue) {
     EXPECT_EQ(text_of(world.get(), laid_out_type(K_BOOLEAN, 1), nullptr), "<null>");
     // Kinds without a simple text.
     EXPECT_EQ(text_of(world.get(), laid_out_type(K_SEQUENCE, 8), &byte), "<null>");
-    EXPECT_EQ(text_of(world.get(), laid_out_type(K_OPEN_TYPE_51, 32), &byte), "<null>");
+    EXPECT_EQ(text_of(world.get(), laid_out_type(K_OPEN_TYPE, 32), &byte), "<null>");
 }
 
 TEST_F(SimpleValueText, BstringsHaveABlankAfterEveryEightBits) {
     const unsigned char octets[] = {0xAA, 0x80};
     length_pointer nine_bits{9, octets};
     length_pointer none{0, nullptr};
-    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_BIT_STRING_3), &nine_bits), "'10101010 1'B");
-    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_BIT_STRING_3), &none), "''B");
+    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_BIT_STRING_POINTER), &nine_bits), "'10101010 1'B");
+    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_BIT_STRING_POINTER), &none), "''B");
     // Kind 2 without a SIZE constraint: all 8 x c_size bits.
     const unsigned char array[] = {0xA5, 0xF0};
-    EXPECT_EQ(text_of(world.get(), laid_out_type(K_BIT_STRING_2, 2), array), "'10100101 11110000'B");
+    EXPECT_EQ(text_of(world.get(), laid_out_type(K_BIT_STRING_ARRAY, 2), array), "'10100101 11110000'B");
     // Kind 1: bit 0 is the integer's most significant bit; a zero integer has no bits.
     uint16_t integer = 0xA5F0;
     uint16_t zero = 0;
-    EXPECT_EQ(text_of(world.get(), laid_out_type(K_BIT_STRING_1, 2), &integer), "'10100101 11110000'B");
-    EXPECT_EQ(text_of(world.get(), laid_out_type(K_BIT_STRING_1, 2), &zero), "''B");
+    EXPECT_EQ(text_of(world.get(), laid_out_type(K_BIT_STRING_WORD, 2), &integer), "'10100101 11110000'B");
+    EXPECT_EQ(text_of(world.get(), laid_out_type(K_BIT_STRING_WORD, 2), &zero), "''B");
 }
 
 // A BIT STRING (SIZE(12)) held in two octets shows 12 bits; with an extensible SIZE
@@ -90,7 +90,7 @@ TEST(SimpleValueTextSize, FixedSizeBoundChoosesTheBitCount) {
         {CL_LAST, CK_BOUNDS_LOWER_UPPER, 0, reinterpret_cast<uintptr_t>(zero)},
     });
     TestWorld world(b.build());
-    ct_type_entry fixed = laid_out_type(K_BIT_STRING_1, 2);
+    ct_type_entry fixed = laid_out_type(K_BIT_STRING_WORD, 2);
     fixed.type_flags |= TF_BOUND_ENTRY;
     fixed.constraint_index = 0;
     ct_type_entry extensible = fixed;
@@ -103,7 +103,7 @@ TEST(SimpleValueTextSize, FixedSizeBoundChoosesTheBitCount) {
     EXPECT_FALSE(size_constraint_extensible(world.get(), &fixed));
     EXPECT_EQ(fixed_size_bound(world.get(), &fixed), 12u);
     EXPECT_TRUE(size_constraint_extensible(world.get(), &extensible));
-    const ct_type_entry unconstrained = laid_out_type(K_BIT_STRING_1, 2);
+    const ct_type_entry unconstrained = laid_out_type(K_BIT_STRING_WORD, 2);
     EXPECT_FALSE(has_size_constraint(world.get(), &unconstrained));
     EXPECT_EQ(fixed_size_bound(world.get(), &unconstrained), 0xFFFFFFFFu);
 
@@ -113,7 +113,7 @@ TEST(SimpleValueTextSize, FixedSizeBoundChoosesTheBitCount) {
     EXPECT_EQ(text_of(world.get(), extensible, &integer), "'10100101 11110000'B");
     EXPECT_EQ(text_of(world.get(), empty, &integer), "'10100101 11110000'B");
     ct_type_entry fixed_array = fixed;
-    fixed_array.kind = K_BIT_STRING_2;
+    fixed_array.kind = K_BIT_STRING_ARRAY;
     EXPECT_EQ(text_of(world.get(), fixed_array, array), "'10100101 1111'B");
 }
 
@@ -121,7 +121,7 @@ TEST_F(SimpleValueText, HstringsOfEveryOctetForm) {
     const unsigned char octets[] = {0x0A, 0xFF};
     length_pointer two{2, octets};
     length_pointer none{0, nullptr};
-    for (uint32_t kind : {K_OCTET_STRING_20, K_ANY_10}) {
+    for (uint32_t kind : {K_OCTET_STRING_POINTER, K_ANY_POINTER}) {
         SCOPED_TRACE(kind);
         EXPECT_EQ(text_of(world.get(), length_pointer_type(kind), &two), "'0AFF'H");
         EXPECT_EQ(text_of(world.get(), length_pointer_type(kind), &none), "''H");
@@ -131,7 +131,7 @@ TEST_F(SimpleValueText, HstringsOfEveryOctetForm) {
         uint16_t length;
         unsigned char data[6];
     } inline_value{2, {0x0A, 0xFF}};
-    ct_type_entry inline_type = laid_out_type(K_OCTET_STRING_21, sizeof inline_value, 2, 2);
+    ct_type_entry inline_type = laid_out_type(K_OCTET_STRING_INLINE, sizeof inline_value, 2, 2);
     inline_type.upper_bound = 6;
     EXPECT_EQ(text_of(world.get(), inline_type, &inline_value), "'0AFF'H");
 }
@@ -159,15 +159,16 @@ TEST_F(SimpleValueText, CharacterStringsQuotedOrListed) {
     for (const string_case& c : cases) {
         SCOPED_TRACE(c.expected);
         length_pointer value{uint32_t(c.octets.size()), c.octets.data()};
-        EXPECT_EQ(text_of(world.get(), length_pointer_type(K_CHAR_STRING_25, c.datum), &value), c.expected);
+        EXPECT_EQ(text_of(world.get(), length_pointer_type(K_CHAR_STRING_POINTER, c.datum), &value),
+                  c.expected);
     }
     // Kind 24 is NUL-terminated inline; kind 22 a fixed array of `bound` characters.
     char terminated[8] = "ok";
-    ct_type_entry kind24 = laid_out_type(K_CHAR_STRING_24, sizeof terminated, 0, 0, 26);
+    ct_type_entry kind24 = laid_out_type(K_CHAR_STRING_NULLTERM, sizeof terminated, 0, 0, 26);
     kind24.upper_bound = 8;
     EXPECT_EQ(text_of(world.get(), kind24, terminated), "\"ok\"");
     char fixed[4] = {'a', 'b', 'c', 'd'};
-    ct_type_entry kind22 = laid_out_type(K_CHAR_STRING_22, sizeof fixed, 0, 0, 19);
+    ct_type_entry kind22 = laid_out_type(K_CHAR_STRING_PADDED, sizeof fixed, 0, 0, 19);
     kind22.upper_bound = 3;
     EXPECT_EQ(text_of(world.get(), kind22, fixed), "\"abc\"");
 }
@@ -210,7 +211,7 @@ TEST_F(SimpleValueText, ObjectIdentifiers) {
         uint16_t pad;
         uint32_t arcs[4];
     } arcs{3, 0, {1, 2, 840, 0}}, no_arcs{0, 0, {}};
-    ct_type_entry kind26 = laid_out_type(K_OID_26, sizeof arcs, 4, 4);
+    ct_type_entry kind26 = laid_out_type(K_OID_ARCS, sizeof arcs, 4, 4);
     kind26.count = 4;
     kind26.upper_bound = 4;
     EXPECT_EQ(text_of(world.get(), kind26, &arcs), "{ 1 2 840 }");
@@ -221,10 +222,10 @@ TEST_F(SimpleValueText, ObjectIdentifiers) {
     const unsigned char broken[] = {0x86};
     const unsigned char relative[] = {0x86, 0x48, 0x03};
     length_pointer oid{3, contents}, bad{1, broken}, rel{3, relative}, empty{0, nullptr};
-    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_OID_63), &oid), "{ 1 2 840 }");
-    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_OID_63), &bad), "'86'H");
-    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_OID_63), &empty), "<null>");
-    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_RELATIVE_OID), &rel), "{ 840 3 }");
+    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_OID_ENCODED), &oid), "{ 1 2 840 }");
+    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_OID_ENCODED), &bad), "'86'H");
+    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_OID_ENCODED), &empty), "<null>");
+    EXPECT_EQ(text_of(world.get(), length_pointer_type(K_RELATIVE_OID_ENCODED), &rel), "{ 840 3 }");
 }
 
 TEST_F(SimpleValueText, TimeRecordsInQuotes) {
@@ -291,7 +292,7 @@ TEST_F(SimpleValueText, MarkedObjectsShowTheirHandleText) {
     VyrHandle file = vyrMarkObject(world.get(), MARK_FILE, name);
     ASSERT_GT(file, 0);
     length_pointer value{4, reinterpret_cast<const void*>(file)};
-    ct_type_entry handles = length_pointer_type(K_OCTET_STRING_20);
+    ct_type_entry handles = length_pointer_type(K_OCTET_STRING_POINTER);
     handles.type_flags |= TF_MARKED_OBJECTS;
     EXPECT_EQ(text_of(world.get(), handles, &value), "/tmp/octets.bin");
     EXPECT_EQ(world->decodingFlags & SMART_POINTER, 0u);

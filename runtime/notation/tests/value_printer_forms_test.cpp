@@ -59,7 +59,9 @@ struct segment_node {
     const unsigned char* data;
 };
 
-ct_type_entry segment_octets_type() { return entry(K_OCTET_STRING_PTR_31, 8, 4, offsetof(segment_node, data)); }
+ct_type_entry segment_octets_type() {
+    return entry(K_OCTET_STRING_LINKED_POINTER, 8, 4, offsetof(segment_node, data));
+}
 
 // Twenty octets in two pieces under the limit 35: 17 octets, the high digit of the 18th, then
 // " ..." and the closing "'H".
@@ -139,10 +141,10 @@ TEST_F(PrintedForms, CellStrings) {
 namespace {
 
 // An OBJECT IDENTIFIER kept as contents octets through a pointer ({16-bit length, pointer}).
-ct_type_entry encoded_oid_type() { return entry(K_OID_63, 16, 2, 8); }
+ct_type_entry encoded_oid_type() { return entry(K_OID_ENCODED, 16, 2, 8); }
 
 // An OBJECT IDENTIFIER kept as up to eight 32-bit arcs in place after a 16-bit count.
-ct_type_entry arc_oid_type() { return entry(K_OID_26, 4 + 8 * 4, 4, 4); }
+ct_type_entry arc_oid_type() { return entry(K_OID_ARCS, 4 + 8 * 4, 4, 4); }
 
 struct encoded_oid {
     uint16_t length;
@@ -201,7 +203,7 @@ TEST_F(PrintedForms, ObjectIdentifiersNameTheirValueReference) {
 namespace {
 
 // An OCTET STRING {32-bit length, data pointer} whose data may be a marked object.
-ct_type_entry handle_octets_type() { return entry(K_OCTET_STRING_20, 16, 4, 8, TF_MARKED_OBJECTS); }
+ct_type_entry handle_octets_type() { return entry(K_OCTET_STRING_POINTER, 16, 4, 8, TF_MARKED_OBJECTS); }
 
 struct octets_value {
     uint32_t length;
@@ -244,12 +246,12 @@ struct handle_rule_case {
 // JSON, under XER and CXER only for kinds 10 and 51.
 TEST_F(PrintedForms, HandleFormsFollowTheEncodingRules) {
     const handle_rule_case cases[] = {
-        {VYR_BER, K_OCTET_STRING_20, true},       {VYR_DER, K_OCTET_STRING_20, true},
-        {VYR_PER_ALIGNED, K_OCTET_STRING_20, false}, {VYR_PER_UNALIGNED, K_ANY_10, false},
-        {VYR_EXER, K_ANY_10, false},              {VYR_OER, K_OCTET_STRING_20, false},
-        {VYR_COER, K_OCTET_STRING_20, false},     {VYR_JSON, K_OCTET_STRING_20, false},
-        {VYR_XER, K_OCTET_STRING_20, false},      {VYR_XER, K_ANY_10, true},
-        {VYR_CXER, K_OPEN_TYPE_51, true},
+        {VYR_BER, K_OCTET_STRING_POINTER, true},       {VYR_DER, K_OCTET_STRING_POINTER, true},
+        {VYR_PER_ALIGNED, K_OCTET_STRING_POINTER, false}, {VYR_PER_UNALIGNED, K_ANY_POINTER, false},
+        {VYR_EXER, K_ANY_POINTER, false},              {VYR_OER, K_OCTET_STRING_POINTER, false},
+        {VYR_COER, K_OCTET_STRING_POINTER, false},     {VYR_JSON, K_OCTET_STRING_POINTER, false},
+        {VYR_XER, K_OCTET_STRING_POINTER, false},      {VYR_XER, K_ANY_POINTER, true},
+        {VYR_CXER, K_OPEN_TYPE, true},
     };
     ct_type_entry type = handle_octets_type();
     for (const handle_rule_case& c : cases) {
@@ -258,7 +260,7 @@ TEST_F(PrintedForms, HandleFormsFollowTheEncodingRules) {
         EXPECT_EQ(object_handle_applies(&world, &type), c.applies) << c.rules << " " << c.kind;
     }
     world.encodingRules = VYR_BER;
-    type.kind = K_OCTET_STRING_20;
+    type.kind = K_OCTET_STRING_POINTER;
     world.decodingFlags = COMPRESS;
     EXPECT_FALSE(object_handle_applies(&world, &type));
     world.decodingFlags = 0;

@@ -100,7 +100,7 @@ protected:
         b.type(t.integer).aux_word = 4;
         t.boolean = b.add_type(TableBuilder::entry(K_BOOLEAN, 1, b.name("BOOLEAN")));
         t.type_field = b.add_type(TableBuilder::entry(K_TYPE_FIELD_SETTING, 2));
-        t.open = b.add_type(TableBuilder::entry(K_OPEN_TYPE_51, 32));
+        t.open = b.add_type(TableBuilder::entry(K_OPEN_TYPE, 32));
         t.operation = b.add_type(TableBuilder::entry(K_CLASS, sizeof(operation_object), b.name("OPERATION")));
         t.operation_ptr = b.add_type(TableBuilder::entry(K_CLASS, sizeof(operation_object), b.name("OPERATION")));
         // The value set type of &Codes and &Values: INTEGER (1 | 2 | 3).
@@ -111,7 +111,7 @@ protected:
         t.error = b.add_type(TableBuilder::entry(K_CLASS, sizeof(error_object), b.name("ERROR")));
         const uint16_t named = FF_NAME_FIRST, optional = FF_NAME_FIRST | FF_OPTIONAL;
         uint16_t first = b.add_fields({
-            TableBuilder::field(4, t.integer, -1, named | FF_MODEL_BIT11, b.add_aux({name("id")})),
+            TableBuilder::field(4, t.integer, -1, named | FF_UNIQUE, b.add_aux({name("id")})),
             TableBuilder::field(8, t.type_field, -1, named, b.add_aux({name("Type")})),
             TableBuilder::field(16, t.open, B_VALUE, optional, b.add_aux({name("value"), F_TYPE})),
             TableBuilder::field(48, t.integer, B_CODES, optional | FF_EXTENSION, b.add_aux({name("Codes")})),
@@ -140,16 +140,16 @@ protected:
         uint16_t by_id = table_constrained(K_INTEGER, 4, 0, F_ID);
         uint16_t argument_table = b.add_constraints({entry(CL_LAST, CK_TABLE, halves(0, F_VALUE))});
         uint16_t references = b.add_constraints({entry(CL_LAST, CK_REF_RELATIVE, halves(F_ID, 0))});
-        uint16_t argument = constrained(K_OPEN_TYPE_51, 32, {entry(CL_LAST, CK_COMPONENT_RELATION,
+        uint16_t argument = constrained(K_OPEN_TYPE, 32, {entry(CL_LAST, CK_COMPONENT_RELATION,
                                                                    halves(argument_table, references))});
         uint16_t by_code = table_constrained(K_INTEGER, 4, 0, F_CODE);
         uint16_t by_code_path = constrained(K_INTEGER, 4, {entry(CL_INTERSECTION, CK_TABLE, halves(0, F_CODE)),
                                                            entry(CL_LAST, CK_CLASS_FIELD_PATH, uintptr_t(errors_path))});
         uint16_t lost = table_constrained(K_INTEGER, 4, 0, F_LONELY);
-        uint16_t by_type = table_constrained(K_OPEN_TYPE_51, 32, 0, F_TYPE);
+        uint16_t by_type = table_constrained(K_OPEN_TYPE, 32, 0, F_TYPE);
         uint16_t by_codes = table_constrained(K_INTEGER, 4, 0, F_CODES);
-        uint16_t by_value = table_constrained(K_OPEN_TYPE_51, 32, 0, F_VALUE);
-        uint16_t by_values = table_constrained(K_OPEN_TYPE_51, 32, 0, F_VALUES);
+        uint16_t by_value = table_constrained(K_OPEN_TYPE, 32, 0, F_VALUE);
+        uint16_t by_values = table_constrained(K_OPEN_TYPE, 32, 0, F_VALUES);
         uint16_t by_next_id = constrained(K_INTEGER, 4, {entry(CL_INTERSECTION, CK_TABLE, halves(0, F_ID)),
                                                          entry(CL_LAST, CK_CLASS_FIELD_PATH, uintptr_t(next_path))});
         uint16_t by_unique = table_constrained(K_INTEGER, 4, 1, F_UNIQUE);

@@ -24,7 +24,7 @@ namespace {
 // An OCTET STRING held as {u32 length; pointer} whose data may be a marked object.
 ct_type_entry octets_by_handle() {
     ct_type_entry t{};
-    t.kind = K_OCTET_STRING_20;
+    t.kind = K_OCTET_STRING_POINTER;
     t.c_size = 16;
     t.aux_word = 4;
     t.optional_count = 8;
@@ -92,7 +92,7 @@ TEST(SlotEditing, ResetsGiveTheUnsetMarkerByKind) {
         {K_INTEGER, 4, 0, std::string("\xEF\xBE\xAD\xDE", 4)},
         {K_BOOLEAN, 1, 0, std::string("\xEE", 1)},
         {K_REAL, 8, 0, std::string(reinterpret_cast<const char*>(&real), 8)},
-        {K_OCTET_STRING_20, 16, 0, std::string(16, '\0')},
+        {K_OCTET_STRING_POINTER, 16, 0, std::string(16, '\0')},
     };
     for (const Case& c : cases) {
         ct_type_entry t{};
@@ -132,14 +132,15 @@ TEST(SlotEditing, OctetFormsHoldACopyOfTheOctets) {
         t.upper_bound = bound;
         return t;
     };
-    for (const ct_type_entry& t : {entry(K_ANY_9, 16, 16), entry(K_OID_63, 24, 16)}) {
+    for (const ct_type_entry& t : {entry(K_ANY_INLINE, 16, 16), entry(K_OID_ENCODED, 24, 16)}) {
         void* value = nullptr;
         ASSERT_EQ(vyrIaSetValueOctets(w.get(), &t, sizeof octets, octets, &value), 0) << t.kind;
         EXPECT_EQ(get_uint_sized(value, 4), sizeof octets);
         EXPECT_EQ(std::memcmp(static_cast<unsigned char*>(value) + 8, octets, sizeof octets), 0) << t.kind;
         vyrFreeMemory(w.get(), value);
     }
-    for (const ct_type_entry& t : {entry(K_ANY_10, 16, 0xFFFFFFFFu), entry(K_OID_63, 16, 0xFFFFFFFFu)}) {
+    for (const ct_type_entry& t :
+         {entry(K_ANY_POINTER, 16, 0xFFFFFFFFu), entry(K_OID_ENCODED, 16, 0xFFFFFFFFu)}) {
         void* value = nullptr;
         ASSERT_EQ(vyrIaSetValueOctets(w.get(), &t, sizeof octets, octets, &value), 0) << t.kind;
         EXPECT_EQ(get_uint_sized(value, 4), sizeof octets);
@@ -151,7 +152,7 @@ TEST(SlotEditing, OctetFormsHoldACopyOfTheOctets) {
         vyrFreeMemory(w.get(), value);
     }
     // Segments of two octets: 2 + 2 + 1, each node {next, length, data pointer}.
-    ct_type_entry segments = entry(K_ANY_PTR_45, 8, 0xFFFFFFFFu);
+    ct_type_entry segments = entry(K_ANY_LINKED, 8, 0xFFFFFFFFu);
     segments.c_size = 8;
     segments.optional_count = 16;
     w->values.segmentSize = 2;
@@ -170,7 +171,7 @@ TEST(SlotEditing, OctetFormsHoldACopyOfTheOctets) {
     vyrFreeMemory(w.get(), value);
     EXPECT_EQ(pieces, (std::vector<std::string>{"\x06\x03", "\x2A\x03", "\x04"}));
     // An inline form too small for the octets: code 5, nothing left behind.
-    ct_type_entry small = entry(K_ANY_9, 16, 16);
+    ct_type_entry small = entry(K_ANY_INLINE, 16, 16);
     small.aux_word = 2;
     value = nullptr;
     std::vector<unsigned char> many(70000, 0xAB);

@@ -127,9 +127,10 @@ TEST(Utf8Widths, UnitWidthsAndUtf8Storage) {
         bool utf8;
     };
     const Case cases[] = {
-        {12, K_CHAR_STRING_25, 4, true}, {12, K_BMP_STRING, 2, false}, {12, K_UNIVERSAL_STRING, 4, false},
-        {28, K_UNIVERSAL_STRING, 4, false}, {30, K_BMP_STRING, 2, false}, {35, K_CHAR_STRING_25, 4, true},
-        {36, K_CHAR_STRING_24, 4, true}, {22, K_CHAR_STRING_24, 1, false},
+        {12, K_CHAR_STRING_POINTER, 4, true},  {12, K_BMP_STRING, 2, false},
+        {12, K_UNIVERSAL_STRING, 4, false},    {28, K_UNIVERSAL_STRING, 4, false},
+        {30, K_BMP_STRING, 2, false},          {35, K_CHAR_STRING_POINTER, 4, true},
+        {36, K_CHAR_STRING_NULLTERM, 4, true}, {22, K_CHAR_STRING_NULLTERM, 1, false},
     };
     for (const Case& c : cases) {
         ct_type_entry type{};

@@ -56,7 +56,7 @@ protected:
 
 // A kind-77 list keeps its header {first, last, count} in the slot; the nodes link both ways.
 TEST_F(ListForms, HeaderOfThreeNodesInTheSlot) {
-    uint16_t index = tb.add_type(entry(K_SEQUENCE_OF_77, sizeof(VyrListHeader), 4, 16, 4, integer));
+    uint16_t index = tb.add_type(entry(K_SEQUENCE_OF_DLINKED_HEAD, sizeof(VyrListHeader), 4, 16, 4, integer));
     const control_table* t = table();
     const ct_type_entry* type = &t->type_table[index];
     three_nodes list;
@@ -88,7 +88,7 @@ TEST_F(ListForms, HeaderOfThreeNodesInTheSlot) {
 
 // With the pointer flag the slot points to the header block; a null slot pointer is no value.
 TEST_F(ListForms, HeaderThroughThePointerFlag) {
-    ct_type_entry e = entry(K_SET_OF_76, sizeof(VyrListHeader), 4, 16, 4, integer);
+    ct_type_entry e = entry(K_SET_OF_DLINKED_HEAD, sizeof(VyrListHeader), 4, 16, 4, integer);
     e.type_flags |= TF_POINTER;
     uint16_t index = tb.add_type(e);
     const control_table* t = table();
@@ -126,8 +126,8 @@ TEST_F(ListForms, ArraysByCountField) {
     const array_case cases[] = {
         {K_SET_OF_INLINE, 2, {0x03, 0x00}},
         {K_SEQUENCE_OF_INLINE, 4, {0x03, 0x00, 0x00, 0x00}},
-        {K_SET_OF_ARRAY, 1, {0x03}},
-        {K_SEQUENCE_OF_ARRAY, 4, {0x03, 0x00, 0x00, 0x00}},
+        {K_SET_OF_POINTER, 1, {0x03}},
+        {K_SEQUENCE_OF_POINTER, 4, {0x03, 0x00, 0x00, 0x00}},
     };
     int32_t elements[4] = {10, 20, 30, 40};
     for (const array_case& c : cases) {
@@ -179,7 +179,7 @@ TEST(EncodedObjectIdentifier, InlineAndByPointer) {
     const oid_case cases[] = {{16, TF_UPPER_BOUND, true}, {0xFFFFFFFFu, 0, false}};
     for (const oid_case& c : cases) {
         SCOPED_TRACE(c.bound);
-        ct_type_entry type = entry(K_OID_63, c.inline_contents ? 8 + 16 : 16, 4, 8);
+        ct_type_entry type = entry(K_OID_ENCODED, c.inline_contents ? 8 + 16 : 16, 4, 8);
         type.upper_bound = c.bound;
         type.type_flags = c.flags;
         EXPECT_EQ(encoded_oid_is_inline(&type), c.inline_contents);
@@ -200,7 +200,7 @@ TEST(EncodedObjectIdentifier, InlineAndByPointer) {
 
 // An inline length above `bound` is a bad value, not a read past the record.
 TEST(EncodedObjectIdentifier, InlineLengthAboveTheBoundIsRefused) {
-    ct_type_entry type = entry(K_RELATIVE_OID, 8 + 16, 4, 8);
+    ct_type_entry type = entry(K_RELATIVE_OID_ENCODED, 8 + 16, 4, 8);
     type.upper_bound = 16;
     block value(type.c_size);
     value.data()[0] = 17;
@@ -214,17 +214,17 @@ TEST(ObjectIdentifierArcs, InlinePointerAndLinked) {
     const uint32_t arcs[3] = {1, 2, 840};
     const uint16_t three = 3;
 
-    ct_type_entry inline_type = entry(K_OID_26, 8 + 12, 4, 8, 4);
+    ct_type_entry inline_type = entry(K_OID_ARCS, 8 + 12, 4, 8, 4);
     block inline_value(inline_type.c_size);
     std::memcpy(inline_value.data(), &three, 2);
     std::memcpy(inline_value.data() + 8, arcs, sizeof arcs);
 
-    ct_type_entry pointer_type = entry(K_OID_28, 16, 4, 8, 4);
+    ct_type_entry pointer_type = entry(K_OID_ARCS_POINTER, 16, 4, 8, 4);
     block pointer_value(16);
     std::memcpy(pointer_value.data(), &three, 2);
     store_pointer(pointer_value.data() + 8, arcs);
 
-    ct_type_entry linked_type = entry(K_OID_27, 8, 4, 8);
+    ct_type_entry linked_type = entry(K_OID_LINKED, 8, 4, 8);
     block nodes[3] = {block(16), block(16), block(16)};
     for (int i = 0; i < 3; ++i) {
         std::memcpy(nodes[i].data() + 8, &arcs[i], 4);
@@ -309,18 +309,19 @@ struct inline_case {
 // NUL-terminated text stops at its NUL or at the bound.
 TEST(InlineStrings, LengthsAndBounds) {
     const inline_case cases[] = {
-        {K_OCTET_STRING_21, 8 + 8, 8, 8, true, 8},
-        {K_OCTET_STRING_21, 8 + 8, 8, 9, false, 0},
-        {K_CHAR_STRING_23, 8 + 8, 8, 5, true, 5},
-        {K_ANY_9, 8 + 4, 0xFFFFFFFFu, 5, false, 0},
-        {K_BIT_STRING_4, 8 + 2, 16, 16, true, 16},
-        {K_BIT_STRING_4, 8 + 2, 16, 17, false, 0},
-        {K_CHAR_STRING_22, 6, 6, 0, true, 6},
-        {K_OCTET_STRING_68, 4, 4, 0, true, 4},
+        {K_OCTET_STRING_INLINE, 8 + 8, 8, 8, true, 8},
+        {K_OCTET_STRING_INLINE, 8 + 8, 8, 9, false, 0},
+        {K_CHAR_STRING_INLINE, 8 + 8, 8, 5, true, 5},
+        {K_ANY_INLINE, 8 + 4, 0xFFFFFFFFu, 5, false, 0},
+        {K_BIT_STRING_INLINE, 8 + 2, 16, 16, true, 16},
+        {K_BIT_STRING_INLINE, 8 + 2, 16, 17, false, 0},
+        {K_CHAR_STRING_PADDED, 6, 6, 0, true, 6},
+        {K_OCTET_STRING_ARRAY, 4, 4, 0, true, 4},
     };
     for (const inline_case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " stored " + std::to_string(c.stored));
-        ct_type_entry type = entry(c.kind, c.c_size, 4, c.kind == K_CHAR_STRING_22 || c.kind == K_OCTET_STRING_68 ? 0 : 8);
+        ct_type_entry type = entry(c.kind, c.c_size, 4,
+                                   c.kind == K_CHAR_STRING_PADDED || c.kind == K_OCTET_STRING_ARRAY ? 0 : 8);
         type.upper_bound = c.bound;
         block value(c.c_size);
         if (type.optional_count) {
@@ -334,7 +335,7 @@ TEST(InlineStrings, LengthsAndBounds) {
         }
     }
     // Kind 24: the text ends at its NUL, and never beyond `bound` octets.
-    ct_type_entry text = entry(K_CHAR_STRING_24, 8, 4, 0);
+    ct_type_entry text = entry(K_CHAR_STRING_NULLTERM, 8, 4, 0);
     text.upper_bound = 8;
     char room[8] = {'a', 'b', 'c', 0, 'x', 'x', 'x', 'x'};
     value_contents got{};
@@ -344,7 +345,7 @@ TEST(InlineStrings, LengthsAndBounds) {
     ASSERT_TRUE(read_value_contents(&text, room, &got));
     EXPECT_EQ(got.length, 8u);
     // Kinds 1 and 2 hold 8 x c_size bits in place.
-    ct_type_entry bits = entry(K_BIT_STRING_1, 2, 0, 0);
+    ct_type_entry bits = entry(K_BIT_STRING_WORD, 2, 0, 0);
     ASSERT_TRUE(read_value_contents(&bits, room, &got));
     EXPECT_EQ(got.length, 16u);
     EXPECT_FALSE(read_value_contents(&bits, nullptr, &got));
@@ -356,15 +357,15 @@ TEST(InlineStrings, LengthsAndBounds) {
 // any width other than 2 is read as 32 bits.
 TEST(LengthFields, WidthsWrittenAndRead) {
     block value(8);
-    ct_type_entry two = entry(K_OCTET_STRING_20, 16, 2, 8);
+    ct_type_entry two = entry(K_OCTET_STRING_POINTER, 16, 2, 8);
     ASSERT_TRUE(write_length_field(&two, value.data(), 0x1234));
     EXPECT_EQ(value.data()[0], 0x34);
     EXPECT_EQ(value.data()[1], 0x12);
     EXPECT_EQ(value.data()[2], 0x00);
-    ct_type_entry four = entry(K_OCTET_STRING_20, 16, 4, 8);
+    ct_type_entry four = entry(K_OCTET_STRING_POINTER, 16, 4, 8);
     ASSERT_TRUE(write_length_field(&four, value.data(), 0x01020304));
     EXPECT_EQ(std::vector<uint8_t>(value.data(), value.data() + 4), (std::vector<uint8_t>{4, 3, 2, 1}));
-    ct_type_entry one = entry(K_OCTET_STRING_20, 16, 1, 8);
+    ct_type_entry one = entry(K_OCTET_STRING_POINTER, 16, 1, 8);
     EXPECT_FALSE(write_length_field(&one, value.data(), 1));
     EXPECT_EQ(read_length_field(&one, value.data()), 0x01020304u);
     EXPECT_EQ(read_length_field(&two, value.data()), 0x0304u);
@@ -373,7 +374,7 @@ TEST(LengthFields, WidthsWrittenAndRead) {
 // Kind 51 with a non-zero `count`: PDU number of 2 octets at 0, the {length, encoding} pair
 // at 8, the decoded-value pointer at 24, packed as 0x180802.
 TEST(OpenTypes, CustomLayoutFromCount) {
-    ct_type_entry type = entry(K_OPEN_TYPE_51, 32, 0, 0, 0x180802);
+    ct_type_entry type = entry(K_OPEN_TYPE, 32, 0, 0, 0x180802);
     open_type_layout layout = open_type_layout_of(&type);
     EXPECT_EQ(layout.pdu_width, 2u);
     EXPECT_EQ(layout.encoding_at, 8u);
@@ -396,14 +397,14 @@ TEST(OpenTypes, CustomLayoutFromCount) {
     EXPECT_EQ(parts.decoded, &decoded);
     // The default record's user field follows the decoded pointer (kinds 51, 64); kind 65 has
     // its 32-bit byte offset there (word 4), a short at 36 and the user field at 40.
-    ct_type_entry plain = entry(K_OPEN_TYPE_64, 40, 0, 0);
+    ct_type_entry plain = entry(K_OPEN_TYPE_DEFERRED, 40, 0, 0);
     EXPECT_EQ(open_type_layout_of(&plain).user_at, 32u);
     EXPECT_EQ(open_type_layout_of(&plain).byte_offset_at, 0u);
-    plain.kind = K_OPEN_TYPE_65;
+    plain.kind = K_OPEN_TYPE_HANDLE;
     EXPECT_EQ(open_type_layout_of(&plain).user_at, 40u);
     EXPECT_EQ(open_type_layout_of(&plain).byte_offset_at, 32u);
     EXPECT_EQ(layout.byte_offset_at, 0u);
-    ct_type_entry other = entry(K_OCTET_STRING_20, 16, 4, 8);
+    ct_type_entry other = entry(K_OCTET_STRING_POINTER, 16, 4, 8);
     EXPECT_FALSE(read_open_type(&other, value.data(), &parts));
 }
 
@@ -411,7 +412,7 @@ TEST(OpenTypes, CustomLayoutFromCount) {
 // decoded value.
 TEST(ContainedValues, EncodedFormAndDecodedPointer) {
     TableBuilder tb;
-    uint16_t octets = tb.add_type(entry(K_OCTET_STRING_20, 16, 4, 8));
+    uint16_t octets = tb.add_type(entry(K_OCTET_STRING_POINTER, 16, 4, 8));
     uint16_t integer = tb.add_type(entry(K_INTEGER, 4, 4, 0));
     uint16_t first = tb.add_fields({TableBuilder::field(0, octets), TableBuilder::field(16, integer)});
     uint16_t with_decoded = tb.add_type(entry(K_CONTENTS_CONSTRAINED, 24, 1, 0, 2, first));
@@ -441,7 +442,7 @@ TEST(RealForms, BinaryAndText) {
     r = read_real(&as_float, &f);
     EXPECT_EQ(r.form, real_form::binary);
     EXPECT_EQ(r.number, 0.25);
-    ct_type_entry text = entry(K_REAL_59, 16, 0, 0);
+    ct_type_entry text = entry(K_REAL_DECIMAL, 16, 0, 0);
     char digits[] = "3.14";
     r = read_real(&text, digits);
     EXPECT_EQ(r.form, real_form::text);

@@ -138,7 +138,7 @@ TEST_F(BuiltWorld, WorldSetIsMadeOnFirstShareHoldsEachBlockOnceAndGoesWithTheWor
 TEST_F(BuiltWorld, OutOfMemoryLeavesNothingHalfMade) {
     ct_type_entry contained = TableBuilder::entry(K_CONTENTS_CONSTRAINED, 24);
     contained.count = 2;
-    uint16_t octets = builder.add_type(TableBuilder::entry(K_OCTET_STRING_20, 16));
+    uint16_t octets = builder.add_type(TableBuilder::entry(K_OCTET_STRING_POINTER, 16));
     contained.first_index = builder.add_fields({TableBuilder::field(0, octets), TableBuilder::field(16, octets)});
     uint16_t c = builder.add_type(contained);
     const control_table* table = builder.build();
@@ -152,7 +152,7 @@ TEST_F(BuiltWorld, OutOfMemoryLeavesNothingHalfMade) {
     share_block(world(), address(0x7000));
     EXPECT_EQ(w.inner->lastApiError, 1);
     EXPECT_EQ(world_shared_set(world()), nullptr);
-    ct_type_entry open = TableBuilder::entry(K_OPEN_TYPE_64, sizeof(VyrOpenType));
+    ct_type_entry open = TableBuilder::entry(K_OPEN_TYPE_DEFERRED, sizeof(VyrOpenType));
     open.type_flags |= TF_POINTER;
     void* slot = nullptr;
     EXPECT_EQ(store_open_type(world(), &open, &slot, 1, nullptr, 0, nullptr, true), 1);
@@ -203,15 +203,30 @@ TEST_F(BuiltWorld, LengthFollowsTheForm) {
     builder.add_type(TableBuilder::entry(K_INTEGER, 4));
     start(builder.build());
     const length_case cases[] = {
-        {"BIT STRING in 4 octets, no SIZE", TableBuilder::entry(K_BIT_STRING_1, 4), {0, 0, 0, 0}, 32},
-        {"BIT STRING array of 3 octets", TableBuilder::entry(K_BIT_STRING_2, 3), {0, 0, 0}, 24},
-        {"NUL-terminated text", with(TableBuilder::entry(K_CHAR_STRING_24, 8), 0, 0, 8), {'a', 'b', 'c', 0, 'x', 0, 0, 0}, 3},
-        {"text filling its room", with(TableBuilder::entry(K_CHAR_STRING_24, 4), 0, 0, 4), {'w', 'x', 'y', 'z'}, 4},
-        {"fixed characters without SIZE", TableBuilder::entry(K_CHAR_STRING_22, 5), {'a', 'b', ' ', ' ', ' '}, 0xFFFFFFFFu},
-        {"fixed octets", with(TableBuilder::entry(K_OCTET_STRING_68, 6), 0, 0, 6), {1, 2, 3, 4, 5, 6}, 6},
-        {"16-bit length inline", with(TableBuilder::entry(K_OCTET_STRING_21, 8), 2, 2), {5, 0, 1, 2, 3, 4, 5, 0}, 5},
-        {"32-bit length inline", with(TableBuilder::entry(K_CHAR_STRING_23, 8), 4, 4), {3, 0, 0, 0, 'a', 'b', 'c', 0}, 3},
-        {"inline arcs", with(TableBuilder::entry(K_OID_26, 8), 2, 2), {3, 0, 1, 0, 2, 0, 3, 0}, 3},
+        {"BIT STRING in 4 octets, no SIZE", TableBuilder::entry(K_BIT_STRING_WORD, 4), {0, 0, 0, 0}, 32},
+        {"BIT STRING array of 3 octets", TableBuilder::entry(K_BIT_STRING_ARRAY, 3), {0, 0, 0}, 24},
+        {"NUL-terminated text",
+         with(TableBuilder::entry(K_CHAR_STRING_NULLTERM, 8), 0, 0, 8),
+         {'a', 'b', 'c', 0, 'x', 0, 0, 0},
+         3},
+        {"text filling its room",
+         with(TableBuilder::entry(K_CHAR_STRING_NULLTERM, 4), 0, 0, 4),
+         {'w', 'x', 'y', 'z'},
+         4},
+        {"fixed characters without SIZE",
+         TableBuilder::entry(K_CHAR_STRING_PADDED, 5),
+         {'a', 'b', ' ', ' ', ' '},
+         0xFFFFFFFFu},
+        {"fixed octets", with(TableBuilder::entry(K_OCTET_STRING_ARRAY, 6), 0, 0, 6), {1, 2, 3, 4, 5, 6}, 6},
+        {"16-bit length inline",
+         with(TableBuilder::entry(K_OCTET_STRING_INLINE, 8), 2, 2),
+         {5, 0, 1, 2, 3, 4, 5, 0},
+         5},
+        {"32-bit length inline",
+         with(TableBuilder::entry(K_CHAR_STRING_INLINE, 8), 4, 4),
+         {3, 0, 0, 0, 'a', 'b', 'c', 0},
+         3},
+        {"inline arcs", with(TableBuilder::entry(K_OID_ARCS, 8), 2, 2), {3, 0, 1, 0, 2, 0, 3, 0}, 3},
     };
     for (const length_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -225,14 +240,14 @@ TEST_F(BuiltWorld, SegmentListLengthsAddTheirPieces) {
     start(builder.build());
     // Kind 36: singly linked, NUL-terminated inline pieces; kind 44: doubly linked, 32-bit piece
     // lengths, data through pointers.
-    ct_type_entry nul_pieces = with(TableBuilder::entry(K_CHAR_STRING_PTR_36, 8), 4, 8);
+    ct_type_entry nul_pieces = with(TableBuilder::entry(K_CHAR_STRING_LINKED_NULLTERM, 8), 4, 8);
     struct nul_node {
         nul_node* next;
         char text[8];
     } second{nullptr, "de"}, first{&second, "abc"};
     void* slot = &first;
     EXPECT_EQ(vyrIaGetValueLength(world(), &nul_pieces, &slot), 5u);
-    ct_type_entry pieces = with(TableBuilder::entry(K_CHAR_STRING_PTR_44, 8), 4, 24);
+    ct_type_entry pieces = with(TableBuilder::entry(K_CHAR_STRING_DLINKED_POINTER, 8), 4, 24);
     struct piece_node {
         piece_node* next;
         piece_node* previous;
@@ -255,7 +270,7 @@ TEST_F(BuiltWorld, LengthOfNothingOrOfAKindWithoutLengthIsRefused) {
         const void* value;
         int32_t code;
     } cases[] = {
-        {TableBuilder::entry(K_OCTET_STRING_20, 16), nullptr, 15},
+        {TableBuilder::entry(K_OCTET_STRING_POINTER, 16), nullptr, 15},
         {TableBuilder::entry(K_INTEGER, 4), &number, 12},
         {TableBuilder::entry(K_BOOLEAN, 1), &number, 12},
         {TableBuilder::entry(K_SEQUENCE, 4), &number, 12},
@@ -268,7 +283,7 @@ TEST_F(BuiltWorld, LengthOfNothingOrOfAKindWithoutLengthIsRefused) {
         EXPECT_EQ(codes, std::vector<int32_t>{c.code}) << c.type.kind;
     }
     // A pointer-held value whose pointer is null has no value either.
-    ct_type_entry held = TableBuilder::entry(K_OCTET_STRING_20, 16);
+    ct_type_entry held = TableBuilder::entry(K_OCTET_STRING_POINTER, 16);
     held.type_flags |= TF_POINTER;
     void* none = nullptr;
     codes.clear();
@@ -281,7 +296,7 @@ TEST_F(BuiltWorld, LengthOfNothingOrOfAKindWithoutLengthIsRefused) {
 TEST_F(BuiltWorld, OpenTypeIntoAnEmptyPointerSlotLeavesSlotHolderRecord) {
     builder.add_type(TableBuilder::entry(K_INTEGER, 4));
     start(builder.build());
-    ct_type_entry open = TableBuilder::entry(K_OPEN_TYPE_51, sizeof(VyrOpenType) + sizeof(void*));
+    ct_type_entry open = TableBuilder::entry(K_OPEN_TYPE, sizeof(VyrOpenType) + sizeof(void*));
     open.type_flags |= TF_POINTER;
     int base = live_blocks;
     unsigned char encoding[] = {0x02, 0x01, 0x05};
@@ -324,9 +339,9 @@ TEST_F(BuiltWorld, OpenTypeUserWordIsStoredOnlyUnderTheOpenTypeOption) {
         uint32_t kind;
         size_t c_size;
         size_t user_at;
-    } kinds[] = {{K_OPEN_TYPE_51, sizeof(VyrOpenTypeWithUser), 32},
-                 {K_OPEN_TYPE_64, sizeof(VyrOpenTypeWithUser), 32},
-                 {K_OPEN_TYPE_65, sizeof(VyrObjectHandleOpenType), 40}};
+    } kinds[] = {{K_OPEN_TYPE, sizeof(VyrOpenTypeWithUser), 32},
+                 {K_OPEN_TYPE_DEFERRED, sizeof(VyrOpenTypeWithUser), 32},
+                 {K_OPEN_TYPE_HANDLE, sizeof(VyrObjectHandleOpenType), 40}};
     int marker = 0;
     w.inner->openTypeUserWord = &marker;
     for (const auto& k : kinds) {
@@ -342,7 +357,8 @@ TEST_F(BuiltWorld, OpenTypeUserWordIsStoredOnlyUnderTheOpenTypeOption) {
         }
     }
     // Without -extendopentype a kind 65 record has no user field; nothing goes past its end.
-    ct_type_entry bare = TableBuilder::entry(K_OPEN_TYPE_65, uint32_t(offsetof(VyrObjectHandleOpenType, user)));
+    ct_type_entry bare =
+        TableBuilder::entry(K_OPEN_TYPE_HANDLE, uint32_t(offsetof(VyrObjectHandleOpenType, user)));
     w.values.runtimeOptions = VL_OPEN_TYPE_USER_WORD;
     void* slot = nullptr;
     ASSERT_EQ(store_open_type(world(), &bare, &slot, 1, nullptr, 0, nullptr, false), 0);
@@ -358,7 +374,7 @@ TEST_F(BuiltWorld, CustomOpenTypeLayoutPlacesEachPart) {
     builder.add_type(TableBuilder::entry(K_INTEGER, 4));
     start(builder.build());
     // PDU number in 2 octets at 0, decoded pointer at 8, {length, encoding} at 16.
-    ct_type_entry open = TableBuilder::entry(K_OPEN_TYPE_51, 32);
+    ct_type_entry open = TableBuilder::entry(K_OPEN_TYPE, 32);
     open.count = 2 | (16 << 8) | (8 << 16);
     unsigned char encoding[] = {0x01, 0x01, 0xFF};
     int32_t decoded = 1;
@@ -381,7 +397,7 @@ TEST_F(BuiltWorld, CustomOpenTypeLayoutPlacesEachPart) {
 TEST_F(BuiltWorld, DiscardedSegmentListFreesEveryNodeAndEachDataBlock) {
     builder.add_type(TableBuilder::entry(K_INTEGER, 4));
     start(builder.build());
-    ct_type_entry pieces = with(TableBuilder::entry(K_CHAR_STRING_PTR_44, 8), 4, 24);
+    ct_type_entry pieces = with(TableBuilder::entry(K_CHAR_STRING_DLINKED_POINTER, 8), 4, 24);
     int base = live_blocks;
     const char* texts[] = {"abc", "", "de"};
     unsigned char* first = nullptr;
@@ -407,7 +423,7 @@ TEST_F(BuiltWorld, DiscardedSegmentListFreesEveryNodeAndEachDataBlock) {
     free_segment_list(world(), &pieces, first);
     EXPECT_EQ(live_blocks, base);
     // Inline pieces own no data block: only the nodes go.
-    ct_type_entry inline_pieces = with(TableBuilder::entry(K_CHAR_STRING_PTR_42, 8), 4, 20);
+    ct_type_entry inline_pieces = with(TableBuilder::entry(K_CHAR_STRING_DLINKED_INLINE, 8), 4, 20);
     void* node = vyrGetMemory(world(), 24);
     std::memset(node, 0, 24);
     free_segment_list(world(), &inline_pieces, node);
@@ -454,7 +470,7 @@ TEST_F(BuiltWorld, RelationListFindsTheNewestEntryOfAKeyAndFreesAll) {
 
 TEST_F(BuiltWorld, ReferencedComponentIsNeverAChoiceAlternative) {
     uint16_t integer = builder.add_type(TableBuilder::entry(K_INTEGER, 4));
-    uint16_t first = builder.add_fields({TableBuilder::field(0, integer, -1, FF_MODEL_BIT8),
+    uint16_t first = builder.add_fields({TableBuilder::field(0, integer, -1, FF_RELATION_KEY),
                                          TableBuilder::field(4, integer, -1, 0)});
     ct_type_entry sequence = TableBuilder::entry(K_SEQUENCE, 8, "S");
     sequence.count = 2;

@@ -34,9 +34,9 @@ ct_type_entry oid_type(uint32_t kind, bool in_place, bool by_pointer) {
 class FixedComponent : public ::testing::Test {
 protected:
     TableBuilder builder;
-    uint16_t in_place = builder.add_type(oid_type(K_OID_63, true, false));
-    uint16_t by_pointer = builder.add_type(oid_type(K_RELATIVE_OID, false, false));
-    uint16_t held = builder.add_type(oid_type(K_OID_63, true, true));
+    uint16_t in_place = builder.add_type(oid_type(K_OID_ENCODED, true, false));
+    uint16_t by_pointer = builder.add_type(oid_type(K_RELATIVE_OID_ENCODED, false, false));
+    uint16_t held = builder.add_type(oid_type(K_OID_ENCODED, true, true));
     uint16_t other = builder.add_type(TableBuilder::entry(K_INTEGER, 4));
     const control_table* table = builder.build();
     TestWorld world{table};

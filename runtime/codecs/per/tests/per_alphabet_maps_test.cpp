@@ -37,7 +37,7 @@ struct AlphabetTable {
 };
 
 TEST_F(PerAlphabetMaps, ThreeCharactersMapToTheirPositions) {
-    AlphabetTable fixture(K_CHAR_STRING_23, 22, {'A', 'B', 'C'});
+    AlphabetTable fixture(K_CHAR_STRING_INLINE, 22, {'A', 'B', 'C'});
     LiveWorld world(fixture.table);
     ASSERT_EQ(world.initCode, 0);
     for (uint32_t c = 0; c < 128; ++c) {
@@ -55,11 +55,11 @@ TEST_F(PerAlphabetMaps, ThreeCharactersMapToTheirPositions) {
 
 TEST_F(PerAlphabetMaps, PositionsAlsoWhenTheCharactersNeedNoMoreBitsThanTheIndexes) {
     // "0"-"3" lie in 6 bits, the indexes in 2: positions either way.
-    AlphabetTable fixture(K_CHAR_STRING_25, 18, {0x00, 0x01, 0x02, 0x03});
+    AlphabetTable fixture(K_CHAR_STRING_POINTER, 18, {0x00, 0x01, 0x02, 0x03});
     LiveWorld world(fixture.table);
     EXPECT_EQ(fixture.area[0], 0);
     EXPECT_EQ(fixture.area[3], 3);
-    AlphabetTable spaced(K_CHAR_STRING_25, 18, {0x01, 0x02, 0x03});
+    AlphabetTable spaced(K_CHAR_STRING_POINTER, 18, {0x01, 0x02, 0x03});
     LiveWorld world2(spaced.table);
     EXPECT_EQ(spaced.area[1], 0);
     EXPECT_EQ(spaced.area[3], 2);
@@ -87,12 +87,12 @@ TEST_F(PerAlphabetMaps, MapsThatAreNotBuilt) {
         uint16_t flags;
     };
     const Case cases[] = {
-        {"the table has its maps", K_CHAR_STRING_23, 22, {'A'}, CT_NAMES_PRESENT | CT_ALPHABET_MAPS},
-        {"no PER", K_CHAR_STRING_23, 22, {'A'}, CT_NAMES_PRESENT | CT_NO_PER},
-        {"TeletexString", K_CHAR_STRING_23, 20, {'A'}, CT_NAMES_PRESENT},
-        {"GeneralString", K_CHAR_STRING_23, 27, {'A'}, CT_NAMES_PRESENT},
-        {"a character above 127 in an 8-bit map", K_CHAR_STRING_23, 22, {'A', 200}, CT_NAMES_PRESENT},
-        {"not a string", K_OCTET_STRING_20, 0, {'A'}, CT_NAMES_PRESENT},
+        {"the table has its maps", K_CHAR_STRING_INLINE, 22, {'A'}, CT_NAMES_PRESENT | CT_ALPHABET_MAPS},
+        {"no PER", K_CHAR_STRING_INLINE, 22, {'A'}, CT_NAMES_PRESENT | CT_NO_PER},
+        {"TeletexString", K_CHAR_STRING_INLINE, 20, {'A'}, CT_NAMES_PRESENT},
+        {"GeneralString", K_CHAR_STRING_INLINE, 27, {'A'}, CT_NAMES_PRESENT},
+        {"a character above 127 in an 8-bit map", K_CHAR_STRING_INLINE, 22, {'A', 200}, CT_NAMES_PRESENT},
+        {"not a string", K_OCTET_STRING_POINTER, 0, {'A'}, CT_NAMES_PRESENT},
     };
     for (const Case& c : cases) {
         AlphabetTable fixture(c.kind, c.tag, c.characters, c.flags);

@@ -491,7 +491,7 @@ TEST(FragmentedTrace, EachPartIsALineOfItsOwn) {
     trace_reset(world.get());
     trace_set_item(world.get(), "payload", 3, 0);
     ct_type_entry open_type{};
-    open_type.kind = K_OPEN_TYPE_51;
+    open_type.kind = K_OPEN_TYPE;
     world->inner->traceRecords.traceItemType = &open_type;
     std::vector<unsigned char> data(70000, 0xAB);
     world.begin_output();

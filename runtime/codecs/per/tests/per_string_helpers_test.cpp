@@ -216,9 +216,10 @@ TEST(PerCharBits, TheBuiltInAlphabetsGiveTheWidthsWhenTheTableHasNone) {
     // NumericString 11 characters, PrintableString 74, VisibleString 95, IA5String 128, the
     // wide types their unit; octet types and times as the Parts say.
     const row rows[] = {
-        {K_CHAR_STRING_25, 18, 4, 4},  {K_CHAR_STRING_25, 19, 7, 8},  {K_CHAR_STRING_25, 26, 7, 8},
-        {K_CHAR_STRING_25, 22, 7, 8},  {K_BMP_STRING, 30, 16, 16},   {K_UNIVERSAL_STRING, 28, 32, 32},
-        {K_CHAR_STRING_25, 12, 8, 8},  {K_CHAR_STRING_24, 23, 7, 8},
+        {K_CHAR_STRING_POINTER, 18, 4, 4}, {K_CHAR_STRING_POINTER, 19, 7, 8},
+        {K_CHAR_STRING_POINTER, 26, 7, 8}, {K_CHAR_STRING_POINTER, 22, 7, 8},
+        {K_BMP_STRING, 30, 16, 16},        {K_UNIVERSAL_STRING, 28, 32, 32},
+        {K_CHAR_STRING_POINTER, 12, 8, 8}, {K_CHAR_STRING_NULLTERM, 23, 7, 8},
     };
     for (const row& r : rows) {
         TestWorld t;
@@ -232,7 +233,7 @@ TEST(PerCharBits, TheBuiltInAlphabetsGiveTheWidthsWhenTheTableHasNone) {
     // A count in the table wins.
     TestWorld t;
     ct_type_entry type{};
-    type.kind = K_CHAR_STRING_25;
+    type.kind = K_CHAR_STRING_POINTER;
     type.kind_datum = 22;
     type.count = 5;
     EXPECT_EQ(per_string_char_bits(&t.w, &type), 5u);

@@ -22,21 +22,27 @@ ct_type_entry bounded(uint32_t kind, uint32_t c_size, uint32_t bound, uint16_t d
 }
 
 TEST(PerValueSize, ByKindAndForm) {
-    struct { const char* label; ct_type_entry type; uint32_t size; } rows[] = {
+    struct { const char* label; ct_type_entry type; uint32_t size;
+    } rows[] = {
         {"unbounded", TableBuilder::entry(K_INTEGER, 4), 4},
-        {"held by pointer", [] { auto e = bounded(K_OCTET_STRING_21, 40, 30, 4); e.type_flags |= TF_POINTER; return e; }(),
+        {"held by pointer",
+         [] {
+             auto e = bounded(K_OCTET_STRING_INLINE, 40, 30, 4);
+             e.type_flags |= TF_POINTER;
+             return e;
+         }(),
          sizeof(void*)},
-        {"octets inline", bounded(K_OCTET_STRING_21, 40, 30, 4), 34},
-        {"characters inline", bounded(K_CHAR_STRING_23, 40, 20, 2), 22},
-        {"bit string integer", bounded(K_BIT_STRING_1, 2, 16), 2},
-        {"bit string octets", bounded(K_BIT_STRING_2, 1, 17), 3},
-        {"bit string inline, whole octets", bounded(K_BIT_STRING_4, 12, 16, 4), 6},
-        {"bit string inline, partial octet", bounded(K_BIT_STRING_4, 12, 17, 4), 7},
+        {"octets inline", bounded(K_OCTET_STRING_INLINE, 40, 30, 4), 34},
+        {"characters inline", bounded(K_CHAR_STRING_INLINE, 40, 20, 2), 22},
+        {"bit string integer", bounded(K_BIT_STRING_WORD, 2, 16), 2},
+        {"bit string octets", bounded(K_BIT_STRING_ARRAY, 1, 17), 3},
+        {"bit string inline, whole octets", bounded(K_BIT_STRING_INLINE, 12, 16, 4), 6},
+        {"bit string inline, partial octet", bounded(K_BIT_STRING_INLINE, 12, 17, 4), 7},
         {"inline list", bounded(K_SEQUENCE_OF_INLINE, 100, 5, 4, 8), 44},
-        {"arcs inline", bounded(K_OID_26, 100, 10, 8, 4), 48},
-        {"padded characters", bounded(K_CHAR_STRING_22, 10, 10), 11},
-        {"NUL-terminated", bounded(K_CHAR_STRING_24, 10, 9), 10},
-        {"other bounded kind", bounded(K_OCTET_STRING_68, 12, 12), 12},
+        {"arcs inline", bounded(K_OID_ARCS, 100, 10, 8, 4), 48},
+        {"padded characters", bounded(K_CHAR_STRING_PADDED, 10, 10), 11},
+        {"NUL-terminated", bounded(K_CHAR_STRING_NULLTERM, 10, 9), 10},
+        {"other bounded kind", bounded(K_OCTET_STRING_ARRAY, 12, 12), 12},
     };
     for (const auto& r : rows)
         EXPECT_EQ(per_value_size(&r.type), r.size) << r.label;

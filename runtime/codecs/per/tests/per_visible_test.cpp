@@ -113,10 +113,12 @@ TEST_F(RootTest, WhatPerDoesNotSeeGivesNoAnswer) {
     b.type(tabled).type_flags |= TF_CONSTRAINT_RUN;
     b.type(tabled).constraint_index = b.add_constraints({TB::constraint(CL_LAST, CK_TABLE, 0)});
     // A value range on a string type is not a SIZE; a SIZE on an INTEGER is not a range.
-    uint16_t string_range = b.add_constrained(K_CHAR_STRING_25, 16, {TB::constraint(CL_LAST, CK_VALUE_RANGE, at(sizes))});
+    uint16_t string_range =
+        b.add_constrained(K_CHAR_STRING_POINTER, 16, {TB::constraint(CL_LAST, CK_VALUE_RANGE, at(sizes))});
     uint16_t size_list = b.add_constraints({TB::constraint(CL_LAST, CK_VALUE_RANGE, at(sizes))});
     uint16_t sized_integer = add_integer(b, K_INTEGER, 4, summary, {TB::constraint(CL_LAST, CK_SIZE, size_list)});
-    uint16_t sized_string = b.add_constrained(K_CHAR_STRING_25, 16, {TB::constraint(CL_LAST, CK_SIZE, size_list)});
+    uint16_t sized_string =
+        b.add_constrained(K_CHAR_STRING_POINTER, 16, {TB::constraint(CL_LAST, CK_SIZE, size_list)});
     // An unconstrained type.
     uint16_t plain = b.add_type(TB::entry(K_INTEGER, 4));
     const control_table* table = b.build();
