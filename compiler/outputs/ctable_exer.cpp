@@ -7,6 +7,7 @@
 // the source records of each pool (in index order), then every array is allocated, then
 // every record is converted, references becoming the addresses of converted elements.
 #include "compiler/outputs/ctable_exer.h"
+#include "compiler/outputs/ctable_values_internal.h"
 
 #include <cstring>
 #include <string_view>
@@ -181,7 +182,7 @@ const void* encoded_default(gen_value* value) {
     if (!value) return nullptr;
     const void* address = encoded_value_address(value);
     if (!address) {
-        value_encode(value);
+        value_encode_unlisted(value);
         address = encoded_value_address(value);
     }
     return address;
@@ -193,7 +194,7 @@ void convert_value_texts(const void* s, void* o) {
     const auto* v = static_cast<const exer_value_texts*>(s);
     auto* out = static_cast<exer_flat_texts*>(o);
     for (int i = 0; i < 4; ++i) out->pi_texts[i] = exer_flat_text(v->pi_texts[i]);
-    out->default_value = encoded_default(v->default_value);
+    out->default_value = encoded_default(exer_default_value_of(v));
     switch (v->variant) {
     case EXER_TEXTS_PLAIN:
         break;
