@@ -91,7 +91,7 @@ void in_first_component(VyrGlobal* world, const ct_type_entry* type, void* value
 // refuses 1.40 itself).
 void second_arc_40(VyrGlobal*, const ct_type_entry* type, void* value) {
     auto* v = static_cast<unsigned char*>(value);
-    if (type->kind != K_OID_26)
+    if (type->kind != K_OID_ARCS)
         GTEST_FAIL() << "the OBJECT IDENTIFIER is held as kind " << type->kind;
     unsigned char* arcs = v + type->optional_count;
     uint32_t width = type->aux_word;

@@ -98,7 +98,7 @@ void exer_enc_null(exer_enc_frame*) {}
 void exer_enc_bits_fixed(exer_enc_frame* frame) {
     const ct_type_entry* t = frame->x.type;
     const unsigned char* v = exer_value(frame);
-    if (t->kind == K_BIT_STRING_1) {
+    if (t->kind == K_BIT_STRING_WORD) {
         // The bits of an integer, most significant octet first.
         unsigned char bits[8] = {};
         int64_t n = get_int_sized(v, t->c_size);
@@ -114,9 +114,9 @@ void exer_enc_bits_counted(exer_enc_frame* frame) {
     const ct_type_entry* t = frame->x.type;
     const unsigned char* v = exer_value(frame);
     uint64_t n = get_uint_sized(v, t->aux_word);
-    check_bound(frame, n, t->kind == K_BIT_STRING_4 && !(t->type_flags & TF_POINTER));
+    check_bound(frame, n, t->kind == K_BIT_STRING_INLINE && !(t->type_flags & TF_POINTER));
     const unsigned char* bits = v + t->optional_count;
-    if (t->kind == K_BIT_STRING_3) {
+    if (t->kind == K_BIT_STRING_POINTER) {
         bits = n ? static_cast<const unsigned char*>(load_pointer(bits)) : nullptr;
         if (n && !bits)
             xer_raise_plain(frame->x.world, XER_ROW_NULL_POINTER);
@@ -141,14 +141,14 @@ void exer_enc_octets(exer_enc_frame* frame) {
     const unsigned char* v = exer_value(frame);
     uint64_t n;
     const unsigned char* data;
-    if (t->kind == K_OCTET_STRING_68) {
+    if (t->kind == K_OCTET_STRING_ARRAY) {
         n = t->upper_bound;
         data = v;
     } else {
         n = get_uint_sized(v, t->aux_word);
-        check_bound(frame, n, t->kind == K_OCTET_STRING_21 && !(t->type_flags & TF_POINTER));
+        check_bound(frame, n, t->kind == K_OCTET_STRING_INLINE && !(t->type_flags & TF_POINTER));
         data = v + t->optional_count;
-        if (t->kind == K_OCTET_STRING_20) {
+        if (t->kind == K_OCTET_STRING_POINTER) {
             data = n ? static_cast<const unsigned char*>(load_pointer(data)) : nullptr;
             if (n && !data)
                 xer_raise_plain(frame->x.world, XER_ROW_NULL_POINTER);
@@ -185,7 +185,7 @@ void exer_enc_string(exer_enc_frame* frame) {
     const unsigned char* v = exer_value(frame);
     const unsigned char* text;
     uint64_t n;
-    if (t->kind == K_CHAR_STRING_24 || t->kind == K_TIME) {
+    if (t->kind == K_CHAR_STRING_NULLTERM || t->kind == K_TIME) {
         text = v;
         n = std::strlen(reinterpret_cast<const char*>(v));
         if (has_bound(t) && !(t->type_flags & TF_EXTENSIBLE) && n + 1 > t->upper_bound &&
@@ -194,14 +194,14 @@ void exer_enc_string(exer_enc_frame* frame) {
     } else {
         n = get_uint_sized(v, t->aux_word);
         text = v + t->optional_count;
-        if (t->kind == K_CHAR_STRING_25) {
+        if (t->kind == K_CHAR_STRING_POINTER) {
             text = static_cast<const unsigned char*>(load_pointer(text));
             if (n && !text)
                 xer_raise_plain(world, XER_ROW_NULL_POINTER);
         }
-        check_bound(frame, n, t->kind == K_CHAR_STRING_23 && !(t->type_flags & TF_POINTER));
+        check_bound(frame, n, t->kind == K_CHAR_STRING_INLINE && !(t->type_flags & TF_POINTER));
     }
-    write_string(frame, text, n, t->kind == K_CHAR_STRING_25);
+    write_string(frame, text, n, t->kind == K_CHAR_STRING_POINTER);
 }
 
 void exer_enc_wide_string(exer_enc_frame* frame) {
@@ -239,7 +239,7 @@ void exer_enc_oid_array(exer_enc_frame* frame) {
     const ct_type_entry* t = frame->x.type;
     const unsigned char* v = exer_value(frame);
     uint64_t count = oid_arc_count(t, v);
-    if (t->kind != K_OID_27 && count < 2)
+    if (t->kind != K_OID_LINKED && count < 2)
         xer_raise(world, XER_ROW_BAD_OID, int64_t(count));
     if (has_bound(t) && count > t->upper_bound)
         xer_raise(world, XER_ROW_SIZE_EXCEEDED, int64_t(count));
@@ -249,7 +249,7 @@ void exer_enc_oid_array(exer_enc_frame* frame) {
     uint64_t first = 0;
     for (uint64_t i = 0; i < count; ++i) {
         uint64_t arc = 0;
-        if (t->kind == K_OID_27) {
+        if (t->kind == K_OID_LINKED) {
             const void* node = load_pointer(v);
             for (uint64_t k = 0; k < i && node; ++k)
                 node = load_pointer(node);
@@ -283,7 +283,7 @@ void exer_enc_encoded_oid(exer_enc_frame* frame) {
     std::string text(size_t(length) * 4 + 32, '\0');
     VyrEncodedObjid contents{uint16_t(length), const_cast<unsigned char*>(octets)};
     VyrBuf out{int32_t(text.size()), reinterpret_cast<unsigned char*>(text.data())};
-    int32_t rc = oid_contents_to_text(world, &contents, &out, t->kind == K_RELATIVE_OID ? RELOID_DOTTED : OID_DOTTED);
+    int32_t rc = oid_contents_to_text(world, &contents, &out, t->kind == K_RELATIVE_OID_ENCODED ? RELOID_DOTTED : OID_DOTTED);
     if (rc != 0)
         xer_raise(world, XER_ROW_SUBIDENTIFIER, int64_t(length));
     text.resize(std::strlen(text.c_str()));
@@ -334,7 +334,7 @@ void exer_enc_mixed_real(exer_enc_frame* frame) {
         exer_enc_real(frame);
     } else if (selector == 1) {
         inner.c_size = uint32_t(sizeof(void*));
-        inner.kind = K_REAL_59;
+        inner.kind = K_REAL_DECIMAL;
         if (!exer_follow_pointer(frame, 1))
             xer_raise_plain(frame->x.world, XER_ROW_NULL_POINTER);
         exer_enc_real_text(frame);

@@ -20,8 +20,8 @@ bool structure_kind(uint32_t kind) {
     return kind == K_SET || kind == K_SEQUENCE || kind == K_EMBEDDED_PDV || kind == K_CHARACTER_STRING;
 }
 bool list_kind(uint32_t kind) {
-    return (kind >= K_SET_OF_INLINE && kind <= K_SEQUENCE_OF_ARRAY) || kind == K_SET_OF_DLINKED ||
-           kind == K_SEQUENCE_OF_DLINKED || kind == K_SET_OF_76 || kind == K_SEQUENCE_OF_77;
+    return (kind >= K_SET_OF_INLINE && kind <= K_SEQUENCE_OF_POINTER) || kind == K_SET_OF_DLINKED ||
+           kind == K_SEQUENCE_OF_DLINKED || kind == K_SET_OF_DLINKED_HEAD || kind == K_SEQUENCE_OF_DLINKED_HEAD;
 }
 
 // The XML Schema instance namespace of the type and nil attributes.

@@ -23,8 +23,8 @@ uint32_t kind_of(const exer_enc_frame* frame) {
 }
 
 bool is_list_kind(uint32_t kind) {
-    return (kind >= K_SET_OF_INLINE && kind <= K_SEQUENCE_OF_ARRAY) || kind == K_SET_OF_DLINKED ||
-           kind == K_SEQUENCE_OF_DLINKED || kind == K_SET_OF_76 || kind == K_SEQUENCE_OF_77;
+    return (kind >= K_SET_OF_INLINE && kind <= K_SEQUENCE_OF_POINTER) || kind == K_SET_OF_DLINKED ||
+           kind == K_SEQUENCE_OF_DLINKED || kind == K_SET_OF_DLINKED_HEAD || kind == K_SEQUENCE_OF_DLINKED_HEAD;
 }
 
 bool bit_string_named(const exer_enc_frame* frame) {
@@ -65,7 +65,7 @@ void choose_element_name(exer_enc_frame* frame) {
     frame->prefix = nullptr;
     uint32_t pk = kind_of(p);
     bool untagged = false;
-    if (p->mode == EXM_ROOT || pk == K_ANY_9 || pk == K_ANY_10 || pk == K_OPEN_TYPE_51) {
+    if (p->mode == EXM_ROOT || pk == K_ANY_INLINE || pk == K_ANY_POINTER || pk == K_OPEN_TYPE) {
         // named normally
     } else if (pk == K_SET || pk == K_SEQUENCE || pk == K_EMBEDDED_PDV || pk == K_CHARACTER_STRING) {
         const exer_enc_extras* e = exer_extras(p->record);
@@ -159,22 +159,22 @@ bool exer_value_is_empty(exer_enc_frame* frame) {
     const unsigned char* v = exer_value(frame);
     const bool dfe = exer_has_default_for_empty(frame->record);
     switch (t->kind) {
-    case K_BIT_STRING_1:
+    case K_BIT_STRING_WORD:
         return bit_string_named(frame) && get_int_sized(v, t->c_size) == 0 && !dfe;
-    case K_BIT_STRING_2:
+    case K_BIT_STRING_ARRAY:
         return bit_string_named(frame) && bits_used_length(v, t->upper_bound) == 0 && !dfe;
-    case K_BIT_STRING_3: {
+    case K_BIT_STRING_POINTER: {
         uint64_t n = get_uint_sized(v, t->aux_word);
         const unsigned char* bits = static_cast<const unsigned char*>(load_pointer(v + t->optional_count));
         if (!bits || n == 0)
             return true;
         return false;
     }
-    case K_BIT_STRING_4:
+    case K_BIT_STRING_INLINE:
         return get_uint_sized(v, t->aux_word) == 0;
     case K_NULL:
         return true;
-    case K_ANY_10:
+    case K_ANY_POINTER:
         return load_pointer(v + t->optional_count) == nullptr;
     case K_SET:
     case K_SEQUENCE:
@@ -192,41 +192,41 @@ bool exer_value_is_empty(exer_enc_frame* frame) {
         return true;
     case K_SET_OF_LINKED:
     case K_SEQUENCE_OF_LINKED:
-    case K_OID_27:
+    case K_OID_LINKED:
     case K_SET_OF_DLINKED:
     case K_SEQUENCE_OF_DLINKED:
-    case K_SET_OF_76:
-    case K_SEQUENCE_OF_77:
+    case K_SET_OF_DLINKED_HEAD:
+    case K_SEQUENCE_OF_DLINKED_HEAD:
         return load_pointer(v) == nullptr;
-    case K_SET_OF_ARRAY:
-    case K_SEQUENCE_OF_ARRAY:
-    case K_OCTET_STRING_20:
-    case K_CHAR_STRING_25:
-    case K_OID_28:
+    case K_SET_OF_POINTER:
+    case K_SEQUENCE_OF_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_CHAR_STRING_POINTER:
+    case K_OID_ARCS_POINTER:
     case K_BMP_STRING:
     case K_UNIVERSAL_STRING:
     case K_HUGE_INTEGER:
         return get_uint_sized(v, t->aux_word) == 0 || load_pointer(v + t->optional_count) == nullptr;
     case K_SET_OF_INLINE:
     case K_SEQUENCE_OF_INLINE:
-    case K_OCTET_STRING_21:
-    case K_CHAR_STRING_23:
+    case K_OCTET_STRING_INLINE:
+    case K_CHAR_STRING_INLINE:
         return get_uint_sized(v, t->aux_word) == 0;
-    case K_OID_26:
+    case K_OID_ARCS:
         return get_uint_sized(v, 2) == 0;
-    case K_CHAR_STRING_22:
+    case K_CHAR_STRING_PADDED:
         for (uint32_t i = 0; i < t->upper_bound; ++i)
             if (v[i] != 0 && v[i] != ' ')
                 return false;
         return true;
-    case K_CHAR_STRING_24:
+    case K_CHAR_STRING_NULLTERM:
     case K_TIME:
         return v[0] == 0;
-    case K_OID_63:
-    case K_RELATIVE_OID:
+    case K_OID_ENCODED:
+    case K_RELATIVE_OID_ENCODED:
         return get_uint_sized(v, t->aux_word) == 0 ||
                (t->upper_bound == 0xFFFFFFFFu && load_pointer(v + t->optional_count) == nullptr);
-    case K_OCTET_STRING_68:
+    case K_OCTET_STRING_ARRAY:
         return t->upper_bound == 0;
     default:
         return false;
@@ -239,16 +239,16 @@ void exer_check_empty_value(exer_enc_frame* frame) {
     switch (t->kind) {
     case K_HUGE_INTEGER:
         xer_raise_plain(world, XER_ROW_MISENCODED);
-    case K_ANY_9:
-    case K_ANY_10:
+    case K_ANY_INLINE:
+    case K_ANY_POINTER:
         xer_raise_plain(world, XER_ROW_EMPTY_ANY);
-    case K_OPEN_TYPE_51:
+    case K_OPEN_TYPE:
         xer_raise_plain(world, XER_ROW_EMPTY_OPEN_TYPE);
-    case K_OID_26:
-    case K_OID_27:
-    case K_OID_28:
-    case K_OID_63:
-    case K_RELATIVE_OID:
+    case K_OID_ARCS:
+    case K_OID_LINKED:
+    case K_OID_ARCS_POINTER:
+    case K_OID_ENCODED:
+    case K_RELATIVE_OID_ENCODED:
         xer_raise(world, XER_ROW_BAD_OID, 0);
     default:
         break;
@@ -257,10 +257,10 @@ void exer_check_empty_value(exer_enc_frame* frame) {
 
 bool exer_kind_may_be_empty(const exer_enc_frame* frame) {
     uint32_t k = frame->x.type->kind;
-    if (k == K_BIT_STRING_3 || k == K_BIT_STRING_4 || is_list_kind(k) || k == K_OCTET_STRING_20 ||
-        k == K_OCTET_STRING_21)
+    if (k == K_BIT_STRING_POINTER || k == K_BIT_STRING_INLINE || is_list_kind(k) || k == K_OCTET_STRING_POINTER ||
+        k == K_OCTET_STRING_INLINE)
         return true;
-    if ((k >= K_CHAR_STRING_22 && k <= K_CHAR_STRING_25) || k == K_BMP_STRING || k == K_UNIVERSAL_STRING)
+    if ((k >= K_CHAR_STRING_PADDED && k <= K_CHAR_STRING_POINTER) || k == K_BMP_STRING || k == K_UNIVERSAL_STRING)
         return (frame->record->instructions & (EXER_BASE64 | EXER_WS_COLLAPSE)) != 0;
     return false;
 }
