@@ -105,7 +105,9 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     writer->forms = inner->linkTables.exerSimpleTables[0];
     if (!writer->kinds || !writer->forms || !writer->set)
         xer_raise(world, XER_ROW_NOT_IMPLEMENTED, type->kind);
-    writer->namespaces = static_cast<const exer_ns_entry*>(writer->set->namespaces);
+    // A world's own prefix table (same entries as the instructions' table) replaces the latter.
+    writer->namespaces = inner->namespacePrefixes ? reinterpret_cast<const exer_ns_entry*>(inner->namespacePrefixes)
+                                                  : static_cast<const exer_ns_entry*>(writer->set->namespaces);
     writer->namespaceCount = writer->set->namespace_count;
     mm->mm_init_blocks(world);
 
