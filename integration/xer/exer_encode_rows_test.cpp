@@ -204,6 +204,71 @@ const codec_row structure_rows[] = {
     {"DECIMAL", MOD, "Dec", "1.5", E, "<Dec>1.5</Dec>"},
     {"DECIMAL negative zero", MOD, "Dec", "-0.000", E, "", ERROR, 240, CONSTRAIN},
 };
+// EMBED-VALUES, USE-ORDER and ANY-ATTRIBUTES (X.693 clauses 25, 36 and 18).
+//   EMBED-VALUES: the texts of the first component stand before, between and after the other
+//     components, without layout (mixed content); there must be one text more than there are
+//     components written (0234S with the number of texts).
+//   USE-ORDER: the components after the order list are written in the order it names (the
+//     enumeration's items are the components' identifiers); a component named twice (0246S),
+//     one that is absent (0239S), or a present one that the list leaves out (0240S) is refused.
+//   ANY-ATTRIBUTES: each string is an attribute "[URI ]name=quoted value" of the enclosing
+//     start tag; a URI is declared with a generated prefix ("a0", "a1", ... after the first
+//     letters with which no prefix of the table begins), once per element; equal names are
+//     refused (0218S), a URI that is no URI reference (0231S), a value that is no attribute
+//     text (0247S).
+const std::string ten_attributes = [] {
+    std::string v = "{ attrs { ";
+    for (int i = 0; i < 10; ++i) v += std::string(i ? ", " : "") + "\"urn:n" + std::to_string(i % 3) + " x" + std::to_string(i) + "='" + std::to_string(i) + "'\"";
+    return v + " }, v 1 }";
+}();
+const std::string ten_attributes_text = [] {
+    std::string t = "<AnyAttrs";
+    for (int i = 0; i < 10; ++i) {
+        if (i < 3) t += " xmlns:a" + std::to_string(i) + "=\"urn:n" + std::to_string(i) + "\"";
+        t += " a" + std::to_string(i % 3) + ":x" + std::to_string(i) + "='" + std::to_string(i) + "'";
+    }
+    return t + "><v>1</v></AnyAttrs>";
+}();
+const codec_row mixed_rows[] = {
+    {"EMBED-VALUES", MOD, "Embed", "{ texts { \"A\", \"B\", \"C\" }, a 1, b 2 }", E, "<Embed>A<a>1</a>B<b>2</b>C</Embed>"},
+    {"EMBED-VALUES texts escaped", MOD, "Embed", "{ texts { \"\", \"<\", \"&\" }, a 1, b 2 }", E,
+     "<Embed><a>1</a>&lt;<b>2</b>&amp;</Embed>"},
+    {"EMBED-VALUES short", MOD, "Embed", "{ texts { \"A\", \"B\" }, a 1, b 2 }", E, "", ERROR, 230},
+    {"EMBED-VALUES four texts for two components", MOD, "Embed", "{ texts { \"A\", \"B\", \"C\", \"D\" }, a 1, b 2 }", E,
+     "", ERROR, 230},
+    {"USE-ORDER reversed", MOD, "Ordered", "{ order { b, a }, a 1, b 2 }", E, "<Ordered><b>2</b><a>1</a></Ordered>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"USE-ORDER with the optional component", MOD, "Ordered", "{ order { c, a, b }, a 1, b 2, c 3 }", E,
+     "<Ordered><c>3</c><a>1</a><b>2</b></Ordered>", codec_expect::round_trip, 0, COMPACT},
+    {"USE-ORDER repeated", MOD, "Ordered", "{ order { b, b }, a 1, b 2 }", E, "", ERROR, 244},
+    {"USE-ORDER names an absent component", MOD, "Ordered", "{ order { b, c }, a 1, b 2 }", E, "", ERROR, 236},
+    {"USE-ORDER leaves one out", MOD, "Ordered", "{ order { b }, a 1, b 2 }", E, "", ERROR, 237},
+    {"ANY-ATTRIBUTES", MOD, "AnyAttrs", "{ attrs { \"x=\"\"1\"\"\", \"urn:u y='2'\" }, v 1 }", E,
+     "<AnyAttrs x=\"1\" xmlns:a0=\"urn:u\" a0:y='2'><v>1</v></AnyAttrs>", codec_expect::round_trip, 0, COMPACT},
+    {"ANY-ATTRIBUTES prefixes reused", MOD, "AnyAttrs",
+     "{ attrs { \"urn:u x='1'\", \"urn:v x='2'\", \"urn:u z='3'\" }, v 1 }", E,
+     "<AnyAttrs xmlns:a0=\"urn:u\" a0:x='1' xmlns:a1=\"urn:v\" a1:x='2' a0:z='3'><v>1</v></AnyAttrs>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"ANY-ATTRIBUTES prefixes dropped after the element", MOD, "AnyList",
+     "{ { attrs { \"urn:u x='1'\" }, v 1 }, { attrs { \"urn:v x='2'\" }, v 2 } }", E,
+     "<AnyList><SEQUENCE xmlns:a0=\"urn:u\" a0:x='1'><v>1</v></SEQUENCE>"
+     "<SEQUENCE xmlns:a0=\"urn:v\" a0:x='2'><v>2</v></SEQUENCE></AnyList>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"ANY-ATTRIBUTES ten attributes", MOD, "AnyAttrs", ten_attributes.c_str(), E, ten_attributes_text.c_str(),
+     codec_expect::round_trip, 0, COMPACT},
+    {"ANY-ATTRIBUTES equal names", MOD, "AnyAttrs", "{ attrs { \"x=\"\"1\"\"\", \"x='2'\" }, v 1 }", E, "", ERROR, 215},
+    {"ANY-ATTRIBUTES URI with a quote", MOD, "AnyAttrs", "{ attrs { \"urn:a\"\"b x='2'\" }, v 1 }", E, "", ERROR, 227},
+    {"ANY-ATTRIBUTES value with markup", MOD, "AnyAttrs", "{ attrs { \"x='<'\" }, v 1 }", E, "", ERROR, 245},
+    {"ANY-ATTRIBUTES value with a bare ampersand", MOD, "AnyAttrs", "{ attrs { \"x='a&b'\" }, v 1 }", E, "", ERROR, 245},
+    {"ANY-ATTRIBUTES value with a reference", MOD, "AnyAttrs", "{ attrs { \"x='a&amp;b'\" }, v 1 }", E,
+     "<AnyAttrs x='a&amp;b'><v>1</v></AnyAttrs>", codec_expect::round_trip, 0, COMPACT},
+    {"ANY-ATTRIBUTES not in the format", MOD, "AnyAttrs", "{ attrs { \"x\" }, v 1 }", E, "", ERROR, 245},
+};
+TEST(ExerRows, MixedContentOrderAndAttributes) {
+    register_codecs();
+    EXPECT_EQ(run_codec_rows(mixed_rows, OPTIONS), 0) << "no E-XER encoder in this build";
+}
+
 TEST(ExerRows, Structures) {
     register_codecs();
     EXPECT_EQ(run_codec_rows(structure_rows, OPTIONS), 0) << "no E-XER encoder in this build";

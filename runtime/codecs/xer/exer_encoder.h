@@ -207,6 +207,9 @@ void exer_child_frame(exer_enc_frame* parent, exer_enc_frame* child, const ct_ty
 bool exer_follow_pointer(exer_enc_frame* frame, uint32_t extent);
 // The length of the element's end tag ("</" prefix ":" name ">"), 0 without an element.
 uint64_t exer_end_tag_length(const exer_enc_frame* frame);
+// The base of the generated prefixes: the instructions' spare prefix, else the first run of
+// lower-case letters other than "xml" with which no prefix of the namespace table begins.
+std::string exer_prefix_base(const exer_writer* writer);
 // A generated prefix text for number n (the base text followed by n).
 std::string exer_generated_prefix_text(const exer_writer* writer, uint32_t n);
 // The number of the URI among the generated prefixes in scope; registers it when new

@@ -121,13 +121,32 @@ bool exer_follow_pointer(exer_enc_frame* frame, uint32_t extent) {
     return frame_follow_pointer(&frame->x, extent);
 }
 
+std::string exer_prefix_base(const exer_writer* writer) {
+    if (writer->set && writer->set->spare_prefix && *writer->set->spare_prefix)
+        return writer->set->spare_prefix;
+    // The first run of lower-case letters ("a" to "z", then "aa" ...) other than "xml" with
+    // which no prefix of the namespace table begins.
+    for (uint32_t n = 0;; ++n) {
+        std::string candidate;
+        for (uint32_t k = n;; k = k / 26 - 1) {
+            candidate.insert(candidate.begin(), char('a' + k % 26));
+            if (k < 26)
+                break;
+        }
+        if (candidate == "xml")
+            continue;
+        bool taken = false;
+        for (uint32_t i = 0; i < writer->namespaceCount && !taken; ++i) {
+            const char* prefix = writer->namespaces[i].prefix;
+            taken = prefix && std::strncmp(prefix, candidate.c_str(), candidate.size()) == 0;
+        }
+        if (!taken)
+            return candidate;
+    }
+}
+
 std::string exer_generated_prefix_text(const exer_writer* writer, uint32_t n) {
-    const VyrInnerGlobal* inner = writer->out.world->inner;
-    (void)inner;
-    const char* base = writer->set && writer->set->spare_prefix && *writer->set->spare_prefix
-                           ? writer->set->spare_prefix
-                           : "a";
-    return std::string(base) + std::to_string(n);
+    return exer_prefix_base(writer) + std::to_string(n);
 }
 
 uint32_t exer_ns_register(exer_enc_frame* frame, const char* uri, size_t length, bool* declared) {

@@ -351,14 +351,14 @@ void exer_encode_value(exer_enc_frame* frame) {
     exer_write_pi_or_comment(frame, 0);
     bool empty;
     exer_enc_frame* pending = nullptr;
+    // The generated prefixes that this element's start tag declares are in scope until its end.
+    const size_t generated_before = writer->generated.size();
     if (frame->elementName) {
         if (frame->flags & EXF_EMBED_PENDING) {
             pending = frame->embed;
             frame->flags &= ~EXF_EMBED_PENDING;
         }
-        size_t generated = writer->generated.size();
         empty = exer_write_start_tag(frame);
-        (void)generated;
     } else {
         empty = !own_name_case && exer_value_is_empty(frame);
         if (empty)
@@ -375,7 +375,6 @@ void exer_encode_value(exer_enc_frame* frame) {
             }
         }
     }
-    size_t generated_before = writer->generated.size();
     exer_write_pi_or_comment(frame, 1);
 
     // 8. The content.
@@ -393,7 +392,7 @@ void exer_encode_value(exer_enc_frame* frame) {
         if (!empty || (frame->flags & EXF_BLANK_CONTENT) || pi_inside)
             exer_write_end_tag(frame);
         p->flags |= EXF_CHILD_WRITTEN;
-        (void)generated_before;
+        exer_pop_namespaces(writer, uint32_t(writer->generated.size() - generated_before));
     } else if (frame->flags & EXF_CHILD_WRITTEN) {
         p->flags |= EXF_CHILD_WRITTEN;
     }
