@@ -216,6 +216,8 @@ const codec_row structure_rows[] = {
 //     letters with which no prefix of the table begins), once per element; equal names are
 //     refused (0218S), a URI that is no URI reference (0231S), a value that is no attribute
 //     text (0247S).
+//   USE-QNAME: the value is the qualified name prefix ":" name, its URI declared on the
+//     element with a generated prefix (X.693 clause 37); a name must be an NCName.
 const std::string ten_attributes = [] {
     std::string v = "{ attrs { ";
     for (int i = 0; i < 10; ++i) v += std::string(i ? ", " : "") + "\"urn:n" + std::to_string(i % 3) + " x" + std::to_string(i) + "='" + std::to_string(i) + "'\"";
@@ -262,6 +264,9 @@ const codec_row mixed_rows[] = {
     {"ANY-ATTRIBUTES value with a bare ampersand", MOD, "AnyAttrs", "{ attrs { \"x='a&b'\" }, v 1 }", E, "", ERROR, 245},
     {"ANY-ATTRIBUTES value with a reference", MOD, "AnyAttrs", "{ attrs { \"x='a&amp;b'\" }, v 1 }", E,
      "<AnyAttrs x='a&amp;b'><v>1</v></AnyAttrs>", codec_expect::round_trip, 0, COMPACT},
+    {"USE-QNAME with a URI", MOD, "QN", "{ uri \"urn:q\", name \"local\" }", E, "<QN xmlns:a0=\"urn:q\">a0:local</QN>"},
+    {"USE-QNAME without a URI", MOD, "QN", "{ name \"local\" }", E, "<QN>local</QN>"},
+    {"USE-QNAME name with a colon", MOD, "QN", "{ name \"a:b\" }", E, "", ERROR, 203},
     {"ANY-ATTRIBUTES not in the format", MOD, "AnyAttrs", "{ attrs { \"x\" }, v 1 }", E, "", ERROR, 245},
 };
 TEST(ExerRows, MixedContentOrderAndAttributes) {

@@ -661,8 +661,17 @@ void exer_put_any_attribute(exer_enc_frame* frame) {
 }
 
 void exer_put_qname(exer_enc_frame* frame) {
-    // PENDING: USE-QNAME values (a SEQUENCE of uri and name written as a qualified name).
-    exer_enc_unsupported(frame);
+    // The start tag bound the URI to the prefix (exer_qname_start_tag); an attribute value or a
+    // list item is written with the prefix its own element declared.
+    std::string uri, name;
+    bool has_uri = false;
+    if (!exer_qname_parts(frame, &uri, &has_uri, &name))
+        xer_raise_plain(frame->x.world, XER_ROW_NULL_POINTER);
+    if (!frame->qnamePrefix.empty()) {
+        exer_put(frame, frame->qnamePrefix.data(), frame->qnamePrefix.size());
+        exer_put(frame, ":", 1);
+    }
+    exer_put(frame, name.data(), name.size());
 }
 
 void exer_put_real(exer_enc_frame* frame) {

@@ -145,6 +145,7 @@ struct exer_enc_frame {
     uint32_t unitSize;               // 2 or 4 for wide strings
     exer_enc_frame* embed;           // the pending EMBED-VALUES item frame
     std::vector<exer_attribute_name>* attributes; // the current start tag's attribute names
+    std::string qnamePrefix;         // USE-QNAME: the prefix its start tag bound to the URI
     // The item walk of a list frame (exer_next_list_item).
     struct {
         uint64_t count;
@@ -260,6 +261,13 @@ void exer_free_attribute_names(exer_enc_frame* frame);
 const char* exer_instance_prefix(const exer_writer* writer);
 // The index of the default alternative of a USE-TYPE or USE-UNION CHOICE (0-based).
 uint32_t exer_default_alternative(const exer_enc_record* record);
+// The URI (none when absent) and the name of a USE-QNAME value (a SEQUENCE of an optional uri
+// and a name); false when the value has no name.
+bool exer_qname_parts(exer_enc_frame* frame, std::string* uri, bool* has_uri, std::string* name);
+// Writes the start-tag part of a USE-QNAME value: the declaration of its URI with a generated
+// prefix (none when a prefix of the table or of an enclosing element is bound to it) and the
+// prefix chosen, kept in the frame for the content.
+void exer_qname_start_tag(exer_enc_frame* frame);
 // Writes the next text of the pending EMBED-VALUES list.
 void exer_write_embedded_text(exer_enc_frame* frame);
 // True when a SET or SEQUENCE value written with its attributes leaves no element content.

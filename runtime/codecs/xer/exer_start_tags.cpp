@@ -11,8 +11,10 @@
 
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/xer/exer_encoder.h"
+#include "runtime/codecs/xer/exer_names.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/values/value_representation.h"
 
 namespace {
 
@@ -331,7 +333,9 @@ bool exer_write_start_tag(exer_enc_frame* frame) {
             exer_column(frame) += exer_write_namespace_decl(writer, "xsi", XSI_URI);
     }
     bool empty = false;
-    if (structure_kind(t->kind)) {
+    if (structure_kind(t->kind) && (r->instructions & EXER_USE_QNAME)) {
+        exer_qname_start_tag(frame);
+    } else if (structure_kind(t->kind)) {
         empty = exer_write_attributes(frame);
         if (empty && exer_has_default_for_empty(r) && !exer_equals_default_for_empty(frame))
             xer_raise_plain(world, EXER_ROW_EMPTY_DEFAULT_FOR_EMPTY);
@@ -413,6 +417,62 @@ bool exer_write_start_tag(exer_enc_frame* frame) {
     else
         exer_put(frame, ">", 1);
     return empty && !(frame->flags & EXF_BLANK_CONTENT);
+}
+
+bool exer_qname_parts(exer_enc_frame* frame, std::string* uri, bool* has_uri, std::string* name) {
+    VyrGlobal* world = frame->x.world;
+    const ct_type_entry* t = frame->x.type;
+    unsigned char* v = exer_value(frame);
+    *has_uri = false;
+    if (t->count < 2)
+        return false;
+    for (uint32_t i = 0; i < 2; ++i) {
+        const ct_field_entry* f = table_component(world, t, i + 1);
+        if (!component_present(t, f, v))
+            continue;
+        const ct_type_entry* ft = table_field_type(world, f);
+        unsigned char* slot = v + f->offset;
+        if (ft->type_flags & TF_POINTER)
+            slot = static_cast<unsigned char*>(load_pointer(slot));
+        value_contents contents{};
+        if (!slot || !read_value_contents(ft, slot, &contents))
+            xer_raise_plain(world, XER_ROW_NULL_POINTER);
+        std::string text(reinterpret_cast<const char*>(contents.data), size_t(contents.length));
+        if (i == 0) {
+            *uri = text;
+            *has_uri = true;
+        } else {
+            *name = text;
+            return true;
+        }
+    }
+    return false;
+}
+
+void exer_qname_start_tag(exer_enc_frame* frame) {
+    VyrGlobal* world = frame->x.world;
+    exer_writer* writer = frame->writer;
+    std::string uri, name;
+    bool has_uri = false;
+    if (!exer_qname_parts(frame, &uri, &has_uri, &name))
+        xer_raise_plain(world, XER_ROW_NULL_POINTER);
+    if (int32_t row = xml_name_check(name.data(), name.size(), XML_NAME_NO_COLON))
+        exer_raise_text(world, row, name);
+    frame->qnamePrefix.clear();
+    if (!has_uri || uri.empty())
+        return;
+    if (!uri_check(uri.data(), uri.size()))
+        exer_raise_text(world, EXER_ROW_URI, uri);
+    uint16_t entry = exer_find_namespace(writer, uri.data(), uri.size());
+    if (entry != EXER_NO_NAMESPACE && writer->namespaces[entry].prefix && marked(writer, entry)) {
+        frame->qnamePrefix = writer->namespaces[entry].prefix;
+        return;
+    }
+    bool declared = false;
+    uint32_t number = exer_ns_register(frame, uri.data(), uri.size(), &declared);
+    frame->qnamePrefix = exer_generated_prefix_text(writer, number);
+    if (!declared)
+        exer_column(frame) += exer_write_namespace_decl(writer, frame->qnamePrefix.c_str(), uri.c_str());
 }
 
 void exer_write_embedded_text(exer_enc_frame* frame) {
