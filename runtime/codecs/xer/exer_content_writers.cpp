@@ -476,6 +476,10 @@ void exer_put_number(exer_enc_frame* frame) {
 void exer_put_identifier(exer_enc_frame* frame) {
     const ct_type_entry* t = frame->x.type;
     const exer_enc_record* r = frame->record;
+    // Text mode under MODIFIED-ENCODINGS or TEXT (and where no element can stand); otherwise
+    // the identifier is an empty element.
+    const bool text_mode = (r->instructions & EXER_MODIFIED_ENCODING) || (r->properties & EXER_TEXT_ENCODING) ||
+                           (frame->flags & (EXF_ATTRIBUTE | EXF_LIST_ITEM));
     const char* name = nullptr;
     if (t->kind == K_BOOLEAN) {
         bool value = (exer_value(frame)[0] & 1) != 0;
@@ -483,31 +487,28 @@ void exer_put_identifier(exer_enc_frame* frame) {
             put_fitted(frame, value ? "1" : "0", 1);
             return;
         }
-        name = (r->properties & EXER_TEXT_ENCODING) ? exer_named_item_text(r, value ? 1 : 0) : nullptr;
+        name = exer_named_item_text(r, value ? 1 : 0);
         if (!name)
             name = value ? "true" : "false";
-        if (r->properties & EXER_TEXT_ENCODING) {
-            put_fitted(frame, name, std::strlen(name));
-            return;
-        }
     } else {
         bool is_unsigned = false;
         int64_t number = frame_integer(frame, &is_unsigned);
+        if (frame->flags & EXF_VALUE_ONLY) {
+            frame->number = uint32_t(number);
+            return;
+        }
         name = exer_named_item_text(r, number);
         if (!name) {
             if (t->kind == K_ENUMERATED || t->kind == K_ENUMERATED_UNSIGNED)
                 xer_raise(frame->x.world, XER_ROW_ENUMERATED, number);
-            exer_put_number(frame);
-            return;
-        }
-        if ((r->properties & EXER_TEXT_ENCODING) || (frame->flags & (EXF_ATTRIBUTE | EXF_LIST_ITEM))) {
-            put_fitted(frame, name, std::strlen(name));
+            char text[24];
+            size_t n = integer_text(number, is_unsigned, text);
+            put_fitted(frame, text, n);
             return;
         }
     }
-    // In element content an identifier is an empty element; in an attribute or LIST item, text.
-    if (frame->flags & (EXF_ATTRIBUTE | EXF_LIST_ITEM)) {
-        exer_put(frame, name, 0);
+    if (text_mode) {
+        put_fitted(frame, name, std::strlen(name));
         return;
     }
     std::string element = std::string("<") + name + "/>";
