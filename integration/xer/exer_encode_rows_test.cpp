@@ -26,6 +26,7 @@
 //     USE-NIL: an absent nil component gives xsi:nil="true" and an empty element; the instance
 //     namespace is declared on the root element;
 //   - DEFAULT-FOR-EMPTY: a value equal to the instruction's value is an empty element;
+//   - PI-OR-COMMENT: the text stands as it is before the start tag or after the end tag;
 //   - OBJECT IDENTIFIER as dotted arcs; a second arc of 40 or more under 0 or 1 is no object
 //     identifier (0010S);
 //   - REAL: special values as empty elements (XER form) or INF, -INF, NaN (MODIFIED-ENCODINGS);
@@ -200,6 +201,8 @@ const codec_row structure_rows[] = {
      codec_expect::round_trip, 0, COMPACT},
     {"DEFAULT-FOR-EMPTY value", MOD, "EmptyInt", "5", E, "<EmptyInt/>"},
     {"DEFAULT-FOR-EMPTY other value", MOD, "EmptyInt", "6", E, "<EmptyInt>6</EmptyInt>"},
+    {"PI-OR-COMMENT before and after tags", MOD, "Commented", "{ a 1 }", E,
+     "<!-- c --><Commented>\n  <a>1</a><?p x?>\n</Commented>"},
     {"MODIFIED-ENCODINGS named number", MOD, "Named", "2", E, "<Named>two</Named>"},
     {"MODIFIED-ENCODINGS unnamed number", MOD, "Named", "3", E, "<Named>3</Named>"},
     {"MODIFIED-ENCODINGS enumerated", MOD, "Color", "blue", E, "<Color>blue</Color>"},
