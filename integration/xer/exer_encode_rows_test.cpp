@@ -100,6 +100,29 @@ void second_arc_40(VyrGlobal*, const ct_type_entry* type, void* value) {
     arcs[width] = 40; // the arc in the host's (little-endian) order
 }
 
+// An open type's value given as a decoded value (an Int of 5) with its PDU number instead of
+// an encoding, and the edit that puts the read value back.
+VyrOpenType saved_body{};
+VyrOpenType* body_of(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    return reinterpret_cast<VyrOpenType*>(static_cast<unsigned char*>(value) + table_component(world, type, 2)->offset);
+}
+template <bool WithPdu>
+void decoded_body(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    static int32_t decoded = 5;
+    const control_table* table = world->controlTable;
+    int32_t pdu = 0;
+    for (int32_t n = 1; WithPdu && n <= table->pdu_count; ++n) {
+        const char* name = table->type_table[table->pdu_table[n - 1]].name;
+        if (name && std::strcmp(name_prefix_skip(name), "Int") == 0) pdu = n;
+    }
+    VyrOpenType* body = body_of(world, type, value);
+    saved_body = *body;
+    *body = VyrOpenType{pdu, VyrBuf{0, nullptr}, &decoded};
+}
+void put_body_back(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    *body_of(world, type, value) = saved_body;
+}
+
 void register_codecs() {
     exer_codec_register();
 }
@@ -185,6 +208,15 @@ const codec_row structure_rows[] = {
     {"control character in an attribute", M, "TextAttr", "{ t \"aXb\" }", E, "", ERROR, 174, 0,
      in_first_component<put_soh>},
     {"quote and markup in an attribute", M, "TextAttr", "{ t \"a\"\"<b\" }", E, "<TextAttr t=\"a&quot;&lt;b\"/>"},
+    {"open type text", M, "Wrapper", "{ id 1, body Int : 5 }", E, "<Wrapper><id>1</id><body><Int>5</Int></body></Wrapper>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"open type decoded value", M, "Wrapper", "{ id 1, body Int : 5 }", E,
+     "<Wrapper><id>1</id><body><Int>5</Int></body></Wrapper>", codec_expect::encode_only, 0, COMPACT | AUTOMATIC_ENCDEC,
+     decoded_body<true>, nullptr, 0, put_body_back},
+    {"open type decoded value without AUTOMATIC_ENCDEC", M, "Wrapper", "{ id 1, body Int : 5 }", E, "", ERROR, 88, 0,
+     decoded_body<true>, nullptr, 0, put_body_back},
+    {"open type decoded value without PDU", M, "Wrapper", "{ id 1, body Int : 5 }", E, "", ERROR, 89, AUTOMATIC_ENCDEC,
+     decoded_body<false>, nullptr, 0, put_body_back},
     {"CHOICE", M, "Alt", "s : \"x\"", E, "<Alt>\n  <s>x</s>\n</Alt>"},
     {"CHOICE compact", M, "Alt", "i : 4", E, "<Alt><i>4</i></Alt>", codec_expect::round_trip, 0, COMPACT},
     {"NAME AS", M, "Renamed", "{ a 1, b TRUE }", E, "<Renamed><Alpha>1</Alpha><B><true/></B></Renamed>",

@@ -296,7 +296,7 @@ const kind_table<exer_enc_fn> exer_enc_table = {{
     /* 36 */ exer_enc_unsupported,  exer_enc_unsupported,   exer_enc_unsupported,   exer_enc_unsupported,
     /* 40 */ exer_enc_unsupported,  exer_enc_unsupported,   exer_enc_unsupported,   exer_enc_unsupported,
     /* 44 */ exer_enc_unsupported,  exer_enc_unsupported,   exer_enc_unsupported,   exer_enc_linked_list,
-    /* 48 */ exer_enc_linked_list,  exer_enc_unsupported,   exer_enc_unsupported,   exer_enc_unsupported,
+    /* 48 */ exer_enc_linked_list,  exer_enc_unsupported,   exer_enc_unsupported,   exer_enc_open_type,
     /* 52 */ exer_enc_unsupported,  exer_enc_wide_string,   exer_enc_wide_string,   exer_enc_integer,
     /* 56 */ exer_enc_sequence,     exer_enc_sequence,      exer_enc_enumerated,    exer_enc_real_text,
     /* 60 */ exer_enc_mixed_real,   exer_enc_unsupported,   exer_enc_unsupported,   exer_enc_encoded_oid,

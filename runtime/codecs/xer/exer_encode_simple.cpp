@@ -346,3 +346,47 @@ void exer_enc_mixed_real(exer_enc_frame* frame) {
     frame->x.type = t;
     frame_restore_value(&frame->x, saved);
 }
+
+void exer_enc_open_type(exer_enc_frame* frame) {
+    VyrGlobal* world = frame->x.world;
+    exer_writer* writer = frame->writer;
+    const ct_type_entry* t = frame->x.type;
+    open_type_parts parts{};
+    read_open_type(t, exer_value(frame), &parts);
+    if (parts.encoding && parts.length > 0) {
+        // The encoding of the value: as it stands (XML), in BASE64, or, under flag 0x10000000,
+        // in hexadecimal when it is no well-formed XML.
+        frame->text = parts.encoding;
+        frame->textLength = uint64_t(parts.length);
+        if (frame->record->instructions & EXER_BASE64) {
+            exer_run_form(frame, EXER_FORM_OPEN_BASE64);
+        } else if ((writer->out.flags & XER_HEX_FOR_ILL_FORMED) &&
+                   !xml_fragment_is_well_formed(parts.encoding, size_t(parts.length), XML_FRAGMENT_MARKUP)) {
+            exer_run_form(frame, EXER_FORM_OPEN_HEX);
+        } else {
+            exer_put(frame, reinterpret_cast<const char*>(parts.encoding), size_t(parts.length));
+        }
+        return;
+    }
+    if (!parts.decoded)
+        return;
+    const bool automatic = (writer->out.flags & AUTOMATIC_ENCDEC) != 0;
+    if (parts.pdu == 0)
+        xer_raise_plain(world, automatic ? XER_ROW_AUTO_WITHOUT_PDU : XER_ROW_EMPTY_OPEN_TYPE);
+    if (!automatic)
+        xer_raise_plain(world, XER_ROW_DECODED_WITHOUT_AUTO);
+    const ct_type_entry* actual = xer_open_type_target(world, parts.pdu);
+    const uint32_t index = uint32_t(actual - world->controlTable->type_table);
+    // The decoded value is written as a PDU of its own below this frame, reached through the
+    // decoded-value pointer.
+    exer_enc_frame holder = *frame;
+    void* pointer = parts.decoded;
+    holder.x.base = reinterpret_cast<unsigned char*>(&pointer);
+    holder.x.handle = &pointer;
+    holder.x.offset = 0;
+    holder.x.size = uint32_t(sizeof(void*));
+    holder.x.flags = uint8_t(holder.x.flags | XER_FRAME_DIRECT);
+    holder.componentName = nullptr;
+    exer_encode_pdu(&holder, int32_t(parts.pdu), actual, exer_record_of(writer, index));
+    exer_column(frame) = exer_column(&holder);
+}
