@@ -176,9 +176,12 @@ TEST(ExerRows, SimpleTypes) {
     EXPECT_EQ(run_codec_rows(simple_rows, OPTIONS), 0) << "no E-XER encoder in this build";
 }
 
-// OBJECT IDENTIFIER values held as arcs (the representation directives take effect with
-// -zemulatecompiler).
+// OBJECT IDENTIFIER values held as arcs and an INTEGER held as octets (the representation
+// directives take effect with -zemulatecompiler).
 const codec_row arc_rows[] = {
+    {"huge integer", M, "Huge", "123456789012345678901234567890", E, "<Huge>123456789012345678901234567890</Huge>"},
+    {"huge negative integer", M, "Huge", "-98765432109876543210", E, "<Huge>-98765432109876543210</Huge>"},
+    {"huge integer zero", M, "Huge", "0", E, "<Huge>0</Huge>"},
     {"object identifier 1.40", M, "OidArcs", "{ 1 3 }", E, "", ERROR, 180, 0, second_arc_40},
     {"object identifier arcs", M, "OidArcs", "{ 1 3 6 1 }", E, "<OidArcs>1.3.6.1</OidArcs>"},
     {"object identifier linked arcs", M, "OidLinked", "{ 2 999 3 }", E, "<OidLinked>2.999.3</OidLinked>"},

@@ -6,6 +6,7 @@
 // instructions and hands the value to the simple-content writer of that form.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "runtime/codecs/common/value_forms.h"
 #include "runtime/codecs/xer/exer_encoder.h"
@@ -389,4 +390,56 @@ void exer_enc_open_type(exer_enc_frame* frame) {
     holder.componentName = nullptr;
     exer_encode_pdu(&holder, int32_t(parts.pdu), actual, exer_record_of(writer, index));
     exer_column(frame) = exer_column(&holder);
+}
+
+void exer_enc_huge_integer(exer_enc_frame* frame) {
+    VyrGlobal* world = frame->x.world;
+    const ct_type_entry* t = frame->x.type;
+    const unsigned char* v = exer_value(frame);
+    uint64_t n = get_uint_sized(v, t->aux_word);
+    const auto* d = static_cast<const unsigned char*>(load_pointer(v + t->optional_count));
+    if (n == 0 || !d)
+        xer_raise_plain(world, XER_ROW_MISENCODED);
+    // Big-endian two's complement (signed when the first word is not 0), without redundant
+    // leading octets.
+    const bool is_signed = t->upper_bound != 0;
+    const bool negative = is_signed && (d[0] & 0x80);
+    while (n > 1 && ((d[0] == 0x00 && (!is_signed || !(d[1] & 0x80))) || (is_signed && d[0] == 0xFF && (d[1] & 0x80)))) {
+        ++d;
+        --n;
+    }
+    std::vector<unsigned char> work(d, d + n);
+    if (negative) {
+        unsigned carry = 1;
+        for (uint64_t i = n; i-- > 0;) {
+            unsigned x = unsigned(uint8_t(~work[i])) + carry;
+            work[i] = uint8_t(x);
+            carry = x >> 8;
+        }
+    }
+    // The magnitude divided by 10^9 again and again: the remainders are the groups of digits
+    // from the last to the first.
+    std::string digits;
+    uint64_t first = 0;
+    while (first < n && work[first] == 0)
+        ++first;
+    while (first < n) {
+        uint64_t remainder = 0;
+        for (uint64_t i = first; i < n; ++i) {
+            uint64_t x = (remainder << 8) | work[i];
+            work[i] = uint8_t(x / 1000000000u);
+            remainder = x % 1000000000u;
+        }
+        while (first < n && work[first] == 0)
+            ++first;
+        for (int k = 0; k < 9 && (first < n || remainder != 0); ++k) {
+            digits.insert(digits.begin(), char('0' + remainder % 10));
+            remainder /= 10;
+        }
+    }
+    if (digits.empty())
+        digits = "0";
+    if (negative)
+        digits.insert(digits.begin(), '-');
+    exer_put(frame, digits.data(), digits.size());
 }

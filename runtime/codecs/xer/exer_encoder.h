@@ -329,6 +329,7 @@ void exer_enc_encoded_oid(exer_enc_frame* frame);
 void exer_enc_time(exer_enc_frame* frame);
 void exer_enc_any(exer_enc_frame* frame);
 void exer_enc_open_type(exer_enc_frame* frame);
+void exer_enc_huge_integer(exer_enc_frame* frame);
 // exer_encode_constructed.cpp
 void exer_enc_sequence(exer_enc_frame* frame);
 void exer_enc_choice(exer_enc_frame* frame);
