@@ -213,6 +213,7 @@ struct exer_value_texts {
     const char* pi_texts[4]; // EXER_PI_*
     gen_value* default_value; // the DEFAULT-FOR-EMPTY value
     gen_value** default_slot; // the cell that the value builder fills with it, when it comes later
+    gen_type* default_owner;  // the type that carries the DEFAULT-FOR-EMPTY instruction
     uint32_t variant;         // EXER_TEXTS_*
     void* variant_table;
     uint16_t nil_position;    // of the nil component, or of the first character-content component

@@ -357,6 +357,7 @@ exer_value_texts* exer_value_texts_of(gen_type* type, exer_type_record* record) 
             if (entry->owner == type && (entry->value || entry->value_slot)) {
                 texts->default_value = entry->value;
                 texts->default_slot = entry->value_slot;
+                texts->default_owner = entry->owner;
                 any = true;
             }
         }

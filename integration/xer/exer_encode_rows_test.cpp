@@ -25,7 +25,8 @@
 //   - USE-TYPE: the type attribute "xsi:type" names every alternative but the first;
 //     USE-NIL: an absent nil component gives xsi:nil="true" and an empty element; the instance
 //     namespace is declared on the root element;
-//   - DEFAULT-FOR-EMPTY: a value equal to the instruction's value is an empty element;
+//   - DEFAULT-FOR-EMPTY: a value equal to the instruction's value is an empty element; an empty
+//     OCTET STRING that differs from it is written as one blank, so that it reads back empty;
 //   - PI-OR-COMMENT: the text stands as it is before the start tag or after the end tag;
 //   - OBJECT IDENTIFIER as dotted arcs; a second arc of 40 or more under 0 or 1 is no object
 //     identifier (0010S);
@@ -234,6 +235,11 @@ const codec_row structure_rows[] = {
     {"USE-NIL present", MOD, "Nil", "{ a 1, v 5 }", E, "<Nil a=\"1\">5</Nil>"},
     {"UNTAGGED", MOD, "Wrap", "{ inner { x 7, y 8 }, tail 2 }", E, "<Wrap><x>7</x><y>8</y><tail>2</tail></Wrap>",
      codec_expect::round_trip, 0, COMPACT},
+    {"DEFAULT-FOR-EMPTY octets equal to the value", MOD, "Empty", "'0A'H", E, "<Empty/>"},
+    {"DEFAULT-FOR-EMPTY empty octets", MOD, "Empty", "''H", E, "<Empty> </Empty>"},
+    {"DEFAULT-FOR-EMPTY other octets", MOD, "Empty", "'0B'H", E, "<Empty>0B</Empty>"},
+    {"DEFAULT-FOR-EMPTY text equal to the value", MOD, "EmptyText", "\"x\"", E, "<EmptyText/>"},
+    {"DEFAULT-FOR-EMPTY empty text", MOD, "EmptyText", "\"\"", E, "", ERROR, 233},
     {"DEFAULT-FOR-EMPTY value", MOD, "EmptyInt", "5", E, "<EmptyInt/>"},
     {"DEFAULT-FOR-EMPTY other value", MOD, "EmptyInt", "6", E, "<EmptyInt>6</EmptyInt>"},
     {"PI-OR-COMMENT before and after tags", MOD, "Commented", "{ a 1 }", E,

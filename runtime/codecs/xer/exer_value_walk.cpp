@@ -378,10 +378,11 @@ void exer_encode_value(exer_enc_frame* frame) {
     exer_write_pi_or_comment(frame, 1);
 
     // 8. The content.
-    if (!empty)
-        exer_run_kind(frame);
-    else if (frame->flags & EXF_BLANK_CONTENT)
+    // An empty value that differs from its DEFAULT-FOR-EMPTY value is one blank.
+    if (frame->flags & EXF_BLANK_CONTENT)
         exer_put(frame, " ", 1);
+    else if (!empty)
+        exer_run_kind(frame);
     exer_write_pi_or_comment(frame, 3);
 
     // 10. The end tag.
