@@ -39,8 +39,8 @@ run: all
 	    testdata/samples/sample.asn; status=$$?; \
 	echo "asncheck ended with status $$status"; \
 	[ $$status -eq 0 ] || [ $$status -eq 105 ]
-	@echo; echo "=== Encode the sample value in BER, DER, OER and canonical OER, and write it as JSON, XER and CXER"
-	@$(BUILD)/bin/asncheck -ber -der -oer -coer -json -xer -cxer --encode testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \
+	@echo; echo "=== Encode the sample value in BER, DER, OER and canonical OER, and write it as JSON, XER, CXER and E-XER"
+	@$(BUILD)/bin/asncheck -ber -der -oer -coer -json -xer -cxer -exer --encode testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \
 	status=$$?; echo "asncheck --encode ended with status $$status"; [ $$status -eq 0 ]
 	@echo; echo "=== The test driver over the sample value: the full trace under BER"
 	@$(BUILD)/bin/asncheck --rules ber --test-pdu testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \

@@ -505,14 +505,21 @@ void exer_register_type(type_node* node, const char* identifier) {
         auto* d = static_cast<exer_default_entry*>(pool_alloc_checked(exer_pools.default_registry, 1));
         d->owner = type;
         d = static_cast<exer_default_entry*>(pool_commit(exer_pools.default_registry, d, 1));
+        // The value is one of the type that carries the instruction; a value written without
+        // a type of its own is built for that type.
+        if (value && !value->type) value->type = node;
         type_node* governor = value ? value->type : nullptr;
         if (governor && !registered_type(governor)) {
             if (codegen_preparation_hooks.gen_type_for)
                 codegen_preparation_hooks.gen_type_for(governor, DEFAULT_GOVERNOR_NAME, false);
         }
         d->governor = registered_type(governor);
+        // The value builder fills the generated value in later, after the registry is gone: it
+        // gets a cell of its own in the compiler heap, which the value-text record keeps.
+        d->value_slot = static_cast<gen_value**>(getmem(sizeof(gen_value*)));
+        *d->value_slot = nullptr;
         if (value && codegen_preparation_hooks.defer_value)
-            codegen_preparation_hooks.defer_value(value, &d->value, DEFAULT_VALUE_NAME, governor, 0);
+            codegen_preparation_hooks.defer_value(value, d->value_slot, DEFAULT_VALUE_NAME, governor, 0);
     }
     if (!type->exer_record) exer_record_new(type, true);
 }

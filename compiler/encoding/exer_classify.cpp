@@ -484,13 +484,19 @@ bool exer_is_attribute(const gen_type* type) {
     return type && exer_carries(type, INSTRUCTION_ATTRIBUTE);
 }
 
+gen_value* exer_default_value_of(const exer_value_texts* texts) {
+    if (!texts) return nullptr;
+    if (texts->default_value) return texts->default_value;
+    return texts->default_slot ? *texts->default_slot : nullptr;
+}
+
 void exer_mark_default_values() {
     xer_pool* pool = exer_pools.value_texts;
     if (!pool) return;
     pool_rewind(pool);
     for (void* r = pool_next(pool); r; r = pool_next(pool)) {
         auto* texts = static_cast<exer_value_texts*>(r);
-        if (texts->default_value) texts->default_value->flags |= VALUE_MARKED_USED;
+        if (gen_value* value = exer_default_value_of(texts)) value->flags |= VALUE_MARKED_USED;
     }
 }
 

@@ -12,6 +12,8 @@ struct gen_type;
 struct codegen_model;
 struct xer_pool;
 struct num_value;
+struct gen_value;
+struct exer_value_texts;
 
 struct structure_info;
 
@@ -97,6 +99,9 @@ const char* exer_instruction_name(const exer_type_record* record);
 const char* exer_value_name(const exer_type_record* record, const num_value* number);
 bool exer_is_attribute(const gen_type* type);
 void exer_mark_default_values();
+// The DEFAULT-FOR-EMPTY value of a value-text record: the generated value, or the one that the
+// value builder put into the record's cell after the record was made; none without.
+gen_value* exer_default_value_of(const exer_value_texts* texts);
 // The type-record walk of the control-table writer: each type of the model's list in
 // order; the placeholder of skipped types as a zeroed record of content kind 6.
 void exer_walk_type_records(codegen_model* model, void (*visit)(gen_type* type, const exer_type_record* record));

@@ -82,7 +82,8 @@ bool value_texts_equal(xer_pool* pool, const void* a, const void* b) {
         if (x->pi_texts[i] != y->pi_texts[i]) return false;
     return x->variant == y->variant && x->variant_table == y->variant_table && x->nil_position == y->nil_position &&
            x->any_attributes_position == y->any_attributes_position &&
-           x->type_identification == y->type_identification && x->default_value == y->default_value;
+           x->type_identification == y->type_identification && x->default_value == y->default_value &&
+           x->default_slot == y->default_slot && x->default_owner == y->default_owner;
 }
 
 // A numbered, merging pool with byte equality.

@@ -354,8 +354,10 @@ exer_value_texts* exer_value_texts_of(gen_type* type, exer_type_record* record) 
         pool_rewind(defaults);
         for (void* r = pool_next(defaults); r; r = pool_next(defaults)) {
             auto* entry = static_cast<exer_default_entry*>(r);
-            if (entry->owner == type && entry->value) {
+            if (entry->owner == type && (entry->value || entry->value_slot)) {
                 texts->default_value = entry->value;
+                texts->default_slot = entry->value_slot;
+                texts->default_owner = entry->owner;
                 any = true;
             }
         }

@@ -138,6 +138,8 @@ void mark_simple_codes(const gen_type* type, uint8_t* map, uint16_t& count) {
         break;
     case GK_REAL_DECIMAL:
         put(char_real_code(instructions));
+        // The run-time writes a DECIMAL value in its own form also under MODIFIED-ENCODINGS.
+        if (instructions & EXER_DECIMAL) put(EXER_SIMPLE_DECIMAL_CHAR_REAL);
         break;
     case GK_REAL_MIXED:
         put(real_code(instructions));

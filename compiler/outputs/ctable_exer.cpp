@@ -7,6 +7,7 @@
 // the source records of each pool (in index order), then every array is allocated, then
 // every record is converted, references becoming the addresses of converted elements.
 #include "compiler/outputs/ctable_exer.h"
+#include "compiler/outputs/ctable_values_internal.h"
 
 #include <cstring>
 #include <string_view>
@@ -181,7 +182,7 @@ const void* encoded_default(gen_value* value) {
     if (!value) return nullptr;
     const void* address = encoded_value_address(value);
     if (!address) {
-        value_encode(value);
+        value_encode_unlisted(value);
         address = encoded_value_address(value);
     }
     return address;
@@ -193,7 +194,14 @@ void convert_value_texts(const void* s, void* o) {
     const auto* v = static_cast<const exer_value_texts*>(s);
     auto* out = static_cast<exer_flat_texts*>(o);
     for (int i = 0; i < 4; ++i) out->pi_texts[i] = exer_flat_text(v->pi_texts[i]);
-    out->default_value = encoded_default(v->default_value);
+    // The value is built for the type it was written with; one without a layout of its own
+    // (a builtin type that no assignment names) is encoded in the layout of the type that
+    // carries the instruction, which is of the same kind.
+    gen_value* value = exer_default_value_of(v);
+    if (value && value->type && value->type->c_size <= 0 && v->default_owner &&
+        v->default_owner->kind == value->type->kind && v->default_owner->c_size > 0)
+        value->type = v->default_owner;
+    out->default_value = encoded_default(value);
     switch (v->variant) {
     case EXER_TEXTS_PLAIN:
         break;

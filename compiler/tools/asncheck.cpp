@@ -8,8 +8,8 @@
 // run-time's constraint checker; may be repeated), "--csv FILE" (the decoded value as CSV,
 // its first record read back), "--encode FILE" (a value in ASN.1 value notation encoded,
 // shown, decoded back and compared; with -oer or -coer also in OER, with -json also written
-// as JSON, with -xer and -cxer as XER and CXER) and "--test-pdu FILE" (the value run through
-// the test driver). "--pdu NAME" chooses the PDU of those jobs and "--rules NAME" their
+// as JSON, with -xer and -cxer as XER and CXER, with -exer as E-XER) and "--test-pdu FILE"
+// (the value run through the test driver). "--pdu NAME" chooses the PDU of those jobs and "--rules NAME" their
 // encoding rules (asncheck_run.cpp does the work). The listing options of the code-generating compilers
 // ("-listingfile", "-modlistingfile", "-gendirectives", "-keepnames") are accepted too, so
 // that asncheck writes the ASN.1 listings and the directives file.
@@ -27,6 +27,7 @@
 #include "compiler/driver/option_table.h"
 #include "compiler/tools/asncheck_run.h"
 #include "runtime/codecs/json/json_family.h"
+#include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/codecs/xer/xer_encoder.h"
 #include "platform/process_lock.h"
 #include "runtime/core/control_table.h"
@@ -66,8 +67,8 @@ const char usage_text[] =
     "                   with the value read and printed. With -oer or -coer the value is\n"
     "                   also encoded in OER or canonical OER (shown without a TLV\n"
     "                   listing); with -json it is also written as JSON, compact and\n"
-    "                   indented; with -xer and -cxer it is also encoded in XER and CXER\n"
-    "                   and the texts are shown.\n"
+    "                   indented; with -xer and -cxer it is also encoded in XER and CXER,\n"
+    "                   with -exer in E-XER, and the texts are shown.\n"
     "  --test-pdu FILE  read the value of FILE as --encode does and run the test driver over\n"
     "                   it for every rule the compilation selected, or for the rules of\n"
     "                   --rules (encode, show, decode, copy, compare; VYR_TEST_RULES in the\n"
@@ -311,6 +312,7 @@ int main(int argc, char** argv) {
     // tables: the families are registered before the compilation collects them.
     json_codec_register();
     xer_codec_register();
+    exer_codec_register();
     int status = compiler_compile(context, options.c_str(), error_file.c_str(), &result);
     std::fflush(stdout);
     copy_to_stdout(error_file);

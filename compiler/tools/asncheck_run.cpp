@@ -18,6 +18,7 @@
 #include "runtime/codecs/json/json_family.h"
 #include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/codecs/xer/xer_encoder.h"
 #include "runtime/core/api_frame.h"
 #include "runtime/core/control_table.h"
@@ -118,6 +119,7 @@ bool start_world(VyrGlobal& world, const control_table* table, const asncheck_ru
     per_codec_register();
     json_codec_register();
     xer_codec_register();
+    exer_codec_register();
     oer_codec_register();
     link_value_api();
     if (vyrinit(&world, table) != 0) {
@@ -689,7 +691,7 @@ bool show_json(VyrGlobal* world, int32_t pdu, void* value, int32_t step, const c
     return show_encoded_text(world, pdu, value, title, step < 0);
 }
 
-// Encodes `value` of `pdu` under the XML rules `rules` (XER or CXER) and shows the text. True
+// Encodes `value` of `pdu` under the XML rules `rules` (XER, CXER or E-XER) and shows the text. True
 // when the compilation did not select the rules (nothing to show) or the encoding succeeded.
 // PENDING: the XER decoder decodes the text back and compares it, as the binary rules do.
 bool show_xml(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, const char* title) {
@@ -723,7 +725,9 @@ bool asncheck_encode(const asncheck_job& job, const char* file_name) {
         ok = show_json(&world, v.pdu, value, 2, "JSON encoding, indented") && ok;
         // A compilation with -xer and -cxer also writes the value as XER and CXER text.
         ok = show_xml(&world, v.pdu, value, VYR_XER, "XER encoding") && ok;
-        return show_xml(&world, v.pdu, value, VYR_CXER, "CXER encoding") && ok;
+        ok = show_xml(&world, v.pdu, value, VYR_CXER, "CXER encoding") && ok;
+        // A compilation with -exer also writes the value as E-XER text.
+        return show_xml(&world, v.pdu, value, VYR_EXER, "E-XER encoding") && ok;
     });
 }
 

@@ -39,7 +39,8 @@
 // (codec_rows_one_octet_blocks, a scope guard): a decoder that reads across its input blocks
 // must give the same value, error and count of octets consumed as from one buffer.
 //
-// Rows of the XML rules (codec::xer, codec::cxer; modules compiled with "-xer -cxer") give the
+// Rows of the XML rules (codec::xer, codec::cxer; modules compiled with "-xer -cxer"; codec::exer,
+// modules compiled with "-exer" added) give the
 // expected encoding as text, compared byte for byte (shown as text on a mismatch), and are
 // encode only until the XER decoder is built. Their encodings carry no XML declaration unless
 // the row clears NO_XML_DECLARATION itself (codec_rows_keep_declaration in `flags`).
@@ -74,13 +75,13 @@
 // The rules of a row. `ber` writes definite lengths (DEFINITE), `ber_indefinite` indefinite
 // lengths (INDEFINITE); CER and DER choose their own length forms.
 enum class codec : uint8_t {
-    ber, ber_indefinite, cer, der, per_aligned, per_unaligned, oer, coer, json, json_compact, xer, cxer
+    ber, ber_indefinite, cer, der, per_aligned, per_unaligned, oer, coer, json, json_compact, xer, cxer, exer
 };
 
 // True for the JSON rules.
 inline bool codec_is_json(codec rules) { return rules == codec::json || rules == codec::json_compact; }
 // True for the XML rules.
-inline bool codec_is_xml(codec rules) { return rules == codec::xer || rules == codec::cxer; }
+inline bool codec_is_xml(codec rules) { return rules == codec::xer || rules == codec::cxer || rules == codec::exer; }
 // True for the rules that write text (JSON and XML): their rows give the expected encoding as
 // text instead of hexadecimal, compared byte for byte and shown as text.
 inline bool codec_is_text(codec rules) { return codec_is_json(rules) || codec_is_xml(rules); }
@@ -188,6 +189,8 @@ inline const char* codec_name(codec rules) {
         return "XER";
     case codec::cxer:
         return "CXER";
+    case codec::exer:
+        return "E-XER";
     }
     return "?";
 }
@@ -217,6 +220,8 @@ inline int32_t codec_rules_id(codec rules) {
         return VYR_XER;
     case codec::cxer:
         return VYR_CXER;
+    case codec::exer:
+        return VYR_EXER;
     }
     return VYR_BER;
 }
@@ -471,6 +476,7 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
     std::string where = std::string(row.label) + " (" + row.pdu + ", " + codec_name(row.rules) + ")";
     std::string row_options = options;
     if (codec_is_json(row.rules) && row_options.find("-json") == std::string::npos) row_options += " -json";
+    if (row.rules == codec::exer && row_options.find("-exer") == std::string::npos) row_options += " -exer";
     codec_rows_module& m = codec_module_for(row.module, row_options);
     if (!m.alive) {
         ADD_FAILURE() << where

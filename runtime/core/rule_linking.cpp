@@ -1,6 +1,7 @@
 // The link operations of the encoding rules, the registry of codec modules they install from,
 // and the built-in modules that stand for codec families not yet in the run-time.
 #include "runtime/core/rule_linking.h"
+#include "runtime/core/exer_instructions.h"
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/pattern_constraint.h"
@@ -149,6 +150,9 @@ void link_exer(VyrGlobal* world, bool encoder, const void* instructions, uint16_
     else
         inner->exerDecode = module->decode;
     inner->exerTables = const_cast<void*>(instructions);
+    // The position index reads the type records' first flag words.
+    const auto* set = static_cast<const exer_instruction_record*>(instructions);
+    inner->exerTypeProperties = set ? static_cast<const uint8_t*>(set->types) : nullptr;
     trace_printer_slots[TRACE_SLOT_EXER] = xer_oer_trace_print;
     VyrCodecFn fill = encoder ? module->unsupportedEncoder : module->unsupportedDecoder;
     int side = encoder ? 0 : 1;

@@ -601,9 +601,9 @@ struct VyrInnerGlobal {
     // the value-notation reader: the pair table of referencing fields that the type notation
     // text prints (word 0 the pair count n, then n {key, value} pairs sorted by key; null none)
     const uint16_t* notationPairs;
-    // the E-XER support: its per-type property table, one 32-byte entry per type index whose
-    // first 32-bit word is the type's property word (null until E-XER support installs it);
-    // the position index reads it
+    // the E-XER support: its per-type records (exer_enc_record of exer_instructions.h, one per
+    // type index, whose first 32-bit word is the type's instruction word), installed by the
+    // E-XER linking (null without E-XER); the position index reads it
     const uint8_t* exerTypeProperties;
     // the constraint checks of the value layer: the inner option word (IO_* bits) and the
     // block that holds the last message of the TIME syntax checks (a finding's argument)

@@ -9,6 +9,7 @@
 
 #include "platform/process_lock.h"
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/exer_instructions.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/rule_linking.h"
 #include "runtime/core/trace.h"
@@ -253,9 +254,18 @@ int32_t vyrCopyWorld(VyrGlobal* source, VyrGlobal* destination) {
     // The source's trace record lives in the source's inner record or in the source's blocks;
     // the copy starts its own trace.
     d->inner->traceRecords = VyrTraceRecordFields{};
-    // PENDING: E-XER, which knows how many namespaces its schema record names, gives the copy
-    // its own copy of the source's prefix table; until then the copy uses the schema's table.
+    // The copy gets its own copy of the source's namespace-prefix table (one entry per
+    // namespace of the E-XER instructions), so that prefixes set on either world stay its own.
     d->inner->namespacePrefixes = nullptr;
+    const auto* instructions = static_cast<const exer_instruction_record*>(s->inner->exerTables);
+    if (s->inner->namespacePrefixes && instructions && instructions->namespace_count > 0) {
+        size_t size = size_t(instructions->namespace_count) * sizeof(exer_ns_entry);
+        void* table = d->innerAllocate ? d->innerAllocate(size) : nullptr;
+        if (!table)
+            return abandon_world(d, 8);
+        std::memcpy(table, s->inner->namespacePrefixes, size);
+        d->inner->namespacePrefixes = static_cast<uintptr_t*>(table);
+    }
 
     d->printStream = s->printStream;
     d->vyrblock = s->vyrblock;

@@ -3,6 +3,7 @@
 // rather than the tree's; and the tree links that every reader of the index shares.
 #include <unordered_set>
 
+#include "runtime/core/exer_instructions.h"
 #include "runtime/values/position_internal.h"
 
 namespace position_index {
@@ -57,7 +58,7 @@ uint32_t exer_property_word(const VyrGlobal* world, const ct_type_entry* type) {
     if (!table || !properties || !type || type < table->type_table || type >= table->type_table + table->type_count)
         return 0;
     size_t index = size_t(type - table->type_table);
-    const uint8_t* entry = properties + 32 * index;
+    const uint8_t* entry = properties + sizeof(exer_enc_record) * index;
     return uint32_t(entry[0]) | uint32_t(entry[1]) << 8 | uint32_t(entry[2]) << 16 | uint32_t(entry[3]) << 24;
 }
 

@@ -314,7 +314,7 @@ TEST_F(ExerAnalysis, ADefaultForEmptyValueGetsItsGovernorBuiltAndIsQueued) {
     ASSERT_NE(governor->info->generated, nullptr);
     exer_analysis_phase();
     ASSERT_NE(rec(owner)->value_texts, nullptr);
-    EXPECT_EQ(rec(owner)->value_texts->default_value, &produced);
+    EXPECT_EQ(exer_default_value_of(rec(owner)->value_texts), &produced);
     exer_mark_default_values();
     EXPECT_EQ(produced.flags & 0x8u, 0x8u);
 }

@@ -1,0 +1,330 @@
+// E-XER rows through the shared codec row runner: each value of testdata/values/exer_rows.asn
+// and exer_modified.asn (the types whose instructions need GLOBAL-DEFAULTS
+// MODIFIED-ENCODINGS) is encoded and the text compared byte for byte with the text worked out
+// from X.693 below. Encode only until the E-XER decoder is built.
+//
+// Working (X.693 clauses 17 to 38 and the E-XER parts of clauses 8 to 11; this encoder lays
+// out components two spaces a level, one element a line, as XER does; LIST items, attribute
+// values and compact rows carry no layout):
+//   - the PDU's element is named by its type, components by their identifiers or their NAME
+//     text; an ATTRIBUTE component is an attribute of the enclosing start tag; an UNTAGGED
+//     component has no element of its own;
+//   - INTEGER in decimal digits, a named number only under TEXT (its identifier as text);
+//     ENUMERATED and BOOLEAN as empty elements ("<green/>", "<true/>"), as digits under
+//     USE-NUMBER, as text under TEXT;
+//   - OCTET STRING in hexadecimal, under BASE64 in base64 (RFC 4648: 0A 1B is "Chs=");
+//   - BIT STRING as digits (this encoder separates groups of eight bits by a blank in element
+//     content, none in attributes); named bits without trailing zero bits; under TEXT the
+//     identifiers of the set bits separated by blanks;
+//   - LIST: the items in one element separated by one blank; a blank inside an item is an
+//     error (0238S);
+//   - character text with "&lt;", "&amp;", "&gt;"; in attributes also "&quot;" and TAB, LF and
+//     CR as character references (X.693 8.2: "&#x9;"); other control characters are the empty
+//     elements of X.680's Table 3 ("<soh/>") in element content and cannot stand in attributes
+//     (0175E); WHITESPACE COLLAPSE refuses leading, trailing and double blanks (0249S);
+//   - USE-TYPE: the type attribute "xsi:type" names every alternative but the first;
+//     USE-NIL: an absent nil component gives xsi:nil="true" and an empty element; the instance
+//     namespace is declared on the root element;
+//   - DEFAULT-FOR-EMPTY: a value equal to the instruction's value is an empty element; an empty
+//     OCTET STRING that differs from it is written as one blank, so that it reads back empty;
+//   - PI-OR-COMMENT: the text stands as it is before the start tag or after the end tag;
+//   - OBJECT IDENTIFIER as dotted arcs; a second arc of 40 or more under 0 or 1 is no object
+//     identifier (0010S);
+//   - REAL: special values as empty elements (XER form) or INF, -INF, NaN (MODIFIED-ENCODINGS);
+//     under DECIMAL a negative zero is refused (0243S).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "integration/common/codec_rows.h"
+#include "runtime/codecs/common/structure_readings.h"
+#include "runtime/codecs/xer/exer_encoder.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/value_layout.h"
+#include "runtime/values/value_representation.h"
+
+namespace {
+
+constexpr const char* M = "values/exer_rows.asn";
+constexpr const char* MOD = "values/exer_modified.asn";
+constexpr const char* OPTIONS = "-exer -debug";
+constexpr codec E = codec::exer;
+constexpr codec_expect ERROR = codec_expect::encode_error;
+constexpr uint32_t COMPACT = COMPACT_XER_ENCODING;
+constexpr uint32_t KEEP = codec_rows_keep_declaration;
+constexpr const char* XSI = "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
+
+// The text of a character-string value, to be changed in place (the value notation cannot
+// give every octet).
+unsigned char* string_text(const ct_type_entry* type, void* value) {
+    value_contents contents{};
+    if (!read_value_contents(type, value, &contents) || contents.data == nullptr) {
+        ADD_FAILURE() << "no string contents";
+        return nullptr;
+    }
+    return const_cast<unsigned char*>(contents.data);
+}
+// "aXb" becomes "a" 01 "b".
+void put_soh(VyrGlobal*, const ct_type_entry* type, void* value) {
+    if (unsigned char* text = string_text(type, value)) text[1] = 0x01;
+}
+// "aXb" becomes "a" 09 "b".
+void put_tab(VyrGlobal*, const ct_type_entry* type, void* value) {
+    if (unsigned char* text = string_text(type, value)) text[1] = 0x09;
+}
+// "aXYZb" becomes "a" ED A0 80 "b" (U+D800 in UTF-8 form, which is no character).
+void put_surrogate(VyrGlobal*, const ct_type_entry* type, void* value) {
+    if (unsigned char* text = string_text(type, value)) {
+        text[1] = 0xED;
+        text[2] = 0xA0;
+        text[3] = 0x80;
+    }
+}
+
+// Applies a text edit to the first component of a SEQUENCE value.
+template <void (*Edit)(VyrGlobal*, const ct_type_entry*, void*)>
+void in_first_component(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    const ct_field_entry* field = table_component(world, type, 1);
+    Edit(world, table_field_type(world, field), static_cast<unsigned char*>(value) + field->offset);
+}
+
+// Sets the second arc of an OBJECT IDENTIFIER held as an arc array to 40 (the value notation
+// refuses 1.40 itself).
+void second_arc_40(VyrGlobal*, const ct_type_entry* type, void* value) {
+    auto* v = static_cast<unsigned char*>(value);
+    if (type->kind != K_OID_ARCS)
+        GTEST_FAIL() << "the OBJECT IDENTIFIER is held as kind " << type->kind;
+    unsigned char* arcs = v + type->optional_count;
+    uint32_t width = type->aux_word;
+    std::memset(arcs + width, 0, width);
+    arcs[width] = 40; // the arc in the host's (little-endian) order
+}
+
+// An open type's value given as a decoded value (an Int of 5) with its PDU number instead of
+// an encoding, and the edit that puts the read value back.
+VyrOpenType saved_body{};
+VyrOpenType* body_of(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    return reinterpret_cast<VyrOpenType*>(static_cast<unsigned char*>(value) + table_component(world, type, 2)->offset);
+}
+template <bool WithPdu>
+void decoded_body(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    static int32_t decoded = 5;
+    const control_table* table = world->controlTable;
+    int32_t pdu = 0;
+    for (int32_t n = 1; WithPdu && n <= table->pdu_count; ++n) {
+        const char* name = table->type_table[table->pdu_table[n - 1]].name;
+        if (name && std::strcmp(name_prefix_skip(name), "Int") == 0) pdu = n;
+    }
+    VyrOpenType* body = body_of(world, type, value);
+    saved_body = *body;
+    *body = VyrOpenType{pdu, VyrBuf{0, nullptr}, &decoded};
+}
+void put_body_back(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    *body_of(world, type, value) = saved_body;
+}
+
+void register_codecs() {
+    exer_codec_register();
+}
+
+const std::string with_xsi(const char* element, const char* rest) {
+    return std::string("<") + element + " " + XSI + rest;
+}
+
+// Simple types: one lexical form per row.
+const codec_row simple_rows[] = {
+    {"integer", M, "Int", "5", E, "<Int>5</Int>"},
+    {"negative integer", M, "Int", "-123", E, "<Int>-123</Int>"},
+    {"named number as digits", M, "Named", "1", E, "<Named>1</Named>"},
+    {"named number under TEXT", M, "NamedText", "1", E, "<NamedText>one</NamedText>"},
+    {"unnamed number under TEXT", M, "NamedText", "7", E, "<NamedText>7</NamedText>"},
+    {"boolean", M, "Bool", "TRUE", E, "<Bool><true/></Bool>"},
+    {"boolean false", M, "Bool", "FALSE", E, "<Bool><false/></Bool>"},
+    {"boolean under TEXT", M, "BoolText", "TRUE", E, "<BoolText>true</BoolText>"},
+    {"enumerated", M, "Color", "green", E, "<Color><green/></Color>"},
+    {"enumerated under USE-NUMBER", M, "ColorNum", "blue", E, "<ColorNum>2</ColorNum>"},
+    {"octets", M, "Octets", "'0A1B'H", E, "<Octets>0A1B</Octets>"},
+    {"empty octets", M, "Octets", "''H", E, "<Octets/>"},
+    {"octets in BASE64, one padding", M, "Octets64", "'0A1B'H", E, "<Octets64>Chs=</Octets64>"},
+    {"octets in BASE64, two paddings", M, "Octets64", "'FF'H", E, "<Octets64>/w==</Octets64>"},
+    {"octets in BASE64, no padding", M, "Octets64", "'000000'H", E, "<Octets64>AAAA</Octets64>"},
+    {"bits in groups of eight", M, "Bits", "'10110011101'B", E, "<Bits>10110011 101</Bits>"},
+    {"20 bits in element content", M, "Bits", "'10110011100011110101'B", E,
+     "<Bits>10110011 10001111 0101</Bits>"},
+    {"bits compact", M, "Bits", "'10110011101'B", E, "<Bits>10110011101</Bits>", codec_expect::round_trip, 0,
+     COMPACT},
+    {"named bits as digits", M, "FlagsN", "{ a, c }", E, "<FlagsN>101</FlagsN>"},
+    {"named bits all zero", M, "FlagsN", "{}", E, "<FlagsN/>"},
+    {"named bits under TEXT", M, "FlagsText", "{ a, c }", E, "<FlagsText>a c</FlagsText>"},
+    {"escaped text", M, "Text", "\"a<b&c>d\"", E, "<Text>a&lt;b&amp;c&gt;d</Text>"},
+    {"control character as element", M, "Text", "\"aXb\"", E, "<Text>a<soh/>b</Text>", codec_expect::round_trip,
+     0, 0, put_soh},
+    {"surrogate code point", M, "Text", "\"aXYZb\"", E, "", ERROR, 174, 0, put_surrogate},
+    {"text in BASE64", M, "Text64", "\"Man\"", E, "<Text64>TWFu</Text64>"},
+    {"collapse allows single blanks", M, "Collapse", "\"a b\"", E, "<Collapse>a b</Collapse>"},
+    {"collapse: leading blank", M, "Collapse", "\" ab\"", E, "", ERROR, 247},
+    {"collapse: trailing blank", M, "Collapse", "\"ab \"", E, "", ERROR, 247},
+    {"collapse: two blanks", M, "Collapse", "\"a  b\"", E, "", ERROR, 247},
+    {"object identifier", M, "Oid", "{ 1 2 840 113549 }", E, "<Oid>1.2.840.113549</Oid>"},
+    {"object identifier 0.0.26", M, "Oid", "{ 0 0 26 }", E, "<Oid>0.0.26</Oid>"},
+    {"object identifier 2.40", M, "Oid", "{ 2 40 }", E, "<Oid>2.40</Oid>"},
+    {"real infinity", M, "Real", "PLUS-INFINITY", E, "<Real><PLUS-INFINITY/></Real>"},
+    {"real minus infinity", M, "Real", "MINUS-INFINITY", E, "<Real><MINUS-INFINITY/></Real>"},
+};
+TEST(ExerRows, SimpleTypes) {
+    register_codecs();
+    EXPECT_EQ(run_codec_rows(simple_rows, OPTIONS), 0) << "no E-XER encoder in this build";
+}
+
+// OBJECT IDENTIFIER values held as arcs and an INTEGER held as octets (the representation
+// directives take effect with -zemulatecompiler).
+const codec_row arc_rows[] = {
+    {"huge integer", M, "Huge", "123456789012345678901234567890", E, "<Huge>123456789012345678901234567890</Huge>"},
+    {"huge negative integer", M, "Huge", "-98765432109876543210", E, "<Huge>-98765432109876543210</Huge>"},
+    {"huge integer zero", M, "Huge", "0", E, "<Huge>0</Huge>"},
+    {"object identifier 1.40", M, "OidArcs", "{ 1 3 }", E, "", ERROR, 180, 0, second_arc_40},
+    {"object identifier arcs", M, "OidArcs", "{ 1 3 6 1 }", E, "<OidArcs>1.3.6.1</OidArcs>"},
+    {"object identifier linked arcs", M, "OidLinked", "{ 2 999 3 }", E, "<OidLinked>2.999.3</OidLinked>"},
+};
+TEST(ExerRows, ObjectIdentifierArcs) {
+    register_codecs();
+    EXPECT_EQ(run_codec_rows(arc_rows, std::string(OPTIONS) + " -zemulatecompiler"), 0);
+}
+
+// Lists, attributes and components.
+const std::string nil_absent = with_xsi("Nil", " a=\"1\" xsi:nil=\"true\"/>");
+const std::string typed_second = with_xsi("Typed", " xsi:type=\"s\">x</Typed>");
+const codec_row structure_rows[] = {
+    {"LIST of integers", M, "Nums", "{ 1, 2, 3 }", E, "<Nums>1 2 3</Nums>"},
+    {"empty LIST", M, "Nums", "{}", E, "<Nums/>"},
+    {"LIST of strings", M, "Words", "{ \"ab\", \"cd\" }", E, "<Words>ab cd</Words>"},
+    {"blank in a LIST item", M, "Words", "{ \"a b\" }", E, "", ERROR, 235},
+    {"named bits in a LIST item as digits", M, "FlagList", "{ { a, c }, { b } }", E, "<FlagList>101 01</FlagList>"},
+    {"SEQUENCE OF elements", M, "Ints", "{ 1, 2 }", E, "<Ints>\n  <INTEGER>1</INTEGER>\n  <INTEGER>2</INTEGER>\n</Ints>"},
+    {"attribute and element", M, "Rec", "{ id 7, name \"x\" }", E, "<Rec id=\"7\">\n  <name>x</name>\n</Rec>"},
+    {"attribute compact", M, "Rec", "{ id 7, name \"x\", note \"y\" }", E, "<Rec id=\"7\"><name>x</name><note>y</note></Rec>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"20 bits in an attribute", M, "BitsAttr", "{ b '10110011100011110101'B }", E,
+     "<BitsAttr b=\"10110011100011110101\"/>"},
+    {"TAB in an attribute", M, "TextAttr", "{ t \"aXb\" }", E, "<TextAttr t=\"a&#x9;b\"/>",
+     codec_expect::round_trip, 0, 0, in_first_component<put_tab>},
+    {"control character in an attribute", M, "TextAttr", "{ t \"aXb\" }", E, "", ERROR, 174, 0,
+     in_first_component<put_soh>},
+    {"quote and markup in an attribute", M, "TextAttr", "{ t \"a\"\"<b\" }", E, "<TextAttr t=\"a&quot;&lt;b\"/>"},
+    {"open type text", M, "Wrapper", "{ id 1, body Int : 5 }", E, "<Wrapper><id>1</id><body><Int>5</Int></body></Wrapper>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"open type decoded value", M, "Wrapper", "{ id 1, body Int : 5 }", E,
+     "<Wrapper><id>1</id><body><Int>5</Int></body></Wrapper>", codec_expect::encode_only, 0, COMPACT | AUTOMATIC_ENCDEC,
+     decoded_body<true>, nullptr, 0, put_body_back},
+    {"open type decoded value without AUTOMATIC_ENCDEC", M, "Wrapper", "{ id 1, body Int : 5 }", E, "", ERROR, 88, 0,
+     decoded_body<true>, nullptr, 0, put_body_back},
+    {"open type decoded value without PDU", M, "Wrapper", "{ id 1, body Int : 5 }", E, "", ERROR, 89, AUTOMATIC_ENCDEC,
+     decoded_body<false>, nullptr, 0, put_body_back},
+    {"CHOICE", M, "Alt", "s : \"x\"", E, "<Alt>\n  <s>x</s>\n</Alt>"},
+    {"CHOICE compact", M, "Alt", "i : 4", E, "<Alt><i>4</i></Alt>", codec_expect::round_trip, 0, COMPACT},
+    {"NAME AS", M, "Renamed", "{ a 1, b TRUE }", E, "<Renamed><Alpha>1</Alpha><B><true/></B></Renamed>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"declaration kept", M, "Int", "5", E, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Int>5</Int>",
+     codec_expect::round_trip, 0, KEEP},
+    {"declaration compact", M, "Int", "5", E, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Int>5</Int>",
+     codec_expect::round_trip, 0, KEEP | COMPACT},
+    {"USE-TYPE first alternative", MOD, "Typed", "i : 5", E, "<Typed>5</Typed>"},
+    {"USE-TYPE second alternative", MOD, "Typed", "s : \"x\"", E, typed_second.c_str()},
+    {"USE-NIL absent", MOD, "Nil", "{ a 1 }", E, nil_absent.c_str()},
+    {"USE-NIL present", MOD, "Nil", "{ a 1, v 5 }", E, "<Nil a=\"1\">5</Nil>"},
+    {"UNTAGGED", MOD, "Wrap", "{ inner { x 7, y 8 }, tail 2 }", E, "<Wrap><x>7</x><y>8</y><tail>2</tail></Wrap>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"DEFAULT-FOR-EMPTY octets equal to the value", MOD, "Empty", "'0A'H", E, "<Empty/>"},
+    {"DEFAULT-FOR-EMPTY empty octets", MOD, "Empty", "''H", E, "<Empty> </Empty>"},
+    {"DEFAULT-FOR-EMPTY other octets", MOD, "Empty", "'0B'H", E, "<Empty>0B</Empty>"},
+    {"DEFAULT-FOR-EMPTY text equal to the value", MOD, "EmptyText", "\"x\"", E, "<EmptyText/>"},
+    {"DEFAULT-FOR-EMPTY empty text", MOD, "EmptyText", "\"\"", E, "", ERROR, 233},
+    {"DEFAULT-FOR-EMPTY value", MOD, "EmptyInt", "5", E, "<EmptyInt/>"},
+    {"DEFAULT-FOR-EMPTY other value", MOD, "EmptyInt", "6", E, "<EmptyInt>6</EmptyInt>"},
+    {"PI-OR-COMMENT before and after tags", MOD, "Commented", "{ a 1 }", E,
+     "<!-- c --><Commented>\n  <a>1</a><?p x?>\n</Commented>"},
+    {"MODIFIED-ENCODINGS named number", MOD, "Named", "2", E, "<Named>two</Named>"},
+    {"MODIFIED-ENCODINGS unnamed number", MOD, "Named", "3", E, "<Named>3</Named>"},
+    {"MODIFIED-ENCODINGS enumerated", MOD, "Color", "blue", E, "<Color>blue</Color>"},
+    {"MODIFIED-ENCODINGS boolean", MOD, "Bool", "FALSE", E, "<Bool>false</Bool>"},
+    {"MODIFIED-ENCODINGS REAL infinity", MOD, "Real", "PLUS-INFINITY", E, "<Real>INF</Real>"},
+    {"DECIMAL", MOD, "Dec", "1.5", E, "<Dec>1.5</Dec>"},
+    {"DECIMAL negative zero", MOD, "Dec", "-0.000", E, "", ERROR, 240, CONSTRAIN},
+};
+// EMBED-VALUES, USE-ORDER and ANY-ATTRIBUTES (X.693 clauses 25, 36 and 18).
+//   EMBED-VALUES: the texts of the first component stand before, between and after the other
+//     components, without layout (mixed content); there must be one text more than there are
+//     components written (0234S with the number of texts).
+//   USE-ORDER: the components after the order list are written in the order it names (the
+//     enumeration's items are the components' identifiers); a component named twice (0246S),
+//     one that is absent (0239S), or a present one that the list leaves out (0240S) is refused.
+//   ANY-ATTRIBUTES: each string is an attribute "[URI ]name=quoted value" of the enclosing
+//     start tag; a URI is declared with a generated prefix ("a0", "a1", ... after the first
+//     letters with which no prefix of the table begins), once per element; equal names are
+//     refused (0218S), a URI that is no URI reference (0231S), a value that is no attribute
+//     text (0247S).
+//   USE-QNAME: the value is the qualified name prefix ":" name, its URI declared on the
+//     element with a generated prefix (X.693 clause 37); a name must be an NCName.
+const std::string ten_attributes = [] {
+    std::string v = "{ attrs { ";
+    for (int i = 0; i < 10; ++i) v += std::string(i ? ", " : "") + "\"urn:n" + std::to_string(i % 3) + " x" + std::to_string(i) + "='" + std::to_string(i) + "'\"";
+    return v + " }, v 1 }";
+}();
+const std::string ten_attributes_text = [] {
+    std::string t = "<AnyAttrs";
+    for (int i = 0; i < 10; ++i) {
+        if (i < 3) t += " xmlns:a" + std::to_string(i) + "=\"urn:n" + std::to_string(i) + "\"";
+        t += " a" + std::to_string(i % 3) + ":x" + std::to_string(i) + "='" + std::to_string(i) + "'";
+    }
+    return t + "><v>1</v></AnyAttrs>";
+}();
+const codec_row mixed_rows[] = {
+    {"EMBED-VALUES", MOD, "Embed", "{ texts { \"A\", \"B\", \"C\" }, a 1, b 2 }", E, "<Embed>A<a>1</a>B<b>2</b>C</Embed>"},
+    {"EMBED-VALUES texts escaped", MOD, "Embed", "{ texts { \"\", \"<\", \"&\" }, a 1, b 2 }", E,
+     "<Embed><a>1</a>&lt;<b>2</b>&amp;</Embed>"},
+    {"EMBED-VALUES short", MOD, "Embed", "{ texts { \"A\", \"B\" }, a 1, b 2 }", E, "", ERROR, 230},
+    {"EMBED-VALUES four texts for two components", MOD, "Embed", "{ texts { \"A\", \"B\", \"C\", \"D\" }, a 1, b 2 }", E,
+     "", ERROR, 230},
+    {"USE-ORDER reversed", MOD, "Ordered", "{ order { b, a }, a 1, b 2 }", E, "<Ordered><b>2</b><a>1</a></Ordered>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"USE-ORDER with the optional component", MOD, "Ordered", "{ order { c, a, b }, a 1, b 2, c 3 }", E,
+     "<Ordered><c>3</c><a>1</a><b>2</b></Ordered>", codec_expect::round_trip, 0, COMPACT},
+    {"USE-ORDER repeated", MOD, "Ordered", "{ order { b, b }, a 1, b 2 }", E, "", ERROR, 244},
+    {"USE-ORDER names an absent component", MOD, "Ordered", "{ order { b, c }, a 1, b 2 }", E, "", ERROR, 236},
+    {"USE-ORDER leaves one out", MOD, "Ordered", "{ order { b }, a 1, b 2 }", E, "", ERROR, 237},
+    {"ANY-ATTRIBUTES", MOD, "AnyAttrs", "{ attrs { \"x=\"\"1\"\"\", \"urn:u y='2'\" }, v 1 }", E,
+     "<AnyAttrs x=\"1\" xmlns:a0=\"urn:u\" a0:y='2'><v>1</v></AnyAttrs>", codec_expect::round_trip, 0, COMPACT},
+    {"ANY-ATTRIBUTES prefixes reused", MOD, "AnyAttrs",
+     "{ attrs { \"urn:u x='1'\", \"urn:v x='2'\", \"urn:u z='3'\" }, v 1 }", E,
+     "<AnyAttrs xmlns:a0=\"urn:u\" a0:x='1' xmlns:a1=\"urn:v\" a1:x='2' a0:z='3'><v>1</v></AnyAttrs>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"ANY-ATTRIBUTES prefixes dropped after the element", MOD, "AnyList",
+     "{ { attrs { \"urn:u x='1'\" }, v 1 }, { attrs { \"urn:v x='2'\" }, v 2 } }", E,
+     "<AnyList><SEQUENCE xmlns:a0=\"urn:u\" a0:x='1'><v>1</v></SEQUENCE>"
+     "<SEQUENCE xmlns:a0=\"urn:v\" a0:x='2'><v>2</v></SEQUENCE></AnyList>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"ANY-ATTRIBUTES ten attributes", MOD, "AnyAttrs", ten_attributes.c_str(), E, ten_attributes_text.c_str(),
+     codec_expect::round_trip, 0, COMPACT},
+    {"ANY-ATTRIBUTES equal names", MOD, "AnyAttrs", "{ attrs { \"x=\"\"1\"\"\", \"x='2'\" }, v 1 }", E, "", ERROR, 215},
+    {"ANY-ATTRIBUTES URI with a quote", MOD, "AnyAttrs", "{ attrs { \"urn:a\"\"b x='2'\" }, v 1 }", E, "", ERROR, 227},
+    {"ANY-ATTRIBUTES value with markup", MOD, "AnyAttrs", "{ attrs { \"x='<'\" }, v 1 }", E, "", ERROR, 245},
+    {"ANY-ATTRIBUTES value with a bare ampersand", MOD, "AnyAttrs", "{ attrs { \"x='a&b'\" }, v 1 }", E, "", ERROR, 245},
+    {"ANY-ATTRIBUTES value with a reference", MOD, "AnyAttrs", "{ attrs { \"x='a&amp;b'\" }, v 1 }", E,
+     "<AnyAttrs x='a&amp;b'><v>1</v></AnyAttrs>", codec_expect::round_trip, 0, COMPACT},
+    {"USE-QNAME with a URI", MOD, "QN", "{ uri \"urn:q\", name \"local\" }", E, "<QN xmlns:a0=\"urn:q\">a0:local</QN>"},
+    {"USE-QNAME without a URI", MOD, "QN", "{ name \"local\" }", E, "<QN>local</QN>"},
+    {"USE-QNAME name with a colon", MOD, "QN", "{ name \"a:b\" }", E, "", ERROR, 203},
+    {"ANY-ATTRIBUTES not in the format", MOD, "AnyAttrs", "{ attrs { \"x\" }, v 1 }", E, "", ERROR, 245},
+};
+TEST(ExerRows, MixedContentOrderAndAttributes) {
+    register_codecs();
+    EXPECT_EQ(run_codec_rows(mixed_rows, OPTIONS), 0) << "no E-XER encoder in this build";
+}
+
+TEST(ExerRows, Structures) {
+    register_codecs();
+    EXPECT_EQ(run_codec_rows(structure_rows, OPTIONS), 0) << "no E-XER encoder in this build";
+}
+
+} // namespace
