@@ -72,6 +72,22 @@ size_t json_format_time_text(VyrGlobal* world, const VyrTimeRecord& record, bool
 // The length of a bit string without its trailing 0 bits.
 uint64_t json_bits_used(const unsigned char* bits, uint64_t count);
 
+// The SIZE bounds in force on a string or list type: lower, upper (IA_NO_SIZE_BOUND: none)
+// and whether the constraint is extensible. A lower bound alone (SIZE (n..MAX)) gives no upper
+// bound. The encoder writes the plain hexadecimal form of a BIT STRING of one fixed size, and
+// the decoder reads it, by these bounds.
+struct size_bounds {
+    uint32_t lower;
+    uint32_t upper;
+    bool extensible;
+    bool fixed() const { return !extensible && upper != 0xFFFFFFFFu && lower == upper; }
+};
+size_bounds bounds_of(VyrGlobal* world, const ct_type_entry* type);
+// True when the size bound is to be enforced on encoding.
+bool enforce_size(VyrGlobal* world, const size_bounds& b);
+// True when a BIT STRING type has named bits.
+bool has_named_bits(VyrGlobal* world, const ct_type_entry* type);
+
 // Raises row `row` with a number argument.
 [[noreturn]] void json_raise(VyrGlobal* world, int32_t row, int64_t number);
 [[noreturn]] void json_raise_text(VyrGlobal* world, int32_t row, const char* text);
@@ -228,3 +244,22 @@ void json_dec_enumerated(json_dec_frame& frame);
 void json_dec_real(json_dec_frame& frame);
 void json_dec_real_text(json_dec_frame& frame);
 void json_dec_real_mixed(json_dec_frame& frame);
+// Bit, octet and character strings, times and object identifiers (json_decode_strings.cpp).
+void json_dec_bits_fixed(json_dec_frame& frame);
+void json_dec_bits(json_dec_frame& frame);
+void json_dec_octets(json_dec_frame& frame);
+void json_dec_octets_fixed(json_dec_frame& frame);
+void json_dec_padded_string(json_dec_frame& frame);
+void json_dec_string(json_dec_frame& frame);
+void json_dec_string_pointer(json_dec_frame& frame);
+void json_dec_time(json_dec_frame& frame);
+void json_dec_wide_string(json_dec_frame& frame);
+void json_dec_oid_arcs(json_dec_frame& frame);
+void json_dec_encoded_oid(json_dec_frame& frame);
+// The constructed kinds, open types and contents constraints (json_decode_constructed.cpp).
+void json_dec_sequence(json_dec_frame& frame);
+void json_dec_choice(json_dec_frame& frame);
+void json_dec_list(json_dec_frame& frame);
+void json_dec_array(json_dec_frame& frame);
+void json_dec_open_type(json_dec_frame& frame);
+void json_dec_containing(json_dec_frame& frame);

@@ -33,14 +33,8 @@ void quoted(json_output* out, Content content) {
     json_put_char(out, '"');
 }
 
-// The SIZE bounds in force on a string or list type: lower, upper (IA_NO_SIZE_BOUND: none)
-// and whether the constraint is extensible.
-struct size_bounds {
-    uint32_t lower;
-    uint32_t upper;
-    bool extensible;
-    bool fixed() const { return !extensible && upper != IA_NO_SIZE_BOUND && lower == upper; }
-};
+} // namespace
+
 size_bounds bounds_of(VyrGlobal* world, const ct_type_entry* type) {
     size_bounds b{type_size_bound(world, type, 0), type_size_bound(world, type, 1),
                   type_size_is_extensible(world, type)};
@@ -52,20 +46,16 @@ size_bounds bounds_of(VyrGlobal* world, const ct_type_entry* type) {
     return b;
 }
 
-// True when the size bound of the type is to be enforced on encoding.
 bool enforce_size(VyrGlobal* world, const size_bounds& b) {
     return !b.extensible && b.upper != IA_NO_SIZE_BOUND && !(world->encodingFlags & CONSTRAIN);
 }
 
-// True when a BIT STRING type has named bits.
 bool has_named_bits(VyrGlobal* world, const ct_type_entry* type) {
     const control_table* table = world->controlTable;
     if (type->first_index == 0 || !table || !table->aux_table)
         return false;
     return (table->aux_table[type->first_index] & 0xFFFF) != 0;
 }
-
-} // namespace
 
 void json_enc_unsupported(json_enc_frame& frame) { json_raise(frame.out->world, 2, int64_t(frame.type->kind)); }
 
