@@ -576,6 +576,10 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
     void* decoded = nullptr;
     bool in_blocks = codec_rows_one_octet_blocks::active();
     if (in_blocks) where += " [input in blocks of one octet]";
+    // A JSON decode leaves the white space after its value unread; from a file the memory
+    // manager keeps it for the next record, so the file holds the value alone.
+    if (in_blocks && codec_is_json(row.rules))
+        while (!input.empty() && std::strchr(" \t\r\n", input.back()) != nullptr) input.pop_back();
     int32_t rc = in_blocks ? codec_decode_in_one_octet_blocks(world, &decoded_pdu, input, &decoded, where)
                            : vyrDecode(world, &decoded_pdu, &in, &decoded);
     if (rc == -1 && in_blocks) {
@@ -601,7 +605,11 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
         free_value();
         return missing;
     }
-    EXPECT_EQ(vyrGetDecodedByteCount(world), int32_t(expected.size())) << where << ": octets consumed";
+    // A JSON value ends with its last token: the line feed after an indented text is left.
+    size_t consumed = expected.size();
+    if (codec_is_json(row.rules))
+        while (consumed > 0 && std::strchr(" \t\r\n", expected[consumed - 1]) != nullptr) --consumed;
+    EXPECT_EQ(vyrGetDecodedByteCount(world), int32_t(consumed)) << where << ": octets consumed";
     std::string print = codec_print(m, pdu, decoded);
     if (VyrCmpValue(world, pdu, decoded, value) != 0) {
         ADD_FAILURE() << where << ": decoded " << codec_folded_print(print) << ", expected " << row.value

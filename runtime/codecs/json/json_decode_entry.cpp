@@ -142,7 +142,8 @@ void json_dec_component(json_dec_frame& frame) {
 int32_t json_get_char(json_input* in) {
     byte_input window(in->world);
     if (window.available() == 0) {
-        if (in->endIsEof)
+        // A top-level number may end with the input: its end is then no error.
+        if (in->endIsEof && !window.more_after_block())
             return -1;
         window.next_block();
     }
