@@ -395,6 +395,11 @@ inline int32_t codec_decode_in_one_octet_blocks(VyrGlobal* world, int32_t* pdu,
     VyrBuf in{0, reinterpret_cast<unsigned char*>(handle)};
     int32_t rc = vyrDecode(world, pdu, &in, value);
     world->memoryManager = real;
+    // The memory manager keeps the unread rest of a file's block for a next record in the same
+    // file; every row has a file of its own.
+    if (world->mm.initial.ownBuffer) world->blockFree(world, world->mm.initial.ownBuffer);
+    world->mm.initial = VyrInitialBuffer{};
+    world->mm.initialSet = 0;
     vyrUnmarkObject(world, handle);
     std::remove(path.c_str());
     return rc;

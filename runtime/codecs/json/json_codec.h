@@ -140,8 +140,7 @@ struct json_input {
     bool endIsEof;                  // the input's end is the end of the value (a top-level number)
     int32_t lastOctet;              // the octet the tokenizer consumed last (names an unknown token)
     uint32_t nameLength;
-    int32_t line;
-    int32_t column;
+    VyrInnerGlobal* inner;          // its line and column counters place messages in the input
     unsigned char name[JSON_NAME_SIZE + 1];
 };
 

@@ -663,7 +663,7 @@ void json_dec_containing(json_dec_frame& frame) {
         json_raise(world, ROW_CORRUPT_TABLE, 0);
     const ct_type_entry* string_type = &table->type_table[string_field->type_index];
     unsigned char* value = json_dec_value_place(frame);
-    int32_t line = in->line, column = in->column;
+    int32_t line = in->inner->errorLine, column = in->inner->errorPosition;
     decode_child(in, string_type, value + string_field->offset);
     bool decode = type->count >= 2 && !(world->extendedFlags & XF_KEEP_CONTAINED);
     ct_type_entry copy;

@@ -49,7 +49,12 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     json_input& in = own.input;
     in = json_input{};
     in.world = world;
-    in.line = 1;
+    in.inner = world->inner;
+    // Lines count from 1; a nested decode goes on with the outer counters.
+    if (in.inner->errorLine == 0) {
+        in.inner->errorLine = 1;
+        in.inner->errorPosition = 0;
+    }
 
     const VyrMemoryManager* mm = world->memoryManager;
     void* block = nullptr;
@@ -80,6 +85,10 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
                 json_raise(world, 307, 0);
         }
     }
+    if (!call.nested) {
+        world->inner->errorLine = 0;
+        world->inner->errorPosition = 0;
+    }
     codec_input_end(world, call);
     codec_value_complete(world, call, 0, *call.pdu, *call.output);
     codec_decode_pending(world, call);
@@ -87,7 +96,15 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     return 0;
 }
 
-const codec_call_steps decode_steps{decode_body, nullptr};
+// After a failure: the line and column counters of an outermost call start again at 0.
+void decode_failed(VyrGlobal* world, codec_call& call, int32_t) {
+    if (!call.nested) {
+        world->inner->errorLine = 0;
+        world->inner->errorPosition = 0;
+    }
+}
+
+const codec_call_steps decode_steps{decode_body, decode_failed};
 
 // The names of the token kinds in messages, and the width by which a message moves the column
 // back.
@@ -108,7 +125,9 @@ int32_t json_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output
     call.family = &own;
     call.pdu = pdu;
     call.output = output;
-    codec_call_input(call, input, false);
+    // With the input-advance option the caller's record itself moves past the decoded value,
+    // so that several values in one buffer are decoded by repeated calls.
+    codec_call_input(call, input, world->codecs.berDecoder.legacyBuffer != 0);
     world->decodedByteCount = 0;
     return codec_call_run(world, call);
 }
@@ -147,7 +166,7 @@ int32_t json_get_char(json_input* in) {
             return -1;
         window.next_block();
     }
-    ++in->column;
+    ++in->inner->errorPosition;
     return window.take();
 }
 
@@ -155,7 +174,7 @@ void json_unget_char(json_input* in) {
     VyrCodecWindow& w = in->world->codecs.input;
     if (w.pos > 0) {
         --w.pos;
-        --in->column;
+        --in->inner->errorPosition;
     }
 }
 
@@ -166,8 +185,8 @@ int32_t json_next_token(json_input* in) {
     for (;;) {
         c = json_get_char(in);
         if (c == '\n') {
-            ++in->line;
-            in->column = 0;
+            ++in->inner->errorLine;
+            in->inner->errorPosition = 0;
         } else if (c != ' ' && c != '\t' && c != '\r') {
             break;
         }
@@ -209,7 +228,7 @@ int32_t json_next_token(json_input* in) {
 
 void json_token_error(json_input* in, int32_t expected) {
     int32_t width = in->token >= 0 && in->token <= JT_DIGITS ? token_widths[in->token] : 0;
-    in->column = in->column > width ? in->column - width : 0;
+    in->inner->errorPosition = in->inner->errorPosition > width ? in->inner->errorPosition - width : 0;
     char having[8] = {0};
     if (in->token == JT_UNKNOWN) {
         having[0] = in->lastOctet >= 0 ? char(in->lastOctet) : '?';
@@ -253,8 +272,8 @@ int32_t json_skip_nested(json_input* in, int32_t open, int32_t close) {
         else if (c == '"')
             json_skip_string(in);
         else if (c == '\n') {
-            ++in->line;
-            in->column = 0;
+            ++in->inner->errorLine;
+            in->inner->errorPosition = 0;
         }
     }
     return c;

@@ -284,7 +284,7 @@ void json_dec_bits(json_dec_frame& frame) {
             available = octets ? count : 0;
         }
         if (named) {
-            if (got.total > got.count && maximum_bits != NO_MAXIMUM)
+            if (got.total > got.count)
                 length = std::min<uint64_t>(length, maximum_bits);
             else if (length < lower)
                 length = lower;

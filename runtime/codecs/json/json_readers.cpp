@@ -697,8 +697,8 @@ uint32_t json_capture_value(json_input* in, unsigned char** block) {
             else if (c == close)
                 --depth;
             else if (c == '\n') {
-                ++in->line;
-                in->column = 0;
+                ++in->inner->errorLine;
+                in->inner->errorPosition = 0;
             }
         }
         break;
