@@ -183,12 +183,18 @@ TEST(JsonDecodeRows, ConstructedTypes) {
 
 namespace {
 
+// The compiled module, with the JSON codec registered before its world comes up.
+codec_rows_module& json_module(const std::string& options) {
+    ber_codec_register();
+    json_codec_register();
+    return codec_module_for(D, options);
+}
+
 // One decode of a JSON text as a type of the module, for checks of the decoded form itself.
 class json_decoding {
 public:
     json_decoding(const char* type, const std::string& text, uint32_t flags = 0, const std::string& options = OPTIONS)
-        : m_(codec_module_for(D, options)), text_(text) {
-        json_codec_register();
+        : m_(json_module(options)), text_(text) {
         world_ = &m_.world;
         type_ = m_.compilation.type_named(type);
         pdu_ = m_.pdu_of(type);
@@ -328,7 +334,7 @@ TEST(JsonDecodedForms, InputAndText) {
     }
     {
         // With the input-advance option the caller's record describes the rest, from the space on.
-        codec_rows_module& m = codec_module_for(D, OPTIONS);
+        codec_rows_module& m = json_module(OPTIONS);
         m.world.codecs.berDecoder.legacyBuffer = 1;
         json_decoding d("Pair", "{\"a\":1} rest");
         m.world.codecs.berDecoder.legacyBuffer = 0;

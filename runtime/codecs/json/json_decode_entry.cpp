@@ -90,8 +90,9 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         world->inner->errorPosition = 0;
     }
     codec_input_end(world, call);
-    codec_value_complete(world, call, 0, *call.pdu, *call.output);
+    // The open types whose key came after them, then the constraints of the whole value.
     codec_decode_pending(world, call);
+    codec_value_complete(world, call, 0, *call.pdu, *call.output);
     codec_storage_end(world, call, 0);
     return 0;
 }

@@ -111,7 +111,9 @@ void json_enc_sequence(json_enc_frame& frame) {
         name_level(level, m, name);
         component_presence presence = structure_component_presence(world->controlTable, type, record, m - 1);
         if (m == container) {
-            if (presence == component_presence::present) {
+            // A container held in place without a presence bit is there unless it is unset; an
+            // empty one writes nothing.
+            if (presence == component_presence::present || presence == component_presence::unless_unset) {
                 const unsigned char* holder = value_form(field_type, record + field->offset);
                 if (holder)
                     written += put_unknown_members(out, field_type, holder, inner, written > 0);
