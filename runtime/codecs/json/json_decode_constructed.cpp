@@ -119,7 +119,7 @@ void store_kept(VyrGlobal* world, const ct_type_entry* holder, unsigned char* sl
     const ct_type_entry* list = table_field_type(world, list_field);
     const ct_type_entry* element = element_type_of(world, list);
     uint32_t n = uint32_t(kept.size());
-    if (mask->kind != K_BIT_STRING_3 || element->optional_count < element->aux_word)
+    if (mask->kind != K_BIT_STRING_POINTER || element->optional_count < element->aux_word)
         json_raise(world, ROW_CORRUPT_TABLE, 0);
     unsigned char* mask_at = at + mask_field->offset;
     store_uint_sized(world, mask_at, mask->aux_word, n, ROW_SIZE_TOO_LONG);
@@ -135,8 +135,8 @@ void store_kept(VyrGlobal* world, const ct_type_entry* holder, unsigned char* sl
         store_pointer(e + element->optional_count, k.text);
     };
     switch (list->kind) {
-    case K_SET_OF_ARRAY:
-    case K_SEQUENCE_OF_ARRAY: {
+    case K_SET_OF_POINTER:
+    case K_SEQUENCE_OF_POINTER: {
         store_uint_sized(world, list_at, list->aux_word, n, ROW_SIZE_TOO_LONG);
         unsigned char* array = new_block(world, size_t(n) * element_size);
         for (uint32_t i = 0; i < n; ++i)
@@ -300,7 +300,7 @@ void json_dec_sequence(json_dec_frame& frame) {
             seen[i] = true;
             const ct_type_entry* field_type = table_field_type(world, f);
             bool optional = (f->field_flags & (FF_OPTIONAL | FF_DEFAULT | FF_AFTER_EXTENSION_MARKER)) != 0;
-            if (optional && in->token == JT_NULL && field_type->kind != K_NULL && field_type->kind != K_OPEN_TYPE_51) {
+            if (optional && in->token == JT_NULL && field_type->kind != K_NULL && field_type->kind != K_OPEN_TYPE) {
                 // null for an OPTIONAL member: the member is absent.
                 seen[i] = false;
             } else {
@@ -493,7 +493,7 @@ void json_dec_list(json_dec_frame& frame) {
     unsigned char* head = json_dec_value_place(frame);
     const ct_type_entry* element = element_type_of(world, type);
     bool doubly = type->kind == K_SET_OF_DLINKED || type->kind == K_SEQUENCE_OF_DLINKED;
-    bool with_header = type->kind == K_SET_OF_76 || type->kind == K_SEQUENCE_OF_77;
+    bool with_header = type->kind == K_SET_OF_DLINKED_HEAD || type->kind == K_SEQUENCE_OF_DLINKED_HEAD;
     uint32_t node_size = type->optional_count + std::max<uint32_t>(type->count, element->c_size);
     if (doubly)
         node_size = std::max<uint32_t>(node_size, type->c_size + uint32_t(sizeof(void*)));
@@ -601,7 +601,7 @@ void json_dec_open_type(json_dec_frame& frame) {
     VyrGlobal* world = in->world;
     const ct_type_entry* type = frame.type;
     unsigned char* value = json_dec_value_place(frame);
-    if (type->kind == K_ANY_10) {
+    if (type->kind == K_ANY_POINTER) {
         in->nameLength = 0;
         unsigned char* text = nullptr;
         uint32_t length = json_capture_value(in, &text);

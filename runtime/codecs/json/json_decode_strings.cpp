@@ -218,7 +218,7 @@ void json_dec_bits_fixed(json_dec_frame& frame) {
     }
     check_padding(world, octets.data(), count, length);
     std::memset(place, 0, type->c_size);
-    if (type->kind == K_BIT_STRING_1 && type->c_size >= 2 && type->c_size <= 8) {
+    if (type->kind == K_BIT_STRING_WORD && type->c_size >= 2 && type->c_size <= 8) {
         uint64_t v = 0;
         for (uint32_t i = 0; i < type->c_size; ++i)
             v = (v << 8) | octets[i];
@@ -232,7 +232,7 @@ void json_dec_bits(json_dec_frame& frame) {
     json_input* in = frame.in;
     VyrGlobal* world = in->world;
     const ct_type_entry* type = frame.type;
-    bool inline_bits = type->kind == K_BIT_STRING_4;
+    bool inline_bits = type->kind == K_BIT_STRING_INLINE;
     size_bounds b = bounds_of(world, type);
     bool named = has_named_bits(world, type);
     uint32_t maximum_bits = effective_maximum(world, type);
@@ -312,7 +312,7 @@ void json_dec_octets(json_dec_frame& frame) {
     uint32_t maximum = effective_maximum(world, type);
     unsigned char* record = place_of(frame, type->c_size);
     int32_t expected = NAMES_OCTET_STRING;
-    if (type->kind == K_OCTET_STRING_21) {
+    if (type->kind == K_OCTET_STRING_INLINE) {
         // In place: the record's room bounds the octets.
         uint32_t count = std::min<uint32_t>(maximum, inline_room(type));
         json_read_hex_octets(in, record, &expected, &count, type->optional_count);
@@ -399,7 +399,7 @@ void json_dec_string(json_dec_frame& frame) {
     VyrGlobal* world = in->world;
     const ct_type_entry* type = frame.type;
     need_string(in);
-    bool counted = type->kind == K_CHAR_STRING_23;
+    bool counted = type->kind == K_CHAR_STRING_INLINE;
     bool pointer = (type->type_flags & TF_POINTER) != 0;
     uint32_t mode = string_mode(world, type);
     uint32_t maximum = char_maximum(world, type);
@@ -609,7 +609,7 @@ void json_dec_oid_arcs(json_dec_frame& frame) {
     for (uint64_t arc : arcs)
         store_uint_sized(world, probe, width, arc, 97);
     switch (type->kind) {
-    case K_OID_26: {
+    case K_OID_ARCS: {
         uint32_t stride = arc_stride(type);
         uint64_t need = uint64_t(type->optional_count) + arcs.size() * stride;
         if (need > type->c_size)
@@ -622,7 +622,7 @@ void json_dec_oid_arcs(json_dec_frame& frame) {
             store_uint_sized(world, record + type->optional_count + i * stride, width, arcs[i], 97);
         return;
     }
-    case K_OID_27: {
+    case K_OID_LINKED: {
         unsigned char* head = place_of(frame, type->c_size);
         store_pointer(head, nullptr);
         unsigned char* link = head;
@@ -652,7 +652,7 @@ void json_dec_encoded_oid(json_dec_frame& frame) {
     json_input* in = frame.in;
     VyrGlobal* world = in->world;
     const ct_type_entry* type = frame.type;
-    bool relative = type->kind == K_RELATIVE_OID;
+    bool relative = type->kind == K_RELATIVE_OID_ENCODED;
     std::vector<uint64_t> arcs = read_arcs(in, relative, ~0ull);
     std::vector<unsigned char> contents;
     if (relative) {
