@@ -391,3 +391,104 @@ TEST(JsonDecodedForms, OpenTypesThroughTheirRelation) {
         EXPECT_EQ(d.encoded(), "{\"id\":2,\"argument\":{\"a\":5,\"b\":6}}");
     }
 }
+
+// Contents-constrained strings: the string holds the JSON text of the contained value in
+// hexadecimal; it is decoded in a nested call (trailing text refused under the strict rules)
+// and written back from the decoded value.
+TEST(JsonDecodedForms, ContainedValues) {
+    const std::string options = "-ber -json -debug";
+    ber_codec_register();
+    json_codec_register();
+    codec_rows_module& m = codec_module_for("values/per_contents.asn", options);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    const ct_type_entry* type = m.compilation.type_named("Carrier");
+    int32_t pdu = m.pdu_of("Carrier");
+    ASSERT_NE(type, nullptr);
+    ASSERT_EQ(vyrSetEncodingRules(world, VYR_JSON), 0);
+    json_set_options(world, -1, 0);
+    const std::string inner = "7B2278223A352C2279223A747275657D";   // {"x":5,"y":true}
+    auto decode = [&](const std::string& hex_text, uint32_t flags, int32_t* rc) {
+        vyrSetDecodingFlags(world, flags);
+        std::string text = "{\"n\":1,\"wrapped\":\"" + hex_text + "\"}";
+        VyrBuf in{int32_t(text.size()), reinterpret_cast<unsigned char*>(text.data())};
+        int32_t number = pdu;
+        void* value = nullptr;
+        *rc = vyrDecode(world, &number, &in, &value);
+        return value;
+    };
+    int32_t rc = -1;
+    void* value = decode(inner, 0, &rc);
+    ASSERT_EQ(rc, 0) << vyrGetErrorMsg(world);
+    const ct_field_entry* f = table_component(world, type, 2);
+    const ct_type_entry* wrapped = table_field_type(world, f);
+    EXPECT_NE(contained_decoded_value(world->controlTable, wrapped, value_form(type, value) + f->offset), nullptr);
+    void* expected = codec_load_value(m, type, "{ n 1, wrapped CONTAINING { x 5, y TRUE } }", "Carrier", "value");
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(VyrCmpValue(world, pdu, value, expected), 0) << codec_print(m, pdu, value);
+    VyrFreePDU(world, pdu, value);
+
+    // The value read from value notation holds the contained value only: it is encoded first.
+    vyrSetEncodingFlags(world, 0);
+    VyrBuf out{0, nullptr};
+    ASSERT_EQ(vyrEncode(world, pdu, expected, &out), 0) << vyrGetErrorMsg(world);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.value), size_t(out.length)),
+              "{\"n\":1,\"wrapped\":\"" + inner + "\"}");
+    vyrFreeBuf(world, out.value);
+    vyrIaFreeValue(world, type, expected);
+
+    // Trailing text after the contained value: refused under the strict rules only; white space
+    // passes.
+    value = decode(inner + "2078", STRICT_ENCODING_DECODING_RULES, &rc);
+    EXPECT_EQ(rc, runtime_message_table[307].code) << vyrGetErrorMsg(world);
+    EXPECT_EQ(value, nullptr);
+    value = decode(inner + "200A", STRICT_ENCODING_DECODING_RULES, &rc);
+    EXPECT_EQ(rc, 0) << vyrGetErrorMsg(world);
+    if (value) VyrFreePDU(world, pdu, value);
+    value = decode(inner + "2078", 0, &rc);
+    EXPECT_EQ(rc, 0) << vyrGetErrorMsg(world);
+    if (value) VyrFreePDU(world, pdu, value);
+    vyrSetDecodingFlags(world, 0);
+}
+
+// The same contained value as a row: encoded, decoded back from one buffer and from input in
+// blocks of one octet. The contained value is encoded with the world's JSON options, so an
+// indented text holds an indented contained text.
+TEST(JsonDecodeRows, ContainedValueRoundTrip) {
+    const codec_row rows[] = {
+        {"contained value", "values/per_contents.asn", "Carrier", "{ n 1, wrapped CONTAINING { x 5, y TRUE } }", C,
+         "{\"n\":1,\"wrapped\":\"7B2278223A352C2279223A747275657D\"}"},
+        {"contained value first", "values/per_contents.asn", "Leading", "{ wrapped CONTAINING { x 5, y TRUE }, n 1 }",
+         J, "{\n  \"wrapped\":\"7B0A20202278223A352C0A20202279223A747275650A7D0A\",\n  \"n\":1\n}\n"},
+    };
+    EXPECT_EQ(run_codec_rows(rows, "-ber -json -debug"), 0);
+    codec_rows_one_octet_blocks blocks;
+    EXPECT_EQ(run_codec_rows(rows, "-ber -json -debug"), 0);
+}
+
+// The encoder keeps the presence rules of extension additions: a group partly present, and a
+// mandatory single addition absent before a present one.
+TEST(JsonDecodedForms, EncoderChecksExtensionPresence) {
+    codec_rows_module& m = json_module(OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    const ct_type_entry* type = m.compilation.type_named("Grouped");
+    int32_t pdu = m.pdu_of("Grouped");
+    ASSERT_EQ(vyrSetEncodingRules(world, VYR_JSON), 0);
+    vyrSetEncodingFlags(world, 0);
+    json_set_options(world, -1, 0);
+    void* value = codec_load_value(m, type, "{ a 1, c 3, d 4 }", "Grouped", "value");
+    ASSERT_NE(value, nullptr);
+    // d absent while c is present: its presence bit cleared.
+    const ct_field_entry* d = table_component(world, type, 4);
+    ASSERT_GE(d->presence_bit, 0);
+    unsigned char* form = value_form(type, value);
+    clear_bit_sized(form, uint32_t(d->presence_bit), type->aux_word);
+    VyrBuf out{0, nullptr};
+    EXPECT_EQ(vyrEncode(world, pdu, value, &out), runtime_message_table[86].code) << vyrGetErrorMsg(world);
+    set_bit_sized(form, uint32_t(d->presence_bit), type->aux_word);
+    ASSERT_EQ(vyrEncode(world, pdu, value, &out), 0) << vyrGetErrorMsg(world);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.value), size_t(out.length)), "{\"a\":1,\"c\":3,\"d\":4}");
+    vyrFreeBuf(world, out.value);
+    vyrIaFreeValue(world, type, value);
+}

@@ -118,6 +118,7 @@ void json_enc_sequence(json_enc_frame& frame);
 void json_enc_choice(json_enc_frame& frame);
 void json_enc_list(json_enc_frame& frame);
 void json_enc_open_type(json_enc_frame& frame);
+void json_enc_containing(json_enc_frame& frame);
 
 // ---- Decoder ------------------------------------------------------------------------------------
 

@@ -477,6 +477,7 @@ constexpr kind_table<json_enc_fn> make_encoders() {
                        K_SEQUENCE_OF_POINTER, K_SET_OF_DLINKED, K_SEQUENCE_OF_DLINKED, K_SET_OF_DLINKED_HEAD, K_SEQUENCE_OF_DLINKED_HEAD})
         t.rows[k] = json_enc_list;
     t.rows[K_OPEN_TYPE] = json_enc_open_type;
+    t.rows[K_CONTENTS_CONSTRAINED] = json_enc_containing;
     return t;
 }
 
