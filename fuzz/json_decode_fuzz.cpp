@@ -3,7 +3,7 @@
 // type that a component relation names and a relay-safe extensible SEQUENCE, the personnel
 // record, the BER list forms).
 //
-// The first input byte picks the specification (bits 0-1) and the decoding flags (bit 4
+// The first input byte picks the specification (bits 0-2) and the decoding flags (bit 4
 // CONSTRAIN, bit 5 VYR_RELAXED, bit 6 STRICT_ENCODING_DECODING_RULES, bit 7 AUTOMATIC_ENCDEC);
 // the second byte picks the PDU (bits 0-6) and whether the decode traces (bit 7, DEBUGPDU into
 // the discarding sink). The rest is the JSON text, in an exactly sized buffer. Every decoded
@@ -32,6 +32,10 @@ const specification specifications[] = {
     {"values/json_decoding.asn", "-ber -json -zemulatecompiler"},
     {"values/ber_personnel.asn", "-ber -json"},
     {"values/ber_lists.asn", "-ber -json -zemulatecompiler"},
+    {"values/per_contents.asn", "-ber -json"},
+    {"values/ber_structures.asn", "-ber -json -zemulatecompiler"},
+    {"values/ber_oid_time.asn", "-ber -json -zemulatecompiler"},
+    {"values/ber_string_forms.asn", "-ber -json -zemulatecompiler"},
 };
 constexpr size_t specification_count = sizeof(specifications) / sizeof(specifications[0]);
 
@@ -56,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
     const uint8_t selector = data[0];
-    const control_table* compiled = table((selector & 0x03) % specification_count);
+    const control_table* compiled = table((selector & 0x07) % specification_count);
     if (compiled == nullptr || compiled->pdu_count == 0)
         return 0;
     uint32_t flags = TRAPPING;
