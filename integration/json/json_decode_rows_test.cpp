@@ -390,6 +390,22 @@ TEST(JsonDecodedForms, OpenTypesThroughTheirRelation) {
         ASSERT_TRUE(d.ok()) << d.message();
         EXPECT_EQ(d.encoded(), "{\"id\":2,\"argument\":{\"a\":5,\"b\":6}}");
     }
+    {
+        // In an array the elements move as the array grows and once more into its block: the
+        // open types whose key comes later are decoded where the elements end up.
+        std::string text = "[";
+        for (int i = 0; i < 40; ++i)
+            text += std::string(i ? "," : "") + "{\"argument\":{\"a\":" + std::to_string(i) + "},\"id\":2}";
+        text += "]";
+        json_decoding d("Invokes", text, AUTOMATIC_ENCDEC);
+        ASSERT_TRUE(d.ok()) << d.message();
+        EXPECT_EQ(d.type()->kind, K_SEQUENCE_OF_POINTER);
+        std::string expected = "[";
+        for (int i = 0; i < 40; ++i)
+            expected += std::string(i ? "," : "") + "{\"id\":2,\"argument\":{\"a\":" + std::to_string(i) + "}}";
+        expected += "]";
+        EXPECT_EQ(d.encoded(), expected);
+    }
 }
 
 // Contents-constrained strings: the string holds the JSON text of the contained value in
