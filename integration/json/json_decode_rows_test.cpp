@@ -247,6 +247,8 @@ private:
     std::string message_;
 };
 
+bool world_internal_tracing(const VyrGlobal* world) { return (world->internalFlags & IF_TRACING) != 0; }
+
 std::string hex(const unsigned char* octets, uint64_t n) { return codec_hex_text(octets, size_t(n)); }
 
 } // namespace
@@ -507,4 +509,32 @@ TEST(JsonDecodedForms, EncoderChecksExtensionPresence) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.value), size_t(out.length)), "{\"a\":1,\"c\":3,\"d\":4}");
     vyrFreeBuf(world, out.value);
     vyrIaFreeValue(world, type, value);
+}
+
+// Under DEBUGPDU the decode prints a line for the PDU, one for each value (a constructed value
+// before its parts, one level deeper) and the total length.
+TEST(JsonDecodedForms, TraceLines) {
+    codec_rows_module& m = json_module(OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    // The trace's lines are cut at the world's chop length (the rows' worlds keep whole values).
+    struct chop_guard {
+        VyrGlobal& w;
+        ~chop_guard() { w.chopLength = 0; }
+    } guard{m.world};
+    m.world.chopLength = 128;
+    codec_rows_module::printed().clear();
+    json_decoding d("Grouped", "{\"a\":1,\"c\":33,\"d\":4}", DEBUGPDU);
+    ASSERT_TRUE(d.ok()) << d.message();
+    const std::string& trace = codec_rows_module::printed();
+    // The PDU's line, its members a level deeper with the octets of their text, the total.
+    EXPECT_NE(trace.find("Grouped SEQUENCE\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("\n  a INTEGER [length = 1]\n  c INTEGER [length = 2]\n  d INTEGER [length = 1]\n"),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("Total encoded length = 20"), std::string::npos) << trace;
+    EXPECT_EQ(world_internal_tracing(d.world()), false);
+    // A failed decode ends its trace as well.
+    json_decoding bad("Grouped", "{\"a\":1,\"d\":4}", DEBUGPDU);
+    EXPECT_EQ(bad.rc(), runtime_message_table[86].code);
+    EXPECT_EQ(world_internal_tracing(bad.world()), false);
 }

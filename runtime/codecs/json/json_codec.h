@@ -234,6 +234,24 @@ uint64_t json_read_oid_arc(json_input* in, int32_t position);
 // The decimal digits of the name buffer from *index; *index moves past them. Row 11.
 uint64_t json_read_arc_digits(json_input* in, uint32_t* index);
 
+// Trace lines of a decode (DEBUGPDU): whether the trace is on; the line of a constructed value,
+// printed before its parts (`kind` a TI_* of core/trace.h, `value` its count or -1); the name
+// and number (from 1) of the component or element decoded next; the parts one level deeper.
+bool json_tracing(const VyrGlobal* world);
+void json_trace_header(VyrGlobal* world, int32_t kind, int64_t value);
+void json_trace_name(VyrGlobal* world, const char* name, uint32_t number);
+class json_trace_deeper {
+public:
+    explicit json_trace_deeper(VyrGlobal* world);
+    ~json_trace_deeper();
+    json_trace_deeper(const json_trace_deeper&) = delete;
+    json_trace_deeper& operator=(const json_trace_deeper&) = delete;
+
+private:
+    VyrGlobal* world_;
+    bool on_;
+};
+
 // The per-kind decoders of this codec (json_decode_simple.cpp).
 void json_dec_unsupported(json_dec_frame& frame);
 void json_dec_integer(json_dec_frame& frame);

@@ -19,6 +19,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/values/value_representation.h"
 
@@ -264,6 +265,8 @@ void json_dec_sequence(json_dec_frame& frame) {
     uint32_t container = extensible && n > 0 && relay_safe_table(world) ? unknown_extension_container(world, type) : 0;
     path_level level(world, type, CTX_FIELDS);
     relation_scope relations(world, type);
+    json_trace_header(world, TI_FIELD_COUNT, type->count);
+    json_trace_deeper deeper(world);
     json_next_token(in);
     if (in->token != JT_STRING && in->token != JT_END_OBJECT)
         json_token_error(in, n == 0 ? JT_END_OBJECT : JT_STRING);
@@ -306,6 +309,7 @@ void json_dec_sequence(json_dec_frame& frame) {
             } else {
                 if (f->presence_bit >= 0)
                     set_bit_sized(record, uint32_t(f->presence_bit), type->aux_word);
+                json_trace_name(world, table_field_name(world, f), i + 1);
                 decode_child(in, field_type, record + f->offset);
                 if (automatic(world))
                     save_key(world, type, i, record);
@@ -417,6 +421,9 @@ void json_dec_choice(json_dec_frame& frame) {
         level.name(intptr_t(selector), table_field_name(world, f));
         if (field_removed(f))
             json_raise(world, ROW_REMOVED_FIELD, 0);
+        json_trace_header(world, TI_INDEX, int64_t(selector) - 1);
+        json_trace_deeper deeper(world);
+        json_trace_name(world, table_field_name(world, f), selector);
         decode_child(in, table_field_type(world, f), alternative_at);
         if (automatic(world))
             save_key(world, type, selector - 1, alternative_at - table_component(world, type, selector)->offset);
@@ -458,6 +465,8 @@ uint64_t read_elements(json_input* in, const ct_type_entry* type, path_level& le
         json_token_error(in, JT_BEGIN_ARRAY);
     list_limit limit = limit_of(world, type);
     uint64_t kept = 0;
+    json_trace_header(world, TI_LENGTH, -1);
+    json_trace_deeper deeper(world);
     json_next_token(in);
     uint64_t number = 0;
     while (in->token != JT_END_ARRAY) {
@@ -468,6 +477,7 @@ uint64_t read_elements(json_input* in, const ct_type_entry* type, path_level& le
                 json_raise(world, ROW_SIZE_VIOLATED, int64_t(limit.count));
             json_skip_value(in);
         } else {
+            json_trace_name(world, nullptr, uint32_t(number));
             element(number);
             kept = number;
         }
