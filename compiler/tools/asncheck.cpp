@@ -7,8 +7,8 @@
 // decoded value printed with its leaves), "--check FILE" (the decoded value judged by the
 // run-time's constraint checker; may be repeated), "--csv FILE" (the decoded value as CSV,
 // its first record read back), "--encode FILE" (a value in ASN.1 value notation encoded,
-// shown, decoded back and compared; with -oer or -coer also in OER, with -json also written
-// as JSON, with -xer and -cxer as XER and CXER, with -exer as E-XER) and "--test-pdu FILE"
+// shown, decoded back and compared; with -oer or -coer also in OER, with -json also in JSON
+// (read back), with -xer and -cxer as XER and CXER, with -exer as E-XER) and "--test-pdu FILE"
 // (the value run through the test driver). "--pdu NAME" chooses the PDU of those jobs and "--rules NAME" their
 // encoding rules (asncheck_run.cpp does the work). The listing options of the code-generating compilers
 // ("-listingfile", "-modlistingfile", "-gendirectives", "-keepnames") are accepted too, so
@@ -67,8 +67,9 @@ const char usage_text[] =
     "                   with the value read and printed. With -oer or -coer the value is\n"
     "                   also encoded in OER or canonical OER (shown without a TLV\n"
     "                   listing); with -json it is also written as JSON, compact and\n"
-    "                   indented; with -xer and -cxer it is also encoded in XER and CXER,\n"
-    "                   with -exer in E-XER, and the texts are shown.\n"
+    "                   indented, and each text read back; with -xer and -cxer it is also\n"
+    "                   encoded in XER and CXER, with -exer in E-XER, and the texts are\n"
+    "                   shown.\n"
     "  --test-pdu FILE  read the value of FILE as --encode does and run the test driver over\n"
     "                   it for every rule the compilation selected, or for the rules of\n"
     "                   --rules (encode, show, decode, copy, compare; VYR_TEST_RULES in the\n"

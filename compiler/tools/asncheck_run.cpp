@@ -52,6 +52,7 @@ const asncheck_rules rules_table[] = {
     {"uper", VYR_PER_UNALIGNED, "-uper", 0, "UPER", "PER UNALIGNED encoding", false},
     {"oer", VYR_OER, "-oer", 0, "OER", "OER encoding", false},
     {"coer", VYR_COER, "-coer", 0, "COER", "Canonical OER encoding", false},
+    {"json", VYR_JSON, "-json", 0, "JSON", "JSON encoding", false},
 };
 
 // The rules of a job: the chosen ones, else BER.
@@ -459,7 +460,13 @@ bool encode_show_decode(VyrGlobal* world, int32_t pdu, void* value, const asnche
         return false;
     }
     std::printf("%s (%d octets):\n", rules.title, int(out.length));
-    print_hex_lines(out.value, out.length);
+    if (rules.rules == VYR_JSON) {
+        // JSON is text: shown as it stands (an indented text ends with its own line end).
+        std::fwrite(out.value, 1, size_t(out.length), stdout);
+        if (out.length == 0 || out.value[out.length - 1] != '\n') std::printf("\n");
+    } else {
+        print_hex_lines(out.value, out.length);
+    }
     if (rules.tlv) {
         std::printf("TLV listing:\n");
         std::fflush(stdout);
@@ -681,14 +688,15 @@ bool show_encoded_text(VyrGlobal* world, int32_t pdu, void* value, const char* t
     return true;
 }
 
-// Writes `value` of `pdu` as JSON with the indentation step `step` (negative: compact; the
-// indented text ends with its own line end). True when the compilation did not select JSON
-// (nothing to write) or the text was written.
+// Writes `value` of `pdu` as JSON with the indentation step `step` (negative: compact), reads
+// the text back, compares and prints the value. True when the compilation did not select JSON
+// (nothing to write) or every step succeeded.
 bool show_json(VyrGlobal* world, int32_t pdu, void* value, int32_t step, const char* title) {
     if (vyrSetEncodingRules(world, VYR_JSON) != 0) return true;
-    vyrSetEncodingFlags(world, 0);
     json_set_options(world, step, 0);
-    return show_encoded_text(world, pdu, value, title, step < 0);
+    asncheck_rules rules = *asncheck_rules_named("json");
+    rules.title = title;
+    return encode_show_decode(world, pdu, value, rules);
 }
 
 // Encodes `value` of `pdu` under the XML rules `rules` (XER, CXER or E-XER) and shows the text. True

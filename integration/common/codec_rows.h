@@ -334,7 +334,16 @@ inline const VyrMemoryManager*& codec_rows_real_memory_manager() {
 inline unsigned char* codec_rows_begin_one_octet(VyrGlobal* w, unsigned char* input, int32_t* length) {
     const VyrMemoryManager* real = codec_rows_real_memory_manager();
     uint32_t full = mm_block_size(w);
-    if (w->mm.inputBlock == nullptr) w->mm.inputBlock = static_cast<unsigned char*>(w->mm.rawAllocate(full));
+    bool made = w->mm.inputBlock == nullptr;
+    if (made) w->mm.inputBlock = static_cast<unsigned char*>(w->mm.rawAllocate(full));
+    // A nested decode of octets in memory (a contained value) reads no file: the block made
+    // for it goes again.
+    auto unused_block = [&] {
+        if (made && !w->mm.inputStream && !w->mm.inputFromFile && w->mm.inputBlock) {
+            w->mm.rawFree(w->mm.inputBlock);
+            w->mm.inputBlock = nullptr;
+        }
+    };
     uint32_t saved = w->vyrblock;
     w->vyrblock = 1;
     unsigned char* block = nullptr;
@@ -342,9 +351,11 @@ inline unsigned char* codec_rows_begin_one_octet(VyrGlobal* w, unsigned char* in
         block = real->mm_begin_decode_input(w, input, length);
     } catch (...) {
         w->vyrblock = saved;
+        unused_block();
         throw;
     }
     w->vyrblock = saved;
+    unused_block();
     return block;
 }
 
@@ -400,6 +411,11 @@ inline int32_t codec_decode_in_one_octet_blocks(VyrGlobal* world, int32_t* pdu,
     VyrBuf in{0, reinterpret_cast<unsigned char*>(handle)};
     int32_t rc = vyrDecode(world, pdu, &in, value);
     world->memoryManager = real;
+    // The memory manager keeps the unread rest of a file's block for a next record in the same
+    // file; every row has a file of its own.
+    if (world->mm.initial.ownBuffer) world->blockFree(world, world->mm.initial.ownBuffer);
+    world->mm.initial = VyrInitialBuffer{};
+    world->mm.initialSet = 0;
     vyrUnmarkObject(world, handle);
     std::remove(path.c_str());
     return rc;
@@ -582,6 +598,10 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
     void* decoded = nullptr;
     bool in_blocks = codec_rows_one_octet_blocks::active();
     if (in_blocks) where += " [input in blocks of one octet]";
+    // A JSON decode leaves the white space after its value unread; from a file the memory
+    // manager keeps it for the next record, so the file holds the value alone.
+    if (in_blocks && codec_is_json(row.rules))
+        while (!input.empty() && std::strchr(" \t\r\n", input.back()) != nullptr) input.pop_back();
     int32_t rc = in_blocks ? codec_decode_in_one_octet_blocks(world, &decoded_pdu, input, &decoded, where)
                            : vyrDecode(world, &decoded_pdu, &in, &decoded);
     if (rc == -1 && in_blocks) {
@@ -607,7 +627,11 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
         free_value();
         return missing;
     }
-    EXPECT_EQ(vyrGetDecodedByteCount(world), int32_t(expected.size())) << where << ": octets consumed";
+    // A JSON value ends with its last token: the line feed after an indented text is left.
+    size_t consumed = expected.size();
+    if (codec_is_json(row.rules))
+        while (consumed > 0 && std::strchr(" \t\r\n", expected[consumed - 1]) != nullptr) --consumed;
+    EXPECT_EQ(vyrGetDecodedByteCount(world), int32_t(consumed)) << where << ": octets consumed";
     std::string print = codec_print(m, pdu, decoded);
     if (VyrCmpValue(world, pdu, decoded, value) != 0) {
         ADD_FAILURE() << where << ": decoded " << codec_folded_print(print) << ", expected " << row.value

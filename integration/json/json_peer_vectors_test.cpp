@@ -1,8 +1,9 @@
-// The JSON (jer) rows of the peer vectors as a check of the encoder: the row's value notation is
-// read for the row's type and encoded, and the text must equal the row's as parsed JSON
-// (objects as unordered maps, numbers by value, strings after unescaping), as the vectors'
-// README asks. Rows where the row and this codec's forms differ are listed with the reason;
-// the test skips, saying so, when the vectors are absent.
+// The JSON (jer) rows of the peer vectors as a check of the encoder and the decoder: the row's
+// value notation is read for the row's type and encoded, and the text must equal the row's as
+// parsed JSON (objects as unordered maps, numbers by value, strings after unescaping), as the
+// vectors' README asks; the row's text is decoded and the value must equal the one read. Rows
+// where the row and this codec's forms differ are listed with the reason; the tests skip,
+// saying so, when the vectors are absent.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,104 +14,9 @@
 
 #include "integration/ber/peer_vectors_reader.h"
 #include "integration/common/peer_row_modules.h"
+#include "integration/json/json_text_compare.h"
 
 namespace {
-
-// A parsed JSON value.
-struct json_value {
-    enum kind_t { none, null, boolean, number, string, array, object } kind = none;
-    bool truth = false;
-    double figure = 0;
-    std::string text;
-    std::vector<json_value> items;
-    std::map<std::string, json_value> members;
-    bool operator==(const json_value& o) const {
-        return kind == o.kind && truth == o.truth && figure == o.figure && text == o.text && items == o.items &&
-               members == o.members;
-    }
-};
-
-// Parses the JSON value at `at` (white space around it skipped); kind `none` when the text is
-// no JSON.
-json_value parse_json(const std::string& s, size_t& at) {
-    auto blank = [&] {
-        while (at < s.size() && (s[at] == ' ' || s[at] == '\n' || s[at] == '\r' || s[at] == '\t'))
-            ++at;
-    };
-    json_value v;
-    blank();
-    if (at >= s.size())
-        return v;
-    char c = s[at];
-    if (c == '{' || c == '[') {
-        bool object = c == '{';
-        ++at;
-        blank();
-        if (at < s.size() && s[at] == (object ? '}' : ']')) {
-            ++at;
-            v.kind = object ? json_value::object : json_value::array;
-            return v;
-        }
-        for (;;) {
-            std::string name;
-            if (object) {
-                blank();
-                if (at >= s.size() || s[at] != '"' || !peer_json_string_at(s, at, name))
-                    return json_value{};
-                blank();
-                if (at >= s.size() || s[at++] != ':')
-                    return json_value{};
-            }
-            json_value item = parse_json(s, at);
-            if (item.kind == json_value::none)
-                return item;
-            if (object)
-                v.members[name] = item;
-            else
-                v.items.push_back(item);
-            blank();
-            if (at < s.size() && s[at] == ',') {
-                ++at;
-                continue;
-            }
-            if (at < s.size() && s[at] == (object ? '}' : ']')) {
-                ++at;
-                v.kind = object ? json_value::object : json_value::array;
-                return v;
-            }
-            return json_value{};
-        }
-    }
-    if (c == '"') {
-        if (!peer_json_string_at(s, at, v.text))
-            return json_value{};
-        v.kind = json_value::string;
-        return v;
-    }
-    for (const char* word : {"null", "true", "false"}) {
-        if (s.compare(at, std::strlen(word), word) == 0) {
-            at += std::strlen(word);
-            v.kind = word[0] == 'n' ? json_value::null : json_value::boolean;
-            v.truth = word[0] == 't';
-            return v;
-        }
-    }
-    char* end = nullptr;
-    v.figure = std::strtod(s.c_str() + at, &end);
-    if (end == s.c_str() + at)
-        return json_value{};
-    at = size_t(end - s.c_str());
-    v.kind = json_value::number;
-    return v;
-}
-
-json_value parse_whole(const std::string& s) {
-    size_t at = 0;
-    json_value v = parse_json(s, at);
-    while (at < s.size() && (s[at] == ' ' || s[at] == '\n'))
-        ++at;
-    return at == s.size() ? v : json_value{};
-}
 
 // Rows where the row and X.697 as this codec writes it differ, each with the reason.
 struct other_form {
@@ -177,6 +83,84 @@ TEST(JsonPeerVectors, EncodingsEqualTheRowsTextAsJson) {
         }
     }
     std::printf("JSON peer rows encoded equal to their text: %d of %zu\n", equal, rows.size());
+    for (const std::string& line : left_out)
+        std::printf("  left out: %s\n", line.c_str());
+    EXPECT_GT(equal, 0);
+}
+
+// Rows whose text this decoder refuses, each with the reason.
+const other_form OTHER_DECODINGS[] = {
+    {"A", "1.0E0",
+     "the REAL type is held in the mixed form: the bare number 1.0 decodes into its binary form, the value "
+     "notation 1.0E0 reads into its decimal form; equal as numbers, but the value compare tells the forms apart"},
+    {"A", "PLUS-INFINITY",
+     "X.697 writes a special REAL value as the object {\"specialValue\":\"INF\"}; the row's bare string is no "
+     "REAL form"},
+    {"A", "MINUS-INFINITY",
+     "X.697 writes a special REAL value as the object {\"specialValue\":\"-INF\"}; the row's bare string is no "
+     "REAL form"},
+    {"A", "NOT-A-NUMBER",
+     "X.697 writes a special REAL value as the object {\"specialValue\":\"NaN\"}; the row's bare string is no "
+     "REAL form"},
+};
+
+const char* other_decoding_reason(const peer_row& row) {
+    for (const other_form& k : OTHER_DECODINGS)
+        if (row.type == k.type && row.value == k.value) return k.reason;
+    return nullptr;
+}
+
+TEST(JsonPeerVectors, DecodingsEqualTheRowsValue) {
+    std::vector<peer_row> rows;
+    if (!read_peer_rows({"jer"}, rows))
+        GTEST_SKIP() << "the peer vectors are not present (" << peer_vectors_file() << ")";
+    json_codec_register();
+    const std::string options = "-json -debug -root";
+    int equal = 0;
+    std::vector<std::string> left_out;
+    for (const peer_row& row : rows) {
+        std::string where = peer_row_where(row);
+        if (const char* reason = other_decoding_reason(row)) {
+            left_out.push_back(where + ": " + reason);
+            continue;
+        }
+        codec_rows_module* m = nullptr;
+        const ct_type_entry* type = nullptr;
+        int32_t pdu = 0;
+        std::string why = peer_row_module(row, options, &m, &type, &pdu);
+        if (!why.empty()) {
+            left_out.push_back(where + ": " + why);
+            continue;
+        }
+        VyrGlobal* world = &m->world;
+        ASSERT_EQ(vyrSetEncodingRules(world, VYR_JSON), 0) << where;
+        vyrSetDecodingFlags(world, 0);
+        void* value = nullptr;
+        vn_source text{0, reinterpret_cast<intptr_t>(row.value.c_str())};
+        int32_t load_rc = vyrIaLoadValueNotation(world, type, &text, &value);
+        if (load_rc != 0) {
+            left_out.push_back(where + ": the value notation is not read (value/type API code " +
+                               std::to_string(load_rc) + ")");
+            continue;
+        }
+        std::vector<unsigned char> octets = codec_hex_octets(row.hex.c_str());
+        VyrBuf in{int32_t(octets.size()), octets.data()};
+        int32_t decoded_pdu = pdu;
+        void* decoded = nullptr;
+        int32_t rc = vyrDecode(world, &decoded_pdu, &in, &decoded);
+        const char* message = rc != 0 ? vyrGetErrorMsg(world) : nullptr;
+        EXPECT_EQ(rc, 0) << where << ": " << std::string(octets.begin(), octets.end()) << ": "
+                         << (message ? message : "");
+        if (rc == 0) {
+            bool same = VyrCmpValue(world, pdu, decoded, value) == 0;
+            EXPECT_TRUE(same) << where << ": " << std::string(octets.begin(), octets.end())
+                              << " decodes to another value than " << row.value;
+            equal += same;
+            VyrFreePDU(world, pdu, decoded);
+        }
+        vyrIaFreeValue(world, type, value);
+    }
+    std::printf("JSON peer rows decoded equal to their value: %d of %zu\n", equal, rows.size());
     for (const std::string& line : left_out)
         std::printf("  left out: %s\n", line.c_str());
     EXPECT_GT(equal, 0);

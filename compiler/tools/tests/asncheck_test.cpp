@@ -292,6 +292,35 @@ TEST_F(AsncheckTest, EncodeShowsTheOerEncodingsWhenSelected) {
     EXPECT_TRUE(contains(out, "Decoding bad.coer failed")) << out.output;
 }
 
+// With -json "--encode FILE" also writes the value as JSON, compact and indented, and reads
+// each text back; "--rules json" decodes a JSON file (X.697: the object of the members, b left
+// out of neither form since JSON writes what the value holds).
+TEST_F(AsncheckTest, EncodeWritesJsonAndReadsItBack) {
+    std::ofstream(directory_ + "/rec.asn") << "M DEFINITIONS ::= BEGIN\n"
+                                              "Rec ::= SEQUENCE { a INTEGER, b BOOLEAN DEFAULT TRUE }\n"
+                                              "END\n";
+    std::ofstream(directory_ + "/rec.val") << "v Rec ::= { a 5, b FALSE }\n";
+    run_outcome out = run({"--encode", "rec.val", "-ber", "-der", "-json", "rec.asn"});
+    if (contains(out, "0102S")) GTEST_SKIP() << "no BER encoder is built";
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "JSON encoding, compact (17 octets):\n{\"a\":5,\"b\":false}\n"
+                              "Decoded back: equal to the value read:\n"))
+        << out.output;
+    EXPECT_TRUE(contains(out, "JSON encoding, indented (25 octets):\n{\n  \"a\":5,\n  \"b\":false\n}\n"
+                              "Decoded back: equal to the value read:\n"))
+        << out.output;
+    EXPECT_FALSE(contains(out, "DIFFERENT")) << out.output;
+
+    std::ofstream(directory_ + "/rec.json") << "{ \"b\" : false, \"a\" : 5 }";
+    std::ofstream(directory_ + "/bad.json") << "{ \"a\" : 5, \"a\" : 6 }";
+    out = run({"--rules", "json", "--decode", "rec.json", "rec.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "Decoded rec.json")) << out.output;
+    out = run({"--rules", "json", "--decode", "bad.json", "rec.asn"});
+    EXPECT_EQ(out.status, 1) << out.output;
+    EXPECT_TRUE(contains(out, "0048E")) << out.output;
+}
+
 // "--test-pdu FILE" runs the test driver over the file's value for every rule the compilation
 // selected. X.690: { a 5, b TRUE } is 30 06 02 01 05 01 01 FF in BER; DER leaves out b, equal
 // to its DEFAULT: 30 03 02 01 05.
@@ -362,7 +391,7 @@ TEST_F(AsncheckTest, PduAndRulesChooseWhatADecodeTakes) {
     EXPECT_TRUE(contains(out, "value A ::= \n{\n  x 5\n}\n")) << out.output;
     out = run({"--rules", "xer", "--decode", "ab.ber", "two.asn"});
     EXPECT_EQ(out.status, 2) << out.output;
-    EXPECT_TRUE(contains(out, "unknown rules \"xer\" for --rules (known: ber, der, cer, per, uper, oer, coer)")) << out.output;
+    EXPECT_TRUE(contains(out, "unknown rules \"xer\" for --rules (known: ber, der, cer, per, uper, oer, coer, json)")) << out.output;
 }
 
 // Input that cannot be worked on is named with what is wrong with it, and the run fails.

@@ -3,6 +3,7 @@
 #include "runtime/codecs/common/byte_window.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
@@ -46,6 +47,20 @@ void byte_input::next_block() {
     w_.length = w_.block && size > 0 ? uint32_t(size) : 0;
     if (w_.length == 0)
         mm_raise(world_, MMK_END_OF_INPUT, 0);
+}
+
+bool byte_input::more_after_block() const {
+    if (w_.bounded)
+        return false;
+    const VyrMemoryState& mm = world_->mm;
+    FILE* stream = mm.inputStream ? mm.inputStream : (mm.inputFromFile ? mm.inputFile.stream : nullptr);
+    if (!stream || !mm.inputBlock)
+        return false;
+    int c = std::fgetc(stream);
+    if (c == EOF)
+        return false;
+    std::ungetc(c, stream);
+    return true;
 }
 
 void byte_input::read_across(unsigned char* out, uint64_t n) {

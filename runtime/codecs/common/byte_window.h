@@ -86,6 +86,9 @@ public:
     // Moves to the next block of the input; raises the end of the input (row 45) when none
     // follows or the window is bounded.
     void next_block();
+    // Whether input follows the current block: for input read from a file, whether the file
+    // holds a further octet (looked at without reading it); input in memory is one block.
+    bool more_after_block() const;
 
 private:
     void read_across(unsigned char* out, uint64_t n);

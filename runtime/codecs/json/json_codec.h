@@ -72,6 +72,22 @@ size_t json_format_time_text(VyrGlobal* world, const VyrTimeRecord& record, bool
 // The length of a bit string without its trailing 0 bits.
 uint64_t json_bits_used(const unsigned char* bits, uint64_t count);
 
+// The SIZE bounds in force on a string or list type: lower, upper (IA_NO_SIZE_BOUND: none)
+// and whether the constraint is extensible. A lower bound alone (SIZE (n..MAX)) gives no upper
+// bound. The encoder writes the plain hexadecimal form of a BIT STRING of one fixed size, and
+// the decoder reads it, by these bounds.
+struct size_bounds {
+    uint32_t lower;
+    uint32_t upper;
+    bool extensible;
+    bool fixed() const { return !extensible && upper != 0xFFFFFFFFu && lower == upper; }
+};
+size_bounds bounds_of(VyrGlobal* world, const ct_type_entry* type);
+// True when the size bound is to be enforced on encoding.
+bool enforce_size(VyrGlobal* world, const size_bounds& b);
+// True when a BIT STRING type has named bits.
+bool has_named_bits(VyrGlobal* world, const ct_type_entry* type);
+
 // Raises row `row` with a number argument.
 [[noreturn]] void json_raise(VyrGlobal* world, int32_t row, int64_t number);
 [[noreturn]] void json_raise_text(VyrGlobal* world, int32_t row, const char* text);
@@ -102,6 +118,7 @@ void json_enc_sequence(json_enc_frame& frame);
 void json_enc_choice(json_enc_frame& frame);
 void json_enc_list(json_enc_frame& frame);
 void json_enc_open_type(json_enc_frame& frame);
+void json_enc_containing(json_enc_frame& frame);
 
 // ---- Decoder ------------------------------------------------------------------------------------
 
@@ -124,8 +141,7 @@ struct json_input {
     bool endIsEof;                  // the input's end is the end of the value (a top-level number)
     int32_t lastOctet;              // the octet the tokenizer consumed last (names an unknown token)
     uint32_t nameLength;
-    int32_t line;
-    int32_t column;
+    VyrInnerGlobal* inner;          // its line and column counters place messages in the input
     unsigned char name[JSON_NAME_SIZE + 1];
 };
 
@@ -218,6 +234,24 @@ uint64_t json_read_oid_arc(json_input* in, int32_t position);
 // The decimal digits of the name buffer from *index; *index moves past them. Row 11.
 uint64_t json_read_arc_digits(json_input* in, uint32_t* index);
 
+// Trace lines of a decode (DEBUGPDU): whether the trace is on; the line of a constructed value,
+// printed before its parts (`kind` a TI_* of core/trace.h, `value` its count or -1); the name
+// and number (from 1) of the component or element decoded next; the parts one level deeper.
+bool json_tracing(const VyrGlobal* world);
+void json_trace_header(VyrGlobal* world, int32_t kind, int64_t value);
+void json_trace_name(VyrGlobal* world, const char* name, uint32_t number);
+class json_trace_deeper {
+public:
+    explicit json_trace_deeper(VyrGlobal* world);
+    ~json_trace_deeper();
+    json_trace_deeper(const json_trace_deeper&) = delete;
+    json_trace_deeper& operator=(const json_trace_deeper&) = delete;
+
+private:
+    VyrGlobal* world_;
+    bool on_;
+};
+
 // The per-kind decoders of this codec (json_decode_simple.cpp).
 void json_dec_unsupported(json_dec_frame& frame);
 void json_dec_integer(json_dec_frame& frame);
@@ -228,3 +262,22 @@ void json_dec_enumerated(json_dec_frame& frame);
 void json_dec_real(json_dec_frame& frame);
 void json_dec_real_text(json_dec_frame& frame);
 void json_dec_real_mixed(json_dec_frame& frame);
+// Bit, octet and character strings, times and object identifiers (json_decode_strings.cpp).
+void json_dec_bits_fixed(json_dec_frame& frame);
+void json_dec_bits(json_dec_frame& frame);
+void json_dec_octets(json_dec_frame& frame);
+void json_dec_octets_fixed(json_dec_frame& frame);
+void json_dec_padded_string(json_dec_frame& frame);
+void json_dec_string(json_dec_frame& frame);
+void json_dec_string_pointer(json_dec_frame& frame);
+void json_dec_time(json_dec_frame& frame);
+void json_dec_wide_string(json_dec_frame& frame);
+void json_dec_oid_arcs(json_dec_frame& frame);
+void json_dec_encoded_oid(json_dec_frame& frame);
+// The constructed kinds, open types and contents constraints (json_decode_constructed.cpp).
+void json_dec_sequence(json_dec_frame& frame);
+void json_dec_choice(json_dec_frame& frame);
+void json_dec_list(json_dec_frame& frame);
+void json_dec_array(json_dec_frame& frame);
+void json_dec_open_type(json_dec_frame& frame);
+void json_dec_containing(json_dec_frame& frame);

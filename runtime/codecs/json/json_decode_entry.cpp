@@ -9,7 +9,9 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
 #include "runtime/core/rule_linking.h"
+#include "runtime/core/real_values.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
 
 namespace {
 
@@ -21,6 +23,14 @@ struct json_decode_call {
 // The size of the top-level block of a type: a pointer for a pointer-held type, else its C size.
 uint32_t top_block_size(const ct_type_entry* type) {
     return (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
+}
+
+// Ends the trace of a decode: its temporary block goes, the trace is off.
+void end_trace(VyrGlobal* world) {
+    if (!(world->internalFlags & IF_TRACING))
+        return;
+    release_temp_block(world);
+    world->internalFlags &= ~IF_TRACING;
 }
 
 int32_t decode_body(VyrGlobal* world, codec_call& call) {
@@ -45,11 +55,23 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         codec_storage_begin(world, call);
     }
     codec_input_begin(world, call);
+    // JSON is read front to back: trace lines are printed as the values end.
+    world->internalFlags |= IF_FRONT_TO_BACK;
+    if ((call.flags & DEBUGPDU) && !call.nested) {
+        world->internalFlags |= IF_TRACING;
+        trace_reset(world);
+        trace_set_item(world, nullptr, *call.pdu, 0);
+    }
 
     json_input& in = own.input;
     in = json_input{};
     in.world = world;
-    in.line = 1;
+    in.inner = world->inner;
+    // Lines count from 1; a nested decode goes on with the outer counters.
+    if (in.inner->errorLine == 0) {
+        in.inner->errorLine = 1;
+        in.inner->errorPosition = 0;
+    }
 
     const VyrMemoryManager* mm = world->memoryManager;
     void* block = nullptr;
@@ -80,14 +102,39 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
                 json_raise(world, 307, 0);
         }
     }
+    if (!call.nested) {
+        world->inner->errorLine = 0;
+        world->inner->errorPosition = 0;
+    }
+    uint64_t consumed = byte_input(world).position();
     codec_input_end(world, call);
-    codec_value_complete(world, call, 0, *call.pdu, *call.output);
+    // The open types whose key came after them, then the constraints of the whole value.
     codec_decode_pending(world, call);
+    if (json_tracing(world) && !call.nested) {
+        VyrTraceRecordFields& f = world->inner->traceRecords;
+        f.traceItemType = type;
+        f.traceItemKind = TI_TOTAL_LENGTH;
+        f.traceItemValue = int32_t(consumed > INT32_MAX ? INT32_MAX : consumed);
+        trace_field_done(world);
+    }
+    codec_value_complete(world, call, 0, *call.pdu, *call.output);
+    if (!call.nested)
+        end_trace(world);
     codec_storage_end(world, call, 0);
     return 0;
 }
 
-const codec_call_steps decode_steps{decode_body, nullptr};
+// After a failure: the trace ends; the line and column counters of an outermost call start
+// again at 0.
+void decode_failed(VyrGlobal* world, codec_call& call, int32_t) {
+    if (!call.nested) {
+        end_trace(world);
+        world->inner->errorLine = 0;
+        world->inner->errorPosition = 0;
+    }
+}
+
+const codec_call_steps decode_steps{decode_body, decode_failed};
 
 // The names of the token kinds in messages, and the width by which a message moves the column
 // back.
@@ -108,7 +155,9 @@ int32_t json_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output
     call.family = &own;
     call.pdu = pdu;
     call.output = output;
-    codec_call_input(call, input, false);
+    // With the input-advance option the caller's record itself moves past the decoded value,
+    // so that several values in one buffer are decoded by repeated calls.
+    codec_call_input(call, input, world->codecs.berDecoder.legacyBuffer != 0);
     world->decodedByteCount = 0;
     return codec_call_run(world, call);
 }
@@ -127,6 +176,15 @@ unsigned char* json_dec_value_place(json_dec_frame& frame) {
 void json_dec_component(json_dec_frame& frame) {
     VyrGlobal* world = frame.in->world;
     uint32_t kind = frame.type->kind < LINK_HIGHEST_KIND ? frame.type->kind : LINK_HIGHEST_KIND;
+    bool tracing = json_tracing(world);
+    uint64_t start = 0;
+    if (tracing) {
+        VyrTraceRecordFields& f = world->inner->traceRecords;
+        f.traceItemValue = -1;
+        f.traceItemType = frame.type;
+        f.traceItemKind = TI_LENGTH;
+        start = byte_input(world).position();
+    }
     bool nested = nesting_enter(world, kind);
     const VyrCodecFn* table = static_cast<const VyrCodecFn*>(world->inner->linkTables.jsonTables[1]);
     json_dec_fn decoder = codec_slot<json_dec_fn>(table, kind);
@@ -135,6 +193,42 @@ void json_dec_component(json_dec_frame& frame) {
     decoder(frame);
     if (nested)
         nesting_leave(world);
+    // A constructed value printed its own line before its parts; any other value's line tells
+    // the octets of its text.
+    if (tracing && world->inner->traceRecords.traceItemType) {
+        VyrTraceRecordFields& f = world->inner->traceRecords;
+        uint64_t length = byte_input(world).position() - start;
+        f.traceItemKind = TI_LENGTH;
+        f.traceItemValue = int32_t(length > INT32_MAX ? INT32_MAX : length);
+        trace_field_done(world);
+    }
+}
+
+bool json_tracing(const VyrGlobal* world) { return real_tracing(world); }
+
+void json_trace_header(VyrGlobal* world, int32_t kind, int64_t value) {
+    if (!json_tracing(world))
+        return;
+    VyrTraceRecordFields& f = world->inner->traceRecords;
+    f.traceItemKind = kind;
+    f.traceItemValue = int32_t(value > INT32_MAX ? INT32_MAX : value);
+    trace_field_done(world);
+}
+
+void json_trace_name(VyrGlobal* world, const char* name, uint32_t number) {
+    if (!json_tracing(world))
+        return;
+    trace_set_item(world, name, int32_t(number), 0);
+    trace_current_record(world)->identifier = nullptr;
+}
+
+json_trace_deeper::json_trace_deeper(VyrGlobal* world) : world_(world), on_(json_tracing(world)) {
+    if (on_)
+        ++world_->inner->traceRecords.traceLevel;
+}
+json_trace_deeper::~json_trace_deeper() {
+    if (on_)
+        --world_->inner->traceRecords.traceLevel;
 }
 
 // ---- Character input ----------------------------------------------------------------------------
@@ -142,11 +236,12 @@ void json_dec_component(json_dec_frame& frame) {
 int32_t json_get_char(json_input* in) {
     byte_input window(in->world);
     if (window.available() == 0) {
-        if (in->endIsEof)
+        // A top-level number may end with the input: its end is then no error.
+        if (in->endIsEof && !window.more_after_block())
             return -1;
         window.next_block();
     }
-    ++in->column;
+    ++in->inner->errorPosition;
     return window.take();
 }
 
@@ -154,7 +249,7 @@ void json_unget_char(json_input* in) {
     VyrCodecWindow& w = in->world->codecs.input;
     if (w.pos > 0) {
         --w.pos;
-        --in->column;
+        --in->inner->errorPosition;
     }
 }
 
@@ -165,8 +260,8 @@ int32_t json_next_token(json_input* in) {
     for (;;) {
         c = json_get_char(in);
         if (c == '\n') {
-            ++in->line;
-            in->column = 0;
+            ++in->inner->errorLine;
+            in->inner->errorPosition = 0;
         } else if (c != ' ' && c != '\t' && c != '\r') {
             break;
         }
@@ -208,7 +303,7 @@ int32_t json_next_token(json_input* in) {
 
 void json_token_error(json_input* in, int32_t expected) {
     int32_t width = in->token >= 0 && in->token <= JT_DIGITS ? token_widths[in->token] : 0;
-    in->column = in->column > width ? in->column - width : 0;
+    in->inner->errorPosition = in->inner->errorPosition > width ? in->inner->errorPosition - width : 0;
     char having[8] = {0};
     if (in->token == JT_UNKNOWN) {
         having[0] = in->lastOctet >= 0 ? char(in->lastOctet) : '?';
@@ -252,8 +347,8 @@ int32_t json_skip_nested(json_input* in, int32_t open, int32_t close) {
         else if (c == '"')
             json_skip_string(in);
         else if (c == '\n') {
-            ++in->line;
-            in->column = 0;
+            ++in->inner->errorLine;
+            in->inner->errorPosition = 0;
         }
     }
     return c;

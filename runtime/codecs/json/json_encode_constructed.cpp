@@ -6,6 +6,8 @@
 
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/json/json_codec.h"
+#include "runtime/core/contained_values.h"
+#include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
 #include "runtime/values/constraint_readers.h"
 #include "runtime/values/value_representation.h"
@@ -100,6 +102,9 @@ void json_enc_sequence(json_enc_frame& frame) {
                                                                                : 0;
     error_context_node level;
     enter_level(world, level, type, CTX_FIELDS);
+    // The extension additions of an extensible type keep their presence rules (rows 68, 86).
+    if (structure_extensible(type))
+        extension_presence_check(world, type, record, &level);
     json_put_char(out, '{');
     uint32_t written = 0;
     for (uint32_t m = 1; m <= type->count; ++m) {
@@ -111,7 +116,9 @@ void json_enc_sequence(json_enc_frame& frame) {
         name_level(level, m, name);
         component_presence presence = structure_component_presence(world->controlTable, type, record, m - 1);
         if (m == container) {
-            if (presence == component_presence::present) {
+            // A container held in place without a presence bit is there unless it is unset; an
+            // empty one writes nothing.
+            if (presence == component_presence::present || presence == component_presence::unless_unset) {
                 const unsigned char* holder = value_form(field_type, record + field->offset);
                 if (holder)
                     written += put_unknown_members(out, field_type, holder, inner, written > 0);
@@ -268,4 +275,52 @@ void json_enc_open_type(json_enc_frame& frame) {
         slot = &parts.decoded;
     (void)inner;
     json_encode_component(out, type, slot, frame.indent);
+}
+
+void json_enc_containing(json_enc_frame& frame) {
+    json_output* out = frame.out;
+    VyrGlobal* world = out->world;
+    const ct_type_entry* type = frame.type;
+    const control_table* table = world->controlTable;
+    const ct_field_entry* string_field = table ? contained_encoded_field(table, type) : nullptr;
+    if (!string_field || string_field->type_index >= table->type_count)
+        json_raise(world, 39, 0);
+    const ct_type_entry* string_type = &table->type_table[string_field->type_index];
+    unsigned char* value = const_cast<unsigned char*>(frame.form);
+    unsigned char* string = value + string_field->offset;
+    bool bits = string_type->kind == K_BIT_STRING_POINTER || string_type->kind == K_BIT_STRING_INLINE;
+    bool pointed = string_type->kind == K_BIT_STRING_POINTER || string_type->kind == K_OCTET_STRING_POINTER;
+    uint64_t length = get_uint_sized(string, string_type->aux_word);
+    bool has_encoding = pointed ? load_pointer(string + string_type->optional_count) != nullptr && length != 0
+                                : length != 0;
+    void* decoded = type->count >= 2 ? contained_decoded_value(table, type, value) : nullptr;
+    if (has_encoding || !decoded || !pointed) {
+        // The stored octets, in the string's own form; a type that keeps the decoded value but
+        // holds neither has nothing to write.
+        if (type->count >= 2 && !bits && !has_encoding && !decoded)
+            json_raise(world, 257, 0);
+        json_encode_component(out, string_type, string, frame.indent);
+        return;
+    }
+    // The contained value is encoded first (a second world, the running rules or those of
+    // ENCODED BY), its octets written as the string, and the string put back as it was.
+    ct_type_entry copy;
+    const ct_type_entry* descriptor = contained_pdu_descriptor(world, type, &copy);
+    struct held_encoding {
+        VyrGlobal* world;
+        unsigned char* string;
+        const ct_type_entry* type;
+        uint64_t length;
+        ~held_encoding() {
+            void* block = load_pointer(string + type->optional_count);
+            if (block)
+                world_free(world, block);
+            store_pointer(string + type->optional_count, nullptr);
+            std::memcpy(string, &length, type->aux_word < sizeof length ? type->aux_word : sizeof length);
+            world->inner->relations.lastContainedEncoding = VyrContainedEncoding{};
+        }
+    } hold{world, string, string_type, length};
+    VyrGlobal second{};
+    encode_contained_value(world, &second, descriptor, value);
+    json_encode_component(out, string_type, string, frame.indent);
 }

@@ -459,24 +459,25 @@ constexpr kind_table<json_enc_fn> make_encoders() {
     t.rows[K_BOOLEAN] = json_enc_boolean;
     t.rows[K_ENUMERATED] = t.rows[K_ENUMERATED_UNSIGNED] = json_enc_enumerated;
     t.rows[K_REAL] = json_enc_real;
-    t.rows[K_REAL_59] = json_enc_real_text;
+    t.rows[K_REAL_DECIMAL] = json_enc_real_text;
     t.rows[K_REAL_MIXED] = json_enc_mixed_real;
-    t.rows[K_BIT_STRING_1] = t.rows[K_BIT_STRING_2] = t.rows[K_BIT_STRING_3] = t.rows[K_BIT_STRING_4] =
+    t.rows[K_BIT_STRING_WORD] = t.rows[K_BIT_STRING_ARRAY] = t.rows[K_BIT_STRING_POINTER] = t.rows[K_BIT_STRING_INLINE] =
         json_enc_bits;
-    t.rows[K_OCTET_STRING_20] = t.rows[K_OCTET_STRING_21] = t.rows[K_OCTET_STRING_68] = json_enc_octets;
-    t.rows[K_ANY_10] = json_enc_encoded_text;
-    t.rows[K_CHAR_STRING_22] = t.rows[K_CHAR_STRING_23] = t.rows[K_CHAR_STRING_24] = t.rows[K_CHAR_STRING_25] =
+    t.rows[K_OCTET_STRING_POINTER] = t.rows[K_OCTET_STRING_INLINE] = t.rows[K_OCTET_STRING_ARRAY] = json_enc_octets;
+    t.rows[K_ANY_POINTER] = json_enc_encoded_text;
+    t.rows[K_CHAR_STRING_PADDED] = t.rows[K_CHAR_STRING_INLINE] = t.rows[K_CHAR_STRING_NULLTERM] = t.rows[K_CHAR_STRING_POINTER] =
         t.rows[K_TIME] = json_enc_chars;
     t.rows[K_BMP_STRING] = t.rows[K_UNIVERSAL_STRING] = json_enc_wide_chars;
-    t.rows[K_OID_26] = t.rows[K_OID_27] = t.rows[K_OID_28] = json_enc_oid_arcs;
-    t.rows[K_OID_63] = t.rows[K_RELATIVE_OID] = json_enc_encoded_oid;
+    t.rows[K_OID_ARCS] = t.rows[K_OID_LINKED] = t.rows[K_OID_ARCS_POINTER] = json_enc_oid_arcs;
+    t.rows[K_OID_ENCODED] = t.rows[K_RELATIVE_OID_ENCODED] = json_enc_encoded_oid;
     t.rows[K_UTC_TIME] = t.rows[K_GENERALIZED_TIME] = json_enc_time_record;
     t.rows[K_SET] = t.rows[K_SEQUENCE] = t.rows[K_EMBEDDED_PDV] = t.rows[K_CHARACTER_STRING] = json_enc_sequence;
     t.rows[K_CHOICE] = json_enc_choice;
-    for (uint32_t k : {K_SET_OF_INLINE, K_SET_OF_LINKED, K_SET_OF_ARRAY, K_SEQUENCE_OF_INLINE, K_SEQUENCE_OF_LINKED,
-                       K_SEQUENCE_OF_ARRAY, K_SET_OF_DLINKED, K_SEQUENCE_OF_DLINKED, K_SET_OF_76, K_SEQUENCE_OF_77})
+    for (uint32_t k : {K_SET_OF_INLINE, K_SET_OF_LINKED, K_SET_OF_POINTER, K_SEQUENCE_OF_INLINE, K_SEQUENCE_OF_LINKED,
+                       K_SEQUENCE_OF_POINTER, K_SET_OF_DLINKED, K_SEQUENCE_OF_DLINKED, K_SET_OF_DLINKED_HEAD, K_SEQUENCE_OF_DLINKED_HEAD})
         t.rows[k] = json_enc_list;
-    t.rows[K_OPEN_TYPE_51] = json_enc_open_type;
+    t.rows[K_OPEN_TYPE] = json_enc_open_type;
+    t.rows[K_CONTENTS_CONSTRAINED] = json_enc_containing;
     return t;
 }
 
@@ -492,8 +493,28 @@ constexpr kind_table<json_dec_fn> make_decoders() {
     t.rows[K_BOOLEAN] = json_dec_boolean;
     t.rows[K_ENUMERATED] = t.rows[K_ENUMERATED_UNSIGNED] = json_dec_enumerated;
     t.rows[K_REAL] = json_dec_real;
-    t.rows[K_REAL_59] = json_dec_real_text;
+    t.rows[K_REAL_DECIMAL] = json_dec_real_text;
     t.rows[K_REAL_MIXED] = json_dec_real_mixed;
+    t.rows[K_BIT_STRING_WORD] = t.rows[K_BIT_STRING_ARRAY] = json_dec_bits_fixed;
+    t.rows[K_BIT_STRING_POINTER] = t.rows[K_BIT_STRING_INLINE] = json_dec_bits;
+    t.rows[K_OCTET_STRING_POINTER] = t.rows[K_OCTET_STRING_INLINE] = json_dec_octets;
+    t.rows[K_OCTET_STRING_ARRAY] = json_dec_octets_fixed;
+    t.rows[K_CHAR_STRING_PADDED] = json_dec_padded_string;
+    t.rows[K_CHAR_STRING_INLINE] = t.rows[K_CHAR_STRING_NULLTERM] = t.rows[K_TIME] = json_dec_string;
+    t.rows[K_CHAR_STRING_POINTER] = json_dec_string_pointer;
+    t.rows[K_UTC_TIME] = t.rows[K_GENERALIZED_TIME] = json_dec_time;
+    t.rows[K_BMP_STRING] = t.rows[K_UNIVERSAL_STRING] = json_dec_wide_string;
+    t.rows[K_OID_ARCS] = t.rows[K_OID_LINKED] = t.rows[K_OID_ARCS_POINTER] = json_dec_oid_arcs;
+    t.rows[K_OID_ENCODED] = t.rows[K_RELATIVE_OID_ENCODED] = json_dec_encoded_oid;
+    t.rows[K_SET] = t.rows[K_SEQUENCE] = t.rows[K_EMBEDDED_PDV] = t.rows[K_CHARACTER_STRING] = json_dec_sequence;
+    t.rows[K_CHOICE] = json_dec_choice;
+    for (uint32_t k : {K_SET_OF_LINKED, K_SEQUENCE_OF_LINKED, K_SET_OF_DLINKED, K_SEQUENCE_OF_DLINKED, K_SET_OF_DLINKED_HEAD,
+                       K_SEQUENCE_OF_DLINKED_HEAD})
+        t.rows[k] = json_dec_list;
+    for (uint32_t k : {K_SET_OF_INLINE, K_SET_OF_POINTER, K_SEQUENCE_OF_INLINE, K_SEQUENCE_OF_POINTER})
+        t.rows[k] = json_dec_array;
+    t.rows[K_ANY_POINTER] = t.rows[K_OPEN_TYPE] = json_dec_open_type;
+    t.rows[K_CONTENTS_CONSTRAINED] = json_dec_containing;
     return t;
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/oid_iri.h"
 #include "runtime/core/oid_text.h"
+#include "runtime/core/iso_time.h"
 #include "runtime/core/real_values.h"
 #include "runtime/core/table_access.h"
 #include "runtime/values/constraint_readers.h"
@@ -33,14 +34,8 @@ void quoted(json_output* out, Content content) {
     json_put_char(out, '"');
 }
 
-// The SIZE bounds in force on a string or list type: lower, upper (IA_NO_SIZE_BOUND: none)
-// and whether the constraint is extensible.
-struct size_bounds {
-    uint32_t lower;
-    uint32_t upper;
-    bool extensible;
-    bool fixed() const { return !extensible && upper != IA_NO_SIZE_BOUND && lower == upper; }
-};
+} // namespace
+
 size_bounds bounds_of(VyrGlobal* world, const ct_type_entry* type) {
     size_bounds b{type_size_bound(world, type, 0), type_size_bound(world, type, 1),
                   type_size_is_extensible(world, type)};
@@ -52,20 +47,16 @@ size_bounds bounds_of(VyrGlobal* world, const ct_type_entry* type) {
     return b;
 }
 
-// True when the size bound of the type is to be enforced on encoding.
 bool enforce_size(VyrGlobal* world, const size_bounds& b) {
     return !b.extensible && b.upper != IA_NO_SIZE_BOUND && !(world->encodingFlags & CONSTRAIN);
 }
 
-// True when a BIT STRING type has named bits.
 bool has_named_bits(VyrGlobal* world, const ct_type_entry* type) {
     const control_table* table = world->controlTable;
     if (type->first_index == 0 || !table || !table->aux_table)
         return false;
     return (table->aux_table[type->first_index] & 0xFFFF) != 0;
 }
-
-} // namespace
 
 void json_enc_unsupported(json_enc_frame& frame) { json_raise(frame.out->world, 2, int64_t(frame.type->kind)); }
 
@@ -320,11 +311,11 @@ void json_enc_bits(json_enc_frame& frame) {
     uint64_t length = 0;
     const unsigned char* data = nullptr;
     unsigned char integer_bits[8];
-    if (type->kind == K_BIT_STRING_1 || type->kind == K_BIT_STRING_2) {
+    if (type->kind == K_BIT_STRING_WORD || type->kind == K_BIT_STRING_ARRAY) {
         uint32_t fixed = fixed_bit_length(world, type);
         length = fixed != IA_NO_SIZE_BOUND ? fixed : 8ull * type->c_size;
         data = frame.form;
-        if (type->kind == K_BIT_STRING_1) {
+        if (type->kind == K_BIT_STRING_WORD) {
             // The bits are an integer of the C size: its big-endian octets.
             uint64_t v = get_uint_sized(frame.form, type->c_size);
             for (uint32_t i = 0; i < type->c_size && i < 8; ++i)
@@ -376,7 +367,7 @@ void json_enc_octets(json_enc_frame& frame) {
     value_contents c{};
     if (!read_value_contents(frame.type, frame.form, &c))
         json_raise(world, 106, 0);
-    if (frame.type->kind != K_OCTET_STRING_68) {
+    if (frame.type->kind != K_OCTET_STRING_ARRAY) {
         size_bounds b = bounds_of(world, frame.type);
         if (b.fixed() && c.length != b.upper)
             json_raise(world, 27, int64_t(c.length));
@@ -408,7 +399,7 @@ void json_enc_chars(json_enc_frame& frame) {
     if (c.length != 0 && !c.data)
         json_raise(world, 71, 0);
     uint64_t length = c.length;
-    if (type->kind == K_CHAR_STRING_22) {
+    if (type->kind == K_CHAR_STRING_PADDED) {
         // A fixed array: trailing NUL and space characters are not written.
         while (length > 0 && (c.data[length - 1] == 0 || c.data[length - 1] == ' '))
             --length;
@@ -416,7 +407,7 @@ void json_enc_chars(json_enc_frame& frame) {
     uint32_t datum = type->kind_datum;
     bool utf8 = utf8_datum(datum);
     // UTCTime and GeneralizedTime kept as text are rewritten in their basic form.
-    if (type->kind == K_CHAR_STRING_24 && (datum == 23 || datum == 24)) {
+    if (type->kind == K_CHAR_STRING_NULLTERM && (datum == 23 || datum == 24)) {
         VyrTimeRecord record{};
         int32_t at = 0;
         char text[64];
@@ -432,6 +423,27 @@ void json_enc_chars(json_enc_frame& frame) {
         size_t n = json_format_time_text(world, record, datum == 23, buffer);
         quoted(out, [&] { json_put_text(out, buffer, n); });
         return;
+    }
+    // A TIME text with a duration, a comma or a sign after its first character is written in
+    // its standard form (row 72 when it has none).
+    if (type->kind == K_TIME) {
+        bool rewrite = false;
+        for (uint64_t i = 0; i < length && !rewrite; ++i) {
+            unsigned char ch = c.data[i];
+            rewrite = ch == 'P' || ch == ',' || (i > 0 && (ch == '-' || ch == '+'));
+        }
+        if (rewrite) {
+            char source[ISO8601_NORMAL_SIZE];
+            char normal[ISO8601_NORMAL_SIZE];
+            if (length >= sizeof source)
+                json_raise(world, 72, 0);
+            std::memcpy(source, c.data, size_t(length));
+            source[length] = 0;
+            if (iso8601_normalize(world, source, normal) != 0)
+                json_raise(world, 72, 0);
+            quoted(out, [&] { json_put_text(out, normal, std::strlen(normal)); });
+            return;
+        }
     }
     // OID-IRI and RELATIVE-OID-IRI texts are checked (rows 287 and 288).
     if ((datum == 35 || datum == 36) && !(world->encodingFlags & CONSTRAIN) &&
@@ -517,7 +529,7 @@ void json_enc_encoded_oid(json_enc_frame& frame) {
         json_raise(world, 71, 0);
     VyrEncodedObjid contents{uint16_t(c.length), const_cast<unsigned char*>(c.data)};
     VyrBuf text{0, nullptr};
-    int32_t rc = frame.type->kind == K_RELATIVE_OID ? vyrEncodedRelOidToDotted(world, &contents, &text)
+    int32_t rc = frame.type->kind == K_RELATIVE_OID_ENCODED ? vyrEncodedRelOidToDotted(world, &contents, &text)
                                                     : vyrEncodedObjidToDotted(world, &contents, &text);
     if (rc != 0 || !text.value)
         json_raise(world, 97, 0);

@@ -531,6 +531,11 @@ unsigned char* json_read_string(json_input* in, unsigned char* area, uint32_t* c
         size_t size = whole ? size_t(offset) + maximum : size_t(offset) + stored;
         if (mode & JSON_STRING_NUL_TERMINATED)
             size += 1;
+        if (size == 0) {
+            // An empty string of a form without a leading part has no block.
+            *count = 0;
+            return nullptr;
+        }
         block = value_block(world, size);
         chunk_drain(world, chain, block + offset);
         area = block;
@@ -692,8 +697,8 @@ uint32_t json_capture_value(json_input* in, unsigned char** block) {
             else if (c == close)
                 --depth;
             else if (c == '\n') {
-                ++in->line;
-                in->column = 0;
+                ++in->inner->errorLine;
+                in->inner->errorPosition = 0;
             }
         }
         break;

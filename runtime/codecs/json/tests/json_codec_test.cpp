@@ -64,7 +64,8 @@ struct Reader {
     explicit Reader(const std::string& t) : text(t) {
         byte_input(world.get()).over(reinterpret_cast<unsigned char*>(&text[0]), uint32_t(text.size()));
         in.world = world.get();
-        in.line = 1;
+        in.inner = world->inner;
+        in.inner->errorLine = 1;
         in.endIsEof = true;
         error_context_node bottom{};
         bottom.kind = CTX_BOTTOM;
@@ -222,7 +223,7 @@ TEST(JsonReaders, SkippingStopsAtTheStringsOwnQuote) {
 TEST(JsonReaders, TokensAndTheirMessages) {
     Reader r(" \n  trUe");
     EXPECT_EQ(json_next_token(&r.in), JT_UNKNOWN);
-    EXPECT_EQ(r.in.line, 2);
+    EXPECT_EQ(r.in.inner->errorLine, 2);
     EXPECT_EQ(r.run([&] { json_token_error(&r.in, JT_BOOLEAN); }), code_of(312));
     EXPECT_NE(r.world.message().find("expecting 'true/false', having 'U'"), std::string::npos) << r.world.message();
 
@@ -231,7 +232,7 @@ TEST(JsonReaders, TokensAndTheirMessages) {
     bracket.run([&] { json_token_error(&bracket.in, JT_BEGIN_OBJECT); });
     EXPECT_NE(bracket.world.message().find("expecting '{', having '['"), std::string::npos)
         << bracket.world.message();
-    EXPECT_EQ(bracket.in.column, 0);
+    EXPECT_EQ(bracket.in.inner->errorPosition, 0);
 
     // The literal is complete after its letters: true directly followed by x is two tokens.
     Reader literal("truex");
@@ -639,7 +640,7 @@ TEST(JsonEntry, OpenTypes) {
     ct_type_entry integer = TableBuilder::entry(K_INTEGER, 4, "I");
     integer.aux_word = 4;
     uint16_t int_type = builder.add_type(integer);
-    uint16_t open = builder.add_type(TableBuilder::entry(K_OPEN_TYPE_51, sizeof(VyrOpenType), "O"));
+    uint16_t open = builder.add_type(TableBuilder::entry(K_OPEN_TYPE, sizeof(VyrOpenType), "O"));
     builder.add_pdu(int_type);
     builder.add_pdu(open);
     const control_table* table = builder.build(CT_NAMES_PRESENT | CT_ALWAYS_SET | CT_CONSTRAINTS);
