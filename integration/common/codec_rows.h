@@ -40,9 +40,9 @@
 // must give the same value, error and count of octets consumed as from one buffer.
 //
 // Rows of the XML rules (codec::xer, codec::cxer; modules compiled with "-xer -cxer") give the
-// expected encoding as text, compared byte for byte (shown as text on a mismatch), and are
-// encode only until the XER decoder is built. Their encodings carry no XML declaration unless
-// the row clears NO_XML_DECLARATION itself (codec_rows_keep_declaration in `flags`).
+// expected encoding as text, compared byte for byte (shown as text on a mismatch), and decode
+// it back like the other rules. Their encodings carry no XML declaration unless the row clears
+// NO_XML_DECLARATION itself (codec_rows_keep_declaration in `flags`).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -562,8 +562,7 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
         }
     }
 
-    // PENDING: the XER decoder; until then the XML rows are encode only.
-    if (row.expect == codec_expect::encode_only || codec_is_xml(row.rules) ||
+    if (row.expect == codec_expect::encode_only ||
         (missing && row.expect == codec_expect::any_octets)) {
         free_value();
         return missing; // no octets to decode

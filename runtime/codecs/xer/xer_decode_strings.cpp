@@ -1,0 +1,547 @@
+// The XER decoders of character strings (fixed arrays, inline and NUL-terminated texts, texts
+// behind a pointer, BMPString and UniversalString units), of REAL held as its decimal text, of
+// OBJECT IDENTIFIER and RELATIVE-OID (dotted arcs in number, name or name-and-number form; the
+// arcs in place, in a list or an array, or the encoded contents), of UTCTime and
+// GeneralizedTime held as time records, and of open types kept as the text of their element.
+//
+// Characters: X.693 writes "&", "<" and ">" as entity references, control characters as empty
+// elements named after them (<bel/>) and, under basic XER, any character as a character
+// reference. The octets of 8-bit strings are the characters' codes (a UTF-8 pair C2/C3 xx gives
+// a character from 0x80 to 0xFF); UTF8String keeps its UTF-8 octets; the wide strings keep
+// each character in a 16- or 32-bit unit.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "runtime/codecs/common/structure_readings.h"
+#include "runtime/codecs/common/value_forms.h"
+#include "runtime/codecs/xer/xer_decoder.h"
+#include "runtime/constraints/canonical_time.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/useful_time.h"
+#include "runtime/core/value_layout.h"
+
+namespace {
+
+enum : int32_t {
+    ROW_EMBEDDED_NUL = 114,
+    ROW_BAD_UTF8 = 135,
+    ROW_ILLEGAL_CHARACTER = 174,
+    ROW_BAD_OID = 180,
+    ROW_SUBIDENTIFIER = 97,
+    ROW_EMPTY_ANY = 81,
+    ROW_EMPTY_OPEN_TYPE = 82,
+};
+
+// How the characters of a string are kept.
+enum class storage { octets, utf8, wide16, wide32 };
+
+[[noreturn]] void illegal_character(VyrGlobal* world, uint64_t code) {
+    raise_error(world, ROW_ILLEGAL_CHARACTER, &code);
+    throw VyrError{runtime_message_table[ROW_ILLEGAL_CHARACTER].code};
+}
+
+void put_utf8(std::vector<unsigned char>& out, uint32_t code) {
+    if (code < 0x80) {
+        out.push_back(uint8_t(code));
+    } else if (code < 0x800) {
+        out.push_back(uint8_t(0xC0 | (code >> 6)));
+        out.push_back(uint8_t(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        out.push_back(uint8_t(0xE0 | (code >> 12)));
+        out.push_back(uint8_t(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(uint8_t(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(uint8_t(0xF0 | (code >> 18)));
+        out.push_back(uint8_t(0x80 | ((code >> 12) & 0x3F)));
+        out.push_back(uint8_t(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(uint8_t(0x80 | (code & 0x3F)));
+    }
+}
+
+// The characters of a string element, read up to the item that ends them (normally the end
+// tag). `capacity` is the most characters (octets for the octet forms) kept; *all receives
+// the number read. Octet forms fill `octets`, the wide forms `units`.
+void read_characters(xer_dec_frame* frame, storage mode, uint64_t capacity, std::vector<unsigned char>& octets,
+                     std::vector<uint32_t>& units, uint64_t* all) {
+    VyrGlobal* world = frame->world;
+    xer_reader* r = frame->reader;
+    *all = 0;
+    if (r->tagKind == XER_TAG_EMPTY)
+        return;
+    bool start = r->tagKind == XER_TAG_START;
+    xer_read_tag(r, XER_READ_CONTENT);
+    for (;;) {
+        uint32_t code;
+        unsigned char sequence[8];
+        uint32_t sequence_length = 0;
+        if (r->tagKind == XER_TAG_NONE) {
+            uint8_t c = r->current;
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                illegal_character(world, c);
+            if (c == '&') {
+                code = xer_read_reference(r);
+            } else if (c >= 0x80) {
+                sequence_length = xer_read_utf8_tail(r, sequence);
+                code = sequence[0] & (0x7Fu >> sequence_length);
+                for (uint32_t i = 1; i < sequence_length; ++i)
+                    code = (code << 6) | (sequence[i] & 0x3F);
+                if (mode == storage::octets && (sequence_length != 2 || sequence[0] > 0xC3))
+                    xer_dec_raise_plain(world, ROW_BAD_UTF8);
+            } else {
+                code = c;
+            }
+        } else if (r->tagKind == XER_TAG_EMPTY && xer_control_char_code(r->name) >= 0) {
+            code = uint32_t(xer_control_char_code(r->name));
+        } else {
+            break;
+        }
+        bool keep = *all < capacity;
+        switch (mode) {
+        case storage::octets:
+            if (code > 0xFF)
+                illegal_character(world, code);
+            if (keep)
+                octets.push_back(uint8_t(code));
+            ++*all;
+            break;
+        case storage::utf8: {
+            size_t before = octets.size();
+            if (sequence_length > 0)
+                octets.insert(octets.end(), sequence, sequence + sequence_length);
+            else
+                put_utf8(octets, code);
+            uint64_t n = octets.size() - before;
+            if (*all + n > capacity)
+                octets.resize(before);
+            *all += n;
+            break;
+        }
+        case storage::wide16:
+        case storage::wide32:
+            if (mode == storage::wide16 && code > 0xFFFF)
+                illegal_character(world, code);
+            if (keep)
+                units.push_back(code);
+            ++*all;
+            break;
+        }
+        xer_read_tag(r, XER_READ_CONTENT);
+    }
+    if (start && *all == 0 && r->tagKind == XER_TAG_END && r->canonical)
+        xer_cxer_violation(world, cxer_reason::empty_element);
+}
+
+bool is_utf8_datum(const ct_type_entry* type) {
+    return type->kind_datum == DATUM_UTF8 || type->kind_datum == DATUM_OID_IRI ||
+           type->kind_datum == DATUM_RELATIVE_OID_IRI;
+}
+
+// The most characters a string of the frame's type keeps, and whether more are refused (else
+// cut): `room` is the bound that the storage sets (0 for none).
+uint64_t string_capacity(xer_dec_frame* frame, uint64_t room, bool* refuse) {
+    const ct_type_entry* type = frame->type;
+    VyrGlobal* world = frame->world;
+    bool extensible = size_constraint_extensible(world, type);
+    *refuse = !extensible;
+    uint64_t capacity = UINT64_MAX;
+    const uint16_t bounded = TF_UPPER_BOUND | TF_CONSTRAINT_RUN;
+    if ((type->type_flags & bounded) == bounded && !extensible && !xer_dec_unchecked(frame) &&
+        type->upper_bound != 0xFFFFFFFFu)
+        capacity = type->upper_bound;
+    if (room != 0 && room < capacity) {
+        capacity = room;
+        *refuse = !extensible || (type->type_flags & TF_POINTER);
+    }
+    return capacity;
+}
+
+// Refuses a string of `all` characters that passed `capacity` (row 27), unless it may be cut.
+void check_capacity(VyrGlobal* world, uint64_t all, uint64_t capacity, bool refuse) {
+    if (all > capacity && refuse)
+        xer_dec_raise_unsigned(world, XER_ROW_SIZE_VIOLATED, all);
+}
+
+// The checks of a decoded text by its universal tag, unless the call does not check.
+void check_text(xer_dec_frame* frame, const unsigned char* text, uint64_t length) {
+    if (xer_dec_unchecked(frame))
+        return;
+    uint32_t datum = frame->type->kind_datum;
+    if (datum == DATUM_UTC_TIME || datum == DATUM_GENERALIZED_TIME)
+        parse_utc_gen_time(frame->world, reinterpret_cast<const char*>(text ? text : reinterpret_cast<const unsigned char*>("")),
+                           size_t(length), datum == DATUM_UTC_TIME);
+}
+
+} // namespace
+
+void xer_dec_string_fixed(xer_dec_frame* frame) {
+    VyrGlobal* world = frame->world;
+    const ct_type_entry* type = frame->type;
+    uint64_t n = type->upper_bound == 0xFFFFFFFFu ? 0 : type->upper_bound;
+    if (n > type->c_size)
+        table_fault(world);
+    unsigned char* at = xer_fixed_storage(frame);
+    std::vector<unsigned char> octets;
+    std::vector<uint32_t> units;
+    uint64_t all = 0;
+    read_characters(frame, type->kind_datum == DATUM_UTF8 ? storage::utf8 : storage::octets, n, octets, units, &all);
+    at = xer_slot(frame);
+    check_capacity(world, all, n, !size_constraint_extensible(world, type));
+    std::memcpy(at, octets.data(), octets.size());
+    if (octets.size() < n)
+        std::memset(at + octets.size(), ' ', size_t(n - octets.size()));
+}
+
+void xer_dec_string_nul(xer_dec_frame* frame) {
+    VyrGlobal* world = frame->world;
+    const ct_type_entry* type = frame->type;
+    const bool text = type->kind != K_CHAR_STRING_23;
+    const bool in_place = frame->block && !(type->type_flags & TF_POINTER);
+    uint64_t room = 0;
+    if (in_place)
+        room = type->c_size > type->optional_count + (text ? 1u : 0u)
+                   ? type->c_size - type->optional_count - (text ? 1 : 0)
+                   : 0;
+    bool refuse = true;
+    uint64_t capacity = string_capacity(frame, room, &refuse);
+    if (in_place && room == 0)
+        capacity = 0;
+    std::vector<unsigned char> octets;
+    std::vector<uint32_t> units;
+    uint64_t all = 0;
+    read_characters(frame, is_utf8_datum(type) ? storage::utf8 : storage::octets, capacity, octets, units, &all);
+    check_capacity(world, all, capacity, refuse);
+    if (text && std::memchr(octets.data(), 0, octets.size()))
+        xer_dec_raise_plain(world, ROW_EMBEDDED_NUL);
+    uint64_t length = octets.size();
+    uint64_t lead = text ? 0 : type->optional_count;
+    uint64_t size = lead + length + (text ? 1 : 0);
+    if (!text && !in_place && (type->type_flags & TF_UPPER_BOUND) && type->upper_bound != 0xFFFFFFFFu &&
+        !(world->valueApi.optionBits & API_EXACT_SIZE))
+        size = std::max<uint64_t>(size, lead + type->upper_bound);
+    if (in_place)
+        size = std::max<uint64_t>(size, type->c_size);
+    unsigned char* value = xer_sized_storage(frame, size, length);
+    std::memcpy(value + lead, octets.data(), size_t(length));
+    if (text)
+        value[length] = 0;
+    else
+        store_uint_sized(world, value, type->aux_word, length, XER_ROW_SIZE_TOO_LONG);
+    check_text(frame, value + lead, length);
+}
+
+void xer_dec_string_ptr(xer_dec_frame* frame) {
+    VyrGlobal* world = frame->world;
+    const ct_type_entry* type = frame->type;
+    unsigned char* record = xer_fixed_storage(frame);
+    bool refuse = true;
+    uint64_t capacity = string_capacity(frame, 0, &refuse);
+    std::vector<unsigned char> octets;
+    std::vector<uint32_t> units;
+    uint64_t all = 0;
+    read_characters(frame, is_utf8_datum(type) ? storage::utf8 : storage::octets, capacity, octets, units, &all);
+    check_capacity(world, all, capacity, refuse);
+    record = xer_slot(frame);
+    store_uint_sized(world, record, type->aux_word, octets.size(), XER_ROW_SIZE_TOO_LONG);
+    if (!octets.empty()) {
+        unsigned char* block = xer_new_value_block(frame, octets.size());
+        std::memcpy(block, octets.data(), octets.size());
+        store_pointer(record + type->optional_count, block);
+    }
+    check_text(frame, record ? static_cast<const unsigned char*>(load_pointer(record + type->optional_count)) : nullptr,
+               octets.size());
+}
+
+void xer_dec_wide_string(xer_dec_frame* frame) {
+    VyrGlobal* world = frame->world;
+    const ct_type_entry* type = frame->type;
+    const bool bmp = type->kind == K_BMP_STRING;
+    unsigned char* record = xer_fixed_storage(frame);
+    bool refuse = true;
+    uint64_t capacity = string_capacity(frame, 0, &refuse);
+    std::vector<unsigned char> octets;
+    std::vector<uint32_t> units;
+    uint64_t all = 0;
+    read_characters(frame, bmp ? storage::wide16 : storage::wide32, capacity, octets, units, &all);
+    check_capacity(world, all, capacity, refuse);
+    record = xer_slot(frame);
+    store_uint_sized(world, record, type->aux_word, units.size(), XER_ROW_SIZE_TOO_LONG);
+    if (!units.empty()) {
+        uint32_t width = bmp ? 2 : 4;
+        unsigned char* block = xer_new_value_block(frame, units.size() * width);
+        for (size_t i = 0; i < units.size(); ++i) {
+            if (bmp) {
+                uint16_t u = uint16_t(units[i]);
+                std::memcpy(block + i * 2, &u, 2);
+            } else {
+                std::memcpy(block + i * 4, &units[i], 4);
+            }
+        }
+        store_pointer(record + type->optional_count, block);
+    }
+}
+
+// ---- REAL as text -------------------------------------------------------------------------------
+
+void xer_dec_real_text(xer_dec_frame* frame) {
+    VyrGlobal* world = frame->world;
+    if (frame->reader->tagKind != XER_TAG_START)
+        xer_dec_raise_plain(world, XER_ROW_START_TAG);
+    xer_real_content content;
+    xer_read_real(frame, &content);
+    const char* text = content.text;
+    switch (content.kind) {
+    case XER_REAL_PLUS_INFINITY: text = "PLUS_INFINITY"; break;
+    case XER_REAL_MINUS_INFINITY: text = "MINUS_INFINITY"; break;
+    case XER_REAL_NAN: text = "NOT_A_NUMBER"; break;
+    case XER_REAL_TEXT: break;
+    default: xer_value_expected(frame);
+    }
+    size_t length = std::strlen(text);
+    unsigned char* value = xer_sized_storage(frame, length + 1, length);
+    std::memcpy(value, text, length + 1);
+}
+
+// ---- OBJECT IDENTIFIER and RELATIVE-OID -----------------------------------------------------------
+
+namespace {
+
+// Reads the dotted arcs of the element whose tag is current; the closing tag is current after.
+std::vector<uint64_t> read_arcs(xer_dec_frame* frame, bool relative) {
+    VyrGlobal* world = frame->world;
+    xer_reader* r = frame->reader;
+    std::vector<uint64_t> arcs;
+    if (r->tagKind != XER_TAG_START)
+        xer_value_expected(frame);
+    xer_read_tag(r, XER_READ_SKIP);
+    if (r->tagKind != XER_TAG_NONE)
+        xer_value_expected(frame);
+    xer_decode_context context{r, frame->type};
+    for (;;) {
+        int32_t k = OID_ARC_OTHER;
+        if (!relative) {
+            if (arcs.empty())
+                k = OID_ARC_FIRST;
+            else if (arcs.size() == 1)
+                k = arcs[0] == 0 ? OID_ARC_UNDER_ITU_T : arcs[0] == 1 ? OID_ARC_UNDER_ISO : OID_ARC_OTHER;
+            else if (arcs.size() == 2 && arcs[0] == 0 && arcs[1] == 0)
+                k = OID_ARC_RECOMMENDATION;
+        }
+        if (arcs.size() > 0xFFFF)
+            xer_dec_raise_unsigned(world, XER_ROW_SIZE_TOO_LONG, arcs.size());
+        arcs.push_back(xer_decode_oid(&context, k));
+        if (r->ended || r->current != '.')
+            break;
+        xer_read_tag(r, XER_READ_CHARACTER);
+        if (r->ended)
+            xer_value_expected(frame);
+    }
+    if (!r->ended) {
+        uint8_t c = r->current;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            if (r->canonical)
+                xer_cxer_violation(world, cxer_reason::whitespace);
+            r->pushedBack = c;
+            xer_read_tag(r, XER_READ_SKIP);
+        }
+        if (r->tagKind == XER_TAG_NONE)
+            xer_value_expected(frame);
+    }
+    if (!relative && arcs.size() < 2) {
+        int64_t which = frame->type->kind == K_OID_63 ? 1 : 0;
+        xer_dec_raise(world, ROW_BAD_OID, which);
+    }
+    return arcs;
+}
+
+// The contents octets (X.690 8.19) of the arcs; the first two arcs of an OBJECT IDENTIFIER
+// make one subidentifier.
+std::vector<unsigned char> encode_arcs(const std::vector<uint64_t>& arcs, bool relative) {
+    std::vector<unsigned char> out;
+    auto put = [&](uint64_t v) {
+        unsigned char tmp[10];
+        int n = 0;
+        do {
+            tmp[n++] = uint8_t(v & 0x7F);
+            v >>= 7;
+        } while (v);
+        while (n > 1)
+            out.push_back(uint8_t(tmp[--n] | 0x80));
+        out.push_back(tmp[0]);
+    };
+    size_t i = 0;
+    if (!relative) {
+        put(arcs[0] * 40 + arcs[1]);
+        i = 2;
+    }
+    for (; i < arcs.size(); ++i)
+        put(arcs[i]);
+    return out;
+}
+
+uint32_t arc_stride(const ct_type_entry* type) {
+    return type->count != 0 ? type->count : type->aux_word;
+}
+
+} // namespace
+
+void xer_dec_oid(xer_dec_frame* frame) {
+    VyrGlobal* world = frame->world;
+    const ct_type_entry* type = frame->type;
+    const VyrMemoryManager* mm = world->memoryManager;
+    (void)mm;
+    std::vector<uint64_t> arcs = read_arcs(frame, false);
+    const uint64_t n = arcs.size();
+    for (uint64_t a : arcs)
+        if (type->aux_word < 8 && a >= (uint64_t(1) << (8 * type->aux_word)))
+            xer_dec_raise_unsigned(world, ROW_SUBIDENTIFIER, a);
+    uint32_t stride = arc_stride(type);
+    switch (type->kind) {
+    case K_OID_26: {
+        uint64_t room = type->c_size > type->optional_count && stride ? (type->c_size - type->optional_count) / stride : 0;
+        bool in_place = frame->block && !(type->type_flags & TF_POINTER);
+        uint64_t bound = (type->type_flags & TF_UPPER_BOUND) ? type->upper_bound : in_place ? room : UINT64_MAX;
+        if (n > bound || (in_place && n > room))
+            xer_dec_raise_unsigned(world, XER_ROW_SIZE_VIOLATED, n);
+        unsigned char* record = xer_sized_storage(frame, std::max<uint64_t>(type->optional_count + stride * n,
+                                                                             in_place ? type->c_size : 0), n);
+        store_uint_sized(world, record, 2, n, XER_ROW_SIZE_TOO_LONG);
+        for (uint64_t i = 0; i < n; ++i)
+            store_uint_sized(world, record + type->optional_count + i * stride, type->aux_word, arcs[i], ROW_SUBIDENTIFIER);
+        return;
+    }
+    case K_OID_27: {
+        unsigned char* link = xer_fixed_storage(frame);
+        store_pointer(link, nullptr);
+        for (uint64_t i = 0; i < n; ++i) {
+            unsigned char* node = xer_new_value_block(frame, uint64_t(type->optional_count) +
+                                                                 std::max<uint32_t>(type->count, type->aux_word));
+            store_pointer(link, node);
+            store_uint_sized(world, node + type->optional_count, type->aux_word, arcs[i], ROW_SUBIDENTIFIER);
+            link = node;
+        }
+        return;
+    }
+    case K_OID_28: {
+        if ((type->type_flags & TF_UPPER_BOUND) && n > type->upper_bound)
+            xer_dec_raise_unsigned(world, XER_ROW_SIZE_VIOLATED, n);
+        unsigned char* record = xer_fixed_storage(frame);
+        store_uint_sized(world, record, 2, n, XER_ROW_SIZE_TOO_LONG);
+        unsigned char* array = xer_new_value_block(frame, uint64_t(stride) * n);
+        store_pointer(xer_slot(frame) + type->optional_count, array);
+        for (uint64_t i = 0; i < n; ++i)
+            store_uint_sized(world, array + i * stride, type->aux_word, arcs[i], ROW_SUBIDENTIFIER);
+        return;
+    }
+    default:
+        break;
+    }
+}
+
+void xer_dec_encoded_oid(xer_dec_frame* frame) {
+    VyrGlobal* world = frame->world;
+    const ct_type_entry* type = frame->type;
+    const bool relative = type->kind == K_RELATIVE_OID;
+    std::vector<uint64_t> arcs = read_arcs(frame, relative);
+    if (!relative && arcs[0] < 2 && arcs[1] > 39)
+        xer_dec_raise(world, ROW_BAD_OID, 1);
+    std::vector<unsigned char> contents = encode_arcs(arcs, relative);
+    uint64_t length = contents.size();
+    if (type->type_flags & TF_UPPER_BOUND) {
+        if (length > type->upper_bound)
+            xer_dec_raise_unsigned(world, XER_ROW_SIZE_VIOLATED, length);
+        bool in_place = frame->block && !(type->type_flags & TF_POINTER);
+        uint64_t size = type->optional_count + length;
+        if (in_place)
+            size = std::max<uint64_t>(size, type->c_size);
+        unsigned char* record = xer_sized_storage(frame, size, length);
+        store_uint_sized(world, record, type->aux_word, length, XER_ROW_SIZE_TOO_LONG);
+        std::memcpy(record + type->optional_count, contents.data(), size_t(length));
+        return;
+    }
+    unsigned char* record = xer_fixed_storage(frame);
+    store_uint_sized(world, record, type->aux_word, length, XER_ROW_SIZE_TOO_LONG);
+    unsigned char* block = xer_new_value_block(frame, length);
+    std::memcpy(block, contents.data(), size_t(length));
+    store_pointer(xer_slot(frame) + type->optional_count, block);
+}
+
+// ---- UTCTime and GeneralizedTime ------------------------------------------------------------------
+
+void xer_dec_time_record(xer_dec_frame* frame) {
+    VyrGlobal* world = frame->world;
+    xer_reader* r = frame->reader;
+    const ct_type_entry* type = frame->type;
+    const bool utc = type->kind == K_UTC_TIME;
+    unsigned char* at = xer_fixed_storage(frame);
+    if (r->tagKind != XER_TAG_START)
+        xer_value_expected(frame);
+    xer_read_tag(r, XER_READ_SKIP);
+    char text[40];
+    uint32_t n = 0;
+    while (r->tagKind == XER_TAG_NONE) {
+        uint8_t c = r->current;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            if (r->canonical)
+                xer_cxer_violation(world, cxer_reason::whitespace);
+            r->pushedBack = c;
+            xer_read_tag(r, XER_READ_SKIP);
+            if (r->tagKind == XER_TAG_NONE)
+                xer_value_expected(frame);
+            break;
+        }
+        if (n + 1 >= sizeof text)
+            xer_value_expected(frame);
+        text[n++] = char(c);
+        xer_read_tag(r, XER_READ_CHARACTER);
+    }
+    text[n] = '\0';
+    if (n == 0)
+        xer_value_expected(frame);
+    if (r->canonical) {
+        static const char* const reasons[] = {
+            nullptr, "number form of OBJECT IDENTIFIER should have been used", "time type value must end with Z",
+            "seconds should have been present", "invalid representation for midnight",
+            "decimal point should have been used to separate fractional portions of seconds",
+            "seconds fraction should not contain trailing zeroes", nullptr, "illegal character in XML value",
+            "seconds fraction should be of definite length"};
+        int32_t code = utc ? cxer_utc_time_check(text, n) : cxer_generalized_time_check(text, n);
+        if (code >= CXER_NUMBER_FORM_OID && code <= CXER_FRACTION_EMPTY && reasons[code - 14])
+            xer_cxer_violation(world, reasons[code - 14]);
+        if (code != 0)
+            xer_value_expected(frame);
+    }
+    VyrTimeRecord record{};
+    int32_t position = 0;
+    if (time_text_fields(text, &record, type, &position, false, false) != 0)
+        xer_value_expected(frame);
+    if (!xer_dec_unchecked(frame))
+        time_record_check(world, record, utc);
+    std::memcpy(at, &record, std::min<size_t>(sizeof record, type->c_size));
+}
+
+// ---- Open types kept as text ----------------------------------------------------------------------
+
+void xer_dec_open_type(xer_dec_frame* frame) {
+    VyrGlobal* world = frame->world;
+    xer_reader* r = frame->reader;
+    const ct_type_entry* type = frame->type;
+    unsigned char* value = xer_fixed_storage(frame);
+    uint32_t pair_at = type->count == 0 ? uint32_t(offsetof(VyrOpenType, encoded)) : (type->count >> 8) & 0xFF;
+    // The open type's element holds one element (the value's), kept as its text.
+    if (!frame->listItem) {
+        if (r->tagKind == XER_TAG_EMPTY)
+            xer_dec_raise_plain(world, ROW_EMPTY_OPEN_TYPE);
+        xer_read_tag(r, XER_READ_SKIP);
+    }
+    if (r->tagKind != XER_TAG_START && r->tagKind != XER_TAG_EMPTY)
+        xer_dec_raise_plain(world, ROW_EMPTY_OPEN_TYPE);
+    unsigned char* text = nullptr;
+    uint32_t length = xer_capture_element(r, &text);
+    value = xer_slot(frame);
+    int32_t n = int32_t(length);
+    std::memcpy(value + pair_at, &n, sizeof n);
+    store_pointer(value + pair_at + offsetof(VyrBuf, value), text);
+    xer_read_tag(r, XER_READ_SKIP);
+}
