@@ -119,6 +119,13 @@ int seq_find_component(xer_dec_frame* frame, component_cursor& c, const char* na
     }
     if ((!stop_unknown && phase == 0 && !c.extensible) || c.phase == 2 || !c.extensible)
         xer_dec_raise_text(world, XER_ROW_UNKNOWN_COMPONENT, name);
+    // Past the last component an element named like an earlier one repeats it: it is no
+    // unknown extension.
+    if (!stop_unknown) {
+        for (uint32_t j = 0; j < type->count; ++j)
+            if (j != c.holder && same(field_name(world, table_component(world, type, j + 1)), name))
+                raise_for_component(frame, j, XER_ROW_FIELD_REPEATED);
+    }
     // An unknown element among the root components: no root component may follow it.
     if (!c.savedUnknown && c.index < type->count && c.index != c.holder &&
         !is_addition(table_component(world, type, c.index + 1))) {
@@ -327,11 +334,32 @@ void xer_dec_choice(xer_dec_frame* frame) {
     }
     if (r->tagKind != XER_TAG_START && r->tagKind != XER_TAG_EMPTY)
         xer_dec_raise_plain(world, XER_ROW_START_TAG);
+    // A relay-safe table gives an extensible CHOICE a last alternative that keeps unknown
+    // alternatives as received: {tag word, {length, text}}; its own name is never matched.
+    uint32_t holder = 0;
+    if (structure_extensible(type) && relay_safe_table(world) && type->count > 0) {
+        const ct_type_entry* last = table_field_type(world, table_component(world, type, type->count));
+        if (last->kind == K_SEQUENCE && last->count >= 2)
+            holder = type->count;
+    }
     uint32_t chosen = 0;
     for (uint32_t i = 0; i < type->count && chosen == 0; ++i)
-        if (same(field_name(world, table_component(world, type, i + 1)), r->name))
+        if (i + 1 != holder && same(field_name(world, table_component(world, type, i + 1)), r->name))
             chosen = i + 1;
-    if (chosen == 0) {
+    if (chosen == 0 && holder != 0) {
+        store_uint_sized(world, slot, type->aux_word, holder, XER_ROW_SIZE_TOO_LONG);
+        const ct_type_entry* holder_type = table_field_type(world, table_component(world, type, holder));
+        xer_dec_frame child;
+        xer_child_frame(frame, &child, holder_type, frame->block, frame->offset + type->optional_count);
+        unsigned char* at = xer_fixed_storage(&child);
+        const ct_field_entry* data_field = table_component(world, holder_type, 2);
+        const ct_type_entry* data_type = table_field_type(world, data_field);
+        unsigned char* text = nullptr;
+        uint32_t length = xer_capture_element(r, &text);
+        at = xer_slot(&child);
+        store_uint_sized(world, at + data_field->offset, data_type->aux_word, length, XER_ROW_SIZE_TOO_LONG);
+        store_pointer(at + data_field->offset + data_type->optional_count, text);
+    } else if (chosen == 0) {
         if (!structure_extensible(type))
             xer_dec_raise_text(world, XER_ROW_UNKNOWN_COMPONENT, r->name);
         // An alternative of a later version: no alternative chosen.

@@ -1,0 +1,558 @@
+// XER and CXER decoding through the shared codec row runner: documents decoded to the value of
+// their row, or refused with the row's message, each also read from input in blocks of one
+// octet. The module is testdata/values/xer_decode.asn.
+//
+// Working (X.693 and XML 1.0):
+//   - tag names are XML names of letters, digits, "-" and "_" that begin with a letter; XER
+//     takes no attributes and no namespace prefixes; basic XER allows whitespace before ">" and
+//     between elements, comments, processing instructions, a DOCTYPE and CDATA sections, CXER
+//     (X.693 clause 9) none of them and no XML declaration;
+//   - character references "&#65;" and "&#x41;" stand for "A"; XML forbids references to 0,
+//     to the surrogates D800-DFFF and to FFFE/FFFF, and allows those up to 10FFFF; only "&amp;",
+//     "&lt;" and "&gt;" are entity references of XER (X.693 8.2.6), and CXER uses no character
+//     references;
+//   - INTEGER in decimal without "+", BOOLEAN as <true/> or <false/>, ENUMERATED as its
+//     identifier's empty element, OCTET STRING as pairs of hexadecimal digits (upper case under
+//     CXER), a BIT STRING with named bits whose trailing 0 bits may be dropped (X.693 11.9);
+//   - REAL in the XER form of X.693 12; CXER's form of REAL (X.693 9.2.2 with X.680 NR3): one
+//     non-zero digit before the point, a fraction without trailing zeros, "E" and an exponent
+//     without "+", the single digit "0" for zero;
+//   - SEQUENCE components in their order, SET components in any order (CXER: in the order of
+//     the canonical encoding), DEFAULT components written under CXER, lists as delimited items
+//     or (BOOLEAN, ENUMERATED, NULL, CHOICE) as value lists (X.693 8.4.3).
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "integration/common/codec_rows.h"
+#include "runtime/codecs/common/structure_readings.h"
+#include "runtime/codecs/xer/xer_decoder.h"
+#include "runtime/codecs/xer/xer_encoder.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/value_layout.h"
+#include "runtime/values/value_representation.h"
+
+namespace {
+
+constexpr const char* M = "values/xer_decode.asn";
+constexpr const char* OPTIONS = "-xer -cxer -debug";
+// The list forms take their representation directives under -zemulatecompiler.
+constexpr const char* LIST_OPTIONS = "-xer -cxer -debug -zemulatecompiler";
+constexpr codec X = codec::xer;
+constexpr codec C = codec::cxer;
+constexpr codec_expect READ = codec_expect::decode_only;
+constexpr codec_expect REFUSED = codec_expect::decode_error;
+
+// Row numbers of the messages refused documents give.
+enum : int32_t {
+    R_END_OF_INPUT = 45, R_TOO_LONG = 11, R_TOO_LONG_SIGNED = 10, R_SIZE = 27, R_MISENCODED = 106,
+    R_REPEATED = 116, R_OMITTED = 117, R_REAL_TOO_LARGE = 128, R_BAD_UTF8 = 135, R_START_TAG = 154,
+    R_PDU_NAME = 156, R_END_TAG_NAME = 158, R_END_TAG = 159, R_VALUE = 160, R_TRUE_FALSE = 161,
+    R_COMPONENT = 162, R_NAMED_VALUE = 163, R_NAME_EXPECTED = 166, R_TAG_SYNTAX = 167, R_TAG_NAME = 168,
+    R_NAME_TOO_LONG = 169, R_ESCAPE = 171, R_CANONICAL = 173, R_ILLEGAL_CHARACTER = 174, R_ITEM_NAME = 175,
+};
+
+// Runs the rows from one buffer and again from input in blocks of one octet.
+template <size_t N>
+void run_both_ways(const codec_row (&rows)[N], const char* options = OPTIONS) {
+    xer_codec_register();
+    run_codec_rows(rows, options);
+    codec_rows_one_octet_blocks blocks;
+    run_codec_rows(rows, options);
+}
+
+std::string letters(size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i)
+        s += char('a' + i % 26);
+    return s;
+}
+
+const std::string NAME_257 = "<ExtAb><a>1</a><" + letters(257) + "/></ExtAb>";
+
+const codec_row TAG_ROWS[] = {
+        {"name of 257 characters", M, "ExtAb", "{ a 1 }", X, NAME_257.c_str(), REFUSED, R_NAME_TOO_LONG},
+    {"name ending in -", M, "ExtAb", "{ a 1 }", X, "<ExtAb><a>1</a><x-/></ExtAb>", REFUSED, R_TAG_NAME},
+    {"name beginning with _", M, "T", "{ a 5, b TRUE }", X, "<_T><a>5</a></_T>", REFUSED, R_NAME_EXPECTED},
+    {"name beginning with a digit", M, "T", "{ a 5, b TRUE }", X, "<T><1a>5</1a></T>", REFUSED, R_NAME_EXPECTED},
+    {"namespace prefix", M, "T", "{ a 5, b TRUE }", X, "<x:T><a>5</a></x:T>", REFUSED, R_TAG_SYNTAX},
+    {"attribute", M, "T", "{ a 5, b TRUE }", X, "<T id=\"1\"><a>5</a><b><true/></b></T>", REFUSED, R_TAG_SYNTAX},
+    {"end tag closed by />", M, "T", "{ a 5, b TRUE }", X, "<T><a>5</a><b><true/></b></T/>", REFUSED, R_TAG_SYNTAX},
+    {"whitespace before >", M, "T", "{ a 5, b TRUE }", X, "<T ><a >5</a\n><b><true /></b></T\t>", READ},
+    {"whitespace before >, canonical", M, "T", "{ a 5, b TRUE }", C, "<T><a >5</a><b><true/></b></T>", REFUSED, R_TAG_SYNTAX},
+    {"markup skipped", M, "T", "{ a 5, b TRUE }", X,
+     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE T [<!ELEMENT T ANY><!-- <in> -->]>\n<!-- one -->"
+     "<T><?pi x?><a>5</a><![CDATA[<b>x</b>]]><!-- two --><b><true/></b></T>",
+     READ},
+    {"comment, canonical", M, "T", "{ a 5, b TRUE }", C, "<T><!-- c --><a>5</a><b><true/></b></T>", REFUSED, R_CANONICAL},
+    {"declaration with spaces", M, "T", "{ a 5, b TRUE }", X,
+     "<?xml  version=\"1.0\"\n encoding=\"UTF-8\" ?><T><a>5</a><b><true/></b></T>", READ},
+    {"declaration without encoding", M, "T", "{ a 5, b TRUE }", X, "<?xml version=\"1.0\"?><T><a>5</a><b><true/></b></T>",
+     REFUSED, R_START_TAG},
+    {"declaration in single quotes", M, "T", "{ a 5, b TRUE }", X,
+     "<?xml version='1.0' encoding='UTF-8'?><T><a>5</a><b><true/></b></T>", REFUSED, R_START_TAG},
+    {"declaration, canonical", M, "T", "{ a 5, b TRUE }", C,
+     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><T><a>5</a><b><true/></b></T>", REFUSED, R_NAME_EXPECTED},
+    {"comment before the element", M, "T", "{ a 5, b TRUE }", X, "<!-- c --><T><a>5</a><b><true/></b></T>", REFUSED,
+     R_NAME_EXPECTED},
+    {"byte-order mark", M, "T", "{ a 5, b TRUE }", X, "\xEF\xBB\xBF<T><a>5</a><b><true/></b></T>", REFUSED, R_START_TAG},
+        {"another PDU's name", M, "T", "{ a 5, b TRUE }", X, "<Int>5</Int>", REFUSED, R_PDU_NAME},
+    {"one PDU, another name", "Single DEFINITIONS ::= BEGIN S ::= INTEGER END", "S", "5", X, "<T>5</T>", REFUSED,
+     R_PDU_NAME},
+    {"end tag of another name", M, "T", "{ a 5, b TRUE }", X, "<T><a>5</b><b><true/></b></T>", REFUSED, R_END_TAG_NAME},
+};
+
+TEST(XerDecodeRows, TagsAndProlog) { run_both_ways(TAG_ROWS); }
+
+// From one buffer the end of the input is the decoder's 0081S; input read from a file in blocks
+// ends with the file's own message instead.
+const codec_row END_OF_INPUT_ROWS[] = {
+    {"input ends inside a tag", M, "T", "{ a 5, b TRUE }", X, "<T><a>5</a><b><tr", REFUSED, R_END_OF_INPUT},
+    {"input ends inside content", M, "T", "{ a 5, b TRUE }", X, "<T><a>5", REFUSED, R_END_OF_INPUT},
+};
+
+TEST(XerDecodeRows, EndOfInput) {
+    xer_codec_register();
+    run_codec_rows(END_OF_INPUT_ROWS, OPTIONS);
+}
+
+const codec_row REFERENCE_ROWS[] = {
+    {"decimal reference", M, "Ia5", "\"A\"", X, "<Ia5>&#65;</Ia5>", READ},
+    {"hexadecimal reference", M, "Ia5", "\"A\"", X, "<Ia5>&#x0041;</Ia5>", READ},
+    {"entities", M, "Ia5", "\"a<b&c>\"", C, "<Ia5>a&lt;b&amp;c&gt;</Ia5>", READ},
+    {"no digits", M, "Ia5", "\"A\"", X, "<Ia5>&#;</Ia5>", REFUSED, R_ESCAPE},
+    {"no semicolon", M, "Ia5", "\"A\"", X, "<Ia5>&#65 </Ia5>", REFUSED, R_ESCAPE},
+    {"reference to 0", M, "Ia5", "\"A\"", X, "<Ia5>&#0;</Ia5>", REFUSED, R_ILLEGAL_CHARACTER},
+    {"reference to a surrogate", M, "Utf8", "\"A\"", X, "<Utf8>&#xD800;</Utf8>", REFUSED, R_ILLEGAL_CHARACTER},
+    {"reference to FFFE", M, "Utf8", "\"A\"", X, "<Utf8>&#xFFFE;</Utf8>", REFUSED, R_ILLEGAL_CHARACTER},
+    {"reference to 10FFFF", M, "Utf8", "\"\xF4\x8F\xBF\xBF\"", X, "<Utf8>&#x10FFFF;</Utf8>", READ},
+    {"reference past 32 bits", M, "Ia5", "\"A\"", X, "<Ia5>&#4294967296;</Ia5>", REFUSED, R_TOO_LONG_SIGNED},
+    {"entity quot", M, "Ia5", "\"A\"", X, "<Ia5>&quot;</Ia5>", REFUSED, R_ESCAPE},
+    {"character reference, canonical", M, "Ia5", "\"A\"", C, "<Ia5>&#65;</Ia5>", REFUSED, R_CANONICAL},
+    {"continuation octet as lead", M, "Utf8", "\"A\"", X, "<Utf8>a\x80</Utf8>", REFUSED, R_BAD_UTF8},
+    {"lead octet FE", M, "Utf8", "\"A\"", X, "<Utf8>a\xFE</Utf8>", REFUSED, R_BAD_UTF8},
+    {"lead octet before a tag", M, "Utf8", "\"A\"", X, "<Utf8>a\xC3</Utf8>", REFUSED, R_BAD_UTF8},
+    {"control character element", M, "Ia5", "{ \"a\", {0, 7}, \"b\" }", X, "<Ia5>a<bel/>b</Ia5>", READ},
+    {"control character as itself", M, "Ia5", "\"A\"", X, "<Ia5>a\x07</Ia5>", REFUSED, R_ILLEGAL_CHARACTER},
+};
+
+TEST(XerDecodeRows, References) { run_both_ways(REFERENCE_ROWS); }
+
+const codec_row SIMPLE_ROWS[] = {
+    {"smallest 64-bit", M, "Int64", "-9223372036854775808", X, "<Int64>-9223372036854775808</Int64>", READ},
+    {"past the largest 64-bit", M, "Int64", "0", X, "<Int64>9223372036854775808</Int64>", REFUSED, R_TOO_LONG},
+    {"largest unsigned", M, "Unsigned64", "18446744073709551615", X,
+     "<Unsigned64>18446744073709551615</Unsigned64>", READ},
+    {"past 64 bits", M, "Unsigned64", "0", X, "<Unsigned64>18446744073709551616</Unsigned64>", REFUSED, R_TOO_LONG},
+    {"whitespace around a number", M, "Int", "-12", X, "<Int> \n-12\t</Int>", READ},
+    {"whitespace, canonical", M, "Int", "0", C, "<Int> 12</Int>", REFUSED, R_CANONICAL},
+    {"plus sign", M, "Int", "0", X, "<Int>+5</Int>", REFUSED, R_VALUE},
+    {"empty INTEGER", M, "Int", "0", X, "<Int/>", REFUSED, R_START_TAG},
+    {"BOOLEAN as text", M, "Flag", "TRUE", X, "<Flag>true</Flag>", REFUSED, R_VALUE},
+    {"BOOLEAN in capitals", M, "Flag", "TRUE", X, "<Flag><TRUE/></Flag>", REFUSED, R_TRUE_FALSE},
+    {"NULL", M, "Nothing", "NULL", C, "<Nothing/>", READ},
+    {"NULL with text", M, "Nothing", "NULL", X, "<Nothing>x</Nothing>", REFUSED, R_END_TAG},
+        {"unknown identifier", M, "Colour", "red", X, "<Colour><purple/></Colour>", REFUSED, R_NAMED_VALUE},
+    {"identifier", M, "Colour", "blue", C, "<Colour><blue/></Colour>", READ},
+    {"three hexadecimal digits", M, "Octets", "''H", X, "<Octets>ABC</Octets>", REFUSED, R_MISENCODED},
+    {"lower-case digits", M, "Octets", "'ABCD'H", X, "<Octets>ab cd</Octets>", READ},
+    {"lower-case digits, canonical", M, "Octets", "''H", C, "<Octets>abcd</Octets>", REFUSED, R_CANONICAL},
+    {"bits", M, "Bits", "'1011'B", X, "<Bits>10 11</Bits>", READ},
+    {"named bits past the bound, zeros", M, "Named8", "{ a, h }", X, "<Named8>1000000100</Named8>", READ},
+    {"named bits past the bound, a one", M, "Named8", "{ a }", X, "<Named8>100000011</Named8>", REFUSED, R_SIZE},
+    {"named bits, trailing zero, canonical", M, "Named8", "{ a }", C, "<Named8>110</Named8>", REFUSED, R_CANONICAL},
+};
+
+TEST(XerDecodeRows, SimpleTypes) { run_both_ways(SIMPLE_ROWS); }
+
+const codec_row REAL_ROWS[] = {
+    {"1", M, "Measure", "1", X, "<Measure>1</Measure>", READ},
+    {"1.5", M, "Measure", "1.5", X, "<Measure>1.5</Measure>", READ},
+    {"-0.25E-3", M, "Measure", "-0.00025", X, "<Measure>-0.25E-3</Measure>", READ},
+    {"12.50e+2", M, "Measure", "1250", X, "<Measure>12.50e+2</Measure>", READ},
+    {"1.", M, "Measure", "1", X, "<Measure>1.</Measure>", READ},
+    {"+1", M, "Measure", "0", X, "<Measure>+1</Measure>", REFUSED, R_VALUE},
+    {".5", M, "Measure", "0", X, "<Measure>.5</Measure>", REFUSED, R_VALUE},
+    {"1e", M, "Measure", "0", X, "<Measure>1e</Measure>", REFUSED, R_VALUE},
+    {"1E+", M, "Measure", "0", X, "<Measure>1E+</Measure>", REFUSED, R_VALUE},
+    {"1E400", M, "Measure", "0", X, "<Measure>1E400</Measure>", REFUSED, R_REAL_TOO_LARGE},
+    {"canonical 1.5E0", M, "Measure", "1.5", C, "<Measure>1.5E0</Measure>", READ},
+    {"canonical 0", M, "Measure", "0", C, "<Measure>0</Measure>", READ},
+    {"canonical -0", M, "Measure", "-0.0", C, "<Measure>-0</Measure>", READ},
+    {"canonical -1.5E-2", M, "Measure", "-0.015", C, "<Measure>-1.5E-2</Measure>", READ},
+    {"NOT-A-NUMBER", M, "Measure", "NOT-A-NUMBER", X, "<Measure><NOT-A-NUMBER/></Measure>", READ},
+    {"another special name", M, "Measure", "0", X, "<Measure><INFINITY/></Measure>", REFUSED, R_VALUE},
+};
+
+TEST(XerDecodeRows, Real) { run_both_ways(REAL_ROWS); }
+
+const codec_row CONSTRUCTED_ROWS[] = {
+    {"optional left out", M, "Abc", "{ a 1, c 3 }", X, "<Abc><a>1</a><c>3</c></Abc>", READ},
+    {"out of order", M, "Abc", "{ a 1, c 3 }", X, "<Abc><c>3</c><a>1</a></Abc>", REFUSED, R_OMITTED},
+    {"given twice", M, "Abc", "{ a 1, c 3 }", X, "<Abc><a>1</a><a>1</a><c>3</c></Abc>", REFUSED, R_COMPONENT},
+    {"unknown, not extensible", M, "Abc", "{ a 1, c 3 }", X, "<Abc><a>1</a><x>1</x><c>3</c></Abc>", REFUSED, R_COMPONENT},
+            {"unknown before b", M, "ExtAb", "{ a 1 }", X, "<ExtAb><a>1</a><x>1</x><b>2</b></ExtAb>", REFUSED, R_COMPONENT},
+    {"unknown before a", M, "ExtAb", "{ a 1 }", X, "<ExtAb><x>1</x><a>1</a></ExtAb>", REFUSED, R_COMPONENT},
+    {"repeated, extensible", M, "ExtAb", "{ a 1 }", X, "<ExtAb><a>1</a><b>2</b><a>1</a></ExtAb>", REFUSED, R_REPEATED},
+    {"SET in any order", M, "Pair", "{ x 1, y TRUE }", X, "<Pair><y><true/></y><x>1</x></Pair>", READ},
+    {"SET component twice", M, "Pair", "{ x 1, y TRUE }", X, "<Pair><x>1</x><x>1</x><y><true/></y></Pair>", REFUSED, R_REPEATED},
+    {"SET in order, canonical", M, "Pair", "{ x 1, y TRUE }", C, "<Pair><x>1</x><y><true/></y></Pair>", READ},
+    {"SET in another order, canonical", M, "Pair", "{ x 1, y TRUE }", C, "<Pair><y><true/></y><x>1</x></Pair>", REFUSED,
+     R_OMITTED},
+    {"DEFAULT left out", M, "WithDefault", "{ a 7, b TRUE }", X, "<WithDefault><b><true/></b></WithDefault>", READ},
+    {"DEFAULT left out, canonical", M, "WithDefault", "{ b TRUE }", C, "<WithDefault><b><true/></b></WithDefault>", REFUSED,
+     R_CANONICAL},
+    {"empty SEQUENCE", M, "Empty", "{ }", X, "<Empty></Empty>", READ},
+    {"empty SEQUENCE, canonical", M, "Empty", "{ }", C, "<Empty></Empty>", REFUSED, R_CANONICAL},
+    {"mandatory left out", M, "Abc", "{ a 1, c 3 }", X, "<Abc><a>1</a></Abc>", REFUSED, R_OMITTED},
+    {"CHOICE of text", M, "Choice", "n : 1", X, "<Choice>5</Choice>", REFUSED, R_START_TAG},
+    {"CHOICE end tag of another name", M, "Choice", "n : 1", X, "<Choice><n>5</f></Choice>", REFUSED, R_END_TAG_NAME},
+    {"CHOICE empty alternative", M, "Choice", "z : NULL", X, "<Choice><z/></Choice>", READ},
+    {"CHOICE unknown", M, "Choice", "n : 1", X, "<Choice><q>5</q></Choice>", REFUSED, R_COMPONENT},
+    {"list of CHOICE", M, "Choices", "{ n : 1, f : TRUE, z : NULL }", X,
+     "<Choices><n>1</n><f><true/></f><z/></Choices>", READ},
+};
+
+TEST(XerDecodeRows, Constructed) { run_both_ways(CONSTRUCTED_ROWS); }
+
+const codec_row LIST_ROWS[] = {
+    {"value list", M, "Flags", "{ TRUE, FALSE }", X, "<Flags><true/><false/></Flags>", READ},
+    {"value list of identifiers", M, "Colours", "{ red, blue }", X, "<Colours>\n  <red/> <blue/>\n</Colours>", READ},
+    {"element identifier", M, "Ints", "{ 1, 2 }", X, "<Ints><number>1</number><number>2</number></Ints>", READ},
+    {"space-separated", M, "PlainInts", "{ }", X, "<PlainInts>1 2</PlainInts>", REFUSED, R_START_TAG},
+    {"foreign item", M, "PlainInts", "{ }", X, "<PlainInts><BOOLEAN>1</BOOLEAN></PlainInts>", REFUSED, R_ITEM_NAME},
+    {"empty list", M, "PlainInts", "{ }", X, "<PlainInts></PlainInts>", READ},
+    {"empty list, canonical", M, "PlainInts", "{ }", C, "<PlainInts></PlainInts>", REFUSED, R_CANONICAL},
+    {"empty element list, canonical", M, "PlainInts", "{ }", C, "<PlainInts/>", READ},
+    {"four of SIZE(1..3)", M, "UpTo3", "{ 1 }", X,
+     "<UpTo3><INTEGER>1</INTEGER><INTEGER>2</INTEGER><INTEGER>3</INTEGER><INTEGER>4</INTEGER></UpTo3>", REFUSED,
+     R_SIZE},
+    {"four of SIZE(1..3), linked", M, "UpTo3Linked", "{ 1 }", X,
+     "<UpTo3Linked><INTEGER>1</INTEGER><INTEGER>2</INTEGER><INTEGER>3</INTEGER><INTEGER>4</INTEGER></UpTo3Linked>",
+     REFUSED, R_SIZE},
+    {"four in place, unchecked", M, "UpTo3Inline", "{ 1 }", X,
+     "<UpTo3Inline><INTEGER>1</INTEGER><INTEGER>2</INTEGER><INTEGER>3</INTEGER><INTEGER>4</INTEGER></UpTo3Inline>",
+     REFUSED, R_SIZE, CONSTRAIN},
+    {"three in place", M, "InBox", "{ list { 1, 2, 3 }, tail 9 }", X,
+     "<InBox><list><INTEGER>1</INTEGER><INTEGER>2</INTEGER><INTEGER>3</INTEGER></list><tail>9</tail></InBox>",
+     READ},
+    {"truncated to two", M, "Kept", "{ 1, 2 }", X,
+     "<Kept><INTEGER>1</INTEGER><INTEGER>2</INTEGER><INTEGER>3</INTEGER><INTEGER>4</INTEGER><INTEGER>5</INTEGER>"
+     "</Kept>",
+     READ},
+    };
+
+TEST(XerDecodeRows, Lists) { run_both_ways(LIST_ROWS, LIST_OPTIONS); }
+
+// ---- Decodings that value notation cannot state ------------------------------------------------
+
+// One decode of `text` as PDU `pdu_name` of module `module` (compiled with `options`).
+struct decode_result {
+    codec_rows_module* m = nullptr;
+    int32_t pdu = 0;
+    int32_t rc = -1;
+    std::string message;
+    void* value = nullptr;
+    int32_t consumed = 0;
+    const ct_type_entry* type = nullptr;
+
+    ~decode_result() {
+        if (m && value)
+            VyrFreePDU(&m->world, pdu, value);
+    }
+};
+
+void decode_text(decode_result& r, const char* module, const char* options, const char* pdu_name, codec rules,
+                 const std::string& text, uint32_t flags = 0) {
+    xer_codec_register();
+    codec_rows_module& m = codec_module_for(module, options);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    r.m = &m;
+    r.type = m.compilation.type_named(pdu_name);
+    r.pdu = m.pdu_of(pdu_name);
+    ASSERT_NE(r.pdu, 0) << pdu_name;
+    ASSERT_EQ(vyrSetEncodingRules(&m.world, rules == codec::cxer ? VYR_CXER : VYR_XER), 0);
+    vyrSetDecodingFlags(&m.world, flags);
+    std::vector<unsigned char> input(text.begin(), text.end());
+    VyrBuf in{int32_t(input.size()), input.data()};
+    r.rc = vyrDecode(&m.world, &r.pdu, &in, &r.value);
+    const char* message = vyrGetErrorMsg(&m.world);
+    r.message = r.rc != 0 && message ? message : "";
+    r.consumed = vyrGetDecodedByteCount(&m.world);
+    vyrSetDecodingFlags(&m.world, 0);
+}
+
+// The texts that the holder of unknown extensions of an ExtAb value keeps.
+std::vector<std::string> kept_texts(const decode_result& r) {
+    VyrGlobal* world = &r.m->world;
+    std::vector<std::string> texts;
+    uint32_t h = relay_extension_container(world, r.type);
+    if (h == 0) {
+        ADD_FAILURE() << "ExtAb has no holder of unknown extensions";
+        return texts;
+    }
+    const ct_field_entry* field = table_component(world, r.type, h);
+    const ct_type_entry* holder = table_field_type(world, field);
+    const unsigned char* at = static_cast<const unsigned char*>(r.value) + field->offset;
+    if (holder->type_flags & TF_POINTER)
+        at = static_cast<const unsigned char*>(load_pointer(at));
+    if (!at)
+        return texts;
+    visit_kept_extensions(
+        world, holder, at,
+        [](void* context, const unsigned char* data, uint64_t length) {
+            static_cast<std::vector<std::string>*>(context)->emplace_back(reinterpret_cast<const char*>(data),
+                                                                          size_t(length));
+        },
+        &texts);
+    return texts;
+}
+
+// X.693 8.3 lets a relay keep the elements of extensions it does not know: the holder receives
+// each element's text, its start tag rebuilt from the name.
+TEST(XerDecodeRows, UnknownExtensionsKeptInTheHolder) {
+    const std::string name256 = letters(256);
+    struct {
+        const char* text;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"<ExtAb><a>1</a><b>2</b><x ><y>1</y> <z/></x></ExtAb>", {"<x><y>1</y> <z/></x>"}},
+        {"<ExtAb><a>1</a><x>1</x><w/></ExtAb>", {"<x>1</x>", "<w/>"}},
+        {"<ExtAb><a>1</a><x>text<e/></x></ExtAb>", {"<x>text<e/></x>"}},
+    };
+    for (const auto& c : cases) {
+        decode_result r;
+        decode_text(r, M, OPTIONS, "ExtAb", X, c.text);
+        ASSERT_EQ(r.rc, 0) << c.text << ": " << r.message;
+        EXPECT_EQ(kept_texts(r), c.kept) << c.text;
+        EXPECT_EQ(r.consumed, int32_t(std::strlen(c.text)));
+    }
+    decode_result r;
+    decode_text(r, M, OPTIONS, "ExtAb", X, "<ExtAb><a>1</a><" + name256 + "/></ExtAb>");
+    ASSERT_EQ(r.rc, 0) << r.message;
+    EXPECT_EQ(kept_texts(r), std::vector<std::string>{"<" + name256 + "/>"});
+    // Text between the start tags of two children is no XER value.
+    decode_result bad;
+    decode_text(bad, M, OPTIONS, "ExtAb", X, "<ExtAb><a>1</a><x>text<e>1</e></x></ExtAb>");
+    EXPECT_EQ(bad.rc, 5);
+    EXPECT_NE(bad.message.find("0167E"), std::string::npos) << bad.message;
+    EXPECT_EQ(bad.value, nullptr);
+}
+
+// An identifier that an extensible ENUMERATED does not know takes the value of the extension
+// list's last entry, the one that stands for every unknown identifier.
+TEST(XerDecodeRows, UnknownIdentifierTakesTheLastExtensionEntry) {
+    decode_result known;
+    decode_text(known, M, OPTIONS, "ExtColour", X, "<ExtColour><magenta/></ExtColour>");
+    ASSERT_EQ(known.rc, 0) << known.message;
+    decode_result unknown;
+    decode_text(unknown, M, OPTIONS, "ExtColour", X, "<ExtColour><purple/></ExtColour>");
+    ASSERT_EQ(unknown.rc, 0) << unknown.message;
+    VyrGlobal* world = &unknown.m->world;
+    const int32_t* last = xer_enum_lookup(world, unknown.type, "purple");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(get_int_sized(known.value, known.type->c_size), 11);
+    EXPECT_EQ(get_int_sized(unknown.value, unknown.type->c_size), *last);
+    EXPECT_NE(*last, 11);
+    EXPECT_EQ(xer_enum_lookup(world, known.type, "magenta") != nullptr ? *xer_enum_lookup(world, known.type, "magenta")
+                                                                        : 0,
+              11);
+}
+
+// Of two documents one after the other, a decode reads the first one only and says how far.
+TEST(XerDecodeRows, TwoDocumentsOneAfterTheOther) {
+    const std::string both = "<Int>1</Int>\n<Int>22</Int>";
+    decode_result first;
+    decode_text(first, M, OPTIONS, "Int", X, both);
+    ASSERT_EQ(first.rc, 0) << first.message;
+    EXPECT_EQ(get_int_sized(first.value, first.type->c_size), 1);
+    EXPECT_EQ(first.consumed, 12);
+    decode_result second;
+    decode_text(second, M, OPTIONS, "Int", X, both.substr(size_t(first.consumed)));
+    ASSERT_EQ(second.rc, 0) << second.message;
+    EXPECT_EQ(get_int_sized(second.value, second.type->c_size), 22);
+}
+
+std::string items(const char* list, int n) {
+    std::string s = std::string("<") + list + ">";
+    for (int i = 1; i <= n; ++i)
+        s += "<INTEGER>" + std::to_string(i) + "</INTEGER>";
+    return s + "</" + list + ">";
+}
+
+// An extensible SIZE(1..3) list in an inline array may hold more than three elements: the
+// block made for it has room for all of them (decoded under the sanitizers, no write passes it).
+TEST(XerDecodeRows, ExtensibleInlineListHoldsEveryElement) {
+    decode_result r;
+    decode_text(r, M, LIST_OPTIONS, "UpTo3Ext", X, items("UpTo3Ext", 70));
+    ASSERT_EQ(r.rc, 0) << r.message;
+    ASSERT_EQ(r.type->kind, uint32_t(K_SEQUENCE_OF_INLINE));
+    const unsigned char* v = static_cast<const unsigned char*>(r.value);
+    if (r.type->type_flags & TF_POINTER)
+        v = static_cast<const unsigned char*>(load_pointer(v));
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(list_element_count(r.type, v), 70u);
+    // The elements stand in the array after the count, past the three that the bound names.
+    for (uint64_t i = 0; i < 70; ++i)
+        EXPECT_EQ(get_int_sized(v + r.type->optional_count + i * r.type->count, 4), int64_t(i + 1));
+}
+
+// NOCONSTRAIN reads a fourth element of a SIZE(1..3) list held behind a pointer or linked; an
+// inline array of three still refuses it (its storage has room for three).
+TEST(XerDecodeRows, UncheckedListsTakeMoreThanTheirBound) {
+    for (const char* pdu : {"UpTo3", "UpTo3Linked"}) {
+        decode_result r;
+        decode_text(r, M, LIST_OPTIONS, pdu, X, items(pdu, 4), CONSTRAIN);
+        ASSERT_EQ(r.rc, 0) << pdu << ": " << r.message;
+        EXPECT_EQ(list_element_count(r.type, r.value), 4u) << pdu;
+    }
+    decode_result r;
+    decode_text(r, M, LIST_OPTIONS, "UpTo3Inline", X, items("UpTo3Inline", 4), CONSTRAIN);
+    EXPECT_EQ(r.rc, 17);
+    EXPECT_NE(r.message.find("0063S"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("3"), std::string::npos) << r.message;
+}
+
+// The special REAL values: the infinities are stored as the largest finite doubles.
+TEST(XerDecodeRows, RealSpecialValues) {
+    struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"<Measure><PLUS-INFINITY/></Measure>", DBL_MAX},
+        {"<Measure><MINUS-INFINITY/></Measure>", -DBL_MAX},
+        {"<Measure>-0</Measure>", -0.0},
+    };
+    for (const auto& c : cases) {
+        decode_result r;
+        decode_text(r, M, OPTIONS, "Measure", X, c.text);
+        ASSERT_EQ(r.rc, 0) << c.text << ": " << r.message;
+        double d;
+        std::memcpy(&d, r.value, sizeof d);
+        EXPECT_EQ(d, c.value) << c.text;
+        EXPECT_EQ(std::signbit(d), std::signbit(c.value)) << c.text;
+    }
+}
+
+// Refused documents whose message names what is wrong.
+TEST(XerDecodeRows, MessagesNameWhatIsWrong) {
+    const std::string name257 = "<ExtAb><a>1</a><" + letters(257) + "/></ExtAb>";
+    struct {
+        const char* pdu;
+        codec rules;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"ExtAb", X, name257, "0169E: XML tag name too long, length of name = 256"},
+        {"ExtAb", X, "<ExtAb><a>1</a><x-/></ExtAb>", "0168E: Invalid XML tag name 'x-'"},
+        {"Int64", X, "<Int64>9223372036854775808</Int64>", "9223372036854775808"},
+        {"Unsigned64", X, "<Unsigned64>18446744073709551616</Unsigned64>", "1844674407370955161"},
+        {"Int", X, "<Int>+5</Int>", "0155E: Expecting XML value of type 'Int'"},
+        {"Measure", C, "<Measure>15.0E0</Measure>", "integer part of REAL must consist of a single non-zero digit"},
+        {"Measure", C, "<Measure>-15.0E0</Measure>", "integer part of REAL must consist of a single non-zero digit"},
+        {"Measure", C, "<Measure>1.50E0</Measure>", "REAL value may not contain trailing zeroes in fractional part"},
+        {"Measure", C, "<Measure>1.5</Measure>", "REAL value must contain uppercase E followed by exponent"},
+        {"Measure", C, "<Measure>1.5e0</Measure>", "REAL value must contain uppercase E followed by exponent"},
+        {"Measure", C, "<Measure>00</Measure>", "REAL zero must consist of the single digit 0"},
+        {"Measure", C, "<Measure>1.5E+1</Measure>", "REAL value may not contain plus sign(s)"},
+        {"Measure", C, "<Measure>+1.5E1</Measure>", "REAL value may not contain plus sign(s)"},
+        {"Measure", C, "<Measure>1E1</Measure>", "REAL value must contain fractional part"},
+        {"Measure", X, "<Measure>" + std::string(254, '1') + ".5</Measure>", "0155E"},
+        {"Int", C, "<Int> 5</Int>", "whitespace not allowed"},
+        {"T", C, "<T><!-- c --><a>5</a><b><true/></b></T>", "XML prolog not allowed"},
+        {"Ia5", C, "<Ia5>&#65;</Ia5>", "invalid escape sequence"},
+        {"Octets", C, "<Octets>ab</Octets>", "uppercase hexadecimal digits should have been used"},
+        {"Named8", C, "<Named8>110</Named8>", "no trailing zeroes allowed for this BIT STRING type"},
+        {"WithDefault", C, "<WithDefault><b><true/></b></WithDefault>", "default value encoding should have been present"},
+        {"Empty", C, "<Empty></Empty>", "empty-element tag expected"},
+        {"PlainInts", C, "<PlainInts></PlainInts>", "empty-element tag expected"},
+        {"Abc", X, "<Abc><c>3</c><a>1</a></Abc>", "0049E: Field omitted: \"a\""},
+        {"Abc", X, "<Abc><a>1</a><a>1</a><c>3</c></Abc>", "0157E"},
+        {"Pair", X, "<Pair><x>1</x><x>2</x><y><true/></y></Pair>", "0048E: Field repeated: \"x\""},
+        {"Choice", X, "<Choice><n>5</f></Choice>", "0153E: XML end-tag name does not match XML start-tag name: 'f'"},
+        {"PlainInts", X, "<PlainInts><BOOLEAN>1</BOOLEAN></PlainInts>", "'BOOLEAN'"},
+        {"Ia5", X, "<Ia5>&#xD800;</Ia5>", "0175E"},
+    };
+    for (const auto& c : cases) {
+        decode_result r;
+        decode_text(r, M, OPTIONS, c.pdu, c.rules, c.text);
+        EXPECT_NE(r.rc, 0) << c.text;
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << c.text << ": " << r.message;
+        EXPECT_EQ(r.value, nullptr) << c.text;
+    }
+}
+
+// An alternative that an extensible CHOICE does not know: no alternative is chosen (or, with
+// a holder, the holder keeps the element's text).
+TEST(XerDecodeRows, UnknownAlternativeOfAnExtensibleChoice) {
+    decode_result r;
+    decode_text(r, M, OPTIONS, "ExtChoice", X, "<ExtChoice><later><x>1</x></later></ExtChoice>");
+    ASSERT_EQ(r.rc, 0) << r.message;
+    VyrGlobal* world = &r.m->world;
+    uint64_t selector = get_uint_sized(r.value, r.type->aux_word);
+    if (structure_extensible(r.type) && relay_safe_table(world) && selector == r.type->count) {
+        const ct_type_entry* holder = table_field_type(world, table_component(world, r.type, r.type->count));
+        const unsigned char* at = static_cast<const unsigned char*>(r.value) + r.type->optional_count;
+        if (holder->type_flags & TF_POINTER)
+            at = static_cast<const unsigned char*>(load_pointer(at));
+        const ct_field_entry* data_field = table_component(world, holder, 2);
+        const ct_type_entry* data_type = table_field_type(world, data_field);
+        uint64_t length = get_uint_sized(at + data_field->offset, data_type->aux_word);
+        auto* text = static_cast<const char*>(load_pointer(at + data_field->offset + data_type->optional_count));
+        EXPECT_EQ(std::string(text, size_t(length)), "<later><x>1</x></later>");
+    } else {
+        EXPECT_EQ(selector, 0u);
+    }
+}
+
+// Characters of the 8-bit strings outside ASCII: a reference or the UTF-8 form of a character
+// up to FF gives its octet; UTF8String keeps the UTF-8 form of any character.
+TEST(XerDecodeRows, CharactersOutsideAscii) {
+    struct {
+        const char* pdu;
+        codec rules;
+        const char* text;
+        const char* octets;     // the value's octets, or null when refused
+        const char* message;
+    } cases[] = {
+        {"Ia5", X, "<Ia5>&#233;</Ia5>", "\xE9", nullptr},
+        {"Ia5", C, "<Ia5>\xC3\xA9</Ia5>", "\xE9", nullptr},
+        {"Ia5", X, "<Ia5>&#8364;</Ia5>", nullptr, "0175E"},
+        {"Utf8", X, "<Utf8>&#8364;</Utf8>", "\xE2\x82\xAC", nullptr},
+        {"Printable", X, "<Printable>\xC3\xA9</Printable>", "\xE9", nullptr},
+        {"Printable", X, "<Printable>\xE2\x82\xAC</Printable>", nullptr, "0120S"},
+        {"Ia5", X, "<Ia5>a&lt;b</Ia5>", "a<b", nullptr},
+    };
+    for (const auto& c : cases) {
+        decode_result r;
+        decode_text(r, M, OPTIONS, c.pdu, c.rules, c.text, CONSTRAIN);
+        if (!c.octets) {
+            EXPECT_NE(r.message.find(c.message), std::string::npos) << c.text << ": " << r.message;
+            continue;
+        }
+        ASSERT_EQ(r.rc, 0) << c.text << ": " << r.message;
+        value_contents contents{};
+        ASSERT_TRUE(read_value_contents(r.type, r.value, &contents)) << c.text;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(contents.data), size_t(contents.length)), c.octets)
+            << c.text;
+    }
+}
+
+// Without a component relation an open type keeps its element's text.
+TEST(XerDecodeRows, OpenTypeKeptAsText) {
+    decode_result r;
+    decode_text(r, "values/xer_rows.asn", OPTIONS, "Wrapper", X,
+                "<Wrapper>\n  <id>1</id>\n  <body><Int>5</Int></body>\n</Wrapper>");
+    ASSERT_EQ(r.rc, 0) << r.message;
+    VyrGlobal* world = &r.m->world;
+    const ct_field_entry* body = table_component(world, r.type, 2);
+    const auto* record = reinterpret_cast<const VyrOpenType*>(static_cast<const unsigned char*>(r.value) + body->offset);
+    ASSERT_EQ(record->encoded.length, 12);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(record->encoded.value), 12), "<Int>5</Int>");
+}
+
+} // namespace
