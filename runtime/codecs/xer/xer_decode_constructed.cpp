@@ -220,8 +220,8 @@ void store_unknown_extensions(xer_dec_frame* frame, unsigned char* slot, uint32_
         store_pointer(item + element->optional_count, k.text);
     };
     switch (list->kind) {
-    case K_SET_OF_ARRAY:
-    case K_SEQUENCE_OF_ARRAY: {
+    case K_SET_OF_POINTER:
+    case K_SEQUENCE_OF_POINTER: {
         store_uint_sized(world, list_at, list->aux_word, n, XER_ROW_SIZE_TOO_LONG);
         unsigned char* array = xer_new_value_block(frame, n * size);
         for (uint64_t i = 0; i < n; ++i)
@@ -512,7 +512,7 @@ void xer_dec_linked_list(xer_dec_frame* frame) {
     uint32_t link_offset = frame->offset;
     void* previous = nullptr;
     const bool doubly = type->kind == K_SET_OF_DLINKED || type->kind == K_SEQUENCE_OF_DLINKED;
-    const bool header = type->kind == K_SET_OF_76 || type->kind == K_SEQUENCE_OF_77;
+    const bool header = type->kind == K_SET_OF_DLINKED_HEAD || type->kind == K_SEQUENCE_OF_DLINKED_HEAD;
     uint64_t n = read_items(frame, l, [&](xer_dec_frame* list, xer_dec_frame* child, uint64_t) {
         void* node = alloc_pointed_value(world, link_block, link_offset, node_size);
         auto* bytes = static_cast<unsigned char*>(node);

@@ -82,8 +82,8 @@ bool string_bound_applies(xer_dec_frame* frame) {
     const ct_type_entry* type = frame->type;
     if (!(type->type_flags & TF_UPPER_BOUND) || type->upper_bound == 0xFFFFFFFFu)
         return false;
-    bool in_place_storage = type->kind == K_BIT_STRING_1 || type->kind == K_BIT_STRING_2 ||
-                            ((type->kind == K_BIT_STRING_4 || type->kind == K_OCTET_STRING_21) &&
+    bool in_place_storage = type->kind == K_BIT_STRING_WORD || type->kind == K_BIT_STRING_ARRAY ||
+                            ((type->kind == K_BIT_STRING_INLINE || type->kind == K_OCTET_STRING_INLINE) &&
                              !(type->type_flags & TF_POINTER));
     if (in_place_storage)
         return true;
@@ -235,17 +235,17 @@ void xer_dec_bit_string(xer_dec_frame* frame) {
     xer_reader* r = frame->reader;
     const ct_type_entry* type = frame->type;
     const uint32_t kind = type->kind;
-    const bool octets = kind == K_OCTET_STRING_20 || kind == K_OCTET_STRING_21;
+    const bool octets = kind == K_OCTET_STRING_POINTER || kind == K_OCTET_STRING_INLINE;
     const bool named = !octets && type->first_index != 0 && bit_string_has_named_bits(world, type->first_index);
     const bool extensible = size_constraint_extensible(world, type);
 
     // The bound in bits; none for an extensible constraint of a form whose storage grows.
     uint64_t bound = UINT64_MAX;
     if (string_bound_applies(frame) &&
-        !(extensible && (kind == K_BIT_STRING_3 || kind == K_OCTET_STRING_20)))
+        !(extensible && (kind == K_BIT_STRING_POINTER || kind == K_OCTET_STRING_POINTER)))
         bound = uint64_t(type->upper_bound) * (octets ? 8 : 1);
     // A native-integer or fixed-array form never holds more than its room.
-    if (kind == K_BIT_STRING_1 || kind == K_BIT_STRING_2) {
+    if (kind == K_BIT_STRING_WORD || kind == K_BIT_STRING_ARRAY) {
         uint64_t room = uint64_t(type->c_size) * 8;
         if (bound > room)
             bound = room;
@@ -341,7 +341,7 @@ void xer_dec_bit_string(xer_dec_frame* frame) {
     uint64_t count = octets ? length : (length + 7) / 8;
 
     switch (kind) {
-    case K_BIT_STRING_1: {
+    case K_BIT_STRING_WORD: {
         unsigned char* at = xer_fixed_storage(frame);
         uint32_t size = type->c_size;
         uint64_t v = 0;
@@ -350,13 +350,13 @@ void xer_dec_bit_string(xer_dec_frame* frame) {
         store_uint_sized(world, at, size, v, XER_ROW_SIZE_TOO_LONG);
         break;
     }
-    case K_BIT_STRING_2: {
+    case K_BIT_STRING_ARRAY: {
         unsigned char* at = xer_fixed_storage(frame);
         std::memcpy(at, data.data(), size_t(count));
         break;
     }
-    case K_BIT_STRING_3:
-    case K_OCTET_STRING_20: {
+    case K_BIT_STRING_POINTER:
+    case K_OCTET_STRING_POINTER: {
         unsigned char* record = xer_fixed_storage(frame);
         store_uint_sized(world, record, type->aux_word, length, XER_ROW_SIZE_TOO_LONG);
         if (count > 0) {

@@ -196,7 +196,7 @@ void xer_dec_string_fixed(xer_dec_frame* frame) {
 void xer_dec_string_nul(xer_dec_frame* frame) {
     VyrGlobal* world = frame->world;
     const ct_type_entry* type = frame->type;
-    const bool text = type->kind != K_CHAR_STRING_23;
+    const bool text = type->kind != K_CHAR_STRING_INLINE;
     const bool in_place = frame->block && !(type->type_flags & TF_POINTER);
     uint64_t room = 0;
     if (in_place)
@@ -349,7 +349,7 @@ std::vector<uint64_t> read_arcs(xer_dec_frame* frame, bool relative) {
             xer_value_expected(frame);
     }
     if (!relative && arcs.size() < 2) {
-        int64_t which = frame->type->kind == K_OID_63 ? 1 : 0;
+        int64_t which = frame->type->kind == K_OID_ENCODED ? 1 : 0;
         xer_dec_raise(world, ROW_BAD_OID, which);
     }
     return arcs;
@@ -398,7 +398,7 @@ void xer_dec_oid(xer_dec_frame* frame) {
             xer_dec_raise_unsigned(world, ROW_SUBIDENTIFIER, a);
     uint32_t stride = arc_stride(type);
     switch (type->kind) {
-    case K_OID_26: {
+    case K_OID_ARCS: {
         uint64_t room = type->c_size > type->optional_count && stride ? (type->c_size - type->optional_count) / stride : 0;
         bool in_place = frame->block && !(type->type_flags & TF_POINTER);
         uint64_t bound = (type->type_flags & TF_UPPER_BOUND) ? type->upper_bound : in_place ? room : UINT64_MAX;
@@ -411,7 +411,7 @@ void xer_dec_oid(xer_dec_frame* frame) {
             store_uint_sized(world, record + type->optional_count + i * stride, type->aux_word, arcs[i], ROW_SUBIDENTIFIER);
         return;
     }
-    case K_OID_27: {
+    case K_OID_LINKED: {
         unsigned char* link = xer_fixed_storage(frame);
         store_pointer(link, nullptr);
         for (uint64_t i = 0; i < n; ++i) {
@@ -423,7 +423,7 @@ void xer_dec_oid(xer_dec_frame* frame) {
         }
         return;
     }
-    case K_OID_28: {
+    case K_OID_ARCS_POINTER: {
         if ((type->type_flags & TF_UPPER_BOUND) && n > type->upper_bound)
             xer_dec_raise_unsigned(world, XER_ROW_SIZE_VIOLATED, n);
         unsigned char* record = xer_fixed_storage(frame);
@@ -442,7 +442,7 @@ void xer_dec_oid(xer_dec_frame* frame) {
 void xer_dec_encoded_oid(xer_dec_frame* frame) {
     VyrGlobal* world = frame->world;
     const ct_type_entry* type = frame->type;
-    const bool relative = type->kind == K_RELATIVE_OID;
+    const bool relative = type->kind == K_RELATIVE_OID_ENCODED;
     std::vector<uint64_t> arcs = read_arcs(frame, relative);
     if (!relative && arcs[0] < 2 && arcs[1] > 39)
         xer_dec_raise(world, ROW_BAD_OID, 1);
