@@ -438,6 +438,80 @@ TEST(XerDecodeRows, RealSpecialValues) {
     }
 }
 
+// Huge INTEGER: the big-endian two's-complement octets, a sign octet only for a signed type.
+TEST(XerDecodeRows, HugeIntegers) {
+    const std::string many(10000, '9');
+    struct {
+        const char* pdu;
+        std::string text;
+        const char* octets;     // hexadecimal, or null when refused
+        int32_t code;
+    } cases[] = {
+        {"Huge", "<Huge>255</Huge>", "00 FF", 0},
+        {"HugeUnsigned", "<HugeUnsigned>255</HugeUnsigned>", "FF", 0},
+        {"Huge", "<Huge>-1</Huge>", "FF", 0},
+        {"Huge", "<Huge>-128</Huge>", "FF 80", 0},
+        {"Huge", "<Huge>-0</Huge>", "00", 0},
+        {"Huge", "<Huge>007</Huge>", "07", 0},
+        {"Huge", "<Huge> 123456789012345678901234567890 </Huge>", "01 8E E9 0F F6 C3 73 E0 EE 4E 3F 0A D2", 0},
+        {"HugeUnsigned", "<HugeUnsigned>-0</HugeUnsigned>", nullptr, 2},
+        {"Huge", "<Huge>+5</Huge>", nullptr, 5},
+        {"Huge", "<Huge/>", nullptr, 5},
+        {"Huge", "<Huge>" + many + "</Huge>", nullptr, 10},
+    };
+    for (const auto& c : cases) {
+        decode_result r;
+        decode_text(r, M, OPTIONS, c.pdu, X, c.text);
+        if (!c.octets) {
+            EXPECT_EQ(r.rc, c.code) << c.pdu << " " << c.text.substr(0, 40) << ": " << r.message;
+            continue;
+        }
+        ASSERT_EQ(r.rc, 0) << c.text << ": " << r.message;
+        const auto* v = static_cast<const unsigned char*>(r.value);
+        uint64_t length = get_uint_sized(v, r.type->aux_word);
+        const auto* data = static_cast<const unsigned char*>(load_pointer(v + r.type->optional_count));
+        EXPECT_EQ(codec_hex_text(data, size_t(length)), c.octets) << c.text;
+    }
+}
+
+// REAL held as text keeps the number as read; the mixed form keeps only "0" as the binary 0.0.
+TEST(XerDecodeRows, RealTextForms) {
+    struct {
+        const char* pdu;
+        const char* text;
+        int form;               // mixed form: 0 binary, 1 text; -1 for REAL as text
+        const char* kept;
+    } cases[] = {
+        {"Decimal", "<Decimal>-2.5E-3</Decimal>", -1, "-2.5E-3"},
+        {"Decimal", "<Decimal><PLUS-INFINITY/></Decimal>", -1, "PLUS_INFINITY"},
+        {"Mixed", "<Mixed>0</Mixed>", 0, nullptr},
+        {"Mixed", "<Mixed>0.0</Mixed>", 1, "0.0"},
+        {"Mixed", "<Mixed>1.5</Mixed>", 1, "1.5"},
+        {"Mixed", "<Mixed><PLUS-INFINITY/></Mixed>", 1, "PLUS_INFINITY"},
+    };
+    for (const auto& c : cases) {
+        decode_result r;
+        decode_text(r, M, OPTIONS, c.pdu, X, c.text);
+        ASSERT_EQ(r.rc, 0) << c.text << ": " << r.message;
+        const auto* v = static_cast<const unsigned char*>(r.value);
+        if (r.type->type_flags & TF_POINTER)
+            v = static_cast<const unsigned char*>(load_pointer(v));
+        if (c.form < 0) {
+            EXPECT_STREQ(reinterpret_cast<const char*>(v), c.kept) << c.text;
+            continue;
+        }
+        EXPECT_EQ(get_uint_sized(v, r.type->aux_word), uint64_t(c.form)) << c.text;
+        if (c.form == 0) {
+            double d = 1;
+            std::memcpy(&d, v + r.type->optional_count, sizeof d);
+            EXPECT_EQ(d, 0.0);
+            EXPECT_FALSE(std::signbit(d));
+        } else {
+            EXPECT_STREQ(static_cast<const char*>(load_pointer(v + r.type->optional_count)), c.kept) << c.text;
+        }
+    }
+}
+
 // Refused documents whose message names what is wrong.
 TEST(XerDecodeRows, MessagesNameWhatIsWrong) {
     const std::string name257 = "<ExtAb><a>1</a><" + letters(257) + "/></ExtAb>";

@@ -380,7 +380,7 @@ const kind_table<void (*)(xer_dec_frame*)> xer_dec_table = {{
     /* 48 */ xer_dec_linked_list,   xer_dec_unsupported,    xer_dec_unsupported,    xer_dec_open_type,
     /* 52 */ xer_dec_unsupported,   xer_dec_wide_string,    xer_dec_wide_string,    xer_dec_integer,
     /* 56 */ xer_dec_sequence,      xer_dec_sequence,       xer_dec_enumerated,     xer_dec_real_text,
-    /* 60 */ xer_dec_unsupported,   xer_dec_unsupported,    xer_dec_unsupported,    xer_dec_encoded_oid,
+    /* 60 */ xer_dec_real_mixed,    xer_dec_unsupported,    xer_dec_huge_integer,   xer_dec_encoded_oid,
     /* 64 */ xer_dec_unsupported,   xer_dec_unsupported,    xer_dec_unsupported,    xer_dec_unsupported,
     /* 68 */ xer_dec_octet_string_inline, xer_dec_unsupported, xer_dec_unsupported, xer_dec_unsupported,
     /* 72 */ xer_dec_unsupported,   xer_dec_unsupported,    xer_dec_encoded_oid,    xer_dec_unsupported,

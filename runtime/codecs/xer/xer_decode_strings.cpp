@@ -284,23 +284,134 @@ void xer_dec_wide_string(xer_dec_frame* frame) {
 
 // ---- REAL as text -------------------------------------------------------------------------------
 
+namespace {
+
+// The text of a REAL content: the special values by their names with "_", else the number text.
+const char* real_content_text(xer_dec_frame* frame, const xer_real_content& content) {
+    switch (content.kind) {
+    case XER_REAL_PLUS_INFINITY: return "PLUS_INFINITY";
+    case XER_REAL_MINUS_INFINITY: return "MINUS_INFINITY";
+    case XER_REAL_NAN: return "NOT_A_NUMBER";
+    case XER_REAL_TEXT: return content.text;
+    default: xer_value_expected(frame);
+    }
+}
+
+} // namespace
+
 void xer_dec_real_text(xer_dec_frame* frame) {
     VyrGlobal* world = frame->world;
     if (frame->reader->tagKind != XER_TAG_START)
         xer_dec_raise_plain(world, XER_ROW_START_TAG);
     xer_real_content content;
     xer_read_real(frame, &content);
-    const char* text = content.text;
-    switch (content.kind) {
-    case XER_REAL_PLUS_INFINITY: text = "PLUS_INFINITY"; break;
-    case XER_REAL_MINUS_INFINITY: text = "MINUS_INFINITY"; break;
-    case XER_REAL_NAN: text = "NOT_A_NUMBER"; break;
-    case XER_REAL_TEXT: break;
-    default: xer_value_expected(frame);
-    }
+    const char* text = real_content_text(frame, content);
     size_t length = std::strlen(text);
     unsigned char* value = xer_sized_storage(frame, length + 1, length);
     std::memcpy(value, text, length + 1);
+}
+
+void xer_dec_real_mixed(xer_dec_frame* frame) {
+    VyrGlobal* world = frame->world;
+    const ct_type_entry* type = frame->type;
+    unsigned char* value = xer_fixed_storage(frame);
+    if (frame->reader->tagKind != XER_TAG_START)
+        xer_dec_raise_plain(world, XER_ROW_START_TAG);
+    xer_real_content content;
+    xer_read_real(frame, &content);
+    const char* text = real_content_text(frame, content);
+    value = xer_slot(frame);
+    std::memset(value, 0, type->c_size);
+    // Only the text "0" is kept as the binary 0.0; every other content as its text.
+    if (content.kind == XER_REAL_TEXT && std::strcmp(text, "0") == 0) {
+        store_uint_sized(world, value, type->aux_word, 0, XER_ROW_SIZE_TOO_LONG);
+        xer_real_to_binary(frame, &content, value + type->optional_count, 8);
+        return;
+    }
+    store_uint_sized(world, value, type->aux_word, 1, XER_ROW_SIZE_TOO_LONG);
+    size_t length = std::strlen(text);
+    unsigned char* block = xer_new_value_block(frame, length + 1);
+    std::memcpy(block, text, length + 1);
+    store_pointer(xer_slot(frame) + type->optional_count, block);
+}
+
+// ---- Huge INTEGER ---------------------------------------------------------------------------------
+
+void xer_dec_huge_integer(xer_dec_frame* frame) {
+    VyrGlobal* world = frame->world;
+    xer_reader* r = frame->reader;
+    const ct_type_entry* type = frame->type;
+    const bool is_signed = type->upper_bound != 0;
+    constexpr size_t LIMIT = 4096;
+    unsigned char* record = xer_fixed_storage(frame);
+    if (r->tagKind != XER_TAG_START)
+        xer_value_expected(frame);
+    xer_read_tag(r, XER_READ_SKIP);
+    bool negative = false;
+    if (r->tagKind == XER_TAG_NONE && r->current == '-') {
+        negative = true;
+        xer_read_tag(r, XER_READ_CONTENT);
+    }
+    // The magnitude, least significant octet first while it is built.
+    std::vector<unsigned char> magnitude;
+    uint32_t digits = 0;
+    while (r->tagKind == XER_TAG_NONE && r->current >= '0' && r->current <= '9') {
+        uint32_t carry = uint32_t(r->current - '0');
+        for (unsigned char& octet : magnitude) {
+            uint32_t v = uint32_t(octet) * 10 + carry;
+            octet = uint8_t(v & 0xFF);
+            carry = v >> 8;
+        }
+        if (carry != 0 || magnitude.empty()) {
+            if (magnitude.size() >= LIMIT)
+                xer_dec_raise_unsigned(world, XER_ROW_SIZE_TOO_LONG, magnitude.size() + 1);
+            magnitude.push_back(uint8_t(carry));
+        }
+        ++digits;
+        xer_read_tag(r, XER_READ_CHARACTER);
+    }
+    if (digits == 0)
+        xer_value_expected(frame);
+    // Leading zero octets of "007" are none of the number's.
+    while (magnitude.size() > 1 && magnitude.back() == 0)
+        magnitude.pop_back();
+    std::vector<unsigned char> octets(magnitude.rbegin(), magnitude.rend());
+    if (is_signed && (octets[0] & 0x80)) {
+        if (octets.size() >= LIMIT)
+            xer_dec_raise_unsigned(world, XER_ROW_SIZE_TOO_LONG, octets.size() + 1);
+        octets.insert(octets.begin(), 0);
+    }
+    if (negative) {
+        if (!is_signed)
+            xer_dec_raise_plain(world, XER_ROW_NEGATIVE_UNSIGNED);
+        uint32_t carry = 1;
+        for (size_t i = octets.size(); i-- > 0;) {
+            uint32_t v = uint32_t(uint8_t(~octets[i])) + carry;
+            octets[i] = uint8_t(v & 0xFF);
+            carry = v >> 8;
+        }
+        // Negated, a magnitude that needed no sign octet keeps its sign: -128 is FF 80.
+        if (!(octets[0] & 0x80) && !(octets.size() == 1 && octets[0] == 0))
+            octets.insert(octets.begin(), 0xFF);
+        // Minus zero is zero.
+        bool zero = true;
+        for (unsigned char o : octets)
+            zero = zero && o == 0;
+        if (zero)
+            octets.assign(1, 0);
+    }
+    if (r->tagKind == XER_TAG_NONE && (r->current == ' ' || r->current == '\t' || r->current == '\n' ||
+                                       r->current == '\r')) {
+        if (r->canonical)
+            xer_cxer_violation(world, cxer_reason::whitespace);
+        r->pushedBack = r->current;
+        xer_read_tag(r, XER_READ_SKIP);
+    }
+    record = xer_slot(frame);
+    store_uint_sized(world, record, type->aux_word, octets.size(), XER_ROW_SIZE_TOO_LONG);
+    unsigned char* block = xer_new_value_block(frame, octets.size());
+    std::memcpy(block, octets.data(), octets.size());
+    store_pointer(xer_slot(frame) + type->optional_count, block);
 }
 
 // ---- OBJECT IDENTIFIER and RELATIVE-OID -----------------------------------------------------------

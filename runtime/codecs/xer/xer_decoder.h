@@ -208,6 +208,8 @@ void xer_dec_string_nul(xer_dec_frame* frame);
 void xer_dec_string_ptr(xer_dec_frame* frame);
 void xer_dec_wide_string(xer_dec_frame* frame);
 void xer_dec_real_text(xer_dec_frame* frame);
+void xer_dec_real_mixed(xer_dec_frame* frame);
+void xer_dec_huge_integer(xer_dec_frame* frame);
 void xer_dec_oid(xer_dec_frame* frame);
 void xer_dec_encoded_oid(xer_dec_frame* frame);
 void xer_dec_time_record(xer_dec_frame* frame);
