@@ -229,6 +229,9 @@ void xer_dec_string_nul(xer_dec_frame* frame) {
     else
         store_uint_sized(world, value, type->aux_word, length, XER_ROW_SIZE_TOO_LONG);
     check_text(frame, value + lead, length);
+    // A TIME value under CXER must be in its canonical form, whatever the flags say.
+    if (type->kind == K_TIME && frame->reader->canonical)
+        check_time_canonical(world, reinterpret_cast<const char*>(value));
 }
 
 void xer_dec_string_ptr(xer_dec_frame* frame) {
