@@ -627,6 +627,36 @@ TEST(XerDecodeRows, OpenTypeKeptAsText) {
     const auto* record = reinterpret_cast<const VyrOpenType*>(static_cast<const unsigned char*>(r.value) + body->offset);
     ASSERT_EQ(record->encoded.length, 12);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(record->encoded.value), 12), "<Int>5</Int>");
+
+    // Basic XER may give the encoding as hexadecimal digits; CXER may not.
+    decode_result hex;
+    decode_text(hex, "values/xer_rows.asn", OPTIONS, "Wrapper", X, "<Wrapper><id>1</id><body>0A0B 0C</body></Wrapper>");
+    ASSERT_EQ(hex.rc, 0) << hex.message;
+    record = reinterpret_cast<const VyrOpenType*>(static_cast<const unsigned char*>(hex.value) + body->offset);
+    ASSERT_EQ(record->encoded.length, 3);
+    EXPECT_EQ(codec_hex_text(record->encoded.value, 3), "0A 0B 0C");
+    struct {
+        codec rules;
+        const char* text;
+        uint32_t flags;
+        const char* message;
+    } refused[] = {
+        {C, "<Wrapper><id>1</id><body>0A0B0C</body></Wrapper>", 0, "OpenTypes in HEX are not allowed"},
+        {X, "<Wrapper><id>1</id><body/></Wrapper>", STRICT_ENCODING_DECODING_RULES, "0090E"},
+        {X, "<Wrapper><id>1</id><body></body></Wrapper>", STRICT_ENCODING_DECODING_RULES, "0090E"},
+        {X, "<Wrapper><id>1</id><body>0G</body></Wrapper>", 0, "'OCTET STRING'"},
+    };
+    for (const auto& c : refused) {
+        decode_result r2;
+        decode_text(r2, "values/xer_rows.asn", OPTIONS, "Wrapper", c.rules, c.text, c.flags);
+        EXPECT_NE(r2.message.find(c.message), std::string::npos) << c.text << ": " << r2.message;
+    }
+    // Without the strict rules an empty open type is no encoding at all.
+    decode_result empty;
+    decode_text(empty, "values/xer_rows.asn", OPTIONS, "Wrapper", X, "<Wrapper><id>1</id><body/></Wrapper>");
+    ASSERT_EQ(empty.rc, 0) << empty.message;
+    record = reinterpret_cast<const VyrOpenType*>(static_cast<const unsigned char*>(empty.value) + body->offset);
+    EXPECT_EQ(record->encoded.length, 0);
 }
 
 } // namespace

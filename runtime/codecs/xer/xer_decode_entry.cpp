@@ -367,7 +367,7 @@ void xer_dec_unsupported(xer_dec_frame* frame) {
 const kind_table<void (*)(xer_dec_frame*)> xer_dec_table = {{
     /*  0 */ xer_dec_integer,       xer_dec_bit_string,     xer_dec_bit_string,     xer_dec_bit_string,
     /*  4 */ xer_dec_bit_string,    xer_dec_null,           xer_dec_enumerated,     xer_dec_real,
-    /*  8 */ xer_dec_boolean,       xer_dec_unsupported,    xer_dec_unsupported,    xer_dec_sequence,
+    /*  8 */ xer_dec_boolean,       xer_dec_unsupported,    xer_dec_any,            xer_dec_sequence,
     /* 12 */ xer_dec_sequence,      xer_dec_choice,         xer_dec_array_list,     xer_dec_linked_list,
     /* 16 */ xer_dec_array_list,    xer_dec_array_list,     xer_dec_linked_list,    xer_dec_array_list,
     /* 20 */ xer_dec_bit_string,    xer_dec_bit_string,     xer_dec_string_fixed,   xer_dec_string_nul,

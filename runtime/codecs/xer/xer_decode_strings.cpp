@@ -635,27 +635,115 @@ void xer_dec_time_record(xer_dec_frame* frame) {
     std::memcpy(at, &record, std::min<size_t>(sizeof record, type->c_size));
 }
 
-// ---- Open types kept as text ----------------------------------------------------------------------
+// ---- Open types and ANY kept as text or octets ----------------------------------------------------
+
+namespace {
+
+bool is_hex_digit(uint8_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+uint32_t hex_value(uint8_t c) {
+    return c <= '9' ? uint32_t(c - '0') : c <= 'F' ? uint32_t(c - 'A' + 10) : uint32_t(c - 'a' + 10);
+}
+
+// The content of an ANY or open-type element whose start tag is current: the text of the one
+// element it holds, or (basic XER) the octets that hexadecimal digits give. Leaves the
+// element's end tag current. *length receives the count (0 for empty content).
+unsigned char* read_open_content(xer_dec_frame* frame, bool any, uint64_t* length) {
+    VyrGlobal* world = frame->world;
+    xer_reader* r = frame->reader;
+    *length = 0;
+    xer_read_tag(r, XER_READ_SKIP);
+    if (r->tagKind == XER_TAG_NONE && is_hex_digit(r->current)) {
+        if (r->canonical)
+            xer_cxer_violation(world, "OpenTypes in HEX are not allowed");
+        std::vector<unsigned char> octets;
+        uint64_t digits = 0;
+        while (r->tagKind == XER_TAG_NONE) {
+            uint8_t c = r->current;
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                xer_read_tag(r, XER_READ_SKIP);
+                continue;
+            }
+            if (!is_hex_digit(c))
+                xer_dec_raise_text(world, XER_ROW_VALUE_EXPECTED, "OCTET STRING");
+            if (digits % 2 == 0)
+                octets.push_back(uint8_t(hex_value(c) << 4));
+            else
+                octets.back() |= uint8_t(hex_value(c));
+            ++digits;
+            xer_read_tag(r, XER_READ_SKIP);
+        }
+        *length = octets.size();
+        if (octets.empty())
+            return nullptr;
+        unsigned char* block = xer_new_value_block(frame, octets.size());
+        std::memcpy(block, octets.data(), octets.size());
+        return block;
+    }
+    if (r->tagKind == XER_TAG_END) {
+        // Content without an element.
+        if (r->canonical)
+            xer_value_expected(frame);
+        if (r->flags & STRICT_ENCODING_DECODING_RULES)
+            xer_dec_raise_plain(world, any ? ROW_EMPTY_ANY : ROW_EMPTY_OPEN_TYPE);
+        if (!any && (r->flags & AUTOMATIC_ENCDEC))
+            xer_dec_raise_plain(world, ROW_EMPTY_OPEN_TYPE);
+        return nullptr;
+    }
+    if (r->tagKind != XER_TAG_START && r->tagKind != XER_TAG_EMPTY)
+        xer_value_expected(frame);
+    unsigned char* text = nullptr;
+    *length = xer_capture_element(r, &text);
+    xer_read_tag(r, XER_READ_SKIP);
+    return text;
+}
+
+// An empty-element ANY or open type: no encoding, refused under the strict rules (and an open
+// type under AUTOMATIC_ENCDEC, which has nothing to decode).
+void check_empty_open(xer_dec_frame* frame, bool any) {
+    uint32_t flags = frame->reader->flags;
+    if (flags & STRICT_ENCODING_DECODING_RULES)
+        xer_dec_raise_plain(frame->world, any ? ROW_EMPTY_ANY : ROW_EMPTY_OPEN_TYPE);
+    if (!any && (flags & AUTOMATIC_ENCDEC))
+        xer_dec_raise_plain(frame->world, ROW_EMPTY_OPEN_TYPE);
+}
+
+} // namespace
+
+void xer_dec_any(xer_dec_frame* frame) {
+    VyrGlobal* world = frame->world;
+    xer_reader* r = frame->reader;
+    const ct_type_entry* type = frame->type;
+    unsigned char* record = xer_fixed_storage(frame);
+    uint64_t length = 0;
+    unsigned char* data = nullptr;
+    if (r->tagKind == XER_TAG_EMPTY)
+        check_empty_open(frame, true);
+    else
+        data = read_open_content(frame, true, &length);
+    record = xer_slot(frame);
+    store_uint_sized(world, record, type->aux_word, length, XER_ROW_SIZE_TOO_LONG);
+    store_pointer(record + type->optional_count, data);
+}
 
 void xer_dec_open_type(xer_dec_frame* frame) {
-    VyrGlobal* world = frame->world;
     xer_reader* r = frame->reader;
     const ct_type_entry* type = frame->type;
     unsigned char* value = xer_fixed_storage(frame);
     uint32_t pair_at = type->count == 0 ? uint32_t(offsetof(VyrOpenType, encoded)) : (type->count >> 8) & 0xFF;
-    // The open type's element holds one element (the value's), kept as its text.
-    if (!frame->listItem) {
-        if (r->tagKind == XER_TAG_EMPTY)
-            xer_dec_raise_plain(world, ROW_EMPTY_OPEN_TYPE);
-        xer_read_tag(r, XER_READ_SKIP);
-    }
-    if (r->tagKind != XER_TAG_START && r->tagKind != XER_TAG_EMPTY)
-        xer_dec_raise_plain(world, ROW_EMPTY_OPEN_TYPE);
-    unsigned char* text = nullptr;
-    uint32_t length = xer_capture_element(r, &text);
+    uint64_t length = 0;
+    unsigned char* data = nullptr;
+    // PENDING: open types that a component relation resolves, decoded in place under
+    // AUTOMATIC_ENCDEC; until then their element is kept as text.
+    if (r->tagKind == XER_TAG_EMPTY)
+        check_empty_open(frame, false);
+    else
+        data = read_open_content(frame, false, &length);
+    if (length > 0x7FFFFFFF)
+        xer_dec_raise_unsigned(frame->world, XER_ROW_SIZE_TOO_LONG, length);
     value = xer_slot(frame);
     int32_t n = int32_t(length);
     std::memcpy(value + pair_at, &n, sizeof n);
-    store_pointer(value + pair_at + offsetof(VyrBuf, value), text);
-    xer_read_tag(r, XER_READ_SKIP);
+    store_pointer(value + pair_at + offsetof(VyrBuf, value), data);
 }
