@@ -51,6 +51,8 @@ const asncheck_rules rules_table[] = {
     {"uper", VYR_PER_UNALIGNED, "-uper", 0, "UPER", "PER UNALIGNED encoding", false},
     {"oer", VYR_OER, "-oer", 0, "OER", "OER encoding", false},
     {"coer", VYR_COER, "-coer", 0, "COER", "Canonical OER encoding", false},
+    {"xer", VYR_XER, "-xer", 0, "XER", "XER encoding", false},
+    {"cxer", VYR_CXER, "-cxer", 0, "CXER", "CXER encoding", false},
 };
 
 // The rules of a job: the chosen ones, else BER.
@@ -689,13 +691,41 @@ bool show_json(VyrGlobal* world, int32_t pdu, void* value, int32_t step, const c
     return show_encoded_text(world, pdu, value, title, step < 0);
 }
 
-// Encodes `value` of `pdu` under the XML rules `rules` (XER or CXER) and shows the text. True
-// when the compilation did not select the rules (nothing to show) or the encoding succeeded.
-// PENDING: the XER decoder decodes the text back and compares it, as the binary rules do.
+// Encodes `value` of `pdu` under the XML rules `rules` (XER or CXER), shows the text, reads
+// it back and compares the value read with `value`, which it prints. True when the compilation
+// did not select the rules (nothing to show), or the text was written and read back equal.
 bool show_xml(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, const char* title) {
     if (vyrSetEncodingRules(world, rules) != 0) return true;
     vyrSetEncodingFlags(world, 0);
-    return show_encoded_text(world, pdu, value, title, true);
+    VyrBuf out{0, nullptr};
+    int32_t rc = vyrEncode(world, pdu, value, &out);
+    if (rc != 0) {
+        const char* message = vyrGetErrorMsg(world);
+        std::printf("%s: encoding failed (return code %d): %s\n", title, int(rc), message ? message : "");
+        return false;
+    }
+    std::printf("%s (%d octets):\n", title, int(out.length));
+    std::fwrite(out.value, 1, size_t(out.length), stdout);
+    std::printf("\n");
+    int32_t number = pdu;
+    VyrBuf input{out.length, out.value};
+    void* decoded = nullptr;
+    rc = vyrDecode(world, &number, &input, &decoded);
+    bool ok = rc == 0;
+    if (ok) {
+        bool same = VyrCmpValue(world, pdu, decoded, value) == 0;
+        std::printf("Read back: %s the value read:\n", same ? "equal to" : "DIFFERENT from");
+        std::fflush(stdout);
+        VyrPrintPDU(world, number, decoded);
+        std::fflush(stdout);
+        VyrFreePDU(world, number, decoded);
+        ok = same;
+    } else {
+        const char* message = vyrGetErrorMsg(world);
+        std::printf("Reading back failed (return code %d): %s\n", int(rc), message ? message : "");
+    }
+    vyrFreeBuf(world, out.value);
+    return ok;
 }
 
 bool asncheck_encode(const asncheck_job& job, const char* file_name) {

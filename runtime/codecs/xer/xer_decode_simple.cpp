@@ -25,6 +25,13 @@
 
 namespace {
 
+// Copies the first `count` octets of `from` to `to` (nothing for none: an empty vector has no
+// data to hand to memcpy).
+inline void copy_octets(unsigned char* to, const std::vector<unsigned char>& from, uint64_t count) {
+    if (count > 0)
+        std::memcpy(to, from.data(), size_t(count));
+}
+
 bool is_space(uint8_t c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -352,7 +359,7 @@ void xer_dec_bit_string(xer_dec_frame* frame) {
     }
     case K_BIT_STRING_ARRAY: {
         unsigned char* at = xer_fixed_storage(frame);
-        std::memcpy(at, data.data(), size_t(count));
+        copy_octets(at, data, size_t(count));
         break;
     }
     case K_BIT_STRING_POINTER:
@@ -361,7 +368,7 @@ void xer_dec_bit_string(xer_dec_frame* frame) {
         store_uint_sized(world, record, type->aux_word, length, XER_ROW_SIZE_TOO_LONG);
         if (count > 0) {
             unsigned char* block = xer_new_value_block(frame, count);
-            std::memcpy(block, data.data(), size_t(count));
+            copy_octets(block, data, size_t(count));
             store_pointer(record + type->optional_count, block);
         }
         break;
@@ -375,7 +382,7 @@ void xer_dec_bit_string(xer_dec_frame* frame) {
             size = type->c_size;
         unsigned char* record = xer_sized_storage(frame, size, length);
         store_uint_sized(world, record, type->aux_word, length, XER_ROW_SIZE_TOO_LONG);
-        std::memcpy(record + type->optional_count, data.data(), size_t(count));
+        copy_octets(record + type->optional_count, data, size_t(count));
         break;
     }
     }

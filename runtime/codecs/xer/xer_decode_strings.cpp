@@ -24,6 +24,13 @@
 
 namespace {
 
+// Copies the first `count` octets of `from` to `to` (nothing for none: an empty vector has no
+// data to hand to memcpy).
+inline void copy_octets(unsigned char* to, const std::vector<unsigned char>& from, uint64_t count) {
+    if (count > 0)
+        std::memcpy(to, from.data(), size_t(count));
+}
+
 enum : int32_t {
     ROW_EMBEDDED_NUL = 114,
     ROW_BAD_UTF8 = 135,
@@ -188,7 +195,7 @@ void xer_dec_string_fixed(xer_dec_frame* frame) {
     read_characters(frame, type->kind_datum == DATUM_UTF8 ? storage::utf8 : storage::octets, n, octets, units, &all);
     at = xer_slot(frame);
     check_capacity(world, all, n, !size_constraint_extensible(world, type));
-    std::memcpy(at, octets.data(), octets.size());
+    copy_octets(at, octets, octets.size());
     if (octets.size() < n)
         std::memset(at + octets.size(), ' ', size_t(n - octets.size()));
 }
@@ -212,7 +219,7 @@ void xer_dec_string_nul(xer_dec_frame* frame) {
     uint64_t all = 0;
     read_characters(frame, is_utf8_datum(type) ? storage::utf8 : storage::octets, capacity, octets, units, &all);
     check_capacity(world, all, capacity, refuse);
-    if (text && std::memchr(octets.data(), 0, octets.size()))
+    if (text && !octets.empty() && std::memchr(octets.data(), 0, octets.size()))
         xer_dec_raise_plain(world, ROW_EMBEDDED_NUL);
     uint64_t length = octets.size();
     uint64_t lead = text ? 0 : type->optional_count;
@@ -223,7 +230,7 @@ void xer_dec_string_nul(xer_dec_frame* frame) {
     if (in_place)
         size = std::max<uint64_t>(size, type->c_size);
     unsigned char* value = xer_sized_storage(frame, size, length);
-    std::memcpy(value + lead, octets.data(), size_t(length));
+    copy_octets(value + lead, octets, size_t(length));
     if (text)
         value[length] = 0;
     else
@@ -249,7 +256,7 @@ void xer_dec_string_ptr(xer_dec_frame* frame) {
     store_uint_sized(world, record, type->aux_word, octets.size(), XER_ROW_SIZE_TOO_LONG);
     if (!octets.empty()) {
         unsigned char* block = xer_new_value_block(frame, octets.size());
-        std::memcpy(block, octets.data(), octets.size());
+        copy_octets(block, octets, octets.size());
         store_pointer(record + type->optional_count, block);
     }
     check_text(frame, record ? static_cast<const unsigned char*>(load_pointer(record + type->optional_count)) : nullptr,
@@ -413,7 +420,7 @@ void xer_dec_huge_integer(xer_dec_frame* frame) {
     record = xer_slot(frame);
     store_uint_sized(world, record, type->aux_word, octets.size(), XER_ROW_SIZE_TOO_LONG);
     unsigned char* block = xer_new_value_block(frame, octets.size());
-    std::memcpy(block, octets.data(), octets.size());
+    copy_octets(block, octets, octets.size());
     store_pointer(xer_slot(frame) + type->optional_count, block);
 }
 
@@ -571,13 +578,13 @@ void xer_dec_encoded_oid(xer_dec_frame* frame) {
             size = std::max<uint64_t>(size, type->c_size);
         unsigned char* record = xer_sized_storage(frame, size, length);
         store_uint_sized(world, record, type->aux_word, length, XER_ROW_SIZE_TOO_LONG);
-        std::memcpy(record + type->optional_count, contents.data(), size_t(length));
+        copy_octets(record + type->optional_count, contents, size_t(length));
         return;
     }
     unsigned char* record = xer_fixed_storage(frame);
     store_uint_sized(world, record, type->aux_word, length, XER_ROW_SIZE_TOO_LONG);
     unsigned char* block = xer_new_value_block(frame, length);
-    std::memcpy(block, contents.data(), size_t(length));
+    copy_octets(block, contents, size_t(length));
     store_pointer(xer_slot(frame) + type->optional_count, block);
 }
 
@@ -678,7 +685,7 @@ unsigned char* read_open_content(xer_dec_frame* frame, bool any, uint64_t* lengt
         if (octets.empty())
             return nullptr;
         unsigned char* block = xer_new_value_block(frame, octets.size());
-        std::memcpy(block, octets.data(), octets.size());
+        copy_octets(block, octets, octets.size());
         return block;
     }
     if (r->tagKind == XER_TAG_END) {
