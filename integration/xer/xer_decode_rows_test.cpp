@@ -512,6 +512,150 @@ TEST(XerDecodeRows, RealTextForms) {
     }
 }
 
+// Object identifiers in number, name and name-and-number form (X.693 11.17, X.660's names of the
+// top arcs), kept as their contents octets (X.690 8.19: the first two arcs make one
+// subidentifier, 40 * first + second; 1.2.840.113549 is 2A 86 48 86 F7 0D).
+TEST(XerDecodeRows, ObjectIdentifiers) {
+    struct {
+        const char* pdu;
+        codec rules;
+        const char* content;
+        const char* octets;     // the contents, or null when refused
+        const char* message;
+    } cases[] = {
+        {"Oid", X, "1.2.840.113549", "2A 86 48 86 F7 0D", nullptr},
+        {"Oid", X, "iso.member-body(2).840.113549", "2A 86 48 86 F7 0D", nullptr},
+        {"Oid", X, "iso.member-body.840.113549", "2A 86 48 86 F7 0D", nullptr},
+        {"Oid", X, " 1.2.840.113549\n", "2A 86 48 86 F7 0D", nullptr},
+        {"Oid", X, "itu-t.recommendation.x", "00 18", nullptr},
+        {"Oid", X, "itu-t.recommendation.27", nullptr, "0010S: Bad OBJECT IDENTIFIER: 2"},
+        {"Oid", X, "3.1", nullptr, "0010S: Bad OBJECT IDENTIFIER: 0"},
+        {"Oid", X, "1.40", nullptr, "0010S: Bad OBJECT IDENTIFIER: 1"},
+        {"Oid", X, "2.999", "88 37", nullptr},
+        {"Oid", X, "5", nullptr, "0010S: Bad OBJECT IDENTIFIER: 0"},
+        {"Oid", X, "1", nullptr, "0010S: Bad OBJECT IDENTIFIER: 1"},
+        {"Rel", X, "5", "05", nullptr},
+        {"Rel", X, "5.300", "05 82 2C", nullptr},
+        {"Oid", X, "iso.foo(5).1", "2D 01", nullptr},
+        {"Oid", X, "1.2.foo", nullptr, "0155E"},
+        {"Oid", C, "iso.2.840", nullptr, "0174E"},
+        {"Oid", C, " 1.2.840", nullptr, "whitespace not allowed"},
+        {"Oid", C, "1.2.840", "2A 86 48", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string text = std::string("<") + c.pdu + ">" + c.content + "</" + c.pdu + ">";
+        decode_result r;
+        decode_text(r, M, OPTIONS, c.pdu, c.rules, text);
+        if (!c.octets) {
+            EXPECT_NE(r.rc, 0) << text;
+            EXPECT_NE(r.message.find(c.message), std::string::npos) << text << ": " << r.message;
+            continue;
+        }
+        ASSERT_EQ(r.rc, 0) << text << ": " << r.message;
+        const auto* v = static_cast<const unsigned char*>(r.value);
+        uint64_t length = get_uint_sized(v, r.type->aux_word);
+        const auto* data = static_cast<const unsigned char*>(load_pointer(v + r.type->optional_count));
+        EXPECT_EQ(codec_hex_text(data, size_t(length)), c.octets) << text;
+    }
+    // Arcs kept in 16 bits: one that does not fit is refused with its value.
+    decode_result r;
+    decode_text(r, M, LIST_OPTIONS, "OidArcs", X, "<OidArcs>1.2.70000</OidArcs>");
+    ASSERT_EQ(r.type->kind, uint32_t(K_OID_ARCS));
+    EXPECT_NE(r.message.find("0025E: Sub-identifier too long: 70000"), std::string::npos) << r.message;
+    decode_result arcs;
+    decode_text(arcs, M, LIST_OPTIONS, "OidArcs", X, "<OidArcs>1.2.840</OidArcs>");
+    ASSERT_EQ(arcs.rc, 0) << arcs.message;
+    const auto* v = static_cast<const unsigned char*>(arcs.value);
+    ASSERT_EQ(get_uint_sized(v, 2), 3u);
+    EXPECT_EQ(get_uint_sized(v + arcs.type->optional_count + 2 * arcs.type->count, arcs.type->aux_word), 840u);
+}
+
+// UTCTime and GeneralizedTime into time records, with the canonical rules of X.693 clause 9
+// (X.690 11.7 and 11.8: seconds present, "Z", no midnight as 24, a full stop before a fraction
+// without trailing zeros).
+TEST(XerDecodeRows, Times) {
+    struct {
+        const char* pdu;
+        codec rules;
+        const char* content;
+        uint32_t flags;
+        int16_t month;          // the month decoded, or 0 when refused
+        const char* message;
+    } cases[] = {
+        {"Utc", X, "991231235959Z", 0, 12, nullptr},
+        {"Utc", C, "991231235959Z", 0, 12, nullptr},
+        {"Utc", X, " 991231235959Z\n", 0, 12, nullptr},
+        {"Utc", C, " 991231235959Z", 0, 0, "whitespace not allowed"},
+        {"Utc", C, "9912312359Z", 0, 0, "seconds should have been present"},
+        {"Utc", C, "991231240000Z", 0, 0, "invalid representation for midnight"},
+        {"Gen", C, "19991231235959,5Z", 0, 0, "decimal point should have been used to separate fractional portions of seconds"},
+        {"Gen", C, "19991231235959.50Z", 0, 0, "seconds fraction should not contain trailing zeroes"},
+        {"Gen", X, "19991231235959.5Z", 0, 12, nullptr},
+        {"Utc", X, "991331235959Z", 0, 0, "0012S: Out-of-range value in time type. Month = 13"},
+        {"Utc", X, "991331235959Z", CONSTRAIN, 13, nullptr},
+        {"Utc", X, "", 0, 0, "0155E"},
+    };
+    for (const auto& c : cases) {
+        std::string text = std::string("<") + c.pdu + ">" + c.content + "</" + c.pdu + ">";
+        decode_result r;
+        decode_text(r, M, OPTIONS, c.pdu, c.rules, text, c.flags);
+        if (c.month == 0) {
+            EXPECT_NE(r.rc, 0) << text;
+            EXPECT_NE(r.message.find(c.message), std::string::npos) << text << ": " << r.message;
+            continue;
+        }
+        ASSERT_EQ(r.rc, 0) << text << ": " << r.message;
+        VyrTimeRecord record{};
+        std::memcpy(&record, r.value, sizeof record);
+        EXPECT_EQ(record.month, c.month) << text;
+        EXPECT_EQ(record.second, 59) << text;
+    }
+    decode_result empty;
+    decode_text(empty, M, OPTIONS, "Utc", X, "<Utc/>");
+    EXPECT_NE(empty.message.find("0155E"), std::string::npos) << empty.message;
+}
+
+// Character strings in their storage forms: a fixed size filled up with spaces, a bounded text
+// in place, a NUL-terminated text (which cannot hold <nul/>), and the bounds.
+TEST(XerDecodeRows, StringForms) {
+    struct {
+        const char* pdu;
+        codec rules;
+        const char* text;
+        uint32_t kind;
+        const char* kept;       // the characters, or null when refused
+        size_t kept_length;
+        const char* message;
+    } cases[] = {
+        {"Fixed5", X, "<Fixed5>ab</Fixed5>", K_CHAR_STRING_PADDED, "ab   ", 5, nullptr},
+        {"Fixed5", X, "<Fixed5/>", K_CHAR_STRING_PADDED, "     ", 5, nullptr},
+        {"UpTo4", X, "<UpTo4>a<nul/>b</UpTo4>", K_CHAR_STRING_INLINE, "a\0b", 3, nullptr},
+        {"UpTo4", X, "<UpTo4>hello</UpTo4>", K_CHAR_STRING_INLINE, nullptr, 0,
+         "0063S: Size constraint violated, length of value = 5"},
+        {"UpTo4Ext", X, "<UpTo4Ext>hello</UpTo4Ext>", K_CHAR_STRING_POINTER, "hello", 5, nullptr},
+        {"NulTerm", X, "<NulTerm>a<nul/></NulTerm>", K_CHAR_STRING_NULLTERM, nullptr, 0, "0046E"},
+        {"NulTerm", X, "<NulTerm>a&amp;b</NulTerm>", K_CHAR_STRING_NULLTERM, "a&b", 3, nullptr},
+        {"NulTerm", C, "<NulTerm></NulTerm>", K_CHAR_STRING_NULLTERM, nullptr, 0, "empty-element tag expected"},
+    };
+    for (const auto& c : cases) {
+        decode_result r;
+        decode_text(r, M, LIST_OPTIONS, c.pdu, c.rules, c.text);
+        ASSERT_EQ(r.type->kind, c.kind) << c.pdu;
+        if (!c.kept) {
+            EXPECT_NE(r.rc, 0) << c.text;
+            EXPECT_NE(r.message.find(c.message), std::string::npos) << c.text << ": " << r.message;
+            continue;
+        }
+        ASSERT_EQ(r.rc, 0) << c.text << ": " << r.message;
+        const void* form = value_form(r.type, r.value);
+        value_contents contents{};
+        ASSERT_TRUE(read_value_contents(r.type, form, &contents)) << c.text;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(contents.data), size_t(contents.length)),
+                  std::string(c.kept, c.kept_length))
+            << c.text;
+    }
+}
+
 // Refused documents whose message names what is wrong.
 TEST(XerDecodeRows, MessagesNameWhatIsWrong) {
     const std::string name257 = "<ExtAb><a>1</a><" + letters(257) + "/></ExtAb>";
