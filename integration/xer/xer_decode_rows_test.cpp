@@ -213,6 +213,8 @@ const codec_row CONSTRUCTED_ROWS[] = {
     {"CHOICE end tag of another name", M, "Choice", "n : 1", X, "<Choice><n>5</f></Choice>", REFUSED, R_END_TAG_NAME},
     {"CHOICE empty alternative", M, "Choice", "z : NULL", X, "<Choice><z/></Choice>", READ},
     {"CHOICE unknown", M, "Choice", "n : 1", X, "<Choice><q>5</q></Choice>", REFUSED, R_COMPONENT},
+    {"contents as XML", M, "Holding", "{ h CONTAINING { a 5, b TRUE } }", C,
+     "<Holding><h><SEQUENCE><a>5</a><b><true/></b></SEQUENCE></h></Holding>"},
     {"list of CHOICE", M, "Choices", "{ n : 1, f : TRUE, z : NULL }", X,
      "<Choices><n>1</n><f><true/></f><z/></Choices>", READ},
 };
@@ -654,6 +656,57 @@ TEST(XerDecodeRows, StringForms) {
                   std::string(c.kept, c.kept_length))
             << c.text;
     }
+}
+
+// A contents constraint (X.693 8.x: the contained value's XER encoding as the element's content,
+// or, under basic XER, the octets in hexadecimal): XML content is decoded as the contained
+// type; hexadecimal digits are the container's octets; CXER wants the XML form.
+TEST(XerDecodeRows, ContentsConstraints) {
+    // The contents-constrained component h of a decoded Holding value, and its type.
+    auto component_h = [](decode_result& r, const ct_type_entry** type) {
+        VyrGlobal* world = &r.m->world;
+        const ct_field_entry* h = table_component(world, r.type, 1);
+        *type = table_field_type(world, h);
+        return static_cast<const unsigned char*>(r.value) + h->offset;
+    };
+    decode_result r;
+    decode_text(r, M, OPTIONS, "Holding", X, "<Holding><h><SEQUENCE><a>5</a><b><true/></b></SEQUENCE></h></Holding>");
+    ASSERT_EQ(r.rc, 0) << r.message;
+    VyrGlobal* world = &r.m->world;
+    const control_table* table = world->controlTable;
+    const ct_type_entry* ht = nullptr;
+    const unsigned char* h = component_h(r, &ht);
+    ASSERT_EQ(ht->kind, uint32_t(K_CONTENTS_CONSTRAINED));
+    const ct_field_entry* value_field = contained_decoded_field(table, ht);
+    ASSERT_NE(value_field, nullptr);
+    const ct_type_entry* inner = table_field_type(world, value_field);
+    const auto* v = static_cast<const unsigned char*>(load_pointer(h + value_field->offset));
+    ASSERT_NE(v, nullptr);
+    if (inner->type_flags & TF_POINTER)
+        v = static_cast<const unsigned char*>(load_pointer(v));
+    const ct_field_entry* a = table_component(world, inner, 1);
+    EXPECT_EQ(get_int_sized(v + a->offset, table_field_type(world, a)->c_size), 5);
+
+    decode_result hex;
+    decode_text(hex, M, OPTIONS, "Holding", X, "<Holding><h>3006020105 0101FF</h></Holding>");
+    ASSERT_EQ(hex.rc, 0) << hex.message;
+    h = component_h(hex, &ht);
+    const ct_field_entry* string_field = contained_encoded_field(table, ht);
+    value_contents octets{};
+    ASSERT_TRUE(read_value_contents(table_field_type(world, string_field), h + string_field->offset, &octets));
+    EXPECT_EQ(codec_hex_text(octets.data, size_t(octets.length)), "30 06 02 01 05 01 01 FF");
+
+    decode_result canonical;
+    decode_text(canonical, M, OPTIONS, "Holding", C, "<Holding><h>3006020105</h></Holding>");
+    EXPECT_NE(canonical.message.find("XML encoding for contained type should have been used"), std::string::npos)
+        << canonical.message;
+    decode_result other;
+    decode_text(other, M, OPTIONS, "Holding", X, "<Holding><h><Int>5</Int></h></Holding>");
+    EXPECT_NE(other.message.find("0151E"), std::string::npos) << other.message;
+    decode_result bits;
+    decode_text(bits, M, OPTIONS, "Holding", C,
+                "<Holding><h><SEQUENCE><a>5</a><b><true/></b></SEQUENCE></h><k><INTEGER>7</INTEGER></k></Holding>");
+    EXPECT_EQ(bits.rc, 0) << bits.message;
 }
 
 // Refused documents whose message names what is wrong.

@@ -383,7 +383,7 @@ const kind_table<void (*)(xer_dec_frame*)> xer_dec_table = {{
     /* 60 */ xer_dec_real_mixed,    xer_dec_unsupported,    xer_dec_huge_integer,   xer_dec_encoded_oid,
     /* 64 */ xer_dec_unsupported,   xer_dec_unsupported,    xer_dec_unsupported,    xer_dec_unsupported,
     /* 68 */ xer_dec_octet_string_inline, xer_dec_unsupported, xer_dec_unsupported, xer_dec_unsupported,
-    /* 72 */ xer_dec_unsupported,   xer_dec_unsupported,    xer_dec_encoded_oid,    xer_dec_unsupported,
+    /* 72 */ xer_dec_unsupported,   xer_dec_unsupported,    xer_dec_encoded_oid,    xer_dec_contents,
     /* 76 */ xer_dec_linked_list,   xer_dec_linked_list,    xer_dec_string_nul,     xer_dec_unsupported,
     /* 80 */ xer_dec_unsupported,   xer_dec_unsupported,    xer_dec_unsupported,    xer_dec_unsupported,
     /* 84 */ xer_dec_unsupported,

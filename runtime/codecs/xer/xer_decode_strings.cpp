@@ -15,12 +15,14 @@
 
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/common/value_forms.h"
+#include "runtime/codecs/common/value_frames.h"
 #include "runtime/codecs/xer/xer_decoder.h"
 #include "runtime/constraints/canonical_time.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/useful_time.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/values/value_representation.h"
 
 namespace {
 
@@ -753,4 +755,57 @@ void xer_dec_open_type(xer_dec_frame* frame) {
     int32_t n = int32_t(length);
     std::memcpy(value + pair_at, &n, sizeof n);
     store_pointer(value + pair_at + offsetof(VyrBuf, value), data);
+}
+
+// ---- Contents constraints -------------------------------------------------------------------------
+
+void xer_dec_contents(xer_dec_frame* frame) {
+    VyrGlobal* world = frame->world;
+    xer_reader* r = frame->reader;
+    const ct_type_entry* type = frame->type;
+    const control_table* table = world->controlTable;
+    xer_fixed_storage(frame);
+    const ct_field_entry* string_field = contained_encoded_field(table, type);
+    if (!string_field)
+        table_fault(world);
+    const ct_field_entry* value_field = contained_decoded_field(table, type);
+    const bool fixed = type->upper_bound != 0xFFFFFFFFu;    // the ENCODED BY rules give the octets
+    if (r->tagKind == XER_TAG_START && value_field && !fixed) {
+        xer_read_tag(r, XER_READ_SKIP);
+        if (r->tagKind == XER_TAG_START || r->tagKind == XER_TAG_EMPTY) {
+            // The contained value as an element of its own.
+            const ct_type_entry* contained = table_field_type(world, value_field);
+            xer_dec_frame child;
+            if (contained->type_flags & TF_POINTER) {
+                xer_child_frame(frame, &child, contained, frame->block, frame->offset + value_field->offset);
+            } else {
+                void* node = alloc_pointed_value(world, frame->block, frame->offset + value_field->offset,
+                                                 contained->c_size ? contained->c_size : 1);
+                xer_child_frame(frame, &child, contained, node, 0);
+            }
+            child.marker = XER_DEC_CONTAINED;
+            if (!child.elementName || std::strcmp(r->name, child.elementName) != 0)
+                xer_dec_raise_text(world, XER_ROW_PDU_NAME, r->name);
+            bool start = r->tagKind == XER_TAG_START;
+            xer_decode_value(&child);
+            if (start) {
+                if (r->tagKind != XER_TAG_END)
+                    xer_dec_raise_plain(world, XER_ROW_END_TAG);
+                if (std::strcmp(r->name, child.elementName) != 0)
+                    xer_dec_raise_text(world, XER_ROW_END_TAG_NAME, r->name);
+            }
+            xer_read_tag(r, XER_READ_SKIP);
+            return;
+        }
+        // Hexadecimal or bit content: the container's octets as given.
+        if (r->canonical)
+            xer_cxer_violation(world, "XML encoding for contained type should have been used");
+        r->contentRead = 1;
+    }
+    xer_dec_frame container;
+    xer_child_frame(frame, &container, table_field_type(world, string_field), frame->block,
+                    frame->offset + string_field->offset);
+    container.elementName = frame->elementName;
+    xer_decode_value(&container);
+    r->contentRead = 0;
 }

@@ -215,6 +215,7 @@ void xer_dec_encoded_oid(xer_dec_frame* frame);
 void xer_dec_time_record(xer_dec_frame* frame);
 void xer_dec_open_type(xer_dec_frame* frame);
 void xer_dec_any(xer_dec_frame* frame);
+void xer_dec_contents(xer_dec_frame* frame);
 // xer_decode_constructed.cpp
 void xer_dec_sequence(xer_dec_frame* frame);
 void xer_dec_choice(xer_dec_frame* frame);
