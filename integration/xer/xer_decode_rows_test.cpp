@@ -709,6 +709,26 @@ TEST(XerDecodeRows, ContentsConstraints) {
     EXPECT_EQ(bits.rc, 0) << bits.message;
 }
 
+// Under AUTOMATIC_ENCDEC an open type that a component relation ties to a key before it is
+// decoded as the PDU that the key's object names; without the flag its element is kept as text.
+constexpr const char* RELATIONS = "values/per_relations.asn";
+constexpr const char* RELATION_OPTIONS = "-xer -cxer -debug -autoencdec";
+
+const codec_row RELATION_ROWS[] = {
+    {"decoded by its relation", RELATIONS, "Invoke", "{ id 1, argument Count : 7 }", X,
+     "<Invoke>\n  <id>1</id>\n  <argument><Count>7</Count></argument>\n</Invoke>", codec_expect::round_trip, 0,
+     AUTOMATIC_ENCDEC},
+    {"decoded by its relation, canonical", RELATIONS, "Invoke", "{ id 2, argument IA5String : \"a<b\" }", C,
+     "<Invoke><id>2</id><argument><IA5String>a&lt;b</IA5String></argument></Invoke>", codec_expect::round_trip, 0,
+     AUTOMATIC_ENCDEC},
+    {"element of another PDU", RELATIONS, "Invoke", "{ id 1, argument Count : 7 }", X,
+     "<Invoke><id>1</id><argument><Bulk>7</Bulk></argument></Invoke>", REFUSED, R_PDU_NAME, AUTOMATIC_ENCDEC},
+    {"empty open type", RELATIONS, "Invoke", "{ id 1, argument Count : 7 }", X,
+     "<Invoke><id>1</id><argument/></Invoke>", REFUSED, 82, AUTOMATIC_ENCDEC},
+};
+
+TEST(XerDecodeRows, OpenTypesDecodedByTheirRelations) { run_both_ways(RELATION_ROWS, RELATION_OPTIONS); }
+
 // Refused documents whose message names what is wrong.
 TEST(XerDecodeRows, MessagesNameWhatIsWrong) {
     const std::string name257 = "<ExtAb><a>1</a><" + letters(257) + "/></ExtAb>";

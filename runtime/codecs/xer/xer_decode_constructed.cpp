@@ -24,6 +24,7 @@
 #include "runtime/codecs/xer/xer_decoder.h"
 #include "runtime/codecs/xer/xml_text.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 
@@ -261,6 +262,11 @@ void xer_dec_sequence(xer_dec_frame* frame) {
     if (!ordered)
         c.seen.assign(type->count, false);
     std::vector<kept_text> kept;
+    // Under AUTOMATIC_ENCDEC the components that component relations name are recorded, so
+    // that the open types that depend on them can be decoded.
+    const bool automatic = (r->flags & AUTOMATIC_ENCDEC) != 0;
+    if (automatic)
+        relation_push_frame(world, type);
 
     if (r->tagKind == XER_TAG_START) {
         xer_read_tag(r, XER_READ_SKIP);
@@ -290,6 +296,8 @@ void xer_dec_sequence(xer_dec_frame* frame) {
                 xer_child_frame(frame, &child, table_field_type(world, f), frame->block, frame->offset + f->offset);
                 xer_decode_value(&child);
                 slot = xer_slot(frame);
+                if (automatic && (f->field_flags & FF_RELATION_KEY))
+                    relation_save_key(world, type->first_index + i, table_field_type(world, f), slot, f->offset);
                 if (start) {
                     if (r->tagKind != XER_TAG_END)
                         xer_dec_raise_plain(world, XER_ROW_END_TAG);
@@ -316,6 +324,8 @@ void xer_dec_sequence(xer_dec_frame* frame) {
     if (!kept.empty())
         store_unknown_extensions(frame, slot, c.holder, kept);
     extension_presence_check(world, type, slot, &frame->context);
+    if (automatic)
+        relation_pop_frame(world, type);
     frame->context.name = nullptr;
     frame->context.number = 0;
     world->contextChain = &frame->context;
@@ -334,6 +344,9 @@ void xer_dec_choice(xer_dec_frame* frame) {
     }
     if (r->tagKind != XER_TAG_START && r->tagKind != XER_TAG_EMPTY)
         xer_dec_raise_plain(world, XER_ROW_START_TAG);
+    const bool automatic = (r->flags & AUTOMATIC_ENCDEC) != 0;
+    if (automatic)
+        relation_push_frame(world, type);
     // A relay-safe table gives an extensible CHOICE a last alternative that keeps unknown
     // alternatives as received: {tag word, {length, text}}; its own name is never matched.
     uint32_t holder = 0;
@@ -377,6 +390,9 @@ void xer_dec_choice(xer_dec_frame* frame) {
         xer_dec_frame child;
         xer_child_frame(frame, &child, table_field_type(world, f), frame->block, frame->offset + type->optional_count);
         xer_decode_value(&child);
+        if (automatic && (f->field_flags & FF_RELATION_KEY))
+            relation_save_key(world, type->first_index + chosen - 1, table_field_type(world, f), xer_slot(frame),
+                              type->optional_count);
         if (start) {
             if (r->tagKind != XER_TAG_END)
                 xer_dec_raise_plain(world, XER_ROW_END_TAG);
@@ -384,6 +400,8 @@ void xer_dec_choice(xer_dec_frame* frame) {
                 xer_dec_raise_text(world, XER_ROW_END_TAG_NAME, r->name);
         }
     }
+    if (automatic)
+        relation_pop_frame(world, type);
     frame->context.name = nullptr;
     frame->context.number = 0;
     xer_read_tag(r, XER_READ_SKIP);

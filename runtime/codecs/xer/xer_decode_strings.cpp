@@ -13,12 +13,14 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/common/value_forms.h"
 #include "runtime/codecs/common/value_frames.h"
 #include "runtime/codecs/xer/xer_decoder.h"
 #include "runtime/constraints/canonical_time.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/useful_time.h"
 #include "runtime/core/value_layout.h"
@@ -736,6 +738,67 @@ void xer_dec_any(xer_dec_frame* frame) {
     store_pointer(record + type->optional_count, data);
 }
 
+namespace {
+
+// Under AUTOMATIC_ENCDEC, an open type whose component relation names its PDU now is decoded in
+// place: its element must be that PDU's. True when it was (the open type's end tag is current
+// then); false when the relation names none now (no relation, no object with the key, or a key
+// that comes later: the open type is then left pending and its text kept).
+bool decode_related(xer_dec_frame* frame, uint32_t pair_at) {
+    VyrGlobal* world = frame->world;
+    xer_reader* r = frame->reader;
+    const ct_type_entry* type = frame->type;
+    auto* relation = static_cast<relation_frame*>(world->relationFrames);
+    relation_open_type* pending_before = relation ? relation->pending : nullptr;
+    relation_open_type* record = relation_resolve_open_type(world, type, frame->block, frame->offset);
+    if (!record) {
+        if (relation && relation == world->relationFrames && relation->pending != pending_before)
+            relation_save_context(world);
+        return false;
+    }
+    int32_t pdu = relation_find_info_object(world, record);
+    relation_free_frame_items(world, record);
+    if (pdu <= 0)
+        return false;
+    const ct_type_entry* actual = codec_pdu_type(world, pdu);
+    if (!actual)
+        xer_dec_raise(world, XER_ROW_PDU_NOT_FOUND, pdu);
+    xer_read_tag(r, XER_READ_SKIP);
+    if (r->tagKind != XER_TAG_START && r->tagKind != XER_TAG_EMPTY)
+        xer_dec_raise_plain(world, XER_ROW_START_TAG);
+    const char* name = xer_type_element_name(world, actual);
+    if (!name || std::strcmp(name, r->name) != 0)
+        xer_dec_raise_text(world, XER_ROW_PDU_NAME, r->name);
+    bool start = r->tagKind == XER_TAG_START;
+    const VyrMemoryManager* mm = world->memoryManager;
+    uint32_t size = (actual->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : (actual->c_size ? actual->c_size : 1);
+    void* block = mm->mm_alloc_value(world, size, 0);
+    std::memset(mm->mm_block_address(world, block), 0, size);
+    xer_dec_frame child;
+    xer_child_frame(frame, &child, actual, block, 0);
+    child.marker = XER_DEC_CONTAINED;
+    int32_t outer = world->pduNumber;
+    xer_decode_value(&child);
+    world->pduNumber = outer;
+    if (start) {
+        if (r->tagKind != XER_TAG_END)
+            xer_dec_raise_plain(world, XER_ROW_END_TAG);
+        if (std::strcmp(r->name, name) != 0)
+            xer_dec_raise_text(world, XER_ROW_END_TAG_NAME, r->name);
+    }
+    unsigned char* value = xer_slot(frame);
+    uint32_t pdu_width = type->count == 0 ? uint32_t(sizeof(int32_t)) : (type->count & 0xFF);
+    uint32_t decoded_at = type->count == 0 ? uint32_t(offsetof(VyrOpenType, decoded)) : (type->count >> 16) & 0xFF;
+    (void)pair_at;
+    if (pdu_width)
+        store_int_sized(world, value, pdu_width, pdu, XER_ROW_INTEGER_TOO_LONG_UNSIGNED);
+    store_pointer(value + decoded_at, mm->mm_block_address(world, block));
+    xer_read_tag(r, XER_READ_SKIP);
+    return true;
+}
+
+} // namespace
+
 void xer_dec_open_type(xer_dec_frame* frame) {
     xer_reader* r = frame->reader;
     const ct_type_entry* type = frame->type;
@@ -743,8 +806,8 @@ void xer_dec_open_type(xer_dec_frame* frame) {
     uint32_t pair_at = type->count == 0 ? uint32_t(offsetof(VyrOpenType, encoded)) : (type->count >> 8) & 0xFF;
     uint64_t length = 0;
     unsigned char* data = nullptr;
-    // PENDING: open types that a component relation resolves, decoded in place under
-    // AUTOMATIC_ENCDEC; until then their element is kept as text.
+    if (r->tagKind != XER_TAG_EMPTY && (r->flags & AUTOMATIC_ENCDEC) && decode_related(frame, pair_at))
+        return;
     if (r->tagKind == XER_TAG_EMPTY)
         check_empty_open(frame, false);
     else
