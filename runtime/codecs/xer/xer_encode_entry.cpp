@@ -226,6 +226,9 @@ void encode_failed(VyrGlobal* world, codec_call& call, int32_t) {
         world->memoryManager->mm_release_mapping(world, x.mapped);
         x.mapped = nullptr;
     }
+    // The relation frames that a failed constraint check left are blocks of the call: they are
+    // released before the blocks go, so that nothing walks them afterwards.
+    free_relation_state(world);
     if (x.writer.world)
         world->memoryManager->mm_free_all_blocks(world);
 }
