@@ -729,6 +729,34 @@ const codec_row RELATION_ROWS[] = {
 
 TEST(XerDecodeRows, OpenTypesDecodedByTheirRelations) { run_both_ways(RELATION_ROWS, RELATION_OPTIONS); }
 
+// An encode that the constraint check refuses in a module with component relations: the
+// check's relation frames are released with the call (once, before its blocks).
+TEST(XerDecodeRows, RefusedEncodeReleasesTheRelationFrames) {
+    xer_codec_register();
+    codec_rows_module& m = codec_module_for(RELATIONS, RELATION_OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    const ct_type_entry* type = m.compilation.type_named("Invoke");
+    int32_t pdu = m.pdu_of("Invoke");
+    void* value = codec_load_value(m, type, "{ id 20, argument Count : 7 }", "Invoke", "value");
+    ASSERT_NE(value, nullptr);
+    for (int32_t rules : {VYR_XER, VYR_CXER}) {
+        ASSERT_EQ(vyrSetEncodingRules(&m.world, rules), 0);
+        VyrBuf out{0, nullptr};
+        int32_t rc = vyrEncode(&m.world, pdu, value, &out);
+        EXPECT_NE(rc, 0) << "an id of 20 is outside 0..15";
+        EXPECT_EQ(out.length, 0);
+        // The world goes on: a good value encodes after the refused one.
+        void* good = codec_load_value(m, type, "{ id 1, argument Count : 7 }", "Invoke", "value");
+        ASSERT_NE(good, nullptr);
+        out = VyrBuf{0, nullptr};
+        EXPECT_EQ(vyrEncode(&m.world, pdu, good, &out), 0) << vyrGetErrorMsg(&m.world);
+        if (out.value)
+            vyrFreeBuf(&m.world, out.value);
+        vyrIaFreeValue(&m.world, type, good);
+    }
+    vyrIaFreeValue(&m.world, type, value);
+}
+
 // Refused documents whose message names what is wrong.
 TEST(XerDecodeRows, MessagesNameWhatIsWrong) {
     const std::string name257 = "<ExtAb><a>1</a><" + letters(257) + "/></ExtAb>";
