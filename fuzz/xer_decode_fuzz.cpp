@@ -17,6 +17,7 @@
 #include "fuzz/fuzz_world.h"
 #include "runtime/codecs/xer/xer_encoder.h"
 #include "runtime/core/entry_points.h"
+#include "runtime/core/memory_manager.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
 
