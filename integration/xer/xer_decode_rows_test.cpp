@@ -242,6 +242,9 @@ const codec_row LIST_ROWS[] = {
     {"three in place", M, "InBox", "{ list { 1, 2, 3 }, tail 9 }", X,
      "<InBox><list><INTEGER>1</INTEGER><INTEGER>2</INTEGER><INTEGER>3</INTEGER></list><tail>9</tail></InBox>",
      READ},
+    {"fixed-size text without its padding", M, "Fixed5", "\"ab   \"", X, "<Fixed5>ab</Fixed5>"},
+    {"fixed-size text, canonical", M, "Fixed5", "\"abcde\"", C, "<Fixed5>abcde</Fixed5>"},
+    {"bounded text in place", M, "UpTo4", "\"a<b\"", X, "<UpTo4>a&lt;b</UpTo4>"},
     {"truncated to two", M, "Kept", "{ 1, 2 }", X,
      "<Kept><INTEGER>1</INTEGER><INTEGER>2</INTEGER><INTEGER>3</INTEGER><INTEGER>4</INTEGER><INTEGER>5</INTEGER>"
      "</Kept>",
