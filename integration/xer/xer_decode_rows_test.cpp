@@ -760,6 +760,28 @@ TEST(XerDecodeRows, RefusedEncodeReleasesTheRelationFrames) {
     vyrIaFreeValue(&m.world, type, value);
 }
 
+// Deep nesting is bounded: a recursive CHOICE nested far past the limit is refused with 0185E
+// (and never runs the stack out), one a few levels deep decodes.
+TEST(XerDecodeRows, DeepNestingIsRefused) {
+    // X.693: a CHOICE alternative holding a CHOICE is the inner alternative's element inside it.
+    auto nested = [](int depth) {
+        std::string text = "<Nest>";
+        for (int i = 0; i < depth; ++i)
+            text += "<inner>";
+        text += "<leaf>1</leaf>";
+        for (int i = 0; i < depth; ++i)
+            text += "</inner>";
+        return text + "</Nest>";
+    };
+    decode_result deep;
+    decode_text(deep, "values/nested_lists.asn", OPTIONS, "Nest", X, nested(100000));
+    EXPECT_NE(deep.message.find("0185E"), std::string::npos) << deep.message.substr(0, 200);
+    EXPECT_EQ(deep.value, nullptr);
+    decode_result shallow;
+    decode_text(shallow, "values/nested_lists.asn", OPTIONS, "Nest", X, nested(3));
+    EXPECT_EQ(shallow.rc, 0) << shallow.message;
+}
+
 // Refused documents whose message names what is wrong.
 TEST(XerDecodeRows, MessagesNameWhatIsWrong) {
     const std::string name257 = "<ExtAb><a>1</a><" + letters(257) + "/></ExtAb>";
