@@ -39,14 +39,14 @@ run: all
 	    testdata/samples/sample.asn; status=$$?; \
 	echo "asncheck ended with status $$status"; \
 	[ $$status -eq 0 ] || [ $$status -eq 105 ]
-	@echo; echo "=== Encode the sample value in BER, DER, OER, canonical OER and JSON (each read back), and as XER, CXER and E-XER"
+	@echo; echo "=== Encode the sample value in BER, DER, OER, canonical OER, JSON, XER and CXER (each read back), and as E-XER"
 	@$(BUILD)/bin/asncheck -ber -der -oer -coer -json -xer -cxer -exer --encode testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \
 	status=$$?; echo "asncheck --encode ended with status $$status"; [ $$status -eq 0 ]
 	@echo; echo "=== The test driver over the sample value: the full trace under BER"
 	@$(BUILD)/bin/asncheck --rules ber --test-pdu testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \
 	status=$$?; echo "asncheck --test-pdu ended with status $$status"; [ $$status -eq 0 ]
 	@echo; echo "=== The test driver under the other rules: one result line each"
-	@for rules in der cer per uper json; do \
+	@for rules in der cer per uper json xer cxer; do \
 	  out=$$($(BUILD)/bin/asncheck --rules $$rules --test-pdu testdata/samples/sample-value.asn1 \
 	      testdata/samples/sample.asn); status=$$?; \
 	  echo "$$out" | tail -n 1; [ $$status -eq 0 ] || exit 1; \

@@ -53,6 +53,8 @@ const asncheck_rules rules_table[] = {
     {"oer", VYR_OER, "-oer", 0, "OER", "OER encoding", false},
     {"coer", VYR_COER, "-coer", 0, "COER", "Canonical OER encoding", false},
     {"json", VYR_JSON, "-json", 0, "JSON", "JSON encoding", false},
+    {"xer", VYR_XER, "-xer", 0, "XER", "XER encoding", false},
+    {"cxer", VYR_CXER, "-cxer", 0, "CXER", "CXER encoding", false},
 };
 
 // The rules of a job: the chosen ones, else BER.
@@ -699,13 +701,48 @@ bool show_json(VyrGlobal* world, int32_t pdu, void* value, int32_t step, const c
     return encode_show_decode(world, pdu, value, rules);
 }
 
-// Encodes `value` of `pdu` under the XML rules `rules` (XER, CXER or E-XER) and shows the text. True
-// when the compilation did not select the rules (nothing to show) or the encoding succeeded.
-// PENDING: the XER decoder decodes the text back and compares it, as the binary rules do.
+// Encodes `value` of `pdu` under the XML rules `rules` (XER, CXER or E-XER), shows the text,
+// reads it back and compares the value read with `value`, which it prints. True when the
+// compilation did not select the rules (nothing to show), or the text was written and read
+// back equal. A text whose rules have no decoder in this build (return code 23) is shown
+// without being read back.
 bool show_xml(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, const char* title) {
     if (vyrSetEncodingRules(world, rules) != 0) return true;
     vyrSetEncodingFlags(world, 0);
-    return show_encoded_text(world, pdu, value, title, true);
+    VyrBuf out{0, nullptr};
+    int32_t rc = vyrEncode(world, pdu, value, &out);
+    if (rc != 0) {
+        const char* message = vyrGetErrorMsg(world);
+        std::printf("%s: encoding failed (return code %d): %s\n", title, int(rc), message ? message : "");
+        return false;
+    }
+    std::printf("%s (%d octets):\n", title, int(out.length));
+    std::fwrite(out.value, 1, size_t(out.length), stdout);
+    std::printf("\n");
+    int32_t number = pdu;
+    VyrBuf input{out.length, out.value};
+    void* decoded = nullptr;
+    rc = vyrDecode(world, &number, &input, &decoded);
+    if (rc == 23) {
+        std::printf("Not read back: the rules have no decoder in this build.\n");
+        vyrFreeBuf(world, out.value);
+        return true;
+    }
+    bool ok = rc == 0;
+    if (ok) {
+        bool same = VyrCmpValue(world, pdu, decoded, value) == 0;
+        std::printf("Read back: %s the value read:\n", same ? "equal to" : "DIFFERENT from");
+        std::fflush(stdout);
+        VyrPrintPDU(world, number, decoded);
+        std::fflush(stdout);
+        VyrFreePDU(world, number, decoded);
+        ok = same;
+    } else {
+        const char* message = vyrGetErrorMsg(world);
+        std::printf("Reading back failed (return code %d): %s\n", int(rc), message ? message : "");
+    }
+    vyrFreeBuf(world, out.value);
+    return ok;
 }
 
 bool asncheck_encode(const asncheck_job& job, const char* file_name) {

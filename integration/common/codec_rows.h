@@ -39,11 +39,12 @@
 // (codec_rows_one_octet_blocks, a scope guard): a decoder that reads across its input blocks
 // must give the same value, error and count of octets consumed as from one buffer.
 //
-// Rows of the XML rules (codec::xer, codec::cxer; modules compiled with "-xer -cxer"; codec::exer,
-// modules compiled with "-exer" added) give the
-// expected encoding as text, compared byte for byte (shown as text on a mismatch), and are
-// encode only until the XER decoder is built. Their encodings carry no XML declaration unless
-// the row clears NO_XML_DECLARATION itself (codec_rows_keep_declaration in `flags`).
+// Rows of the XML rules (codec::xer, codec::cxer, modules compiled with "-xer -cxer"; codec::exer,
+// modules compiled with "-exer" added) give the expected encoding as text, compared byte for
+// byte (shown as text on a mismatch). XER and CXER rows decode it back like the other rules;
+// E-XER rows are encode only while no E-XER decoder is registered. Their encodings carry no XML
+// declaration unless the row clears NO_XML_DECLARATION itself (codec_rows_keep_declaration in
+// `flags`).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -584,8 +585,8 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
         }
     }
 
-    // PENDING: the XER decoder; until then the XML rows are encode only.
-    if (row.expect == codec_expect::encode_only || codec_is_xml(row.rules) ||
+    // PENDING: the E-XER decoder; until it registers, E-XER rows are encode only.
+    if (row.expect == codec_expect::encode_only || row.rules == codec::exer ||
         (missing && row.expect == codec_expect::any_octets)) {
         free_value();
         return missing; // no octets to decode

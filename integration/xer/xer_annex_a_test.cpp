@@ -34,6 +34,43 @@ const char* const A4 =
     "</children>"
     "</PersonnelRecord>";
 
+// A.3, the basic XER text, laid out as X.693 writes it: the SET's components in the order of
+// their definition.
+const char* const A3 =
+    "<PersonnelRecord>\n"
+    "  <name>\n"
+    "    <givenName>John</givenName>\n"
+    "    <initial>P</initial>\n"
+    "    <familyName>Smith</familyName>\n"
+    "  </name>\n"
+    "  <title>Director</title>\n"
+    "  <number>51</number>\n"
+    "  <dateOfHire>19710917</dateOfHire>\n"
+    "  <nameOfSpouse>\n"
+    "    <givenName>Mary</givenName>\n"
+    "    <initial>T</initial>\n"
+    "    <familyName>Smith</familyName>\n"
+    "  </nameOfSpouse>\n"
+    "  <children>\n"
+    "    <ChildInformation>\n"
+    "      <name>\n"
+    "        <givenName>Ralph</givenName>\n"
+    "        <initial>T</initial>\n"
+    "        <familyName>Smith</familyName>\n"
+    "      </name>\n"
+    "      <dateOfBirth>19571111</dateOfBirth>\n"
+    "    </ChildInformation>\n"
+    "    <ChildInformation>\n"
+    "      <name>\n"
+    "        <givenName>Susan</givenName>\n"
+    "        <initial>B</initial>\n"
+    "        <familyName>Jones</familyName>\n"
+    "      </name>\n"
+    "      <dateOfBirth>19590717</dateOfBirth>\n"
+    "    </ChildInformation>\n"
+    "  </children>\n"
+    "</PersonnelRecord>";
+
 // The text without the white space that stands alone between two tags.
 std::string without_layout(const std::string& text) {
     std::string out;
@@ -76,6 +113,39 @@ TEST(XerAnnexA, PersonnelRecord) {
     // The layout itself: two spaces a level, each component on its own line.
     EXPECT_EQ(basic.rfind("<PersonnelRecord>\n  <name>\n    <givenName>John</givenName>\n", 0), 0u) << basic;
     vyrFreeBuf(&m.world, out.value);
+    vyrIaFreeValue(&m.world, type, value);
+}
+
+} // namespace
+
+namespace {
+
+// Both representations of A.3 (basic) and A.4 (canonical) decode to the value of A.2.
+TEST(XerAnnexA, BothRepresentationsDecodeToTheValue) {
+    xer_codec_register();
+    codec_rows_module& m = codec_module_for("values/xer_personnel.asn", "-xer -cxer -debug");
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    const ct_type_entry* type = m.compilation.type_named("PersonnelRecord");
+    int32_t pdu = m.pdu_of("PersonnelRecord");
+    ASSERT_NE(pdu, 0);
+    std::string notation = x691_personnel_value();
+    void* value = codec_load_value(m, type, notation.c_str(), "A.2", "value");
+    ASSERT_NE(value, nullptr);
+    struct {
+        int32_t rules;
+        const char* text;
+    } cases[] = {{VYR_XER, A3}, {VYR_CXER, A4}, {VYR_XER, A4}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(vyrSetEncodingRules(&m.world, c.rules), 0);
+        std::string text = c.text;
+        VyrBuf in{int32_t(text.size()), reinterpret_cast<unsigned char*>(text.data())};
+        int32_t number = pdu;
+        void* decoded = nullptr;
+        ASSERT_EQ(vyrDecode(&m.world, &number, &in, &decoded), 0) << vyrGetErrorMsg(&m.world);
+        EXPECT_EQ(vyrGetDecodedByteCount(&m.world), int32_t(text.size()));
+        EXPECT_EQ(VyrCmpValue(&m.world, pdu, decoded, value), 0) << c.text;
+        VyrFreePDU(&m.world, pdu, decoded);
+    }
     vyrIaFreeValue(&m.world, type, value);
 }
 

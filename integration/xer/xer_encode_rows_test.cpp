@@ -1,6 +1,6 @@
 // XER and CXER rows through the shared codec row runner: each value of
 // testdata/values/xer_rows.asn is encoded and the text compared byte for byte with the text
-// worked out from X.693 below. Encode only until the XER decoder is built.
+// worked out from X.693 below, then decoded back to an equal value.
 //
 // Working (X.693; basic XER lays out two spaces a level, one element a line; CXER and the
 // compact form write no white space between tags, CXER no declaration):
@@ -129,9 +129,12 @@ const codec_row STRING_ROWS[] = {
     {"entities", M, "Ia5", "\"a<b&c>d\"", X, "<Ia5>a&lt;b&amp;c&gt;d</Ia5>"},
     {"control character", M, "Ia5", "{ \"a\", {0, 1}, \"b\" }", X, "<Ia5>a<soh/>b</Ia5>"},
     {"tab and line feed stay", M, "Ia5", "{ \"a\", {0, 9}, {0, 10}, \"b\" }", X, "<Ia5>a\t\nb</Ia5>"},
-    {"8-bit octet, reference", M, "Ia5", "\"aXb\"", X, "<Ia5>a&#xE9;b</Ia5>", {}, 0, CONSTRAIN, put_e9},
+    // Encode only: the octet E9 is outside IA5String, so the value's print does not read back;
+    // xer_decode_rows_test decodes both texts and checks the octet.
+    {"8-bit octet, reference", M, "Ia5", "\"aXb\"", X, "<Ia5>a&#xE9;b</Ia5>", codec_expect::encode_only, 0,
+     CONSTRAIN, put_e9},
     {"8-bit octet, UTF-8", M, "Ia5", "\"aXb\"", C, "<Ia5>a\xC3\xA9"
-                                                    "b</Ia5>", {}, 0, CONSTRAIN, put_e9},
+                                                    "b</Ia5>", codec_expect::encode_only, 0, CONSTRAIN, put_e9},
     {"surrogate in UTF8String", M, "Utf8", "\"XYZ\"", X, "", ERROR, 174, CONSTRAIN, put_surrogate},
     {"UTF8String as it is", M, "Utf8", "\"caf\xC3\xA9\"", X, "<Utf8>caf\xC3\xA9</Utf8>"},
     {"BMPString reference", M, "Bmp", "{ {0, 0, 3, 177} }", X, "<Bmp>&#x03B1;</Bmp>"},
@@ -234,7 +237,10 @@ void put_body_back(VyrGlobal* world, const ct_type_entry* type, void* value) {
 }
 
 const codec_row EXTENSION_ROWS[] = {
-    {"open type text", M, "Wrapper", "{ id 1, body Int : 5 }", X, "<Wrapper>\n  <id>1</id>\n  <body><Int>5</Int></body>\n</Wrapper>"},
+    // Encode only: decoded without a relation the open type keeps its element's text, which
+    // xer_decode_rows_test checks.
+    {"open type text", M, "Wrapper", "{ id 1, body Int : 5 }", X,
+     "<Wrapper>\n  <id>1</id>\n  <body><Int>5</Int></body>\n</Wrapper>", codec_expect::encode_only},
     {"open type, no PDU, automatic", M, "Wrapper", "{ id 1, body Int : 5 }", X, "", ERROR, 89, AUTOMATIC_ENCDEC,
      decoded_without_pdu, nullptr, 0, put_body_back},
     {"open type, no PDU", M, "Wrapper", "{ id 1, body Int : 5 }", X, "", ERROR, 82, 0, decoded_without_pdu, nullptr,

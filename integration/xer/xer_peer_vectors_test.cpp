@@ -1,6 +1,7 @@
 // The xer rows of the peer vectors (an independent implementation's texts) as a check of the
 // XER encoder: the row's value is read for the row's type, encoded without the XML
-// declaration, and the text compared with the row's as documents (the vectors' README): white
+// declaration, and the text compared with the row's as documents, then the row's document is
+// decoded back to a value equal to the row's value notation (the vectors' README): white
 // space standing alone between tags removed, "<a />", "<a/>" and "<a></a>" the same,
 // character references replaced by their characters, and a REAL element's text compared by
 // value. Rows left out are listed with the reason. The test skips, saying so, when the vectors
@@ -104,6 +105,29 @@ const char* other_form_reason(const peer_row& row) {
     return nullptr;
 }
 
+// Decodes the row's document and compares the result with the row's value notation.
+bool decodes_to_its_value(const peer_row& row, codec_rows_module* m, const ct_type_entry* type, int32_t pdu,
+                          const std::string& where) {
+    void* value = nullptr;
+    vn_source text{0, reinterpret_cast<intptr_t>(row.value.c_str())};
+    if (vyrIaLoadValueNotation(&m->world, type, &text, &value) != 0 || value == nullptr) {
+        ADD_FAILURE() << where << ": the value notation is not read";
+        return false;
+    }
+    std::vector<unsigned char> document = codec_hex_octets(row.hex.c_str());
+    VyrBuf in{int32_t(document.size()), document.data()};
+    int32_t number = pdu;
+    void* decoded = nullptr;
+    int32_t rc = vyrDecode(&m->world, &number, &in, &decoded);
+    bool equal = rc == 0 && VyrCmpValue(&m->world, pdu, decoded, value) == 0;
+    EXPECT_EQ(rc, 0) << where << ": " << (rc ? vyrGetErrorMsg(&m->world) : "");
+    EXPECT_TRUE(rc != 0 || equal) << where << ": the document decodes to another value than " << row.value;
+    if (decoded)
+        VyrFreePDU(&m->world, pdu, decoded);
+    vyrIaFreeValue(&m->world, type, value);
+    return equal;
+}
+
 TEST(XerPeerVectors, DocumentsEqualTheRows) {
     xer_codec_register();
     std::vector<peer_row> rows;
@@ -111,6 +135,7 @@ TEST(XerPeerVectors, DocumentsEqualTheRows) {
         GTEST_SKIP() << "the peer vectors are not present (" << peer_vectors_file() << ")";
     const std::string options = "-xer -cxer -ber -debug";
     int equal = 0;
+    int decoded_equal = 0;
     std::vector<std::string> left_out;
     for (const peer_row& row : rows) {
         std::string where = peer_row_where(row);
@@ -142,12 +167,15 @@ TEST(XerPeerVectors, DocumentsEqualTheRows) {
             EXPECT_TRUE(same) << where << ": value " << row.value << "\n got:      " << got
                               << "\n expected: " << expected;
             equal += same;
+            decoded_equal += decodes_to_its_value(row, m, type, pdu, where) ? 1 : 0;
         }
     }
     std::printf("XER peer rows encoded equal to their documents: %d of %zu\n", equal, rows.size());
+    std::printf("XER peer rows whose documents decode to their values: %d of %zu\n", decoded_equal, rows.size());
     for (const std::string& line : left_out)
         std::printf("  left out: %s\n", line.c_str());
     EXPECT_GT(equal, 0);
+    EXPECT_EQ(decoded_equal, equal);
 }
 
 } // namespace

@@ -9,15 +9,25 @@
 #include "runtime/core/control_table.h"
 #include "runtime/core/world.h"
 
-// The XER decoder's input reader, as far as the arc reader uses it: the world first, the end
-// mark (set when the element content has ended: the reader met the next tag or the end of the
-// input) and the current character. `read_tag` is the decoder's xer_read_tag: with n = 1 it
-// moves to the next character of the content (and sets the end mark at a tag).
+// The XER decoder's input reader (one per decoding, on the decoder entry's stack). The arc
+// reader uses its first words: the world, the end mark (set when the element content has
+// ended: the reader met the next tag) and the current character. `read_tag` is the decoder's
+// xer_read_tag: with n = 1 it moves to the next character of the content (and sets the end
+// mark at a tag). The rest is the decoder's own state (runtime/codecs/xer/xer_decoder.h).
 struct xer_reader {
     VyrGlobal* world;
     uint8_t ended;
-    uint8_t current;
+    uint8_t current;                // the lookahead: the content character read instead of a tag
     void (*read_tag)(xer_reader* reader, int n);
+
+    uint8_t tagKind;                // the current tag: 0 none (a character), 1 start, 2 empty, 4 end
+    uint8_t contentRead;            // the first content item was read already (contained values)
+    uint8_t pushedBack;             // a whitespace character given back after a number, 0 for none
+    uint8_t canonical;              // CXER
+    uint32_t flags;                 // the call's decoding flags
+    const void* table;              // the world's linked per-kind decoder table
+    uint32_t nameLength;
+    char name[257];                 // the current tag's name, NUL-terminated
 };
 
 // The XER decoder's context: its reader and the type entry being decoded.

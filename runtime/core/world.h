@@ -358,6 +358,7 @@ enum : uint16_t { VL_OPEN_TYPE_USER_WORD = 0x4 };
 enum : uint32_t {
     API_JUMP_ON_FATAL = 0x80,
     API_QUIET = 0x100,
+    API_EXACT_SIZE = 0x100000,      // decoded values of bounded inline forms get only the room they use
     API_NO_CALLBACK_A = 0x800000,
     API_NO_CALLBACK_B = 0x1000000,
 };

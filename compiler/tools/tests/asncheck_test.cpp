@@ -321,6 +321,34 @@ TEST_F(AsncheckTest, EncodeWritesJsonAndReadsItBack) {
     EXPECT_TRUE(contains(out, "0048E")) << out.output;
 }
 
+// With -xer and -cxer "--encode FILE" also writes the XER and CXER texts (X.693: CXER writes
+// the DEFAULT component b, basic XER may leave it out) and reads each back; "--rules xer" and
+// "--rules cxer" decode such a text.
+TEST_F(AsncheckTest, EncodeWritesTheXmlTextsAndReadsThemBack) {
+    std::ofstream(directory_ + "/rec.asn") << "M DEFINITIONS ::= BEGIN\n"
+                                              "Rec ::= SEQUENCE { a INTEGER, b BOOLEAN DEFAULT TRUE }\n"
+                                              "END\n";
+    std::ofstream(directory_ + "/rec.val") << "v Rec ::= { a 5, b TRUE }\n";
+    run_outcome out = run({"--encode", "rec.val", "-ber", "-der", "-xer", "-cxer", "rec.asn"});
+    if (contains(out, "0102S")) GTEST_SKIP() << "no BER encoder is built";
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "CXER encoding (33 octets):\n<Rec><a>5</a><b><true/></b></Rec>\n"
+                              "Read back: equal to the value read:\n"))
+        << out.output;
+    EXPECT_TRUE(contains(out, "XER encoding (")) << out.output;
+    EXPECT_FALSE(contains(out, "DIFFERENT")) << out.output;
+
+    std::ofstream(directory_ + "/rec.xer", std::ios::binary) << "<Rec><a>7</a></Rec>";
+    std::ofstream(directory_ + "/bad.cxer", std::ios::binary) << "<Rec><a>7</a></Rec>";
+    out = run({"--rules", "xer", "--decode", "rec.xer", "rec.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "a 7")) << out.output;
+    // CXER writes the DEFAULT component: a text without it is refused.
+    out = run({"--rules", "cxer", "--decode", "bad.cxer", "rec.asn"});
+    EXPECT_EQ(out.status, 1) << out.output;
+    EXPECT_TRUE(contains(out, "default value encoding should have been present")) << out.output;
+}
+
 // "--test-pdu FILE" runs the test driver over the file's value for every rule the compilation
 // selected. X.690: { a 5, b TRUE } is 30 06 02 01 05 01 01 FF in BER; DER leaves out b, equal
 // to its DEFAULT: 30 03 02 01 05.
@@ -389,9 +417,10 @@ TEST_F(AsncheckTest, PduAndRulesChooseWhatADecodeTakes) {
     out = run({"--pdu", "A", "--rules", "uper", "--decode", "a.uper", "two.asn"});
     EXPECT_EQ(out.status, 0) << out.output;
     EXPECT_TRUE(contains(out, "value A ::= \n{\n  x 5\n}\n")) << out.output;
-    out = run({"--rules", "xer", "--decode", "ab.ber", "two.asn"});
+    out = run({"--rules", "exer", "--decode", "ab.ber", "two.asn"});
     EXPECT_EQ(out.status, 2) << out.output;
-    EXPECT_TRUE(contains(out, "unknown rules \"xer\" for --rules (known: ber, der, cer, per, uper, oer, coer, json)")) << out.output;
+    EXPECT_TRUE(contains(out, "unknown rules \"exer\" for --rules (known: ber, der, cer, per, uper, oer, coer, json, xer, cxer)"))
+        << out.output;
 }
 
 // Input that cannot be worked on is named with what is wrong with it, and the run fails.

@@ -43,8 +43,8 @@ const ct_type_entry* element_type(xer_enc_frame* frame) {
 }
 
 bool set_of_kind(uint32_t kind) {
-    return kind == K_SET_OF_INLINE || kind == K_SET_OF_LINKED || kind == K_SET_OF_ARRAY || kind == K_SET_OF_DLINKED ||
-           kind == K_SET_OF_76;
+    return kind == K_SET_OF_INLINE || kind == K_SET_OF_LINKED || kind == K_SET_OF_POINTER || kind == K_SET_OF_DLINKED ||
+           kind == K_SET_OF_DLINKED_HEAD;
 }
 
 // Writes one element of a list at the element's address (`node` + `at` of a linked node, or an
@@ -365,7 +365,7 @@ void xer_enc_containing(xer_enc_frame* frame) {
     if (!string_field)
         table_fault(world);
     const ct_type_entry* string_type = table_field_type(world, string_field);
-    const bool bits = string_type->kind == K_BIT_STRING_3 || string_type->kind == K_BIT_STRING_4;
+    const bool bits = string_type->kind == K_BIT_STRING_POINTER || string_type->kind == K_BIT_STRING_INLINE;
     unsigned char* string = value + string_field->offset;
     value_contents encoded{};
     read_value_contents(string_type, string, &encoded);
@@ -441,7 +441,7 @@ void xer_enc_containing(xer_enc_frame* frame) {
     }
     if (nested) {
         // The string forgets the nested encoding again.
-        if (string_type->kind == K_BIT_STRING_3 || string_type->kind == K_OCTET_STRING_20)
+        if (string_type->kind == K_BIT_STRING_POINTER || string_type->kind == K_OCTET_STRING_POINTER)
             store_pointer(string + string_type->optional_count, nullptr);
         store_uint_sized(world, string, string_type->aux_word, 0, XER_ROW_SIZE_EXCEEDED);
         if (pending.place) {

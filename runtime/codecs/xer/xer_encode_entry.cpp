@@ -12,6 +12,7 @@
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/common/codec_family.h"
+#include "runtime/codecs/xer/xer_decoder.h"
 #include "runtime/codecs/xer/xer_encoder.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
@@ -225,19 +226,14 @@ void encode_failed(VyrGlobal* world, codec_call& call, int32_t) {
         world->memoryManager->mm_release_mapping(world, x.mapped);
         x.mapped = nullptr;
     }
+    // The relation frames that a failed constraint check left are blocks of the call: they are
+    // released before the blocks go, so that nothing walks them afterwards.
+    free_relation_state(world);
     if (x.writer.world)
         world->memoryManager->mm_free_all_blocks(world);
 }
 
 const codec_call_steps encode_steps{encode_body, encode_failed};
-
-// The decode entry of the family while its decoder is not in this build.
-// PENDING: the XER decoder replaces this entry.
-int32_t xer_decode_unbuilt(VyrGlobal* world, int32_t*, VyrBuf*, void**, uint32_t) {
-    if (!world)
-        return 6;
-    return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, 52, 'D', "XER decoding");
-}
 
 // The function of a kind that the encoder has no entry for.
 void xer_enc_outside(xer_enc_frame* frame) {
@@ -295,10 +291,12 @@ static_assert(CT_KIND_COUNT == 85, "the table lists 85 kinds");
 
 namespace {
 
-const codec_family_table xer_master_tables[] = {master_kind_table(MASTER_XER_ENC, xer_enc_table)};
+const codec_family_table xer_master_tables[] = {master_kind_table(MASTER_XER_ENC, xer_enc_table),
+                                                 master_kind_table(MASTER_XER_DEC, xer_dec_table)};
 const codec_family xer_family{CODEC_XER,
-                              {xer_encode, xer_decode_unbuilt, codec_word(xer_enc_unsupported), nullptr, nullptr},
-                              xer_master_tables, 1, nullptr};
+                              {xer_encode, xer_decode, codec_word(xer_enc_unsupported), codec_word(xer_dec_unsupported),
+                               nullptr},
+                              xer_master_tables, 2, nullptr};
 
 // Process-wide registration at start-up of every program that links the encoder.
 struct Registration {

@@ -346,7 +346,7 @@ void xer_enc_oid_arcs(xer_enc_frame* frame) {
     const ct_type_entry* type = frame->type;
     const unsigned char* v = xer_value(frame);
     uint64_t count = oid_arc_count(type, v);
-    if (type->kind == K_OID_27) {
+    if (type->kind == K_OID_LINKED) {
         // Linked arc nodes: walked once, each arc written as it is met.
         const void* node = load_pointer(v);
         uint64_t cached_index = 0;
@@ -388,7 +388,7 @@ void xer_enc_oid_encoded(xer_enc_frame* frame) {
     auto* text = static_cast<unsigned char*>(xer_temp(world, room));
     VyrEncodedObjid contents{uint16_t(length), const_cast<unsigned char*>(octets)};
     VyrBuf out{int32_t(room), text};
-    int32_t rc = oid_contents_to_text(world, &contents, &out, type->kind == K_RELATIVE_OID ? RELOID_DOTTED : OID_DOTTED);
+    int32_t rc = oid_contents_to_text(world, &contents, &out, type->kind == K_RELATIVE_OID_ENCODED ? RELOID_DOTTED : OID_DOTTED);
     if (rc != 0)
         xer_raise(world, XER_ROW_SUBIDENTIFIER, failing_position(octets, length));
     size_t n = std::strlen(reinterpret_cast<const char*>(text));

@@ -87,7 +87,7 @@ void xer_enc_bit_string(xer_enc_frame* frame) {
     unsigned char integer_bits[8];
     const unsigned char* bits;
     uint64_t count;
-    if (type->kind == K_BIT_STRING_1) {
+    if (type->kind == K_BIT_STRING_WORD) {
         // The bits of an integer, its most significant bit first.
         uint64_t word = get_uint_sized(v, type->c_size);
         uint32_t size = type->c_size < 8 ? type->c_size : 8;
@@ -95,13 +95,13 @@ void xer_enc_bit_string(xer_enc_frame* frame) {
             integer_bits[i] = uint8_t(word >> (8 * (size - 1 - i)));
         bits = integer_bits;
         count = type->upper_bound != 0xFFFFFFFFu && type->upper_bound <= 8ull * size ? type->upper_bound : 8ull * size;
-    } else if (type->kind == K_BIT_STRING_2) {
+    } else if (type->kind == K_BIT_STRING_ARRAY) {
         bits = v;
         count = type->upper_bound != 0xFFFFFFFFu && type->upper_bound <= 8ull * type->c_size ? type->upper_bound
                                                                                              : 8ull * type->c_size;
     } else {
         value_contents c = contents_of(frame);
-        check_size(frame, c.length, type->upper_bound, type->kind == K_BIT_STRING_4, false);
+        check_size(frame, c.length, type->upper_bound, type->kind == K_BIT_STRING_INLINE, false);
         bits = c.data;
         count = c.length;
         if (!bits)
@@ -133,7 +133,7 @@ void xer_enc_char_string(xer_enc_frame* frame) {
     const unsigned char* text;
     uint64_t length;
     switch (type->kind) {
-    case K_CHAR_STRING_22: {
+    case K_CHAR_STRING_PADDED: {
         uint64_t n = type->upper_bound != 0xFFFFFFFFu ? type->upper_bound : type->c_size;
         while (n > 0 && (v[n - 1] == ' ' || v[n - 1] == 0))
             --n;
@@ -141,7 +141,7 @@ void xer_enc_char_string(xer_enc_frame* frame) {
         length = n;
         break;
     }
-    case K_CHAR_STRING_24: {
+    case K_CHAR_STRING_NULLTERM: {
         value_contents c = contents_of(frame);
         text = c.data;
         length = c.length;
@@ -159,7 +159,7 @@ void xer_enc_char_string(xer_enc_frame* frame) {
         value_contents c = contents_of(frame);
         text = c.data;
         length = c.length;
-        check_size(frame, length, type->upper_bound, type->kind == K_CHAR_STRING_23, true);
+        check_size(frame, length, type->upper_bound, type->kind == K_CHAR_STRING_INLINE, true);
         if (!text && length)
             xer_raise_plain(world, XER_ROW_NULL_POINTER);
         break;
@@ -170,7 +170,7 @@ void xer_enc_char_string(xer_enc_frame* frame) {
         (datum == DATUM_OID_IRI || datum == DATUM_RELATIVE_OID_IRI))
         oid_iri_check(world, reinterpret_cast<const char*>(text), size_t(length),
                       datum == DATUM_OID_IRI ? IRI_ABSOLUTE : IRI_RELATIVE);
-    if (type->kind == K_CHAR_STRING_24 && (datum == DATUM_UTC_TIME || datum == DATUM_GENERALIZED_TIME)) {
+    if (type->kind == K_CHAR_STRING_NULLTERM && (datum == DATUM_UTC_TIME || datum == DATUM_GENERALIZED_TIME)) {
         write_time_text(frame, text, length, datum == DATUM_UTC_TIME);
         return;
     }

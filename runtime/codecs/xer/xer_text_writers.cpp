@@ -122,7 +122,7 @@ void xer_write_hex_octets(xer_enc_frame* frame, const unsigned char* octets, uin
     const ct_type_entry* type = frame->type;
     if ((type->type_flags & TF_UPPER_BOUND) && type->upper_bound < n) {
         bool checked = !xer_no_checks(writer) && (type->type_flags & TF_CONSTRAINT_RUN);
-        bool fixed = type->kind == K_OCTET_STRING_21 && !(type->type_flags & TF_POINTER);
+        bool fixed = type->kind == K_OCTET_STRING_INLINE && !(type->type_flags & TF_POINTER);
         if ((!size_constraint_extensible(world, type) && checked) || fixed)
             xer_raise(world, XER_ROW_SIZE_EXCEEDED, int64_t(n));
     }

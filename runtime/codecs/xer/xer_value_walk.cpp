@@ -180,7 +180,7 @@ void xer_choose_element_name(xer_enc_frame* frame) {
 
     uint32_t pk = parent_kind(frame);
     bool wanted;
-    if (pk == CT_KIND_COUNT || pk == K_ANY_9 || pk == K_ANY_10 || pk == K_CHOICE || pk == K_OPEN_TYPE_51) {
+    if (pk == CT_KIND_COUNT || pk == K_ANY_INLINE || pk == K_ANY_POINTER || pk == K_CHOICE || pk == K_OPEN_TYPE) {
         wanted = true;
     } else if (list_kind(pk)) {
         wanted = xer_kind_class(type->kind) == 3;
@@ -220,7 +220,7 @@ bool xer_needs_own_line(const xer_enc_frame* frame) {
     uint32_t pk = parent_kind(frame);
     if (pk == CT_KIND_COUNT)
         return false;
-    if (pk == K_ANY_9 || pk == K_ANY_10 || pk == K_CHOICE || pk == K_OPEN_TYPE_51)
+    if (pk == K_ANY_INLINE || pk == K_ANY_POINTER || pk == K_CHOICE || pk == K_OPEN_TYPE)
         return frame->parent->elementName != nullptr;
     if (list_kind(pk))
         return xer_kind_class(frame->type->kind) == 3 || frame->type->kind == K_CHOICE;
@@ -237,26 +237,26 @@ bool xer_value_is_empty(xer_enc_frame* frame) {
     if (!v)
         return false;
     switch (type->kind) {
-    case K_BIT_STRING_1:
-    case K_BIT_STRING_2:
-    case K_BIT_STRING_3:
-    case K_BIT_STRING_4: {
+    case K_BIT_STRING_WORD:
+    case K_BIT_STRING_ARRAY:
+    case K_BIT_STRING_POINTER:
+    case K_BIT_STRING_INLINE: {
         value_contents c{};
         if (!read_value_contents(type, v, &c))
             return false;
-        if (type->kind == K_BIT_STRING_1) {
+        if (type->kind == K_BIT_STRING_WORD) {
             return bit_string_has_named_bits(world, type->first_index) && get_uint_sized(v, type->c_size) == 0;
         }
-        uint64_t bits = type->kind == K_BIT_STRING_2 ? uint64_t(type->upper_bound) : c.length;
-        if (type->kind == K_BIT_STRING_2 && type->upper_bound == 0xFFFFFFFFu)
+        uint64_t bits = type->kind == K_BIT_STRING_ARRAY ? uint64_t(type->upper_bound) : c.length;
+        if (type->kind == K_BIT_STRING_ARRAY && type->upper_bound == 0xFFFFFFFFu)
             bits = uint64_t(type->c_size) * 8;
-        if (bits == 0 || (type->kind == K_BIT_STRING_3 && !c.data))
+        if (bits == 0 || (type->kind == K_BIT_STRING_POINTER && !c.data))
             return true;
         return bit_string_has_named_bits(world, type->first_index) && bits_used_length(c.data, bits) == 0;
     }
     case K_NULL:
         return true;
-    case K_ANY_10:
+    case K_ANY_POINTER:
         return load_pointer(v + type->optional_count) == nullptr;
     case K_SET:
     case K_SEQUENCE:
@@ -279,39 +279,39 @@ bool xer_value_is_empty(xer_enc_frame* frame) {
         }
         return true;
     }
-    case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_OID_27:
+    case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_OID_LINKED:
     case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
         return load_pointer(v) == nullptr;
-    case K_SET_OF_76: case K_SEQUENCE_OF_77:
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
         return list_first_node(type, v) == nullptr;
-    case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: case K_OCTET_STRING_21: case K_CHAR_STRING_23:
-    case K_OID_26:
-        return get_uint_sized(v, type->kind == K_OID_26 ? 2 : type->aux_word) == 0;
-    case K_SET_OF_ARRAY: case K_SEQUENCE_OF_ARRAY: case K_OCTET_STRING_20: case K_CHAR_STRING_25:
-    case K_OID_28: case K_BMP_STRING: case K_UNIVERSAL_STRING: case K_HUGE_INTEGER:
+    case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: case K_OCTET_STRING_INLINE: case K_CHAR_STRING_INLINE:
+    case K_OID_ARCS:
+        return get_uint_sized(v, type->kind == K_OID_ARCS ? 2 : type->aux_word) == 0;
+    case K_SET_OF_POINTER: case K_SEQUENCE_OF_POINTER: case K_OCTET_STRING_POINTER: case K_CHAR_STRING_POINTER:
+    case K_OID_ARCS_POINTER: case K_BMP_STRING: case K_UNIVERSAL_STRING: case K_HUGE_INTEGER:
         return load_pointer(v + type->optional_count) == nullptr ||
-               get_uint_sized(v, type->kind == K_OID_28 ? 2 : type->aux_word) == 0;
-    case K_CHAR_STRING_22: {
+               get_uint_sized(v, type->kind == K_OID_ARCS_POINTER ? 2 : type->aux_word) == 0;
+    case K_CHAR_STRING_PADDED: {
         uint32_t n = type->upper_bound != 0xFFFFFFFFu ? type->upper_bound : type->c_size;
         for (uint32_t i = 0; i < n; ++i)
             if (v[i] != 0 && v[i] != ' ')
                 return false;
         return true;
     }
-    case K_CHAR_STRING_24:
+    case K_CHAR_STRING_NULLTERM:
         return v[0] == 0;
-    case K_OPEN_TYPE_51: {
+    case K_OPEN_TYPE: {
         open_type_parts parts{};
         if (!read_open_type(type, v, &parts))
             return false;
         return !parts.decoded && (!parts.encoding || parts.length == 0);
     }
-    case K_OID_63:
-    case K_RELATIVE_OID:
+    case K_OID_ENCODED:
+    case K_RELATIVE_OID_ENCODED:
         return get_uint_sized(v, type->aux_word) == 0 ||
                (!encoded_oid_is_inline(type) && load_pointer(v + type->optional_count) == nullptr);
-    case K_OPEN_TYPE_64:
-    case K_OPEN_TYPE_65: {
+    case K_OPEN_TYPE_DEFERRED:
+    case K_OPEN_TYPE_HANDLE: {
         open_type_parts parts{};
         if (!read_open_type(type, v, &parts) || (parts.encoding && parts.length != 0) || !parts.decoded ||
             !(frame->writer->flags & IGNORE_DEFER_DECODING))
@@ -322,7 +322,7 @@ bool xer_value_is_empty(xer_enc_frame* frame) {
             return false;
         return xer_value_is_empty(&inner);
     }
-    case K_OCTET_STRING_68:
+    case K_OCTET_STRING_ARRAY:
         return type->upper_bound == 0 || type->upper_bound == 0xFFFFFFFFu;
     case K_CONTENTS_CONSTRAINED: {
         const ct_field_entry* encoded = contained_encoded_field(table, type);
@@ -346,21 +346,21 @@ void xer_check_empty_allowed(xer_enc_frame* frame) {
     switch (type->kind) {
     case K_HUGE_INTEGER:
         xer_raise_plain(world, XER_ROW_MISENCODED);
-    case K_ANY_9:
-    case K_ANY_10:
+    case K_ANY_INLINE:
+    case K_ANY_POINTER:
         xer_raise_plain(world, XER_ROW_EMPTY_ANY);
-    case K_OPEN_TYPE_51:
+    case K_OPEN_TYPE:
         xer_raise_plain(world, XER_ROW_EMPTY_OPEN_TYPE);
-    case K_OID_26: case K_OID_27: case K_OID_28: case K_OID_63: case K_RELATIVE_OID:
+    case K_OID_ARCS: case K_OID_LINKED: case K_OID_ARCS_POINTER: case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         xer_raise(world, XER_ROW_BAD_OID, 0);
     case K_CONTENTS_CONSTRAINED: {
         const control_table* table = world->controlTable;
         const ct_field_entry* encoded = contained_encoded_field(table, type);
-        if (type->count > 1 && encoded && table_field_type(world, encoded)->kind == K_OCTET_STRING_20)
+        if (type->count > 1 && encoded && table_field_type(world, encoded)->kind == K_OCTET_STRING_POINTER)
             xer_raise_plain(world, XER_ROW_EMPTY_CONTAINED);
         return;
     }
-    case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_CHAR_STRING_25:
+    case K_CHAR_STRING_INLINE: case K_CHAR_STRING_NULLTERM: case K_CHAR_STRING_POINTER:
         if (type->kind_datum == DATUM_RELATIVE_OID_IRI ||
             (type->kind_datum == DATUM_OID_IRI && !xer_no_checks(frame->writer)))
             oid_iri_check(world, "", 0, false);
@@ -375,7 +375,7 @@ void xer_encode_value(xer_enc_frame* frame) {
     xer_writer* writer = frame->writer;
     const ct_type_entry* type = frame->type;
     const uint32_t kind = type->kind;
-    const bool open = kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65;
+    const bool open = kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE;
     const bool user = prefix_user_function(type->name);
 
     frame->node.outer = world->contextChain;

@@ -100,7 +100,7 @@ bool starts_with(const unsigned char* p, const unsigned char* end, const char* t
 const char* xer_element_name(const VyrGlobal* world, const ct_type_entry* type) {
     for (int hops = 0; type && hops < 16; ++hops) {
         uint32_t kind = type->kind;
-        if (kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65) {
+        if (kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE) {
             const ct_type_entry* named = deferred_value_type(world, type);
             if (!named)
                 return nullptr;
@@ -126,7 +126,7 @@ const char* xer_element_name(const VyrGlobal* world, const ct_type_entry* type) 
         const char* name = KIND_ELEMENT_NAMES[kind];
         // The string kinds (UniversalString too, which may hold a UTF8String in 32-bit
         // characters) are named by their own string type.
-        if (name && (name == KIND_ELEMENT_NAMES[K_CHAR_STRING_22] || kind == K_UNIVERSAL_STRING) &&
+        if (name && (name == KIND_ELEMENT_NAMES[K_CHAR_STRING_PADDED] || kind == K_UNIVERSAL_STRING) &&
             type->kind_datum != DATUM_UTF8)
             return type_kind_name(type);
         return name;
@@ -139,18 +139,18 @@ int32_t xer_kind_class(uint32_t kind) {
     case K_NULL: case K_ENUMERATED: case K_ENUMERATED_UNSIGNED: case K_BOOLEAN: case K_CHOICE:
         return 1;
     case K_INTEGER: case K_INTEGER_UNSIGNED: case K_HUGE_INTEGER:
-    case K_BIT_STRING_1: case K_BIT_STRING_2: case K_BIT_STRING_3: case K_BIT_STRING_4:
-    case K_REAL: case K_REAL_59: case K_REAL_MIXED:
-    case K_ANY_10: case K_SET: case K_SEQUENCE:
-    case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_ARRAY:
-    case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_ARRAY:
-    case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED: case K_SET_OF_76: case K_SEQUENCE_OF_77:
-    case K_OCTET_STRING_20: case K_OCTET_STRING_21: case K_OCTET_STRING_68:
-    case K_CHAR_STRING_22: case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_CHAR_STRING_25:
+    case K_BIT_STRING_WORD: case K_BIT_STRING_ARRAY: case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE:
+    case K_REAL: case K_REAL_DECIMAL: case K_REAL_MIXED:
+    case K_ANY_POINTER: case K_SET: case K_SEQUENCE:
+    case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_POINTER:
+    case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_POINTER:
+    case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED: case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
+    case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE: case K_OCTET_STRING_ARRAY:
+    case K_CHAR_STRING_PADDED: case K_CHAR_STRING_INLINE: case K_CHAR_STRING_NULLTERM: case K_CHAR_STRING_POINTER:
     case K_BMP_STRING: case K_UNIVERSAL_STRING:
-    case K_OID_26: case K_OID_27: case K_OID_28: case K_OID_63: case K_RELATIVE_OID:
+    case K_OID_ARCS: case K_OID_LINKED: case K_OID_ARCS_POINTER: case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
     case K_UTC_TIME: case K_GENERALIZED_TIME:
-    case K_OPEN_TYPE_51: case K_OPEN_TYPE_64: case K_OPEN_TYPE_65:
+    case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
     case K_EMBEDDED_PDV: case K_CHARACTER_STRING: case K_CONTENTS_CONSTRAINED: case K_TIME:
         return 3;
     default:
@@ -160,11 +160,11 @@ int32_t xer_kind_class(uint32_t kind) {
 
 bool kind_is_constructed(const ct_type_entry* type) {
     switch (type->kind) {
-    case K_ANY_9: case K_ANY_10: case K_SET: case K_SEQUENCE: case K_CHOICE:
-    case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_ARRAY:
-    case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_ARRAY:
-    case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED: case K_SET_OF_76: case K_SEQUENCE_OF_77:
-    case K_OPEN_TYPE_51: case K_OPEN_TYPE_64: case K_OPEN_TYPE_65:
+    case K_ANY_INLINE: case K_ANY_POINTER: case K_SET: case K_SEQUENCE: case K_CHOICE:
+    case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_POINTER:
+    case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_POINTER:
+    case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED: case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
+    case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
     case K_EMBEDDED_PDV: case K_CHARACTER_STRING:
         return true;
     default:

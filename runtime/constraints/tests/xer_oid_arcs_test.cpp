@@ -40,7 +40,9 @@ struct arc_result {
 // Reads one arc of `text` in context `k` with a recording error function.
 arc_result read_arc(VyrGlobal* world, const std::string& text, int32_t k, const ct_type_entry* type = nullptr) {
     record_findings(world);
-    text_reader r{{world, 0, 0, next_character}, text, 0};
+    text_reader r{xer_reader{}, text, 0};
+    r.reader.world = world;
+    r.reader.read_tag = next_character;
     if (text.empty() || text[0] == '<')
         r.reader.ended = 1;
     else
