@@ -30,6 +30,8 @@ bool text_grow(text_block* text, size_t capacity) {
         std::memcpy(grown, text->data, text->used);
         vyrFreeMemory(text->world, text->data);
     }
+    // The text stays NUL-terminated: a reserve with nothing put after it is an empty text.
+    grown[text->used] = '\0';
     text->data = grown;
     text->capacity = capacity;
     return true;

@@ -34,6 +34,26 @@ TEST(TextGrowth, AReservedLengthIsOneBlockThatLaterPutsFill) {
     vyrFreeMemory(&world.w, done);
 }
 
+TEST(TextGrowth, ARoomWithNothingPutInItIsAnEmptyText) {
+    // An empty BIT STRING reserves room for no character: its text is "", terminated.
+    TestWorld world;
+    for (size_t room : {size_t(0), size_t(5)}) {
+        text_block text = text_start(&world.w);
+        text_reserve(&text, room);
+        char* done = text_finish(&text);
+        ASSERT_NE(done, nullptr);
+        EXPECT_STREQ(done, "") << room;
+        vyrFreeMemory(&world.w, done);
+    }
+    text_block bits = text_start(&world.w);
+    const unsigned char none = 0;
+    bits_to_text(&bits, &none, 0);
+    char* done = text_finish(&bits);
+    ASSERT_NE(done, nullptr);
+    EXPECT_STREQ(done, "");
+    vyrFreeMemory(&world.w, done);
+}
+
 TEST(TextGrowth, ABitStringTextTakesExactlyItsLength) {
     TestWorld world;
     struct Case {
