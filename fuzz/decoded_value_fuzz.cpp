@@ -29,6 +29,7 @@
 #include "runtime/core/entry_points.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/positions.h"
+#include "runtime/core/table_access.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
 #include "runtime/csv/csv_conversions.h"

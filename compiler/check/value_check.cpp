@@ -13,7 +13,9 @@
 // The checker's current line, assignment name and field path are put back on every way
 // out; the failure flag tells callers that a circular or undefined value was met.
 #include "compiler/check/value_check.h"
+#include "compiler/check/unnamed_field_types.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -703,7 +705,14 @@ bool check_type_field_value(value_node* value, const char* name) {
             report_error(ERROR_PLAIN, 0, checker.line, msg::A0425E, name != nullptr ? name : "");
             return false;
         }
-        return check_type(written, name, false) != nullptr;
+        if (check_type(written, name, false) == nullptr) return false;
+        type_node* resolved = written->resolved != nullptr ? written->resolved : written;
+        if (resolved->form != FORM_CLASS && resolved->form != FORM_VALUE_SET) {
+            written->codegen_flags |= CODEGEN_NODE_OPEN_TYPE_VALUE;
+            std::vector<type_node*>& listed = unnamed_object_field_types();
+            if (std::find(listed.begin(), listed.end(), written) == listed.end()) listed.push_back(written);
+        }
+        return true;
     }
     // 2. The generated name.
     std::string generated = type_field_value_name(written, name);
@@ -956,8 +965,14 @@ value_node* structured_value_at(int32_t position) {
     return structured_stack[size_t(position)];
 }
 
+std::vector<type_node*>& unnamed_object_field_types() {
+    static std::vector<type_node*> types;
+    return types;
+}
+
 void value_checks_reset() {
     value_checks = value_check_state{};
+    unnamed_object_field_types().clear();
     structured_stack.clear();
     outermost_value = nullptr;
     type_field_default = nullptr;

@@ -26,6 +26,7 @@
 #include "compiler/check/codegen_constraint_values.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
+#include "compiler/check/unnamed_field_types.h"
 #include "compiler/codegen/codegen_state.h"
 #include "compiler/codegen/external_substitution.h"
 #include "compiler/codegen/generated_values.h"
@@ -185,6 +186,15 @@ void set_modes() {
     codegen_state.xer_soed = codegen_state.soed && (flag_on(flag::xer) || flag_on(flag::cxer));
 }
 
+// Whether the anonymous type of a type field of an object written inside an object set is a
+// PDU: unless its own directive or its module's default says NOPDU.
+bool anonymous_field_type_is_pdu(const type_node* type) {
+    if ((node_flags(type) & CODEGEN_NODE_NEVER_PDU) != 0) return false;
+    pdu_directive own = pdu_directive_of(type);
+    if (own.pdu || own.nopdu) return own.pdu;
+    return !module_pdu_default(type).nopdu;
+}
+
 // Generation marking of a type assignment that is not a PDU (first pass).
 void mark_non_pdu(phase_run& run, type_node* type) {
     uint32_t flags = node_flags(type);
@@ -241,6 +251,13 @@ void first_pass(phase_run& run) {
         pdu_directive own = pdu_directive_of(type);
         pdu_directive module = module_pdu_default(type);
         if ((flags & NOT_OWN_RIGHT_FLAGS) == 0 || own.pdu || (!own.nopdu && module.pdu)) ++run.own_right_count;
+        mark_for_generation(type, false, false, GENERATION_NEEDED);
+    }
+    // The anonymous types of type fields of objects written inside object sets: PDUs through
+    // objects only (after the assignments, so that the numbers of those stay as they were).
+    for (type_node* type : unnamed_object_field_types()) {
+        if (type->pdu_mark != 0 || !anonymous_field_type_is_pdu(type)) continue;
+        type->pdu_mark = ++run.pdu_count;
         mark_for_generation(type, false, false, GENERATION_NEEDED);
     }
 }
@@ -303,6 +320,15 @@ void build_records(phase_run& run) {
                 run.via_objects_only[size_t(entered - 1)] = 1;
             codegen_state.pdu_via_objects_only = 1;
         }
+    }
+    for (type_node* type : unnamed_object_field_types()) {
+        if (type->pdu_mark == 0 || entered >= run.model->pdus->count) continue;
+        gen_type* record = gen_type_for(type, nullptr, false);
+        if (record == nullptr) continue;
+        run.model->pdus->slots[entered++] = record;
+        record->flags |= GEN_TYPE_PDU;
+        run.via_objects_only[size_t(entered - 1)] = 1;
+        codegen_state.pdu_via_objects_only = 1;
     }
     run.model->pdus->count = entered;
     run.model->object_sets = slot_list_new(int32_t(object_sets.size()));

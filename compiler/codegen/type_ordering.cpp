@@ -495,12 +495,22 @@ void place_type(gen_type* t) {
     place(t);
 }
 
-void sort_phase(module_assignment* assignments, slot_vector* types) {
+void sort_phase(module_assignment* assignments, slot_vector* types, const slot_list* pdus) {
     start(types);
     for (module_assignment* a = assignments; a != nullptr; a = a->next) {
         gen_type* t = assignment_type(a);
         if (t == nullptr) continue;
         state.current_name = name_of(t) != nullptr ? name_of(t) : atom_text(a->name);
+        state.current_line = t->line;
+        visit(t, false);
+        if (state_of(t) == STATE_READY) place(t);
+    }
+    // PDUs that no assignment reaches (the anonymous types of objects written inside object
+    // sets), after the types of the assignments.
+    for (int32_t i = 0; pdus != nullptr && i < pdus->count; ++i) {
+        gen_type* t = static_cast<gen_type*>(pdus->slots[i]);
+        if (t == nullptr || state_of(t) != STATE_NOT_VISITED) continue;
+        state.current_name = name_of(t) != nullptr ? name_of(t) : "";
         state.current_line = t->line;
         visit(t, false);
         if (state_of(t) == STATE_READY) place(t);
@@ -517,12 +527,17 @@ void sort_phase(module_assignment* assignments, slot_vector* types) {
     finish();
 }
 
-void nosort_phase(module_assignment* assignments, slot_vector* types) {
+void nosort_phase(module_assignment* assignments, slot_vector* types, const slot_list* pdus) {
     start(types);
     for (module_assignment* a = assignments; a != nullptr; a = a->next) {
         gen_type* t = assignment_type(a);
         if (t == nullptr || state_of(t) != STATE_NOT_VISITED) continue;
         place_in_definition_order(t);
+    }
+    // PDUs that no assignment reaches, after the types of the assignments.
+    for (int32_t i = 0; pdus != nullptr && i < pdus->count; ++i) {
+        gen_type* t = static_cast<gen_type*>(pdus->slots[i]);
+        if (t != nullptr && state_of(t) == STATE_NOT_VISITED) place_in_definition_order(t);
     }
     finish();
 }

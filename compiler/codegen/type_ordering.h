@@ -10,17 +10,20 @@
 
 struct module_assignment;
 struct slot_vector;
+struct slot_list;
 struct gen_type;
 
 // The sort phase: visits the type of every type assignment in assignment order, places
 // each type after the types it holds by value, retries the types that had to wait and
 // reports A0130E for the first type still waiting. Fills `types` (growing it when more
-// records are placed than it has slots) and sets its count.
-void sort_phase(module_assignment* assignments, slot_vector* types);
+// records are placed than it has slots) and sets its count. The PDUs of `pdus` that no
+// assignment reaches (anonymous types of objects inside object sets) are placed after them.
+void sort_phase(module_assignment* assignments, slot_vector* types, const slot_list* pdus = nullptr);
 
 // The nosort phase: for each type assignment, its unnamed dependencies and then the type
-// itself, in assignment order. Fills `types` and sets its count.
-void nosort_phase(module_assignment* assignments, slot_vector* types);
+// itself, in assignment order, then the PDUs of `pdus` that no assignment reaches. Fills
+// `types` and sets its count.
+void nosort_phase(module_assignment* assignments, slot_vector* types, const slot_list* pdus = nullptr);
 
 // Calls visitor(d, by_pointer) for each dependency d of t in order (the type a reference
 // ends at; the components, elements, class fields, value-set base, contents parts by

@@ -349,12 +349,12 @@ void order_and_lay_out(codegen_model* model) {
     module_assignment* assignments = combined_module->assignments;
     if (!flag_on(flag::sort)) {
         trace("nosort phase\n");
-        nosort_phase(assignments, model->types);
+        nosort_phase(assignments, model->types, model->pdus);
         number_pdus(model);
         return;
     }
     trace("sort phase\n");
-    sort_phase(assignments, model->types);
+    sort_phase(assignments, model->types, model->pdus);
     if (!no_errors()) return;
     number_pdus(model);
     trace("align phase\n");

@@ -361,15 +361,28 @@ void print_leaf(VyrGlobal* world, const VyrPositionLeaf* leaf, void*) {
     if (path) vyrFreeMemory(world, path);
 }
 
-// The CSV text of `value` of PDU `pdu` in memory with the world's CSV options; false when it
-// fails.
-bool csv_text(VyrGlobal* world, int32_t pdu, void* value, std::string& text) {
-    VyrBuf out{0, nullptr};
-    if (vyrIaPduValueToCsv(world, pdu, value, &out) != 0) return false;
-    text.assign(reinterpret_cast<const char*>(out.value), size_t(out.length));
-    vyrIaFreeText(world, reinterpret_cast<char*>(out.value));
-    return true;
-}
+// The CSV text of a value, held in the run-time's text block (a record of a large string is
+// many times the encoding's size: it is not copied again).
+class csv_text {
+public:
+    explicit csv_text(VyrGlobal* world) : world_(world) {}
+    ~csv_text() {
+        if (out_.value) vyrIaFreeText(world_, reinterpret_cast<char*>(out_.value));
+    }
+    csv_text(const csv_text&) = delete;
+    csv_text& operator=(const csv_text&) = delete;
+    // Writes `value` of PDU `pdu` with the world's CSV options; false when it fails.
+    bool write(int32_t pdu, void* value) { return vyrIaPduValueToCsv(world_, pdu, value, &out_) == 0; }
+    unsigned char* data() const { return out_.value; }
+    size_t size() const { return out_.value && out_.length > 0 ? size_t(out_.length) : 0; }
+    bool operator==(const csv_text& other) const {
+        return size() == other.size() && (size() == 0 || std::memcmp(data(), other.data(), size()) == 0);
+    }
+
+private:
+    VyrGlobal* world_;
+    VyrBuf out_{0, nullptr};
+};
 
 // ---- Value files ---------------------------------------------------------------------------
 
@@ -649,13 +662,13 @@ bool asncheck_csv(const asncheck_job& job, const char* file_name) {
     // The header row and the first data row alone, read back: their CSV must come again.
     options.max_list_components = 1;
     vyrIaInitCsv(&world, &options);
-    std::string first;
-    if (!csv_text(&world, d.pdu, d.value, first)) {
+    csv_text first(&world);
+    if (!first.write(d.pdu, d.value)) {
         std::printf("Writing the first CSV record of %s failed: %s\n", file_name,
                     vyrApiErrorText(&world, int32_t(world.inner->lastApiError)));
         return false;
     }
-    VyrBuf in{int32_t(first.size()), reinterpret_cast<unsigned char*>(first.data())};
+    VyrBuf in{int32_t(first.size()), first.data()};
     void* back = nullptr;
     rc = vyrIaCsvToValue(&world, d.pdu, &in, &back);
     if (rc != 0) {
@@ -664,8 +677,11 @@ bool asncheck_csv(const asncheck_job& job, const char* file_name) {
         return false;
     }
     int32_t consumed = int32_t(vyrGetDecodedByteCount(&world));
-    std::string again;
-    bool same = csv_text(&world, d.pdu, back, again) && again == first;
+    bool same;
+    {
+        csv_text again(&world);
+        same = again.write(d.pdu, back) && again == first;
+    }
     VyrFreePDU(&world, d.pdu, back);
     std::printf("Read the first CSV record back (%d characters): %s\n", int(consumed),
                 same ? "it gives the same CSV" : "it gives another CSV");

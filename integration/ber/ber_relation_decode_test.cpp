@@ -91,6 +91,21 @@ TEST_F(BerRelationDecode, OpenTypesDecodeAcrossLevelsAndInParameterizedTypes) {
     expect_values(*module, rows, std::size(rows), AUTOMATIC_ENCDEC);
 }
 
+// Objects written inside the set with a built-in type select that type, whether the key is one
+// level out ("@..id") or beside the open type.
+TEST_F(BerRelationDecode, ObjectsWrittenInsideTheSetSelectTheirBuiltInTypes) {
+    const value_row rows[] = {
+        {"InlineInvoke", "30 08 80 01 01 A1 03 02 01 07", "value InlineInvoke ::= { id 1, argument INTEGER : 7 }"},
+        {"InlineInvoke", "30 0A 80 01 02 A1 05 16 03 61 62 63",
+         "value InlineInvoke ::= { id 2, argument IA5String : \"abc\" }"},
+        {"InlineNested", "30 0A 80 01 01 A1 05 A0 03 02 01 07",
+         "value InlineNested ::= { id 1, inner { argument INTEGER : 7 } }"},
+        {"InlineNested", "30 0C 80 01 02 A1 07 A0 05 16 03 61 62 63",
+         "value InlineNested ::= { id 2, inner { argument IA5String : \"abc\" } }"},
+    };
+    expect_values(*module, rows, std::size(rows), AUTOMATIC_ENCDEC);
+}
+
 TEST_F(BerRelationDecode, WithoutTheFlagTheEncodingIsKept) {
     const value_row rows[] = {
         {"Invoke", "30 08 80 01 01 A1 03 02 01 07", "value Invoke ::= { id 1, argument '020107'H }"},

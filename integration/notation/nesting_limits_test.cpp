@@ -71,10 +71,10 @@ TEST_F(NestingLimits, TheLoaderRefusesPastTheLimit) {
         std::string text;
         int32_t code;
     } cases[] = {
-        {"Nest", nest(10000), VN_LIMIT},
-        {"Nest", nest(int(limit)), VN_LIMIT},   // limit + 1 CHOICE levels
+        {"Nest", nest(10000), VN_TOO_DEEP},
+        {"Nest", nest(int(limit)), VN_TOO_DEEP},   // limit + 1 CHOICE levels
         {"Nest", nest(int(limit) - 1), 0},
-        {"Tree", tree(50000), VN_LIMIT},
+        {"Tree", tree(50000), VN_TOO_DEEP},
         {"Tree", tree(3), 0},
     };
     for (const Case& c : cases) {
@@ -83,6 +83,25 @@ TEST_F(NestingLimits, TheLoaderRefusesPastTheLimit) {
         if (value)
             vn_free_value(&world, named(c.type), value);
     }
+}
+
+TEST_F(NestingLimits, TheLoadersRefusalSaysWhatIsTooDeep) {
+    // The reporter prints the nesting message with the limit, and the code's text speaks of
+    // nesting (not of the REAL readers' limit).
+    vyrIaSetErrorHook(&world, vyrIaReportError);
+    void* value = nullptr;
+    world.inner->nestingLimitValues = 8;
+    EXPECT_EQ(parse("Nest", nest(9), &value), VN_TOO_DEEP);
+    EXPECT_EQ(value, nullptr);
+    EXPECT_EQ(printed(), "IA093E: Value nested deeper than the nesting limit of 8 levels.\n");
+    EXPECT_STREQ(vyrApiErrorText(&world, VN_TOO_DEEP), "Value nested deeper than the nesting limit");
+    EXPECT_EQ(int32_t(world.inner->lastApiError), VN_TOO_DEEP);
+    // Under the default limit the same text loads.
+    printed().clear();
+    world.inner->nestingLimitValues = 64;
+    EXPECT_EQ(parse("Nest", nest(9), &value), 0);
+    vn_free_value(&world, named("Nest"), value);
+    vyrIaSetErrorHook(&world, nullptr);
 }
 
 TEST_F(NestingLimits, ThePrinterStopsPastTheLimit) {

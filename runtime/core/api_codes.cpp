@@ -28,7 +28,7 @@ static_assert(rows_in_order());
 } // namespace
 
 const char* vyrApiErrorText(VyrGlobal*, int32_t code) {
-    if (code < 0 || code >= IA_CODE_COUNT - 1)
+    if (code < 0 || code >= IA_CODE_COUNT || code == IA_OUTPUT_TOO_SMALL)
         return "Unknown error code";
     return api_codes[code].text;
 }

@@ -33,8 +33,10 @@ enum : uint32_t {
     IA_EXTRA_CODE17_ORDINARY = 0x2,  // code 17 does not end the call
 };
 
-// The number of API codes with a message: 0 to 92.
-constexpr int32_t IA_CODE_COUNT = 93;
+// The number of API codes with a message: 0 to 93. Code 92 (a caller's output buffer too
+// small) has a message but no text of its own in vyrApiErrorText.
+constexpr int32_t IA_CODE_COUNT = 94;
+constexpr int32_t IA_OUTPUT_TOO_SMALL = 92;
 
 // Slot keys of the world's API slot list.
 enum : uint32_t {

@@ -251,6 +251,9 @@ int32_t vyrCopyWorld(VyrGlobal* source, VyrGlobal* destination) {
     d->inner->exerParserState = nullptr;
     d->inner->longMessage = nullptr;
     d->inner->valueEditState = 0;
+    // The CSV context belongs to the source, which frees it when it ends; the copy (ended first,
+    // by the nested work that made it) would otherwise free it too.
+    d->inner->csvContext = nullptr;
     // The source's trace record lives in the source's inner record or in the source's blocks;
     // the copy starts its own trace.
     d->inner->traceRecords = VyrTraceRecordFields{};

@@ -56,13 +56,17 @@ public:
     csv_writer(VyrGlobal* world, VyrCsvContext* context) : world_(world), context_(context), o_(context->options) {}
 
     // Writes the text: the header row with the first data row, then each extra record (with
-    // its line break in front), each handed to `deliver` as soon as it is made.
-    void write(const ct_type_entry* type, const void* value, const std::function<void(const std::string&)>& deliver);
+    // its line break in front), each handed to `deliver` as soon as it is made. `deliver` may
+    // take the text it is handed (move from it). When no record follows the first, the tree of
+    // pieces is released before the first record is delivered, so that a record of one large
+    // value is held once by the writer.
+    void write(const ct_type_entry* type, const void* value, const std::function<void(std::string&)>& deliver);
     // True when the text of the last write holds escape sequences (in the header or in any
     // piece a record can show).
     bool needs_escapes() const;
 
 private:
+    bool scan_escapes() const;
     void walk(const ct_type_entry* type, const void* value, const char* name, bool* first);
     void walk_structure(const ct_type_entry* type, const void* value, uint32_t code, bool* first);
     void walk_list(const ct_type_entry* type, const void* value, bool* first);
@@ -91,6 +95,8 @@ private:
     bool suppressed_ = false;       // names are not written (list elements after the first)
     bool multiple_ = false;         // a list shows more than one element
     bool writing_default_ = false;  // a DEFAULT value is being written
+    bool escapes_known_ = false;    // the tree was scanned for escapes (it may be gone since)
+    bool escapes_ = false;
 };
 
 std::string csv_writer::separator() const {
@@ -424,30 +430,46 @@ bool csv_writer::next_combination(csv_row& row) {
 }
 
 void csv_writer::write(const ct_type_entry* type, const void* value,
-                       const std::function<void(const std::string&)>& deliver) {
+                       const std::function<void(std::string&)>& deliver) {
     const char* root = vyrIaGetTypeName(world_, type);
     bool first = true;
     walk(type, value, root && *root ? root : "Unnamed", &first);
     const bool header_wanted = o_.header_format != CSV_HEADER_ABSENT && !(o_.csv_flags & CSV_FLAG_CONTINUATION);
     const bool with_header = o_.record_format != CSV_RECORD_COLUMN && header_wanted;
     std::string record = render(data_);
+    escapes_ = scan_escapes();
+    escapes_known_ = true;
+    const bool more_records = o_.max_list_components != 1 && multiple_;
+    if (!more_records) {
+        // The pieces are rendered: nothing reads them again.
+        data_ = csv_row{};
+        lists_.clear();
+        current_ = &data_;
+    }
     bool written = false;   // a text is out already: the next record starts with a line break
     if (with_header) {
         context_->header_length = uint32_t(std::min<size_t>(header_.size() + 1, UINT32_MAX));
-        if (!record.empty())
-            deliver(header_ + "\n" + record);
-        else
-            deliver(header_);
+        std::string text;
+        text.reserve(header_.size() + (record.empty() ? 0 : record.size() + 1));
+        text += header_;
+        if (!record.empty()) {
+            text += '\n';
+            text += record;
+        }
+        record = std::string();
+        deliver(text);
         written = true;
     } else if (!record.empty()) {
         deliver(record);
         written = true;
     }
     uint32_t extra = 0;
-    if (o_.max_list_components != 1 && multiple_) {
+    if (more_records) {
         while (extra < CSV_MAX_EXTRA_RECORDS && next_combination(data_)) {
             record = render(data_);
-            deliver(written ? "\n" + record : record);
+            if (written)
+                record.insert(record.begin(), '\n');
+            deliver(record);
             written = written || !record.empty();
             ++extra;
         }
@@ -469,6 +491,10 @@ bool csv_writer::row_needs_escapes(const csv_row& row) const {
 }
 
 bool csv_writer::needs_escapes() const {
+    return escapes_known_ ? escapes_ : scan_escapes();
+}
+
+bool csv_writer::scan_escapes() const {
     return vyrIaNeedsEscapes(world_, header_.c_str()) || row_needs_escapes(data_);
 }
 
@@ -510,7 +536,7 @@ VyrCsvContext* context_with_defaults(VyrGlobal* world) {
 // the text holds escape sequences. The context's options, flags and state are as before
 // afterwards. Failures are thrown as csv_failure (also one that `deliver` throws).
 void write_csv(VyrGlobal* world, const ct_type_entry* type, const void* value,
-               const std::function<void(const std::string&, bool escaped)>& deliver) {
+               const std::function<void(std::string&, bool escaped)>& deliver) {
     if (!type)
         throw csv_failure{20, std::string()};
     VyrCsvContext* context = context_with_defaults(world);
@@ -536,7 +562,7 @@ void write_csv(VyrGlobal* world, const ct_type_entry* type, const void* value,
     csv_writer writer(world, context);
     bool escaped = false;
     bool asked = false;
-    writer.write(type, value, [&](const std::string& piece) {
+    writer.write(type, value, [&](std::string& piece) {
         // The tree is complete when the first piece comes: whether any record holds escapes
         // is known then, before anything is delivered.
         if (!asked) {
@@ -574,10 +600,10 @@ int32_t to_csv_body(VyrGlobal* world, void* argument) {
     std::string text;   // the text kept for a block or a caller's buffer
     bool first = true;
     try {
-        write_csv(world, call->type, call->value, [&](const std::string& piece, bool escaped) {
+        write_csv(world, call->type, call->value, [&](std::string& piece, bool escaped) {
             const uint32_t flags = csv_context(world)->options.csv_flags;
             std::string converted;
-            const std::string* out = &piece;
+            std::string* out = &piece;
             // Escape sequences of non-printable characters become UTF-8, behind a byte-order
             // mark in front of the whole text.
             if (!(flags & CSV_FLAG_TEXT_MODE) && escaped) {
@@ -598,7 +624,11 @@ int32_t to_csv_body(VyrGlobal* world, void* argument) {
                 throw csv_failure{92, std::string()};
             if (text.size() + out->size() > CSV_LONGEST_TEXT)
                 throw csv_failure{71, std::string()};
-            text += *out;
+            // The first piece is taken as it is (a record of one large value is not copied).
+            if (text.empty())
+                text = std::move(*out);
+            else
+                text += *out;
         });
     } catch (const csv_failure& failure) {
         return raise_failure(world, failure);
@@ -661,7 +691,7 @@ int32_t vyrIaPduValueToCsv(VyrGlobal* world, int32_t pdu, const void* value, Vyr
 
 int32_t csv_write_value_text(VyrGlobal* world, const ct_type_entry* type, const void* value) {
     try {
-        write_csv(world, type, value, [world](const std::string& piece, bool) { vyrPrint(world, "%s", piece.c_str()); });
+        write_csv(world, type, value, [world](std::string& piece, bool) { vyrPrint(world, "%s", piece.c_str()); });
     } catch (const csv_failure& failure) {
         return raise_failure(world, failure);
     }

@@ -19,6 +19,8 @@
 // ---- Bits and character strings --------------------------------------------------------------
 
 void bits_to_text(text_block* text, const unsigned char* octets, uint64_t bits) {
+    if (bits < SIZE_MAX / 2)
+        text_reserve(text, size_t(bits));
     char chunk[64];
     size_t n = 0;
     for (uint64_t i = 0; i < bits; ++i) {

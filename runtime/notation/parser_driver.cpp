@@ -108,7 +108,7 @@ void vn_free_value(VyrGlobal* world, const ct_type_entry* type, void* value) {
 }
 
 // parse_value_notation: the end test, value references, OBJHANDLE files, the nesting limit
-// (71 past it), then the parser of the type's API type code.
+// (93 past it, with the limit), then the parser of the type's API type code.
 int32_t parse_value_notation(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value) {
     *value = nullptr;
     uint32_t code = vyrIaGetAsn1Type(world, type);
@@ -126,7 +126,8 @@ int32_t parse_value_notation(VyrGlobal* world, const ct_type_entry* type, const 
     }
     load_level level(world);
     if (code_nests(code) && level.too_deep())
-        return api_raise_error(world, VN_LIMIT, *cursor, nullptr);
+        return api_raise_error(world, VN_TOO_DEEP, nullptr,
+                               api_number_word(int32_t(world->inner->nestingLimitValues)));
     switch (code) {
     case IA_UNKNOWN_TYPE:
         rc = api_raise_error(world, VN_UNSUPPORTED, nullptr, nullptr);

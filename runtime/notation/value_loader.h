@@ -50,7 +50,8 @@ enum : int32_t {
     VN_CANNOT_OPEN = 45,
     VN_CANNOT_READ = 46,
     VN_OUT_OF_RANGE = 50,
-    VN_LIMIT = 71,
+    VN_LIMIT = 71,                  // a REAL text beyond the readers' limits
+    VN_TOO_DEEP = 93,               // structured values nested past the run-time's nesting limit
 };
 
 // World flag bits the loader sets for the duration of its call.

@@ -3,6 +3,7 @@
 // written in the "C" locale.
 #include "runtime/values/text_writers.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,35 @@
 
 // ---- The text block --------------------------------------------------------------------------
 
+namespace {
+
+// Moves the text into a block of `capacity` bytes. False (the text failed) when memory ran out.
+bool text_grow(text_block* text, size_t capacity) {
+    auto* grown = static_cast<char*>(vyrGetMemory(text->world, capacity));
+    if (!grown) {
+        text->failed = true;
+        return false;
+    }
+    if (text->data) {
+        std::memcpy(grown, text->data, text->used);
+        vyrFreeMemory(text->world, text->data);
+    }
+    // The text stays NUL-terminated: a reserve with nothing put after it is an empty text.
+    grown[text->used] = '\0';
+    text->data = grown;
+    text->capacity = capacity;
+    return true;
+}
+
+} // namespace
+
+void text_reserve(text_block* text, size_t length) {
+    if (text->failed || length > SIZE_MAX - text->used - 1)
+        return;
+    if (text->used + length + 1 > text->capacity)
+        text_grow(text, text->used + length + 1);
+}
+
 void text_put(text_block* text, const char* characters, size_t length) {
     if (text->failed || length == 0)
         return;
@@ -23,17 +53,8 @@ void text_put(text_block* text, const char* characters, size_t length) {
         size_t capacity = text->capacity ? text->capacity : 64;
         while (capacity < text->used + length + 1)
             capacity *= 2;
-        auto* grown = static_cast<char*>(vyrGetMemory(text->world, capacity));
-        if (!grown) {
-            text->failed = true;
+        if (!text_grow(text, capacity))
             return;
-        }
-        if (text->data) {
-            std::memcpy(grown, text->data, text->used);
-            vyrFreeMemory(text->world, text->data);
-        }
-        text->data = grown;
-        text->capacity = capacity;
     }
     std::memcpy(text->data + text->used, characters, length);
     text->used += length;

@@ -55,6 +55,9 @@ static_assert(std::is_trivially_destructible<text_block>::value);
 inline text_block text_start(VyrGlobal* world) {
     return text_block{world, nullptr, 0, 0, false};
 }
+// Makes room for `length` more characters at once (a writer that knows the length of what it
+// appends: a long text then grows once, not by doubling and copying).
+void text_reserve(text_block* text, size_t length);
 // Appends characters (nothing after a failure).
 void text_put(text_block* text, const char* characters, size_t length);
 void text_put(text_block* text, const char* characters);

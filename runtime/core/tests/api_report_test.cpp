@@ -21,6 +21,8 @@ TEST(ApiErrorText, KnownAndUnknownCodes) {
         {90, "Failed to convert OCTET STRING value to/from IP addtress"},
         {91, "Failed to convert OCTET STRING value to/from time stamp"},
         {92, "Unknown error code"},
+        {93, "Value nested deeper than the nesting limit"},
+        {94, "Unknown error code"},
         {1000, "Unknown error code"},
         {-1, "Unknown error code"},
     };
@@ -39,7 +41,7 @@ TEST(ApiMessages, IdPrefixOfEveryCode) {
             EXPECT_NE(std::string("ISE").find(message[5]), std::string::npos) << message;
         }
     }
-    EXPECT_EQ(api_message(93, true), nullptr);
+    EXPECT_EQ(api_message(94, true), nullptr);
     EXPECT_EQ(api_message(-1, false), nullptr);
 }
 
@@ -56,6 +58,8 @@ const std::string long_detail = std::string(100, 'a') + std::string(100, 'b');
 
 const ReportCase report_cases[] = {
     {"number", 0, 14, nullptr, 5, "IA014E: Invalid component index into a structured type, 5.\n"},
+    {"nesting limit", 0, 93, nullptr, 64, "IA093E: Value nested deeper than the nesting limit of 64 levels.\n"},
+    {"nesting without its limit", 0, 93, nullptr, 0, "IA093E: Value nested deeper than the nesting limit.\n"},
     {"number without id", IA_NO_ID_PREFIX, 14, nullptr, 5, "Invalid component index into a structured type, 5.\n"},
     {"no detail", 0, 14, nullptr, 0, "IA014E: Invalid component index into a structured type.\n"},
     {"newline first, none after", 0, 36, nullptr, 0,

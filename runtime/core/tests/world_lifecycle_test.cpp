@@ -5,11 +5,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/process_lock.h"
+#include "runtime/core/api_frame.h"
 #include "runtime/core/builtin_table.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
@@ -17,6 +19,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/tests/codec_fixtures.h"
 #include "runtime/core/tests/table_builder.h"
+#include "runtime/core/value_services.h"
 #include "runtime/core/world_options.h"
 
 namespace {
@@ -334,6 +337,34 @@ TEST_F(CopyWorld, SharesTheTablesAndOwnsItsInnerRecord) {
     EXPECT_EQ(source->inner->linkTables.xerTables[0], xer_table);
     EXPECT_EQ(xer_table[K_INTEGER], TestCodecs::unsupported);
     EXPECT_EQ(vyrEncode(source.get(), 1, &value, &output), 0);
+}
+
+TEST_F(CopyWorld, LeavesTheSourcesCsvContextToTheSource) {
+    // A world that ran a CSV conversion keeps its context in the inner record; a copy made for
+    // nested work (a contained value's encoding) ends first and must not free it. The value
+    // layer's release of the API state (which frees the context) runs at every vyrterm.
+    static const VyrValueServices services{nullptr, nullptr, release_api_slots};
+    const VyrValueServices* before = value_services();
+    register_value_services(&services);
+    struct Restore {
+        const VyrValueServices* services;
+        ~Restore() { register_value_services(services); }
+    } restore{before};
+    LiveWorld source(builtin_control_table());
+    ASSERT_EQ(source.initCode, 0);
+    auto* context = static_cast<unsigned char*>(vyrGetMemory(source.get(), 64));
+    ASSERT_NE(context, nullptr);
+    std::memset(context, 0x5A, 64);
+    source->inner->csvContext = context;
+
+    VyrGlobal copy{};
+    ASSERT_EQ(vyrCopyWorld(source.get(), &copy), 0);
+    EXPECT_EQ(copy.inner->csvContext, nullptr);
+    vyrterm(&copy);
+    // The source's context is still its own: whole, and freed once when the source ends.
+    ASSERT_EQ(source->inner->csvContext, context);
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ(context[i], 0x5A) << i;
 }
 
 } // namespace
