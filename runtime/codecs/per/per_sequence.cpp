@@ -544,6 +544,15 @@ void dec_fixed_identification(VyrGlobal* world, const ct_type_entry* type, unsig
 
 } // namespace
 
+uint32_t per_unknown_holder(VyrGlobal* world, const ct_type_entry* type) { return unknown_holder(world, type); }
+uint32_t per_left_out_descriptor(VyrGlobal* world, const ct_type_entry* type) {
+    return left_out_descriptor(world, type);
+}
+bool per_fixed_identification(const ct_type_entry* type) { return fixed_identification(type); }
+void per_fixed_identification_fill(VyrGlobal* world, const ct_type_entry* type, unsigned char* value) {
+    dec_fixed_identification(world, type, value);
+}
+
 void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
