@@ -46,7 +46,9 @@ inline uint8_t recording_hook(VyrGlobal*, TraceRecord* r) {
 
 class trace_world : public per_world {
 public:
-    explicit trace_world(const std::string& module) : per_world(module) { tracer_register(); }
+    explicit trace_world(const std::string& module, const type_patch& patch = {}) : per_world(module, patch) {
+        tracer_register();
+    }
 
     // Traces `hex` as `type` under `rules` with the print flags; `keep` asks for the decoded
     // value, which is printed and freed.
