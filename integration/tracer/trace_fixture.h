@@ -44,9 +44,29 @@ inline uint8_t recording_hook(VyrGlobal*, TraceRecord* r) {
     return hook_answer();
 }
 
+// The run lines of a listing ("contents: <.101>"), without their indentation and dashes.
+inline std::vector<std::string> run_lines(const std::string& listing) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < listing.size()) {
+        size_t end = listing.find('\n', at);
+        if (end == std::string::npos) end = listing.size();
+        std::string line = listing.substr(at, end - at);
+        at = end + 1;
+        size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos || line.compare(start, 2, "--") != 0) continue;
+        line = line.substr(start + 2);
+        if (line.find(": <") == std::string::npos) continue;
+        out.push_back(line);
+    }
+    return out;
+}
+
 class trace_world : public per_world {
 public:
-    explicit trace_world(const std::string& module, const type_patch& patch = {}) : per_world(module, patch) {
+    explicit trace_world(const std::string& module, const type_patch& patch = {},
+                         const char* options = "-per -uper -debug")
+        : per_world(module, patch, options) {
         tracer_register();
     }
 
