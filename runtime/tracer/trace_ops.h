@@ -71,6 +71,13 @@ constexpr uint16_t TRACE_LENGTH_COMPLETE = 0x0004;
 void per_trace_length(VyrGlobal* world, uint32_t* length, uint64_t lower, uint64_t upper, uint16_t* flags);
 int per_trace_constrained_whole(VyrGlobal* world, uint64_t* value, uint64_t range, uint64_t lower, int selector);
 uint32_t per_trace_range_bits(uint64_t range);
+// Length-wrapped contents of `length` octets (flags of its length determinant): while the
+// frame is pushed the readers take the contents' bits, fragment after fragment. The end
+// refuses 8 or more bits left (unless relaxed or lenient), lists the rest as trailing bits,
+// passes the fragments that follow, and pops the frame.
+struct frag_reader;
+void per_trace_segment_begin(VyrGlobal* world, frag_reader* frame, uint32_t length, uint16_t flags);
+void per_trace_segment_end(VyrGlobal* world, int lenient);
 // Copies the input octets the reads have reached into the window.
 void per_trace_input_append(VyrGlobal* world);
 // The absolute bit position of the decoder input.

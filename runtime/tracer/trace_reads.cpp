@@ -244,3 +244,41 @@ void per_trace_length(VyrGlobal* world, uint32_t* length, uint64_t lower, uint64
     if (read) per_trace_describe_decoded(world, record, *length);
     per_state(world).stateBits |= PER_STATE_AFTER_LENGTH;
 }
+
+// ---- Length-wrapped contents ------------------------------------------------------------------
+
+// The PER decoder's fragment reader is the segment frame: while it is pushed, the readers take
+// their bits from the contents' fragments.
+void per_trace_segment_begin(VyrGlobal* world, frag_reader* frame, uint32_t length, uint16_t flags) {
+    *frame = frag_reader{};
+    per_frag_push(world, frame, length, (flags & TRACE_LENGTH_COMPLETE) ? PER_LENGTH_COMPLETE : PER_LENGTH_FRAGMENT);
+}
+
+void per_trace_segment_end(VyrGlobal* world, int lenient) {
+    VyrPerCodecFields& s = per_state(world);
+    frag_reader* frame = (world->internalFlags & IF_PER_FRAG_READING) ? s.fragStack : nullptr;
+    if (!frame) return;
+    if (!relaxed(world) && !lenient && frame->bitsLeft >= 8) raise_error(world, MSG_MISENCODED, nullptr);
+    for (;;) {
+        if (frame->bitsLeft > 0) {
+            per_trace_skip_bits(world, uint64_t(frame->bitsLeft));
+            if (TraceRecord* record = current(world); record && record->run_count)
+                record->runs[record->run_count - 1].run_kind = RUN_TRAILING_BITS;
+        }
+        if (frame->lastFragment) break;
+        // the next fragment's length, read outside the contents
+        s.fragStack = frame->outer;
+        uint32_t length = 0;
+        uint16_t flags = 0;
+        per_trace_length(world, &length, 1, 0, &flags);
+        s.fragStack = frame;
+        if ((world->decodingFlags & STRICT_ENCODING_DECODING_RULES) && !(flags & TRACE_LENGTH_COMPLETE) &&
+            frame->units < PER_FRAGMENT_MAX_STEPS * PER_FRAGMENT_UNIT)
+            raise_error(world, 255, nullptr);
+        frame->units = length;
+        frame->lastFragment = (flags & TRACE_LENGTH_COMPLETE) != 0;
+        if (length != 0 && !relaxed(world)) raise_error(world, MSG_MISENCODED, nullptr);
+        frame->bitsLeft = int32_t(std::min<uint64_t>(8ull * length, INT32_MAX));
+    }
+    per_frag_pop(world);
+}

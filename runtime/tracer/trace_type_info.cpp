@@ -170,12 +170,12 @@ void per_trace_type_info(VyrGlobal* world, const ct_type_entry* type) {
     case K_HUGE_INTEGER:
         huge_part(world, text, type);
         break;
-    case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_ARRAY: case K_SET_OF_DLINKED: case K_SET_OF_76:
-    case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_ARRAY: case K_SEQUENCE_OF_DLINKED:
-    case K_SEQUENCE_OF_77:
+    case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_POINTER: case K_SET_OF_DLINKED: case K_SET_OF_DLINKED_HEAD:
+    case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_POINTER: case K_SEQUENCE_OF_DLINKED:
+    case K_SEQUENCE_OF_DLINKED_HEAD:
         if (type->type_flags & TF_BOUND_ENTRY) {
-            bool set = type->kind == K_SET_OF_INLINE || type->kind == K_SET_OF_LINKED || type->kind == K_SET_OF_ARRAY ||
-                       type->kind == K_SET_OF_DLINKED || type->kind == K_SET_OF_76;
+            bool set = type->kind == K_SET_OF_INLINE || type->kind == K_SET_OF_LINKED || type->kind == K_SET_OF_POINTER ||
+                       type->kind == K_SET_OF_DLINKED || type->kind == K_SET_OF_DLINKED_HEAD;
             uint64_t lower = 0, upper = 0;
             per_constraint_bounds(world, type->constraint_index, &lower, &upper, 4);
             trace_text_free(world, text);

@@ -99,8 +99,8 @@ void trace_set_value_text(VyrGlobal* world, TraceRecord* record, uint8_t value_k
         record->value_text = "NULL";
         return;
     case K_HUGE_INTEGER:
-    case K_OCTET_STRING_20:
-    case K_OCTET_STRING_21: {
+    case K_OCTET_STRING_POINTER:
+    case K_OCTET_STRING_INLINE: {
         auto* octets = static_cast<const trace_octets_value*>(value);
         record->value_text = trace_hex_text(world, octets->data, octets->length);
         return;

@@ -15,10 +15,12 @@ namespace {
 // The kinds whose walker obtains the block of a value held by pointer itself.
 bool sizes_own_block(const ct_type_entry* type) {
     switch (type->kind) {
-    case 1: case 2: case 4: case 9: case 14: case 17: case 21: case 22: case 23: case 24: case 26: case 59: case 68:
-    case K_TIME:
+    case K_BIT_STRING_WORD: case K_BIT_STRING_ARRAY: case K_BIT_STRING_INLINE: case K_ANY_INLINE:
+    case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: case K_OCTET_STRING_INLINE: case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_INLINE: case K_CHAR_STRING_NULLTERM: case K_OID_ARCS: case K_REAL_DECIMAL:
+    case K_OCTET_STRING_ARRAY: case K_TIME:
         return true;
-    case 63: case K_RELATIVE_OID:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         return (type->type_flags & TF_UPPER_BOUND) != 0;
     default:
         return false;
@@ -71,12 +73,16 @@ void walk_kind(VyrGlobal* world, const ct_type_entry* type, TraceRecord* record)
         // PENDING: per_trace_octet_string, the octet-string walker of the third tracer issue,
         // walks a huge INTEGER without a PER-visible range.
         not_built(world);
-    case 49: case 50: case 52: case 61: case 64: case 65: case 66: case 67:
-    case 69: case 70: case 71: case 72: case 73:
+    case K_CLASS: case K_TYPE_FIELD_SETTING: case K_CLASS_FIELD_SETTING: case K_CHAR_STRING_ONECHAR:
+    case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
         return;
     default:
-        if (type->kind >= 31 && type->kind <= 46) not_built(world);
-        if (type->kind > K_TIME) return;
+        // the segment-list forms of the strings and ANY
+        if (type->kind >= K_OCTET_STRING_LINKED_POINTER && type->kind <= K_ANY_DLINKED) not_built(world);
+        // codes that name no kind
+        if (type->kind > K_TIME || (type->kind > K_OPEN_TYPE_HANDLE && type->kind < K_OCTET_STRING_ARRAY) ||
+            (type->kind > K_OCTET_STRING_ARRAY && type->kind < K_RELATIVE_OID_ENCODED))
+            return;
         // PENDING: the walkers of BIT STRING, REAL, ANY, CHOICE, SET OF and SEQUENCE OF, the
         // string, OBJECT IDENTIFIER and time kinds, open types, contents constraints and TIME
         // (the second and third tracer issues) replace this refusal.
@@ -109,7 +115,7 @@ void per_trace_value(VyrGlobal* world, const ct_type_entry* type, TraceRecord* g
     if (named_top) record->bit_offset = top_from = print->top_offset;
 
     state->current = record;
-    if (print->type_info && type->kind != 64 && type->kind != 65) per_trace_type_info(world, type);
+    if (print->type_info && type->kind != K_OPEN_TYPE_DEFERRED && type->kind != K_OPEN_TYPE_HANDLE) per_trace_type_info(world, type);
 
     walk_frame frame(world, type);
     const VyrPerCodecFields& s = world->codecs.per;
