@@ -39,7 +39,8 @@ struct walk_row {
 };
 
 const walk_row ROWS[] = {
-    {"single value reads nothing", "Five", "00", U, 0, 0, "5", {}},
+    // no bits: the encoding is the single octet 00, shown as the padding of the PDU
+    {"single value reads nothing", "Five", "00", U, 0, 0, "5", {"PDU padding: <.00000000>"}},
     {"range 8 in 3 bits", "Eight", "A0", U, 0, 0, "5", {"contents: <.101>", "PDU padding: <00000>"}},
     {"range 8 in 3 bits, aligned", "Eight", "A0", A, 0, 0, "5", {"contents: <.101>", "PDU padding: <00000>"}},
     {"range 255: 8-bit field, not aligned", "R255", "82 80", A, 0, 0, "{ f TRUE, v 5 }",

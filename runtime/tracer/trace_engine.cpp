@@ -139,6 +139,11 @@ void per_trace_pdu(VyrGlobal* world, const ct_type_entry* type, uint32_t flags) 
     trace_emit_pdu_begin(world, type);
     per_trace_value(world, type, nullptr);
     if (p.bit_position % 8) trace_emit_bits(world, 8 - p.bit_position % 8, RUN_PDU_PADDING);
+    // A value of no bits is encoded as the single octet 00 (X.691 11.1), which the decode
+    // consumes: the listing shows it as the PDU's padding and counts it in the total length.
+    const VyrPerCodecFields& st = per_state(world);
+    if (p.bit_position == 0 && world->inputOffset == 0 && st.inPos == 0 && st.inBlockLen > 0)
+        trace_emit_bits(world, 8, RUN_PDU_PADDING);
     if (p.offset && !p.print_nothing) trace_emit_kind(world, TR_TOTAL_LENGTH, (p.bit_position + 7) / 8);
     state->current = nullptr;
     per_trace_window_free(world);
