@@ -322,8 +322,7 @@ int32_t vyrPrintXPER(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void** ou
     if (!world || !world->controlTable || !world->inner || !world->memoryManager) return 6;
     uint32_t flags = 0;
     if (int32_t rc = entry_checks(world, input, output, &flags)) return rc;
-    // PENDING: per_trace_print_xml, the XML listing of the second tracer issue, replaces this
-    // refusal.
+    // PENDING: per_trace_print_xml, the XML listing, replaces this refusal.
     std::snprintf(world->message, VYR_MESSAGE_SIZE, "the XML PER listing is not available in this build\n");
     return 18;
 }

@@ -159,8 +159,8 @@ void per_trace_sequence(VyrGlobal* world, const ct_type_entry* type) {
         state->current = record;
     }
     if (ext) {
-        // PENDING: per_trace_preamble_size and per_trace_extension_addition (extension
-        // additions and unknown extensions, the second tracer issue) walk the additions.
+        // PENDING: per_trace_preamble_size and per_trace_extension_addition, the walkers of
+        // extension additions and unknown extensions, replace this refusal.
         raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
     }
     fill_default_values(world, type, value, 0);

@@ -128,7 +128,7 @@ void default_part(VyrGlobal* world, TraceText* text, const ct_type_entry* type, 
     }
     default:
         // PENDING: the DEFAULT texts of the string, BIT STRING, REAL, time and OBJECT
-        // IDENTIFIER kinds come with their value texts (the third tracer issue).
+        // IDENTIFIER kinds come with their value texts.
         return;
     }
 }

@@ -107,7 +107,7 @@ void trace_set_value_text(VyrGlobal* world, TraceRecord* record, uint8_t value_k
     }
     default:
         // PENDING: the value texts of the string, time, OBJECT IDENTIFIER, BIT STRING, REAL
-        // and open-type kinds come with their walkers (the third tracer issue).
+        // and open-type kinds come with their walkers.
         record->value_text_owned = 0;
         record->value_text = nullptr;
         return;

@@ -70,8 +70,8 @@ void walk_kind(VyrGlobal* world, const ct_type_entry* type, TraceRecord* record)
             per_trace_huge_integer(world, type);
             return;
         }
-        // PENDING: per_trace_octet_string, the octet-string walker of the third tracer issue,
-        // walks a huge INTEGER without a PER-visible range.
+        // PENDING: per_trace_octet_string, the octet-string walker, walks a huge INTEGER
+        // without a PER-visible range.
         not_built(world);
     case K_CLASS: case K_TYPE_FIELD_SETTING: case K_CLASS_FIELD_SETTING: case K_CHAR_STRING_ONECHAR:
     case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
@@ -85,7 +85,7 @@ void walk_kind(VyrGlobal* world, const ct_type_entry* type, TraceRecord* record)
             return;
         // PENDING: the walkers of BIT STRING, REAL, ANY, CHOICE, SET OF and SEQUENCE OF, the
         // string, OBJECT IDENTIFIER and time kinds, open types, contents constraints and TIME
-        // (the second and third tracer issues) replace this refusal.
+        // replace this refusal.
         not_built(world);
     }
 }
