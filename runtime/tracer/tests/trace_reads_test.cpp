@@ -259,4 +259,77 @@ TEST(TraceDecimal, WholeNumberWhateverItsLength) {
     per_trace_free(t.get(), text);
 }
 
+TEST(TraceNumbers, ExtensionIndexesAsNormallySmallNumbers) {
+    {
+        TraceReader r({0x0A}, false);
+        r.print.comments = 1;
+        uint64_t index = 0;
+        per_trace_small_whole(r.world(), &index, 0);
+        EXPECT_EQ(index, 5u);
+        EXPECT_EQ(r.runs(), (runs_t{"29:1", "6:6"}));
+        ASSERT_NE(r.record.runs[0].description, nullptr);
+        EXPECT_STREQ(r.record.runs[0].description->text, " (index < 64)");
+    }
+    {
+        TraceReader r({0x80, 0xA0, 0x00}, false);
+        r.print.comments = 1;
+        uint64_t index = 0;
+        per_trace_small_whole(r.world(), &index, 0);
+        EXPECT_EQ(index, 64u);
+        EXPECT_EQ(r.runs(), (runs_t{"29:1", "30:8", "6:8"}));
+        EXPECT_STREQ(r.record.runs[0].description->text, " (index >= 64)");
+        EXPECT_STREQ(r.record.runs[1].description->text, " (decoded as 1)");
+    }
+    for (bool relaxed : {false, true}) {
+        TraceReader r({0x81, 0x00, 0x20, 0x00}, false);
+        if (relaxed) r.world()->internalFlags |= IF_RELAXED;
+        uint64_t index = 0;
+        int32_t code = r.raised([&] { per_trace_small_whole(r.world(), &index, 0); });
+        if (relaxed) {
+            EXPECT_EQ(code, 0) << r.world()->message;
+            EXPECT_EQ(index, 64u);
+        } else {
+            EXPECT_NE(std::string(r.world()->message).find("0037E"), std::string::npos) << r.world()->message;
+        }
+    }
+}
+
+// The records a walk prints: kind and length.
+std::vector<std::pair<uint8_t, uint32_t>>& printed_records() {
+    static std::vector<std::pair<uint8_t, uint32_t>> records;
+    return records;
+}
+void capture_printer(VyrGlobal*, TraceRecord* record) {
+    uint32_t bits = record->kind == TR_TOTAL_LENGTH ? record->bit_length : 0;
+    for (uint32_t i = 0; i < record->run_count; ++i) bits += record->runs[i].bit_count;
+    printed_records().push_back({record->kind, bits});
+}
+
+TEST(TraceWalk, NamedValueAtDepthZeroEndsWithItsTrailingBitsAndLength) {
+    TraceReader r({0x80}, false);
+    r.state.printer = capture_printer;
+    r.print.offset = 1;
+    unsigned char value = 0;
+    r.world()->perValue.base = &value;
+    r.world()->perValue.offset = 0;
+    ct_type_entry boolean{};
+    boolean.kind = K_BOOLEAN;
+    boolean.c_size = 1;
+    TraceTypeNote note{};
+    TraceRecord named{};
+    char name[] = "x";
+    named.full_name = name;
+    named.note = &note;
+    named.kind = TR_FIELD;
+    named.is_last = 1;
+    printed_records().clear();
+    ASSERT_EQ(r.raised([&] { per_trace_value(r.world(), &boolean, &named); }), 0) << r.world()->message;
+    EXPECT_EQ(value, 1);
+    // the field (1 bit), 7 trailing bits, a total length of 1 octet
+    EXPECT_EQ(printed_records(),
+              (std::vector<std::pair<uint8_t, uint32_t>>{{TR_FIELD, 1}, {TR_BITS, 7}, {TR_TOTAL_LENGTH, 1}}));
+    EXPECT_EQ(r.state.current, nullptr);
+    named.full_name = nullptr;
+}
+
 } // namespace
