@@ -273,6 +273,19 @@ void per_trace_print_text(VyrGlobal* world, TraceRecord* record) {
         }
         p.depth = copy.depth;
         break;
+    case TR_CHOICE_BEGIN: {
+        bool colon = p.colon_due != 0;
+        if (!pdu_value) {
+            if (copy.identifier) out(world, copy.identifier);
+            if (colon)
+                out(world, " :");
+            else if (!copy.line_kind)
+                out(world, " --choice value:");
+        }
+        p.depth = copy.depth;
+        p.colon_due = 1;
+        break;
+    }
     case TR_FIELD:
         if (copy.identifier) out(world, copy.identifier);
         if (p.containing_due) {

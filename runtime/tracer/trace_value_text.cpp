@@ -90,6 +90,15 @@ void trace_set_value_text(VyrGlobal* world, TraceRecord* record, uint8_t value_k
         record->value_text = cut;
         return;
     }
+    case K_CHOICE: {
+        // the alternative's number, or the index of an unknown extension
+        uint64_t v = 0;
+        std::memcpy(&v, value, sizeof v);
+        char digits[24];
+        std::snprintf(digits, sizeof digits, "%" PRIu64, v);
+        record->value_text = owned_text(world, digits);
+        return;
+    }
     case K_BOOLEAN:
         record->value_text_owned = 0;
         record->value_text = *static_cast<const unsigned char*>(value) ? "TRUE" : "FALSE";

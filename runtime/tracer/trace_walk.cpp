@@ -65,6 +65,9 @@ void walk_kind(VyrGlobal* world, const ct_type_entry* type, TraceRecord* record)
     case K_CHARACTER_STRING:
         per_trace_sequence(world, type);
         return;
+    case K_CHOICE:
+        per_trace_choice(world, type);
+        return;
     case K_HUGE_INTEGER:
         if (type->type_flags & (TF_BOUND_ENTRY | TF_LOWER_LIMIT)) {
             per_trace_huge_integer(world, type);

@@ -196,6 +196,9 @@ uint32_t per_unknown_holder(VyrGlobal* world, const ct_type_entry* type);
 uint32_t per_left_out_descriptor(VyrGlobal* world, const ct_type_entry* type);
 bool per_fixed_identification(const ct_type_entry* type);
 void per_fixed_identification_fill(VyrGlobal* world, const ct_type_entry* type, unsigned char* value);
+// The root alternatives of a CHOICE; *known receives the alternatives the type knows (all of
+// them, less the holder of an unknown alternative that a relay-safe table appends).
+uint32_t per_choice_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t* known);
 
 // BIT STRING, OCTET STRING and character strings, OBJECT IDENTIFIER, UTCTime and
 // GeneralizedTime (per_bit_octet.cpp, per_char_strings.cpp, per_oid_time.cpp).

@@ -923,6 +923,10 @@ void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
     at_offset(world, type->optional_count, [&] { per_enc_value(world, alternative); });
 }
 
+uint32_t per_choice_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t* known) {
+    return root_alternatives(world, type, known);
+}
+
 void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
