@@ -105,7 +105,7 @@ TEST(TraceWalkers, LastPresentComponentHasNoComma) {
     EXPECT_NE(both.listing.find("  z TRUE\n"), std::string::npos) << both.listing;
 }
 
-TEST(TraceWalkers, PointerFormsAreRefusedAndClassKindsWalkNothing) {
+TEST(TraceWalkers, PointerFormsAreRefused) {
     for (uint32_t kind : {31u, 46u}) {
         trace_world w(WALKS, [kind](std::vector<ct_type_entry>& types) {
             for (ct_type_entry& t : types)
@@ -114,15 +114,6 @@ TEST(TraceWalkers, PointerFormsAreRefusedAndClassKindsWalkNothing) {
         trace_result r = w.trace("Nul", "05", A, 0);
         EXPECT_NE(r.rc, 0) << kind;
         EXPECT_NE(r.message.find("0002S"), std::string::npos) << r.message;
-    }
-    for (uint32_t kind : {49u, 64u}) {
-        trace_world w(WALKS, [kind](std::vector<ct_type_entry>& types) {
-            for (ct_type_entry& t : types)
-                if (t.kind == K_NULL) t.kind = kind;
-        });
-        trace_result r = w.trace("Nul", "05", A, 0);
-        EXPECT_EQ(r.rc, 0) << r.message;
-        EXPECT_EQ(r.listing.find("  n"), std::string::npos) << r.listing;
     }
 }
 

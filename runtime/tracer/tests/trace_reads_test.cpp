@@ -299,10 +299,12 @@ std::vector<std::pair<uint8_t, uint32_t>>& printed_records() {
     static std::vector<std::pair<uint8_t, uint32_t>> records;
     return records;
 }
-void capture_printer(VyrGlobal*, TraceRecord* record) {
+// A printer that takes the record's runs, as the listings do.
+void capture_printer(VyrGlobal* world, TraceRecord* record) {
     uint32_t bits = record->kind == TR_TOTAL_LENGTH ? record->bit_length : 0;
     for (uint32_t i = 0; i < record->run_count; ++i) bits += record->runs[i].bit_count;
     printed_records().push_back({record->kind, bits});
+    trace_record_free_runs(world, record);
 }
 
 TEST(TraceWalk, NamedValueAtDepthZeroEndsWithItsTrailingBitsAndLength) {
@@ -330,6 +332,27 @@ TEST(TraceWalk, NamedValueAtDepthZeroEndsWithItsTrailingBitsAndLength) {
               (std::vector<std::pair<uint8_t, uint32_t>>{{TR_FIELD, 1}, {TR_BITS, 7}, {TR_TOTAL_LENGTH, 1}}));
     EXPECT_EQ(r.state.current, nullptr);
     named.full_name = nullptr;
+}
+
+TEST(TraceWalk, ClassAndDeferredKindsWalkNothing) {
+    for (uint32_t kind : {uint32_t(K_CLASS), uint32_t(K_OPEN_TYPE_DEFERRED)}) {
+        TraceReader r({0x80}, false);
+        r.state.printer = capture_printer;
+        unsigned char value = 0;
+        r.world()->perValue.base = &value;
+        ct_type_entry type{};
+        type.kind = kind;
+        TraceTypeNote note{};
+        TraceRecord field{};
+        field.kind = TR_FIELD;
+        field.note = &note;
+        field.depth = 1;
+        printed_records().clear();
+        ASSERT_EQ(r.raised([&] { per_trace_value(r.world(), &type, &field); }), 0) << r.world()->message;
+        EXPECT_TRUE(printed_records().empty()) << kind;
+        EXPECT_EQ(r.print.bit_position, 0u) << kind;
+        EXPECT_EQ(per_trace_input_bit(r.world()), 0u) << kind;
+    }
 }
 
 } // namespace
