@@ -27,6 +27,7 @@ struct seen_record {
     std::string value_text;
     uint32_t bit_length;
     uint32_t bit_offset;
+    uint8_t is_last;
 };
 
 inline std::vector<seen_record>& seen_records() {
@@ -40,7 +41,8 @@ inline uint8_t& hook_answer() {
 }
 inline uint8_t recording_hook(VyrGlobal*, TraceRecord* r) {
     seen_records().push_back(seen_record{r->kind, r->identifier ? r->identifier : "",
-                                         r->value_text ? r->value_text : "", r->bit_length, r->bit_offset});
+                                         r->value_text ? r->value_text : "", r->bit_length, r->bit_offset,
+                                         r->is_last});
     return hook_answer();
 }
 

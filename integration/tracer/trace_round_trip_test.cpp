@@ -1,6 +1,6 @@
 // vyrPrintPER over the values of the codec round trips whose types the tracer walks so far
-// (BOOLEAN, INTEGER, huge INTEGER with a range, ENUMERATED, NULL, CHOICE, and SET and SEQUENCE
-// without extensions), encoded in PER ALIGNED and UNALIGNED: the traced value is the one vyrDecode
+// (BOOLEAN, INTEGER, huge INTEGER with a range, ENUMERATED, NULL, CHOICE, SET OF and SEQUENCE
+// OF, and SET and SEQUENCE without extensions), encoded in PER ALIGNED and UNALIGNED: the traced value is the one vyrDecode
 // gives, and the records' runs cover every bit of the encoding once, in order.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "integration/common/round_trip_values.h"
 #include "integration/tracer/trace_fixture.h"
 #include "runtime/codecs/common/structure_readings.h"
+#include "runtime/core/table_access.h"
 
 namespace {
 
@@ -33,6 +34,10 @@ bool walkable(VyrGlobal* world, const ct_type_entry* type, int depth = 0) {
         return true;
     case K_HUGE_INTEGER:
         return (type->type_flags & (TF_BOUND_ENTRY | TF_LOWER_LIMIT)) != 0;
+    case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_POINTER: case K_SET_OF_DLINKED:
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_POINTER:
+    case K_SEQUENCE_OF_DLINKED: case K_SEQUENCE_OF_DLINKED_HEAD:
+        return truncation_count(world, type) == 0 && walkable(world, &table->type_table[type->first_index], depth + 1);
     case K_CHOICE:
     case K_SET:
     case K_SEQUENCE:

@@ -113,6 +113,8 @@ void per_trace_huge_integer(VyrGlobal* world, const ct_type_entry* type);
 void per_trace_enumerated(VyrGlobal* world, const ct_type_entry* type);
 void per_trace_sequence(VyrGlobal* world, const ct_type_entry* type);
 void per_trace_choice(VyrGlobal* world, const ct_type_entry* type);
+void per_trace_list_array(VyrGlobal* world, const ct_type_entry* type);
+void per_trace_list_linked(VyrGlobal* world, const ct_type_entry* type, bool back_links, bool list_head);
 // Skips `count` extensions the type does not know, listing each as an unknown extension
 // (numbered from *position, which advances) with its length and hexadecimal contents.
 void per_trace_unknown_extensions(VyrGlobal* world, uint32_t count, uint32_t* position);

@@ -68,6 +68,24 @@ void walk_kind(VyrGlobal* world, const ct_type_entry* type, TraceRecord* record)
     case K_CHOICE:
         per_trace_choice(world, type);
         return;
+    case K_SET_OF_INLINE:
+    case K_SET_OF_POINTER:
+    case K_SEQUENCE_OF_INLINE:
+    case K_SEQUENCE_OF_POINTER:
+        per_trace_list_array(world, type);
+        return;
+    case K_SET_OF_LINKED:
+    case K_SEQUENCE_OF_LINKED:
+        per_trace_list_linked(world, type, false, false);
+        return;
+    case K_SET_OF_DLINKED:
+    case K_SEQUENCE_OF_DLINKED:
+        per_trace_list_linked(world, type, true, false);
+        return;
+    case K_SET_OF_DLINKED_HEAD:
+    case K_SEQUENCE_OF_DLINKED_HEAD:
+        per_trace_list_linked(world, type, true, true);
+        return;
     case K_HUGE_INTEGER:
         if (type->type_flags & (TF_BOUND_ENTRY | TF_LOWER_LIMIT)) {
             per_trace_huge_integer(world, type);
