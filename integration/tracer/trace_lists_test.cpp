@@ -99,3 +99,28 @@ TEST(TraceLists, LinkedFormsNameTheirElements) {
 }
 
 } // namespace
+
+namespace {
+
+// A count beyond the room of an array held in the value is refused before any element is
+// written past it, whatever the extension bit says and with or without CONSTRAIN.
+TEST(TraceLists, InlineArrayNeverWrittenPastItsRoom) {
+    trace_world w(R"(Room DEFINITIONS AUTOMATIC TAGS ::= BEGIN
+Room3 ::= SEQUENCE (SIZE(1..3, ...)) OF BOOLEAN
+InPlace ::= SEQUENCE { xs Room3 --<ARRAY>--, tail BOOLEAN }
+ByPointer ::= SEQUENCE { xs Room3 --<ARRAY>-- --<POINTER>--, tail BOOLEAN }
+END)",
+                  {}, "-per -uper -debug -zemulatecompiler");
+    // extension bit 1, a count of 70 (01000110), then 70 element bits and the tail
+    std::string hex = "A3 00 00 00 00 00 00 00 00 00 00";
+    for (const char* type : {"InPlace", "ByPointer"}) {
+        for (uint32_t flags : {0u, uint32_t(CONSTRAIN)}) {
+            SCOPED_TRACE(std::string(type) + (flags ? " CONSTRAIN" : ""));
+            trace_result r = w.trace(type, hex.c_str(), VYR_PER_UNALIGNED, 0, flags);
+            EXPECT_NE(r.rc, 0) << r.listing;
+            EXPECT_NE(r.message.find(message_number(27)), std::string::npos) << r.message;
+        }
+    }
+}
+
+} // namespace
