@@ -1,6 +1,6 @@
 // vyrPrintPER over the values of the codec round trips whose types the tracer walks so far
-// (BOOLEAN, INTEGER, huge INTEGER with a range, ENUMERATED, NULL, CHOICE, SET OF and SEQUENCE
-// OF, and SET and SEQUENCE without extensions), encoded in PER ALIGNED and UNALIGNED: the traced value is the one vyrDecode
+// (BOOLEAN, INTEGER, huge INTEGER with a range, ENUMERATED, NULL, CHOICE, SET OF, SEQUENCE OF,
+// SET and SEQUENCE with their extensions), encoded in PER ALIGNED and UNALIGNED: the traced value is the one vyrDecode
 // gives, and the records' runs cover every bit of the encoding once, in order.
 #include <gtest/gtest.h>
 
@@ -41,7 +41,6 @@ bool walkable(VyrGlobal* world, const ct_type_entry* type, int depth = 0) {
     case K_CHOICE:
     case K_SET:
     case K_SEQUENCE:
-        if (structure_extensible(type) && type->kind != K_CHOICE) return false;
         for (uint32_t i = 0; i < type->count; ++i) {
             const ct_field_entry& f = table->field_table[type->first_index + i];
             if (!walkable(world, &table->type_table[f.type_index], depth + 1)) return false;

@@ -3,7 +3,9 @@
 // chosen alternative as a child record (an extension alternative inside its length-wrapped
 // contents), and the record that closes the CHOICE; and the listing of unknown extensions,
 // whose octets are skipped and shown in hexadecimal.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/per/per_codec.h"
@@ -39,6 +41,30 @@ void describe_index(VyrGlobal* world, TraceRecord* record, uint64_t index) {
 
 [[noreturn]] void raise_number(VyrGlobal* world, int32_t row, int64_t n) { raise_error(world, row, &n); }
 
+// The hexadecimal text of the octets of a run, assembled across octet boundaries when the run
+// does not start on one.
+char* run_hex_text(VyrGlobal* world, const TraceBitRun* run) {
+    if (!run || !run->first_octet) return trace_hex_text(world, nullptr, 0);
+    uint32_t n = run->bit_count / 8;
+    uint32_t shown = world->chopLength ? std::min<uint32_t>(n, uint32_t(world->chopLength / 2) + 1) : n;
+    std::vector<unsigned char> octets(shown);
+    for (uint32_t i = 0; i < shown; ++i) {
+        const unsigned char* at = run->first_octet + i;
+        octets[i] = run->first_bit ? uint8_t((at[0] << run->first_bit) | (at[1] >> (8 - run->first_bit))) : at[0];
+    }
+    // the text is cut as a text of all n octets would be
+    char* text = trace_hex_text(world, octets.data(), shown);
+    if (shown < n && !std::strstr(text, " ...'H")) {
+        size_t length = std::strlen(text);
+        char* longer = static_cast<char*>(per_trace_alloc(world, uint32_t(length + 5)));
+        std::memcpy(longer, text, length - 2);
+        std::memcpy(longer + length - 2, " ...'H", 7);
+        per_trace_free(world, text);
+        text = longer;
+    }
+    return text;
+}
+
 } // namespace
 
 void per_trace_unknown_extensions(VyrGlobal* world, uint32_t count, uint32_t* position) {
@@ -73,10 +99,7 @@ void per_trace_unknown_extensions(VyrGlobal* world, uint32_t count, uint32_t* po
             const TraceBitRun* run = record->run_count > contents ? &record->runs[contents] : nullptr;
             if (record->value_text_owned) per_trace_free(world, const_cast<char*>(record->value_text));
             record->value_text = nullptr;
-            if (run && run->first_octet)
-                record->value_text = trace_hex_text(world, run->first_octet, run->bit_count / 8);
-            else
-                record->value_text = trace_hex_text(world, nullptr, 0);
+            record->value_text = run_hex_text(world, run);
             record->value_text_owned = 1;
             record->bits_per_group = 8;
             trace_print_record(world, record);

@@ -113,6 +113,12 @@ void per_trace_huge_integer(VyrGlobal* world, const ct_type_entry* type);
 void per_trace_enumerated(VyrGlobal* world, const ct_type_entry* type);
 void per_trace_sequence(VyrGlobal* world, const ct_type_entry* type);
 void per_trace_choice(VyrGlobal* world, const ct_type_entry* type);
+// The length of an extension bitmap, and one length-wrapped extension addition of a SET or
+// SEQUENCE (a component, or the group of fields [first, end)) walked inside its contents;
+// the number of fields it covered.
+uint32_t per_trace_preamble_size(VyrGlobal* world);
+uint32_t per_trace_extension_addition(VyrGlobal* world, const ct_type_entry* type, const ct_field_entry* field,
+                                      uint32_t first, uint32_t end, uint32_t* counter);
 void per_trace_list_array(VyrGlobal* world, const ct_type_entry* type);
 void per_trace_list_linked(VyrGlobal* world, const ct_type_entry* type, bool back_links, bool list_head);
 // Skips `count` extensions the type does not know, listing each as an unknown extension

@@ -252,6 +252,13 @@ void per_trace_print_text(VyrGlobal* world, TraceRecord* record) {
             indent(world, copy.depth);
         }
     }
+    if (kind == TR_GROUP_BEGIN || kind == TR_GROUP_END) {
+        out(world, kind == TR_GROUP_BEGIN ? "--[[" : "--]]");
+        if (kind == TR_GROUP_END) p.depth = copy.depth;
+        if (!compact_layout || copy.depth == 0) out(world, "\n");
+        release();
+        return;
+    }
     if (is_open) {
         p.separator_due = 0;
         if (copy.depth == 0) p.colon_due = 0;
