@@ -47,13 +47,14 @@ run: all
 	status=$$?; echo "asncheck --test-pdu ended with status $$status"; [ $$status -eq 0 ]
 	@echo; echo "=== The test driver under the other rules: one result line each"
 	@# Under PER the driver also lists the encoding field by field; a listing that meets a kind
-	@# whose walker is not built yet says so ("vyrPrintPER failed") without stopping the tour.
+	@# whose walker is not built yet says so ("vyrPrintPER failed", "vyrPrintXPER failed")
+	@# without stopping the tour.
 	@for rules in der cer per uper; do \
 	  out=$$($(BUILD)/bin/asncheck --rules $$rules --test-pdu testdata/samples/sample-value.asn1 \
 	      testdata/samples/sample.asn); status=$$?; \
 	  echo "$$out" | tail -n 1; \
 	  if [ $$status -ne 0 ]; then \
-	    echo "$$out" | grep "vyrPrintPER failed" || exit 1; \
+	    echo "$$out" | grep -E "vyrPrintX?PER failed" || exit 1; \
 	    echo "$$out" | grep -q "Value comparison succeeded" || exit 1; \
 	  fi; \
 	done

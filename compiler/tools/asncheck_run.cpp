@@ -731,9 +731,8 @@ bool asncheck_encode(const asncheck_job& job, const char* file_name) {
 
 bool asncheck_test(const asncheck_job& job, const char* file_name) {
     return over_file_value(job, file_name, true, [&](VyrGlobal& world, const file_value& v, void* value) {
-        // The PER field listing runs under PER; the XML listing is not built yet.
-        std::string steps = "+NOPXPER";
-        vyrSetTestRules((job.rules ? std::string(job.rules->test_name) + ":" + steps : steps).c_str());
+        // Under PER the driver's steps include the text and XML field listings.
+        vyrSetTestRules(job.rules ? job.rules->test_name : "");
         int32_t counter = 0;
         world.values.testCounter = &counter;
         int32_t rc = vyrTestPdu(&world, v.pdu, value);

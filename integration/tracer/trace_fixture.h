@@ -66,6 +66,9 @@ inline std::vector<std::string> run_lines(const std::string& listing) {
 
 class trace_world : public per_world {
 public:
+    // vyrPrintXPER instead of vyrPrintPER for the traces that follow.
+    bool xml_listing = false;
+
     explicit trace_world(const std::string& module, const type_patch& patch = {},
                          const char* options = "-per -uper -debug")
         : per_world(module, patch, options) {
@@ -86,7 +89,7 @@ public:
         void* value = nullptr;
         codec_rows_module::printed().clear();
         seen_records().clear();
-        r.rc = vyrPrintPER(world(), &pdu, &in, keep ? &value : nullptr, print_flags, hook);
+        r.rc = (xml_listing ? vyrPrintXPER : vyrPrintPER)(world(), &pdu, &in, keep ? &value : nullptr, print_flags, hook);
         r.listing = codec_rows_module::printed();
         if (r.rc != 0) {
             r.message = vyrGetErrorMsg(world());

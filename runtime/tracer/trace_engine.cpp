@@ -318,13 +318,15 @@ int32_t vyrPrintPER(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void** out
 
 int32_t vyrPrintXPER(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void** output, uint32_t printFlags,
                      VyrTraceHook hook) {
-    (void)pdunum, (void)printFlags, (void)hook;
     if (!world || !world->controlTable || !world->inner || !world->memoryManager) return 6;
     uint32_t flags = 0;
     if (int32_t rc = entry_checks(world, input, output, &flags)) return rc;
-    // PENDING: per_trace_print_xml, the XML listing, replaces this refusal.
-    std::snprintf(world->message, VYR_MESSAGE_SIZE, "the XML PER listing is not available in this build\n");
-    return 18;
+    if (!pdunum) return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'D', nullptr);
+    // the XML listing always shows names, levels, offsets, type information and descriptions
+    uint32_t xml_flags = (printFlags & ~uint32_t(VYR_ASN_ONLY | VYR_SEPARATE_ASN | VYR_PRINT_USER_FUNCTIONS)) |
+                         VYR_NOBRACES | VYR_PRINT_ABSREF | VYR_PRINT_OFFSET | VYR_PRINT_NUMBERS |
+                         VYR_PRINT_TYPE_INFO | VYR_PRINT_COMMENTS;
+    return per_trace_engine(world, pdunum, input, output, flags, xml_flags, hook, per_trace_print_xml, 1);
 }
 
 void tracer_register() { test_per_listing_hook = driver_listing; }

@@ -158,3 +158,4 @@ void per_trace_size_text(VyrGlobal* world, TraceText* text, uint64_t lower, uint
 // ---- Listing ---------------------------------------------------------------------------------
 
 void per_trace_print_text(VyrGlobal* world, TraceRecord* record);
+void per_trace_print_xml(VyrGlobal* world, TraceRecord* record);

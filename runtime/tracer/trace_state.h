@@ -179,6 +179,7 @@ struct TracePrintState {
     uint8_t open_type_open;
     TraceRecord* open_type_record;
     uint8_t extension_header_open;
+    uint8_t preamble_open;          // XML: an ExtensionsPreamble element is open
     uint8_t containing_due;
     uint32_t expected_bits;
 };
