@@ -124,3 +124,46 @@ END)",
 }
 
 } // namespace
+
+namespace {
+
+// VYR.Truncate: a list that keeps its first two elements still reads and lists the rest, as
+// comments after the note that they are not decoded, and says how many it skipped.
+TEST(TraceLists, TruncatedListKeepsItsFirstElements) {
+    trace_world w("per_truncate.asn", {}, "-per -uper -debug -zemulatecompiler");
+    trace_result r = w.trace("Kept", "05 29 CA", VYR_PER_UNALIGNED, 0);
+    ASSERT_EQ(r.rc, 0) << r.message << r.listing;
+    EXPECT_EQ(r.value, w.decode("Kept", "05 29 CA", VYR_PER_UNALIGNED).value);
+    EXPECT_EQ(r.value, "{ 1, 2 }");
+    EXPECT_NE(r.listing.find("   2\n    --contents: <010>\n"
+                             "  --, the rest of elements are not decoded due to VYR.Truncate\n"
+                             "  --3,\n"),
+              std::string::npos)
+        << r.listing;
+    EXPECT_NE(r.listing.find("  --5\n    --contents: <101>\n  --skipped 3 elements\n}\n"), std::string::npos) << r.listing;
+    // the hook sees the note and the count of skipped elements
+    trace_result seen = w.trace("Kept", "05 29 CA", VYR_PER_UNALIGNED, VYR_PRINT_NOTHING, 0, recording_hook);
+    ASSERT_EQ(seen.rc, 0);
+    bool note = false, skipped = false;
+    for (const seen_record& s : seen_records()) {
+        note = note || s.kind == TR_TRUNCATED;
+        if (s.kind == TR_SKIPPED) skipped = s.bit_length == 3;
+    }
+    EXPECT_TRUE(note);
+    EXPECT_TRUE(skipped);
+    // after the note, nothing more under VYR_STOP_AFTER_TRUNCATION but the count
+    trace_result stop = w.trace("Kept", "05 29 CA", VYR_PER_UNALIGNED, VYR_STOP_AFTER_TRUNCATION);
+    ASSERT_EQ(stop.rc, 0);
+    EXPECT_EQ(stop.listing.find("--3"), std::string::npos) << stop.listing;
+    EXPECT_NE(stop.listing.find("  --the rest of elements are not decoded due to VYR.Truncate\n"), std::string::npos)
+        << stop.listing;
+    EXPECT_NE(stop.listing.find("--skipped 3 elements\n"), std::string::npos) << stop.listing;
+    // the XML listing wraps the note and the count
+    w.xml_listing = true;
+    trace_result xml = w.trace("Kept", "05 29 CA", VYR_PER_UNALIGNED, 0);
+    ASSERT_EQ(xml.rc, 0);
+    EXPECT_NE(xml.listing.find("<Truncated>\n"), std::string::npos) << xml.listing;
+    EXPECT_NE(xml.listing.find("<Skipped elements=\"3\"/>\n"), std::string::npos) << xml.listing;
+}
+
+} // namespace

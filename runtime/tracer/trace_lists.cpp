@@ -72,15 +72,15 @@ uint64_t walk_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t cap
             ub = PER_NO_UPPER_BOUND;
         }
     }
+    // A list that keeps only its first elements (VYR.Truncate) still reads and lists the rest.
+    uint64_t keep = truncation_count(world, type);
+    if (keep == 0) keep = UINT64_MAX;
+    bool truncating = false;        // this call started the scratch mode
+    uint64_t skipped = 0;
     auto check = [&](uint64_t total) {
-        if (total > capacity) raise_size(world, total);
+        if (std::min(total, keep) > capacity) raise_size(world, total);
         if ((type->type_flags & TF_BOUND_ENTRY) && !bit && total > ub) raise_size(world, total);
     };
-    if (truncation_count(world, type) != 0) {
-        // PENDING: trace_emit_truncated and trace_emit_skipped, the listing of lists that keep
-        // only their first elements (VYR.Truncate), replace this refusal.
-        raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
-    }
     const ct_type_entry* element_type = element_type_of(world, type);
     const char* identifier = element_identifier(world, type);
     TraceRecord child{};
@@ -93,12 +93,22 @@ uint64_t walk_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t cap
                 node->number = intptr_t(k + 1);
                 node->name = identifier;
             }
+            bool dropped = k >= keep;
+            if (dropped && !truncating && !world->inner->perMemory.scratchMode) {
+                state->current = record;
+                trace_emit_truncated(world);
+                truncating = true;
+                // a later length shows as a plain length line: the note appears once
+                record->kind = TR_BITS;
+            }
             trace_record_init(world, &child, record, &note);
             child.identifier = identifier;
-            child.is_last = i + 1 == count ? 1 : 0;
+            child.is_last = (k + 1 == keep || i + 1 == count) ? 1 : 0;
             per_trace_record_names(world, &child, record, uint32_t(k + 1), uint32_t(k + 1));
             VyrPerValueFields saved = world->perValue;
-            world->perValue.base = place(k);
+            world->perValue.base =
+                dropped ? static_cast<unsigned char*>(get_scratch_buffer(world, element_size(world, type))) : place(k);
+            if (dropped) ++skipped;
             world->perValue.offset = 0;
             state->current = &child;
             per_trace_value(world, element_type, &child);
@@ -142,6 +152,10 @@ uint64_t walk_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t cap
         }
     }
     if (!bit && (type->type_flags & TF_BOUND_ENTRY) && total < lb) raise_size(world, total);
+    if (truncating) {
+        state->current = record;
+        trace_emit_skipped(world, skipped);
+    }
     record->kind = TR_CONSTRUCTED_END;
     record->is_last = is_last;
     trace_print_record(world, record);
@@ -173,7 +187,10 @@ void per_trace_list_array(VyrGlobal* world, const ct_type_entry* type) {
         }
         return array + k * size;
     });
-    store_uint_sized(world, value, type->aux_word, total, ROW_SIZE);
+    uint64_t keep = truncation_count(world, type);
+    // nothing is stored inside an element that an enclosing list drops
+    if (!world->inner->perMemory.scratchMode)
+        store_uint_sized(world, value, type->aux_word, keep ? std::min(total, keep) : total, ROW_SIZE);
 }
 
 void per_trace_list_linked(VyrGlobal* world, const ct_type_entry* type, bool back_links, bool list_head) {
@@ -191,9 +208,10 @@ void per_trace_list_linked(VyrGlobal* world, const ct_type_entry* type, bool bac
         last = node;
         return node + type->optional_count;
     });
-    if (list_head) {
+    if (list_head && !world->inner->perMemory.scratchMode) {
+        uint64_t keep = truncation_count(world, type);
         auto* head = reinterpret_cast<VyrListHeader*>(value);
         head->last = last;
-        head->count = int32_t(std::min<uint64_t>(total, INT32_MAX));
+        head->count = int32_t(std::min<uint64_t>(keep ? std::min(total, keep) : total, INT32_MAX));
     }
 }

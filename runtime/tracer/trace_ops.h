@@ -55,6 +55,13 @@ void trace_record_free_runs(VyrGlobal* world, TraceRecord* record);
 // ancestors, its note's type information.
 void trace_record_release_chain(VyrGlobal* world, TraceRecord* record);
 
+// A list drops its further elements (VYR.Truncate): they go to the decoder's scratch storage
+// and, unless the hook form or no truncation notes are asked for, the current record is
+// printed as the note that the rest is not decoded. After the list the count of the elements
+// read while dropped is printed and the scratch storage given up.
+void trace_emit_truncated(VyrGlobal* world);
+void trace_emit_skipped(VyrGlobal* world, uint64_t count);
+
 // ---- Reading (over the PER decoder's readers) ----------------------------------------------
 
 int per_trace_bit(VyrGlobal* world, int align, int do_align, uint8_t run_kind);

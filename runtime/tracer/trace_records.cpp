@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
@@ -365,4 +366,30 @@ bool trace_record_take(VyrGlobal* world, TraceRecord* record, TraceRecord* copy)
     }
     if (state->hook && state->hook(world, copy) != 0) return true;
     return false;
+}
+
+// ---- Truncated lists --------------------------------------------------------------------------
+
+void trace_emit_truncated(VyrGlobal* world) {
+    TracerState* state = trace_state(world);
+    TracePrintState& p = *state->print;
+    per_dec_scratch_begin(world);
+    if (p.hook_form || p.no_truncation_notes || !state->current) return;
+    state->current->kind = TR_TRUNCATED;
+    trace_print_record(world, state->current);
+    p.truncated = 1;
+}
+
+void trace_emit_skipped(VyrGlobal* world, uint64_t count) {
+    TracerState* state = trace_state(world);
+    TracePrintState& p = *state->print;
+    if (!p.hook_form && !p.no_truncation_notes && state->current) {
+        TraceRecord* r = state->current;
+        r->bit_length = uint32_t(std::min<uint64_t>(count, UINT32_MAX));
+        r->kind = TR_SKIPPED;
+        trace_print_record(world, r);
+        r->bit_length = 0;
+    }
+    p.truncated = 0;
+    per_dec_scratch_end(world);
 }

@@ -180,6 +180,7 @@ struct TracePrintState {
     TraceRecord* open_type_record;
     uint8_t extension_header_open;
     uint8_t preamble_open;          // XML: an ExtensionsPreamble element is open
+    uint8_t truncated;              // a list dropped its further elements (VYR.Truncate); they are still listed
     uint8_t containing_due;
     uint32_t expected_bits;
 };

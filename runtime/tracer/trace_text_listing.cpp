@@ -174,7 +174,8 @@ void per_trace_print_text(VyrGlobal* world, TraceRecord* record) {
         }
     }
     if (kind == TR_CONTAINED_BEGIN) p.containing_due = 1;
-    p.line_closed = (kind == TR_CHOICE_END || kind == TR_CONSTRUCTED_END) ? p.line_closed : 0;
+    bool truncated = p.truncated && !p.no_truncation_notes;
+    if (!truncated && kind != TR_CHOICE_END && kind != TR_CONSTRUCTED_END) p.line_closed = 0;
     if (kind == TR_BITS && record->run_count == 0) return;
     if (kind == TR_BITS && p.values_only) {
         trace_record_free_runs(world, record);
@@ -192,10 +193,38 @@ void per_trace_print_text(VyrGlobal* world, TraceRecord* record) {
             record->value_text_owned = 0;
         }
     };
-    if (suppressed || p.print_nothing) {
+    if (suppressed || (truncated && p.stop_after_truncation && kind != TR_TRUNCATED && kind != TR_SKIPPED)) {
         release();
         return;
     }
+    if (kind == TR_TRUNCATED) {
+        if (!p.print_nothing) {
+            if (!p.values_only)
+                p.separator_due = 1;
+            else if (!p.line_closed)
+                out(world, "\n");
+            indent(world, p.depth);
+            vyrPrint(world, "--%sthe rest of elements are not decoded due to VYR.Truncate\n",
+                     p.values_only || p.stop_after_truncation ? "" : ", ");
+        }
+        release();
+        return;
+    }
+    if (kind == TR_SKIPPED) {
+        if (!p.print_nothing) {
+            indent(world, p.depth);
+            vyrPrint(world, "--skipped %u elements\n", unsigned(copy.bit_length));
+            if (p.values_only) p.line_closed = 1;
+        }
+        release();
+        return;
+    }
+    if ((truncated && p.values_only) || p.print_nothing) {
+        release();
+        return;
+    }
+    // the elements after a truncation note are listed as comments
+    const char* P = truncated ? "--" : "";
     if (kind >= TR_ADDITION_BEGIN && kind <= TR_PDU_END) {
         release();
         return;
@@ -234,7 +263,7 @@ void per_trace_print_text(VyrGlobal* world, TraceRecord* record) {
     // Separators.
     if (is_open && copy.depth > 0) {
         if (copy.depth == p.depth && !p.separator_due) {
-            out(world, ",");
+            vyrPrint(world, "%s,", P);
             if (!compact_layout && !(p.no_braces && kind == TR_CONSTRUCTED_BEGIN && !copy.identifier)) {
                 out(world, "\n");
                 if (!p.separate_lines) indent(world, copy.depth);
@@ -276,7 +305,7 @@ void per_trace_print_text(VyrGlobal* world, TraceRecord* record) {
                 }
                 p.colon_due = 0;
             }
-            if (!p.no_braces) out(world, copy.line_kind ? "--{" : "{");
+            if (!p.no_braces) vyrPrint(world, "%s", copy.line_kind ? "--{" : (truncated ? "--{" : "{"));
         }
         p.depth = copy.depth;
         break;
@@ -294,7 +323,7 @@ void per_trace_print_text(VyrGlobal* world, TraceRecord* record) {
         break;
     }
     case TR_FIELD:
-        if (copy.identifier) out(world, copy.identifier);
+        if (copy.identifier) vyrPrint(world, "%s%s", P, copy.identifier);
         if (p.containing_due) {
             if (!copy.value_text) vyrPrint(world, "%sCONTAINING", copy.identifier ? " " : "");
             p.containing_due = 0;
@@ -303,7 +332,7 @@ void per_trace_print_text(VyrGlobal* world, TraceRecord* record) {
             out(world, " :");
             p.colon_due = 0;
         }
-        if (copy.value_text) vyrPrint(world, " %s", copy.value_text);
+        if (copy.value_text) vyrPrint(world, "%s%s", truncated && !copy.identifier ? "--" : " ", copy.value_text);
         p.depth = copy.depth;
         if (!copy.is_last && !compact_layout) {
             out(world, ",");
@@ -315,7 +344,7 @@ void per_trace_print_text(VyrGlobal* world, TraceRecord* record) {
             if (copy.line_kind)
                 out(world, copy.depth == 1 && !copy.identifier ? "\n--}" : "--}");
             else
-                out(world, "}");
+                vyrPrint(world, "%s}", P);
         }
         if (!copy.is_last && !compact_layout) {
             out(world, ",");

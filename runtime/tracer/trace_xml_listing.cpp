@@ -164,6 +164,20 @@ void per_trace_print_xml(VyrGlobal* world, TraceRecord* record) {
     };
     const char* type_info = copy.note ? copy.note->type_info.text : nullptr;
     switch (kind) {
+    case TR_TRUNCATED:
+        if (!p.print_nothing) xml_open(world, "Truncated", nullptr, nullptr, nullptr, nullptr, printing);
+        release();
+        return;
+    case TR_SKIPPED:
+        if (!p.print_nothing) {
+            if (printing) {
+                indent(world, p.depth);
+                vyrPrint(world, "<Skipped elements=\"%u\"/>\n", unsigned(copy.bit_length));
+            }
+            xml_close(world, "Truncated", printing);
+        }
+        release();
+        return;
     case TR_CONTAINED_BEGIN:
         release();
         return;
