@@ -88,3 +88,31 @@ TEST(TraceExtensions, AdditionsUnknownToTheTypeAreListed) {
 }
 
 } // namespace
+
+namespace {
+
+// A relay-safe table keeps the extensions that the type does not know in its holder: the
+// value is the decoder's, and each extension is still listed.
+TEST(TraceExtensions, UnknownExtensionsKeptInTheHolder) {
+    trace_world w(R"(Kept DEFINITIONS AUTOMATIC TAGS ::= BEGIN
+Old ::= SEQUENCE { a BOOLEAN, ... }
+Alt ::= CHOICE { a BOOLEAN, b BOOLEAN, ... }
+END)");
+    // Old: extension bit, a, a bitmap of 2 bits (both set), two wrapped octets 80 and C0
+    // 1 1 0 000001 11 | 00000001 10000000 | 00000001 11000000 -> C0 E0 30 00 38 00
+    const char* hex = "C0 E0 30 00 38 00";
+    trace_result r = w.trace("Old", hex, U, 0);
+    ASSERT_EQ(r.rc, 0) << r.message << r.listing;
+    per_result plain = w.decode("Old", hex, U);
+    ASSERT_EQ(plain.rc, 0) << plain.message;
+    EXPECT_EQ(r.value, plain.value);
+    EXPECT_NE(r.listing.find("--<unknown extension> '80'H"), std::string::npos) << r.listing;
+    EXPECT_NE(r.listing.find("--<unknown extension> 'C0'H"), std::string::npos) << r.listing;
+    // Alt: extension bit, index 5, the wrapped octets AB CD
+    trace_result alt = w.trace("Alt", "85 02 AB CD", U, 0);
+    ASSERT_EQ(alt.rc, 0) << alt.message << alt.listing;
+    EXPECT_EQ(alt.value, w.decode("Alt", "85 02 AB CD", U).value);
+    EXPECT_NE(alt.listing.find("--<unknown extension> : 'ABCD'H"), std::string::npos) << alt.listing;
+}
+
+} // namespace

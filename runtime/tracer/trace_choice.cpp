@@ -22,6 +22,7 @@ enum : int32_t {
     ROW_SIZE_TOO_LONG = 99,
     ROW_REMOVED_FIELD = 137,
     ROW_FRAGMENT_GROUPING = 255,
+    ROW_EMPTY_OPEN_TYPE = 82,
 };
 
 bool strict(const VyrGlobal* world) { return (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0; }
@@ -65,6 +66,19 @@ char* run_hex_text(VyrGlobal* world, const TraceBitRun* run) {
     return text;
 }
 
+} // namespace
+
+unsigned char* per_trace_open_contents(VyrGlobal* world, uint64_t* length, bool listed, uint32_t* position);
+
+namespace {
+// The reader that keeps an unknown extension in a holder: the octets listed as an unknown
+// extension, numbered from `position`.
+struct open_reader {
+    uint32_t position;
+};
+unsigned char* read_open(VyrGlobal* world, uint64_t* length, void* context) {
+    return per_trace_open_contents(world, length, true, &static_cast<open_reader*>(context)->position);
+}
 } // namespace
 
 void per_trace_unknown_extensions(VyrGlobal* world, uint32_t count, uint32_t* position) {
@@ -111,6 +125,63 @@ void per_trace_unknown_extensions(VyrGlobal* world, uint32_t count, uint32_t* po
     trace_emit_kind(world, TR_ADDITION_END, 0);
 }
 
+unsigned char* per_trace_open_contents(VyrGlobal* world, uint64_t* length, bool listed, uint32_t* position) {
+    TracerState* state = trace_state(world);
+    TraceRecord* record = state->current;
+    TraceTypeNote note{};
+    if (listed && record) {
+        TraceRecord* parent = record->note ? record->note->parent : nullptr;
+        trace_record_init(world, record, parent, &note);
+        record->identifier = unknown_label(world);
+        per_trace_record_names(world, record, parent, (*position)++, 0);
+    }
+    // the pieces are read first: no block is taken ahead of the input
+    std::vector<unsigned char> octets;
+    uint32_t previous = 0;
+    bool first = true;
+    for (;;) {
+        uint32_t count = 0;
+        uint16_t flags = 0;
+        per_trace_length(world, &count, 1, 0, &flags);
+        if (listed && record && record->run_count) record->runs[record->run_count - 1].run_kind = RUN_EXTENSION_LENGTH;
+        bool fragment = !(flags & TRACE_LENGTH_COMPLETE);
+        if (!first && fragment && previous < PER_FRAGMENT_MAX_STEPS * PER_FRAGMENT_UNIT && strict(world))
+            raise_error(world, ROW_FRAGMENT_GROUPING, nullptr);
+        if (octets.size() + count > INT32_MAX) raise_error(world, MSG_MISENCODED, nullptr);
+        size_t at = octets.size();
+        octets.resize(at + count);
+        per_trace_octets(world, octets.data() + at, count, 1, 1, RUN_CONTENTS);
+        if (!fragment) break;
+        previous = count;
+        first = false;
+    }
+    unsigned char* block = nullptr;
+    if (octets.empty()) {
+        if (*length == 0) raise_error(world, MSG_MISENCODED, nullptr);
+        if (strict(world) || (world->decodingFlags & AUTOMATIC_ENCDEC)) raise_error(world, ROW_EMPTY_OPEN_TYPE, nullptr);
+    } else {
+        block = per_dec_get_block(world, nullptr, nullptr, uint32_t(octets.size()), true, true);
+        if (block) std::memcpy(block, octets.data(), octets.size());
+    }
+    if (listed && record) {
+        trace_emit_kind(world, TR_ADDITION_BEGIN, 0);
+        const TraceBitRun* run = nullptr;
+        for (uint32_t i = 0; i < record->run_count && !run; ++i)
+            if (record->runs[i].run_kind == RUN_CONTENTS) run = &record->runs[i];
+        if (record->value_text_owned) per_trace_free(world, const_cast<char*>(record->value_text));
+        record->value_text = run_hex_text(world, run);
+        record->value_text_owned = 1;
+        record->bits_per_group = 8;
+        trace_print_record(world, record);
+        trace_record_free_runs(world, record);
+        trace_record_release_names(world, record);
+        record->note = nullptr;
+        trace_emit_kind(world, TR_ADDITION_END, 0);
+    }
+    *length = octets.size();
+    return block;
+}
+
 void per_trace_choice(VyrGlobal* world, const ct_type_entry* type) {
     TracerState* state = trace_state(world);
     TraceRecord* record = state->current;
@@ -152,9 +223,22 @@ void per_trace_choice(VyrGlobal* world, const ct_type_entry* type) {
         describe_index(world, record, index);
         if (index >= n_ext) {
             if (known < type->count) {
-                // PENDING: the holder of unknown alternatives (per_trace_open_contents) replaces
-                // this refusal.
-                raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
+                // An alternative of a later version, kept in the holder for relaying, and listed.
+                uint64_t shown = index;
+                trace_set_value_text(world, record, TV_UNSIGNED, 8, &shown, type);
+                trace_print_record(world, record);
+                TraceRecord child{};
+                TraceTypeNote note{};
+                trace_record_init(world, &child, record, &note);
+                child.is_last = record->is_last;
+                state->current = &child;
+                open_reader reader{1};
+                per_keep_unknown_alternative(world, type, known, index, value, read_open, &reader);
+                trace_record_free_runs(world, &child);
+                state->current = record;
+                trace_print_record(world, &closing);
+                if (framed) per_relation_frame_end(world, type);
+                return;
             }
             // An alternative of a later version: listed and skipped, no alternative stays.
             uint64_t shown = index;

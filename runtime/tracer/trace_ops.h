@@ -131,6 +131,10 @@ void per_trace_list_linked(VyrGlobal* world, const ct_type_entry* type, bool bac
 // Skips `count` extensions the type does not know, listing each as an unknown extension
 // (numbered from *position, which advances) with its length and hexadecimal contents.
 void per_trace_unknown_extensions(VyrGlobal* world, uint32_t count, uint32_t* position);
+// Reads length-wrapped octets (all fragments) into a value block, listed as an unknown
+// extension when asked (numbered from *position, which advances). *length preset 0 refuses
+// an empty one; otherwise it is accepted (no block) unless STRICT or AUTOMATIC_ENCDEC.
+unsigned char* per_trace_open_contents(VyrGlobal* world, uint64_t* length, bool listed, uint32_t* position);
 
 // ---- Texts -----------------------------------------------------------------------------------
 

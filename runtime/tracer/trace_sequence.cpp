@@ -222,6 +222,24 @@ uint32_t per_trace_extension_addition(VyrGlobal* world, const ct_type_entry* typ
 
 namespace {
 
+// Reads one unknown extension into the holder: its record is a child of the SET or SEQUENCE,
+// the last one with `is_last`.
+struct keep_reader {
+    TraceRecord* child;
+    TraceTypeNote* note;
+    TraceRecord* parent;
+    uint32_t counter;
+    uint32_t remaining;
+};
+unsigned char* read_kept(VyrGlobal* world, uint64_t* length, void* context) {
+    auto* r = static_cast<keep_reader*>(context);
+    trace_record_init(world, r->child, r->parent, r->note);
+    r->child->is_last = --r->remaining == 0 ? 1 : 0;
+    trace_state(world)->current = r->child;
+    *length = 0;
+    return per_trace_open_contents(world, length, true, &r->counter);
+}
+
 // The extension bitmap and the additions of a SET or SEQUENCE whose extension bit is set.
 void walk_extensions(VyrGlobal* world, const ct_type_entry* type, TraceRecord* record, unsigned char* value,
                      uint32_t holder, uint32_t counter) {
@@ -336,9 +354,17 @@ void walk_extensions(VyrGlobal* world, const ct_type_entry* type, TraceRecord* r
         if (!map.at(b)) continue;
         if (absent_mandatory != UINT32_MAX) check_mandatory_additions(world, type, value, absent_mandatory, type->count);
         if (holder != UINT32_MAX) {
-            // PENDING: per_trace_extension_holder_init and per_trace_holder_extension, which
-            // keep unknown extensions in the holder of a relay-safe table, replace this refusal.
-            raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
+            // Kept in the holder of a relay-safe table for relaying, each one listed.
+            trace_record_init(world, &child, record, &note);
+            child.type_name = nullptr;
+            child.bit_length = 0;
+            state->current = &child;
+            keep_reader reader{&child, &note, record, counter, remaining};
+            per_keep_unknown_extensions(world, type, holder, value, map.bits, n, b, read_kept, &reader);
+            trace_record_free_runs(world, &child);
+            state->current = record;
+            record->kind = TR_BITS;
+            break;
         }
         --remaining;
         trace_record_init(world, &child, record, &note);

@@ -199,6 +199,17 @@ void per_fixed_identification_fill(VyrGlobal* world, const ct_type_entry* type, 
 // The root alternatives of a CHOICE; *known receives the alternatives the type knows (all of
 // them, less the holder of an unknown alternative that a relay-safe table appends).
 uint32_t per_choice_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t* known);
+// Keeps unknown extensions in the holder of a relay-safe table as the decoder does, the
+// octets of each open type read by `read` (*length preset: 0 refuses an empty one, 1 accepts
+// it): for a SET or SEQUENCE the set bits of the extension bitmap `map` (`count` bits) from
+// `first` on, each into one element of the holder's list; for a CHOICE the alternative of
+// extension index `e` into the holder alternative at `holder_index` (0-based).
+using per_open_octets_reader = unsigned char* (*)(VyrGlobal* world, uint64_t* length, void* context);
+void per_keep_unknown_extensions(VyrGlobal* world, const ct_type_entry* type, uint32_t holder, unsigned char* value,
+                                 const unsigned char* map, uint32_t count, uint32_t first, per_open_octets_reader read,
+                                 void* context);
+void per_keep_unknown_alternative(VyrGlobal* world, const ct_type_entry* type, uint32_t holder_index, uint64_t e,
+                                  unsigned char* value, per_open_octets_reader read, void* context);
 
 // BIT STRING, OCTET STRING and character strings, OBJECT IDENTIFIER, UTCTime and
 // GeneralizedTime (per_bit_octet.cpp, per_char_strings.cpp, per_oid_time.cpp).
