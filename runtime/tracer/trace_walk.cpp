@@ -104,9 +104,8 @@ void walk_kind(VyrGlobal* world, const ct_type_entry* type, TraceRecord* record)
         if (type->kind > K_TIME || (type->kind > K_OPEN_TYPE_HANDLE && type->kind < K_OCTET_STRING_ARRAY) ||
             (type->kind > K_OCTET_STRING_ARRAY && type->kind < K_RELATIVE_OID_ENCODED))
             return;
-        // PENDING: the walkers of BIT STRING, REAL, ANY, CHOICE, SET OF and SEQUENCE OF, the
-        // string, OBJECT IDENTIFIER and time kinds, open types, contents constraints and TIME
-        // replace this refusal.
+        // PENDING: the walkers of BIT STRING, REAL, ANY, the string, OBJECT IDENTIFIER and time
+        // kinds, open types, contents constraints and TIME replace this refusal.
         not_built(world);
     }
 }
