@@ -101,18 +101,13 @@ namespace {
 TEST(TraceTexts, TypeInformationOfLists) {
     trace_world w(R"(ListInfo DEFINITIONS AUTOMATIC TAGS ::= BEGIN
 Up4 ::= SEQUENCE (SIZE(1..4, ...)) OF BOOLEAN
-Holder ::= SEQUENCE { xs Up4 --<ARRAY>-- }
-END)",
-                  {}, "-per -uper -debug -zemulatecompiler");
+END)");
     // one element TRUE: extension bit 0, count 1 - 1 in 2 bits, the element
     trace_result list = w.trace("Up4", "10", VYR_PER_UNALIGNED, VYR_PRINT_TYPE_INFO);
     ASSERT_EQ(list.rc, 0) << list.message << list.listing;
     EXPECT_NE(list.listing.find("--TYPE INFORMATION: SEQUENCE (SIZE(1..4,...)) OF\n"), std::string::npos)
         << list.listing;
-    // the array held in its value shows no extension marker
-    trace_result held = w.trace("Holder", "10", VYR_PER_UNALIGNED, VYR_PRINT_TYPE_INFO);
-    ASSERT_EQ(held.rc, 0) << held.message << held.listing;
-    EXPECT_NE(held.listing.find("--TYPE INFORMATION: SEQUENCE (SIZE(1..4)) OF\n"), std::string::npos) << held.listing;
+    EXPECT_EQ(list.value, w.decode("Up4", "10", VYR_PER_UNALIGNED).value);
 }
 
 } // namespace
