@@ -113,3 +113,25 @@ END)",
 }
 
 } // namespace
+
+namespace {
+
+// A long run starts on a line of its own and wraps within the element.
+TEST(TraceXml, LongRunOnALineOfItsOwn) {
+    trace_world w(R"(Wide DEFINITIONS AUTOMATIC TAGS ::= BEGIN
+W ::= INTEGER (0..18446744073709551615)
+END)");
+    w.xml_listing = true;
+    trace_result r = w.trace("W", "80 00 00 00 00 00 00 01", U, 0);
+    ASSERT_EQ(r.rc, 0) << r.message;
+    EXPECT_NE(r.listing.find("<encoding type=\"contents\">\n"), std::string::npos) << r.listing;
+    EXPECT_NE(r.listing.find("[.10000000 .00000000 .00000000"), std::string::npos) << r.listing;
+    for (size_t at = 0, end; at < r.listing.size(); at = end + 1) {
+        end = r.listing.find('\n', at);
+        if (end == std::string::npos) end = r.listing.size();
+        EXPECT_LE(end - at, 100u) << r.listing.substr(at, end - at);
+    }
+    EXPECT_NE(well_formed(r.listing), 0) << r.listing;
+}
+
+} // namespace

@@ -66,6 +66,23 @@ void trace_print_bits(VyrGlobal* world, const TraceRecord* record, const TraceBi
     bool padding = run.run_kind == RUN_PDU_PADDING;
     uint32_t group = record->bits_per_group ? record->bits_per_group : 8;
     uint32_t column = start_column;
+    // The XML listing counts its line limits from the start column, and starts a long run on a
+    // line of its own (unless the run has a description, which already puts it on one).
+    uint32_t origin = xml ? start_column : 0;
+    bool described = run.description && run.description->text && *run.description->text;
+    bool own_line = false;
+    if (xml && !described) {
+        int64_t groups = int64_t(shown / group);
+        int64_t estimate = p.hex_bytes ? int64_t(shown / 3) + start_column + 2 * (6 - depth)
+                                       : int64_t(shown) + 2 * (groups - depth + 6) + start_column;
+        if (estimate > 80) {
+            own_line = true;
+            out(world, "\n");
+            indent(world, depth + 1);
+            column = 2 * uint32_t(depth + 1);
+            origin = column;
+        }
+    }
     auto boundary = [&](uint64_t i) { return (p.octet_shift + run.first_bit + i) % 8 == 0; };
     auto wrap = [&]() {
         if (!p.hex_bytes) out(world, close);
@@ -73,6 +90,7 @@ void trace_print_bits(VyrGlobal* world, const TraceRecord* record, const TraceBi
         if (xml) {
             indent(world, depth);
             column = 2 * uint32_t(depth);
+            origin = column;
         } else {
             indent(world, depth + 1);
             out(world, "--");
@@ -93,7 +111,7 @@ void trace_print_bits(VyrGlobal* world, const TraceRecord* record, const TraceBi
             out(world, bit ? "1" : "0");
             ++column;
             if (run.run_kind == RUN_CONTENTS && (i + 1) % group == 0 && i + 1 < shown) {
-                if (column + group + 1 > 79)
+                if (column - origin + group + 1 > 79)
                     wrap();
                 else {
                     out(world, " ");
@@ -103,6 +121,10 @@ void trace_print_bits(VyrGlobal* world, const TraceRecord* record, const TraceBi
         }
         if (cut) out(world, "...");
         out(world, close);
+        if (own_line) {
+            out(world, "\n");
+            indent(world, depth);
+        }
         return;
     }
     bool bracket = !(boundary(0) && shown >= 8);
@@ -123,7 +145,7 @@ void trace_print_bits(VyrGlobal* world, const TraceRecord* record, const TraceBi
                 vyrPrint(world, "%.2X", octet);
                 column += 2;
                 i += 8;
-                if (column > 77 && i < shown) wrap();
+                if (column - origin > 77 && i < shown) wrap();
                 continue;
             }
             if (!bracket && i >= 8) {
@@ -137,6 +159,10 @@ void trace_print_bits(VyrGlobal* world, const TraceRecord* record, const TraceBi
     }
     if (cut) out(world, "...");
     if (bracket) out(world, close);
+    if (own_line) {
+        out(world, "\n");
+        indent(world, depth);
+    }
 }
 
 namespace {
