@@ -12,12 +12,12 @@ namespace {
 
 TracePrintState& ps(const VyrGlobal* world) { return *trace_state(world)->print; }
 
-int32_t base_indent(const VyrGlobal* world) { return 0 * (world != nullptr); }
-
 void out(VyrGlobal* world, const char* s) { vyrPrint(world, "%s", s); }
 
+// Two blanks per level; the listing starts at the left margin (the world keeps no base
+// indentation for it).
 void indent(VyrGlobal* world, int32_t depth) {
-    int32_t n = 2 * (base_indent(world) + depth);
+    int32_t n = 2 * depth;
     for (int32_t i = 0; i < n; ++i) out(world, " ");
 }
 
