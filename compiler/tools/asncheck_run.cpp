@@ -32,6 +32,7 @@
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
 #include "runtime/csv/csv_conversions.h"
+#include "runtime/tracer/per_tracer.h"
 #include "runtime/notation/display_text.h"
 #include "runtime/notation/value_loader.h"
 #include "runtime/notation/value_printer.h"
@@ -124,6 +125,7 @@ bool start_world(VyrGlobal& world, const control_table* table, const asncheck_ru
     xer_codec_register();
     exer_codec_register();
     oer_codec_register();
+    tracer_register();
     link_value_api();
     if (vyrinit(&world, table) != 0) {
         std::printf("asncheck: the run-time cannot be set up over the control table\n");
@@ -794,9 +796,8 @@ bool asncheck_encode(const asncheck_job& job, const char* file_name) {
 
 bool asncheck_test(const asncheck_job& job, const char* file_name) {
     return over_file_value(job, file_name, true, [&](VyrGlobal& world, const file_value& v, void* value) {
-        // The PER field listings come with the encoding-details tracer: they are left out.
-        std::string steps = "+NOPPER:+NOPXPER";
-        vyrSetTestRules((job.rules ? std::string(job.rules->test_name) + ":" + steps : steps).c_str());
+        // Under PER the driver's steps include the text and XML field listings.
+        vyrSetTestRules(job.rules ? job.rules->test_name : "");
         int32_t counter = 0;
         world.values.testCounter = &counter;
         int32_t rc = vyrTestPdu(&world, v.pdu, value);

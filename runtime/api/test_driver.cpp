@@ -110,6 +110,9 @@ uint32_t test_step_word = TEST_STEP_DEFAULT_WORD;
 uint32_t test_encoding_flags = TEST_FLAGS_DEFAULT;
 uint32_t test_decoding_flags = TEST_FLAGS_DEFAULT;
 uint32_t test_per_print_flags = TEST_PER_PRINT_DEFAULT;
+}
+VyrPerListingHook test_per_listing_hook = nullptr;
+namespace {
 int32_t test_chop_value = TEST_CHOP_DEFAULT;
 uint32_t test_short_mode = 0;
 int32_t test_run_filter = 0;
@@ -150,11 +153,15 @@ void select_all_rules() {
     test_rule_count = n;
 }
 
-// PENDING: the PER field listings of the encoding-details tracer (vyrPrintPER, vyrPrintXPER)
-// replace this; until they exist the listing step fails with the code of a missing service.
-int32_t per_listing(VyrGlobal* world, bool xml) {
-    vyrPrint(world, "the %s listing is not available in this build\n", xml ? "XML PER" : "PER");
-    return 18;
+// The PER field listing of the PPER or PXPER step over the encoding in `output`.
+int32_t per_listing(VyrGlobal* world, int32_t pdu, VyrBuf& output, bool xml) {
+    if (!test_per_listing_hook) {
+        vyrPrint(world, "the %s listing is not available in this build\n", xml ? "XML PER" : "PER");
+        return 18;
+    }
+    VyrBuf input = output;
+    int32_t number = pdu;
+    return test_per_listing_hook(world, &number, &input, test_per_print_flags, xml);
 }
 
 bool text_rules(int32_t rules) { return rules == VYR_XER || rules == VYR_CXER || rules == VYR_EXER; }
@@ -279,7 +286,7 @@ int32_t run_pass(VyrGlobal* world, int32_t pdu, void* value, int32_t run, int32_
         vyrPrint(world, "%s", test_step_header(world, header, sizeof header, 3, run));
         vyrPrint(world, "\n\tvyrPrintPER output...\n\n");
         VyrBuf saved = b.output;
-        rc = per_listing(world, false);
+        rc = per_listing(world, pdu, b.output, false);
         if (rc != 0) {
             const char* message = vyrGetErrorMsg(world);
             vyrPrint(world, "vyrPrintPER failed with return code = %d\n%s", int(rc), message ? message : "");
@@ -292,7 +299,7 @@ int32_t run_pass(VyrGlobal* world, int32_t pdu, void* value, int32_t run, int32_
         vyrPrint(world, "%s", test_step_header(world, header, sizeof header, 4, run));
         vyrPrint(world, "\n\tvyrPrintXPER output...\n\n");
         VyrBuf saved = b.output;
-        rc = per_listing(world, true);
+        rc = per_listing(world, pdu, b.output, true);
         if (rc != 0) {
             const char* message = vyrGetErrorMsg(world);
             vyrPrint(world, "vyrPrintXPER failed with return code = %d\n%s", int(rc), message ? message : "");

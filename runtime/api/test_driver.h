@@ -52,6 +52,12 @@ struct test_rule_row {
 };
 extern const test_rule_row test_rule_table[TEST_RULE_ROWS];
 
+// The PER field listings of the PPER and PXPER steps (text, or XML with `xml`) of the encoding
+// `input` of PDU *pdu, with the driver's print flags: the encoding-details tracer installs it
+// at start-up; without it the steps report that the listing is not available.
+using VyrPerListingHook = int32_t (*)(VyrGlobal* world, int32_t* pdu, VyrBuf* input, uint32_t print_flags, bool xml);
+extern VyrPerListingHook test_per_listing_hook;
+
 // Tests `value` of PDU `pdu` under every selected rule: 0 when every run succeeded or the call
 // was filtered out, else the code of the last failing step; 6 for a null world.
 int32_t vyrTestPdu(VyrGlobal* world, int32_t pdu, void* value);

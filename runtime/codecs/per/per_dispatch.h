@@ -175,6 +175,42 @@ void per_dec_any(VyrGlobal* world, const ct_type_entry* type);
 bool per_enum_index(VyrGlobal* world, uint32_t block, int64_t value, int64_t* index, uint32_t* n_root,
                     uint16_t type_flags);
 
+// The readings of the INTEGER and ENUMERATED codecs that the encoding-details tracer shares:
+// whether an INTEGER's PER-visible range is extensible (an extension bit precedes the value);
+// the value of ENUMERATED index `index` (a root index, ranked in ascending value order, or with
+// `extension` an extension index; an index beyond the known extensions counts down from the
+// last one; an index no enumerator has raises row 36); the root count of an enumeration.
+bool per_integer_extensible(const VyrGlobal* world, const ct_type_entry* type);
+int64_t per_enum_value(VyrGlobal* world, const ct_type_entry* type, uint64_t index, int extension);
+uint32_t per_enum_root_count(const VyrGlobal* world, const ct_type_entry* type);
+// The bits of a both-bounded huge INTEGER range's offsets (0 for a single value or a range
+// without upper bound, 256 for a range of exactly 256 values).
+uint32_t per_huge_range_bits(VyrGlobal* world, const ct_type_entry* type);
+
+// The readings of the SET and SEQUENCE codec that the encoding-details tracer shares: the
+// 0-based field index of the holder of kept unknown extensions (UINT32_MAX for none), of the
+// data-value-descriptor that PER leaves out of an EMBEDDED PDV (UINT32_MAX for none); whether
+// an EMBEDDED PDV or CHARACTER STRING has its identification fixed (the encoding is that of
+// the data value alone), and the filling of that identification from the table.
+uint32_t per_unknown_holder(VyrGlobal* world, const ct_type_entry* type);
+uint32_t per_left_out_descriptor(VyrGlobal* world, const ct_type_entry* type);
+bool per_fixed_identification(const ct_type_entry* type);
+void per_fixed_identification_fill(VyrGlobal* world, const ct_type_entry* type, unsigned char* value);
+// The root alternatives of a CHOICE; *known receives the alternatives the type knows (all of
+// them, less the holder of an unknown alternative that a relay-safe table appends).
+uint32_t per_choice_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t* known);
+// Keeps unknown extensions in the holder of a relay-safe table as the decoder does, the
+// octets of each open type read by `read` (*length preset: 0 refuses an empty one, 1 accepts
+// it): for a SET or SEQUENCE the set bits of the extension bitmap `map` (`count` bits) from
+// `first` on, each into one element of the holder's list; for a CHOICE the alternative of
+// extension index `e` into the holder alternative at `holder_index` (0-based).
+using per_open_octets_reader = unsigned char* (*)(VyrGlobal* world, uint64_t* length, void* context);
+void per_keep_unknown_extensions(VyrGlobal* world, const ct_type_entry* type, uint32_t holder, unsigned char* value,
+                                 const unsigned char* map, uint32_t count, uint32_t first, per_open_octets_reader read,
+                                 void* context);
+void per_keep_unknown_alternative(VyrGlobal* world, const ct_type_entry* type, uint32_t holder_index, uint64_t e,
+                                  unsigned char* value, per_open_octets_reader read, void* context);
+
 // BIT STRING, OCTET STRING and character strings, OBJECT IDENTIFIER, UTCTime and
 // GeneralizedTime (per_bit_octet.cpp, per_char_strings.cpp, per_oid_time.cpp).
 void per_enc_bit_string(VyrGlobal* world, const ct_type_entry* type);

@@ -546,6 +546,36 @@ void dec_fixed_identification(VyrGlobal* world, const ct_type_entry* type, unsig
 
 } // namespace
 
+void per_keep_unknown_extensions(VyrGlobal* world, const ct_type_entry* type, uint32_t holder, unsigned char* value,
+                                 const unsigned char* map, uint32_t count, uint32_t first, per_open_octets_reader read,
+                                 void* context) {
+    bitmap bits;
+    if (count > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_ADDITIONS, int64_t(count));
+    for (uint32_t i = 0; i < count; ++i) bits.push((map[i / 8] & (0x80 >> (i % 8))) != 0);
+    const ct_type_entry* holder_type = type_at(world, field_at(world, type, holder)->type_index);
+    kept_layout l = kept_layout_of(world, holder_type);
+    std::vector<unsigned char*> kept;
+    size_t next = 0;
+    for (uint32_t b = first; b < count; ++b) {
+        if (!bits.at(b)) continue;
+        if (kept.empty()) kept = keep_extensions_init(world, type, holder, value, bits, first);
+        unsigned char* element = kept[next++];
+        uint64_t length = 0;
+        unsigned char* octets = read(world, &length, context);
+        store_uint_sized(world, element, l.element->aux_word, length, MSG_MISENCODED);
+        store_pointer(element + l.element->optional_count, octets);
+    }
+}
+
+uint32_t per_unknown_holder(VyrGlobal* world, const ct_type_entry* type) { return unknown_holder(world, type); }
+uint32_t per_left_out_descriptor(VyrGlobal* world, const ct_type_entry* type) {
+    return left_out_descriptor(world, type);
+}
+bool per_fixed_identification(const ct_type_entry* type) { return fixed_identification(type); }
+void per_fixed_identification_fill(VyrGlobal* world, const ct_type_entry* type, unsigned char* value) {
+    dec_fixed_identification(world, type, value);
+}
+
 void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
@@ -881,6 +911,24 @@ void dec_unknown_alternative(VyrGlobal* world, const ct_type_entry* type, uint32
 
 } // namespace
 
+void per_keep_unknown_alternative(VyrGlobal* world, const ct_type_entry* type, uint32_t holder_index, uint64_t e,
+                                  unsigned char* value, per_open_octets_reader read, void* context) {
+    uint32_t s = holder_index + 1;
+    store_uint_sized(world, value, type->aux_word, s, ROW_CHOICE_SELECTOR);
+    const ct_field_entry* f = field_at(world, type, holder_index);
+    const ct_type_entry* holder = type_at(world, f->type_index);
+    alternative_layout l = alternative_layout_of(world, holder);
+    unsigned char* at = value + type->optional_count;
+    if (holder->type_flags & TF_POINTER)
+        at_offset(world, type->optional_count, [&] { at = per_dec_get_block(world, nullptr, nullptr, holder->c_size, true, false); });
+    if (!at) raise_row(world, ROW_NULL_VALUE);
+    store_uint_sized(world, at + l.index_offset, l.index_width, e, ROW_CHOICE_SELECTOR);
+    uint64_t length = 1;   // kept as an open type is
+    unsigned char* octets = read(world, &length, context);
+    store_uint_sized(world, at + l.data_offset, l.data_width, length, MSG_MISENCODED);
+    store_pointer(at + l.data_pointer, octets);
+}
+
 void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
@@ -914,6 +962,10 @@ void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
     per_trace_deeper deeper(world);
     name_item(world, uint32_t(s), field_name(world, f));
     at_offset(world, type->optional_count, [&] { per_enc_value(world, alternative); });
+}
+
+uint32_t per_choice_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t* known) {
+    return root_alternatives(world, type, known);
 }
 
 void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {

@@ -844,3 +844,34 @@ void per_dec_any(VyrGlobal* world, const ct_type_entry* type) {
     }
     trace_hex(world, octets.data(), total, total * 8);
 }
+
+// ---- Readings shared with the encoding-details tracer -------------------------------------------
+
+bool per_integer_extensible(const VyrGlobal* world, const ct_type_entry* type) { return extensible(world, type); }
+
+int64_t per_enum_value(VyrGlobal* world, const ct_type_entry* type, uint64_t index, int extension) {
+    bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
+    enumeration e = enumeration_of(world, type->first_index, type->type_flags, is_unsigned);
+    if (!extension) {
+        if (index >= e.rootCount)
+            raise_signed(world, MSG_NOT_ENUMERATED, int64_t(std::min<uint64_t>(index, INT64_MAX)));
+        return root_of_rank(e, uint32_t(index));
+    }
+    uint32_t count = e.extensions_count();
+    if (index < count)
+        return e.extension(uint32_t(index));
+    if (count == 0 || index > uint64_t(INT32_MAX) * 2)
+        raise_signed(world, MSG_NOT_ENUMERATED, int64_t(std::min<uint64_t>(index, INT64_MAX)));
+    return e.extension(count - 1) - int64_t(index);
+}
+
+uint32_t per_enum_root_count(const VyrGlobal* world, const ct_type_entry* type) {
+    return enumeration_of(world, type->first_index, type->type_flags, type->kind == K_ENUMERATED_UNSIGNED).rootCount;
+}
+
+uint32_t per_huge_range_bits(VyrGlobal* world, const ct_type_entry* type) {
+    huge_bounds b = huge_bounds_of(world, type);
+    if (!b.lower.data || !b.upper.data)
+        return 0;
+    return range_bits(world, b, huge_unsigned(type));
+}
