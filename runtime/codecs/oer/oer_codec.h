@@ -220,6 +220,14 @@ void oer_enc_seq_of_array(encode_frame* frame);     // 16, 19
 void oer_enc_seq_of_chain(encode_frame* frame);     // 15, 18, 47, 48, 76, 77
 void oer_enc_open_type(encode_frame* frame);        // 51
 
+// ---- TIME (oer_time.cpp) ---------------------------------------------------------------------
+
+void oer_enc_time_kind(encode_frame* frame);        // 78: by the type's TIME row
+void oer_dec_time_kind(decode_frame* frame);        // 78
+// Consumes one TIME value: a row of its own form is decoded and dropped, the generic form
+// skipped as its length and octets.
+void oer_skip_time(decode_frame* frame);
+
 // ---- Per-kind decoders (oer_decode_numbers.cpp, oer_decode_strings.cpp, oer_decode_oid_time.cpp)
 
 void oer_dec_boolean(decode_frame* frame);          // 8

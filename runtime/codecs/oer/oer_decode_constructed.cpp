@@ -619,6 +619,12 @@ void skip_value(decode_frame* f, const ct_type_entry* type) {
     case K_OID_63: case K_RELATIVE_OID:
         skip_length_and_octets(f);
         break;
+    case K_TIME: {
+        decode_frame d = *f;
+        d.type = type;
+        oer_skip_time(&d);
+        break;
+    }
     case K_CHOICE:
         skip_choice(f, type);
         break;
