@@ -33,6 +33,21 @@ void both(std::vector<codec_row>& rows, const char* label, const char* module, c
     rows.push_back({label, module, pdu, value, codec::coer, hex});
 }
 
+// Runs the rows from one buffer, then again with the decoder's input in blocks of one octet
+// (rows whose encoding is empty excepted: a file of no octets is the end of the input file).
+// Returns the rows of the first pass whose encoding found no encoder.
+int run_rows_both_ways(const std::vector<codec_row>& rows, const char* options) {
+    int missing = run_codec_rows(rows, options);
+    std::vector<codec_row> in_blocks;
+    for (const codec_row& row : rows)
+        if (!codec_hex_octets(row.hex).empty() || row.expect == codec_expect::encode_error ||
+            row.expect == codec_expect::any_octets)
+            in_blocks.push_back(row);
+    codec_rows_one_octet_blocks blocks;
+    run_codec_rows(in_blocks, options);
+    return missing;
+}
+
 TEST(OerRows, SimpleTypes) {
     oer_codec_register();
     std::vector<codec_row> rows;
@@ -86,7 +101,7 @@ TEST(OerRows, SimpleTypes) {
     // X.696 18, 19: object identifiers as their X.690 contents.
     both(rows, "oid", SIMPLE, "Oid", "{ 1 2 840 }", "03 2A 86 48");
     both(rows, "oid 2.999", SIMPLE, "Oid", "{ 2 999 }", "02 88 37");
-    if (run_codec_rows(rows, OER_OPTIONS) != 0)
+    if (run_rows_both_ways(rows, OER_OPTIONS) != 0)
         ADD_FAILURE() << "the OER encoder is registered, yet some rows found none";
 }
 
@@ -132,7 +147,7 @@ TEST(OerRows, SequenceAndSet) {
                     "80 FF 03 07 00 80 02 AA BB", codec_expect::decode_only});
     both(rows, "nested", STRUCTURES, "Outer", "{ x { a 1, b TRUE }, y { a : 2, b : FALSE }, z c : 1 }",
          "80 80 01 FF 01 02 80 02 81 00 82 02 01 01");
-    if (run_codec_rows(rows, OER_OPTIONS) != 0)
+    if (run_rows_both_ways(rows, OER_OPTIONS) != 0)
         ADD_FAILURE() << "the OER encoder is registered, yet some rows found none";
 }
 
@@ -178,7 +193,7 @@ TEST(OerRows, Choice) {
     above.label = "selector 3";
     above.edit = third_selector;
     rows.push_back(above);
-    if (run_codec_rows(rows, OER_OPTIONS) != 0)
+    if (run_rows_both_ways(rows, OER_OPTIONS) != 0)
         ADD_FAILURE() << "the OER encoder is registered, yet some rows found none";
 }
 
@@ -221,7 +236,7 @@ TEST(OerRows, ListsAndQuantity) {
                     "01 03 00 FF FF", codec_expect::encode_only});
     // A sorted encoding reads back as a value of the same elements.
     rows.push_back({"set of sorted read", STRUCTURES, "Blobs", "{ ''H, '02'H }", codec::coer, "01 02 00 01 02"});
-    if (run_codec_rows(rows, OER_OPTIONS) != 0)
+    if (run_rows_both_ways(rows, OER_OPTIONS) != 0)
         ADD_FAILURE() << "the OER encoder is registered, yet some rows found none";
 
     // A list that keeps only its first elements (VYR.Truncate) still reads the others.
@@ -230,7 +245,7 @@ TEST(OerRows, ListsAndQuantity) {
                          "01 05 01 02 03 04 05", codec_expect::decode_only});
     truncated.push_back({"truncated to 1", "values/per_truncate.asn", "Items", "{ { s '01'H, n 1 } }", codec::oer,
                          "01 02 01 01 01 00 02", codec_expect::decode_only});
-    run_codec_rows(truncated, OER_OPTIONS);
+    run_rows_both_ways(truncated, OER_OPTIONS);
 
     std::vector<codec_row> forms;
     const char* const list_types[] = {"Tray", "Stack", "Chain", "Twin", "Headed"};
@@ -245,7 +260,7 @@ TEST(OerRows, ListsAndQuantity) {
         forms.push_back({type, LISTS, type, "{ '02'H, ''H }", codec::coer, "01 02 00 01 02",
                          codec_expect::encode_only});
     }
-    if (run_codec_rows(forms, OER_LIST_OPTIONS) != 0)
+    if (run_rows_both_ways(forms, OER_LIST_OPTIONS) != 0)
         ADD_FAILURE() << "the OER encoder is registered, yet some rows found none";
 }
 
@@ -278,7 +293,7 @@ TEST(OerRows, OpenTypes) {
         row.undo = restore_encoding;
         rows.push_back(row);
     }
-    if (run_codec_rows(rows, OER_OPTIONS) != 0)
+    if (run_rows_both_ways(rows, OER_OPTIONS) != 0)
         ADD_FAILURE() << "the OER encoder is registered, yet some rows found none";
 
     // Decoded, the open type keeps its encoding's octets.
@@ -374,7 +389,7 @@ TEST(OerDecodeRefusals, SimpleTypes) {
                         codec_expect::decode_only, 0, VYR_RELAXED});
     accepted.push_back({"tag 128", STRUCTURES, "Tagged", "b : TRUE", codec::oer, "7F 3F FF",
                         codec_expect::decode_only});
-    run_codec_rows(accepted, OER_OPTIONS);
+    run_rows_both_ways(accepted, OER_OPTIONS);
 }
 
 TEST(OerDecodeRefusals, ConstructedTypes) {
@@ -412,7 +427,7 @@ TEST(OerDecodeRefusals, FillerOfAnOpenTypeIsSkipped) {
     std::vector<codec_row> rows;
     rows.push_back({"filler skipped", STRUCTURES, "Ext", "{ a 5, c TRUE }", codec::oer, "80 05 02 07 80 03 FF 00 00",
                     codec_expect::decode_only});
-    run_codec_rows(rows, OER_OPTIONS);
+    run_rows_both_ways(rows, OER_OPTIONS);
 }
 
 // The family's entries called directly refuse a missing PDU number, output record or world
