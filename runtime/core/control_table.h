@@ -8,9 +8,9 @@
 //
 // Two words carry per-kind sizes; one reading serves the builder and every reader:
 //   - `c_size` is always the size of the type's whole C representation;
-//   - list kinds (14-19, 47, 48, 76, 77) keep the size of one element in `count`;
-//   - OBJECT IDENTIFIER kind 26 keeps the width of one arc in `aux_word`, and its arc count
-//     is a 16-bit field at the start of the value (arcs inline at `optional_count`).
+//   - list kinds (SET OF and SEQUENCE OF in every form) keep the size of one element in `count`;
+//   - OBJECT IDENTIFIER arcs (K_OID_ARCS) keep the width of one arc in `aux_word`, and the arc
+//     count is a 16-bit field at the start of the value (arcs inline at `optional_count`).
 #pragma once
 
 #include <cstddef>
@@ -50,7 +50,7 @@ enum : uint16_t {
     TF_POINTER = 0x0001,            // the value is held through a pointer
     TF_MARKED_OBJECTS = 0x0002,     // the data may be held as marked objects
     TF_LOWER_LIMIT = 0x0004,        // lower limit to observe
-    TF_ATTR_BIT3 = 0x0008,
+    TF_DEFINITE_LENGTH = 0x0008,    // BER: definite lengths when the caller asks for neither form
     TF_UPPER_BOUND = 0x0010,        // upper bound present
     TF_ANONYMOUS = 0x0020,          // no usable name
     TF_CONSTRAINT_RUN = 0x0040,     // the constraint run is read at run time
@@ -59,11 +59,17 @@ enum : uint16_t {
     TF_RELATION_LEVEL = 0x0200,     // a level addressed by AtNotation references
     TF_SEMI_CONSTRAINED = 0x0400,   // semi-constrained under PER
     TF_EXTENSIBLE = 0x0800,         // extensible SET/SEQUENCE/CHOICE, ENUMERATED with extensions
-    TF_ENC_BIT4 = 0x1000,
+    TF_SUSPEND_DECODING = 0x1000,   // SUSPEND-DECODING directive (not read)
     TF_CANONICAL_ORDER = 0x2000,    // SET ordered canonically
     TF_FIXED_SIZE = 0x2000,         // a string of one fixed size (OER: no length determinant)
-    TF_EI_BIT10 = 0x4000,
+    TF_NO_BUILTIN_ALPHABET = 0x4000, // the checker leaves the string type's built-in alphabet unchecked
     TF_INNER_SUBTYPE = 0x8000,      // EMBEDDED PDV / CHARACTER STRING with a recognised inner subtype
+
+    // Old spellings, still used by runtime/constraints (TF_EI_BIT10) and kept while the other
+    // branches convert; removed then.
+    TF_ATTR_BIT3 = TF_DEFINITE_LENGTH,
+    TF_ENC_BIT4 = TF_SUSPEND_DECODING,
+    TF_EI_BIT10 = TF_NO_BUILTIN_ALPHABET,
 };
 
 // Field flags (ct_field_entry::field_flags).
@@ -72,66 +78,86 @@ enum : uint16_t {
     FF_NAME_FIRST = 0x0002,         // the first aux word of the component is its name
     FF_DEFAULT = 0x0004,            // has a DEFAULT value (or no representation without FF_OPTIONAL)
     FF_EXTENSION = 0x0008,          // extension addition (parity bit inside groups)
-    FF_MODEL_BIT8 = 0x0010,
-    FF_RELATION_KEY = FF_MODEL_BIT8, // a component that component relation constraints refer to
-    FF_MODEL_BIT0 = 0x0020,
-    FF_MODEL_BIT11 = 0x0040,
+    FF_RELATION_KEY = 0x0010,       // a component that component relation constraints refer to
+    FF_UNNAMED = 0x0020,            // the component has no identifier (messages say "Field #n")
+    FF_UNIQUE = 0x0040,             // the UNIQUE field of an information object class
     FF_GROUP_MEMBER = 0x0080,       // member of an extension addition group
     FF_AFTER_EXTENSION_MARKER = FF_EXTENSION | FF_GROUP_MEMBER,
+
+    // Old spellings, kept while branches and folders that use them convert; removed then.
+    FF_MODEL_BIT8 = FF_RELATION_KEY,
+    FF_MODEL_BIT0 = FF_UNNAMED,
+    FF_MODEL_BIT11 = FF_UNIQUE,
 };
 
-// Type kinds: one code per C representation of an ASN.1 type (85 rows, 0-84).
+// Type kinds: one code per C representation of an ASN.1 type (rows of kinds.def, codes 0-84).
 enum ct_kind : uint32_t {
-    K_INTEGER = 0,
-    K_BIT_STRING_1 = 1, K_BIT_STRING_2 = 2, K_BIT_STRING_3 = 3, K_BIT_STRING_4 = 4,
-    K_NULL = 5,
-    K_ENUMERATED = 6,
-    K_REAL = 7,
-    K_BOOLEAN = 8,
-    K_ANY_9 = 9, K_ANY_10 = 10,
-    K_SET = 11,
-    K_SEQUENCE = 12,
-    K_CHOICE = 13,
-    K_SET_OF_INLINE = 14, K_SET_OF_LINKED = 15, K_SET_OF_ARRAY = 16,
-    K_SEQUENCE_OF_INLINE = 17, K_SEQUENCE_OF_LINKED = 18, K_SEQUENCE_OF_ARRAY = 19,
-    K_OCTET_STRING_20 = 20, K_OCTET_STRING_21 = 21,
-    K_CHAR_STRING_22 = 22, K_CHAR_STRING_23 = 23, K_CHAR_STRING_24 = 24, K_CHAR_STRING_25 = 25,
-    K_OID_26 = 26, K_OID_27 = 27, K_OID_28 = 28,
-    K_UTC_TIME = 29,
-    K_GENERALIZED_TIME = 30,
-    K_OCTET_STRING_PTR_31 = 31, K_OCTET_STRING_PTR_32 = 32,
-    K_BIT_STRING_PTR_33 = 33, K_BIT_STRING_PTR_34 = 34,
-    K_CHAR_STRING_PTR_35 = 35, K_CHAR_STRING_PTR_36 = 36, K_CHAR_STRING_PTR_37 = 37,
-    K_OCTET_STRING_PTR_38 = 38, K_OCTET_STRING_PTR_39 = 39,
-    K_BIT_STRING_PTR_40 = 40, K_BIT_STRING_PTR_41 = 41,
-    K_CHAR_STRING_PTR_42 = 42, K_CHAR_STRING_PTR_43 = 43, K_CHAR_STRING_PTR_44 = 44,
-    K_ANY_PTR_45 = 45, K_ANY_PTR_46 = 46,
-    K_SET_OF_DLINKED = 47,
-    K_SEQUENCE_OF_DLINKED = 48,
-    K_CLASS = 49,
-    K_TYPE_FIELD_SETTING = 50,
-    K_OPEN_TYPE_51 = 51,
-    K_CLASS_FIELD_SETTING = 52,
-    K_BMP_STRING = 53,
-    K_UNIVERSAL_STRING = 54,
-    K_INTEGER_UNSIGNED = 55,
-    K_EMBEDDED_PDV = 56,
-    K_CHARACTER_STRING = 57,
-    K_ENUMERATED_UNSIGNED = 58,
-    K_REAL_59 = 59, K_REAL_MIXED = 60,
-    K_UNUSED_61 = 61,
-    K_HUGE_INTEGER = 62,
-    K_OID_63 = 63,
-    K_OPEN_TYPE_64 = 64, K_OPEN_TYPE_65 = 65,
-    K_OCTET_STRING_68 = 68,
-    K_RELATIVE_OID = 74,
-    K_CONTENTS_CONSTRAINED = 75,
-    K_SET_OF_76 = 76,
-    K_SEQUENCE_OF_77 = 77,
-    K_TIME = 78,
-    K_SKIPPED = 84,
+#define TYPE_KIND(code, name) K_##name = code,
+#include "runtime/core/kinds.def"
+#undef TYPE_KIND
+
+    // Old spellings, still used by runtime/codecs/oer, runtime/codecs/xer, runtime/codecs/json,
+    // runtime/tracer, runtime/constraints, runtime/tlv, tlvprint and their tests; removed when
+    // they have converted to the names above.
+    K_BIT_STRING_1 = K_BIT_STRING_WORD,
+    K_BIT_STRING_2 = K_BIT_STRING_ARRAY,
+    K_BIT_STRING_3 = K_BIT_STRING_POINTER,
+    K_BIT_STRING_4 = K_BIT_STRING_INLINE,
+    K_ANY_9 = K_ANY_INLINE,
+    K_ANY_10 = K_ANY_POINTER,
+    K_SET_OF_ARRAY = K_SET_OF_POINTER,
+    K_SEQUENCE_OF_ARRAY = K_SEQUENCE_OF_POINTER,
+    K_OCTET_STRING_20 = K_OCTET_STRING_POINTER,
+    K_OCTET_STRING_21 = K_OCTET_STRING_INLINE,
+    K_CHAR_STRING_22 = K_CHAR_STRING_PADDED,
+    K_CHAR_STRING_23 = K_CHAR_STRING_INLINE,
+    K_CHAR_STRING_24 = K_CHAR_STRING_NULLTERM,
+    K_CHAR_STRING_25 = K_CHAR_STRING_POINTER,
+    K_OID_26 = K_OID_ARCS,
+    K_OID_27 = K_OID_LINKED,
+    K_OID_28 = K_OID_ARCS_POINTER,
+    K_OCTET_STRING_PTR_31 = K_OCTET_STRING_LINKED_POINTER,
+    K_OCTET_STRING_PTR_32 = K_OCTET_STRING_LINKED_INLINE,
+    K_BIT_STRING_PTR_33 = K_BIT_STRING_LINKED_POINTER,
+    K_BIT_STRING_PTR_34 = K_BIT_STRING_LINKED_INLINE,
+    K_CHAR_STRING_PTR_35 = K_CHAR_STRING_LINKED_INLINE,
+    K_CHAR_STRING_PTR_36 = K_CHAR_STRING_LINKED_NULLTERM,
+    K_CHAR_STRING_PTR_37 = K_CHAR_STRING_LINKED_POINTER,
+    K_OCTET_STRING_PTR_38 = K_OCTET_STRING_DLINKED_POINTER,
+    K_OCTET_STRING_PTR_39 = K_OCTET_STRING_DLINKED_INLINE,
+    K_BIT_STRING_PTR_40 = K_BIT_STRING_DLINKED_POINTER,
+    K_BIT_STRING_PTR_41 = K_BIT_STRING_DLINKED_INLINE,
+    K_CHAR_STRING_PTR_42 = K_CHAR_STRING_DLINKED_INLINE,
+    K_CHAR_STRING_PTR_43 = K_CHAR_STRING_DLINKED_NULLTERM,
+    K_CHAR_STRING_PTR_44 = K_CHAR_STRING_DLINKED_POINTER,
+    K_ANY_PTR_45 = K_ANY_LINKED,
+    K_ANY_PTR_46 = K_ANY_DLINKED,
+    K_OPEN_TYPE_51 = K_OPEN_TYPE,
+    K_REAL_59 = K_REAL_DECIMAL,
+    K_UNUSED_61 = K_CHAR_STRING_ONECHAR,
+    K_OID_63 = K_OID_ENCODED,
+    K_OPEN_TYPE_64 = K_OPEN_TYPE_DEFERRED,
+    K_OPEN_TYPE_65 = K_OPEN_TYPE_HANDLE,
+    K_OCTET_STRING_68 = K_OCTET_STRING_ARRAY,
+    K_RELATIVE_OID = K_RELATIVE_OID_ENCODED,
+    K_SET_OF_76 = K_SET_OF_DLINKED_HEAD,
+    K_SEQUENCE_OF_77 = K_SEQUENCE_OF_DLINKED_HEAD,
 };
 constexpr uint32_t CT_KIND_COUNT = 85;
+
+// The codes of kinds.def in row order: strictly ascending and below CT_KIND_COUNT, so that no
+// code is named twice and every per-kind table of CT_KIND_COUNT rows has a row for each name.
+constexpr uint32_t ct_kind_codes[] = {
+#define TYPE_KIND(code, name) code,
+#include "runtime/core/kinds.def"
+#undef TYPE_KIND
+};
+constexpr bool ct_kind_codes_ascending() {
+    for (size_t i = 1; i < sizeof ct_kind_codes / sizeof ct_kind_codes[0]; ++i)
+        if (ct_kind_codes[i] <= ct_kind_codes[i - 1]) return false;
+    return ct_kind_codes[sizeof ct_kind_codes / sizeof ct_kind_codes[0] - 1] < CT_KIND_COUNT;
+}
+static_assert(ct_kind_codes_ascending(), "kinds.def: codes ascending, each below CT_KIND_COUNT");
 
 // Constraint-entry links (ct_constraint_entry::link).
 enum : uint8_t {

@@ -25,8 +25,6 @@ namespace {
 constexpr uint32_t PRINT_MESSAGES = 0x4000;
 // `decodingFlags` bit set while the outermost call consults the memory manager.
 constexpr uint32_t MM_CONSULTED = 0x200000;
-// The type flag that asks BER for definite lengths when the caller asks for neither form.
-constexpr uint16_t TF_DEFINITE_LENGTH = TF_ATTR_BIT3;
 
 VyrBerEncoderFields& out(VyrGlobal* world) { return world->codecs.berEncoder; }
 
@@ -302,7 +300,7 @@ void ber_enc_hold_string(VyrGlobal* world, unsigned char* string, const ct_type_
     f.heldLengthWidth = string_type->aux_word;
     f.heldDataOffset = string_type->optional_count;
     f.heldLength = get_uint_sized(string, string_type->aux_word);
-    const bool pointed = string_type->kind == K_BIT_STRING_3 || string_type->kind == K_OCTET_STRING_20;
+    const bool pointed = string_type->kind == K_BIT_STRING_POINTER || string_type->kind == K_OCTET_STRING_POINTER;
     f.heldData = pointed ? load_pointer(string + string_type->optional_count) : nullptr;
     if (!pointed)
         f.heldDataOffset = UINT32_MAX;
