@@ -139,16 +139,23 @@ TEST(OerRows, SequenceAndSet) {
     // An absent DEFAULT component decodes to its default.
     rows.push_back({"default filled", STRUCTURES, "Def", "{ a 3, b FALSE }", codec::coer, "00 00",
                     codec_expect::decode_only});
-    // A version-1 type skips an addition it does not know.
     both(rows, "version 1", STRUCTURES, "V1", "{ a TRUE }", "00 FF");
-    rows.push_back({"unknown addition", STRUCTURES, "V1", "{ a TRUE }", codec::oer, "80 FF 02 07 80 01 FF",
-                    codec_expect::decode_only});
-    rows.push_back({"unknown addition, bit 9", STRUCTURES, "V1", "{ a TRUE }", codec::oer,
-                    "80 FF 03 07 00 80 02 AA BB", codec_expect::decode_only});
     both(rows, "nested", STRUCTURES, "Outer", "{ x { a 1, b TRUE }, y { a : 2, b : FALSE }, z c : 1 }",
          "80 80 01 FF 01 02 80 02 81 00 82 02 01 01");
     if (run_rows_both_ways(rows, OER_OPTIONS) != 0)
         ADD_FAILURE() << "the OER encoder is registered, yet some rows found none";
+}
+
+// Without a placeholder for them (a table that is not relay-safe), a version-1 type skips the
+// additions it does not know.
+TEST(OerRows, UnknownAdditionsSkipped) {
+    oer_codec_register();
+    std::vector<codec_row> rows;
+    rows.push_back({"unknown addition", STRUCTURES, "V1", "{ a TRUE }", codec::oer, "80 FF 02 07 80 01 FF",
+                    codec_expect::decode_only});
+    rows.push_back({"unknown addition, bit 9", STRUCTURES, "V1", "{ a TRUE }", codec::oer,
+                    "80 FF 03 07 00 80 02 AA BB", codec_expect::decode_only});
+    run_rows_both_ways(rows, "-oer -coer -debug -norelaySafe");
 }
 
 void zero_selector(VyrGlobal*, const ct_type_entry* type, void* value) {
@@ -282,6 +289,26 @@ void restore_encoding(VyrGlobal* world, const ct_type_entry* type, void* value) 
     open_record(world, type, value)->encoded = saved_encoding;
 }
 
+// A record whose encoding is missing: a decoded value without AUTOMATIC_ENCDEC, or a length
+// with no octets. Each edit keeps what it changed for the undo.
+VyrOpenType saved_record{};
+void decoded_only(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    VyrOpenType* record = open_record(world, type, value);
+    saved_record = *record;
+    static unsigned char null_value = 0;
+    record->encoded = VyrBuf{0, nullptr};
+    record->decoded = &null_value;
+}
+void length_only(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    VyrOpenType* record = open_record(world, type, value);
+    saved_record = *record;
+    record->encoded = VyrBuf{3, nullptr};
+    record->decoded = nullptr;
+}
+void restore_record(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    *open_record(world, type, value) = saved_record;
+}
+
 TEST(OerRows, OpenTypes) {
     oer_codec_register();
     std::vector<codec_row> rows;
@@ -292,6 +319,19 @@ TEST(OerRows, OpenTypes) {
         row.edit = store_oer_encoding;
         row.undo = restore_encoding;
         rows.push_back(row);
+        // Refused rather than written from a null pointer.
+        codec_row decoded{"decoded value without AUTOMATIC_ENCDEC", "values/oer_open.asn", "Msg",
+                          "{ id 2, val OCTET STRING : 'ABCD'H }", rules, "", codec_expect::encode_error, 88};
+        decoded.flags = CONSTRAIN; // past the constraint check, which refuses it as well
+        decoded.edit = decoded_only;
+        decoded.undo = restore_record;
+        rows.push_back(decoded);
+        codec_row length{"length without octets", "values/oer_open.asn", "Msg", "{ id 2, val OCTET STRING : 'ABCD'H }",
+                         rules, "", codec_expect::encode_error, 82};
+        length.flags = CONSTRAIN;
+        length.edit = length_only;
+        length.undo = restore_record;
+        rows.push_back(length);
     }
     if (run_rows_both_ways(rows, OER_OPTIONS) != 0)
         ADD_FAILURE() << "the OER encoder is registered, yet some rows found none";

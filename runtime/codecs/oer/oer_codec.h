@@ -118,6 +118,7 @@ struct oer_input {
     uint32_t flags;                 // the call's decoding flags
     const void* table;              // the linked per-kind decoder table
     uint16_t pendingTag;            // a CHOICE tag read and not yet consumed; 0 for none
+    uint32_t pendingRaw;            // its octets as read
     uint32_t pointerMarks;          // OER_IN_* bits of the value just decoded
 };
 enum : uint32_t {

@@ -205,7 +205,16 @@ void dec_extensions(decode_frame* f, uint32_t relay) {
             in_open_type(f, [&] { dec_component(f, i); });
         i = end;
     }
-    // Additions this type does not know: each set bit costs one open type, skipped.
+    // Additions this type does not know: each set bit costs one open type, kept for relaying
+    // in the placeholder of a relay-safe table, else skipped.
+    if (absent_mandatory != UINT32_MAX)
+        for (uint64_t j = k; j < e; ++j)
+            if (bit_at(bits, j))
+                raise_at_component(f, absent_mandatory, ROW_MANDATORY_ADDITION, true);
+    if (relay != UINT32_MAX && k < e) {
+        oer_keep_unknown_additions(f, relay, bits, k, e);
+        return;
+    }
     for (; k < e; ++k) {
         if (!bit_at(bits, k))
             continue;
@@ -269,17 +278,28 @@ void oer_dec_choice(decode_frame* f) {
     oer_input* in = static_cast<oer_input*>(f->input);
     oer_fixed_storage(f);
     uint16_t tag;
+    uint32_t raw = 0;
     if (in->pendingTag != 0 && type_tag_count(world, type) == 0) {
         tag = in->pendingTag;
+        raw = in->pendingRaw;
     } else {
-        uint32_t raw = 0;
         tag = oer_get_tag(f, &raw);
         in->pendingTag = tag;
+        in->pendingRaw = raw;
     }
     const control_table* table = world->controlTable;
     uint16_t a = tag_index_lookup(tag, int32_t(type->kind_datum), table->tag_table);
-    if (a > type->count)
+    uint32_t relay = oer_relay_alternative(world, type);
+    if (a > type->count || (relay != UINT32_MAX && a == relay + 1))
         a = 0;
+    if (a == 0 && relay != UINT32_MAX) {
+        // An alternative of a later version, kept for relaying.
+        in->pendingTag = 0;
+        oer_trace_header(world, TI_INDEX, relay);
+        name_item(f, relay + 1, oer_field_name(world, oer_field(world, type, relay)));
+        oer_dec_unknown_alternative(f, relay, raw);
+        return;
+    }
     if (a == 0) {
         if (!structure_extensible(type)) {
             uint16_t tags[2] = {tag, 0};
@@ -431,7 +451,7 @@ void oer_dec_seq_of_chain(decode_frame* f) {
         auto* bytes = static_cast<unsigned char*>(node);
         if (type->kind == K_SET_OF_DLINKED || type->kind == K_SEQUENCE_OF_DLINKED)
             store_pointer(bytes + type->c_size, previous);
-        else if (type->kind == K_SET_OF_76 || type->kind == K_SEQUENCE_OF_77)
+        else if (type->kind == K_SET_OF_DLINKED_HEAD || type->kind == K_SEQUENCE_OF_DLINKED_HEAD)
             store_pointer(bytes + offsetof(VyrDListNode, prev), previous);
         previous = node;
         link_block = node;
@@ -441,7 +461,7 @@ void oer_dec_seq_of_chain(decode_frame* f) {
     }
     skip_elements(f, n, all);
     f->context.kind = FRAME_COMPONENT;
-    if (type->kind == K_SET_OF_76 || type->kind == K_SEQUENCE_OF_77) {
+    if (type->kind == K_SET_OF_DLINKED_HEAD || type->kind == K_SEQUENCE_OF_DLINKED_HEAD) {
         auto* head = reinterpret_cast<VyrListHeader*>(frame_slot(f));
         store_pointer(&head->last, previous);
         int32_t count = int32_t(n);
@@ -565,7 +585,7 @@ void skip_value(decode_frame* f, const ct_type_entry* type) {
     case K_BOOLEAN:
         oer_skip_octets(1, f);
         break;
-    case K_REAL: case K_REAL_59: case K_REAL_MIXED: {
+    case K_REAL: case K_REAL_DECIMAL: case K_REAL_MIXED: {
         // An IEEE form has its width and no length determinant.
         uint32_t form = (type->count >> 16) & 0xFF;
         if (form != 0)
@@ -586,7 +606,7 @@ void skip_value(decode_frame* f, const ct_type_entry* type) {
             oer_skip_octets(first & 0x7F, f);
         break;
     }
-    case K_BIT_STRING_1: case K_BIT_STRING_2: case K_BIT_STRING_3: case K_BIT_STRING_4:
+    case K_BIT_STRING_WORD: case K_BIT_STRING_ARRAY: case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE:
         if (fixed) {
             oer_skip_octets((type->upper_bound + 7) / 8, f);
         } else {
@@ -596,14 +616,14 @@ void skip_value(decode_frame* f, const ct_type_entry* type) {
             oer_skip_octets(length, f);
         }
         break;
-    case K_ANY_10: case K_OCTET_STRING_20: case K_OCTET_STRING_21: case K_CHAR_STRING_22: case K_CHAR_STRING_25:
-    case K_OCTET_STRING_68: case K_CHAR_STRING_23:
+    case K_ANY_POINTER: case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE: case K_CHAR_STRING_PADDED: case K_CHAR_STRING_POINTER:
+    case K_OCTET_STRING_ARRAY: case K_CHAR_STRING_INLINE:
         if (fixed)
             oer_skip_octets(type->upper_bound, f);
         else
             skip_length_and_octets(f);
         break;
-    case K_CHAR_STRING_24:
+    case K_CHAR_STRING_NULLTERM:
         if (fixed)
             oer_skip_octets(type->upper_bound > 0 ? type->upper_bound - 1 : 0, f);
         else
@@ -615,8 +635,8 @@ void skip_value(decode_frame* f, const ct_type_entry* type) {
         else
             skip_length_and_octets(f);
         break;
-    case K_OID_26: case K_OID_27: case K_OID_28: case K_UTC_TIME: case K_GENERALIZED_TIME: case K_OPEN_TYPE_51:
-    case K_OID_63: case K_RELATIVE_OID:
+    case K_OID_ARCS: case K_OID_LINKED: case K_OID_ARCS_POINTER: case K_UTC_TIME: case K_GENERALIZED_TIME: case K_OPEN_TYPE:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         skip_length_and_octets(f);
         break;
     case K_TIME: {
@@ -631,9 +651,9 @@ void skip_value(decode_frame* f, const ct_type_entry* type) {
     case K_SET: case K_SEQUENCE:
         skip_sequence(f, type);
         break;
-    case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_ARRAY: case K_SEQUENCE_OF_INLINE:
-    case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_ARRAY: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
-    case K_SET_OF_76: case K_SEQUENCE_OF_77: {
+    case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_POINTER: case K_SEQUENCE_OF_INLINE:
+    case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_POINTER: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD: {
         uint32_t q = oer_get_length(f);
         uint64_t n = q > 0 ? oer_get_unsigned(f, q) : 0;
         const ct_type_entry* element = element_type_of(world, type);

@@ -29,10 +29,10 @@ struct decode_record {
 // input decides.
 bool allocates_own_block(const ct_type_entry* type) {
     switch (type->kind) {
-    case K_BIT_STRING_4: case K_ANY_9: case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: case K_OCTET_STRING_21:
-    case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_OID_26:
+    case K_BIT_STRING_INLINE: case K_ANY_INLINE: case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: case K_OCTET_STRING_INLINE:
+    case K_CHAR_STRING_INLINE: case K_CHAR_STRING_NULLTERM: case K_OID_ARCS:
         return true;
-    case K_OID_63: case K_RELATIVE_OID:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         return (type->type_flags & TF_UPPER_BOUND) != 0;
     default:
         return false;
@@ -96,7 +96,7 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         trace_set_item(world, nullptr, *call.pdu, 0);
     }
 
-    record.in = oer_input{world, flags, world->inner->linkTables.oerTables[1], 0, 0};
+    record.in = oer_input{world, flags, world->inner->linkTables.oerTables[1], 0, 0, 0};
     decode_frame& root = record.root;
     root = decode_frame{};
     root.context.outer = &call.frame;
