@@ -46,7 +46,7 @@ run: all
 	@$(BUILD)/bin/asncheck --rules ber --test-pdu testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \
 	status=$$?; echo "asncheck --test-pdu ended with status $$status"; [ $$status -eq 0 ]
 	@echo; echo "=== The test driver under the other rules: one result line each"
-	@for rules in der cer per uper; do \
+	@for rules in der cer per uper oer coer; do \
 	  out=$$($(BUILD)/bin/asncheck --rules $$rules --test-pdu testdata/samples/sample-value.asn1 \
 	      testdata/samples/sample.asn); status=$$?; \
 	  echo "$$out" | tail -n 1; [ $$status -eq 0 ] || exit 1; \
