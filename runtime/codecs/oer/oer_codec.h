@@ -220,6 +220,8 @@ void oer_enc_seq_of_inline(encode_frame* frame);    // 14, 17
 void oer_enc_seq_of_array(encode_frame* frame);     // 16, 19
 void oer_enc_seq_of_chain(encode_frame* frame);     // 15, 18, 47, 48, 76, 77
 void oer_enc_open_type(encode_frame* frame);        // 51
+void oer_enc_contents(encode_frame* frame);         // 75 (oer_contents.cpp)
+void oer_dec_contents(decode_frame* frame);         // 75
 
 // ---- TIME (oer_time.cpp) ---------------------------------------------------------------------
 

@@ -28,6 +28,7 @@
 #include "runtime/core/tag_lookup.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/values/value_representation.h"
 
 namespace {
 
@@ -636,9 +637,17 @@ void skip_value(decode_frame* f, const ct_type_entry* type) {
             skip_length_and_octets(f);
         break;
     case K_OID_ARCS: case K_OID_LINKED: case K_OID_ARCS_POINTER: case K_UTC_TIME: case K_GENERALIZED_TIME: case K_OPEN_TYPE:
-    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
+    case K_OID_ENCODED:
         skip_length_and_octets(f);
         break;
+    case K_CONTENTS_CONSTRAINED: {
+        // The container as the string it is.
+        const ct_field_entry* container = contained_encoded_field(world->controlTable, type);
+        if (!container)
+            table_fault(world);
+        skip_value(f, table_field_type(world, container));
+        break;
+    }
     case K_TIME: {
         decode_frame d = *f;
         d.type = type;
