@@ -495,3 +495,51 @@ TEST(OerDecodeRefusals, NullArgumentsOfTheEntries) {
 }
 
 } // namespace
+
+namespace {
+
+// The decoder's bounds: a bitmap shorter than the type's additions leaves the rest absent and is
+// never read past its block; a quantity far above what the input holds ends with an error before
+// anything of its size is allocated; bits of the preamble past the presence bits are ignored.
+TEST(OerDecodeBounds, BitmapsQuantitiesAndPreambles) {
+    oer_codec_register();
+    std::vector<codec_row> rows;
+    // Rec of the later relay module has the additions b, c and d; a bitmap of one used bit
+    // (7 unused) announces b alone.
+    for (codec rules : {codec::oer, codec::coer})
+        rows.push_back({"bitmap of one bit for three additions", "values/per_relay_v2.asn", "Rec", "{ a 5, b TRUE }",
+                        rules, "80 05 02 07 80 01 FF", codec_expect::decode_only});
+    rows.push_back({"preamble bits past the presence bits", STRUCTURES, "Opt", "{ a 5 }", codec::oer, "3F 05",
+                    codec_expect::decode_only});
+    rows.push_back({"quantity of 2^62, little input", STRUCTURES, "Bytes", "{ }", codec::oer,
+                    "08 40 00 00 00 00 00 00 00 01 02", codec_expect::decode_error, OER_MSG_SIZE_VIOLATED});
+    run_rows_both_ways(rows, OER_OPTIONS);
+}
+
+// An alternative that an extensible CHOICE does not know (a table that is not relay-safe): no
+// alternative is chosen, its open type is skipped and the next component read after it.
+TEST(OerDecodeBounds, UnknownAlternativeIsSkipped) {
+    oer_codec_register();
+    codec_rows_module& m = codec_module_for(
+        "OerUnknownAlt DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+        "Pair ::= SEQUENCE { c CHOICE { a BOOLEAN, ... }, n INTEGER (0..255) }\nEND\n",
+        "-oer -coer -debug -norelaySafe");
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    int32_t pdu = m.pdu_of("Pair");
+    ASSERT_NE(pdu, 0);
+    ASSERT_EQ(vyrSetEncodingRules(&m.world, VYR_OER), 0);
+    std::vector<unsigned char> input = codec_hex_octets("85 01 FF 07");
+    VyrBuf in{int32_t(input.size()), input.data()};
+    void* decoded = nullptr;
+    ASSERT_EQ(vyrDecode(&m.world, &pdu, &in, &decoded), 0) << vyrGetErrorMsg(&m.world);
+    EXPECT_EQ(vyrGetDecodedByteCount(&m.world), 4);
+    const ct_type_entry* pair = m.compilation.type_named("Pair");
+    const ct_field_entry* c = &m.world.controlTable->field_table[pair->first_index];
+    const ct_field_entry* n = &m.world.controlTable->field_table[pair->first_index + 1];
+    const unsigned char* value = static_cast<const unsigned char*>(decoded);
+    EXPECT_EQ(value[c->offset], 0) << "no alternative chosen";
+    EXPECT_EQ(value[n->offset], 7);
+    EXPECT_EQ(VyrFreePDU(&m.world, pdu, decoded), 0);
+}
+
+} // namespace
