@@ -543,3 +543,37 @@ TEST(OerDecodeBounds, UnknownAlternativeIsSkipped) {
 }
 
 } // namespace
+
+namespace {
+
+// Open types whose actual type a component relation gives, decoded from their values with
+// AUTOMATIC_ENCDEC (per_relations.asn): the key id INTEGER (0..15) in one octet, then the
+// argument as an open type of its OER encoding (Count INTEGER (0..7) 07, IA5String "ab" 02 61
+// 62; NULL, whose encoding has no octets, is the one octet 00 inside an open type encoded from
+// its value). A key after its open type leaves it pending until the PDU is read.
+TEST(OerRows, OpenTypesDecodedFromTheirValues) {
+    oer_codec_register();
+    const char* const RELATIONS = "values/per_relations.asn";
+    std::vector<codec_row> rows;
+    for (codec rules : {codec::oer, codec::coer}) {
+        rows.push_back({"count", RELATIONS, "Invoke", "{ id 1, argument Count : 7 }", rules, "01 01 07",
+                        codec_expect::round_trip, 0, AUTOMATIC_ENCDEC});
+        rows.push_back({"text", RELATIONS, "Invoke", "{ id 2, argument IA5String : \"ab\" }", rules, "02 03 02 61 62",
+                        codec_expect::round_trip, 0, AUTOMATIC_ENCDEC});
+        rows.push_back({"null", RELATIONS, "Invoke", "{ id 8, argument NULL : NULL }", rules, "08 01 00",
+                        codec_expect::round_trip, 0, AUTOMATIC_ENCDEC | STRICT_ENCODING_DECODING_RULES});
+        rows.push_back({"key after the open type", RELATIONS, "LateInvoke", "{ argument Count : 7, id 1 }", rules,
+                        "01 07 01", codec_expect::round_trip, 0, AUTOMATIC_ENCDEC});
+    }
+    // Contents the value leaves over: skipped, or refused under strict rules.
+    rows.push_back({"filler skipped", RELATIONS, "Invoke", "{ id 1, argument Count : 7 }", codec::oer, "01 02 07 00",
+                    codec_expect::decode_only, 0, AUTOMATIC_ENCDEC});
+    rows.push_back({"filler refused, strict", RELATIONS, "Invoke", "{ id 1, argument Count : 7 }", codec::oer,
+                    "01 02 07 00", codec_expect::decode_error, OER_MSG_MISENCODED,
+                    AUTOMATIC_ENCDEC | STRICT_ENCODING_DECODING_RULES});
+    rows.push_back({"overrun", RELATIONS, "Invoke", "{ id 1, argument Count : 7 }", codec::oer, "02 00 01 01",
+                    codec_expect::decode_error, OER_MSG_MISENCODED, AUTOMATIC_ENCDEC});
+    run_rows_both_ways(rows, OER_OPTIONS);
+}
+
+} // namespace

@@ -120,6 +120,7 @@ struct oer_input {
     uint16_t pendingTag;            // a CHOICE tag read and not yet consumed; 0 for none
     uint32_t pendingRaw;            // its octets as read
     uint32_t pointerMarks;          // OER_IN_* bits of the value just decoded
+    uint32_t openDepth;             // open types being decoded from their values, around this one
 };
 enum : uint32_t {
     OER_IN_POINTER_VALUE = 0x100,   // the value just decoded is held by pointer

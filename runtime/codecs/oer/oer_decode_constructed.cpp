@@ -24,6 +24,7 @@
 #include "runtime/codecs/oer/oer_forms.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
+#include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/tag_lookup.h"
 #include "runtime/core/trace.h"
@@ -133,6 +134,20 @@ std::vector<unsigned char> read_octets(decode_frame* f, uint64_t count) {
     return out;
 }
 
+// Records the value of component i of frame f's SET, SEQUENCE or CHOICE, at `offset` of f's
+// block, when it is the key of a component relation and open types are decoded from their
+// values.
+void save_relation_key(decode_frame* f, uint32_t i, uint32_t offset) {
+    VyrGlobal* world = f->world;
+    if (!(world->operationFlags & AUTOMATIC_ENCDEC) || !f->block)
+        return;
+    const ct_field_entry* fe = oer_field(world, f->type, i);
+    if (!(fe->field_flags & FF_RELATION_KEY))
+        return;
+    relation_save_key(world, f->type->first_index + i, table_field_type(world, fe),
+                      world->memoryManager->mm_block_address(world, f->block), offset);
+}
+
 // Decodes component i of the SEQUENCE of frame f: its presence bit set, its value decoded at
 // its offset.
 void dec_component(decode_frame* f, uint32_t i) {
@@ -142,6 +157,7 @@ void dec_component(decode_frame* f, uint32_t i) {
     if (fe->presence_bit >= 0)
         set_bit_sized(frame_slot(f), uint32_t(fe->presence_bit), f->type->aux_word);
     decode_child(f, f->block, f->offset + fe->offset, table_field_type(world, fe), fe);
+    save_relation_key(f, i, f->offset + fe->offset);
 }
 
 // The members [i, end) of a present group: its group preamble, then its members.
@@ -329,6 +345,7 @@ void oer_dec_choice(decode_frame* f) {
         in_open_type(f, [&] { decode_child(f, f->block, f->offset + type->optional_count, alternative, fe); });
     else
         decode_child(f, f->block, f->offset + type->optional_count, alternative, fe);
+    save_relation_key(f, a - 1u, f->offset + type->optional_count);
 }
 
 // --- SET OF and SEQUENCE OF -------------------------------------------------------------------------
@@ -472,19 +489,85 @@ void oer_dec_seq_of_chain(decode_frame* f) {
 
 // --- Open types -----------------------------------------------------------------------------------
 
+namespace {
+
+// The PDU number that the component relation of the open type of frame f gives, 0 when it
+// gives none now (no relation, no object holds the key, or the key comes later: the open type
+// is then left pending with its place and decoded after the PDU, its error context kept).
+int32_t related_pdu(decode_frame* f) {
+    VyrGlobal* world = f->world;
+    auto* frame = static_cast<relation_frame*>(world->relationFrames);
+    relation_open_type* pending_before = frame ? frame->pending : nullptr;
+    relation_open_type* record = relation_resolve_open_type(
+        world, f->type, world->memoryManager->mm_block_address(world, f->block), f->offset);
+    if (!record) {
+        if (frame && frame == world->relationFrames && frame->pending != pending_before)
+            relation_save_context(world);
+        return 0;
+    }
+    int32_t pdu = relation_find_info_object(world, record);
+    relation_free_frame_items(world, record);
+    return pdu;
+}
+
+// Decodes the open type of frame f as PDU `pdu` in place, from the same input: the value goes
+// to a block of its own linked into the record's decoded-value field; the contents it leaves
+// are skipped, or refused under strict rules.
+void decode_in_place(decode_frame* f, int32_t pdu, uint32_t pdu_width, uint32_t decoded_at) {
+    VyrGlobal* world = f->world;
+    const control_table* table = world->controlTable;
+    if (pdu < 1 || pdu > table->pdu_count || !table->pdu_table || table->pdu_table[pdu - 1] >= table->type_count)
+        oer_raise_number(world, 43, pdu);
+    const ct_type_entry* actual = &table->type_table[table->pdu_table[pdu - 1]];
+    uint32_t size = (actual->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : actual->c_size;
+    unsigned char* value = frame_slot(f);
+    if (pdu_width)
+        store_int_sized(world, value, pdu_width, pdu, 11);
+    void* block = alloc_pointed_value(world, f->block, f->offset + decoded_at, size ? size : 1);
+    f->context.kind = FRAME_OPEN;
+    f->context.number = pdu;
+    oer_input* in = static_cast<oer_input*>(f->input);
+    in->pendingTag = 0;
+    ++in->openDepth;
+    try {
+        in_open_type(f, [&] { decode_child(f, block, 0, actual, nullptr); });
+    } catch (...) {
+        --in->openDepth;
+        throw;
+    }
+    --in->openDepth;
+    f->context.kind = FRAME_COMPONENT;
+}
+
+} // namespace
+
 void oer_dec_open_type(decode_frame* f) {
     VyrGlobal* world = f->world;
     const ct_type_entry* type = f->type;
     oer_fixed_storage(f);
+    // The record's parts: the standard layout, or the one the entry packs into its count word.
+    uint32_t pdu_width = type->count == 0 ? 4 : type->count & 0xFF;
+    uint32_t pair_at = type->count == 0 ? uint32_t(offsetof(VyrOpenType, encoded)) : (type->count >> 8) & 0xFF;
+    uint32_t decoded_at = type->count == 0 ? uint32_t(offsetof(VyrOpenType, decoded)) : (type->count >> 16) & 0xFF;
+    if (std::max({pdu_width, pair_at + uint32_t(sizeof(VyrBuf)), decoded_at + uint32_t(sizeof(void*))}) > type->c_size ||
+        pdu_width > 8)
+        table_fault(world);
+    if ((world->operationFlags & AUTOMATIC_ENCDEC) && type->kind == K_OPEN_TYPE) {
+        int32_t pdu = related_pdu(f);
+        if (pdu > 0) {
+            decode_in_place(f, pdu, pdu_width, decoded_at);
+            return;
+        }
+    }
+    // Kept as its octets.
     uint32_t length = oer_get_length(f);
+    if (length > INT32_MAX)
+        oer_raise_unsigned(world, OER_MSG_SIZE_TOO_LONG, length);
     void* block = length > 0 ? oer_get_octets_block(f, length, 0, 0, false) : nullptr;
     unsigned char* octets =
         block ? static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, block)) : nullptr;
     unsigned char* value = frame_slot(f);
-    uint32_t pair_at = type->count == 0 ? uint32_t(offsetof(VyrOpenType, encoded)) : (type->count >> 8) & 0xFF;
     int32_t n = int32_t(length);
-    if (length > INT32_MAX)
-        oer_raise_unsigned(world, OER_MSG_SIZE_TOO_LONG, length);
     std::memcpy(value + pair_at, &n, sizeof n);
     store_pointer(value + pair_at + offsetof(VyrBuf, value), octets);
 }
