@@ -577,3 +577,45 @@ TEST(OerRows, OpenTypesDecodedFromTheirValues) {
 }
 
 } // namespace
+
+namespace {
+
+std::string text_hex(const char* text) {
+    std::string hex = codec_hex_text(reinterpret_cast<const unsigned char*>(text), std::strlen(text));
+    char length[4];
+    std::snprintf(length, sizeof length, "%02X ", unsigned(std::strlen(text)));
+    return length + hex;
+}
+
+// UTCTime and GeneralizedTime held as time records (X.696 clause 26 with X.680 46 and 47):
+// basic OER writes the record's text as it stands (no seconds when they are 0), canonical OER
+// the DER form (seconds always, UTC only); and a huge INTEGER of more octets than the run-time
+// takes.
+TEST(OerRows, TimeRecordsAndLongIntegers) {
+    oer_codec_register();
+    static const std::string basic_gen = text_hex("202401020304Z");
+    static const std::string canonical_gen = text_hex("20240102030400Z");
+    static const std::string fraction_gen = text_hex("20240102030400.12Z");
+    static const std::string local_utc = text_hex("991231235959-0530");
+    std::vector<codec_row> rows;
+    rows.push_back({"generalized basic", SIMPLE, "Gen", "\"202401020304Z\"", codec::oer, basic_gen.c_str()});
+    rows.push_back({"generalized canonical", SIMPLE, "Gen", "\"202401020304Z\"", codec::coer, canonical_gen.c_str()});
+    rows.push_back({"generalized fraction canonical", SIMPLE, "Gen", "\"20240102030400.12Z\"", codec::coer,
+                    fraction_gen.c_str()});
+    rows.push_back({"utc with difference basic", SIMPLE, "Utc", "\"991231235959-0530\"", codec::oer,
+                    local_utc.c_str()});
+    rows.push_back({"utc with difference canonical", SIMPLE, "Utc", "\"991231235959-0530\"", codec::coer, "",
+                    codec_expect::encode_error, 8});
+    run_rows_both_ways(rows, OER_OPTIONS);
+
+    // 4097 octets of a huge INTEGER: one more than the run-time holds (row 148).
+    std::string octets = "82 10 01";
+    for (int i = 0; i < 4097; ++i)
+        octets += " 01";
+    std::vector<codec_row> long_integer;
+    long_integer.push_back({"huge integer of 4097 octets", SIMPLE, "Huge", "0", codec::oer, octets.c_str(),
+                            codec_expect::decode_error, OER_MSG_INTEGER_TOO_LONG});
+    run_codec_rows(long_integer, OER_OPTIONS);
+}
+
+} // namespace
