@@ -619,3 +619,28 @@ TEST(OerRows, TimeRecordsAndLongIntegers) {
 }
 
 } // namespace
+
+namespace {
+
+// EMBEDDED PDV and CHARACTER STRING (per_fixed_identification.asn): the associated SEQUENCE of
+// EMBEDDED PDV {identification, data-value-descriptor OPTIONAL, data-value} with its preamble
+// bit for the descriptor (absent: 00), the identification as a CHOICE (fixed [5]: 85, NULL no
+// octets) and the OCTET STRING; CHARACTER STRING {identification, string-value} has no
+// preamble. When an inner subtype fixes the identification it travels in no octet and
+// the decoder takes it from the table.
+TEST(OerRows, EmbeddedPdvAndCharacterString) {
+    oer_codec_register();
+    const char* const MODULE = "values/per_fixed_identification.asn";
+    std::vector<codec_row> rows;
+    for (codec rules : {codec::oer, codec::coer}) {
+        rows.push_back({"general", MODULE, "Syntaxes", "{ identification fixed : NULL, data-value 'ABCD'H }", rules,
+                        "00 85 02 AB CD"});
+        rows.push_back({"fixed identification", MODULE, "Fixed", "{ identification fixed : NULL, data-value 'ABCD'H }",
+                        rules, "00 02 AB CD"});
+        rows.push_back({"fixed identification of a character string", MODULE, "Text",
+                        "{ identification fixed : NULL, string-value '41'H }", rules, "01 41"});
+    }
+    run_rows_both_ways(rows, OER_OPTIONS);
+}
+
+} // namespace

@@ -250,15 +250,15 @@ void oer_skip_octets(uint32_t count, decode_frame* f) {
 void oer_dec_sequence(decode_frame* f) {
     VyrGlobal* world = f->world;
     const ct_type_entry* type = f->type;
-    // PENDING: EMBEDDED PDV and CHARACTER STRING whose identification a constraint fixes travel
-    // without it (the identification copied from the table on decoding); refused until then.
-    if ((type->kind == K_EMBEDDED_PDV || type->kind == K_CHARACTER_STRING) && (type->type_flags & TF_INNER_SUBTYPE))
-        oer_raise_number(world, OER_MSG_NOT_IMPLEMENTED, int64_t(type->kind));
     oer_fixed_storage(f);
+    // A fixed identification travels in no octet: it comes from the table.
+    const uint32_t first = oer_fixed_identification(type) ? 1 : 0;
+    if (first)
+        oer_dec_fixed_identification(f);
     bool extensible = structure_extensible(type);
     uint32_t relay = oer_relay_component(world, type);
     uint32_t n = extensible ? 1 : 0;
-    for (uint32_t i = 0; i < type->count; ++i) {
+    for (uint32_t i = first; i < type->count; ++i) {
         const ct_field_entry* fe = oer_field(world, type, i);
         if (!oer_is_addition(fe) && i != relay && oer_has_presence_bit(fe))
             ++n;
@@ -269,7 +269,7 @@ void oer_dec_sequence(decode_frame* f) {
     oer_trace_deeper deeper(world);
 
     uint32_t bit = extensible ? 1 : 0;
-    for (uint32_t i = 0; i < type->count; ++i) {
+    for (uint32_t i = first; i < type->count; ++i) {
         const ct_field_entry* fe = oer_field(world, type, i);
         if (oer_is_addition(fe) || i == relay)
             continue;
@@ -590,18 +590,20 @@ void skip_length_and_octets(decode_frame* f) {
 void skip_sequence(decode_frame* f, const ct_type_entry* type) {
     VyrGlobal* world = f->world;
     bool extensible = structure_extensible(type);
+    uint32_t relay = oer_relay_component(world, type);
+    const uint32_t first = oer_fixed_identification(type) ? 1 : 0;
     uint32_t n = extensible ? 1 : 0;
-    for (uint32_t i = 0; i < type->count; ++i) {
+    for (uint32_t i = first; i < type->count; ++i) {
         const ct_field_entry* fe = oer_field(world, type, i);
-        if (!oer_is_addition(fe) && oer_has_presence_bit(fe))
+        if (!oer_is_addition(fe) && i != relay && oer_has_presence_bit(fe))
             ++n;
     }
     std::vector<unsigned char> preamble((n + 7) / 8);
     oer_get_bytes(f, preamble.data(), preamble.size());
     uint32_t bit = extensible ? 1 : 0;
-    for (uint32_t i = 0; i < type->count; ++i) {
+    for (uint32_t i = first; i < type->count; ++i) {
         const ct_field_entry* fe = oer_field(world, type, i);
-        if (oer_is_addition(fe))
+        if (oer_is_addition(fe) || i == relay)
             continue;
         if (oer_has_presence_bit(fe)) {
             bool on = bit_at(preamble, bit++);
@@ -740,7 +742,7 @@ void skip_value(decode_frame* f, const ct_type_entry* type) {
     case K_CHOICE:
         skip_choice(f, type);
         break;
-    case K_SET: case K_SEQUENCE:
+    case K_SET: case K_SEQUENCE: case K_EMBEDDED_PDV: case K_CHARACTER_STRING:
         skip_sequence(f, type);
         break;
     case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_POINTER: case K_SEQUENCE_OF_INLINE:

@@ -177,10 +177,8 @@ void enc_group(encode_frame* f, const unsigned char* value, uint32_t i, uint32_t
 void oer_enc_sequence(encode_frame* f) {
     VyrGlobal* world = f->value.world;
     const ct_type_entry* type = f->type;
-    // PENDING: EMBEDDED PDV and CHARACTER STRING whose identification a constraint fixes travel
-    // without it (the identification copied from the table on decoding); refused until then.
-    if ((type->kind == K_EMBEDDED_PDV || type->kind == K_CHARACTER_STRING) && (type->type_flags & TF_INNER_SUBTYPE))
-        oer_raise_number(world, OER_MSG_NOT_IMPLEMENTED, int64_t(type->kind));
+    // A fixed identification travels in no octet.
+    const uint32_t first = oer_fixed_identification(type) ? 1 : 0;
     const unsigned char* value = frame_value(f);
     bool extensible = structure_extensible(type);
     uint32_t relay = oer_relay_component(world, type);
@@ -190,7 +188,7 @@ void oer_enc_sequence(encode_frame* f) {
     if (extensible)
         preamble.push(false);
     bitmap additions;
-    for (uint32_t i = 0; i < type->count;) {
+    for (uint32_t i = first; i < type->count;) {
         const ct_field_entry* fe = oer_field(world, type, i);
         if (i == relay) {
             ++i;
@@ -237,7 +235,7 @@ void oer_enc_sequence(encode_frame* f) {
     oer_put_octets(f, preamble.bits.data(), preamble.bits.size());
 
     uint32_t bit = extensible ? 1 : 0;
-    for (uint32_t i = 0; i < type->count; ++i) {
+    for (uint32_t i = first; i < type->count; ++i) {
         const ct_field_entry* fe = oer_field(world, type, i);
         if (oer_is_addition(fe) || i == relay)
             continue;
@@ -255,7 +253,7 @@ void oer_enc_sequence(encode_frame* f) {
     oer_put_octets(f, additions.bits.data(), octets);
     uint32_t x = 0;
     uint32_t absent_mandatory = UINT32_MAX;
-    for (uint32_t i = 0; i < type->count;) {
+    for (uint32_t i = first; i < type->count;) {
         const ct_field_entry* fe = oer_field(world, type, i);
         if (!oer_is_addition(fe) || i == relay) {
             ++i;

@@ -1,4 +1,5 @@
-// Unknown extensions kept for relaying. A relay-safe table gives every extensible SEQUENCE and
+// Unknown extensions kept for relaying, and the fixed identification of EMBEDDED PDV and
+// CHARACTER STRING. A relay-safe table gives every extensible SEQUENCE and
 // SET a placeholder component {bits, list of encodings}: its BIT STRING holds the bits of the
 // extension-addition bitmap from the first addition the type does not know on, its SEQUENCE
 // OF (an array or a chain of nodes) one octet string per 1 bit among them, the contents of
@@ -16,6 +17,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/core/values_match.h"
 
 namespace {
 
@@ -298,4 +300,86 @@ void oer_dec_unknown_alternative(decode_frame* f, uint32_t holder_index, uint32_
         void* block = oer_get_octets_block(f, length, 0, 0, false);
         store_pointer(at + l.data_pointer, world->memoryManager->mm_block_address(world, block));
     }
+}
+
+// --- Fixed identification of EMBEDDED PDV and CHARACTER STRING ----------------------------------
+
+namespace {
+
+// Copies component `field` of the fixed syntaxes value at `from` into the decoded value at
+// `offset` of block `to_block`: an OBJECT IDENTIFIER or RELATIVE-OID held as its contents,
+// with a block of its own for contents by pointer; other kinds are not copied.
+void oer_copy_fixed_syntax(VyrGlobal* world, const ct_field_entry* field, const unsigned char* from, void* to_block,
+                           uint32_t offset) {
+    const ct_type_entry* type = table_field_type(world, field);
+    const VyrMemoryManager* mm = world->memoryManager;
+    from += field->offset;
+    offset += field->offset;
+    if (type->type_flags & TF_POINTER) {
+        from = static_cast<const unsigned char*>(load_pointer(from));
+        to_block = alloc_pointed_value(world, to_block, offset, type->c_size ? type->c_size : 1);
+        offset = 0;
+        if (!from)
+            return;
+    }
+    if (type->kind != K_OID_ENCODED && type->kind != K_RELATIVE_OID_ENCODED)
+        return;
+    unsigned char* to = static_cast<unsigned char*>(mm->mm_block_address(world, to_block)) + offset;
+    uint32_t width = type->aux_word;
+    uint64_t length = get_uint_sized(from, width) & 0xFFFF;
+    store_uint_sized(world, to, width, length, OER_MSG_SIZE_TOO_LONG);
+    if (int32_t(type->upper_bound) > 0) {
+        // Contents in place: never more than the value has room for.
+        if (length > type->upper_bound || type->optional_count + length > type->c_size)
+            oer_raise_unsigned(world, OER_MSG_SIZE_TOO_LONG, length);
+        std::memcpy(to + type->optional_count, from + type->optional_count, size_t(length));
+        return;
+    }
+    auto* contents = static_cast<const unsigned char*>(load_pointer(from + type->optional_count));
+    if (length == 0 || !contents)
+        return;
+    auto* copy = static_cast<unsigned char*>(
+        alloc_pointed_value(world, to_block, offset + type->optional_count, uint32_t(length)));
+    std::memcpy(copy, contents, size_t(length));
+}
+
+} // namespace
+
+void oer_dec_fixed_identification(decode_frame* f) {
+    VyrGlobal* world = f->world;
+    const ct_type_entry* type = f->type;
+    const ct_field_entry* fe = oer_field(world, type, 0);
+    const ct_type_entry* choice = table_field_type(world, fe);
+    auto* fixed = static_cast<const unsigned char*>(field_default_value(world, fe));
+    if (fixed && (choice->type_flags & TF_POINTER))
+        fixed = static_cast<const unsigned char*>(load_pointer(fixed));
+    if (!fixed)
+        return;
+    constexpr uint64_t SYNTAXES = 1, FIXED = 6;
+    uint64_t selector = get_uint_sized(fixed, choice->aux_word);
+    if ((selector != SYNTAXES && selector != FIXED) || selector > choice->count)
+        return;
+    const ct_type_entry* alternative = table_field_type(world, oer_field(world, choice, uint32_t(selector - 1)));
+    decode_frame d = *f;
+    d.offset = f->offset + fe->offset;
+    d.type = choice;
+    unsigned char* at = oer_fixed_storage(&d);
+    store_uint_sized(world, at, choice->aux_word, selector, OER_MSG_SIZE_TOO_LONG);
+    const unsigned char* from = fixed + choice->optional_count;
+    void* to_block = d.block;
+    uint32_t to_offset = d.offset + choice->optional_count;
+    if (alternative->type_flags & TF_POINTER) {
+        from = static_cast<const unsigned char*>(load_pointer(from));
+        to_block = alloc_pointed_value(world, d.block, to_offset, alternative->c_size ? alternative->c_size : 1);
+        to_offset = 0;
+        if (!from)
+            return;
+    }
+    if (selector == FIXED) {
+        auto* to = static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, to_block)) + to_offset;
+        std::memcpy(to, from, alternative->c_size);
+        return;
+    }
+    for (uint32_t i = 0; i < alternative->count; ++i)
+        oer_copy_fixed_syntax(world, oer_field(world, alternative, i), from, to_block, to_offset);
 }

@@ -47,6 +47,17 @@ inline uint32_t oer_item_end(VyrGlobal* world, const ct_type_entry* type, uint32
     return j;
 }
 
+// EMBEDDED PDV and CHARACTER STRING whose identification an inner subtype fixes: the
+// identification (the first component) is not encoded, and the decoder takes it from the table.
+inline bool oer_fixed_identification(const ct_type_entry* type) {
+    return (type->kind == K_EMBEDDED_PDV || type->kind == K_CHARACTER_STRING) && (type->type_flags & TF_INNER_SUBTYPE) &&
+           type->count > 0;
+}
+// Fills the identification of the value that frame f decodes from the fixed value the table
+// holds for it (oer_relay.cpp): its syntaxes (each object identifier copied) or its fixed
+// alternative; a table that holds no fixed value, or another alternative, leaves it empty.
+void oer_dec_fixed_identification(decode_frame* f);
+
 // ---- Unknown extensions kept for relaying (oer_relay.cpp) ---------------------------------------
 
 // The 0-based index of the placeholder component that a relay-safe table appends to an
