@@ -2,7 +2,8 @@
 // (the OER structures, lists in every storage form, simple types, strings, open types, the
 // TIME subtypes, the personnel record of X.696 Annex A, a relay-safe earlier version of an
 // extensible module, truncated lists, open types that a component relation names, contents
-// constraints).
+// constraints, EMBEDDED PDV and CHARACTER STRING in the general form and with a fixed
+// identification).
 //
 // The first input byte picks the specification (bits 0-3), the rules (bit 4: canonical) and the
 // decoding flags (bit 5 VYR_RELAXED, bit 6 STRICT_ENCODING_DECODING_RULES, bit 7
@@ -41,6 +42,7 @@ const specification specifications[] = {
     {"values/per_contents.asn", "-oer -coer"},
     {"values/ber_strings.asn", "-oer -coer"},
     {"values/ber_lists.asn", "-oer -coer -zemulatecompiler"},
+    {"values/per_fixed_identification.asn", "-oer -coer"},
 };
 constexpr size_t specification_count = sizeof(specifications) / sizeof(specifications[0]);
 
