@@ -644,3 +644,41 @@ TEST(OerRows, EmbeddedPdvAndCharacterString) {
 }
 
 } // namespace
+namespace {
+
+// A third node appended to a chain read as { 7, 8 } (value notation refuses three elements for
+// SIZE (0..2)), in a world whose constraint checker is taken away for the call, as in a program
+// that links none: the encoder's own bound check refuses the node (row 79 with 3). The undo
+// unlinks the node and gives the checker back before the value is freed.
+unsigned char third_node[64];
+unsigned char* appended_after = nullptr;
+decltype(VyrInnerGlobal{}.checker.check) saved_checker = nullptr;
+void append_third(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    auto* node = static_cast<unsigned char*>(load_pointer(value));
+    while (load_pointer(node))
+        node = static_cast<unsigned char*>(load_pointer(node));
+    std::memset(third_node, 0, sizeof third_node);
+    third_node[type->optional_count] = 9;
+    store_pointer(node, third_node);
+    appended_after = node;
+    saved_checker = world->inner->checker.check;
+    world->inner->checker.check = nullptr;
+}
+void unlink_third(VyrGlobal* world, const ct_type_entry*, void*) {
+    if (appended_after)
+        store_pointer(appended_after, nullptr);
+    appended_after = nullptr;
+    world->inner->checker.check = saved_checker;
+}
+
+TEST(OerRows, ChainOverItsBound) {
+    oer_codec_register();
+    codec_row row{"chain over its bound", LISTS, "Few", "{ 7, 8 }", codec::oer, "", codec_expect::encode_error,
+                  OER_MSG_SIZE_EXCEEDED};
+    row.edit = append_third;
+    row.undo = unlink_third;
+    std::vector<codec_row> rows{row};
+    run_codec_rows(rows, OER_LIST_OPTIONS);
+}
+
+} // namespace
