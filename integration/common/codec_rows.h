@@ -329,7 +329,16 @@ inline const VyrMemoryManager*& codec_rows_real_memory_manager() {
 inline unsigned char* codec_rows_begin_one_octet(VyrGlobal* w, unsigned char* input, int32_t* length) {
     const VyrMemoryManager* real = codec_rows_real_memory_manager();
     uint32_t full = mm_block_size(w);
-    if (w->mm.inputBlock == nullptr) w->mm.inputBlock = static_cast<unsigned char*>(w->mm.rawAllocate(full));
+    bool allocated = w->mm.inputBlock == nullptr;
+    if (allocated) w->mm.inputBlock = static_cast<unsigned char*>(w->mm.rawAllocate(full));
+    // A decode from memory (a contained value decoded inside the file decode) reads no block:
+    // the one made for it is given back.
+    auto give_back = [&] {
+        if (allocated && w->mm.inputBlock && !w->mm.inputStream && !w->mm.inputFromFile) {
+            w->mm.rawFree(w->mm.inputBlock);
+            w->mm.inputBlock = nullptr;
+        }
+    };
     uint32_t saved = w->vyrblock;
     w->vyrblock = 1;
     unsigned char* block = nullptr;
@@ -337,9 +346,11 @@ inline unsigned char* codec_rows_begin_one_octet(VyrGlobal* w, unsigned char* in
         block = real->mm_begin_decode_input(w, input, length);
     } catch (...) {
         w->vyrblock = saved;
+        give_back();
         throw;
     }
     w->vyrblock = saved;
+    give_back();
     return block;
 }
 

@@ -573,6 +573,11 @@ TEST(OerRows, OpenTypesDecodedFromTheirValues) {
                     AUTOMATIC_ENCDEC | STRICT_ENCODING_DECODING_RULES});
     rows.push_back({"overrun", RELATIONS, "Invoke", "{ id 1, argument Count : 7 }", codec::oer, "02 00 01 01",
                     codec_expect::decode_error, OER_MSG_MISENCODED, AUTOMATIC_ENCDEC});
+    // An open type decoded after its late key into a value that the constraint check then
+    // refuses (Fixed is INTEGER (5..5)): the call fails and frees the open type's octets too
+    // (a leak the sanitizer build would report).
+    rows.push_back({"late key, value refused", RELATIONS, "LateInvoke", "{ argument Count : 7, id 1 }", codec::oer,
+                    "01 03 07", codec_expect::decode_error, 22, AUTOMATIC_ENCDEC});
     run_rows_both_ways(rows, OER_OPTIONS);
 }
 
