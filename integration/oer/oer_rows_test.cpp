@@ -687,3 +687,27 @@ TEST(OerRows, ChainOverItsBound) {
 }
 
 } // namespace
+
+namespace {
+
+// A file decode that ends at the end of its file (the value cut short) carries none of the
+// file's octets to the next decode: the next one reads its own input.
+TEST(OerDecodeBounds, DecodeAfterTheEndOfAFile) {
+    oer_codec_register();
+    codec_rows_module& m = codec_module_for(SIMPLE, OER_OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    ASSERT_EQ(vyrSetEncodingRules(&m.world, VYR_OER), 0);
+    int32_t pdu = m.pdu_of("Octets");
+    ASSERT_NE(pdu, 0);
+    void* value = nullptr;
+    int32_t cut = codec_decode_in_one_octet_blocks(&m.world, &pdu, codec_hex_octets("03 01 02"), &value, "cut short");
+    EXPECT_NE(cut, 0);
+    EXPECT_EQ(value, nullptr);
+    int32_t rc = codec_decode_in_one_octet_blocks(&m.world, &pdu, codec_hex_octets("02 AB CD"), &value, "next");
+    ASSERT_EQ(rc, 0) << vyrGetErrorMsg(&m.world);
+    EXPECT_EQ(vyrGetDecodedByteCount(&m.world), 3);
+    EXPECT_EQ(codec_folded_print(codec_print(m, pdu, value)), "'ABCD'H");
+    EXPECT_EQ(VyrFreePDU(&m.world, pdu, value), 0);
+}
+
+} // namespace
