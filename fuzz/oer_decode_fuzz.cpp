@@ -1,11 +1,11 @@
-// Fuzz target: vyrDecode over basic and canonical OER input for a few compiled specifications
+// Fuzz target: vyrDecode over basic and canonical OER input for a few compiled modules
 // (the OER structures, lists in every storage form, simple types, strings, open types, the
 // TIME subtypes, the personnel record of X.696 Annex A, a relay-safe earlier version of an
 // extensible module, truncated lists, open types that a component relation names, contents
 // constraints, EMBEDDED PDV and CHARACTER STRING in the general form and with a fixed
 // identification).
 //
-// The first input byte picks the specification (bits 0-3), the rules (bit 4: canonical) and the
+// The first input byte picks the module (bits 0-3), the rules (bit 4: canonical) and the
 // decoding flags (bit 5 VYR_RELAXED, bit 6 STRICT_ENCODING_DECODING_RULES, bit 7
 // AUTOMATIC_ENCDEC); the second byte picks the PDU (bits 0-6) and the trace (bit 7, DEBUGPDU
 // into the discarding sink). The rest is the encoding, in an exactly sized buffer. Every
@@ -25,11 +25,11 @@
 
 namespace {
 
-struct specification {
+struct fuzz_module {
     const char* file;
     const char* options;
 };
-const specification specifications[] = {
+const fuzz_module modules[] = {
     {"values/oer_structures.asn", "-oer -coer"},
     {"values/oer_lists.asn", "-oer -coer -zemulatecompiler"},
     {"values/oer_simple.asn", "-oer -coer"},
@@ -44,13 +44,13 @@ const specification specifications[] = {
     {"values/ber_lists.asn", "-oer -coer -zemulatecompiler"},
     {"values/per_fixed_identification.asn", "-oer -coer"},
 };
-constexpr size_t specification_count = sizeof(specifications) / sizeof(specifications[0]);
+constexpr size_t module_count = sizeof(modules) / sizeof(modules[0]);
 
 // The control tables, compiled on first use.
 const control_table* table(size_t index) {
-    static const control_table* tables[specification_count] = {};
+    static const control_table* tables[module_count] = {};
     if (tables[index] == nullptr)
-        tables[index] = fuzz_compile(fuzz_testdata(specifications[index].file), specifications[index].options);
+        tables[index] = fuzz_compile(fuzz_testdata(modules[index].file), modules[index].options);
     return tables[index];
 }
 
@@ -58,7 +58,7 @@ const control_table* table(size_t index) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     oer_codec_register();
-    for (size_t i = 0; i < specification_count; ++i)
+    for (size_t i = 0; i < module_count; ++i)
         table(i);
     return 0;
 }
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
     const uint8_t selector = data[0];
-    const control_table* compiled = table((selector & 0x0F) % specification_count);
+    const control_table* compiled = table((selector & 0x0F) % module_count);
     if (compiled == nullptr || compiled->pdu_count == 0)
         return 0;
     uint32_t flags = TRAPPING;
