@@ -49,7 +49,7 @@ run: all
 	@# Under PER the driver also lists the encoding field by field; a listing that meets a kind
 	@# whose walker is not built yet says so ("vyrPrintPER failed", "vyrPrintXPER failed")
 	@# without stopping the tour.
-	@for rules in der cer per uper json xer cxer; do \
+	@for rules in der cer per uper json xer cxer oer coer; do \
 	  out=$$($(BUILD)/bin/asncheck --rules $$rules --test-pdu testdata/samples/sample-value.asn1 \
 	      testdata/samples/sample.asn); status=$$?; \
 	  echo "$$out" | tail -n 1; \

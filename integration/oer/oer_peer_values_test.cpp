@@ -1,10 +1,13 @@
 // OER rows of the peer vectors (an independent implementation's encodings): each row whose
 // source this compiler compiles is decoded and compared with the row's value notation
 // (VyrCmpValue), and the value read from the notation is encoded back to the row's octets.
-// Rows that cannot take part are listed in the output with the reason; the test skips, saying
-// so, when the vectors are absent.
+// Rows that cannot take part are listed in the output with the reason; a source whose INTEGER
+// types have bounds beyond 64 bits (which this compiler does not take) is compiled without
+// them when the row names another type, and the output says so. The test skips, saying so,
+// when the vectors are absent.
 #include <cctype>
 #include <cstdio>
+#include <regex>
 
 #include "integration/ber/ber_decode_fixture.h"
 #include "integration/ber/peer_vectors_reader.h"
@@ -38,6 +41,37 @@ const char* known_reason(int line) {
     return nullptr;
 }
 
+// Whether the decimal number `digits` is above 2^64 - 1, the largest bound this compiler takes.
+bool beyond_64_bits(const std::string& digits) {
+    static const std::string largest = "18446744073709551615";
+    return digits.size() > largest.size() || (digits.size() == largest.size() && digits > largest);
+}
+
+// The row with the INTEGER types of its source whose bounds this compiler does not take (beyond
+// 64 bits) left out, when the row names another type; their names go to *dropped.
+peer_row without_wide_bounds(const peer_row& row, std::string* dropped) {
+    peer_row copy = row;
+    static const std::regex assignment(R"(([A-Za-z][\w-]*) ::= INTEGER \(([^)]*)\))");
+    static const std::regex number(R"(\d+)");
+    std::string out;
+    auto from = copy.asn1.cbegin();
+    for (std::sregex_iterator it(copy.asn1.begin(), copy.asn1.end(), assignment), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        std::string bounds = m[2].str();
+        bool wide = false;
+        for (std::sregex_iterator n(bounds.begin(), bounds.end(), number); n != std::sregex_iterator(); ++n)
+            wide = wide || beyond_64_bits(n->str());
+        if (!wide || m[1].str() == row.type)
+            continue;
+        out.append(from, m[0].first);
+        from = m[0].second;
+        *dropped += (dropped->empty() ? "" : ", ") + m[1].str();
+    }
+    out.append(from, copy.asn1.cend());
+    copy.asn1 = out;
+    return copy;
+}
+
 std::string lower_hex(const unsigned char* data, int32_t n) {
     static const char digits[] = "0123456789abcdef";
     std::string text;
@@ -57,8 +91,14 @@ TEST(OerPeerValues, RowsEncodeToTheirOctetsAndDecodeEqual) {
     peer_row_compiler compiler("-oer -debug -root");
     int equal = 0;
     std::vector<std::string> left_out;
-    for (const peer_row& row : rows) {
+    std::vector<std::string> adapted;
+    for (const peer_row& original : rows) {
+        std::string dropped;
+        const peer_row row = without_wide_bounds(original, &dropped);
         std::string where = peer_row_where(row);
+        if (!dropped.empty())
+            adapted.push_back(where + ": compiled without " + dropped +
+                              " (a bound beyond 64 bits, which this compiler does not take)");
         const ct_type_entry* type = nullptr;
         int32_t pdu = 0;
         const char* known = known_reason(row.line);
@@ -95,6 +135,8 @@ TEST(OerPeerValues, RowsEncodeToTheirOctetsAndDecodeEqual) {
     std::printf("OER peer rows encoded to their octets and decoded equal: %d of %zu\n", equal, rows.size());
     for (const std::string& line : left_out)
         std::printf("  left out: %s\n", line.c_str());
+    for (const std::string& line : adapted)
+        std::printf("  %s\n", line.c_str());
     EXPECT_GT(equal, 0);
 }
 

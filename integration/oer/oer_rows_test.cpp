@@ -33,6 +33,21 @@ void both(std::vector<codec_row>& rows, const char* label, const char* module, c
     rows.push_back({label, module, pdu, value, codec::coer, hex});
 }
 
+// Runs the rows from one buffer, then again with the decoder's input in blocks of one octet
+// (rows whose encoding is empty excepted: a file of no octets is the end of the input file).
+// Returns the rows of the first pass whose encoding found no encoder.
+int run_rows_both_ways(const std::vector<codec_row>& rows, const char* options) {
+    int missing = run_codec_rows(rows, options);
+    std::vector<codec_row> in_blocks;
+    for (const codec_row& row : rows)
+        if (!codec_hex_octets(row.hex).empty() || row.expect == codec_expect::encode_error ||
+            row.expect == codec_expect::any_octets)
+            in_blocks.push_back(row);
+    codec_rows_one_octet_blocks blocks;
+    run_codec_rows(in_blocks, options);
+    return missing;
+}
+
 TEST(OerRows, SimpleTypes) {
     oer_codec_register();
     std::vector<codec_row> rows;
@@ -86,7 +101,7 @@ TEST(OerRows, SimpleTypes) {
     // X.696 18, 19: object identifiers as their X.690 contents.
     both(rows, "oid", SIMPLE, "Oid", "{ 1 2 840 }", "03 2A 86 48");
     both(rows, "oid 2.999", SIMPLE, "Oid", "{ 2 999 }", "02 88 37");
-    if (run_codec_rows(rows, OER_OPTIONS) != 0)
+    if (run_rows_both_ways(rows, OER_OPTIONS) != 0)
         ADD_FAILURE() << "the OER encoder is registered, yet some rows found none";
 }
 
@@ -124,16 +139,23 @@ TEST(OerRows, SequenceAndSet) {
     // An absent DEFAULT component decodes to its default.
     rows.push_back({"default filled", STRUCTURES, "Def", "{ a 3, b FALSE }", codec::coer, "00 00",
                     codec_expect::decode_only});
-    // A version-1 type skips an addition it does not know.
     both(rows, "version 1", STRUCTURES, "V1", "{ a TRUE }", "00 FF");
+    both(rows, "nested", STRUCTURES, "Outer", "{ x { a 1, b TRUE }, y { a : 2, b : FALSE }, z c : 1 }",
+         "80 80 01 FF 01 02 80 02 81 00 82 02 01 01");
+    if (run_rows_both_ways(rows, OER_OPTIONS) != 0)
+        ADD_FAILURE() << "the OER encoder is registered, yet some rows found none";
+}
+
+// Without a placeholder for them (a table that is not relay-safe), a version-1 type skips the
+// additions it does not know.
+TEST(OerRows, UnknownAdditionsSkipped) {
+    oer_codec_register();
+    std::vector<codec_row> rows;
     rows.push_back({"unknown addition", STRUCTURES, "V1", "{ a TRUE }", codec::oer, "80 FF 02 07 80 01 FF",
                     codec_expect::decode_only});
     rows.push_back({"unknown addition, bit 9", STRUCTURES, "V1", "{ a TRUE }", codec::oer,
                     "80 FF 03 07 00 80 02 AA BB", codec_expect::decode_only});
-    both(rows, "nested", STRUCTURES, "Outer", "{ x { a 1, b TRUE }, y { a : 2, b : FALSE }, z c : 1 }",
-         "80 80 01 FF 01 02 80 02 81 00 82 02 01 01");
-    if (run_codec_rows(rows, OER_OPTIONS) != 0)
-        ADD_FAILURE() << "the OER encoder is registered, yet some rows found none";
+    run_rows_both_ways(rows, "-oer -coer -debug -norelaySafe");
 }
 
 void zero_selector(VyrGlobal*, const ct_type_entry* type, void* value) {
@@ -178,7 +200,7 @@ TEST(OerRows, Choice) {
     above.label = "selector 3";
     above.edit = third_selector;
     rows.push_back(above);
-    if (run_codec_rows(rows, OER_OPTIONS) != 0)
+    if (run_rows_both_ways(rows, OER_OPTIONS) != 0)
         ADD_FAILURE() << "the OER encoder is registered, yet some rows found none";
 }
 
@@ -221,7 +243,7 @@ TEST(OerRows, ListsAndQuantity) {
                     "01 03 00 FF FF", codec_expect::encode_only});
     // A sorted encoding reads back as a value of the same elements.
     rows.push_back({"set of sorted read", STRUCTURES, "Blobs", "{ ''H, '02'H }", codec::coer, "01 02 00 01 02"});
-    if (run_codec_rows(rows, OER_OPTIONS) != 0)
+    if (run_rows_both_ways(rows, OER_OPTIONS) != 0)
         ADD_FAILURE() << "the OER encoder is registered, yet some rows found none";
 
     // A list that keeps only its first elements (VYR.Truncate) still reads the others.
@@ -230,7 +252,7 @@ TEST(OerRows, ListsAndQuantity) {
                          "01 05 01 02 03 04 05", codec_expect::decode_only});
     truncated.push_back({"truncated to 1", "values/per_truncate.asn", "Items", "{ { s '01'H, n 1 } }", codec::oer,
                          "01 02 01 01 01 00 02", codec_expect::decode_only});
-    run_codec_rows(truncated, OER_OPTIONS);
+    run_rows_both_ways(truncated, OER_OPTIONS);
 
     std::vector<codec_row> forms;
     const char* const list_types[] = {"Tray", "Stack", "Chain", "Twin", "Headed"};
@@ -245,7 +267,7 @@ TEST(OerRows, ListsAndQuantity) {
         forms.push_back({type, LISTS, type, "{ '02'H, ''H }", codec::coer, "01 02 00 01 02",
                          codec_expect::encode_only});
     }
-    if (run_codec_rows(forms, OER_LIST_OPTIONS) != 0)
+    if (run_rows_both_ways(forms, OER_LIST_OPTIONS) != 0)
         ADD_FAILURE() << "the OER encoder is registered, yet some rows found none";
 }
 
@@ -267,6 +289,26 @@ void restore_encoding(VyrGlobal* world, const ct_type_entry* type, void* value) 
     open_record(world, type, value)->encoded = saved_encoding;
 }
 
+// A record whose encoding is missing: a decoded value without AUTOMATIC_ENCDEC, or a length
+// with no octets. Each edit keeps what it changed for the undo.
+VyrOpenType saved_record{};
+void decoded_only(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    VyrOpenType* record = open_record(world, type, value);
+    saved_record = *record;
+    static unsigned char null_value = 0;
+    record->encoded = VyrBuf{0, nullptr};
+    record->decoded = &null_value;
+}
+void length_only(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    VyrOpenType* record = open_record(world, type, value);
+    saved_record = *record;
+    record->encoded = VyrBuf{3, nullptr};
+    record->decoded = nullptr;
+}
+void restore_record(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    *open_record(world, type, value) = saved_record;
+}
+
 TEST(OerRows, OpenTypes) {
     oer_codec_register();
     std::vector<codec_row> rows;
@@ -277,8 +319,21 @@ TEST(OerRows, OpenTypes) {
         row.edit = store_oer_encoding;
         row.undo = restore_encoding;
         rows.push_back(row);
+        // Refused rather than written from a null pointer.
+        codec_row decoded{"decoded value without AUTOMATIC_ENCDEC", "values/oer_open.asn", "Msg",
+                          "{ id 2, val OCTET STRING : 'ABCD'H }", rules, "", codec_expect::encode_error, 88};
+        decoded.flags = CONSTRAIN; // past the constraint check, which refuses it as well
+        decoded.edit = decoded_only;
+        decoded.undo = restore_record;
+        rows.push_back(decoded);
+        codec_row length{"length without octets", "values/oer_open.asn", "Msg", "{ id 2, val OCTET STRING : 'ABCD'H }",
+                         rules, "", codec_expect::encode_error, 82};
+        length.flags = CONSTRAIN;
+        length.edit = length_only;
+        length.undo = restore_record;
+        rows.push_back(length);
     }
-    if (run_codec_rows(rows, OER_OPTIONS) != 0)
+    if (run_rows_both_ways(rows, OER_OPTIONS) != 0)
         ADD_FAILURE() << "the OER encoder is registered, yet some rows found none";
 
     // Decoded, the open type keeps its encoding's octets.
@@ -374,7 +429,7 @@ TEST(OerDecodeRefusals, SimpleTypes) {
                         codec_expect::decode_only, 0, VYR_RELAXED});
     accepted.push_back({"tag 128", STRUCTURES, "Tagged", "b : TRUE", codec::oer, "7F 3F FF",
                         codec_expect::decode_only});
-    run_codec_rows(accepted, OER_OPTIONS);
+    run_rows_both_ways(accepted, OER_OPTIONS);
 }
 
 TEST(OerDecodeRefusals, ConstructedTypes) {
@@ -412,7 +467,7 @@ TEST(OerDecodeRefusals, FillerOfAnOpenTypeIsSkipped) {
     std::vector<codec_row> rows;
     rows.push_back({"filler skipped", STRUCTURES, "Ext", "{ a 5, c TRUE }", codec::oer, "80 05 02 07 80 03 FF 00 00",
                     codec_expect::decode_only});
-    run_codec_rows(rows, OER_OPTIONS);
+    run_rows_both_ways(rows, OER_OPTIONS);
 }
 
 // The family's entries called directly refuse a missing PDU number, output record or world
@@ -437,6 +492,222 @@ TEST(OerDecodeRefusals, NullArgumentsOfTheEntries) {
     EXPECT_EQ(oer_encode(&m.world, pdu, &value, nullptr, 0), 6);
     EXPECT_EQ(std::string(vyrGetErrorMsg(&m.world)), "E0006S: Unexpected NULL pointer as argument to encoder/decoder.\n");
     EXPECT_EQ(oer_encode(nullptr, pdu, &value, nullptr, 0), 6);
+}
+
+} // namespace
+
+namespace {
+
+// The decoder's bounds: a bitmap shorter than the type's additions leaves the rest absent and is
+// never read past its block; a quantity far above what the input holds ends with an error before
+// anything of its size is allocated; bits of the preamble past the presence bits are ignored.
+TEST(OerDecodeBounds, BitmapsQuantitiesAndPreambles) {
+    oer_codec_register();
+    std::vector<codec_row> rows;
+    // Rec of the later relay module has the additions b, c and d; a bitmap of one used bit
+    // (7 unused) announces b alone.
+    for (codec rules : {codec::oer, codec::coer})
+        rows.push_back({"bitmap of one bit for three additions", "values/per_relay_v2.asn", "Rec", "{ a 5, b TRUE }",
+                        rules, "80 05 02 07 80 01 FF", codec_expect::decode_only});
+    rows.push_back({"preamble bits past the presence bits", STRUCTURES, "Opt", "{ a 5 }", codec::oer, "3F 05",
+                    codec_expect::decode_only});
+    rows.push_back({"quantity of 2^62, little input", STRUCTURES, "Bytes", "{ }", codec::oer,
+                    "08 40 00 00 00 00 00 00 00 01 02", codec_expect::decode_error, OER_MSG_SIZE_VIOLATED});
+    run_rows_both_ways(rows, OER_OPTIONS);
+}
+
+// An alternative that an extensible CHOICE does not know (a table that is not relay-safe): no
+// alternative is chosen, its open type is skipped and the next component read after it.
+TEST(OerDecodeBounds, UnknownAlternativeIsSkipped) {
+    oer_codec_register();
+    codec_rows_module& m = codec_module_for(
+        "OerUnknownAlt DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+        "Pair ::= SEQUENCE { c CHOICE { a BOOLEAN, ... }, n INTEGER (0..255) }\nEND\n",
+        "-oer -coer -debug -norelaySafe");
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    int32_t pdu = m.pdu_of("Pair");
+    ASSERT_NE(pdu, 0);
+    ASSERT_EQ(vyrSetEncodingRules(&m.world, VYR_OER), 0);
+    std::vector<unsigned char> input = codec_hex_octets("85 01 FF 07");
+    VyrBuf in{int32_t(input.size()), input.data()};
+    void* decoded = nullptr;
+    ASSERT_EQ(vyrDecode(&m.world, &pdu, &in, &decoded), 0) << vyrGetErrorMsg(&m.world);
+    EXPECT_EQ(vyrGetDecodedByteCount(&m.world), 4);
+    const ct_type_entry* pair = m.compilation.type_named("Pair");
+    const ct_field_entry* c = &m.world.controlTable->field_table[pair->first_index];
+    const ct_field_entry* n = &m.world.controlTable->field_table[pair->first_index + 1];
+    const unsigned char* value = static_cast<const unsigned char*>(decoded);
+    EXPECT_EQ(value[c->offset], 0) << "no alternative chosen";
+    EXPECT_EQ(value[n->offset], 7);
+    EXPECT_EQ(VyrFreePDU(&m.world, pdu, decoded), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Open types whose actual type a component relation gives, decoded from their values with
+// AUTOMATIC_ENCDEC (per_relations.asn): the key id INTEGER (0..15) in one octet, then the
+// argument as an open type of its OER encoding (Count INTEGER (0..7) 07, IA5String "ab" 02 61
+// 62; NULL, whose encoding has no octets, is the one octet 00 inside an open type encoded from
+// its value). A key after its open type leaves it pending until the PDU is read.
+TEST(OerRows, OpenTypesDecodedFromTheirValues) {
+    oer_codec_register();
+    const char* const RELATIONS = "values/per_relations.asn";
+    std::vector<codec_row> rows;
+    for (codec rules : {codec::oer, codec::coer}) {
+        rows.push_back({"count", RELATIONS, "Invoke", "{ id 1, argument Count : 7 }", rules, "01 01 07",
+                        codec_expect::round_trip, 0, AUTOMATIC_ENCDEC});
+        rows.push_back({"text", RELATIONS, "Invoke", "{ id 2, argument IA5String : \"ab\" }", rules, "02 03 02 61 62",
+                        codec_expect::round_trip, 0, AUTOMATIC_ENCDEC});
+        rows.push_back({"null", RELATIONS, "Invoke", "{ id 8, argument NULL : NULL }", rules, "08 01 00",
+                        codec_expect::round_trip, 0, AUTOMATIC_ENCDEC | STRICT_ENCODING_DECODING_RULES});
+        rows.push_back({"key after the open type", RELATIONS, "LateInvoke", "{ argument Count : 7, id 1 }", rules,
+                        "01 07 01", codec_expect::round_trip, 0, AUTOMATIC_ENCDEC});
+    }
+    // Contents the value leaves over: skipped, or refused under strict rules.
+    rows.push_back({"filler skipped", RELATIONS, "Invoke", "{ id 1, argument Count : 7 }", codec::oer, "01 02 07 00",
+                    codec_expect::decode_only, 0, AUTOMATIC_ENCDEC});
+    rows.push_back({"filler refused, strict", RELATIONS, "Invoke", "{ id 1, argument Count : 7 }", codec::oer,
+                    "01 02 07 00", codec_expect::decode_error, OER_MSG_MISENCODED,
+                    AUTOMATIC_ENCDEC | STRICT_ENCODING_DECODING_RULES});
+    rows.push_back({"overrun", RELATIONS, "Invoke", "{ id 1, argument Count : 7 }", codec::oer, "02 00 01 01",
+                    codec_expect::decode_error, OER_MSG_MISENCODED, AUTOMATIC_ENCDEC});
+    // An open type decoded after its late key into a value that the constraint check then
+    // refuses (Fixed is INTEGER (5..5)): the call fails and frees the open type's octets too
+    // (a leak the sanitizer build would report).
+    rows.push_back({"late key, value refused", RELATIONS, "LateInvoke", "{ argument Count : 7, id 1 }", codec::oer,
+                    "01 03 07", codec_expect::decode_error, 22, AUTOMATIC_ENCDEC});
+    run_rows_both_ways(rows, OER_OPTIONS);
+}
+
+} // namespace
+
+namespace {
+
+std::string text_hex(const char* text) {
+    std::string hex = codec_hex_text(reinterpret_cast<const unsigned char*>(text), std::strlen(text));
+    char length[4];
+    std::snprintf(length, sizeof length, "%02X ", unsigned(std::strlen(text)));
+    return length + hex;
+}
+
+// UTCTime and GeneralizedTime held as time records (X.696 clause 26 with X.680 46 and 47):
+// basic OER writes the record's text as it stands (no seconds when they are 0), canonical OER
+// the DER form (seconds always, UTC only); and a huge INTEGER of more octets than the run-time
+// takes.
+TEST(OerRows, TimeRecordsAndLongIntegers) {
+    oer_codec_register();
+    static const std::string basic_gen = text_hex("202401020304Z");
+    static const std::string canonical_gen = text_hex("20240102030400Z");
+    static const std::string fraction_gen = text_hex("20240102030400.12Z");
+    static const std::string local_utc = text_hex("991231235959-0530");
+    std::vector<codec_row> rows;
+    rows.push_back({"generalized basic", SIMPLE, "Gen", "\"202401020304Z\"", codec::oer, basic_gen.c_str()});
+    rows.push_back({"generalized canonical", SIMPLE, "Gen", "\"202401020304Z\"", codec::coer, canonical_gen.c_str()});
+    rows.push_back({"generalized fraction canonical", SIMPLE, "Gen", "\"20240102030400.12Z\"", codec::coer,
+                    fraction_gen.c_str()});
+    rows.push_back({"utc with difference basic", SIMPLE, "Utc", "\"991231235959-0530\"", codec::oer,
+                    local_utc.c_str()});
+    rows.push_back({"utc with difference canonical", SIMPLE, "Utc", "\"991231235959-0530\"", codec::coer, "",
+                    codec_expect::encode_error, 8});
+    run_rows_both_ways(rows, OER_OPTIONS);
+
+    // 4097 octets of a huge INTEGER: one more than the run-time holds (row 148).
+    std::string octets = "82 10 01";
+    for (int i = 0; i < 4097; ++i)
+        octets += " 01";
+    std::vector<codec_row> long_integer;
+    long_integer.push_back({"huge integer of 4097 octets", SIMPLE, "Huge", "0", codec::oer, octets.c_str(),
+                            codec_expect::decode_error, OER_MSG_INTEGER_TOO_LONG});
+    run_codec_rows(long_integer, OER_OPTIONS);
+}
+
+} // namespace
+
+namespace {
+
+// EMBEDDED PDV and CHARACTER STRING (per_fixed_identification.asn): the associated SEQUENCE of
+// EMBEDDED PDV {identification, data-value-descriptor OPTIONAL, data-value} with its preamble
+// bit for the descriptor (absent: 00), the identification as a CHOICE (fixed [5]: 85, NULL no
+// octets) and the OCTET STRING; CHARACTER STRING {identification, string-value} has no
+// preamble. When an inner subtype fixes the identification it travels in no octet and
+// the decoder takes it from the table.
+TEST(OerRows, EmbeddedPdvAndCharacterString) {
+    oer_codec_register();
+    const char* const MODULE = "values/per_fixed_identification.asn";
+    std::vector<codec_row> rows;
+    for (codec rules : {codec::oer, codec::coer}) {
+        rows.push_back({"general", MODULE, "Syntaxes", "{ identification fixed : NULL, data-value 'ABCD'H }", rules,
+                        "00 85 02 AB CD"});
+        rows.push_back({"fixed identification", MODULE, "Fixed", "{ identification fixed : NULL, data-value 'ABCD'H }",
+                        rules, "00 02 AB CD"});
+        rows.push_back({"fixed identification of a character string", MODULE, "Text",
+                        "{ identification fixed : NULL, string-value '41'H }", rules, "01 41"});
+    }
+    run_rows_both_ways(rows, OER_OPTIONS);
+}
+
+} // namespace
+namespace {
+
+// A third node appended to a chain read as { 7, 8 } (value notation refuses three elements for
+// SIZE (0..2)), in a world whose constraint checker is taken away for the call, as in a program
+// that links none: the encoder's own bound check refuses the node (row 79 with 3). The undo
+// unlinks the node and gives the checker back before the value is freed.
+unsigned char third_node[64];
+unsigned char* appended_after = nullptr;
+decltype(VyrInnerGlobal{}.checker.check) saved_checker = nullptr;
+void append_third(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    auto* node = static_cast<unsigned char*>(load_pointer(value));
+    while (load_pointer(node))
+        node = static_cast<unsigned char*>(load_pointer(node));
+    std::memset(third_node, 0, sizeof third_node);
+    third_node[type->optional_count] = 9;
+    store_pointer(node, third_node);
+    appended_after = node;
+    saved_checker = world->inner->checker.check;
+    world->inner->checker.check = nullptr;
+}
+void unlink_third(VyrGlobal* world, const ct_type_entry*, void*) {
+    if (appended_after)
+        store_pointer(appended_after, nullptr);
+    appended_after = nullptr;
+    world->inner->checker.check = saved_checker;
+}
+
+TEST(OerRows, ChainOverItsBound) {
+    oer_codec_register();
+    codec_row row{"chain over its bound", LISTS, "Few", "{ 7, 8 }", codec::oer, "", codec_expect::encode_error,
+                  OER_MSG_SIZE_EXCEEDED};
+    row.edit = append_third;
+    row.undo = unlink_third;
+    std::vector<codec_row> rows{row};
+    run_codec_rows(rows, OER_LIST_OPTIONS);
+}
+
+} // namespace
+
+namespace {
+
+// A file decode that ends at the end of its file (the value cut short) carries none of the
+// file's octets to the next decode: the next one reads its own input.
+TEST(OerDecodeBounds, DecodeAfterTheEndOfAFile) {
+    oer_codec_register();
+    codec_rows_module& m = codec_module_for(SIMPLE, OER_OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    ASSERT_EQ(vyrSetEncodingRules(&m.world, VYR_OER), 0);
+    int32_t pdu = m.pdu_of("Octets");
+    ASSERT_NE(pdu, 0);
+    void* value = nullptr;
+    int32_t cut = codec_decode_in_one_octet_blocks(&m.world, &pdu, codec_hex_octets("03 01 02"), &value, "cut short");
+    EXPECT_NE(cut, 0);
+    EXPECT_EQ(value, nullptr);
+    int32_t rc = codec_decode_in_one_octet_blocks(&m.world, &pdu, codec_hex_octets("02 AB CD"), &value, "next");
+    ASSERT_EQ(rc, 0) << vyrGetErrorMsg(&m.world);
+    EXPECT_EQ(vyrGetDecodedByteCount(&m.world), 3);
+    EXPECT_EQ(codec_folded_print(codec_print(m, pdu, value)), "'ABCD'H");
+    EXPECT_EQ(VyrFreePDU(&m.world, pdu, value), 0);
 }
 
 } // namespace

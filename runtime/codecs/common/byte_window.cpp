@@ -39,11 +39,23 @@ void byte_input::next_block() {
     if (w_.bounded)
         mm_raise(world_, MMK_END_OF_INPUT, 0);
     // The memory manager adds the passed block to `inputOffset` itself and raises the end of
-    // the input when nothing is left; the window is empty while it works.
+    // the input when nothing is left; the window is empty while it works. When no block
+    // follows, the window is put back as it was, all read: the end of the decode then tells
+    // the memory manager that the last block was consumed, and none of its octets is carried
+    // to the next decode as undecoded input.
     int32_t size = 0;
+    const uint32_t read_pos = w_.pos, read_length = w_.length;
+    unsigned char* read_block = w_.block;
     w_.pos = 0;
     w_.length = 0;
-    w_.block = world_->memoryManager->mm_next_input_block(world_, &w_.data, &size);
+    try {
+        w_.block = world_->memoryManager->mm_next_input_block(world_, &w_.data, &size);
+    } catch (...) {
+        w_.block = read_block;
+        w_.pos = read_pos;
+        w_.length = read_length;
+        throw;
+    }
     w_.length = w_.block && size > 0 ? uint32_t(size) : 0;
     if (w_.length == 0)
         mm_raise(world_, MMK_END_OF_INPUT, 0);

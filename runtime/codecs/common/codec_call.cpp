@@ -43,7 +43,10 @@ int32_t decode_failed(VyrGlobal* world, codec_call& call, int32_t code) {
             if (!complete)
                 mm->mm_free_value_lists(world, 0, 0, 0);
             world->decodingLength = int32_t(mm->mm_end_decode_output(world, nullptr));
-            free_temp_values(world, false);
+            // The encodings of open types decoded after their late keys are no longer held by
+            // the value: a complete value (freed by walking it) leaves them to be freed here, an
+            // incomplete one frees them with the call's value lists.
+            free_temp_values(world, complete && (call.flags & AUTOMATIC_ENCDEC));
             if (!(call.flags & BUFFER_PROVIDED)) {
                 if (complete && *call.output)
                     mm->mm_free_pdu(world, *call.pdu, *call.output, world->controlTable);

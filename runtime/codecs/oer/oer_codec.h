@@ -118,7 +118,9 @@ struct oer_input {
     uint32_t flags;                 // the call's decoding flags
     const void* table;              // the linked per-kind decoder table
     uint16_t pendingTag;            // a CHOICE tag read and not yet consumed; 0 for none
+    uint32_t pendingRaw;            // its octets as read
     uint32_t pointerMarks;          // OER_IN_* bits of the value just decoded
+    uint32_t openDepth;             // open types being decoded from their values, around this one
 };
 enum : uint32_t {
     OER_IN_POINTER_VALUE = 0x100,   // the value just decoded is held by pointer
@@ -219,6 +221,16 @@ void oer_enc_seq_of_inline(encode_frame* frame);    // 14, 17
 void oer_enc_seq_of_array(encode_frame* frame);     // 16, 19
 void oer_enc_seq_of_chain(encode_frame* frame);     // 15, 18, 47, 48, 76, 77
 void oer_enc_open_type(encode_frame* frame);        // 51
+void oer_enc_contents(encode_frame* frame);         // 75 (oer_contents.cpp)
+void oer_dec_contents(decode_frame* frame);         // 75
+
+// ---- TIME (oer_time.cpp) ---------------------------------------------------------------------
+
+void oer_enc_time_kind(encode_frame* frame);        // 78: by the type's TIME row
+void oer_dec_time_kind(decode_frame* frame);        // 78
+// Consumes one TIME value: a row of its own form is decoded and dropped, the generic form
+// skipped as its length and octets.
+void oer_skip_time(decode_frame* frame);
 
 // ---- Per-kind decoders (oer_decode_numbers.cpp, oer_decode_strings.cpp, oer_decode_oid_time.cpp)
 

@@ -24,10 +24,12 @@
 #include "runtime/codecs/oer/oer_forms.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
+#include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/tag_lookup.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/values/value_representation.h"
 
 namespace {
 
@@ -132,6 +134,20 @@ std::vector<unsigned char> read_octets(decode_frame* f, uint64_t count) {
     return out;
 }
 
+// Records the value of component i of frame f's SET, SEQUENCE or CHOICE, at `offset` of f's
+// block, when it is the key of a component relation and open types are decoded from their
+// values.
+void save_relation_key(decode_frame* f, uint32_t i, uint32_t offset) {
+    VyrGlobal* world = f->world;
+    if (!(world->operationFlags & AUTOMATIC_ENCDEC) || !f->block)
+        return;
+    const ct_field_entry* fe = oer_field(world, f->type, i);
+    if (!(fe->field_flags & FF_RELATION_KEY))
+        return;
+    relation_save_key(world, f->type->first_index + i, table_field_type(world, fe),
+                      world->memoryManager->mm_block_address(world, f->block), offset);
+}
+
 // Decodes component i of the SEQUENCE of frame f: its presence bit set, its value decoded at
 // its offset.
 void dec_component(decode_frame* f, uint32_t i) {
@@ -141,6 +157,7 @@ void dec_component(decode_frame* f, uint32_t i) {
     if (fe->presence_bit >= 0)
         set_bit_sized(frame_slot(f), uint32_t(fe->presence_bit), f->type->aux_word);
     decode_child(f, f->block, f->offset + fe->offset, table_field_type(world, fe), fe);
+    save_relation_key(f, i, f->offset + fe->offset);
 }
 
 // The members [i, end) of a present group: its group preamble, then its members.
@@ -205,7 +222,16 @@ void dec_extensions(decode_frame* f, uint32_t relay) {
             in_open_type(f, [&] { dec_component(f, i); });
         i = end;
     }
-    // Additions this type does not know: each set bit costs one open type, skipped.
+    // Additions this type does not know: each set bit costs one open type, kept for relaying
+    // in the placeholder of a relay-safe table, else skipped.
+    if (absent_mandatory != UINT32_MAX)
+        for (uint64_t j = k; j < e; ++j)
+            if (bit_at(bits, j))
+                raise_at_component(f, absent_mandatory, ROW_MANDATORY_ADDITION, true);
+    if (relay != UINT32_MAX && k < e) {
+        oer_keep_unknown_additions(f, relay, bits, k, e);
+        return;
+    }
     for (; k < e; ++k) {
         if (!bit_at(bits, k))
             continue;
@@ -224,15 +250,15 @@ void oer_skip_octets(uint32_t count, decode_frame* f) {
 void oer_dec_sequence(decode_frame* f) {
     VyrGlobal* world = f->world;
     const ct_type_entry* type = f->type;
-    // PENDING: EMBEDDED PDV and CHARACTER STRING whose identification a constraint fixes travel
-    // without it (the identification copied from the table on decoding); refused until then.
-    if ((type->kind == K_EMBEDDED_PDV || type->kind == K_CHARACTER_STRING) && (type->type_flags & TF_INNER_SUBTYPE))
-        oer_raise_number(world, OER_MSG_NOT_IMPLEMENTED, int64_t(type->kind));
     oer_fixed_storage(f);
+    // A fixed identification travels in no octet: it comes from the table.
+    const uint32_t first = oer_fixed_identification(type) ? 1 : 0;
+    if (first)
+        oer_dec_fixed_identification(f);
     bool extensible = structure_extensible(type);
     uint32_t relay = oer_relay_component(world, type);
     uint32_t n = extensible ? 1 : 0;
-    for (uint32_t i = 0; i < type->count; ++i) {
+    for (uint32_t i = first; i < type->count; ++i) {
         const ct_field_entry* fe = oer_field(world, type, i);
         if (!oer_is_addition(fe) && i != relay && oer_has_presence_bit(fe))
             ++n;
@@ -243,7 +269,7 @@ void oer_dec_sequence(decode_frame* f) {
     oer_trace_deeper deeper(world);
 
     uint32_t bit = extensible ? 1 : 0;
-    for (uint32_t i = 0; i < type->count; ++i) {
+    for (uint32_t i = first; i < type->count; ++i) {
         const ct_field_entry* fe = oer_field(world, type, i);
         if (oer_is_addition(fe) || i == relay)
             continue;
@@ -269,17 +295,28 @@ void oer_dec_choice(decode_frame* f) {
     oer_input* in = static_cast<oer_input*>(f->input);
     oer_fixed_storage(f);
     uint16_t tag;
+    uint32_t raw = 0;
     if (in->pendingTag != 0 && type_tag_count(world, type) == 0) {
         tag = in->pendingTag;
+        raw = in->pendingRaw;
     } else {
-        uint32_t raw = 0;
         tag = oer_get_tag(f, &raw);
         in->pendingTag = tag;
+        in->pendingRaw = raw;
     }
     const control_table* table = world->controlTable;
     uint16_t a = tag_index_lookup(tag, int32_t(type->kind_datum), table->tag_table);
-    if (a > type->count)
+    uint32_t relay = oer_relay_alternative(world, type);
+    if (a > type->count || (relay != UINT32_MAX && a == relay + 1))
         a = 0;
+    if (a == 0 && relay != UINT32_MAX) {
+        // An alternative of a later version, kept for relaying.
+        in->pendingTag = 0;
+        oer_trace_header(world, TI_INDEX, relay);
+        name_item(f, relay + 1, oer_field_name(world, oer_field(world, type, relay)));
+        oer_dec_unknown_alternative(f, relay, raw);
+        return;
+    }
     if (a == 0) {
         if (!structure_extensible(type)) {
             uint16_t tags[2] = {tag, 0};
@@ -308,6 +345,7 @@ void oer_dec_choice(decode_frame* f) {
         in_open_type(f, [&] { decode_child(f, f->block, f->offset + type->optional_count, alternative, fe); });
     else
         decode_child(f, f->block, f->offset + type->optional_count, alternative, fe);
+    save_relation_key(f, a - 1u, f->offset + type->optional_count);
 }
 
 // --- SET OF and SEQUENCE OF -------------------------------------------------------------------------
@@ -431,7 +469,7 @@ void oer_dec_seq_of_chain(decode_frame* f) {
         auto* bytes = static_cast<unsigned char*>(node);
         if (type->kind == K_SET_OF_DLINKED || type->kind == K_SEQUENCE_OF_DLINKED)
             store_pointer(bytes + type->c_size, previous);
-        else if (type->kind == K_SET_OF_76 || type->kind == K_SEQUENCE_OF_77)
+        else if (type->kind == K_SET_OF_DLINKED_HEAD || type->kind == K_SEQUENCE_OF_DLINKED_HEAD)
             store_pointer(bytes + offsetof(VyrDListNode, prev), previous);
         previous = node;
         link_block = node;
@@ -441,7 +479,7 @@ void oer_dec_seq_of_chain(decode_frame* f) {
     }
     skip_elements(f, n, all);
     f->context.kind = FRAME_COMPONENT;
-    if (type->kind == K_SET_OF_76 || type->kind == K_SEQUENCE_OF_77) {
+    if (type->kind == K_SET_OF_DLINKED_HEAD || type->kind == K_SEQUENCE_OF_DLINKED_HEAD) {
         auto* head = reinterpret_cast<VyrListHeader*>(frame_slot(f));
         store_pointer(&head->last, previous);
         int32_t count = int32_t(n);
@@ -451,19 +489,85 @@ void oer_dec_seq_of_chain(decode_frame* f) {
 
 // --- Open types -----------------------------------------------------------------------------------
 
+namespace {
+
+// The PDU number that the component relation of the open type of frame f gives, 0 when it
+// gives none now (no relation, no object holds the key, or the key comes later: the open type
+// is then left pending with its place and decoded after the PDU, its error context kept).
+int32_t related_pdu(decode_frame* f) {
+    VyrGlobal* world = f->world;
+    auto* frame = static_cast<relation_frame*>(world->relationFrames);
+    relation_open_type* pending_before = frame ? frame->pending : nullptr;
+    relation_open_type* record = relation_resolve_open_type(
+        world, f->type, world->memoryManager->mm_block_address(world, f->block), f->offset);
+    if (!record) {
+        if (frame && frame == world->relationFrames && frame->pending != pending_before)
+            relation_save_context(world);
+        return 0;
+    }
+    int32_t pdu = relation_find_info_object(world, record);
+    relation_free_frame_items(world, record);
+    return pdu;
+}
+
+// Decodes the open type of frame f as PDU `pdu` in place, from the same input: the value goes
+// to a block of its own linked into the record's decoded-value field; the contents it leaves
+// are skipped, or refused under strict rules.
+void decode_in_place(decode_frame* f, int32_t pdu, uint32_t pdu_width, uint32_t decoded_at) {
+    VyrGlobal* world = f->world;
+    const control_table* table = world->controlTable;
+    if (pdu < 1 || pdu > table->pdu_count || !table->pdu_table || table->pdu_table[pdu - 1] >= table->type_count)
+        oer_raise_number(world, 43, pdu);
+    const ct_type_entry* actual = &table->type_table[table->pdu_table[pdu - 1]];
+    uint32_t size = (actual->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : actual->c_size;
+    unsigned char* value = frame_slot(f);
+    if (pdu_width)
+        store_int_sized(world, value, pdu_width, pdu, 11);
+    void* block = alloc_pointed_value(world, f->block, f->offset + decoded_at, size ? size : 1);
+    f->context.kind = FRAME_OPEN;
+    f->context.number = pdu;
+    oer_input* in = static_cast<oer_input*>(f->input);
+    in->pendingTag = 0;
+    ++in->openDepth;
+    try {
+        in_open_type(f, [&] { decode_child(f, block, 0, actual, nullptr); });
+    } catch (...) {
+        --in->openDepth;
+        throw;
+    }
+    --in->openDepth;
+    f->context.kind = FRAME_COMPONENT;
+}
+
+} // namespace
+
 void oer_dec_open_type(decode_frame* f) {
     VyrGlobal* world = f->world;
     const ct_type_entry* type = f->type;
     oer_fixed_storage(f);
+    // The record's parts: the standard layout, or the one the entry packs into its count word.
+    uint32_t pdu_width = type->count == 0 ? 4 : type->count & 0xFF;
+    uint32_t pair_at = type->count == 0 ? uint32_t(offsetof(VyrOpenType, encoded)) : (type->count >> 8) & 0xFF;
+    uint32_t decoded_at = type->count == 0 ? uint32_t(offsetof(VyrOpenType, decoded)) : (type->count >> 16) & 0xFF;
+    if (std::max({pdu_width, pair_at + uint32_t(sizeof(VyrBuf)), decoded_at + uint32_t(sizeof(void*))}) > type->c_size ||
+        pdu_width > 8)
+        table_fault(world);
+    if ((world->operationFlags & AUTOMATIC_ENCDEC) && type->kind == K_OPEN_TYPE) {
+        int32_t pdu = related_pdu(f);
+        if (pdu > 0) {
+            decode_in_place(f, pdu, pdu_width, decoded_at);
+            return;
+        }
+    }
+    // Kept as its octets.
     uint32_t length = oer_get_length(f);
+    if (length > INT32_MAX)
+        oer_raise_unsigned(world, OER_MSG_SIZE_TOO_LONG, length);
     void* block = length > 0 ? oer_get_octets_block(f, length, 0, 0, false) : nullptr;
     unsigned char* octets =
         block ? static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, block)) : nullptr;
     unsigned char* value = frame_slot(f);
-    uint32_t pair_at = type->count == 0 ? uint32_t(offsetof(VyrOpenType, encoded)) : (type->count >> 8) & 0xFF;
     int32_t n = int32_t(length);
-    if (length > INT32_MAX)
-        oer_raise_unsigned(world, OER_MSG_SIZE_TOO_LONG, length);
     std::memcpy(value + pair_at, &n, sizeof n);
     store_pointer(value + pair_at + offsetof(VyrBuf, value), octets);
 }
@@ -486,18 +590,20 @@ void skip_length_and_octets(decode_frame* f) {
 void skip_sequence(decode_frame* f, const ct_type_entry* type) {
     VyrGlobal* world = f->world;
     bool extensible = structure_extensible(type);
+    uint32_t relay = oer_relay_component(world, type);
+    const uint32_t first = oer_fixed_identification(type) ? 1 : 0;
     uint32_t n = extensible ? 1 : 0;
-    for (uint32_t i = 0; i < type->count; ++i) {
+    for (uint32_t i = first; i < type->count; ++i) {
         const ct_field_entry* fe = oer_field(world, type, i);
-        if (!oer_is_addition(fe) && oer_has_presence_bit(fe))
+        if (!oer_is_addition(fe) && i != relay && oer_has_presence_bit(fe))
             ++n;
     }
     std::vector<unsigned char> preamble((n + 7) / 8);
     oer_get_bytes(f, preamble.data(), preamble.size());
     uint32_t bit = extensible ? 1 : 0;
-    for (uint32_t i = 0; i < type->count; ++i) {
+    for (uint32_t i = first; i < type->count; ++i) {
         const ct_field_entry* fe = oer_field(world, type, i);
-        if (oer_is_addition(fe))
+        if (oer_is_addition(fe) || i == relay)
             continue;
         if (oer_has_presence_bit(fe)) {
             bool on = bit_at(preamble, bit++);
@@ -565,7 +671,7 @@ void skip_value(decode_frame* f, const ct_type_entry* type) {
     case K_BOOLEAN:
         oer_skip_octets(1, f);
         break;
-    case K_REAL: case K_REAL_59: case K_REAL_MIXED: {
+    case K_REAL: case K_REAL_DECIMAL: case K_REAL_MIXED: {
         // An IEEE form has its width and no length determinant.
         uint32_t form = (type->count >> 16) & 0xFF;
         if (form != 0)
@@ -586,7 +692,7 @@ void skip_value(decode_frame* f, const ct_type_entry* type) {
             oer_skip_octets(first & 0x7F, f);
         break;
     }
-    case K_BIT_STRING_1: case K_BIT_STRING_2: case K_BIT_STRING_3: case K_BIT_STRING_4:
+    case K_BIT_STRING_WORD: case K_BIT_STRING_ARRAY: case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE:
         if (fixed) {
             oer_skip_octets((type->upper_bound + 7) / 8, f);
         } else {
@@ -596,14 +702,14 @@ void skip_value(decode_frame* f, const ct_type_entry* type) {
             oer_skip_octets(length, f);
         }
         break;
-    case K_ANY_10: case K_OCTET_STRING_20: case K_OCTET_STRING_21: case K_CHAR_STRING_22: case K_CHAR_STRING_25:
-    case K_OCTET_STRING_68: case K_CHAR_STRING_23:
+    case K_ANY_POINTER: case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE: case K_CHAR_STRING_PADDED: case K_CHAR_STRING_POINTER:
+    case K_OCTET_STRING_ARRAY: case K_CHAR_STRING_INLINE:
         if (fixed)
             oer_skip_octets(type->upper_bound, f);
         else
             skip_length_and_octets(f);
         break;
-    case K_CHAR_STRING_24:
+    case K_CHAR_STRING_NULLTERM:
         if (fixed)
             oer_skip_octets(type->upper_bound > 0 ? type->upper_bound - 1 : 0, f);
         else
@@ -615,19 +721,33 @@ void skip_value(decode_frame* f, const ct_type_entry* type) {
         else
             skip_length_and_octets(f);
         break;
-    case K_OID_26: case K_OID_27: case K_OID_28: case K_UTC_TIME: case K_GENERALIZED_TIME: case K_OPEN_TYPE_51:
-    case K_OID_63: case K_RELATIVE_OID:
+    case K_OID_ARCS: case K_OID_LINKED: case K_OID_ARCS_POINTER: case K_UTC_TIME: case K_GENERALIZED_TIME: case K_OPEN_TYPE:
+    case K_OID_ENCODED:
         skip_length_and_octets(f);
         break;
+    case K_CONTENTS_CONSTRAINED: {
+        // The container as the string it is.
+        const ct_field_entry* container = contained_encoded_field(world->controlTable, type);
+        if (!container)
+            table_fault(world);
+        skip_value(f, table_field_type(world, container));
+        break;
+    }
+    case K_TIME: {
+        decode_frame d = *f;
+        d.type = type;
+        oer_skip_time(&d);
+        break;
+    }
     case K_CHOICE:
         skip_choice(f, type);
         break;
-    case K_SET: case K_SEQUENCE:
+    case K_SET: case K_SEQUENCE: case K_EMBEDDED_PDV: case K_CHARACTER_STRING:
         skip_sequence(f, type);
         break;
-    case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_ARRAY: case K_SEQUENCE_OF_INLINE:
-    case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_ARRAY: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
-    case K_SET_OF_76: case K_SEQUENCE_OF_77: {
+    case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_POINTER: case K_SEQUENCE_OF_INLINE:
+    case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_POINTER: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD: {
         uint32_t q = oer_get_length(f);
         uint64_t n = q > 0 ? oer_get_unsigned(f, q) : 0;
         const ct_type_entry* element = element_type_of(world, type);

@@ -9,6 +9,7 @@
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/core/relations.h"
 #include "runtime/core/codec_words.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
@@ -29,10 +30,10 @@ struct decode_record {
 // input decides.
 bool allocates_own_block(const ct_type_entry* type) {
     switch (type->kind) {
-    case K_BIT_STRING_4: case K_ANY_9: case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: case K_OCTET_STRING_21:
-    case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_OID_26:
+    case K_BIT_STRING_INLINE: case K_ANY_INLINE: case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: case K_OCTET_STRING_INLINE:
+    case K_CHAR_STRING_INLINE: case K_CHAR_STRING_NULLTERM: case K_OID_ARCS:
         return true;
-    case K_OID_63: case K_RELATIVE_OID:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         return (type->type_flags & TF_UPPER_BOUND) != 0;
     default:
         return false;
@@ -96,7 +97,7 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         trace_set_item(world, nullptr, *call.pdu, 0);
     }
 
-    record.in = oer_input{world, flags, world->inner->linkTables.oerTables[1], 0, 0};
+    record.in = oer_input{world, flags, world->inner->linkTables.oerTables[1], 0, 0, 0, 0};
     decode_frame& root = record.root;
     root = decode_frame{};
     root.context.outer = &call.frame;
@@ -168,7 +169,16 @@ void oer_dec_value(decode_frame* frame) {
     oer_dec_fn decoder = codec_slot<oer_dec_fn>(in->table, slot);
     if (!decoder)
         oer_dec_unsupported(frame);
+    // Keys of component relations are recorded in the frame of their SET, SEQUENCE or CHOICE
+    // while open types are decoded from their values.
+    bool framed = (world->operationFlags & AUTOMATIC_ENCDEC) &&
+                  (type->kind == K_SET || type->kind == K_SEQUENCE || type->kind == K_CHOICE ||
+                   type->kind == K_EMBEDDED_PDV || type->kind == K_CHARACTER_STRING);
+    if (framed)
+        relation_push_frame(world, type);
     decoder(frame);
+    if (framed)
+        relation_pop_frame(world, type);
     if (entered)
         nesting_leave(world);
     // A constructed value printed its own line before its parts; its item is done.

@@ -223,6 +223,10 @@ void oer_dec_boolean(decode_frame* frame) {
 }
 
 void oer_dec_null(decode_frame* frame) {
+    // Inside an open type decoded from its value, NULL is the one octet 00 that the encoder
+    // writes there.
+    if (static_cast<oer_input*>(frame->input)->openDepth > 0 && oer_get_byte(frame) != 0)
+        oer_raise(frame->world, OER_MSG_MISENCODED);
     unsigned char* at = oer_fixed_storage(frame);
     *at = 0;
     oer_trace_length(frame->world, 0);

@@ -138,7 +138,7 @@ void oer_dec_encoded_oid(decode_frame* frame) {
         oer_raise(world, OER_MSG_MISENCODED);
     oer_trace_length(world, length);
     if (oer_tracing(world)) {
-        if (type->kind == K_RELATIVE_OID)
+        if (type->kind == K_RELATIVE_OID_ENCODED)
             ber_trace_fmt_reloid(world, contents, length);
         else
             ber_trace_fmt_objid(world, contents, length);

@@ -142,7 +142,7 @@ void oer_dec_char_array(decode_frame* frame) {
 void oer_dec_char_string(decode_frame* frame) {
     VyrGlobal* world = frame->world;
     const ct_type_entry* type = frame->type;
-    bool text = type->kind == K_CHAR_STRING_24;
+    bool text = type->kind == K_CHAR_STRING_NULLTERM;
     uint64_t bound = bound_of(type);
     if (text && bound > 0)
         --bound; // the bound counts the NUL
@@ -323,7 +323,7 @@ void oer_dec_bit_mask(decode_frame* frame) {
     if (oer_tracing(world))
         trace_fmt_hex(world, at, uint32_t(stored));
     // Kind 1 keeps the bits in an integer whose most significant bit is the first bit.
-    if (type->kind == K_BIT_STRING_1 && size > 1) {
+    if (type->kind == K_BIT_STRING_WORD && size > 1) {
         uint64_t v = stored <= 4 ? unsigned_from_octets(at, uint32_t(stored)) << (8 * (size - stored)) : 0;
         std::memset(at, 0, size);
         store_uint_sized(world, at, size, v & (size >= 8 ? ~uint64_t(0) : ((uint64_t(1) << (8 * size)) - 1)),
@@ -336,7 +336,7 @@ void oer_dec_bit_string(decode_frame* frame) {
     const ct_type_entry* type = frame->type;
     const VyrMemoryManager* mm = world->memoryManager;
     bool named = type->first_index != 0;
-    bool inline_form = type->kind == K_BIT_STRING_4;
+    bool inline_form = type->kind == K_BIT_STRING_INLINE;
     bool canonical = oer_canonical(world);
     uint64_t bound = UNLIMITED;
     uint64_t bits, octets, lower = 0;
@@ -372,7 +372,7 @@ void oer_dec_bit_string(decode_frame* frame) {
         kept = lower;
     }
     unsigned char* data = nullptr;
-    if (type->kind == K_BIT_STRING_3) {
+    if (type->kind == K_BIT_STRING_POINTER) {
         bool top_level = !frame->block;
         unsigned char* record = oer_fixed_storage(frame);
         store_uint_sized(world, record, type->aux_word, kept, OER_MSG_SIZE_TOO_LONG);
@@ -403,7 +403,7 @@ void oer_dec_bit_string(decode_frame* frame) {
 void oer_dec_octet_string(decode_frame* frame) {
     VyrGlobal* world = frame->world;
     const ct_type_entry* type = frame->type;
-    bool inline_form = type->kind == K_OCTET_STRING_21;
+    bool inline_form = type->kind == K_OCTET_STRING_INLINE;
     uint64_t length = bound_of(type);
     if (!fixed_size(type)) {
         uint64_t bound = UNLIMITED;

@@ -34,6 +34,8 @@ enum : int32_t {
     ROW_MANDATORY_ADDITION = 68,
     ROW_OPEN_PDU = 43,
     ROW_OPEN_NO_PDU = 89,
+    ROW_OPEN_NO_OCTETS = 82,
+    ROW_OPEN_NOT_AUTOMATIC = 88,
 };
 
 // Names component or element `number` (from 1) in the frame's level of the error path and in
@@ -175,10 +177,8 @@ void enc_group(encode_frame* f, const unsigned char* value, uint32_t i, uint32_t
 void oer_enc_sequence(encode_frame* f) {
     VyrGlobal* world = f->value.world;
     const ct_type_entry* type = f->type;
-    // PENDING: EMBEDDED PDV and CHARACTER STRING whose identification a constraint fixes travel
-    // without it (the identification copied from the table on decoding); refused until then.
-    if ((type->kind == K_EMBEDDED_PDV || type->kind == K_CHARACTER_STRING) && (type->type_flags & TF_INNER_SUBTYPE))
-        oer_raise_number(world, OER_MSG_NOT_IMPLEMENTED, int64_t(type->kind));
+    // A fixed identification travels in no octet.
+    const uint32_t first = oer_fixed_identification(type) ? 1 : 0;
     const unsigned char* value = frame_value(f);
     bool extensible = structure_extensible(type);
     uint32_t relay = oer_relay_component(world, type);
@@ -188,7 +188,7 @@ void oer_enc_sequence(encode_frame* f) {
     if (extensible)
         preamble.push(false);
     bitmap additions;
-    for (uint32_t i = 0; i < type->count;) {
+    for (uint32_t i = first; i < type->count;) {
         const ct_field_entry* fe = oer_field(world, type, i);
         if (i == relay) {
             ++i;
@@ -216,6 +216,14 @@ void oer_enc_sequence(encode_frame* f) {
         additions.push(on);
         i = end;
     }
+    // Unknown additions kept for relaying follow the known ones in the bitmap.
+    oer_kept_additions kept;
+    if (relay != UINT32_MAX && oer_read_kept_additions(world, type, relay, value, &kept)) {
+        if (!extensible)
+            oer_raise(world, OER_MSG_CANNOT_HAPPEN);
+        for (uint64_t b = 0; b < kept.count; ++b)
+            additions.push((kept.bits[size_t(b / 8)] & (0x80 >> (b % 8))) != 0);
+    }
     bool any_addition = false;
     for (uint32_t b = 0; b < additions.count; ++b)
         any_addition = any_addition || additions.at(b);
@@ -227,7 +235,7 @@ void oer_enc_sequence(encode_frame* f) {
     oer_put_octets(f, preamble.bits.data(), preamble.bits.size());
 
     uint32_t bit = extensible ? 1 : 0;
-    for (uint32_t i = 0; i < type->count; ++i) {
+    for (uint32_t i = first; i < type->count; ++i) {
         const ct_field_entry* fe = oer_field(world, type, i);
         if (oer_is_addition(fe) || i == relay)
             continue;
@@ -245,7 +253,7 @@ void oer_enc_sequence(encode_frame* f) {
     oer_put_octets(f, additions.bits.data(), octets);
     uint32_t x = 0;
     uint32_t absent_mandatory = UINT32_MAX;
-    for (uint32_t i = 0; i < type->count;) {
+    for (uint32_t i = first; i < type->count;) {
         const ct_field_entry* fe = oer_field(world, type, i);
         if (!oer_is_addition(fe) || i == relay) {
             ++i;
@@ -265,6 +273,13 @@ void oer_enc_sequence(encode_frame* f) {
         ++x;
         i = end;
     }
+    // The kept encodings, each as the open type it was.
+    if (!kept.encodings.empty() && absent_mandatory != UINT32_MAX)
+        raise_absent_addition(f, absent_mandatory);
+    for (const auto& [octets, length] : kept.encodings) {
+        oer_put_length(f, uint32_t(length));
+        oer_put_octets(f, octets, length);
+    }
 }
 
 // --- CHOICE ---------------------------------------------------------------------------------------
@@ -282,6 +297,11 @@ void oer_enc_choice(encode_frame* f) {
         oer_raise_number(world, OER_MSG_CHOICE_SELECTOR, int64_t(s));
     const ct_type_entry* alternative = table_field_type(world, fe);
     name_item(f, uint32_t(s), oer_field_name(world, fe));
+    // An alternative of a later version, kept for relaying: written back as it was read.
+    if (s - 1 == oer_relay_alternative(world, type)) {
+        oer_enc_unknown_alternative(f, alternative, frame_value(f) + type->optional_count);
+        return;
+    }
     encode_frame child = child_frame(f, alternative, type->optional_count);
     if (const uint16_t* tags = type_tags(world, alternative))
         oer_put_tag(f, tags[0]);
@@ -296,8 +316,8 @@ void oer_enc_choice(encode_frame* f) {
 namespace {
 
 bool set_of_kind(uint32_t kind) {
-    return kind == K_SET_OF_INLINE || kind == K_SET_OF_LINKED || kind == K_SET_OF_ARRAY || kind == K_SET_OF_DLINKED ||
-           kind == K_SET_OF_76;
+    return kind == K_SET_OF_INLINE || kind == K_SET_OF_LINKED || kind == K_SET_OF_POINTER || kind == K_SET_OF_DLINKED ||
+           kind == K_SET_OF_DLINKED_HEAD;
 }
 
 // The quantity field: a length determinant and the count in as few octets as it takes.
@@ -475,11 +495,14 @@ void oer_enc_open_type(encode_frame* f) {
     const oer_output* out = static_cast<const oer_output*>(f->output);
 
     if (encoded || !decoded || !(out->flags & AUTOMATIC_ENCDEC)) {
-        // The stored encoding. A length with no octets stored is refused rather than read.
+        // The stored encoding. A value that only the decoded form could give, and a length
+        // with no octets stored, are refused rather than read through a null pointer.
+        if (!encoded && decoded)
+            oer_raise(world, ROW_OPEN_NOT_AUTOMATIC);
         if (length < 0)
             oer_raise_number(world, OER_MSG_SIZE_TOO_LONG, length);
         if (length > 0 && !encoded)
-            oer_raise(world, OER_MSG_NULL_POINTER);
+            oer_raise(world, ROW_OPEN_NO_OCTETS);
         const unsigned char* octets = length > 0 ? map_pointed(f, encoded, uint32_t(length)) : nullptr;
         oer_put_length(f, uint32_t(length));
         oer_put_octets(f, octets, uint32_t(length));

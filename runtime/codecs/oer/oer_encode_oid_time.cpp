@@ -102,7 +102,7 @@ void oer_enc_encoded_oid(encode_frame* frame) {
     oer_put_length(frame, uint32_t(n));
     oer_put_octets(frame, contents, n);
     if (oer_tracing(world)) {
-        if (type->kind == K_RELATIVE_OID)
+        if (type->kind == K_RELATIVE_OID_ENCODED)
             ber_trace_fmt_reloid(world, contents, uint32_t(n));
         else
             ber_trace_fmt_objid(world, contents, uint32_t(n));
@@ -119,9 +119,9 @@ void oer_enc_oid_array(encode_frame* frame) {
     uint32_t stride = arc_stride(type);
     if (stride == 0)
         oer_raise(world, OER_MSG_TABLE_CORRUPT);
-    const unsigned char* arcs = type->kind == K_OID_28 ? oer_pointed_data(frame, type->optional_count, uint64_t(stride) * n)
+    const unsigned char* arcs = type->kind == K_OID_ARCS_POINTER ? oer_pointed_data(frame, type->optional_count, uint64_t(stride) * n)
                                                         : at + type->optional_count;
-    if (type->kind == K_OID_26 && uint64_t(type->optional_count) + uint64_t(stride) * n > type->c_size)
+    if (type->kind == K_OID_ARCS && uint64_t(type->optional_count) + uint64_t(stride) * n > type->c_size)
         oer_raise_unsigned(world, OER_MSG_SIZE_EXCEEDED, n);
     arc_store store(world);
     for (uint32_t i = 0; i < n; ++i)

@@ -102,7 +102,7 @@ void oer_enc_bit_mask(encode_frame* frame) {
     const unsigned char* octets = frame_value(frame);
     if ((bits + 7) / 8 > type->c_size)
         oer_raise(world, OER_MSG_TABLE_CORRUPT);
-    if (type->kind == K_BIT_STRING_1) {
+    if (type->kind == K_BIT_STRING_WORD) {
         put_octets_be(integer, type->c_size > 8 ? 8 : type->c_size, get_uint_sized(octets, type->c_size));
         octets = integer;
     }
@@ -126,10 +126,10 @@ void oer_enc_bit_string(encode_frame* frame) {
     const unsigned char* at = frame_value(frame);
     uint64_t n = get_uint_sized(at, type->aux_word);
     bool named = type->first_index != 0;
-    bool inline_form = type->kind == K_BIT_STRING_4 && !(type->type_flags & TF_POINTER);
+    bool inline_form = type->kind == K_BIT_STRING_INLINE && !(type->type_flags & TF_POINTER);
     if (!named && (type->type_flags & TF_UPPER_BOUND) && n > bound && (oer_bound_enforced(world, type) || inline_form))
         oer_raise_unsigned(world, OER_MSG_SIZE_EXCEEDED, n);
-    const unsigned char* data = type->kind == K_BIT_STRING_3
+    const unsigned char* data = type->kind == K_BIT_STRING_POINTER
                                     ? oer_pointed_data(frame, type->optional_count, (n + 7) / 8)
                                     : at + type->optional_count;
     uint64_t t = n;           // the bits written
@@ -179,14 +179,14 @@ void oer_enc_octet_string(encode_frame* frame) {
     bool fixed = (type->type_flags & TF_FIXED_SIZE) != 0;
     if (fixed && n != type->upper_bound)
         oer_raise_unsigned(world, OER_MSG_SIZE_VIOLATED, n);
-    bool inline_form = type->kind == K_OCTET_STRING_21 && !(type->type_flags & TF_POINTER);
+    bool inline_form = type->kind == K_OCTET_STRING_INLINE && !(type->type_flags & TF_POINTER);
     if ((type->type_flags & TF_UPPER_BOUND) && n > type->upper_bound && (oer_bound_enforced(world, type) || inline_form))
         oer_raise_unsigned(world, OER_MSG_SIZE_EXCEEDED, n);
     if (n > 0xFFFFFFFFu)
         oer_raise_unsigned(world, OER_MSG_SIZE_EXCEEDED, n);
     if (!fixed)
         oer_put_length(frame, uint32_t(n));
-    const unsigned char* data = type->kind == K_OCTET_STRING_21 ? at + type->optional_count
+    const unsigned char* data = type->kind == K_OCTET_STRING_INLINE ? at + type->optional_count
                                                                 : oer_pointed_data(frame, type->optional_count, n);
     oer_put_octets(frame, data, n);
     oer_trace_length(world, int64_t(n));
@@ -255,7 +255,7 @@ void oer_enc_char_string(encode_frame* frame) {
     }
     const unsigned char* text = nullptr;
     if (n > 0)
-        text = type->kind == K_CHAR_STRING_25 ? oer_pointed_data(frame, type->optional_count, n) : at + type->optional_count;
+        text = type->kind == K_CHAR_STRING_POINTER ? oer_pointed_data(frame, type->optional_count, n) : at + type->optional_count;
     check_text(frame, text, n);
     oer_put_octets(frame, text, n);
     trace_chars(frame, text, n);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/oer/oer_codec.h"
@@ -45,14 +47,48 @@ inline uint32_t oer_item_end(VyrGlobal* world, const ct_type_entry* type, uint32
     return j;
 }
 
-// The 0-based index of the component that a relay-safe table appends for unknown extension
-// additions, or UINT32_MAX. It takes no place in the encoding.
-inline uint32_t oer_relay_component(VyrGlobal* world, const ct_type_entry* type) {
-    if (!structure_extensible(type) || !relay_safe_table(world))
-        return UINT32_MAX;
-    uint32_t m = unknown_extension_container(world, type);
-    return m == 0 ? UINT32_MAX : m - 1;
+// EMBEDDED PDV and CHARACTER STRING whose identification an inner subtype fixes: the
+// identification (the first component) is not encoded, and the decoder takes it from the table.
+inline bool oer_fixed_identification(const ct_type_entry* type) {
+    return (type->kind == K_EMBEDDED_PDV || type->kind == K_CHARACTER_STRING) && (type->type_flags & TF_INNER_SUBTYPE) &&
+           type->count > 0;
 }
+// Fills the identification of the value that frame f decodes from the fixed value the table
+// holds for it (oer_relay.cpp): its syntaxes (each object identifier copied) or its fixed
+// alternative; a table that holds no fixed value, or another alternative, leaves it empty.
+void oer_dec_fixed_identification(decode_frame* f);
+
+// ---- Unknown extensions kept for relaying (oer_relay.cpp) ---------------------------------------
+
+// The 0-based index of the placeholder component that a relay-safe table appends to an
+// extensible SEQUENCE or SET for unknown extension additions, or UINT32_MAX (also when the
+// component does not have the placeholder's shape). It takes no place in the encoding.
+uint32_t oer_relay_component(VyrGlobal* world, const ct_type_entry* type);
+
+// The kept additions of a value: `count` bitmap bits and one encoding per 1 bit among them.
+struct oer_kept_additions {
+    std::vector<unsigned char> bits;
+    uint64_t count = 0;
+    std::vector<std::pair<const unsigned char*, uint64_t>> encodings;
+};
+// Reads the placeholder `relay` of the SEQUENCE at `value`; false when it is absent or keeps
+// no bits. A list that does not hold one encoding per 1 bit is refused (row 106).
+bool oer_read_kept_additions(VyrGlobal* world, const ct_type_entry* type, uint32_t relay, const unsigned char* value,
+                             oer_kept_additions* out);
+// Keeps the bitmap bits [first, end) of `bits` and the open types of the 1 bits among them
+// (read from the input now) in placeholder `relay` of the SEQUENCE that frame f decodes.
+void oer_keep_unknown_additions(decode_frame* f, uint32_t relay, const std::vector<unsigned char>& bits, uint64_t first,
+                                uint64_t end);
+
+// The 0-based index of the alternative that a relay-safe table appends to an extensible
+// CHOICE for an unknown alternative, or UINT32_MAX.
+uint32_t oer_relay_alternative(VyrGlobal* world, const ct_type_entry* type);
+// Writes the kept alternative `holder` at `slot`: its tag octets, then its encoding as an open
+// type.
+void oer_enc_unknown_alternative(encode_frame* f, const ct_type_entry* holder, const unsigned char* slot);
+// Keeps an alternative the CHOICE of frame f does not know: the selector names the holder
+// (0-based `holder_index`), which receives the tag octets and the open type's contents.
+void oer_dec_unknown_alternative(decode_frame* f, uint32_t holder_index, uint32_t raw_tag);
 
 // One level deeper in the trace for as long as it lives.
 class oer_trace_deeper {
